@@ -1,0 +1,40 @@
+#pragma once
+// The open project: its attributes and its contours. The project reader builds a new Project
+// apart and swaps it in only when the whole file was read. Later parts add their members here.
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+#include "app/common/collection.h"
+
+class tavPolygon;
+
+namespace Servis {
+
+struct Project {
+    // Project type: 0 boundary plan, 1 technical plan, 2 survey project, 3 map-plan, 4 complex works.
+    quint8 bytProjectType = 0;
+    quint8 bytVidRabot = 8;
+    quint8 bytTipTP = 0;
+    quint8 bytCodeTypeTP = 0;
+    quint8 bytConstraction = 0;
+    bool blnIsMapPlan = false;
+    quint8 bytObjectKP = 0;
+    quint8 bytVisitPurpose = 0;
+    quint8 bytZemli = 0;
+
+    // All contours in project order, each under the key of its name.
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygons;
+
+    // Full path of the project file; empty for a new project.
+    QString strInitDir;
+    // Unsaved changes.
+    bool boolSaveZapros = false;
+};
+
+Project& project();
+// Puts a new project in place of the open one and returns the old one.
+std::unique_ptr<Project> SwapProject(std::unique_ptr<Project> next);
+
+}  // namespace Servis

@@ -1,0 +1,50 @@
+#pragma once
+// Program-wide state. Each piece is a plain struct named after what it holds, reached through
+// one accessor; tests install fresh instances with Servis::ResetState().
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+#include "app/common/settings_globals.h"
+
+namespace Servis {
+
+// Values set once at start-up (Servis::InitGlobals) and a few run-wide flags.
+struct Startup {
+    QString DecimalSeparator = QStringLiteral(",");
+    QString VersionText;
+    QString TempFolder;
+    QString WorkFolder;
+    QString ComputerName;
+    bool blnNewCadVersion = false;
+    qint32 AutoSaveCounter = 0;
+    // The main window's automatic-save timer: its state and the switch the window installs.
+    bool TimerAutoSaveEnabled = false;
+    std::function<void(bool enabled)> TimerAutoSaveSwitch;
+};
+
+// The map view's transform: world metres per screen millimetre, the anchor point on the screen
+// and in the world (X northing, Y easting), the size of the drawing surface in millimetres and
+// the world extent of the project.
+struct ViewTransform {
+    double ViewScale = 0;
+    double ViewScreenX0 = 0;
+    double ViewScreenY0 = 0;
+    double ViewWorldX0 = 0;
+    double ViewWorldY0 = 0;
+    double ViewWidth = 0;
+    double ViewHeight = 0;
+    double ViewWorldXmax = 0;
+    double ViewWorldYmax = 0;
+};
+
+Startup& startup();
+ViewTransform& view();
+SettingsGlobals& settings();
+
+// Replaces every program-wide state object (start-up values, view, settings, project)
+// by a fresh one. Tests call it before each case.
+void ResetState();
+
+}  // namespace Servis

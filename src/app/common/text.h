@@ -1,0 +1,46 @@
+#pragma once
+// Text utilities and the one-line encodings of multi-line values.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace Servis {
+
+// Characters of the one-line encodings.
+inline constexpr char16_t kCR = 13;
+inline constexpr char16_t kLF = 10;
+inline constexpr char16_t kTab = 9;
+inline constexpr char16_t kBrokenBar = 0x00A6;  // ¦, stands for CR
+inline constexpr char16_t kPilcrow = 0x00B6;    // ¶
+inline constexpr char16_t kRS = 30;
+inline QString CrLf() { return QStringLiteral("\r\n"); }
+
+QString EncodeCR(const QString& text, bool clean = false);
+QString DecodeCR(const QString& text);
+QString EncodeCRLF(const QString& text);
+QString EncodeCRPipe(const QString& text, bool withTab = false);
+QString DecodeCRPipe(const QString& text, bool withTab = false);
+QString EncodeTabPipe(const QString& text, bool crToSpace = false);
+QString DecodeTabPipe(const QString& text);
+QString EncodeCRPilcrow(const QString& text);
+QString DecodeCRPilcrow(const QString& text);
+QString EncodeRS(const QString& text);
+QString DecodeRS(const QString& text);
+
+QString CleanString(const QString& text, qint32 maxLength = 0, bool collapseSpaces = false, bool lowerCase = false,
+                    bool stripQuotes = false);
+QString RemoveRS(const QString& value);
+QString ValidFileName(const QString& text);
+bool IsNotEmpty(const QString& text);
+QString TrimText(const QString& text);
+QString RemoveSpaces(const QString& value);
+QString QuoteChar();
+QString DelimiterChar(int index);
+bool HasContourNumber(const QString& text);
+QString LeftOfBracket(const QString& text);
+QString TextBeforeBracket(const QString& text);
+// Replaces line n (1-based) of a CR list; raises 9 when n is outside the list.
+QString SetListLine(const QString& list, const QString& item, int n);
+QString ListovText(qint32 n);
+
+}  // namespace Servis

@@ -1,0 +1,13 @@
+#pragma once
+// The splash window shown while the main window loads.
+
+#include <QWidget>
+
+class frmScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmScreen(QWidget* parent = nullptr);
+    // The splash on screen, if any.
+    static frmScreen* current();
+    ~frmScreen() override;
+};

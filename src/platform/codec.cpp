@@ -1,0 +1,98 @@
+#include "platform/codec.h"
+
+#include <iconv.h>
+
+#include <QHash>
+#include <array>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// A single-byte code page as two lookup tables, filled once through iconv.
+struct SingleByteTable {
+    std::array<char16_t, 256> toUnicode{};
+    QHash<char16_t, unsigned char> fromUnicode;
+
+    explicit SingleByteTable(const char* name) {
+        iconv_t cd = iconv_open("UTF-16LE", name);
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            char out[4] = {0, 0, 0, 0};
+            char* pin = &in;
+            char* pout = out;
+            size_t inLeft = 1;
+            size_t outLeft = sizeof out;
+            char16_t u = u'?';
+            if (cd != reinterpret_cast<iconv_t>(-1)) {
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                if (iconv(cd, &pin, &inLeft, &pout, &outLeft) != static_cast<size_t>(-1) && outLeft == 2) {
+                    u = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                              (static_cast<unsigned char>(out[1]) << 8));
+                } else if (b < 128) {
+                    u = static_cast<char16_t>(b);
+                }
+            } else if (b < 128) {
+                u = static_cast<char16_t>(b);
+            }
+            toUnicode[static_cast<size_t>(b)] = u;
+        }
+        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+        // Later bytes do not override earlier ones, so ASCII keeps its own bytes.
+        for (int b = 255; b >= 0; --b) fromUnicode.insert(toUnicode[static_cast<size_t>(b)], static_cast<unsigned char>(b));
+        fromUnicode.insert(u'?', '?');
+    }
+
+    QString decode(const QByteArray& bytes) const {
+        QString s(bytes.size(), Qt::Uninitialized);
+        QChar* d = s.data();
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            d[i] = QChar(toUnicode[static_cast<unsigned char>(bytes[i])]);
+        return s;
+    }
+
+    QByteArray encode(const QString& text, bool* lossless = nullptr) const {
+        QByteArray b(text.size(), Qt::Uninitialized);
+        bool ok = true;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char16_t c = text[i].unicode();
+            if (c < 128) {
+                b[i] = static_cast<char>(c);
+                continue;
+            }
+            auto it = fromUnicode.constFind(c);
+            if (it == fromUnicode.constEnd()) {
+                b[i] = '?';
+                ok = false;
+            } else {
+                b[i] = static_cast<char>(it.value());
+            }
+        }
+        if (lossless) *lossless = ok;
+        return b;
+    }
+};
+
+const SingleByteTable& cp1251() {
+    static const SingleByteTable t("CP1251");
+    return t;
+}
+const SingleByteTable& cp866() {
+    static const SingleByteTable t("CP866");
+    return t;
+}
+
+}  // namespace
+
+QByteArray toCp1251(const QString& text) { return cp1251().encode(text); }
+QString fromCp1251(const QByteArray& bytes) { return cp1251().decode(bytes); }
+QByteArray toCp866(const QString& text) { return cp866().encode(text); }
+QString fromCp866(const QByteArray& bytes) { return cp866().decode(bytes); }
+
+bool fitsCp1251(const QString& text) {
+    bool ok = true;
+    cp1251().encode(text, &ok);
+    return ok;
+}
+
+}  // namespace platform

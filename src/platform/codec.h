@@ -1,0 +1,18 @@
+#pragma once
+// Text codecs of the stored files: Windows-1251 (project files, settings, exchange files)
+// and CP866 (old DOS catalogues). Characters a code page cannot hold become "?".
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+QByteArray toCp1251(const QString& text);
+QString fromCp1251(const QByteArray& bytes);
+QByteArray toCp866(const QString& text);
+QString fromCp866(const QByteArray& bytes);
+
+// True when every character of the text survives a round trip through Windows-1251.
+bool fitsCp1251(const QString& text);
+
+}  // namespace platform

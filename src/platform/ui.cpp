@@ -1,0 +1,146 @@
+#include "platform/ui.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+QPointer<QWidget> g_parent;
+
+class QtUi final : public Ui {
+public:
+    int messageBox(const QString& text, int buttons, const QString& title) override {
+        QMessageBox box(g_parent);
+        box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
+        box.setText(text);
+        switch (buttons & 0x70) {
+            case vbCritical: box.setIcon(QMessageBox::Critical); break;
+            case vbQuestion: box.setIcon(QMessageBox::Question); break;
+            case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+            case vbInformation: box.setIcon(QMessageBox::Information); break;
+            default: break;
+        }
+        struct B { const char* caption; int result; QMessageBox::ButtonRole role; };
+        QList<B> list;
+        switch (buttons & 0x7) {
+            case vbOKCancel: list = {{"ОК", vbOK, QMessageBox::AcceptRole}, {"Отмена", vbCancel, QMessageBox::RejectRole}}; break;
+            case vbAbortRetryIgnore:
+                list = {{"Прервать", vbAbort, QMessageBox::RejectRole}, {"Повтор", vbRetry, QMessageBox::AcceptRole},
+                        {"Пропустить", vbIgnore, QMessageBox::AcceptRole}};
+                break;
+            case vbYesNoCancel:
+                list = {{"Да", vbYes, QMessageBox::YesRole}, {"Нет", vbNo, QMessageBox::NoRole},
+                        {"Отмена", vbCancel, QMessageBox::RejectRole}};
+                break;
+            case vbYesNo: list = {{"Да", vbYes, QMessageBox::YesRole}, {"Нет", vbNo, QMessageBox::NoRole}}; break;
+            case vbRetryCancel: list = {{"Повтор", vbRetry, QMessageBox::AcceptRole}, {"Отмена", vbCancel, QMessageBox::RejectRole}}; break;
+            default: list = {{"ОК", vbOK, QMessageBox::AcceptRole}}; break;
+        }
+        QList<QPushButton*> made;
+        for (const B& b : list) made << box.addButton(QString::fromUtf8(b.caption), b.role);
+        int def = (buttons >> 8) & 0x3;
+        if (def < made.size()) box.setDefaultButton(made[def]);
+        if (list.size() == 1) box.setEscapeButton(made[0]);
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].result == vbCancel) box.setEscapeButton(made[i]);
+        box.exec();
+        for (int i = 0; i < made.size(); ++i)
+            if (box.clickedButton() == made[i]) return list[i].result;
+        return list.size() == 1 ? list[0].result : vbCancel;
+    }
+
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+        bool ok = false;
+        QString s = QInputDialog::getText(g_parent, title.isEmpty() ? defaultTitle() : title, prompt, QLineEdit::Normal,
+                                          defaultText, &ok);
+        if (!ok) return std::nullopt;
+        return s;
+    }
+
+    FileDialogResult openFile(const FileDialogRequest& r) override {
+        QFileDialog dlg(g_parent, r.title, r.initialDir);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        return run(dlg, r);
+    }
+
+    FileDialogResult saveFile(const FileDialogRequest& r) override {
+        QFileDialog dlg(g_parent, r.title, r.initialDir);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        if (!r.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(r.defaultSuffix);
+        return run(dlg, r);
+    }
+
+    QString chooseFolder(const QString& title, const QString& initialDir) override {
+        return QFileDialog::getExistingDirectory(g_parent, title, initialDir);
+    }
+
+    std::optional<QColor> chooseColor(const QColor& initial) override {
+        QColor c = QColorDialog::getColor(initial, g_parent);
+        if (!c.isValid()) return std::nullopt;
+        return c;
+    }
+
+    std::optional<QFont> chooseFont(const QFont& initial) override {
+        bool ok = false;
+        QFont f = QFontDialog::getFont(&ok, initial, g_parent);
+        if (!ok) return std::nullopt;
+        return f;
+    }
+
+private:
+    static FileDialogResult run(QFileDialog& dlg, const FileDialogRequest& r) {
+        if (!r.filters.isEmpty()) {
+            dlg.setNameFilters(r.filters);
+            int i = r.filterIndex - 1;
+            if (i >= 0 && i < r.filters.size()) dlg.selectNameFilter(r.filters[i]);
+        }
+        if (!r.defaultName.isEmpty()) dlg.selectFile(r.defaultName);
+        FileDialogResult res;
+        if (dlg.exec() != QDialog::Accepted) return res;
+        res.files = dlg.selectedFiles();
+        int idx = r.filters.indexOf(dlg.selectedNameFilter());
+        res.filterIndex = idx >= 0 ? idx + 1 : 1;
+        return res;
+    }
+};
+
+std::unique_ptr<Ui>& current() {
+    static std::unique_ptr<Ui> u;
+    return u;
+}
+
+}  // namespace
+
+QString defaultTitle() { return QStringLiteral("Вемора"); }
+
+Ui& ui() {
+    auto& u = current();
+    if (!u) u = std::make_unique<QtUi>();
+    return *u;
+}
+
+std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> next) {
+    auto& u = current();
+    std::unique_ptr<Ui> prev = std::move(u);
+    u = std::move(next);
+    return prev;
+}
+
+void setDialogParent(QWidget* parent) { g_parent = parent; }
+
+int MsgBox(const QString& text, int buttons, const QString& title) { return ui().messageBox(text, buttons, title); }
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    auto r = ui().inputBox(prompt, title, defaultText);
+    return r ? *r : QString();
+}
+
+}  // namespace platform

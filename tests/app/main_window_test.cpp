@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "app/common/startup.h"
+#include "app/common/state.h"
+#include "app/frm_status.h"
+#include "app/tav2.h"
+
+TEST(MainWindow, CaptionStatusPanelsAndTimer) {
+    TAV2 w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Вемора 4.01.08"));
+    const QStringList keys = TAV2::StatusPanelKeys();
+    ASSERT_EQ(keys.size(), 6);
+    for (const QString& key : keys) EXPECT_NE(w.StatusPanel(key), nullptr) << key.toStdString();
+    w.SetStatus(QStringLiteral("Готово"));
+    EXPECT_EQ(w.StatusPanel(QStringLiteral("status"))->text(), QStringLiteral("Готово"));
+    ASSERT_NE(w.TimerAutoSave, nullptr);
+    EXPECT_EQ(w.TimerAutoSave->interval(), 60000);
+    EXPECT_FALSE(w.TimerAutoSave->isActive());
+    // the settings switch the window's timer through the start-up service
+    Servis::settings().lngAutoSave = 1;
+    Servis::SetAutoSaveTimer(false);
+    EXPECT_TRUE(w.TimerAutoSave->isActive());
+    Servis::SetAutoSaveTimer(true);
+    EXPECT_FALSE(w.TimerAutoSave->isActive());
+    EXPECT_EQ(Servis::startup().VersionText, QStringLiteral("40108"));
+}
+
+TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {
+    Servis::SetProgramFinder([](int index, bool isCad) { return isCad ? index == 0 : index == 2; });
+    Servis::SetScreenHeightSource([] { return 700; });
+    frmStatus status(nullptr, 0);
+    status.Activate();
+    const QString text = status.txtStatus->toPlainText();
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Обнаружен первый запуск Вемора. Будет выполнен поиск программ для экспорта.\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Программы найдены. Добро пожаловать в Вемора!")));
+    EXPECT_TRUE(status.cmdOK->isEnabled());
+    Servis::SetProgramFinder(nullptr);
+    Servis::SetScreenHeightSource(nullptr);
+}

@@ -1,0 +1,48 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "platform/ui.h"
+#include "support/scripted_ui.h"
+
+using testing_support::ScopedScriptedUi;
+using testing_support::ScriptedUi;
+
+TEST(ScriptedUi, AnswersMessageBoxesAndInputBoxesFromTheScript) {
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("Сохранить текущий проект?"), platform::vbNo)
+        .ExpectInput(QStringLiteral("Введите"), QStringLiteral("ЗУ5"))
+        .ExpectInput(QStringLiteral("Введите"), std::nullopt);
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("Сохранить текущий проект?"), platform::vbYesNoCancel + platform::vbQuestion),
+              platform::vbNo);
+    EXPECT_EQ(platform::InputBox(QStringLiteral("Введите имя")), QStringLiteral("ЗУ5"));
+    EXPECT_EQ(platform::InputBox(QStringLiteral("Введите имя")), QString());
+    ASSERT_EQ(ui->shown().size(), 3);
+    EXPECT_EQ(ui->shown()[0].buttons, platform::vbYesNoCancel + platform::vbQuestion);
+    EXPECT_EQ(ui->pending(), 0);
+}
+
+TEST(ScriptedUi, AnUnexpectedPromptFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUi ui;
+            EXPECT_EQ(ui.messageBox(QStringLiteral("Удалить выбранные строки?"), platform::vbYesNo, QString()),
+                      platform::vbCancel);
+        },
+        "unexpected message box");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUi ui;
+            ui.ExpectMessage(QStringLiteral("Файл отсутствует"));
+            ui.messageBox(QStringLiteral("Введите значение"), platform::vbOKOnly, QString());
+            ui.Clear();
+        },
+        "expected message box containing");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUi ui;
+            ui.ExpectMessage(QStringLiteral("Файл отсутствует"));
+        },
+        "was never shown");
+}
+
+TEST(ScriptedUi, TheDefaultTitleIsTheProgramName) { EXPECT_EQ(platform::defaultTitle(), QStringLiteral("Вемора")); }

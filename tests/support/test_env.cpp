@@ -1,0 +1,44 @@
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testing_support {
+
+TempHome::TempHome() {
+    hadPrevious_ = qEnvironmentVariableIsSet("VEMORA_HOME");
+    previous_ = qgetenv("VEMORA_HOME");
+    qputenv("VEMORA_HOME", dir_.path().toLocal8Bit());
+}
+
+TempHome::~TempHome() {
+    if (hadPrevious_) qputenv("VEMORA_HOME", previous_);
+    else qunsetenv("VEMORA_HOME");
+}
+
+QString TempHome::file(const QString& relative) const { return dir_.filePath(relative); }
+
+QString SourceDir() {
+#ifdef VEMORA_SOURCE_DIR
+    return QStringLiteral(VEMORA_SOURCE_DIR);
+#else
+    return QDir::currentPath();
+#endif
+}
+
+QString RegistryXsdDir() { return QDir::cleanPath(SourceDir() + QStringLiteral("/../shared/registry-xsd")); }
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,33 @@
+#pragma once
+// Test surroundings: a temporary program folder and the path of the repository's test data.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+// Points VEMORA_HOME at a fresh empty folder for the scope; restores the previous value after.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return dir_.path(); }
+    // Path of a file inside the folder.
+    QString file(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
+// The repository's folder (for fixtures under tests/) and the shared registry schemas.
+QString SourceDir();
+QString RegistryXsdDir();
+
+// Reads or writes a whole file as bytes.
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace testing_support
