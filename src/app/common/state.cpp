@@ -1,5 +1,6 @@
 #include "app/common/state.h"
 
+#include "app/common/dictionaries.h"
 #include "app/common/project_state.h"
 
 namespace Servis {
@@ -41,6 +42,7 @@ void ResetState() {
     g_view = std::make_unique<ViewTransform>();
     g_settings = std::make_unique<SettingsGlobals>();
     g_project = std::make_unique<Project>();
+    tavXSD::ResetDictionaries();
 }
 
 }  // namespace Servis

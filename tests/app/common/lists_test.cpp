@@ -67,3 +67,26 @@ TEST(ListTexts, CopyArrayItems) {
     QStringList shorter{QString()};
     EXPECT_THROW(CopyArrayItems(src, shorter, -1, -1), AppError);
 }
+
+#include "app/common/dictionaries.h"
+
+TEST(DictionaryLookups, CodesTextsAndEmptyTables) {
+    Array2D t = StringToArray2D(QStringLiteral("-\t-\rЗемли населенных пунктов\t003002000000\rЗемли запаса\t003006000000"),
+                                QStringLiteral("\r"), QStringLiteral("\t"));
+    qint32 row = -1;
+    bool nf = true;
+    EXPECT_EQ(tavXSD::CodeToText(t, QStringLiteral("003006000000"), &row, &nf), QStringLiteral("Земли запаса"));
+    EXPECT_EQ(row, 2);
+    EXPECT_FALSE(nf);
+    EXPECT_EQ(tavXSD::CodeToText(t, QStringLiteral("999"), &row, &nf), QStringLiteral("-"));
+    EXPECT_TRUE(nf);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(tavXSD::CodeToText(t, QStringLiteral("999"), nullptr, nullptr, true), QStringLiteral("999"));
+    EXPECT_EQ(tavXSD::TextToCode(t, QStringLiteral("ЗЕМЛИ ЗАПАСА"), &nf), QStringLiteral("003006000000"));
+    EXPECT_EQ(tavXSD::TextToCode(t, QStringLiteral("нет такого"), &nf), QStringLiteral("-"));
+    EXPECT_TRUE(nf);
+    // before the dictionaries are loaded every table is empty and lookups answer nothing
+    EXPECT_EQ(tavXSD::CodeToText(tavXSD::dicts().dicRegions, QStringLiteral("50"), nullptr, &nf), QString());
+    EXPECT_TRUE(nf);
+    EXPECT_EQ(tavXSD::TextToCode(tavXSD::dicts().dicWall, QStringLiteral("Кирпичные")), QString());
+}
