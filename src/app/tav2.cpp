@@ -48,6 +48,7 @@ void TAV2::Form_Load() {
     for (const QString& key : StatusPanelKeys()) {
         auto* panel = new QLabel(this);
         panel->setObjectName(key);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(key == QStringLiteral("status") ? 200 : 90);
         if (key == QStringLiteral("status")) bar->addWidget(panel, 1);
         else bar->addPermanentWidget(panel);
@@ -74,12 +75,19 @@ void TAV2::SetStatus(const QString& text, const QString& key) {
 
 void TAV2::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstStartPending_) {
-        if (Servis::settings().intACad == -1) {
-            firstStartPending_ = true;
-            QTimer::singleShot(0, this, &TAV2::FirstStartCheck);
-        }
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ScheduleFirstStartCheck();
+}
+
+void TAV2::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Without a window manager the window may never become active: the first show checks too.
+    ScheduleFirstStartCheck();
+}
+
+void TAV2::ScheduleFirstStartCheck() {
+    if (firstStartPending_ || Servis::settings().intACad != -1) return;
+    firstStartPending_ = true;
+    QTimer::singleShot(0, this, &TAV2::FirstStartCheck);
 }
 
 void TAV2::FirstStartCheck() {

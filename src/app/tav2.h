@@ -32,8 +32,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
+    void ScheduleFirstStartCheck();
     bool firstStartPending_ = false;
 };
