@@ -4,19 +4,20 @@
 #include "app/common/lists.h"
 
 namespace Servis {
+namespace {
+QString replaced(const QString& text, char16_t from, char16_t to) {
+    QString t = text;
+    t.replace(QChar(from), QChar(to));
+    return t;
+}
+}  // namespace
 
 QString EncodeCR(const QString& text, bool clean) {
     if (clean) return CleanString(text, 0, false, false, false);
-    QString t = text;
-    t.replace(QChar(kCR), QChar(kBrokenBar));
-    return t;
+    return replaced(text, kCR, kBrokenBar);
 }
 
-QString DecodeCR(const QString& text) {
-    QString t = text;
-    t.replace(QChar(kBrokenBar), QChar(kCR));
-    return t;
-}
+QString DecodeCR(const QString& text) { return replaced(text, kBrokenBar, kCR); }
 
 QString EncodeCRLF(const QString& text) {
     QString t = text;
@@ -45,23 +46,11 @@ QString EncodeTabPipe(const QString& text, bool crToSpace) {
     return t;
 }
 
-QString DecodeTabPipe(const QString& text) {
-    QString t = text;
-    t.replace(QChar(u'|'), QChar(kTab));
-    return t;
-}
+QString DecodeTabPipe(const QString& text) { return replaced(text, u'|', kTab); }
 
-QString EncodeCRPilcrow(const QString& text) {
-    QString t = text;
-    t.replace(QChar(kCR), QChar(kPilcrow));
-    return t;
-}
+QString EncodeCRPilcrow(const QString& text) { return replaced(text, kCR, kPilcrow); }
 
-QString DecodeCRPilcrow(const QString& text) {
-    QString t = text;
-    t.replace(QChar(kPilcrow), QChar(kCR));
-    return t;
-}
+QString DecodeCRPilcrow(const QString& text) { return replaced(text, kPilcrow, kCR); }
 
 QString EncodeRS(const QString& text) {
     QString t = text;

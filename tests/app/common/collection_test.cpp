@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/errors.h"
+
 #include <memory>
 
 #include "app/common/collection.h"
 #include "app/common/lists.h"
 
 namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 struct Named {
     QString Name;
@@ -26,11 +20,11 @@ TEST(OrderedCollection, KeysIgnoreLetterCaseCyrillicToo) {
     c.Add(QStringLiteral("второй"), QStringLiteral("Ёлка"));
     EXPECT_EQ(c(QStringLiteral("зу1")), QStringLiteral("первый"));
     EXPECT_EQ(c(QStringLiteral("ёЛКА")), QStringLiteral("второй"));
-    EXPECT_EQ(errorOf([&] { c.Add(QStringLiteral("x"), QStringLiteral("зУ1")); }), Err::DuplicateKey);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Add(QStringLiteral("x"), QStringLiteral("зУ1")); }), Err::DuplicateKey);
     EXPECT_EQ(c.Count(), 2);
-    EXPECT_EQ(errorOf([&] { c.Item(0); }), Err::OutOfRange);
-    EXPECT_EQ(errorOf([&] { c.Item(3); }), Err::OutOfRange);
-    EXPECT_EQ(errorOf([&] { c.Item(QStringLiteral("ЗУ2")); }), Err::InvalidCall);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Item(0); }), Err::OutOfRange);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Item(3); }), Err::OutOfRange);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Item(QStringLiteral("ЗУ2")); }), Err::InvalidCall);
     EXPECT_EQ(c.Find(QStringLiteral("ЗУ2")), nullptr);
 }
 
@@ -78,6 +72,6 @@ TEST(OrderedCollection, RekeyByNameKeepsOrderAndRefusesDuplicates) {
     EXPECT_EQ(c.IndexOfKey(QStringLiteral("Б")), 1);
     EXPECT_EQ(c.IndexOfKey(QStringLiteral("А")), 2);
     c.Add(std::make_shared<Named>(Named{QStringLiteral("А")}));
-    EXPECT_EQ(errorOf([&] { Servis::RekeyByName(c); }), Err::DuplicateKey);
+    EXPECT_EQ(testing_support::ErrorOf([&] { Servis::RekeyByName(c); }), Err::DuplicateKey);
     EXPECT_EQ(c.Count(), 3);
 }

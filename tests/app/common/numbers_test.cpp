@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/errors.h"
+
 #include <cmath>
 
 #include "app/common/error.h"
@@ -7,17 +9,6 @@
 #include "app/common/state.h"
 
 using namespace Servis;
-
-namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST(StrToDbl, AcceptsEitherSeparatorUnderEitherLocale) {
     for (const char* sep : {",", "."}) {
@@ -27,10 +18,10 @@ TEST(StrToDbl, AcceptsEitherSeparatorUnderEitherLocale) {
         EXPECT_DOUBLE_EQ(StrToDbl(QStringLiteral("-0.25")), -0.25) << sep;
         EXPECT_DOUBLE_EQ(StrToDbl(QStringLiteral("1E3")), 1000) << sep;
         EXPECT_DOUBLE_EQ(StrToDbl(QString()), 0) << sep;
-        EXPECT_EQ(errorOf([] { StrToDbl(QStringLiteral("1.2,3")); }), Err::TypeMismatch) << sep;
-        EXPECT_EQ(errorOf([] { StrToDbl(QStringLiteral("abc")); }), Err::TypeMismatch) << sep;
-        EXPECT_EQ(errorOf([] { StrToDbl(QStringLiteral("-")); }), Err::TypeMismatch) << sep;
-        EXPECT_EQ(errorOf([] { StrToDbl(QStringLiteral("1e999")); }), Err::Overflow) << sep;
+        EXPECT_EQ(testing_support::ErrorOf([] { StrToDbl(QStringLiteral("1.2,3")); }), Err::TypeMismatch) << sep;
+        EXPECT_EQ(testing_support::ErrorOf([] { StrToDbl(QStringLiteral("abc")); }), Err::TypeMismatch) << sep;
+        EXPECT_EQ(testing_support::ErrorOf([] { StrToDbl(QStringLiteral("-")); }), Err::TypeMismatch) << sep;
+        EXPECT_EQ(testing_support::ErrorOf([] { StrToDbl(QStringLiteral("1e999")); }), Err::Overflow) << sep;
     }
 }
 
@@ -111,16 +102,16 @@ TEST(NumberTexts, WrittenWithTheProgramSeparator) {
 
 TEST(IntegerConversions, RoundHalvesToEvenAndCheckTheRange) {
     EXPECT_EQ(ToByte(QStringLiteral("255")), 255);
-    EXPECT_EQ(errorOf([] { ToByte(QStringLiteral("300")); }), Err::Overflow);
-    EXPECT_EQ(errorOf([] { ToByte(QStringLiteral("-1")); }), Err::Overflow);
-    EXPECT_EQ(errorOf([] { ToInt16(QString()); }), Err::TypeMismatch);
+    EXPECT_EQ(testing_support::ErrorOf([] { ToByte(QStringLiteral("300")); }), Err::Overflow);
+    EXPECT_EQ(testing_support::ErrorOf([] { ToByte(QStringLiteral("-1")); }), Err::Overflow);
+    EXPECT_EQ(testing_support::ErrorOf([] { ToInt16(QString()); }), Err::TypeMismatch);
     EXPECT_EQ(ToInt16(QStringLiteral("2,5")), 2);
     EXPECT_EQ(ToInt16(QStringLiteral("3.5")), 4);
     EXPECT_EQ(ToInt32(QStringLiteral("-7")), -7);
     EXPECT_TRUE(ToBool(QStringLiteral("TRUE")));
     EXPECT_FALSE(ToBool(QStringLiteral("false")));
     EXPECT_TRUE(ToBool(QStringLiteral("-1")));
-    EXPECT_EQ(errorOf([] { ToBool(QStringLiteral("да")); }), Err::TypeMismatch);
+    EXPECT_EQ(testing_support::ErrorOf([] { ToBool(QStringLiteral("да")); }), Err::TypeMismatch);
 }
 
 TEST(ViewTransform, ScreenAndWorldAreInverse) {
