@@ -8,7 +8,15 @@
 
 namespace Zadachi {
 
-XY ProekciyaDirr(const XY& Tochka, const XY& TochkaA, double Dirr) {
+namespace {
+
+void markCopy(bool* sourceCopy, double step) {
+    if (sourceCopy) *sourceCopy = step == 0;
+}
+
+}  // namespace
+
+XY ProekciyaDirr(const XY& Tochka, const XY& TochkaA, double Dirr, bool* sourceCopy) {
     double d = RasstDirr(TochkaA, Tochka, true);
     double e = RasstDirr(TochkaA, Tochka, false);
     double L = std::fabs(std::cos(UgolRazn(e, Dirr) * DegToRadFactor) * d);
@@ -17,11 +25,12 @@ XY ProekciyaDirr(const XY& Tochka, const XY& TochkaA, double Dirr) {
         direction = Dirr + 180;
         if (direction >= 360) direction -= 360;
     }
+    markCopy(sourceCopy, L);
     return PolarTochka(TochkaA, direction, L);
 }
 
-XY Proekciya(const XY& Tochka, const XY& TochkaA, const XY& TochkaB) {
-    return ProekciyaDirr(Tochka, TochkaA, RasstDirr(TochkaA, TochkaB, false));
+XY Proekciya(const XY& Tochka, const XY& TochkaA, const XY& TochkaB, bool* sourceCopy) {
+    return ProekciyaDirr(Tochka, TochkaA, RasstDirr(TochkaA, TochkaB, false), sourceCopy);
 }
 
 double RasstDoPryamoy(const XY& Tochka, const XY& TochkaA, const XY& TochkaB) {
@@ -37,12 +46,15 @@ bool IsTochkaNaOtrezke(const XY& Tochka, const XY& TochkaA, const XY& TochkaB, d
     return std::fabs(af + fb - ab) < Dopusk;
 }
 
-XY SeredinaOtrezka(const XY& TochkaA, const XY& TochkaB) {
+XY SeredinaOtrezka(const XY& TochkaA, const XY& TochkaB, bool* sourceCopy) {
     double direction = RasstDirr(TochkaA, TochkaB, false);
-    return PolarTochka(TochkaA, direction, RasstDirr(TochkaA, TochkaB, true) / 2);
+    double half = RasstDirr(TochkaA, TochkaB, true) / 2;
+    markCopy(sourceCopy, half);
+    return PolarTochka(TochkaA, direction, half);
 }
 
-std::optional<XY> PeresechenieDirr(const XY& Tochka1, const XY& Tochka2, double Dirr1, double& Dirr2) {
+std::optional<XY> PeresechenieDirr(const XY& Tochka1, const XY& Tochka2, double Dirr1, double& Dirr2,
+                                   bool* sourceCopy) {
     double d1 = DegToRad(Dirr1);
     double d2 = DegToRad(Dirr2);
     double den = std::sin(d2) - std::tan(d1) * std::cos(d2);
@@ -50,6 +62,7 @@ std::optional<XY> PeresechenieDirr(const XY& Tochka1, const XY& Tochka2, double 
     double L = ((Tochka1.Y - Tochka2.Y) - (Tochka1.X - Tochka2.X) * std::tan(d1)) / den;
     // Lines that are parallel up to the last bits meet beyond any representable distance.
     if (!std::isfinite(L)) return std::nullopt;
+    markCopy(sourceCopy, L);
     return PolarTochka(Tochka2, Dirr2, L);
 }
 

@@ -23,12 +23,17 @@ TEST(Proekciya, FootOnTheLineOnEitherSideOfA) {
     expectNear(Proekciya({-3, -2}, A, B), 0, -2);  // behind A: the foot lies the other way
     expectNear(ProekciyaDirr({4, 4}, {0, 0}, 45), 4, 4);
     expectNear(ProekciyaDirr({0, 4}, {0, 0}, 45), 2, 2);
-    EXPECT_EQ(Proekciya(A, A, B), A);
+    bool copy = false;
+    EXPECT_EQ(Proekciya(A, A, B, &copy), A);
+    EXPECT_TRUE(copy);
+    Proekciya({3, 5}, A, B, &copy);
+    EXPECT_FALSE(copy);
     EXPECT_NEAR(RasstDoPryamoy({3, 5}, A, B), 3, 1e-9);
     // A line of two equal points runs east-west.
     expectNear(Proekciya({3, 5}, A, A), 0, 5);
     expectNear(SeredinaOtrezka({1, 1}, {3, 5}), 2, 3);
-    EXPECT_EQ(SeredinaOtrezka({1, 1}, {1, 1}), (XY{1, 1}));
+    EXPECT_EQ(SeredinaOtrezka({1, 1}, {1, 1}, &copy), (XY{1, 1}));
+    EXPECT_TRUE(copy);
 }
 
 TEST(IsTochkaNaOtrezke, HonoursBothTolerances) {
@@ -46,6 +51,14 @@ TEST(PeresechenieDirr, MeetsLinesAndAnswersNoneForParallel) {
     expectNear(*p, 5, 0);
     d2 = 0;
     EXPECT_FALSE(PeresechenieDirr({0, 0}, {5, 5}, 0, d2));
+    // The second point on the first line: the point itself, direction untouched.
+    bool copy = false;
+    d2 = 450;
+    p = PeresechenieDirr({0, 0}, {5, 0}, 0, d2, &copy);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(copy);
+    EXPECT_EQ(*p, (XY{5, 0}));
+    EXPECT_EQ(d2, 450);
     d2 = -90;
     p = PeresechenieDirr({0, 0}, {5, 5}, 0, d2);
     ASSERT_TRUE(p);
