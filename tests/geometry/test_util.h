@@ -5,19 +5,12 @@
 #include <functional>
 
 #include "app/common/error.h"
+#include "support/errors.h"
 #include "geometry/plane_geodesy.h"
 
 namespace geometry_test {
 
-// The number of the AppError the call raises, 0 when it raises none.
-inline int ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::ErrorOf;
 
 // Two neighbouring points seen from the origin across the directional angle a: the last whose
 // direction (as DirrXY computes it) is below a and the first at or past it. The easting is
