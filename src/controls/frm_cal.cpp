@@ -70,6 +70,7 @@ frmCal::frmCal(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 
     connect(cal, &QCalendarWidget::selectionChanged, this, &frmCal::cal_DateChanged);
     connect(cal, &QCalendarWidget::clicked, this, &frmCal::cal_Click);
+    connect(cal, &QCalendarWidget::activated, this, &frmCal::cal_Click);  // Enter on a day
     connect(cboMonth, &QComboBox::activated, this, &frmCal::cboMonth_Click);
     connect(cboYear, &QComboBox::activated, this, &frmCal::cboYear_Click);
     cboYear->installEventFilter(this);
