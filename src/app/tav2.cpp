@@ -8,7 +8,7 @@
 #include "app/common/startup.h"
 #include "app/common/state.h"
 #include "app/frm_screen.h"
-#include "app/frm_status.h"
+#include "controls/frm_status.h"
 #include "platform/ui.h"
 
 namespace {
@@ -97,5 +97,5 @@ void TAV2::FirstStartCheck() {
     g.intACad = 0;
     g.intOffice = 0;
     frmStatus status(this, 0);
-    status.exec();
+    status.Show();
 }

@@ -8,7 +8,7 @@
 
 #include "app/common/startup.h"
 #include "app/common/state.h"
-#include "app/frm_status.h"
+#include "controls/frm_status.h"
 #include "app/tav2.h"
 
 TEST(MainWindow, CaptionStatusPanelsAndTimer) {
@@ -40,7 +40,7 @@ TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("Обнаружен первый запуск Вемора. Будет выполнен поиск программ для экспорта.\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("Программы найдены. Добро пожаловать в Вемора!")));
-    EXPECT_TRUE(status.cmdOK->isEnabled());
+    EXPECT_TRUE(status.Command1[0]->isEnabled());
     Servis::SetProgramFinder(nullptr);
     Servis::SetScreenHeightSource(nullptr);
 }
