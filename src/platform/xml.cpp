@@ -646,9 +646,21 @@ QString XmlNode::toString(bool pretty) const {
     if (!node_) return {};
     if (N(node_)->type == XML_DOCUMENT_NODE) return XmlDocument(doc_).toString(pretty);
     xmlBufferPtr buf = xmlBufferCreate();
-    xmlNodeDump(buf, doc_->doc, N(node_), 0, pretty ? 1 : 0);
-    QString s = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    QString s;
+    // Attribute values of a document that names no encoding would come out as character
+    // references; the text is Unicode, so name UTF-8 for the time of the dump.
+    xmlDocPtr doc = doc_->doc;
+    const xmlChar* savedEncoding = doc->encoding;
+    doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+    if (xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_AS_XML | (pretty ? XML_SAVE_FORMAT : 0))) {
+        xmlSaveTree(ctxt, N(node_));
+        xmlSaveClose(ctxt);
+        s = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    }
+    xmlFree(const_cast<xmlChar*>(doc->encoding));
+    doc->encoding = savedEncoding;
     xmlBufferFree(buf);
+    while (s.endsWith(u'\n')) s.chop(1);
     return s;
 }
 
