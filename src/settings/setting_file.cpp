@@ -165,7 +165,8 @@ void SetAttrRaw(const XmlNode& element, const QString& name, bool value) {
 bool LoadSettingFile(XmlDocument& doc) {
     const QString path = SettingFilePath();
     const QFileInfo info(path);
-    if (info.isFile() && info.size() > 0 && !doc.load(path, SettingLoadOptions())) {
+    if (info.exists() && !(info.isFile() && info.isReadable())) return false;  // keep what cannot be read
+    if (info.size() > 0 && !doc.load(path, SettingLoadOptions())) {
         if (QFile::exists(path) && !MoveAside(path, doc.errorText())) return false;
     }
     if (!doc.hasChildNodes() || doc.documentElement().isNull()) doc.loadXml(NewSettingFileText());
