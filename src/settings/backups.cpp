@@ -1,0 +1,59 @@
+#include "settings/backups.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/common/dates.h"
+#include "app/common/error.h"
+#include "app/common/files.h"
+#include "platform/paths.h"
+#include "settings/setting_file.h"
+
+namespace tavXML {
+
+QString BackupFolder() { return platform::programPath(QStringLiteral("Settings/BackUp")); }
+
+bool BackupSettings(const platform::XmlNode& globalElement) {
+    if (globalElement.isNull()) return false;
+    qint32 last = 0;
+    try {
+        last = GetAttr(globalElement, QStringLiteral("dateLastSettingsBackUp"), 0);
+    } catch (const AppError&) {
+        last = 0;  // an unreadable date must not stop the backups for good
+    }
+    const qint32 today = Servis::TodaySerial();
+    if (static_cast<qint64>(today) - last <= 7) return false;
+
+    const QString folder = BackupFolder();
+    if (!tavZIP::CreateFolder(platform::programPath(QStringLiteral("Settings")), true)) return false;
+    if (!tavZIP::CreateFolder(folder, true)) return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString target =
+        platform::joinPath(folder, QStringLiteral("Setting_") + now.toString(QStringLiteral("yy-MM-dd_hh-mm-ss")) + QStringLiteral(".xml"));
+    if (!tavZIP::CopyFile(SettingFilePath(), target, true)) return false;
+    // The copy carries the time it was made, so the purge counts its age from today.
+    QFile stamped(target);
+    if (stamped.open(QIODevice::ReadWrite)) stamped.setFileTime(now, QFileDevice::FileModificationTime);
+    stamped.close();
+    try {
+        SetAttrRaw(globalElement, QStringLiteral("dateLastSettingsBackUp"), today);
+    } catch (const AppError&) {
+        return false;
+    }
+    PurgeBackups(folder);
+    return true;
+}
+
+void PurgeBackups(const QString& folder) {
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time);
+    if (files.isEmpty()) return;
+    const QDate today = QDate::currentDate();
+    // Sorted newest first: the first file is never deleted.
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        if (files[i].lastModified().date().daysTo(today) > 90) tavZIP::DeleteFile(files[i].filePath(), false, false);
+    }
+}
+
+}  // namespace tavXML

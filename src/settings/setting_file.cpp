@@ -1,0 +1,195 @@
+#include "settings/setting_file.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/common/error.h"
+#include "app/common/numbers.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "settings/xml_helpers.h"
+
+namespace tavXML {
+
+namespace {
+
+platform::XmlLoadOptions SettingLoadOptions() {
+    platform::XmlLoadOptions o;
+    o.fallbackEncoding = QStringLiteral("windows-1251");
+    return o;
+}
+
+// Reads the file for a read-only access; false when it is missing, empty or unreadable.
+bool ReadSettingFile(XmlDocument& doc) {
+    const QString path = SettingFilePath();
+    if (!QFileInfo(path).isFile()) return false;
+    return doc.load(path, SettingLoadOptions());
+}
+
+// root/Setting/<section> under the document element, section names as written.
+XmlNode FindSection(const XmlDocument& doc, const QString& section) {
+    XmlNode root = doc.documentElement();
+    if (root.isNull()) return {};
+    XmlNode setting = root.firstChildElement(QStringLiteral("Setting"));
+    if (setting.isNull() || section.isEmpty()) return setting;
+    return setting.firstChildElement(section);
+}
+
+bool MoveAside(const QString& path, const QString& reason) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    const QString aside = platform::programPath(QStringLiteral("Setting_damaged_") + stamp + QStringLiteral(".xml"));
+    if (!QFile::rename(path, aside)) return false;
+    platform::MsgBox(QStringLiteral("Файл настроек Setting.xml повреждён и не может быть прочитан (") + reason +
+                         QStringLiteral(").\r\nОн сохранён под именем ") + QFileInfo(aside).fileName() +
+                         QStringLiteral(", настройки будут записаны в новый файл."),
+                     platform::vbExclamation);
+    return true;
+}
+
+}  // namespace
+
+QString SettingFilePath() { return platform::programPath(QStringLiteral("Setting.xml")); }
+
+QString NewSettingFileText() { return QStringLiteral("<?xml version='1.0' encoding='windows-1251' ?><root></root>"); }
+
+QString GetSettingXML(const QString& section, const QString& key, const QString& defaultValue) {
+    try {
+        XmlDocument doc;
+        if (!ReadSettingFile(doc) || section.isEmpty()) return defaultValue;
+        return GetAttr(FindSection(doc, section), key, defaultValue);
+    } catch (const AppError&) {
+        return defaultValue;
+    }
+}
+
+bool SaveSettingXML(const QString& section, const QString& key, const QString& value) {
+    try {
+        XmlDocument doc;
+        if (!LoadSettingFile(doc)) return false;
+        XmlNode element = GetOrAddSection(GetSettingRoot(doc), section);
+        SetAttrRaw(element, key, value);
+        return SaveSettingFile(doc);
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+XmlNode GetSection(const QString& section, bool create) {
+    try {
+        XmlDocument doc;
+        if (!ReadSettingFile(doc)) return {};
+        XmlNode found = FindSection(doc, section);
+        if (found.isNull() && create && !section.isEmpty()) {
+            XmlNode setting = FindSection(doc, QString());
+            if (setting) found = GetOrAddChild(setting, section);
+        }
+        return found;
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+bool ReplaceSection(const XmlNode& element) {
+    if (element.isNull()) return false;
+    try {
+        XmlDocument doc;
+        if (!LoadSettingFile(doc)) return false;
+        ReplaceOrAppendChild(GetSettingRoot(doc), element);
+        return SaveSettingFile(doc);
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+QString GetAttr(const XmlNode& element, const QString& name, const QString& defaultValue) {
+    if (element.isNull()) return defaultValue;
+    return element.findAttribute(name).value_or(defaultValue);
+}
+
+QString GetAttr(const XmlNode& element, const QString& name, const char* defaultValue) {
+    return GetAttr(element, name, QString::fromUtf8(defaultValue));
+}
+
+qint32 GetAttr(const XmlNode& element, const QString& name, qint32 defaultValue) {
+    if (element.isNull()) return defaultValue;
+    const auto text = element.findAttribute(name);
+    return text ? Servis::ToInt32(*text) : defaultValue;
+}
+
+double GetAttr(const XmlNode& element, const QString& name, double defaultValue) {
+    if (element.isNull()) return defaultValue;
+    const auto text = element.findAttribute(name);
+    return text ? Servis::StrToDbl(*text) : defaultValue;
+}
+
+bool GetAttr(const XmlNode& element, const QString& name, bool defaultValue) {
+    if (element.isNull()) return defaultValue;
+    const auto text = element.findAttribute(name);
+    return text ? Servis::ToBool(*text) : defaultValue;
+}
+
+QString GetNodeText(const XmlNode& node, const QString& path, const QString& defaultValue) {
+    if (node.isNull()) return defaultValue;
+    XmlNode found = node.selectSingleNode(path);
+    return found.isNull() ? defaultValue : found.text();
+}
+
+double GetNodeDouble(const XmlNode& node, const QString& path, double defaultValue) {
+    if (node.isNull()) return defaultValue;
+    XmlNode found = node.selectSingleNode(path);
+    return found.isNull() ? defaultValue : Servis::StrToDbl(found.text());
+}
+
+void SetAttrRaw(const XmlNode& element, const QString& name, const QString& value) {
+    if (element.isNull()) Servis::Raise(Err::ObjectNotSet);
+    XmlNode(element).setAttribute(name, value);
+}
+
+void SetAttrRaw(const XmlNode& element, const QString& name, const char* value) {
+    SetAttrRaw(element, name, QString::fromUtf8(value));
+}
+
+void SetAttrRaw(const XmlNode& element, const QString& name, qint32 value) {
+    SetAttrRaw(element, name, QString::number(value));
+}
+
+void SetAttrRaw(const XmlNode& element, const QString& name, double value) {
+    SetAttrRaw(element, name, Servis::NumText(value));
+}
+
+void SetAttrRaw(const XmlNode& element, const QString& name, bool value) {
+    SetAttrRaw(element, name, Servis::BoolText(value));
+}
+
+bool LoadSettingFile(XmlDocument& doc) {
+    const QString path = SettingFilePath();
+    const QFileInfo info(path);
+    if (info.exists() && !(info.isFile() && info.isReadable())) return false;  // keep what cannot be read
+    if (info.size() > 0 && !doc.load(path, SettingLoadOptions())) {
+        if (QFile::exists(path) && !MoveAside(path, doc.errorText())) return false;
+    }
+    if (!doc.hasChildNodes() || doc.documentElement().isNull()) doc.loadXml(NewSettingFileText());
+    return true;
+}
+
+XmlNode GetSettingRoot(XmlDocument& doc) {
+    XmlNode root = doc.documentElement();
+    if (root.isNull()) root = doc.setDocumentElement(doc.createElement(QStringLiteral("root")));
+    return GetOrAddSection(root, QStringLiteral("Setting"));
+}
+
+XmlNode GetOrAddSection(const XmlNode& element, const QString& name) {
+    if (element.isNull()) Servis::Raise(Err::ObjectNotSet);
+    XmlNode found = element.firstChildElement(name);
+    if (found) return found;
+    return XmlNode(element).appendChild(element.ownerDocument().createElement(name));
+}
+
+bool SaveSettingFile(XmlDocument& doc) {
+    platform::XmlSaveOptions o;
+    o.encoding = QStringLiteral("windows-1251");
+    return doc.save(SettingFilePath(), o);
+}
+
+}  // namespace tavXML

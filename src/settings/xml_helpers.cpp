@@ -1,0 +1,160 @@
+#include "settings/xml_helpers.h"
+
+#include "app/common/error.h"
+#include "app/common/formulas.h"
+#include "app/common/numbers.h"
+#include "app/common/project_state.h"
+#include "app/common/text.h"
+
+namespace tavXML {
+
+namespace {
+
+bool IsNameRule(const QString& name) {
+    const QString local = name.mid(name.indexOf(u':') + 1).toLower();
+    return local.contains(QStringLiteral("name"));
+}
+
+bool IsExactlyName(const QString& name) {
+    return name.mid(name.indexOf(u':') + 1).toLower() == QStringLiteral("name");
+}
+
+QString Normalise(const QString& text) { return Servis::CleanString(text, 0, true); }
+
+XmlNode FindSibling(const XmlNode& parent, const QString& first, const QString& second) {
+    for (const QString& wanted : {first, second}) {
+        if (wanted.isEmpty()) continue;
+        for (XmlNode c = parent.firstChild(); c; c = c.nextSibling())
+            if (c.isElement() && c.name() == wanted) return c;
+    }
+    return {};
+}
+
+XmlNode NewChildBefore(const XmlNode& parent, const QString& name, const QString& first, const QString& second) {
+    XmlNode element = parent.ownerDocument().createElement(name);
+    return XmlNode(parent).insertBefore(element, FindSibling(parent, first, second));
+}
+
+}  // namespace
+
+QString Value::text() const {
+    switch (type_) {
+        case Type::Missing: return {};
+        case Type::Text: return text_;
+        case Type::Integer: return QString::number(int_);
+        case Type::Number: return Servis::NumText(double_);
+        case Type::Boolean: return Servis::BoolText(bool_);
+    }
+    return {};
+}
+
+bool IsValuePresent(const Value& value) { return !value.isMissing() && !Servis::TrimText(value.text()).isEmpty(); }
+
+QString RemoveControlChars(const QString& text) {
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') t += c;
+    return t;
+}
+
+XmlNode GetOrAddChild(const XmlNode& parent, const QString& name) {
+    if (parent.isNull()) Servis::Raise(Err::ObjectNotSet);
+    XmlNode found = parent.selectSingleNode(name);
+    if (found && found.isElement()) return found;
+    return XmlNode(parent).appendChild(parent.ownerDocument().createElement(name));
+}
+
+XmlNode SetChildText(const XmlNode& parent, const QString& name, const Value& value, qint16 minLength, qint32 maxLength,
+                     bool* written, bool skipIfEmpty, bool reuseExisting, bool normalise, bool formulaGlyphs) {
+    if (written) *written = false;
+    if (skipIfEmpty && !IsValuePresent(value)) return {};
+    if (parent.isNull()) Servis::Raise(Err::ObjectNotSet);
+    XmlNode element;
+    if (reuseExisting) {
+        XmlNode found = parent.selectSingleNode(name);
+        if (found && found.isElement()) element = found;
+    }
+    if (!element) element = XmlNode(parent).appendChild(parent.ownerDocument().createElement(name));
+    if (value.isMissing()) return element;
+    QString text = value.text();
+    if (text.size() <= minLength) return element;
+    if (maxLength > 0 && text.size() > maxLength) text.truncate(maxLength);
+    if (normalise || IsNameRule(name)) {
+        text = Normalise(text);
+        if (Servis::project().bytProjectType == 1 && IsExactlyName(name)) {
+            text.replace(u'ё', u'е');
+            text.replace(u'Ё', u'Е');
+        }
+    }
+    text = RemoveControlChars(text);
+    if (formulaGlyphs) text = Servis::FormulaToSymbols(text);
+    element.setText(text);
+    if (written) *written = true;
+    return element;
+}
+
+XmlNode InsertChildBefore(const XmlNode& parent, const QString& name, const QString& firstSibling,
+                          const QString& secondSibling, const Value& value, qint16 minLength, qint32 maxLength,
+                          bool* written, bool skipIfEmpty) {
+    if (written) *written = false;
+    if (skipIfEmpty && !IsValuePresent(value)) return {};
+    if (parent.isNull()) Servis::Raise(Err::ObjectNotSet);
+    XmlNode element = NewChildBefore(parent, name, firstSibling, secondSibling);
+    if (value.isMissing()) return element;
+    QString text = value.text();
+    if (text.size() <= minLength) return element;
+    if (maxLength > 0 && text.size() > maxLength) text.truncate(maxLength);
+    element.setText(RemoveControlChars(text));
+    if (written) *written = true;
+    return element;
+}
+
+XmlNode GetOrInsertChild(const XmlNode& parent, const QString& name, const QString& firstSibling,
+                         const QString& secondSibling) {
+    if (parent.isNull()) Servis::Raise(Err::ObjectNotSet);
+    XmlNode found = parent.selectSingleNode(name);
+    if (found && found.isElement()) return found;
+    return NewChildBefore(parent, name, firstSibling, secondSibling);
+}
+
+void SetAttr(const XmlNode& element, const QString& name, Value& value, qint16 minLength, qint32 maxLength,
+             bool writeEmpty, bool normalise) {
+    if (element.isNull()) Servis::Raise(Err::ObjectNotSet);
+    if (!value.isBoolean()) {
+        QString text = value.text();
+        if (maxLength > 0 && text.size() > maxLength) text.truncate(maxLength);
+        if (normalise) text = Normalise(text);
+        value = Value(RemoveControlChars(text));
+    }
+    const QString text = value.text();
+    if (text.size() > minLength) XmlNode(element).setAttribute(name, text);
+    else if (text.isEmpty() && writeEmpty) XmlNode(element).setAttribute(name, QString());
+}
+
+void SetAttr(const XmlNode& element, const QString& name, const Value& value, qint16 minLength, qint32 maxLength,
+             bool writeEmpty, bool normalise) {
+    Value copy = value;
+    SetAttr(element, name, copy, minLength, maxLength, writeEmpty, normalise);
+}
+
+void ReplaceOrAppendChild(const XmlNode& parent, const XmlNode& child) {
+    if (parent.isNull() || child.isNull()) return;
+    XmlNode target = parent;
+    XmlNode existing = parent.selectSingleNode(child.name());
+    if (existing) target.replaceChild(child, existing);
+    else target.appendChild(child);
+}
+
+void RemoveChild(const XmlNode& element, const QString& path) {
+    if (element.isNull()) Servis::Raise(Err::ObjectNotSet);
+    XmlNode node = element.selectSingleNode(path);
+    if (node.isNull() || node.parent().isNull()) Servis::Raise(Err::ObjectNotSet);
+    node.parent().removeChild(node);
+}
+
+bool IsImportOKS(int importKind, bool ownBuildingDocument) {
+    return importKind == 6 || importKind == 7 || importKind == 11 || importKind == 12 || ownBuildingDocument;
+}
+
+}  // namespace tavXML

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/common/error.h"
+#include "app/common/text.h"
+#include "platform/codec.h"
+#include "settings/setting_file.h"
+#include "settings/xml_helpers.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+using platform::XmlDocument;
+using platform::XmlNode;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The file parsed back, as compact text.
+QString FileText() {
+    XmlDocument d;
+    EXPECT_TRUE(d.load(tavXML::SettingFilePath())) << d.errorText().toStdString();
+    return d.toString();
+}
+
+}  // namespace
+
+TEST(SettingFile, FirstWriteCreatesAWindows1251FileWithOnlyThatKey) {
+    testing_support::TempHome home;
+    EXPECT_EQ(tavXML::GetSettingXML(S("Utilits"), S("Little"), S("10")), S("10"));
+    EXPECT_TRUE(tavXML::GetSection(S("Utilits")).isNull());
+    ASSERT_TRUE(tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("12")));
+    const QByteArray bytes = ReadBytes(tavXML::SettingFilePath());
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n")) << bytes.toStdString();
+    EXPECT_EQ(FileText(), S("<root><Setting><Utilits Little=\"12\"/></Setting></root>"));
+    EXPECT_EQ(tavXML::GetSettingXML(S("Utilits"), S("Little"), S("10")), S("12"));
+    EXPECT_EQ(tavXML::GetSettingXML(S("Utilits"), S("Other"), S("d")), S("d"));
+    EXPECT_EQ(tavXML::GetSettingXML(S("Missing"), S("Little"), S("d")), S("d"));
+
+    // Writing the same key again keeps one attribute; another key goes after it.
+    tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("13"));
+    tavXML::SaveSettingXML(S("Utilits"), S("AutoNum"), S("1"));
+    tavXML::SaveSettingXML(S("Smeg"), S("NotPresent"), S("x"));
+    EXPECT_EQ(FileText(), S("<root><Setting><Utilits Little=\"13\" AutoNum=\"1\"/><Smeg NotPresent=\"x\"/></Setting></root>"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{S("Setting.xml")}) << "no temporary files left";
+}
+
+TEST(SettingFile, ValuesRoundTrip) {
+    testing_support::TempHome home;
+    const QString values[] = {
+        S("Отдел кадастрового учета"),
+        Servis::EncodeCR(S("строка 1\rстрока 2")),
+        S("a\tb\nc\r\nd"),
+        S("  blanks  & <quotes> \"'"),
+        S("знак \u221A вне кодовой страницы"),
+        QString(),
+    };
+    int i = 0;
+    for (const QString& v : values) ASSERT_TRUE(tavXML::SaveSettingXML(S("Test"), S("k%1").arg(i++), v));
+    i = 0;
+    for (const QString& v : values) EXPECT_EQ(tavXML::GetSettingXML(S("Test"), S("k%1").arg(i++), S("default")), v);
+    EXPECT_EQ(Servis::DecodeCR(tavXML::GetSettingXML(S("Test"), S("k1"))), S("строка 1\rстрока 2"));
+    EXPECT_TRUE(ReadBytes(tavXML::SettingFilePath()).contains(platform::toCp1251(S("Отдел кадастрового учета"))));
+}
+
+TEST(SettingFile, HandMadeFilesWithoutDeclarationAreRead) {
+    testing_support::TempHome home;
+    // Hand-made in Windows-1251, no declaration, another root name, indentation.
+    WriteBytes(tavXML::SettingFilePath(),
+               "<settings>\r\n  <Setting>\r\n    <Soprovod OKU=\"" + platform::toCp1251(S("Отдел")) + "\"/>\r\n  </Setting>\r\n</settings>\r\n");
+    EXPECT_EQ(tavXML::GetSettingXML(S("Soprovod"), S("OKU"), S("d")), S("Отдел"));
+    EXPECT_EQ(tavXML::GetSection(QString()).name(), S("Setting"));
+    ASSERT_TRUE(tavXML::SaveSettingXML(S("Soprovod"), S("Other"), S("1")));
+    EXPECT_EQ(FileText(), S("<settings><Setting><Soprovod OKU=\"Отдел\" Other=\"1\"/></Setting></settings>"));
+
+    WriteBytes(tavXML::SettingFilePath(), "<?xml version='1.0' encoding='windows-1251' ?><root></root>");
+    EXPECT_EQ(tavXML::GetSettingXML(S("Utilits"), S("Little"), S("10")), S("10"));
+    ASSERT_TRUE(tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("12")));
+    EXPECT_EQ(FileText(), S("<root><Setting><Utilits Little=\"12\"/></Setting></root>"));
+}
+
+TEST(SettingFile, AFileThatIsNotXmlIsKeptAsideBeforeTheNextWrite) {
+    testing_support::TempHome home;
+    WriteBytes(tavXML::SettingFilePath(), "not xml at all <<<");
+    EXPECT_EQ(tavXML::GetSettingXML(S("Utilits"), S("Little"), S("10")), S("10"));
+    EXPECT_TRUE(tavXML::GetSection(S("Utilits")).isNull());
+    EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), QByteArray("not xml at all <<<")) << "reading changes nothing";
+    {
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectMessage(S("повреждён"));
+        ASSERT_TRUE(tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("12")));
+    }
+    EXPECT_EQ(FileText(), S("<root><Setting><Utilits Little=\"12\"/></Setting></root>"));
+    const QStringList aside = QDir(home.path()).entryList({S("Setting_damaged_*.xml")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadBytes(home.file(aside.first())), QByteArray("not xml at all <<<"));
+    // Later writes find a good file: no further message.
+    EXPECT_TRUE(tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("14")));
+
+    // An empty file is simply started anew.
+    WriteBytes(tavXML::SettingFilePath(), "");
+    EXPECT_TRUE(tavXML::SaveSettingXML(S("A"), S("b"), S("c")));
+    EXPECT_EQ(FileText(), S("<root><Setting><A b=\"c\"/></Setting></root>"));
+}
+
+TEST(SettingFile, SectionsAreReadAndReplacedWhole) {
+    testing_support::TempHome home;
+    tavXML::SaveSettingXML(S("Global"), S("blnUseUndo"), S("True"));
+    XmlDocument list;
+    ASSERT_TRUE(list.loadBytes("<CoordSystems><CoordSystem Name=\"a\"/><CoordSystem Name=\"b\"/></CoordSystems>"));
+    ASSERT_TRUE(tavXML::ReplaceSection(list.documentElement()));
+    tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("1"));
+    XmlDocument next;
+    ASSERT_TRUE(next.loadBytes("<CoordSystems><CoordSystem Name=\"c\"/></CoordSystems>"));
+    ASSERT_TRUE(tavXML::ReplaceSection(next.documentElement()));
+    EXPECT_EQ(FileText(), S("<root><Setting><Global blnUseUndo=\"True\"/><CoordSystems><CoordSystem Name=\"c\"/></CoordSystems>"
+                            "<Utilits Little=\"1\"/></Setting></root>"));
+    XmlNode section = tavXML::GetSection(S("CoordSystems"));
+    ASSERT_FALSE(section.isNull());
+    EXPECT_EQ(section.childElements().size(), 1);
+    EXPECT_EQ(tavXML::GetNodeText(section, S("CoordSystem/@Name")), S("c"));
+    EXPECT_EQ(tavXML::GetNodeText(section, S("Nothing"), S("d")), S("d"));
+    EXPECT_TRUE(tavXML::GetSection(S("Absent")).isNull());
+    XmlNode created = tavXML::GetSection(S("Absent"), true);
+    ASSERT_FALSE(created.isNull());
+    EXPECT_TRUE(tavXML::GetSection(S("Absent")).isNull()) << "create changes the loaded document only";
+}
+
+TEST(SettingFile, TypedAttributesRoundTrip) {
+    XmlDocument d;
+    ASSERT_TRUE(d.loadXml(tavXML::NewSettingFileText()));
+    XmlNode global = tavXML::GetOrAddSection(tavXML::GetSettingRoot(d), S("Global"));
+    EXPECT_EQ(tavXML::GetSettingRoot(d), global.parent()) << "one Setting element";
+    tavXML::SetAttrRaw(global, S("blnA"), true);
+    tavXML::SetAttrRaw(global, S("dblB"), 0.1);
+    tavXML::SetAttrRaw(global, S("lngC"), -1);
+    tavXML::SetAttrRaw(global, S("strD"), "текст");
+    EXPECT_EQ(global.toString().toStdString(), "<Global blnA=\"True\" dblB=\"0,1\" lngC=\"-1\" strD=\"текст\"/>");
+    EXPECT_TRUE(tavXML::GetAttr(global, S("blnA"), false));
+    EXPECT_DOUBLE_EQ(tavXML::GetAttr(global, S("dblB"), 5.0), 0.1);
+    EXPECT_EQ(tavXML::GetAttr(global, S("lngC"), 0), -1);
+    EXPECT_EQ(tavXML::GetAttr(global, S("missing"), 7), 7);
+    EXPECT_EQ(tavXML::GetAttr(XmlNode(), S("strD"), "d"), S("d"));
+    EXPECT_THROW(tavXML::GetAttr(global, S("strD"), 0), AppError);
+    global.setAttribute(S("blnLower"), S("false"));
+    EXPECT_FALSE(tavXML::GetAttr(global, S("blnLower"), true));
+    global.appendElement(S("n")).setText(S("2.5"));
+    EXPECT_DOUBLE_EQ(tavXML::GetNodeDouble(global, S("n")), 2.5);
+    EXPECT_DOUBLE_EQ(tavXML::GetNodeDouble(global, S("none"), 3), 3);
+}
+
+TEST(SettingFile, WriteFailuresAreSilent) {
+    testing_support::TempHome home;
+    QDir(home.path()).mkdir(S("Setting.xml"));  // a folder where the file should be
+    EXPECT_FALSE(tavXML::SaveSettingXML(S("A"), S("b"), S("c")));
+    EXPECT_EQ(tavXML::GetSettingXML(S("A"), S("b"), S("d")), S("d"));
+}
