@@ -24,6 +24,9 @@ struct Project {
     quint8 bytVisitPurpose = 0;
     quint8 bytZemli = 0;
 
+    // The project's source cadastral numbers as last gathered from its contours.
+    OrderedCollection<QString> collKNIsh;
+
     // All contours in project order, each under the key of its name.
     OrderedCollection<std::shared_ptr<tavPolygon>> collPolygons;
 
