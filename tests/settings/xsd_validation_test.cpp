@@ -91,6 +91,12 @@ TEST_F(RegistrySchemas, WrittenSchemeOfParcelsAgreesWithXmllint) {
     EXPECT_EQ(ui->shown().at(0).title, QStringLiteral("Файл не соответствует схеме!"));
     EXPECT_TRUE(ui->shown().at(0).text.contains(QStringLiteral("сформируйте XML-файл заново")));
     EXPECT_EQ(status_, QStringLiteral("Файл экспорта XML содержит ошибки"));
+
+    // a file that is not well-formed is nonconforming, with the parser's line and message
+    const QString cut = Write(QStringLiteral("SchemaParcels_3.xml"), QByteArray(kSchemeOfParcels).left(200));
+    ASSERT_FALSE(XmllintValid(schema, cut));
+    ui->ExpectMessage(QStringLiteral("строка"));
+    EXPECT_FALSE(ValidateXML(cut, QString(), true));
 }
 
 TEST_F(RegistrySchemas, BoundaryAndTechnicalPlanSchemasWithIncludes) {
@@ -109,6 +115,13 @@ TEST_F(RegistrySchemas, BoundaryAndTechnicalPlanSchemasWithIncludes) {
     EXPECT_TRUE(line.startsWith(QStringLiteral("Файл 'tp.xml' содержит ошибки соответствия схеме 'TP_v06.xsd', "
                                                "версия 06:\r\n")))
         << line.toStdString();
+
+    // a map-plan schema includes its common types from a sibling folder ("../SchemaCommon")
+    const QString kp = Write(QStringLiteral("kp.xml"), "<MapPlan/>");
+    ASSERT_FALSE(XmllintValid(Real("KP/XSDKP03/MapPlan/MapPlan_v01.xsd"), kp));
+    EXPECT_TRUE(CheckXMLFile(kp).startsWith(QStringLiteral("Файл 'kp.xml' содержит ошибки соответствия схеме "
+                                                           "'MapPlan_v01.xsd':\r\n")))
+        << CheckXMLFile(kp).toStdString();
 
     // the scheme of parcel layout checked as a chosen file: its root calls for the second version, absent here
     const QString scheme = Write(QStringLiteral("s.xml"), kSchemeOfParcels);
