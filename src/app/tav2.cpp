@@ -23,6 +23,7 @@ TAV2::TAV2(QWidget* parent) : QMainWindow(parent) {
 
 TAV2::~TAV2() {
     Servis::startup().TimerAutoSaveSwitch = nullptr;
+    Servis::startup().StatusTextSink = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);
@@ -62,6 +63,7 @@ void TAV2::Form_Load() {
         else TimerAutoSave->stop();
     };
     Servis::SetAutoSaveTimer(true);
+    Servis::startup().StatusTextSink = [this](const QString& text) { SetStatus(text); };
 
     platform::setDialogParent(this);
     if (frmScreen* splash = frmScreen::current()) splash->close();

@@ -27,7 +27,14 @@ QString SourceDir() {
 #endif
 }
 
-QString RegistryXsdDir() { return QDir::cleanPath(SourceDir() + QStringLiteral("/../shared/registry-xsd")); }
+QString RegistryXsdDir() {
+    // shared/registry-xsd beside the checkout, or beside a folder above it (worktrees lie deeper).
+    for (QDir dir(SourceDir()); dir.cdUp();) {
+        const QString candidate = dir.filePath(QStringLiteral("shared/registry-xsd"));
+        if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
+    }
+    return QDir::cleanPath(SourceDir() + QStringLiteral("/../shared/registry-xsd"));
+}
 
 QByteArray ReadBytes(const QString& path) {
     QFile f(path);

@@ -26,6 +26,9 @@ struct Project {
     // The zone in which the points' X and Y are held; 0 for none.
     quint8 bytCoordZoneProject = 0;
 
+    // The project's source cadastral numbers as last gathered from its contours.
+    OrderedCollection<QString> collKNIsh;
+
     // All contours in project order, each under the key of its name.
     OrderedCollection<std::shared_ptr<tavPolygon>> collPolygons;
     // The same contours under their names, rebuilt on request (Servis::IndexPolygonsByName).

@@ -22,6 +22,10 @@ struct Startup {
     // The main window's automatic-save timer: its state and the switch the window installs.
     bool TimerAutoSaveEnabled = false;
     std::function<void(bool enabled)> TimerAutoSaveSwitch;
+    // Shows a text in the main window's status-bar panel "status" (installed by the main window).
+    std::function<void(const QString& text)> StatusTextSink;
+    // The XML export dialog's status: 10 while it writes the scheme of parcel layout, else 0.
+    quint8 bytStatusXML = 0;
 };
 
 // The map view's transform: world metres per screen millimetre, the anchor point on the screen

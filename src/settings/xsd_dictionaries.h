@@ -1,0 +1,43 @@
+#pragma once
+// Loading of the registry's classifier dictionaries from the XSD tree of the program folder into
+// the tables of tavXSD::dicts() (app/common/dictionaries.h), the choice of the document-kind
+// table for the current document, and the check of address element types.
+//
+// A missing XSD folder or file gives empty tables: every lookup on them answers "not found".
+// Each dictionary file is parsed once per run and again only when it changed on disk.
+
+#include <QString>
+#include <QtGlobal>
+
+#include "app/common/array2d.h"
+
+namespace tavXSD {
+
+inline constexpr quint8 kCurrent = 255;
+
+struct DictionaryOptions {
+    bool dashRow = false;           // first row "-" TAB "-"
+    bool technicalPlan = false;     // the technical plan's default folder
+    bool noDefaultFolders = false;  // keep the boundary plan's folder whatever the project type
+    bool mapPlan = false;           // the map-plan's default folder (KP/XSDKP02)
+    QString typeName;               // the named simple type instead of the first one
+    QString version;                // boundary-plan version of the default folder; empty: the setting's
+    QString folder;                 // folder under XSD/; wins over the default folders
+};
+
+// The rows of one dictionary as text: documentation TAB value, rows joined by CR, in file
+// order. Empty when the file is missing, unreadable or holds no enumeration; never raises.
+QString ReadDictionaryXSD(const QString& name, const DictionaryOptions& options = {});
+
+// Reloads every table. 255 stands for the project's type, kind of works (the attribute of
+// that type: bytVidRabot, bytCodeTypeTP or bytVisitPurpose) and zone flag (Servis::IsKPZone).
+void LoadDictionaries(quint8 projectType = kCurrent, quint8 worksKind = kCurrent, quint8 zoneFlag = kCurrent);
+
+// Copies the document-kind table in force into dicDocuments.
+void SelectDocumentsDictionary(quint8 projectType = kCurrent, quint8 worksKind = kCurrent);
+
+// True when the code may be written as an address element type: always under the newest schemas,
+// else when the table holds the code; otherwise appends a remark line to remarks.
+bool CheckAddressType(const QString& code, const Array2D& table, QString& remarks, const QString& context);
+
+}  // namespace tavXSD

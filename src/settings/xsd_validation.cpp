@@ -1,0 +1,299 @@
+#include "settings/xsd_validation.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <memory>
+
+#include "app/common/error.h"
+#include "app/common/predicates.h"
+#include "app/common/project_state.h"
+#include "app/common/state.h"
+#include "platform/ui.h"
+#include "platform/xml.h"
+#include "settings/xsd_files.h"
+
+namespace tavXSD {
+
+namespace {
+
+struct SchemaDeleter {
+    void operator()(xmlSchemaPtr s) const { xmlSchemaFree(s); }
+};
+
+struct CompiledSchema {
+    std::shared_ptr<xmlSchema> schema;
+    QList<FileStamp> files;
+};
+
+QHash<QString, CompiledSchema>& SchemaCache() {
+    static QHash<QString, CompiledSchema> cache;
+    return cache;
+}
+
+struct FirstError {
+    bool set = false;
+    int code = 0;
+    int line = 0;
+    QString message;
+};
+
+void KeepFirstError(void* data, xmlErrorPtr error) {
+    auto* first = static_cast<FirstError*>(data);
+    if (first->set || !error) return;
+    first->set = true;
+    first->code = error->code;
+    first->line = error->line;
+    first->message = error->message ? QString::fromUtf8(error->message).trimmed() : QString();
+}
+
+QString Reason(const FirstError& e) { return QStringLiteral("строка %1: %2").arg(e.line).arg(e.message); }
+
+QString FileNameOf(const QString& path) {
+    QString p = path;
+    p.replace(u'\\', u'/');
+    return p.mid(p.lastIndexOf(u'/') + 1);
+}
+
+std::shared_ptr<xmlSchema> Compile(const QString& schemaPath) {
+    const QString root = XsdRoot();
+    const QString resolved = ResolvePathUnder(root, schemaPath);
+    if (resolved.isEmpty() || !QFileInfo(resolved).isFile())
+        Servis::Raise(Err::FileNotFound, QStringLiteral("Не найдена XSD-схема '%1'. Поместите XSD-схемы Росреестра "
+                                                        "в папку XSD программы.")
+                                             .arg(schemaPath));
+    auto& cache = SchemaCache();
+    auto it = cache.find(resolved);
+    if (it != cache.end() && StampsCurrent(it->files)) return it->schema;
+
+    SchemaLoadScope scope(root);
+    FirstError error;
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(QFile::encodeName(resolved).constData());
+    xmlSchemaPtr schema = nullptr;
+    if (parser) {
+        xmlSchemaSetParserStructuredErrors(parser, KeepFirstError, &error);
+        schema = xmlSchemaParse(parser);
+        xmlSchemaFreeParserCtxt(parser);
+    }
+    if (!schema)
+        Servis::Raise(Err::InvalidCall,
+                      QStringLiteral("XSD-схема '%1' не загружена: %2").arg(schemaPath, Reason(error)));
+    CompiledSchema compiled{std::shared_ptr<xmlSchema>(schema, SchemaDeleter()), scope.filesRead()};
+    cache.insert(resolved, compiled);
+    return compiled.schema;
+}
+
+// The known two-digit schema versions of a document family.
+bool KnownVersion(const QString& v, bool technicalPlan) {
+    const int count = technicalPlan ? 3 : 7;
+    for (int i = 0; i < count; ++i) {
+        const quint8 value = static_cast<quint8>(i);
+        if (v == (technicalPlan ? Servis::VersionSchemaTPText(value) : Servis::VersionSchemaText(value))) return true;
+    }
+    return false;
+}
+
+bool IsTextFilled(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t != QStringLiteral("-");
+}
+
+bool HasElement(const platform::XmlNode& node, const QString& localName) {
+    for (const platform::XmlNode& child : node.childElements()) {
+        if (child.localName() == localName || HasElement(child, localName)) return true;
+    }
+    return false;
+}
+
+// The schema of a checked file by its root; version receives the root's given version.
+QString CheckedFileSchema(const platform::XmlDocument& doc, const platform::XmlNode& root, QString& version) {
+    const QString name = root.localName();
+    const QString v = root.attribute(QStringLiteral("Version"), QStringLiteral("-")).trimmed();
+    version = IsTextFilled(v) ? v : QString();
+    const bool given = !version.isEmpty();
+    const platform::XmlNode top = doc.asNode();
+    if (name == QLatin1String("MP")) {
+        if (version == QLatin1String("06")) return QStringLiteral("MP/XSD06/MP_v06.xsd");
+        if (version == QLatin1String("05")) return QStringLiteral("MP/XSD05_2/MP_v05.xsd");
+        return QString();
+    }
+    if (name == QLatin1String("TP"))
+        return given && KnownVersion(version, true) ? QStringLiteral("TP/XSDTP%1/TP_v%1.xsd").arg(version) : QString();
+    if (name == QLatin1String("STD_TP")) return given ? QStringLiteral("TP/XSDTP02/STD_TP.xsd") : QString();
+    if (name == QLatin1String("STD_MP")) {
+        if (!given || !KnownVersion(version, false) || !HasElement(top, QStringLiteral("eDocument"))) return QString();
+        return QStringLiteral("MP/XSD%1/STD_MP.xsd").arg(version);
+    }
+    if (name == QLatin1String("InspectionAct")) return QStringLiteral("IA/XSDIA/InspectionAct/InspectionAct_v01.xsd");
+    if (name == QLatin1String("ZoneToGKN"))
+        return HasElement(top, QStringLiteral("Request_ZoneToGKN")) ? QStringLiteral("KP/XSDKP03/ZoneToGKN/ZoneToGKN_v03.xsd")
+                                                                    : QStringLiteral("KP/XSDKP02/STD_ZONE.xsd");
+    if (name == QLatin1String("BoundToGKN"))
+        return HasElement(top, QStringLiteral("Request_BoundToGKN"))
+                   ? QStringLiteral("KP/XSDKP03/BoundToGKN/BoundToGKN_v03.xsd")
+                   : QStringLiteral("KP/XSDKP02/STD_BND.xsd");
+    if (name == QLatin1String("MapPlan")) return QStringLiteral("KP/XSDKP03/MapPlan/MapPlan_v01.xsd");
+    if (name == QLatin1String("SchemaParcels")) return QStringLiteral("SchemaParcels/XSDSchemaParcels02/SchemaParcels.xsd");
+    if (name == QLatin1String("Requests_GZK_Realty")) return QStringLiteral("REQ/V17_CR_ZC/CR_ZC_REQ_Reqest.xsd");
+    if (name == QLatin1String("StatementGKN"))
+        return QStringLiteral("REQ/StatementGKN_v01/StatementGKN/StatementGKN_v01.xsd");
+    return QString();
+}
+
+void ShowStatus(const QString& text) {
+    if (const auto& sink = Servis::startup().StatusTextSink) sink(text);
+}
+
+}  // namespace
+
+SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
+    const std::shared_ptr<xmlSchema> schema = Compile(schemaPath);
+    SchemaVerdict verdict;
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        verdict.code = Err::FileNotFound;
+        verdict.reason = QStringLiteral("не удаётся открыть файл: ") + file.errorString();
+        return verdict;
+    }
+    const QByteArray bytes = file.readAll();
+    FirstError error;
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (!parser) Servis::Raise(Err::InvalidCall);
+    // A fatal error stops the parse; it is the context's last error.
+    xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.constData(), static_cast<int>(bytes.size()),
+                                      QFile::encodeName(xmlPath).constData(), nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc || !parser->wellFormed) {
+        const xmlError* e = xmlCtxtGetLastError(parser);
+        verdict.code = e ? e->code : XML_ERR_DOCUMENT_EMPTY;
+        verdict.reason = QStringLiteral("строка %1: %2")
+                             .arg(e ? e->line : 0)
+                             .arg(e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                                  : QStringLiteral("документ пуст"));
+        if (doc) xmlFreeDoc(doc);
+        xmlFreeParserCtxt(parser);
+        return verdict;
+    }
+    xmlFreeParserCtxt(parser);
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema.get());
+    if (!validator) {
+        xmlFreeDoc(doc);
+        Servis::Raise(Err::InvalidCall);
+    }
+    xmlSchemaSetValidStructuredErrors(validator, KeepFirstError, &error);
+    const int rc = xmlSchemaValidateDoc(validator, doc);
+    xmlSchemaFreeValidCtxt(validator);
+    xmlFreeDoc(doc);
+    verdict.valid = rc == 0;
+    if (!verdict.valid) {
+        verdict.code = error.set ? error.code : rc;
+        verdict.reason = error.set ? Reason(error) : QStringLiteral("внутренняя ошибка проверки");
+    }
+    return verdict;
+}
+
+QString WrittenDocumentSchema(const QString& xmlPath, bool schemeOfParcels) {
+    using namespace Servis;
+    switch (project().bytProjectType) {
+    case 0:
+        if (schemeOfParcels && IsShemaKPTNewSchema())
+            return QStringLiteral("SchemaParcels/XSDSchemaParcels02/SchemaParcels.xsd");
+        if (schemeOfParcels) return QStringLiteral("SchemaParcels/XSDSchemaParcels01/SchemaParcels.xsd");
+        if (!IsPlanDocument()) return QStringLiteral("MP/XSD%1/STD_MP.xsd").arg(GetVersionSchema());
+        if (IsMPSchemaAbove4()) return QStringLiteral("MP/XSD%1/MP_v%1.xsd").arg(GetVersionSchema());
+        return QStringLiteral("MP/XSD05_2/MP_v05.xsd");
+    case 1:
+        if (IsAktObsled() && IsNewSchema()) return QStringLiteral("IA/XSDIA02/InspectionAct/InspectionAct_v02.xsd");
+        if (IsAktObsled()) return QStringLiteral("IA/XSDIA/InspectionAct/InspectionAct_v01.xsd");
+        if (IsConditionalLinearPart()) return QStringLiteral("TP/XSDTP%1/TPLinear_v03.xsd").arg(GetVersionSchemaTP());
+        return QStringLiteral("TP/XSDTP%1/TP_v%1.xsd").arg(GetVersionSchemaTP());
+    case 3: {
+        const QString name = FileNameOf(xmlPath);
+        if (name.contains(QLatin1String("TerritoryToGKN")))
+            return QStringLiteral("KP/XSDKP05/TerritoryToGKN/TerritoryToGKN_v01.xsd");
+        if (name.contains(QLatin1String("MapPlan"))) return QStringLiteral("KP/XSDKP03/MapPlan/MapPlan_v01.xsd");
+        if (name.contains(QLatin1String("ZoneToGKN")))
+            return IsKPVersion2() ? QStringLiteral("KP/XSDKP05/ZoneToGKN/ZoneToGKN_v05.xsd")
+                                  : QStringLiteral("KP/XSDKP03/ZoneToGKN/ZoneToGKN_v03.xsd");
+        return QStringLiteral("KP/XSDKP03/BoundToGKN/BoundToGKN_v03.xsd");
+    }
+    case 4: return QStringLiteral("KKR/XSDKKR01/MapPlanTerritory_v01.xsd");
+    default: return QString();
+    }
+}
+
+bool ValidateXML(const QString& path, const QString& unused, bool schemeOfParcels) {
+    Q_UNUSED(unused);
+    const QString schemaPath = WrittenDocumentSchema(path, schemeOfParcels);
+    if (schemaPath.isEmpty())
+        Servis::Raise(Err::FileNotFound, QStringLiteral("Для документов этого вида проекта нет XSD-схемы"));
+    if (!QFileInfo(path).isFile()) {
+        platform::MsgBox(QStringLiteral("XML-файл не сформирован"), platform::vbOKOnly, platform::defaultTitle());
+        return false;
+    }
+    const SchemaVerdict verdict = ValidateFile(path, schemaPath);
+    if (verdict.valid) {
+        ShowStatus(QStringLiteral("Файл экспорта XML соответствует схеме"));
+        return true;
+    }
+    platform::MsgBox(QString::number(verdict.code) + u' ' + verdict.reason + QStringLiteral("\r\n") +
+                         QStringLiteral("Исправьте в проекте данные, на которые указывает ошибка, "
+                                        "и сформируйте XML-файл заново."),
+                     platform::vbOKOnly, QStringLiteral("Файл не соответствует схеме!"));
+    ShowStatus(QStringLiteral("Файл экспорта XML содержит ошибки"));
+    return false;
+}
+
+QString CheckXMLFile(const QString& path) {
+    const QString fileName = FileNameOf(path);
+    const QString head = QStringLiteral("Файл '") + fileName + u'\'';
+    try {
+        platform::XmlDocument doc;
+        doc.load(path);
+        platform::XmlNode root;
+        for (const platform::XmlNode& node : doc.asNode().childNodes()) {
+            using K = platform::XmlNode::Kind;
+            if (node.kind() == K::Comment || node.kind() == K::ProcessingInstruction) continue;
+            if (node.name().toLower() == QLatin1String("xml")) continue;
+            root = node;
+            break;
+        }
+        if (root.isNull() || !root.isElement()) return head + QStringLiteral(" невозможно проверить. Нет данных для проверки");
+        QString version;
+        const QString schemaPath = CheckedFileSchema(doc, root, version);
+        if (schemaPath.isEmpty()) return head + QStringLiteral(" невозможно проверить. Не найдена XSD-схема");
+        const QString schemaName = FileNameOf(schemaPath);
+        const QString versionPart = version.isEmpty() ? QString() : QStringLiteral(", версия ") + version;
+        SchemaVerdict verdict;
+        try {
+            verdict = ValidateFile(path, schemaPath);
+        } catch (const AppError& e) {
+            if (e.number() == Err::FileNotFound)
+                return head + QStringLiteral(" невозможно проверить. Не найдена XSD-схема '") + schemaName + u'\'';
+            return head + QStringLiteral(" невозможно проверить. ") + e.description();
+        }
+        if (verdict.valid) return head + QStringLiteral(" соответствует схеме '") + schemaName + u'\'' + versionPart;
+        return head + QStringLiteral(" содержит ошибки соответствия схеме '") + schemaName + u'\'' + versionPart +
+               QStringLiteral(":\r\n") + QString::number(verdict.code) + u' ' + verdict.reason;
+    } catch (const std::exception&) {
+        return head + QStringLiteral(" невозможно проверить. Нет данных для проверки");
+    }
+}
+
+bool StartsWithText(const QString& text, const QString& prefix) {
+    return text.left(prefix.size()).toLower() == prefix.toLower();
+}
+
+bool IsPackageName(const QString& path) {
+    static const char* const prefixes[] = {"SchemaParcels_", "act_",       "GKUZU_",  "GUOKS_",
+                                           "GKUOKS_",        "BoundToGKN_", "ZoneToGKN_", "MapPlan_"};
+    const QString name = FileNameOf(path);
+    for (const char* p : prefixes)
+        if (StartsWithText(name, QLatin1String(p))) return true;
+    return false;
+}
+
+}  // namespace tavXSD

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "app/common/error.h"
+#include "app/common/project_state.h"
+#include "app/common/state.h"
+#include "settings/xsd_files.h"
+#include "settings/xsd_validation.h"
+#include "support/scripted_ui.h"
+#include "xsd_fixture.h"
+
+using namespace tavXSD;
+using testing_support::ScopedScriptedUi;
+using testing_support::TempHome;
+using testing_support::WriteBytes;
+
+namespace {
+
+// The oracle: xmllint's verdict on the same files (true when the file conforms).
+bool XmllintValid(const QString& schema, const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                        schema, file});
+    p.waitForFinished(60000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool HaveXmllint() { return !QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty(); }
+
+const char* kSchemeOfParcels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<SchemaParcels>
+  <eDocument Version="01" GUID="0f8fad5b-d9cb-469f-a165-70867728950e"/>
+  <Document><Name>Распоряжение</Name><Number>12</Number><Date>2024-03-01</Date>
+    <IssueOrgans><IssueOrgan>Администрация</IssueOrgan></IssueOrgans></Document>
+  <NewParcels>
+    <NewParcel Definition=":ЗУ1">
+      <CadastralBlock>50:12:0101010</CadastralBlock>
+      <Area><Area>1200</Area><Unit>055</Unit></Area>
+      <Contours><Contour Definition="1"><Entity_Spatial Ent_Sys="cs1"><Spatial_Element>
+        <Spelement_Unit Type_Unit="Точка"><NewOrdinate X="1000" Y="2000"/></Spelement_Unit>
+      </Spatial_Element></Entity_Spatial></Contour></Contours>
+      <Note>-</Note>
+      <Utilization ByDoc="ИЖС"/>
+      <Category Category="003001000000"/>
+    </NewParcel>
+  </NewParcels>
+  <Coord_Systems><Coord_System Name="МСК-50" Cs_Id="cs1"/></Coord_Systems>
+  <ParcelSchema_In_Block><AppliedFile Name="Схема.pdf"/></ParcelSchema_In_Block>
+</SchemaParcels>
+)";
+
+class RegistrySchemas : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.linked());
+        if (!HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
+        Servis::startup().StatusTextSink = [this](const QString& text) { status_ = text; };
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = home_.file(QStringLiteral("out/") + name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    static QString Real(const char* relative) {
+        return testing_support::RegistryXsdDir() + u'/' + QString::fromLatin1(relative);
+    }
+    xsd_testing::RegistryHome home_;
+    QString status_ = QStringLiteral("before");
+};
+
+}  // namespace
+
+TEST_F(RegistrySchemas, WrittenSchemeOfParcelsAgreesWithXmllint) {
+    Servis::settings().bytVersionSchemaKPT = 0;  // the first scheme-of-parcel-layout schema
+    const QString schema = Real("SchemaParcels/XSDSchemaParcels01/SchemaParcels.xsd");
+    const QString valid = Write(QStringLiteral("SchemaParcels_1.xml"), kSchemeOfParcels);
+    ASSERT_TRUE(XmllintValid(schema, valid));
+    EXPECT_TRUE(ValidateXML(valid, QString(), true));
+    EXPECT_EQ(status_, QStringLiteral("Файл экспорта XML соответствует схеме"));
+
+    QByteArray broken = kSchemeOfParcels;
+    broken.replace("<Unit>055</Unit>", "<Unit>056</Unit>");
+    const QString invalid = Write(QStringLiteral("SchemaParcels_2.xml"), broken);
+    ASSERT_FALSE(XmllintValid(schema, invalid));
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("строка 9:"));
+    EXPECT_FALSE(ValidateXML(invalid, QString(), true));
+    EXPECT_EQ(ui->shown().at(0).title, QStringLiteral("Файл не соответствует схеме!"));
+    EXPECT_TRUE(ui->shown().at(0).text.contains(QStringLiteral("сформируйте XML-файл заново")));
+    EXPECT_EQ(status_, QStringLiteral("Файл экспорта XML содержит ошибки"));
+
+    // a file that is not well-formed is nonconforming, with the parser's line and message
+    const QString cut = Write(QStringLiteral("SchemaParcels_3.xml"), QByteArray(kSchemeOfParcels).left(200));
+    ASSERT_FALSE(XmllintValid(schema, cut));
+    ui->ExpectMessage(QStringLiteral("строка"));
+    EXPECT_FALSE(ValidateXML(cut, QString(), true));
+}
+
+TEST_F(RegistrySchemas, BoundaryAndTechnicalPlanSchemasWithIncludes) {
+    // A document that misses its required parts fails both the boundary-plan v08 schema and xmllint.
+    Servis::settings().bytVersionSchema = 6;
+    EXPECT_EQ(WrittenDocumentSchema(QStringLiteral("x.xml"), false), QStringLiteral("MP/XSD08/MP_v08.xsd"));
+    const QString mp = Write(QStringLiteral("mp.xml"), "<MP Version=\"08\"/>");
+    ASSERT_FALSE(XmllintValid(Real("MP/XSD08/MP_v08.xsd"), mp));
+    const SchemaVerdict v = ValidateFile(mp, QStringLiteral("MP/XSD08/MP_v08.xsd"));
+    EXPECT_FALSE(v.valid);
+    EXPECT_TRUE(v.reason.startsWith(QStringLiteral("строка 1:"))) << v.reason.toStdString();
+
+    const QString tp = Write(QStringLiteral("tp.xml"), "<TP Version=\"06\"><Wrong/></TP>");
+    ASSERT_FALSE(XmllintValid(Real("TP/XSDTP06/TP_v06.xsd"), tp));
+    const QString line = CheckXMLFile(tp);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Файл 'tp.xml' содержит ошибки соответствия схеме 'TP_v06.xsd', "
+                                               "версия 06:\r\n")))
+        << line.toStdString();
+
+    // a map-plan schema includes its common types from a sibling folder ("../SchemaCommon")
+    const QString kp = Write(QStringLiteral("kp.xml"), "<MapPlan/>");
+    ASSERT_FALSE(XmllintValid(Real("KP/XSDKP03/MapPlan/MapPlan_v01.xsd"), kp));
+    EXPECT_TRUE(CheckXMLFile(kp).startsWith(QStringLiteral("Файл 'kp.xml' содержит ошибки соответствия схеме "
+                                                           "'MapPlan_v01.xsd':\r\n")))
+        << CheckXMLFile(kp).toStdString();
+
+    // the scheme of parcel layout checked as a chosen file: its root calls for the second version, absent here
+    const QString scheme = Write(QStringLiteral("s.xml"), kSchemeOfParcels);
+    EXPECT_EQ(CheckXMLFile(scheme),
+              QStringLiteral("Файл 's.xml' невозможно проверить. Не найдена XSD-схема 'SchemaParcels.xsd'"));
+}
+
+TEST_F(RegistrySchemas, ChosenFilesReportLines) {
+    struct Case {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"<MP Version=\"08\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
+        {"<TP Version=\"99\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
+        {"<TP Version=\"../../../etc\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
+        {"<TP/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
+        {"<TP Version=\" - \"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
+        {"<Other/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
+        {"<STD_MP Version=\"04\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
+        {"<MP Version=\"06\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема 'MP_v06.xsd'"},
+        {"<TP Version=\"06\"", "Файл 'f.xml' невозможно проверить. Нет данных для проверки"},
+        {"", "Файл 'f.xml' невозможно проверить. Нет данных для проверки"},
+    };
+    for (const Case& c : cases) {
+        const QString f = Write(QStringLiteral("f.xml"), c.text);
+        EXPECT_EQ(CheckXMLFile(f), QString::fromUtf8(c.line)) << c.text;
+    }
+    // a declaration and a comment before the root: the root is used
+    const QString f = Write(QStringLiteral("g.xml"), "<?xml version=\"1.0\"?>\n<!-- c -->\n<TP Version=\"06\"/>");
+    EXPECT_TRUE(CheckXMLFile(f).contains(QStringLiteral("'TP_v06.xsd', версия 06:")));
+}
+
+TEST_F(RegistrySchemas, MissingWrittenFileAndMissingSchema) {
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("XML-файл не сформирован"));
+    Servis::settings().bytVersionSchemaKPT = 0;
+    EXPECT_FALSE(ValidateXML(home_.file(QStringLiteral("out/none.xml")), QString(), true));
+    EXPECT_EQ(status_, QStringLiteral("before"));
+
+    // a complex-works schema is not in the registry's package: the caller gets a clear error
+    Servis::project().bytProjectType = 4;
+    const QString f = Write(QStringLiteral("k.xml"), "<MapPlanTerritory/>");
+    try {
+        ValidateXML(f);
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), Err::FileNotFound);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("папку XSD")));
+    }
+    EXPECT_EQ(status_, QStringLiteral("before"));
+}
+
+TEST(XsdValidation, WrittenDocumentSchemaTable) {
+    using Servis::project;
+    using Servis::settings;
+    struct Case {
+        quint8 type, codeTypeTP, constraction, vs, vsTP, vsIA, vsKP2, vsKPT;
+        bool scheme;
+        const char* file;
+        const char* schema;
+    } cases[] = {
+        {0, 0, 0, 5, 2, 0, 1, 1, true, "a.xml", "SchemaParcels/XSDSchemaParcels02/SchemaParcels.xsd"},
+        {0, 0, 0, 5, 2, 0, 1, 0, true, "a.xml", "SchemaParcels/XSDSchemaParcels01/SchemaParcels.xsd"},
+        {0, 0, 0, 5, 2, 0, 1, 0, false, "a.xml", "MP/XSD06/MP_v06.xsd"},
+        {0, 0, 0, 3, 2, 0, 1, 0, false, "a.xml", "MP/XSD05_2/MP_v05.xsd"},
+        {1, 3, 0, 5, 2, 1, 1, 0, false, "a.xml", "IA/XSDIA02/InspectionAct/InspectionAct_v02.xsd"},
+        {1, 3, 0, 5, 2, 0, 1, 0, false, "a.xml", "IA/XSDIA/InspectionAct/InspectionAct_v01.xsd"},
+        {1, 0, 1, 5, 1, 0, 1, 0, false, "a.xml", "TP/XSDTP03/TPLinear_v03.xsd"},
+        {1, 0, 1, 5, 2, 0, 1, 0, false, "a.xml", "TP/XSDTP06/TP_v06.xsd"},
+        {3, 0, 0, 5, 2, 0, 1, 0, false, "MapPlan_TerritoryToGKN.xml", "KP/XSDKP05/TerritoryToGKN/TerritoryToGKN_v01.xsd"},
+        {3, 0, 0, 5, 2, 0, 1, 0, false, "MapPlan_1.xml", "KP/XSDKP03/MapPlan/MapPlan_v01.xsd"},
+        {3, 0, 0, 5, 2, 0, 1, 0, false, "ZoneToGKN_1.xml", "KP/XSDKP05/ZoneToGKN/ZoneToGKN_v05.xsd"},
+        {3, 0, 0, 5, 2, 0, 0, 0, false, "ZoneToGKN_1.xml", "KP/XSDKP03/ZoneToGKN/ZoneToGKN_v03.xsd"},
+        {3, 0, 0, 5, 2, 0, 1, 0, false, "zonetogkn.xml", "KP/XSDKP03/BoundToGKN/BoundToGKN_v03.xsd"},
+        {4, 0, 0, 5, 2, 0, 1, 0, false, "a.xml", "KKR/XSDKKR01/MapPlanTerritory_v01.xsd"},
+        {2, 0, 0, 5, 2, 0, 1, 0, false, "a.xml", ""},
+    };
+    for (const Case& c : cases) {
+        project().bytProjectType = c.type;
+        project().bytCodeTypeTP = c.codeTypeTP;
+        project().bytConstraction = c.constraction;
+        settings().bytVersionSchema = c.vs;
+        settings().bytVersionSchemaTP = c.vsTP;
+        settings().bytVersionSchemaIA = c.vsIA;
+        settings().bytVersionSchemaKP2 = c.vsKP2;
+        settings().bytVersionSchemaKPT = c.vsKPT;
+        Servis::startup().bytStatusXML = c.scheme ? 10 : 0;
+        EXPECT_EQ(WrittenDocumentSchema(QStringLiteral("/out/") + QLatin1String(c.file), c.scheme),
+                  QLatin1String(c.schema))
+            << c.schema;
+    }
+}
+
+TEST(XsdValidation, IncludesStayInsideTheTreeAndFollowChanges) {
+    TempHome home;
+    const auto xsd = [&](const char* relative, const QByteArray& text) {
+        WriteBytes(home.file(QStringLiteral("XSD/") + QLatin1String(relative)), text);
+    };
+    const QByteArray head = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">";
+    xsd("T/main.xsd", head + "<xs:include schemaLocation=\"../Common/TYPES.xsd\"/>"
+                             "<xs:element name=\"R\" type=\"tR\"/></xs:schema>");
+    xsd("common/types.xsd", head + "<xs:simpleType name=\"tR\"><xs:restriction base=\"xs:int\"/></xs:simpleType>"
+                                   "</xs:schema>");
+    WriteBytes(home.file(QStringLiteral("doc.xml")), "<R>5</R>");
+    EXPECT_TRUE(ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("t/MAIN.xsd")).valid);
+
+    // a changed include is read again (same size, other time would do; here the size changes too)
+    xsd("common/types.xsd", head + "<xs:simpleType name=\"tR\"><xs:restriction base=\"xs:date\"/></xs:simpleType>"
+                                   "</xs:schema>");
+    const SchemaVerdict v = ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("T/main.xsd"));
+    EXPECT_FALSE(v.valid);
+    EXPECT_NE(v.code, 0);
+
+    // outside the tree and on the network nothing is read: the schema does not compile
+    WriteBytes(home.file(QStringLiteral("outside.xsd")),
+               head + "<xs:simpleType name=\"tR\"><xs:restriction base=\"xs:int\"/></xs:simpleType></xs:schema>");
+    xsd("T/escape.xsd", head + "<xs:include schemaLocation=\"../../outside.xsd\"/>"
+                               "<xs:element name=\"R\" type=\"tR\"/></xs:schema>");
+    xsd("T/net.xsd", head + "<xs:include schemaLocation=\"http://127.0.0.1:9/types.xsd\"/>"
+                            "<xs:element name=\"R\" type=\"tR\"/></xs:schema>");
+    for (const char* schema : {"T/escape.xsd", "T/net.xsd"}) {
+        try {
+            ValidateFile(home.file(QStringLiteral("doc.xml")), QLatin1String(schema));
+            ADD_FAILURE() << schema << " compiled";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), Err::InvalidCall) << schema;
+        }
+    }
+    EXPECT_THROW(ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("T/none.xsd")), AppError);
+}
+
+TEST(XsdValidation, PackageNames) {
+    EXPECT_TRUE(IsPackageName(QStringLiteral("C:\\out\\gkuoks_1.zip")));
+    EXPECT_TRUE(IsPackageName(QStringLiteral("/out/MAPPLAN_x.xml")));
+    EXPECT_FALSE(IsPackageName(QStringLiteral("/out/plan_gkuoks.zip")));
+    EXPECT_FALSE(IsPackageName(QStringLiteral("/out/act.zip")));
+    EXPECT_TRUE(StartsWithText(QStringLiteral("АКТ_1"), QStringLiteral("акт_")));
+    EXPECT_FALSE(StartsWithText(QStringLiteral("ак"), QStringLiteral("акт")));
+}
