@@ -2,11 +2,6 @@
 
 #include "platform/ui.h"
 
-AppError::AppError(int number, QString description)
-    : number_(number), description_(std::move(description)) {
-    what_ = (QString::number(number_) + u' ' + description_).toStdString();
-}
-
 namespace Servis {
 
 QString ErrorDescription(int number) {

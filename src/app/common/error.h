@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace Err {
 // The error numbers the program raises and tests for.
@@ -23,9 +24,12 @@ inline constexpr int DuplicateKey = 457;
 inline constexpr int Cancel = 32755;          // a common dialog was cancelled
 }  // namespace Err
 
+// Header-only, so that the platform layer can raise it too.
 class AppError : public std::exception {
 public:
-    AppError(int number, QString description);
+    AppError(int number, QString description) : number_(number), description_(std::move(description)) {
+        what_ = (QString::number(number_) + u' ' + description_).toStdString();
+    }
     int number() const noexcept { return number_; }
     const QString& description() const noexcept { return description_; }
     const char* what() const noexcept override { return what_.c_str(); }

@@ -1,0 +1,862 @@
+#include "platform/xml.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xpath.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "app/common/error.h"
+
+namespace platform {
+
+namespace xmldetail {
+
+// One libxml2 document and every node that was created for it or detached from it. Detached
+// nodes are kept until the document goes, so handles to them never dangle.
+struct DocHolder {
+    xmlDocPtr doc = nullptr;
+    std::vector<xmlDocPtr> retired;  // earlier contents of a reloaded document
+    std::vector<xmlNodePtr> loose;
+    std::vector<xmlAttrPtr> looseAttrs;
+    QString error;
+
+    DocHolder() {
+        static std::once_flag once;
+        std::call_once(once, [] { xmlInitParser(); });
+        doc = xmlNewDoc(BAD_CAST "1.0");
+    }
+    ~DocHolder() {
+        std::set<xmlNodePtr> freeNodes;
+        for (xmlNodePtr n : loose)
+            if (n->parent == nullptr) freeNodes.insert(n);
+        for (xmlNodePtr n : freeNodes) xmlFreeNode(n);
+        std::set<xmlAttrPtr> freeAttrs;
+        for (xmlAttrPtr a : looseAttrs)
+            if (a->parent == nullptr) freeAttrs.insert(a);
+        for (xmlAttrPtr a : freeAttrs) xmlFreeProp(a);
+        for (xmlDocPtr d : retired) xmlFreeDoc(d);
+        xmlFreeDoc(doc);
+    }
+    DocHolder(const DocHolder&) = delete;
+    DocHolder& operator=(const DocHolder&) = delete;
+};
+
+// The one place that builds node handles.
+struct NodeFactory {
+    static XmlNode make(const std::shared_ptr<DocHolder>& holder, void* node) { return XmlNode(holder, node); }
+};
+
+}  // namespace xmldetail
+
+using xmldetail::DocHolder;
+
+namespace {
+
+xmlNodePtr N(void* p) { return static_cast<xmlNodePtr>(p); }
+
+XmlNode makeNode(const std::shared_ptr<DocHolder>& holder, xmlNodePtr node) {
+    return xmldetail::NodeFactory::make(holder, node);
+}
+
+QString fromXml(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+
+// Takes ownership of a libxml2 string.
+QString takeXml(xmlChar* s) {
+    QString r = fromXml(s);
+    if (s) xmlFree(s);
+    return r;
+}
+
+[[noreturn]] void raise(const QString& description) { throw AppError(Err::InvalidCall, description); }
+[[noreturn]] void raiseNothing() { throw AppError(Err::ObjectNotSet, QStringLiteral("Переменная объекта не задана")); }
+
+QString qualifiedName(const xmlNode* n) {
+    QString local = fromXml(n->name);
+    if (n->ns && n->ns->prefix) return fromXml(n->ns->prefix) + u':' + local;
+    return local;
+}
+
+QString qualifiedAttrName(const xmlAttr* a) {
+    QString local = fromXml(a->name);
+    if (a->ns && a->ns->prefix) return fromXml(a->ns->prefix) + u':' + local;
+    return local;
+}
+
+void validateName(const QString& name) {
+    QByteArray u = name.toUtf8();
+    if (name.isEmpty() || xmlValidateQName(BAD_CAST u.constData(), 0) != 0)
+        raise(QStringLiteral("Недопустимое имя XML: ") + name);
+}
+
+bool isAncestorOrSelf(xmlNodePtr candidate, xmlNodePtr node) {
+    for (xmlNodePtr p = node; p; p = p->parent)
+        if (p == candidate) return true;
+    return false;
+}
+
+// Gives elements and attributes created with a written prefix ("p:name") their namespace
+// once the prefix is declared above them.
+void bindPrefixes(xmlDocPtr doc, xmlNodePtr top) {
+    std::vector<xmlNodePtr> stack{top};
+    while (!stack.empty()) {
+        xmlNodePtr n = stack.back();
+        stack.pop_back();
+        if (n->type != XML_ELEMENT_NODE) continue;
+        auto bind = [&](xmlNodePtr owner, const xmlChar* name, xmlNsPtr* target, bool element) {
+            const char* s = reinterpret_cast<const char*>(name);
+            const char* colon = std::strchr(s, ':');
+            if (*target || !colon) return;
+            QByteArray prefix(s, static_cast<qsizetype>(colon - s));
+            xmlNsPtr ns = xmlSearchNs(doc, owner, BAD_CAST prefix.constData());
+            if (!ns) return;
+            QByteArray local(colon + 1);
+            *target = ns;
+            if (element) xmlNodeSetName(owner, BAD_CAST local.constData());
+            return;
+        };
+        bind(n, n->name, &n->ns, true);
+        for (xmlAttrPtr a = n->properties; a; a = a->next) {
+            const char* s = reinterpret_cast<const char*>(a->name);
+            const char* colon = std::strchr(s, ':');
+            if (a->ns || !colon) continue;
+            QByteArray prefix(s, static_cast<qsizetype>(colon - s));
+            xmlNsPtr ns = xmlSearchNs(doc, n, BAD_CAST prefix.constData());
+            if (!ns) continue;
+            QByteArray local(colon + 1);
+            a->ns = ns;
+            xmlFree(const_cast<xmlChar*>(a->name));
+            a->name = xmlStrdup(BAD_CAST local.constData());
+        }
+        for (xmlNodePtr c = n->children; c; c = c->next) stack.push_back(c);
+    }
+}
+
+// Links an unlinked node under parent before the reference (or last). No merging of text
+// nodes, so the node given stays the node in the tree.
+void linkBefore(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr before) {
+    child->parent = parent;
+    child->doc = parent->doc;
+    if (!before) {
+        child->next = nullptr;
+        child->prev = parent->last;
+        if (parent->last) parent->last->next = child;
+        else parent->children = child;
+        parent->last = child;
+    } else {
+        child->next = before;
+        child->prev = before->prev;
+        if (before->prev) before->prev->next = child;
+        else parent->children = child;
+        before->prev = child;
+    }
+}
+
+void silentXPathError(void*, const xmlError*) {}
+
+}  // namespace
+
+QString xmlSafeText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 && c != 9 && c != 10 && c != 13) continue;
+        if (c == 0xFFFE || c == 0xFFFF) continue;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                out += text[i];
+                out += text[++i];
+            }
+            continue;
+        }
+        if (QChar::isLowSurrogate(c)) continue;
+        out += text[i];
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Name tests as written.
+
+namespace {
+
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_' || c.unicode() > 0x7F; }
+bool isNameChar(QChar c) { return isNameStart(c) || c.isDigit() || c == u'.' || c == u'-'; }
+
+}  // namespace
+
+QString xmlWrittenNamesPath(const QString& path) {
+    enum class Prev { None, Opener, Operator, Other };
+    QString out;
+    Prev prev = Prev::None;
+    const qsizetype n = path.size();
+    qsizetype i = 0;
+    auto peekAfterSpace = [&](qsizetype j) {
+        while (j < n && path[j].isSpace()) ++j;
+        return j;
+    };
+    while (i < n) {
+        const QChar c = path[i];
+        if (c.isSpace()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            qsizetype e = path.indexOf(c, i + 1);
+            if (e < 0) e = n - 1;
+            out += path.mid(i, e - i + 1);
+            i = e + 1;
+            prev = Prev::Other;
+            continue;
+        }
+        if (c.isDigit() || (c == u'.' && i + 1 < n && path[i + 1].isDigit())) {
+            qsizetype s = i;
+            while (i < n && (path[i].isDigit() || path[i] == u'.')) ++i;
+            out += path.mid(s, i - s);
+            prev = Prev::Other;
+            continue;
+        }
+        if (c == u'.') {
+            const bool two = i + 1 < n && path[i + 1] == u'.';
+            out += two ? QStringLiteral("..") : QStringLiteral(".");
+            i += two ? 2 : 1;
+            prev = Prev::Other;
+            continue;
+        }
+        if (c == u'$') {
+            qsizetype s = i++;
+            while (i < n && (isNameChar(path[i]) || path[i] == u':')) ++i;
+            out += path.mid(s, i - s);
+            prev = Prev::Other;
+            continue;
+        }
+        if (c == u'(' || c == u'[' || c == u',' || c == u'@') {
+            out += c;
+            ++i;
+            prev = Prev::Opener;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && path[i + 1] == u':') {
+            out += QStringLiteral("::");
+            i += 2;
+            prev = Prev::Opener;
+            continue;
+        }
+        if (c == u')' || c == u']') {
+            out += c;
+            ++i;
+            prev = Prev::Other;
+            continue;
+        }
+        if (c == u'/' || c == u'|' || c == u'+' || c == u'-' || c == u'=' || c == u'!' || c == u'<' || c == u'>') {
+            qsizetype s = i++;
+            if (i < n && ((c == u'/' && path[i] == u'/') || (c != u'/' && path[i] == u'='))) ++i;
+            out += path.mid(s, i - s);
+            prev = Prev::Operator;
+            continue;
+        }
+        if (c == u'*') {
+            out += c;
+            ++i;
+            prev = prev == Prev::Other ? Prev::Operator : Prev::Other;
+            continue;
+        }
+        if (isNameStart(c)) {
+            qsizetype s = i;
+            while (i < n && isNameChar(path[i])) ++i;
+            bool star = false;
+            if (i + 1 < n && path[i] == u':' && path[i + 1] != u':') {
+                if (path[i + 1] == u'*') {
+                    star = true;
+                    i += 2;
+                } else if (isNameStart(path[i + 1])) {
+                    ++i;
+                    while (i < n && isNameChar(path[i])) ++i;
+                }
+            }
+            const QString name = path.mid(s, i - s);
+            if (prev == Prev::Other) {  // and, or, div, mod
+                out += name;
+                prev = Prev::Operator;
+                continue;
+            }
+            const qsizetype j = peekAfterSpace(i);
+            const bool function = j < n && path[j] == u'(';
+            const bool axis = j + 1 < n && path[j] == u':' && path[j + 1] == u':';
+            if (function || axis) {
+                out += name;
+                prev = Prev::Other;
+                continue;
+            }
+            if (star) out += QStringLiteral("*[starts-with(name(),'%1')]").arg(name.left(name.size() - 1));
+            else out += QStringLiteral("*[name()='%1']").arg(name);
+            prev = Prev::Other;
+            continue;
+        }
+        out += c;  // anything else: let XPath report it
+        ++i;
+        prev = Prev::Other;
+    }
+    return out;
+}
+
+namespace {
+
+QList<XmlNode> selectFrom(const std::shared_ptr<DocHolder>& holder, xmlNodePtr context, const QString& path,
+                          XmlNode (*make)(const std::shared_ptr<DocHolder>&, xmlNodePtr)) {
+    QList<XmlNode> result;
+    const QByteArray expr = xmlWrittenNamesPath(path).toUtf8();
+    xmlXPathContextPtr ctx = xmlXPathNewContext(holder->doc);
+    if (!ctx) raise(QStringLiteral("Недопустимый вызов процедуры или аргумент"));
+    ctx->node = context;
+    ctx->error = reinterpret_cast<xmlStructuredErrorFunc>(silentXPathError);
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(BAD_CAST expr.constData(), ctx);
+    const bool ok = r && r->type == XPATH_NODESET;
+    if (ok && r->nodesetval) {
+        for (int k = 0; k < r->nodesetval->nodeNr; ++k) {
+            xmlNodePtr node = r->nodesetval->nodeTab[k];
+            if (node->type == XML_NAMESPACE_DECL) continue;
+            result.append(make(holder, node));
+        }
+    }
+    if (r) xmlXPathFreeObject(r);
+    xmlXPathFreeContext(ctx);
+    if (!ok) raise(QStringLiteral("Неверный путь XML: ") + path);
+    return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// XmlNode
+
+XmlNode::Kind XmlNode::kind() const {
+    if (!node_) return Kind::Null;
+    switch (N(node_)->type) {
+        case XML_ELEMENT_NODE: return Kind::Element;
+        case XML_ATTRIBUTE_NODE: return Kind::Attribute;
+        case XML_TEXT_NODE: return Kind::Text;
+        case XML_CDATA_SECTION_NODE: return Kind::CData;
+        case XML_COMMENT_NODE: return Kind::Comment;
+        case XML_PI_NODE: return Kind::ProcessingInstruction;
+        case XML_DOCUMENT_NODE: return Kind::Document;
+        default: return Kind::Other;
+    }
+}
+
+void XmlNode::requireElement() const {
+    if (!node_) raiseNothing();
+    if (N(node_)->type != XML_ELEMENT_NODE) raise(QStringLiteral("Узел XML не является элементом"));
+}
+
+QString XmlNode::name() const {
+    if (!node_) return {};
+    xmlNodePtr n = N(node_);
+    switch (n->type) {
+        case XML_ELEMENT_NODE: return qualifiedName(n);
+        case XML_ATTRIBUTE_NODE: return qualifiedAttrName(reinterpret_cast<xmlAttrPtr>(n));
+        case XML_TEXT_NODE: return QStringLiteral("#text");
+        case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+        case XML_COMMENT_NODE: return QStringLiteral("#comment");
+        case XML_DOCUMENT_NODE: return QStringLiteral("#document");
+        default: return fromXml(n->name);
+    }
+}
+
+QString XmlNode::localName() const {
+    if (!node_) return {};
+    QString full = name();
+    if (N(node_)->ns || kind() == Kind::Element || kind() == Kind::Attribute) {
+        qsizetype p = full.indexOf(u':');
+        return p < 0 ? full : full.mid(p + 1);
+    }
+    return full;
+}
+
+QString XmlNode::prefix() const {
+    if (!node_ || (kind() != Kind::Element && kind() != Kind::Attribute)) return {};
+    QString full = name();
+    qsizetype p = full.indexOf(u':');
+    return p < 0 ? QString() : full.left(p);
+}
+
+QString XmlNode::namespaceUri() const {
+    if (!node_) return {};
+    xmlNodePtr n = N(node_);
+    if (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) {
+        if (n->ns) return fromXml(n->ns->href);
+        if (n->type == XML_ELEMENT_NODE && !std::strchr(reinterpret_cast<const char*>(n->name), ':')) {
+            xmlNsPtr def = xmlSearchNs(n->doc, n, nullptr);
+            if (def) return fromXml(def->href);
+        }
+    }
+    return {};
+}
+
+QString XmlNode::text() const {
+    if (!node_) return {};
+    return takeXml(xmlNodeGetContent(N(node_)));
+}
+
+void XmlNode::setText(const QString& text) {
+    if (!node_) raiseNothing();
+    xmlNodePtr n = N(node_);
+    const QByteArray v = xmlSafeText(text).toUtf8();
+    if (n->type == XML_ATTRIBUTE_NODE) {
+        auto* a = reinterpret_cast<xmlAttrPtr>(n);
+        if (a->parent) {
+            xmlSetNsProp(a->parent, a->ns, a->name, BAD_CAST v.constData());
+        } else {
+            if (a->children) xmlFreeNodeList(a->children);
+            a->children = a->last = nullptr;
+            xmlNodePtr t = xmlNewDocText(doc_->doc, BAD_CAST v.constData());
+            t->parent = n;
+            a->children = a->last = t;
+        }
+        return;
+    }
+    if (n->type == XML_ELEMENT_NODE) {
+        while (xmlNodePtr c = n->children) {
+            xmlUnlinkNode(c);
+            doc_->loose.push_back(c);
+        }
+        if (!v.isEmpty()) linkBefore(n, xmlNewDocText(doc_->doc, BAD_CAST v.constData()), nullptr);
+        return;
+    }
+    if (n->type == XML_DOCUMENT_NODE) raise(QStringLiteral("Недопустимый вызов процедуры или аргумент"));
+    xmlNodeSetContentLen(n, nullptr, 0);
+    xmlNodeAddContentLen(n, BAD_CAST v.constData(), static_cast<int>(v.size()));
+}
+
+std::optional<QString> XmlNode::findAttribute(const QString& name) const {
+    if (!node_ || N(node_)->type != XML_ELEMENT_NODE) return std::nullopt;
+    xmlNodePtr n = N(node_);
+    if (name == QStringLiteral("xmlns") || name.startsWith(QStringLiteral("xmlns:"))) {
+        const QString prefix = name.mid(6);
+        for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
+            if (fromXml(ns->prefix) == prefix) return fromXml(ns->href);
+        return std::nullopt;
+    }
+    for (xmlAttrPtr a = n->properties; a; a = a->next)
+        if (qualifiedAttrName(a) == name) return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+    return std::nullopt;
+}
+
+bool XmlNode::hasAttribute(const QString& name) const { return findAttribute(name).has_value(); }
+
+QString XmlNode::attribute(const QString& name, const QString& defaultValue) const {
+    return findAttribute(name).value_or(defaultValue);
+}
+
+void XmlNode::setAttribute(const QString& name, const QString& value) {
+    requireElement();
+    xmlNodePtr n = N(node_);
+    const QByteArray v = xmlSafeText(value).toUtf8();
+    if (name == QStringLiteral("xmlns") || name.startsWith(QStringLiteral("xmlns:"))) {
+        const QByteArray prefix = name.mid(6).toUtf8();
+        if (!prefix.isEmpty()) validateName(name.mid(6));
+        for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
+            if (fromXml(ns->prefix).toUtf8() == prefix) {
+                xmlFree(const_cast<xmlChar*>(ns->href));
+                ns->href = xmlStrdup(BAD_CAST v.constData());
+                return;
+            }
+        }
+        xmlNewNs(n, BAD_CAST v.constData(), prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData());
+        bindPrefixes(n->doc, n);
+        return;
+    }
+    validateName(name);
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        if (qualifiedAttrName(a) == name) {
+            xmlSetNsProp(n, a->ns, a->name, BAD_CAST v.constData());
+            return;
+        }
+    }
+    const qsizetype colon = name.indexOf(u':');
+    if (colon > 0) {
+        const QByteArray prefix = name.left(colon).toUtf8();
+        if (xmlNsPtr ns = xmlSearchNs(n->doc, n, BAD_CAST prefix.constData())) {
+            const QByteArray local = name.mid(colon + 1).toUtf8();
+            xmlSetNsProp(n, ns, BAD_CAST local.constData(), BAD_CAST v.constData());
+            return;
+        }
+    }
+    const QByteArray nm = name.toUtf8();
+    xmlNewProp(n, BAD_CAST nm.constData(), BAD_CAST v.constData());
+}
+
+void XmlNode::removeAttribute(const QString& name) {
+    requireElement();
+    for (xmlAttrPtr a = N(node_)->properties; a; a = a->next) {
+        if (qualifiedAttrName(a) == name) {
+            xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(a));
+            doc_->looseAttrs.push_back(a);
+            return;
+        }
+    }
+    // Namespace declarations stay: elements of the document may refer to them.
+}
+
+QList<std::pair<QString, QString>> XmlNode::attributes() const {
+    QList<std::pair<QString, QString>> out;
+    if (!node_ || N(node_)->type != XML_ELEMENT_NODE) return out;
+    xmlNodePtr n = N(node_);
+    for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
+        out.append({ns->prefix ? QStringLiteral("xmlns:") + fromXml(ns->prefix) : QStringLiteral("xmlns"), fromXml(ns->href)});
+    for (xmlAttrPtr a = n->properties; a; a = a->next)
+        out.append({qualifiedAttrName(a), takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)))});
+    return out;
+}
+
+XmlNode XmlNode::parent() const {
+    if (!node_ || !N(node_)->parent) return {};
+    return XmlNode(doc_, N(node_)->parent);
+}
+
+XmlNode XmlNode::firstChild() const {
+    if (!node_ || N(node_)->type == XML_ATTRIBUTE_NODE || !N(node_)->children) return {};
+    return XmlNode(doc_, N(node_)->children);
+}
+
+XmlNode XmlNode::lastChild() const {
+    if (!node_ || N(node_)->type == XML_ATTRIBUTE_NODE || !N(node_)->last) return {};
+    return XmlNode(doc_, N(node_)->last);
+}
+
+XmlNode XmlNode::nextSibling() const {
+    if (!node_ || N(node_)->type == XML_ATTRIBUTE_NODE || !N(node_)->next) return {};
+    return XmlNode(doc_, N(node_)->next);
+}
+
+XmlNode XmlNode::previousSibling() const {
+    if (!node_ || N(node_)->type == XML_ATTRIBUTE_NODE || !N(node_)->prev) return {};
+    return XmlNode(doc_, N(node_)->prev);
+}
+
+bool XmlNode::hasChildNodes() const { return !firstChild().isNull(); }
+
+QList<XmlNode> XmlNode::childNodes() const {
+    QList<XmlNode> out;
+    for (XmlNode c = firstChild(); c; c = c.nextSibling()) out.append(c);
+    return out;
+}
+
+QList<XmlNode> XmlNode::childElements(const QString& name) const {
+    QList<XmlNode> out;
+    for (XmlNode c = firstChild(); c; c = c.nextSibling())
+        if (c.isElement() && (name.isEmpty() || c.name() == name)) out.append(c);
+    return out;
+}
+
+XmlNode XmlNode::firstChildElement(const QString& name) const {
+    for (XmlNode c = firstChild(); c; c = c.nextSibling())
+        if (c.isElement() && (name.isEmpty() || c.name() == name)) return c;
+    return {};
+}
+
+XmlDocument XmlNode::ownerDocument() const {
+    if (!node_) return XmlDocument(std::shared_ptr<DocHolder>());
+    return XmlDocument(doc_);
+}
+
+XmlNode XmlNode::insertBefore(const XmlNode& child, const XmlNode& reference) {
+    if (!node_ || !child.node_) raiseNothing();
+    xmlNodePtr parent = N(node_);
+    if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE)
+        raise(QStringLiteral("Узел XML не может иметь дочерних узлов"));
+    if (reference.node_ && N(reference.node_)->parent != parent)
+        raise(QStringLiteral("Узел XML не является дочерним"));
+    XmlNode toInsert = child;
+    if (child.doc_ != doc_) toInsert = XmlDocument(doc_).importNode(child, true);
+    xmlNodePtr c = N(toInsert.node_);
+    if (c->type == XML_ATTRIBUTE_NODE || c->type == XML_DOCUMENT_NODE || isAncestorOrSelf(c, parent))
+        raise(QStringLiteral("Узел XML нельзя вставить сюда"));
+    if (parent->type == XML_DOCUMENT_NODE && c->type == XML_ELEMENT_NODE && xmlDocGetRootElement(doc_->doc) &&
+        xmlDocGetRootElement(doc_->doc) != c)
+        raise(QStringLiteral("Документ XML уже имеет корневой элемент"));
+    if (reference.node_ == c) return toInsert;
+    if (c->parent) xmlUnlinkNode(c);
+    else doc_->loose.push_back(c);  // keeps the record even if it came from there
+    linkBefore(parent, c, reference.node_ ? N(reference.node_) : nullptr);
+    if (c->type == XML_ELEMENT_NODE) bindPrefixes(doc_->doc, c);
+    return toInsert;
+}
+
+XmlNode XmlNode::appendChild(const XmlNode& child) { return insertBefore(child, XmlNode()); }
+
+XmlNode XmlNode::replaceChild(const XmlNode& newChild, const XmlNode& oldChild) {
+    if (!node_ || !newChild.node_ || !oldChild.node_) raiseNothing();
+    if (N(oldChild.node_)->parent != N(node_))
+        raise(QStringLiteral("Узел XML не является дочерним"));
+    if (newChild.node_ == oldChild.node_) return oldChild;
+    if (N(node_)->type == XML_DOCUMENT_NODE && N(oldChild.node_)->type == XML_ELEMENT_NODE) {
+        // The document element itself is being replaced.
+        removeChild(oldChild);
+        appendChild(newChild);
+    } else {
+        insertBefore(newChild, oldChild);
+        removeChild(oldChild);
+    }
+    return oldChild;
+}
+
+XmlNode XmlNode::removeChild(const XmlNode& child) {
+    if (!node_ || !child.node_) raiseNothing();
+    xmlNodePtr c = N(child.node_);
+    if (c->parent != N(node_)) raise(QStringLiteral("Узел XML не является дочерним"));
+    xmlUnlinkNode(c);
+    doc_->loose.push_back(c);
+    return child;
+}
+
+XmlNode XmlNode::cloneNode(bool deep) const {
+    if (!node_) raiseNothing();
+    return XmlDocument(doc_).importNode(*this, deep);
+}
+
+XmlNode XmlNode::appendElement(const QString& name) {
+    requireElement();
+    return appendChild(XmlDocument(doc_).createElement(name));
+}
+
+QList<XmlNode> XmlNode::selectNodes(const QString& path) const {
+    if (!node_) raiseNothing();
+    return selectFrom(doc_, N(node_), path, &makeNode);
+}
+
+XmlNode XmlNode::selectSingleNode(const QString& path) const {
+    const QList<XmlNode> all = selectNodes(path);
+    return all.isEmpty() ? XmlNode() : all.first();
+}
+
+QString XmlNode::toString(bool pretty) const {
+    if (!node_) return {};
+    if (N(node_)->type == XML_DOCUMENT_NODE) return XmlDocument(doc_).toString(pretty);
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlNodeDump(buf, doc_->doc, N(node_), 0, pretty ? 1 : 0);
+    QString s = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    xmlBufferFree(buf);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// XmlDocument
+
+XmlDocument::XmlDocument() : d_(std::make_shared<DocHolder>()) {}
+
+namespace {
+
+bool namesEncoding(const QByteArray& bytes) {
+    static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*="));
+    return decl.match(QString::fromLatin1(bytes.left(200))).hasMatch();
+}
+
+bool validUtf8(const QByteArray& bytes) {
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString ignored = dec(bytes);
+    return !dec.hasError();
+}
+
+xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBlanks, QString& error) {
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        error = QStringLiteral("Недостаточно памяти для разбора XML");
+        return nullptr;
+    }
+    // Never the network, never external DTDs or entities (no DTDLOAD, no NOENT); huge-input
+    // limits stay on (no HUGE); errors are collected, not printed.
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (dropBlanks) options |= XML_PARSE_NOBLANKS;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options);
+    if (!doc || !ctxt->wellFormed) {
+        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        QString message = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("неизвестная ошибка");
+        int line = e ? e->line : 0;
+        error = QStringLiteral("Ошибка разбора XML (строка %1): %2").arg(line).arg(message);
+        if (doc) xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    xmlFreeParserCtxt(ctxt);
+    return doc;
+}
+
+}  // namespace
+
+bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& options) {
+    d_->error.clear();
+    QString error;
+    xmlDocPtr doc = nullptr;
+    if (bytes.size() > INT_MAX) {
+        error = QStringLiteral("Файл XML слишком велик");
+    } else if (bytes.trimmed().isEmpty()) {
+        error = QStringLiteral("Документ XML пуст");
+    } else {
+        doc = parseBytes(bytes, nullptr, options.dropBlankText, error);
+        if (!doc && !options.fallbackEncoding.isEmpty() && !namesEncoding(bytes) && !validUtf8(bytes)) {
+            const QByteArray enc = options.fallbackEncoding.toLatin1();
+            QString second;
+            doc = parseBytes(bytes, enc.constData(), options.dropBlankText, second);
+        }
+    }
+    d_->retired.push_back(d_->doc);
+    if (doc) {
+        d_->doc = doc;
+        return true;
+    }
+    d_->doc = xmlNewDoc(BAD_CAST "1.0");
+    d_->error = error;
+    return false;
+}
+
+bool XmlDocument::loadXml(const QString& text, const XmlLoadOptions& options) {
+    // The text is Unicode already: drop a declared encoding so that the UTF-8 bytes are read as such.
+    QString t = text;
+    static const QRegularExpression declEnc(QStringLiteral("^(\\s*<\\?xml[^>]*?)\\s+encoding\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    t.replace(declEnc, QStringLiteral("\\1"));
+    XmlLoadOptions o = options;
+    o.fallbackEncoding.clear();
+    return loadBytes(t.toUtf8(), o);
+}
+
+bool XmlDocument::load(const QString& path, const XmlLoadOptions& options) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        d_->retired.push_back(d_->doc);
+        d_->doc = xmlNewDoc(BAD_CAST "1.0");
+        d_->error = QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    return loadBytes(f.readAll(), options);
+}
+
+QString XmlDocument::errorText() const { return d_ ? d_->error : QString(); }
+
+bool XmlDocument::hasChildNodes() const { return d_ && d_->doc->children != nullptr; }
+
+XmlNode XmlDocument::asNode() const {
+    if (!d_) return {};
+    return makeNode(d_, reinterpret_cast<xmlNodePtr>(d_->doc));
+}
+
+XmlNode XmlDocument::documentElement() const {
+    if (!d_) return {};
+    xmlNodePtr root = xmlDocGetRootElement(d_->doc);
+    return root ? makeNode(d_, root) : XmlNode();
+}
+
+XmlNode XmlDocument::setDocumentElement(const XmlNode& element) {
+    if (!d_ || element.isNull()) raiseNothing();
+    XmlNode e = element;
+    if (e.doc_ != d_) e = importNode(element, true);
+    if (!e.isElement()) raise(QStringLiteral("Узел XML не является элементом"));
+    XmlNode old = documentElement();
+    if (old == e) return e;
+    XmlNode docNode = asNode();
+    if (old) docNode.removeChild(old);
+    return docNode.appendChild(e);
+}
+
+XmlNode XmlDocument::createElement(const QString& name) {
+    if (!d_) raiseNothing();
+    validateName(name);
+    const QByteArray nm = name.toUtf8();
+    xmlNodePtr n = xmlNewDocNode(d_->doc, nullptr, BAD_CAST nm.constData(), nullptr);
+    d_->loose.push_back(n);
+    return makeNode(d_, n);
+}
+
+XmlNode XmlDocument::createTextNode(const QString& text) {
+    if (!d_) raiseNothing();
+    const QByteArray v = xmlSafeText(text).toUtf8();
+    xmlNodePtr n = xmlNewDocText(d_->doc, BAD_CAST v.constData());
+    d_->loose.push_back(n);
+    return makeNode(d_, n);
+}
+
+XmlNode XmlDocument::createComment(const QString& text) {
+    if (!d_) raiseNothing();
+    const QByteArray v = xmlSafeText(text).toUtf8();
+    xmlNodePtr n = xmlNewDocComment(d_->doc, BAD_CAST v.constData());
+    d_->loose.push_back(n);
+    return makeNode(d_, n);
+}
+
+XmlNode XmlDocument::importNode(const XmlNode& node, bool deep) {
+    if (!d_ || node.isNull()) raiseNothing();
+    xmlNodePtr src = N(node.node_);
+    if (src->type == XML_DOCUMENT_NODE || src->type == XML_ATTRIBUTE_NODE)
+        raise(QStringLiteral("Узел XML нельзя скопировать"));
+    xmlNodePtr copy = xmlDocCopyNode(src, d_->doc, deep ? 1 : 2);
+    if (!copy) raise(QStringLiteral("Узел XML нельзя скопировать"));
+    d_->loose.push_back(copy);
+    return makeNode(d_, copy);
+}
+
+QList<XmlNode> XmlDocument::selectNodes(const QString& path) const {
+    if (!d_) raiseNothing();
+    return selectFrom(d_, reinterpret_cast<xmlNodePtr>(d_->doc), path, &makeNode);
+}
+
+XmlNode XmlDocument::selectSingleNode(const QString& path) const {
+    const QList<XmlNode> all = selectNodes(path);
+    return all.isEmpty() ? XmlNode() : all.first();
+}
+
+QByteArray XmlDocument::toBytes(const XmlSaveOptions& options) const {
+    if (!d_) return {};
+    xmlBufferPtr buf = xmlBufferCreate();
+    int flags = XML_SAVE_AS_XML;
+    if (options.pretty) flags |= XML_SAVE_FORMAT;
+    if (!options.declaration) flags |= XML_SAVE_NO_DECL;
+    const QByteArray enc = options.encoding.isEmpty() ? QByteArray("UTF-8") : options.encoding.toLatin1();
+    QByteArray out;
+    if (xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, enc.constData(), flags)) {
+        xmlSaveDoc(ctxt, d_->doc);
+        xmlSaveClose(ctxt);
+        out = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    }
+    xmlBufferFree(buf);
+    const bool byteWise = !enc.toUpper().startsWith("UTF-16") && !enc.toUpper().startsWith("UCS");
+    if (options.crlf && byteWise) {
+        // Text nodes never hold a raw CR (it is written as a reference), so every LF is a line
+        // break or a text LF; a reader turns CR LF back into LF either way.
+        out.replace("\n", "\r\n");
+    }
+    return out;
+}
+
+bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
+    if (!d_) return false;
+    const QByteArray bytes = toBytes(options);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString XmlDocument::toString(bool pretty) const {
+    XmlSaveOptions o;
+    o.declaration = false;
+    o.pretty = pretty;
+    o.crlf = false;
+    QString s = QString::fromUtf8(toBytes(o));
+    while (s.endsWith(u'\n')) s.chop(1);
+    return s;
+}
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#pragma once
+// A small XML document model over libxml2, in the shape the program's readers and writers use:
+// documents, elements, attributes, text, children and path selection.
+//
+// Handles: XmlDocument and XmlNode are cheap handles that share the underlying document, so a
+// node keeps its document alive and copies of a handle refer to the same node. A default
+// XmlNode is "nothing": every query on it answers empty, every change raises AppError 91.
+//
+// Names are always the qualified names as the document writes them ("xs:element",
+// "tns:Parcel", "Setting"). Elements in a default namespace are found by their plain name;
+// callers never deal with namespace URIs. Paths given to selectNodes/selectSingleNode are
+// XPath 1.0 whose name tests compare these written names:
+//     "Setting/Global", "xs:simpleType/xs:restriction", "//xs:enumeration/@value",
+//     "*[@LEVEL]", "Parcel[2]", "../Name", "SubParcel[@Number='1']"
+// An invalid path raises AppError 5.
+//
+// Safety: parsing never touches the network, never loads external DTDs or external entities
+// and never substitutes entities; libxml2's limits on huge input stay in force. Characters that
+// XML 1.0 does not allow (C0 controls other than TAB, LF and CR, U+FFFE, U+FFFF, lone
+// surrogates) are dropped from every text and attribute value that is set, so a saved document
+// is always well-formed.
+//
+// Saving: any encoding libxml2 can convert to (the stored files use "windows-1251"); characters
+// the encoding cannot hold become numeric character references. By default the output is
+// pretty-printed with CR LF line breaks and carries the XML declaration.
+//
+// Not thread-safe: a document and its nodes belong to one thread.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace platform {
+
+namespace xmldetail {
+struct DocHolder;
+struct NodeFactory;
+}
+
+class XmlDocument;
+
+class XmlNode {
+public:
+    enum class Kind { Null, Element, Attribute, Text, CData, Comment, ProcessingInstruction, Document, Other };
+
+    XmlNode() = default;
+
+    bool isNull() const { return node_ == nullptr; }
+    explicit operator bool() const { return node_ != nullptr; }
+    Kind kind() const;
+    bool isElement() const { return kind() == Kind::Element; }
+    // Same node of the same document.
+    bool operator==(const XmlNode& other) const { return node_ == other.node_; }
+
+    // The qualified name as written ("xs:element"); "#text", "#cdata-section", "#comment" for
+    // character nodes; the attribute's written name for attributes.
+    QString name() const;
+    QString localName() const;
+    QString prefix() const;
+    QString namespaceUri() const;
+
+    // The text of the node: for an element all descendant text joined in document order,
+    // for an attribute its value, for a character node its content.
+    QString text() const;
+    // Replaces the element's children (or the character node's content, or the attribute's
+    // value) by the text. Characters XML does not allow are dropped.
+    void setText(const QString& text);
+
+    // Attributes of an element, by written name. Namespace declarations count as attributes
+    // named "xmlns" and "xmlns:p", as in the document text.
+    bool hasAttribute(const QString& name) const;
+    std::optional<QString> findAttribute(const QString& name) const;
+    QString attribute(const QString& name, const QString& defaultValue = QString()) const;
+    // Sets (or replaces) an attribute; "xmlns" and "xmlns:p" declare a namespace.
+    // A prefixed name binds to the namespace in scope when there is one.
+    void setAttribute(const QString& name, const QString& value);
+    void removeAttribute(const QString& name);
+    // Every attribute as (written name, value), namespace declarations first, in document order.
+    QList<std::pair<QString, QString>> attributes() const;
+
+    // Navigation; a missing node answers nothing.
+    XmlNode parent() const;
+    XmlNode firstChild() const;
+    XmlNode lastChild() const;
+    XmlNode nextSibling() const;
+    XmlNode previousSibling() const;
+    bool hasChildNodes() const;
+    QList<XmlNode> childNodes() const;
+    // Child elements only; with a name, those of that written name.
+    QList<XmlNode> childElements(const QString& name = QString()) const;
+    XmlNode firstChildElement(const QString& name = QString()) const;
+    XmlDocument ownerDocument() const;
+
+    // Tree changes. A node of another document is copied (deeply) into this one and the copy is
+    // inserted; the result is always the node that now stands in the tree. A node that is
+    // already in the tree is moved. insertBefore with a null reference appends.
+    XmlNode appendChild(const XmlNode& child);
+    XmlNode insertBefore(const XmlNode& child, const XmlNode& reference);
+    // Puts newChild where oldChild stood; answers the removed oldChild.
+    XmlNode replaceChild(const XmlNode& newChild, const XmlNode& oldChild);
+    // Detaches the child; it stays usable (and can be inserted again) while handles exist.
+    XmlNode removeChild(const XmlNode& child);
+    XmlNode cloneNode(bool deep) const;
+    // Convenience: a new element of the owner document appended as the last child.
+    XmlNode appendElement(const QString& name);
+
+    // Path selection relative to this node (see the file comment).
+    QList<XmlNode> selectNodes(const QString& path) const;
+    XmlNode selectSingleNode(const QString& path) const;
+
+    // The node as XML text (no declaration); pretty adds line breaks (LF) and indentation.
+    QString toString(bool pretty = false) const;
+
+private:
+    friend class XmlDocument;
+    friend struct xmldetail::NodeFactory;
+    XmlNode(std::shared_ptr<xmldetail::DocHolder> doc, void* node) : doc_(std::move(doc)), node_(node) {}
+    void requireElement() const;
+    std::shared_ptr<xmldetail::DocHolder> doc_;
+    void* node_ = nullptr;  // xmlNodePtr
+};
+
+struct XmlLoadOptions {
+    // Drops text nodes of blanks only between elements (indentation), as a DOM does by default.
+    bool dropBlankText = true;
+    // Encoding assumed for a text that names none and is not valid UTF-8 (for instance
+    // "windows-1251" for hand-made settings files). Empty: no second attempt.
+    QString fallbackEncoding;
+};
+
+struct XmlSaveOptions {
+    QString encoding = QStringLiteral("UTF-8");  // named in the declaration too
+    bool declaration = true;
+    bool pretty = true;
+    bool crlf = true;  // CR LF line breaks, as the program's stored files keep them
+};
+
+class XmlDocument {
+public:
+    // A new empty document (no nodes).
+    XmlDocument();
+
+    // Loading replaces the content. On failure the document is left empty, the result is false
+    // and errorText() tells why (in Russian, with the line number).
+    bool load(const QString& path, const XmlLoadOptions& options = {});
+    bool loadXml(const QString& text, const XmlLoadOptions& options = {});
+    bool loadBytes(const QByteArray& bytes, const XmlLoadOptions& options = {});
+    QString errorText() const;
+
+    bool hasChildNodes() const;
+    XmlNode documentElement() const;
+    // Makes the element the document element (replacing any other); answers it.
+    XmlNode setDocumentElement(const XmlNode& element);
+    // A new element of this document, not yet in the tree. A "p:name" binds to the namespace
+    // of prefix p when the element is inserted under an element where p is declared.
+    XmlNode createElement(const QString& name);
+    XmlNode createTextNode(const QString& text);
+    XmlNode createComment(const QString& text);
+    // A copy of a node of any document, not yet in the tree.
+    XmlNode importNode(const XmlNode& node, bool deep = true);
+
+    // Paths relative to the document node ("root/Setting" selects the document element
+    // root's child Setting).
+    QList<XmlNode> selectNodes(const QString& path) const;
+    XmlNode selectSingleNode(const QString& path) const;
+
+    QByteArray toBytes(const XmlSaveOptions& options = {}) const;
+    // Writes atomically (temporary file, then rename); false and errorText() on failure.
+    bool save(const QString& path, const XmlSaveOptions& options = {});
+    // The document as text without declaration; pretty with LF breaks.
+    QString toString(bool pretty = false) const;
+
+    XmlNode asNode() const;
+
+private:
+    friend class XmlNode;
+    explicit XmlDocument(std::shared_ptr<xmldetail::DocHolder> holder) : d_(std::move(holder)) {}
+    std::shared_ptr<xmldetail::DocHolder> d_;
+};
+
+// The text with every character XML 1.0 does not allow removed (C0 controls other than TAB,
+// LF and CR, U+FFFE, U+FFFF, unpaired surrogates).
+QString xmlSafeText(const QString& text);
+
+// Rewrites the name tests of an XPath expression so that they compare the names as written
+// ("p:a/b" becomes "*[name()='p:a']/*[name()='b']"). Used by the selection functions; public
+// for tests.
+QString xmlWrittenNamesPath(const QString& path);
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/common/error.h"
+#include "platform/codec.h"
+#include "platform/xml.h"
+#include "support/test_env.h"
+
+using platform::XmlDocument;
+using platform::XmlNode;
+
+namespace {
+
+const char* kRegistryDoc = R"(<?xml version="1.0" encoding="UTF-8"?>
+<MP xmlns="urn://x-artefacts-rosreestr-ru/outgoing/mp/5" xmlns:Spa="urn://spatial" xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <Package>
+    <Parcel Definition="50:20:1">
+      <Spa:Entity_Spatial EntSys="id1"><Spa:Spatial_Element/><Spa:Spatial_Element/></Spa:Entity_Spatial>
+    </Parcel>
+    <Parcel Definition="50:20:2"><Name>Второй</Name></Parcel>
+  </Package>
+</MP>)";
+
+XmlDocument parsed(const char* text) {
+    XmlDocument d;
+    EXPECT_TRUE(d.loadBytes(QByteArray(text))) << d.errorText().toStdString();
+    return d;
+}
+
+}  // namespace
+
+TEST(XmlPath, NameTestsCompareWrittenNames) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"root/Setting", "*[name()='root']/*[name()='Setting']"},
+        {"xs:simpleType/xs:restriction", "*[name()='xs:simpleType']/*[name()='xs:restriction']"},
+        {"//a[@b='c d']/@Spa:x", "//*[name()='a'][@*[name()='b']='c d']/@*[name()='Spa:x']"},
+        {"a[2]/text()", "*[name()='a'][2]/text()"},
+        {"*[count(b) > 1 and c]", "*[count(*[name()='b']) > 1 and *[name()='c']]"},
+        {"child::p:*", "child::*[starts-with(name(),'p:')]"},
+        {"../Name | .", "../*[name()='Name'] | ."},
+        {"a * 2 div b", "*[name()='a'] * 2 div *[name()='b']"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::xmlWrittenNamesPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(XmlDocument, SelectsByWrittenNamesAcrossDefaultAndPrefixedNamespaces) {
+    XmlDocument d = parsed(kRegistryDoc);
+    XmlNode root = d.documentElement();
+    EXPECT_EQ(root.name(), QStringLiteral("MP"));
+    EXPECT_EQ(root.namespaceUri(), QStringLiteral("urn://x-artefacts-rosreestr-ru/outgoing/mp/5"));
+    EXPECT_EQ(d.selectNodes(QStringLiteral("MP/Package/Parcel")).size(), 2);
+    EXPECT_EQ(root.selectNodes(QStringLiteral("Package/Parcel/Spa:Entity_Spatial/Spa:Spatial_Element")).size(), 2);
+    EXPECT_EQ(root.selectSingleNode(QStringLiteral("//Parcel[@Definition='50:20:2']/Name")).text(), QStringLiteral("Второй"));
+    EXPECT_EQ(root.selectSingleNode(QStringLiteral("Package/Parcel[1]/Spa:Entity_Spatial/@EntSys")).text(), QStringLiteral("id1"));
+    EXPECT_TRUE(root.selectSingleNode(QStringLiteral("Package/Missing")).isNull());
+    // A local name alone does not match a prefixed element: names compare as written.
+    EXPECT_TRUE(root.selectSingleNode(QStringLiteral("//Entity_Spatial")).isNull());
+    EXPECT_EQ(root.attribute(QStringLiteral("xmlns:Spa")), QStringLiteral("urn://spatial"));
+    XmlNode spatial = root.selectSingleNode(QStringLiteral("//Spa:Entity_Spatial"));
+    EXPECT_EQ(spatial.prefix(), QStringLiteral("Spa"));
+    EXPECT_EQ(spatial.localName(), QStringLiteral("Entity_Spatial"));
+    EXPECT_EQ(spatial.parent().attribute(QStringLiteral("Definition")), QStringLiteral("50:20:1"));
+    EXPECT_EQ(root.childElements().size(), 1);
+    EXPECT_EQ(root.firstChildElement().childElements(QStringLiteral("Parcel")).size(), 2);
+    try {
+        root.selectNodes(QStringLiteral("Package/["));
+        ADD_FAILURE() << "an invalid path must raise";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), Err::InvalidCall);
+    }
+}
+
+TEST(XmlDocument, BuildsAndSavesWithEncodingDeclarationAndCrLf) {
+    XmlDocument d;
+    XmlNode root = d.setDocumentElement(d.createElement(QStringLiteral("tns:Root")));
+    root.setAttribute(QStringLiteral("xmlns:tns"), QStringLiteral("urn:t"));
+    root.setAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    EXPECT_EQ(root.namespaceUri(), QStringLiteral("urn:t"));  // bound once declared
+    XmlNode a = root.appendElement(QStringLiteral("tns:Name"));
+    a.setText(QStringLiteral("Участок № 1 \u2116 \u221A & <x> \x01\x1e"));
+    a.setAttribute(QStringLiteral("xsi:type"), QStringLiteral("t\tab\nline"));
+    root.appendElement(QStringLiteral("Empty"));
+
+    platform::XmlSaveOptions o;
+    o.encoding = QStringLiteral("windows-1251");
+    const QByteArray bytes = d.toBytes(o);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<tns:Root")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\n\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_TRUE(bytes.contains(platform::toCp1251(QStringLiteral("Участок № 1"))));
+    EXPECT_TRUE(bytes.contains("&#8730;")) << "a sign outside windows-1251 becomes a character reference";
+    EXPECT_TRUE(bytes.contains("xsi:type=\"t&#9;ab&#10;line\""));
+    EXPECT_FALSE(bytes.contains('\x01'));
+    EXPECT_FALSE(bytes.contains('\x1e'));
+
+    XmlDocument back;
+    ASSERT_TRUE(back.loadBytes(bytes)) << back.errorText().toStdString();
+    XmlNode name = back.selectSingleNode(QStringLiteral("tns:Root/tns:Name"));
+    EXPECT_EQ(name.text(), QStringLiteral("Участок № 1 \u2116 \u221A & <x> "));
+    EXPECT_EQ(name.attribute(QStringLiteral("xsi:type")), QStringLiteral("t\tab\nline"));
+    EXPECT_EQ(name.namespaceUri(), QStringLiteral("urn:t"));
+    EXPECT_EQ(back.documentElement().attributes().size(), 2);
+}
+
+TEST(XmlDocument, TreeChangesKeepHandlesValidAndCopyForeignNodes) {
+    XmlDocument d = parsed("<r><a>1</a><b/><c/></r>");
+    XmlNode r = d.documentElement();
+    XmlNode a = r.firstChildElement(QStringLiteral("a"));
+    XmlNode removed = r.removeChild(a);
+    EXPECT_EQ(removed.text(), QStringLiteral("1"));  // a detached node stays usable
+    r.insertBefore(removed, r.firstChildElement(QStringLiteral("c")));
+    EXPECT_EQ(d.toString(), QStringLiteral("<r><b/><a>1</a><c/></r>"));
+
+    XmlDocument other = parsed("<x><c k=\"v\"><d>текст</d></c></x>");
+    XmlNode foreign = other.documentElement().firstChildElement();
+    XmlNode old = r.firstChildElement(QStringLiteral("c"));
+    r.replaceChild(foreign, old);
+    EXPECT_EQ(d.toString(), QStringLiteral("<r><b/><a>1</a><c k=\"v\"><d>текст</d></c></r>"));
+    EXPECT_EQ(other.toString(), QStringLiteral("<x><c k=\"v\"><d>текст</d></c></x>")) << "the source keeps its node";
+
+    XmlNode t1 = r.appendChild(d.createTextNode(QStringLiteral("x")));
+    XmlNode t2 = r.appendChild(d.createTextNode(QStringLiteral("y")));
+    EXPECT_EQ(t1.text() + t2.text(), QStringLiteral("xy"));
+    a.setText(QStringLiteral("2"));
+    EXPECT_EQ(r.firstChildElement(QStringLiteral("a")).text(), QStringLiteral("2"));
+    EXPECT_THROW(a.appendChild(r), AppError) << "a node cannot go under its own descendant";
+    EXPECT_THROW(XmlNode().setAttribute(QStringLiteral("a"), QStringLiteral("b")), AppError);
+    EXPECT_THROW(d.createElement(QStringLiteral("1bad")), AppError);
+}
+
+TEST(XmlDocument, PrettyOutputIndentsElementsAndReloadsWithoutBlankNodes) {
+    XmlDocument d = parsed("<r>\n   <a>  x  </a>\n   <b/>\n</r>");
+    EXPECT_EQ(d.documentElement().childNodes().size(), 2) << "indentation is not a node";
+    EXPECT_EQ(d.documentElement().firstChild().text(), QStringLiteral("  x  "));
+    d.documentElement().appendElement(QStringLiteral("c"));
+    EXPECT_EQ(d.toString(true), QStringLiteral("<r>\n  <a>  x  </a>\n  <b/>\n  <c/>\n</r>"));
+}
+
+TEST(XmlDocument, ExternalEntitiesAndDtdsAreNeitherFetchedNorExpanded) {
+    testing_support::TempHome home;
+    const QString secret = home.file(QStringLiteral("secret.txt"));
+    testing_support::WriteBytes(secret, "TOP-SECRET");
+    const QString dtd = home.file(QStringLiteral("ext.dtd"));
+    testing_support::WriteBytes(dtd, "<!ENTITY fromdtd \"DTD-LOADED\">");
+    const QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() +
+                            "\" [\n<!ENTITY file SYSTEM \"file://" + secret.toUtf8() +
+                            "\">\n<!ENTITY net SYSTEM \"http://127.0.0.1:9/x\">\n]>\n<r><a>&file;</a><b>&net;</b></r>";
+    XmlDocument d;
+    ASSERT_TRUE(d.loadBytes(text)) << d.errorText().toStdString();
+    EXPECT_EQ(d.documentElement().childElements().size(), 2);
+    const QString all = d.documentElement().text();
+    EXPECT_FALSE(all.contains(QStringLiteral("TOP-SECRET")));
+    EXPECT_FALSE(d.toString().contains(QStringLiteral("TOP-SECRET")));
+    XmlDocument d2;
+    d2.loadBytes("<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() + "\"><r>&fromdtd;</r>");
+    EXPECT_FALSE(d2.toString().contains(QStringLiteral("DTD-LOADED")));
+}
+
+TEST(XmlDocument, LoadFailuresLeaveAnEmptyDocumentAndSayWhy) {
+    XmlDocument d = parsed("<r/>");
+    EXPECT_FALSE(d.loadBytes("this is not xml"));
+    EXPECT_FALSE(d.hasChildNodes());
+    EXPECT_TRUE(d.errorText().contains(QStringLiteral("строка 1"))) << d.errorText().toStdString();
+    EXPECT_FALSE(d.loadBytes(""));
+    EXPECT_FALSE(d.load(QStringLiteral("/nonexistent/file.xml")));
+
+    // A file without declaration in windows-1251 is read with the fallback encoding.
+    const QByteArray cp = "<r a=\"" + platform::toCp1251(QStringLiteral("Ёлка")) + "\"/>";
+    EXPECT_FALSE(d.loadBytes(cp));
+    platform::XmlLoadOptions o;
+    o.fallbackEncoding = QStringLiteral("windows-1251");
+    ASSERT_TRUE(d.loadBytes(cp, o));
+    EXPECT_EQ(d.documentElement().attribute(QStringLiteral("a")), QStringLiteral("Ёлка"));
+    ASSERT_TRUE(d.loadXml(QStringLiteral("<?xml version='1.0' encoding='windows-1251'?><r>Ёж</r>")));
+    EXPECT_EQ(d.documentElement().text(), QStringLiteral("Ёж"));
+}
+
+TEST(XmlDocument, SaveIsAtomicAndReportsFailure) {
+    testing_support::TempHome home;
+    XmlDocument d = parsed("<r/>");
+    const QString path = home.file(QStringLiteral("out.xml"));
+    ASSERT_TRUE(d.save(path));
+    EXPECT_EQ(testing_support::ReadBytes(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r/>\r\n"));
+    EXPECT_FALSE(d.save(home.file(QStringLiteral("missing/out.xml"))));
+    EXPECT_FALSE(d.errorText().isEmpty());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
+}
