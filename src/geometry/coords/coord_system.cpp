@@ -25,16 +25,16 @@ void tavCoordZone::Import(const coordsxml::Element& element) {
     Number = Servis::ToByte(coordsxml::GetAttr(element, QStringLiteral("Number"), QStringLiteral("1")));
     ID = coordsxml::GetAttr(element, QStringLiteral("ID"), QStringLiteral("ID0"));
     objWGSconvert = std::make_shared<tavWGSconvert>();
-    coordsxml::Element wgs = element.firstChild(QStringLiteral("WGSconvert"));
+    coordsxml::Element wgs = element.firstChildElement(QStringLiteral("WGSconvert"));
     if (!wgs.isNull()) objWGSconvert->ImportEl(wgs);
 }
 
 coordsxml::Element tavCoordZone::Save() {
-    coordsxml::Element el = coordsxml::Element::Create(QStringLiteral("Zone"));
+    coordsxml::Element el = coordsxml::NewElement(QStringLiteral("Zone"));
     coordsxml::SetAttr(el, QStringLiteral("Number"), QString::number(Number));
     ID = ID.isEmpty() ? QStringLiteral("ID0") : Servis::RemoveSpaces(Servis::CleanString(ID, 255));
     coordsxml::SetAttr(el, QStringLiteral("ID"), ID);
-    if (objWGSconvert) el.append(objWGSconvert->SaveEL());
+    if (objWGSconvert) el.appendChild(objWGSconvert->SaveEL());
     return el;
 }
 
@@ -76,8 +76,8 @@ void tavCoordSystem::Import(const coordsxml::Element& element) {
     if (!Servis::TryStrToDbl(regionDefault, number)) regionDefault = QStringLiteral("50");
     Region = coordsxml::GetAttr(element, QStringLiteral("Region"), regionDefault);
     AdditionalInfo = coordsxml::GetAttr(element, QStringLiteral("AdditionalInfo"), QString());
-    coordsxml::Element zones = element.firstChild(QStringLiteral("Zones"));
-    for (const coordsxml::Element& child : zones.children()) {
+    coordsxml::Element zones = element.firstChildElement(QStringLiteral("Zones"));
+    for (const coordsxml::Element& child : zones.childElements()) {
         auto zone = std::make_shared<tavCoordZone>();
         zone->Import(child);
         collZones.Add(zone);
@@ -85,14 +85,13 @@ void tavCoordSystem::Import(const coordsxml::Element& element) {
 }
 
 coordsxml::Element tavCoordSystem::Save() {
-    coordsxml::Element el = coordsxml::Element::Create(QStringLiteral("CoordSystem"));
+    coordsxml::Element el = coordsxml::NewElement(QStringLiteral("CoordSystem"));
     coordsxml::SetAttr(el, QStringLiteral("Name"), Name);
     coordsxml::SetAttr(el, QStringLiteral("Region"), Region);
     coordsxml::SetAttr(el, QStringLiteral("AdditionalInfo"), AdditionalInfo);
     if (!collZones.isEmpty()) {
-        coordsxml::Element zones = coordsxml::Element::Create(QStringLiteral("Zones"));
-        for (const auto& zone : collZones) zones.append(zone->Save());
-        el.append(zones);
+        coordsxml::Element zones = el.appendElement(QStringLiteral("Zones"));
+        for (const auto& zone : collZones) zones.appendChild(zone->Save());
     }
     return el;
 }
@@ -136,7 +135,7 @@ std::shared_ptr<tavCoordSystem> tavCoordSystem::Find(const CoordSystemList& syst
 
 CoordSystemList ImportCoordSystems(const coordsxml::Element& section, QStringList* errors) {
     CoordSystemList systems;
-    for (const coordsxml::Element& child : section.children()) {
+    for (const coordsxml::Element& child : section.childElements()) {
         auto system = std::make_shared<tavCoordSystem>();
         try {
             system->Import(child);
@@ -152,7 +151,7 @@ CoordSystemList ImportCoordSystems(const coordsxml::Element& section, QStringLis
 }
 
 coordsxml::Element SaveCoordSystemsElement(const CoordSystemList& systems) {
-    coordsxml::Element el = coordsxml::Element::Create(QStringLiteral("CoordSystems"));
-    for (const auto& system : systems) el.append(system->Save());
+    coordsxml::Element el = coordsxml::NewElement(QStringLiteral("CoordSystems"));
+    for (const auto& system : systems) el.appendChild(system->Save());
     return el;
 }

@@ -97,7 +97,7 @@ void tavWGSconvert::ImportEl(const coordsxml::Element& element) {
 }
 
 coordsxml::Element tavWGSconvert::SaveEL() const {
-    coordsxml::Element el = coordsxml::Element::Create(QStringLiteral("WGSconvert"));
+    coordsxml::Element el = coordsxml::NewElement(QStringLiteral("WGSconvert"));
     for (const FieldDef& f : kFields) coordsxml::SetAttr(el, u'w' + QString::fromLatin1(f.name), this->*f.field);
     return el;
 }

@@ -53,7 +53,7 @@ void expectSameSet(const tavWGSconvert& a, const tavWGSconvert& b) {
 // The list as Setting.xml keeps it, written and parsed again.
 CoordSystemList roundTrip(const CoordSystemList& systems, QStringList* errors = nullptr) {
     QString xml = SaveCoordSystemsElement(systems).toString();
-    return ImportCoordSystems(coordsxml::Element::Parse(xml), errors);
+    return ImportCoordSystems(coordsxml::ParseElement(xml), errors);
 }
 
 }  // namespace
@@ -93,16 +93,16 @@ TEST(CoordSystem, NonNumericValueFailsThatSystemOnly) {
     list.Add(first);
     list.Add(second);
     list.Add(third);
-    QString xml = SaveCoordSystemsElement(list).toString();
+    coordsxml::Element section = SaveCoordSystemsElement(list);
     // A parameter of the second system's second zone, then the zone number of the third.
-    int at = xml.indexOf(QStringLiteral("МСК-77"));
-    at = xml.indexOf(QStringLiteral("wlon0=\""), xml.indexOf(QStringLiteral("Number=\"2\""), at));
-    xml.replace(at + 7, 2, QStringLiteral("3x"));
-    xml.replace(xml.indexOf(QStringLiteral("Number=\"1\""), xml.indexOf(QStringLiteral("МСК-23"))), 10,
-                QStringLiteral("Number=\"один\""));
-
+    QList<coordsxml::Element> systems = section.childElements();
+    systems[1].firstChildElement(QStringLiteral("Zones")).childElements()[1].firstChildElement(QStringLiteral("WGSconvert"))
+        .setAttribute(QStringLiteral("wlon0"), QStringLiteral("3x,5"));
+    systems[2].firstChildElement(QStringLiteral("Zones")).childElements()[0].setAttribute(QStringLiteral("Number"),
+                                                                                        QStringLiteral("один"));
+    section = coordsxml::ParseElement(section.toString());
     QStringList errors;
-    CoordSystemList back = ImportCoordSystems(coordsxml::Element::Parse(xml), &errors);
+    CoordSystemList back = ImportCoordSystems(section, &errors);
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(back.Item(1)->Name, QStringLiteral("МСК-50"));
     EXPECT_EQ(back.Item(1)->collZones.Count(), 2);
@@ -112,13 +112,13 @@ TEST(CoordSystem, NonNumericValueFailsThatSystemOnly) {
 
     // The reader of one system raises the conversion error with the zones before it kept.
     tavCoordSystem partial;
-    coordsxml::Element el = coordsxml::Element::Parse(xml).children().at(1);
+    coordsxml::Element el = section.childElements().at(1);
     EXPECT_THROW(partial.Import(el), AppError);
     EXPECT_EQ(partial.collZones.Count(), 1);
 }
 
 TEST(CoordSystem, MissingAttributesReadAsTheirDefaults) {
-    auto list = ImportCoordSystems(coordsxml::Element::Parse(QStringLiteral(
+    auto list = ImportCoordSystems(coordsxml::ParseElement(QStringLiteral(
         "<CoordSystems><CoordSystem/><CoordSystem Name=\"МСК-77\"/><CoordSystem Name=\"Местная\"/>"
         "<CoordSystem Name=\"МСК-05\"><Zones><Zone/><Z Number=\"0\" ID=\"a b\"/></Zones></CoordSystem>"
         "</CoordSystems>")));
@@ -145,7 +145,7 @@ TEST(CoordSystem, SaveLeavesOutEmptyValuesAndCleansTheZoneId) {
     coordsxml::Element el = s.Save();
     EXPECT_FALSE(el.hasAttribute(QStringLiteral("Name")));
     EXPECT_FALSE(el.hasAttribute(QStringLiteral("Region")));
-    EXPECT_TRUE(el.firstChild(QStringLiteral("Zones")).isNull());
+    EXPECT_TRUE(el.firstChildElement(QStringLiteral("Zones")).isNull());
 
     struct Case {
         QString id;
@@ -163,9 +163,9 @@ TEST(CoordSystem, SaveLeavesOutEmptyValuesAndCleansTheZoneId) {
         EXPECT_EQ(z.ID, c.stored);
         EXPECT_EQ(ze.hasAttribute(QStringLiteral("ID")), c.written);
         EXPECT_EQ(ze.attribute(QStringLiteral("Number")), QStringLiteral("1"));
-        EXPECT_TRUE(ze.firstChild(QStringLiteral("WGSconvert")).isNull());
+        EXPECT_TRUE(ze.firstChildElement(QStringLiteral("WGSconvert")).isNull());
         tavCoordZone back;
-        back.Import(coordsxml::Element::Parse(ze.toString()));
+        back.Import(coordsxml::ParseElement(ze.toString()));
         EXPECT_EQ(back.ID, c.written ? c.stored : QStringLiteral("ID0"));
     }
 }

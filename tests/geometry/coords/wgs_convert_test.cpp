@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-coordsxml::Element parse(const char* xml) { return coordsxml::Element::Parse(QString::fromUtf8(xml)); }
+coordsxml::Element parse(const char* xml) { return coordsxml::ParseElement(QString::fromUtf8(xml)); }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ TEST(WgsConvert, ElementCarriesAll22FieldsAndReadsBackInEitherLocale) {
         // The text of the other locale must read too.
         Servis::startup().DecimalSeparator = QString::fromLatin1(*sep == ',' ? "." : ",");
         tavWGSconvert r;
-        r.ImportEl(coordsxml::Element::Parse(el.toString()));
+        r.ImportEl(coordsxml::ParseElement(el.toString()));
         for (auto f : {&tavWGSconvert::aP, &tavWGSconvert::alP, &tavWGSconvert::aW, &tavWGSconvert::alW,
                        &tavWGSconvert::dx, &tavWGSconvert::dy, &tavWGSconvert::dZ, &tavWGSconvert::wx,
                        &tavWGSconvert::wy, &tavWGSconvert::wz, &tavWGSconvert::ms, &tavWGSconvert::FN,
