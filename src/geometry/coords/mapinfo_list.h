@@ -1,0 +1,33 @@
+#pragma once
+// The list of ready parameter sets of the regions' local coordinate systems, kept in the line
+// format of MapInfo's projection list ("Settings\add2mapinfow.txt" in the program folder,
+// Windows-1251), and the registry that finds a set by region and zone.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "app/common/collection.h"
+#include "geometry/coords/tav_collection.h"
+#include "geometry/coords/wgs_convert.h"
+
+namespace tavCoordinatesConvert {
+
+using MapInfoGroup = tavCollection<tavWGSconvert>;
+using MapInfoGroups = OrderedCollection<std::shared_ptr<MapInfoGroup>>;
+
+// Reads the list into its groups, in file order, and registers the sets of the registering
+// groups under "region_zone" (the first set of a key stays). An empty path means the default
+// file and the variable receives its path. A missing or empty file gives nothing and keeps the
+// registry; a line that cannot be read shows its message and gives nothing.
+std::optional<MapInfoGroups> LoadMapInfoList(QString& path);
+// The registered set of a region and zone, or nullptr.
+std::shared_ptr<tavWGSconvert> GetMapInfoConvert(quint8 bytRegion, quint8 bytZone);
+
+// MapInfo's code of the set's local ellipsoid: 3 Krassovsky, 10 Bessel 1841, 52 PZ-90,
+// 28 WGS-84, 0 GRS-80; -1 when the ellipsoid is none of these.
+int MapInfoEllipsoidCode(const tavWGSconvert& set);
+// Sets the local ellipsoid of a MapInfo code; any code not listed above means Krassovsky.
+void SetMapInfoEllipsoid(tavWGSconvert& set, int code);
+
+}  // namespace tavCoordinatesConvert

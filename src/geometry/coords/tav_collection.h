@@ -1,0 +1,13 @@
+#pragma once
+// A keyed group: a title and its items in order.
+
+#include <QString>
+#include <memory>
+
+#include "app/common/collection.h"
+
+template <class T>
+struct tavCollection {
+    QString Key;
+    OrderedCollection<std::shared_ptr<T>> objCollection;
+};
