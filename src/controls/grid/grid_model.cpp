@@ -176,7 +176,7 @@ void GridModel::setRangeText(int row1, int col1, int row2, int col2, const QStri
             int c = col1;
             for (QStringView cell : line.tokenize(kTab)) {
                 if (c > col2) break;
-                if (cells.size() <= c) cells.resize(c + 1);
+                if (cells.size() <= c) cells.resize(cols_);
                 cells[c] = cell.toString();
                 ++c;
             }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <string>
 
 #include "app/common/state.h"
 #include "controls/grid/grid_control.h"
@@ -141,7 +142,10 @@ TEST_P(GridAutoText, ANewRowTakesItsFirstCellFromTheRowAbove) {
 INSTANTIATE_TEST_SUITE_P(Cases, GridAutoText,
                          testing::Values(AutoTextCase{1, u"н05", u"н6"}, AutoTextCase{1, u"1.5", u"1.6"},
                                          AutoTextCase{1, u"12", u"13"}, AutoTextCase{1, u"abc", u""},
-                                         AutoTextCase{2, u"abc", u"z"}, AutoTextCase{0, u"7", u""}));
+                                         AutoTextCase{2, u"abc", u"z"}, AutoTextCase{0, u"7", u""}),
+                         [](const testing::TestParamInfo<AutoTextCase>& info) {
+                             return "Mode" + std::to_string(info.param.mode) + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(GridEditing, NoNewRowNextToAnEmptyRowOrInAFixedTable) {
     tavGrid g;
