@@ -1,0 +1,300 @@
+#pragma once
+// The editable grid of the dialogs: one widget with two flavours, tavGrid (own in-place text
+// and list editors, the Down-key row timer, wheel scrolling by rows) and tavGrid2 (the table's
+// own cell editor, Boolean check columns, row objects, appending fills). Cells are addressed
+// (row, column) from 0; row 0 is the header row unless RowNoHead removed it, column 0 the
+// narrow row-header column, so data begin at (1, 1). Widths and heights are in twips.
+//
+// Hosts configure the grid at load time (FormatString or Cols, ColsWidthArr, FormatColumn,
+// flags, then NoAddNew and NoResizing for a fixed table), fill it from grid text (Clip: cells
+// by TAB, rows by CR) and read it back (Clip2). The grid tells the host about the user's edits
+// through five signals, named after the events: BeforeChange, Click, BeforeRemoveItem,
+// LostFocusMy and SaveToKatalog.
+//
+// Every member that can fail shows the grid's error box, a prefix naming the member followed by
+// the error's description and number ("Ошибка: (FTMg)Индекс вне допустимого диапазона(9)"),
+// through the platform layer, and then ends; a getter then gives 0, the empty text or false.
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "app/common/array2d.h"
+#include "app/common/collection.h"
+#include "controls/grid/grid_model.h"
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QTimer;
+class tavPolygon;
+
+// The format of a column: its code and the text new rows receive in it.
+struct ColFormat {
+    quint8 Format = 0;  // 0 text, 1 number, 2 list, 3 numeric list, 4 check, 6 file, 7 date
+    QString DefaultValue;
+};
+
+// The item list of a list column; the grid keeps the host's own list, so items the host adds
+// later are offered at the next reload.
+using GridCboList = std::shared_ptr<OrderedCollection<QString>>;
+
+class GridControl : public QWidget {
+    Q_OBJECT
+public:
+    enum class Flavour { Grid, Grid2 };
+    ~GridControl() override;
+
+    // --- editing (both) ---
+    // Starts editing the current cell as if the character KeyAscii (ANSI code page) was typed;
+    // 32 stands for a double-click; 13 and 27 do nothing.
+    void FGEdit(qint16 KeyAscii);
+    // True when column 1 of the row is blank; with Delete an empty row is removed (or emptied
+    // when it is the only data row). RowNumber 0 means the current row in a grid with a header;
+    // the row looked at is written to *resolvedRow.
+    bool IsRowEmpty(bool Delete = false, qint32 RowNumber = 0, qint32* resolvedRow = nullptr);
+
+    // --- content and text exchange ---
+    QString Clip2(bool All = true);
+    QString Clip3(qint32 rStart = 0, qint32 cStart = 0, qint32 rEnd = 0, qint32 cEnd = 0);
+    QString TextMatrix(qint32 Row, qint32 Col);
+    void TextMatrix(qint32 Row, qint32 Col, const QString& strValue);
+    double TextMatrixDouble(qint32 Row, qint32 Col);
+    QString RowText(qint32 Row);
+    bool CellEmpty(qint32 Row, qint32 Col);
+    void SelectRow(qint32 Index, qint32 iCol = 0);
+    void Remove(qint32 Index = 0);
+    void Clear();
+    QString Filter();
+    void Filter(const QString& vData);
+
+    // --- structure and appearance ---
+    qint32 Row();
+    void Row(qint32 lngRow);
+    qint32 Rows();
+    void Rows(qint32 lngRows);
+    qint32 Cols();
+    void Cols(qint32 Count);
+    qint32 RowSel();
+    void RowSel(qint32 Value);
+    qint32 Col() const { return col_; }
+    qint32 ColSel() const { return colSel_; }
+    qint32 TopRow() const;
+    void TopRow(qint32 lngValue);
+    qint32 SelectionMode() const { return selectionMode_; }
+    void SelectionMode(qint32 lngValue);
+    void RowNoHead(bool Value);
+    QString FormatString();
+    void FormatString(const QString& vData);
+    void ColAlignment(qint32 ColIndex, quint8 Align);
+    void CellAlignment(qint32 Row, qint32 Col, qint32 Alignment);
+    qint32 ColWidth(qint32 Index);
+    void ColWidth(qint32 Index, qint32 Width);
+    void ColsWidthArr(const QVariantList& ArrayWidth);
+    void RowHeightArr(const QVariantList& ArrayHeight);
+    qint16 RowHeight(qint32 Row) const;
+    void RowHeight(qint32 Row, qint16 intHeight);
+    void RowUnvisible(qint32 Row);
+    void Merge(qint32 rowStart, qint32 RowEnd, qint32 colStart, qint32 ColEnd, const QString& Value);
+    void NoAddNew();
+    void NoResizing();
+    void NoDelete(bool Value) { blnNoDelete = Value; }
+    void IsConfirm(bool Value) { blnIsConfirm = Value; }
+    void TypeFG(quint8 Value) { bytTypeFG = Value; }
+    void AutoText(quint8 Value) { bytAutoText = Value; }
+    void BackColor(qint32 Value);
+    bool Enabled();
+    void Enabled(bool Value);
+    void ToolTipTextFG(const QString& Value);
+    void EnabledFG(bool Value);
+    QFont Font() const;
+    void Font(const QFont& Value);
+    double FontSize() const;
+    void FontSize(double Value);
+
+    // --- column formats, lists, typed cells ---
+    void FormatColumn(qint32 Index, qint32 Format, const QString& DefaultValue = QString());
+    // Grid: IsStyleCombo and IsImages are not used. Grid2: the column's list as "|"-joined items.
+    void CollCboListUpdate(const QString& strCol, const GridCboList& collData, qint32 intResize = 0,
+                           bool IsStyleCombo = false, bool IsImages = false);
+    void ColSelValue(quint8 Col, const QString& strValue);
+
+    // --- clipboard and row copy, column meanings ---
+    QString RowsCopy();
+    void RowPaste(const QString& strClip, qint32 lngRow);
+    bool ShowMnuCopy() const { return blnShowMnuCopy; }
+    void ShowMnuCopy(bool blnValue) { blnShowMnuCopy = blnValue; }
+    void ShowMnuToKatalog(bool blnValue) { blnShowMnuToKatalog = blnValue; }
+    QString ToKatalog() const { return strToKatalog; }
+    QString ColsData();
+    void ColsData(const QString& strData);
+    bool IsLatLon();
+    std::shared_ptr<tavPolygon> Polygon();
+
+    // One-call configuration: header row, columns, content, widths, an optional list column,
+    // the copy menu and the tooltip.
+    void Start(const QString& strClip, qint32 lngCols, const QVariantList& arrWidth, const QString& strToolTipText,
+               bool blnRowNoHead = false, bool blnShowMnuCopy = false, qint32 lngCboNumber = 0,
+               quint8 bytCboStyleValue = 0, const GridCboList& collCbo = nullptr, qint16 intResize = 0);
+
+    // The format of a column (ColFormats has one record more than there are columns).
+    ColFormat ColumnFormat(qint32 Index) const;
+    // The inner table, its model and, in tavGrid, the in-place editors (for hosts and tests).
+    QTableView* fg() const { return fg_; }
+    grid::GridModel* model() const { return model_; }
+    QLineEdit* txtEdit() const { return txtEdit_; }
+    QComboBox* cboEdit() const { return cboEdit_; }
+
+signals:
+    void BeforeChange();
+    void Click(quint8 Col, qint32 Row, qint16 Button, float X, float Y);
+    void BeforeRemoveItem(qint32& RowIndex);
+    void LostFocusMy();
+    void SaveToKatalog();
+
+protected:
+    GridControl(Flavour flavour, QWidget* parent);
+    bool isGrid2() const { return flavour_ == Flavour::Grid2; }
+
+    // Moves the current cell; internal moves of the content setters skip the cell-enter handling.
+    void moveTo(qint32 row, qint32 col, bool handling = true);
+    // Fills the grid from grid text; add (second grid only) appends to the rows there.
+    void fillFromText(QString strClip, qint32 lngRows, qint32 lngCols, bool blnFixColSel, bool blnCleanIsEmpty,
+                      bool blnAdd);
+    // The one trap of every member: runs body, and on an error shows the box with prefix.
+    bool trap(const QString& prefix, const std::function<void()>& body);
+
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // tavGrid: wheel turns scroll by whole rows (+1 away from the user).
+    void wheelRows(qint16 Wheel);
+    bool wordWrap() const;
+    void wordWrap(bool on);
+
+    // Shared state of both flavours.
+    qint32 lngPrevRow = 0;
+    qint32 lngEditRow = 0, lngEditCol = 0;
+    bool blnAddNew = true;
+    bool blnIsConfirm = false;
+    bool blnNoDelete = false;
+    quint8 bytTypeFG = 0;
+    QList<ColFormat> ColFormats;
+    qint32 lngMouseCol = 0;
+    Array2D arrCboList2;
+    std::unique_ptr<OrderedCollection<GridCboList>> collCboLists;
+    quint8 bytCboStyle = 0;
+    double dblLastRowTime = 0;
+    QString strFilter;
+    bool blnShowMnuCopy = false;
+    bool blnShowMnuToKatalog = false;
+    QString strToKatalog;
+    bool blnEditorFocus = false;
+    quint8 bytAutoText = 0;
+    bool blnCheckValue = false;
+    QString strCellBefore;
+
+private:
+    // Internal operations.
+    bool CommitEdit();
+    void NextCell();
+    void AddNewRow(qint32 RowNumber);
+    void ToggleCheck(qint32 Row, qint32 Col);
+    void ReadCheckValue(qint32 Row, qint32 Col);
+    void SelectDataArea(bool blnFixColSel);
+    void RemoveRow(qint32 Row);
+    void SetColsDefault(qint32 intWidth);
+    bool IsCboTextInList();
+    void LoadColumnList(qint32 intResize);
+
+    // The cell-leave and cell-enter handling of the current cell.
+    void leaveCell();
+    void enterCell();
+    void cellChangeSteps();
+    void setSelectionEnd(qint32 rowSel, qint32 colSel);
+    void syncView();
+    void onViewCurrentChanged();
+    void onScroll();
+    void onTimer();
+    void openEditor(QWidget* editor, const QString& typed, bool selectAll);
+    void hideEditors();
+    void editorKeyDown(QWidget* editor, QKeyEvent* key, bool& consumed);
+    bool gridKeyDown(QKeyEvent* key);
+    void mouseReleased(QMouseEvent* event, bool onHeader);
+    void cboPicked(int index);
+    void grid2AfterEdit(qint32 row, qint32 col, const QString& before);
+    void editKey(qint16 keyAscii, const QString& typed);
+    // Keys in tavGrid2's cell editor: 0 left to the editor, 1 Enter, 2 Down on the last row.
+    int grid2EditorKey(QKeyEvent* key);
+    void grid2EditorDone(int action);
+    QString captionOf(int meaning) const;
+    friend class GridItemDelegate;
+
+    // Structural changes of the table; the view's own reaction to them is not a move of the user.
+    void clampCurrent();
+    void structRows(int count);
+    void structCols(int count);
+    void structFixedRows(int count);
+    void structInsertRow(int at, const QString& tabText = QString());
+    void structRemoveRow(int row);
+
+    // Sizes on the screen.
+    void applyColumnWidth(qint32 col);
+    void applyRowHeight(qint32 row);
+    void applyHeaderLayout();
+    void applyAllSizes();
+    void applySpans(qint32 row);
+    double koef() const;
+    void checkRow(qint32 row) const;
+    void checkCell(qint32 row, qint32 col) const;
+    void resizeColFormats();
+    QWidget* focusGrid() const;
+
+    Flavour flavour_;
+    grid::GridModel* model_ = nullptr;
+    QTableView* fg_ = nullptr;
+    QLineEdit* txtEdit_ = nullptr;
+    QComboBox* cboEdit_ = nullptr;
+    QTimer* TimerG = nullptr;
+    qint32 row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+    qint32 selectionMode_ = 0;
+    QString formatString_;
+    qint32 rowsWithHeight_ = 0;
+    bool syncing_ = false;
+    bool inCommit_ = false;
+    bool downPressed_ = false;
+    bool highlight_ = true;
+    QColor foreColor_;
+};
+
+// The grid on most dialogs.
+class tavGrid : public GridControl {
+    Q_OBJECT
+public:
+    explicit tavGrid(QWidget* parent = nullptr);
+    void Clip(const QString& strClip, qint32 lngRows = 0, qint32 lngCols = 0, bool blnFixColSel = false,
+              bool blnCleanIsEmpty = false);
+    QComboBox* GetCboList() const { return cboEdit(); }
+    void CboList2(const QString& strData);
+    void CboStyle(quint8 vData) { bytCboStyle = vData; }
+    bool WordWrap() const { return wordWrap(); }
+    void WordWrap(bool blnValue) { wordWrap(blnValue); }
+    void MouseWheel(qint16 Wheel);
+};
+
+// The grid of the coordinate editor and the area-error dialog.
+class tavGrid2 : public GridControl {
+    Q_OBJECT
+public:
+    explicit tavGrid2(QWidget* parent = nullptr);
+    void Clip(const QString& strClip, qint32 lngRows = 0, qint32 lngCols = 0, bool blnFixColSel = false,
+              bool blnCleanIsEmpty = false, bool blnAdd = false);
+    bool TextMatrixBoolean(qint32 Row, qint32 Col);
+    std::shared_ptr<void> RowData(qint32 Row);
+    void RowData(qint32 Row, std::shared_ptr<void> objValue);
+};

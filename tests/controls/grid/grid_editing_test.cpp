@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <string>
+
+#include "app/common/state.h"
+#include "controls/grid/grid_control.h"
+#include "grid_test_support.h"
+#include "platform/ui.h"
+#include "support/scripted_ui.h"
+
+using testing_support::ScopedScriptedUi;
+
+namespace {
+
+// Types text into the open in-place editor and presses Enter there.
+void TypeAndEnter(tavGrid& g, const QString& text) {
+    ASSERT_FALSE(g.txtEdit()->isHidden());
+    g.txtEdit()->setText(text);
+    QTest::keyClick(g.txtEdit(), Qt::Key_Return);
+}
+
+class GridEditing : public testing::Test {
+protected:
+    void SetUp() override { Servis::startup().DecimalSeparator = QStringLiteral(","); }
+};
+
+TEST_F(GridEditing, ANumberColumnStoresTheNumberInTheProgramsForm) {
+    tavGrid g;
+    g.Clip(QStringLiteral("x\t\ty"));
+    g.FormatColumn(2, 1);
+    g.SelectRow(1, 2);
+    g.FGEdit('1');
+    EXPECT_EQ(g.txtEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(g.txtEdit()->cursorPosition(), 1);
+    TypeAndEnter(g, QStringLiteral("12.50"));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("12,5"));
+    EXPECT_TRUE(g.txtEdit()->isHidden());
+    EXPECT_EQ(g.Col(), 3) << "Enter moves one column right";
+}
+
+TEST_F(GridEditing, ATextThatIsNoNumberIsRefusedWithTheValueMessage) {
+    ScopedScriptedUi ui;
+    tavGrid g;
+    g.Clip(QStringLiteral("x\t7\ty"));
+    g.FormatColumn(2, 1);
+    g.SelectRow(1, 2);
+    g.FGEdit(32);
+    EXPECT_EQ(g.txtEdit()->selectedText(), QStringLiteral("7")) << "a double-click opens with the text selected";
+    ui->ExpectMessage(QStringLiteral("значение 'abc' не подходит для данного поля"));
+    TypeAndEnter(g, QStringLiteral("  abc "));
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown()[0].text, QStringLiteral("значение 'abc' не подходит для данного поля"));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("7"));
+    EXPECT_EQ(g.Col(), 2) << "the cursor stays on the cell";
+}
+
+TEST_F(GridEditing, CommittedTextsAreCleanedAndDatesNormalised) {
+    ScopedScriptedUi ui;
+    tavGrid g;
+    g.Clip(QStringLiteral("x\t\t5"));
+    g.FormatColumn(2, 7);
+    g.FGEdit('a');
+    TypeAndEnter(g, QStringLiteral(" a\tb\rc "));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("a b c"));
+    g.FGEdit('1');
+    TypeAndEnter(g, QStringLiteral("1.2.2020"));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("01.02.2020"));
+    g.FormatColumn(3, 1);
+    g.FGEdit(8);
+    TypeAndEnter(g, QString());
+    EXPECT_EQ(g.TextMatrix(1, 3), QString()) << "an emptied number cell stays empty";
+    ui->ExpectMessage(QStringLiteral("значение '31.02.2020' не подходит"));
+    g.SelectRow(1, 2);
+    g.FGEdit('3');
+    TypeAndEnter(g, QStringLiteral("31.02.2020"));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("01.02.2020"));
+}
+
+TEST_F(GridEditing, EscapeLeavesTheCellAndEnterOrEscapeOnTheGridOpenNothing) {
+    tavGrid g;
+    g.Clip(QStringLiteral("old\ty"));
+    g.FGEdit(13);
+    g.FGEdit(27);
+    EXPECT_TRUE(g.txtEdit()->isHidden());
+    g.FGEdit('n');
+    g.txtEdit()->setText(QStringLiteral("new"));
+    QTest::keyClick(g.txtEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(g.txtEdit()->isHidden());
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("old"));
+}
+
+TEST_F(GridEditing, Grid2ChecksNumbersAfterItsOwnEditor) {
+    ScopedScriptedUi ui;
+    tavGrid2 g;
+    g.Clip(QStringLiteral("a\t5"));
+    g.FormatColumn(2, 1);
+    GridEventLog log(g);
+    QModelIndex cell = g.model()->indexOf(1, 2);
+    g.model()->setData(cell, QStringLiteral("2.25"), Qt::EditRole);
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("2,25"));
+    ui->ExpectMessage(QStringLiteral("Значение не подходит для данного поля"));
+    g.model()->setData(cell, QStringLiteral("abc"), Qt::EditRole);
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("2,25"));
+    g.model()->setData(cell, QString(), Qt::EditRole);
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(log.events.count(QStringLiteral("LostFocusMy")), 3);
+}
+
+// --- new rows -------------------------------------------------------------------------------
+
+struct AutoTextCase {
+    quint8 mode;
+    const char16_t* above;
+    const char16_t* expected;
+};
+
+class GridAutoText : public testing::TestWithParam<AutoTextCase> {};
+
+TEST_P(GridAutoText, ANewRowTakesItsFirstCellFromTheRowAbove) {
+    const AutoTextCase& c = GetParam();
+    for (bool second : {false, true}) {
+        std::unique_ptr<GridControl> g;
+        if (second) g = std::make_unique<tavGrid2>();
+        else g = std::make_unique<tavGrid>();
+        g->AutoText(c.mode);
+        if (second) static_cast<tavGrid2&>(*g).Clip(QString::fromUtf16(c.above) + QStringLiteral("\tz"));
+        else static_cast<tavGrid&>(*g).Clip(QString::fromUtf16(c.above) + QStringLiteral("\tz"));
+        // Enter in the last cell of the last row adds the row.
+        QTest::keyClick(g->fg(), Qt::Key_Return);
+        QTest::keyClick(g->fg(), Qt::Key_Return);
+        ASSERT_EQ(g->Rows(), 3) << (second ? "tavGrid2" : "tavGrid");
+        EXPECT_EQ(g->Row(), 2);
+        EXPECT_EQ(g->Col(), 1);
+        EXPECT_EQ(g->TextMatrix(2, 1), QString::fromUtf16(c.expected)) << (second ? "tavGrid2" : "tavGrid");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridAutoText,
+                         testing::Values(AutoTextCase{1, u"н05", u"н6"}, AutoTextCase{1, u"1.5", u"1.6"},
+                                         AutoTextCase{1, u"12", u"13"}, AutoTextCase{1, u"abc", u""},
+                                         AutoTextCase{2, u"abc", u"z"}, AutoTextCase{0, u"7", u""}),
+                         [](const testing::TestParamInfo<AutoTextCase>& info) {
+                             return "Mode" + std::to_string(info.param.mode) + "_" + std::to_string(info.index);
+                         });
+
+TEST_F(GridEditing, NoNewRowNextToAnEmptyRowOrInAFixedTable) {
+    tavGrid g;
+    g.Clip(QStringLiteral("\ty"));
+    QTest::keyClick(g.fg(), Qt::Key_Insert);
+    QTest::keyClick(g.fg(), Qt::Key_Return);
+    QTest::keyClick(g.fg(), Qt::Key_Return);
+    EXPECT_EQ(g.Rows(), 2);
+
+    g.Clip(QStringLiteral("x\ty"));
+    g.NoAddNew();
+    QTest::keyClick(g.fg(), Qt::Key_Insert);
+    EXPECT_EQ(g.Rows(), 2);
+}
+
+TEST_F(GridEditing, InsertAddsARowAtTheCurrentRowWithTheColumnDefaults) {
+    tavGrid g;
+    g.Clip(QStringLiteral("a\tb\tc\rd\te\tf"));
+    g.FormatColumn(3, 4);
+    g.FormatColumn(2, 2, QStringLiteral("-"));
+    g.Row(2);
+    QTest::keyClick(g.fg(), Qt::Key_Insert);
+    EXPECT_EQ(g.Clip2(), QStringLiteral("a\tb\tc\r\t-\tю\rd\te\tf"));
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 1);
+}
+
+TEST_F(GridEditing, DownInTheEditorOnTheLastRowAddsARowAndUpDropsAnEmptyOne) {
+    tavGrid g;
+    g.Clip(QStringLiteral("a\t1"));
+    g.FGEdit('b');
+    QTest::keyClick(g.txtEdit(), Qt::Key_Down);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("b"));
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.Row(), 2);
+    g.FGEdit(32);
+    QTest::keyClick(g.txtEdit(), Qt::Key_Up);
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Row(), 1);
+}
+
+TEST_F(GridEditing, DeleteKeyRemovesTheSelectedRows) {
+    tavGrid g;
+    g.Clip(QStringLiteral("1\r2\r3"));
+    g.Row(2);
+    GridEventLog log(g);
+    QTest::keyClick(g.fg(), Qt::Key_Delete);
+    EXPECT_EQ(g.Clip2(), QStringLiteral("1\r3"));
+    EXPECT_EQ(log.events, (QStringList{"BeforeChange", "BeforeRemoveItem(2)", "LostFocusMy"}));
+}
+
+TEST_F(GridEditing, ACheckCellTurnsOverEverySelectedRow) {
+    tavGrid g;
+    g.Clip(QStringLiteral("1\tq\r2\tю\r3\t\r4\tq"));
+    g.FormatColumn(2, 4);
+    g.SelectRow(1, 2);
+    g.RowSel(3);
+    GridEventLog log(g);
+    g.FGEdit(32);
+    EXPECT_EQ(g.Clip2(), QStringLiteral("1\tю\r2\tю\r3\tю\r4\tq"));
+    EXPECT_EQ(log.events, QStringList{"LostFocusMy"});
+    // Reading the grid back collapsed the selection onto the current cell.
+    g.FGEdit(' ');
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("q"));
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("ю"));
+}
+
+// --- list columns ---------------------------------------------------------------------------
+
+TEST_F(GridEditing, AListColumnOfStyleTwoTakesOnlyItsItems) {
+    ScopedScriptedUi ui;
+    tavGrid g;
+    auto items = std::make_shared<OrderedCollection<QString>>(OrderedCollection<QString>{"лес", "поле"});
+    g.Start(QStringLiteral("лес"), 2, {QString(), 4200}, QStringLiteral("Виды"), true, true, 1, 2, items, 18);
+    EXPECT_EQ(g.ColumnFormat(1).Format, 2);
+    EXPECT_EQ(g.fg()->toolTip(), QStringLiteral("Виды"));
+    EXPECT_TRUE(g.ShowMnuCopy());
+    EXPECT_EQ(g.cboEdit()->count(), 2);
+    EXPECT_EQ(g.cboEdit()->maxVisibleItems(), 20);
+
+    g.FGEdit(32);
+    ASSERT_FALSE(g.cboEdit()->isHidden());
+    g.cboEdit()->setEditText(QStringLiteral("луг"));
+    ui->ExpectMessage(QStringLiteral("значение 'луг' не подходит для данного поля"));
+    QTest::keyClick(g.cboEdit(), Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("лес"));
+
+    items->Add(QStringLiteral("луг"));
+    g.CollCboListUpdate(QStringLiteral("1"), items);
+    g.FGEdit(32);
+    g.cboEdit()->setEditText(QStringLiteral("луг"));
+    QTest::keyClick(g.cboEdit(), Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("луг"));
+}
+
+TEST_F(GridEditing, CboList2PicksFillTheNextTwoCells) {
+    tavGrid g;
+    g.Clip(QStringLiteral("\t\t"));
+    g.FormatColumn(1, 2);
+    g.CboList2(QStringLiteral("a\t1\t2\rb\t3\t4"));
+    ASSERT_EQ(g.cboEdit()->count(), 2);
+    GridEventLog log(g);
+    emit g.cboEdit()->activated(1);
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("3"));
+    EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("4"));
+    EXPECT_EQ(log.events, QStringList{"BeforeChange"});
+}
+
+}  // namespace
