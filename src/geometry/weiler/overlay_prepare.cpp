@@ -1,0 +1,137 @@
+// Preparation of the operands and the order of the passes.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "geometry/weiler/overlay.h"
+
+namespace Weiler {
+
+double SignedArea2(const Ring& ring) {
+    if (ring.size() < 3) return 0;
+    // Relative to the first point: project coordinates are large and the products would cancel.
+    const Zadachi::XY o = ring.front();
+    double s = 0;
+    for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
+        double x1 = ring[i].X - o.X, y1 = ring[i].Y - o.Y;
+        double x2 = ring[i + 1].X - o.X, y2 = ring[i + 1].Y - o.Y;
+        s += x1 * y2 - x2 * y1;
+    }
+    return s;
+}
+
+namespace detail {
+
+Overlay::Overlay(std::uint8_t operation, double dopusk)
+    : operation_(operation), dopusk_(std::isfinite(dopusk) && dopusk > 1e-9 ? dopusk : 1e-9) {}
+
+std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b) {
+    if (!a.outer.empty()) origin_ = a.outer.front();
+    if (!std::isfinite(origin_.X) || !std::isfinite(origin_.Y)) throw OverlayFailure("coordinate is not a number");
+    auto ringsA = PrepareOperand(a);
+    auto ringsB = PrepareOperand(b);
+    BuildOperandTables(0, ringsA);
+    BuildOperandTables(1, ringsB);
+    FindCrossings();
+    for (int op = 0; op < 2; ++op) {
+        BuildNewTochki(op);
+        BuildBandIndex(op);
+    }
+    MarkSides(0);
+    MarkSides(1);
+    return BuildResult();
+}
+
+std::vector<std::vector<Zadachi::XY>> Overlay::PrepareOperand(const Polygon& p) const {
+    std::vector<std::vector<XY>> rings;
+    rings.reserve(p.inners.size() + 1);
+    for (std::size_t r = 0; r <= p.inners.size(); ++r) {
+        const Ring& src = r == 0 ? p.outer : p.inners[r - 1];
+        std::vector<XY> ring;
+        ring.reserve(src.size());
+        double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+        for (const XY& q : src) {
+            if (!std::isfinite(q.X) || !std::isfinite(q.Y)) throw OverlayFailure("coordinate is not a number");
+            XY rel{q.X - origin_.X, q.Y - origin_.Y};
+            if (!ring.empty() && ring.back() == rel) continue;
+            ring.push_back(rel);
+            minX = std::min(minX, rel.X), maxX = std::max(maxX, rel.X);
+            minY = std::min(minY, rel.Y), maxY = std::max(maxY, rel.Y);
+        }
+        while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+        if (ring.size() < 3) throw OverlayFailure("contour has fewer than 3 points");
+        double area2 = SignedArea2(ring);
+        double extent = std::max({maxX - minX, maxY - minY, 1.0});
+        if (!(std::fabs(area2) > 2e-9 * extent * extent)) throw OverlayFailure("contour has no area");
+        // The outer ring clockwise, holes anticlockwise: the operand lies right of every side.
+        bool clockwise = area2 > 0;
+        if (clockwise != (r == 0)) std::reverse(ring.begin(), ring.end());
+        rings.push_back(std::move(ring));
+    }
+    return rings;
+}
+
+namespace {
+
+// Grid of A's nodes with cells of the tolerance, for snapping B's vertices.
+struct SnapGrid {
+    double cell;
+    std::unordered_map<std::uint64_t, std::vector<int>> cells;
+    static std::uint64_t Key(std::int64_t i, std::int64_t j) {
+        return (static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(j);
+    }
+    std::int64_t Index(double v) const { return static_cast<std::int64_t>(std::floor(v / cell)); }
+};
+
+}  // namespace
+
+void Overlay::BuildOperandTables(int op, const std::vector<std::vector<XY>>& rings) {
+    Operand& operand = operands_[op];
+    const std::uint8_t bit = static_cast<std::uint8_t>(op == 0 ? 1 : 2);
+    SnapGrid grid{dopusk_, {}};
+    if (op == 1) {
+        for (int n = 0; n < static_cast<int>(nodes_.size()); ++n)
+            grid.cells[SnapGrid::Key(grid.Index(nodes_[n].X), grid.Index(nodes_[n].Y))].push_back(n);
+    }
+    for (const auto& ring : rings) {
+        NodeRing ids;
+        ids.reserve(ring.size());
+        for (const XY& q : ring) {
+            int id = -1;
+            if (op == 1) {
+                // The nearest vertex of A within the tolerance stands for this vertex.
+                double best = dopusk_;
+                const std::int64_t ci = grid.Index(q.X), cj = grid.Index(q.Y);
+                for (std::int64_t i = ci - 1; i <= ci + 1; ++i)
+                    for (std::int64_t j = cj - 1; j <= cj + 1; ++j) {
+                        auto it = grid.cells.find(SnapGrid::Key(i, j));
+                        if (it == grid.cells.end()) continue;
+                        for (int n : it->second) {
+                            double d = std::hypot(nodes_[n].X - q.X, nodes_[n].Y - q.Y);
+                            if (d < best) best = d, id = n;
+                        }
+                    }
+            }
+            if (id < 0) {
+                id = static_cast<int>(nodes_.size());
+                nodes_.push_back(q);
+                owners_.push_back(0);
+            }
+            owners_[id] |= bit;
+            if (!ids.empty() && ids.back() == id) continue;
+            ids.push_back(id);
+        }
+        while (ids.size() > 1 && ids.back() == ids.front()) ids.pop_back();
+        if (ids.size() < 3) throw OverlayFailure("contour collapses within the tolerance");
+        operand.edgeBase.push_back(static_cast<int>(edges_.size()));
+        for (int i = 0; i < static_cast<int>(ids.size()); ++i)
+            edges_.push_back({op, static_cast<int>(operand.rings.size()), i});
+        operand.rings.push_back(std::move(ids));
+    }
+    splits_.resize(edges_.size());
+}
+
+}  // namespace detail
+}  // namespace Weiler
