@@ -16,7 +16,9 @@ namespace Weiler {
 // A failure (an operand with fewer than 3 distinct points, no area, a crossing of its own sides,
 // a coordinate that is not a number, or an inconsistency found while tracing) adds one to
 // ErrorCount and leaves Result as it was. An unknown operation code gives no result.
+// With Sources, the origin of every result point is appended there, one entry per result polygon.
 void ClipPolygons(std::uint8_t Operation, const Polygon& PolygonA, const Polygon& PolygonB,
-                  std::vector<Polygon>& Result, std::int32_t& ErrorCount, double Dopusk);
+                  std::vector<Polygon>& Result, std::int32_t& ErrorCount, double Dopusk,
+                  std::vector<PolygonSources>* Sources = nullptr);
 
 }  // namespace Weiler

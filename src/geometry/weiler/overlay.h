@@ -23,7 +23,7 @@ class Overlay {
 public:
     Overlay(std::uint8_t operation, double dopusk);
     // Runs every pass; throws OverlayFailure.
-    std::vector<Polygon> Run(const Polygon& a, const Polygon& b);
+    std::vector<Polygon> Run(const Polygon& a, const Polygon& b, std::vector<PolygonSources>& sources);
 
 private:
     using XY = Zadachi::XY;
@@ -52,11 +52,16 @@ private:
     struct DirectedEdge {
         int from, to;
     };
+    // An operand's ring after the checks, with each point's place in the ring as given.
+    struct PreparedRing {
+        std::vector<XY> points;
+        std::vector<int> index;
+    };
 
     // Preparation: checks, coordinates relative to the origin, outer clockwise, holes anticlockwise.
-    std::vector<std::vector<XY>> PrepareOperand(const Polygon& p) const;
+    std::vector<PreparedRing> PrepareOperand(const Polygon& p) const;
     // Nodes of an operand's vertices; B's vertices within the tolerance of A's take A's nodes.
-    void BuildOperandTables(int op, const std::vector<std::vector<XY>>& rings);
+    void BuildOperandTables(int op, const std::vector<PreparedRing>& rings);
     // Crossings, vertices on sides and crossings of an operand's own sides.
     void FindCrossings();
     void TestEdgePair(int ea, int eb);
@@ -68,15 +73,19 @@ private:
     bool IsInside(int op, const XY& p) const;
     // Classification of every piece against the other operand.
     void MarkSides(int op);
-    std::vector<Polygon> BuildResult();
-    std::vector<Polygon> TracePass(const std::vector<DirectedEdge>& edges) const;
-    bool FinishRing(std::vector<XY>& ring) const;
+    void BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const;
+    void TracePass(const std::vector<DirectedEdge>& edges, std::vector<Polygon>& result,
+                   std::vector<PolygonSources>& sources) const;
+    // Cleaning of a traced ring (repeated points, spikes); false when nothing is left of it.
+    bool FinishRing(NodeRing& ring) const;
+    double RingArea2(const NodeRing& ring) const;
 
     std::uint8_t operation_;
     double dopusk_;
     XY origin_;
     std::vector<XY> nodes_;
     std::vector<std::uint8_t> owners_;  // bit 1: a node of A, bit 2: a node of B
+    std::vector<VertexSource> sources_;
     Operand operands_[2];
     std::vector<EdgeRef> edges_;
     std::vector<std::vector<Split>> splits_;

@@ -19,27 +19,20 @@ constexpr double SpikeAngle = 1.0 * Zadachi::DegToRadFactor;
 constexpr double SpikeDopusk = 0.01;
 constexpr double SpikeOutStvor = 0.001;
 
-bool IsInsideRing(const std::vector<XY>& ring, const XY& p) {
+bool IsInsideRing(const std::vector<XY>& nodes, const std::vector<int>& ring, const XY& p) {
     bool inside = false;
     for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const XY &u = ring[j], &v = ring[i];
+        const XY &u = nodes[ring[j]], &v = nodes[ring[i]];
         if ((u.X > p.X) == (v.X > p.X)) continue;
         if (p.Y < u.Y + (p.X - u.X) * (v.Y - u.Y) / (v.X - u.X)) inside = !inside;
     }
     return inside;
 }
 
-double Extent(const std::vector<XY>& ring) {
-    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-    for (const XY& p : ring)
-        minX = std::min(minX, p.X), maxX = std::max(maxX, p.X), minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
-    return std::max({maxX - minX, maxY - minY, 1.0});
-}
-
 }  // namespace
 
-std::vector<Polygon> Overlay::BuildResult() {
-    if (operation_ > OpDifference) return {};
+void Overlay::BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const {
+    if (operation_ > OpDifference) return;
     // The pieces of operand op whose side is wanted, forward or reversed.
     auto take = [&](std::vector<DirectedEdge>& out, int op, bool reversed, auto wanted) {
         const Operand& operand = operands_[op];
@@ -58,20 +51,20 @@ std::vector<Polygon> Overlay::BuildResult() {
         std::vector<DirectedEdge> edges;
         take(edges, 0, false, is(kept, Side::SharedSame));
         take(edges, 1, false, is(kept, kept));
-        return TracePass(edges);
+        TracePass(edges, result, sources);
+        return;
     }
-    std::vector<Polygon> result;
+    // A outside B, then B outside A.
     for (int keep = 0; keep < 2; ++keep) {
         std::vector<DirectedEdge> edges;
         take(edges, keep, false, is(Side::Outside, Side::SharedOpposite));
         take(edges, 1 - keep, true, is(Side::Inside, Side::Inside));
-        auto pieces = TracePass(edges);
-        std::move(pieces.begin(), pieces.end(), std::back_inserter(result));
+        TracePass(edges, result, sources);
     }
-    return result;
 }
 
-std::vector<Polygon> Overlay::TracePass(const std::vector<DirectedEdge>& edges) const {
+void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Polygon>& result,
+                        std::vector<PolygonSources>& sources) const {
     const int nodeCount = static_cast<int>(nodes_.size());
     std::vector<int> start(nodeCount + 1, 0), out(edges.size());
     for (const DirectedEdge& e : edges) ++start[e.from + 1];
@@ -81,17 +74,17 @@ std::vector<Polygon> Overlay::TracePass(const std::vector<DirectedEdge>& edges) 
         for (int e = 0; e < static_cast<int>(edges.size()); ++e) out[fill[edges[e].from]++] = e;
     }
     std::vector<char> used(edges.size(), 0);
-    std::vector<std::vector<XY>> outers, holes;
+    std::vector<NodeRing> outers, holes;
     std::vector<double> outerAreas;
     for (int e0 = 0; e0 < static_cast<int>(edges.size()); ++e0) {
         if (used[e0]) continue;
         used[e0] = 1;
-        std::vector<XY> ring{nodes_[edges[e0].from]};
+        NodeRing ring{edges[e0].from};
         int prev = edges[e0].from, node = edges[e0].to;
         std::size_t steps = 0;
         while (node != edges[e0].from) {
             if (++steps > edges.size()) throw OverlayFailure("result walk does not close");
-            ring.push_back(nodes_[node]);
+            ring.push_back(node);
             // The area lies left of the walk in these coordinates: keep to the sharpest left turn,
             // going straight back last.
             const double ix = nodes_[node].X - nodes_[prev].X, iy = nodes_[node].Y - nodes_[prev].Y;
@@ -112,7 +105,7 @@ std::vector<Polygon> Overlay::TracePass(const std::vector<DirectedEdge>& edges) 
             node = edges[best].to;
         }
         if (!FinishRing(ring)) continue;
-        const double area2 = SignedArea2(ring);
+        const double area2 = RingArea2(ring);
         if (area2 > 0) {
             outers.push_back(std::move(ring));
             outerAreas.push_back(area2);
@@ -124,33 +117,54 @@ std::vector<Polygon> Overlay::TracePass(const std::vector<DirectedEdge>& edges) 
     std::vector<int> order(outers.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return outerAreas[a] > outerAreas[b]; });
-    std::vector<Polygon> result(outers.size());
-    for (std::size_t i = 0; i < order.size(); ++i) result[i].outer = std::move(outers[order[i]]);
-    for (auto& hole : holes) {
-        const XY probe{(hole[0].X + hole[1].X) / 2, (hole[0].Y + hole[1].Y) / 2};
+    std::vector<std::vector<NodeRing>> polygons(outers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) polygons[i].push_back(std::move(outers[order[i]]));
+    for (NodeRing& hole : holes) {
+        const XY &h0 = nodes_[hole[0]], &h1 = nodes_[hole[1]];
+        const XY probe{(h0.X + h1.X) / 2, (h0.Y + h1.Y) / 2};
         int owner = -1;
-        for (int i = static_cast<int>(result.size()) - 1; i >= 0 && owner < 0; --i)
-            if (IsInsideRing(result[i].outer, probe)) owner = i;
+        for (int i = static_cast<int>(polygons.size()) - 1; i >= 0 && owner < 0; --i)
+            if (IsInsideRing(nodes_, polygons[i][0], probe)) owner = i;
         if (owner < 0) throw OverlayFailure("hole outside every result contour");
-        result[owner].inners.push_back(std::move(hole));
+        polygons[owner].push_back(std::move(hole));
     }
-    for (Polygon& p : result) {
-        for (XY& q : p.outer) q.X += origin_.X, q.Y += origin_.Y;
-        for (Ring& h : p.inners)
-            for (XY& q : h) q.X += origin_.X, q.Y += origin_.Y;
+    for (const auto& rings : polygons) {
+        Polygon p;
+        PolygonSources ps;
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            Ring coords;
+            std::vector<VertexSource> from;
+            for (int n : rings[r]) {
+                coords.push_back({nodes_[n].X + origin_.X, nodes_[n].Y + origin_.Y});
+                from.push_back(sources_[n]);
+            }
+            if (r == 0)
+                p.outer = std::move(coords);
+            else
+                p.inners.push_back(std::move(coords));
+            ps.rings.push_back(std::move(from));
+        }
+        result.push_back(std::move(p));
+        sources.push_back(std::move(ps));
     }
-    return result;
 }
 
-bool Overlay::FinishRing(std::vector<XY>& ring) const {
+double Overlay::RingArea2(const NodeRing& ring) const {
+    Ring coords;
+    coords.reserve(ring.size());
+    for (int n : ring) coords.push_back(nodes_[n]);
+    return SignedArea2(coords);
+}
+
+bool Overlay::FinishRing(NodeRing& ring) const {
     bool changed = true;
     while (changed && ring.size() >= 3) {
         changed = false;
         for (std::size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
             const std::size_t n = ring.size();
-            const XY& p = ring[(i + n - 1) % n];
-            const XY& v = ring[i];
-            const XY& q = ring[(i + 1) % n];
+            const XY& p = nodes_[ring[(i + n - 1) % n]];
+            const XY& v = nodes_[ring[i]];
+            const XY& q = nodes_[ring[(i + 1) % n]];
             bool drop = std::hypot(v.X - p.X, v.Y - p.Y) < 1e-6;
             if (!drop) {
                 const double ax = p.X - v.X, ay = p.Y - v.Y, bx = q.X - v.X, by = q.Y - v.Y;
@@ -166,8 +180,13 @@ bool Overlay::FinishRing(std::vector<XY>& ring) const {
         }
     }
     if (ring.size() < 3) return false;
-    const double extent = Extent(ring);
-    return std::fabs(SignedArea2(ring)) > 2e-9 * extent * extent;
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (int n : ring) {
+        minX = std::min(minX, nodes_[n].X), maxX = std::max(maxX, nodes_[n].X);
+        minY = std::min(minY, nodes_[n].Y), maxY = std::max(maxY, nodes_[n].Y);
+    }
+    const double extent = std::max({maxX - minX, maxY - minY, 1.0});
+    return std::fabs(RingArea2(ring)) > 2e-9 * extent * extent;
 }
 
 }  // namespace Weiler::detail

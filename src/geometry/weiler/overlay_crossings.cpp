@@ -140,6 +140,7 @@ void Overlay::TestEdgePair(int ea, int eb) {
     const int id = static_cast<int>(nodes_.size());
     nodes_.push_back(x);
     owners_.push_back(0);
+    sources_.push_back({-1, 0, 0, id});
     AddSplit(ea, t, id, 0);
     AddSplit(eb, s, id, 1);
 }

@@ -27,7 +27,7 @@ namespace detail {
 Overlay::Overlay(std::uint8_t operation, double dopusk)
     : operation_(operation), dopusk_(std::isfinite(dopusk) && dopusk > 1e-9 ? dopusk : 1e-9) {}
 
-std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b) {
+std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vector<PolygonSources>& sources) {
     if (!a.outer.empty()) origin_ = a.outer.front();
     if (!std::isfinite(origin_.X) || !std::isfinite(origin_.Y)) throw OverlayFailure("coordinate is not a number");
     auto ringsA = PrepareOperand(a);
@@ -41,34 +41,42 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b) {
     }
     MarkSides(0);
     MarkSides(1);
-    return BuildResult();
+    std::vector<Polygon> result;
+    BuildResult(result, sources);
+    return result;
 }
 
-std::vector<std::vector<Zadachi::XY>> Overlay::PrepareOperand(const Polygon& p) const {
-    std::vector<std::vector<XY>> rings;
+std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) const {
+    std::vector<PreparedRing> rings;
     rings.reserve(p.inners.size() + 1);
     for (std::size_t r = 0; r <= p.inners.size(); ++r) {
         const Ring& src = r == 0 ? p.outer : p.inners[r - 1];
-        std::vector<XY> ring;
+        PreparedRing prepared;
+        std::vector<XY>& ring = prepared.points;
         ring.reserve(src.size());
         double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-        for (const XY& q : src) {
+        for (std::size_t i = 0; i < src.size(); ++i) {
+            const XY& q = src[i];
             if (!std::isfinite(q.X) || !std::isfinite(q.Y)) throw OverlayFailure("coordinate is not a number");
             XY rel{q.X - origin_.X, q.Y - origin_.Y};
             if (!ring.empty() && ring.back() == rel) continue;
             ring.push_back(rel);
+            prepared.index.push_back(static_cast<int>(i));
             minX = std::min(minX, rel.X), maxX = std::max(maxX, rel.X);
             minY = std::min(minY, rel.Y), maxY = std::max(maxY, rel.Y);
         }
-        while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+        while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back(), prepared.index.pop_back();
         if (ring.size() < 3) throw OverlayFailure("contour has fewer than 3 points");
         double area2 = SignedArea2(ring);
         double extent = std::max({maxX - minX, maxY - minY, 1.0});
         if (!(std::fabs(area2) > 2e-9 * extent * extent)) throw OverlayFailure("contour has no area");
         // The outer ring clockwise, holes anticlockwise: the operand lies right of every side.
         bool clockwise = area2 > 0;
-        if (clockwise != (r == 0)) std::reverse(ring.begin(), ring.end());
-        rings.push_back(std::move(ring));
+        if (clockwise != (r == 0)) {
+            std::reverse(ring.begin(), ring.end());
+            std::reverse(prepared.index.begin(), prepared.index.end());
+        }
+        rings.push_back(std::move(prepared));
     }
     return rings;
 }
@@ -87,7 +95,7 @@ struct SnapGrid {
 
 }  // namespace
 
-void Overlay::BuildOperandTables(int op, const std::vector<std::vector<XY>>& rings) {
+void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings) {
     Operand& operand = operands_[op];
     const std::uint8_t bit = static_cast<std::uint8_t>(op == 0 ? 1 : 2);
     SnapGrid grid{dopusk_, {}};
@@ -95,10 +103,11 @@ void Overlay::BuildOperandTables(int op, const std::vector<std::vector<XY>>& rin
         for (int n = 0; n < static_cast<int>(nodes_.size()); ++n)
             grid.cells[SnapGrid::Key(grid.Index(nodes_[n].X), grid.Index(nodes_[n].Y))].push_back(n);
     }
-    for (const auto& ring : rings) {
+    for (const PreparedRing& ring : rings) {
         NodeRing ids;
-        ids.reserve(ring.size());
-        for (const XY& q : ring) {
+        ids.reserve(ring.points.size());
+        for (std::size_t i = 0; i < ring.points.size(); ++i) {
+            const XY& q = ring.points[i];
             int id = -1;
             if (op == 1) {
                 // The nearest vertex of A within the tolerance stands for this vertex.
@@ -118,6 +127,7 @@ void Overlay::BuildOperandTables(int op, const std::vector<std::vector<XY>>& rin
                 id = static_cast<int>(nodes_.size());
                 nodes_.push_back(q);
                 owners_.push_back(0);
+                sources_.push_back({op, static_cast<int>(operand.rings.size()), ring.index[i], id});
             }
             owners_[id] |= bit;
             if (!ids.empty() && ids.back() == id) continue;

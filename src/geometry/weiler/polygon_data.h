@@ -16,6 +16,21 @@ struct Polygon {
     std::vector<Ring> inners;
 };
 
+// Where a result point comes from: a point of an operand (operand 0 for A, 1 for B; ring 0 its
+// outer ring, then its holes in their order; index: the point's place in that ring as given), or a
+// crossing of the two boundaries (operand -1). Within one overlay equal node numbers are one point.
+struct VertexSource {
+    int operand = -1;
+    int ring = 0;
+    int index = 0;
+    int node = 0;
+};
+
+// The sources of one result polygon's points: the outer ring first, then the holes.
+struct PolygonSources {
+    std::vector<std::vector<VertexSource>> rings;
+};
+
 // Operation codes of the overlay.
 inline constexpr std::uint8_t OpIntersection = 0;
 inline constexpr std::uint8_t OpUnion = 1;
