@@ -23,9 +23,15 @@ struct Project {
     quint8 bytObjectKP = 0;
     quint8 bytVisitPurpose = 0;
     quint8 bytZemli = 0;
+    // The zone in which the points' X and Y are held; 0 for none.
+    quint8 bytCoordZoneProject = 0;
 
     // All contours in project order, each under the key of its name.
     OrderedCollection<std::shared_ptr<tavPolygon>> collPolygons;
+    // The same contours under their names, rebuilt on request (Servis::IndexPolygonsByName).
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygonsByName;
+    // The kind of drawing being produced, set by the drawing builders.
+    quint8 bytDrawingKind = 0;
 
     // Full path of the project file; empty for a new project.
     QString strInitDir;

@@ -1,0 +1,29 @@
+#include "model/model_support.h"
+
+#include "app/common/error.h"
+
+namespace model_detail {
+
+QStringList SplitRecordLines(const QString& text) { return text.split(QStringLiteral("\r\n")); }
+
+void RaiseRecordError(const QString& what, const QString& tag, qsizetype lineIndex, int number,
+                      const QString& description) {
+    QString where = what + QStringLiteral(": ");
+    if (!tag.isEmpty()) where += QStringLiteral("тег ") + tag + QStringLiteral(", ");
+    where += QStringLiteral("строка ") + QString::number(lineIndex + 1) + QStringLiteral(": ");
+    const QString cause = description.isEmpty() ? Servis::ErrorDescription(number) : description;
+    Servis::Raise(number, where + cause);
+}
+
+qsizetype RecordCount(const QStringList& lines, qsizetype index, const QString& what) {
+    if (index < 0 || index >= lines.size())
+        RaiseRecordError(what, QString(), index, Err::OutOfRange, QStringLiteral("нет строки с числом строк записи"));
+    bool ok = false;
+    const qlonglong c = lines[index].trimmed().toLongLong(&ok);
+    if (!ok) RaiseRecordError(what, QString(), index, Err::TypeMismatch, QStringLiteral("число строк не является числом"));
+    if (c < 0) RaiseRecordError(what, QString(), index, Err::Overflow, QStringLiteral("отрицательное число строк"));
+    if (c > lines.size()) RaiseRecordError(what, QString(), index, Err::OutOfRange, QStringLiteral("число строк больше, чем строк в тексте"));
+    return static_cast<qsizetype>(c);
+}
+
+}  // namespace model_detail

@@ -1,0 +1,38 @@
+#pragma once
+// Helpers the point and contour classes share: the project-type tests they need (small private
+// stand-ins over the project's type until the program-wide predicates are in place), and the
+// record helpers of the tagged text blocks.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include "app/common/project_state.h"
+
+namespace model_detail {
+
+inline quint8 ProjectType() { return Servis::project().bytProjectType; }
+inline bool IsMP() { return ProjectType() == 0; }
+inline bool IsTP() { return ProjectType() == 1; }
+inline bool IsPM() { return ProjectType() == 2; }
+inline bool IsKP() { return ProjectType() == 3; }
+inline bool IsKKR() { return ProjectType() == 4; }
+
+// Neither empty nor "-" once trimmed.
+inline bool IsTextFilled(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t != QStringLiteral("-");
+}
+
+// Splits a record text into its lines at CR LF only (a lone LF stays inside its line).
+QStringList SplitRecordLines(const QString& text);
+
+// Raises the error of a record line: the number and description of the cause, prefixed by
+// what was read ("Запись точки: тег 82, строка 5: ...").
+[[noreturn]] void RaiseRecordError(const QString& what, const QString& tag, qsizetype lineIndex, int number,
+                                   const QString& description);
+
+// A whole count line: the text of a non-negative number, else raises (13 / 6) naming the line.
+qsizetype RecordCount(const QStringList& lines, qsizetype index, const QString& what);
+
+}  // namespace model_detail

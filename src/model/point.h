@@ -1,0 +1,207 @@
+#pragma once
+// One characteristic point: its name, new and old coordinates, the cadastral attributes the
+// documents print for it, its coordinates in further zones, its label offsets on printed sheets
+// and the neighbours of the boundary part that begins at it. Its record (tag list) and the
+// clipboard text "TAV_CB_TOCHKA" are in point_record.cpp.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <memory>
+
+#include "app/common/collection.h"
+#include "model/records.h"
+
+class tavTochka;
+class tavPolygon;
+
+// A point's coordinates in one further coordinate zone.
+class tavZoneXY {
+public:
+    quint8 Number = 0;
+    double X = 0;
+    double Y = 0;
+};
+
+// A disputed stretch of boundary, from its first to its last point.
+class tavLandDispute {
+public:
+    std::weak_ptr<tavTochka> objTochkaStart;
+    std::weak_ptr<tavTochka> objTochkaEnd;
+    QString Text() const;
+};
+
+using ZoneList = OrderedCollection<std::shared_ptr<tavZoneXY>>;
+using SmegnikList = OrderedCollection<std::shared_ptr<tavSmegnik>>;
+using TochkaList = OrderedCollection<std::shared_ptr<tavTochka>>;
+
+class tavTochka {
+public:
+    // A height that is not there.
+    static constexpr double kNoHeight = -10000000.0;
+
+    tavTochka();
+
+    // ---- Public fields
+    // Coordinates in further zones, keyed by the zone number as decimal text; shared with clones.
+    std::shared_ptr<ZoneList> collZones;
+    double dblTempRasst = 0;
+    qint32 Number = 0;
+    std::shared_ptr<tavLandDispute> objLandDispute;
+    bool IsNotMetka = false;
+
+    // ---- Stored values without setter rules
+    bool IsNew = true;
+    double X = 0;
+    double Y = 0;
+    double Xold = 0;
+    double Yold = 0;
+    double SKPold = 0;
+    double SKP = 0;
+    double H1 = kNoHeight;
+    double H2 = kNoHeight;
+    bool LandDispute = false;
+    qint32 PointType = 0;
+    qint32 GranType = 0;
+    std::shared_ptr<tavPrintObject> PrintObjectTochka;
+    std::shared_ptr<tavPrintObject> PrintObjectLine;
+    // Neighbours of the boundary part that begins at this point; shared with clones.
+    std::shared_ptr<SmegnikList> Smeg;
+
+    // ---- Texts: their setters turn CR, LF and TAB into spaces and trim.
+    const QString& Name() const { return strName; }
+    void SetName(const QString& value);
+    // Stores the name unchanged.
+    void SetNameFromClone(const QString& value) { strName = value; }
+    // A name as read from a file: a leading "н"/"Н" of a longer name marks the point new.
+    void SetNameImport(const QString& value);
+    const QString& NameOld() const { return strNameOld; }
+    void SetNameOld(const QString& value);
+    const QString& MZ() const { return strMZ; }
+    void SetMZ(const QString& value);
+    const QString& Gran() const { return strGran; }
+    void SetGran(const QString& value);
+    const QString& GranOld() const { return strGranOld; }
+    void SetGranOld(const QString& value);
+    const QString& GeopointOpred() const { return strGeopointOpred; }
+    void SetGeopointOpred(const QString& value);
+    const QString& KNcross() const { return strKNcross; }
+    void SetKNcross(const QString& value);
+    const QString& Formula() const { return strFormula; }
+    void SetFormula(const QString& value);
+
+    // ---- Names
+    QString NameFull(bool AddNtoTPandKP = false) const;
+    QString NameFullOKS() const;
+    QString NameFullUch() const;
+    QString NameScreen() const;
+    // Sets IsNew and gives the point the next free number of the project (point numbering).
+    void NameSet(OrderedCollection<QString>& collNames, qint32& lngName, bool IsNew);
+    QString GetKey() const;
+
+    // ---- Old data and state tests
+    bool IsOldKoord() const;
+    bool IsNewKoord() const;
+    bool IsNewAsOldSKP() const;
+    bool IsNewAsOldKoord(bool IsSKP = false) const;
+    void SetOldData(const tavTochka& objTochka);
+    void ClearOldData();
+
+    // ---- Rounded coordinates and texts (zone 0: the project coordinates)
+    double X2(quint8 iZoneNumber = 0) const;
+    double Y2(quint8 iZoneNumber = 0) const;
+    double X2_2(quint8 iZoneNumber = 0) const;
+    double Y2_2(quint8 iZoneNumber = 0) const;
+    QString X2_2str(quint8 iZoneNumber = 0) const;
+    QString Y2_2str(quint8 iZoneNumber = 0) const;
+    QString Xold_2str() const;
+    QString Yold_2str() const;
+    double X0() const;
+    double Y0() const;
+    QString xPoint() const;
+    QString yPoint() const;
+    QString X2point() const;
+    QString Y2point() const;
+    QString X2comma() const;
+    QString Y2comma() const;
+    QString X_PKK(quint8 bytOkrugl) const;
+    QString Y_PKK(quint8 bytOkrugl) const;
+    double X2temp() const { return dblX2temp; }
+    double Y2temp() const { return dblY2temp; }
+
+    // ---- Coordinate operations
+    void SetXY2temp();
+    void OkruglKoor();
+    void XYtoRnd(quint8 bytRazryad);
+    double Xzone(quint8 Zone) const;
+    double Yzone(quint8 Zone) const;
+    void SetXzone(quint8 Zone, double value);
+    void SetYzone(quint8 Zone, double value);
+    void SetXYzone(quint8 Zone, double dblX, double dblY);
+    // 1..4 the fixed conversions between the city/district systems and МСК-50; the transformation
+    // and WGS-84/Web Mercator conversions (10, 21, 23, 31, 32) belong to the coordinate library.
+    void ConvertCoord(qint16 Index);
+    // Device position on the sheet being composed, and back (sheet composition).
+    void GetScreenCoord(qint32& lngX, qint32& lngY) const;
+    std::shared_ptr<tavTochka> GetGeoCoord(double& dblX, double& dblY) const;
+
+    // ---- Attributes for documents
+    bool IsGran() const;
+    QString SKPtoDoc(const tavPolygon* PolCache, bool IsOld) const;
+    QString GeopointOpredToDoc(const tavPolygon* PolCache) const;
+    QString FormulaToDoc(const tavPolygon* PolCache) const;
+    bool IsKNcross();
+    QString LandDisputeText() const;
+    bool IsPointType() const { return PointType > 0; }
+    bool IsGranType() const { return GranType > 0; }
+    bool IsGranTypeNew() const { return GranType == 5 || GranType == 3; }
+    bool IsGranTypeDots() const { return GranType == 5 || GranType == 6; }
+    bool IsSmeg() const { return Smeg && !Smeg->isEmpty(); }
+    bool IsDeltaTochka() const;
+
+    // ---- Heights
+    double H1_1(bool ToCAD) const;
+    double H2_1(bool ToCAD) const;
+    QString H1str() const;
+    QString H2str() const;
+
+    // ---- Copies and comparisons
+    std::shared_ptr<tavTochka> Clone(QString* NameClone = nullptr, bool blnClonePrintObject = false) const;
+    void CopyAttribute(double dblX, double dblY, bool blnNew, const QString& strMZ, const QString& strGran,
+                       const QString& strName, double dblSKP, bool blnChangeName, const QString& strGeopointOpred,
+                       const QString& strFormula, qint16 intPointType, qint16 intGranType);
+    bool IsEqual(const tavTochka& objTochkaTest) const;
+    bool IsEqual2(const tavTochka& objTochkaTest) const;
+
+    // ---- Record (point_record.cpp)
+    // The record: its count line, then the tag and value lines, joined by CR LF without a
+    // final line break; summa receives the count.
+    QString SaveString(qint32* summa = nullptr) const;
+    // Reads the pairs of one record from lines[iStart] to lines[iEnd] (iEnd the record's last line).
+    // Refuses a range beyond the lines and values that do not convert (AppError naming tag and line).
+    void Import(const QStringList& lines, qsizetype iStart, qsizetype iEnd);
+
+private:
+    QString strName;
+    QString strNameOld;
+    QString strMZ = QStringLiteral("-");
+    QString strGran = QStringLiteral("-");
+    QString strGranOld;
+    QString strGeopointOpred;
+    QString strKNcross;
+    QString strFormula;
+    double dblX2temp = 0;
+    double dblY2temp = 0;
+
+    tavZoneXY* zoneEntry(quint8 Zone) const;
+    double zoneOrProject(quint8 Zone, bool isX) const;
+};
+
+namespace Servis {
+// The clipboard text of points: "TAV_CB_TOCHKA", "0", then "57" and the record of each point.
+QString PointsToClipboardText(const TochkaList& points);
+// The points of such a text in order; a text with another first line gives none. A count that
+// runs past the end of the text, or a record that does not read, raises with the line named.
+TochkaList PointsFromClipboardText(const QString& text);
+}  // namespace Servis

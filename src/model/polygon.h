@@ -1,0 +1,298 @@
+#pragma once
+// One contour of the project: a parcel or a contour of one, a part, a building or structure
+// contour, an inner contour, a zone, a line or a set of points, told apart by its kind TipPod.
+// The class is split over several files by topic:
+//   polygon.cpp           construction, the point list, links, parents, zones, Clone
+//   polygon_record.cpp    the contour record and the clipboard text "TAV_CB_POL"
+//   polygon_kinds.cpp     kind texts and kind predicates
+//   polygon_geometry.cpp  the geometry caches (bounds, coordinate arrays, signed area)
+// The stored attributes are the rows of polygon_fields.h. Members listed under "Filled by the
+// geometry, designation and attribute modules" are declared here and defined by those modules.
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+#include <memory>
+
+#include "app/common/collection.h"
+#include "model/point.h"
+#include "model/polygon_fields.h"
+#include "model/records.h"
+
+using PolygonList = OrderedCollection<std::shared_ptr<tavPolygon>>;
+using WeakPolygonList = OrderedCollection<std::weak_ptr<tavPolygon>>;
+using AddressList = OrderedCollection<std::shared_ptr<tavAddress>>;
+using ZoneNumberList = OrderedCollection<quint8>;
+
+class tavPolygon : public std::enable_shared_from_this<tavPolygon> {
+public:
+    tavPolygon();
+
+    // ---- Stored attributes (the fixed block of the record, in record order)
+#define VEMORA_POLYGON_MEMBER(tag, member, type, enc, def) type member = def;
+    VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_MEMBER)
+#undef VEMORA_POLYGON_MEMBER
+
+    // Defaults of new contours taken from the classifiers and the project (empty when a
+    // classifier is not loaded).
+    static QString DefaultAssignationCode();
+    static QString DefaultKeyParameterType();
+    static QString DefaultMethod();
+    static QString DefaultCodeZone();
+
+    // ---- Setters with rules
+    // Sets the kind; a scheme of geodetic constructions (70) makes every point not new.
+    void SetTipPod(qint32 value);
+    // The radius, rounded to 2 decimals (the record reader stores it unrounded).
+    void SetR(double value);
+
+    // ---- Points (shared between a contour and its clones made with CopyPoint)
+    std::shared_ptr<TochkaList> objTochki;
+    std::shared_ptr<tavTochka> AddTochka(const QString& Name, double X, double Y, bool blnNew = true,
+                                         const QString& strMZ = QStringLiteral("-"),
+                                         const QString& strGran = QStringLiteral("-"), double dblSKP = 0,
+                                         const QString& strGeopointOpred = QString(),
+                                         const QString& strKNcross = QString(), double dblH1 = tavTochka::kNoHeight,
+                                         double dblH2 = tavTochka::kNoHeight, const QString& strFormula = QString(),
+                                         bool blnLandDispute = false, qint32 intPointType = 0,
+                                         qint32 intGranType = 0, std::shared_ptr<tavTochka> objTochka = nullptr);
+    void AddObjTochka(std::shared_ptr<tavTochka> objTochka);
+    void AddTochkaAsOld(const tavTochka& objTochka);
+    qsizetype TochkaNextI(qsizetype i) const;
+    qsizetype TochkaPrevI(qsizetype i) const;
+    std::shared_ptr<tavTochka> TochkaNext(qsizetype i) const;
+    std::shared_ptr<tavTochka> TochkaPrev(qsizetype i) const;
+    bool IsTochkiAllNewOrOld(bool blnNew) const;
+    void TochkiIsNew(bool blnNew);
+    void ClearOldKoor();
+    void OkruglKoor();
+    void SetXY2temp();
+    void TochkiToColl(OrderedCollection<QString>& collNames) const;
+    void Geopoint_Opred_Clean();
+    qint32 CountPointEqualName(const tavPolygon& other) const;
+
+    // ---- Links to other contours (not stored; rebuilt by the sorting of contours)
+    std::shared_ptr<PolygonList> VnutrKonturs;     // inner contours, keyed by name; null = none
+    std::shared_ptr<PolygonList> VneshKonturs;     // members of a multi-contour object
+    std::shared_ptr<PolygonList> Chasti;           // parts of a parcel
+    std::shared_ptr<PolygonList> ChastiProtocol;   // parts for the protocol of parts
+    std::shared_ptr<WeakPolygonList> Parents;      // candidate parents, in the order found
+    std::shared_ptr<tavPolygon> Parent() const { return m_Parent.lock(); }
+    void SetParentObject(const std::shared_ptr<tavPolygon>& p) { m_Parent = p; }
+    std::shared_ptr<tavPolygon> ParentMK() const { return m_ParentMK.lock(); }
+    void SetParentMK(const std::shared_ptr<tavPolygon>& p) { m_ParentMK = p; }
+    std::shared_ptr<tavOKS> ParentOKS() const { return m_ParentOKS.lock(); }
+    void SetParentOKS(const std::shared_ptr<tavOKS>& p) { m_ParentOKS = p; }
+    std::shared_ptr<tavPolygon> PolSmegOld() const { return m_PolSmegOld.lock(); }
+    void SetPolSmegOld(const std::shared_ptr<tavPolygon>& p) { m_PolSmegOld = p; }
+    std::shared_ptr<tavPolygon> PolSmegNew() const { return m_PolSmegNew.lock(); }
+    void SetPolSmegNew(const std::shared_ptr<tavPolygon>& p) { m_PolSmegNew = p; }
+
+    // The further addresses of a map-plan object.
+    std::shared_ptr<AddressList> AddressCollDop;
+    // Label point, map label anchors, print labels keyed by the drawing kind's number.
+    std::shared_ptr<tavTochka> objLabel;
+    std::shared_ptr<TochkaList> collLabels;
+    std::shared_ptr<TochkaList> collLabelsPrint;
+    // Coordinate zones 1..10 holding the contour, keyed by the zone number; shared with clones.
+    std::shared_ptr<ZoneNumberList> Zones;
+
+    // ---- Parents
+    void SetParent();
+    static void SetParentForAll(const PolygonList* objCollection);
+    std::shared_ptr<WeakPolygonList> ParentsReal(bool AddEnabled, bool AddDisabled) const;
+    qint32 ParentsRealVnutrCount() const;
+    bool IsParent(const tavPolygon& PolCache) const;
+
+    // ---- Zones
+    void TestZones();
+
+    // ---- Transient values (never stored)
+    QString TempNumberKontur;
+    QString TempNumberKonturOnly;
+    bool NotIzmerTemp = false;
+    double Hmin = 0;
+    double Hmax = 0;
+    qint32 lngNewBound = 0;
+    QString Kind;
+    QString StatusCD;
+    QVariant Cost;
+    QString objZoneDocument;
+    QDateTime DateCreate;
+    QDateTime dateActual;
+    QDateTime dateRecord;
+    QDateTime dateCost;
+    QString Expert;
+    QString FormRight;
+    bool CenterOnPKK = false;
+
+    // ---- Geometry caches (polygon_geometry.cpp)
+    QList<double> tochkiXPI, tochkiYPI, tochkiXR, tochkiYR;
+    double KoefVisible = 0;
+    double dblKvytTemp = 0;
+    bool IsVisibleText = false;
+    void KalkMaxMin(bool IsKalkTAV = true);
+    void KalkKoefVisible();
+    double TAVreal();
+    double TAVrealAbs();
+    double LimMax() const;
+    bool IsCrossPre(const tavPolygon& other) const;
+
+    // ---- Copy and record (polygon_record.cpp)
+    // A new contour read back from this one's record; CopyPoint shares the point list,
+    // CopyVnutr the inner-contour list. A contour without points keeps its attributes too, so
+    // blnCloneEmpty changes nothing.
+    std::shared_ptr<tavPolygon> Clone(bool CopyPoint = false, bool CopyVnutr = false, bool blnCloneEmpty = false) const;
+    // The record's lines joined by CR LF. Every contour, with or without points, is written as
+    // its full record (blnSaveNoPoints is kept for the callers' sake and changes nothing).
+    QString SaveString(bool blnSaveNoPoints = false) const;
+    QStringList SaveLines() const;
+    // Reads one record; iStart/iEnd both 0: the lines hold one record from its count line at 0.
+    // Refuses bad counts, tags and values with an AppError naming the tag and the line.
+    void Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 bytProjectTypeCache = 0);
+    void ImportTipPod(quint8 bytTip, quint8 bytPod);
+
+    // ---- Kinds (polygon_kinds.cpp)
+    void SetTipPodNewUch();
+    QString TipPodStr() const;
+    bool IsTav() const;
+    bool IsLine(bool AddShema = true, bool AddChast = true) const;
+    bool IsTochki(bool AddMetki = true, bool AddUtr = true) const;
+    bool IsTochkiInPolygon() const;
+    bool IsMetki() const;
+    bool IsShema() const;
+    bool IsMM() const;
+    bool IsVnutr() const;
+    bool IsUtochn() const;
+    bool IsIzmen() const;
+    bool IsObr() const;
+    bool IsMK() const;
+    bool IsUchIshod() const;
+    bool IsUtr(bool AddVnutr = false) const;
+    bool IsVnutrUtrToDoc() const;
+    bool IsChastObr() const;
+    bool IsChastUcht(bool AddOld = false) const;
+    bool IsStroenie(bool AddOld = true) const;
+    bool IsChast(bool AddOldChast = true, bool AddChProtocol = false, bool AddChLine = false, bool AddStroen = true,
+                 bool AddKKR = false) const;
+    bool IsUch(bool blnAddVnutr = false) const;
+    bool IsUchToDoc(bool AddUtr = false) const;
+    bool IsUchIshodToDoc() const;
+    bool IsSmegn() const;
+    bool isEZ() const;
+    bool IsVnutrKonturs() const;
+    bool IsVneshKonturs() const;
+    bool IsVnutrKontursToDoc(qint32* lngCount = nullptr) const;
+    bool IsSub() const;
+    bool IsConstruction(bool IsAllProject = false, const tavOKS* objOKS = nullptr) const;
+    bool IsOKS(bool AddVnutr = true, bool AddSub = true, bool AddOverground = true, bool IsAllProject = false) const;
+    bool IsDeleteKontur() const;
+    bool IsDeleteKonturTP(std::shared_ptr<tavPolygon>* PolTestDelete = nullptr) const;
+    bool IsChVnutr(std::shared_ptr<tavPolygon>* objParent = nullptr) const;
+    bool isChVnutrDel(const QString& strParentName) const;
+    bool IsEntryENKbuilding() const;
+    QString EntryENKcode() const;
+    bool IsNeedUnderline() const;
+    bool IsKvartal() const;
+    bool IsApartHouse() const;
+    bool IsHouseWithFlats() const;
+    bool IsMainObject(bool AddUtr = true) const;
+    bool IsSameType(const tavPolygon& PolCache) const;
+    bool IsDiagramTP() const;
+    QString UndergroundText() const;
+    void ETCadd(const QString& value);
+
+    // ---- Filled by the geometry, designation and attribute modules
+    QString Obozn(bool full = false, bool blnMKmain = false, bool blnKPT = false, bool blnAddEZ = false) const;
+    QString OboznT(bool blnMKmain = false, bool blnKPT = false, bool blnAddEZ = false) const;
+    QString OboznToCherteg() const;
+    QString NameOrObozn() const;
+    QString NameMK() const;
+    bool IsNameMK() const;
+    QString MKnomer(bool fromObozn = false) const;
+    void SetNameOrObozn(const QString& name);
+    void GetFreeName(qint32& j, const QString& strOboznMK = QString(), const QString& strNameDefault = QString(),
+                     bool blnReplacePolygon = false, PolygonList* polygonsFind = nullptr);
+    void TestName(qint32& j, bool keepObozn = false, PolygonList* polygons = nullptr);
+    void TestNameArr(qint32* j = nullptr);
+    QString NameToEGRZ() const;
+    bool IsExist() const;
+    bool IsFirstUcht(bool inDocOnly = false) const;
+    QString AdresT() const;
+    std::shared_ptr<tavAddress> AddresOrProject(bool* fromProject = nullptr) const;
+    std::shared_ptr<tavLandUse> LandUseOrProject(bool* fromProject = nullptr) const;
+    QString ForestUseText(bool AddLf = false) const;
+    QString Geopoint_Metod(const tavPolygon* PolCache) const;
+    QString Geopoint_Formula(const tavPolygon* PolCache, const QString& pointFormula, const QString& pointSKP) const;
+    void Geopoint_Opred_Tochki_Collection();
+    bool IsKeyParameters() const;
+    void KeyParameterAdd(const QString& code, const QString& value);
+    QString KeyParametersToDoc(bool flag = false) const;
+    QString ObjectRealtyString(bool addKN, bool AddOldNumbers, bool AddAddress, const QString& sep, bool ToTxtMP = false,
+                               bool ToXML = false) const;
+    QString PermitedAllUse(qint32 kind, double& min, double& max) const;
+    QString PermitedToOld() const;
+    void PermitedUsedToNew();
+    OrderedCollection<QString> PrevColl() const;
+    QStringList SobstvennikiColl() const;
+    OrderedCollection<std::shared_ptr<tavSub>> SubsColl() const;
+    QStringList TerritorialZone() const;
+    void SmegnikiToPoint();
+    void AddPrintUZ();
+    qint32 ChastiCount(bool onlyFormed = false, std::shared_ptr<tavPolygon>* firstPart = nullptr) const;
+    bool IsKNcross(bool blnKNcross, bool blnAddVnutr, qsizetype& pointIndex) const;
+    bool ToDocMK() const;
+    quint8 CoordZone() const;
+    quint8 GetPolCoordZoneByCoord() const;
+    qint32 GetTipPodCredo(const QString& code) const;
+    void TestTipPod();
+    bool IsTochkiInZone(quint8 zone) const;
+    double SKP() const;
+    double mt() const;
+    double KvytTemp();
+    double dopusk(qint16 okruglCount = 0);
+    double DopuskMK();
+    double TAVtoFormula();
+    double TAVtoDocMK(qint16 decimals = 0);
+    bool IsPoChasovoy();
+    void TochkiPoChasovoy(bool blnProtiv = false, bool blnSmegChange = false, double TAVspecify = 0);
+    void TochkiNameClear(quint8 bytOpt);
+    void SetVirtualCoordinats(bool FromLastPol = false, bool blnMinMax = false);
+    void KalkMaxMinH(bool IsMaxMin = true);
+    bool IsPointInPolygonGeo(const tavTochka& point, bool inner = true, bool innerToDoc = false, bool light = false,
+                             bool testSame = false, bool* same = nullptr) const;
+    bool IsSmegnPolygonByLine(const tavPolygon& other) const;
+    qint32 PtInLine(double X, double Y, bool blnCreatePolP, double KoefPrint) const;
+    std::shared_ptr<tavTochka> UgolTyg() const;
+    double dirrVynos(qsizetype i, bool CAD = true) const;
+    bool isPolVisible(bool blnKalkMaxMin = false);
+    OrderedCollection<QString> NamesToList() const;
+
+private:
+    std::weak_ptr<tavPolygon> m_Parent;
+    std::weak_ptr<tavPolygon> m_ParentMK;
+    std::weak_ptr<tavOKS> m_ParentOKS;
+    std::weak_ptr<tavPolygon> m_PolSmegOld;
+    std::weak_ptr<tavPolygon> m_PolSmegNew;
+
+    // The candidate's designation is a parcel number or a parcel-contour number.
+    static bool HasParcelNumber(const tavPolygon& p);
+};
+
+namespace Servis {
+// The clipboard text of contours: "TAV_CB_POL", "0", then "13" and the record of each contour.
+QString PolygonsToClipboardText(const PolygonList& polygons);
+// The contours of such a text, in order, each with its caches rebuilt; a text with another first
+// line gives none. A count past the end or a record that does not read raises (AppError naming the
+// tag and line) and nothing is returned.
+PolygonList PolygonsFromClipboardText(const QString& text);
+// Rebuilds project().collPolygonsByName from project().collPolygons (457 on a repeated name).
+void IndexPolygonsByName();
+// New points at the world coordinates of the map view's corners (0, 0) and (width, height).
+std::shared_ptr<tavTochka> ScreenTopLeft();
+std::shared_ptr<tavTochka> ScreenBottomRight();
+}  // namespace Servis

@@ -1,0 +1,264 @@
+// The contour record: the count line, the fixed block of tag and value pairs (polygon_fields.h),
+// then the further addresses (map-plan projects), the label point, the print labels and the
+// points, each point as tag "57" and its point record. Also Clone and the clipboard text.
+
+#include "app/common/dates.h"
+#include "app/common/error.h"
+#include "app/common/numbers.h"
+#include "app/common/project_state.h"
+#include "app/common/text.h"
+#include "model/model_support.h"
+#include "model/polygon.h"
+
+using namespace model_detail;
+
+namespace polrec {
+// Value encodings of the fixed block (see polygon_fields.h).
+struct One {};
+struct Cr {};
+struct CrKeep {};
+struct Code {};
+struct Flag {};
+struct Int {};
+struct IntVia16 {};
+struct ByteVia16 {};
+struct Num {};
+struct Date {};
+struct ByteText {};
+struct Address {};
+struct LandUse {};
+struct PointCount {};
+struct Cache {};
+
+// ---- Writing: one value line, never holding a CR or a line break.
+QString Write(const tavPolygon&, const QString& v, One) { return Servis::CleanString(v); }
+QString Write(const tavPolygon&, const QString& v, Code) { return Servis::CleanString(v); }
+QString Write(const tavPolygon&, const QString& v, Cr) { return Servis::EncodeCR(v); }
+QString Write(const tavPolygon&, const QString& v, CrKeep) { return Servis::EncodeCR(v); }
+QString Write(const tavPolygon&, const QString& v, ByteText) { return Servis::CleanString(v); }
+QString Write(const tavPolygon&, bool v, Flag) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+template <class T>
+QString Write(const tavPolygon&, T v, Int) { return QString::number(v); }
+QString Write(const tavPolygon&, qint32 v, IntVia16) { return QString::number(v); }
+QString Write(const tavPolygon&, quint8 v, ByteVia16) { return QString::number(v); }
+QString Write(const tavPolygon&, double v, Num) { return Servis::NumText(v); }
+QString Write(const tavPolygon&, double v, Cache) { return Servis::NumText(v); }
+QString Write(const tavPolygon&, const QDate& v, Date) { return Servis::DateText(v); }
+QString Write(const tavPolygon&, const std::shared_ptr<tavAddress>& v, Address) {
+    return v ? Servis::EncodeCR(v->Save()) : QString();
+}
+QString Write(const tavPolygon&, const std::shared_ptr<tavLandUse>& v, LandUse) {
+    return v ? Servis::EncodeCR(v->Save()) : QString();
+}
+QString Write(const tavPolygon& p, qint32, PointCount) { return QString::number(p.objTochki->Count()); }
+
+// ---- Reading: applies one value line; raises on a value that does not convert or fit.
+void Read(QString& m, const QString& v, One) { m = v; }
+void Read(QString& m, const QString& v, Code) { m = v; }
+void Read(QString& m, const QString& v, Cr) { m = Servis::DecodeCR(v); }
+void Read(QString& m, const QString& v, CrKeep) { m = v; }
+void Read(QString& m, const QString& v, ByteText) { m = QString::number(Servis::ToByte(v)); }
+void Read(bool& m, const QString& v, Flag) { m = Servis::ToBool(v); }
+void Read(quint8& m, const QString& v, Int) { m = Servis::ToByte(v); }
+void Read(qint16& m, const QString& v, Int) { m = Servis::ToInt16(v); }
+void Read(qint32& m, const QString& v, Int) { m = Servis::ToInt32(v); }
+void Read(qint32& m, const QString& v, IntVia16) { m = Servis::ToInt16(v); }
+void Read(quint8& m, const QString& v, ByteVia16) { m = Servis::ToByte(static_cast<double>(Servis::ToInt16(v))); }
+void Read(double& m, const QString& v, Num) { m = Servis::StrToDbl(v); }
+void Read(double& m, const QString& v, Cache) { m = Servis::StrToDbl(v); }
+void Read(QDate& m, const QString& v, Date) {
+    if (v.trimmed().isEmpty()) {
+        m = QDate();
+        return;
+    }
+    const QDate d = Servis::ParseDateText(v.trimmed());
+    if (!d.isValid()) Servis::Raise(Err::TypeMismatch, QStringLiteral("не дата"));
+    m = d;
+}
+void Read(std::shared_ptr<tavAddress>& m, const QString& v, Address) {
+    auto a = std::make_shared<tavAddress>();
+    const QString text = Servis::DecodeCR(v);
+    if (text.contains(QChar(u'\t'))) a->Import(text);
+    else a->SetNote(text);
+    m = a;
+}
+void Read(std::shared_ptr<tavLandUse>& m, const QString& v, LandUse) {
+    auto l = std::make_shared<tavLandUse>();
+    l->Import(v);
+    m = l;
+}
+void Read(qint32& m, const QString& v, PointCount) {
+    m = Servis::ToInt32(v);
+    if (m < 0) Servis::Raise(Err::Overflow, QStringLiteral("отрицательное число точек"));
+}
+
+const QString kWhat = QStringLiteral("Запись контура");
+}  // namespace polrec
+
+QStringList tavPolygon::SaveLines() const {
+    QStringList lines;
+    lines.reserve(241 + 32 * static_cast<int>(objTochki->Count()));
+    lines << QString();  // the count, set below
+#define VEMORA_POLYGON_WRITE(tag, member, type, enc, def) \
+    lines << QStringLiteral(#tag) << polrec::Write(*this, member, polrec::enc{});
+    VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_WRITE)
+#undef VEMORA_POLYGON_WRITE
+    if (IsKP())
+        for (const auto& a : *AddressCollDop) lines << QStringLiteral("741") << (a ? Servis::EncodeCR(a->Save()) : QString());
+    auto addPoint = [&lines](const QString& tag, const tavTochka& p) {
+        lines << tag;
+        lines += SplitRecordLines(p.SaveString());
+    };
+    if (objLabel) addPoint(QStringLiteral("775"), *objLabel);
+    if (collLabelsPrint)
+        for (const auto& p : *collLabelsPrint) addPoint(QStringLiteral("778"), *p);
+    for (const auto& p : *objTochki) addPoint(QStringLiteral("57"), *p);
+    lines[0] = QString::number(lines.size());
+    return lines;
+}
+
+QString tavPolygon::SaveString(bool /*blnSaveNoPoints*/) const { return SaveLines().join(Servis::CrLf()); }
+
+void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 /*bytProjectTypeCache*/) {
+    using polrec::kWhat;
+    if (iStart == 0 && iEnd == 0) {
+        const qsizetype c = RecordCount(lines, 0, kWhat);
+        if (c == 0) return;  // the empty record "0" of older files
+        iEnd = c - 1;
+        iStart = 1;
+    }
+    if (iStart < 0 || iEnd >= lines.size())
+        RaiseRecordError(kWhat, QString(), iEnd, Err::OutOfRange, QStringLiteral("запись выходит за конец текста"));
+    bool hasTag52 = false;
+    quint8 oldTip = 0;
+    quint8 oldPod = 0;
+    qsizetype i = iStart;
+    while (i <= iEnd) {
+        const QString& tagText = lines[i];
+        if (i + 1 > iEnd) RaiseRecordError(kWhat, tagText, i, Err::OutOfRange, QStringLiteral("нет строки значения"));
+        const QString& v = lines[i + 1];
+        qsizetype step = 2;
+        try {
+            bool ok = false;
+            const int tag = tagText.trimmed().toInt(&ok);
+            if (!ok) Servis::Raise(Err::TypeMismatch, QStringLiteral("тег не является числом"));
+            switch (tag) {
+#define VEMORA_POLYGON_READ(tag_, member, type, enc, def) \
+    case tag_:                                            \
+        polrec::Read(member, v, polrec::enc{});           \
+        break;
+                VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_READ)
+#undef VEMORA_POLYGON_READ
+            case 741: {
+                auto a = std::make_shared<tavAddress>();
+                a->Import(Servis::DecodeCR(v));
+                if (!a->IsEmpty()) AddressCollDop->Add(a);
+                break;
+            }
+            case 52:
+                hasTag52 = true;
+                oldTip = Servis::ToByte(v);
+                break;
+            case 53: oldPod = Servis::ToByte(v); break;
+            case 57:
+            case 775:
+            case 778: {
+                const qsizetype b = RecordCount(lines, i + 1, kWhat);
+                if (b < 1 || i + b > iEnd)
+                    Servis::Raise(Err::OutOfRange, QStringLiteral("запись точки выходит за конец записи контура"));
+                step = b + 1;
+                if (tag == 57 && TipPod == 33) break;  // a virtual contour keeps no points
+                auto p = std::make_shared<tavTochka>();
+                p->Import(lines, i + 2, i + b);
+                if (tag == 57) {
+                    objTochki->Add(p);
+                } else if (tag == 775) {
+                    objLabel = p;
+                } else {
+                    if (!collLabelsPrint) collLabelsPrint = std::make_shared<TochkaList>();
+                    collLabelsPrint->Add(p, p->Name());
+                }
+                break;
+            }
+            default: break;
+            }
+        } catch (const AppError& e) {
+            if (e.description().startsWith(QStringLiteral("Запись точки"))) throw;
+            RaiseRecordError(kWhat, tagText, i + 1, e.number(), e.description());
+        }
+        i += step;
+    }
+    if (hasTag52) ImportTipPod(oldTip, oldPod);
+    // The caches are rebuilt from the points read, whatever the record said.
+    KalkMaxMin(true);
+}
+
+void tavPolygon::ImportTipPod(quint8 bytTip, quint8 bytPod) {
+    switch (bytTip) {
+    case 0:
+        if (bytPod == 0) TipPod = -1;
+        else if (bytPod >= 1 && bytPod <= 3) TipPod = 40;
+        else if (bytPod == 5) TipPod = 30;
+        else TipPod = 20;
+        break;
+    case 1: TipPod = bytPod == 1 ? 70 : 82; break;
+    case 2: TipPod = 92; break;
+    default: break;
+    }
+}
+
+std::shared_ptr<tavPolygon> tavPolygon::Clone(bool CopyPoint, bool CopyVnutr, bool /*blnCloneEmpty*/) const {
+    auto c = std::make_shared<tavPolygon>();
+    const QStringList lines = SaveLines();
+    qsizetype iEnd = 0;
+    c->Import(lines, 0, iEnd, 0);
+    if (CopyPoint) c->objTochki = objTochki;
+    if (CopyVnutr) c->VnutrKonturs = VnutrKonturs;
+    c->m_ParentOKS = m_ParentOKS;
+    c->TempNumberKontur = TempNumberKontur;
+    c->TempNumberKonturOnly = TempNumberKonturOnly;
+    c->NotIzmerTemp = NotIzmerTemp;
+    c->Zones = Zones;
+    c->Hmin = Hmin;
+    c->Hmax = Hmax;
+    c->m_Parent = m_Parent;
+    return c;
+}
+
+namespace Servis {
+
+QString PolygonsToClipboardText(const PolygonList& polygons) {
+    QString text = QStringLiteral("TAV_CB_POL\r\n0");
+    for (const auto& p : polygons) text += QStringLiteral("\r\n13\r\n") + p->SaveString(false);
+    return text;
+}
+
+PolygonList PolygonsFromClipboardText(const QString& text) {
+    PolygonList result;
+    const QStringList lines = SplitRecordLines(text);
+    if (lines.isEmpty() || lines[0] != QStringLiteral("TAV_CB_POL")) return result;
+    const qsizetype last = lines.size() - 1;
+    qsizetype i = 2;
+    while (i < last - 1) {
+        if (lines[i] != QStringLiteral("13")) {
+            i += 2;
+            continue;
+        }
+        const qsizetype c = RecordCount(lines, i + 1, polrec::kWhat);
+        if (c == 0) {
+            i += 2;
+            continue;
+        }
+        if (i + c > last)
+            RaiseRecordError(polrec::kWhat, QStringLiteral("13"), i + 1, Err::OutOfRange,
+                             QStringLiteral("запись выходит за конец текста"));
+        auto p = std::make_shared<tavPolygon>();
+        qsizetype iEnd = i + c;
+        p->Import(lines, i + 2, iEnd, 0);
+        result.Add(p);
+        i += c + 1;
+    }
+    return result;
+}
+
+}  // namespace Servis

@@ -1,0 +1,65 @@
+#pragma once
+// Records of other parts of the project that a contour or a point carries. Until their own
+// classes are built they are kept as the text they were stored with, so that a contour read
+// and written again loses nothing.
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+// A record held as its stored one-line text.
+class tavStoredRecord {
+public:
+    virtual ~tavStoredRecord() = default;
+    QString Save() const { return strStored; }
+    void Import(const QString& text) { strStored = text; }
+    bool IsEmpty() const { return strStored.trimmed().isEmpty(); }
+
+protected:
+    QString strStored;
+};
+
+// A structured address. A stored value without a TAB is a free-text note.
+class tavAddress : public tavStoredRecord {
+public:
+    QString Note() const { return strStored.contains(QChar(u'\t')) ? QString() : strStored; }
+    void SetNote(const QString& note) { strStored = note; }
+};
+
+// Land use and permitted uses of a contour.
+class tavLandUse : public tavStoredRecord {};
+
+// Records kept inside the texts of a contour (joined by the characters 29, 31 or CR).
+class tavOldNumber : public tavStoredRecord {};
+class tavPermited : public tavStoredRecord {};
+class tavSub : public tavStoredRecord {};
+class tavSchemaParcels : public tavStoredRecord {};
+// A neighbour of a boundary stretch.
+class tavSmegnik : public tavStoredRecord {};
+
+class tavPolygon;
+
+// The real-estate object block a building contour belongs to; built from the project's contours.
+// The block's own members come with the object blocks.
+class tavOKS {
+public:
+    virtual ~tavOKS() = default;
+    // The block's first contour.
+    std::weak_ptr<tavPolygon> FirstPolygon;
+};
+
+// A movable, rotatable label on a printed sheet: its offsets and rotation (thousandths of a degree).
+class tavPrintObject {
+public:
+    qint32 Xdelta = 0;
+    qint32 Ydelta = 0;
+    qint32 Angle = 0;
+
+    bool IsEmpty() const { return Xdelta == 0 && Ydelta == 0 && Angle == 0; }
+    // The three whole numbers joined by the character 28.
+    QString Save() const;
+    // The inverse of Save; an empty text or one of fewer than three fields changes nothing,
+    // a field that is not a whole number is passed over.
+    void Import(const QString& text);
+    std::shared_ptr<tavPrintObject> Clone() const;
+};

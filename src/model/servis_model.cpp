@@ -1,0 +1,30 @@
+// Program-wide helpers over the project's contours and the map view's corners.
+
+#include "app/common/numbers.h"
+#include "app/common/project_state.h"
+#include "app/common/state.h"
+#include "model/polygon.h"
+
+namespace Servis {
+
+void IndexPolygonsByName() {
+    PolygonList byName;
+    for (const auto& p : project().collPolygons) byName.Add(p, p->Name);
+    project().collPolygonsByName = std::move(byName);
+}
+
+std::shared_ptr<tavTochka> ScreenTopLeft() {
+    auto p = std::make_shared<tavTochka>();
+    p->X = ScreenWorldX(0, true);
+    p->Y = ScreenWorldY(0, true);
+    return p;
+}
+
+std::shared_ptr<tavTochka> ScreenBottomRight() {
+    auto p = std::make_shared<tavTochka>();
+    p->X = ScreenWorldX(view().ViewHeight, true);
+    p->Y = ScreenWorldY(view().ViewWidth, true);
+    return p;
+}
+
+}  // namespace Servis

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include "app/common/error.h"
+#include "app/common/project_state.h"
+#include "app/common/state.h"
+#include "model/point.h"
+#include "model/polygon.h"
+
+namespace {
+
+QStringList Lines(const QString& text) { return text.split(QStringLiteral("\r\n")); }
+
+std::shared_ptr<tavTochka> ReadPoint(const QStringList& record) {
+    auto p = std::make_shared<tavTochka>();
+    p->Import(record, 1, record.size() - 1);
+    return p;
+}
+
+}  // namespace
+
+TEST(PointRecord, NewPointHasExactlyTheFixedLines) {
+    tavTochka p;
+    qint32 summa = 0;
+    const QStringList expected = {"31",  "81", "",  "82", "0",         "83",  "0",         "84",  "1",
+                                  "85",  "-",  "86", "-", "87",        "0",   "88",        "",    "921",
+                                  "-10000000", "922", "-10000000", "923", "",  "924", "", "925", "0",
+                                  "928", "0",  "929", "0"};
+    EXPECT_EQ(Lines(p.SaveString(&summa)), expected);
+    EXPECT_EQ(summa, 31);
+}
+
+TEST(PointRecord, ZonesAndMovedLabelsFollowInOrder) {
+    tavTochka p;
+    p.SetXYzone(2, 10.5, 20);
+    p.PrintObjectTochka->Xdelta = 12;
+    qint32 summa = 0;
+    QStringList lines = Lines(p.SaveString(&summa));
+    ASSERT_EQ(lines.size(), 35);
+    EXPECT_EQ(summa, 35);
+    EXPECT_EQ(lines.mid(31), (QStringList{"89", "2\t10,5\t20", "926", QStringLiteral("12\x1C" "0\x1C" "0")}));
+
+    p.SetXYzone(3, -7, 8.125);
+    p.PrintObjectLine->Angle = 90000;
+    lines = Lines(p.SaveString(&summa));
+    ASSERT_EQ(summa, 37);
+    EXPECT_EQ(lines[32], QStringLiteral("2\t10,5\t20\u00A63\t-7\t8,125"));
+    EXPECT_EQ(lines[35], QStringLiteral("927"));
+}
+
+TEST(PointRecord, ReadBackRestoresStoredMembersOnly) {
+    tavTochka p;
+    p.SetName(QStringLiteral("12"));
+    p.X = 123.456;
+    p.Y = -7.5;
+    p.IsNew = false;
+    p.SetMZ(QStringLiteral("металлический штырь"));
+    p.SetGran(QStringLiteral("по забору"));
+    p.SKP = 0.1;
+    p.SetGeopointOpred(QStringLiteral("692001000000"));
+    p.H1 = 150.25;
+    p.SetKNcross(QStringLiteral("50:21:0010101:15"));
+    p.SetFormula(QStringLiteral("Mt = 0,1"));
+    p.LandDispute = true;
+    p.PointType = 3;
+    p.GranType = 5;
+    p.Xold = 1;
+    p.SetNameOld(QStringLiteral("old"));
+    p.SetXYzone(4, 1.5, 2.5);
+    p.PrintObjectLine->Ydelta = -3;
+    const QString text = p.SaveString();
+    auto q = ReadPoint(Lines(text));
+    EXPECT_EQ(q->SaveString(), text);
+    EXPECT_EQ(q->Name(), QStringLiteral("12"));
+    EXPECT_FALSE(q->IsNew);
+    EXPECT_EQ(q->X, 123.456);
+    EXPECT_EQ(q->H2, tavTochka::kNoHeight);
+    EXPECT_EQ(q->Xzone(4), 1.5);
+    EXPECT_EQ(q->Xold, 0);
+    EXPECT_TRUE(q->NameOld().isEmpty());
+}
+
+TEST(PointRecord, NameRuleAndShortOrExtendedRecords) {
+    // the name loses its "н", the stored flag wins
+    auto p = ReadPoint({"5", "81", QStringLiteral("н5"), "84", "0"});
+    EXPECT_EQ(p->Name(), QStringLiteral("5"));
+    EXPECT_FALSE(p->IsNew);
+    // missing 921..929 keep the initial values; an unknown tag is passed over
+    p = ReadPoint({"7", "81", "1", "82", "1,5", "930", "x"});
+    EXPECT_EQ(p->X, 1.5);
+    EXPECT_EQ(p->H1, tavTochka::kNoHeight);
+    EXPECT_EQ(p->GranType, 0);
+}
+
+TEST(PointRecord, ReaderRefusesBadValuesNamingTagAndLine) {
+    struct Case {
+        QStringList record;
+        int number;
+        QString where;
+    };
+    const QList<Case> cases = {
+        {{"3", "82", "abc"}, Err::TypeMismatch, QStringLiteral("тег 82, строка 3")},
+        {{"3", "928", "40000"}, Err::Overflow, QStringLiteral("тег 928")},
+        {{"3", "89", "300\t1\t2"}, Err::Overflow, QStringLiteral("тег 89")},
+        {{"3", "89", "2\t1"}, Err::OutOfRange, QStringLiteral("тег 89")},
+        {{"3", "89", "2\t1\t1\u00A62\t3\t4"}, Err::DuplicateKey, QStringLiteral("тег 89")},
+        {{"3", "84", ""}, Err::TypeMismatch, QStringLiteral("тег 84")},
+        {{"3", "x", "1"}, Err::TypeMismatch, QStringLiteral("тег x")},
+    };
+    for (const Case& c : cases) {
+        tavTochka p;
+        try {
+            p.Import(c.record, 1, c.record.size() - 1);
+            ADD_FAILURE() << c.record.join(u'|').toStdString();
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.what();
+            EXPECT_TRUE(e.description().contains(c.where)) << e.what();
+        }
+    }
+    // a record said to run past the end of the lines
+    tavTochka p;
+    EXPECT_THROW(p.Import({"31", "81", "1"}, 1, 30), AppError);
+}
+
+TEST(PointClipboard, CopiesAndPastesInOrder) {
+    TochkaList points;
+    for (const char* n : {"1", "2"}) {
+        auto p = std::make_shared<tavTochka>();
+        p->SetName(QString::fromLatin1(n));
+        p->X = QString::fromLatin1(n).toDouble();
+        points.Add(p);
+    }
+    const QString text = Servis::PointsToClipboardText(points);
+    EXPECT_EQ(Lines(text).size(), 2 + 2 * 32);
+    const TochkaList pasted = Servis::PointsFromClipboardText(text);
+    ASSERT_EQ(pasted.Count(), 2);
+    EXPECT_EQ(pasted(1)->Name(), QStringLiteral("1"));
+    EXPECT_EQ(pasted(2)->X, 2);
+    EXPECT_EQ(pasted(1)->SaveString(), points(1)->SaveString());
+
+    EXPECT_EQ(Servis::PointsFromClipboardText(QStringLiteral("tav_cb_tochka\r\n0\r\n57\r\n3\r\n81\r\n7")).Count(), 1);
+    EXPECT_EQ(Servis::PointsFromClipboardText(QStringLiteral("TAV_CB_POL") + text.mid(13)).Count(), 0);
+    EXPECT_THROW(Servis::PointsFromClipboardText(QStringLiteral("TAV_CB_TOCHKA\r\n0\r\n57\r\n99\r\n81\r\n1")), AppError);
+    EXPECT_THROW(Servis::PointsFromClipboardText(QStringLiteral("TAV_CB_TOCHKA\r\n0\r\n57\r\n-5\r\n81\r\n1")), AppError);
+}
+
+TEST(PointNames, ImportRuleFullNamesAndCleaning) {
+    struct Case {
+        QString in;
+        QString name;
+        bool isNew;
+    };
+    Servis::settings().blnAddN = false;
+    for (const Case& c : QList<Case>{{QStringLiteral("н12"), QStringLiteral("12"), true},
+                                     {QStringLiteral("Н12"), QStringLiteral("12"), true},
+                                     {QStringLiteral("н"), QStringLiteral("н"), false},
+                                     {QStringLiteral("12"), QStringLiteral("12"), false}}) {
+        tavTochka p;
+        p.SetNameImport(c.in);
+        EXPECT_EQ(p.Name(), c.name);
+        EXPECT_EQ(p.IsNew, c.isNew);
+    }
+    tavTochka p;
+    p.SetName(QStringLiteral(" 1\t"));
+    EXPECT_EQ(p.Name(), QStringLiteral("1"));
+    p.SetNameFromClone(QStringLiteral(" 1\t"));
+    EXPECT_EQ(p.Name(), QStringLiteral(" 1\t"));
+
+    p.SetName(QStringLiteral("12"));
+    struct Full {
+        quint8 type;
+        QString full, fullTrue, uch, oks;
+    };
+    for (const Full& f : QList<Full>{{0, "н12", "н12", "н12", "н12"},
+                                     {1, "12", "н12", "12", "12"},
+                                     {3, "12", "н12", "12", "12"},
+                                     {4, "н12", "н12", QStringLiteral("н12У"), QStringLiteral("н12О")}}) {
+        Servis::project().bytProjectType = f.type;
+        EXPECT_EQ(p.NameFull(false), f.full);
+        EXPECT_EQ(p.NameFull(true), f.fullTrue);
+        EXPECT_EQ(p.NameFullUch(), f.uch);
+        EXPECT_EQ(p.NameFullOKS(), f.oks);
+    }
+    auto a = std::make_shared<tavTochka>();
+    auto b = std::make_shared<tavTochka>();
+    a->SetName(QStringLiteral("1"));
+    b->SetName(QStringLiteral("2"));
+    p.objLandDispute = std::make_shared<tavLandDispute>();
+    p.objLandDispute->objTochkaStart = a;
+    p.objLandDispute->objTochkaEnd = b;
+    EXPECT_EQ(p.LandDisputeText(), QStringLiteral("Местоположение границы от т.н1У до т.н2У считается спорным"));
+}
+
+TEST(PointValues, InitialStateTextsAndZones) {
+    tavTochka p;
+    EXPECT_FALSE(p.IsNewKoord());
+    EXPECT_FALSE(p.IsOldKoord());
+    EXPECT_EQ(p.H1str(), QStringLiteral("-"));
+    EXPECT_EQ(p.H1_1(true), 0);
+    EXPECT_EQ(p.H1_1(false), -10000000);
+    EXPECT_FALSE(p.IsGran());
+    EXPECT_FALSE(p.IsSmeg());
+    EXPECT_EQ(p.LandDisputeText(), QStringLiteral("-"));
+    Servis::settings().blnAddProcherkToDefinition = true;
+    EXPECT_TRUE(p.IsGran());
+
+    Servis::settings().bytOkruglType = 1;
+    p.X = 12.3456;
+    EXPECT_EQ(p.X2(), 12.35);
+    EXPECT_EQ(p.X2_2str(), QStringLiteral("12,35"));
+    EXPECT_EQ(p.X0(), 12);
+    EXPECT_EQ(p.xPoint(), QStringLiteral("12.3456"));
+    p.H1 = 3.25;
+    EXPECT_EQ(p.H1str(), QStringLiteral("+3,3"));
+
+    tavTochka k;
+    k.SetName(QStringLiteral("7"));
+    k.X = 1.5;
+    k.Y = 2;
+    EXPECT_EQ(k.GetKey(), QStringLiteral("7_1,5_2"));
+
+    k.SetXYzone(2, 0, 0);
+    EXPECT_EQ(k.collZones->Count(), 0);
+    k.SetXYzone(2, 5, 0);
+    EXPECT_TRUE(k.collZones->Exists(QStringLiteral("2")));
+    EXPECT_EQ(k.X2(2), 5);
+    EXPECT_EQ(k.X2(3), 0);
+    k.SetXYzone(2, 0, 0);
+    EXPECT_EQ(k.collZones->Count(), 0);
+    k.SetXzone(3, 7);
+    EXPECT_EQ(k.Yzone(3), 0);
+    EXPECT_EQ(k.Xzone(3), 7);
+}
+
+TEST(PointValues, CloneSharesZonesAndNeighboursNotPrintObjects) {
+    tavTochka p;
+    p.SetName(QStringLiteral("5"));
+    p.X = 1;
+    p.PrintObjectTochka->Xdelta = 4;
+    p.Number = 9;
+    QString name;
+    auto c = p.Clone(&name, false);
+    EXPECT_EQ(name, QStringLiteral("5"));
+    EXPECT_EQ(c->X, 1);
+    EXPECT_EQ(c->Number, 0);
+    EXPECT_TRUE(c->PrintObjectTochka->IsEmpty());
+    c->SetXYzone(2, 1, 1);
+    EXPECT_EQ(p.Xzone(2), 1);
+    EXPECT_EQ(c->Smeg, p.Smeg);
+    auto d = p.Clone(nullptr, true);
+    EXPECT_EQ(d->PrintObjectTochka->Xdelta, 4);
+    EXPECT_NE(d->PrintObjectTochka, p.PrintObjectTochka);
+}
+
+TEST(PointValues, ConversionsCopyAttributeAndEquality) {
+    tavTochka p;
+    p.X = 12345.67;
+    p.Y = 23456.78;
+    for (auto pair : {std::pair<int, int>{2, 4}, {1, 3}}) {
+        tavTochka q = p;
+        q.ConvertCoord(static_cast<qint16>(pair.first));
+        q.ConvertCoord(static_cast<qint16>(pair.second));
+        EXPECT_NEAR(q.X, p.X, 1e-6);
+        EXPECT_NEAR(q.Y, p.Y, 1e-6);
+    }
+    tavTochka r = p;
+    r.ConvertCoord(5);
+    EXPECT_TRUE(r.IsEqual(p));
+    r.X += 0.001;
+    EXPECT_FALSE(r.IsEqual(p));
+    EXPECT_TRUE(r.IsEqual2(p));
+
+    p.CopyAttribute(1, 1, false, "x", "y", "n", 1, true, "", "", 1, 1);
+    EXPECT_TRUE(p.IsNew);
+    p.CopyAttribute(p.X, p.Y, false, QStringLiteral("x\ty"), "g", "n", 0.5, true, "", "", 1, 2);
+    EXPECT_FALSE(p.IsNew);
+    EXPECT_EQ(p.MZ(), QStringLiteral("x\ty"));
+    EXPECT_EQ(p.Name(), QStringLiteral("n"));
+    EXPECT_EQ(p.GranType, 2);
+}

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "app/common/error.h"
+#include "app/common/project_state.h"
+#include "app/common/state.h"
+#include "model/polygon.h"
+#include "model_test_util.h"
+
+using model_test::FileBytes;
+using model_test::FixtureBytes;
+using model_test::FixtureLines;
+
+namespace {
+
+std::shared_ptr<tavPolygon> Read(const QStringList& lines) {
+    auto p = std::make_shared<tavPolygon>();
+    qsizetype iEnd = 0;
+    p->Import(lines, 0, iEnd, 0);
+    return p;
+}
+
+// A value of each stored type that differs from every default and needs its encoding.
+QString Sample(const QString&) { return QStringLiteral("Строка 1\r\nстрока\t2 ") + QChar(29) + QChar(31); }
+bool Sample(bool) { return true; }
+quint8 Sample(quint8) { return 200; }
+qint16 Sample(qint16) { return -300; }
+qint32 Sample(qint32) { return 30000; }
+double Sample(double) { return -1234.5625; }
+QDate Sample(const QDate&) { return QDate(2024, 2, 29); }
+std::shared_ptr<tavAddress> Sample(const std::shared_ptr<tavAddress>&) {
+    auto a = std::make_shared<tavAddress>();
+    a->Import(QStringLiteral("50\tМосковская\tг. Подольск"));
+    return a;
+}
+std::shared_ptr<tavLandUse> Sample(const std::shared_ptr<tavLandUse>&) {
+    auto l = std::make_shared<tavLandUse>();
+    l->Import(QStringLiteral("1\tжилая"));
+    return l;
+}
+
+// What a sample reads back as, by the member's encoding.
+template <class T>
+T Expected(const T& v, const char*) { return v; }
+QString Expected(const QString& v, const char* enc) {
+    const QString e = QString::fromLatin1(enc);
+    if (e == QLatin1String("One") || e == QLatin1String("Code")) return QStringLiteral("Строка 1  строка 2 ") + QChar(29) + QChar(31);
+    if (e == QLatin1String("CrKeep")) return QString(v).replace(QChar(13), QChar(0xA6));
+    return v;
+}
+QString AsText(const std::shared_ptr<tavAddress>& a) { return a->Save(); }
+QString AsText(const std::shared_ptr<tavLandUse>& a) { return a->Save(); }
+template <class T>
+T AsText(const T& v) { return v; }
+
+}  // namespace
+
+TEST(ContourRecord, ThreePointContourMatchesTheGoldenRecord) {
+    tavPolygon p;
+    p.Name = QStringLiteral("ЗУ1");
+    p.SetTipPod(5);
+    p.AddTochka(QStringLiteral("1"), 0, 0);
+    p.AddTochka(QStringLiteral("2"), 10, 0);
+    p.AddTochka(QStringLiteral("3"), 10, 10);
+    p.KalkMaxMin(true);
+    const QStringList lines = p.SaveLines();
+    ASSERT_EQ(lines.size(), 337);
+    EXPECT_EQ(lines[0], QStringLiteral("337"));
+    EXPECT_EQ(FileBytes(lines), FixtureBytes(QStringLiteral("contour_3points.txt")));
+}
+
+TEST(ContourRecord, ReadThenWriteGivesTheSameBytes) {
+    for (const QString& name : {QStringLiteral("contour_3points.txt"), QStringLiteral("contour_texts.txt")}) {
+        const QStringList lines = FixtureLines(name);
+        auto p = Read(lines);
+        EXPECT_EQ(FileBytes(p->SaveLines()), FixtureBytes(name)) << name.toStdString();
+    }
+    auto p = Read(FixtureLines(QStringLiteral("contour_texts.txt")));
+    EXPECT_EQ(p->Harakteristika, QStringLiteral("строка 1\r\nстрока 2 (с переводом строки)"));
+    EXPECT_EQ(p->Subs.count(QChar(0xA6)), 1);
+    EXPECT_EQ(p->IzvDateSobr, QDate(2024, 2, 1));
+    EXPECT_EQ(p->Area, 1234.56);
+    EXPECT_EQ(p->objTochki->Count(), 4);
+    ASSERT_TRUE(p->objLabel);
+    EXPECT_EQ(p->objLabel->Name(), QStringLiteral("Ц"));
+    EXPECT_EQ(p->collLabelsPrint->Item(QStringLiteral("3"))->PrintObjectTochka->Angle, 45000);
+    EXPECT_EQ(p->objTochki->Item(1)->Xzone(3), -7);
+    EXPECT_TRUE(p->IsKKR_NO);
+}
+
+TEST(ContourRecord, EveryStoredFieldRoundTrips) {
+    tavPolygon a;
+#define SET_SAMPLE(tag, member, type, enc, def) a.member = Sample(a.member);
+    VEMORA_POLYGON_FIELDS(SET_SAMPLE)
+#undef SET_SAMPLE
+    a.Degree_Readiness = QStringLiteral("77");
+    a.AddTochka(QStringLiteral("1"), 1, 2);
+    a.KalkMaxMin(true);
+    const QStringList lines = a.SaveLines();
+    // no value carries a CR, so none can end its line early (a lone LF stays inside its line)
+    for (qsizetype i = 0; i < lines.size(); ++i) EXPECT_FALSE(lines[i].contains(QChar(13))) << i;
+    auto b = Read(lines);
+#define CHECK_FIELD(tag, member, type, enc, def)                                                          \
+    if (QLatin1String(#enc) != QLatin1String("Cache") && QLatin1String(#enc) != QLatin1String("PointCount")) { \
+        EXPECT_EQ(AsText(b->member), AsText(Expected(a.member, #enc))) << "tag " << tag;                    \
+    }
+    VEMORA_POLYGON_FIELDS(CHECK_FIELD)
+#undef CHECK_FIELD
+    EXPECT_EQ(b->SaveLines(), lines);
+}
+
+TEST(ContourRecord, AContourWithoutPointsKeepsItsAttributes) {
+    tavPolygon p;
+    p.Name = QStringLiteral("Пустой");
+    p.Harakteristika = QStringLiteral("важно");
+    const QStringList lines = p.SaveLines();
+    EXPECT_EQ(lines.size(), 241);
+    EXPECT_EQ(lines[0], QStringLiteral("241"));
+    EXPECT_EQ(lines[239], QStringLiteral("777"));
+    auto c = p.Clone();
+    EXPECT_EQ(c->Name, QStringLiteral("Пустой"));
+    EXPECT_EQ(c->Harakteristika, QStringLiteral("важно"));
+    // an old empty record "0" still reads, as a new contour
+    EXPECT_EQ(Read({QStringLiteral("0")})->Name, QString());
+}
+
+TEST(ContourRecord, FurtherAddressesOnlyInMapPlans) {
+    tavPolygon p;
+    for (const char* t : {"50\tодин", "50\tдва"}) {
+        auto a = std::make_shared<tavAddress>();
+        a->Import(QString::fromUtf8(t));
+        p.AddressCollDop->Add(a);
+    }
+    EXPECT_EQ(p.SaveLines().size(), 241);
+    Servis::project().bytProjectType = 3;
+    const QStringList lines = p.SaveLines();
+    ASSERT_EQ(lines.size(), 245);
+    EXPECT_EQ(lines[241], QStringLiteral("741"));
+    EXPECT_EQ(Read(lines)->AddressCollDop->Count(), 2);
+}
+
+TEST(ContourRecord, CachesAreRecomputedNotTrusted) {
+    QStringList lines = FixtureLines(QStringLiteral("contour_3points.txt"));
+    const qsizetype area = lines.indexOf(QStringLiteral("753")) + 1;
+    lines[area] = QStringLiteral("999");
+    lines[area + 2] = QStringLiteral("-500");
+    auto p = Read(lines);
+    EXPECT_EQ(p->dblAreaTemp, 50);
+    EXPECT_EQ(p->minX, 0);
+    EXPECT_EQ(p->tochkiXR.size(), 4);
+    EXPECT_EQ(p->KoefVisible, 10 / 1.6);
+}
+
+TEST(ContourRecord, VirtualContourAndOldKindsAreRead) {
+    QStringList lines = FixtureLines(QStringLiteral("contour_3points.txt"));
+    lines[lines.indexOf(QStringLiteral("58")) + 1] = QStringLiteral("33");
+    EXPECT_EQ(Read(lines)->objTochki->Count(), 0);
+
+    struct Old {
+        QStringList pairs;
+        qint32 kind;
+    };
+    for (const Old& o : QList<Old>{{{"52", "0", "53", "5"}, 30},
+                                   {{"52", "1", "53", "2"}, 82},
+                                   {{"52", "0"}, -1},
+                                   {{"58", "63", "52", "3"}, 63}}) {
+        QStringList rec = {QString::number(o.pairs.size() + 1)};
+        rec += o.pairs;
+        EXPECT_EQ(Read(rec)->TipPod, o.kind);
+    }
+}
+
+TEST(ContourRecord, ReaderRefusesBadRecordsNamingTagAndLine) {
+    const QStringList good = FixtureLines(QStringLiteral("contour_3points.txt"));
+    auto with = [&good](const QString& tag, const QString& value) {
+        QStringList l = good;
+        l[l.indexOf(tag) + 1] = value;
+        return l;
+    };
+    struct Case {
+        QStringList lines;
+        int number;
+        QString where;
+    };
+    const qsizetype firstPoint = good.indexOf(QStringLiteral("57"));
+    QStringList negative = good;
+    negative[firstPoint + 1] = QStringLiteral("-40");
+    QStringList pastRecord = good;
+    pastRecord[firstPoint + 1] = QStringLiteral("200");
+    QStringList pastFile = good;
+    pastFile[0] = QStringLiteral("400");
+    QStringList badTag = good;
+    badTag[1] = QStringLiteral("abc");
+    const QList<Case> cases = {
+        {with(QStringLiteral("622"), QStringLiteral("двенадцать")), Err::TypeMismatch, QStringLiteral("тег 622, строка 81")},
+        {with(QStringLiteral("638"), QStringLiteral("300")), Err::Overflow, QStringLiteral("тег 638")},
+        {with(QStringLiteral("617"), QStringLiteral("300")), Err::Overflow, QStringLiteral("тег 617")},
+        {with(QStringLiteral("58"), QStringLiteral("40000")), Err::Overflow, QStringLiteral("тег 58")},
+        {with(QStringLiteral("54"), QStringLiteral("да")), Err::TypeMismatch, QStringLiteral("тег 54")},
+        {with(QStringLiteral("60"), QStringLiteral("31.02.2024")), Err::TypeMismatch, QStringLiteral("тег 60")},
+        {with(QStringLiteral("752"), QStringLiteral("-3")), Err::Overflow, QStringLiteral("тег 752")},
+        {negative, Err::Overflow, QStringLiteral("строка")},
+        {pastRecord, Err::OutOfRange, QStringLiteral("тег 57")},
+        {pastFile, Err::OutOfRange, QStringLiteral("строка 1")},
+        {badTag, Err::TypeMismatch, QStringLiteral("тег abc")},
+    };
+    for (const Case& c : cases) {
+        try {
+            Read(c.lines);
+            ADD_FAILURE() << c.where.toStdString();
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.what();
+            EXPECT_TRUE(e.description().contains(c.where)) << e.what();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Запись"))) << e.what();
+        }
+    }
+}
+
+TEST(ContourClipboard, PastesAroundEmptyRecordsAndRefusesBadCounts) {
+    PolygonList polygons;
+    for (const char* n : {"А", "Б"}) {
+        auto p = std::make_shared<tavPolygon>();
+        p->Name = QString::fromUtf8(n);
+        p->AddTochka(QStringLiteral("1"), 1, 1);
+        polygons.Add(p);
+    }
+    QString text = Servis::PolygonsToClipboardText(polygons);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("TAV_CB_POL\r\n0\r\n13\r\n")));
+    // an empty record of an older version in the middle
+    const qsizetype second = text.lastIndexOf(QStringLiteral("\r\n13\r\n"));
+    text.insert(second, QStringLiteral("\r\n13\r\n0"));
+    PolygonList pasted = Servis::PolygonsFromClipboardText(text);
+    ASSERT_EQ(pasted.Count(), 2);
+    EXPECT_EQ(pasted(2)->Name, QStringLiteral("Б"));
+    EXPECT_EQ(pasted(1)->tochkiXPI.size(), 2);
+
+    EXPECT_EQ(Servis::PolygonsFromClipboardText(QStringLiteral("TAV_CB_TOCHKA") + text.mid(10)).Count(), 0);
+    EXPECT_EQ(Servis::PolygonsFromClipboardText(QString()).Count(), 0);
+    for (const QString& bad : {QStringLiteral("TAV_CB_POL\r\n0\r\n13\r\n500\r\n51\r\nx"),
+                               QStringLiteral("TAV_CB_POL\r\n0\r\n13\r\n-2\r\n51\r\nx"),
+                               QStringLiteral("TAV_CB_POL\r\n0\r\n13\r\nмного\r\n51\r\nx")})
+        EXPECT_THROW(Servis::PolygonsFromClipboardText(bad), AppError) << bad.toStdString();
+}
