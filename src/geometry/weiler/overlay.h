@@ -35,7 +35,9 @@ private:
         std::vector<NodeRing> merged;   // the vertices with the contact nodes of their sides
         std::vector<std::vector<Side>> sides;  // side of the piece that starts at merged[k]
     };
+    // A contact node on a side: the side's global id, its place along the side, the node.
     struct Split {
+        int edge;
         double t;
         int node;
     };
@@ -88,7 +90,7 @@ private:
     std::vector<VertexSource> sources_;
     Operand operands_[2];
     std::vector<EdgeRef> edges_;
-    std::vector<std::vector<Split>> splits_;
+    std::vector<Split> splits_;
     BandIndex bands_[2];
 };
 

@@ -87,17 +87,21 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
             ring.push_back(node);
             // The area lies left of the walk in these coordinates: keep to the sharpest left turn,
             // going straight back last.
-            const double ix = nodes_[node].X - nodes_[prev].X, iy = nodes_[node].Y - nodes_[prev].Y;
-            int best = -1;
-            double bestTurn = 0;
-            for (int k = start[node]; k < start[node + 1]; ++k) {
-                const int e = out[k];
-                if (used[e]) continue;
-                const double ox = nodes_[edges[e].to].X - nodes_[node].X, oy = nodes_[edges[e].to].Y - nodes_[node].Y;
-                const double cross = ix * oy - iy * ox, dot = ix * ox + iy * oy;
-                double turn = std::atan2(cross, dot);
-                if (cross == 0 && dot < 0) turn = -M_PI;
-                if (best < 0 || turn > bestTurn) best = e, bestTurn = turn;
+            int best = -1, candidates = 0;
+            for (int k = start[node]; k < start[node + 1]; ++k)
+                if (!used[out[k]]) best = out[k], ++candidates;
+            if (candidates > 1) {
+                const double ix = nodes_[node].X - nodes_[prev].X, iy = nodes_[node].Y - nodes_[prev].Y;
+                double bestTurn = -INFINITY;
+                for (int k = start[node]; k < start[node + 1]; ++k) {
+                    const int e = out[k];
+                    if (used[e]) continue;
+                    const double ox = nodes_[edges[e].to].X - nodes_[node].X;
+                    const double oy = nodes_[edges[e].to].Y - nodes_[node].Y;
+                    const double cross = ix * oy - iy * ox, dot = ix * ox + iy * oy;
+                    const double turn = cross == 0 && dot < 0 ? -M_PI : std::atan2(cross, dot);
+                    if (turn > bestTurn) best = e, bestTurn = turn;
+                }
             }
             if (best < 0) throw OverlayFailure("result walk does not close");
             used[best] = 1;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <utility>
 
 #include "geometry/weiler/overlay.h"
 
@@ -31,7 +31,7 @@ double Foot(const XY& p, const XY& a, const XY& b, double& dist) {
 }  // namespace
 
 void Overlay::AddSplit(int edge, double t, int node, int op) {
-    splits_[edge].push_back({t, node});
+    splits_.push_back({edge, t, node});
     owners_[node] |= static_cast<std::uint8_t>(op == 0 ? 1 : 2);
 }
 
@@ -53,13 +53,13 @@ void Overlay::FindCrossings() {
         minY[e] = std::min(nodes_[u].Y, nodes_[v].Y) - dopusk_;
         maxY[e] = std::max(nodes_[u].Y, nodes_[v].Y) + dopusk_;
     }
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return minX[a] < minX[b]; });
+    std::vector<std::pair<double, int>> order(n);
+    for (int e = 0; e < n; ++e) order[e] = {minX[e], e};
+    std::sort(order.begin(), order.end());
     for (int i = 0; i < n; ++i) {
-        const int e1 = order[i];
-        for (int j = i + 1; j < n && minX[order[j]] <= maxX[e1]; ++j) {
-            const int e2 = order[j];
+        const int e1 = order[i].second;
+        for (int j = i + 1; j < n && order[j].first <= maxX[e1]; ++j) {
+            const int e2 = order[j].second;
             if (minY[e2] > maxY[e1] || maxY[e2] < minY[e1]) continue;
             if (edges_[e1].op == edges_[e2].op)
                 TestOwnEdgePair(e1, e2);
@@ -146,7 +146,13 @@ void Overlay::TestEdgePair(int ea, int eb) {
 }
 
 void Overlay::BuildNewTochki(int op) {
+    // Contact nodes by side and in order along it (both operands at the first call).
+    if (op == 0)
+        std::stable_sort(splits_.begin(), splits_.end(),
+                         [](const Split& x, const Split& y) { return x.edge != y.edge ? x.edge < y.edge : x.t < y.t; });
     Operand& operand = operands_[op];
+    auto next = std::lower_bound(splits_.begin(), splits_.end(), operand.edgeBase.empty() ? 0 : operand.edgeBase[0],
+                                 [](const Split& x, int edge) { return x.edge < edge; });
     operand.merged.clear();
     for (std::size_t r = 0; r < operand.rings.size(); ++r) {
         const NodeRing& ring = operand.rings[r];
@@ -154,11 +160,9 @@ void Overlay::BuildNewTochki(int op) {
         merged.reserve(ring.size());
         for (std::size_t i = 0; i < ring.size(); ++i) {
             if (merged.empty() || merged.back() != ring[i]) merged.push_back(ring[i]);
-            auto& splits = splits_[operand.edgeBase[r] + static_cast<int>(i)];
-            // Contact nodes in order along the side.
-            std::stable_sort(splits.begin(), splits.end(), [](const Split& x, const Split& y) { return x.t < y.t; });
-            for (const Split& s : splits)
-                if (merged.back() != s.node) merged.push_back(s.node);
+            const int edge = operand.edgeBase[r] + static_cast<int>(i);
+            for (; next != splits_.end() && next->edge == edge; ++next)
+                if (merged.back() != next->node) merged.push_back(next->node);
         }
         while (merged.size() > 1 && merged.back() == merged.front()) merged.pop_back();
         operand.merged.push_back(std::move(merged));

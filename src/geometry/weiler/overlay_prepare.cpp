@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 #include "geometry/weiler/overlay.h"
 
@@ -32,6 +32,13 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     if (!std::isfinite(origin_.X) || !std::isfinite(origin_.Y)) throw OverlayFailure("coordinate is not a number");
     auto ringsA = PrepareOperand(a);
     auto ringsB = PrepareOperand(b);
+    std::size_t points = 0;
+    for (const auto* rings : {&ringsA, &ringsB})
+        for (const PreparedRing& ring : *rings) points += ring.points.size();
+    nodes_.reserve(points + points / 4);
+    owners_.reserve(points + points / 4);
+    sources_.reserve(points + points / 4);
+    edges_.reserve(points);
     BuildOperandTables(0, ringsA);
     BuildOperandTables(1, ringsB);
     FindCrossings();
@@ -81,27 +88,16 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) con
     return rings;
 }
 
-namespace {
-
-// Grid of A's nodes with cells of the tolerance, for snapping B's vertices.
-struct SnapGrid {
-    double cell;
-    std::unordered_map<std::uint64_t, std::vector<int>> cells;
-    static std::uint64_t Key(std::int64_t i, std::int64_t j) {
-        return (static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(j);
-    }
-    std::int64_t Index(double v) const { return static_cast<std::int64_t>(std::floor(v / cell)); }
-};
-
-}  // namespace
 
 void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings) {
     Operand& operand = operands_[op];
     const std::uint8_t bit = static_cast<std::uint8_t>(op == 0 ? 1 : 2);
-    SnapGrid grid{dopusk_, {}};
+    // A's nodes by X, for snapping B's vertices.
+    std::vector<std::pair<double, int>> byX;
     if (op == 1) {
-        for (int n = 0; n < static_cast<int>(nodes_.size()); ++n)
-            grid.cells[SnapGrid::Key(grid.Index(nodes_[n].X), grid.Index(nodes_[n].Y))].push_back(n);
+        byX.resize(nodes_.size());
+        for (std::size_t n = 0; n < byX.size(); ++n) byX[n] = {nodes_[n].X, static_cast<int>(n)};
+        std::sort(byX.begin(), byX.end());
     }
     for (const PreparedRing& ring : rings) {
         NodeRing ids;
@@ -112,16 +108,12 @@ void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings)
             if (op == 1) {
                 // The nearest vertex of A within the tolerance stands for this vertex.
                 double best = dopusk_;
-                const std::int64_t ci = grid.Index(q.X), cj = grid.Index(q.Y);
-                for (std::int64_t i = ci - 1; i <= ci + 1; ++i)
-                    for (std::int64_t j = cj - 1; j <= cj + 1; ++j) {
-                        auto it = grid.cells.find(SnapGrid::Key(i, j));
-                        if (it == grid.cells.end()) continue;
-                        for (int n : it->second) {
-                            double d = std::hypot(nodes_[n].X - q.X, nodes_[n].Y - q.Y);
-                            if (d < best) best = d, id = n;
-                        }
-                    }
+                auto it = std::lower_bound(byX.begin(), byX.end(), std::pair<double, int>(q.X - dopusk_, -1));
+                for (; it != byX.end() && it->first <= q.X + dopusk_; ++it) {
+                    const XY& a = nodes_[it->second];
+                    double d = std::hypot(a.X - q.X, a.Y - q.Y);
+                    if (d < best) best = d, id = it->second;
+                }
             }
             if (id < 0) {
                 id = static_cast<int>(nodes_.size());
@@ -140,7 +132,6 @@ void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings)
             edges_.push_back({op, static_cast<int>(operand.rings.size()), i});
         operand.rings.push_back(std::move(ids));
     }
-    splits_.resize(edges_.size());
 }
 
 }  // namespace detail
