@@ -1,0 +1,26 @@
+#pragma once
+// The overlay of project contours: Weiler::Clip over tavPolygon.
+
+#include <QtGlobal>
+
+#include "model/polygon.h"
+
+namespace Weiler {
+
+// The other operand's number: 2 for 1, and 1 for any other value.
+quint8 OtherOperand(quint8 op);
+
+// Appends to Result the intersection (0), the union (1) or the difference (2: the pieces of A
+// outside B, then the pieces of B outside A) of two contours with their inner contours. Only
+// inner contours that go into the document and are not excluded for their contour count as holes;
+// the others belong to the contour's area. Distances below Dopusk metres count as contact.
+// The results are new contours of kind 68, clockwise, without names and inner contours, largest
+// first; a hole of a result follows its outer contour as a contour of its own. Their points are
+// copies of the operands' points (names and attributes kept) and new points at the crossings; a
+// point standing in several results of one call is one object, never one of the operands'.
+// Contours whose extents lie apart have no intersection; their union and difference are both.
+// A failure adds one to ErrorCount and leaves Result as it was. The operands are not changed.
+void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& PolygonB, PolygonList& Result,
+          qint32& ErrorCount, double Dopusk);
+
+}  // namespace Weiler

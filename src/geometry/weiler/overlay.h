@@ -1,0 +1,97 @@
+#pragma once
+// The working data of one overlay call and its passes. Each call of ClipPolygons builds its own
+// Overlay, so calls share nothing.
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "geometry/weiler/polygon_data.h"
+
+namespace Weiler::detail {
+
+// Bad operands or tables that do not hold together; counted as one error by the entry.
+struct OverlayFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where a piece of one operand's boundary (from a node to the next node of its ring) lies
+// with respect to the other operand.
+enum class Side : std::uint8_t { Outside, Inside, SharedSame, SharedOpposite };
+
+class Overlay {
+public:
+    Overlay(std::uint8_t operation, double dopusk);
+    // Runs every pass; throws OverlayFailure.
+    std::vector<Polygon> Run(const Polygon& a, const Polygon& b, std::vector<PolygonSources>& sources);
+
+private:
+    using XY = Zadachi::XY;
+    using NodeRing = std::vector<int>;
+
+    struct Operand {
+        std::vector<NodeRing> rings;    // node ids of the vertices; ring 0 is the outer one
+        std::vector<int> edgeBase;      // global id of each ring's first side
+        std::vector<NodeRing> merged;   // the vertices with the contact nodes of their sides
+        std::vector<std::vector<Side>> sides;  // side of the piece that starts at merged[k]
+    };
+    // A contact node on a side: the side's global id, its place along the side, the node.
+    struct Split {
+        int edge;
+        double t;
+        int node;
+    };
+    struct EdgeRef {
+        int op, ring, index;
+    };
+    // Sides of one operand banded by X for the inside test.
+    struct BandIndex {
+        double x0 = 0, width = 1;
+        int count = 1;
+        std::vector<int> start;                  // count + 1 offsets into pieces
+        std::vector<std::pair<int, int>> pieces;  // node pairs
+    };
+    struct DirectedEdge {
+        int from, to;
+    };
+    // An operand's ring after the checks, with each point's place in the ring as given.
+    struct PreparedRing {
+        std::vector<XY> points;
+        std::vector<int> index;
+    };
+
+    // Preparation: checks, coordinates relative to the origin, outer clockwise, holes anticlockwise.
+    std::vector<PreparedRing> PrepareOperand(const Polygon& p) const;
+    // Nodes of an operand's vertices; B's vertices within the tolerance of A's take A's nodes.
+    void BuildOperandTables(int op, const std::vector<PreparedRing>& rings);
+    // Crossings, vertices on sides and crossings of an operand's own sides.
+    void FindCrossings();
+    void TestEdgePair(int ea, int eb);
+    void TestOwnEdgePair(int e1, int e2) const;
+    void AddSplit(int edge, double t, int node, int op);
+    // The merged node lists: each vertex followed by the contact nodes of its side, in order.
+    void BuildNewTochki(int op);
+    void BuildBandIndex(int op);
+    bool IsInside(int op, const XY& p) const;
+    // Classification of every piece against the other operand.
+    void MarkSides(int op);
+    void BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const;
+    void TracePass(const std::vector<DirectedEdge>& edges, std::vector<Polygon>& result,
+                   std::vector<PolygonSources>& sources) const;
+    // Cleaning of a traced ring (repeated points, spikes); false when nothing is left of it.
+    bool FinishRing(NodeRing& ring) const;
+    double RingArea2(const NodeRing& ring) const;
+
+    std::uint8_t operation_;
+    double dopusk_;
+    XY origin_;
+    std::vector<XY> nodes_;
+    std::vector<std::uint8_t> owners_;  // bit 1: a node of A, bit 2: a node of B
+    std::vector<VertexSource> sources_;
+    Operand operands_[2];
+    std::vector<EdgeRef> edges_;
+    std::vector<Split> splits_;
+    BandIndex bands_[2];
+};
+
+}  // namespace Weiler::detail

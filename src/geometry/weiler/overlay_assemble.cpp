@@ -1,0 +1,196 @@
+// Choice of the pieces that bound the result, the walks along them and the finishing of the
+// result rings.
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/intersections.h"
+#include "geometry/weiler/overlay.h"
+
+namespace Weiler::detail {
+
+namespace {
+
+using Zadachi::XY;
+
+// Spikes: a point where the boundary turns back by less than this angle, its neighbour lying
+// within SpikeDopusk of the side, the foot within SpikeOutStvor of the segment.
+constexpr double SpikeAngle = 1.0 * Zadachi::DegToRadFactor;
+constexpr double SpikeDopusk = 0.01;
+constexpr double SpikeOutStvor = 0.001;
+
+bool IsInsideRing(const std::vector<XY>& nodes, const std::vector<int>& ring, const XY& p) {
+    bool inside = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const XY &u = nodes[ring[j]], &v = nodes[ring[i]];
+        if ((u.X > p.X) == (v.X > p.X)) continue;
+        if (p.Y < u.Y + (p.X - u.X) * (v.Y - u.Y) / (v.X - u.X)) inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace
+
+void Overlay::BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const {
+    if (operation_ > OpDifference) return;
+    // The pieces of operand op whose side is wanted, forward or reversed.
+    auto take = [&](std::vector<DirectedEdge>& out, int op, bool reversed, auto wanted) {
+        const Operand& operand = operands_[op];
+        for (std::size_t r = 0; r < operand.merged.size(); ++r) {
+            const NodeRing& ring = operand.merged[r];
+            for (std::size_t k = 0; k < ring.size(); ++k) {
+                if (!wanted(operand.sides[r][k])) continue;
+                int u = ring[k], v = ring[(k + 1) % ring.size()];
+                out.push_back(reversed ? DirectedEdge{v, u} : DirectedEdge{u, v});
+            }
+        }
+    };
+    auto is = [](Side a, Side b) { return [a, b](Side s) { return s == a || s == b; }; };
+    if (operation_ == OpIntersection || operation_ == OpUnion) {
+        const Side kept = operation_ == OpIntersection ? Side::Inside : Side::Outside;
+        std::vector<DirectedEdge> edges;
+        take(edges, 0, false, is(kept, Side::SharedSame));
+        take(edges, 1, false, is(kept, kept));
+        TracePass(edges, result, sources);
+        return;
+    }
+    // A outside B, then B outside A.
+    for (int keep = 0; keep < 2; ++keep) {
+        std::vector<DirectedEdge> edges;
+        take(edges, keep, false, is(Side::Outside, Side::SharedOpposite));
+        take(edges, 1 - keep, true, is(Side::Inside, Side::Inside));
+        TracePass(edges, result, sources);
+    }
+}
+
+void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Polygon>& result,
+                        std::vector<PolygonSources>& sources) const {
+    const int nodeCount = static_cast<int>(nodes_.size());
+    std::vector<int> start(nodeCount + 1, 0), out(edges.size());
+    for (const DirectedEdge& e : edges) ++start[e.from + 1];
+    for (int n = 0; n < nodeCount; ++n) start[n + 1] += start[n];
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int e = 0; e < static_cast<int>(edges.size()); ++e) out[fill[edges[e].from]++] = e;
+    }
+    std::vector<char> used(edges.size(), 0);
+    std::vector<NodeRing> outers, holes;
+    std::vector<double> outerAreas;
+    for (int e0 = 0; e0 < static_cast<int>(edges.size()); ++e0) {
+        if (used[e0]) continue;
+        used[e0] = 1;
+        NodeRing ring{edges[e0].from};
+        int prev = edges[e0].from, node = edges[e0].to;
+        std::size_t steps = 0;
+        while (node != edges[e0].from) {
+            if (++steps > edges.size()) throw OverlayFailure("result walk does not close");
+            ring.push_back(node);
+            // The area lies left of the walk in these coordinates: keep to the sharpest left turn,
+            // going straight back last.
+            int best = -1, candidates = 0;
+            for (int k = start[node]; k < start[node + 1]; ++k)
+                if (!used[out[k]]) best = out[k], ++candidates;
+            if (candidates > 1) {
+                const double ix = nodes_[node].X - nodes_[prev].X, iy = nodes_[node].Y - nodes_[prev].Y;
+                double bestTurn = -INFINITY;
+                for (int k = start[node]; k < start[node + 1]; ++k) {
+                    const int e = out[k];
+                    if (used[e]) continue;
+                    const double ox = nodes_[edges[e].to].X - nodes_[node].X;
+                    const double oy = nodes_[edges[e].to].Y - nodes_[node].Y;
+                    const double cross = ix * oy - iy * ox, dot = ix * ox + iy * oy;
+                    const double turn = cross == 0 && dot < 0 ? -M_PI : std::atan2(cross, dot);
+                    if (turn > bestTurn) best = e, bestTurn = turn;
+                }
+            }
+            if (best < 0) throw OverlayFailure("result walk does not close");
+            used[best] = 1;
+            prev = node;
+            node = edges[best].to;
+        }
+        if (!FinishRing(ring)) continue;
+        const double area2 = RingArea2(ring);
+        if (area2 > 0) {
+            outers.push_back(std::move(ring));
+            outerAreas.push_back(area2);
+        } else {
+            holes.push_back(std::move(ring));
+        }
+    }
+    // Largest first; each hole goes to the smallest outer ring around it.
+    std::vector<int> order(outers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return outerAreas[a] > outerAreas[b]; });
+    std::vector<std::vector<NodeRing>> polygons(outers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) polygons[i].push_back(std::move(outers[order[i]]));
+    for (NodeRing& hole : holes) {
+        const XY &h0 = nodes_[hole[0]], &h1 = nodes_[hole[1]];
+        const XY probe{(h0.X + h1.X) / 2, (h0.Y + h1.Y) / 2};
+        int owner = -1;
+        for (int i = static_cast<int>(polygons.size()) - 1; i >= 0 && owner < 0; --i)
+            if (IsInsideRing(nodes_, polygons[i][0], probe)) owner = i;
+        if (owner < 0) throw OverlayFailure("hole outside every result contour");
+        polygons[owner].push_back(std::move(hole));
+    }
+    for (const auto& rings : polygons) {
+        Polygon p;
+        PolygonSources ps;
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            Ring coords;
+            std::vector<VertexSource> from;
+            for (int n : rings[r]) {
+                coords.push_back({nodes_[n].X + origin_.X, nodes_[n].Y + origin_.Y});
+                from.push_back(sources_[n]);
+            }
+            if (r == 0)
+                p.outer = std::move(coords);
+            else
+                p.inners.push_back(std::move(coords));
+            ps.rings.push_back(std::move(from));
+        }
+        result.push_back(std::move(p));
+        sources.push_back(std::move(ps));
+    }
+}
+
+double Overlay::RingArea2(const NodeRing& ring) const {
+    Ring coords;
+    coords.reserve(ring.size());
+    for (int n : ring) coords.push_back(nodes_[n]);
+    return SignedArea2(coords);
+}
+
+bool Overlay::FinishRing(NodeRing& ring) const {
+    bool changed = true;
+    while (changed && ring.size() >= 3) {
+        changed = false;
+        for (std::size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
+            const std::size_t n = ring.size();
+            const XY& p = nodes_[ring[(i + n - 1) % n]];
+            const XY& v = nodes_[ring[i]];
+            const XY& q = nodes_[ring[(i + 1) % n]];
+            bool drop = std::hypot(v.X - p.X, v.Y - p.Y) < 1e-6;
+            if (!drop) {
+                const double ax = p.X - v.X, ay = p.Y - v.Y, bx = q.X - v.X, by = q.Y - v.Y;
+                const double angle = std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+                drop = angle < SpikeAngle && (Zadachi::IsTochkaNaOtrezke(q, v, p, SpikeDopusk, SpikeOutStvor) ||
+                                              Zadachi::IsTochkaNaOtrezke(p, v, q, SpikeDopusk, SpikeOutStvor));
+            }
+            if (drop) {
+                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+                --i;
+            }
+        }
+    }
+    if (ring.size() < 3) return false;
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (int n : ring) {
+        minX = std::min(minX, nodes_[n].X), maxX = std::max(maxX, nodes_[n].X);
+        minY = std::min(minY, nodes_[n].Y), maxY = std::max(maxY, nodes_[n].Y);
+    }
+    const double extent = std::max({maxX - minX, maxY - minY, 1.0});
+    return std::fabs(RingArea2(ring)) > 2e-9 * extent * extent;
+}
+
+}  // namespace Weiler::detail

@@ -1,0 +1,106 @@
+// Where every piece of each boundary lies with respect to the other operand.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_set>
+
+#include "geometry/weiler/overlay.h"
+
+namespace Weiler::detail {
+
+void Overlay::BuildBandIndex(int op) {
+    BandIndex& index = bands_[op];
+    const Operand& operand = operands_[op];
+    double minX = INFINITY, maxX = -INFINITY;
+    std::size_t pieces = 0;
+    for (const NodeRing& ring : operand.merged) {
+        pieces += ring.size();
+        for (int n : ring) minX = std::min(minX, nodes_[n].X), maxX = std::max(maxX, nodes_[n].X);
+    }
+    index.x0 = minX;
+    index.count = static_cast<int>(std::clamp<std::size_t>(pieces / 4, 1, 4096));
+    index.width = std::max((maxX - minX) / index.count, 1e-12);
+    auto bandOf = [&](double x) {
+        return std::clamp(static_cast<int>(std::floor((x - index.x0) / index.width)), 0, index.count - 1);
+    };
+    index.start.assign(index.count + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> fill(index.start.begin(), index.start.end() - 1);
+        for (const NodeRing& ring : operand.merged)
+            for (std::size_t k = 0; k < ring.size(); ++k) {
+                int u = ring[k], v = ring[(k + 1) % ring.size()];
+                int b1 = bandOf(nodes_[u].X), b2 = bandOf(nodes_[v].X);
+                if (b1 > b2) std::swap(b1, b2);
+                for (int b = b1; b <= b2; ++b) {
+                    if (pass == 0)
+                        ++index.start[b + 1];
+                    else
+                        index.pieces[fill[b]++] = {u, v};
+                }
+            }
+        if (pass == 0) {
+            for (int b = 0; b < index.count; ++b) index.start[b + 1] += index.start[b];
+            index.pieces.resize(index.start.back());
+        }
+    }
+}
+
+bool Overlay::IsInside(int op, const XY& p) const {
+    // Crossing number of a ray towards growing Y; holes count by parity.
+    const BandIndex& index = bands_[op];
+    int b = std::clamp(static_cast<int>(std::floor((p.X - index.x0) / index.width)), 0, index.count - 1);
+    bool inside = false;
+    for (int k = index.start[b]; k < index.start[b + 1]; ++k) {
+        const XY& u = nodes_[index.pieces[k].first];
+        const XY& v = nodes_[index.pieces[k].second];
+        if ((u.X > p.X) == (v.X > p.X)) continue;
+        double y = u.Y + (p.X - u.X) * (v.Y - u.Y) / (v.X - u.X);
+        if (p.Y < y) inside = !inside;
+    }
+    return inside;
+}
+
+void Overlay::MarkSides(int op) {
+    const int other = 1 - op;
+    auto key = [](int u, int v) { return (static_cast<std::uint64_t>(u) << 32) | static_cast<std::uint32_t>(v); };
+    // Pieces of the other operand between two contact nodes: candidates for a shared stretch.
+    std::unordered_set<std::uint64_t> shared;
+    for (const NodeRing& ring : operands_[other].merged)
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            int u = ring[k], v = ring[(k + 1) % ring.size()];
+            if (owners_[u] == 3 && owners_[v] == 3) shared.insert(key(u, v));
+        }
+    Operand& operand = operands_[op];
+    operand.sides.assign(operand.merged.size(), {});
+    for (std::size_t r = 0; r < operand.merged.size(); ++r) {
+        const NodeRing& ring = operand.merged[r];
+        auto& sides = operand.sides[r];
+        sides.resize(ring.size());
+        bool known = false;
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const int u = ring[k], v = ring[(k + 1) % ring.size()];
+            const bool contactU = owners_[u] == 3;
+            if (contactU && owners_[v] == 3) {
+                if (shared.count(key(u, v))) {
+                    sides[k] = Side::SharedSame, known = false;
+                    continue;
+                }
+                if (shared.count(key(v, u))) {
+                    sides[k] = Side::SharedOpposite, known = false;
+                    continue;
+                }
+            }
+            // Away from the other boundary the side only changes at a contact node.
+            if (known && !contactU) {
+                sides[k] = sides[k - 1];
+                continue;
+            }
+            const XY mid{(nodes_[u].X + nodes_[v].X) / 2, (nodes_[u].Y + nodes_[v].Y) / 2};
+            sides[k] = IsInside(other, mid) ? Side::Inside : Side::Outside;
+            known = true;
+        }
+    }
+}
+
+}  // namespace Weiler::detail

@@ -1,0 +1,172 @@
+// Contacts of the two boundaries: vertices lying on the other operand's sides, proper crossings,
+// and the merged node lists that carry them.
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "geometry/weiler/overlay.h"
+
+namespace Weiler::detail {
+
+namespace {
+
+using Zadachi::XY;
+
+double Orient(const XY& a, const XY& b, const XY& c) {
+    return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+}
+
+double Dist(const XY& a, const XY& b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+
+// Parameter of the foot of p on a-b and the distance from p to that foot.
+double Foot(const XY& p, const XY& a, const XY& b, double& dist) {
+    double dx = b.X - a.X, dy = b.Y - a.Y;
+    double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
+    dist = std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y);
+    return t;
+}
+
+}  // namespace
+
+void Overlay::AddSplit(int edge, double t, int node, int op) {
+    splits_.push_back({edge, t, node});
+    owners_[node] |= static_cast<std::uint8_t>(op == 0 ? 1 : 2);
+}
+
+void Overlay::FindCrossings() {
+    // Sweep along X over the extents of all sides, widened by the tolerance.
+    const int n = static_cast<int>(edges_.size());
+    std::vector<double> minX(n), maxX(n), minY(n), maxY(n);
+    auto ends = [&](int e, int& u, int& v) {
+        const EdgeRef& r = edges_[e];
+        const NodeRing& ring = operands_[r.op].rings[r.ring];
+        u = ring[r.index];
+        v = ring[(r.index + 1) % ring.size()];
+    };
+    for (int e = 0; e < n; ++e) {
+        int u, v;
+        ends(e, u, v);
+        minX[e] = std::min(nodes_[u].X, nodes_[v].X) - dopusk_;
+        maxX[e] = std::max(nodes_[u].X, nodes_[v].X) + dopusk_;
+        minY[e] = std::min(nodes_[u].Y, nodes_[v].Y) - dopusk_;
+        maxY[e] = std::max(nodes_[u].Y, nodes_[v].Y) + dopusk_;
+    }
+    std::vector<std::pair<double, int>> order(n);
+    for (int e = 0; e < n; ++e) order[e] = {minX[e], e};
+    std::sort(order.begin(), order.end());
+    for (int i = 0; i < n; ++i) {
+        const int e1 = order[i].second;
+        for (int j = i + 1; j < n && order[j].first <= maxX[e1]; ++j) {
+            const int e2 = order[j].second;
+            if (minY[e2] > maxY[e1] || maxY[e2] < minY[e1]) continue;
+            if (edges_[e1].op == edges_[e2].op)
+                TestOwnEdgePair(e1, e2);
+            else if (edges_[e1].op == 0)
+                TestEdgePair(e1, e2);
+            else
+                TestEdgePair(e2, e1);
+        }
+    }
+}
+
+void Overlay::TestOwnEdgePair(int e1, int e2) const {
+    const EdgeRef& r1 = edges_[e1];
+    const EdgeRef& r2 = edges_[e2];
+    const NodeRing& ring1 = operands_[r1.op].rings[r1.ring];
+    const NodeRing& ring2 = operands_[r2.op].rings[r2.ring];
+    const int a1 = ring1[r1.index], a2 = ring1[(r1.index + 1) % ring1.size()];
+    const int b1 = ring2[r2.index], b2 = ring2[(r2.index + 1) % ring2.size()];
+    if (a1 == b1 || a1 == b2 || a2 == b1 || a2 == b2) return;
+    const XY &pa1 = nodes_[a1], &pa2 = nodes_[a2], &pb1 = nodes_[b1], &pb2 = nodes_[b2];
+    double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
+    double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        throw OverlayFailure("contour crosses itself");
+    if (d1 == 0 && d2 == 0) {
+        // Collinear sides of one operand that overlap along a stretch.
+        double dist;
+        double t1 = Foot(pb1, pa1, pa2, dist), t2 = Foot(pb2, pa1, pa2, dist);
+        if (std::max(t1, t2) > 0 && std::min(t1, t2) < 1) throw OverlayFailure("contour runs along itself");
+    }
+}
+
+void Overlay::TestEdgePair(int ea, int eb) {
+    const EdgeRef& ra = edges_[ea];
+    const EdgeRef& rb = edges_[eb];
+    const NodeRing& ringA = operands_[0].rings[ra.ring];
+    const NodeRing& ringB = operands_[1].rings[rb.ring];
+    const int a[2] = {ringA[ra.index], ringA[(ra.index + 1) % ringA.size()]};
+    const int b[2] = {ringB[rb.index], ringB[(rb.index + 1) % ringB.size()]};
+    const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
+
+    // A vertex lying on the other operand's side (not at its ends) is a contact node of that side.
+    bool handled = false;
+    auto onSide = [&](int node, const XY& s1, const XY& s2, int side, int sideOp, const int ends[2]) {
+        if (node == ends[0] || node == ends[1]) return;
+        double dist;
+        double t = Foot(nodes_[node], s1, s2, dist);
+        if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
+        if (Dist(nodes_[node], s1) < dopusk_ || Dist(nodes_[node], s2) < dopusk_) return;
+        AddSplit(side, t, node, sideOp);
+        handled = true;
+    };
+    for (int k = 0; k < 2; ++k) onSide(b[k], pa1, pa2, ea, 0, a);
+    for (int k = 0; k < 2; ++k) onSide(a[k], pb1, pb2, eb, 1, b);
+    if (handled) return;
+    if (a[0] == b[0] || a[0] == b[1] || a[1] == b[0] || a[1] == b[1]) return;
+
+    double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
+    double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
+    if (!(((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))) return;
+    const double t = d3 / (d3 - d4);  // along A
+    const double s = d1 / (d1 - d2);  // along B
+    const XY x{pa1.X + t * (pa2.X - pa1.X), pa1.Y + t * (pa2.Y - pa1.Y)};
+    // A crossing within the tolerance of an end is a contact at that end.
+    int nearest = -1;
+    double best = dopusk_;
+    for (int node : {a[0], a[1], b[0], b[1]}) {
+        double d = Dist(nodes_[node], x);
+        if (d < best) best = d, nearest = node;
+    }
+    if (nearest >= 0) {
+        if (nearest == a[0] || nearest == a[1])
+            AddSplit(eb, s, nearest, 1);
+        else
+            AddSplit(ea, t, nearest, 0);
+        return;
+    }
+    const int id = static_cast<int>(nodes_.size());
+    nodes_.push_back(x);
+    owners_.push_back(0);
+    sources_.push_back({-1, 0, 0, id});
+    AddSplit(ea, t, id, 0);
+    AddSplit(eb, s, id, 1);
+}
+
+void Overlay::BuildNewTochki(int op) {
+    // Contact nodes by side and in order along it (both operands at the first call).
+    if (op == 0)
+        std::stable_sort(splits_.begin(), splits_.end(),
+                         [](const Split& x, const Split& y) { return x.edge != y.edge ? x.edge < y.edge : x.t < y.t; });
+    Operand& operand = operands_[op];
+    auto next = std::lower_bound(splits_.begin(), splits_.end(), operand.edgeBase.empty() ? 0 : operand.edgeBase[0],
+                                 [](const Split& x, int edge) { return x.edge < edge; });
+    operand.merged.clear();
+    for (std::size_t r = 0; r < operand.rings.size(); ++r) {
+        const NodeRing& ring = operand.rings[r];
+        NodeRing merged;
+        merged.reserve(ring.size());
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            if (merged.empty() || merged.back() != ring[i]) merged.push_back(ring[i]);
+            const int edge = operand.edgeBase[r] + static_cast<int>(i);
+            for (; next != splits_.end() && next->edge == edge; ++next)
+                if (merged.back() != next->node) merged.push_back(next->node);
+        }
+        while (merged.size() > 1 && merged.back() == merged.front()) merged.pop_back();
+        operand.merged.push_back(std::move(merged));
+    }
+}
+
+}  // namespace Weiler::detail

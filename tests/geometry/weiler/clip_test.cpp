@@ -1,0 +1,212 @@
+// The overlay against GEOS: a table of typical contacts, a seeded run of random operands with
+// holes, and bad operands.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geometry/weiler/clip.h"
+#include "geos_oracle.h"
+
+namespace {
+
+using namespace weiler_test;
+using Weiler::ClipPolygons;
+
+// Project-like coordinates: the cases are drawn near the origin and moved here.
+constexpr double X0 = 452310.0, Y0 = 1351870.0;
+
+Ring Rect(double x1, double y1, double x2, double y2) {
+    return {{X0 + x1, Y0 + y1}, {X0 + x1, Y0 + y2}, {X0 + x2, Y0 + y2}, {X0 + x2, Y0 + y1}};
+}
+Ring Moved(Ring r) {
+    for (auto& p : r) p.X += X0, p.Y += Y0;
+    return r;
+}
+
+struct Case {
+    std::string name;
+    Polygon a, b;
+    double dopusk;
+    int parts[3];  // result polygons of intersection, union, difference
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    cases.push_back({"corner overlap", {Rect(0, 0, 10, 10), {}}, {Rect(5, 5, 15, 15), {}}, 0.01, {1, 1, 2}});
+    cases.push_back({"identical squares", {Rect(0, 0, 10, 10), {}}, {Rect(0, 0, 10, 10), {}}, 0.01, {1, 1, 0}});
+    cases.push_back({"B inside A", {Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 4, 4), {}}, 0.01, {1, 1, 1}});
+    cases.push_back({"A inside B", {Rect(2, 2, 4, 4), {}}, {Rect(0, 0, 10, 10), {}}, 0.01, {1, 1, 1}});
+    cases.push_back({"corner contact", {Rect(0, 0, 10, 10), {}}, {Rect(10, 10, 20, 20), {}}, 0.01, {0, 2, 2}});
+    cases.push_back({"T-junction", {Rect(0, 0, 10, 10), {}}, {Rect(10, 3, 20, 7), {}}, 0.01, {0, 1, 2}});
+    cases.push_back({"plus sign", {Rect(0, 10, 30, 20), {}}, {Rect(10, 0, 20, 30), {}}, 0.01, {1, 1, 4}});
+    cases.push_back({"holes on both sides", {Rect(0, 0, 20, 20), {Rect(6, 6, 14, 14)}},
+                     {Rect(10, 0, 30, 20), {Rect(16, 2, 24, 8)}}, 0.01, {1, 1, 4}});
+    cases.push_back({"B in a hole of A", {Rect(0, 0, 20, 20), {Rect(5, 5, 15, 15)}}, {Rect(8, 8, 12, 12), {}}, 0.01,
+                     {0, 2, 2}});
+    // Adjacent parcels digitised separately: the common side is 5 mm off, with a point more on B.
+    cases.push_back({"shared side with 5 mm jitter",
+                     {Rect(0, 0, 10, 10), {}},
+                     {Moved({{10.004, 0.003}, {10.003, 5.004}, {9.997, 10.002}, {20, 10}, {20, 0}}), {}},
+                     0.01,
+                     {0, 1, 2}});
+    return cases;
+}
+
+void ExpectOriented(const std::vector<Polygon>& result) {
+    for (const Polygon& p : result) {
+        EXPECT_GT(Weiler::SignedArea2(p.outer), 0) << "outer ring clockwise";
+        for (const Ring& h : p.inners) EXPECT_LT(Weiler::SignedArea2(h), 0) << "hole anticlockwise";
+    }
+}
+
+TEST(WeilerClip, CasesAgreeWithGeos) {
+    Geos geos;
+    for (const Case& c : Cases()) {
+        const double allowed = c.dopusk * (Perimeter(c.a) + Perimeter(c.b));
+        for (std::uint8_t op = 0; op < 3; ++op) {
+            SCOPED_TRACE(c.name + ", operation " + std::to_string(op));
+            std::vector<Polygon> result;
+            std::int32_t errors = 0;
+            ClipPolygons(op, c.a, c.b, result, errors, c.dopusk);
+            EXPECT_EQ(errors, 0);
+            EXPECT_EQ(static_cast<int>(result.size()), c.parts[op]);
+            ExpectOriented(result);
+            auto reference = geos.Reference(op, c.a, c.b, c.dopusk);
+            EXPECT_LE(geos.Mismatch(result, reference.get()), allowed);
+
+            // The direction in which either operand was digitised does not matter.
+            Polygon ra = c.a, rb = c.b;
+            std::reverse(ra.outer.begin(), ra.outer.end());
+            for (Ring& h : rb.inners) std::reverse(h.begin(), h.end());
+            std::vector<Polygon> reversed;
+            ClipPolygons(op, ra, rb, reversed, errors, c.dopusk);
+            EXPECT_EQ(errors, 0);
+            ASSERT_EQ(reversed.size(), result.size());
+            for (std::size_t i = 0; i < result.size(); ++i) {
+                EXPECT_DOUBLE_EQ(Weiler::SignedArea2(reversed[i].outer), Weiler::SignedArea2(result[i].outer));
+                EXPECT_EQ(reversed[i].inners.size(), result[i].inners.size());
+            }
+        }
+    }
+}
+
+TEST(WeilerClip, TypicalShapes) {
+    std::int32_t errors = 0;
+    // The plus sign unites into one contour of its 12 boundary points.
+    std::vector<Polygon> plus;
+    ClipPolygons(Weiler::OpUnion, {Rect(0, 10, 30, 20), {}}, {Rect(10, 0, 20, 30), {}}, plus, errors, 0.01);
+    ASSERT_EQ(plus.size(), 1u);
+    EXPECT_EQ(plus[0].outer.size(), 12u);
+    EXPECT_TRUE(plus[0].inners.empty());
+
+    // Adjacent parcels with a jittered common side unite into one contour without it.
+    const Case jitter = Cases()[9];
+    std::vector<Polygon> united;
+    ClipPolygons(Weiler::OpUnion, jitter.a, jitter.b, united, errors, jitter.dopusk);
+    ASSERT_EQ(united.size(), 1u);
+    EXPECT_TRUE(united[0].inners.empty());
+    EXPECT_NEAR(Weiler::SignedArea2(united[0].outer) / 2, 200, 0.1);
+    for (const auto& p : united[0].outer) EXPECT_FALSE(std::fabs(p.X - X0 - 10) < 0.1 && p.Y - Y0 > 1 && p.Y - Y0 < 9);
+
+    // B inside a hole of A: no intersection; the union and the difference keep both.
+    const Polygon holed{Rect(0, 0, 20, 20), {Rect(5, 5, 15, 15)}}, island{Rect(8, 8, 12, 12), {}};
+    std::vector<Polygon> none;
+    ClipPolygons(Weiler::OpIntersection, holed, island, none, errors, 0.01);
+    EXPECT_TRUE(none.empty());
+
+    // Difference: A's pieces first, then B's.
+    std::vector<Polygon> diff;
+    ClipPolygons(Weiler::OpDifference, {Rect(0, 0, 10, 10), {}}, {Rect(5, 0, 30, 10), {}}, diff, errors, 0.01);
+    ASSERT_EQ(diff.size(), 2u);
+    EXPECT_NEAR(Weiler::SignedArea2(diff[0].outer) / 2, 50, 1e-6);
+    EXPECT_NEAR(Weiler::SignedArea2(diff[1].outer) / 2, 200, 1e-6);
+    EXPECT_EQ(errors, 0);
+}
+
+TEST(WeilerClip, RandomOperandsAgreeWithGeos) {
+    Geos geos;
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> points(5, 40);
+    int compared = 0;
+    for (int pair = 0; pair < 1000; ++pair) {
+        // Operands in general position, adjacent parcels with jittered common points, and
+        // unions of grid rectangles full of common vertices and sides.
+        const double r = 50 + 100 * (u(rng) + 1);
+        const double dopusk = pair % 2 ? 0.01 : 0.001;
+        Polygon a, b;
+        switch (pair % 4) {
+        case 0:
+        case 1:
+            a = RandomPolygon(rng, X0, Y0, r, points(rng));
+            b = RandomPolygon(rng, X0 + 1.5 * r * u(rng), Y0 + 1.5 * r * u(rng), r * (0.5 + 0.5 * (u(rng) + 1)),
+                              points(rng));
+            break;
+        case 2:
+            a = RandomPolygon(rng, X0, Y0, r, points(rng) + 5);
+            b = AdjacentPolygon(rng, a, X0, Y0, dopusk);
+            break;
+        default:
+            a = GridPolygon(rng, geos, X0, Y0, 10);
+            b = GridPolygon(rng, geos, X0, Y0, 10);
+            break;
+        }
+        const double allowed = dopusk * (Perimeter(a) + Perimeter(b));
+        auto ga = geos.FromPolygon(a), gb = geos.FromPolygon(b);
+        if (GEOSisValid_r(geos.handle(), ga.get()) != 1 || GEOSisValid_r(geos.handle(), gb.get()) != 1) continue;
+        for (std::uint8_t op = 0; op < 3; ++op) {
+            std::vector<Polygon> result;
+            std::int32_t errors = 0;
+            const auto started = std::chrono::steady_clock::now();
+            ClipPolygons(op, a, b, result, errors, dopusk);
+            const auto spent = std::chrono::steady_clock::now() - started;
+            ASSERT_EQ(errors, 0) << "pair " << pair << ", operation " << int(op);
+            ASSERT_LT(spent, std::chrono::seconds(2)) << "pair " << pair;
+            auto reference = geos.Reference(op, a, b, dopusk);
+            ASSERT_LE(geos.Mismatch(result, reference.get()), allowed) << "pair " << pair << ", operation " << int(op);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 2900);
+}
+
+TEST(WeilerClip, BadOperandsAreCountedAndChangeNothing) {
+    const Polygon good{Rect(0, 0, 10, 10), {}};
+    const double nan = std::nan("");
+    const std::vector<std::pair<std::string, Polygon>> bad = {
+        {"two points", {{{X0, Y0}, {X0 + 5, Y0 + 5}}, {}}},
+        {"repeated points", {{{X0, Y0}, {X0, Y0}, {X0 + 5, Y0}, {X0 + 5, Y0}, {X0, Y0}}, {}}},
+        {"no area", {{{X0, Y0}, {X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}, {X0 + 3, Y0 + 3}}, {}}},
+        {"self-crossing", {{{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 10, Y0}, {X0, Y0 + 10}}, {}}},
+        {"not a number", {{{X0, Y0}, {X0 + 10, nan}, {X0 + 10, Y0}}, {}}},
+        {"infinite", {{{X0, Y0}, {X0 + 10, INFINITY}, {X0 + 10, Y0}}, {}}},
+        {"hole of two points", {Rect(0, 0, 10, 10), {{{X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}}}}},
+        {"hole crossing the outer ring", {Rect(0, 0, 10, 10), {Rect(5, 5, 15, 8)}}},
+        {"empty", {}},
+    };
+    for (const auto& [name, polygon] : bad) {
+        for (std::uint8_t op = 0; op < 3; ++op) {
+            SCOPED_TRACE(name + ", operation " + std::to_string(op));
+            std::vector<Polygon> result{good};
+            std::int32_t errors = 3;
+            ClipPolygons(op, polygon, good, result, errors, 0.01);
+            EXPECT_EQ(errors, 4);
+            ClipPolygons(op, good, polygon, result, errors, 0.01);
+            EXPECT_EQ(errors, 5);
+            EXPECT_EQ(result.size(), 1u);
+        }
+    }
+    // An unknown operation gives nothing and is no error.
+    std::vector<Polygon> result;
+    std::int32_t errors = 0;
+    ClipPolygons(7, good, good, result, errors, 0.01);
+    EXPECT_TRUE(result.empty());
+    EXPECT_EQ(errors, 0);
+}
+
+}  // namespace
