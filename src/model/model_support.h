@@ -1,22 +1,22 @@
 #pragma once
-// Helpers the point and contour classes share: the project-type tests they need (small private
-// stand-ins over the project's type until the program-wide predicates are in place), and the
-// record helpers of the tagged text blocks.
+// Helpers the point and contour classes share: the project-type tests (the program-wide
+// predicates) and the record helpers of the tagged text blocks.
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include "app/common/predicates.h"
 #include "app/common/project_state.h"
 
 namespace model_detail {
 
 inline quint8 ProjectType() { return Servis::project().bytProjectType; }
-inline bool IsMP() { return ProjectType() == 0; }
-inline bool IsTP() { return ProjectType() == 1; }
-inline bool IsPM() { return ProjectType() == 2; }
-inline bool IsKP() { return ProjectType() == 3; }
-inline bool IsKKR() { return ProjectType() == 4; }
+using Servis::IsKKR;
+using Servis::IsKP;
+using Servis::IsMP;
+using Servis::IsPM;
+using Servis::IsTP;
 
 // Neither empty nor "-" once trimmed.
 inline bool IsTextFilled(const QString& text) {

@@ -28,6 +28,8 @@ using WeakPolygonList = OrderedCollection<std::weak_ptr<tavPolygon>>;
 using AddressList = OrderedCollection<std::shared_ptr<tavAddress>>;
 using ZoneNumberList = OrderedCollection<quint8>;
 
+class tavCoordSystem;
+
 class tavPolygon : public std::enable_shared_from_this<tavPolygon> {
 public:
     tavPolygon();
@@ -114,6 +116,8 @@ public:
     // ---- Transient values (never stored)
     QString TempNumberKontur;
     QString TempNumberKonturOnly;
+    // The designation of the unified land use this parcel belongs to while it has no number yet.
+    QString EZparentTemp;
     bool NotIzmerTemp = false;
     double Hmin = 0;
     double Hmax = 0;
@@ -207,49 +211,96 @@ public:
     void ETCadd(const QString& value);
 
     // ---- Filled by the geometry, designation and attribute modules
-    QString Obozn(bool full = false, bool blnMKmain = false, bool blnKPT = false, bool blnAddEZ = false) const;
-    QString OboznT(bool blnMKmain = false, bool blnKPT = false, bool blnAddEZ = false) const;
-    QString OboznToCherteg() const;
-    QString NameOrObozn() const;
-    QString NameMK() const;
+    // Getters with a rule of their own are named after the stored member with "Value" appended;
+    // they read the member and the project and never change either.
+
+    // Names and designations (polygon_names.cpp). A projectType of Servis::kProjectValue (255)
+    // stands for the open project's type; any other value designates the contour as if the project
+    // were of that type, without touching the project.
+    QString Obozn(bool blnText = false, bool blnMKmain = true, bool blnKPT = false, bool blnAddEZ = false,
+                  quint8 projectType = 255) const;
+    QString OboznT(bool blnMKmain = true, bool blnKPT = false, bool blnAddEZ = false, quint8 projectType = 255) const;
+    // The label on drawings of the kind drawingKind (255: the project's current drawing kind).
+    QString OboznToCherteg(quint8 drawingKind = 255, quint8 projectType = 255) const;
+    QString NameOrObozn(quint8 projectType = 255) const;
+    QString NameMK(quint8 projectType = 255) const;
+    QString NameMKorEZ() const;
+    QString EZparentTempValue() const;
+    bool IsEntryEZ() const;
     bool IsNameMK() const;
     QString MKnomer(bool fromObozn = false) const;
+    QString NameToEGRZ() const;
+    bool IsExist() const;
+    // A building-related contour carrying a cadastral number (its ChKN, else its designation).
+    bool IsOksKN(QString& strKN) const;
+
+    // Naming and numbering (polygon_numbering.cpp).
     void SetNameOrObozn(const QString& name);
     void GetFreeName(qint32& j, const QString& strOboznMK = QString(), const QString& strNameDefault = QString(),
                      bool blnReplacePolygon = false, PolygonList* polygonsFind = nullptr);
-    void TestName(qint32& j, bool keepObozn = false, PolygonList* polygons = nullptr);
-    void TestNameArr(qint32* j = nullptr);
-    QString NameToEGRZ() const;
-    bool IsExist() const;
-    bool IsFirstUcht(bool inDocOnly = false) const;
+    void TestName(qint32 j = 1, bool IsSetObozn = false, PolygonList* polygonsTest = nullptr);
+    void TestNameArr(qint32 j = 1);
+    void GetTipPodCredo(const QString& strKod);
+    void TestTipPod();
+    qint32 ChastiCount(bool OnlyObr = false, std::shared_ptr<tavPolygon>* FirstChast = nullptr) const;
+    void KalkMaxMinH(bool& IsMaxMin);
+
+    // Attributes (polygon_attributes.cpp).
+    bool ToDocMK() const;
+    OrderedCollection<QString> PrevColl() const;
+    QString PrevFirst() const;
+    QStringList SobstvennikiColl() const;
     QString AdresT() const;
     std::shared_ptr<tavAddress> AddresOrProject(bool* fromProject = nullptr) const;
     std::shared_ptr<tavLandUse> LandUseOrProject(bool* fromProject = nullptr) const;
+    QString ChKNValue() const;
+    quint8 KodUchValue() const;
+    bool NotIzmerValue() const;
+    qint16 ZemliValue() const;
+    QString CategoryCode() const;
+    QString CategoryDocumentValue() const;
+    bool IsInsertEntryENK() const;
     QString ForestUseText(bool AddLf = false) const;
-    QString Geopoint_Metod(const tavPolygon* PolCache) const;
+    bool IsLivingBuilding() const;
+    void AddUtilizationTP(const QString& value);
+    QString KeyParametersValue() const;
+    bool IsKeyParameters() const;
+    void KeyParameterAdd(const QString& code, double value);
+    QString KeyParametersToDoc(bool blnToStatus = false) const;
+    QString CoordSystem() const;
+    quint8 CoordZone() const;
+    bool IsCoordZoneProject() const;
+    // The zone whose false easting places the first point's easting in its strip, among the zones
+    // of the contour's coordinate system (system; null: found by name among systems); without
+    // such zones the leading millions of the easting. 0 when it cannot be told.
+    quint8 GetPolCoordZoneByCoord(const tavCoordSystem* system = nullptr) const;
+    bool IsZoneOk(const tavCoordSystem* system = nullptr) const;
+    QString Geopoint_Metod(const tavPolygon* PolCacheFirst) const;
+    bool IsGeopoint_Opred_Tochki_Different(const QString& strMetodPol, bool blnMKmain, QString& strMetod1) const;
     QString Geopoint_Formula(const tavPolygon* PolCache, const QString& pointFormula, const QString& pointSKP) const;
     void Geopoint_Opred_Tochki_Collection();
-    bool IsKeyParameters() const;
-    void KeyParameterAdd(const QString& code, const QString& value);
-    QString KeyParametersToDoc(bool flag = false) const;
+    quint8 TPValue() const;
+    quint8 TPorProject() const;
+    // The conclusion with the formula words shown as symbols: a new text, the stored one unchanged.
+    QString ConclusionWithFormula() const;
+    QString EncumbranceValue() const;
+    bool IsSpecifyParcelApproximalValue() const;
+    bool IsTerritorialZoneByName() const;
+
+    // Older records (polygon_legacy.cpp).
+    void PermitedUsedToNew();
+
+    // Neighbours at points (polygon_neighbours.cpp).
+    QString TochkaNameSmeg(qsizetype J) const;
+    OrderedCollection<QString> NamesToList() const;
+    void SmegnikiToPoint();
+
+    bool IsFirstUcht(bool inDocOnly = false) const;
     QString ObjectRealtyString(bool addKN, bool AddOldNumbers, bool AddAddress, const QString& sep, bool ToTxtMP = false,
                                bool ToXML = false) const;
-    QString PermitedAllUse(qint32 kind, double& min, double& max) const;
-    QString PermitedToOld() const;
-    void PermitedUsedToNew();
-    OrderedCollection<QString> PrevColl() const;
-    QStringList SobstvennikiColl() const;
     OrderedCollection<std::shared_ptr<tavSub>> SubsColl() const;
-    QStringList TerritorialZone() const;
-    void SmegnikiToPoint();
     void AddPrintUZ();
-    qint32 ChastiCount(bool onlyFormed = false, std::shared_ptr<tavPolygon>* firstPart = nullptr) const;
     bool IsKNcross(bool blnKNcross, bool blnAddVnutr, qsizetype& pointIndex) const;
-    bool ToDocMK() const;
-    quint8 CoordZone() const;
-    quint8 GetPolCoordZoneByCoord() const;
-    qint32 GetTipPodCredo(const QString& code) const;
-    void TestTipPod();
     bool IsTochkiInZone(quint8 zone) const;
     double SKP() const;
     double mt() const;
@@ -262,7 +313,6 @@ public:
     void TochkiPoChasovoy(bool blnProtiv = false, bool blnSmegChange = false, double TAVspecify = 0);
     void TochkiNameClear(quint8 bytOpt);
     void SetVirtualCoordinats(bool FromLastPol = false, bool blnMinMax = false);
-    void KalkMaxMinH(bool IsMaxMin = true);
     bool IsPointInPolygonGeo(const tavTochka& point, bool inner = true, bool innerToDoc = false, bool light = false,
                              bool testSame = false, bool* same = nullptr) const;
     bool IsSmegnPolygonByLine(const tavPolygon& other) const;
@@ -270,7 +320,6 @@ public:
     std::shared_ptr<tavTochka> UgolTyg() const;
     double dirrVynos(qsizetype i, bool CAD = true) const;
     bool isPolVisible(bool blnKalkMaxMin = false);
-    OrderedCollection<QString> NamesToList() const;
 
 private:
     std::weak_ptr<tavPolygon> m_Parent;
@@ -281,6 +330,9 @@ private:
 
     // The candidate's designation is a parcel number or a parcel-contour number.
     static bool HasParcelNumber(const tavPolygon& p);
+
+    QString OboznToChertegByType(quint8 drawingKind, quint8 type) const;
+    void GetFreeNameSingle(qint32& j, const QString& strNameDefault, PolygonList& polygonsFind);
 };
 
 namespace Servis {

@@ -8,6 +8,7 @@
 #include "app/common/project_state.h"
 #include "app/common/text.h"
 #include "model/model_support.h"
+#include "model/polygon_legacy.h"
 #include "model/polygon.h"
 
 using namespace model_detail;
@@ -119,7 +120,7 @@ QStringList tavPolygon::SaveLines() const {
 
 QString tavPolygon::SaveString(bool /*blnSaveNoPoints*/) const { return SaveLines().join(Servis::CrLf()); }
 
-void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 /*bytProjectTypeCache*/) {
+void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 bytProjectTypeCache) {
     using polrec::kWhat;
     if (iStart == 0 && iEnd == 0) {
         const qsizetype c = RecordCount(lines, 0, kWhat);
@@ -129,9 +130,7 @@ void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& i
     }
     if (iStart < 0 || iEnd >= lines.size())
         RaiseRecordError(kWhat, QString(), iEnd, Err::OutOfRange, QStringLiteral("запись выходит за конец текста"));
-    bool hasTag52 = false;
-    quint8 oldTip = 0;
-    quint8 oldPod = 0;
+    OlderContourTags older;
     qsizetype i = iStart;
     while (i <= iEnd) {
         const QString& tagText = lines[i];
@@ -155,11 +154,6 @@ void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& i
                 if (!a->IsEmpty()) AddressCollDop->Add(a);
                 break;
             }
-            case 52:
-                hasTag52 = true;
-                oldTip = Servis::ToByte(v);
-                break;
-            case 53: oldPod = Servis::ToByte(v); break;
             case 57:
             case 775:
             case 778: {
@@ -180,15 +174,16 @@ void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& i
                 }
                 break;
             }
-            default: break;
+            default: older.Read(*this, tag, v, bytProjectTypeCache); break;
             }
+            if (tag == 729) older.hasKeyParameterList = true;
         } catch (const AppError& e) {
             if (e.description().startsWith(QStringLiteral("Запись точки"))) throw;
             RaiseRecordError(kWhat, tagText, i + 1, e.number(), e.description());
         }
         i += step;
     }
-    if (hasTag52) ImportTipPod(oldTip, oldPod);
+    older.Apply(*this);
     // The caches are rebuilt from the points read, whatever the record said.
     KalkMaxMin(true);
 }

@@ -2,6 +2,31 @@
 
 #include <QStringList>
 
+#include "app/common/numbers.h"
+#include "app/common/text.h"
+
+QString tavAddress::StringToTxt() const {
+    QStringList parts;
+    for (const QString& f : strStored.split(QChar(u'\t'))) {
+        const QString t = f.trimmed();
+        if (!t.isEmpty() && t != QStringLiteral("-")) parts << t;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString tavOldNumber::OlderLine(const QString& type, const QString& number) {
+    const QString tab(QChar(u'\t'));
+    return type + tab + Servis::CleanString(number) + tab + tab;
+}
+
+QString tavPermited::Line(quint8 primary, const QString& use, const QString& landUse, const QString& ancillary,
+                          double limitMin, double limitMax) {
+    const QString sep(QChar(28));
+    const QString useText = use.trimmed().isEmpty() ? QStringLiteral("-") : use;
+    return QString::number(primary) + sep + Servis::EncodeCR(useText, true) + sep + Servis::EncodeCR(landUse, true) +
+           sep + Servis::EncodeCR(ancillary) + sep + Servis::NumText(limitMin) + sep + Servis::NumText(limitMax);
+}
+
 QString tavPrintObject::Save() const {
     const QString sep(QChar(28));
     return QString::number(Xdelta) + sep + QString::number(Ydelta) + sep + QString::number(Angle);

@@ -24,18 +24,39 @@ class tavAddress : public tavStoredRecord {
 public:
     QString Note() const { return strStored.contains(QChar(u'\t')) ? QString() : strStored; }
     void SetNote(const QString& note) { strStored = note; }
+    // The address as one text: its non-empty fields joined by ", " (the note alone for a note).
+    QString StringToTxt() const;
 };
 
 // Land use and permitted uses of a contour.
 class tavLandUse : public tavStoredRecord {};
 
 // Records kept inside the texts of a contour (joined by the characters 29, 31 or CR).
-class tavOldNumber : public tavStoredRecord {};
-class tavPermited : public tavStoredRecord {};
+class tavOldNumber : public tavStoredRecord {
+public:
+    // The record line of an older-version entry of four fields: a previously assigned number of
+    // the kind type (no date, no organ).
+    static QString OlderLine(const QString& type, const QString& number);
+};
+class tavPermited : public tavStoredRecord {
+public:
+    // The record line: kind, use text, classifier code, ancillary uses (CR kept as the
+    // character 166), minimum and maximum size, separated by the character 28.
+    static QString Line(quint8 primary, const QString& use, const QString& landUse, const QString& ancillary,
+                        double limitMin, double limitMax);
+};
 class tavSub : public tavStoredRecord {};
 class tavSchemaParcels : public tavStoredRecord {};
-// A neighbour of a boundary stretch.
-class tavSmegnik : public tavStoredRecord {};
+// A neighbour of a boundary stretch. Until the neighbour record is built it carries only its
+// list text (name, ". " and cadastral number), by which the stretch table names it.
+class tavSmegnik : public tavStoredRecord {
+public:
+    QString NameToList() const { return m_listText; }
+    void SetNameToList(const QString& text) { m_listText = text.trimmed(); }
+
+private:
+    QString m_listText;
+};
 
 class tavPolygon;
 

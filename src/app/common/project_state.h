@@ -9,6 +9,9 @@
 #include "app/common/collection.h"
 
 class tavPolygon;
+class tavAddress;
+class tavLandUse;
+class tavSmegnik;
 
 namespace Servis {
 
@@ -23,8 +26,21 @@ struct Project {
     quint8 bytObjectKP = 0;
     quint8 bytVisitPurpose = 0;
     quint8 bytZemli = 0;
+    // The project's method of determining coordinates: 0 the setting's, else the method's index + 1.
+    quint8 bytMetodProject = 0;
     // The zone in which the points' X and Y are held; 0 for none.
     quint8 bytCoordZoneProject = 0;
+
+    // The project's coordinate system (by name) and its accuracy formula text.
+    QString strCoordSystemProject = QStringLiteral("МСК-50");
+    QString strFormulaTP;
+    // The project's address, land use and land-category document (null: none yet), the record
+    // line of the scheme of parcel layout, and the neighbours (adjacent land users).
+    std::shared_ptr<tavAddress> objAddress;
+    std::shared_ptr<tavLandUse> objLandUse;
+    QString strCategoryDocument;
+    QString strSchemaParcels;
+    OrderedCollection<std::shared_ptr<tavSmegnik>> collSmegniki;
 
     // The project's source cadastral numbers as last gathered from its contours.
     OrderedCollection<QString> collKNIsh;

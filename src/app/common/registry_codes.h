@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "app/common/array2d.h"
 #include "app/common/collection.h"
 
 namespace Servis {
@@ -55,5 +56,17 @@ OrderedCollection<QString> GetPointTypeColl(bool withValues = false);
 // The text of row index of the permitted-use dictionary (tavXSD::dicts().dicUtilizations);
 // the empty text for an index of 0 or less, an empty table, or an index past the last row.
 QString GetUtilizationText(qint16 index);
+
+// The text of the method of determining coordinates in force (the project's, else the
+// setting's); the empty text for an index past the list.
+QString DefaultMetodText();
+
+// The survey program's code table: rows of the name prefix, the contour kind and three exchange
+// codes (TAB between cells, CR between rows); rows whose prefix is a cadastral number take the
+// current strKNdefault.
+QString DefaultKodCredo();
+// The table of the setting strKodCredo (the default table when the setting is empty), read into
+// rows and cells.
+Array2D KodCredoTable();
 
 }  // namespace Servis

@@ -155,3 +155,18 @@ coordsxml::Element SaveCoordSystemsElement(const CoordSystemList& systems) {
     for (const auto& system : systems) el.appendChild(system->Save());
     return el;
 }
+
+namespace Servis {
+
+CoordSystemList& collCoordSystems() {
+    static CoordSystemList systems;
+    return systems;
+}
+
+std::shared_ptr<tavCoordSystem> FindCoordSystem(const QString& text, bool create) {
+    auto found = tavCoordSystem::Find(collCoordSystems(), text);
+    if (!found && create) found = std::make_shared<tavCoordSystem>();
+    return found;
+}
+
+}  // namespace Servis

@@ -62,3 +62,11 @@ using CoordSystemList = OrderedCollection<std::shared_ptr<tavCoordSystem>>;
 CoordSystemList ImportCoordSystems(const coordsxml::Element& section, QStringList* errors = nullptr);
 // A new CoordSystems element with the systems in order.
 coordsxml::Element SaveCoordSystemsElement(const CoordSystemList& systems);
+
+namespace Servis {
+// The user's coordinate systems (the section CoordSystems of the settings), program-wide.
+CoordSystemList& collCoordSystems();
+// The system of the user's list with that list text or name; with create a new empty system
+// (not added to the list) when there is none, else null.
+std::shared_ptr<tavCoordSystem> FindCoordSystem(const QString& text, bool create);
+}  // namespace Servis

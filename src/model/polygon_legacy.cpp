@@ -1,0 +1,146 @@
+// Contour records of older versions: the tags the current writer no longer produces, the
+// conversions made after the last pair, the old kind groups and the old table of permitted uses.
+
+#include "model/polygon_legacy.h"
+
+#include "app/common/dictionaries.h"
+#include "app/common/lists.h"
+#include "app/common/numbers.h"
+#include "app/common/project_state.h"
+#include "app/common/text.h"
+#include "model/model_support.h"
+#include "model/polygon.h"
+
+namespace model_detail {
+
+bool OlderContourTags::Read(tavPolygon& p, int tag, const QString& v, quint8 projectTypeCache) {
+    switch (tag) {
+    case 52:
+        hasKind = true;
+        kindGroup = Servis::ToByte(v);
+        return true;
+    case 53: kindSubgroup = Servis::ToByte(v); return true;
+    case 59: neighbours = Servis::DecodeCR(v); return true;
+    case 70: economic = Servis::DecodeCR(v); return true;
+    case 79: owners1 = Servis::DecodeCR(v); return true;
+    case 80: owners2 = Servis::DecodeCR(v); return true;
+    case 511: encumbrance = Servis::DecodeCR(v); return true;
+    case 641: characteristics = Servis::DecodeCR(v); return true;
+    case 628: oldNumberType = v; return true;
+    case 629: oldNumber = v; return true;
+    case 722:
+    case 723:
+    case 724:
+    case 734:
+    case 735:
+    case 736: {
+        auto a = std::make_shared<tavAddress>();
+        a->Import(Servis::DecodeCR(v));
+        if (!a->IsEmpty()) p.AddressCollDop->Add(a);
+        return true;
+    }
+    case 708:
+        hasPermitted = true;
+        p.PermittedUses = Servis::DecodeCR(v);
+        return true;
+    case 717: {
+        const QString code = Servis::DecodeCR(v);
+        if (IsTextFilled(code) && projectTypeCache == 3)
+            p.Geopoint_Opred = tavXSD::CodeToText(tavXSD::dicts().dicGeopointOpred, code);
+        return true;
+    }
+    case 740: {
+        const bool mapPlan = Servis::ToBool(v);
+        auto& project = Servis::project();
+        if (mapPlan != project.blnIsMapPlan && p.ToDoc && !p.IsSmegn() &&
+            (p.IsUch(false) || p.IsLine(false, true)) && !p.IsUtr(false))
+            project.blnIsMapPlan = mapPlan;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void OlderContourTags::Apply(tavPolygon& p) const {
+    if (hasKind) p.ImportTipPod(kindGroup, kindSubgroup);
+
+    // The neighbours of points become stretches from each point to the next.
+    if (!neighbours.isEmpty()) {
+        const Array2D t = Servis::StringToArray2D(neighbours, QStringLiteral("\r"), QStringLiteral("\t"));
+        if (t.IsDim()) {
+            const qsizetype last = t.Rows() - 1;
+            QString rows;
+            for (qsizetype r = 0; r < last; ++r)
+                rows += t.At(r, 0) + QStringLiteral("\t") + t.At(r + 1, 0) + QStringLiteral("\t") + t.At(r, 1) +
+                        QStringLiteral("\r");
+            rows += t.At(last, 0) + QStringLiteral("\t") + t.At(0, 0) + QStringLiteral("\t") + t.At(last, 1);
+            p.SmegnikiClip += rows;
+        }
+    }
+
+    if (characteristics.size() > 3) {
+        if (IsMP() && p.IsUch(false)) {
+            QString h = characteristics;
+            h.replace(QChar(u'\t'), QStringLiteral(". "));
+            h.replace(QChar(u'\r'), QStringLiteral("\r\n"));
+            p.Harakteristika = h;
+        }
+    } else if (!encumbrance.isEmpty() && characteristics != QStringLiteral("-")) {
+        p.Harakteristika = (p.EncumbranceType.isEmpty() ? QString() : p.EncumbranceValue()) + QStringLiteral(". ") +
+                           encumbrance;
+    }
+
+    if (IsTextFilled(oldNumber)) p.OldNumbersOKS = tavOldNumber::OlderLine(oldNumberType, oldNumber);
+
+    if (hasPermitted) p.PermitedUsedToNew();
+
+    if (!hasKeyParameterList) {
+        if (p.TipPod == 58) p.Key_Parameter_Type = tavPolygon::DefaultKeyParameterType();
+        p.KeyParameters = tavXSD::CodeToText(tavXSD::dicts().dicTypeParameter, p.Key_Parameter_Type) +
+                          QStringLiteral("\t") + Servis::NumText(p.Area);
+    }
+
+    if (!owners1.isEmpty() || !owners2.isEmpty()) p.Sobstvenniki = owners1 + QStringLiteral("\t") + owners2;
+
+    if (!economic.isEmpty()) p.EconomicCadastrals = economic;
+}
+
+}  // namespace model_detail
+
+void tavPolygon::PermitedUsedToNew() {
+    if (PermittedUses.size() <= 2) return;
+    const QStringList rows = PermittedUses.split(QChar(u'\r'));
+    PermittedUses.clear();
+
+    struct Entry {
+        quint8 primary = 0;
+        QString use;
+        QString landUse = QStringLiteral("-");
+        QString ancillary;
+        double min = 0;
+        double max = 0;
+    };
+    QList<Entry> entries;
+    for (const QString& row : rows) {
+        const QStringList f = row.split(QChar(u'\t'));
+        if (f.size() <= 2) continue;
+        const QString kind = f[0];
+        if (kind == QStringLiteral("Вспомогательный") || kind == QStringLiteral("3")) {
+            if (entries.isEmpty()) entries << Entry{};
+            Entry& e = entries.last();
+            const QString use = f[2].trimmed().isEmpty() ? QStringLiteral("-") : f[2];
+            e.ancillary += (e.ancillary.isEmpty() ? QString() : QStringLiteral("\r")) + use + QStringLiteral("\t") + f[1];
+        } else {
+            Entry e;
+            e.landUse = tavXSD::TextToCode(tavXSD::dicts().dicUtilizations, f[1]);
+            e.use = f[2];
+            e.primary = kind == QStringLiteral("Основной") || kind == QStringLiteral("1") ? 0 : 1;
+            entries << e;
+        }
+        entries.last().min = ZoneLimitSizeMin;
+        entries.last().max = ZoneLimitSizeMax;
+    }
+    QStringList lines;
+    for (const Entry& e : entries) lines << tavPermited::Line(e.primary, e.use, e.landUse, e.ancillary, e.min, e.max);
+    PermittedUses = lines.join(QChar(29));
+}

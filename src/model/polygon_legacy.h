@@ -1,0 +1,32 @@
+#pragma once
+// Tags of contour records written by older versions: the values the reader keeps while it reads
+// a record and converts after its last pair.
+
+#include <QString>
+#include <QtGlobal>
+
+class tavPolygon;
+
+namespace model_detail {
+
+struct OlderContourTags {
+    bool hasKind = false;  // tag 52
+    quint8 kindGroup = 0;
+    quint8 kindSubgroup = 0;
+    QString neighbours;       // 59
+    QString economic;         // 70
+    QString owners1, owners2; // 79, 80
+    QString encumbrance;      // 511
+    QString characteristics;  // 641
+    QString oldNumberType;    // 628
+    QString oldNumber;        // 629
+    bool hasPermitted = false;      // 708
+    bool hasKeyParameterList = false;  // 729
+
+    // Applies one pair of an older tag; false when the tag is not one of them.
+    bool Read(tavPolygon& polygon, int tag, const QString& value, quint8 projectTypeCache);
+    // The conversions after the last pair, in their order.
+    void Apply(tavPolygon& polygon) const;
+};
+
+}  // namespace model_detail
