@@ -23,6 +23,8 @@ struct Project {
     quint8 bytObjectKP = 0;
     quint8 bytVisitPurpose = 0;
     quint8 bytZemli = 0;
+    // The mean square error of the project's points in metres; 0 when not set.
+    double dblSKPproject = 0;
     // The zone in which the points' X and Y are held; 0 for none.
     quint8 bytCoordZoneProject = 0;
 
