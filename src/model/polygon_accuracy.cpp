@@ -121,7 +121,9 @@ bool largestRatio(const Hull& h, double& kmax) {
             const std::optional<Zadachi::XY> foot = Zadachi::PeresechenieDirr(a.p, h[j].p, d, across);
             if (!foot) return false;
             const double g = Zadachi::RasstDirr(a.p, *foot, true);
-            const double angle = Zadachi::UgolTochki(*foot, a.p, b.p);
+            // The foot lies on the side's line: the turn from it to the side's end is near 0
+            // (ahead) or near 180 (behind), so the angle needs no text round trip here.
+            const double angle = Zadachi::UgolRazn(d, Zadachi::RasstDirr(a.p, *foot, false));
             if (angle <= 90 || angle >= 270) ahead = std::max(ahead, g);
             else back = std::max(back, g);
             width = std::max(width, Zadachi::RasstDirr(*foot, h[j].p, true));
