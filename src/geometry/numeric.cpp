@@ -69,7 +69,7 @@ QString FormatSigned(double Value) {
 
 double MinDbl(double A, double B) { return A >= B ? B : A; }
 
-XY ScreenToTochka(double X, double Y, bool blnScreen) {
+XY ScreenToXY(double X, double Y, bool blnScreen) {
     if (blnScreen) return XY{Servis::ScreenWorldX(Y, true), Servis::ScreenWorldY(X, true)};
     return XY{X, Y};
 }

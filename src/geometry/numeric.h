@@ -28,6 +28,6 @@ QString FormatSigned(double Value);
 double MinDbl(double A, double B);
 // A point from picture-box coordinates of the map (blnScreen: X horizontal, Y vertical) or
 // from project coordinates as they are.
-XY ScreenToTochka(double X, double Y, bool blnScreen);
+XY ScreenToXY(double X, double Y, bool blnScreen);
 
 }  // namespace Zadachi

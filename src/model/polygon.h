@@ -6,6 +6,9 @@
 //   polygon_record.cpp    the contour record and the clipboard text "TAV_CB_POL"
 //   polygon_kinds.cpp     kind texts and kind predicates
 //   polygon_geometry.cpp  the geometry caches (bounds, coordinate arrays, signed area)
+//   polygon_measures.cpp  side measures, perimeter, net and document areas
+//   polygon_accuracy.cpp  elongation coefficient, mean square errors of the points
+//   polygon_tolerance.cpp area tolerances and their formula texts
 // The stored attributes are the rows of polygon_fields.h. Members listed under "Filled by the
 // geometry, designation and attribute modules" are declared here and defined by those modules.
 
@@ -145,6 +148,46 @@ public:
     double TAVrealAbs();
     double LimMax() const;
     bool IsCrossPre(const tavPolygon& other) const;
+    // Runs KalkMaxMin only when no area is cached.
+    void TestKalkMaxMin(bool IsKalkTAV = true);
+
+    // ---- Side measures, perimeter, areas (polygon_measures.cpp)
+    // Side i runs to the next point (blnNext) or to the previous one; the next of the last point
+    // is point 1. Indexes outside 1..n raise 9.
+    double Dirr(qsizetype i, bool blnNext = true) const;   // from X, Y
+    double dirr2(qsizetype i, bool blnNext = true) const;  // from X2, Y2
+    // Length from X2, Y2 rounded to intOkruglCount; again to bytShortDistGPokrugl decimals.
+    double Rasst(qsizetype i, bool blnNext = true) const;
+    double RasstShortDistGPokrugl(qsizetype i, bool blnNext = true) const;
+    // "СВ: 12° 30,0'", the quarter alone (blnRumbOnly) or the angle alone in DMS (blnUgolOnly).
+    QString Rumb(qsizetype i, bool blnNext = true, bool blnRumbOnly = false, bool blnUgolOnly = false) const;
+    // Direction to the previous point minus direction to the next, in [0, 360).
+    double UgolVnutrI(qsizetype i) const;
+    double dirrVynos2(qsizetype i, bool blnAcad = true) const;
+    // The perimeter; blnDlina is set when the contour is treated as open (no closing side).
+    double Perimetr(bool& blnDlina, bool AddVnutr = true) const;
+    double Perimetr() const;
+    QString minXpoint() const;
+    QString minYpoint() const;
+    QString maxXpoint() const;
+    QString maxYpoint() const;
+    double TAVrealTemp();
+    double TAVrealAbsTemp() const;
+    // Net area: the cached area less the inner contours in the document (marked islands added).
+    double TAVdbl() const;
+    QString TAVstr(bool IsKalkMaxMin = true, qint16 okruglCount = 3, const QString& Separator = QStringLiteral(" "));
+    double TAVtoDoc(qint16 okruglCount = 0) const;
+
+    // ---- Elongation and point accuracy (polygon_accuracy.cpp)
+    // The elongation coefficient computed now (1 under formula 0 or when it cannot be computed).
+    double Kvyt();
+    // Gives each point the smallest mean square error found on coinciding points of the
+    // project's document contours.
+    void TochkiTakeSKP();
+
+    // ---- Area tolerance (polygon_tolerance.cpp)
+    // Tolerance of a building or parking-place contour from its coordinates; Mt -1: from the points.
+    double DopuskOKSzastroyka(double Mt);
 
     // ---- Copy and record (polygon_record.cpp)
     // A new contour read back from this one's record; CopyPoint shares the point list,
@@ -307,8 +350,8 @@ public:
     double KvytTemp();
     double dopusk(qint16 okruglCount = 0);
     double DopuskMK();
-    double TAVtoFormula();
-    double TAVtoDocMK(qint16 decimals = 0);
+    double TAVtoFormula() const;
+    double TAVtoDocMK(qint16 decimals = 0) const;
     bool IsPoChasovoy();
     void TochkiPoChasovoy(bool blnProtiv = false, bool blnSmegChange = false, double TAVspecify = 0);
     void TochkiNameClear(quint8 bytOpt);

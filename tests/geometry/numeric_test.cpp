@@ -75,14 +75,14 @@ TEST(FormatSigned, SignOneDecimalAndTheOfficeZero) {
 }
 
 TEST(ScreenToTochka, ScreenVerticalIsTheNorthing) {
-    EXPECT_EQ(ScreenToTochka(3, 4, false), (XY{3, 4}));
+    EXPECT_EQ(ScreenToXY(3, 4, false), (XY{3, 4}));
     Servis::ViewTransform& v = Servis::view();
     v.ViewScale = 2;
     v.ViewScreenX0 = 10;
     v.ViewScreenY0 = 20;
     v.ViewWorldX0 = 1000;
     v.ViewWorldY0 = 5000;
-    XY p = ScreenToTochka(15, 18, true);  // 5 mm right and 2 mm up of the anchor
+    XY p = ScreenToXY(15, 18, true);  // 5 mm right and 2 mm up of the anchor
     EXPECT_DOUBLE_EQ(p.X, 1004);
     EXPECT_DOUBLE_EQ(p.Y, 5010);
 }

@@ -28,6 +28,8 @@ struct Project {
     quint8 bytZemli = 0;
     // The project's method of determining coordinates: 0 the setting's, else the method's index + 1.
     quint8 bytMetodProject = 0;
+    // The mean square error of the project's points in metres; 0 when not set.
+    double dblSKPproject = 0;
     // The zone in which the points' X and Y are held; 0 for none.
     quint8 bytCoordZoneProject = 0;
 

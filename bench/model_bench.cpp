@@ -1,0 +1,68 @@
+// Contour measures: area and perimeter of a 100,000-point contour, tolerance of 10,000 contours.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/common/state.h"
+#include "model/polygon.h"
+
+namespace {
+
+std::shared_ptr<tavPolygon> circle(int n, double R, double cx, double cy) {
+    auto p = std::make_shared<tavPolygon>();
+    p->TipPod = 5;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        p->AddTochka(QString::number(i + 1), std::round((cx + R * std::cos(a)) * 100) / 100,
+                     std::round((cy + R * std::sin(a)) * 100) / 100);
+    }
+    p->KalkMaxMin(true);
+    return p;
+}
+
+void BM_AreaOf100kPoints(benchmark::State& state) {
+    Servis::ResetState();
+    auto p = circle(100000, 5000, 400000, 2200000);
+    for (auto _ : state) {
+        p->KalkMaxMin(true);  // rebuilds the rounded arrays, then the area
+        benchmark::DoNotOptimize(p->TAVdbl());
+    }
+}
+BENCHMARK(BM_AreaOf100kPoints)->Unit(benchmark::kMillisecond);
+
+void BM_AreaOnlyOf100kPoints(benchmark::State& state) {
+    Servis::ResetState();
+    auto p = circle(100000, 5000, 400000, 2200000);
+    for (auto _ : state) benchmark::DoNotOptimize(p->TAVreal());
+}
+BENCHMARK(BM_AreaOnlyOf100kPoints)->Unit(benchmark::kMillisecond);
+
+void BM_PerimeterOf100kPoints(benchmark::State& state) {
+    Servis::ResetState();
+    auto p = circle(100000, 5000, 400000, 2200000);
+    for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
+}
+BENCHMARK(BM_PerimeterOf100kPoints)->Unit(benchmark::kMillisecond);
+
+// 10,000 parcels of 12 points; formula 0, or formula 1 with the elongation coefficient.
+void BM_ToleranceOf10kContours(benchmark::State& state) {
+    Servis::ResetState();
+    Servis::settings().strKatZemli = QStringLiteral("Земли\tЗ\t0,1\t\t");
+    Servis::settings().bytSKPtav = static_cast<quint8>(state.range(0));
+    std::vector<std::shared_ptr<tavPolygon>> contours;
+    for (int i = 0; i < 10000; ++i) contours.push_back(circle(12, 20 + i % 50, 400000 + i * 50.0, 2200000));
+    for (auto _ : state) {
+        double sum = 0;
+        for (auto& c : contours) {
+            c->dblKvytTemp = 0;  // as after a change of the points
+            sum += c->dopusk();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ToleranceOf10kContours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Side measures of a contour (directions, lengths, rhumbs, angles at vertices), the perimeter,
+// the bound texts and the family of areas built on the cached signed area.
+
+#include <cmath>
+
+#include "app/common/numbers.h"
+#include "app/common/state.h"
+#include "geometry/angle_texts.h"
+#include "geometry/plane_geodesy.h"
+#include "model/model_support.h"
+#include "model/polygon.h"
+#include "model/polygon_support.h"
+
+double tavPolygon::Dirr(qsizetype i, bool blnNext) const {
+    const auto& a = objTochki->Item(i);
+    const auto& b = blnNext ? TochkaNext(i) : TochkaPrev(i);
+    return Zadachi::DirrXY(a->X, a->Y, b->X, b->Y);
+}
+
+double tavPolygon::dirr2(qsizetype i, bool blnNext) const {
+    const auto& a = objTochki->Item(i);
+    const auto& b = blnNext ? TochkaNext(i) : TochkaPrev(i);
+    return Zadachi::DirrXY(a->X2(0), a->Y2(0), b->X2(0), b->Y2(0));
+}
+
+double tavPolygon::Rasst(qsizetype i, bool blnNext) const {
+    const auto& a = objTochki->Item(i);
+    const auto& b = blnNext ? TochkaNext(i) : TochkaPrev(i);
+    return Servis::RoundBySetting(Zadachi::RasstXY(a->X2(0), a->Y2(0), b->X2(0), b->Y2(0)),
+                                  Servis::settings().intOkruglCount);
+}
+
+double tavPolygon::RasstShortDistGPokrugl(qsizetype i, bool blnNext) const {
+    return Servis::RoundBySetting(Rasst(i, blnNext), Servis::settings().bytShortDistGPokrugl);
+}
+
+QString tavPolygon::Rumb(qsizetype i, bool blnNext, bool blnRumbOnly, bool blnUgolOnly) const {
+    const double d = dirr2(i, blnNext);
+    QString quarter;
+    double angle = 0;
+    if (d < 90) {
+        quarter = QStringLiteral("СВ");
+        angle = d;
+    } else if (d < 180) {
+        quarter = QStringLiteral("ЮВ");
+        angle = 180 - d;
+    } else if (d < 270) {
+        quarter = QStringLiteral("ЮЗ");
+        angle = d - 180;
+    } else {
+        quarter = QStringLiteral("СЗ");
+        angle = 360 - d;
+    }
+    if (blnUgolOnly) return Zadachi::DegToDMS(angle, 0);
+    if (blnRumbOnly) return quarter;
+    return quarter + QStringLiteral(": ") + Zadachi::DegToDM(angle);
+}
+
+double tavPolygon::UgolVnutrI(qsizetype i) const { return Zadachi::UgolRazn(Dirr(i, false), Dirr(i, true)); }
+
+double tavPolygon::dirrVynos2(qsizetype i, bool blnAcad) const {
+    return Zadachi::DirrBissektrisa(Dirr(i, false), Dirr(i, true), blnAcad);
+}
+
+double tavPolygon::dirrVynos(qsizetype i, bool CAD) const {
+    const double d = dirrVynos2(i, CAD);
+    return dblAreaTemp < 0 ? Zadachi::Ugol360(d + 180) : d;
+}
+
+double tavPolygon::Perimetr() const {
+    bool blnDlina = false;
+    return Perimetr(blnDlina, true);
+}
+
+double tavPolygon::Perimetr(bool& blnDlina, bool AddVnutr) const {
+    const qsizetype n = objTochki->Count();
+    if (IsTochki(true, true) || n < 2) return 0;
+    if (n == 2 || IsLine(true, true)) blnDlina = true;
+    const qsizetype sides = blnDlina ? n - 1 : n;
+    const int digits = Servis::settings().intOkruglCount;
+    // Rasst(k) for every side, with each point's document coordinates taken once.
+    const auto& first = objTochki->Item(1);
+    const double x1 = first->X2(0), y1 = first->Y2(0);
+    double xa = x1, ya = y1, sum = 0;
+    for (qsizetype k = 1; k <= sides; ++k) {
+        double xb = x1, yb = y1;
+        if (k < n) {
+            const auto& b = objTochki->Item(k + 1);
+            xb = b->X2(0);
+            yb = b->Y2(0);
+        }
+        sum += Servis::RoundBySetting(Zadachi::RasstXY(xa, ya, xb, yb), digits);
+        xa = xb;
+        ya = yb;
+    }
+    if (AddVnutr && IsVnutrKonturs())
+        for (const auto& inner : *VnutrKonturs) sum += inner->Perimetr();
+    return sum;
+}
+
+QString tavPolygon::minXpoint() const { return Servis::CommaToPoint(Servis::NumText(minX)); }
+QString tavPolygon::minYpoint() const { return Servis::CommaToPoint(Servis::NumText(minY)); }
+QString tavPolygon::maxXpoint() const { return Servis::CommaToPoint(Servis::NumText(maxX)); }
+QString tavPolygon::maxYpoint() const { return Servis::CommaToPoint(Servis::NumText(maxY)); }
+
+double tavPolygon::TAVrealTemp() {
+    if (dblAreaTemp == 0) dblAreaTemp = TAVreal();
+    return dblAreaTemp;
+}
+
+double tavPolygon::TAVrealAbsTemp() const { return std::fabs(dblAreaTemp); }
+
+void tavPolygon::TestKalkMaxMin(bool IsKalkTAV) {
+    if (TAVrealAbsTemp() == 0) KalkMaxMin(IsKalkTAV);
+}
+
+double tavPolygon::TAVdbl() const {
+    double S = TAVrealAbsTemp();
+    if (!IsVnutrKonturs()) return S;
+    const qsizetype count = VnutrKonturs->Count();
+    for (qsizetype i = 1; i <= count; ++i) {
+        const auto& inner = VnutrKonturs->Item(i);
+        if (!inner->ToDoc) continue;
+        const double area = inner->TAVdbl();
+        S -= area;
+        // A marked inner contour is an outer contour of another parcel: it is added back unless
+        // it lies in another marked inner contour (an island within a hole of that parcel).
+        if (!model_detail::IsTextFilled(inner->VnutrFalse) || inner->objTochki->isEmpty()) continue;
+        const tavTochka& first = *inner->objTochki->Item(1);
+        if (IsPointInPolygonGeo(first, true, false, false, false, nullptr)) continue;
+        bool inOther = false;
+        for (qsizetype j = 1; j <= count && !inOther; ++j) {
+            if (j == i) continue;
+            const auto& other = VnutrKonturs->Item(j);
+            inOther = other->ToDoc && other->VnutrFalse != QStringLiteral("-") &&
+                      other->IsPointInPolygonGeo(first, true, false, false, false, nullptr);
+        }
+        if (!inOther) S += 2 * area;
+    }
+    return S;
+}
+
+QString tavPolygon::TAVstr(bool IsKalkMaxMin, qint16 okruglCount, const QString& Separator) {
+    if (IsKalkMaxMin) KalkMaxMin(false);
+    return Servis::NumText(Servis::RoundBySetting(TAVrealAbs(), okruglCount)) + Separator + QStringLiteral("кв.м. ");
+}
+
+double tavPolygon::TAVtoDoc(qint16 okruglCount) const {
+    const double V = Area != 0 ? Area : TAVdbl();
+    const auto& s = Servis::settings();
+    const bool mk = (IsMK() || (s.blnEZasMK && IsEntryEZ())) && s.blnOkruglCountMK2;
+    return Servis::RoundBySetting(V, mk ? 2 : okruglCount);
+}
+
+double tavPolygon::TAVtoDocMK(qint16 decimals) const {
+    double V = 0;
+    if (IsMK()) {
+        const auto parent = ParentMK();
+        const tavPolygon& object = parent ? *parent : *this;
+        if (object.VneshKonturs)
+            for (const auto& c : *object.VneshKonturs) V += c->TAVtoDoc();
+    } else {
+        V = TAVtoDoc(decimals);
+    }
+    V = Servis::RoundBySetting(V, decimals);
+    if (V == 0 && Servis::settings().blnOkruglTAV_SKP) V = 1;
+    return V;
+}
+
+double tavPolygon::TAVtoFormula() const {
+    const auto& s = Servis::settings();
+    if (IsMK() && !IsNameMK() && s.blnFormulaMK1) return TAVtoDocMK(0);
+    if (IsUch(false) && s.blnFormulaTavEGRN && AreaInGKN != 0) return AreaInGKN;
+    const double P = TAVtoDoc(0);
+    return P == 0 && s.blnOkruglTAV_SKP ? 1 : P;
+}

@@ -1,0 +1,217 @@
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <random>
+
+#include "app/common/state.h"
+#include "model/polygon.h"
+#include "polygon_builders.h"
+
+using model_test::AddInner;
+using model_test::MakeContour;
+using model_test::Rect;
+using XYList = QList<std::pair<double, double>>;
+
+namespace {
+
+void geosMessage(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+}
+
+// The area of an outline with holes computed by GEOS (X as the first ordinate).
+class Geos {
+public:
+    Geos() : h_(initGEOS_r(geosMessage, geosMessage)) {}
+    ~Geos() { finishGEOS_r(h_); }
+    double Area(const XYList& outer, const QList<XYList>& holes = {}) {
+        GEOSGeometry* shell = ring(outer);
+        std::vector<GEOSGeometry*> inner;
+        for (const auto& h : holes) inner.push_back(ring(h));
+        GEOSGeometry* poly = GEOSGeom_createPolygon_r(h_, shell, inner.data(), static_cast<unsigned>(inner.size()));
+        double a = 0;
+        GEOSArea_r(h_, poly, &a);
+        GEOSGeom_destroy_r(h_, poly);
+        return a;
+    }
+
+private:
+    GEOSGeometry* ring(const XYList& xy) {
+        GEOSCoordSequence* s = GEOSCoordSeq_create_r(h_, static_cast<unsigned>(xy.size() + 1), 2);
+        for (qsizetype i = 0; i <= xy.size(); ++i) {
+            const auto& p = xy[i % xy.size()];
+            GEOSCoordSeq_setXY_r(h_, s, static_cast<unsigned>(i), p.first, p.second);
+        }
+        return GEOSGeom_createLinearRing_r(h_, s);
+    }
+    GEOSContextHandle_t h_;
+};
+
+XYList reversed(XYList xy) {
+    std::reverse(xy.begin(), xy.end());
+    return xy;
+}
+
+// A star-shaped ring round (cx, cy): random radii at increasing angles, coordinates in centimetres.
+XYList randomStar(std::mt19937& rng, double cx, double cy, double scale = 1) {
+    std::uniform_int_distribution<int> count(3, 40);
+    std::uniform_real_distribution<double> radius(20, 200);
+    const int n = count(rng);
+    std::vector<double> angles;
+    std::uniform_real_distribution<double> angle(0, 2 * M_PI);
+    for (int i = 0; i < n; ++i) angles.push_back(angle(rng));
+    std::sort(angles.begin(), angles.end());
+    XYList xy;
+    for (double a : angles) {
+        const double r = radius(rng) * scale;
+        xy.append({std::round((cx + r * std::cos(a)) * 100) / 100, std::round((cy + r * std::sin(a)) * 100) / 100});
+    }
+    return xy;
+}
+
+}  // namespace
+
+TEST(ContourArea, UnitSquareSignFollowsOrientation) {
+    EXPECT_EQ(MakeContour(Rect(0, 0, 1, 1))->TAVreal(), 1.0);
+    EXPECT_EQ(MakeContour(reversed(Rect(0, 0, 1, 1)))->TAVreal(), -1.0);
+    auto p = MakeContour(reversed(Rect(0, 0, 1, 1)));
+    EXPECT_EQ(p->TAVrealAbs(), 1.0);
+    EXPECT_EQ(p->TAVrealTemp(), -1.0);
+    EXPECT_EQ(p->TAVrealAbsTemp(), 1.0);
+    // Lines and point sets have no area.
+    EXPECT_EQ(MakeContour(Rect(0, 0, 1, 1), 80)->TAVreal(), 0.0);
+}
+
+TEST(ContourArea, AreasUseDocumentCoordinatesBoundsUseExactOnes) {
+    auto a = MakeContour(Rect(0, 0, 10, 10));
+    auto b = MakeContour({{0.001, 0}, {10.004, 0}, {10, 10.003}, {0, 10}});
+    EXPECT_EQ(a->TAVreal(), b->TAVreal());
+    EXPECT_EQ(b->maxY, 10.003);
+}
+
+TEST(ContourArea, SquareWithHoleNetAreaAndPerimeter) {
+    auto outer = MakeContour(Rect(0, 0, 10, 10));
+    auto hole = MakeContour(Rect(4, 4, 2, 2), 30, QStringLiteral("h"));
+    AddInner(*outer, hole);
+    EXPECT_EQ(outer->TAVdbl(), 96.0);
+    EXPECT_EQ(outer->Perimetr(), 48.0);
+    bool open = false;
+    EXPECT_EQ(outer->Perimetr(open, false), 40.0);
+    EXPECT_FALSE(open);
+    hole->ToDoc = false;
+    EXPECT_EQ(outer->TAVdbl(), 100.0);
+}
+
+TEST(ContourArea, MarkedIslandInsideHoleIsAddedBack) {
+    auto outer = MakeContour(Rect(0, 0, 20, 20));
+    auto hole = MakeContour(Rect(2, 2, 6, 6), 30, QStringLiteral("h"));
+    auto island = MakeContour(Rect(4, 4, 2, 2), 30, QStringLiteral("i"));
+    island->VnutrFalse = QStringLiteral("Участок 2");
+    AddInner(*outer, hole);
+    AddInner(*outer, island);
+    EXPECT_EQ(outer->TAVdbl(), 400.0 - 36 + 4);
+    // Inside another marked inner contour it is an ordinary hole.
+    hole->VnutrFalse = QStringLiteral("Участок 3");
+    EXPECT_EQ(outer->TAVdbl(), 400.0 - 36 - 4);
+}
+
+TEST(ContourArea, PolygonOf32SidesApproachesTheCircle) {
+    XYList xy;
+    const double R = 100;
+    for (int i = 0; i < 32; ++i) {
+        const double a = 2 * M_PI * i / 32;
+        xy.append({std::round(R * std::cos(a) * 100) / 100, std::round(R * std::sin(a) * 100) / 100});
+    }
+    auto p = MakeContour(xy);
+    Geos geos;
+    EXPECT_NEAR(p->TAVrealAbs(), geos.Area(xy), 1e-6);
+    EXPECT_NEAR(p->TAVrealAbs(), 0.5 * 32 * R * R * std::sin(2 * M_PI / 32), 2);
+    EXPECT_GT(p->TAVreal(), 0);  // from north towards east: clockwise on the map
+    EXPECT_NEAR(p->Perimetr(), 2 * 32 * R * std::sin(M_PI / 32), 0.2);
+}
+
+TEST(ContourArea, RandomSimplePolygonsMatchGeos) {
+    std::mt19937 rng(20240917);
+    Geos geos;
+    for (int i = 0; i < 300; ++i) {
+        const double cx = 400000 + i * 13.7, cy = 2200000 - i * 7.3;
+        const XYList outer = randomStar(rng, cx, cy);
+        const XYList inner = randomStar(rng, cx, cy, 0.09);
+        auto p = MakeContour(i % 2 ? outer : reversed(outer));
+        ASSERT_NEAR(p->TAVrealAbs(), geos.Area(outer), 1e-6) << i;
+        AddInner(*p, MakeContour(inner, 30, QStringLiteral("h")));
+        ASSERT_NEAR(p->TAVdbl(), geos.Area(outer, {inner}), 1e-6) << i;
+    }
+}
+
+TEST(ContourMeasures, OpenContoursAndSides) {
+    auto two = MakeContour({{0, 0}, {3, 4}});
+    bool open = false;
+    EXPECT_EQ(two->Perimetr(open), 5.0);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(MakeContour({{0, 0}, {0, 3}, {4, 3}}, 80)->Perimetr(), 7.0);  // a line has no closing side
+    EXPECT_EQ(MakeContour({{0, 0}, {0, 3}}, 90)->Perimetr(), 0.0);          // point set
+
+    auto sq = MakeContour(Rect(0, 0, 10, 10));
+    EXPECT_EQ(sq->Dirr(1), 0.0);
+    EXPECT_EQ(sq->Dirr(1, false), 90.0);
+    EXPECT_EQ(sq->Dirr(4), 270.0);
+    EXPECT_EQ(sq->UgolVnutrI(1), 90.0);
+    EXPECT_EQ(sq->Rumb(2), QStringLiteral("ЮВ: 90° 00,0'"));
+    EXPECT_EQ(sq->Rumb(2, true, true), QStringLiteral("ЮВ"));
+    EXPECT_EQ(sq->Rumb(4), QStringLiteral("СЗ: 90° 00,0'"));
+    EXPECT_EQ(sq->Rumb(1), QStringLiteral("СВ: 0° 00,0'"));
+    EXPECT_THROW(sq->Dirr(5), AppError);
+    // The callout leaves the corner outwards, turned over for an anticlockwise contour.
+    EXPECT_EQ(sq->dirrVynos(1, false), 225.0);
+    EXPECT_EQ(MakeContour(reversed(Rect(0, 0, 10, 10)))->dirrVynos(1, false), 135.0);  // corner (0, 10)
+    auto tri = MakeContour({{0, 0}, {0, 10.123}, {5, 5}});
+    EXPECT_EQ(tri->Rasst(1), 10.12);
+    EXPECT_EQ(tri->RasstShortDistGPokrugl(1), 10.0);
+    EXPECT_EQ(sq->maxXpoint(), QStringLiteral("10"));
+}
+
+TEST(ContourArea, DocumentAndFormulaAreas) {
+    auto& s = Servis::settings();
+    auto p = MakeContour(Rect(0, 0, 10.5, 10.5));
+    EXPECT_EQ(p->TAVtoDoc(), 110.0);   // 110.25 whole square metres
+    EXPECT_EQ(p->TAVtoDoc(1), 110.3);
+    EXPECT_EQ(p->TAVstr(true, 3, QStringLiteral(" ")), QStringLiteral("110,25 кв.м. "));
+    p->Area = 111.456;
+    EXPECT_EQ(p->TAVtoDoc(), 111.0);
+    EXPECT_EQ(p->TAVtoFormula(), 111.0);
+    p->TipPod = 7;  // a contour of a multi-contour parcel keeps 2 decimals
+    EXPECT_EQ(p->TAVtoDoc(), 111.46);
+    s.blnOkruglCountMK2 = false;
+    EXPECT_EQ(p->TAVtoDoc(), 111.0);
+
+    auto zero = MakeContour({{0, 0}, {0, 1}, {0, 2}});
+    EXPECT_EQ(zero->TAVtoFormula(), 0.0);
+    s.blnOkruglTAV_SKP = true;
+    EXPECT_EQ(zero->TAVtoFormula(), 1.0);
+
+    auto parcel = MakeContour(Rect(0, 0, 10, 10));
+    parcel->AreaInGKN = 98.7;
+    EXPECT_EQ(parcel->TAVtoFormula(), 100.0);
+    s.blnFormulaTavEGRN = true;
+    EXPECT_EQ(parcel->TAVtoFormula(), 98.7);
+}
+
+TEST(ContourArea, MultiContourObjectSumsItsContours) {
+    auto object = MakeContour({}, 7, QStringLiteral("ЗУ1"));
+    object->VneshKonturs = std::make_shared<PolygonList>();
+    for (double side : {10.25, 20.5}) {
+        auto c = MakeContour(Rect(0, 0, side, 10), 7);
+        c->SetParentMK(object);
+        object->VneshKonturs->Add(c);
+    }
+    EXPECT_EQ(object->TAVtoDocMK(), 308.0);  // 102.5 + 205
+    EXPECT_EQ(object->VneshKonturs->Item(1)->TAVtoDocMK(1), 307.5);
+    Servis::settings().blnFormulaMK1 = true;
+    EXPECT_EQ(object->TAVtoFormula(), 308.0);
+}
