@@ -9,7 +9,6 @@
 #include "geometry/plane_geodesy.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
-#include "model/polygon_support.h"
 
 double tavPolygon::Dirr(qsizetype i, bool blnNext) const {
     const auto& a = objTochki->Item(i);

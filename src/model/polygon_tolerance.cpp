@@ -8,7 +8,6 @@
 #include "geometry/tolerance.h"
 #include "model/point.h"
 #include "model/polygon.h"
-#include "model/polygon_support.h"
 #include "model/tolerance_texts.h"
 
 double tavPolygon::dopusk(qint16 okruglCount) {
