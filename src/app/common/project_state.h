@@ -25,6 +25,19 @@ struct Project {
     quint8 bytZemli = 0;
     // The zone in which the points' X and Y are held; 0 for none.
     quint8 bytCoordZoneProject = 0;
+    // The project's coordinate-system name.
+    QString strCoordSystemProject;
+
+    // Engineer and method of the project: 0 the settings' choice, n the slot (list item) n - 1.
+    quint8 bytKIproject = 0;
+    quint8 bytMetodProject = 0;
+    // Additional engineers: one TAB-separated mark cell per slot ("ю" chosen).
+    QString strKIadditional;
+    // Instruments: 0 the settings' list, 1 the project's own list strPriborProject.
+    quint8 bytPribor = 0;
+    QString strPriborProject;
+    // The cadastral engineer's conclusion.
+    QString strZakluchKI;
 
     // The project's source cadastral numbers as last gathered from its contours.
     OrderedCollection<QString> collKNIsh;
