@@ -296,7 +296,10 @@ void LoadSettings() {
 
     // Values out of their meaningful range.
     if (g.bytOkruglType > 2) g.bytOkruglType = 2;
-    if (!(g.koefInterface >= 1.0f && g.koefInterface <= 2.0f)) g.koefInterface = 1.0f;
+    double stored = 1;
+    if (!Servis::TryStrToDbl(GetAttr(global, QStringLiteral("koefInterface"), QStringLiteral("1")), stored) ||
+        !(g.koefInterface >= 1.0f && g.koefInterface <= 2.0f))
+        g.koefInterface = 1.0f;
     Step([] { Servis::SetAutoSaveTimer(false); });
 
     Step([&] { BuildFormulaValue(g); });

@@ -140,6 +140,10 @@ TEST_F(GlobalSettings, InterfaceFactorAndRoundingTypeStayInTheirRanges) {
         Put("koefInterface", S(c.text));
         EXPECT_EQ(Start().koefInterface, c.factor) << c.text;
     }
+    Put("koefInterface", S("крупно"));  // not a number: back to 1, not the earlier value
+    Servis::settings().koefInterface = 1.5f;
+    tavXML::LoadSettings();
+    EXPECT_EQ(Servis::settings().koefInterface, 1.0f);
     Put("bytOkruglType", S("7"));
     EXPECT_EQ(Start().bytOkruglType, 2);
 }
