@@ -1,5 +1,6 @@
 #include "app/tav2.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -10,6 +11,8 @@
 #include "app/frm_screen.h"
 #include "controls/frm_status.h"
 #include "platform/ui.h"
+#include "settings/global_settings.h"
+#include "settings/xsd_dictionaries.h"
 
 namespace {
 TAV2* g_instance = nullptr;
@@ -42,6 +45,9 @@ QString TAV2::ProgramCaption() { return QStringLiteral("Вемора ") + Servis
 void TAV2::Form_Load() {
     Servis::InitGlobals();
     setWindowTitle(ProgramCaption());
+    // The classifier dictionaries first: the settings and the lists they build read them.
+    tavXSD::LoadDictionaries();
+    tavXML::LoadSettings();
     resize(1200, 800);
 
     QStatusBar* bar = statusBar();
@@ -73,6 +79,11 @@ QLabel* TAV2::StatusPanel(const QString& key) const { return findChild<QLabel*>(
 
 void TAV2::SetStatus(const QString& text, const QString& key) {
     if (QLabel* p = StatusPanel(key)) p->setText(text);
+}
+
+void TAV2::closeEvent(QCloseEvent* event) {
+    tavXML::SaveSettings();
+    QMainWindow::closeEvent(event);
 }
 
 void TAV2::changeEvent(QEvent* event) {

@@ -32,6 +32,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Closing the main window ends the program: the settings are written back.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

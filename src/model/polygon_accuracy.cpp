@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/common/error.h"
-#include "app/common/land_categories.h"
+#include "app/common/engineers.h"
 #include "app/common/numbers.h"
 #include "app/common/project_state.h"
 #include "app/common/state.h"

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "app/common/error.h"
 #include "app/common/numbers.h"
 #include "app/common/text.h"
 
@@ -47,4 +48,9 @@ std::shared_ptr<tavPrintObject> tavPrintObject::Clone() const {
     auto copy = std::make_shared<tavPrintObject>();
     copy->Import(Save());
     return copy;
+}
+
+void tavClient::ImportOld(const QString& line) {
+    if (!line.contains(QChar(u'\t'))) Servis::Raise(Err::OutOfRange);
+    strStored = line;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include "app/common/state.h"
 #include "controls/frm_status.h"
 #include "app/tav2.h"
+#include "settings/setting_file.h"
+#include "support/test_env.h"
 
 TEST(MainWindow, CaptionStatusPanelsAndTimer) {
     TAV2 w;
@@ -43,4 +46,23 @@ TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {
     EXPECT_TRUE(status.Command1[0]->isEnabled());
     Servis::SetProgramFinder(nullptr);
     Servis::SetScreenHeightSource(nullptr);
+}
+
+TEST(MainWindow, LoadsTheSettingsAtStartAndSavesThemOnClose) {
+    testing_support::TempHome home;
+    {
+        TAV2 w;
+        EXPECT_EQ(Servis::settings().strKNdefault, QStringLiteral("50:30:00"));
+        EXPECT_EQ(Servis::settings().KI.strKIfam[0], QStringLiteral("Иванов"));
+        EXPECT_FALSE(QFile::exists(tavXML::SettingFilePath()));
+        w.close();
+    }
+    EXPECT_EQ(tavXML::GetSettingXML(QStringLiteral("Global"), QStringLiteral("intACad")), QStringLiteral("0"));
+    EXPECT_EQ(tavXML::GetSettingXML(QStringLiteral("Global"), QStringLiteral("koefInterface")), QStringLiteral("1"));
+    // the next start reads what the last one wrote
+    Servis::ResetState();
+    tavXML::SaveSettingXML(QStringLiteral("Global"), QStringLiteral("intOkruglCount"), QStringLiteral("3"));
+    TAV2 again;
+    EXPECT_EQ(Servis::settings().intOkruglCount, 3);
+    EXPECT_EQ(Servis::settings().intACad, 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/common/land_categories.h"
+#include "app/common/engineers.h"
+#include "app/common/lists.h"
 #include "app/common/project_state.h"
 #include "app/common/state.h"
 #include "geometry/tolerance.h"
@@ -16,8 +17,10 @@ namespace {
 
 // A land-category table whose first row gives the standard accuracy Mt.
 void setMt(const QString& mt) {
-    Servis::settings().strKatZemli = QStringLiteral("Земли населённых пунктов\tЗНП\t") + mt +
-                                     QStringLiteral("\tМСК-50\t003002000000\rЗемли сельхозназначения\tЗСН\t2,5\t\t");
+    auto& s = Servis::settings();
+    s.strKatZemli = QStringLiteral("Земли населённых пунктов\tЗНП\t") + mt +
+                    QStringLiteral("\tМСК-50\t003002000000\rЗемли сельхозназначения\tЗСН\t2,5\t\t");
+    s.arrKatZemli = Servis::StringToArray2D(s.strKatZemli, QStringLiteral("\r"), QStringLiteral("\t"));
 }
 
 }  // namespace
@@ -189,6 +192,7 @@ TEST(PointAccuracy, ContourErrorFallsThroughItsSources) {
     EXPECT_EQ(hole->mt(), 2.5);
 
     Servis::settings().strKatZemli.clear();
+    Servis::settings().arrKatZemli = Array2D();
     EXPECT_EQ(parcel->mt(), 0.0);
 }
 

@@ -26,12 +26,22 @@ struct Project {
     quint8 bytObjectKP = 0;
     quint8 bytVisitPurpose = 0;
     quint8 bytZemli = 0;
-    // The project's method of determining coordinates: 0 the setting's, else the method's index + 1.
-    quint8 bytMetodProject = 0;
     // The mean square error of the project's points in metres; 0 when not set.
     double dblSKPproject = 0;
     // The zone in which the points' X and Y are held; 0 for none.
     quint8 bytCoordZoneProject = 0;
+
+    // Engineer and method of determining coordinates of the project: 0 the settings' choice,
+    // n the slot (list item) n - 1.
+    quint8 bytKIproject = 0;
+    quint8 bytMetodProject = 0;
+    // Additional engineers: one TAB-separated mark cell per slot ("ю" chosen).
+    QString strKIadditional;
+    // Instruments: 0 the settings' list, 1 the project's own list strPriborProject.
+    quint8 bytPribor = 0;
+    QString strPriborProject;
+    // The cadastral engineer's conclusion.
+    QString strZakluchKI;
 
     // The project's coordinate system (by name) and its accuracy formula text.
     QString strCoordSystemProject = QStringLiteral("МСК-50");

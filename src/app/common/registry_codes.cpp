@@ -1,5 +1,8 @@
 #include "app/common/registry_codes.h"
 
+#include "app/common/engineers.h"
+#include "app/common/setting_defaults.h"
+
 #include <array>
 
 #include "app/common/dictionaries.h"
@@ -207,40 +210,6 @@ QString GetUtilizationText(qint16 index) {
     const Array2D& table = tavXSD::dicts().dicUtilizations;
     if (index <= 0 || index >= table.Rows()) return QString();
     return table.At(index, 0);
-}
-
-QString DefaultMetodText() {
-    static const char* const kMethods[] = {
-        "Геодезический метод",
-        "Метод спутниковых геодезических измерений (определений)",
-        "Фотограмметрический метод",
-        "Картометрический метод",
-        "Аналитический метод",
-    };
-    const quint8 p = project().bytMetodProject;
-    const int index = p != 0 ? p - 1 : settings().bytMetod;
-    return index >= 0 && index < 5 ? QString::fromUtf8(kMethods[index]) : QString();
-}
-
-QString DefaultKodCredo() {
-    const QString kn = settings().strKNdefault;
-    const QStringList rows = {
-        kn + QStringLiteral("\t0\t759\t\t"),
-        QStringLiteral("ЗУ\t5\t\t\t"),
-        kn + QStringLiteral("\t10\t\t\t"),
-        kn + QStringLiteral("\t15\t\t\t"),
-        kn + QStringLiteral("\t20\t\t\t"),
-        QStringLiteral("внутренний контур\t30\t\t\t"),
-        QStringLiteral("\t35\t220\t\t"),
-        QStringLiteral("чзу\t40\t221\t\t"),
-        QStringLiteral("\t45\t465\t\t"),
-        QStringLiteral("чзу\t50\t463\t\t"),
-        QStringLiteral("охранная зона\t51\t\t\t"),
-        QStringLiteral("схема\t70\t300\t\t"),
-        QStringLiteral("линия\t80\t\t\t"),
-        QStringLiteral("точки\t90\t\t\t"),
-    };
-    return rows.join(QChar(u'\r'));
 }
 
 Array2D KodCredoTable() {

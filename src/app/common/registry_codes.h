@@ -57,14 +57,6 @@ OrderedCollection<QString> GetPointTypeColl(bool withValues = false);
 // the empty text for an index of 0 or less, an empty table, or an index past the last row.
 QString GetUtilizationText(qint16 index);
 
-// The text of the method of determining coordinates in force (the project's, else the
-// setting's); the empty text for an index past the list.
-QString DefaultMetodText();
-
-// The survey program's code table: rows of the name prefix, the contour kind and three exchange
-// codes (TAB between cells, CR between rows); rows whose prefix is a cadastral number take the
-// current strKNdefault.
-QString DefaultKodCredo();
 // The table of the setting strKodCredo (the default table when the setting is empty), read into
 // rows and cells.
 Array2D KodCredoTable();
