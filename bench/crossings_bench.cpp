@@ -68,19 +68,20 @@ void BM_AllSidePairs(benchmark::State& state) {
 }
 BENCHMARK(BM_AllSidePairs)->Arg(1000)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
 
-// Parcels of 12 points on a grid, each overlapping its east neighbour by 0.5 m.
+// Parcels of 12 points round circles of radius 26 m on a 50 m grid: each crosses its four
+// neighbours.
 void BM_CrossProject(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int cols = static_cast<int>(std::ceil(std::sqrt(count)));
     std::vector<std::shared_ptr<tavPolygon>> parcels;
     for (int k = 0; k < count; ++k) {
-        const double x = (k / cols) * 50.0, y = (k % cols) * 50.0;
         auto p = std::make_shared<tavPolygon>();
         p->Name = QString::number(k + 1);
         p->TipPod = 5;
-        const double xs[] = {0, 10, 20, 30, 40, 50, 50, 40, 30, 20, 10, 0};
-        for (int i = 0; i < 6; ++i) p->AddTochka(QString::number(i + 1), x + xs[i], y);
-        for (int i = 6; i < 12; ++i) p->AddTochka(QString::number(i + 1), x + xs[i], y + 50.5);
+        for (int i = 0; i < 12; ++i) {
+            const double a = 2 * M_PI * i / 12 + 0.1;
+            p->AddTochka(QString::number(i + 1), (k / cols) * 50.0 + 26 * std::cos(a), (k % cols) * 50.0 + 26 * std::sin(a));
+        }
         p->KalkMaxMin(true);
         parcels.push_back(p);
     }
