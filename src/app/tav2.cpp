@@ -1,6 +1,7 @@
 #include "app/tav2.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -27,6 +28,7 @@ TAV2::TAV2(QWidget* parent) : QMainWindow(parent) {
 TAV2::~TAV2() {
     Servis::startup().TimerAutoSaveSwitch = nullptr;
     Servis::startup().StatusTextSink = nullptr;
+    Servis::startup().DoEventsHook = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);
@@ -70,6 +72,7 @@ void TAV2::Form_Load() {
     };
     Servis::SetAutoSaveTimer(true);
     Servis::startup().StatusTextSink = [this](const QString& text) { SetStatus(text); };
+    Servis::startup().DoEventsHook = [] { QCoreApplication::processEvents(); };
 
     platform::setDialogParent(this);
     if (frmScreen* splash = frmScreen::current()) splash->close();

@@ -6,6 +6,7 @@
 #include "app/common/numbers.h"
 #include "app/common/state.h"
 #include "app/common/text.h"
+#include "geometry/coords/coordinates_convert.h"
 #include "model/model_support.h"
 
 using namespace model_detail;
@@ -227,6 +228,11 @@ void tavTochka::ConvertCoord(qint16 Index) {
         X += 5700000;
         Y += 1000000;
         break;
+    case 10: tavCoordinatesConvert::PlaneTransform(X, Y); break;
+    case 21: tavCoordinatesConvert::WGSToLocal(X, Y); break;
+    case 23: tavCoordinatesConvert::LocalToWGS(X, Y); break;
+    case 31: tavCoordinatesConvert::WGSToMercator(X, Y); break;
+    case 32: tavCoordinatesConvert::MercatorToWGS(X, Y); break;
     default:
         break;
     }

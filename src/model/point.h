@@ -139,8 +139,9 @@ public:
     void SetXzone(quint8 Zone, double value);
     void SetYzone(quint8 Zone, double value);
     void SetXYzone(quint8 Zone, double dblX, double dblY);
-    // 1..4 the fixed conversions between the city/district systems and МСК-50; the transformation
-    // and WGS-84/Web Mercator conversions (10, 21, 23, 31, 32) belong to the coordinate library.
+    // 1..4 the fixed conversions between the city/district systems and МСК-50; 10 the plane
+    // transformation, 21/23 WGS-84 to and from local, 31/32 WGS-84 to and from Web Mercator
+    // through the coordinate library's active transformation.
     void ConvertCoord(qint16 Index);
     // Device position on the sheet being composed, and back (sheet composition).
     void GetScreenCoord(qint32& lngX, qint32& lngY) const;

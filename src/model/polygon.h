@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 #include "app/common/collection.h"
 #include "model/point.h"
@@ -354,15 +355,89 @@ public:
     double TAVtoDocMK(qint16 decimals = 0) const;
     bool IsPoChasovoy();
     void TochkiPoChasovoy(bool blnProtiv = false, bool blnSmegChange = false, double TAVspecify = 0);
-    void TochkiNameClear(quint8 bytOpt);
     void SetVirtualCoordinats(bool FromLastPol = false, bool blnMinMax = false);
-    bool IsPointInPolygonGeo(const tavTochka& point, bool inner = true, bool innerToDoc = false, bool light = false,
-                             bool testSame = false, bool* same = nullptr) const;
-    bool IsSmegnPolygonByLine(const tavPolygon& other) const;
-    qint32 PtInLine(double X, double Y, bool blnCreatePolP, double KoefPrint) const;
-    std::shared_ptr<tavTochka> UgolTyg() const;
     double dirrVynos(qsizetype i, bool CAD = true) const;
     bool isPolVisible(bool blnKalkMaxMin = false);
+
+
+    // ---- Point location (polygon_location.cpp). The tests read the caches of KalkMaxMin.
+    // Inside the outline (holes not considered); blnGeoKoor False: eX, eY are a position on the
+    // drawing surface (across, down). With IsLight the bounding box alone answers.
+    bool IsPointInPolygon(double eX, double eY, bool blnGeoKoor = false, bool IsLight = false) const;
+    // Inside, holes considered with blnVnutr (with IsVnutrToDoc only holes in the document that
+    // do not exclude this contour); IsSame receives whether the point is a point of the contour
+    // or of a hole passed on the way.
+    bool IsPointInPolygonGeo(const tavTochka& Tochka, bool blnVnutr = false, bool IsVnutrToDoc = false,
+                             bool IsLight = false, bool IsTestSame = false, bool* IsSame = nullptr) const;
+    bool IsSmegTochka(const tavTochka& Tochka) const;
+    bool IsSmegLine(const tavTochka& Tochka1, const tavTochka& Tochka2) const;
+    // On a point of PolSmeg or, with IsSearchOnLine, on one of its sides (0.01 m); jSmeg receives
+    // the point or the side, the point count plus 1 when none.
+    bool IsPointOnPolygon(const tavTochka& objTochka, const tavPolygon& PolSmeg, qsizetype& jSmeg,
+                          bool IsSearchOnLine = true) const;
+    bool IsSmegnPolygonByLine(const tavPolygon& PolSmeg) const;
+    // The side picked at world X, Y within the pick band, 0 when none; CreatePolP replaces the
+    // project's working contour PolP by a copy of the active contour's points.
+    qint32 PtInLine(double X, double Y, bool CreatePolP, double koefPrint = 1) const;
+    bool IsExclude(const tavPolygon& PolCache) const;
+    bool FindNameInExclude(const QString& strName) const;
+
+    // ---- Point lookups and point-list operations (polygon_lookups.cpp); indexes from 1, 0 = none
+    qsizetype FindTochka(const QString& strName, bool blnFullName = false, bool blnFindInVnutr = false) const;
+    qsizetype FindTochkaByCoor(const tavTochka& objTochka, bool blnFindInVnutr = false) const;
+    qsizetype FindTochkaOnLine(const tavTochka& objTochka, bool blnFindInVnutr = false, double dblDopusk = 0.01,
+                               double dblDopuskOutStvor = 0.001) const;
+    qsizetype TochkaToI(const tavTochka& objTochka, bool blnNoNameTest = false) const;
+    // Adds every point's coordinate key (rounded X "_" rounded Y from the caches).
+    void TochkiToCollCoord(OrderedCollection<QString>& collCoord) const;
+    void CopyAttribute(double dblX, double dblY, bool blnNew, const QString& strMZ, const QString& strGran,
+                       const QString& strName, double dblSKP, bool blnChangeName, const QString& strGeopointOpred,
+                       const QString& strFormula, qint16 intPointType, qint16 intGranType);
+    void TochkiNameImport();
+    void TochkiNameClear(quint8 bytOpt);
+    bool IsNewLine(qsizetype i) const;
+    bool IsNewLines(bool blnIsNew, bool& IsGranTypeDots) const;
+    bool IsTavToPM() const;
+    bool IsParallelogram() const;
+
+    // ---- Crossing checks (polygon_crossings.cpp). Remark lines end in CR LF.
+    bool IsCross(const tavPolygon& PolCacheZ, bool blnZamech, QString& strZamech) const;
+    void TestZamyk(bool isAcad = true);
+    bool IsLastAsFirstCoord(bool IsRemove = false);
+    bool IsLastAsAnyCoord(bool IsRemove = false) const;
+
+    // ---- Triangulation, generalisation and centres (polygon_triangulation.cpp, polygon_centres.cpp)
+    std::shared_ptr<tavPolygon> Generalization() const;
+    // Ear clipping of the generalised contour (PolGen receives it). A contour for which no
+    // admissible diagonal is found gives no triangles at all (nullopt), never a partial set.
+    std::optional<PolygonList> Triangul(std::shared_ptr<tavPolygon>& PolGen) const;
+    double NextOrPrevLineUgol(double dblDirrCur, qsizetype i) const;
+    double NextOrPrevLineCur(double dblDirrCur, qsizetype i, bool* blnPrev = nullptr) const;
+    std::shared_ptr<tavTochka> CentrRect() const;
+    std::shared_ptr<tavTochka> Centroid(bool GetLabel = false, bool blnDocument = false);
+    std::shared_ptr<tavTochka> CentrTygLight();
+    std::shared_ptr<tavTochka> CentrTyg();
+    std::shared_ptr<tavTochka> UgolTyg() const;
+    bool ToTochkiNE() const;
+    QString IshPMfirst() const;
+
+    // ---- Label points (polygon_labels.cpp); KalkMaxMin(true) must have run
+    std::shared_ptr<TochkaList> GetCollLabels();
+    std::shared_ptr<tavTochka> Label1();
+    QString CenterWGSonPKK();
+    bool PolCrossLine2(double dblXmin, double dblYmin, double dblXmax, double dblYmax, bool blnXY,
+                       TochkaList& collCross) const;
+
+    // ---- Point text and coordinate conversion (polygon_convert.cpp)
+    QString Clip(quint8 bytZone = 0, bool blnOnlyKoor = false) const;
+    void ConvertCoord(qint16 Index);
+    QString ConvertCoordToPKK(quint8 bytOkrugl, bool IsBbox = false) const;
+
+    // ---- Clean-up used by the buffer zone (polygon_cleanup.cpp)
+    std::shared_ptr<tavPolygon> CircleToPoint(qint32 MaxSegments, bool IsSetPointsName);
+    void DeleteDubleTochki();
+    void DeleteSharpCorners(bool blnDelete359, double dblDopusk, double dblDopuskOutStvor);
+    void DeleteCrossItself();
 
 private:
     std::weak_ptr<tavPolygon> m_Parent;
@@ -376,6 +451,12 @@ private:
 
     QString OboznToChertegByType(quint8 drawingKind, quint8 type) const;
     void GetFreeNameSingle(qint32& j, const QString& strNameDefault, PolygonList& polygonsFind);
+    bool IsCrossInside(const tavPolygon& P, const tavPolygon& Q, bool blnZamech, QString& strZamech) const;
+    bool IsCrossOnLine(const tavPolygon& PolCacheZ, bool blnSwap, bool blnZamech, QString& strZamech) const;
+    bool IsCrossCircle(const tavPolygon& B, QString& strZamech) const;
+    bool PolCrossLineAll(double dblXmin, double dblYmin, double dblXmax, double dblYmax, bool blnXY,
+                         TochkaList& collCross) const;
+    void AddLabelsFromCross(const TochkaList& collCross, double X, double Y, double Dirr);
 };
 
 namespace Servis {

@@ -68,6 +68,10 @@ struct Project {
     QString strInitDir;
     // Unsaved changes.
     bool boolSaveZapros = false;
+
+    // The main window's working contours: the whole-project point list, the active contour of
+    // the point list and the contour drawn while a side of the active contour is being moved.
+    std::shared_ptr<tavPolygon> PolAll, PolAc, PolP;
 };
 
 Project& project();

@@ -26,6 +26,11 @@ struct Startup {
     std::function<void(const QString& text)> StatusTextSink;
     // The XML export dialog's status: 10 while it writes the scheme of parcel layout, else 0.
     quint8 bytStatusXML = 0;
+    // The stop flag of long loops: cleared when a window starts a long operation with its Stop
+    // button "Прервать", set when the button is pressed or the operation ends.
+    bool blnStop = false;
+    // Lets pending window events run (installed by the main window; none in tests).
+    std::function<void()> DoEventsHook;
 };
 
 // The map view's transform: world metres per screen millimetre, the anchor point on the screen
@@ -41,11 +46,23 @@ struct ViewTransform {
     double ViewHeight = 0;
     double ViewWorldXmax = 0;
     double ViewWorldYmax = 0;
+    // The half-size of the pick band: 13 screen pixels in millimetres plus 0.4.
+    double dblPickTolerance = 0;
 };
 
 Startup& startup();
 ViewTransform& view();
 SettingsGlobals& settings();
+
+// Lets pending window events run between the steps of a long loop, through the installed hook.
+inline void DoEvents() {
+    if (startup().DoEventsHook) startup().DoEventsHook();
+}
+// Lets events run, then answers the stop flag.
+inline bool DoEventsStop() {
+    DoEvents();
+    return startup().blnStop;
+}
 
 // Replaces every program-wide state object (start-up values, view, settings, project)
 // by a fresh one. Tests call it before each case.

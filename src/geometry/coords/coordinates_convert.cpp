@@ -214,6 +214,24 @@ void MercatorToWGS(double& X, double& Y) {
 
 bool IsAffin() { return T().affine; }
 
+void PlaneTransform(double& X, double& Y) {
+    const TransKoorParams& p = state().trans;
+    switch (p.Type) {
+    case 0:
+        X += p.Dx;
+        Y += p.Dy;
+        break;
+    case 1: {
+        const double dX = X - p.Xstart, dY = Y - p.Ystart;
+        X = p.Xend + p.M * std::cos(p.A) * dX - p.M * std::sin(p.A) * dY;
+        Y = p.Yend + p.M * std::sin(p.A) * dX + p.M * std::cos(p.A) * dY;
+        break;
+    }
+    case 4: AffinForward(X, Y); break;
+    default: break;
+    }
+}
+
 void AffinForward(double& X, double& Y) {
     const Transformation& t = T();
     if (!t.affine) return;

@@ -40,10 +40,19 @@ struct Transformation {
     bool affine = false;
 };
 
-// The module's state: the active transformation, the registry of the MapInfo list and the
+// The user's plane transformation of conversion code 10, filled by the transformation dialog:
+// Type 0 shift by Dx, Dy; 1 rotation by A (radians) with scale M about Xstart, Ystart moved to
+// Xend, Yend; 4 the active affine coefficients; any other type no change.
+struct TransKoorParams {
+    quint8 Type = 0;
+    double Dx = 0, Dy = 0, M = 0, A = 0, Xstart = 0, Ystart = 0, Xend = 0, Yend = 0;
+};
+
+// The module's state: the active transformation, the plane transformation, the registry of the MapInfo list and the
 // commands the main window installs.
 struct State {
     Transformation t;
+    TransKoorParams trans;
     // Sets of the MapInfo list under "region_zone"; empty until the first read.
     std::optional<OrderedCollection<std::shared_ptr<tavWGSconvert>>> collMapInfoZones;
     // Reloads the transformation of the web-map memory slot (asking allowed).
@@ -82,6 +91,8 @@ double MeridianArc(double phi);
 void WGSToMercator(double& X, double& Y);
 void MercatorToWGS(double& X, double& Y);
 void AffinForward(double& X, double& Y);
+// Code 10: the plane transformation of TransKoorParams, in place.
+void PlaneTransform(double& X, double& Y);
 void AffinInverse(double& X, double& Y);
 bool IsAffin();
 

@@ -1,0 +1,103 @@
+// The crossing check of contours: two contours of many points each (wavy rings that cross each
+// other all round), and a project of parcels laid out as a grid of neighbours, every pair whose
+// boxes meet checked. The side-by-side walk over all pairs is timed too, for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <optional>
+
+#include "app/common/state.h"
+#include "geometry/intersections.h"
+#include "model/polygon.h"
+
+namespace {
+
+std::shared_ptr<tavPolygon> WavyRing(const QString& name, int n, double cx, double phase) {
+    auto p = std::make_shared<tavPolygon>();
+    p->Name = name;
+    p->TipPod = 5;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        const double r = 1000 + 20 * std::sin(40 * a + phase);
+        p->AddTochka(QString::number(k + 1), cx + r * std::cos(a), r * std::sin(a));
+    }
+    p->KalkMaxMin(true);
+    return p;
+}
+
+void BM_CrossTwoContours(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto a = WavyRing("A", n, 0, 0);
+    const auto b = WavyRing("B", n, 30, 1);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        QString remarks;
+        benchmark::DoNotOptimize(a->IsCross(*b, true, remarks));
+        lines = remarks.count(QStringLiteral("\r\n"));
+    }
+    state.counters["remarks"] = static_cast<double>(lines);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_CrossTwoContours)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Every side pair tested, as a walk without the grid does it.
+void BM_AllSidePairs(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto a = WavyRing("A", n, 0, 0);
+    const auto b = WavyRing("B", n, 30, 1);
+    for (auto _ : state) {
+        int found = 0;
+        for (qsizetype i = 1; i <= n; ++i) {
+            const auto& a1 = a->objTochki->Item(i);
+            const auto& a2 = a->TochkaNext(i);
+            for (qsizetype j = 1; j <= n; ++j) {
+                const auto& b1 = b->objTochki->Item(j);
+                const auto& b2 = b->TochkaNext(j);
+                std::optional<Zadachi::XY> p;
+                bool same = false;
+                double depth = 0;
+                if (Zadachi::PeresechenieOtrezkov({a1->X, a1->Y}, {a2->X, a2->Y}, {b1->X, b1->Y}, {b2->X, b2->Y}, p,
+                                                  same, true, depth, 3))
+                    ++found;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_AllSidePairs)->Arg(1000)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Parcels of 12 points round circles of radius 26 m on a 50 m grid: each crosses its four
+// neighbours.
+void BM_CrossProject(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int cols = static_cast<int>(std::ceil(std::sqrt(count)));
+    std::vector<std::shared_ptr<tavPolygon>> parcels;
+    for (int k = 0; k < count; ++k) {
+        auto p = std::make_shared<tavPolygon>();
+        p->Name = QString::number(k + 1);
+        p->TipPod = 5;
+        for (int i = 0; i < 12; ++i) {
+            const double a = 2 * M_PI * i / 12 + 0.1;
+            p->AddTochka(QString::number(i + 1), (k / cols) * 50.0 + 26 * std::cos(a), (k % cols) * 50.0 + 26 * std::sin(a));
+        }
+        p->KalkMaxMin(true);
+        parcels.push_back(p);
+    }
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        QString remarks;
+        for (size_t i = 0; i < parcels.size(); ++i)
+            for (size_t j = i + 1; j < parcels.size(); ++j)
+                if (parcels[i]->IsCrossPre(*parcels[j])) parcels[i]->IsCross(*parcels[j], true, remarks);
+        lines = remarks.count(QStringLiteral("\r\n"));
+    }
+    state.counters["remarks"] = static_cast<double>(lines);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CrossProject)->Arg(500)->Arg(1000)->Arg(2000)->Complexity()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

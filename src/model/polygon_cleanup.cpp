@@ -1,0 +1,91 @@
+// Clean-up of a contour's points (repeated points, spikes, small self-crossing loops) and the
+// polygon of a circle contour.
+
+#include "geometry/arc_segments.h"
+#include "geometry/intersections.h"
+#include "geometry/plane_geodesy.h"
+#include "model/buffer_zone.h"
+#include "model/polygon.h"
+#include "model/side_measures.h"
+
+using namespace model_detail;
+
+namespace {
+Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }
+}  // namespace
+
+std::shared_ptr<tavPolygon> tavPolygon::CircleToPoint(qint32 MaxSegments, bool IsSetPointsName) {
+    if (!(r > 0) || objTochki->Count() != 1 || !IsTochki(true, true)) return shared_from_this();
+    auto P = Clone(false, false);
+    P->SetTipPod(40);
+    P->objTochki = std::make_shared<TochkaList>();
+    const Zadachi::XY centre = Xy(*objTochki->Item(1));
+    const qint32 n = Zadachi::ArcSegmentCount(r, MaxSegments);
+    std::shared_ptr<OrderedCollection<QString>> names;
+    qint32 counter = 0;
+    for (qint32 i = 0; i < n; ++i) {
+        double d = static_cast<double>(i) / n * 360;
+        const Zadachi::XY p = Zadachi::PolarTochka(centre, d, r);
+        const QString name = IsSetPointsName ? QString::number(Servis::NextFreePointNumber(names, counter)) : QString();
+        P->AddTochka(name, p.X, p.Y);
+    }
+    P->KalkMaxMin(true);
+    return P;
+}
+
+void tavPolygon::DeleteDubleTochki() {
+    for (;;) {
+        int removed = 0;
+        for (qsizetype i = objTochki->Count(); i >= 1; --i) {
+            if (i > objTochki->Count()) continue;
+            const auto& pred = objTochki->Item(i == 1 ? objTochki->Count() : i - 1);
+            if (objTochki->Item(i)->IsEqual2(*pred)) {
+                objTochki->Remove(i);
+                ++removed;
+            }
+        }
+        if (removed <= 1) return;
+    }
+}
+
+void tavPolygon::DeleteSharpCorners(bool blnDelete359, double dblDopusk, double dblDopuskOutStvor) {
+    int removed = 0;
+    for (qsizetype i = objTochki->Count(); i >= 1; --i) {
+        if (i > objTochki->Count()) continue;
+        const double u = VertexAngle(*this, i);
+        if (!(u < 1 || (blnDelete359 && u > 359))) continue;
+        const Zadachi::XY p = Xy(*objTochki->Item(i)), next = Xy(*TochkaNext(i)), prev = Xy(*TochkaPrev(i));
+        if (!Zadachi::IsTochkaNaOtrezke(next, p, prev, dblDopusk, dblDopuskOutStvor) &&
+            !Zadachi::IsTochkaNaOtrezke(prev, p, next, dblDopusk, dblDopuskOutStvor))
+            continue;
+        objTochki->Remove(i);
+        if (objTochki->Count() < 3) return;
+        ++removed;
+    }
+    if (removed > 1) DeleteDubleTochki();
+}
+
+void tavPolygon::DeleteCrossItself() {
+    const qsizetype n = objTochki->Count();
+    for (qsizetype i = 1; i <= n; ++i) {
+        const qsizetype ni = TochkaNextI(i);
+        for (qsizetype c = i + 1; c <= n; ++c) {
+            if (c == ni) continue;
+            const qsizetype nc = TochkaNextI(c);
+            if (nc == i || nc == ni) continue;
+            std::optional<Zadachi::XY> point;
+            bool same = false;
+            double depth = 0;
+            if (!Zadachi::PeresechenieOtrezkov(Xy(*objTochki->Item(i)), Xy(*objTochki->Item(ni)),
+                                               Xy(*objTochki->Item(c)), Xy(*objTochki->Item(nc)), point, same, false,
+                                               depth, 3))
+                continue;
+            if (c - i >= 4) continue;
+            for (qsizetype k = c; k >= i + 2; --k) objTochki->Remove(k);
+            objTochki->Item(i + 1)->X = point->X;
+            objTochki->Item(i + 1)->Y = point->Y;
+            DeleteCrossItself();
+            return;
+        }
+    }
+}

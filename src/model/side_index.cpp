@@ -1,0 +1,83 @@
+#include "model/side_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace model_detail {
+
+SideIndex::SideIndex(const TochkaList& points, qsizetype sideCount) : m_count(sideCount) {
+    const qsizetype n = points.Count();
+    m_boxes.reserve(static_cast<size_t>(std::max<qsizetype>(sideCount, 0)));
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    for (qsizetype k = 1; k <= sideCount; ++k) {
+        const auto& a = points.Item(k);
+        const auto& b = points.Item(k == n ? 1 : k + 1);
+        const Box box{std::min(a->X, b->X), std::min(a->Y, b->Y), std::max(a->X, b->X), std::max(a->Y, b->Y)};
+        if (k == 1) {
+            xmin = box.x0, ymin = box.y0, xmax = box.x1, ymax = box.y1;
+        } else {
+            xmin = std::min(xmin, box.x0), ymin = std::min(ymin, box.y0);
+            xmax = std::max(xmax, box.x1), ymax = std::max(ymax, box.y1);
+        }
+        m_boxes.push_back(box);
+    }
+    m_stamp.assign(m_boxes.size(), 0);
+    m_x0 = xmin;
+    m_y0 = ymin;
+    const double w = xmax - xmin, h = ymax - ymin;
+    // About one cell per side, at most 1024 along either axis.
+    const double area = std::max(w, 1e-9) * std::max(h, 1e-9);
+    m_cell = std::sqrt(area / std::max<double>(1, static_cast<double>(sideCount)));
+    if (!(m_cell > 0) || !std::isfinite(m_cell)) m_cell = 1;
+    m_cell = std::max({m_cell, w / 1024, h / 1024});
+    m_nx = std::max(1, static_cast<int>(w / m_cell) + 1);
+    m_ny = std::max(1, static_cast<int>(h / m_cell) + 1);
+    m_cells.assign(static_cast<size_t>(m_nx) * static_cast<size_t>(m_ny), {});
+    for (qsizetype k = 1; k <= sideCount; ++k) {
+        const Box& b = m_boxes[static_cast<size_t>(k - 1)];
+        for (int i = CellX(b.x0); i <= CellX(b.x1); ++i)
+            for (int j = CellY(b.y0); j <= CellY(b.y1); ++j)
+                m_cells[static_cast<size_t>(i) * static_cast<size_t>(m_ny) + static_cast<size_t>(j)].push_back(k);
+    }
+}
+
+int SideIndex::CellX(double x) const {
+    const double c = std::floor((x - m_x0) / m_cell);
+    return c < 0 ? 0 : (c >= m_nx ? m_nx - 1 : static_cast<int>(c));
+}
+
+int SideIndex::CellY(double y) const {
+    const double c = std::floor((y - m_y0) / m_cell);
+    return c < 0 ? 0 : (c >= m_ny ? m_ny - 1 : static_cast<int>(c));
+}
+
+const std::vector<qsizetype>& SideIndex::Query(double xmin, double ymin, double xmax, double ymax) {
+    m_result.clear();
+    if (m_boxes.empty()) return m_result;
+    if (++m_query == 0) {
+        std::fill(m_stamp.begin(), m_stamp.end(), 0);
+        m_query = 1;
+    }
+    for (int i = CellX(xmin); i <= CellX(xmax); ++i) {
+        for (int j = CellY(ymin); j <= CellY(ymax); ++j) {
+            for (qsizetype k : m_cells[static_cast<size_t>(i) * static_cast<size_t>(m_ny) + static_cast<size_t>(j)]) {
+                quint32& s = m_stamp[static_cast<size_t>(k - 1)];
+                if (s == m_query) continue;
+                s = m_query;
+                const Box& b = m_boxes[static_cast<size_t>(k - 1)];
+                if (b.x0 > xmax || b.x1 < xmin || b.y0 > ymax || b.y1 < ymin) continue;
+                m_result.push_back(k);
+            }
+        }
+    }
+    std::sort(m_result.begin(), m_result.end());
+    return m_result;
+}
+
+void PointSet::Add(const TochkaList& points) {
+    for (const auto& p : points) m_set.insert({p->X + 0.0, p->Y + 0.0}, true);
+}
+
+bool PointSet::Contains(const tavTochka& p) const { return m_set.contains({p.X + 0.0, p.Y + 0.0}); }
+
+}  // namespace model_detail

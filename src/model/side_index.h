@@ -1,0 +1,50 @@
+#pragma once
+// A uniform grid over the sides of a contour (side k runs from point k to the next point, the
+// first after the last), so that the crossing checks test only the sides whose boxes come near
+// a segment or a point instead of every side. Candidates come back in side order, so a check
+// that walks them meets its findings in the same order as a walk over all sides.
+
+#include <QHash>
+#include <QtGlobal>
+#include <utility>
+#include <vector>
+
+#include "model/point.h"
+
+namespace model_detail {
+
+class SideIndex {
+public:
+    // Indexes sides 1..sideCount of the points (sideCount at most the point count).
+    SideIndex(const TochkaList& points, qsizetype sideCount);
+    // The sides whose boxes meet the box [xmin, xmax] x [ymin, ymax], ascending.
+    const std::vector<qsizetype>& Query(double xmin, double ymin, double xmax, double ymax);
+    qsizetype Count() const { return m_count; }
+
+private:
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> m_boxes;  // index k - 1 for side k
+    qsizetype m_count = 0;
+    double m_x0 = 0, m_y0 = 0, m_cell = 1;
+    int m_nx = 1, m_ny = 1;
+    std::vector<std::vector<qsizetype>> m_cells;
+    std::vector<quint32> m_stamp;
+    quint32 m_query = 0;
+    std::vector<qsizetype> m_result;
+    int CellX(double x) const;
+    int CellY(double y) const;
+};
+
+// Exact coordinates of points as a set (0 and -0 are one value, as in tavTochka::IsEqual).
+class PointSet {
+public:
+    void Add(const TochkaList& points);
+    bool Contains(const tavTochka& p) const;
+
+private:
+    QHash<std::pair<double, double>, bool> m_set;
+};
+
+}  // namespace model_detail

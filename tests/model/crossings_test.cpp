@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "app/common/project_state.h"
+#include "app/common/state.h"
+#include "model/polygon.h"
+#include "spatial_util.h"
+
+using namespace spatial_test;
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+// Square of side 10 with its south-west corner at (x, y), points clockwise.
+std::shared_ptr<tavPolygon> Square(const QString& name, double x, double y) {
+    return Make(name, {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}});
+}
+
+std::shared_ptr<tavPolygon> CircleAt(const QString& name, double x, double y, double r) {
+    auto c = Make(name, {{x, y}}, 90);
+    c->SetR(r);
+    c->KalkMaxMin(true);
+    return c;
+}
+}  // namespace
+
+TEST(CrossingCheck, TwoCrossingSquares) {
+    const auto a = Square("A", 0, 0);
+    const auto b = Square("B", 4.25, 3.5);
+    QString remarks;
+    EXPECT_TRUE(a->IsCrossPre(*b));
+    EXPECT_TRUE(a->IsCross(*b, true, remarks));
+    EXPECT_EQ(remarks,
+              "Контур 'A' (линия н2 - н3) пересекает контур 'B' (линия н1 - н2) на 3,5м." + CrLf +
+                  "Контур 'A' (линия н3 - н4) пересекает контур 'B' (линия н4 - н1) на 3,5м." + CrLf);
+    // Without remarks the answer is the same and the text is left alone.
+    QString none;
+    EXPECT_TRUE(a->IsCross(*b, false, none));
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(CrossingCheck, AdjacentAndFarContoursAreNoCrossing) {
+    QString remarks;
+    EXPECT_FALSE(Square("A", 0, 0)->IsCross(*Square("B", 0, 10), true, remarks));  // a shared side
+    EXPECT_FALSE(Square("A", 0, 0)->IsCross(*Square("B", 10, 10), true, remarks));  // one shared corner
+    EXPECT_FALSE(Square("A", 0, 0)->IsCrossPre(*Square("B", 30, 0)));
+    EXPECT_TRUE(remarks.isEmpty());
+}
+
+TEST(CrossingCheck, SameNameIsNeverChecked) {
+    QString remarks;
+    EXPECT_FALSE(Square("A", 0, 0)->IsCross(*Square("A", 5, 5), true, remarks));
+    EXPECT_TRUE(remarks.isEmpty());
+}
+
+// A meets B's north side at two of its vertices and dips into B between them: no side crosses
+// strictly, both vertices are reported on B's side. A vertex that only touches from outside is not.
+TEST(CrossingCheck, VerticesOnAnotherContoursSide) {
+    const auto b = Square("B", 0, 0);
+    const auto a = Make("A", {{10, 3}, {8, 5}, {10, 7}, {12, 7}, {12, 3}});
+    QString remarks;
+    EXPECT_TRUE(a->IsCross(*b, true, remarks));
+    EXPECT_EQ(remarks, "Контур 'A' (в точке н1) пересекает контур 'B' (линия н2 - н3)" + CrLf +
+                           "Контур 'A' (в точке н3) пересекает контур 'B' (линия н2 - н3)" + CrLf);
+
+    const auto t = Make("T", {{10, 5}, {14, 8}, {14, 2}});  // T-junction from outside
+    remarks.clear();
+    EXPECT_FALSE(t->IsCross(*b, true, remarks));
+    EXPECT_TRUE(remarks.isEmpty());
+}
+
+TEST(CrossingCheck, PointsEnteringAfterASharedPoint) {
+    const auto b = Square("B", 0, 0);
+    // A leaves B's corner (10, 10) into B and leaves again across B's north side.
+    const auto a = Make("A", {{10, 10}, {5, 5}, {15, 5}, {15, 10}});
+    QString remarks;
+    EXPECT_TRUE(a->IsCross(*b, true, remarks));
+    EXPECT_EQ(remarks, "Контур 'A' (линия н2 - н3) пересекает контур 'B' (линия н2 - н3) на 5м." + CrLf +
+                           "Контур 'A' (точка н2) находится внутри контура 'B." + CrLf +
+                           "Контур 'A' (точка н2) находится внутри контура 'B'" + CrLf);
+    remarks.clear();
+    EXPECT_TRUE(b->IsCross(*a, true, remarks));
+    EXPECT_EQ(remarks, "Контур 'B' (линия н2 - н3) пересекает контур 'A' (линия н2 - н3) на 5м." + CrLf +
+                           "Контур 'A' (точка н2) находится внутри контура 'B" + CrLf +
+                           "Контур 'A' (точка н2) находится внутри контура 'B'" + CrLf);
+}
+
+TEST(CrossingCheck, Circles) {
+    Servis::project().bytProjectType = 1;
+    Servis::project().bytTipTP = 1;
+    QString remarks;
+    EXPECT_TRUE(CircleAt("C1", 0, 0, 1)->IsCross(*CircleAt("C2", 1.5, 0, 1), false, remarks));
+    EXPECT_EQ(remarks, "Контур 'C1 пересекает контур 'C2 на 0,5м." + CrLf);
+    remarks.clear();
+    EXPECT_FALSE(CircleAt("C1", 0, 0, 1)->IsCross(*CircleAt("C2", 2, 0, 1), true, remarks));
+    EXPECT_TRUE(remarks.isEmpty());
+
+    // A circle reaching over a side of a polygon; the polygon checked against the circle finds nothing.
+    const auto square = Square("P", 0, 0);
+    EXPECT_TRUE(CircleAt("C", 10.5, 5, 1)->IsCross(*square, true, remarks));
+    EXPECT_EQ(remarks, "Контур 'C пересекает контур 'P' (линия 2 - 3) на 0,5м." + CrLf);
+    remarks.clear();
+    EXPECT_FALSE(square->IsCross(*CircleAt("C", 10.5, 5, 1), true, remarks));
+    EXPECT_TRUE(remarks.isEmpty());
+}
+
+// A repeated point on B's side: the zero-length side is a remark of its own, and the check goes
+// on to find the next vertex on the side.
+TEST(CrossingCheck, ZeroLengthSideIsReportedAndTheCheckGoesOn) {
+    const auto b = Square("B", 0, 0);
+    const auto a = Make("A", {{3, 0}, {3, 0}, {5, 2}, {7, 0}, {7, -2}, {3, -2}});
+    QString remarks;
+    EXPECT_TRUE(a->IsCross(*b, true, remarks));
+    EXPECT_EQ(remarks, "Контур 'A' (линия н1 - н2) имеет нулевую длину." + CrLf +
+                           "Контур 'A' (в точке н4) пересекает контур 'B' (линия н1 - н2)" + CrLf);
+}
+
+TEST(CrossingCheck, StopFlagEndsTheSidePairsAndEventsRun) {
+    const auto a = Square("A", 0, 0);
+    const auto b = Square("B", 4.25, 3.5);
+    int events = 0;
+    Servis::startup().DoEventsHook = [&] {
+        if (++events == 2) Servis::startup().blnStop = true;  // the Stop button pressed meanwhile
+    };
+    QString remarks;
+    a->IsCross(*b, true, remarks);
+    EXPECT_EQ(events, 2);
+    EXPECT_TRUE(remarks.isEmpty());  // the first crossing lies on A's second side
+}
+
+TEST(ClosingPoint, TestZamykAndRepeatedPoints) {
+    auto c = Make("C", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.009, 0}}, 80);
+    c->TestZamyk(true);
+    EXPECT_EQ(c->objTochki->Count(), 4);
+    EXPECT_EQ(c->TipPod, 40);
+    auto d = Make("D", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.011, 0}}, 80);
+    d->TestZamyk(true);
+    EXPECT_EQ(d->objTochki->Count(), 5);
+    auto e = Make("E", {{0, 0}, {10, 0}, {10, 10}, {0.004, 0.001}}, 80);
+    e->TestZamyk(false);
+    EXPECT_EQ(e->objTochki->Count(), 3);
+    EXPECT_EQ(e->TipPod, 80);
+
+    auto f = Make("F", {{1, 1}, {1, 1}});
+    EXPECT_TRUE(f->IsLastAsFirstCoord());
+    EXPECT_TRUE(f->IsLastAsFirstCoord(true));
+    EXPECT_EQ(f->objTochki->Count(), 1);
+    auto g = Make("G", {{0, 0}, {1, 1}, {2, 0}, {1, 1}});
+    EXPECT_TRUE(g->IsLastAsAnyCoord(true));
+    EXPECT_EQ(g->objTochki->Count(), 4);
+    EXPECT_FALSE(Make("H", {{0, 0}, {1, 1}})->IsLastAsAnyCoord());
+}
