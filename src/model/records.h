@@ -4,6 +4,7 @@
 // and written again loses nothing.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 
@@ -34,8 +35,26 @@ class tavOldNumber : public tavStoredRecord {};
 class tavPermited : public tavStoredRecord {};
 class tavSub : public tavStoredRecord {};
 class tavSchemaParcels : public tavStoredRecord {};
-// A neighbour of a boundary stretch.
-class tavSmegnik : public tavStoredRecord {};
+// A neighbour of a boundary stretch. In a point it is a one-line text; in the project file it is a
+// block of record lines, kept here without its count line.
+class tavSmegnik : public tavStoredRecord {
+public:
+    QStringList BlockLines;
+};
+
+// The project's initial geodetic points (the project file's one-line record).
+class tavIshPunkty : public tavStoredRecord {};
+// The tile source of the basemap (the project file's one-line record).
+class tavTiles : public tavStoredRecord {};
+
+// The print view of the project: the user objects and the user documents placed on the sheets
+// (record lines of their blocks, without the count lines) and the print settings per drawing kind.
+class tavPrintView {
+public:
+    QStringList UserLines;
+    QStringList DocumentLines;
+    QString Settings;
+};
 
 class tavPolygon;
 
