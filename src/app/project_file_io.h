@@ -17,11 +17,11 @@ public:
     // of the open one. False, with the open project untouched, when the lines are damaged.
     virtual bool ParseProject(const QStringList& lines) = 0;
     // Writes the open project to the path, atomically (the old file stays whole on failure).
-    // False when it could not be written; errorText then says why.
+    // False when it could not be written, after the writer's message; errorText says why.
     virtual bool SaveProject(const QString& path, QString& errorText) = 0;
 };
 
-class BasicProjectFileIO : public ProjectFileIO {
+class ProgramProjectFileIO : public ProjectFileIO {
 public:
     bool ParseProject(const QStringList& lines) override;
     bool SaveProject(const QString& path, QString& errorText) override;
@@ -32,6 +32,4 @@ namespace Servis {
 ProjectFileIO& projectFileIO();
 // Installs another one (nullptr: the program's own) and answers the one it replaces.
 std::unique_ptr<ProjectFileIO> setProjectFileIO(std::unique_ptr<ProjectFileIO> next);
-// Writes lines as a project file does: Windows-1251, CR LF after every line, atomically.
-bool WriteProjectLines(const QString& path, const QStringList& lines, QString& errorText);
 }  // namespace Servis

@@ -26,6 +26,7 @@
 #include "app/common/state.h"
 #include "app/frm_about.h"
 #include "app/frm_screen.h"
+#include "app/project/project_defaults.h"
 #include "app/single_instance.h"
 #include "controls/frm_status.h"
 #include "controls/modal.h"
@@ -33,6 +34,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
+#include "settings/global_settings.h"
 #include "settings/xsd_dictionaries.h"
 
 namespace {
@@ -111,9 +113,9 @@ void TAV2::Form_Load(const QString& commandLine) {
     initDirSave_ = readValue(QStringLiteral("InitDirSave"));
     initDirPan_ = readValue(QStringLiteral("InitDirPan"));
 
-    // Dictionaries, then the settings file (tavXML::LoadSettings: wired in with the settings
-    // load and save of Setting.xml).
+    // The classifier dictionaries first: the settings and the lists they build read them.
     tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
+    tavXML::LoadSettings();
 
     const SettingsGlobals& g = Servis::settings();
     Menu(QStringLiteral("mnuVidIsNew"))->setChecked(g.blnAddNpole);
@@ -160,7 +162,7 @@ QString TAV2::CommandLinePath(const QString& commandLine) {
 }
 
 void TAV2::SetProjectDefaults() {
-    Servis::SwapProject(std::make_unique<Servis::Project>());
+    Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
     strFileTitle_ = QStringLiteral("Проект1");
     SetCaption(strFileTitle_);
     SetProjectType();
@@ -323,7 +325,7 @@ bool TAV2::Form_Unload() {
     CloseProjectFile();
     DeleteAutoSaveCopy(QString());
     SavePlacement();
-    // tavXML::SaveSettings: wired in with the settings load and save of Setting.xml.
+    tavXML::SaveSettings();
     recent_.Save();
     Servis::SetAutoSaveTimer(true);
     return true;

@@ -111,6 +111,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Closing the main window ends the program: the project is let go, the settings written back.
     void closeEvent(QCloseEvent* event) override;
 
 private:

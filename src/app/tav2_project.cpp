@@ -247,9 +247,8 @@ bool TAV2::mnuFileSaveAs_Click() {
 bool TAV2::SaveTo(const QString& path, bool saveAs) {
     QString error;
     if (!Servis::projectFileIO().SaveProject(path, error)) {
-        const QString text = QStringLiteral("Ошибка сохранения проекта: ") + error;
-        platform::MsgBox(text, platform::vbCritical);
-        SetStatus(text);
+        // The writer has shown why.
+        SetStatus(error);
         return false;
     }
     // Every successful save ends the automatic-save copies of the project.

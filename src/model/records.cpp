@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "app/common/error.h"
+
 QString tavPrintObject::Save() const {
     const QString sep(QChar(28));
     return QString::number(Xdelta) + sep + QString::number(Ydelta) + sep + QString::number(Angle);
@@ -22,4 +24,9 @@ std::shared_ptr<tavPrintObject> tavPrintObject::Clone() const {
     auto copy = std::make_shared<tavPrintObject>();
     copy->Import(Save());
     return copy;
+}
+
+void tavClient::ImportOld(const QString& line) {
+    if (!line.contains(QChar(u'\t'))) Servis::Raise(Err::OutOfRange);
+    strStored = line;
 }

@@ -27,6 +27,14 @@ public:
     void SetNote(const QString& note) { strStored = note; }
 };
 
+// A customer or declarant, kept as its record line until the customer record is built.
+// ImportOld keeps a line of the older customers list (full name, TAB, identity document) as
+// it stands; raises 9 for a line without a TAB, as the older reader does.
+class tavClient : public tavStoredRecord {
+public:
+    void ImportOld(const QString& line);
+};
+
 // Land use and permitted uses of a contour.
 class tavLandUse : public tavStoredRecord {};
 

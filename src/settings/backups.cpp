@@ -35,6 +35,10 @@ bool BackupSettings(const platform::XmlNode& globalElement) {
     if (!tavZIP::CopyFile(SettingFilePath(), target, true)) return false;
     // The copy carries the time it was made, so the purge counts its age from today.
     QFile stamped(target);
+    if (!stamped.setPermissions(kOwnerOnly)) {
+        tavZIP::DeleteFile(target, false, false);
+        return false;
+    }
     if (stamped.open(QIODevice::ReadWrite)) stamped.setFileTime(now, QFileDevice::FileModificationTime);
     stamped.close();
     try {

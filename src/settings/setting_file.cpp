@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "app/common/error.h"
 #include "app/common/numbers.h"
@@ -189,7 +190,15 @@ XmlNode GetOrAddSection(const XmlNode& element, const QString& name) {
 bool SaveSettingFile(XmlDocument& doc) {
     platform::XmlSaveOptions o;
     o.encoding = QStringLiteral("windows-1251");
-    return doc.save(SettingFilePath(), o);
+    const QByteArray bytes = doc.toBytes(o);
+    // The file holds personal data of the engineers: readable by the user only, from the first byte.
+    QSaveFile f(SettingFilePath());
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!f.setPermissions(kOwnerOnly) || f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
 }
 
 }  // namespace tavXML

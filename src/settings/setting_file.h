@@ -20,6 +20,7 @@
 //     tavXML::BackupSettings(global);                        // settings/backups.h
 //     tavXML::SaveSettingFile(doc);
 
+#include <QFileDevice>
 #include <QString>
 #include <QtGlobal>
 
@@ -81,7 +82,11 @@ void SetAttrRaw(const XmlNode& element, const QString& name, bool value);
 XmlNode GetSettingRoot(XmlDocument& doc);
 // The child element that name selects under element; appended when missing.
 XmlNode GetOrAddSection(const XmlNode& element, const QString& name);
-// Saves doc as Setting.xml (Windows-1251, declaration, pretty, CR LF, atomic).
+// Setting.xml and its backups hold personal data (the engineers): they are kept readable and
+// writable by the user only.
+inline constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Saves doc as Setting.xml (Windows-1251, declaration, pretty, CR LF, atomic, mode 0600).
 bool SaveSettingFile(XmlDocument& doc);
 
 }  // namespace tavXML

@@ -31,6 +31,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
+#include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -49,21 +50,23 @@ void writeProject(const QString& path, const QByteArray& bytes = "0\r\n40108\r\n
 bool visible(TAV2& w, const QString& name) { return w.Menu(name)->isVisible(); }
 
 // The program's reader and writer, whose saves can be made to fail.
-class SwitchableIO : public BasicProjectFileIO {
+class SwitchableIO : public ProgramProjectFileIO {
 public:
     static inline bool failSaves = false;
     bool SaveProject(const QString& path, QString& errorText) override {
         if (failSaves) {
-            errorText = S("Диск переполнен");
+            errorText = S("Ошибка сохранения файла проекта: Диск переполнен");
+            platform::MsgBox(errorText, platform::vbCritical);
             return false;
         }
-        return BasicProjectFileIO::SaveProject(path, errorText);
+        return ProgramProjectFileIO::SaveProject(path, errorText);
     }
 };
 
 class MainWindowFile : public testing::Test {
 protected:
     void SetUp() override {
+        platform::DeleteSetting(platform::userStoreAppName(), "RecentFiles");
         SwitchableIO::failSaves = false;
         Servis::setProjectFileIO(std::make_unique<SwitchableIO>());
     }
@@ -267,10 +270,11 @@ TEST_F(MainWindowFile, CommandLineOpensTheProject) {
 
 TEST_F(MainWindowFile, SaveAsSaveAndReopen) {
     TAV2 w;
+    Servis::project().bytProjectType = 2;
     ScopedScriptedUi ui;
     ui->ExpectSaveFile(project);
     ASSERT_TRUE(w.mnuFileSaveAs_Click());
-    EXPECT_EQ(testing_support::ReadBytes(project), QByteArray("0\r\n40108\r\n\r\n"));
+    EXPECT_TRUE(testing_support::ReadBytes(project).startsWith("0\r\n40108\r\n"));
     EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
     EXPECT_EQ(w.RecentFiles().paths[0], project);
     EXPECT_TRUE(TextFile::IsLocked(project));
@@ -279,8 +283,11 @@ TEST_F(MainWindowFile, SaveAsSaveAndReopen) {
     w.SetModified();
     w.ToolbarClick("SAVE");  // saves in place, no dialog
     EXPECT_FALSE(w.boolSaveZapros());
+    Servis::project().bytProjectType = 0;
     ui->ExpectOpenFile({project});
     EXPECT_TRUE(w.OpenProject());
+    EXPECT_EQ(Servis::project().bytProjectType, 2);
+    EXPECT_TRUE(w.Menu("mnuPM")->isVisible());
     EXPECT_EQ(w.strInitDir(), project);
     EXPECT_TRUE(w.ProjectFileKept());
     EXPECT_EQ(ui->pending(), 0);
@@ -363,12 +370,12 @@ TEST_F(MainWindowFile, RecoveredCopyCountsAsModifiedUntilSaved) {
     EXPECT_FALSE(TextFile::IsLocked(project + "b"));
     // A failed save keeps the copy.
     SwitchableIO::failSaves = true;
-    ui->ExpectMessage(S("Ошибка сохранения проекта: Диск переполнен"));
+    ui->ExpectMessage(S("Ошибка сохранения файла проекта: Диск переполнен"));
     EXPECT_FALSE(w.mnuFileSave_Click());
     EXPECT_TRUE(QFile::exists(project + "b"));
     // Exit whose save fails keeps the window open.
     ui->ExpectMessage(S("Сохранить текущий проект?"), platform::vbYes);
-    ui->ExpectMessage(S("Ошибка сохранения проекта"));
+    ui->ExpectMessage(S("Ошибка сохранения файла проекта"));
     EXPECT_FALSE(w.Form_Unload());
     SwitchableIO::failSaves = false;
     EXPECT_TRUE(w.boolSaveZapros());
@@ -394,8 +401,8 @@ TEST_F(MainWindowFile, DeclinedCopyIsKeptAside) {
 }
 
 TEST_F(MainWindowFile, AutomaticSaveCopies) {
-    Servis::settings().lngAutoSave = 2;
     TAV2 w;
+    Servis::settings().lngAutoSave = 2;
     // A project without a path: into the recovery folder of the program folder.
     w.TimerAutoSave_Timer();
     EXPECT_FALSE(QDir(TAV2::RecoveryFolder()).exists());
@@ -522,4 +529,23 @@ TEST(MainWindow, AboutBox) {
     EXPECT_TRUE(about.lblDescription->text().startsWith(S("Программа подготовки Межевого плана")));
     EXPECT_EQ(about.cmdSysInfo->text(), S("&О системе..."));
     EXPECT_TRUE(about.cmdOK->isDefault());
+}
+
+TEST(MainWindow, LoadsTheSettingsAtStartAndSavesThemOnClose) {
+    testing_support::TempHome home;
+    {
+        TAV2 w;
+        EXPECT_EQ(Servis::settings().strKNdefault, QStringLiteral("50:30:00"));
+        EXPECT_EQ(Servis::settings().KI.strKIfam[0], QStringLiteral("Иванов"));
+        EXPECT_FALSE(QFile::exists(tavXML::SettingFilePath()));
+        w.close();
+    }
+    EXPECT_EQ(tavXML::GetSettingXML(QStringLiteral("Global"), QStringLiteral("intACad")), QStringLiteral("0"));
+    EXPECT_EQ(tavXML::GetSettingXML(QStringLiteral("Global"), QStringLiteral("koefInterface")), QStringLiteral("1"));
+    // the next start reads what the last one wrote
+    Servis::ResetState();
+    tavXML::SaveSettingXML(QStringLiteral("Global"), QStringLiteral("intOkruglCount"), QStringLiteral("3"));
+    TAV2 again;
+    EXPECT_EQ(Servis::settings().intOkruglCount, 3);
+    EXPECT_EQ(Servis::settings().intACad, 0);
 }

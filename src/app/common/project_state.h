@@ -35,6 +35,14 @@ struct Project {
     // The zone in which the points' X and Y are held; 0 for none.
     quint8 bytCoordZoneProject = 0;
 
+    // Additional engineers: one TAB-separated mark cell per slot ("ю" chosen).
+    QString strKIadditional;
+    // Instruments: 0 the settings' list, 1 the project's own list strPriborProject.
+    quint8 bytPribor = 0;
+    QString strPriborProject;
+    // The cadastral engineer's conclusion.
+    QString strZakluchKI;
+
     // The current step (1 to 24) of the map view's preset scale list; 0 none.
     qint16 intMashtab = 0;
 

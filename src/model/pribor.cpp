@@ -1,0 +1,50 @@
+#include "model/pribor.h"
+
+#include <QStringList>
+
+#include "app/common/error.h"
+#include "app/common/text.h"
+#include "model/model_support.h"
+
+namespace {
+const QString kDefaultMark = QStringLiteral("ю");
+}
+
+void tavPribor::Import(const QString& line) {
+    const QStringList f = line.split(QChar(Servis::kTab));
+    if (f.size() < 4) Servis::Raise(Err::OutOfRange);
+    Name = f[0];
+    Number = f[1];
+    Certificate_Verification = f[2];
+    blnDefault = f[3] == kDefaultMark;
+    if (f.size() >= 5) Duration = f[4];
+    if (f.size() >= 6) NameForList = f[5];
+}
+
+QString tavPribor::Save() const {
+    return QStringList{Name,     Number, Certificate_Verification, blnDefault ? kDefaultMark : QStringLiteral("q"),
+                       Duration, Servis::CleanString(NameForList)}
+        .join(QChar(Servis::kTab));
+}
+
+QString tavPribor::NameToList() const {
+    if (model_detail::IsTextFilled(NameForList)) return NameForList;
+    return Name + QStringLiteral(". ") + Certificate_Verification;
+}
+
+namespace Servis {
+
+QString PriborsToList(const QString& records) {
+    if (records.isEmpty() || !records.contains(kDefaultMark)) return QString();
+    QString out;
+    for (const QString& line : records.split(QChar(kCR))) {
+        tavPribor p;
+        p.Import(line);
+        if (!p.blnDefault) continue;
+        if (!out.isEmpty()) out += QChar(kCR);
+        out += p.NameToList();
+    }
+    return out;
+}
+
+}  // namespace Servis
