@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/error.h"
+#include "app/common/files.h"
 #include "app/common/project_state.h"
 #include "app/common/startup.h"
 #include "app/common/state.h"
@@ -100,6 +101,8 @@ void TAV2::Form_Load(const QString& commandLine) {
         return;
     }
     platform::setDialogParent(this);
+    // Every lock test of the program sees the holds of the project-file reader.
+    tavZIP::SetHoldTest(&TextFile::IsLocked);
 
     // Panels.
     Menu(QStringLiteral("mnuVidPanelsMain"))->setChecked(isTrue(readValue(QStringLiteral("VidPanelsMain"), QStringLiteral("True"))));

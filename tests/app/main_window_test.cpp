@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/common/files.h"
 #include "app/common/project_state.h"
 #include "app/common/startup.h"
 #include "app/common/state.h"
@@ -266,6 +267,9 @@ TEST_F(MainWindowFile, CommandLineOpensTheProject) {
     // the open project is held: another instance would see it locked
     EXPECT_TRUE(w.ProjectFileKept());
     EXPECT_TRUE(TextFile::IsLocked(project));
+    int err = 0;
+    EXPECT_TRUE(tavZIP::IsFileLocked(project, err));
+    EXPECT_EQ(err, 70);
 }
 
 TEST_F(MainWindowFile, SaveAsSaveAndReopen) {
