@@ -1,6 +1,7 @@
 #include "app/servis_main.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include "app/frm_screen.h"
 #include "app/tav2.h"
@@ -16,7 +17,10 @@ int Main(int argc, char** argv) {
     splash->show();
     QApplication::processEvents();
 
-    TAV2 window;
+    // The command line is one project path; a path with spaces may come split into words.
+    const QStringList args = QApplication::arguments().mid(1);
+    TAV2 window(nullptr, args.join(u' '));
+    if (window.Ended()) return 0;
     window.show();
     return app.exec();
 }

@@ -1,34 +1,75 @@
 #include "app/tav2.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
 
+#include "app/common/error.h"
+#include "app/common/files.h"
+#include "app/common/project_state.h"
 #include "app/common/startup.h"
 #include "app/common/state.h"
+#include "app/frm_about.h"
 #include "app/frm_screen.h"
+#include "app/project/project_defaults.h"
+#include "app/single_instance.h"
 #include "controls/frm_status.h"
+#include "controls/modal.h"
+#include "controls/text_file.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/user_settings.h"
 #include "settings/global_settings.h"
 #include "settings/xsd_dictionaries.h"
 
 namespace {
-TAV2* g_instance = nullptr;
-}
 
-TAV2::TAV2(QWidget* parent) : QMainWindow(parent) {
+TAV2* g_instance = nullptr;
+
+const QString kSettings = QStringLiteral("Settings");
+
+QString readValue(const QString& key, const QString& def = QString()) {
+    return platform::GetSetting(platform::userStoreAppName(), kSettings, key, def);
+}
+void writeValue(const QString& key, const QString& value) {
+    platform::SaveSetting(platform::userStoreAppName(), kSettings, key, value);
+}
+QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+bool isTrue(const QString& s) { return s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0; }
+
+// Positions are kept in twips, 15 to a pixel of a 96 dpi screen.
+constexpr double kTwipsPerPixel = 15.0;
+
+}  // namespace
+
+TAV2::TAV2(QWidget* parent, const QString& commandLine) : QMainWindow(parent) {
     g_instance = this;
     setObjectName(QStringLiteral("TAV2"));
-    Form_Load();
+    Form_Load(commandLine);
 }
 
 TAV2::~TAV2() {
     Servis::startup().TimerAutoSaveSwitch = nullptr;
     Servis::startup().StatusTextSink = nullptr;
     Servis::startup().DoEventsHook = nullptr;
+    CloseProjectFile();
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);
@@ -38,55 +79,280 @@ TAV2::~TAV2() {
 TAV2* TAV2::instance() { return g_instance; }
 
 QStringList TAV2::StatusPanelKeys() {
-    return {QStringLiteral("status"),        QStringLiteral("statusX"),   QStringLiteral("statusY"),
-            QStringLiteral("statusMashtab"), QStringLiteral("statusTAV"), QStringLiteral("statusPer")};
+    return {QStringLiteral("statusTAV"), QStringLiteral("statusPer"), QStringLiteral("statusMashtab"),
+            QStringLiteral("statusX"),   QStringLiteral("statusY"),   QStringLiteral("status"),
+            QStringLiteral("FindUchet")};
 }
 
 QString TAV2::ProgramCaption() { return QStringLiteral("Вемора ") + Servis::GetVersion(true); }
 
-void TAV2::Form_Load() {
+void TAV2::Form_Load(const QString& commandLine) {
     Servis::InitGlobals();
+    // The tile source of the basemaps is created by the basemap layer when it is in the build.
     setWindowTitle(ProgramCaption());
-    // The classifier dictionaries first: the settings and the lists they build read them.
-    tavXSD::LoadDictionaries();
-    tavXML::LoadSettings();
-    resize(1200, 800);
+    BuildMenus();
+    BuildToolbar();
+    BuildPanels();
+    BuildStatusBar();
+    RestorePlacement();
 
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBarTAV"));
-    for (const QString& key : StatusPanelKeys()) {
-        auto* panel = new QLabel(this);
-        panel->setObjectName(key);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(key == QStringLiteral("status") ? 200 : 90);
-        if (key == QStringLiteral("status")) bar->addWidget(panel, 1);
-        else bar->addPermanentWidget(panel);
+    if (Servis::IsPrevInstance()) {
+        platform::MsgBox(QStringLiteral("Программа уже запущена!"), platform::vbInformation);
+        ended_ = true;
+        if (frmScreen* splash = frmScreen::current()) splash->close();
+        return;
     }
+    platform::setDialogParent(this);
+    // Every lock test of the program sees the holds of the project-file reader.
+    tavZIP::SetHoldTest(&TextFile::IsLocked);
+
+    // Panels.
+    Menu(QStringLiteral("mnuVidPanelsMain"))->setChecked(isTrue(readValue(QStringLiteral("VidPanelsMain"), QStringLiteral("True"))));
+    Menu(QStringLiteral("mnuVidPanelsObr"))->setChecked(isTrue(readValue(QStringLiteral("VidPanelsObr"), QStringLiteral("True"))));
+    Button(QStringLiteral("PanelsMain"))->setChecked(Menu(QStringLiteral("mnuVidPanelsMain"))->isChecked());
+    Button(QStringLiteral("PanelsObr"))->setChecked(Menu(QStringLiteral("mnuVidPanelsObr"))->isChecked());
+    Menu(QStringLiteral("mnuVidVse"))->setChecked(true);
+    Button(QStringLiteral("Vse"))->setChecked(true);
+    AddShortcutHints();
+    initDirOpen_ = readValue(QStringLiteral("InitDirOpen"));
+    initDirSave_ = readValue(QStringLiteral("InitDirSave"));
+    initDirPan_ = readValue(QStringLiteral("InitDirPan"));
+
+    // The classifier dictionaries first: the settings and the lists they build read them.
+    tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
+    tavXML::LoadSettings();
+
+    const SettingsGlobals& g = Servis::settings();
+    Menu(QStringLiteral("mnuVidIsNew"))->setChecked(g.blnAddNpole);
+    Menu(QStringLiteral("mnuVidZalivka"))->setChecked(g.blnZalivka);
+
+    recent_.Load();
+    RecentFiles_Refresh();
+
+    for (const char* tool : {"mnuVidMove", "mnuVidUvel", "mnuToolsSelect", "mnuVidNewPoint", "mnuToolsOGZ", "mnuToolsUgol",
+                             "mnuToolsIzmLine", "mnuToolsIzmTochka", "mnuToolsIzmZon", "mnuToolsStyk", "mnuToolsRazbivka",
+                             "mnuToolsCrossLine", "mnuToolsCrossPerp", "mnuToolsParallelogram", "mnuToolsDomer", "mnuToolsAbris"})
+        Menu(QString::fromLatin1(tool))->setChecked(false);
+
+    SetProjectDefaults();
+    if (g.blnSelectSave) Menu(QStringLiteral("mnuToolsSelect"))->setChecked(true);
 
     TimerAutoSave = new QTimer(this);
     TimerAutoSave->setObjectName(QStringLiteral("TimerAutoSave"));
     TimerAutoSave->setInterval(60000);
+    connect(TimerAutoSave, &QTimer::timeout, this, &TAV2::TimerAutoSave_Timer);
     Servis::startup().TimerAutoSaveSwitch = [this](bool on) {
         if (on) TimerAutoSave->start();
         else TimerAutoSave->stop();
     };
-    Servis::SetAutoSaveTimer(true);
+    Servis::SetAutoSaveTimer(false);
     Servis::startup().StatusTextSink = [this](const QString& text) { SetStatus(text); };
     Servis::startup().DoEventsHook = [] { QCoreApplication::processEvents(); };
 
-    platform::setDialogParent(this);
+    // A project named on the command line.
+    const QString path = CommandLinePath(commandLine);
+    if (!path.isEmpty()) {
+        blnOpenNoDialog_ = true;
+        OpenProject(QFileInfo(path).absoluteFilePath());
+    }
+    // The scheduled update check runs here once it is in the build.
+    if (!RecoveredCopyPending()) SetModified(false);
+    Layout();
     if (frmScreen* splash = frmScreen::current()) splash->close();
 }
 
-QLabel* TAV2::StatusPanel(const QString& key) const { return findChild<QLabel*>(key); }
+QString TAV2::CommandLinePath(const QString& commandLine) {
+    QString path = commandLine.trimmed();
+    if (path.size() >= 2 && path.startsWith(u'"') && path.endsWith(u'"')) path = path.mid(1, path.size() - 2);
+    return path;
+}
+
+void TAV2::SetProjectDefaults() {
+    Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
+    strFileTitle_ = QStringLiteral("Проект1");
+    SetCaption(strFileTitle_);
+    SetProjectType();
+}
+
+void TAV2::BuildPanels() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(4);
+
+    fraMain = new QGroupBox(QStringLiteral("Главная"), central);
+    fraMain->setObjectName(QStringLiteral("fraMain"));
+    fraMain->setFixedWidth(300);
+    auto* mainCol = new QVBoxLayout(fraMain);
+    fgKontur = new QTableWidget(0, 3, fraMain);
+    fgKontur->setObjectName(QStringLiteral("fgKontur"));
+    fgKontur->setHorizontalHeaderLabels({QStringLiteral("Имя"), QStringLiteral("Площадь"), QStringLiteral("Вид")});
+    fgKontur->horizontalHeader()->setStretchLastSection(true);
+    fgKontur->verticalHeader()->setVisible(false);
+    fgKontur->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fgKontur, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { SubMenu(QStringLiteral("mnuTipPod"))->popup(fgKontur->viewport()->mapToGlobal(pos)); });
+    mainCol->addWidget(fgKontur, 1);
+    auto* listButtons = new QHBoxLayout();
+    auto addButton = [this](QBoxLayout* box, const QString& name, const QString& caption, const QString& tip) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setEnabled(false);
+        box->addWidget(b);
+        panelButtons_.insert(name, b);
+        return b;
+    };
+    addButton(listButtons, QStringLiteral("cmdLeftPol"), QStringLiteral("←"), QStringLiteral("Уровень вложенности выше"));
+    addButton(listButtons, QStringLiteral("cmdRightPol"), QStringLiteral("→"), QStringLiteral("Уровень вложенности ниже"));
+    addButton(listButtons, QStringLiteral("cmdSort(2)"), QStringLiteral("Сортировка"), QStringLiteral("Сортировать список контуров"));
+    listButtons->addStretch();
+    mainCol->addLayout(listButtons);
+    auto* data = new QGroupBox(QStringLiteral("Данные контура"), fraMain);
+    data->setObjectName(QStringLiteral("fraKonturData"));
+    auto* dataGrid = new QHBoxLayout(data);
+    addButton(dataGrid, QStringLiteral("cmdProject"), QStringLiteral("Проект"), QStringLiteral("Свойства проекта"));
+    addButton(dataGrid, QStringLiteral("cmdKontur"), QStringLiteral("Контур"), QStringLiteral("Свойства выделенных контуров"));
+    addButton(dataGrid, QStringLiteral("cmdSosedi"), QStringLiteral("Смежники"), QStringLiteral("Смежники участка"));
+    addButton(dataGrid, QStringLiteral("cmdENK"), QStringLiteral("ЕНК"), QStringLiteral("Единый недвижимый комплекс"));
+    mainCol->addWidget(data);
+
+    fraObr = new QGroupBox(QStringLiteral("Обработка"), central);
+    fraObr->setObjectName(QStringLiteral("fraObr"));
+    fraObr->setFixedWidth(300);
+    auto* obrRow = new QHBoxLayout(fraObr);
+    for (const auto& [name, caption] : {std::pair{"fgAll", "Все точки"}, std::pair{"fgSelected", "Контур"}}) {
+        auto* list = new QTableWidget(0, 3, fraObr);
+        list->setObjectName(QString::fromLatin1(name));
+        list->setHorizontalHeaderLabels({QString::fromUtf8(caption), QStringLiteral("X"), QStringLiteral("Y")});
+        list->verticalHeader()->setVisible(false);
+        list->horizontalHeader()->setStretchLastSection(true);
+        obrRow->addWidget(list);
+    }
+
+    pole = new QWidget(central);
+    pole->setObjectName(QStringLiteral("pole"));
+    pole->setAutoFillBackground(true);
+    QPalette pal = pole->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pole->setPalette(pal);
+    pole->setMinimumSize(100, 100);
+
+    row->addWidget(fraMain);
+    row->addWidget(fraObr);
+    row->addWidget(pole, 1);
+    setCentralWidget(central);
+}
+
+void TAV2::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBarTAV"));
+    const QHash<QString, QPair<QString, QString>> texts = {
+        {QStringLiteral("statusTAV"), {QStringLiteral("Площадь"), QStringLiteral("Площадь активного контура")}},
+        {QStringLiteral("statusPer"), {QStringLiteral("Периметр"), QStringLiteral("Периметр обработанного контура")}},
+        {QStringLiteral("statusMashtab"), {QStringLiteral("Масштаб"), QStringLiteral("Масштаб отображения в графическом окне")}},
+        {QStringLiteral("statusX"), {QStringLiteral("X:"), QStringLiteral("X координата курсора")}},
+        {QStringLiteral("statusY"), {QStringLiteral("Y:"), QStringLiteral("Y координата курсора")}},
+        {QStringLiteral("FindUchet"),
+         {QString(), QStringLiteral("Найдены обновления в списке отслеживания кадастрового учета")}},
+    };
+    for (const QString& key : StatusPanelKeys()) {
+        auto* panel = new QLabel(texts.value(key).first, this);
+        panel->setObjectName(key);
+        panel->setToolTip(texts.value(key).second);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setMinimumWidth(key == QStringLiteral("status") ? 200 : 90);
+        bar->addWidget(panel, key == QStringLiteral("status") ? 1 : 0);
+        if (key == QStringLiteral("FindUchet")) panel->setVisible(false);
+    }
+}
+
+QLabel* TAV2::StatusPanel(const QString& key) const { return statusBar()->findChild<QLabel*>(key); }
 
 void TAV2::SetStatus(const QString& text, const QString& key) {
     if (QLabel* p = StatusPanel(key)) p->setText(text);
 }
 
-void TAV2::closeEvent(QCloseEvent* event) {
+void TAV2::SetCaption(const QString& name) {
+    QString shown = name;
+    if (shown.isEmpty() && !strInitDir().isEmpty()) shown = QFileInfo(strInitDir()).completeBaseName();
+    QString caption = ProgramCaption() + QStringLiteral(" - ") + shown;
+    if (readOnly_) caption += QStringLiteral(" [Только для чтения]");
+    setWindowTitle(caption);
+}
+
+void TAV2::Layout() {
+    if (!fraMain) return;
+    fraMain->setVisible(Menu(QStringLiteral("mnuVidPanelsMain"))->isChecked());
+    fraObr->setVisible(Menu(QStringLiteral("mnuVidPanelsObr"))->isChecked());
+}
+
+void TAV2::RestorePlacement() {
+    if (isTrue(readValue(QStringLiteral("TAV2Max"), QStringLiteral("True")))) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        resize(1200, 800);
+        return;
+    }
+    auto px = [](const QString& key, double def) {
+        bool ok = false;
+        const double twips = readValue(key).toDouble(&ok);
+        return qRound((ok ? twips : def) / kTwipsPerPixel);
+    };
+    setGeometry(px(QStringLiteral("TAV2Left"), 1000), px(QStringLiteral("TAV2Top"), 1000),
+                qMax(200, px(QStringLiteral("TAV2Width"), 6500)), qMax(200, px(QStringLiteral("TAV2Height"), 6500)));
+}
+
+void TAV2::SavePlacement() {
+    const bool maximised = isMaximized();
+    writeValue(QStringLiteral("TAV2Max"), boolText(maximised));
+    if (!maximised && !isMinimized()) {
+        const QRect r = geometry();
+        writeValue(QStringLiteral("TAV2Left"), QString::number(r.x() * kTwipsPerPixel));
+        writeValue(QStringLiteral("TAV2Top"), QString::number(r.y() * kTwipsPerPixel));
+        writeValue(QStringLiteral("TAV2Width"), QString::number(r.width() * kTwipsPerPixel));
+        writeValue(QStringLiteral("TAV2Height"), QString::number(r.height() * kTwipsPerPixel));
+    }
+    writeValue(QStringLiteral("VidPanelsMain"), boolText(Menu(QStringLiteral("mnuVidPanelsMain"))->isChecked()));
+    writeValue(QStringLiteral("VidPanelsObr"), boolText(Menu(QStringLiteral("mnuVidPanelsObr"))->isChecked()));
+    writeValue(QStringLiteral("InitDirOpen"), initDirOpen_);
+    writeValue(QStringLiteral("InitDirSave"), initDirSave_);
+    writeValue(QStringLiteral("InitDirPan"), initDirPan_);
+}
+
+bool TAV2::Form_Unload() {
+    if (ended_) return true;
+    if (boolSaveZapros()) {
+        const int answer = platform::MsgBox(QStringLiteral("Сохранить текущий проект?"), platform::vbYesNoCancel + platform::vbQuestion);
+        if (answer == platform::vbCancel) return false;
+        // A save that fails or is cancelled keeps the window and the project open.
+        if (answer == platform::vbYes && !mnuFileSave_Click()) return false;
+    }
+    CloseProjectFile();
+    DeleteAutoSaveCopy(QString());
+    SavePlacement();
     tavXML::SaveSettings();
-    QMainWindow::closeEvent(event);
+    recent_.Save();
+    Servis::SetAutoSaveTimer(true);
+    return true;
+}
+
+void TAV2::closeEvent(QCloseEvent* event) {
+    if (Form_Unload()) event->accept();
+    else event->ignore();
+}
+
+void TAV2::mnuFileExit_Click() { close(); }
+
+void TAV2::mnuHelpTAV_Click() {
+    const QString help = platform::programFolder() + QStringLiteral("/Help.chm");
+    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        Servis::ShowError(AppError(Err::FileNotFound, Servis::ErrorDescription(Err::FileNotFound)));
+}
+
+void TAV2::mnuHelpAbout_Click() {
+    frmAbout about(this);
+    controls::ShowModal(about);
 }
 
 void TAV2::changeEvent(QEvent* event) {

@@ -1,43 +1,158 @@
 #pragma once
-// The main window: menus, toolbar, panels and the status bar. It holds widgets only;
-// the open project lives in Servis::project().
+// The main window: menus, toolbar, panels, the status bar, and the open project's file (lock,
+// automatic-save copy, recent files). The project itself lives in Servis::project(); its path
+// and modified flag are Servis::project().strInitDir and .boolSaveZapros.
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
+#include "app/recent_files.h"
+
+class QAction;
+class QGroupBox;
 class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
 class QTimer;
+class QToolBar;
+class TextFile;
 
 class TAV2 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TAV2(QWidget* parent = nullptr);
+    // commandLine: the program's arguments after its name (a project path, quoted or not).
+    explicit TAV2(QWidget* parent = nullptr, const QString& commandLine = QString());
     ~TAV2() override;
 
     // The main window of the running program, if any.
     static TAV2* instance();
+    // True when the load found another instance running: the window is not to be shown.
+    bool Ended() const { return ended_; }
 
-    // Keys of the status-bar panels, in their order.
+    // Keys of the status-bar panels, left to right.
     static QStringList StatusPanelKeys();
     QLabel* StatusPanel(const QString& key) const;
     void SetStatus(const QString& text, const QString& key = QStringLiteral("status"));
 
-    // The caption: the program name and version.
+    // The program's title and version, "Вемора 4.01.08".
     static QString ProgramCaption();
+    // Caption: title, version, " - " and the project name (the file name of the open project
+    // when name is empty), " [Только для чтения]" for a project opened read-only.
+    void SetCaption(const QString& name);
+
+    // Menu items by name ("mnuFileSave", "mnuTipPodCh(35)"), toolbar buttons by key.
+    QAction* Menu(const QString& name) const;
+    QMenu* SubMenu(const QString& name) const;
+    QAction* Button(const QString& key) const;
+    QStringList ButtonKeys() const { return buttonKeys_; }
+    // Buttons of the panels ("cmdSosedi", "cmdSort(2)").
+    QPushButton* PanelButton(const QString& name) const { return panelButtons_.value(name); }
+    // Runs the command of a toolbar button; the key's letter case does not count.
+    void ToolbarClick(const QString& key);
+
+    // Commands.
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    bool OpenProject(const QString& path = QString());
+    bool mnuFileSave_Click();
+    bool mnuFileSaveAs_Click();
+    void mnuFileRecent_Click(int index);
+    void mnuFileExit_Click();
+    void mnuHelpAbout_Click();
+    void mnuHelpTAV_Click();
+    void MakeTextPart();
+    void MakeGraphicPart();
+    void TimerAutoSave_Timer();
+
+    // Shell adaptation to the project type, and the shortcut hints of the menu captions.
+    void SetProjectType();
+    void AddShortcutHints();
+
+    // The empty project "Проект1".
+    void SetProjectDefaults();
+    // Closes the window as Exit does; answers whether it closed.
+    bool Form_Unload();
+
+    // File state of the open project.
+    QString strInitDir() const;
+    const QString& strFileTitle() const { return strFileTitle_; }
+    bool boolSaveZapros() const;
+    void SetModified(bool modified = true);
+    bool blnProjectReadOnly() const { return readOnly_; }
+    bool ProjectFileKept() const;
+    // The automatic-save copy of the open project: its path with "b" appended, or for a
+    // project without a path (or read-only) a file in the recovery folder.
+    QString AutoSaveCopyPath() const;
+    static QString RecoveryFolder();
+    // The copy was recovered and not yet replaced by a save.
+    bool RecoveredCopyPending() const { return !recoveredCopy_.isEmpty(); }
+
+    const RecentFileList& RecentFiles() const { return recent_; }
+    void RecentFiles_Update(bool remove);
+    void RecentFiles_Refresh();
+
+    // The command line's project path: surrounding quotes dropped only when both are there.
+    static QString CommandLinePath(const QString& commandLine);
 
     QTimer* TimerAutoSave = nullptr;
+    QToolBar* ToolbarTAV = nullptr;
+    QGroupBox* fraMain = nullptr;
+    QGroupBox* fraObr = nullptr;
+    QWidget* pole = nullptr;
+    QTableWidget* fgKontur = nullptr;
 
     // Runs the first-start probe when no export programs were chosen yet (intACad -1).
     void FirstStartCheck();
 
 protected:
     void changeEvent(QEvent* event) override;
-    // Closing the main window ends the program: the settings are written back.
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Closing the main window ends the program: the project is let go, the settings written back.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load(const QString& commandLine);
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildPanels();
+    void BuildStatusBar();
+    void RestorePlacement();
+    void SavePlacement();
+    void Layout();
     void ScheduleFirstStartCheck();
+
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, bool enabled = false);
+    QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
+    void ShowItem(const QString& name, bool visible);
+    void EnableItem(const QString& name, bool enabled);
+    void CaptionItem(const QString& name, const QString& caption);
+
+    bool AskSaveCurrent();
+    bool SaveTo(const QString& path, bool saveAs);
+    bool ReadProjectLines(const QString& path, QStringList& lines, bool& readOnly, QString& copyRead);
+    bool OpenProjectFile(const QString& path);
+    void CloseProjectFile();
+    void DeleteAutoSaveCopy(const QString& path);
+    void KeepCopyAside(const QString& copyPath);
+    void OpenFailed(const QString& path, const QString& text);
+
+    bool ended_ = false;
     bool firstStartPending_ = false;
+    QString strFileTitle_;
+    bool readOnly_ = false;
+    bool blnOpenNoDialog_ = false;
+    std::unique_ptr<TextFile> objProjectFile_;
+    QString recoveredCopy_;  // the recovered automatic-save copy, deleted by the next save
+    QString recoveryCopy_;   // this run's copy in the recovery folder, once written
+    RecentFileList recent_;
+    QString initDirOpen_, initDirSave_, initDirPan_;
+    QHash<QString, QAction*> items_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, QAction*> buttons_;
+    QStringList buttonKeys_;
+    QHash<QString, QPushButton*> panelButtons_;
 };

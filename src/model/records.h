@@ -4,6 +4,7 @@
 // and written again loses nothing.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 
@@ -55,15 +56,32 @@ public:
 };
 class tavSub : public tavStoredRecord {};
 class tavSchemaParcels : public tavStoredRecord {};
-// A neighbour of a boundary stretch. Until the neighbour record is built it carries only its
-// list text (name, ". " and cadastral number), by which the stretch table names it.
+// A neighbour of a boundary stretch. In a point it is a one-line text; in the project file it is a
+// block of record lines, kept here without its count line.
 class tavSmegnik : public tavStoredRecord {
 public:
+    QStringList BlockLines;
+    // Until the neighbour record is built it carries its list text (name, ". " and cadastral
+    // number), by which the stretch table names it.
     QString NameToList() const { return m_listText; }
     void SetNameToList(const QString& text) { m_listText = text.trimmed(); }
 
 private:
     QString m_listText;
+};
+
+// The project's initial geodetic points (the project file's one-line record).
+class tavIshPunkty : public tavStoredRecord {};
+// The tile source of the basemap (the project file's one-line record).
+class tavTiles : public tavStoredRecord {};
+
+// The print view of the project: the user objects and the user documents placed on the sheets
+// (record lines of their blocks, without the count lines) and the print settings per drawing kind.
+class tavPrintView {
+public:
+    QStringList UserLines;
+    QStringList DocumentLines;
+    QString Settings;
 };
 
 class tavPolygon;

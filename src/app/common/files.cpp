@@ -201,8 +201,18 @@ bool IsSameFile(const QString& path1, const QString& path2) {
     return a.size() == b.size() && a.lastModified().toSecsSinceEpoch() == b.lastModified().toSecsSinceEpoch();
 }
 
+namespace {
+std::function<bool(const QString&)> g_holdTest;
+}
+
+void SetHoldTest(std::function<bool(const QString& path)> test) { g_holdTest = std::move(test); }
+
 bool IsFileLocked(const QString& path, int& errNumber) {
     if (path.isEmpty()) return false;
+    if (g_holdTest && QFileInfo(path).isFile() && g_holdTest(path)) {
+        errNumber = Err::PermissionDenied;
+        return true;
+    }
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

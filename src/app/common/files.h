@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tavZIP {
@@ -58,6 +59,9 @@ bool IsSameFile(const QString& path1, const QString& path2);
 // Whether another holder has the file locked (an flock of another open, as the program's
 // locked file reader takes). errNumber: 0 when the test could open and lock it, 70 when it is
 // held elsewhere, 53 when it is missing, 75 for other failures; untouched for an empty path.
+// A file held open by the program's locked text-file reader (of any instance) counts as locked
+// too, once the reader's test is installed with SetHoldTest.
 bool IsFileLocked(const QString& path, int& errNumber);
+void SetHoldTest(std::function<bool(const QString& path)> test);
 
 }  // namespace tavZIP

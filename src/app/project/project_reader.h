@@ -1,0 +1,30 @@
+#pragma once
+// The reader of the project file. It works in two stages: the first reads every pair into held
+// values and every block into new objects; the second builds a new project from them with the
+// version migrations. The new project takes the place of the open one only when both stages
+// went through; a damaged file leaves the open project, its path and the view as they were.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ProjectFile {
+
+// The lines of a stored file: Windows-1251, split at CR LF (a lone CR or LF stays inside its
+// line); the empty text after the final CR LF is not a line.
+QStringList SplitFileLines(const QByteArray& bytes);
+
+// Reads the lines (from 0) of a project file and puts the project in place of the open one.
+// A file of a newer version shows a warning and is read. False when the file is damaged
+// (a tag or count line that is not a number, a count below 0 or past the end of the file, a
+// value that does not fit its kind, a record that does not read): the open project is
+// untouched, and error (when given) receives the reason.
+bool ParseProject(const QStringList& lines, QString* error = nullptr);
+
+// Reads a project file from disk and parses it; on success the project's path and title are the
+// file's. False when the file cannot be read or is damaged; error receives the message to show:
+// "Выбранный файл не содержит данных (пуст)", "Выбранный файл не содержит данных" or
+// "Выбранный файл поврежден".
+bool ReadProjectFile(const QString& path, QString* error = nullptr);
+
+}  // namespace ProjectFile

@@ -1,0 +1,23 @@
+#pragma once
+// The writer of the project file: the marker, the version, the attribute tags of the tag table
+// (the project type and the technical plan's kind of works before any block), the blocks, and
+// one final empty line; Windows-1251 with CR LF.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ProjectFile {
+
+// The lines of the open project's file, the final empty line included.
+QStringList ProjectLines();
+// Those lines as the bytes of the file.
+QByteArray ProjectFileBytes();
+
+// Writes the open project to path atomically: a temporary file in the same folder, flushed and
+// renamed over the old file. A failed save leaves the old file as it was, shows
+// "Ошибка сохранения файла проекта: " with the reason and answers false (error gets the text).
+// The project's path, title and unsaved-changes flag are not touched (the callers set them).
+bool SaveProject(const QString& path, QString* error = nullptr);
+
+}  // namespace ProjectFile

@@ -1,0 +1,29 @@
+#include "app/project_file_io.h"
+
+#include "app/project/project_reader.h"
+#include "app/project/project_writer.h"
+
+namespace {
+std::unique_ptr<ProjectFileIO> g_io;
+}
+
+bool ProgramProjectFileIO::ParseProject(const QStringList& lines) { return ProjectFile::ParseProject(lines); }
+
+bool ProgramProjectFileIO::SaveProject(const QString& path, QString& errorText) {
+    return ProjectFile::SaveProject(path, &errorText);
+}
+
+namespace Servis {
+
+ProjectFileIO& projectFileIO() {
+    if (!g_io) g_io = std::make_unique<ProgramProjectFileIO>();
+    return *g_io;
+}
+
+std::unique_ptr<ProjectFileIO> setProjectFileIO(std::unique_ptr<ProjectFileIO> next) {
+    std::unique_ptr<ProjectFileIO> previous = std::move(g_io);
+    g_io = std::move(next);
+    return previous;
+}
+
+}  // namespace Servis
