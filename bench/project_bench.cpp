@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "app/common/project_state.h"
 #include "app/common/state.h"
 #include "app/project/project_reader.h"
 #include "app/project/project_writer.h"

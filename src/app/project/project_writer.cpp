@@ -14,52 +14,72 @@ namespace ProjectFile {
 
 namespace {
 
-void AddBlock(QStringList& out, int tag, const QStringList& recordLines) {
-    out << QString::number(tag) << QString::number(recordLines.size() + 1);
-    out += recordLines;
+// Hands the file's lines, in order, to put(line).
+template <class Put>
+void PutBlock(Put& put, int tag, const QStringList& recordLines) {
+    put(QString::number(tag));
+    put(QString::number(recordLines.size() + 1));
+    for (const QString& l : recordLines) put(l);
 }
 
-void AddContour(QStringList& out, int tag, const std::shared_ptr<tavPolygon>& pol) {
-    out << QString::number(tag);
-    out += pol ? pol->SaveLines() : tavPolygon().SaveLines();
+template <class Put>
+void PutContour(Put& put, int tag, const std::shared_ptr<tavPolygon>& pol) {
+    put(QString::number(tag));
+    const QStringList lines = pol ? pol->SaveLines() : tavPolygon().SaveLines();
+    for (const QString& l : lines) put(l);
+}
+
+template <class Put>
+void PutProject(Put& put) {
+    Servis::Project& p = Servis::project();
+    FileState state{p, Servis::view()};
+    put(QStringLiteral("0"));
+    put(QString::number(kProgramVersion));
+    for (const TagDef& d : TagTable()) {
+        if (!d.get) continue;
+        put(QString::number(d.tag));
+        put(d.get(state));
+    }
+    PutContour(put, kTagPolAll, p.PolAll);
+    PutContour(put, kTagPolAc, p.PolAc);
+    PutContour(put, kTagPolENK, p.PolENK);
+    for (const auto& pol : p.collPolygons) PutContour(put, kTagPolygon, pol);
+    for (const auto& smeg : p.collSmegniki) PutBlock(put, kTagSmegnik, smeg->BlockLines);
+    const tavPrintView empty;
+    const tavPrintView& pv = p.objPrintView ? *p.objPrintView : empty;
+    PutBlock(put, kTagPrintUsers, pv.UserLines);
+    PutBlock(put, kTagPrintDocuments, pv.DocumentLines);
+    put(QString());  // the final line: the reader never reads the last two lines as a pair
 }
 
 }  // namespace
 
 QStringList ProjectLines() {
-    Servis::Project& p = Servis::project();
-    FileState state{p, Servis::view()};
     QStringList out;
-    qsizetype points = 0;
-    for (const auto& pol : p.collPolygons) points += pol->objTochki->Count();
-    out.reserve(400 + 250 * p.collPolygons.Count() + 32 * points);
-    out << QStringLiteral("0") << QString::number(kProgramVersion);
-    for (const TagDef& d : TagTable())
-        if (d.get) out << QString::number(d.tag) << d.get(state);
-    AddContour(out, kTagPolAll, p.PolAll);
-    AddContour(out, kTagPolAc, p.PolAc);
-    AddContour(out, kTagPolENK, p.PolENK);
-    for (const auto& pol : p.collPolygons) AddContour(out, kTagPolygon, pol);
-    for (const auto& smeg : p.collSmegniki) AddBlock(out, kTagSmegnik, smeg->BlockLines);
-    const tavPrintView empty;
-    const tavPrintView& pv = p.objPrintView ? *p.objPrintView : empty;
-    AddBlock(out, kTagPrintUsers, pv.UserLines);
-    AddBlock(out, kTagPrintDocuments, pv.DocumentLines);
-    out << QString();  // the final line: the reader never reads the last two lines as a pair
+    auto put = [&out](const QString& line) { out << line; };
+    PutProject(put);
     return out;
 }
 
 QByteArray ProjectFileBytes() {
-    const QStringList lines = ProjectLines();
-    QString text;
-    qsizetype size = 0;
-    for (const QString& l : lines) size += l.size() + 2;
-    text.reserve(size);
-    for (const QString& l : lines) {
-        text += l;
-        text += QStringLiteral("\r\n");
-    }
-    return platform::toCp1251(text);
+    // Lines go into a text buffer that is encoded piece by piece, so a large project never
+    // holds millions of separate line strings.
+    QByteArray bytes;
+    QString chunk;
+    constexpr qsizetype kChunk = 1 << 20;
+    chunk.reserve(kChunk + 4096);
+    auto flush = [&] {
+        bytes += platform::toCp1251(chunk);
+        chunk.clear();
+    };
+    auto put = [&](const QString& line) {
+        chunk += line;
+        chunk += QStringLiteral("\r\n");
+        if (chunk.size() >= kChunk) flush();
+    };
+    PutProject(put);
+    flush();
+    return bytes;
 }
 
 bool SaveProject(const QString& path, QString* error) {
