@@ -1,5 +1,7 @@
 #include "controls/tav_text.h"
 
+#include "geometry/angle_texts.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,87 +19,6 @@
 namespace {
 
 constexpr auto kAreaTip = "Если значение равно нулю, в документах указыватеся площадь рассчитанная по координатам";
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// Cuts the text to start at its first digit; empty when it has none.
-QString fromFirstDigit(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (isDigit(text.at(i))) return text.mid(i);
-    return QString();
-}
-
-// A whole number of the 16-bit range written in digits; raises 6 beyond it.
-int wholeNumber(const QString& digits) {
-    const double v = Servis::StrToDbl(digits);
-    if (v > 32767) Servis::Raise(Err::Overflow);
-    return static_cast<int>(v);
-}
-
-// Reads the number at the start of the text (its digits) and leaves the rest after the one
-// character that ends it, cut to its next digit.
-int takeWhole(QString& text) {
-    qsizetype end = 0;
-    while (end < text.size() && isDigit(text.at(end))) ++end;
-    const int value = wholeNumber(text.left(end));
-    text = end < text.size() ? fromFirstDigit(text.mid(end + 1)) : QString();
-    return value;
-}
-
-// Degrees from a text of up to three numbers (degrees, minutes, seconds) separated by any
-// characters that are not digits; the seconds may have a fraction. A sign is not read.
-// A text shorter than two characters, or without a digit, gives 0.
-double dmsToDeg(const QString& source, bool& ok) {
-    ok = false;
-    try {
-        QString text = source.trimmed();
-        if (text.size() < 2) {
-            ok = true;
-            return 0;
-        }
-        text = fromFirstDigit(text);
-        if (text.isEmpty()) {
-            ok = true;
-            return 0;
-        }
-        const int degrees = takeWhole(text);
-        const int minutes = text.isEmpty() ? 0 : takeWhole(text);
-        double seconds = 0;
-        if (!text.isEmpty()) {
-            qsizetype last = text.size() - 1;
-            while (last >= 0 && !isDigit(text.at(last))) --last;
-            seconds = Servis::StrToDbl(text.left(last + 1));
-        }
-        ok = true;
-        return minutes / 60.0 + degrees + seconds / 3600.0;
-    } catch (const AppError&) {
-        return 0;
-    }
-}
-
-// "55° 45' 30,5"": degrees, two-digit minutes and seconds rounded by the rounding setting.
-QString degToDms(double degrees, int decimals) {
-    const bool negative = degrees < 0;
-    const double v = std::fabs(degrees);
-    double d = std::floor(v);
-    double m = std::floor((v - d) * 60);
-    double s = Servis::RoundBySetting(((v - d) * 60 - m) * 60, decimals);
-    if (s >= 60) {
-        s -= 60;
-        m += 1;
-    }
-    if (m >= 60) {
-        m -= 60;
-        d += 1;
-    }
-    if (d >= 360) d -= 360;
-    qint32 whole = 0;
-    const QString secText = decimals == 0 || Servis::IsLongText(Servis::NumText(s), whole)
-                                ? Servis::Format(s, QStringLiteral("00"))
-                                : Servis::Format(s, QStringLiteral("00.") + QString(decimals, u'#'));
-    return (negative ? QStringLiteral("-") : QString()) + Servis::NumText(d) + QStringLiteral("° ") +
-           Servis::Format(m, QStringLiteral("00")) + QStringLiteral("' ") + secText + u'"';
-}
 
 // Runs an event handler of the box: a failure is shown by its description alone.
 template <class F>
@@ -220,7 +141,7 @@ void tavText::applyHideZero() {
 
 void tavText::refreshDegreeTip() {
     double v = 0;
-    if (isGrad_ && Servis::TryStrToDbl(txt->text(), v)) txt->setToolTip(degToDms(v, 5));
+    if (isGrad_ && Servis::TryStrToDbl(txt->text(), v)) txt->setToolTip(Zadachi::DegToDMS(v, 5));
 }
 
 void tavText::showNumberColour() {
@@ -260,7 +181,7 @@ void tavText::txt_LostFocus() {
             txt->setText(QStringLiteral("0"));
         } else {
             bool ok = false;
-            const double degrees = dmsToDeg(txt->text(), ok);
+            const double degrees = Zadachi::DMSToDeg(txt->text(), ok);
             txt->setText(ok ? Servis::NumText(Servis::RoundBySetting(degrees, intOkrugl)) : QStringLiteral("0"));
         }
         applyHideZero();
