@@ -64,8 +64,11 @@ double tavPolygon::DopuskOKSzastroyka(double Mt) {
         }
         return Servis::RoundBySetting(0.35 * Mt * std::sqrt(S), 2);
     }
-    // A structure drawn as one circle point is measured by its polygon, which the circle
-    // conversion of the contour builds; until that is in place such a contour has no tolerance.
+    // A construction drawn as one circle point is measured by its polygon.
+    if (n == 1 && IsConstruction(false, nullptr)) {
+        if (const auto circle = CircleToPoint(2000, false); circle && circle.get() != this)
+            return circle->DopuskOKSzastroyka(Mt);
+    }
     return 0;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/common/engineers.h"
+#include "geometry/arc_segments.h"
+#include <cmath>
 #include "app/common/lists.h"
+#include "app/common/numbers.h"
 #include "app/common/project_state.h"
 #include "app/common/state.h"
 #include "geometry/tolerance.h"
@@ -220,4 +223,21 @@ TEST(PointAccuracy, DocumentTextAndTakingFromNeighbours) {
     mine->TochkiTakeSKP();
     const double expected[] = {0.05, 0.10, 0.25, 0};  // point 4: its printed 0.3 is below 0.4
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(mine->objTochki->Item(i)->SKP, expected[i - 1]) << i;
+}
+
+TEST(AreaTolerance, OnePointConstructionIsMeasuredByItsCircle) {
+    auto& p = Servis::project();
+    p.bytProjectType = 1;
+    p.bytTipTP = 1;
+    auto well = MakeContour({{100, 200}}, 90, QStringLiteral("К1"));
+    well->r = 10;
+    ASSERT_TRUE(well->IsConstruction(false, nullptr));
+    const qint32 n = Zadachi::ArcSegmentCount(10, 2000);
+    // the sum runs over the distances between each point's two neighbours on the circle
+    const double chord = 2 * 10 * std::sin(2 * M_PI / n);
+    const double expected = Servis::RoundBySetting(0.35 * 0.1 * std::sqrt(n * chord * chord), 2);
+    EXPECT_GT(expected, 0);
+    EXPECT_NEAR(well->DopuskOKSzastroyka(0.1), expected, 0.011);
+    p.bytTipTP = 0;  // not a construction in this kind of technical plan
+    EXPECT_EQ(well->DopuskOKSzastroyka(0.1), 0);
 }
