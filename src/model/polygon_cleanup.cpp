@@ -15,7 +15,7 @@ Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }
 }  // namespace
 
 std::shared_ptr<tavPolygon> tavPolygon::CircleToPoint(qint32 MaxSegments, bool IsSetPointsName) {
-    if (!(r > 0) || objTochki->Count() != 1 || !IsTochki(true, true)) return shared_from_this();
+    if (!(r > 0) || objTochki->isEmpty() || !IsTochki(false, true)) return shared_from_this();
     auto P = Clone(false, false);
     P->SetTipPod(40);
     P->objTochki = std::make_shared<TochkaList>();

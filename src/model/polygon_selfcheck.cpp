@@ -1,0 +1,99 @@
+// Checks of a contour that leave its geometry alone: the self-check of the contour utilities and
+// the comparison of two contours.
+
+#include <cmath>
+#include <optional>
+
+#include "app/common/numbers.h"
+#include "app/common/state.h"
+#include "geometry/intersections.h"
+#include "model/polygon.h"
+#include "model/side_measures.h"
+#include "model/zadachi_points.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool HaveCommonPoint(const tavPolygon& a, const tavPolygon& b) {
+    for (const auto& p : *a.objTochki)
+        for (const auto& q : *b.objTochki)
+            if (p->IsEqual(*q)) return true;
+    return false;
+}
+}  // namespace
+
+void tavPolygon::TestCrossItself(QString& strZamech) const {
+    const qsizetype n = objTochki->Count();
+    if (n < 3) return;
+    const QString head = QStringLiteral("Контур '") + Name + QStringLiteral("': ");
+    auto name = [this](qsizetype i) { return objTochki->Item(i)->NameFull(); };
+    for (qsizetype i = 1; i <= n; ++i) {
+        const auto& pi = *objTochki->Item(i);
+        for (qsizetype j = n; j >= i + 1; --j) {
+            if (Servis::DoEventsStop()) break;
+            const auto& pj = *objTochki->Item(j);
+            if (pj.X2() == pi.X2() && pj.Y2() == pi.Y2())
+                strZamech += head + QStringLiteral("Повтор координат точки ") + name(i) + QStringLiteral(" и точки ") +
+                             name(j) + kCrLf;
+        }
+        const double u = model_detail::VertexAngle(*this, i);
+        if (u < 1 || u > 359)
+            strZamech += head + QStringLiteral("Угол в точке ") + name(i) + QStringLiteral(" менее 1°") + kCrLf;
+    }
+    for (qsizetype i = 1; i <= n; ++i) {
+        const qsizetype ni = TochkaNextI(i);
+        for (qsizetype j = n; j >= i + 1; --j) {
+            if (Servis::DoEventsStop()) break;
+            if (j == ni) continue;
+            const qsizetype nj = TochkaNextI(j);
+            if (nj == i || nj == ni) continue;
+            std::optional<Zadachi::XY> point;
+            bool same = false;
+            double depth = 0;
+            if (Zadachi::PeresechenieOtrezkov(Zadachi::ToXY(*objTochki->Item(i)), Zadachi::ToXY(*objTochki->Item(ni)),
+                                              Zadachi::ToXY(*objTochki->Item(j)), Zadachi::ToXY(*objTochki->Item(nj)),
+                                              point, same, false, depth, 3))
+                strZamech += head + QStringLiteral("Пересечение линий ") + name(i) + QLatin1Char('-') + name(ni) +
+                             QStringLiteral(" и ") + name(j) + QLatin1Char('-') + name(nj) + kCrLf;
+        }
+    }
+    if (!IsVnutrKonturs()) return;
+    const auto& holes = VnutrKonturs->values();
+    for (qsizetype h = 0; h < holes.size(); ++h) {
+        const auto& hole = holes[h];
+        if (!hole || !hole->ToDoc) continue;
+        if (HaveCommonPoint(*this, *hole))
+            strZamech += QStringLiteral("Контур '") + Name + QStringLiteral("' имеет общие точки с '") + hole->Name +
+                         QLatin1Char('\'') + kCrLf;
+        for (qsizetype h2 = h + 1; h2 < holes.size(); ++h2) {
+            const auto& later = holes[h2];
+            if (!later || !later->ToDoc) continue;
+            if (HaveCommonPoint(*hole, *later))
+                strZamech += QLatin1Char('\'') + later->Name + QStringLiteral("' имеет общие точки с '") + hole->Name +
+                             QLatin1Char('\'') + kCrLf;
+        }
+    }
+}
+
+bool tavPolygon::IsEqual(const tavPolygon& PolCache) const {
+    if (Servis::RoundBySetting(std::abs(dblAreaTemp), 3) != Servis::RoundBySetting(std::abs(PolCache.dblAreaTemp), 3))
+        return false;
+    // Two contours of different lengths are different figures even when one runs over the other.
+    const qsizetype n = objTochki->Count();
+    if (n != PolCache.objTochki->Count()) return false;
+    if (n == 0) return true;
+    const auto& other = *PolCache.objTochki;
+    qsizetype j = 0;
+    for (qsizetype k = 1; k <= n; ++k)
+        if (other.Item(k)->IsEqual(*objTochki->Item(1))) {
+            j = k;
+            break;
+        }
+    if (j == 0) return false;
+    for (qsizetype k = 2; k <= n; ++k) {
+        j = j == n ? 1 : j + 1;
+        if (!other.Item(j)->IsEqual(*objTochki->Item(k))) return false;
+    }
+    return true;
+}
