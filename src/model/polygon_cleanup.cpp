@@ -73,14 +73,8 @@ void tavPolygon::DeleteCrossItself() {
             if (c == ni) continue;
             const qsizetype nc = TochkaNextI(c);
             if (nc == i || nc == ni) continue;
-            std::optional<Zadachi::XY> point;
-            bool same = false;
-            double depth = 0;
-            if (!Zadachi::PeresechenieOtrezkov(Xy(*objTochki->Item(i)), Xy(*objTochki->Item(ni)),
-                                               Xy(*objTochki->Item(c)), Xy(*objTochki->Item(nc)), point, same, false,
-                                               depth, 3))
-                continue;
-            if (c - i >= 4) continue;
+            const auto point = SidesCrossing(*this, i, c);
+            if (!point || c - i >= 4) continue;
             for (qsizetype k = c; k >= i + 2; --k) objTochki->Remove(k);
             objTochki->Item(i + 1)->X = point->X;
             objTochki->Item(i + 1)->Y = point->Y;

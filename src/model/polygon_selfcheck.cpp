@@ -2,14 +2,11 @@
 // the comparison of two contours.
 
 #include <cmath>
-#include <optional>
 
 #include "app/common/numbers.h"
 #include "app/common/state.h"
-#include "geometry/intersections.h"
 #include "model/polygon.h"
 #include "model/side_measures.h"
-#include "model/zadachi_points.h"
 
 namespace {
 
@@ -48,12 +45,7 @@ void tavPolygon::TestCrossItself(QString& strZamech) const {
             if (j == ni) continue;
             const qsizetype nj = TochkaNextI(j);
             if (nj == i || nj == ni) continue;
-            std::optional<Zadachi::XY> point;
-            bool same = false;
-            double depth = 0;
-            if (Zadachi::PeresechenieOtrezkov(Zadachi::ToXY(*objTochki->Item(i)), Zadachi::ToXY(*objTochki->Item(ni)),
-                                              Zadachi::ToXY(*objTochki->Item(j)), Zadachi::ToXY(*objTochki->Item(nj)),
-                                              point, same, false, depth, 3))
+            if (model_detail::SidesCrossing(*this, i, j))
                 strZamech += head + QStringLiteral("Пересечение линий ") + name(i) + QLatin1Char('-') + name(ni) +
                              QStringLiteral(" и ") + name(j) + QLatin1Char('-') + name(nj) + kCrLf;
         }
