@@ -382,6 +382,17 @@ public:
     void TestCrossItself(QString& strZamech) const;
     // The same area, the same number of points and the same points in the same cyclic order.
     bool IsEqual(const tavPolygon& PolCache) const;
+    // Whether some point keeping its old coordinates and mean square error is followed by one
+    // keeping its old coordinates; StartPoint receives the second point of the last such pair.
+    // blnEqual (blnEqualSKP): every point keeps its old coordinates (and mean square error).
+    bool IsChangeBorder(bool& blnEqual, bool& blnEqualSKP, qsizetype& StartPoint) const;
+    // Old names and printed names met more than once, each repetition listed, joined by ",".
+    QString TestTochkiNames() const;
+    // Links the disputed points into stretches; a stretch still open at the end runs on over point 1.
+    void TestLandDispute();
+    // Whether the direction iDirr from point iTochka points into the contour; a direction along
+    // either side sets IsSmegn and gives false.
+    bool IsDirrInsidePol(qsizetype iTochka, double iDirr, bool& IsSmegn);
 
     // ---- Placeholder coordinates, circle and point contours, visibility (polygon_placeholders.cpp)
     // Shares the last project contour's point list (FromLastPol), else four new points: the

@@ -1,10 +1,12 @@
 // Checks of a contour that leave its geometry alone: the self-check of the contour utilities and
 // the comparison of two contours.
 
+#include <QSet>
 #include <cmath>
 
 #include "app/common/numbers.h"
 #include "app/common/state.h"
+#include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
 #include "model/side_measures.h"
 
@@ -88,4 +90,82 @@ bool tavPolygon::IsEqual(const tavPolygon& PolCache) const {
         if (!other.Item(j)->IsEqual(*objTochki->Item(k))) return false;
     }
     return true;
+}
+
+bool tavPolygon::IsChangeBorder(bool& blnEqual, bool& blnEqualSKP, qsizetype& StartPoint) const {
+    blnEqual = blnEqualSKP = false;
+    StartPoint = 0;
+    const qsizetype n = objTochki->Count();
+    qsizetype j = 0, s = 0;
+    bool found = false;
+    for (qsizetype i = 1; i <= n; ++i) {
+        const auto& p = *objTochki->Item(i);
+        if (!p.IsNewAsOldKoord(true)) continue;
+        ++j;
+        if (p.IsNewAsOldSKP()) ++s;
+        const qsizetype next = TochkaNextI(i);
+        if (!objTochki->Item(next)->IsNewAsOldKoord(false)) continue;
+        if (next == 1 && found) continue;
+        StartPoint = next;
+        found = true;
+    }
+    if (j > 1 && j == n) {
+        blnEqual = true;
+        blnEqualSKP = s == n;
+    }
+    return found;
+}
+
+QString tavPolygon::TestTochkiNames() const {
+    QStringList repeated;
+    QSet<QString> oldNames, printed;
+    for (const auto& p : *objTochki) {
+        if (!p->NameOld().isEmpty()) {
+            if (oldNames.contains(p->NameOld()))
+                repeated << p->NameOld();
+            else
+                oldNames.insert(p->NameOld());
+        }
+        const QString full = p->NameFull();
+        if (printed.contains(full))
+            repeated << full;
+        else
+            printed.insert(full);
+    }
+    return repeated.join(QLatin1Char(','));
+}
+
+void tavPolygon::TestLandDispute() {
+    std::shared_ptr<tavLandDispute> S;
+    for (const auto& p : *objTochki) {
+        if (!p->LandDispute) {
+            p->objLandDispute = nullptr;
+            if (S) {
+                S->objTochkaEnd = p;
+                S = nullptr;
+            }
+        } else if (S) {
+            p->objLandDispute = S;
+        } else {
+            S = std::make_shared<tavLandDispute>();
+            S->objTochkaStart = p;
+            p->objLandDispute = S;
+        }
+    }
+    if (!S) return;
+    const auto& first = objTochki->Item(1);
+    const auto S1 = first->objLandDispute;
+    if (!first->LandDispute || !S1 || S1 == S) {
+        S->objTochkaEnd = first;
+        return;
+    }
+    S1->objTochkaStart = S->objTochkaStart;
+    S->objTochkaEnd = S1->objTochkaEnd;
+}
+
+bool tavPolygon::IsDirrInsidePol(qsizetype iTochka, double iDirr, bool& IsSmegn) {
+    const double dNext = Dirr(iTochka, true);
+    const double dPrev = Dirr(iTochka, false);
+    return IsPoChasovoy() ? Zadachi::IsUgolMezhdu(dNext, dPrev, iDirr, IsSmegn, false)
+                          : Zadachi::IsUgolMezhdu(dPrev, dNext, iDirr, IsSmegn, false);
 }

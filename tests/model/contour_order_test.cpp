@@ -293,3 +293,91 @@ TEST(ContourDegenerate, EveryRoutineEnds) {
         }
     }
 }
+
+TEST(ContourSelfCheck, OldBordersNamesDisputesAndDirections) {
+    auto p = MakeOld(Rect(0, 0, 10, 10));
+    for (const auto& t : *p->objTochki) {
+        t->Xold = t->X2();
+        t->Yold = t->Y2();
+    }
+    bool eq = false, eqSkp = false;
+    qsizetype start = -1;
+    EXPECT_TRUE(p->IsChangeBorder(eq, eqSkp, start));
+    EXPECT_TRUE(eq);
+    EXPECT_TRUE(eqSkp);
+    EXPECT_EQ(start, 4);
+    // Point 3 moved: pair 1-2 is found, so pair 4-1 over the end of the list does not count.
+    p->objTochki->Item(3)->X += 1;
+    EXPECT_TRUE(p->IsChangeBorder(eq, eqSkp, start));
+    EXPECT_FALSE(eq);
+    EXPECT_EQ(start, 2);
+    auto one = MakeOld({{1, 1}});
+    one->objTochki->Item(1)->Xold = 1;
+    one->objTochki->Item(1)->Yold = 1;
+    EXPECT_TRUE(one->IsChangeBorder(eq, eqSkp, start));
+    EXPECT_FALSE(eq);
+
+    auto names = MakeOld(Rect(0, 0, 10, 10));
+    names->objTochki->Item(2)->SetName(QStringLiteral("1"));
+    names->objTochki->Item(3)->SetName(QStringLiteral("1"));
+    names->objTochki->Item(4)->SetName(QStringLiteral("2"));
+    EXPECT_EQ(names->TestTochkiNames(), QStringLiteral("1,1"));
+
+    auto d = MakeOld(Rect(0, 0, 10, 10));
+    for (const auto& t : *d->objTochki) t->LandDispute = true;
+    d->TestLandDispute();
+    const auto s = d->objTochki->Item(1)->objLandDispute;
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->objTochkaStart.lock(), d->objTochki->Item(1));
+    EXPECT_EQ(s->objTochkaEnd.lock(), d->objTochki->Item(1));
+    EXPECT_EQ(d->objTochki->Item(4)->objLandDispute, s);
+    // Disputed 4 and 1 merge over the end of the list into one stretch from 4 to 2.
+    d->objTochki->Item(2)->LandDispute = d->objTochki->Item(3)->LandDispute = false;
+    d->TestLandDispute();
+    const auto s4 = d->objTochki->Item(4)->objLandDispute;
+    const auto s1 = d->objTochki->Item(1)->objLandDispute;
+    EXPECT_EQ(s4->objTochkaStart.lock(), d->objTochki->Item(4));
+    EXPECT_EQ(s4->objTochkaEnd.lock(), d->objTochki->Item(2));
+    EXPECT_EQ(s1->objTochkaStart.lock(), d->objTochki->Item(4));
+
+    // At the south-west corner of a clockwise square the inside lies to the north-east.
+    auto sq = MakeOld(Rect(0, 0, 10, 10));
+    bool along = false;
+    EXPECT_TRUE(sq->IsDirrInsidePol(1, 45, along));
+    EXPECT_FALSE(sq->IsDirrInsidePol(1, 225, along));
+    EXPECT_FALSE(along);
+    EXPECT_FALSE(sq->IsDirrInsidePol(1, 0, along));
+    EXPECT_TRUE(along);
+}
+
+TEST(ContourOrder, AnticlockwiseForTheRegistry) {
+    auto p = MakeContour(Rect(0, 0, 100, 100));
+    auto& s = Servis::settings();
+    Servis::project().bytProjectType = 1;
+    s.bytClockWise = 1;
+    EXPECT_FALSE(p->IsAntiClockWise(false));
+    EXPECT_TRUE(p->IsAntiClockWise(true));
+    Servis::project().bytProjectType = 0;
+    const struct {
+        quint8 setting;
+        bool withHole;
+        bool want;
+    } cases[] = {{0, true, false}, {1, false, true}, {2, false, false}, {2, true, true}, {3, true, false}};
+    for (const auto& c : cases) {
+        s.bytClockWise = c.setting;
+        p->VnutrKonturs.reset();
+        if (c.withHole) model_test::AddInner(*p, MakeContour(Rect(10, 10, 5, 5), 30, QStringLiteral("h")));
+        EXPECT_EQ(p->IsAntiClockWise(false), c.want) << int(c.setting) << c.withHole;
+    }
+    auto hole = MakeContour(Rect(10, 10, 5, 5), 30);
+    EXPECT_FALSE(hole->IsAntiClockWise(true));
+}
+
+TEST(ContourSelfCheck, StopFlagKeepsOnlyTheAngleTests) {
+    auto rep = MakeOld({{0, 0}, {10, 0}, {10, 10}, {10, 0}, {0, 10}});
+    Servis::startup().blnStop = true;
+    QString z;
+    rep->TestCrossItself(z);
+    EXPECT_FALSE(z.contains(QStringLiteral("Повтор")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Угол в точке")));
+}
