@@ -353,11 +353,70 @@ public:
     double DopuskMK();
     double TAVtoFormula() const;
     double TAVtoDocMK(qint16 decimals = 0) const;
-    bool IsPoChasovoy();
-    void TochkiPoChasovoy(bool blnProtiv = false, bool blnSmegChange = false, double TAVspecify = 0);
-    void SetVirtualCoordinats(bool FromLastPol = false, bool blnMinMax = false);
     double dirrVynos(qsizetype i, bool CAD = true) const;
+
+    // ---- Point order (polygon_order.cpp). None of them refreshes the caches of KalkMaxMin.
+    // Removes the points strictly between iStart and iEnd going forward (over the end of the list
+    // when iStart >= iEnd); both receive the positions of the same two points afterwards.
+    void DeleteTochki(qsizetype& iStart, qsizetype& iEnd);
+    // A new list of the same points starting at iStart (below 2 or past the end: nothing).
+    void ChangeFirstTochka(qsizetype iStart);
+    // Drops every point not farther than dblRasst from its successor, pass after pass; the
+    // printed names of the dropped points joined by ",".
+    QString TochkiDelRetry(double dblRasst);
+    // Clockwise on the map: the cached signed area is not negative.
+    bool IsPoChasovoy();
+    // Reverses an areal contour (new list of clones 1, n, ..., 2) unless it already runs clockwise
+    // (anticlockwise with blnProtiv); TAVspecify 0: the cached area decides. With blnSmegChange the
+    // neighbours and boundary texts move with their sides.
+    void TochkiPoChasovoy(bool blnProtiv = false, bool blnSmegChange = false, double TAVspecify = 0);
+    // Starts at the point farthest north-west of the box centre and runs clockwise.
+    void TochkiToN_E();
+    // Whether the registry XML gets this contour anticlockwise.
+    bool IsAntiClockWise(bool IsSchemaParcels) const;
+    void ClearTempRasst();
+
+    // ---- Self-check and comparison (polygon_selfcheck.cpp)
+    // Appends one line ending in CR LF per finding: repeated coordinates, angles below 1 degree,
+    // crossing sides, points shared with inner contours.
+    void TestCrossItself(QString& strZamech) const;
+    // The same area, the same number of points and the same points in the same cyclic order.
+    bool IsEqual(const tavPolygon& PolCache) const;
+    // Whether some point keeping its old coordinates and mean square error is followed by one
+    // keeping its old coordinates; StartPoint receives the second point of the last such pair.
+    // blnEqual (blnEqualSKP): every point keeps its old coordinates (and mean square error).
+    bool IsChangeBorder(bool& blnEqual, bool& blnEqualSKP, qsizetype& StartPoint) const;
+    // Old names and printed names met more than once, each repetition listed, joined by ",".
+    QString TestTochkiNames() const;
+    // Links the disputed points into stretches; a stretch still open at the end runs on over point 1.
+    void TestLandDispute();
+    // Whether the direction iDirr from point iTochka points into the contour; a direction along
+    // either side sets IsSmegn and gives false.
+    bool IsDirrInsidePol(qsizetype iTochka, double iDirr, bool& IsSmegn);
+
+    // ---- Placeholder coordinates, circle and point contours, visibility (polygon_placeholders.cpp)
+    // Shares the last project contour's point list (FromLastPol), else four new points: the
+    // stored bounds (blnMinMax, in a project with contours) or the 10 m square at (1000, 1000).
+    void SetVirtualCoordinats(bool FromLastPol = false, bool blnMinMax = false);
+    // Widens the stored bounds (0 counts as unset) to take in PolTest's stored bounds.
+    void UpdateVirtualCoordinats(const tavPolygon& PolTest);
+    bool IsVirtualCoordinates() const;
+    // Adds to the project one point contour (kind 90) per point, sharing the point objects.
+    bool TochkiToPol();
     bool isPolVisible(bool blnKalkMaxMin = false);
+
+    // ---- Facts for documents (polygon_facts.cpp)
+    // How many contours of the object (this one alone unless multi-contour) go into the document.
+    qint32 CountKonturs() const;
+    // Whether this changed (refined) parcel is the first such of the project's parcel list.
+    bool IsFirstIzmen(bool inDocOnly) const;
+    // The parts for the registry XML: formed, then sub-objects or refined, then the others;
+    // null when there are no parts.
+    std::shared_ptr<PolygonList> ChastiSortToXML() const;
+    // "01", "06", empty, and "05" with AddTempory.
+    bool IsStatusCDgood(bool AddTempory) const;
+    // Moves old boundary descriptions back over points without new coordinates.
+    void GranToKP();
 
 
     // ---- Point location (polygon_location.cpp). The tests read the caches of KalkMaxMin.
@@ -433,7 +492,9 @@ public:
     void ConvertCoord(qint16 Index);
     QString ConvertCoordToPKK(quint8 bytOkrugl, bool IsBbox = false) const;
 
-    // ---- Clean-up used by the buffer zone (polygon_cleanup.cpp)
+    // ---- Clean-up (polygon_cleanup.cpp)
+    // A new areal contour (kind 40, not in the project) of points on the circle, the first due
+    // north of the centre, clockwise; this contour itself when it is no circle with a radius.
     std::shared_ptr<tavPolygon> CircleToPoint(qint32 MaxSegments, bool IsSetPointsName);
     void DeleteDubleTochki();
     void DeleteSharpCorners(bool blnDelete359, double dblDopusk, double dblDopuskOutStvor);

@@ -15,7 +15,7 @@ Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }
 }  // namespace
 
 std::shared_ptr<tavPolygon> tavPolygon::CircleToPoint(qint32 MaxSegments, bool IsSetPointsName) {
-    if (!(r > 0) || objTochki->Count() != 1 || !IsTochki(true, true)) return shared_from_this();
+    if (!(r > 0) || objTochki->isEmpty() || !IsTochki(false, true)) return shared_from_this();
     auto P = Clone(false, false);
     P->SetTipPod(40);
     P->objTochki = std::make_shared<TochkaList>();
@@ -73,14 +73,8 @@ void tavPolygon::DeleteCrossItself() {
             if (c == ni) continue;
             const qsizetype nc = TochkaNextI(c);
             if (nc == i || nc == ni) continue;
-            std::optional<Zadachi::XY> point;
-            bool same = false;
-            double depth = 0;
-            if (!Zadachi::PeresechenieOtrezkov(Xy(*objTochki->Item(i)), Xy(*objTochki->Item(ni)),
-                                               Xy(*objTochki->Item(c)), Xy(*objTochki->Item(nc)), point, same, false,
-                                               depth, 3))
-                continue;
-            if (c - i >= 4) continue;
+            const auto point = SidesCrossing(*this, i, c);
+            if (!point || c - i >= 4) continue;
             for (qsizetype k = c; k >= i + 2; --k) objTochki->Remove(k);
             objTochki->Item(i + 1)->X = point->X;
             objTochki->Item(i + 1)->Y = point->Y;

@@ -5,6 +5,9 @@
 // TAVrealTemp).
 
 #include <QtGlobal>
+#include <optional>
+
+#include "geometry/xy.h"
 
 class tavPolygon;
 
@@ -21,6 +24,9 @@ double VertexAngle(const tavPolygon& p, qsizetype i);
 double CalloutDirr(const tavPolygon& p, qsizetype i, bool blnAcad = true);
 // The perimeter; a line or a two-point contour is open (blnDlina receives true).
 double Perimeter(const tavPolygon& p, bool& blnDlina, bool AddVnutr = true);
+// The crossing point of side i and side j strictly inside both (not within 0.0001 m of their
+// ends; sides sharing an end never cross); nullopt when they do not cross.
+std::optional<Zadachi::XY> SidesCrossing(const tavPolygon& p, qsizetype i, qsizetype j);
 // The cached signed area, computed and stored first when it is 0.
 double AreaTemp(tavPolygon& p);
 

@@ -1,0 +1,171 @@
+// Checks of a contour that leave its geometry alone: the self-check of the contour utilities and
+// the comparison of two contours.
+
+#include <QSet>
+#include <cmath>
+
+#include "app/common/numbers.h"
+#include "app/common/state.h"
+#include "geometry/plane_geodesy.h"
+#include "model/polygon.h"
+#include "model/side_measures.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool HaveCommonPoint(const tavPolygon& a, const tavPolygon& b) {
+    for (const auto& p : *a.objTochki)
+        for (const auto& q : *b.objTochki)
+            if (p->IsEqual(*q)) return true;
+    return false;
+}
+}  // namespace
+
+void tavPolygon::TestCrossItself(QString& strZamech) const {
+    const qsizetype n = objTochki->Count();
+    if (n < 3) return;
+    const QString head = QStringLiteral("Контур '") + Name + QStringLiteral("': ");
+    auto name = [this](qsizetype i) { return objTochki->Item(i)->NameFull(); };
+    for (qsizetype i = 1; i <= n; ++i) {
+        const auto& pi = *objTochki->Item(i);
+        for (qsizetype j = n; j >= i + 1; --j) {
+            if (Servis::DoEventsStop()) break;
+            const auto& pj = *objTochki->Item(j);
+            if (pj.X2() == pi.X2() && pj.Y2() == pi.Y2())
+                strZamech += head + QStringLiteral("Повтор координат точки ") + name(i) + QStringLiteral(" и точки ") +
+                             name(j) + kCrLf;
+        }
+        const double u = model_detail::VertexAngle(*this, i);
+        if (u < 1 || u > 359)
+            strZamech += head + QStringLiteral("Угол в точке ") + name(i) + QStringLiteral(" менее 1°") + kCrLf;
+    }
+    for (qsizetype i = 1; i <= n; ++i) {
+        const qsizetype ni = TochkaNextI(i);
+        for (qsizetype j = n; j >= i + 1; --j) {
+            if (Servis::DoEventsStop()) break;
+            if (j == ni) continue;
+            const qsizetype nj = TochkaNextI(j);
+            if (nj == i || nj == ni) continue;
+            if (model_detail::SidesCrossing(*this, i, j))
+                strZamech += head + QStringLiteral("Пересечение линий ") + name(i) + QLatin1Char('-') + name(ni) +
+                             QStringLiteral(" и ") + name(j) + QLatin1Char('-') + name(nj) + kCrLf;
+        }
+    }
+    if (!IsVnutrKonturs()) return;
+    const auto& holes = VnutrKonturs->values();
+    for (qsizetype h = 0; h < holes.size(); ++h) {
+        const auto& hole = holes[h];
+        if (!hole || !hole->ToDoc) continue;
+        if (HaveCommonPoint(*this, *hole))
+            strZamech += QStringLiteral("Контур '") + Name + QStringLiteral("' имеет общие точки с '") + hole->Name +
+                         QLatin1Char('\'') + kCrLf;
+        for (qsizetype h2 = h + 1; h2 < holes.size(); ++h2) {
+            const auto& later = holes[h2];
+            if (!later || !later->ToDoc) continue;
+            if (HaveCommonPoint(*hole, *later))
+                strZamech += QLatin1Char('\'') + later->Name + QStringLiteral("' имеет общие точки с '") + hole->Name +
+                             QLatin1Char('\'') + kCrLf;
+        }
+    }
+}
+
+bool tavPolygon::IsEqual(const tavPolygon& PolCache) const {
+    if (Servis::RoundBySetting(std::abs(dblAreaTemp), 3) != Servis::RoundBySetting(std::abs(PolCache.dblAreaTemp), 3))
+        return false;
+    // Two contours of different lengths are different figures even when one runs over the other.
+    const qsizetype n = objTochki->Count();
+    if (n != PolCache.objTochki->Count()) return false;
+    if (n == 0) return true;
+    const auto& other = *PolCache.objTochki;
+    qsizetype j = 0;
+    for (qsizetype k = 1; k <= n; ++k)
+        if (other.Item(k)->IsEqual(*objTochki->Item(1))) {
+            j = k;
+            break;
+        }
+    if (j == 0) return false;
+    for (qsizetype k = 2; k <= n; ++k) {
+        j = j == n ? 1 : j + 1;
+        if (!other.Item(j)->IsEqual(*objTochki->Item(k))) return false;
+    }
+    return true;
+}
+
+bool tavPolygon::IsChangeBorder(bool& blnEqual, bool& blnEqualSKP, qsizetype& StartPoint) const {
+    blnEqual = blnEqualSKP = false;
+    StartPoint = 0;
+    const qsizetype n = objTochki->Count();
+    qsizetype j = 0, s = 0;
+    bool found = false;
+    for (qsizetype i = 1; i <= n; ++i) {
+        const auto& p = *objTochki->Item(i);
+        if (!p.IsNewAsOldKoord(true)) continue;
+        ++j;
+        if (p.IsNewAsOldSKP()) ++s;
+        const qsizetype next = TochkaNextI(i);
+        if (!objTochki->Item(next)->IsNewAsOldKoord(false)) continue;
+        if (next == 1 && found) continue;
+        StartPoint = next;
+        found = true;
+    }
+    if (j > 1 && j == n) {
+        blnEqual = true;
+        blnEqualSKP = s == n;
+    }
+    return found;
+}
+
+QString tavPolygon::TestTochkiNames() const {
+    QStringList repeated;
+    QSet<QString> oldNames, printed;
+    for (const auto& p : *objTochki) {
+        if (!p->NameOld().isEmpty()) {
+            if (oldNames.contains(p->NameOld()))
+                repeated << p->NameOld();
+            else
+                oldNames.insert(p->NameOld());
+        }
+        const QString full = p->NameFull();
+        if (printed.contains(full))
+            repeated << full;
+        else
+            printed.insert(full);
+    }
+    return repeated.join(QLatin1Char(','));
+}
+
+void tavPolygon::TestLandDispute() {
+    std::shared_ptr<tavLandDispute> S;
+    for (const auto& p : *objTochki) {
+        if (!p->LandDispute) {
+            p->objLandDispute = nullptr;
+            if (S) {
+                S->objTochkaEnd = p;
+                S = nullptr;
+            }
+        } else if (S) {
+            p->objLandDispute = S;
+        } else {
+            S = std::make_shared<tavLandDispute>();
+            S->objTochkaStart = p;
+            p->objLandDispute = S;
+        }
+    }
+    if (!S) return;
+    const auto& first = objTochki->Item(1);
+    const auto S1 = first->objLandDispute;
+    if (!first->LandDispute || !S1 || S1 == S) {
+        S->objTochkaEnd = first;
+        return;
+    }
+    S1->objTochkaStart = S->objTochkaStart;
+    S->objTochkaEnd = S1->objTochkaEnd;
+}
+
+bool tavPolygon::IsDirrInsidePol(qsizetype iTochka, double iDirr, bool& IsSmegn) {
+    const double dNext = Dirr(iTochka, true);
+    const double dPrev = Dirr(iTochka, false);
+    return IsPoChasovoy() ? Zadachi::IsUgolMezhdu(dNext, dPrev, iDirr, IsSmegn, false)
+                          : Zadachi::IsUgolMezhdu(dPrev, dNext, iDirr, IsSmegn, false);
+}
