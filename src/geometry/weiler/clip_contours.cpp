@@ -92,6 +92,9 @@ void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& Polygo
                     }
                     contour->AddObjTochka(point);
                 }
+                contour->KalkMaxMin(true);
+                // numbered from the north-west, clockwise, as every result contour is
+                contour->TochkiToN_E();
                 contour->SetTipPod(ResultTipPod);
                 contour->KalkMaxMin(true);
                 made.push_back(std::move(contour));

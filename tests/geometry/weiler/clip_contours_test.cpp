@@ -48,6 +48,9 @@ TEST(WeilerClipContours, ResultsAreNewClockwiseContoursOfCopiedPoints) {
     EXPECT_TRUE(r->Name.isEmpty());
     EXPECT_TRUE(!r->VnutrKonturs || r->VnutrKonturs->isEmpty());
     EXPECT_NEAR(r->TAVreal(), 25, 1e-6);  // positive: clockwise
+    // numbered from the north-west corner (largest X, smallest Y)
+    EXPECT_EQ(r->objTochki->Item(1)->X, X0 + 10);
+    EXPECT_EQ(r->objTochki->Item(1)->Y, Y0 + 5);
     QStringList names;
     for (const auto& t : *r->objTochki) {
         EXPECT_FALSE(aPoints.count(t.get()) || bPoints.count(t.get())) << "a point of an operand";
