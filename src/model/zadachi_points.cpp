@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/common/numbers.h"
+#include "app/common/project_state.h"
 #include "geometry/affine_fit.h"
 #include "geometry/coords/wgs_convert.h"
 #include "geometry/intersections.h"
@@ -165,6 +166,18 @@ std::shared_ptr<tavWGSconvert> CalcAffinByOldNew(const tavPolygon& Polygon, doub
 
 std::shared_ptr<tavTochka> ScreenToTochka(double X, double Y, bool blnScreen) {
     return newPoint(ScreenToXY(X, Y, blnScreen));
+}
+
+void TochkiToN_E_All(const std::function<void(double percent)>& progress) {
+    Servis::Project& project = Servis::project();
+    const qsizetype n = project.collPolygons.Count();
+    qsizetype i = 0;
+    for (const auto& contour : project.collPolygons) {
+        ++i;
+        if (contour && contour->ToTochkiNE()) contour->TochkiToN_E();
+        if (progress && n > 0) progress(static_cast<double>(i) * 100.0 / static_cast<double>(n));
+    }
+    project.boolSaveZapros = true;
 }
 
 }  // namespace Zadachi

@@ -3,6 +3,7 @@
 // coordinate routines (geometry/plane_geodesy.h, intersections.h, affine_fit.h, numeric.h) that
 // read a point's current X and Y and hand back new point objects.
 
+#include <functional>
 #include <QString>
 #include <memory>
 
@@ -61,6 +62,11 @@ void CalcAffinByOldNew(const tavPolygon& Polygon, double& mp, int Digits, tavWGS
 // The same into the given record, or into a new one when none is given; the record is returned.
 std::shared_ptr<tavWGSconvert> CalcAffinByOldNew(const tavPolygon& Polygon, double& mp, int Digits,
                                                  std::shared_ptr<tavWGSconvert> WGSconvert);
+
+// Every contour of the project that takes it (ToTochkiNE) is numbered from the north-west and
+// ordered clockwise; progress (0 to 100) goes to the callback when given; the project is marked
+// modified.
+void TochkiToN_E_All(const std::function<void(double percent)>& progress = nullptr);
 
 // A new point from picture-box coordinates of the map (blnScreen) or from project coordinates.
 std::shared_ptr<tavTochka> ScreenToTochka(double X, double Y, bool blnScreen);

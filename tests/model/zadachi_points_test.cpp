@@ -133,3 +133,26 @@ TEST(ZadachiPoints, AffineFitOfAContour) {
     EXPECT_EQ(rec->a0, 0.0);
     EXPECT_NE(Zadachi::CalcAffinByOldNew(*p, mp, 3, nullptr), nullptr);
 }
+
+#include "app/common/project_state.h"
+
+TEST(ZadachiPoints, WholeProjectNumberedFromTheNorthWest) {
+    auto& p = Servis::project();
+    // a parcel digitised anticlockwise from its south-east corner, and a line that is left alone
+    auto parcel = MakeContour({{0, 10}, {10, 10}, {10, 0}, {0, 0}}, 5, QStringLiteral("ЗУ1"));
+    parcel->ToDoc = true;
+    auto line = MakeContour({{0, 0}, {5, 5}}, 80, QStringLiteral("Л1"));
+    const double lineFirstX = line->objTochki->Item(1)->X;
+    p.collPolygons.Add(parcel, parcel->Name);
+    p.collPolygons.Add(line, line->Name);
+    QList<double> steps;
+    Zadachi::TochkiToN_E_All([&](double percent) { steps << percent; });
+    EXPECT_EQ(steps, (QList<double>{50, 100}));
+    EXPECT_TRUE(p.boolSaveZapros);
+    // first the north-west corner (largest X, smallest Y), then clockwise: north-east next
+    EXPECT_EQ(parcel->objTochki->Item(1)->X, 10);
+    EXPECT_EQ(parcel->objTochki->Item(1)->Y, 0);
+    EXPECT_EQ(parcel->objTochki->Item(2)->X, 10);
+    EXPECT_EQ(parcel->objTochki->Item(2)->Y, 10);
+    EXPECT_EQ(line->objTochki->Item(1)->X, lineFirstX);
+}
