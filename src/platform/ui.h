@@ -15,7 +15,7 @@ class QWidget;
 namespace platform {
 
 // Buttons, icons and default-button flags of a message box, combined by addition,
-// and the answers it gives (the values the Parts use).
+// and the answers it gives.
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
     vbOKCancel = 1,

@@ -125,7 +125,7 @@ QString DelimiterChar(int index) {
 
 bool HasContourNumber(const QString& text) {
     if (!text.endsWith(u')')) return false;
-    qsizetype p = text.lastIndexOf(u'(');  // 0-based; the Part's position p is p0 + 1
+    qsizetype p = text.lastIndexOf(u'(');
     if (p < 0) return false;
     // at least one character between the brackets
     if (!(p + 2 < text.size())) return false;
