@@ -7,9 +7,7 @@
 #include "geometry/arc_segments.h"
 #include "geometry/plane_geodesy.h"
 #include "model/buffer_zone.h"
-#include "model/side_measures.h"
 
-using namespace model_detail;
 
 namespace {
 Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }
@@ -73,32 +71,32 @@ std::shared_ptr<tavPolygon> BufferZone(const tavPolygon& Polygon, double Width, 
             W.AddTochka(QString(), p.X, p.Y);
         };
         for (qsizetype i = blnRound ? 2 : 1; i <= (blnRound ? n - 1 : n); ++i) {
-            if (blnRound && VertexAngle(L, i) < 160)
-                arc(i, SideDirr(L, i, false), SideDirr(L, i, true));
+            if (blnRound && L.UgolVnutrI(i) < 160)
+                arc(i, L.Dirr(i, false), L.Dirr(i, true));
             else
                 W.AddObjTochka(L.objTochki->Item(i));
         }
         if (blnRound)
-            arc(n, SideDirr(L, n, false), SideDirr(L, n, false));
+            arc(n, L.Dirr(n, false), L.Dirr(n, false));
         else
-            side(n, SideDirr(L, n, false) + 270);
+            side(n, L.Dirr(n, false) + 270);
         for (qsizetype i = n - 1; i >= 2; --i) {
-            if (blnRound && VertexAngle(L, i) > 200)
-                arc(i, SideDirr(L, i, true), SideDirr(L, i, false));
+            if (blnRound && L.UgolVnutrI(i) > 200)
+                arc(i, L.Dirr(i, true), L.Dirr(i, false));
             else
                 W.AddObjTochka(L.objTochki->Item(i));
         }
         if (blnRound)
-            arc(1, SideDirr(L, 1, true), SideDirr(L, 1, true));
+            arc(1, L.Dirr(1, true), L.Dirr(1, true));
         else
-            side(1, SideDirr(L, 1, true) + 90);
+            side(1, L.Dirr(1, true) + 90);
         C = &W;
     }
     auto R = std::make_shared<tavPolygon>();
     for (qsizetype i = 1; i <= C->objTochki->Count(); ++i) {
         const auto& p = C->objTochki->Item(i);
-        const double v = DegToRad(CalloutDirr(*C, i, false));
-        double sn = std::sin(DegToRad(VertexAngle(*C, i) / 2));
+        const double v = DegToRad(C->dirrVynos(i, false));
+        double sn = std::sin(DegToRad(C->UgolVnutrI(i) / 2));
         if (sn == 0) sn = 1;
         const double d = Width / sn;
         R->AddTochka(p->Name(), p->X + std::cos(v) * d, p->Y + std::sin(v) * d, true, QStringLiteral("-"),

@@ -9,7 +9,6 @@
 #include "geometry/plane_geodesy.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
-#include "model/side_measures.h"
 
 using namespace model_detail;
 
@@ -60,13 +59,13 @@ std::shared_ptr<tavTochka> tavPolygon::CentrTyg() {
     if (IsTav() && std::fabs(dblAreaTemp) > 0) return Centroid(false, false);
     if (!IsLine(true, true)) return objTochki->isEmpty() ? nullptr : objTochki->Item(1);
     bool open = false;
-    const double half = Perimeter(*this, open, true) / 2;
+    const double half = Perimetr(open, true) / 2;
     double s = 0;
     for (qsizetype k = 1; k < objTochki->Count(); ++k) {
-        const double side = SideRasst(*this, k, true);
+        const double side = Rasst(k, true);
         s += side;
         if (s >= half) {
-            double d = SideDirr(*this, k, true);
+            double d = Dirr(k, true);
             const auto& p = objTochki->Item(k);
             return NewPoint(Zadachi::PolarTochka({p->X, p->Y}, d, side - (s - half)));
         }
@@ -77,7 +76,7 @@ std::shared_ptr<tavTochka> tavPolygon::CentrTyg() {
 std::shared_ptr<tavTochka> tavPolygon::UgolTyg() const {
     if (objTochki->isEmpty()) return nullptr;
     const auto& p = objTochki->Item(1);
-    double d = IsLine(true, true) ? SideDirr(*this, 1, true) : CalloutDirr(*this, 1, false) + 180;
+    double d = IsLine(true, true) ? Dirr(1, true) : dirrVynos(1, false) + 180;
     return NewPoint(Zadachi::PolarTochka({p->X, p->Y}, d, 0.01));
 }
 

@@ -52,7 +52,7 @@ void tavPolygon::DeleteSharpCorners(bool blnDelete359, double dblDopusk, double 
     int removed = 0;
     for (qsizetype i = objTochki->Count(); i >= 1; --i) {
         if (i > objTochki->Count()) continue;
-        const double u = VertexAngle(*this, i);
+        const double u = UgolVnutrI(i);
         if (!(u < 1 || (blnDelete359 && u > 359))) continue;
         const Zadachi::XY p = Xy(*objTochki->Item(i)), next = Xy(*TochkaNext(i)), prev = Xy(*TochkaPrev(i));
         if (!Zadachi::IsTochkaNaOtrezke(next, p, prev, dblDopusk, dblDopuskOutStvor) &&

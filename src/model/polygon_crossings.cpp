@@ -13,7 +13,6 @@
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
 #include "model/side_index.h"
-#include "model/side_measures.h"
 
 using namespace model_detail;
 
@@ -165,16 +164,16 @@ bool tavPolygon::IsCrossOnLine(const tavPolygon& PolCacheZ, bool blnSwap, bool b
             }
         }
         if (v == 0) continue;
-        const double d = SideDirr(S, v, true);
-        const double out = SideDirr(P, i, true);
-        const double back = SideDirr(P, i, false);
+        const double d = S.Dirr(v, true);
+        const double out = P.Dirr(i, true);
+        const double back = P.Dirr(i, false);
         bool equal = false;
         const bool between1 = Zadachi::IsUgolMezhdu(d, d + 180, out, equal, false);
         const bool between2 = Zadachi::IsUgolMezhdu(d, d + 180, back, equal, false);
         if ((!between1 && !between2) || equal) continue;
         // A side of P without length has no direction to compare: it is reported on its own
         // and the point is passed over.
-        const double lenOut = SideRasst(P, i, true), lenBack = SideRasst(P, i, false);
+        const double lenOut = P.Rasst(i, true), lenBack = P.Rasst(i, false);
         if (lenOut == 0 || lenBack == 0) {
             for (const qsizetype first : {lenOut == 0 ? i : qsizetype(0), lenBack == 0 ? P.TochkaPrevI(i) : qsizetype(0)}) {
                 if (first == 0 || zeroReported.contains(first)) continue;
@@ -217,7 +216,7 @@ bool tavPolygon::IsCrossCircle(const tavPolygon& B, QString& strZamech) const {
     for (qsizetype i = 1; i <= n; ++i) {
         const Zadachi::XY p1 = Xy(*B.objTochki->Item(i));
         const Zadachi::XY p2 = Xy(*B.TochkaNext(i));
-        const Zadachi::XY foot = Zadachi::ProekciyaDirr(centre, p1, SideDirr(B, i, true));
+        const Zadachi::XY foot = Zadachi::ProekciyaDirr(centre, p1, B.Dirr(i, true));
         const double d = A.r - Zadachi::RasstDirr(centre, foot, true);
         if (d > 0 && Zadachi::RasstDirr(foot, p1, true) + Zadachi::RasstDirr(foot, p2, true) <=
                          Zadachi::RasstDirr(p1, p2, true) + 0.001) {

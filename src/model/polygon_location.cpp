@@ -9,7 +9,6 @@
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
-#include "model/side_measures.h"
 
 namespace {
 Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }

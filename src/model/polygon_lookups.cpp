@@ -8,7 +8,6 @@
 #include "geometry/intersections.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
-#include "model/side_measures.h"
 
 using namespace model_detail;
 
@@ -110,5 +109,5 @@ bool tavPolygon::IsTavToPM() const { return IsPM() ? IsUchToDoc(false) : Servis:
 
 bool tavPolygon::IsParallelogram() const {
     if (objTochki->Count() != 4) return false;
-    return SideRasst(*this, 3) == SideRasst(*this, 1) && SideRasst(*this, 4) == SideRasst(*this, 2);
+    return Rasst(3) == Rasst(1) && Rasst(4) == Rasst(2);
 }

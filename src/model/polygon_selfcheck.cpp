@@ -36,7 +36,7 @@ void tavPolygon::TestCrossItself(QString& strZamech) const {
                 strZamech += head + QStringLiteral("Повтор координат точки ") + name(i) + QStringLiteral(" и точки ") +
                              name(j) + kCrLf;
         }
-        const double u = model_detail::VertexAngle(*this, i);
+        const double u = UgolVnutrI(i);
         if (u < 1 || u > 359)
             strZamech += head + QStringLiteral("Угол в точке ") + name(i) + QStringLiteral(" менее 1°") + kCrLf;
     }

@@ -4,9 +4,7 @@
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
-#include "model/side_measures.h"
 
-using namespace model_detail;
 
 namespace {
 
@@ -16,8 +14,8 @@ Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }
 // point to the side to the previous point; blnNeg turns the answer for a counter-clockwise
 // contour, whose inside lies on the other side.
 bool IsDirrInUgol(const tavPolygon& Polygon, qsizetype i, double Dirr, bool blnNeg) {
-    const double A = SideDirr(Polygon, i, true);
-    const double B = SideDirr(Polygon, i, false);
+    const double A = Polygon.Dirr(i, true);
+    const double B = Polygon.Dirr(i, false);
     const bool x = A <= B ? (A < Dirr && Dirr < B) : (Dirr > A || Dirr < B);
     return blnNeg ? !x : x;
 }
@@ -30,7 +28,7 @@ std::shared_ptr<tavPolygon> tavPolygon::Generalization() const {
     while (removed) {
         removed = false;
         for (qsizetype i = w->objTochki->Count(); i >= 1; --i) {
-            const double u = VertexAngle(*w, i);
+            const double u = w->UgolVnutrI(i);
             if (u > 179.99 && u < 180.01) {
                 w->objTochki->Remove(i);
                 removed = true;
@@ -46,7 +44,7 @@ std::optional<PolygonList> tavPolygon::Triangul(std::shared_ptr<tavPolygon>& Pol
     PolGen->KalkMaxMin(true);
     auto W = PolGen->Clone(false, false);
     W->KalkMaxMin(true);
-    const bool blnNeg = AreaTemp(*W) < 0;
+    const bool blnNeg = W->TAVrealTemp() < 0;
     const qsizetype N = W->objTochki->Count();
     PolygonList result;
     qsizetype rounds = 0;
@@ -89,8 +87,8 @@ std::optional<PolygonList> tavPolygon::Triangul(std::shared_ptr<tavPolygon>& Pol
 }
 
 double tavPolygon::NextOrPrevLineUgol(double dblDirrCur, qsizetype i) const {
-    const double A = SideDirr(*this, i, true);
-    const double B = SideDirr(*this, i, false);
+    const double A = Dirr(i, true);
+    const double B = Dirr(i, false);
     double best = std::abs(dblDirrCur - B) <= std::abs(dblDirrCur - A) ? B : A;
     auto reverse = [](double d) { return d + 180 >= 360 ? d + 180 - 360 : d + 180; };
     for (const double d : {reverse(A), reverse(B)})
@@ -99,8 +97,8 @@ double tavPolygon::NextOrPrevLineUgol(double dblDirrCur, qsizetype i) const {
 }
 
 double tavPolygon::NextOrPrevLineCur(double dblDirrCur, qsizetype i, bool* blnPrev) const {
-    const double A = SideDirr(*this, i, true);
-    const double B = SideDirr(*this, i, false);
+    const double A = Dirr(i, true);
+    const double B = Dirr(i, false);
     auto fold = [](double v) {
         v = Zadachi::Ugol360(v);
         return v > 180 ? 360 - v : v;

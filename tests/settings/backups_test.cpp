@@ -18,11 +18,7 @@ namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
-void SetAge(const QString& path, int days) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime));
-}
+void SetAge(const QString& path, int days) { ASSERT_TRUE(testing_support::SetFileAge(path, days)); }
 
 QStringList Backups() { return QDir(tavXML::BackupFolder()).entryList(QDir::Files, QDir::Name); }
 

@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,12 @@ QString RegistryXsdDir() {
         if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
     }
     return QDir::cleanPath(SourceDir() + QStringLiteral("/../shared/registry-xsd"));
+}
+
+bool SetFileAge(const QString& path, int days) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    return f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime);
 }
 
 QByteArray ReadBytes(const QString& path) {

@@ -26,6 +26,9 @@ private:
 QString SourceDir();
 QString RegistryXsdDir();
 
+// Sets a file's modification time to the given number of days ago.
+bool SetFileAge(const QString& path, int days);
+
 // Reads or writes a whole file as bytes.
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
