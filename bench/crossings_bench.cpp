@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "geometry/intersections.h"
 #include "model/polygon.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "model/polygon.h"
 
 namespace {

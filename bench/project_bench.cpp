@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 
-#include "app/common/project_state.h"
-#include "app/common/state.h"
-#include "app/project/project_reader.h"
-#include "app/project/project_writer.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "project/project_reader.h"
+#include "project/project_writer.h"
 #include "model/polygon.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
-#include "app/common/state.h"
-#include "app/project/project_reader.h"
+#include "common/state.h"
+#include "project/project_reader.h"
 #include "platform/ui.h"
 
 namespace {

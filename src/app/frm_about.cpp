@@ -9,8 +9,8 @@
 #include <QStyle>
 #include <QSysInfo>
 
-#include "app/common/startup.h"
-#include "app/common/state.h"
+#include "common/startup.h"
+#include "common/state.h"
 #include "platform/ui.h"
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/common/startup.h"
+#include "common/startup.h"
 
 namespace {
 frmScreen* g_current = nullptr;

@@ -1,7 +1,7 @@
 #include "app/project_file_io.h"
 
-#include "app/project/project_reader.h"
-#include "app/project/project_writer.h"
+#include "project/project_reader.h"
+#include "project/project_writer.h"
 
 namespace {
 std::unique_ptr<ProjectFileIO> g_io;

@@ -21,14 +21,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/common/error.h"
-#include "app/common/files.h"
-#include "app/common/project_state.h"
-#include "app/common/startup.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/files.h"
+#include "common/project_state.h"
+#include "common/startup.h"
+#include "common/state.h"
 #include "app/frm_about.h"
 #include "app/frm_screen.h"
-#include "app/project/project_defaults.h"
+#include "project/project_defaults.h"
 #include "app/single_instance.h"
 #include "controls/frm_status.h"
 #include "controls/modal.h"
@@ -36,7 +36,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
-#include "settings/global_settings.h"
+#include "settings/global/global_settings.h"
 #include "settings/xsd_dictionaries.h"
 
 namespace {
@@ -61,6 +61,7 @@ constexpr double kTwipsPerPixel = 15.0;
 
 TAV2::TAV2(QWidget* parent, const QString& commandLine) : QMainWindow(parent) {
     g_instance = this;
+    controls::setMainWindow(this);
     setObjectName(QStringLiteral("TAV2"));
     Form_Load(commandLine);
 }
@@ -70,6 +71,7 @@ TAV2::~TAV2() {
     Servis::startup().StatusTextSink = nullptr;
     Servis::startup().DoEventsHook = nullptr;
     CloseProjectFile();
+    if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/recent_files.h"
+#include "controls/main_window.h"
 
 class QAction;
 class QGroupBox;
@@ -21,7 +22,8 @@ class QTimer;
 class QToolBar;
 class TextFile;
 
-class TAV2 : public QMainWindow {
+// The main window is also the windows' controls::MainWindow: it installs itself at construction.
+class TAV2 : public QMainWindow, public controls::MainWindow {
     Q_OBJECT
 public:
     // commandLine: the program's arguments after its name (a project path, quoted or not).
@@ -36,13 +38,13 @@ public:
     // Keys of the status-bar panels, left to right.
     static QStringList StatusPanelKeys();
     QLabel* StatusPanel(const QString& key) const;
-    void SetStatus(const QString& text, const QString& key = QStringLiteral("status"));
+    void SetStatus(const QString& text, const QString& key = QStringLiteral("status")) override;
 
     // The program's title and version, "Вемора 4.01.08".
     static QString ProgramCaption();
     // Caption: title, version, " - " and the project name (the file name of the open project
     // when name is empty), " [Только для чтения]" for a project opened read-only.
-    void SetCaption(const QString& name);
+    void SetCaption(const QString& name) override;
 
     // Menu items by name ("mnuFileSave", "mnuTipPodCh(35)"), toolbar buttons by key.
     QAction* Menu(const QString& name) const;
@@ -57,8 +59,8 @@ public:
     // Commands.
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
-    bool OpenProject(const QString& path = QString());
-    bool mnuFileSave_Click();
+    bool OpenProject(const QString& path = QString()) override;
+    bool mnuFileSave_Click() override;
     bool mnuFileSaveAs_Click();
     void mnuFileRecent_Click(int index);
     void mnuFileExit_Click();
@@ -69,7 +71,7 @@ public:
     void TimerAutoSave_Timer();
 
     // Shell adaptation to the project type, and the shortcut hints of the menu captions.
-    void SetProjectType();
+    void SetProjectType() override;
     void AddShortcutHints();
 
     // The empty project "Проект1".
@@ -81,7 +83,7 @@ public:
     QString strInitDir() const;
     const QString& strFileTitle() const { return strFileTitle_; }
     bool boolSaveZapros() const;
-    void SetModified(bool modified = true);
+    void SetModified(bool modified = true) override;
     bool blnProjectReadOnly() const { return readOnly_; }
     bool ProjectFileKept() const;
     // The automatic-save copy of the open project: its path with "b" appended, or for a

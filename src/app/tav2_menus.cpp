@@ -15,9 +15,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/common/error.h"
-#include "app/common/predicates.h"
-#include "app/common/project_state.h"
+#include "common/error.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
 #include "app/tav2.h"
 #include "platform/ui.h"
 

@@ -15,10 +15,10 @@
 #include <QTableWidget>
 #include <unistd.h>
 
-#include "app/common/files.h"
-#include "app/common/project_state.h"
-#include "app/common/startup.h"
-#include "app/common/state.h"
+#include "common/files.h"
+#include "common/project_state.h"
+#include "common/startup.h"
+#include "common/state.h"
 #include "app/project_file_io.h"
 #include "app/tav2.h"
 #include "controls/text_file.h"

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "controls/modal.h"
 
 namespace Servis {

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <exception>
 
-#include "app/common/startup.h"
-#include "app/common/state.h"
+#include "common/startup.h"
+#include "common/state.h"
 #include "controls/modal.h"
 
 namespace {

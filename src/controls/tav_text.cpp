@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/common/dates.h"
-#include "app/common/error.h"
-#include "app/common/numbers.h"
+#include "common/dates.h"
+#include "common/error.h"
+#include "common/numbers.h"
 #include "controls/frm_cal.h"
 #include "platform/ui.h"
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <cmath>
 
-#include "app/common/error.h"
+#include "common/error.h"
 #include "platform/ui.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/common/collection.h"
+#include "common/collection.h"
 #include "platform/ui.h"
 
 class UserControls {

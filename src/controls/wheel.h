@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/common/collection.h"
+#include "common/collection.h"
 
 class QWheelEvent;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/common/error.h"
-#include "app/common/numbers.h"
+#include "common/error.h"
+#include "common/numbers.h"
 
 namespace Zadachi {
 

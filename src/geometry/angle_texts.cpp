@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/common/error.h"
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "geometry/checks.h"
 #include "geometry/plane_geodesy.h"
 

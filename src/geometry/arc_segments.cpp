@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "geometry/numeric.h"
 #include "geometry/plane_geodesy.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/common/error.h"
+#include "common/error.h"
 
 namespace Zadachi::detail {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/common/numbers.h"
+#include "common/numbers.h"
 #include "geometry/plane_geodesy.h"
 
 namespace Zadachi {

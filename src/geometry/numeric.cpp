@@ -3,9 +3,9 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-#include "app/common/error.h"
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "geometry/checks.h"
 
 namespace Zadachi {

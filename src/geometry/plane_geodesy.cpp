@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/common/numbers.h"
+#include "common/numbers.h"
 #include "geometry/checks.h"
 
 namespace Zadachi {

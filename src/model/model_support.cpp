@@ -1,6 +1,6 @@
 #include "model/model_support.h"
 
-#include "app/common/error.h"
+#include "common/error.h"
 
 namespace model_detail {
 

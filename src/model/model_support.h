@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "app/common/predicates.h"
-#include "app/common/project_state.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
 
 namespace model_detail {
 

@@ -3,9 +3,9 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-#include "app/common/numbers.h"
-#include "app/common/state.h"
-#include "app/common/text.h"
+#include "common/numbers.h"
+#include "common/state.h"
+#include "common/text.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "model/model_support.h"
 

@@ -10,7 +10,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "app/common/collection.h"
+#include "common/collection.h"
 #include "model/records.h"
 
 class tavTochka;

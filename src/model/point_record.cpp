@@ -1,10 +1,10 @@
 // The point record: a count line and pairs of a tag line and a value line. Every free text is
 // written flattened to one line, so a record never carries a line break of its own.
 
-#include "app/common/error.h"
-#include "app/common/lists.h"
-#include "app/common/numbers.h"
-#include "app/common/text.h"
+#include "common/error.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/text.h"
 #include "model/model_support.h"
 #include "model/point.h"
 

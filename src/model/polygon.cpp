@@ -5,10 +5,10 @@
 
 #include <QRegularExpression>
 
-#include "app/common/dictionaries.h"
-#include "app/common/error.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
+#include "common/dictionaries.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
 #include "model/model_support.h"
 
 using namespace model_detail;

@@ -22,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/common/collection.h"
+#include "common/collection.h"
 #include "model/point.h"
 #include "model/polygon_fields.h"
 #include "model/records.h"

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/common/error.h"
-#include "app/common/engineers.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/engineers.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
 #include "model/point.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/common/project_state.h"
+#include "common/project_state.h"
 #include "geometry/arc_segments.h"
 #include "geometry/plane_geodesy.h"
 #include "model/buffer_zone.h"

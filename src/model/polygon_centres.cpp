@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/common/lists.h"
-#include "app/common/project_state.h"
+#include "common/lists.h"
+#include "common/project_state.h"
 #include "geometry/plane_geodesy.h"
 #include "model/model_support.h"
 #include "model/polygon.h"

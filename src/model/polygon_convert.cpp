@@ -1,9 +1,9 @@
 // A contour's points as text for the point grids, the conversion of all of its points, and the
 // contour in WGS-84 degrees as a fragment of a query to the public cadastral map.
 
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/text.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/text.h"
 #include "model/polygon.h"
 
 QString tavPolygon::Clip(quint8 bytZone, bool blnOnlyKoor) const {

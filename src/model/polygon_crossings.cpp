@@ -7,8 +7,8 @@
 #include <QSet>
 #include <functional>
 
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"

@@ -2,7 +2,7 @@
 // into the document, whether a parcel is the first of its kind, the order of the parts in the
 // registry XML, the registry status and the old boundary descriptions of the map-plan.
 
-#include "app/common/project_state.h"
+#include "common/project_state.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 

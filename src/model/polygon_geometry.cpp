@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "model/polygon.h"
 
 void tavPolygon::KalkMaxMin(bool IsKalkTAV) {

@@ -1,6 +1,6 @@
 // Kinds of contours: the display texts of the kind codes and the kind predicates.
 
-#include "app/common/project_state.h"
+#include "common/project_state.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/common/numbers.h"
+#include "common/numbers.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"

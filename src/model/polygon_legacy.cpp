@@ -3,11 +3,11 @@
 
 #include "model/polygon_legacy.h"
 
-#include "app/common/dictionaries.h"
-#include "app/common/lists.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/text.h"
+#include "common/dictionaries.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/text.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 

@@ -2,10 +2,10 @@
 // points or sides, in the pick band of a side; contours sharing a stretch of boundary; inner
 // contours excluded from their parents.
 
-#include "app/common/lists.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"

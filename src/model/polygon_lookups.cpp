@@ -1,10 +1,10 @@
 // Point lookups of a contour (by name, by coordinates, on a side), the names and coordinate keys
 // of its points, attributes passed to all of its points, and small questions about its sides.
 
-#include "app/common/lists.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/intersections.h"
 #include "model/model_support.h"
 #include "model/polygon.h"

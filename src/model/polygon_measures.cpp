@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "geometry/angle_texts.h"
 #include "geometry/plane_geodesy.h"
 #include "model/model_support.h"

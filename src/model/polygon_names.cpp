@@ -1,12 +1,12 @@
 // Names and designations of a contour: the name as shown, the name of its multi-contour object,
 // the registry designation by project type and kind, the label on drawings and the export name.
 
-#include "app/common/cadastral_numbers.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/registry_codes.h"
-#include "app/common/state.h"
-#include "app/common/text.h"
+#include "common/cadastral_numbers.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/registry_codes.h"
+#include "common/state.h"
+#include "common/text.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 

@@ -1,8 +1,8 @@
 // Neighbours at points: the labels by which the neighbours table names the points of a contour and
 // the distribution of the table's stretches over the points' neighbour lists.
 
-#include "app/common/lists.h"
-#include "app/common/project_state.h"
+#include "common/lists.h"
+#include "common/project_state.h"
 #include "model/polygon.h"
 
 QString tavPolygon::TochkaNameSmeg(qsizetype J) const {

@@ -2,13 +2,13 @@
 // survey program's exchange code, kinds of one- and two-point contours, counts of parts and the
 // range of point heights.
 
-#include "app/common/cadastral_numbers.h"
-#include "app/common/lists.h"
-#include "app/common/predicates.h"
-#include "app/common/project_state.h"
-#include "app/common/registry_codes.h"
-#include "app/common/state.h"
-#include "app/common/text.h"
+#include "common/cadastral_numbers.h"
+#include "common/lists.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/registry_codes.h"
+#include "common/state.h"
+#include "common/text.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 

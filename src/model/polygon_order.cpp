@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/common/predicates.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
 #include "model/zadachi_points.h"

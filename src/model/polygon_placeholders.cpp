@@ -1,9 +1,9 @@
 // Points a contour does not have of its own: the placeholder square or the bounds of other
 // contours, one point contour per point; and whether the contour's box is on screen.
 
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "model/polygon.h"
 
 void tavPolygon::SetVirtualCoordinats(bool FromLastPol, bool blnMinMax) {

@@ -2,11 +2,11 @@
 // then the further addresses (map-plan projects), the label point, the print labels and the
 // points, each point as tag "57" and its point record. Also Clone and the clipboard text.
 
-#include "app/common/dates.h"
-#include "app/common/error.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/text.h"
+#include "common/dates.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/text.h"
 #include "model/model_support.h"
 #include "model/polygon_legacy.h"
 #include "model/polygon.h"

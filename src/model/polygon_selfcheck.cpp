@@ -4,8 +4,8 @@
 #include <QSet>
 #include <cmath>
 
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
 #include "model/side_measures.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "geometry/tolerance.h"
 #include "model/point.h"
 #include "model/polygon.h"

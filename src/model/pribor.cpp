@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "app/common/error.h"
-#include "app/common/text.h"
+#include "common/error.h"
+#include "common/text.h"
 #include "model/model_support.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Program-wide helpers over the project's contours and the map view's corners.
 
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "model/polygon.h"
 
 namespace Servis {

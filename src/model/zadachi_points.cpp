@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
 #include "geometry/affine_fit.h"
 #include "geometry/coords/wgs_convert.h"
 #include "geometry/intersections.h"

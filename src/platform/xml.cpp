@@ -15,7 +15,7 @@
 #include <set>
 #include <vector>
 
-#include "app/common/error.h"
+#include "platform/error.h"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/common/dates.h"
-#include "app/common/error.h"
-#include "app/common/files.h"
+#include "common/dates.h"
+#include "common/error.h"
+#include "common/files.h"
 #include "platform/paths.h"
 #include "settings/setting_file.h"
 

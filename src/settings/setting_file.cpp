@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/common/error.h"
-#include "app/common/numbers.h"
+#include "common/error.h"
+#include "common/numbers.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "settings/xml_helpers.h"

@@ -1,10 +1,10 @@
 #include "settings/xml_helpers.h"
 
-#include "app/common/error.h"
-#include "app/common/formulas.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/text.h"
+#include "common/error.h"
+#include "common/formulas.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/text.h"
 
 namespace tavXML {
 

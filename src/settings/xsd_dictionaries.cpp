@@ -2,11 +2,11 @@
 
 #include <QHash>
 
-#include "app/common/dictionaries.h"
-#include "app/common/lists.h"
-#include "app/common/predicates.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/dictionaries.h"
+#include "common/lists.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "platform/xml.h"
 #include "settings/xsd_files.h"
 

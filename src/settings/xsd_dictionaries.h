@@ -1,6 +1,6 @@
 #pragma once
 // Loading of the registry's classifier dictionaries from the XSD tree of the program folder into
-// the tables of tavXSD::dicts() (app/common/dictionaries.h), the choice of the document-kind
+// the tables of tavXSD::dicts() (common/dictionaries.h), the choice of the document-kind
 // table for the current document, and the check of address element types.
 //
 // A missing XSD folder or file gives empty tables: every lookup on them answers "not found".
@@ -9,7 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "app/common/array2d.h"
+#include "common/array2d.h"
 
 namespace tavXSD {
 

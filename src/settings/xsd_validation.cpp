@@ -8,10 +8,10 @@
 #include <QHash>
 #include <memory>
 
-#include "app/common/error.h"
-#include "app/common/predicates.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "platform/ui.h"
 #include "platform/xml.h"
 #include "settings/xsd_files.h"

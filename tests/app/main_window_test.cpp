@@ -18,12 +18,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/common/files.h"
-#include "app/common/project_state.h"
-#include "app/common/startup.h"
-#include "app/common/state.h"
+#include "common/files.h"
+#include "common/project_state.h"
+#include "common/startup.h"
+#include "common/state.h"
 #include "app/frm_about.h"
 #include "app/project_file_io.h"
+#include "controls/main_window.h"
 #include "app/recent_files.h"
 #include "app/single_instance.h"
 #include "app/tav2.h"
@@ -99,6 +100,20 @@ TEST(MainWindow, CaptionStatusPanelsAndTimer) {
     EXPECT_EQ(Servis::startup().VersionText, QStringLiteral("40108"));
     w.SetCaption(QString());
     EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - "));
+}
+
+TEST(MainWindow, WindowsReachItThroughTheInstalledInterface) {
+    {
+        TAV2 w;
+        EXPECT_EQ(&controls::mainWindow(), static_cast<controls::MainWindow*>(&w));
+        controls::mainWindow().SetStatus(S("Из окна"));
+        EXPECT_EQ(w.StatusPanel("status")->text(), S("Из окна"));
+        controls::mainWindow().SetModified(true);
+        EXPECT_TRUE(Servis::project().boolSaveZapros);
+    }
+    // Once the window is gone the calls reach the stand-in, which does nothing.
+    controls::mainWindow().SetStatus(S("никуда"));
+    EXPECT_FALSE(controls::mainWindow().mnuFileSave_Click());
 }
 
 TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {

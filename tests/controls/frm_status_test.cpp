@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "app/common/startup.h"
-#include "app/common/state.h"
+#include "common/startup.h"
+#include "common/state.h"
 #include "controls/frm_status.h"
 #include "modal_runner.h"
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "app/common/error.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/state.h"
 #include "controls/frm_cal.h"
 #include "controls/tav_text.h"
 #include "modal_runner.h"

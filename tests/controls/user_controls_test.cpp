@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "app/common/error.h"
+#include "common/error.h"
 #include "controls/user_controls.h"
 #include "support/scripted_ui.h"
 

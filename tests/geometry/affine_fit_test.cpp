@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "geometry/affine_fit.h"
 #include "geometry/spherical_distance.h"
 #include "geometry/test_util.h"

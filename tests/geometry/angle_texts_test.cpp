@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "geometry/angle_texts.h"
 #include "geometry/step_values.h"
 #include "geometry/test_util.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "geometry/numeric.h"
 #include "geometry/test_util.h"
 

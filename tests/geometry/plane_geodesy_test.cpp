@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "geometry/plane_geodesy.h"
 #include "geometry/test_util.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/common/error.h"
+#include "common/error.h"
 #include "support/errors.h"
 #include "geometry/plane_geodesy.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/arc_segments.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/plane_geodesy.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/project_state.h"
+#include "common/project_state.h"
 #include "model/polygon.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "model/polygon.h"
 #include "spatial_util.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "model/polygon.h"
 #include "polygon_builders.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/common/project_state.h"
-#include "app/common/text.h"
+#include "common/project_state.h"
+#include "common/text.h"
 #include "model/polygon.h"
 
 namespace {

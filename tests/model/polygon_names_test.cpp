@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/coords/coord_system.h"
 #include "model/polygon.h"
 

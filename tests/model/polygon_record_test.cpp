@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/common/error.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "model/polygon.h"
 #include "model_test_util.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/common/dictionaries.h"
-#include "app/common/error.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/dictionaries.h"
+#include "common/error.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "model/polygon.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/common/error.h"
+#include "common/error.h"
 #include "model/pribor.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/common/engineers.h"
+#include "common/engineers.h"
 #include "geometry/arc_segments.h"
 #include <cmath>
-#include "app/common/lists.h"
-#include "app/common/numbers.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/tolerance.h"
 #include "model/polygon.h"
 #include "model/tolerance_texts.h"

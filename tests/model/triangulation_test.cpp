@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/common/error.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/arc_segments.h"
 #include "model/polygon.h"
 #include "spatial_util.h"

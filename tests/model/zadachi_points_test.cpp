@@ -134,7 +134,7 @@ TEST(ZadachiPoints, AffineFitOfAContour) {
     EXPECT_NE(Zadachi::CalcAffinByOldNew(*p, mp, 3, nullptr), nullptr);
 }
 
-#include "app/common/project_state.h"
+#include "common/project_state.h"
 
 TEST(ZadachiPoints, WholeProjectNumberedFromTheNorthWest) {
     auto& p = Servis::project();

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/common/error.h"
+#include "platform/error.h"
 #include "platform/codec.h"
 #include "platform/xml.h"
 #include "support/test_env.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "app/common/dates.h"
+#include "common/dates.h"
 #include "settings/backups.h"
 #include "settings/date_texts.h"
 #include "settings/setting_file.h"

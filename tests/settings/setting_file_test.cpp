@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/common/error.h"
-#include "app/common/text.h"
+#include "common/error.h"
+#include "common/text.h"
 #include "platform/codec.h"
 #include "settings/setting_file.h"
 #include "settings/xml_helpers.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/common/error.h"
-#include "app/common/project_state.h"
+#include "common/error.h"
+#include "common/project_state.h"
 #include "settings/xml_helpers.h"
 
 using platform::XmlDocument;

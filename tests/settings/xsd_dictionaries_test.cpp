@@ -2,10 +2,10 @@
 
 #include <QDir>
 
-#include "app/common/dictionaries.h"
-#include "app/common/lists.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/dictionaries.h"
+#include "common/lists.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "settings/xsd_dictionaries.h"
 #include "settings/xsd_files.h"
 #include "xsd_fixture.h"

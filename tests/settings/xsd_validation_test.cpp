@@ -4,9 +4,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "app/common/error.h"
-#include "app/common/project_state.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "settings/xsd_files.h"
 #include "settings/xsd_validation.h"
 #include "support/scripted_ui.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/common/error.h"
+#include "common/error.h"
 
 namespace testing_support {
 

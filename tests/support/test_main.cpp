@@ -1,6 +1,6 @@
 // The main of every test executable: the offscreen platform, a private program folder and
-// per-user store, and before each test fresh program state and a Ui that fails on any prompt
-// the test did not script.
+// per-user store, and before each test a Ui that fails on any prompt the test did not script and
+// (in every test above the platform layer) fresh program state.
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,19 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/common/state.h"
 #include "platform/ui.h"
+#ifdef VEMORA_TEST_FRESH_STATE
+#include "common/state.h"
+#endif
 #include "support/scripted_ui.h"
 
 namespace {
 
 class FreshStateListener : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
+#ifdef VEMORA_TEST_FRESH_STATE
         Servis::ResetState();
+#endif
         platform::setUi(std::make_unique<testing_support::ScriptedUi>());
     }
 };

@@ -5,10 +5,10 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/common/error.h"
-#include "app/common/lists.h"
-#include "app/common/numbers.h"
-#include "app/common/text.h"
+#include "common/error.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/text.h"
 #include "controls/grid/grid_control.h"
 
 void GridControl::FormatColumn(qint32 Index, qint32 Format, const QString& DefaultValue) {

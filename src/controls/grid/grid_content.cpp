@@ -4,9 +4,9 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/common/error.h"
-#include "app/common/numbers.h"
-#include "app/common/text.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/text.h"
 #include "controls/grid/grid_control.h"
 #include "platform/ui.h"
 

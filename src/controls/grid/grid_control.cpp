@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/common/error.h"
-#include "app/common/numbers.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/state.h"
 #include "controls/grid/grid_delegate.h"
 
 using grid::GridModel;

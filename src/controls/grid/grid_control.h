@@ -23,8 +23,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/common/array2d.h"
-#include "app/common/collection.h"
+#include "common/array2d.h"
+#include "common/collection.h"
 #include "controls/grid/grid_model.h"
 
 class QComboBox;

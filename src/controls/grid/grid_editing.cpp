@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "app/common/dates.h"
-#include "app/common/error.h"
-#include "app/common/numbers.h"
-#include "app/common/text.h"
+#include "common/dates.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/text.h"
 #include "controls/grid/grid_control.h"
 #include "controls/grid/grid_delegate.h"
 #include "platform/codec.h"

@@ -4,7 +4,7 @@
 #include <QStringView>
 #include <algorithm>
 
-#include "app/common/error.h"
+#include "common/error.h"
 
 namespace grid {
 

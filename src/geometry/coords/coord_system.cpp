@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "app/common/error.h"
-#include "app/common/numbers.h"
-#include "app/common/text.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/text.h"
 #include "geometry/coords/mapinfo_list.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "app/common/collection.h"
+#include "common/collection.h"
 #include "geometry/coords/coords_xml.h"
 #include "geometry/coords/wgs_convert.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/common/error.h"
+#include "common/error.h"
 #include "geometry/coords/angles.h"
 #include "geometry/coords/wgs_convert.h"
 #include "platform/ui.h"

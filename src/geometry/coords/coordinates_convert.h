@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/common/collection.h"
+#include "common/collection.h"
 
 class tavWGSconvert;
 

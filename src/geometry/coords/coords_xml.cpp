@@ -1,7 +1,7 @@
 #include "geometry/coords/coords_xml.h"
 
-#include "app/common/numbers.h"
-#include "app/common/text.h"
+#include "common/numbers.h"
+#include "common/text.h"
 
 namespace coordsxml {
 

@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <cmath>
 
-#include "app/common/error.h"
-#include "app/common/lists.h"
-#include "app/common/numbers.h"
-#include "app/common/text.h"
+#include "common/error.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/text.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "platform/codec.h"
 #include "platform/paths.h"

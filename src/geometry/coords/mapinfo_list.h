@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/common/collection.h"
+#include "common/collection.h"
 #include "geometry/coords/tav_collection.h"
 #include "geometry/coords/wgs_convert.h"
 

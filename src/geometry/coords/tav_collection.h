@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/common/collection.h"
+#include "common/collection.h"
 
 template <class T>
 struct tavCollection {

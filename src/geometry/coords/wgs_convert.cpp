@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/common/error.h"
-#include "app/common/numbers.h"
+#include "common/error.h"
+#include "common/numbers.h"
 #include "geometry/coords/angles.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <string>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "controls/grid/grid_control.h"
 #include "grid_test_support.h"
 #include "platform/ui.h"

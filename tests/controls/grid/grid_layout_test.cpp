@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/common/state.h"
+#include "common/state.h"
 #include "controls/grid/grid_control.h"
 #include "support/scripted_ui.h"
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/common/error.h"
+#include "common/error.h"
 #include "geometry/coords/coord_system.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/mapinfo_list.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/error.h"
+#include "common/error.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/wgs_convert.h"
 #include "proj_oracle.h"

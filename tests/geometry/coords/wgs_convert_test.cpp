@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/common/error.h"
-#include "app/common/state.h"
+#include "common/error.h"
+#include "common/state.h"
 #include "geometry/coords/wgs_convert.h"
 
 namespace {

@@ -1,0 +1,149 @@
+#pragma once
+// The program's ordered collection: items 1..Count in insertion order, each optionally
+// stored under a text key. Keys compare without regard to letter case (Cyrillic too).
+// Adding a second item under a present key raises 457, an index outside 1..Count raises 9,
+// a missing key raises 5.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <utility>
+
+#include "common/error.h"
+
+namespace Servis {
+// The form in which keys are compared.
+inline QString FoldKey(const QString& key) { return key.toCaseFolded(); }
+}  // namespace Servis
+
+template <class T>
+class OrderedCollection {
+public:
+    using value_type = T;
+    using iterator = typename QList<T>::iterator;
+    using const_iterator = typename QList<T>::const_iterator;
+
+    OrderedCollection() = default;
+    OrderedCollection(std::initializer_list<T> items) {
+        for (const T& t : items) Add(t);
+    }
+
+    qsizetype Count() const { return values_.size(); }
+    bool isEmpty() const { return values_.isEmpty(); }
+
+    // Appends the item; an empty key stores it without a key.
+    void Add(T item, const QString& key = QString()) { insertAt(values_.size(), std::move(item), key); }
+    // Inserts the item before / after the 1-based position.
+    void AddBefore(T item, qsizetype before, const QString& key = QString()) {
+        checkIndex(before);
+        insertAt(before - 1, std::move(item), key);
+    }
+    void AddAfter(T item, qsizetype after, const QString& key = QString()) {
+        checkIndex(after);
+        insertAt(after, std::move(item), key);
+    }
+
+    T& Item(qsizetype index) {
+        checkIndex(index);
+        return values_[index - 1];
+    }
+    const T& Item(qsizetype index) const {
+        checkIndex(index);
+        return values_[index - 1];
+    }
+    T& Item(const QString& key) {
+        qsizetype i = IndexOfKey(key);
+        if (i == 0) Servis::Raise(Err::InvalidCall);
+        return values_[i - 1];
+    }
+    const T& Item(const QString& key) const {
+        qsizetype i = IndexOfKey(key);
+        if (i == 0) Servis::Raise(Err::InvalidCall);
+        return values_[i - 1];
+    }
+    T& operator()(qsizetype index) { return Item(index); }
+    const T& operator()(qsizetype index) const { return Item(index); }
+    T& operator()(const QString& key) { return Item(key); }
+    const T& operator()(const QString& key) const { return Item(key); }
+
+    bool Exists(const QString& key) const { return IndexOfKey(key) != 0; }
+    // The item under the key, or nullptr; never raises.
+    T* Find(const QString& key) {
+        qsizetype i = IndexOfKey(key);
+        return i ? &values_[i - 1] : nullptr;
+    }
+    const T* Find(const QString& key) const {
+        qsizetype i = IndexOfKey(key);
+        return i ? &values_[i - 1] : nullptr;
+    }
+    // The 1-based position of the item under the key; 0 when absent.
+    qsizetype IndexOfKey(const QString& key) const {
+        if (key.isEmpty() || keyCount_ == 0) return 0;
+        if (dirty_) rebuild();
+        auto it = index_.constFind(Servis::FoldKey(key));
+        return it == index_.constEnd() ? 0 : it.value() + 1;
+    }
+    // The key of the item at the 1-based position (empty when it has none).
+    QString Key(qsizetype index) const {
+        checkIndex(index);
+        return keys_[index - 1];
+    }
+
+    void Remove(qsizetype index) {
+        checkIndex(index);
+        if (!keys_[index - 1].isEmpty()) --keyCount_;
+        values_.removeAt(index - 1);
+        keys_.removeAt(index - 1);
+        dirty_ = true;
+    }
+    void Remove(const QString& key) {
+        qsizetype i = IndexOfKey(key);
+        if (i == 0) Servis::Raise(Err::InvalidCall);
+        Remove(i);
+    }
+    void Clear() {
+        values_.clear();
+        keys_.clear();
+        index_.clear();
+        keyCount_ = 0;
+        dirty_ = false;
+    }
+
+    iterator begin() { return values_.begin(); }
+    iterator end() { return values_.end(); }
+    const_iterator begin() const { return values_.begin(); }
+    const_iterator end() const { return values_.end(); }
+
+    // The items as a plain list, in order.
+    const QList<T>& values() const { return values_; }
+
+private:
+    void checkIndex(qsizetype index) const {
+        if (index < 1 || index > values_.size()) Servis::Raise(Err::OutOfRange);
+    }
+    void insertAt(qsizetype pos, T item, const QString& key) {
+        if (!key.isEmpty()) {
+            if (IndexOfKey(key) != 0) Servis::Raise(Err::DuplicateKey);
+        }
+        bool append = pos == values_.size();
+        values_.insert(pos, std::move(item));
+        keys_.insert(pos, key);
+        if (!key.isEmpty()) {
+            ++keyCount_;
+            if (append && !dirty_) index_.insert(Servis::FoldKey(key), pos);
+        }
+        if (!append) dirty_ = true;
+    }
+    void rebuild() const {
+        index_.clear();
+        for (qsizetype i = 0; i < keys_.size(); ++i)
+            if (!keys_[i].isEmpty()) index_.insert(Servis::FoldKey(keys_[i]), i);
+        dirty_ = false;
+    }
+
+    QList<T> values_;
+    QList<QString> keys_;
+    qsizetype keyCount_ = 0;
+    mutable QHash<QString, qsizetype> index_;
+    mutable bool dirty_ = false;
+};

@@ -1,0 +1,364 @@
+#include "common/numbers.h"
+
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "common/error.h"
+#include "common/state.h"
+
+namespace Servis {
+namespace {
+
+// A finite non-zero number as its 15 significant decimal digits: value = 0.d1..d15 * 10^(exp+1).
+struct Decimal {
+    bool negative = false;
+    std::string digits;  // 15 digits, the first non-zero
+    int exp = 0;         // power of ten of the first digit
+};
+
+Decimal decompose(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    Decimal d;
+    const char* p = buf;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+    if (*p == 'e') d.exp = std::atoi(p + 1);
+    return d;
+}
+
+double parseC(const std::string& s) {
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// The number rounded to n decimals as an integer mantissa text M (value = M * 10^-n).
+// Empty when the value rounds to zero.
+std::string roundedMantissa(const Decimal& d, int n, bool bankers) {
+    int keep = d.exp + 1 + n;
+    if (keep >= static_cast<int>(d.digits.size())) {
+        std::string m = d.digits;
+        m.append(static_cast<size_t>(keep - static_cast<int>(d.digits.size())), '0');
+        return m;
+    }
+    if (keep < 0) return {};
+    char first = d.digits[static_cast<size_t>(keep)];
+    bool restNonZero = false;
+    for (size_t i = static_cast<size_t>(keep) + 1; i < d.digits.size(); ++i)
+        if (d.digits[i] != '0') restNonZero = true;
+    bool up;
+    if (first > '5') up = true;
+    else if (first < '5') up = false;
+    else if (restNonZero || !bankers) up = true;
+    else up = keep > 0 && ((d.digits[static_cast<size_t>(keep) - 1] - '0') % 2 == 1);
+    std::string m = d.digits.substr(0, static_cast<size_t>(keep));
+    if (up) {
+        int i = static_cast<int>(m.size()) - 1;
+        while (i >= 0 && m[static_cast<size_t>(i)] == '9') m[static_cast<size_t>(i--)] = '0';
+        if (i < 0) m.insert(m.begin(), '1');
+        else ++m[static_cast<size_t>(i)];
+    }
+    size_t nz = m.find_first_not_of('0');
+    if (nz == std::string::npos) return {};
+    return m.substr(nz);
+}
+
+int clampDigits(int digits) { return digits < 0 ? 0 : (digits > 15 ? 15 : digits); }
+
+QString sep() {
+    const QString& s = startup().DecimalSeparator;
+    return s.isEmpty() ? QStringLiteral(",") : s;
+}
+
+// Strict number syntax: [spaces][sign]digits[sep digits][e[sign]digits][spaces], the separator
+// being the one given; at least one mantissa digit.
+bool parseNumber(const QString& text, QChar separator, double& out, bool& overflow) {
+    overflow = false;
+    std::string s;
+    s.reserve(static_cast<size_t>(text.size()));
+    qsizetype i = 0, n = text.size();
+    while (i < n && text[i].isSpace()) ++i;
+    while (n > i && text[n - 1].isSpace()) --n;
+    if (i >= n) return false;
+    if (text[i] == u'+' || text[i] == u'-') s.push_back(static_cast<char>(text[i++].unicode()));
+    int mantDigits = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        s.push_back(static_cast<char>(text[i++].unicode()));
+        ++mantDigits;
+    }
+    if (i < n && text[i] == separator) {
+        s.push_back('.');
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            s.push_back(static_cast<char>(text[i++].unicode()));
+            ++mantDigits;
+        }
+    }
+    if (mantDigits == 0) return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        s.push_back('e');
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) s.push_back(static_cast<char>(text[i++].unicode()));
+        int expDigits = 0;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            s.push_back(static_cast<char>(text[i++].unicode()));
+            ++expDigits;
+        }
+        if (expDigits == 0) return false;
+    }
+    if (i != n) return false;
+    const char* b = s.data();
+    if (*b == '+') ++b;
+    auto r = std::from_chars(b, s.data() + s.size(), out);
+    if (r.ec == std::errc::result_out_of_range) {
+        // from_chars reports underflow too; only a huge magnitude is an overflow
+        std::string t(b, static_cast<const char*>(s.data() + s.size()));
+        double v = std::strtod(t.c_str(), nullptr);
+        if (std::isinf(v)) {
+            overflow = true;
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    return r.ec == std::errc();
+}
+
+template <class T>
+T toIntegral(double v) {
+    if (!std::isfinite(v)) Raise(Err::Overflow);
+    double r = std::nearbyint(v);  // halves to even under the default rounding mode
+    if (r < static_cast<double>(std::numeric_limits<T>::min()) || r > static_cast<double>(std::numeric_limits<T>::max()))
+        Raise(Err::Overflow);
+    return static_cast<T>(r);
+}
+
+double numberForConversion(const QString& text) {
+    if (text.trimmed().isEmpty()) Raise(Err::TypeMismatch);
+    return StrToDbl(text);
+}
+
+}  // namespace
+
+double RoundDecimal(double value, int digits, bool bankers) {
+    if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
+    int n = clampDigits(digits);
+    Decimal d = decompose(value);
+    std::string m = roundedMantissa(d, n, bankers);
+    if (m.empty()) return 0.0;
+    std::string s = (d.negative ? "-" : "") + m + "e-" + std::to_string(n);
+    return parseC(s);
+}
+
+double TruncateDigits(double value, int digits) {
+    if (!std::isfinite(value)) return value;
+    double p = std::pow(10.0, clampDigits(digits));
+    double t = value * p;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", t);
+    double clean = parseC(buf[0] == '+' ? std::string(buf + 1) : std::string(buf));
+    double r = std::trunc(clean) / p;
+    return r == 0 ? 0.0 : r;
+}
+
+double RoundBySetting(double value, int digits) {
+    switch (settings().bytOkruglType) {
+        case 1: return RoundDecimal(value, digits, true);
+        case 2: return TruncateDigits(value, digits);
+        default: return RoundDecimal(value, digits, false);
+    }
+}
+
+QString FormatTwoDecimals(double value) { return Format(value, QStringLiteral("0.00")); }
+QString FormatTwoDecimals2(double value) { return FormatTwoDecimals(value); }
+
+double StrToDbl(const QString& text) {
+    if (text.isEmpty()) return 0;
+    const QString& ds = startup().DecimalSeparator;
+    if (ds != QStringLiteral(",") && ds != QStringLiteral(".")) return 0;
+    QString t = text;
+    if (ds == QStringLiteral(".")) t.replace(u',', u'.');
+    else t.replace(u'.', u',');
+    double v = 0;
+    bool overflow = false;
+    if (!parseNumber(t, ds[0], v, overflow)) Raise(overflow ? Err::Overflow : Err::TypeMismatch);
+    return v;
+}
+
+bool TryStrToDbl(const QString& text, double& value) {
+    try {
+        value = StrToDbl(text);
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+bool IsLongText(const QString& text, qint32& value, bool nonNegative) {
+    Q_UNUSED(nonNegative);  // a text with a sign never passes
+    if (text.isEmpty()) return false;
+    qint64 n = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9') return false;
+        n = n * 10 + (c.unicode() - u'0');
+        if (n > std::numeric_limits<qint32>::max()) return false;
+    }
+    value = static_cast<qint32>(n);
+    return true;
+}
+
+qint32 LongFromText(const QString& text, bool nonNegative) {
+    qint32 v = 0;
+    return IsLongText(text, v, nonNegative) ? v : 0;
+}
+
+qint16 BoolTo10(bool flag) { return flag ? 1 : 0; }
+
+bool DateNotAfter(const QDateTime& date1, const QDateTime& date2) { return date1.date() <= date2.date(); }
+
+QString CommaToPoint(const QString& text) {
+    QString t = text;
+    t.replace(u',', u'.');
+    return t;
+}
+
+QString PointToComma(const QString& text) {
+    QString t = text;
+    t.replace(u'.', u',');
+    return t;
+}
+
+QString NumText(double value) {
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
+    if (value == 0) return QStringLiteral("0");
+    Decimal d = decompose(value);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    QString out;
+    if (d.negative) out += u'-';
+    double a = std::fabs(value);
+    if (a >= 1e15 || a < 1e-4) {
+        out += QChar(d.digits[0]);
+        if (d.digits.size() > 1) {
+            out += sep();
+            out += QString::fromLatin1(d.digits.c_str() + 1);
+        }
+        out += d.exp < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+        int e = std::abs(d.exp);
+        if (e < 10) out += u'0';
+        out += QString::number(e);
+        return out;
+    }
+    int intDigits = d.exp + 1;
+    std::string digits = d.digits;
+    if (intDigits <= 0) {
+        out += u'0';
+        out += sep();
+        out += QString(-intDigits, u'0');
+        out += QString::fromLatin1(digits.c_str());
+    } else {
+        if (static_cast<int>(digits.size()) <= intDigits) {
+            digits.append(static_cast<size_t>(intDigits) - digits.size(), '0');
+            out += QString::fromLatin1(digits.c_str());
+        } else {
+            out += QString::fromLatin1(digits.substr(0, static_cast<size_t>(intDigits)).c_str());
+            out += sep();
+            out += QString::fromLatin1(digits.substr(static_cast<size_t>(intDigits)).c_str());
+        }
+    }
+    return out;
+}
+
+double SingleToDouble(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return std::strtod(buf, nullptr);
+}
+
+QString Format(double value, const QString& pattern) {
+    // Split the pattern into literal prefix, the numeric run and literal suffix.
+    qsizetype b = 0;
+    while (b < pattern.size() && pattern[b] != u'0' && pattern[b] != u'#' && pattern[b] != u'.') ++b;
+    qsizetype e = b;
+    while (e < pattern.size() && (pattern[e] == u'0' || pattern[e] == u'#' || pattern[e] == u'.')) ++e;
+    QString prefix = pattern.left(b);
+    QString suffix = pattern.mid(e);
+    QString run = pattern.mid(b, e - b);
+    qsizetype dot = run.indexOf(u'.');
+    QString ip = dot < 0 ? run : run.left(dot);
+    QString fp = dot < 0 ? QString() : run.mid(dot + 1);
+    int minInt = static_cast<int>(ip.count(u'0'));
+    int fracMax = static_cast<int>(fp.size());
+    int fracMin = static_cast<int>(fp.count(u'0'));
+    if (fracMax > 15) fracMax = 15;
+    if (fracMin > fracMax) fracMin = fracMax;
+
+    std::string m;
+    bool negative = false;
+    if (std::isfinite(value) && value != 0) {
+        Decimal d = decompose(value);
+        negative = d.negative;
+        m = roundedMantissa(d, fracMax, false);
+    }
+    if (m.empty()) negative = false;
+    if (static_cast<int>(m.size()) < fracMax + 1) m.insert(0, static_cast<size_t>(fracMax + 1) - m.size(), '0');
+    std::string intPart = m.substr(0, m.size() - static_cast<size_t>(fracMax));
+    std::string fracPart = m.substr(m.size() - static_cast<size_t>(fracMax));
+    size_t nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
+    if (static_cast<int>(intPart.size()) < minInt) intPart.insert(0, static_cast<size_t>(minInt) - intPart.size(), '0');
+    while (static_cast<int>(fracPart.size()) > fracMin && !fracPart.empty() && fracPart.back() == '0') fracPart.pop_back();
+
+    QString out = prefix;
+    if (negative) out += u'-';
+    out += QString::fromLatin1(intPart.c_str());
+    if (!fracPart.empty()) {
+        out += sep();
+        out += QString::fromLatin1(fracPart.c_str());
+    }
+    if (intPart.empty() && fracPart.empty()) out += u'0';
+    out += suffix;
+    return out;
+}
+
+qint16 ToInt16(const QString& text) { return toIntegral<qint16>(numberForConversion(text)); }
+qint32 ToInt32(const QString& text) { return toIntegral<qint32>(numberForConversion(text)); }
+quint8 ToByte(const QString& text) { return toIntegral<quint8>(numberForConversion(text)); }
+qint16 ToInt16(double value) { return toIntegral<qint16>(value); }
+qint32 ToInt32(double value) { return toIntegral<qint32>(value); }
+quint8 ToByte(double value) { return toIntegral<quint8>(value); }
+
+bool ToBool(const QString& text) {
+    QString t = text.trimmed();
+    if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
+    return numberForConversion(t) != 0;
+}
+
+QString BoolText(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
+
+double ScreenWorldX(double value, bool toWorld) {
+    const ViewTransform& v = view();
+    if (toWorld) return v.ViewWorldX0 + v.ViewScale * (v.ViewScreenY0 - value);
+    if (v.ViewScale == 0) return 0;
+    return (v.ViewWorldX0 - value) / v.ViewScale + v.ViewScreenY0;
+}
+
+double ScreenWorldY(double value, bool toWorld) {
+    const ViewTransform& v = view();
+    if (toWorld) return v.ViewWorldY0 + v.ViewScale * (value - v.ViewScreenX0);
+    if (v.ViewScale == 0) return 0;
+    return (value - v.ViewWorldY0) / v.ViewScale + v.ViewScreenX0;
+}
+
+}  // namespace Servis

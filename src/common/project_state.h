@@ -1,0 +1,172 @@
+#pragma once
+// The open project: its attributes and its contours. The project reader builds a new Project
+// apart and swaps it in only when the whole file was read. Later parts add their members here.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <memory>
+
+#include "common/collection.h"
+
+class tavPolygon;
+class tavAddress;
+class tavLandUse;
+class tavSmegnik;
+class tavIshPunkty;
+class tavTiles;
+class tavPrintView;
+
+namespace Servis {
+
+struct Project {
+    // Project type: 0 boundary plan, 1 technical plan, 2 survey project, 3 map-plan, 4 complex works.
+    quint8 bytProjectType = 0;
+    quint8 bytVidRabot = 8;
+    quint8 bytTipTP = 0;
+    quint8 bytCodeTypeTP = 0;
+    quint8 bytConstraction = 0;
+    bool blnIsMapPlan = false;
+    quint8 bytObjectKP = 0;
+    quint8 bytVisitPurpose = 0;
+    quint8 bytZemli = 0;
+    // The zone in which the points' X and Y are held; 0 for none.
+    quint8 bytCoordZoneProject = 0;
+
+    // Additional engineers: one TAB-separated mark cell per slot ("ю" chosen).
+    QString strKIadditional;
+    // Instruments: 0 the settings' list, 1 the project's own list strPriborProject.
+    quint8 bytPribor = 0;
+    QString strPriborProject;
+    // The cadastral engineer's conclusion.
+    QString strZakluchKI;
+
+    // The current step (1 to 24) of the map view's preset scale list; 0 none.
+    qint16 intMashtab = 0;
+
+    // Drawing scale denominators, one per drawing.
+    qint32 lngAcadMashtab = 500;        // boundary plan's drawing
+    qint32 lngAcadMashtabGP = 5000;     // scheme of geodetic constructions
+    qint32 lngAcadMashtabRasp = 5000;   // scheme of parcel layout
+    qint32 lngAcadMashtabPM = 2000;     // survey project's plan
+    qint32 lngAcadMashtabTP = 100;      // technical plan's drawing
+    qint32 lngAcadMashtabGPTP = 1000;   // technical plan's geodetic scheme
+    qint32 lngAcadMashtabRaspTP = 500;  // technical plan's layout scheme
+    qint32 lngAcadMashtabPlan = 100;    // plan
+
+    // Classification.
+    QString strCategoryDocument;  // a tavDocument line
+    QString strCoordSystemProject = QStringLiteral("МСК-50");
+    QString strProjectAccountNumber;
+    // The accuracy formula text of the technical plan.
+    QString strFormulaTP;
+
+    // Section flags of the documents: CR lists of "1" and "0".
+    QString strRazdelMP;
+    QString strRazdelPM;
+    QString strRazdelTP;
+    QString strRazdelTP2;
+    QString strRazdelKP;
+
+    // Texts, dates and lists (record lines of later subsystems are kept as their stored texts).
+    std::shared_ptr<tavAddress> objAddress;
+    QString strClients;          // tavClient lines joined by CR
+    QDate dateAcceptance;        // acceptance of the works
+    QString strDocuments;        // tavDocument lines joined by CR
+    QString strDocumentsDop;     // further documents of the registry portal request
+    QString strVidRabot;         // reason of the works
+    QString strPurpose;
+    QDate dateCadastral;         // completion of the cadastral works
+    QString strPZ;               // the engineer's conclusion
+    QString strZakluchPM;        // conclusion of the survey project
+    QString strNotes;
+    QString strReserved39;
+    QString strReserved40;
+    QString strReserved154;
+    QDate dateGeodesicBase;
+    QString strNameDogovor = QStringLiteral("Договор");
+    QString strNomerDogovor;
+    QDate dateDogovor;
+    bool blnRightInEGRN = false;
+    quint8 bytMetodProject = 0;
+    QString strSKPformulaProject;
+    double dblSKPproject = 0;
+    quint8 bytKIproject = 0;
+    std::shared_ptr<tavIshPunkty> objIshPunkty;
+    QString strCoordinations;    // tavCoordination records joined by the character 29
+    QString strSchemaParcels;
+    QString strDocumentsSoprovod;  // the cover letter
+    QString strKvartalKKR;
+    std::array<QString, 10> arrTextKKR;
+    QString strFlatsProject;     // premises of the technical plan (tavFlat records)
+    QString strMMProject;        // parking spaces (tavFlat records)
+    std::shared_ptr<tavLandUse> objLandUse;
+    std::shared_ptr<tavTiles> objTiles;
+    std::shared_ptr<tavPrintView> objPrintView;
+
+    // Attached files, grid texts of one file per row.
+    QString strSchemeGeodesicPlotting;
+    QString strSchemeDispositionParcels;
+    QString strDiagramParcelsSubParcels;
+    QString strAgreementDocument;
+    QString strNodalPointSchemes;
+    QString strDiagramTP;
+    QString strSchemeGeodesicTP;
+    QString strSchemeDispositionTP;
+
+    // Map-plan.
+    QString strNameKP;
+    double dblAreaKP = 0;
+    double dblDopuskKP = 0;
+    QString strDocumentTitleKP;
+    QString strDeclarants;
+    QString strDocumentMapPlan;
+    QString strInformationNumberReg;
+    QDate dateInformationReg;
+    QString strInformationNameArchive;
+
+    // Registry portal request and change list.
+    QString strZaprosy;
+    quint8 bytBasisConsideration = 0;
+    quint8 bytReqType = 0;
+    quint8 bytDeclarant = 0;
+    QString strCharacteristicsUch;
+    // Changed characteristics of the object kinds 0, 1, 2 and 4.
+    std::array<QString, 4> strCharacteristicsOKS;
+    QString strNewPart;
+    QString strChangePart;
+    QString strArchivePart;
+
+    // The point cache of the list "Все точки", the active contour, the single real-estate complex.
+    std::shared_ptr<tavPolygon> PolAll;
+    std::shared_ptr<tavPolygon> PolAc;
+    std::shared_ptr<tavPolygon> PolENK;
+    // The contour drawn while a side of the active contour is being moved.
+    std::shared_ptr<tavPolygon> PolP;
+    // The neighbours, in file order.
+    OrderedCollection<std::shared_ptr<tavSmegnik>> collSmegniki;
+
+    // The project's source cadastral numbers as last gathered from its contours.
+    OrderedCollection<QString> collKNIsh;
+
+    // All contours in project order, each under the key of its name.
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygons;
+    // The same contours under their names, rebuilt on request (Servis::IndexPolygonsByName).
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygonsByName;
+    // The kind of drawing being produced, set by the drawing builders.
+    quint8 bytDrawingKind = 0;
+
+    // Full path of the project file; empty for a new project; its name without ".tv3".
+    QString strInitDir;
+    QString strFileTitle;
+    // Unsaved changes.
+    bool boolSaveZapros = false;
+};
+
+Project& project();
+// Puts a new project in place of the open one and returns the old one.
+std::unique_ptr<Project> SwapProject(std::unique_ptr<Project> next);
+
+}  // namespace Servis

@@ -1,0 +1,48 @@
+#include "common/state.h"
+
+#include "common/dictionaries.h"
+#include "common/project_state.h"
+
+namespace Servis {
+namespace {
+std::unique_ptr<Startup> g_startup;
+std::unique_ptr<ViewTransform> g_view;
+std::unique_ptr<SettingsGlobals> g_settings;
+std::unique_ptr<Project> g_project;
+}  // namespace
+
+Startup& startup() {
+    if (!g_startup) g_startup = std::make_unique<Startup>();
+    return *g_startup;
+}
+
+ViewTransform& view() {
+    if (!g_view) g_view = std::make_unique<ViewTransform>();
+    return *g_view;
+}
+
+SettingsGlobals& settings() {
+    if (!g_settings) g_settings = std::make_unique<SettingsGlobals>();
+    return *g_settings;
+}
+
+Project& project() {
+    if (!g_project) g_project = std::make_unique<Project>();
+    return *g_project;
+}
+
+std::unique_ptr<Project> SwapProject(std::unique_ptr<Project> next) {
+    std::unique_ptr<Project> old = std::move(g_project);
+    g_project = std::move(next);
+    return old;
+}
+
+void ResetState() {
+    g_startup = std::make_unique<Startup>();
+    g_view = std::make_unique<ViewTransform>();
+    g_settings = std::make_unique<SettingsGlobals>();
+    g_project = std::make_unique<Project>();
+    tavXSD::ResetDictionaries();
+}
+
+}  // namespace Servis

@@ -1,0 +1,71 @@
+#pragma once
+// Program-wide state. Each piece is a plain struct named after what it holds, reached through
+// one accessor; tests install fresh instances with Servis::ResetState().
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+#include "common/settings_globals.h"
+
+namespace Servis {
+
+// Values set once at start-up (Servis::InitGlobals) and a few run-wide flags.
+struct Startup {
+    QString DecimalSeparator = QStringLiteral(",");
+    QString VersionText;
+    QString TempFolder;
+    QString WorkFolder;
+    QString ComputerName;
+    bool blnNewCadVersion = false;
+    qint32 AutoSaveCounter = 0;
+    // The main window's automatic-save timer: its state and the switch the window installs.
+    bool TimerAutoSaveEnabled = false;
+    std::function<void(bool enabled)> TimerAutoSaveSwitch;
+    // Shows a text in the main window's status-bar panel "status" (installed by the main window).
+    std::function<void(const QString& text)> StatusTextSink;
+    // The XML export dialog's status: 10 while it writes the scheme of parcel layout, else 0.
+    quint8 bytStatusXML = 0;
+    // The stop flag of long loops: cleared when a window starts a long operation with its Stop
+    // button "Прервать", set when the button is pressed or the operation ends.
+    bool blnStop = false;
+    // Lets pending window events run (installed by the main window; none in tests).
+    std::function<void()> DoEventsHook;
+};
+
+// The map view's transform: world metres per screen millimetre, the anchor point on the screen
+// and in the world (X northing, Y easting), the size of the drawing surface in millimetres and
+// the world extent of the project.
+struct ViewTransform {
+    double ViewScale = 0;
+    double ViewScreenX0 = 0;
+    double ViewScreenY0 = 0;
+    double ViewWorldX0 = 0;
+    double ViewWorldY0 = 0;
+    double ViewWidth = 0;
+    double ViewHeight = 0;
+    double ViewWorldXmax = 0;
+    double ViewWorldYmax = 0;
+    // The half-size of the pick band: 13 screen pixels in millimetres plus 0.4.
+    double dblPickTolerance = 0;
+};
+
+Startup& startup();
+ViewTransform& view();
+SettingsGlobals& settings();
+
+// Lets pending window events run between the steps of a long loop, through the installed hook.
+inline void DoEvents() {
+    if (startup().DoEventsHook) startup().DoEventsHook();
+}
+// Lets events run, then answers the stop flag.
+inline bool DoEventsStop() {
+    DoEvents();
+    return startup().blnStop;
+}
+
+// Replaces every program-wide state object (start-up values, view, settings, project)
+// by a fresh one. Tests call it before each case.
+void ResetState();
+
+}  // namespace Servis

@@ -1,0 +1,45 @@
+#pragma once
+// What the windows below the main window (dialogs, lists, the map) ask of it. Windows cannot
+// include the main window (it sits above them), so they call it through this interface: the main
+// window installs itself at start and removes itself when it closes; tests install their own.
+// Without an installed main window every call does nothing and answers its neutral value.
+//
+// Every later window adds the main-window calls it needs here, under the main window's names
+// (AddUndo, Caption_Update, Draw, ProgressStart, the list refreshes, SetCoordSystemProject ...),
+// with a do-nothing default, and the main window overrides it.
+
+#include <QString>
+
+namespace controls {
+
+class MainWindow {
+public:
+    virtual ~MainWindow() = default;
+
+    // A text in a status-bar panel ("status" is the message panel).
+    virtual void SetStatus(const QString& text, const QString& key = QStringLiteral("status")) {
+        (void)text;
+        (void)key;
+    }
+    // The window caption for the open project (its file name when name is empty).
+    virtual void SetCaption(const QString& name) { (void)name; }
+    // Marks the open project modified (or saved).
+    virtual void SetModified(bool modified = true) { (void)modified; }
+    // Adapts menus and panels to the project type after it changed.
+    virtual void SetProjectType() {}
+    // Opens a project file after asking to save the current one; answers whether it opened.
+    virtual bool OpenProject(const QString& path = QString()) {
+        (void)path;
+        return false;
+    }
+    // Saves the open project as the menu command does; answers whether it was saved.
+    virtual bool mnuFileSave_Click() { return false; }
+};
+
+// The installed main window, or a stand-in whose calls do nothing.
+MainWindow& mainWindow();
+// Installs a main window (nullptr: the stand-in). The caller keeps ownership; it must remove
+// itself before it is destroyed.
+void setMainWindow(MainWindow* window);
+
+}  // namespace controls

@@ -1,0 +1,110 @@
+// Weiler::Clip: the project contours handed to the overlay and its results made into contours.
+
+#include "model/clip_contours.h"
+
+#include <QChar>
+#include <QStringList>
+#include <exception>
+#include <unordered_map>
+#include <vector>
+
+#include "geometry/weiler/clip.h"
+
+namespace Weiler {
+
+namespace {
+
+// Kind of the result contours: a part of a source parcel.
+constexpr qint32 ResultTipPod = 68;
+
+// When exactly one of the two is an inner contour: whether the other's name is on its exclusion list.
+bool IsExclude(const tavPolygon& a, const tavPolygon& b) {
+    if (a.IsVnutr() == b.IsVnutr()) return false;
+    const tavPolygon& inner = a.IsVnutr() ? a : b;
+    const tavPolygon& other = a.IsVnutr() ? b : a;
+    return inner.ChVnutrDel.split(QChar(u'\r')).contains(other.Name);
+}
+
+// One operand: copies of its own points and of those of its holes, and the plain rings.
+struct OperandCopy {
+    std::vector<std::vector<std::shared_ptr<tavTochka>>> points;  // outer ring first
+    Polygon plain;
+};
+
+void AddRing(OperandCopy& copy, const tavPolygon& contour) {
+    auto clone = contour.Clone(false, false, false);
+    std::vector<std::shared_ptr<tavTochka>> points(clone->objTochki->begin(), clone->objTochki->end());
+    Ring ring;
+    ring.reserve(points.size());
+    for (const auto& p : points) ring.push_back({p->X, p->Y});
+    if (copy.points.empty())
+        copy.plain.outer = std::move(ring);
+    else
+        copy.plain.inners.push_back(std::move(ring));
+    copy.points.push_back(std::move(points));
+}
+
+OperandCopy PrepareOperand(const tavPolygon& contour) {
+    OperandCopy copy;
+    AddRing(copy, contour);
+    if (contour.VnutrKonturs)
+        for (const auto& hole : *contour.VnutrKonturs)
+            if (hole && hole->ToDoc && !IsExclude(*hole, contour)) AddRing(copy, *hole);
+    return copy;
+}
+
+}  // namespace
+
+quint8 OtherOperand(quint8 op) { return op == 1 ? 2 : 1; }
+
+void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& PolygonB, PolygonList& Result,
+          qint32& ErrorCount, double Dopusk) {
+    if (Operation == OpIntersection && !PolygonA.IsCrossPre(PolygonB)) return;
+    std::vector<std::shared_ptr<tavPolygon>> made;
+    try {
+        const OperandCopy operands[2] = {PrepareOperand(PolygonA), PrepareOperand(PolygonB)};
+        std::vector<Polygon> pieces;
+        std::vector<PolygonSources> sources;
+        std::int32_t errors = 0;
+        ClipPolygons(Operation, operands[0].plain, operands[1].plain, pieces, errors, Dopusk, &sources);
+        if (errors > 0) {
+            ErrorCount += errors;
+            return;
+        }
+        std::unordered_map<int, std::shared_ptr<tavTochka>> byNode;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            for (std::size_t r = 0; r < sources[i].rings.size(); ++r) {
+                const Ring& ring = r == 0 ? pieces[i].outer : pieces[i].inners[r - 1];
+                auto contour = std::make_shared<tavPolygon>();
+                for (std::size_t j = 0; j < ring.size(); ++j) {
+                    // Holes come out clockwise like every result.
+                    const std::size_t k = r == 0 ? j : ring.size() - 1 - j;
+                    const VertexSource& s = sources[i].rings[r][k];
+                    auto& point = byNode[s.node];
+                    if (!point) {
+                        if (s.operand >= 0) {
+                            point = operands[s.operand].points.at(s.ring).at(s.index);
+                        } else {
+                            point = std::make_shared<tavTochka>();
+                            point->X = ring[k].X;
+                            point->Y = ring[k].Y;
+                        }
+                    }
+                    contour->AddObjTochka(point);
+                }
+                contour->KalkMaxMin(true);
+                // numbered from the north-west, clockwise, as every result contour is
+                contour->TochkiToN_E();
+                contour->SetTipPod(ResultTipPod);
+                contour->KalkMaxMin(true);
+                made.push_back(std::move(contour));
+            }
+        }
+    } catch (const std::exception&) {
+        ++ErrorCount;
+        return;
+    }
+    for (auto& contour : made) Result.Add(std::move(contour));
+}
+
+}  // namespace Weiler

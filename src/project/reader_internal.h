@@ -1,0 +1,42 @@
+#pragma once
+// What the reader's first stage hands to its second.
+
+#include <QStringList>
+#include <memory>
+
+#include "common/state.h"
+#include "project/tv3_format.h"
+#include "model/polygon.h"
+#include "model/records.h"
+
+namespace ProjectFile {
+
+struct Stage1 {
+    bool tagged = true;
+    qint32 version = 0;
+    HeldValues held;
+    // The contours in file order, keyed by name; the new parcel of files with the older kind pairs.
+    PolygonList polygons;
+    std::shared_ptr<tavPolygon> newParcel;
+    std::shared_ptr<tavPolygon> polAll, polAc, polENK;
+    OrderedCollection<std::shared_ptr<tavSmegnik>> smegniki;
+    std::shared_ptr<tavPrintView> printView;
+    // Older positional layout: the view and the flags of the first contour records.
+    Servis::ViewTransform oldView;
+    qint16 oldMashtabStep = 0;
+    qint16 oldLandCategory = 0;
+    qint64 oldScaleIndex = 0;
+    bool oldFirstIsPolAll = false;
+    bool oldNextIsPolAc = false;
+};
+
+// Both raise AppError on a damaged file.
+void ReadStage1(const QStringList& lines, Stage1& s);
+// Fills the project (already holding the new-project defaults and swapped in for the duration)
+// and the view from what the first stage read.
+void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view);
+
+// Adds a contour to a list under its name; a name the list holds already becomes a free one.
+void AddUnderFreeName(PolygonList& list, const std::shared_ptr<tavPolygon>& pol);
+
+}  // namespace ProjectFile

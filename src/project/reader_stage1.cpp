@@ -1,0 +1,219 @@
+// The reader's first stage: the pairs of the tagged layout into held values, the blocks into new
+// objects, with the contour migrations that act on the values read before each contour; and the
+// older positional layout.
+
+#include <QRegularExpression>
+#include <limits>
+
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "project/migrations.h"
+#include "project/project_defaults.h"
+#include "project/reader_internal.h"
+#include "platform/ui.h"
+
+namespace ProjectFile {
+
+namespace {
+
+[[noreturn]] void Damaged(qsizetype line, const QString& what) {
+    Servis::Raise(Err::TypeMismatch, QStringLiteral("строка %1: %2").arg(line + 1).arg(what));
+}
+
+// A whole number on its own line (blanks around it do not matter).
+qint64 WholeLine(const QStringList& lines, qsizetype i, const QString& what) {
+    bool ok = false;
+    const qint64 v = lines[i].trimmed().toLongLong(&ok);
+    if (!ok) Damaged(i, what + QStringLiteral(" не является числом"));
+    return v;
+}
+
+void ReadContourBlock(const QStringList& lines, qsizetype first, qsizetype last, tavPolygon& pol, quint8 type) {
+    qsizetype end = last;
+    pol.Import(lines, first, end, type);
+}
+
+void ReadTagged(const QStringList& lines, Stage1& s) {
+    const qint64 v = WholeLine(lines, 1, QStringLiteral("версия"));
+    if (v < 0 || v > std::numeric_limits<qint32>::max()) Damaged(1, QStringLiteral("версия вне допустимых пределов"));
+    s.version = static_cast<qint32>(v);
+    if (s.version > kProgramVersion) platform::MsgBox(kNewerVersion, platform::vbExclamation);
+
+    s.polENK = NewVirtualPolygon();
+    const qsizetype lastLine = lines.size() - 1;
+    qsizetype i = 0;
+    while (i < lastLine - 1) {
+        const qint64 tag = WholeLine(lines, i, QStringLiteral("тег"));
+        if (i == 0) {  // the marker and the version
+            i += 2;
+            continue;
+        }
+        if (!IsBlockTag(tag)) {
+            if (const TagDef* def = FindTag(tag)) {
+                try {
+                    s.held.Set(def->tag, ConvertValue(lines[i + 1], def->kind));
+                } catch (const AppError& e) {
+                    Damaged(i + 1, QStringLiteral("тег %1: %2").arg(tag).arg(e.description()));
+                }
+            }
+            i += 2;
+            continue;
+        }
+        const qint64 n = WholeLine(lines, i + 1, QStringLiteral("число строк блока"));
+        if (n < 0) Damaged(i + 1, QStringLiteral("отрицательное число строк блока"));
+        if (n > lines.size() - (i + 1)) Damaged(i + 1, QStringLiteral("блок выходит за конец файла"));
+        const qsizetype first = i + 2;
+        const qsizetype last = i + static_cast<qsizetype>(n);  // the block's last line
+        const QStringList body = n > 1 ? lines.mid(first, last - first + 1) : QStringList();
+        const auto type = static_cast<quint8>(s.held.Int(100));
+        const bool cleanMethods = type != 3 && s.version < 31106;
+        try {
+            switch (tag) {
+            case kTagPolygon: {
+                auto pol = std::make_shared<tavPolygon>();
+                ReadContourBlock(lines, first, last, *pol, type);
+                if (pol->TipPod == -1) s.newParcel = pol;
+                AddUnderFreeName(s.polygons, pol);
+                if (cleanMethods) pol->Geopoint_Opred_Clean();
+                MigrateTPContourKind(*pol, type, s.version, static_cast<quint8>(s.held.Int(102)));
+                break;
+            }
+            case kTagPolAll:
+            case kTagPolAc: {
+                auto pol = std::make_shared<tavPolygon>();
+                ReadContourBlock(lines, first, last, *pol, 0);
+                if (cleanMethods) pol->Geopoint_Opred_Clean();
+                (tag == kTagPolAll ? s.polAll : s.polAc) = pol;
+                break;
+            }
+            case kTagPolENK: ReadContourBlock(lines, first, last, *s.polENK, 0); break;
+            case kTagSmegnik: {
+                auto smeg = std::make_shared<tavSmegnik>();
+                smeg->BlockLines = body;
+                s.smegniki.Add(smeg);
+                break;
+            }
+            default:
+                if (!s.printView) s.printView = std::make_shared<tavPrintView>();
+                (tag == kTagPrintUsers ? s.printView->UserLines : s.printView->DocumentLines) = body;
+                break;
+            }
+        } catch (const AppError& e) {
+            Damaged(i, QStringLiteral("блок %1: %2").arg(tag).arg(e.description()));
+        }
+        i = n == 0 ? i + 2 : i + static_cast<qsizetype>(n) + 1;
+    }
+}
+
+// "X Y name": the first two blank-separated fields and the rest of the line, trimmed.
+void SplitPointLine(const QString& line, QString& x, QString& y, QString& name) {
+    QString rest = line.trimmed();
+    auto take = [&rest]() {
+        const qsizetype sp = rest.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        const QString f = sp < 0 ? rest : rest.left(sp);
+        rest = sp < 0 ? QString() : rest.mid(sp).trimmed();
+        return f;
+    };
+    x = take();
+    y = take();
+    name = rest;
+}
+
+quint8 Digit(const QString& line, qsizetype pos, qsizetype lineIndex) {
+    const QChar c = pos < line.size() ? line[pos] : QChar(u'0');
+    if (c == u' ') return 0;
+    if (!c.isDigit() || c.digitValue() < 0) Damaged(lineIndex, QStringLiteral("ожидалась цифра"));
+    return static_cast<quint8>(c.digitValue());
+}
+
+void ReadPositional(const QStringList& lines, Stage1& s) {
+    s.tagged = false;
+    s.version = 0;
+    if (lines.size() < 8) Damaged(lines.size() - 1, QStringLiteral("нет заголовка проекта"));
+    try {
+        s.oldView.ViewScale = Servis::StrToDbl(lines[1]);
+        s.oldView.ViewScreenX0 = Servis::StrToDbl(lines[3]);
+        s.oldView.ViewScreenY0 = Servis::StrToDbl(lines[4]);
+        s.oldMashtabStep = Servis::ToInt16(lines[6]);
+    } catch (const AppError& e) {
+        Damaged(6, e.description());
+    }
+    const QString& flags = lines[7];
+    s.oldLandCategory = Digit(flags, 0, 7);
+    s.oldFirstIsPolAll = flags.mid(1, 1) == u'1';
+    s.oldNextIsPolAc = flags.mid(2, 1) == u'1';
+    const QString scale = flags.mid(4).trimmed().section(u' ', 0, 0);
+    if (!scale.isEmpty()) {
+        bool ok = false;
+        s.oldScaleIndex = scale.toLongLong(&ok);
+        if (!ok) Damaged(7, QStringLiteral("индекс масштаба не является числом"));
+    }
+
+    qsizetype j = 8;
+    while (j < lines.size()) {
+        const QString& header = lines[j];
+        if (header.trimmed().isEmpty()) break;
+        bool ok = false;
+        const qint64 m = header.mid(7).trimmed().toLongLong(&ok);
+        if (!ok || m < 0) Damaged(j, QStringLiteral("число точек контура"));
+        if (m > lines.size() - j - 2) Damaged(j, QStringLiteral("контур выходит за конец файла"));
+        auto pol = std::make_shared<tavPolygon>();
+        pol->ToDoc = header.mid(0, 1) == u'1';
+        pol->ToVisible = header.mid(4, 1) == u'1';
+        pol->ImportTipPod(Digit(header, 5, j), Digit(header, 6, j));
+        if (pol->TipPod == -1) pol->TipPod = 0;
+        pol->Name = lines[j + 1];
+        for (qint64 k = 1; k <= m; ++k) {
+            const qsizetype li = j + 1 + static_cast<qsizetype>(k);
+            QString x, y, name;
+            SplitPointLine(lines[li], x, y, name);
+            auto t = std::make_shared<tavTochka>();
+            try {
+                t->X = Servis::StrToDbl(x);
+                t->Y = Servis::StrToDbl(y);
+            } catch (const AppError& e) {
+                Damaged(li, e.description());
+            }
+            t->Number = static_cast<qint32>(k);
+            t->SetMZ(QStringLiteral("-"));
+            t->SetGran(QStringLiteral("-"));
+            t->SetNameImport(name);  // a leading "н" marks the point new
+            pol->AddObjTochka(t);
+        }
+        pol->KalkMaxMin(true);
+        AddUnderFreeName(s.polygons, pol);
+        j += 2 + static_cast<qsizetype>(m);
+    }
+}
+
+}  // namespace
+
+void AddUnderFreeName(PolygonList& list, const std::shared_ptr<tavPolygon>& pol) {
+    // Stand-in for Servis::PrepareNewPolygon (with the common services): a repeated name becomes
+    // the first free of name_1, name_2 ...
+    if (!pol->Name.isEmpty() && list.Exists(pol->Name)) {
+        const QString base = pol->Name;
+        for (qint64 k = 1;; ++k) {
+            const QString candidate = base + u'_' + QString::number(k);
+            if (!list.Exists(candidate)) {
+                pol->Name = candidate;
+                break;
+            }
+        }
+    }
+    list.Add(pol, pol->Name);
+}
+
+void ReadStage1(const QStringList& lines, Stage1& s) {
+    if (lines.isEmpty()) Damaged(0, QStringLiteral("файл пуст"));
+    const qint64 marker = WholeLine(lines, 0, QStringLiteral("первая строка"));
+    if (marker == 0) {
+        if (lines.size() < 2) Damaged(0, QStringLiteral("нет версии"));
+        ReadTagged(lines, s);
+    } else {
+        ReadPositional(lines, s);
+    }
+}
+
+}  // namespace ProjectFile

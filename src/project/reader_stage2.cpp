@@ -1,0 +1,259 @@
+// The reader's second stage: the held values and the objects of the first stage applied to a new
+// project in a fixed order with the version migrations; and the reader's entry points.
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/predicates.h"
+#include "common/registry_codes.h"
+#include "common/text.h"
+#include "project/migrations.h"
+#include "project/project_defaults.h"
+#include "project/project_reader.h"
+#include "project/reader_internal.h"
+#include "model/model_support.h"
+#include "platform/codec.h"
+
+namespace ProjectFile {
+
+namespace {
+
+void ApplyPositional(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
+    p.bytZemli = static_cast<quint8>(s.oldLandCategory);
+    p.lngAcadMashtab = MashtabFromIndex(s.oldScaleIndex);
+    p.lngAcadMashtabGP = p.lngAcadMashtabRasp = p.lngAcadMashtabPM = MashtabFromIndex2(0);
+    p.lngAcadMashtabPlan = 100;
+    view.ViewScale = s.oldView.ViewScale;
+    view.ViewScreenX0 = s.oldView.ViewScreenX0;
+    view.ViewScreenY0 = s.oldView.ViewScreenY0;
+    view.ViewWorldX0 = 0;
+    view.ViewWorldY0 = 0;
+    p.intMashtab = s.oldMashtabStep;
+    if (s.oldFirstIsPolAll && !s.polygons.isEmpty()) {
+        p.PolAll = s.polygons.Item(1);
+        s.polygons.Remove(1);
+    }
+    if (s.oldNextIsPolAc && !s.polygons.isEmpty()) {
+        p.PolAc = s.polygons.Item(1);
+        s.polygons.Remove(1);
+    }
+    p.collPolygons = s.polygons;
+}
+
+// The drawing scales: the denominators of current files, the index form of files before 365.
+void ApplyDrawingScales(const HeldValues& h, qint32 V, Servis::Project& p) {
+    if (V >= 365) {
+        p.lngAcadMashtab = static_cast<qint32>(h.Int(34));
+        p.lngAcadMashtabGP = static_cast<qint32>(h.Int(35));
+        p.lngAcadMashtabRasp = static_cast<qint32>(h.Int(36));
+        p.lngAcadMashtabPM = static_cast<qint32>(h.Int(37));
+    } else {
+        p.lngAcadMashtab = MashtabFromIndex(h.Int(9));
+        p.lngAcadMashtabGP = MashtabFromIndex2(h.Int(22));
+        p.lngAcadMashtabRasp = MashtabFromIndex2(h.Int(23));
+        p.lngAcadMashtabPM = MashtabFromIndex2(h.Int(31));
+    }
+    p.lngAcadMashtabPlan = V >= 31203 ? static_cast<qint32>(h.Int(50)) : 100;
+}
+
+// Registry areas of multi-contour parcels (tag 30): rows of name, TAB, area.
+void ApplyRegistryAreas(const QString& text, const PolygonList& polygons) {
+    if (text.isEmpty()) return;
+    for (const QString& row : text.split(u'\r')) {
+        const QString name = row.section(u'\t', 0, 0);
+        double area = 0;
+        if (name.isEmpty() || !Servis::TryStrToDbl(row.section(u'\t', 1, 1), area) || area <= 0) continue;
+        // The multi-contour name (tavPolygon::NameMK) comes with the designations; until then the
+        // contour's own name up to its first bracket is compared.
+        for (const auto& pol : polygons)
+            if (Servis::TextBeforeBracket(pol->Name).compare(name, Qt::CaseInsensitive) == 0) pol->AreaInGKN = area;
+    }
+}
+
+// Technical-plan files before 40001: tree levels and the project-level data moved to a building.
+void MigrateOldTechnicalPlan(const HeldValues& h, qint32 V, Servis::Project& p) {
+    PolygonList& list = p.collPolygons;
+    if (V < 395) {
+        const bool keepDocOKS = !h.Flag(107);
+        for (qsizetype k = 2; k <= list.Count(); ++k) {
+            tavPolygon& pol = *list.Item(k);
+            if (!(keepDocOKS && pol.ToDoc && pol.IsOKS())) pol.TreeLevel = 1;
+        }
+    }
+    const bool premisesPlan = Servis::IsTPPomeshenieOrMM();
+    if (!((!h.Text(122).isEmpty() && V < 395) || !premisesPlan)) return;
+    std::shared_ptr<tavPolygon> target;
+    for (const auto& pol : list)
+        if (pol->ToDoc && pol->IsOKS(false, false)) {
+            target = pol;
+            break;
+        }
+    if (!target)
+        for (const auto& pol : list)
+            if (pol->IsOKS(false, false)) {
+                target = pol;
+                break;
+            }
+    if (!target) {
+        // The placeholder points (SetVirtualCoordinats) and the free designation (GetFreeName) come
+        // with the contour geometry and designations.
+        target = std::make_shared<tavPolygon>();
+        target->SetTipPod(40);
+        AddUnderFreeName(list, target);
+    }
+    if (V < 395) target->Subs = h.Text(122);
+    if (!premisesPlan && !Servis::IsTPENK() && (!p.strFlatsProject.isEmpty() || !p.strMMProject.isEmpty())) {
+        target->Flats = p.strFlatsProject;
+        target->MM = p.strMMProject;
+        p.strFlatsProject.clear();
+        p.strMMProject.clear();
+    }
+    target->DiagramTP = p.strDiagramTP;
+    target->SchemeGeodesicTP = p.strSchemeGeodesicTP;
+    target->SchemeDispositionTP = p.strSchemeDispositionTP;
+    p.strDiagramTP.clear();
+    p.strSchemeGeodesicTP.clear();
+    p.strSchemeDispositionTP.clear();
+}
+
+// Applying the held values, in the order in which the migrations depend on each other.
+void ApplyAttributes(Stage1& s, Servis::Project& p) {
+    const HeldValues& h = s.held;
+    const qint32 V = s.version;
+
+    // Sections.
+    if (const QString pm = RazdelPMFromFile(h.Text(27), V); !pm.isEmpty()) p.strRazdelPM = pm;
+    if (const QString tp = RazdelTPFromFile(h.Text(106), V); !tp.isEmpty()) p.strRazdelTP = tp;
+    if (const QString kp = RazdelKPFromFile(h.Text(158), V); !kp.isEmpty()) p.strRazdelKP = kp;
+
+    QString oldSourcePoints;
+    if (V >= 370) {
+        // Land use of files before 40001 is held in tags 190, 25 and 191, applied to the fields of
+        // tavLandUse when its record is built; current files carry the record itself.
+        if (V >= 40001 && !h.Text(127).isEmpty()) p.objLandUse->Import(h.Text(127));
+        oldSourcePoints = h.Text(17);
+        if (V >= 40102) p.strNameDogovor = h.Text(246);
+        // The documents' blnToDeclaration of files before 396 is reset by tavDocument.
+        p.strDocuments = h.Text(104);
+        p.objAddress->Import(h.Text(1));
+        p.bytProjectType = static_cast<quint8>(h.Int(100));
+        // Boundary plans of files before 394 take the coordinate system from the land category
+        // (Servis::CoordSystemByCategory, with the settings' tables); the name stored is kept.
+        if (p.bytProjectType != 0 || V >= 394 || !h.Text(103).isEmpty()) p.strCoordSystemProject = h.Text(103);
+    } else {
+        oldSourcePoints = OldSourcePointsFrom369(h.Text(17));
+        p.objAddress->SetNote(h.Text(1));
+        if (!h.Text(18).isEmpty()) p.strClients = ConvertOldClients(h.Text(18), h.Text(32), h.Text(33));
+        p.bytProjectType = 0;
+    }
+    ApplyRegistryAreas(h.Text(30), s.polygons);
+    if (V < 385 && p.bytProjectType != 1) p.strDocuments = ConvertOldDocuments(h.Text(20));
+    if (!oldSourcePoints.isEmpty()) {
+        if (V < 31104) oldSourcePoints = OldSourcePointsAddFields(oldSourcePoints);
+        // tavIshPunkty::LoadFromOldFormat comes with the geodetic basis; the text is kept.
+        p.objIshPunkty->Import(oldSourcePoints);
+    } else {
+        p.objIshPunkty->Import(h.Text(244));
+    }
+    if (V < 40100 && p.bytProjectType == 2 && !h.Text(105).isEmpty()) p.strDocuments = ConvertOldDocuments(h.Text(105));
+    // Premises of older files (tags 108 to 122 with object kind 4) become a tavFlat record when
+    // that class comes; until then the premises text of tag 124 stands.
+    p.strFlatsProject = h.Text(124);
+    p.strMMProject = h.Text(126);
+    p.bytObjectKP = ObjectKPFromFile(h.Int(151), V);
+    if (const QString purpose = h.Text(153); !purpose.isEmpty())
+        p.bytVisitPurpose = purpose.size() > 3 ? Servis::KPPurposeByCode(purpose) : Servis::ToByte(purpose);
+    p.strCoordinations = V < 399 ? ConvertOldCoordinations(h.Text(157)) : h.Text(157);
+    if (!h.Text(192).isEmpty()) p.strCharacteristicsUch = h.Text(192);
+    for (int k = 0; k < 4; ++k)
+        if (!h.Text(193 + k).isEmpty()) p.strCharacteristicsOKS[k] = h.Text(193 + k);
+    p.arrTextKKR = {};
+    if (const QString kkr = h.Text(221); !kkr.isEmpty()) {
+        const QStringList parts = kkr.split(u'|');
+        for (qsizetype k = 0; k < qMin<qsizetype>(parts.size(), 10); ++k) p.arrTextKKR[k] = parts[k];
+    }
+    p.objTiles->Import(h.Text(213));
+    if (s.printView) p.objPrintView = s.printView;
+    p.objPrintView->Settings = h.Text(243);
+}
+
+}  // namespace
+
+void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
+    if (!s.tagged) {
+        ApplyPositional(s, p, view);
+        return;
+    }
+    const HeldValues& h = s.held;
+    const qint32 V = s.version;
+    FileState state{p, view};
+    for (const TagDef& d : TagTable())
+        if (d.set && V >= d.minVersion) d.set(state, h.Get(d.tag));
+    ApplyDrawingScales(h, V, p);
+    if (s.polAll) p.PolAll = s.polAll;
+    if (s.polAc) p.PolAc = s.polAc;
+    p.PolENK = s.polENK;
+    ApplyAttributes(s, p);
+    p.collPolygons = s.polygons;
+    p.collSmegniki = s.smegniki;
+    if (s.newParcel) {
+        // The parcel's free designation (tavPolygon::GetFreeName) comes with the designations.
+        s.newParcel->SetTipPodNewUch();
+    }
+    if (p.bytProjectType == 1 && V < 40001) MigrateOldTechnicalPlan(h, V, p);
+}
+
+QStringList SplitFileLines(const QByteArray& bytes) {
+    QStringList lines = platform::fromCp1251(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool ParseProject(const QStringList& lines, QString* error) {
+    try {
+        Stage1 s;
+        ReadStage1(lines, s);
+        auto next = NewProject(Servis::project());
+        next->strInitDir = Servis::project().strInitDir;
+        next->strFileTitle = Servis::project().strFileTitle;
+        Servis::Project& p = *next;
+        Servis::ViewTransform view = Servis::view();
+        // The model's rules read the open project; the new one stands in while it is filled and
+        // the old one goes back when anything fails.
+        auto previous = Servis::SwapProject(std::move(next));
+        try {
+            ApplyStage2(s, p, view);
+        } catch (...) {
+            Servis::SwapProject(std::move(previous));
+            throw;
+        }
+        Servis::view() = view;
+        if (const auto& sink = Servis::startup().StatusTextSink) sink(QStringLiteral("Файл проекта загружен корректно"));
+        return true;
+    } catch (const AppError& e) {
+        if (error) *error = e.description();
+        return false;
+    }
+}
+
+bool ReadProjectFile(const QString& path, QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error) *error = text;
+        return false;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
+    const QStringList lines = SplitFileLines(f.readAll());
+    if (lines.isEmpty()) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
+    if (lines.size() == 1) return fail(QStringLiteral("Выбранный файл не содержит данных"));
+    if (!ParseProject(lines)) return fail(kDamaged);
+    Servis::Project& p = Servis::project();
+    p.strInitDir = QFileInfo(path).absoluteFilePath();
+    p.strFileTitle = QFileInfo(path).fileName().chopped(qMin<qsizetype>(4, QFileInfo(path).fileName().size()));
+    p.boolSaveZapros = false;
+    return true;
+}
+
+}  // namespace ProjectFile

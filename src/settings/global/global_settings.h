@@ -1,0 +1,23 @@
+#pragma once
+// Load and save of section Global of Setting.xml into the program settings
+// (Servis::settings(), the key table of common/settings_globals.h), with the conversions of
+// the settings of earlier versions and the lists that hang on the settings (engineers,
+// instruments, code tables, addresses, customers, coordinate systems, basemap sources,
+// tracking lists).
+
+#include <QString>
+
+namespace tavXML {
+
+// The per-user store that the settings of earlier versions were kept in.
+QString LegacyStoreAppName();
+
+// Fills every setting from the file. Each key and each step stands alone: a value that does
+// not convert to its key's type (or lies outside its range) leaves the setting as it was, a
+// failing step is passed over. Nothing is shown to the user and nothing is logged.
+void LoadSettings();
+// Writes every written key into section Global, makes the weekly backup when due and saves the
+// file (readable by the user only). A file that cannot be written is passed over silently.
+void SaveSettings();
+
+}  // namespace tavXML

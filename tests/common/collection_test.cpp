@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "support/errors.h"
+
+#include <memory>
+
+#include "common/collection.h"
+#include "common/lists.h"
+
+namespace {
+
+struct Named {
+    QString Name;
+};
+}  // namespace
+
+TEST(OrderedCollection, KeysIgnoreLetterCaseCyrillicToo) {
+    OrderedCollection<QString> c;
+    c.Add(QStringLiteral("первый"), QStringLiteral("ЗУ1"));
+    c.Add(QStringLiteral("второй"), QStringLiteral("Ёлка"));
+    EXPECT_EQ(c(QStringLiteral("зу1")), QStringLiteral("первый"));
+    EXPECT_EQ(c(QStringLiteral("ёЛКА")), QStringLiteral("второй"));
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Add(QStringLiteral("x"), QStringLiteral("зУ1")); }), Err::DuplicateKey);
+    EXPECT_EQ(c.Count(), 2);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Item(0); }), Err::OutOfRange);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Item(3); }), Err::OutOfRange);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Item(QStringLiteral("ЗУ2")); }), Err::InvalidCall);
+    EXPECT_EQ(c.Find(QStringLiteral("ЗУ2")), nullptr);
+}
+
+TEST(OrderedCollection, PositionsAndKeysStayTogetherThroughInsertAndRemove) {
+    OrderedCollection<int> c;
+    c.Add(1, QStringLiteral("a"));
+    c.Add(3, QStringLiteral("c"));
+    c.AddBefore(2, 2, QStringLiteral("b"));
+    c.AddAfter(4, 3, QStringLiteral("d"));
+    c.Add(5);
+    ASSERT_EQ(c.Count(), 5);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(c(i), i);
+    EXPECT_EQ(c.IndexOfKey(QStringLiteral("D")), 4);
+    c.Remove(QStringLiteral("b"));
+    EXPECT_EQ(c.IndexOfKey(QStringLiteral("c")), 2);
+    EXPECT_FALSE(c.Exists(QStringLiteral("b")));
+    c.Add(6, QStringLiteral("b"));  // a removed key can be used again
+    EXPECT_EQ(c(QStringLiteral("b")), 6);
+    EXPECT_EQ(c.Key(5), QStringLiteral("b"));
+    EXPECT_EQ(c.Key(4), QString());
+    c.Clear();
+    EXPECT_TRUE(c.isEmpty());
+}
+
+TEST(OrderedCollection, ObjectLookupsNeverRaise) {
+    OrderedCollection<std::shared_ptr<Named>> c;
+    auto a = std::make_shared<Named>(Named{QStringLiteral("ЗУ1")});
+    EXPECT_TRUE(Servis::AddObjectIfNew(c, QStringLiteral("ЗУ1"), a));
+    EXPECT_FALSE(Servis::AddObjectIfNew(c, QStringLiteral("зу1"), std::make_shared<Named>()));
+    EXPECT_EQ(Servis::GetItemByKey(c, QStringLiteral("зу1")), a);  // the same object, not a copy
+    EXPECT_EQ(Servis::GetItemByKey(c, QStringLiteral("нет")), nullptr);
+    EXPECT_TRUE(Servis::KeyExists(c, QStringLiteral("ЗУ1")));
+    c.Add(nullptr, QStringLiteral("пусто"));
+    EXPECT_FALSE(Servis::KeyExists(c, QStringLiteral("пусто")));
+    OrderedCollection<QString> texts;
+    texts.Add(QStringLiteral("t"), QStringLiteral("k"));
+    EXPECT_FALSE(Servis::KeyExists(texts, QStringLiteral("k")));
+}
+
+TEST(OrderedCollection, RekeyByNameKeepsOrderAndRefusesDuplicates) {
+    OrderedCollection<std::shared_ptr<Named>> c;
+    c.Add(std::make_shared<Named>(Named{QStringLiteral("б")}));
+    c.Add(std::make_shared<Named>(Named{QStringLiteral("а")}));
+    Servis::RekeyByName(c);
+    EXPECT_EQ(c.IndexOfKey(QStringLiteral("Б")), 1);
+    EXPECT_EQ(c.IndexOfKey(QStringLiteral("А")), 2);
+    c.Add(std::make_shared<Named>(Named{QStringLiteral("А")}));
+    EXPECT_EQ(testing_support::ErrorOf([&] { Servis::RekeyByName(c); }), Err::DuplicateKey);
+    EXPECT_EQ(c.Count(), 3);
+}

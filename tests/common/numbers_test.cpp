@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "support/errors.h"
+
+#include <cmath>
+
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/state.h"
+
+using namespace Servis;
+
+TEST(StrToDbl, AcceptsEitherSeparatorUnderEitherLocale) {
+    for (const char* sep : {",", "."}) {
+        startup().DecimalSeparator = QString::fromLatin1(sep);
+        EXPECT_DOUBLE_EQ(StrToDbl(QStringLiteral("12,5")), 12.5) << sep;
+        EXPECT_DOUBLE_EQ(StrToDbl(QStringLiteral("12.5")), 12.5) << sep;
+        EXPECT_DOUBLE_EQ(StrToDbl(QStringLiteral("-0.25")), -0.25) << sep;
+        EXPECT_DOUBLE_EQ(StrToDbl(QStringLiteral("1E3")), 1000) << sep;
+        EXPECT_DOUBLE_EQ(StrToDbl(QString()), 0) << sep;
+        EXPECT_EQ(testing_support::ErrorOf([] { StrToDbl(QStringLiteral("1.2,3")); }), Err::TypeMismatch) << sep;
+        EXPECT_EQ(testing_support::ErrorOf([] { StrToDbl(QStringLiteral("abc")); }), Err::TypeMismatch) << sep;
+        EXPECT_EQ(testing_support::ErrorOf([] { StrToDbl(QStringLiteral("-")); }), Err::TypeMismatch) << sep;
+        EXPECT_EQ(testing_support::ErrorOf([] { StrToDbl(QStringLiteral("1e999")); }), Err::Overflow) << sep;
+    }
+}
+
+TEST(StrToDbl, TryFormNeverRaisesAndKeepsTheValueOnFailure) {
+    double v = 7;
+    EXPECT_TRUE(TryStrToDbl(QString(), v));
+    EXPECT_EQ(v, 0);
+    v = 7;
+    EXPECT_FALSE(TryStrToDbl(QStringLiteral("слово"), v));
+    EXPECT_EQ(v, 7);
+    EXPECT_TRUE(TryStrToDbl(QStringLiteral("3,75"), v));
+    EXPECT_EQ(v, 3.75);
+}
+
+struct RoundCase {
+    int type;
+    double value;
+    int digits;
+    double expected;
+};
+
+TEST(RoundBySetting, RoundsOnTheDecimalTextByType) {
+    const RoundCase cases[] = {
+        {0, 1.125, 2, 1.13}, {0, 2.675, 2, 2.68},  {0, 1.005, 2, 1.01},  {0, -1.239, 2, -1.24}, {0, 2.5, 0, 3},
+        {0, -2.5, 0, -3},    {1, 1.125, 2, 1.12},  {1, 2.675, 2, 2.68},  {1, 1.005, 2, 1.0},   {1, -1.239, 2, -1.24},
+        {1, 2.5, 0, 2},      {1, 3.5, 0, 4},       {2, 1.125, 2, 1.12},  {2, 2.675, 2, 2.67},  {2, 1.005, 2, 1.0},
+        {2, -1.239, 2, -1.23}, {2, 2.5, 0, 2},     {7, 2.675, 2, 2.68},  {0, 99.995, 2, 100},  {0, 0.0049, 2, 0},
+    };
+    for (const RoundCase& c : cases) {
+        settings().bytOkruglType = static_cast<quint8>(c.type);
+        EXPECT_DOUBLE_EQ(RoundBySetting(c.value, c.digits), c.expected)
+            << "type " << c.type << " value " << c.value << " digits " << c.digits;
+    }
+}
+
+TEST(TruncateDigits, RemovesMultiplicationNoise) {
+    EXPECT_DOUBLE_EQ(TruncateDigits(1.15, 2), 1.15);
+    EXPECT_DOUBLE_EQ(TruncateDigits(2.675, 2), 2.67);
+    EXPECT_DOUBLE_EQ(TruncateDigits(-1.239, 2), -1.23);
+}
+
+TEST(IsLongText, OnlyPlainDigitTextsPass) {
+    struct C {
+        const char* text;
+        bool ok;
+        qint32 value;
+    } cases[] = {{"0", true, 0},       {"007", true, 7},   {"2147483647", true, 2147483647},
+                 {"", false, 0},       {"2147483648", false, 0}, {"-5", false, 0},
+                 {"+5", false, 0},     {" 5", false, 0},   {"5 ", false, 0},
+                 {"5.0", false, 0},    {"1e3", false, 0},  {"٣", false, 0}};
+    for (const C& c : cases) {
+        qint32 v = -99;
+        EXPECT_EQ(IsLongText(QString::fromUtf8(c.text), v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+        EXPECT_EQ(LongFromText(QString::fromUtf8(c.text)), c.ok ? c.value : 0) << c.text;
+    }
+}
+
+TEST(NumberTexts, WrittenWithTheProgramSeparator) {
+    EXPECT_EQ(NumText(0.1), QStringLiteral("0,1"));
+    EXPECT_EQ(NumText(12.5), QStringLiteral("12,5"));
+    EXPECT_EQ(NumText(-3), QStringLiteral("-3"));
+    EXPECT_EQ(NumText(0.0001), QStringLiteral("0,0001"));
+    EXPECT_EQ(NumText(0.00001), QStringLiteral("1E-05"));
+    EXPECT_EQ(NumText(1e15), QStringLiteral("1E+15"));
+    EXPECT_EQ(NumText(123456789012345.0), QStringLiteral("123456789012345"));
+    EXPECT_EQ(NumText(1.0 / 3), QStringLiteral("0,333333333333333"));
+    EXPECT_EQ(NumText(SingleToDouble(1.1f)), QStringLiteral("1,1"));
+    EXPECT_EQ(FormatTwoDecimals(2.675), QStringLiteral("2,68"));
+    EXPECT_EQ(FormatTwoDecimals(3), QStringLiteral("3,00"));
+    EXPECT_EQ(Format(3, QStringLiteral("0.##")), QStringLiteral("3"));
+    EXPECT_EQ(Format(3.14159, QStringLiteral("0.##")), QStringLiteral("3,14"));
+    EXPECT_EQ(Format(7, QStringLiteral("00")), QStringLiteral("07"));
+    EXPECT_EQ(Format(-0.001, QStringLiteral("0.00")), QStringLiteral("0,00"));
+    startup().DecimalSeparator = QStringLiteral(".");
+    EXPECT_EQ(NumText(12.5), QStringLiteral("12.5"));
+}
+
+TEST(IntegerConversions, RoundHalvesToEvenAndCheckTheRange) {
+    EXPECT_EQ(ToByte(QStringLiteral("255")), 255);
+    EXPECT_EQ(testing_support::ErrorOf([] { ToByte(QStringLiteral("300")); }), Err::Overflow);
+    EXPECT_EQ(testing_support::ErrorOf([] { ToByte(QStringLiteral("-1")); }), Err::Overflow);
+    EXPECT_EQ(testing_support::ErrorOf([] { ToInt16(QString()); }), Err::TypeMismatch);
+    EXPECT_EQ(ToInt16(QStringLiteral("2,5")), 2);
+    EXPECT_EQ(ToInt16(QStringLiteral("3.5")), 4);
+    EXPECT_EQ(ToInt32(QStringLiteral("-7")), -7);
+    EXPECT_TRUE(ToBool(QStringLiteral("TRUE")));
+    EXPECT_FALSE(ToBool(QStringLiteral("false")));
+    EXPECT_TRUE(ToBool(QStringLiteral("-1")));
+    EXPECT_EQ(testing_support::ErrorOf([] { ToBool(QStringLiteral("да")); }), Err::TypeMismatch);
+}
+
+TEST(ViewTransform, ScreenAndWorldAreInverse) {
+    ViewTransform& v = view();
+    v.ViewScale = 0.37;
+    v.ViewScreenX0 = 120;
+    v.ViewScreenY0 = 80;
+    v.ViewWorldX0 = 455123.25;
+    v.ViewWorldY0 = 2201455.5;
+    for (double s : {0.0, 13.5, 250.0, -40.0}) {
+        EXPECT_NEAR(ScreenWorldX(ScreenWorldX(s, true), false), s, 1e-9);
+        EXPECT_NEAR(ScreenWorldY(ScreenWorldY(s, true), false), s, 1e-9);
+    }
+    // north is up: a point higher on the screen has a larger X
+    EXPECT_GT(ScreenWorldX(10, true), ScreenWorldX(20, true));
+    v.ViewScale = 0;
+    EXPECT_EQ(ScreenWorldX(455000, false), 0);
+    EXPECT_EQ(ScreenWorldY(2201000, false), 0);
+}
+
+TEST(Flags, BoolTo10AndDates) {
+    EXPECT_EQ(BoolTo10(true), 1);
+    EXPECT_EQ(BoolTo10(false), 0);
+    QDate d(2026, 3, 15);
+    EXPECT_TRUE(DateNotAfter(QDateTime(d, QTime(23, 0)), QDateTime(d, QTime(1, 0))));
+    EXPECT_FALSE(DateNotAfter(QDateTime(d.addDays(1), QTime(0, 0)), QDateTime(d, QTime(23, 59))));
+    EXPECT_EQ(CommaToPoint(QStringLiteral("1,5;2,5")), QStringLiteral("1.5;2.5"));
+    EXPECT_EQ(PointToComma(QStringLiteral("1.5")), QStringLiteral("1,5"));
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "common/error.h"
+#include "common/text.h"
+
+using namespace Servis;
+
+namespace {
+const QString CR = QStringLiteral("\r");
+const QString LF = QStringLiteral("\n");
+const QString TAB = QStringLiteral("\t");
+const QString RS = QString(QChar(30));
+}  // namespace
+
+TEST(OneLineEncodings, EveryPairRoundTrips) {
+    const QString text = QStringLiteral("Строка 1") + CR + LF + QStringLiteral("б") + TAB + QStringLiteral("в") + CR +
+                         QStringLiteral("г") + RS + QStringLiteral("д");
+    EXPECT_EQ(DecodeCR(EncodeCR(text)), text);
+    EXPECT_FALSE(EncodeCR(text).contains(CR));
+    EXPECT_EQ(DecodeCRPipe(EncodeCRPipe(text, true), true), text);
+    EXPECT_FALSE(EncodeCRPipe(text, true).contains(TAB));
+    EXPECT_EQ(DecodeTabPipe(EncodeTabPipe(text)), text);
+    EXPECT_EQ(DecodeCRPilcrow(EncodeCRPilcrow(text)), text);
+    EXPECT_EQ(DecodeRS(EncodeRS(text)), text);
+    EXPECT_FALSE(EncodeRS(text).contains(RS));
+    EXPECT_FALSE(EncodeRS(text).contains(CR));
+}
+
+TEST(OneLineEncodings, DetailsOfTheSubstitutions) {
+    // CR LF keeps the LF under EncodeCR; EncodeCRLF turns the pair into one ¦, decoded as CR alone.
+    const QString ab = QStringLiteral("a") + CR + LF + QStringLiteral("b");
+    EXPECT_EQ(EncodeCR(ab), QStringLiteral("a\u00A6\nb"));
+    EXPECT_EQ(DecodeCR(EncodeCRLF(ab)), QStringLiteral("a") + CR + QStringLiteral("b"));
+    // cleaning flattens instead of substituting
+    EXPECT_EQ(EncodeCR(QStringLiteral("  a") + CR + LF + QStringLiteral("b\t "), true), QStringLiteral("a  b"));
+    EXPECT_EQ(EncodeTabPipe(QStringLiteral("a\tb\rc"), true), QStringLiteral("a|b c"));
+    // a text that already holds a substitute does not survive its pair
+    EXPECT_EQ(DecodeCR(EncodeCR(QStringLiteral("x\u00A6y"))), QStringLiteral("x\ry"));
+}
+
+TEST(CleanString, StepsInOrder) {
+    EXPECT_EQ(CleanString(QStringLiteral("a   b"), 0, true), QStringLiteral("a b"));
+    EXPECT_EQ(CleanString(QStringLiteral("0123456789"), 5), QStringLiteral("01234"));
+    EXPECT_EQ(CleanString(QStringLiteral(" \"ООО\"  Ромашка "), 0, false, true, true), QStringLiteral("ооо  ромашка"));
+    EXPECT_EQ(ValidFileName(QStringLiteral("a*b|c\\d:e\"f<g>h?i/j")), QStringLiteral("a_b_c_d_e_f_g_h_i_j"));
+    EXPECT_EQ(RemoveRS(QStringLiteral("a") + RS + QStringLiteral("b")), QStringLiteral("ab"));
+    EXPECT_EQ(RemoveSpaces(QStringLiteral(" 50 : 30 ")), QStringLiteral("50:30"));
+    EXPECT_TRUE(IsNotEmpty(QStringLiteral(" ")));
+    EXPECT_FALSE(IsNotEmpty(QString()));
+}
+
+TEST(TextTests, BracketsAndDelimiters) {
+    struct C {
+        const char* text;
+        bool number;
+        const char* left;
+        const char* before;
+    } cases[] = {{"ЗУ1(2)", true, "ЗУ1", "ЗУ1"}, {"(5)", true, "", "(5)"},     {"ЗУ1()", false, "ЗУ1", "ЗУ1"},
+                 {"ЗУ1(а)", false, "ЗУ1", "ЗУ1"}, {"ЗУ1", false, "ЗУ1", "ЗУ1"}, {"ЗУ1(2", false, "ЗУ1", "ЗУ1"}};
+    for (const C& c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(HasContourNumber(t), c.number) << c.text;
+        EXPECT_EQ(LeftOfBracket(t), QString::fromUtf8(c.left)) << c.text;
+        EXPECT_EQ(TextBeforeBracket(t), QString::fromUtf8(c.before)) << c.text;
+    }
+    EXPECT_EQ(DelimiterChar(1), TAB);
+    EXPECT_EQ(DelimiterChar(3), QStringLiteral(";"));
+    EXPECT_EQ(DelimiterChar(5), QString());
+}
+
+TEST(TextTests, ListovText) {
+    const std::pair<int, const char*> cases[] = {{1, "1 лист"},     {2, "2 листа"},     {5, "5 листов"},
+                                                 {11, "11 листов"}, {12, "12 листов"},  {21, "21 лист"},
+                                                 {22, "22 листа"},  {101, "101 лист"},  {111, "111 листов"},
+                                                 {0, "0 листов"},   {114, "114 листов"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(ListovText(n), QString::fromUtf8(text)) << n;
+}
+
+TEST(TextTests, SetListLine) {
+    const QString list = QStringLiteral("0\r3\r0");
+    EXPECT_EQ(SetListLine(list, QStringLiteral("1"), 2), list);
+    EXPECT_EQ(SetListLine(list, QStringLiteral("1"), 1), QStringLiteral("1\r3\r0"));
+    EXPECT_EQ(SetListLine(list, QStringLiteral("0"), 2), QStringLiteral("0\r0\r0"));
+    EXPECT_THROW(SetListLine(list, QStringLiteral("0"), 4), AppError);
+}

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "common/registry_codes.h"
+#include "common/state.h"
+#include "project/project_defaults.h"
+#include "project/project_reader.h"
+#include "model/polygon.h"
+#include "model/records.h"
+#include "project_test_util.h"
+
+using namespace project_test;
+using ProjectFile::ParseProject;
+
+namespace {
+
+QString Flags(const QStringList& f) { return f.join(u'\r'); }
+QString Stored(const QStringList& f) { return f.join(QChar(0x00A6)); }
+const Servis::Project& P() { return Servis::project(); }
+
+}  // namespace
+
+TEST(ProjectMigrations, SectionLists) {
+    // Technical plan of 380: 20 flags become 22, a "0" after the 11th and after the 7th of the grown list.
+    QStringList tp;
+    for (int k = 1; k <= 20; ++k) tp << QString::number(k % 2);
+    ASSERT_TRUE(ParseProject(FileBuilder(380).Tag(106, Stored(tp)).Lines()));
+    QStringList grown = tp;
+    grown.insert(11, QStringLiteral("0"));
+    grown.insert(7, QStringLiteral("0"));
+    EXPECT_EQ(P().strRazdelTP, Flags(grown));
+    EXPECT_EQ(P().strRazdelTP.count(u'\r') + 1, 22);
+
+    // Missing: the default list, unchanged by the migrations.
+    ASSERT_TRUE(ParseProject(FileBuilder(380).Lines()));
+    EXPECT_EQ(P().strRazdelTP, ProjectFile::DefaultRazdelTP());
+    EXPECT_EQ(P().strRazdelPM, ProjectFile::DefaultRazdelPM());
+
+    // Survey project of 391 loses its fifth flag; of 392 keeps it.
+    const QStringList pm = {"1", "1", "1", "1", "0", "1", "1", "1", ""};
+    ASSERT_TRUE(ParseProject(FileBuilder(391).Tag(27, Stored(pm)).Lines()));
+    EXPECT_EQ(P().strRazdelPM, Flags({"1", "1", "1", "1", "1", "1", "1", ""}));
+    ASSERT_TRUE(ParseProject(FileBuilder(392).Tag(27, Stored(pm)).Lines()));
+    EXPECT_EQ(P().strRazdelPM, Flags(pm));
+
+    // Map-plan of 385: "1" after 10 characters, then "0" after 10 characters.
+    const QStringList kp = {"3", "1", "1", "1", "1", "1"};
+    ASSERT_TRUE(ParseProject(FileBuilder(385).Tag(158, Stored(kp)).Lines()));
+    EXPECT_EQ(P().strRazdelKP, Flags({"3", "1", "1", "1", "1", "0", "1", "1"}));
+}
+
+TEST(ProjectMigrations, MapPlanObjectKindAndPurpose) {
+    const struct {
+        int version;
+        const char* kind;
+        int expected;
+    } kinds[] = {{31201, "2", 3}, {31201, "1", 1}, {31202, "2", 2}, {40108, "6", 6}};
+    for (const auto& c : kinds) {
+        ASSERT_TRUE(ParseProject(FileBuilder(c.version).Tag(151, c.kind).Lines()));
+        EXPECT_EQ(P().bytObjectKP, c.expected) << c.version << " " << c.kind;
+    }
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(153, "659010009000").Lines()));
+    EXPECT_EQ(P().bytVisitPurpose, Servis::KPPurposeByCode(QStringLiteral("659010009000")));
+    EXPECT_EQ(P().bytVisitPurpose, 3);
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(153, "2").Lines()));
+    EXPECT_EQ(P().bytVisitPurpose, 2);
+}
+
+// Contour blocks take the project type and the kind of works read before them.
+TEST(ProjectMigrations, TechnicalPlanLineAndPointKinds) {
+    const struct {
+        int version;
+        const char* type;
+        const char* works;
+        int line, points;
+    } cases[] = {
+        {40000, "1", "0", 82, 92},
+        {40000, "1", "2", 80, 90},
+        {40001, "1", "0", 80, 90},
+        {40000, "0", "0", 80, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        ASSERT_TRUE(ParseProject(FileBuilder(c.version)
+                                     .Tag(100, c.type)
+                                     .Tag(102, c.works)
+                                     .Contour(QStringLiteral("Линия"), 80)
+                                     .Contour(QStringLiteral("Точки"), 90)
+                                     .Lines()));
+        EXPECT_EQ(P().collPolygons.Item(1)->TipPod, c.line);
+        EXPECT_EQ(P().collPolygons.Item(2)->TipPod, c.points);
+    }
+}
+
+TEST(ProjectMigrations, PointMethodsOfFilesBefore31106AreDropped) {
+    const QStringList contour = {"51", "ЗУ1", "57", "5", "81", "1", "88", "Метод"};
+    ASSERT_TRUE(ParseProject(FileBuilder(31105).Tag(100, "0").Block(13, contour).Lines()));
+    EXPECT_TRUE(P().collPolygons.Item(1)->objTochki->Item(1)->GeopointOpred().isEmpty());
+    ASSERT_TRUE(ParseProject(FileBuilder(31105).Tag(100, "3").Block(13, contour).Lines()));
+    EXPECT_EQ(P().collPolygons.Item(1)->objTochki->Item(1)->GeopointOpred(), QStringLiteral("Метод"));
+}
+
+TEST(ProjectMigrations, DrawingScales) {
+    // Before 365 the first four come from the index tags; before 31203 the plan's is 100.
+    ASSERT_TRUE(ParseProject(FileBuilder(364).Tag(9, "6").Tag(22, "3").Tag(34, "777").Tag(50, "250").Lines()));
+    EXPECT_EQ(P().lngAcadMashtab, 500);
+    EXPECT_EQ(P().lngAcadMashtabGP, 10000);
+    EXPECT_EQ(P().lngAcadMashtabRasp, 100000);
+    EXPECT_EQ(P().lngAcadMashtabPlan, 100);
+    EXPECT_EQ(P().lngAcadMashtabTP, 100);  // 369 or lower keeps the default
+    // A current file without tag 34 has 0, not the setting's 500.
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(50, "250").Lines()));
+    EXPECT_EQ(P().lngAcadMashtab, 0);
+    EXPECT_EQ(P().lngAcadMashtabTP, 0);
+    EXPECT_EQ(P().lngAcadMashtabPlan, 250);
+}
+
+TEST(ProjectMigrations, FilesOf369AndLower) {
+    ASSERT_TRUE(ParseProject(FileBuilder(369)
+                                 .Tag(100, "1")
+                                 .Tag(1, "г. Тула")
+                                 .Tag(17, QStringLiteral("П1\tГГС\t100\t200¦П2\tОМС\t\t"))
+                                 .Tag(246, "Контракт")
+                                 .Lines()));
+    EXPECT_EQ(P().bytProjectType, 0);
+    EXPECT_EQ(P().objAddress->Note(), QStringLiteral("г. Тула"));
+    // The row with an empty third field is dropped; three empty fields follow (before 31104).
+    EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("П1\t\tГГС\t100\t200\t\t\t"));
+    EXPECT_EQ(P().strNameDogovor, QStringLiteral("Договор"));
+}
+
+TEST(ProjectMigrations, OlderSourcePointsReplaceTheCurrentOnes) {
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(244, "новые").Tag(17, "старые").Lines()));
+    EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("старые"));
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(244, "новые").Lines()));
+    EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("новые"));
+}
+
+TEST(ProjectMigrations, ContractTypeFrom40102) {
+    ASSERT_TRUE(ParseProject(FileBuilder(40101).Tag(246, "Контракт").Lines()));
+    EXPECT_EQ(P().strNameDogovor, QStringLiteral("Договор"));
+    ASSERT_TRUE(ParseProject(FileBuilder(40102).Tag(246, "Контракт").Lines()));
+    EXPECT_EQ(P().strNameDogovor, QStringLiteral("Контракт"));
+}
+
+TEST(ProjectMigrations, OldTechnicalPlanMovesProjectDataToABuilding) {
+    // 394, a building with premises and no building contour: a new kind-40 contour gets them.
+    ASSERT_TRUE(ParseProject(FileBuilder(394)
+                                 .Tag(100, "1")
+                                 .Tag(101, "0")
+                                 .Tag(124, QStringLiteral("Помещение 1"))
+                                 .Tag(44, QStringLiteral("план.jpg"))
+                                 .Tag(122, QStringLiteral("Часть 1"))
+                                 .Contour(QStringLiteral("ЗУ1"), 5)
+                                 .Contour(QStringLiteral("ЗУ2"), 5)
+                                 .Lines()));
+    const auto& list = P().collPolygons;
+    ASSERT_EQ(list.Count(), 3);
+    const auto& added = *list.Item(3);
+    EXPECT_EQ(added.TipPod, 40);
+    EXPECT_EQ(added.Flats, QStringLiteral("Помещение 1"));
+    EXPECT_EQ(added.DiagramTP, QStringLiteral("план.jpg"));
+    EXPECT_EQ(added.Subs, QStringLiteral("Часть 1"));
+    EXPECT_TRUE(P().strFlatsProject.isEmpty());
+    EXPECT_TRUE(P().strDiagramTP.isEmpty());
+    // Tree levels: every contour after the first is on level 1.
+    EXPECT_EQ(list.Item(1)->TreeLevel, 0);
+    EXPECT_EQ(list.Item(2)->TreeLevel, 1);
+
+    // A current technical plan keeps its project data.
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(100, "1").Tag(124, QStringLiteral("Помещение 1")).Lines()));
+    EXPECT_EQ(P().strFlatsProject, QStringLiteral("Помещение 1"));
+    EXPECT_EQ(P().collPolygons.Count(), 0);
+}
+
+TEST(ProjectMigrations, NewParcelOfOlderKindPairs) {
+    // Kind pair 0/0 is the new parcel: its kind follows the work kind.
+    ASSERT_TRUE(ParseProject(FileBuilder(31000)
+                                 .Tag(16, "8")
+                                 .Block(13, {"51", "ЗУ1", "52", "0", "53", "0"})
+                                 .Lines()));
+    EXPECT_EQ(P().collPolygons.Item(1)->TipPod, 0);
+    ASSERT_TRUE(ParseProject(FileBuilder(31000)
+                                 .Tag(16, "1")
+                                 .Block(13, {"51", "ЗУ1", "52", "0", "53", "0"})
+                                 .Lines()));
+    EXPECT_EQ(P().collPolygons.Item(1)->TipPod, 5);
+}
