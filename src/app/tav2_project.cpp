@@ -19,7 +19,7 @@
 #include "common/project_state.h"
 #include "common/startup.h"
 #include "common/state.h"
-#include "app/project_file_io.h"
+#include "app/tav2_file_io.h"
 #include "app/tav2.h"
 #include "controls/text_file.h"
 #include "platform/paths.h"

@@ -23,7 +23,7 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "app/frm_about.h"
-#include "app/project_file_io.h"
+#include "app/tav2_file_io.h"
 #include "controls/main_window.h"
 #include "app/recent_files.h"
 #include "app/single_instance.h"

@@ -1,4 +1,4 @@
-#include "app/project_file_io.h"
+#include "app/tav2_file_io.h"
 
 #include "project/project_reader.h"
 #include "project/project_writer.h"
