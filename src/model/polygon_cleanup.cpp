@@ -1,6 +1,8 @@
 // Clean-up of a contour's points (repeated points, spikes, small self-crossing loops) and the
 // polygon of a circle contour.
 
+#include <algorithm>
+
 #include "geometry/arc_segments.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
@@ -65,21 +67,26 @@ void tavPolygon::DeleteSharpCorners(bool blnDelete359, double dblDopusk, double 
     if (removed > 1) DeleteDubleTochki();
 }
 
+// Only sides 2 and 3 positions apart make a loop that goes. A removal at side i changes points
+// i + 1 onwards, so the sides that it can have made cross are those from i - 3 on: the walk goes
+// back there instead of starting again, and removes what the restarting walk removes.
 void tavPolygon::DeleteCrossItself() {
-    const qsizetype n = objTochki->Count();
-    for (qsizetype i = 1; i <= n; ++i) {
-        const qsizetype ni = TochkaNextI(i);
-        for (qsizetype c = i + 1; c <= n; ++c) {
+    qsizetype i = 1;
+    while (i <= objTochki->Count()) {
+        bool removed = false;
+        for (qsizetype c = i + 2; c <= i + 3 && c <= objTochki->Count(); ++c) {
+            const qsizetype ni = TochkaNextI(i);
             if (c == ni) continue;
             const qsizetype nc = TochkaNextI(c);
             if (nc == i || nc == ni) continue;
             const auto point = SidesCrossing(*this, i, c);
-            if (!point || c - i >= 4) continue;
+            if (!point) continue;
             for (qsizetype k = c; k >= i + 2; --k) objTochki->Remove(k);
             objTochki->Item(i + 1)->X = point->X;
             objTochki->Item(i + 1)->Y = point->Y;
-            DeleteCrossItself();
-            return;
+            removed = true;
+            break;
         }
+        i = removed ? std::max<qsizetype>(1, i - 3) : i + 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -33,6 +34,24 @@ std::set<const tavTochka*> PointsOf(const tavPolygon& p) {
     std::set<const tavTochka*> s;
     for (const auto& t : *p.objTochki) s.insert(t.get());
     return s;
+}
+
+// A's corner (10, 10) carries a needle into B that goes out to (14, 14) and comes back beside its
+// base: the intersection is the square from (5, 5) to (10, 10), without the needle.
+TEST(WeilerClipContours, NeedlesAreCleanedFromTheResults) {
+    auto a = Contour("A", 5, {{0, 0}, {10, 0}, {10, 10}, {14, 14}, {10.0001, 10}, {0, 10}}, 1);
+    auto b = Square("B", 5, 5, 15, 15, 11);
+    PolygonList result;
+    qint32 errors = 0;
+    Weiler::Clip(0, *a, *b, result, errors, 0.01);
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(result.Count(), 1);
+    const auto& r = result.Item(1);
+    std::set<std::pair<double, double>> corners;
+    for (const auto& t : *r->objTochki) corners.insert({std::round((t->X - X0) * 100) / 100, std::round((t->Y - Y0) * 100) / 100});
+    EXPECT_EQ(r->objTochki->Count(), 4);
+    EXPECT_EQ(corners, (std::set<std::pair<double, double>>{{5, 5}, {5, 10}, {10, 5}, {10, 10}}));
+    EXPECT_NEAR(r->TAVreal(), 25, 1e-3);
 }
 
 TEST(WeilerClipContours, ResultsAreNewClockwiseContoursOfCopiedPoints) {
