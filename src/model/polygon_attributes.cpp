@@ -346,3 +346,15 @@ bool tavPolygon::SpecifyRelatedParcelToXML(qsizetype StartPoint) {
     }
     return true;
 }
+
+// The part records of Subs, joined by the character 31; "-" and empty pieces are no record.
+OrderedCollection<std::shared_ptr<tavSub>> tavPolygon::SubsColl() const {
+    OrderedCollection<std::shared_ptr<tavSub>> list;
+    for (const QString& text : Subs.split(QChar(31))) {
+        if (text.isEmpty() || text == QStringLiteral("-")) continue;
+        auto sub = std::make_shared<tavSub>();
+        sub->Import(text);
+        list.Add(sub);
+    }
+    return list;
+}

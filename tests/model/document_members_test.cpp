@@ -1,6 +1,7 @@
 // Members the document writers ask of contours and points: the cadastral-number mark of a point
 // and of a contour, the method and accuracy formula written beside a point, the start point of a
-// refined related parcel, the key parameters, the coordinate system and the project's zone.
+// refined related parcel, the key parameters and part records, the coordinate system and the
+// project's zone.
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(DocumentMembers, StartOfARefinedRelatedParcel) {
     EXPECT_EQ(names(*p), QStringLiteral("1234"));
 }
 
-TEST(DocumentMembers, KeyParametersSystemAndProjectZone) {
+TEST(DocumentMembers, KeyParametersPartsSystemAndProjectZone) {
     auto p = MakeContour(Rect(0, 0, 10, 10), 58);
     p->KeyParameters = QStringLiteral("неизвестный\t12,5\rвысота\t3.25");
     const auto list = p->KeyParametersToColl();
@@ -95,6 +96,11 @@ TEST(DocumentMembers, KeyParametersSystemAndProjectZone) {
     EXPECT_EQ(list.Item(1).Code, QStringLiteral("-"));  // not in the dictionary
     EXPECT_EQ(list.Item(1).Value, 12.5);
     EXPECT_EQ(list.Item(2).Value, 3.25);
+
+    p->Subs = QStringLiteral("1") + QChar(31) + QStringLiteral("-") + QChar(31) + QStringLiteral("2");
+    const auto subs = p->SubsColl();
+    ASSERT_EQ(subs.Count(), 2);
+    EXPECT_EQ(subs.Item(2)->Save(), QStringLiteral("2"));
 
     p->CoordSystemKontur = QStringLiteral("Нет такой системы");
     const auto system = p->CoordSystemObj();
