@@ -17,7 +17,7 @@ void RequireFinitePoints(const tavPolygon& contour) {
         if (!IsFinitePoint(*p))
             Servis::Raise(Err::InvalidCall, QStringLiteral("Контур '") + contour.Name +
                                                 QStringLiteral("': координаты точки ") + p->NameFull() +
-                                                QStringLiteral(" не являются числами"));
+                                                QStringLiteral(" не являются конечными числами"));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ SideIndex::SideIndex(const TochkaList& points, qsizetype sideCount) : m_count(si
         const auto& a = points.Item(k);
         const auto& b = points.Item(k == n ? 1 : k + 1);
         if (!IsFinitePoint(*a) || !IsFinitePoint(*b))
-            Servis::Raise(Err::InvalidCall, QStringLiteral("Координаты точки не являются числами"));
+            Servis::Raise(Err::InvalidCall, QStringLiteral("Координаты точки не являются конечными числами"));
         const Box box{std::min(a->X, b->X), std::min(a->Y, b->Y), std::max(a->X, b->X), std::max(a->Y, b->Y)};
         if (k == 1) {
             xmin = box.x0, ymin = box.y0, xmax = box.x1, ymax = box.y1;
