@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -535,9 +537,43 @@ TEST(MainWindow, SecondInstanceIsRefused) {
         EXPECT_EQ(ui->shown().first().buttons, platform::vbInformation);
     }
     kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    // The lock of the killed instance is taken over.
+    // The killed instance holds nothing, even before its parent has collected it.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(holder), &info, WEXITED | WNOWAIT), 0);
     EXPECT_FALSE(Servis::IsPrevInstance());
+    waitpid(holder, nullptr, 0);
+}
+
+TEST(MainWindow, LockFilesPlantedByOthersDoNotStopTheProgram) {
+    testing_support::TempHome home;
+    Servis::ReleaseInstanceLock();
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+    // The user's runtime folder holds the lock; one that others may write into does not.
+    QDir(home.path()).mkdir("run");
+    QFile::setPermissions(home.file("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", home.file("run").toUtf8());
+    EXPECT_TRUE(Servis::InstanceLockPath().startsWith(home.file("run/vemora-" + QString::number(getuid()) + "-")));
+    QFile::setPermissions(home.file("run"), QFileDevice::Permissions(0x7777));
+    EXPECT_TRUE(Servis::InstanceLockPath().startsWith(platform::programFolder() + "/vemora-"));
+    qputenv("XDG_RUNTIME_DIR", home.file("run").toUtf8());
+    QFile::setPermissions(home.file("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A file in the shared temporary folder naming a live process, as the lock was once kept,
+    // and the lock's own file with a live pid in it but no lock on it.
+    const QByteArray folder = QDir(platform::programFolder()).absolutePath().toUtf8();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+    const QString shared = QDir::tempPath() + "/vemora-" + qEnvironmentVariable("USER") + "-" + key + ".lock";
+    testing_support::WriteBytes(shared, "1\nvemora\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    testing_support::WriteBytes(Servis::InstanceLockPath(), QByteArray::number(getppid()) + "\n");
+    EXPECT_FALSE(Servis::IsPrevInstance());
+    Servis::ReleaseInstanceLock();
+    QFile::remove(shared);
+    // A lock file of another owner where this user's should be is not taken for a running instance.
+    if (getuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(Servis::InstanceLockPath()).constData(), 4242, 4242), 0);
+        EXPECT_FALSE(Servis::IsPrevInstance());
+    }
 }
 
 TEST(MainWindow, AboutBox) {
