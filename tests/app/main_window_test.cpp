@@ -33,6 +33,8 @@
 #include "controls/frm_status.h"
 #include "controls/text_file.h"
 #include "platform/paths.h"
+#include "project/project_reader.h"
+#include "project/project_writer.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
 #include "settings/setting_file.h"
@@ -444,6 +446,83 @@ TEST_F(MainWindowFile, AutomaticSaveCopies) {
     // A normal exit takes it away.
     EXPECT_TRUE(w.Form_Unload());
     EXPECT_FALSE(QFile::exists(project + "b"));
+}
+
+// An unnamed project's automatic-save copy outlives a run that ends without its shutdown and
+// is offered at the next start, newest first; "Нет" keeps it, the offer can delete it, and an
+// opened copy is the same project, unnamed and modified, until a save ends the copy.
+TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
+    const QByteArray fixture = testing_support::ReadBytes(testing_support::SourceDir() + "/tests/project/fixtures/project_tp.tv3");
+    QStringList saved;
+    QString newer;
+    {
+        TAV2 w;
+        ASSERT_TRUE(Servis::projectFileIO().ParseProject(ProjectFile::SplitFileLines(fixture)));
+        saved = ProjectFile::ProjectLines();
+        w.SetModified();
+        Servis::settings().lngAutoSave = 1;
+        w.TimerAutoSave_Timer();
+        newer = w.AutoSaveCopyPath();
+        ASSERT_TRUE(QFile::exists(newer));
+        EXPECT_EQ(QFile::permissions(newer) & 0x0077, 0);
+        EXPECT_EQ(QFile::permissions(TAV2::RecoveryFolder()) & 0x0077, 0);
+        // While this run writes it, a start of another instance does not offer it.
+        TAV2 other;
+        // The run is killed: the window goes without its shutdown.
+    }
+    // The copy of an earlier killed run, a day older.
+    const QString older = TAV2::RecoveryFolder() + S("/Старый_2026-01-01_10-00-00_4242.tv3b");
+    ASSERT_TRUE(QFile::copy(newer, older));
+    ASSERT_TRUE(testing_support::SetFileAge(older, 1));
+    const qsizetype contours = [&] {
+        std::unique_ptr<Servis::Project> open = Servis::SwapProject(std::make_unique<Servis::Project>());
+        EXPECT_TRUE(Servis::projectFileIO().ParseProject(saved));
+        const qsizetype n = Servis::project().collPolygons.Count();
+        Servis::SwapProject(std::move(open));
+        return n;
+    }();
+    ASSERT_GT(contours, 0);
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта \"Проект1\""), platform::vbNo);
+        ui->ExpectMessage(S("Удалить копию проекта \"Проект1\"?"), platform::vbNo);
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта \"Старый\""), platform::vbNo);
+        ui->ExpectMessage(S("Удалить копию проекта \"Старый\"?"), platform::vbYes);
+        TAV2 w;
+        ASSERT_EQ(ui->shown().size(), 4);
+        EXPECT_TRUE(ui->shown()[0].text.contains(QFileInfo(newer).lastModified().toString("dd.MM.yyyy HH:mm")));
+        EXPECT_TRUE(ui->shown()[0].text.contains(S("контуров: ") + QString::number(contours)));
+        EXPECT_TRUE(ui->shown()[2].text.contains(QFileInfo(older).lastModified().toString("dd.MM.yyyy HH:mm")));
+        EXPECT_FALSE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    EXPECT_TRUE(QFile::exists(newer));
+    EXPECT_FALSE(QFile::exists(older));
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта"), platform::vbYes);
+        TAV2 w;
+        EXPECT_TRUE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.boolSaveZapros());
+        EXPECT_TRUE(w.strInitDir().isEmpty());
+        EXPECT_EQ(Servis::project().collPolygons.Count(), contours);
+        EXPECT_EQ(ProjectFile::ProjectLines(), saved);
+        // A normal exit without saving keeps it for the next start.
+        ui->ExpectMessage(S("Сохранить текущий проект?"), platform::vbNo);
+        EXPECT_TRUE(w.Form_Unload());
+        EXPECT_TRUE(QFile::exists(newer));
+    }
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта"), platform::vbYes);
+        TAV2 w;
+        ui->ExpectSaveFile(project);
+        ASSERT_TRUE(w.mnuFileSave_Click());
+        EXPECT_FALSE(QFile::exists(newer));
+        EXPECT_FALSE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    EXPECT_TRUE(QDir(TAV2::RecoveryFolder()).entryList({"*.tv3b"}, QDir::Files).isEmpty());
 }
 
 TEST_F(MainWindowFile, ExitAnswers) {

@@ -3,9 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/error.h"
 #include "platform/codec.h"
 #include "platform/xml.h"
@@ -231,13 +228,7 @@ TEST(XmlDocument, SavingInAnEightBitEncodingDropsWhatItCannotWrite) {
 
 // libxml2's own messages (parse errors, encoding errors) never reach the terminal.
 TEST(XmlDocument, NothingIsPrintedToStandardError) {
-    testing_support::TempHome home;
-    const QString capture = home.file(QStringLiteral("stderr.txt"));
-    fflush(stderr);
-    const int saved = ::dup(2);
-    const int fd = ::open(QFile::encodeName(capture).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ::dup2(fd, 2);
+    testing_support::StderrCapture capture;
     XmlDocument d;
     EXPECT_FALSE(d.loadBytes("<r><unclosed></r>"));
     EXPECT_FALSE(d.loadBytes("<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><r/>"));
@@ -245,9 +236,5 @@ TEST(XmlDocument, NothingIsPrintedToStandardError) {
     platform::XmlSaveOptions o;
     o.encoding = QStringLiteral("windows-1251");
     EXPECT_FALSE(text.toBytes(o).isEmpty());
-    fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    ::close(fd);
-    EXPECT_EQ(testing_support::ReadBytes(capture), QByteArray());
+    EXPECT_EQ(capture.text(), QByteArray());
 }

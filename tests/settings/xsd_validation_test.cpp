@@ -252,6 +252,8 @@ TEST(XsdValidation, IncludesStayInsideTheTreeAndFollowChanges) {
     xsd("T/linked.xsd", head + "<xs:include schemaLocation=\"../Common/linked.xsd\"/>"
                                "<xs:element name=\"R\" type=\"tR\"/></xs:schema>");
     ASSERT_TRUE(QFile::link(home.file(QStringLiteral("outside.xsd")), home.file(QStringLiteral("XSD/T/direct.xsd"))));
+    // (libxml2's complaints about the refused files stay out of the terminal)
+    testing_support::StderrCapture capture;
     for (const char* schema : {"T/escape.xsd", "T/net.xsd", "T/linked.xsd"}) {
         try {
             ValidateFile(home.file(QStringLiteral("doc.xml")), QLatin1String(schema));
@@ -262,6 +264,7 @@ TEST(XsdValidation, IncludesStayInsideTheTreeAndFollowChanges) {
     }
     EXPECT_THROW(ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("T/none.xsd")), AppError);
     EXPECT_THROW(ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("T/direct.xsd")), AppError);
+    EXPECT_EQ(capture.text(), QByteArray());
 }
 
 TEST(XsdValidation, PackageNames) {
