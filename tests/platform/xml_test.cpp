@@ -236,5 +236,7 @@ TEST(XmlDocument, NothingIsPrintedToStandardError) {
     platform::XmlSaveOptions o;
     o.encoding = QStringLiteral("windows-1251");
     EXPECT_FALSE(text.toBytes(o).isEmpty());
+    EXPECT_THROW(text.selectNodes(QStringLiteral("r[")), AppError);
+    EXPECT_THROW(text.selectNodes(QStringLiteral("no-such-function(r)")), AppError);
     EXPECT_EQ(capture.text(), QByteArray());
 }

@@ -254,7 +254,9 @@ TEST(XsdValidation, IncludesStayInsideTheTreeAndFollowChanges) {
     ASSERT_TRUE(QFile::link(home.file(QStringLiteral("outside.xsd")), home.file(QStringLiteral("XSD/T/direct.xsd"))));
     // (libxml2's complaints about the refused files stay out of the terminal)
     testing_support::StderrCapture capture;
-    for (const char* schema : {"T/escape.xsd", "T/net.xsd", "T/linked.xsd"}) {
+    xsd("T/broken.xsd", head + "<xs:element name=\"R\" type=\"tR\">");
+    xsd("T/bad.xsd", head + "<xs:include schemaLocation=\"broken.xsd\"/><xs:element name=\"R\" type=\"tR\"/></xs:schema>");
+    for (const char* schema : {"T/escape.xsd", "T/net.xsd", "T/linked.xsd", "T/broken.xsd", "T/bad.xsd"}) {
         try {
             ValidateFile(home.file(QStringLiteral("doc.xml")), QLatin1String(schema));
             ADD_FAILURE() << schema << " compiled";
