@@ -48,10 +48,16 @@ QString TAV2::AutoSaveCopyPath() const {
     // that instance's, so this one keeps its own in the recovery folder.
     if (!strInitDir().isEmpty() && !readOnly_) return strInitDir() + u'b';
     if (!recoveryCopy_.isEmpty()) return recoveryCopy_;
-    const QString name = (strFileTitle_.isEmpty() ? QStringLiteral("Проект1") : strFileTitle_) + u'_' +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + u'_' +
-                         QString::number(::getpid()) + QStringLiteral(".tv3b");
-    const_cast<TAV2*>(this)->recoveryCopy_ = RecoveryFolder() + u'/' + name;
+    // The name is new: a copy a killed run left under the same time and process id stays its own.
+    QDateTime stamp = QDateTime::currentDateTime();
+    QString path;
+    do {
+        path = RecoveryFolder() + u'/' + (strFileTitle_.isEmpty() ? QStringLiteral("Проект1") : strFileTitle_) + u'_' +
+               stamp.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + u'_' + QString::number(::getpid()) +
+               QStringLiteral(".tv3b");
+        stamp = stamp.addSecs(1);
+    } while (QFileInfo::exists(path));
+    const_cast<TAV2*>(this)->recoveryCopy_ = path;
     return recoveryCopy_;
 }
 
@@ -210,11 +216,17 @@ void TAV2::CloseProjectFile() {
 }
 
 void TAV2::DeleteAutoSaveCopy(const QString& path) {
-    const QString copy = path.isEmpty() ? AutoSaveCopyPath() : path + u'b';
+    if (path.isEmpty()) {
+        // The open project's copies: the one beside its file, and this run's in the recovery
+        // folder. Copies of other runs there are never touched, whatever their names.
+        if (!strInitDir().isEmpty() && !readOnly_) DeleteAutoSaveCopy(strInitDir());
+        DropRecoveryCopy();
+        return;
+    }
+    const QString copy = path + u'b';
     // A recovered copy goes only with a successful save.
     if (!recoveredCopy_.isEmpty() && samePath(copy, recoveredCopy_)) return;
     if (QFileInfo(copy).isFile()) QFile::remove(copy);
-    if (path.isEmpty()) DropRecoveryCopy();
 }
 
 void TAV2::DropRecoveryCopy() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QScopeGuard>
 #include <QDir>
@@ -643,8 +644,9 @@ TEST(MainWindow, LockFilesPlantedByOthersDoNotStopTheProgram) {
     const QByteArray folder = QDir(platform::programFolder()).absolutePath().toUtf8();
     const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
     const QString shared = QDir::tempPath() + "/vemora-" + qEnvironmentVariable("USER") + "-" + key + ".lock";
-    testing_support::WriteBytes(shared, "1\nvemora\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     testing_support::WriteBytes(Servis::InstanceLockPath(), QByteArray::number(getppid()) + "\n");
+    testing_support::WriteBytes(shared, QByteArray::number(getpid()) + "\n" + QCoreApplication::applicationName().toUtf8() +
+                                            "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     EXPECT_FALSE(Servis::IsPrevInstance());
     Servis::ReleaseInstanceLock();
     QFile::remove(shared);
