@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
@@ -524,6 +525,24 @@ TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
         EXPECT_TRUE(w.Form_Unload());
     }
     EXPECT_TRUE(QDir(TAV2::RecoveryFolder()).entryList({"*.tv3b"}, QDir::Files).isEmpty());
+
+    // The exit of a run that wrote no copy leaves the copies of other runs alone, even those
+    // named as this run would name its own (the same second and process id, as after a reboot).
+    std::vector<std::unique_ptr<TextFile>> others;  // held, as by instances that still run
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 3; ++s) {
+        const QString path = TAV2::RecoveryFolder() + S("/Проект1_") + now.addSecs(s).toString("yyyy-MM-dd_HH-mm-ss") + "_" +
+                             QString::number(getpid()) + ".tv3b";
+        writeProject(path);
+        others.push_back(std::make_unique<TextFile>());
+        others.back()->setPath(path);
+        ASSERT_TRUE(others.back()->FileOpen());
+    }
+    {
+        TAV2 w;
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    for (const auto& held : others) EXPECT_TRUE(QFile::exists(held->Path())) << held->Path().toStdString();
 }
 
 TEST_F(MainWindowFile, ExitAnswers) {
