@@ -156,6 +156,9 @@ void TAV2::Form_Load(const QString& commandLine) {
     if (!path.isEmpty()) {
         blnOpenNoDialog_ = true;
         OpenProject(QFileInfo(path).absoluteFilePath());
+    } else {
+        // Unnamed projects of runs that ended without the shutdown (a crash, a kill).
+        OfferRecoveryCopies();
     }
     // The scheduled update check runs here once it is in the build.
     if (!RecoveredCopyPending()) SetModified(false);

@@ -92,6 +92,11 @@ public:
     static QString RecoveryFolder();
     // The copy was recovered and not yet replaced by a save.
     bool RecoveredCopyPending() const { return !recoveredCopy_.isEmpty(); }
+    // At start: offers the copies of unnamed projects in the recovery folder that no running
+    // instance writes, newest first, with their date and contour count. An opened copy is a
+    // modified unnamed project and goes with its first successful save; a declined copy stays
+    // (and is offered again) unless the user deletes it. True when a copy was opened.
+    bool OfferRecoveryCopies();
 
     const RecentFileList& RecentFiles() const { return recent_; }
     void RecentFiles_Update(bool remove);
@@ -141,6 +146,9 @@ private:
     void DeleteAutoSaveCopy(const QString& path);
     void KeepCopyAside(const QString& copyPath);
     void OpenFailed(const QString& path, const QString& text);
+    // Lets this run's recovery copy go: deleted, unless it is a recovered copy (only a save ends it).
+    void DropRecoveryCopy();
+    bool OpenRecoveryCopy(const QString& copy, const QStringList& lines, const QString& title);
 
     bool ended_ = false;
     bool firstStartPending_ = false;
@@ -150,6 +158,7 @@ private:
     std::unique_ptr<TextFile> objProjectFile_;
     QString recoveredCopy_;  // the recovered automatic-save copy, deleted by the next save
     QString recoveryCopy_;   // this run's copy in the recovery folder, once written
+    std::unique_ptr<TextFile> recoveryHold_;  // tells other instances that recoveryCopy_ is this run's
     RecentFileList recent_;
     QString initDirOpen_, initDirSave_, initDirPan_;
     QHash<QString, QAction*> items_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +35,8 @@
 #include "controls/frm_status.h"
 #include "controls/text_file.h"
 #include "platform/paths.h"
+#include "project/project_reader.h"
+#include "project/project_writer.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
 #include "settings/setting_file.h"
@@ -444,6 +450,101 @@ TEST_F(MainWindowFile, AutomaticSaveCopies) {
     EXPECT_FALSE(QFile::exists(project + "b"));
 }
 
+// An unnamed project's automatic-save copy outlives a run that ends without its shutdown and
+// is offered at the next start, newest first; "Нет" keeps it, the offer can delete it, and an
+// opened copy is the same project, unnamed and modified, until a save ends the copy.
+TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
+    const QByteArray fixture = testing_support::ReadBytes(testing_support::SourceDir() + "/tests/project/fixtures/project_tp.tv3");
+    QStringList saved;
+    QString newer;
+    {
+        TAV2 w;
+        ASSERT_TRUE(Servis::projectFileIO().ParseProject(ProjectFile::SplitFileLines(fixture)));
+        saved = ProjectFile::ProjectLines();
+        w.SetModified();
+        Servis::settings().lngAutoSave = 1;
+        w.TimerAutoSave_Timer();
+        newer = w.AutoSaveCopyPath();
+        ASSERT_TRUE(QFile::exists(newer));
+        EXPECT_EQ(QFile::permissions(newer) & 0x0077, 0);
+        EXPECT_EQ(QFile::permissions(TAV2::RecoveryFolder()) & 0x0077, 0);
+        // While this run writes it, a start of another instance does not offer it.
+        TAV2 other;
+        // The run is killed: the window goes without its shutdown.
+    }
+    // The copy of an earlier killed run, a day older.
+    const QString older = TAV2::RecoveryFolder() + S("/Старый_2026-01-01_10-00-00_4242.tv3b");
+    ASSERT_TRUE(QFile::copy(newer, older));
+    ASSERT_TRUE(testing_support::SetFileAge(older, 1));
+    const qsizetype contours = [&] {
+        std::unique_ptr<Servis::Project> open = Servis::SwapProject(std::make_unique<Servis::Project>());
+        EXPECT_TRUE(Servis::projectFileIO().ParseProject(saved));
+        const qsizetype n = Servis::project().collPolygons.Count();
+        Servis::SwapProject(std::move(open));
+        return n;
+    }();
+    ASSERT_GT(contours, 0);
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта \"Проект1\""), platform::vbNo);
+        ui->ExpectMessage(S("Удалить копию проекта \"Проект1\"?"), platform::vbNo);
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта \"Старый\""), platform::vbNo);
+        ui->ExpectMessage(S("Удалить копию проекта \"Старый\"?"), platform::vbYes);
+        TAV2 w;
+        ASSERT_EQ(ui->shown().size(), 4);
+        EXPECT_TRUE(ui->shown()[0].text.contains(QFileInfo(newer).lastModified().toString("dd.MM.yyyy HH:mm")));
+        EXPECT_TRUE(ui->shown()[0].text.contains(S("контуров: ") + QString::number(contours)));
+        EXPECT_TRUE(ui->shown()[2].text.contains(QFileInfo(older).lastModified().toString("dd.MM.yyyy HH:mm")));
+        EXPECT_FALSE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    EXPECT_TRUE(QFile::exists(newer));
+    EXPECT_FALSE(QFile::exists(older));
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта"), platform::vbYes);
+        TAV2 w;
+        EXPECT_TRUE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.boolSaveZapros());
+        EXPECT_TRUE(w.strInitDir().isEmpty());
+        EXPECT_EQ(Servis::project().collPolygons.Count(), contours);
+        EXPECT_EQ(ProjectFile::ProjectLines(), saved);
+        // A normal exit without saving keeps it for the next start.
+        ui->ExpectMessage(S("Сохранить текущий проект?"), platform::vbNo);
+        EXPECT_TRUE(w.Form_Unload());
+        EXPECT_TRUE(QFile::exists(newer));
+    }
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта"), platform::vbYes);
+        TAV2 w;
+        ui->ExpectSaveFile(project);
+        ASSERT_TRUE(w.mnuFileSave_Click());
+        EXPECT_FALSE(QFile::exists(newer));
+        EXPECT_FALSE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    EXPECT_TRUE(QDir(TAV2::RecoveryFolder()).entryList({"*.tv3b"}, QDir::Files).isEmpty());
+
+    // The exit of a run that wrote no copy leaves the copies of other runs alone, even those
+    // named as this run would name its own (the same second and process id, as after a reboot).
+    std::vector<std::unique_ptr<TextFile>> others;  // held, as by instances that still run
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 3; ++s) {
+        const QString path = TAV2::RecoveryFolder() + S("/Проект1_") + now.addSecs(s).toString("yyyy-MM-dd_HH-mm-ss") + "_" +
+                             QString::number(getpid()) + ".tv3b";
+        writeProject(path);
+        others.push_back(std::make_unique<TextFile>());
+        others.back()->setPath(path);
+        ASSERT_TRUE(others.back()->FileOpen());
+    }
+    {
+        TAV2 w;
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    for (const auto& held : others) EXPECT_TRUE(QFile::exists(held->Path())) << held->Path().toStdString();
+}
+
 TEST_F(MainWindowFile, ExitAnswers) {
     TAV2 w;
     w.SetModified();
@@ -535,9 +636,44 @@ TEST(MainWindow, SecondInstanceIsRefused) {
         EXPECT_EQ(ui->shown().first().buttons, platform::vbInformation);
     }
     kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    // The lock of the killed instance is taken over.
+    // The killed instance holds nothing, even before its parent has collected it.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(holder), &info, WEXITED | WNOWAIT), 0);
     EXPECT_FALSE(Servis::IsPrevInstance());
+    waitpid(holder, nullptr, 0);
+}
+
+TEST(MainWindow, LockFilesPlantedByOthersDoNotStopTheProgram) {
+    testing_support::TempHome home;
+    Servis::ReleaseInstanceLock();
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+    // The user's runtime folder holds the lock; one that others may write into does not.
+    QDir(home.path()).mkdir("run");
+    QFile::setPermissions(home.file("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", home.file("run").toUtf8());
+    EXPECT_TRUE(Servis::InstanceLockPath().startsWith(home.file("run/vemora-" + QString::number(getuid()) + "-")));
+    QFile::setPermissions(home.file("run"), QFileDevice::Permissions(0x7777));
+    EXPECT_TRUE(Servis::InstanceLockPath().startsWith(platform::programFolder() + "/vemora-"));
+    qputenv("XDG_RUNTIME_DIR", home.file("run").toUtf8());
+    QFile::setPermissions(home.file("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A file in the shared temporary folder naming a live process, as the lock was once kept,
+    // and the lock's own file with a live pid in it but no lock on it.
+    const QByteArray folder = QDir(platform::programFolder()).absolutePath().toUtf8();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+    const QString shared = QDir::tempPath() + "/vemora-" + qEnvironmentVariable("USER") + "-" + key + ".lock";
+    testing_support::WriteBytes(Servis::InstanceLockPath(), QByteArray::number(getppid()) + "\n");
+    testing_support::WriteBytes(shared, QByteArray::number(getpid()) + "\n" + QCoreApplication::applicationName().toUtf8() +
+                                            "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    EXPECT_FALSE(Servis::IsPrevInstance());
+    Servis::ReleaseInstanceLock();
+    QFile::remove(shared);
+    // A lock file of another owner where this user's should be is not taken for a running instance.
+    if (getuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(Servis::InstanceLockPath()).constData(), 4242, 4242), 0);
+        EXPECT_FALSE(Servis::IsPrevInstance());
+    }
 }
 
 TEST(MainWindow, AboutBox) {
