@@ -38,7 +38,13 @@ public:
     // Keys of the status-bar panels, left to right.
     static QStringList StatusPanelKeys();
     QLabel* StatusPanel(const QString& key) const;
+    // A text in a panel; a text of several lines shows its first line (the message panel's
+    // tooltip holds the whole text).
     void SetStatus(const QString& text, const QString& key = QStringLiteral("status")) override;
+    // The whole text last written into the message panel "status".
+    QString StatusText() const;
+    // Every panel back to what it shows without a value ("X:", "Y:", "Масштаб" ...).
+    void ClearStatusPanels();
 
     // The program's title and version, "Вемора 4.01.08".
     static QString ProgramCaption();
@@ -145,6 +151,8 @@ private:
     void CloseProjectFile();
     void DeleteAutoSaveCopy(const QString& path);
     void KeepCopyAside(const QString& copyPath);
+    // Adds the note of a copy set aside during the open to the message panel.
+    void AppendAsideNote();
     void OpenFailed(const QString& path, const QString& text);
     // Lets this run's recovery copy go: deleted, unless it is a recovered copy (only a save ends it).
     void DropRecoveryCopy();
@@ -156,6 +164,7 @@ private:
     bool readOnly_ = false;
     bool blnOpenNoDialog_ = false;
     std::unique_ptr<TextFile> objProjectFile_;
+    QString asideNote_;  // the copy set aside by this open, shown when the open ends
     QString recoveredCopy_;  // the recovered automatic-save copy, deleted by the next save
     QString recoveryCopy_;   // this run's copy in the recovery folder, once written
     std::unique_ptr<TextFile> recoveryHold_;  // tells other instances that recoveryCopy_ is this run's

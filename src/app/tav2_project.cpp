@@ -25,6 +25,7 @@
 #include "controls/text_file.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "project/tv3_format.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void TAV2::mnuFileNew_Click() {
     DropRecoveryCopy();
     recoveredCopy_.clear();
     SetProjectDefaults();
-    for (const QString& key : {QStringLiteral("status"), QStringLiteral("statusX"), QStringLiteral("statusY")}) SetStatus(QString(), key);
+    ClearStatusPanels();
     fgKontur->setRowCount(0);
     SetModified(false);
 }
@@ -90,6 +91,7 @@ bool TAV2::OpenProject(const QString& path) {
     const auto resume = qScopeGuard([] { Servis::SetAutoSaveTimer(false); });
     const bool noDialog = blnOpenNoDialog_;
     blnOpenNoDialog_ = false;
+    asideNote_.clear();
     if (!AskSaveCurrent()) return false;
 
     QString candidate = path.isEmpty() ? strInitDir() : path;
@@ -110,6 +112,7 @@ bool TAV2::OpenProject(const QString& path) {
     QString copyRead;
     auto failed = [&](const QString& text) {
         if (!text.isEmpty()) OpenFailed(candidate, text);
+        AppendAsideNote();
         // The file of the project still open is held again when the attempt let it go.
         if (!keptPath.isEmpty() && !ProjectFileKept()) OpenProjectFile(keptPath);
         return false;
@@ -117,7 +120,8 @@ bool TAV2::OpenProject(const QString& path) {
     if (!ReadProjectLines(candidate, lines, readOnly, copyRead)) return failed(QString());
     if (lines.isEmpty()) return failed(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
     if (lines.size() == 1) return failed(QStringLiteral("Выбранный файл не содержит данных"));
-    if (!Servis::projectFileIO().ParseProject(lines)) return failed(QStringLiteral("Выбранный файл поврежден"));
+    bool cut = false;
+    if (!Servis::projectFileIO().ParseProject(lines, cut)) return failed(QStringLiteral("Выбранный файл поврежден"));
 
     // The new project is in place.
     const QString previous = keptPath.isEmpty() ? QString() : keptPath;
@@ -126,8 +130,9 @@ bool TAV2::OpenProject(const QString& path) {
     CloseProjectFile();
     Servis::project().strInitDir = candidate;
     strFileTitle_ = titleOf(candidate);
-    readOnly_ = readOnly;
-    if (!readOnly) OpenProjectFile(candidate);
+    // A cut file is not written over unseen: it opens read-only, so Save goes through Save As.
+    readOnly_ = readOnly || cut;
+    if (!readOnly_) OpenProjectFile(candidate);
     recoveredCopy_ = copyRead;
     // A recovered copy holds changes the project file has not: the project counts as modified
     // and the copy stays until the project is saved.
@@ -136,7 +141,22 @@ bool TAV2::OpenProject(const QString& path) {
     RecentFiles_Refresh();
     SetCaption(strFileTitle_);
     SetProjectType();
+    // The panels as the reader leaves them: emptied, the view's scale, the reader's last text.
+    const QString message = StatusText();
+    ClearStatusPanels();
+    SetStatus(message);
+    if (const double k = Servis::view().ViewScale; k > 0)
+        SetStatus(QStringLiteral("M 1:") + QString::number(qRound64(k * 1000)), QStringLiteral("statusMashtab"));
+    AppendAsideNote();
+    if (cut) platform::MsgBox(ProjectFile::kCutFile, platform::vbExclamation);
     return true;
+}
+
+void TAV2::AppendAsideNote() {
+    if (asideNote_.isEmpty()) return;
+    const QString current = StatusText();
+    SetStatus(current.isEmpty() ? asideNote_ : current + QStringLiteral(". ") + asideNote_);
+    asideNote_.clear();
 }
 
 bool TAV2::ReadProjectLines(const QString& path, QStringList& lines, bool& readOnly, QString& copyRead) {
@@ -189,8 +209,11 @@ void TAV2::KeepCopyAside(const QString& copyPath) {
     const QString project = info.completeBaseName();
     const QString aside = info.absolutePath() + u'/' + project + QStringLiteral(" (автосохранение ") +
                           info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + QStringLiteral(").tv3");
-    if (!QFileInfo::exists(aside) && QFile::rename(copyPath, aside))
-        SetStatus(QStringLiteral("Файл автоматического сохранения сохранен как ") + QFileInfo(aside).fileName());
+    if (!QFileInfo::exists(aside) && QFile::rename(copyPath, aside)) {
+        // Kept until the open ends, which writes its own texts into the panel.
+        asideNote_ = QStringLiteral("Файл автоматического сохранения сохранен как ") + QFileInfo(aside).fileName();
+        SetStatus(asideNote_);
+    }
 }
 
 void TAV2::OpenFailed(const QString& path, const QString& text) {

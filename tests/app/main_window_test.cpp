@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -27,6 +28,7 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "app/frm_about.h"
+#include "app/frm_screen.h"
 #include "app/tav2_file_io.h"
 #include "controls/main_window.h"
 #include "app/recent_files.h"
@@ -34,11 +36,14 @@
 #include "app/tav2.h"
 #include "controls/frm_status.h"
 #include "controls/text_file.h"
+#include "platform/codec.h"
 #include "platform/paths.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
+#include "project/project_defaults.h"
+#include "project/tv3_format.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -49,6 +54,20 @@ using testing_support::TempHome;
 namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QByteArray fixture(const QString& name) {
+    return testing_support::ReadBytes(QStringLiteral(VEMORA_SOURCE_DIR "/tests/project/fixtures/") + name);
+}
+
+// A scripted UI that also notes, for each message box, whether the splash window was up.
+class SplashWatchingUi : public testing_support::ScriptedUi {
+public:
+    QList<bool> splashUp;
+    int messageBox(const QString& text, int buttons, const QString& title) override {
+        splashUp << (frmScreen::current() != nullptr);
+        return ScriptedUi::messageBox(text, buttons, title);
+    }
+};
 
 // A project file the stand-in reader accepts.
 void writeProject(const QString& path, const QByteArray& bytes = "0\r\n40108\r\n\r\n") {
@@ -63,7 +82,7 @@ public:
     static inline bool failSaves = false;
     bool SaveProject(const QString& path, QString& errorText) override {
         if (failSaves) {
-            errorText = S("Ошибка сохранения файла проекта: Диск переполнен");
+            errorText = S("Ошибка сохранения файла проекта: Диск переполнен\r\nФайл не изменен.");
             platform::MsgBox(errorText, platform::vbCritical);
             return false;
         }
@@ -207,7 +226,9 @@ TEST(MainWindow, ShellFollowsTheProjectType) {
     EXPECT_TRUE(visible(w, "mnuTP"));
     EXPECT_TRUE(visible(w, "mnuTPenk"));
     EXPECT_TRUE(visible(w, "mnuFileTo3D"));
-    EXPECT_TRUE(w.PanelButton("cmdENK")->isEnabled());
+    // Shown, and disabled until the single real-estate complex has its window.
+    EXPECT_TRUE(w.PanelButton("cmdENK")->isVisibleTo(&w));
+    EXPECT_FALSE(w.PanelButton("cmdENK")->isEnabled());
     EXPECT_FALSE(w.PanelButton("cmdSosedi")->isVisibleTo(&w));
     EXPECT_FALSE(visible(w, "mnuTPother(0)"));
     EXPECT_FALSE(visible(w, "mnuTPother(1)"));
@@ -381,12 +402,13 @@ TEST_F(MainWindowFile, OpenAsksToSaveAModifiedProjectFirst) {
 
 TEST_F(MainWindowFile, RecoveredCopyCountsAsModifiedUntilSaved) {
     writeProject(project);
-    writeProject(project + "b", "0\r\n40108\r\n\r\nиз копии\r\n");
+    writeProject(project + "b", platform::toCp1251(S("0\r\n40108\r\n241\r\nиз копии\r\n\r\n")));
     TAV2 w;
     ScopedScriptedUi ui;
     ui->ExpectOpenFile({project});
     ui->ExpectMessage(S("Найден файл автоматического сохранения"), platform::vbYes);
     ASSERT_TRUE(w.OpenProject());
+    EXPECT_EQ(Servis::project().strNotes, S("из копии"));
     EXPECT_TRUE(w.boolSaveZapros());
     EXPECT_TRUE(w.RecoveredCopyPending());
     EXPECT_TRUE(QFile::exists(project + "b"));
@@ -422,7 +444,10 @@ TEST_F(MainWindowFile, DeclinedCopyIsKeptAside) {
     EXPECT_FALSE(w.boolSaveZapros());
     EXPECT_FALSE(QFile::exists(project + "b"));
     const QStringList aside = QDir(home.path()).entryList({S("Участок (автосохранение *).tv3")});
-    EXPECT_EQ(aside.size(), 1);
+    ASSERT_EQ(aside.size(), 1);
+    // The open's own text does not hide where the copy went.
+    EXPECT_EQ(w.StatusPanel("status")->text(),
+              S("Файл проекта загружен корректно. Файл автоматического сохранения сохранен как ") + aside.first());
 }
 
 TEST_F(MainWindowFile, AutomaticSaveCopies) {
@@ -703,4 +728,102 @@ TEST(MainWindow, LoadsTheSettingsAtStartAndSavesThemOnClose) {
     TAV2 again;
     EXPECT_EQ(Servis::settings().intOkruglCount, 3);
     EXPECT_EQ(Servis::settings().intACad, 0);
+}
+
+// A boundary plan written by an earlier Windows version opens from the command line with no
+// message (the strict scripted UI fails on any), and the window shows it.
+TEST_F(MainWindowFile, WindowsProjectOpensFromTheCommandLine) {
+    testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
+    TAV2 w(nullptr, "\"" + project + "\"");
+    EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
+    EXPECT_FALSE(w.blnProjectReadOnly());
+    EXPECT_TRUE(w.ProjectFileKept());
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 6);
+    EXPECT_EQ(w.StatusPanel("status")->text(), S("Файл проекта загружен корректно"));
+    EXPECT_EQ(w.StatusPanel("statusMashtab")->text(), S("M 1:500"));  // a view scale of 0,5
+    EXPECT_EQ(w.StatusPanel("statusX")->text(), S("X:"));
+}
+
+// A cut file opens read-only with a warning: Save goes through Save As, and the file stays as it was.
+TEST_F(MainWindowFile, CutFileOpensReadOnlyWithAWarning) {
+    const QByteArray cut = fixture(S("boundary_plan.tv3")).left(100);
+    testing_support::WriteBytes(project, cut);
+    TAV2 w;
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({project});
+    ui->ExpectMessage(ProjectFile::kCutFile);
+    ASSERT_TRUE(w.OpenProject());
+    EXPECT_EQ(ui->shown().last().buttons, platform::vbExclamation);
+    EXPECT_TRUE(w.blnProjectReadOnly());
+    EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок [Только для чтения]"));
+    EXPECT_EQ(w.StatusPanel("status")->text(), ProjectFile::kCutFile);
+    EXPECT_EQ(Servis::project().lngAcadMashtab, 500);
+    w.SetModified();
+    ui->ExpectSaveFile(QString());  // Save asks where; cancelled
+    EXPECT_FALSE(w.mnuFileSave_Click());
+    EXPECT_EQ(testing_support::ReadBytes(project), cut);
+    // A whole file opens as usual.
+    testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
+    ui->ExpectMessage(S("Сохранить текущий проект?"), platform::vbNo);
+    ui->ExpectOpenFile({project});
+    ASSERT_TRUE(w.OpenProject());
+    EXPECT_FALSE(w.blnProjectReadOnly());
+    EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
+}
+
+TEST_F(MainWindowFile, NewProjectKeepsThePanelCaptionsAndItsSections) {
+    testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
+    TAV2 w(nullptr, project);
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
+    w.mnuFileNew_Click();
+    EXPECT_EQ(w.StatusPanel("statusX")->text(), S("X:"));
+    EXPECT_EQ(w.StatusPanel("statusY")->text(), S("Y:"));
+    EXPECT_EQ(w.StatusPanel("statusMashtab")->text(), S("Масштаб"));
+    EXPECT_EQ(w.StatusPanel("status")->text(), QString());
+    EXPECT_EQ(Servis::project().strRazdelMP, S("1\r1\r1\r1\r0\r0\r0\r1\r0\r1\r1\r1\r1\r\r1\r"));
+}
+
+// A save error of two lines: the panel shows the first, its tooltip the whole text.
+TEST_F(MainWindowFile, SaveErrorOfTwoLinesInTheStatusPanel) {
+    TAV2 w;
+    SwitchableIO::failSaves = true;
+    ScopedScriptedUi ui;
+    ui->ExpectSaveFile(project);
+    ui->ExpectMessage(S("Ошибка сохранения файла проекта"));
+    EXPECT_FALSE(w.mnuFileSave_Click());
+    EXPECT_EQ(w.StatusPanel("status")->text(), S("Ошибка сохранения файла проекта: Диск переполнен"));
+    EXPECT_EQ(w.StatusPanel("status")->toolTip(), S("Ошибка сохранения файла проекта: Диск переполнен\r\nФайл не изменен."));
+}
+
+TEST(MainWindow, HelpWithoutItsFileNamesTheFile) {
+    testing_support::TempHome home;
+    TAV2 w;
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Ошибка: Файл не найден: ") + QDir::toNativeSeparators(platform::programFolder() + "/Help.chm") + "(53)");
+    w.mnuHelpTAV_Click();
+}
+
+// The splash: its size, centred on the screen, and gone before the first question of the start-up.
+TEST_F(MainWindowFile, SplashIsCentredAndClosesBeforeAnyMessage) {
+    auto* splash = new frmScreen();
+    EXPECT_EQ(splash->size(), QSize(550, 325));
+    ASSERT_NE(splash->screen(), nullptr);
+    EXPECT_LE((splash->geometry().center() - splash->screen()->availableGeometry().center()).manhattanLength(), 1);
+    splash->show();
+
+    writeProject(project);
+    TextFile other;  // another instance holds the project named on the command line
+    other.setPath(project);
+    ASSERT_TRUE(other.FileOpen());
+    auto watching = std::make_unique<SplashWatchingUi>();
+    SplashWatchingUi* ui = watching.get();
+    auto previous = platform::setUi(std::move(watching));
+    ui->ExpectMessage(S("Выбранный файл заблокирован"), platform::vbNo);
+    {
+        TAV2 w(nullptr, project);
+        EXPECT_EQ(ui->splashUp, QList<bool>{false});
+        EXPECT_EQ(frmScreen::current(), nullptr);
+    }
+    platform::setUi(std::move(previous));
 }
