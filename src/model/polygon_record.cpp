@@ -47,7 +47,7 @@ QString Write(const tavPolygon&, quint8 v, ByteVia16) { return QString::number(v
 QString Write(const tavPolygon&, double v, Num) { return Servis::NumText(v); }
 // A cache that is not a finite number is written 0: the reader recomputes every cache.
 QString Write(const tavPolygon&, double v, Cache) { return std::isfinite(v) ? Servis::NumText(v) : QStringLiteral("0"); }
-QString Write(const tavPolygon&, const QDate& v, Date) { return Servis::DateText(v); }
+QString Write(const tavPolygon&, const QDate& v, Date) { return Servis::StoredDateText(v); }
 QString Write(const tavPolygon&, const std::shared_ptr<tavAddress>& v, Address) {
     return v ? Servis::EncodeCR(v->Save()) : QString();
 }
@@ -74,15 +74,7 @@ void Read(double& m, const QString& v, Cache) {
     double d = 0;
     m = Servis::TryStrToDbl(v, d) && std::isfinite(d) ? d : 0.0;
 }
-void Read(QDate& m, const QString& v, Date) {
-    if (v.trimmed().isEmpty()) {
-        m = QDate();
-        return;
-    }
-    const QDate d = Servis::ParseDateText(v.trimmed());
-    if (!d.isValid()) Servis::Raise(Err::TypeMismatch, QStringLiteral("не дата"));
-    m = d;
-}
+void Read(QDate& m, const QString& v, Date) { m = Servis::ReadStoredDate(v); }
 void Read(std::shared_ptr<tavAddress>& m, const QString& v, Address) {
     auto a = std::make_shared<tavAddress>();
     const QString text = Servis::DecodeCR(v);
