@@ -48,7 +48,6 @@ void GridControl::FormatColumn(qint32 Index, qint32 Format, const QString& Defau
 
 void GridControl::CollCboListUpdate(const QString& strCol, const GridCboList& collData, qint32 intResize,
                                     bool IsStyleCombo, bool IsImages) {
-    Q_UNUSED(IsImages);
     trap(QStringLiteral("Ошибка: (FCCLU)"), [&] {
         if (strCol.isEmpty()) return;
         if (isGrid2()) {
@@ -56,6 +55,8 @@ void GridControl::CollCboListUpdate(const QString& strCol, const GridCboList& co
             grid::GridColumn& column = model_->column(col);
             column.comboList = collData ? Servis::CollToString(*collData, QStringLiteral("|"), IsStyleCombo) : QString();
             column.comboTexts.clear();
+            // The list's pictures are the grid's own signs; the column is centred for them.
+            if (IsImages) column.alignment = 4;
             if (collData)
                 for (const QString& item : *collData) {
                     const qsizetype semi = item.indexOf(u';');

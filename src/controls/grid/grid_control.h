@@ -122,7 +122,8 @@ public:
 
     // --- column formats, lists, typed cells ---
     void FormatColumn(qint32 Index, qint32 Format, const QString& DefaultValue = QString());
-    // Grid: IsStyleCombo and IsImages are not used. Grid2: the column's list as "|"-joined items.
+    // Grid: IsStyleCombo and IsImages are not used. Grid2: the column's list as "|"-joined items,
+    // led by "|" when the user may also type (IsStyleCombo); IsImages centres the column.
     void CollCboListUpdate(const QString& strCol, const GridCboList& collData, qint32 intResize = 0,
                            bool IsStyleCombo = false, bool IsImages = false);
     void ColSelValue(quint8 Col, const QString& strValue);

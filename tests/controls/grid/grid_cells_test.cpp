@@ -98,7 +98,8 @@ TEST(GridLists, Grid2CodedItemsShowTheirTextAndStoreTheirCode) {
     g.show();
     g.Clip(QStringLiteral("x\t2"));
     g.FormatColumn(2, 2);
-    g.CollCboListUpdate(QStringLiteral("2"), Items({S("#1;Один"), S("#2;Два")}));
+    g.CollCboListUpdate(QStringLiteral("2"), Items({S("#1;Один"), S("#2;Два")}), 0, false, true);
+    EXPECT_EQ(g.model()->column(2).alignment, 4) << "a list with pictures is centred";
     EXPECT_EQ(g.model()->data(g.model()->indexOf(1, 2), Qt::DisplayRole).toString(), S("Два"));
     g.SelectRow(1, 2);
     g.FGEdit(32);
