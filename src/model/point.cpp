@@ -7,6 +7,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "geometry/coords/coordinates_convert.h"
+#include "model/buffer_zone.h"
 #include "model/model_support.h"
 
 using namespace model_detail;
@@ -46,6 +47,11 @@ void tavTochka::SetNameImport(const QString& value) {
         strName = value;
         IsNew = Servis::settings().blnAddN;
     }
+}
+
+void tavTochka::NameSet(std::shared_ptr<OrderedCollection<QString>>& collNames, qint32& lngName, bool IsNew) {
+    this->IsNew = IsNew;
+    strName = QString::number(Servis::NextFreePointNumber(collNames, lngName));
 }
 
 QString tavTochka::NameFull(bool AddNtoTPandKP) const {

@@ -277,3 +277,29 @@ TEST(PointValues, ConversionsCopyAttributeAndEquality) {
     EXPECT_EQ(p.Name(), QStringLiteral("n"));
     EXPECT_EQ(p.GranType, 2);
 }
+
+TEST(PointNames, NameSetGivesIncreasingFreeNumbersOfTheProject) {
+    // The project's points are named 1, 2 and 4 (one of them in the active point list).
+    auto a = std::make_shared<tavPolygon>();
+    a->AddTochka(QStringLiteral("1"), 0, 0);
+    a->AddTochka(QStringLiteral("2"), 1, 0);
+    Servis::project().collPolygons.Add(a, QStringLiteral("A"));
+    Servis::project().PolAc = std::make_shared<tavPolygon>();
+    Servis::project().PolAc->AddTochka(QStringLiteral("4"), 2, 0);
+
+    std::shared_ptr<OrderedCollection<QString>> names;
+    qint32 counter = 0;
+    tavTochka p, q, r;
+    p.NameSet(names, counter, false);
+    EXPECT_EQ(p.Name(), QStringLiteral("3"));
+    EXPECT_FALSE(p.IsNew);
+    ASSERT_TRUE(names) << "the pool is filled on first use";
+    q.NameSet(names, counter, true);
+    EXPECT_EQ(q.Name(), QStringLiteral("5"));
+    EXPECT_TRUE(q.IsNew);
+    EXPECT_EQ(counter, 5);
+    // A point added to the project meanwhile is not seen: the pool reflects the first request.
+    a->AddTochka(QStringLiteral("6"), 3, 0);
+    r.NameSet(names, counter, true);
+    EXPECT_EQ(r.Name(), QStringLiteral("6"));
+}
