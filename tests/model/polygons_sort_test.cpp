@@ -96,14 +96,15 @@ TEST(PolygonsSort, ExplicitOwnerNeedsNoGeometry) {
 }
 
 TEST(PolygonsSort, ProtocolPartOutsideEveryParcelIsFree) {
-    Add(Rect(0, 0, 10, 10), 5, QStringLiteral("ЗУ1"));
+    auto source = Add(Rect(0, 0, 10, 10), 15, QStringLiteral("ЗУ1"));
     auto free = Add(Rect(100, 100, 5, 5), 68, QStringLiteral("П1"));
     auto inside = Add(Rect(2, 2, 3, 3), 68, QStringLiteral("П2"));
     Servis::PolygonsSort();
     const auto& coll = Servis::project().collChastiProtocolFree;
     ASSERT_EQ(coll.Count(), 1);
     EXPECT_EQ(coll.Item(1), free);
-    EXPECT_FALSE(inside->Parents->isEmpty());
+    EXPECT_EQ(inside->Parent(), source);
+    EXPECT_TRUE(Holds(source->ChastiProtocol.get(), inside.get()));
 }
 
 TEST(PolygonsSort, MultiContourGroupsByKindAndNameWithoutLetterCase) {

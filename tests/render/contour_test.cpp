@@ -36,10 +36,10 @@ protected:
         Servis::project().collPolygons.Add(p, name);
         return p;
     }
-    // The project drawn on a transparent 200 x 200 image at 1:500 with (100, 0) at the top-left.
+    // The project drawn on a transparent 400 x 400 image at 1:1000 with (100, 0) at the top-left.
     QImage DrawProject() {
-        QImage img = MakeImage(200, 200, Qt::transparent);
-        SetView(img, 0.5, 100, 0);
+        QImage img = MakeImage(400, 400, Qt::transparent);
+        SetView(img, 1, 100, 0);
         QPainter painter(&img);
         PolAPI::DrawPolygons(painter, false, true, 0);
         return img;
@@ -77,8 +77,8 @@ TEST_F(Contours, FillColoursAndAlphasOnTheMap) {
     EXPECT_EQ(active->TipPod, 40);
     ExpectColour(img2, PixelOf(70, 20), QColor(), 0, "no fill when switched off");
 
-    QImage img3 = MakeImage(200, 200, Qt::transparent);
-    SetView(img3, 0.5, 100, 0);
+    QImage img3 = MakeImage(400, 400, Qt::transparent);
+    SetView(img3, 1, 100, 0);
     QPainter painter(&img3);
     PolAPI::DrawOnePolygon(painter, *parcel, true, false);
     painter.end();
@@ -135,7 +135,7 @@ TEST_F(Contours, InnerContourOfAPartTakesItsGrandparentsColour) {
 
 TEST_F(Contours, GeneralizationDropsOnlyTheInnerPointsOfOutsideRuns) {
     QImage img = MakeImage(200, 200);
-    SetView(img, 0.5, 100, 0);  // the view shows X 47..100, Y 0..53 (world metres)
+    SetView(img, 1, 100, 0);  // the view shows X 47..100, Y 0..53 (world metres)
     struct Case {
         const char* what;
         QList<std::pair<double, double>> xy;
@@ -159,7 +159,9 @@ TEST_F(Contours, GeneralizationDropsOnlyTheInnerPointsOfOutsideRuns) {
         EXPECT_EQ(kept, c.kept) << c.what;
         EXPECT_EQ(sp.lngNewBound, c.kept.size()) << c.what;
         EXPECT_EQ(sp.ptsAll.size(), c.xy.size()) << c.what;
-        if (c.kept.size() == c.xy.size()) EXPECT_EQ(sp.ptsAll, sp.ptsNew) << c.what;
+        if (c.kept.size() == c.xy.size()) {
+            EXPECT_EQ(sp.ptsAll, sp.ptsNew) << c.what;
+        }
     }
 }
 
@@ -175,7 +177,7 @@ TEST_F(Contours, MarkersAndNamesOnlyUpTo2000KeptPoints) {
         }
         auto p = MakeContour(ring, 5);
         QImage img = MakeImage(400, 400);
-        SetView(img, 0.25, 100, 0);
+        SetView(img, 1, 100, 0);
         QPainter painter(&img);
         PolAPI::DrawOnePolygon(painter, *p, false, false);
         painter.end();
@@ -298,7 +300,7 @@ TEST_F(Contours, BadInputDrawsWithoutACrash) {
     }
     // An areal contour of two points is drawn as a line.
     QImage img = MakeImage(200, 200);
-    SetView(img, 0.5, 100, 0);
+    SetView(img, 1, 100, 0);
     Servis::settings().lngColorLine = 0;
     QPainter painter(&img);
     auto two = MakeContour({{90, 10}, {50, 10}}, 5);
@@ -306,4 +308,39 @@ TEST_F(Contours, BadInputDrawsWithoutACrash) {
     painter.end();
     const QPoint mid = PixelOf(70, 10);
     EXPECT_LT(qGray(img.pixel(mid)), 100);
+}
+
+// A scheme's basis point on a sheet: the marker is asked to register the name without being
+// given the point. It draws the symbol and registers and writes nothing for the name.
+TEST_F(Contours, BasisPointOfASchemeWithoutAPointRegistersNothing) {
+    QImage img = MakeImage(200, 200);
+    SetView(img, 1, 100, 0);
+    Recorder rec;
+    auto& s = PolAPI::state();
+    s.blnCherteg = true;
+    s.printView = &rec;
+    s.basisPointKind = [](const QString& name) { return name == QStringLiteral("1") ? 1 : 0; };
+    auto scheme = MakeContour({{90, 10}, {90, 40}, {60, 40}}, 70, QStringLiteral("Схема"));
+    for (auto& p : *scheme->objTochki) p->IsNew = false;
+    Servis::project().bytProjectType = 2;
+    QPainter painter(&img);
+    PolAPI::InitGdip(painter, 3);
+    PolAPI::DrawTochka(painter, nullptr, PolAPI::kSymbolTriangle, 100, 100, true);
+    PolAPI::ScreenPoints& sp = PolAPI::Screen(*scheme);
+    PolAPI::GeneralizationToScreen(*scheme, sp);
+    PolAPI::SetPts(*scheme, sp, Servis::view().ViewWorldX0, Servis::view().ViewWorldY0);
+    PolAPI::DrawTochki(painter, *scheme, true);
+    PolAPI::FreeGdip();
+    painter.end();
+    for (const auto& r : rec.items) EXPECT_NE(r.kind, QStringLiteral("ishpunkt")) << r.text.toStdString();
+    EXPECT_NE(rec.Find(QStringLiteral("tochka"), QStringLiteral("2")), nullptr) << "other scheme points register";
+    // The triangle's red outline is drawn.
+    const QPoint corner = PixelOf(90, 10);
+    int red = 0;
+    for (int dy = -12; dy <= 12; ++dy)
+        for (int dx = -12; dx <= 12; ++dx) {
+            const QColor c = img.pixelColor(corner + QPoint(dx, dy));
+            if (c.red() > 200 && c.green() < 80) ++red;
+        }
+    EXPECT_GT(red, 0);
 }

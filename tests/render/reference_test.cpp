@@ -31,17 +31,17 @@ protected:
         auto& st = Servis::settings();
         st.blnOboznOnScreen = true;
         st.poleFontSize = 8;
-        Add(Rect(1000, 2000, 60, 80), 5, QStringLiteral("ЗУ1"));                 // X 1000..1060, Y 2000..2080
-        Add(Rect(1040, 2010, 10, 15), 30, QStringLiteral("ЗУ1/Н1"));             // a hole
-        Add(Rect(1010, 2040, 25, 30), 40, QStringLiteral("Здание1"));            // a building
-        Add(Rect(1015, 2045, 8, 10), 58, QStringLiteral("Часть1"));              // its part
-        Add({{1005, 2005}, {1030, 2025}, {1055, 2030}}, 82, QStringLiteral("Линия1"));
-        auto circle = Add({{1020, 2020}}, 92, QStringLiteral("Круг1"));
-        circle->r = 3;
-        Add({{1050, 2070}}, 90, QStringLiteral("Точка1"));
-        Add(Rect(1000, 2080, 60, 30), 20, QStringLiteral("50:12:0101010"));   // the neighbouring block
+        Add(Rect(1000, 2000, 30, 40), 5, QStringLiteral("ЗУ1"));                 // X 1000..1030, Y 2000..2040
+        Add(Rect(1020, 2005, 5, 7.5), 30, QStringLiteral("ЗУ1/Н1"));             // a hole
+        Add(Rect(1005, 2020, 12.5, 15), 40, QStringLiteral("Здание1"));          // a building
+        Add(Rect(1007.5, 2022.5, 4, 5), 58, QStringLiteral("Часть1"));           // its part
+        Add({{1002.5, 2002.5}, {1015, 2012.5}, {1027.5, 2015}}, 82, QStringLiteral("Линия1"));
+        auto circle = Add({{1010, 2010}}, 92, QStringLiteral("Круг1"));
+        circle->r = 1.5;
+        Add({{1025, 2035}}, 90, QStringLiteral("Точка1"));
+        Add(Rect(1000, 2040, 30, 15), 20, QStringLiteral("50:12:0101010"));   // the neighbouring block
         Servis::PolygonsSort(true);
-        pr.PolAc = MakeContour({{1062, 2082}, {1068, 2090}, {1062, 2095}}, 40);
+        pr.PolAc = MakeContour({{1031, 2041}, {1034, 2045}, {1031, 2047.5}}, 40);
     }
     void TearDown() override { PolAPI::ResetState(); }
 
@@ -50,9 +50,9 @@ protected:
         Servis::project().collPolygons.Add(p, name);
         return p;
     }
-    // The map at the scale with the world point (X, Y) at the centre of a 320 x 240 image.
+    // The map at the scale with the world point (X, Y) at the centre of a 480 x 320 image.
     QImage DrawMap(double scale, double X, double Y) {
-        QImage img = MakeImage(320, 240);
+        QImage img = MakeImage(480, 320);
         SetView(img, scale, X, Y);
         auto& v = Servis::view();
         v.ViewScreenX0 = v.ViewWidth / 2;
@@ -68,12 +68,13 @@ protected:
 }  // namespace
 
 TEST_F(Reference, MapAtThreeScales) {
-    EXPECT_TRUE(MatchesReference(DrawMap(0.001, 1020.003, 2020.004), QStringLiteral("map_1_1")));
-    EXPECT_TRUE(MatchesReference(DrawMap(0.5, 1030, 2050), QStringLiteral("map_1_500")));
-    EXPECT_TRUE(MatchesReference(DrawMap(10, 1030, 2050), QStringLiteral("map_1_10000")));
+    // 1:1 at the parcel's north-east corner, 1:500 over the project, 1:10 000 where it is a few pixels.
+    EXPECT_TRUE(MatchesReference(DrawMap(0.001, 1030.003, 2040.004), QStringLiteral("map_1_1")));
+    EXPECT_TRUE(MatchesReference(DrawMap(0.5, 1017, 2028), QStringLiteral("map_1_500")));
+    EXPECT_TRUE(MatchesReference(DrawMap(10, 1017, 2028), QStringLiteral("map_1_10000")));
     // The centimetre grid appears at 1:1 only, and not at 1:1.0000001.
-    const QImage grid = DrawMap(0.001, 1020.003, 2020.004);
-    const QImage none = DrawMap(0.0010000001, 1020.003, 2020.004);
+    const QImage grid = DrawMap(0.001, 1030.003, 2040.004);
+    const QImage none = DrawMap(0.0010000001, 1030.003, 2040.004);
     auto gridPixels = [](const QImage& img) {
         int n = 0;
         for (int x = 0; x < img.width(); ++x)
@@ -94,13 +95,14 @@ TEST_F(Reference, SheetInThreePassesRegistersItsLabels) {
     s.printSetting.StyleMain.ColorFill = 0xE0FFE0;
     s.printSetting.StyleMain.TransparencyFill = 255;
     for (const auto& p : Servis::project().collPolygons) s.sheetContours.Add(p);
-    // The building's designation is dragged out of its contour.
-    const QString building = Servis::project().collPolygons.Item(QStringLiteral("Здание1"))->OboznToCherteg();
+    // The parcel's designation is dragged out of its contour, to the north-west.
+    const auto parcel = Servis::project().collPolygons.Item(QStringLiteral("ЗУ1"));
+    const QString building = parcel->OboznToCherteg();
     ASSERT_FALSE(building.isEmpty());
-    rec.offsets.insert(building, QPoint(170, 0));
+    rec.offsets.insert(building, QPoint(-60, -140));
 
-    QImage img = MakeImage(320, 240);
-    SetView(img, 0.5, 1030, 2050);
+    QImage img = MakeImage(480, 320);
+    SetView(img, 0.5, 1017, 2028);
     auto& v = Servis::view();
     v.ViewScreenX0 = v.ViewWidth / 2;
     v.ViewScreenY0 = v.ViewHeight / 2;
@@ -112,19 +114,22 @@ TEST_F(Reference, SheetInThreePassesRegistersItsLabels) {
 
     const Registered* obozn = rec.Find(QStringLiteral("obozn"), building);
     ASSERT_NE(obozn, nullptr);
-    EXPECT_GT(obozn->x, PixelOf(1030, 2070).x()) << "moved by its stored offset";
+    EXPECT_LT(obozn->y, PixelOf(1030, 2000).y()) << "moved by its stored offset";
     int tochki = 0;
     for (const auto& r : rec.items)
         if (r.kind == QStringLiteral("tochka")) ++tochki;
     EXPECT_GT(tochki, 0);
     // The leader line runs from the moved text towards the building's label point.
-    const QPoint label = PixelOf(1022.5, 2055);
-    const QPoint textAt(obozn->x, obozn->y);
-    const QPoint mid = (label + textAt) / 2;
-    int dark = 0;
-    for (int dy = -6; dy <= 6; ++dy)
-        if (qGray(img.pixel(mid.x(), mid.y() + dy)) < 100) ++dark;
-    EXPECT_GT(dark, 0);
-    for (const auto& r : rec.items)
-        std::printf("%s %s %d %d %.1f\n", r.kind.toUtf8().constData(), r.text.toUtf8().constData(), r.x, r.y, r.angle);
+    const auto L = parcel->Label1();
+    ASSERT_TRUE(L);
+    const QPoint label = PixelOf(L->X, L->Y);
+    const QPoint textCentre(obozn->x + 10, obozn->y + 6);
+    const QPoint mid = (label + textCentre) / 2;
+    int black = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            const QColor c = img.pixelColor(mid + QPoint(dx, dy));
+            if (c.red() < 100 && c.green() < 100 && c.blue() < 100) ++black;
+        }
+    EXPECT_GT(black, 0);
 }
