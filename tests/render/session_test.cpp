@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "common/error.h"
 #include "common/project_state.h"
 #include "render/polapi.h"
+#include "model/records.h"
+#include "render/labels.h"
 #include "render/raster.h"
 #include "render_util.h"
 
@@ -170,4 +173,52 @@ TEST_F(Session, RasterLayerBlendsCopiesKeysAndTurns) {
         EXPECT_NEAR(got.green(), c.expected.green(), 2) << c.what;
         EXPECT_NEAR(got.blue(), c.expected.blue(), 2) << c.what;
     }
+}
+
+// Texts are placed by their top-left corner, fonts sized by their cell height.
+TEST_F(Session, TextsSitBelowAndRightOfTheirPositionInCellHighFonts) {
+    UseDejaVu();
+    QImage img = MakeImage(200, 100);
+    SetView(img, 1, 0, 0);
+    QPainter painter(&img);
+    PolAPI::InitGdip(painter, 0);
+    EXPECT_EQ(PolAPI::FontCellPixels(0), 11);  // 8 points at 96 dpi
+    const QFont font = PolAPI::CreateRotatedFont(false, false, false, 20);
+    const QFontMetricsF fm(font);
+    EXPECT_NEAR(fm.ascent() + fm.descent(), 27, 1.0);  // round(20 * 4/3)
+    {
+        PolAPI::FontScope scope(font, 0);
+        PolAPI::TextOut(painter, 50, 40, QStringLiteral("ЖЖ"));
+        const QRect r = PolAPI::DrawTextAt(painter, QStringLiteral("Ж"), 120, 10, 0, 0, 0, false);
+        EXPECT_EQ(r.topLeft(), QPoint(120, 10));
+    }
+    PolAPI::FreeGdip();
+    painter.end();
+    int top = 1000, left = 1000;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 110; ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                left = std::min(left, x);
+            }
+    EXPECT_GE(top, 40);
+    EXPECT_LE(top, 40 + 27 / 2);
+    EXPECT_GE(left, 50);
+
+    // A user's text object other than type 1000 is neither drawn nor registered.
+    Recorder rec;
+    PolAPI::state().printView = &rec;
+    PolAPI::UserTextObject other;
+    other.TypeObject = 999;
+    other.Text = other.TextWithReplace = QStringLiteral("x");
+    other.PrintObject = std::make_shared<tavPrintObject>();
+    QPainter p2(&img);
+    PolAPI::InitGdip(p2, 3);
+    PolAPI::DrawPrintText(p2, other);
+    EXPECT_TRUE(rec.items.isEmpty());
+    other.TypeObject = 1000;
+    PolAPI::DrawPrintText(p2, other);
+    PolAPI::FreeGdip();
+    ASSERT_EQ(rec.items.size(), 1);
+    EXPECT_EQ(rec.items[0].kind, QStringLiteral("text"));
 }
