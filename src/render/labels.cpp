@@ -76,14 +76,29 @@ QSize TextExtent(const QString& text) {
 
 void TextOut(QPainter& painter, qint32 x, qint32 y, const QString& text) {
     const TextState& t = state().text;
-    const QFontMetricsF fm = Metrics(t.font);
+    // The metrics of the last font written with, kept: a map writes thousands of names in one font.
+    static QFont lastFont;
+    static double ascent = 0, height = 0;
+    static bool known = false;
+    if (!known || !(t.font == lastFont)) {
+        const QFontMetricsF fm = Metrics(t.font);
+        lastFont = t.font;
+        ascent = fm.ascent();
+        height = fm.ascent() + fm.descent();
+        known = true;
+    }
+    if (painter.font() != t.font) painter.setFont(t.font);
+    const QColor colour = ToQColor(t.textColor);
+    if (painter.pen().color() != colour || painter.pen().style() != Qt::SolidLine) painter.setPen(colour);
+    if (t.angle == 0 && !t.opaque) {
+        painter.drawText(QPointF(x, y + ascent), text);
+        return;
+    }
     painter.save();
     painter.translate(x, y);
     if (t.angle != 0) painter.rotate(-t.angle);
-    if (t.opaque) painter.fillRect(QRectF(0, 0, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), ToQColor(t.bkColor));
-    painter.setFont(t.font);
-    painter.setPen(ToQColor(t.textColor));
-    painter.drawText(QPointF(0, fm.ascent()), text);
+    if (t.opaque) painter.fillRect(QRectF(0, 0, QFontMetricsF(t.font).horizontalAdvance(text), height), ToQColor(t.bkColor));
+    painter.drawText(QPointF(0, ascent), text);
     painter.restore();
 }
 
