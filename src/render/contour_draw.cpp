@@ -289,14 +289,13 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
             continue;
         }
         if (circles) {
-            painter.save();
             painter.setPen(s.gdiPen);
-            painter.setBrush(s.gdiBrush);
             if (sheet && Servis::IsMP() && pt->IsPointType())
                 painter.setBrush(pt->PointType == 2 ? QColor(Qt::white) : QColor(Qt::black));
+            else
+                painter.setBrush(s.gdiBrush);
             const qint32 r = s.lngTochkaRadius;
             painter.drawEllipse(QRect(x - r, y - r, 2 * r, 2 * r));
-            painter.restore();
         }
         if (!names) continue;
         std::optional<FontScope> special;
