@@ -222,3 +222,18 @@ TEST_F(Session, TextsSitBelowAndRightOfTheirPositionInCellHighFonts) {
     ASSERT_EQ(rec.items.size(), 1);
     EXPECT_EQ(rec.items[0].kind, QStringLiteral("text"));
 }
+
+TEST_F(Session, MaskOutsideRectWhitensTheMarginsOnly) {
+    QImage img = MakeImage(20, 20, Qt::black);
+    QPainter painter(&img);
+    PolAPI::MaskOutsideRect(painter, 20, 20, QRect(QPoint(5, 6), QPoint(14, 15)));
+    painter.end();
+    EXPECT_EQ(img.pixel(4, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(5, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(14, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(15, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(10, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(10, 6), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(10, 15), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(10, 16), qRgb(255, 255, 255));
+}
