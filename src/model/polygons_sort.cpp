@@ -83,8 +83,9 @@ std::shared_ptr<tavTochka> HoleTestPoint(const tavPolygon& v) {
     return Zadachi::PolarTochka(*v.objTochki->Item(1), dirr, 0.004);
 }
 
-void FindHoleOwners(const Pol& v, const PolygonList& all, const QList<qint32>& order, bool& exclusion,
-                    Clashes& clashes) {
+// rounded6: every contour's cached area rounded to 6 decimals by the setting, in list order.
+void FindHoleOwners(const Pol& v, const PolygonList& all, const QList<qint32>& order, const QList<double>& rounded6,
+                    bool& exclusion, Clashes& clashes) {
     if (v->VnutrFalse.compare(QStringLiteral("-"), Qt::CaseInsensitive) != 0 && v->TipPod == 30) {
         const Pol o = GetItemByKey(all, v->VnutrFalse);
         if (o && o->IsUch(false)) {
@@ -99,11 +100,12 @@ void FindHoleOwners(const Pol& v, const PolygonList& all, const QList<qint32>& o
     const auto P = HoleTestPoint(*v);
     if (!P) return;
     const double vArea = v->TAVrealAbsTemp();
+    const double vRounded = RoundBySetting(vArea, 6);
     for (qint32 pos : order) {
         const Pol& c = all.Item(pos);
         if (c->IsUch(false)) {
             if (v->TipPod == 65) continue;
-            if (RoundBySetting(vArea, 6) >= RoundBySetting(c->TAVrealAbsTemp(), 6)) return;
+            if (vRounded >= rounded6[pos - 1]) return;
             if (c->IsPointInPolygon(P->X, P->Y, true, false)) AttachHole(*c, v, exclusion, clashes);
         } else if (c->IsChast(true, true, false, true, true) && c->IsPointInPolygon(P->X, P->Y, true, false)) {
             if (c->TAVrealAbsTemp() <= vArea) return;
@@ -199,8 +201,13 @@ void SortContours(bool ReKalkMaxMin, Clashes& clashes) {
     pr.arrDrawOrder = DrawOrder(area);
 
     bool exclusion = false;
+    QList<double> rounded6;
+    if (!inner.isEmpty()) {
+        rounded6.reserve(n);
+        for (const Pol& c : all) rounded6.append(c->IsUch(false) ? RoundBySetting(c->TAVrealAbsTemp(), 6) : 0);
+    }
     for (const Pol& v : inner) {
-        FindHoleOwners(v, all, pr.arrDrawOrder, exclusion, clashes);
+        FindHoleOwners(v, all, pr.arrDrawOrder, rounded6, exclusion, clashes);
         v->SetParent();
     }
     for (const Pol& c : all) c->GetCollLabels();
