@@ -137,6 +137,23 @@ void tavTochka::OkruglKoor() {
     }
 }
 
+void tavTochka::GetScreenCoord(qint32& lngX, qint32& lngY) const {
+    const auto& v = Servis::view();
+    lngX = Servis::RoundPixel(Servis::ScreenWorldX(X, false) * v.dblPixelsPerMMY);
+    lngY = Servis::RoundPixel(Servis::ScreenWorldY(Y, false) * v.dblPixelsPerMMX);
+}
+
+std::shared_ptr<tavTochka> tavTochka::GetGeoCoord(double& dblX, double& dblY) const {
+    // This point holds a device position: X across, Y down.
+    const auto& v = Servis::view();
+    dblX = Servis::ScreenWorldX(Y / v.dblPixelsPerMMY, true);
+    dblY = Servis::ScreenWorldY(X / v.dblPixelsPerMMX, true);
+    auto p = std::make_shared<tavTochka>();
+    p->X = dblX;
+    p->Y = dblY;
+    return p;
+}
+
 void tavTochka::XYtoRnd(quint8 bytRazryad) {
     const double unit = std::pow(10.0, -static_cast<double>(bytRazryad));
     auto* rng = QRandomGenerator::global();
