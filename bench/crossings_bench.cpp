@@ -1,6 +1,7 @@
 // The crossing check of contours: two contours of many points each (wavy rings that cross each
 // other all round), and a project of parcels laid out as a grid of neighbours, every pair whose
-// boxes meet checked. The side-by-side walk over all pairs is timed too, for comparison.
+// boxes meet checked. The side-by-side walk over all pairs is timed too, for comparison. Then the
+// checks of one contour: the elongation coefficient, the self-check and the loop clean-up.
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,74 @@ void BM_CrossProject(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_CrossProject)->Arg(500)->Arg(1000)->Arg(2000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// A ring whose every point lies on its convex hull: the elongation coefficient measures a
+// rectangle along each of its sides.
+void BM_Kvyt(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Servis::settings().bytSKPtav = 1;
+    auto p = std::make_shared<tavPolygon>();
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        p->AddTochka(QString::number(k + 1), 300 * std::cos(a), 100 * std::sin(a));
+    }
+    p->KalkMaxMin(true);
+    double k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(k = p->Kvyt());
+    state.counters["k"] = k;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_Kvyt)->Arg(1000)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The self-check of a wavy ring: no repeats, no crossings, every pair of points and sides looked at.
+void BM_TestCrossItself(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto p = WavyRing("A", n, 0, 0);
+    for (auto _ : state) {
+        QString remarks;
+        p->TestCrossItself(remarks);
+        benchmark::DoNotOptimize(remarks);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_TestCrossItself)->Arg(1000)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// A ring of small loops: every fourth side is crossed by the side two places on, so the clean-up
+// removes a loop at every step along the ring.
+std::shared_ptr<tavPolygon> LoopRing(int n) {
+    auto p = std::make_shared<tavPolygon>();
+    const int loops = n / 4;
+    for (int k = 0; k < loops; ++k) {
+        const double a = 2 * M_PI * k / loops, step = 2 * M_PI / loops;
+        const double r = 1000;
+        auto at = [&](double angle, double radius) {
+            p->AddTochka(QString::number(p->objTochki->Count() + 1), radius * std::cos(angle), radius * std::sin(angle));
+        };
+        at(a, r);
+        at(a + step * 0.6, r);
+        at(a + step * 0.3, r + 0.5);
+        at(a + step * 0.3, r - 0.5);
+    }
+    p->KalkMaxMin(true);
+    return p;
+}
+
+void BM_DeleteCrossItself(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto ring = LoopRing(n);
+    qsizetype left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = std::make_shared<tavPolygon>();
+        for (const auto& t : *ring->objTochki) p->AddTochka(t->Name(), t->X, t->Y);
+        state.ResumeTiming();
+        p->DeleteCrossItself();
+        left = p->objTochki->Count();
+    }
+    state.counters["points_left"] = static_cast<double>(left);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DeleteCrossItself)->Arg(1000)->Arg(3200)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

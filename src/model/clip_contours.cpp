@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/weiler/clip.h"
+#include "model/side_index.h"
 
 namespace Weiler {
 
@@ -53,12 +54,28 @@ OperandCopy PrepareOperand(const tavPolygon& contour) {
     return copy;
 }
 
+// Repeated points (equal at the document rounding) and the spike tips they leave go, until a
+// pass removes nothing; false when fewer than 3 points remain (the contour is dropped).
+bool Finish(tavPolygon& contour) {
+    for (;;) {
+        const qsizetype n = contour.objTochki->Count();
+        contour.DeleteDubleTochki();
+        contour.DeleteSharpCorners(true, 0.01, 0.001);
+        if (contour.objTochki->Count() == n) break;
+    }
+    return contour.objTochki->Count() >= 3;
+}
+
 }  // namespace
 
 quint8 OtherOperand(quint8 op) { return op == 1 ? 2 : 1; }
 
 void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& PolygonB, PolygonList& Result,
           qint32& ErrorCount, double Dopusk) {
+    // A coordinate that is not a number is a fault of the data, not of the overlay: it is
+    // reported with the point instead of being counted.
+    model_detail::RequireFinite(PolygonA, true);
+    model_detail::RequireFinite(PolygonB, true);
     if (Operation == OpIntersection && !PolygonA.IsCrossPre(PolygonB)) return;
     std::vector<std::shared_ptr<tavPolygon>> made;
     try {
@@ -92,6 +109,7 @@ void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& Polygo
                     }
                     contour->AddObjTochka(point);
                 }
+                if (!Finish(*contour)) continue;
                 contour->KalkMaxMin(true);
                 // numbered from the north-west, clockwise, as every result contour is
                 contour->TochkiToN_E();

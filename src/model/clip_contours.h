@@ -19,7 +19,8 @@ quint8 OtherOperand(quint8 op);
 // copies of the operands' points (names and attributes kept) and new points at the crossings; a
 // point standing in several results of one call is one object, never one of the operands'.
 // Contours whose extents lie apart have no intersection; their union and difference are both.
-// A failure adds one to ErrorCount and leaves Result as it was. The operands are not changed.
+// A failure adds one to ErrorCount and leaves Result as it was; a coordinate that is not a finite
+// number raises 5 naming its point instead. The operands are not changed.
 void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& PolygonB, PolygonList& Result,
           qint32& ErrorCount, double Dopusk);
 

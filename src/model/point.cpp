@@ -3,12 +3,15 @@
 #include <QRandomGenerator>
 #include <cmath>
 
+#include "common/cadastral_numbers.h"
+#include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/text.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "model/buffer_zone.h"
 #include "model/model_support.h"
+#include "model/polygon.h"
 
 using namespace model_detail;
 
@@ -267,6 +270,21 @@ bool tavTochka::IsGran() const {
             Servis::settings().blnAddProcherkToDefinition);
 }
 
+QString tavTochka::GeopointOpredToDoc(const tavPolygon* PolCache) const {
+    if (!PolCache || model_detail::IsTextFilled(GeopointOpred())) return GeopointOpred();
+    return PolCache->Geopoint_Metod(nullptr);
+}
+
+QString tavTochka::FormulaToDoc(const tavPolygon* PolCache) const {
+    if (!PolCache) return Formula();
+    return PolCache->Geopoint_Formula(nullptr, Formula(), SKPtoDoc(nullptr, false));
+}
+
+bool tavTochka::IsKNcross() {
+    if (strKNcross.isEmpty()) return false;
+    return Servis::TestKN(strKNcross, 1);  // leaves the number without its blanks
+}
+
 QString tavTochka::LandDisputeText() const { return objLandDispute ? objLandDispute->Text() : QStringLiteral("-"); }
 
 bool tavTochka::IsDeltaTochka() const {
@@ -343,3 +361,11 @@ void tavTochka::CopyAttribute(double dblX, double dblY, bool blnNew, const QStri
 
 bool tavTochka::IsEqual(const tavTochka& o) const { return X == o.X && Y == o.Y; }
 bool tavTochka::IsEqual2(const tavTochka& o) const { return X2(0) == o.X2(0) && Y2(0) == o.Y2(0); }
+
+double tavTochka::CheckedCoordinate(double value, const QString& pointName) {
+    if (std::fabs(value) <= kMaxCoordinate) return value;  // false for NaN too
+    QString text = QStringLiteral("Координата точки ");
+    if (!pointName.isEmpty()) text += pointName + QLatin1Char(' ');
+    text += QStringLiteral("вне допустимого диапазона (не более 1000000000 м по модулю)");
+    Servis::Raise(Err::Overflow, text);
+}

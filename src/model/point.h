@@ -40,6 +40,11 @@ class tavTochka {
 public:
     // A height that is not there.
     static constexpr double kNoHeight = -10000000.0;
+    // The largest magnitude of a plane coordinate that a survey can have, in metres.
+    static constexpr double kMaxCoordinate = 1e9;
+    // A coordinate as the program takes it in: raises 6 naming the point (pointName may be
+    // empty) when it is not a finite number within kMaxCoordinate of 0; answers it otherwise.
+    static double CheckedCoordinate(double value, const QString& pointName);
 
     tavTochka();
 

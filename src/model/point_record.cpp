@@ -65,8 +65,8 @@ void tavTochka::Import(const QStringList& lines, qsizetype iStart, qsizetype iEn
             if (!ok) Servis::Raise(Err::TypeMismatch, QStringLiteral("тег не является числом"));
             switch (tag) {
             case 81: SetNameImport(v); break;
-            case 82: X = Servis::StrToDbl(v); break;
-            case 83: Y = Servis::StrToDbl(v); break;
+            case 82: X = CheckedCoordinate(Servis::StrToDbl(v), Name()); break;
+            case 83: Y = CheckedCoordinate(Servis::StrToDbl(v), Name()); break;
             case 87: SKP = Servis::StrToDbl(v); break;
             case 921: H1 = Servis::StrToDbl(v); break;
             case 922: H2 = Servis::StrToDbl(v); break;

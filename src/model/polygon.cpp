@@ -3,12 +3,12 @@
 
 #include "model/polygon.h"
 
-#include <QRegularExpression>
-
+#include "common/cadastral_numbers.h"
 #include "common/dictionaries.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
+#include "common/text.h"
 #include "model/model_support.h"
 
 using namespace model_detail;
@@ -50,6 +50,8 @@ std::shared_ptr<tavTochka> tavPolygon::AddTochka(const QString& Name_, double X,
                                                  double dblH1, double dblH2, const QString& strFormula,
                                                  bool blnLandDispute, qint32 intPointType, qint32 intGranType,
                                                  std::shared_ptr<tavTochka> objTochka) {
+    tavTochka::CheckedCoordinate(X, Name_);
+    tavTochka::CheckedCoordinate(Y, Name_);
     auto p = objTochka ? std::move(objTochka) : std::make_shared<tavTochka>();
     p->X = X;
     p->Y = Y;
@@ -163,14 +165,6 @@ bool tavPolygon::IsParent(const tavPolygon& PolCache) const {
     return false;
 }
 
-// Stand-in for the full designation test of a candidate parent: its designation (the second
-// designation when used, else the name) reads as a parcel number or a parcel-contour number.
-bool tavPolygon::HasParcelNumber(const tavPolygon& p) {
-    static const QRegularExpression re(QStringLiteral("^\\d{2}:\\d{2}:\\d{6,7}:\\d+(\\(\\d+\\))?$"));
-    const QString text = (p.IsObozn2 && !p.Obozn2.isEmpty() ? p.Obozn2 : p.Name).trimmed();
-    return re.match(text).hasMatch();
-}
-
 void tavPolygon::SetParent() {
     m_Parent.reset();
     if (Parents->isEmpty()) return;
@@ -191,7 +185,7 @@ void tavPolygon::SetParent() {
             if (TipPod == 68) break;
         } else if (p->IsObr() && formed == none) {
             formed = k;
-        } else if (HasParcelNumber(*p)) {
+        } else if (QString designation = p->OboznT(true, false, false); Servis::TestKN(designation, 3)) {
             if (withNumber == none) withNumber = k;
         } else if (withoutNumber == none) {
             withoutNumber = k;
@@ -248,6 +242,7 @@ void tavPolygon::TestZones() {
 }
 
 void tavPolygon::ETCadd(const QString& value) {
+    if (value.isEmpty()) return;
     if (!ETC.isEmpty()) ETC += QStringLiteral("\r\n");
     ETC += value;
 }
@@ -256,8 +251,12 @@ bool tavPolygon::IsDiagramTP() const { return DiagramTP.size() > 6; }
 
 QString tavPolygon::UndergroundText() const {
     switch (Underground) {
+    case 0: return QStringLiteral("наземный");
     case 1: return QStringLiteral("надземный");
     case 2: return QStringLiteral("подземный");
-    default: return QStringLiteral("наземный");
+    default: return QString();
     }
 }
+
+// Kept in one line: each CR becomes the character 166, and the record stores the text so.
+void tavPolygon::SetServitut(const QString& value) { Servitut = Servis::EncodeCR(value); }

@@ -253,6 +253,7 @@ public:
     bool IsDiagramTP() const;
     QString UndergroundText() const;
     void ETCadd(const QString& value);
+    void SetServitut(const QString& value);
 
     // ---- Filled by the geometry, designation and attribute modules
     // Getters with a rule of their own are named after the stored member with "Value" appended;
@@ -308,10 +309,14 @@ public:
     bool IsLivingBuilding() const;
     void AddUtilizationTP(const QString& value);
     QString KeyParametersValue() const;
+    // One key parameter per line of KeyParametersValue, in order.
+    OrderedCollection<tavKeyParameter> KeyParametersToColl() const;
     bool IsKeyParameters() const;
     void KeyParameterAdd(const QString& code, double value);
     QString KeyParametersToDoc(bool blnToStatus = false) const;
     QString CoordSystem() const;
+    // The coordinate system of that name among the user's systems; a new empty one when none is.
+    std::shared_ptr<tavCoordSystem> CoordSystemObj() const;
     quint8 CoordZone() const;
     bool IsCoordZoneProject() const;
     // The zone whose false easting places the first point's easting in its strip, among the zones
@@ -391,6 +396,10 @@ public:
     bool IsChangeBorder(bool& blnEqual, bool& blnEqualSKP, qsizetype& StartPoint) const;
     // Old names and printed names met more than once, each repetition listed, joined by ",".
     QString TestTochkiNames() const;
+    // Rotates the points so that the boundary written for a refined related parcel starts at
+    // StartPoint, or (0) at the first point that keeps its old coordinates; false when no such
+    // point is found (the order is then left alone).
+    bool SpecifyRelatedParcelToXML(qsizetype StartPoint);
     // Links the disputed points into stretches; a stretch still open at the end runs on over point 1.
     void TestLandDispute();
     // Whether the direction iDirr from point iTochka points into the contour; a direction along
@@ -510,9 +519,6 @@ private:
     std::weak_ptr<tavPolygon> m_PolSmegOld;
     std::weak_ptr<tavPolygon> m_PolSmegNew;
 
-    // The candidate's designation is a parcel number or a parcel-contour number.
-    static bool HasParcelNumber(const tavPolygon& p);
-
     QString OboznToChertegByType(quint8 drawingKind, quint8 type) const;
     void GetFreeNameSingle(qint32& j, const QString& strNameDefault, PolygonList& polygonsFind);
     bool IsCrossInside(const tavPolygon& P, const tavPolygon& Q, bool blnZamech, QString& strZamech) const;
@@ -536,3 +542,10 @@ void IndexPolygonsByName();
 std::shared_ptr<tavTochka> ScreenTopLeft();
 std::shared_ptr<tavTochka> ScreenBottomRight();
 }  // namespace Servis
+
+namespace tavCoordinatesConvert {
+// The zone number that the project's coordinates imply: that of the project's first contour, else
+// of the point cache PolAll, or of the active contour PolAc when the chosen one has no points
+// (tavPolygon::GetPolCoordZoneByCoord); 0 when there is no contour at all.
+quint8 GetProjectCoordZone();
+}  // namespace tavCoordinatesConvert

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "common/error.h"
@@ -11,7 +10,6 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -24,29 +22,7 @@ struct HullPoint {
     Zadachi::XY doc;
 };
 
-using Hull = std::vector<HullPoint>;  // position k of the contour at index k - 1
-
-// Removes the points strictly between positions iStart and iEnd going forward along the boundary
-// and writes back the positions of the same two points afterwards.
-void deleteBetween(Hull& w, qsizetype& iStart, qsizetype& iEnd) {
-    if (iStart < iEnd) {
-        w.erase(w.begin() + iStart, w.begin() + (iEnd - 1));
-        iEnd = iStart + 1;
-    } else {
-        w.erase(w.begin() + iStart, w.end());
-        w.erase(w.begin(), w.begin() + (iEnd - 1));
-        iStart = static_cast<qsizetype>(w.size());
-        iEnd = 1;
-    }
-}
-
-// Makes position iStart the first point.
-void changeFirst(Hull& w, qsizetype iStart) {
-    if (iStart < 2) return;
-    Hull r(w.begin() + (iStart - 1), w.end());
-    r.insert(r.end(), w.begin(), w.begin() + (iStart - 1));
-    w.swap(r);
-}
+using Hull = std::vector<HullPoint>;
 
 // Drops every point at most dblRasst from its successor, pass after pass while points go.
 void deleteRetry(Hull& w, double dblRasst) {
@@ -62,79 +38,75 @@ void deleteRetry(Hull& w, double dblRasst) {
     }
 }
 
-// The convex hull in place, walked clockwise from the hull vertex after the westernmost point.
-void convexHull(Hull& w, bool reverse) {
-    if (reverse) {  // clockwise order: 1, n, n - 1, ..., 2
-        Hull r{w.front()};
-        r.insert(r.end(), w.rbegin(), w.rend() - 1);
-        w.swap(r);
-    }
-    const auto pt = [&w](qsizetype k) -> const Zadachi::XY& { return w[static_cast<std::size_t>(k - 1)].p; };
-    const auto count = [&w] { return static_cast<qsizetype>(w.size()); };
-    qsizetype j0 = 1;
-    for (qsizetype k = 2; k <= count(); ++k)
-        if (pt(k).Y < pt(j0).Y) j0 = k;
-    qsizetype e = 0;
-    double best = 0;
-    for (qsizetype k = 1; k <= count(); ++k) {
-        if (k == j0) continue;
-        const double d = Zadachi::RasstDirr(pt(j0), pt(k), false);
-        if (e == 0 || d <= best) {
-            best = d;
-            e = k;
-        }
-    }
-    deleteBetween(w, j0, e);
-    changeFirst(w, e);
-    for (qsizetype j = 1; j < count(); ++j) {
-        best = 0;
-        const qsizetype prev = j == 1 ? count() : j - 1;
-        for (qsizetype i = j + 1; i <= count(); ++i) {
-            const double a = Zadachi::UgolTochki(pt(i), pt(j), pt(prev));
-            if (a >= best && Zadachi::RasstDirr(pt(i), pt(j), true) != 0) {
-                best = a;
-                e = i;
-            }
-        }
-        if (e > j) {
-            qsizetype start = j;
-            deleteBetween(w, start, e);
-        }
-    }
+double cross(const Zadachi::XY& o, const Zadachi::XY& a, const Zadachi::XY& b) {
+    return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
 }
 
-// The largest length-to-width ratio over the hull's sides; false when a rectangle has no length
-// or no width (all points on one line).
+// The convex hull's vertices, each turn strictly to one side (points on a hull side are left out:
+// a side's rectangle is the rectangle of the whole hull side they lie on). Fewer than 3 points
+// when every point lies on one line.
+Hull convexHull(Hull w) {
+    std::sort(w.begin(), w.end(), [](const HullPoint& a, const HullPoint& b) {
+        return a.p.X < b.p.X || (a.p.X == b.p.X && a.p.Y < b.p.Y);
+    });
+    if (w.size() < 3) return w;
+    Hull h(2 * w.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2].p, h[k - 1].p, w[i].p) <= 0) --k;
+        h[k++] = w[i];
+    }
+    for (std::size_t i = w.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(h[k - 2].p, h[k - 1].p, w[i].p) <= 0) --k;
+        h[k++] = w[i];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+// The largest length-to-width ratio over the rectangles along the hull's sides; false when a
+// rectangle has no length or no width (all points on one line).
+//
+// Along side a-b the rectangle reaches from the point farthest behind a to the point farthest
+// ahead of it, and at least to the side's document length; its width is the greatest distance of
+// a point from the side's line. On a convex hull walked in one direction the farthest points
+// move on with the side (rotating calipers), so every side costs a few steps.
 bool largestRatio(const Hull& h, double& kmax) {
     const int digits = Servis::settings().intOkruglCount;
+    const double unit = std::pow(10.0, -std::clamp(digits, 0, 15));
     const std::size_t n = h.size();
     kmax = 0;
+    if (n < 3) return false;
+    std::size_t ahead = 0, behind = 0, across = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const HullPoint& a = h[i];
-        const HullPoint& b = h[(i + 1) % n];
-        const double d = Zadachi::RasstDirr(a.p, b.p, false);
-        const double L = Servis::RoundBySetting(Zadachi::RasstDirr(a.doc, b.doc, true), digits);
-        double back = 0, ahead = L, width = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            double across = Zadachi::Ugol360(d + 90);
-            const std::optional<Zadachi::XY> foot = Zadachi::PeresechenieDirr(a.p, h[j].p, d, across);
-            if (!foot) return false;
-            const double g = Zadachi::RasstDirr(a.p, *foot, true);
-            // The foot lies on the side's line: the turn from it to the side's end is near 0
-            // (ahead) or near 180 (behind), so the angle needs no text round trip here.
-            const double angle = Zadachi::UgolRazn(d, Zadachi::RasstDirr(a.p, *foot, false));
-            if (angle <= 90 || angle >= 270) ahead = std::max(ahead, g);
-            else back = std::max(back, g);
-            width = std::max(width, Zadachi::RasstDirr(*foot, h[j].p, true));
+        const Zadachi::XY& a = h[i].p;
+        const Zadachi::XY& b = h[(i + 1) % n].p;
+        const double len = std::hypot(b.X - a.X, b.Y - a.Y);
+        if (!(len > 0)) return false;
+        const double ux = (b.X - a.X) / len, uy = (b.Y - a.Y) / len;
+        const auto along = [&](std::size_t k) { return (h[k].p.X - a.X) * ux + (h[k].p.Y - a.Y) * uy; };
+        const auto off = [&](std::size_t k) { return (h[k].p.Y - a.Y) * ux - (h[k].p.X - a.X) * uy; };
+        if (i == 0) {
+            for (std::size_t k = 1; k < n; ++k) {
+                if (along(k) > along(ahead)) ahead = k;
+                if (along(k) < along(behind)) behind = k;
+                if (off(k) > off(across)) across = k;
+            }
         }
-        const double length = back + ahead;
+        for (std::size_t s = 0; s < n && along((ahead + 1) % n) > along(ahead); ++s) ahead = (ahead + 1) % n;
+        for (std::size_t s = 0; s < n && along((behind + 1) % n) < along(behind); ++s) behind = (behind + 1) % n;
+        for (std::size_t s = 0; s < n && off((across + 1) % n) > off(across); ++s) across = (across + 1) % n;
+        double front = along(ahead);
+        // The side's rounded document length counts only where it may reach past every point.
+        const double docLength = Zadachi::RasstDirr(h[i].doc, h[(i + 1) % n].doc, true);
+        if (front < docLength + unit) front = std::max(front, Servis::RoundBySetting(docLength, digits));
+        const double length = front + std::max(0.0, -along(behind));
+        const double width = off(across);
         if (width == 0 || length == 0) return false;
-        double ratio = length / width;
-        if (width / length > ratio) ratio = width / length;
+        const double ratio = std::max(length / width, width / length);
         if (ratio > kmax) kmax = ratio;
     }
-    return true;
+    return std::isfinite(kmax);
 }
 
 }  // namespace
@@ -158,13 +130,11 @@ double tavPolygon::Kvyt() {
     double kmax = 0;
     try {
         deleteRetry(w, 0.001);
-        // The copy keeps the source's cached signed area, which decides its orientation.
-        if (w.size() >= 4) convexHull(w, source.IsTav() && source.dblAreaTemp < 0);
         if (w.empty()) {
             dblKvytTemp = 1;
             return 1;
         }
-        if (!largestRatio(w, kmax)) return 1;
+        if (!largestRatio(convexHull(std::move(w)), kmax)) return 1;
     } catch (const AppError&) {
         return 1;
     }
@@ -185,7 +155,7 @@ double tavPolygon::mt() const {
     if (IsChast(true, false, true, true, false) || IsVnutr()) {
         if (const auto parent = Parent()) return parent->mt();
     }
-    qint16 row = Zemli;
+    qint16 row = ZemliValue();
     return Servis::GetMtKatZemli(row);
 }
 

@@ -121,41 +121,6 @@ void tavPolygon::AddUtilizationTP(const QString& value) {
 
 // ---- key parameters
 
-namespace {
-
-struct KeyParameter {
-    QString TypeString;
-    QString Code;
-    double Value = 0;
-    QString Mes;
-};
-
-QList<KeyParameter> KeyParametersOf(const QString& text) {
-    QList<KeyParameter> list;
-    const Array2D& dict = tavXSD::dicts().dicTypeParameter;
-    for (const QString& line : text.split(QChar(u'\r'))) {
-        const QStringList f = line.split(QChar(u'\t'));
-        KeyParameter k;
-        k.TypeString = f.value(0);
-        bool notFound = false;
-        k.Code = tavXSD::TextToCode(dict, k.TypeString, &notFound);
-        if (notFound) k.Code = QStringLiteral("-");
-        double v = 0;
-        if (Servis::TryStrToDbl(f.value(1).trimmed(), v)) k.Value = v;
-        if (IsTextFilled(k.Code)) k.Mes = Servis::KeyParameterUnit(k.Code.toInt());
-        list << k;
-    }
-    return list;
-}
-
-QString ValueText(const KeyParameter& k) {
-    if (k.Code == QStringLiteral("01") || k.Code == QStringLiteral("03"))
-        return Servis::NumText(Servis::RoundBySetting(k.Value, Servis::settings().intOkruglCount));
-    return Servis::Format(k.Value, QStringLiteral("0.0"));
-}
-
-}  // namespace
-
 QString tavPolygon::KeyParametersValue() const {
     if (KeyParameters.size() < 4) {
         const QString type = tavXSD::CodeToText(tavXSD::dicts().dicTypeParameter, DefaultKeyParameterType());
@@ -172,18 +137,36 @@ void tavPolygon::KeyParameterAdd(const QString& code, double value) {
     KeyParameters += line;
 }
 
+OrderedCollection<tavKeyParameter> tavPolygon::KeyParametersToColl() const {
+    OrderedCollection<tavKeyParameter> list;
+    const Array2D& dict = tavXSD::dicts().dicTypeParameter;
+    for (const QString& line : KeyParametersValue().split(QChar(u'\r'))) {
+        const QStringList f = line.split(QChar(u'\t'));
+        tavKeyParameter k;
+        k.TypeString = f.value(0);
+        bool notFound = false;
+        k.Code = tavXSD::TextToCode(dict, k.TypeString, &notFound);
+        if (notFound) k.Code = QStringLiteral("-");
+        double v = 0;
+        if (Servis::TryStrToDbl(f.value(1).trimmed(), v)) k.Value = v;
+        if (IsTextFilled(k.Code)) k.Mes = Servis::KeyParameterUnit(k.Code.toInt());
+        list.Add(k);
+    }
+    return list;
+}
+
 bool tavPolygon::IsKeyParameters() const {
-    for (const auto& k : KeyParametersOf(KeyParametersValue()))
+    for (const auto& k : KeyParametersToColl())
         if (IsTextFilled(k.Code) && k.Value != 0) return true;
     return false;
 }
 
 QString tavPolygon::KeyParametersToDoc(bool blnToStatus) const {
     QString out;
-    for (const auto& k : KeyParametersOf(KeyParametersValue())) {
+    for (const auto& k : KeyParametersToColl()) {
         if (!IsTextFilled(k.Code) || k.Value == 0) continue;
         if (!out.isEmpty()) out += blnToStatus ? QStringLiteral("\r\n") : QStringLiteral("\n");
-        out += k.TypeString + QStringLiteral(": ") + (blnToStatus ? QStringLiteral("\t") : QString()) + ValueText(k) +
+        out += k.TypeString + QStringLiteral(": ") + (blnToStatus ? QStringLiteral("\t") : QString()) + k.ValueStr() +
                k.Mes;
     }
     return out.trimmed().isEmpty() ? QStringLiteral("-") : out;
@@ -238,6 +221,8 @@ quint8 tavPolygon::GetPolCoordZoneByCoord(const tavCoordSystem* system) const {
     return zone > 255 ? 255 : static_cast<quint8>(zone);
 }
 
+std::shared_ptr<tavCoordSystem> tavPolygon::CoordSystemObj() const { return Servis::FindCoordSystem(CoordSystem(), true); }
+
 bool tavPolygon::IsZoneOk(const tavCoordSystem* system) const {
     const quint8 own = CoordZone();
     const quint8 byCoord = GetPolCoordZoneByCoord(system);
@@ -259,6 +244,27 @@ QString tavPolygon::Geopoint_Metod(const tavPolygon* PolCacheFirst) const {
     if (value.isEmpty() && PolCacheFirst) value = PolCacheFirst->Geopoint_Opred;
     if (value.isEmpty()) value = Servis::DefaultMetodText();
     return value;
+}
+
+QString tavPolygon::Geopoint_Formula(const tavPolygon* PolCacheFirst, const QString& strFormulaTochka,
+                                     const QString& strSKPtochka) const {
+    QString formula = strFormulaTochka;
+    if (!IsTextFilled(formula)) {
+        if (!IsVnutr()) {
+            formula = FormulaTP;
+        } else {
+            const auto parent = Parent();
+            formula = parent ? parent->FormulaTP : QString();
+        }
+    }
+    if (formula.isEmpty() && PolCacheFirst) formula = PolCacheFirst->FormulaTP;
+    if (formula.isEmpty())
+        formula = Servis::project().strSKPformulaProject.isEmpty() ? Servis::settings().strSKPformula
+                                                                   : Servis::project().strSKPformulaProject;
+    formula = Servis::FormulaToSymbols(formula);
+    if (!formula.trimmed().endsWith(u'=')) formula += u'=';
+    formula += IsTextFilled(strSKPtochka) ? strSKPtochka : Servis::NumText(SKP());
+    return Servis::CommaToPoint(formula);
 }
 
 bool tavPolygon::IsGeopoint_Opred_Tochki_Different(const QString& strMetodPol, bool blnMKmain,
@@ -312,3 +318,43 @@ bool tavPolygon::IsSpecifyParcelApproximalValue() const {
 }
 
 bool tavPolygon::IsTerritorialZoneByName() const { return Servis::IsZoneNumberKind(OboznT(true, false, false), true); }
+
+bool tavPolygon::SpecifyRelatedParcelToXML(qsizetype StartPoint) {
+    const qsizetype n = objTochki->Count();
+    const auto first = [&](const auto& test) {
+        qsizetype i = 1;
+        while (i <= n && !test(*objTochki->Item(i), i)) ++i;
+        return i;
+    };
+    const auto both = [](const tavTochka& p) { return p.IsNewKoord() && p.IsOldKoord(); };
+    qsizetype s = StartPoint;
+    if (s == 0) {
+        s = first([](const tavTochka& p, qsizetype) { return p.IsNewAsOldKoord(true); });
+        if (!IsMP()) {
+            if (s > n) s = first([](const tavTochka& p, qsizetype) { return p.IsNewAsOldKoord(false); });
+            if (s > n)
+                s = first([&](const tavTochka& p, qsizetype i) { return both(p) && both(*TochkaPrev(i)); });
+            if (s > n) s = first([&](const tavTochka& p, qsizetype) { return both(p); });
+        }
+    }
+    if (s <= 1) return true;
+    if (s > n) return false;
+    for (qsizetype k = 1; k < s; ++k) {
+        const auto p = objTochki->Item(1);
+        objTochki->Remove(1);
+        objTochki->Add(p);
+    }
+    return true;
+}
+
+// The part records of Subs, joined by the character 31; "-" and empty pieces are no record.
+OrderedCollection<std::shared_ptr<tavSub>> tavPolygon::SubsColl() const {
+    OrderedCollection<std::shared_ptr<tavSub>> list;
+    for (const QString& text : Subs.split(QChar(31))) {
+        if (text.isEmpty() || text == QStringLiteral("-")) continue;
+        auto sub = std::make_shared<tavSub>();
+        sub->Import(text);
+        list.Add(sub);
+    }
+    return list;
+}

@@ -53,3 +53,10 @@ QString tavPolygon::ConvertCoordToPKK(quint8 bytOkrugl, bool IsBbox) const {
     if (IsTav() && !c->objTochki->isEmpty()) s += QStringLiteral(",") + pair(*c->objTochki->Item(1));
     return s + QStringLiteral("]]");
 }
+
+quint8 tavCoordinatesConvert::GetProjectCoordZone() {
+    const auto& project = Servis::project();
+    std::shared_ptr<tavPolygon> contour = project.collPolygons.isEmpty() ? project.PolAll : project.collPolygons.Item(1);
+    if (!contour || contour->objTochki->isEmpty()) contour = project.PolAc;
+    return contour ? contour->GetPolCoordZoneByCoord() : 0;
+}

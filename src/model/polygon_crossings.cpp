@@ -66,6 +66,8 @@ bool EnteringPoints(const tavPolygon& P, const tavPolygon& Q, bool withInner, bo
 
 bool tavPolygon::IsCross(const tavPolygon& B, bool blnZamech, QString& strZamech) const {
     const tavPolygon& A = *this;
+    RequireFinite(A, true);
+    RequireFinite(B, true);
     if (A.IsTochki(true, true) || B.IsTochki(true, true)) return IsCrossCircle(B, strZamech);
     if (B.Name == A.Name) return false;
     bool result = false;

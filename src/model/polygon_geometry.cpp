@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "model/polygon.h"
+#include "model/side_index.h"
 
 void tavPolygon::KalkMaxMin(bool IsKalkTAV) {
     const qsizetype n = objTochki->Count();
@@ -69,6 +70,8 @@ double tavPolygon::TAVreal() {
             const double xNext = k == n ? tochkiXR[1] : tochkiXR[k + 1];
             a += tochkiYR[k] * (xPrev - xNext);
         }
+        // No area of a point without finite coordinates: 5 names it.
+        if (!std::isfinite(a)) model_detail::RequireFinite(*this, false);
         return a / 2;
     }
     if (n == 1 && IsConstruction(false, nullptr)) return 3.14159265358979 * r * r;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "geometry/angle_texts.h"
@@ -141,7 +142,10 @@ double tavPolygon::TAVdbl() const {
 
 QString tavPolygon::TAVstr(bool IsKalkMaxMin, qint16 okruglCount, const QString& Separator) {
     if (IsKalkMaxMin) KalkMaxMin(false);
-    return Servis::NumText(Servis::RoundBySetting(TAVrealAbs(), okruglCount)) + Separator + QStringLiteral("кв.м. ");
+    const double area = TAVrealAbs();
+    // An area beyond every number (points set far outside any survey) is an overflow, not a text.
+    if (!std::isfinite(area)) Servis::Raise(Err::Overflow);
+    return Servis::NumText(Servis::RoundBySetting(area, okruglCount)) + Separator + QStringLiteral("кв.м. ");
 }
 
 double tavPolygon::TAVtoDoc(qint16 okruglCount) const {

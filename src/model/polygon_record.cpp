@@ -2,6 +2,8 @@
 // then the further addresses (map-plan projects), the label point, the print labels and the
 // points, each point as tag "57" and its point record. Also Clone and the clipboard text.
 
+#include <cmath>
+
 #include "common/dates.h"
 #include "common/error.h"
 #include "common/numbers.h"
@@ -43,7 +45,8 @@ QString Write(const tavPolygon&, T v, Int) { return QString::number(v); }
 QString Write(const tavPolygon&, qint32 v, IntVia16) { return QString::number(v); }
 QString Write(const tavPolygon&, quint8 v, ByteVia16) { return QString::number(v); }
 QString Write(const tavPolygon&, double v, Num) { return Servis::NumText(v); }
-QString Write(const tavPolygon&, double v, Cache) { return Servis::NumText(v); }
+// A cache that is not a finite number is written 0: the reader recomputes every cache.
+QString Write(const tavPolygon&, double v, Cache) { return std::isfinite(v) ? Servis::NumText(v) : QStringLiteral("0"); }
 QString Write(const tavPolygon&, const QDate& v, Date) { return Servis::StoredDateText(v); }
 QString Write(const tavPolygon&, const std::shared_ptr<tavAddress>& v, Address) {
     return v ? Servis::EncodeCR(v->Save()) : QString();
@@ -66,7 +69,11 @@ void Read(qint32& m, const QString& v, Int) { m = Servis::ToInt32(v); }
 void Read(qint32& m, const QString& v, IntVia16) { m = Servis::ToInt16(v); }
 void Read(quint8& m, const QString& v, ByteVia16) { m = Servis::ToByte(static_cast<double>(Servis::ToInt16(v))); }
 void Read(double& m, const QString& v, Num) { m = Servis::StrToDbl(v); }
-void Read(double& m, const QString& v, Cache) { m = Servis::StrToDbl(v); }
+// The caches are recomputed after reading, so whatever a file holds here only means "recompute".
+void Read(double& m, const QString& v, Cache) {
+    double d = 0;
+    m = Servis::TryStrToDbl(v, d) && std::isfinite(d) ? d : 0.0;
+}
 void Read(QDate& m, const QString& v, Date) { m = Servis::ReadStoredDate(v); }
 void Read(std::shared_ptr<tavAddress>& m, const QString& v, Address) {
     auto a = std::make_shared<tavAddress>();

@@ -1,13 +1,17 @@
 // Checks of a contour that leave its geometry alone: the self-check of the contour utilities and
 // the comparison of two contours.
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/numbers.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
+#include "model/side_index.h"
 #include "model/side_measures.h"
 
 namespace {
@@ -22,28 +26,43 @@ bool HaveCommonPoint(const tavPolygon& a, const tavPolygon& b) {
 }
 }  // namespace
 
+// Points meet only the later points of equal document coordinates (a table of coordinates), and
+// sides only the later sides whose boxes meet theirs (a grid of side boxes): the findings and
+// their order are those of the walk over every pair, the cost grows with the number of points.
 void tavPolygon::TestCrossItself(QString& strZamech) const {
     const qsizetype n = objTochki->Count();
     if (n < 3) return;
+    model_detail::RequireFinite(*this, false);
     const QString head = QStringLiteral("Контур '") + Name + QStringLiteral("': ");
     auto name = [this](qsizetype i) { return objTochki->Item(i)->NameFull(); };
+    using Doc = std::pair<double, double>;
+    std::vector<Doc> doc(static_cast<std::size_t>(n) + 1);
+    QHash<Doc, std::vector<qsizetype>> equal;  // ascending positions of each document position
     for (qsizetype i = 1; i <= n; ++i) {
-        const auto& pi = *objTochki->Item(i);
-        for (qsizetype j = n; j >= i + 1; --j) {
-            if (Servis::DoEventsStop()) break;
-            const auto& pj = *objTochki->Item(j);
-            if (pj.X2() == pi.X2() && pj.Y2() == pi.Y2())
+        const auto& p = *objTochki->Item(i);
+        doc[static_cast<std::size_t>(i)] = {p.X2() + 0.0, p.Y2() + 0.0};  // 0 and -0 are one value
+        equal[doc[static_cast<std::size_t>(i)]].push_back(i);
+    }
+    for (qsizetype i = 1; i <= n; ++i) {
+        if (!Servis::DoEventsStop()) {
+            const auto& same = *equal.constFind(doc[static_cast<std::size_t>(i)]);
+            for (auto j = same.rbegin(); j != same.rend() && *j > i; ++j)
                 strZamech += head + QStringLiteral("Повтор координат точки ") + name(i) + QStringLiteral(" и точки ") +
-                             name(j) + kCrLf;
+                             name(*j) + kCrLf;
         }
         const double u = UgolVnutrI(i);
         if (u < 1 || u > 359)
             strZamech += head + QStringLiteral("Угол в точке ") + name(i) + QStringLiteral(" менее 1°") + kCrLf;
     }
+    model_detail::SideIndex sides(*objTochki, n);
     for (qsizetype i = 1; i <= n; ++i) {
+        if (Servis::DoEventsStop()) continue;
         const qsizetype ni = TochkaNextI(i);
-        for (qsizetype j = n; j >= i + 1; --j) {
-            if (Servis::DoEventsStop()) break;
+        const auto& a = *objTochki->Item(i);
+        const auto& b = *objTochki->Item(ni);
+        const auto& candidates = sides.Query(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+        for (auto it = candidates.rbegin(); it != candidates.rend() && *it > i; ++it) {
+            const qsizetype j = *it;
             if (j == ni) continue;
             const qsizetype nj = TochkaNextI(j);
             if (nj == i || nj == ni) continue;
@@ -161,6 +180,25 @@ void tavPolygon::TestLandDispute() {
     }
     S1->objTochkaStart = S->objTochkaStart;
     S->objTochkaEnd = S1->objTochkaEnd;
+}
+
+// An inner contour is asked with the mark test on and without inner contours of its own. Its
+// answer cannot change between the points of this contour, so it is asked once, at the first
+// point that carries no mark.
+bool tavPolygon::IsKNcross(bool blnKNcross, bool blnAddVnutr, qsizetype& pointIndex) const {
+    if (!blnKNcross) return false;
+    bool innerAsked = false;
+    for (qsizetype i = 1; i <= objTochki->Count(); ++i) {
+        if (objTochki->Item(i)->IsKNcross()) {
+            pointIndex = i;
+            return true;
+        }
+        if (innerAsked || !blnAddVnutr || !IsVnutrKonturs()) continue;
+        innerAsked = true;
+        for (const auto& inner : *VnutrKonturs)
+            if (inner && inner->IsKNcross(true, false, pointIndex)) return true;
+    }
+    return false;
 }
 
 bool tavPolygon::IsDirrInsidePol(qsizetype iTochka, double iDirr, bool& IsSmegn) {

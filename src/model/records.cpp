@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/state.h"
 #include "common/text.h"
 
 QString tavAddress::StringToTxt() const {
@@ -53,4 +54,10 @@ std::shared_ptr<tavPrintObject> tavPrintObject::Clone() const {
 void tavClient::ImportOld(const QString& line) {
     if (!line.contains(QChar(u'\t'))) Servis::Raise(Err::OutOfRange);
     strStored = line;
+}
+
+QString tavKeyParameter::ValueStr() const {
+    if (Code == QStringLiteral("01") || Code == QStringLiteral("03"))
+        return Servis::NumText(Servis::RoundBySetting(Value, Servis::settings().intOkruglCount));
+    return Servis::Format(Value, QStringLiteral("0.0"));
 }

@@ -54,6 +54,17 @@ public:
     static QString Line(quint8 primary, const QString& use, const QString& landUse, const QString& ancillary,
                         double limitMin, double limitMax);
 };
+// One key parameter of a building: the type's text and registry code, the value and its unit.
+class tavKeyParameter {
+public:
+    QString TypeString;
+    QString Code;
+    double Value = 0;
+    QString Mes;
+    // The value as text: for the codes "01" and "03" rounded by the rounding setting to the
+    // coordinate decimals, for the others formatted "0.0".
+    QString ValueStr() const;
+};
 class tavSub : public tavStoredRecord {};
 class tavSchemaParcels : public tavStoredRecord {};
 // A neighbour of a boundary stretch. In a point it is a one-line text; in the project file it is a

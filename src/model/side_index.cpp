@@ -3,7 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/error.h"
+#include "model/polygon.h"
+
 namespace model_detail {
+
+namespace {
+
+bool IsFinitePoint(const tavTochka& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+void RequireFinitePoints(const tavPolygon& contour) {
+    for (const auto& p : *contour.objTochki)
+        if (!IsFinitePoint(*p))
+            Servis::Raise(Err::InvalidCall, QStringLiteral("Контур '") + contour.Name +
+                                                QStringLiteral("': координаты точки ") + p->NameFull() +
+                                                QStringLiteral(" не являются конечными числами"));
+}
+
+}  // namespace
+
+void RequireFinite(const tavPolygon& contour, bool withInner) {
+    RequireFinitePoints(contour);
+    if (withInner && contour.VnutrKonturs)
+        for (const auto& v : *contour.VnutrKonturs)
+            if (v) RequireFinitePoints(*v);
+}
 
 SideIndex::SideIndex(const TochkaList& points, qsizetype sideCount) : m_count(sideCount) {
     const qsizetype n = points.Count();
@@ -12,6 +36,8 @@ SideIndex::SideIndex(const TochkaList& points, qsizetype sideCount) : m_count(si
     for (qsizetype k = 1; k <= sideCount; ++k) {
         const auto& a = points.Item(k);
         const auto& b = points.Item(k == n ? 1 : k + 1);
+        if (!IsFinitePoint(*a) || !IsFinitePoint(*b))
+            Servis::Raise(Err::InvalidCall, QStringLiteral("Координаты точки не являются конечными числами"));
         const Box box{std::min(a->X, b->X), std::min(a->Y, b->Y), std::max(a->X, b->X), std::max(a->Y, b->Y)};
         if (k == 1) {
             xmin = box.x0, ymin = box.y0, xmax = box.x1, ymax = box.y1;
@@ -41,14 +67,15 @@ SideIndex::SideIndex(const TochkaList& points, qsizetype sideCount) : m_count(si
     }
 }
 
+// A value that is not a number falls into the first cell, never outside the grid.
 int SideIndex::CellX(double x) const {
     const double c = std::floor((x - m_x0) / m_cell);
-    return c < 0 ? 0 : (c >= m_nx ? m_nx - 1 : static_cast<int>(c));
+    return !(c >= 0) ? 0 : (c >= m_nx ? m_nx - 1 : static_cast<int>(c));
 }
 
 int SideIndex::CellY(double y) const {
     const double c = std::floor((y - m_y0) / m_cell);
-    return c < 0 ? 0 : (c >= m_ny ? m_ny - 1 : static_cast<int>(c));
+    return !(c >= 0) ? 0 : (c >= m_ny ? m_ny - 1 : static_cast<int>(c));
 }
 
 const std::vector<qsizetype>& SideIndex::Query(double xmin, double ymin, double xmax, double ymax) {

@@ -11,11 +11,19 @@
 
 #include "model/point.h"
 
+class tavPolygon;
+
 namespace model_detail {
+
+// Raises 5 naming the contour and its first point (its inner contours' too, withInner) whose
+// X or Y is not a finite number: no check works on such a point, and an index of side boxes
+// cannot place it.
+void RequireFinite(const tavPolygon& contour, bool withInner);
 
 class SideIndex {
 public:
-    // Indexes sides 1..sideCount of the points (sideCount at most the point count).
+    // Indexes sides 1..sideCount of the points (sideCount at most the point count); raises 5
+    // on a coordinate that is not a finite number.
     SideIndex(const TochkaList& points, qsizetype sideCount);
     // The sides whose boxes meet the box [xmin, xmax] x [ymin, ymax], ascending.
     const std::vector<qsizetype>& Query(double xmin, double ymin, double xmax, double ymax);

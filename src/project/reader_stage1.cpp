@@ -183,8 +183,8 @@ void ReadPositional(const QStringList& lines, Stage1& s) {
             SplitPointLine(lines[li], x, y, name);
             auto t = std::make_shared<tavTochka>();
             try {
-                t->X = Servis::StrToDbl(x);
-                t->Y = Servis::StrToDbl(y);
+                t->X = tavTochka::CheckedCoordinate(Servis::StrToDbl(x), name);
+                t->Y = tavTochka::CheckedCoordinate(Servis::StrToDbl(y), name);
             } catch (const AppError& e) {
                 Damaged(li, e.description());
             }

@@ -35,6 +35,25 @@ std::set<const tavTochka*> PointsOf(const tavPolygon& p) {
     return s;
 }
 
+// A's east side carries a needle into B: out from (10, 7) to (13, 7.0015) and back to (10, 7.003),
+// 3 mm beside its base. The overlay keeps the two base points (they are farther apart than its
+// 1e-6 m); at the document rounding they are one point, so the result is the square from (5, 5)
+// to (10, 10) with (10, 7) on its side, and no step of 3 mm.
+TEST(WeilerClipContours, NeedlesAreCleanedFromTheResults) {
+    auto a = Contour("A", 5, {{0, 0}, {10, 0}, {10, 7}, {13, 7.0015}, {10, 7.003}, {10, 10}, {0, 10}}, 1);
+    auto b = Square("B", 5, 5, 15, 15, 11);
+    PolygonList result;
+    qint32 errors = 0;
+    Weiler::Clip(0, *a, *b, result, errors, 0.01);
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(result.Count(), 1);
+    const auto& r = result.Item(1);
+    std::set<std::pair<double, double>> points;
+    for (const auto& t : *r->objTochki) points.insert({t->X - X0, t->Y - Y0});
+    EXPECT_EQ(points, (std::set<std::pair<double, double>>{{5, 5}, {5, 10}, {10, 5}, {10, 7}, {10, 10}}));
+    EXPECT_NEAR(r->TAVreal(), 25, 1e-6);
+}
+
 TEST(WeilerClipContours, ResultsAreNewClockwiseContoursOfCopiedPoints) {
     auto a = Square("A", 0, 0, 10, 10, 1), b = Square("B", 5, 5, 15, 15, 11);
     const auto aPoints = PointsOf(*a), bPoints = PointsOf(*b);

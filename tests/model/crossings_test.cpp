@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/buffer_zone.h"
+#include "model/clip_contours.h"
 #include "model/polygon.h"
 #include "spatial_util.h"
+#include "support/errors.h"
 
 using namespace spatial_test;
 
@@ -148,4 +154,37 @@ TEST(ClosingPoint, TestZamykAndRepeatedPoints) {
     EXPECT_TRUE(g->IsLastAsAnyCoord(true));
     EXPECT_EQ(g->objTochki->Count(), 4);
     EXPECT_FALSE(Make("H", {{0, 0}, {1, 1}})->IsLastAsAnyCoord());
+}
+
+// A point without finite coordinates, in either operand, is refused with 5 by every check that
+// walks sides or areas; none of them reads outside its tables (the sanitizer build watches).
+TEST(CrossingCheck, NonFiniteCoordinateIsError5) {
+    using testing_support::ErrorOf;
+    struct Check {
+        const char* name;
+        std::function<void(tavPolygon&, tavPolygon&)> run;
+    };
+    const Check checks[] = {
+        {"IsCross", [](tavPolygon& a, tavPolygon& b) { QString r; a.IsCross(b, true, r); }},
+        {"IsPolygonOverlap", [](tavPolygon& a, tavPolygon& b) { Zadachi::IsPolygonOverlap(a, b); }},
+        {"TestCrossItself", [](tavPolygon& a, tavPolygon& b) { QString r; a.TestCrossItself(r); b.TestCrossItself(r); }},
+        {"overlay", [](tavPolygon& a, tavPolygon& b) {
+             PolygonList result;
+             qint32 errors = 0;
+             Weiler::Clip(0, a, b, result, errors, 0.01);
+         }},
+        {"area", [](tavPolygon& a, tavPolygon& b) { a.KalkMaxMin(true); b.KalkMaxMin(true); }},
+    };
+    const double bad[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (const auto& check : checks) {
+        for (const double v : bad) {
+            for (const bool inB : {false, true}) {
+                const auto a = Square("A", 0, 0);
+                const auto b = Square("B", 4.25, 3.5);
+                (inB ? b : a)->objTochki->Item(3)->Y = v;
+                EXPECT_EQ(ErrorOf([&] { check.run(*a, *b); }), Err::InvalidCall)
+                    << check.name << " " << v << (inB ? " in B" : " in A");
+            }
+        }
+    }
 }

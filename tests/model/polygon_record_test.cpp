@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygon.h"
 #include "model_test_util.h"
+#include "support/errors.h"
 
 using model_test::FileBytes;
 using model_test::FixtureBytes;
@@ -139,15 +142,50 @@ TEST(ContourRecord, FurtherAddressesOnlyInMapPlans) {
 }
 
 TEST(ContourRecord, CachesAreRecomputedNotTrusted) {
-    QStringList lines = FixtureLines(QStringLiteral("contour_3points.txt"));
-    const qsizetype area = lines.indexOf(QStringLiteral("753")) + 1;
-    lines[area] = QStringLiteral("999");
-    lines[area + 2] = QStringLiteral("-500");
-    auto p = Read(lines);
-    EXPECT_EQ(p->dblAreaTemp, 50);
-    EXPECT_EQ(p->minX, 0);
-    EXPECT_EQ(p->tochkiXR.size(), 4);
-    EXPECT_EQ(p->KoefVisible, 10 / 1.6);
+    // Whatever the cache lines hold, numbers or not, the record opens with the caches rebuilt.
+    for (const char* value : {"999", "-500", "Inf", "-Inf", "nan", "NaN", "1E+400", "", "площадь"}) {
+        QStringList lines = FixtureLines(QStringLiteral("contour_3points.txt"));
+        for (int tag = 753; tag <= 757; ++tag) lines[lines.indexOf(QString::number(tag)) + 1] = QString::fromUtf8(value);
+        auto p = Read(lines);
+        EXPECT_EQ(p->dblAreaTemp, 50) << value;
+        EXPECT_EQ(p->minX, 0) << value;
+        EXPECT_EQ(p->maxY, 10) << value;
+        EXPECT_EQ(p->tochkiXR.size(), 4) << value;
+        EXPECT_EQ(p->KoefVisible, 10 / 1.6) << value;
+    }
+}
+
+// A cache that is not a finite number is written as 0, never as a text the reader cannot take.
+TEST(ContourRecord, NonFiniteCacheIsWrittenAsZero) {
+    auto p = Read(FixtureLines(QStringLiteral("contour_3points.txt")));
+    p->dblAreaTemp = HUGE_VAL;
+    p->minX = std::nan("");
+    const QStringList lines = p->SaveLines();
+    EXPECT_EQ(lines[lines.indexOf(QStringLiteral("753")) + 1], QStringLiteral("0"));
+    EXPECT_EQ(lines[lines.indexOf(QStringLiteral("754")) + 1], QStringLiteral("0"));
+    EXPECT_EQ(Read(lines)->dblAreaTemp, 50);
+}
+
+// No survey has coordinates of a thousand kilometres and more: such a point is refused where it
+// enters, by name; a contour whose points were set that far by other means gives no area text.
+TEST(ContourRecord, CoordinatesBeyondAnySurveyAreRefused) {
+    tavPolygon p;
+    for (const double v : {1e200, -1e200, 1.000001e9, std::nan(""), HUGE_VAL}) {
+        try {
+            p.AddTochka(QStringLiteral("17"), 100, v);
+            ADD_FAILURE() << v;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), Err::Overflow);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("точки 17"))) << e.what();
+        }
+    }
+    EXPECT_EQ(p.objTochki->Count(), 0);
+    p.AddTochka(QStringLiteral("1"), -1e9, 1e9);  // the bounds themselves are taken
+    EXPECT_EQ(p.objTochki->Count(), 1);
+
+    auto far = Read(FixtureLines(QStringLiteral("contour_3points.txt")));
+    for (const auto& t : *far->objTochki) t->X *= 1e200, t->Y *= 1e200;
+    EXPECT_EQ(testing_support::ErrorOf([&] { far->TAVstr(true, 3, QStringLiteral(" ")); }), Err::Overflow);
 }
 
 TEST(ContourRecord, VirtualContourAndOldKindsAreRead) {
@@ -190,6 +228,9 @@ TEST(ContourRecord, ReaderRefusesBadRecordsNamingTagAndLine) {
     pastFile[0] = QStringLiteral("400");
     QStringList badTag = good;
     badTag[1] = QStringLiteral("abc");
+    QStringList farPoint = good;
+    const qsizetype farX = good.indexOf(QStringLiteral("82"), firstPoint) + 1;
+    farPoint[farX] = QStringLiteral("1E+200");
     const QList<Case> cases = {
         {with(QStringLiteral("622"), QStringLiteral("двенадцать")), Err::TypeMismatch, QStringLiteral("тег 622, строка 81")},
         {with(QStringLiteral("638"), QStringLiteral("300")), Err::Overflow, QStringLiteral("тег 638")},
@@ -202,6 +243,7 @@ TEST(ContourRecord, ReaderRefusesBadRecordsNamingTagAndLine) {
         {pastRecord, Err::OutOfRange, QStringLiteral("тег 57")},
         {pastFile, Err::OutOfRange, QStringLiteral("строка 1")},
         {badTag, Err::TypeMismatch, QStringLiteral("тег abc")},
+        {farPoint, Err::Overflow, QStringLiteral("тег 82, строка ") + QString::number(farX + 1)},
     };
     for (const Case& c : cases) {
         try {

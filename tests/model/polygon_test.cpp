@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/dictionaries.h"
 #include "common/error.h"
 #include "common/project_state.h"
@@ -137,6 +139,7 @@ TEST(ContourObject, ParentChoiceRules) {
         {"numbered later candidate", 30, {{20, "сосед"}, {20, "50:21:0010101:15"}}, 2},
         {"class rules decide", 30, {{5, "сосед"}, {20, "50:21:0010101:15"}}, 1},
         {"first of two unified", 30, {{3, "a"}, {3, "b"}}, 1},
+        {"numbered with a blank after a colon", 30, {{20, "сосед"}, {20, "50:21: 0010101:15"}}, 2},
     };
     for (const Case& c : cases) {
         auto child = Contour(QStringLiteral("child"), c.kind);
@@ -191,4 +194,28 @@ TEST(ContourObject, ZonesIndexAndScreenCorners) {
     EXPECT_EQ(Servis::ScreenTopLeft()->Y, 500);
     EXPECT_EQ(Servis::ScreenBottomRight()->X, 800);
     EXPECT_EQ(Servis::ScreenBottomRight()->Y, 600);
+}
+
+// Small members checked against their rules: the under-ground text of every value, ETCadd of an
+// empty text, the servitude kept in one line through the record.
+TEST(ContourObject, SmallMembersFollowTheirRules) {
+    tavPolygon p;
+    const std::pair<quint8, const char*> underground[] = {
+        {0, "наземный"}, {1, "надземный"}, {2, "подземный"}, {3, ""}, {255, ""}};
+    for (const auto& [value, text] : underground) {
+        p.Underground = value;
+        EXPECT_EQ(p.UndergroundText(), QString::fromUtf8(text)) << int(value);
+    }
+
+    p.ETCadd(QString());
+    EXPECT_EQ(p.ETC, QString());
+    p.ETCadd(QStringLiteral("A"));
+    p.ETCadd(QString());
+    p.ETCadd(QStringLiteral("B"));
+    EXPECT_EQ(p.ETC, QStringLiteral("A\r\nB"));
+
+    p.SetServitut(QStringLiteral("проход\rпроезд"));
+    const QString oneLine = QStringLiteral("проход") + QChar(166) + QStringLiteral("проезд");
+    EXPECT_EQ(p.Servitut, oneLine);
+    EXPECT_EQ(p.Clone(false, false)->Servitut, oneLine);  // the record keeps the stored form
 }

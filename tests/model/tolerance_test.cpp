@@ -173,6 +173,8 @@ TEST(PointAccuracy, ContourErrorFallsThroughItsSources) {
     auto parcel = MakeContour(Rect(0, 0, 10, 10));
     EXPECT_EQ(parcel->SKP(), 0.2);  // the standard value of the project's category
     parcel->Zemli = 1;
+    EXPECT_EQ(parcel->mt(), 0.2);  // a category of its own counts only with IsUtilization
+    parcel->IsUtilization = true;
     EXPECT_EQ(parcel->mt(), 2.5);
     parcel->Zemli = 25;  // past the table: row 0
     EXPECT_EQ(parcel->mt(), 0.2);

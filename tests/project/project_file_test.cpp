@@ -156,6 +156,31 @@ TEST(ProjectFile, DamagedFilesLeaveTheOpenProjectUntouched) {
     }
 }
 
+// The caches of a contour record mean only "recompute": a file whose cache lines hold texts that
+// are no numbers opens as the intact one does. A coordinate beyond any survey is refused, naming
+// its tag and line.
+TEST(ProjectFile, CacheLinesAreRecomputedAndFarCoordinatesRefused) {
+    const QStringList good = FixtureLines(QStringLiteral("project_tp.tv3"));
+    const qsizetype firstContour = good.indexOf(QStringLiteral("13"), 2);
+    ASSERT_TRUE(ParseProject(good));
+    const double area = Servis::project().collPolygons.Item(1)->dblAreaTemp;
+    const double maxY = Servis::project().collPolygons.Item(1)->maxY;
+    QStringList caches = good;
+    for (int tag = 753; tag <= 757; ++tag)
+        caches[caches.indexOf(QString::number(tag), firstContour) + 1] = tag % 2 ? QStringLiteral("Inf") : QStringLiteral("nan");
+    Servis::ResetState();
+    ASSERT_TRUE(ParseProject(caches));
+    EXPECT_EQ(Servis::project().collPolygons.Item(1)->dblAreaTemp, area);
+    EXPECT_EQ(Servis::project().collPolygons.Item(1)->maxY, maxY);
+
+    QStringList far = good;
+    const qsizetype x = far.indexOf(QStringLiteral("82"), firstContour) + 1;
+    far[x] = QStringLiteral("1E+200");
+    QString error;
+    EXPECT_FALSE(ParseProject(far, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("тег 82, строка ") + QString::number(x + 1))) << error.toStdString();
+}
+
 // Inputs the fuzzer found worth keeping: each is refused or read, never a crash or a hang.
 TEST(ProjectFile, KeptFuzzInputsAreRefused) {
     const QStringList names = QDir(FixturePath(QString())).entryList({QStringLiteral("damaged_*.tv3")}, QDir::Files);

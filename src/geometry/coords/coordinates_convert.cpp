@@ -116,6 +116,8 @@ void TMinverse(double& X, double& Y) {
     const double e2 = t.e2P, ep2 = t.ep2P;
     const double M = t.M0 + (x - t.FN) / t.k0;
     const double mu = M / (t.aP * t.mc0);
+    // A northing beyond the pole lies off the ellipsoid: the series would give any latitude.
+    if (!(std::fabs(mu) < coords::kPi / 2)) Servis::Raise(Err::Overflow);
     const double phi1 = mu + t.fp2 * std::sin(2 * mu) + t.fp4 * std::sin(4 * mu) + t.fp6 * std::sin(6 * mu) +
                         t.fp8 * std::sin(8 * mu);
     const double sin1 = std::sin(phi1), cos1 = std::cos(phi1), tan1 = std::tan(phi1);
@@ -137,6 +139,7 @@ void TMinverse(double& X, double& Y) {
     const double lat = phi / coords::kDegToRad;
     const double lon = coords::NormalizeLon(lam / coords::kDegToRad);
     requireFinite(lat, lon);
+    if (std::fabs(lat) > 90) Servis::Raise(Err::Overflow);
     X = lat;
     Y = lon;
 }
@@ -208,6 +211,7 @@ void MercatorToWGS(double& X, double& Y) {
     const double lat = phi / coords::kDegToRad;
     const double lon = coords::NormalizeLon(lam / coords::kDegToRad);
     requireFinite(lat, lon);
+    if (std::fabs(lat) > 90) Servis::Raise(Err::Overflow);
     X = lat;
     Y = lon;
 }

@@ -76,7 +76,8 @@ void SetWGSconvert(const tavWGSconvert& set);
 void LocalToWGS(double& X, double& Y);
 // Code 21: latitude, longitude -> plane X, Y.
 void WGSToLocal(double& X, double& Y);
-// Plane X, Y -> latitude, longitude on the local ellipsoid (affine correction removed first).
+// Plane X, Y -> latitude, longitude on the local ellipsoid (affine correction removed first);
+// raises 6 for a point off the ellipsoid (a northing beyond the pole).
 void TMinverse(double& X, double& Y);
 // Latitude, longitude on the local ellipsoid -> plane X, Y (affine correction applied last).
 void TMforward(double& X, double& Y);

@@ -310,3 +310,23 @@ TEST_F(EngineTest, DatumShiftKeepsItsSenseInBothDirections) {
     EXPECT_NEAR(lat, 55.75, 1e-7);
     EXPECT_NEAR(lon, 37.62, 1e-7);
 }
+
+// A northing that no ellipsoid has (beyond the pole) is refused, in either hemisphere, instead
+// of coming back as a latitude of millions of degrees; a point near the pole still converts.
+TEST_F(EngineTest, NorthingOffTheEllipsoidIsRefused) {
+    cc::SetWGSconvert(zone39());
+    for (const double north : {1e12, -1e12, 2.5e7}) {
+        double x = north, y = 7500000;
+        int error = 0;
+        try {
+            cc::TMinverse(x, y);
+        } catch (const AppError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, Err::Overflow) << north << " gave " << x;
+    }
+    double x = 89.5, y = 39;
+    cc::TMforward(x, y);
+    cc::TMinverse(x, y);
+    EXPECT_NEAR(x, 89.5, 1e-8);
+}
