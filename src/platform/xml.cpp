@@ -854,7 +854,9 @@ bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
     if (!d_) return false;
     const QByteArray bytes = toBytes(options);
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    // The flush puts the buffered bytes on the disk with their error checked; the commit does
+    // not report an error of its own final write.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit()) {
         d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + f.errorString();
         return false;
     }

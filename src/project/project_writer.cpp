@@ -87,7 +87,9 @@ bool SaveProject(const QString& path, QString* error) {
     const QByteArray bytes = ProjectFileBytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) reason = file.errorString();
-    else if (file.write(bytes) != bytes.size()) reason = file.errorString();
+    // The last buffered bytes reach the disk before the commit, which does not report an error
+    // of its own final write.
+    else if (file.write(bytes) != bytes.size() || !file.flush()) reason = file.errorString();
     if (reason.isEmpty() && !file.commit()) reason = file.errorString();
     if (reason.isEmpty()) return true;
     file.cancelWriting();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,13 +11,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTimer>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cstdio>
 
 #include "common/files.h"
 #include "common/project_state.h"
@@ -491,9 +493,11 @@ TEST_F(MainWindowFile, LockedProjectOpensReadOnly) {
 TEST_F(MainWindowFile, HoldOfACrashedInstanceIsTakenOver) {
     writeProject(project);
     // A hold recorded by a process of this computer that is gone.
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 child = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
     QString host = QSysInfo::machineHostName();
     host.replace(u'@', u'_').replace(u'/', u'_');
     if (host.isEmpty()) host = "localhost";
@@ -508,23 +512,35 @@ TEST_F(MainWindowFile, HoldOfACrashedInstanceIsTakenOver) {
     EXPECT_TRUE(w.ProjectFileKept());
 }
 
+// The second process of SecondInstanceIsRefused (this test program run again): takes the instance
+// lock of the program folder it is given, says whether it got it, and holds it until its input
+// closes. Not run on its own.
+TEST(MainWindow, DISABLED_HoldTheInstanceLock) {
+    const QByteArray home = qgetenv("VEMORA_TEST_LOCK_HOME");
+    if (home.isEmpty()) GTEST_SKIP() << "started by SecondInstanceIsRefused";
+    qputenv("VEMORA_HOME", home);
+    Servis::ReleaseInstanceLock();
+    std::printf("\nlock:%s\n", Servis::IsPrevInstance() ? "refused" : "taken");
+    std::fflush(stdout);
+    QFile in;
+    ASSERT_TRUE(in.open(stdin, QIODevice::ReadOnly));
+    in.readAll();
+    Servis::ReleaseInstanceLock();
+}
+
 TEST(MainWindow, SecondInstanceIsRefused) {
     // Another process of the same program folder holds the instance lock.
     Servis::ReleaseInstanceLock();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const char took = Servis::IsPrevInstance() ? 'n' : 'y';
-        (void)!write(ready[1], &took, 1);
-        sleep(30);
-        _exit(0);
-    }
-    char took = 0;
-    ASSERT_EQ(read(ready[0], &took, 1), 1);
-    ASSERT_EQ(took, 'y');
-    close(ready[0]);
-    close(ready[1]);
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEMORA_TEST_LOCK_HOME"), platform::programFolder());
+    holder.setProcessEnvironment(env);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=MainWindow.DISABLED_HoldTheInstanceLock"),
+                  QStringLiteral("--gtest_also_run_disabled_tests")});
+    QByteArray said;
+    while (!said.contains("lock:") && holder.waitForReadyRead(30000)) said += holder.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("lock:taken")) << said.toStdString();
     EXPECT_TRUE(Servis::IsPrevInstance());
     {
         ScopedScriptedUi ui;
@@ -534,9 +550,9 @@ TEST(MainWindow, SecondInstanceIsRefused) {
         ASSERT_EQ(ui->shown().size(), 1);
         EXPECT_EQ(ui->shown().first().buttons, platform::vbInformation);
     }
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    // The lock of the killed instance is taken over.
+    // The lock of an instance that was killed is taken over.
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished());
     EXPECT_FALSE(Servis::IsPrevInstance());
 }
 
