@@ -123,10 +123,10 @@ TEST(ProjectFile, DamagedFilesLeaveTheOpenProjectUntouched) {
     }
 }
 
-// Every input the fuzzer found worth keeping (fuzz/corpus/): each is read or refused, never a
+// Every input the fuzzer found worth keeping (fuzz/corpus/project/): each is read or refused, never a
 // crash or a hang, and a refused one leaves the open project as it was.
 TEST(ProjectFile, KeptFuzzInputsAreReadOrRefused) {
-    const QDir corpus(QStringLiteral(VEMORA_SOURCE_DIR "/fuzz/corpus"));
+    const QDir corpus(QStringLiteral(VEMORA_SOURCE_DIR "/fuzz/corpus/project"));
     const QStringList names = corpus.entryList(QDir::Files);
     ASSERT_GE(names.size(), 3);
     for (const QString& name : names) {
