@@ -121,14 +121,17 @@ public:
         }
     }
     std::pair<int, int> MergedPiecesAndHoles(const GEOSGeometry* g, double dopusk, double minArea) const {
-        std::vector<Geom> grown;
+        std::vector<const GEOSGeometry*> parts;
         int holes = 0;
         for (int i = 0; i < Parts(g); ++i) {
             const GEOSGeometry* part = GEOSGetGeometryN_r(h_, g, i);
             if (GEOSGeomTypeId_r(h_, part) != GEOS_POLYGON || Area(part) <= minArea) continue;
             holes += PiecesAndHoles(part, minArea).second;
-            grown.push_back(Wrap(GEOSBuffer_r(h_, part, dopusk, 8)));
+            parts.push_back(part);
         }
+        if (parts.size() < 2) return {static_cast<int>(parts.size()), holes};
+        std::vector<Geom> grown;
+        for (const GEOSGeometry* part : parts) grown.push_back(Wrap(GEOSBuffer_r(h_, part, dopusk, 8)));
         // Pieces joined along a stretch: their grown shapes share far more than the corner
         // contact of two pieces meeting at a point does (at most pi * dopusk^2).
         std::vector<int> group(grown.size());
