@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/registry_codes.h"
+#include "common/setting_defaults.h"
 #include "common/state.h"
 #include "project/project_defaults.h"
 #include "project/project_reader.h"

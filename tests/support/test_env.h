@@ -46,6 +46,21 @@ private:
 // The file's inode number, 0 when it is missing: a file replaced by a rename has a new one.
 quint64 FileId(const QString& path);
 
+// Collects what the process writes to its standard error stream while it lives.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    // Stops collecting and answers what was written.
+    QByteArray text();
+
+private:
+    QTemporaryDir dir_;
+    int saved_ = -1;
+};
+
 // Reads or writes a whole file as bytes.
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
