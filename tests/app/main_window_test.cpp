@@ -14,13 +14,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
-#include <sys/wait.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include "common/files.h"
@@ -620,9 +623,11 @@ TEST_F(MainWindowFile, LockedProjectOpensReadOnly) {
 TEST_F(MainWindowFile, HoldOfACrashedInstanceIsTakenOver) {
     writeProject(project);
     // A hold recorded by a process of this computer that is gone.
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 child = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
     QString host = QSysInfo::machineHostName();
     host.replace(u'@', u'_').replace(u'/', u'_');
     if (host.isEmpty()) host = "localhost";
@@ -637,23 +642,35 @@ TEST_F(MainWindowFile, HoldOfACrashedInstanceIsTakenOver) {
     EXPECT_TRUE(w.ProjectFileKept());
 }
 
+// The second process of SecondInstanceIsRefused (this test program run again): takes the instance
+// lock of the program folder it is given, says whether it got it, and holds it until its input
+// closes. Not run on its own.
+TEST(MainWindow, DISABLED_HoldTheInstanceLock) {
+    const QByteArray home = qgetenv("VEMORA_TEST_LOCK_HOME");
+    if (home.isEmpty()) GTEST_SKIP() << "started by SecondInstanceIsRefused";
+    qputenv("VEMORA_HOME", home);
+    Servis::ReleaseInstanceLock();
+    std::printf("\nlock:%s\n", Servis::IsPrevInstance() ? "refused" : "taken");
+    std::fflush(stdout);
+    QFile in;
+    ASSERT_TRUE(in.open(stdin, QIODevice::ReadOnly));
+    in.readAll();
+    Servis::ReleaseInstanceLock();
+}
+
 TEST(MainWindow, SecondInstanceIsRefused) {
     // Another process of the same program folder holds the instance lock.
     Servis::ReleaseInstanceLock();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const char took = Servis::IsPrevInstance() ? 'n' : 'y';
-        (void)!write(ready[1], &took, 1);
-        sleep(30);
-        _exit(0);
-    }
-    char took = 0;
-    ASSERT_EQ(read(ready[0], &took, 1), 1);
-    ASSERT_EQ(took, 'y');
-    close(ready[0]);
-    close(ready[1]);
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEMORA_TEST_LOCK_HOME"), platform::programFolder());
+    holder.setProcessEnvironment(env);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=MainWindow.DISABLED_HoldTheInstanceLock"),
+                  QStringLiteral("--gtest_also_run_disabled_tests")});
+    QByteArray said;
+    while (!said.contains("lock:") && holder.waitForReadyRead(30000)) said += holder.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("lock:taken")) << said.toStdString();
     EXPECT_TRUE(Servis::IsPrevInstance());
     {
         ScopedScriptedUi ui;
@@ -663,12 +680,19 @@ TEST(MainWindow, SecondInstanceIsRefused) {
         ASSERT_EQ(ui->shown().size(), 1);
         EXPECT_EQ(ui->shown().first().buttons, platform::vbInformation);
     }
-    kill(holder, SIGKILL);
-    // The killed instance holds nothing, even before its parent has collected it.
-    siginfo_t info{};
-    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(holder), &info, WEXITED | WNOWAIT), 0);
+    // The killed instance holds nothing, even before its parent has collected it: wait until it
+    // is dead (a zombie, or already collected), then look.
+    const qint64 pid = holder.processId();
+    holder.kill();
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray state = testing_support::ReadBytes(stat);
+        const qsizetype paren = state.lastIndexOf(')');
+        if (state.isEmpty() || (paren > 0 && state.mid(paren + 2, 1) == "Z")) break;
+        QThread::msleep(10);
+    }
     EXPECT_FALSE(Servis::IsPrevInstance());
-    waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(holder.waitForFinished());
 }
 
 TEST(MainWindow, LockFilesPlantedByOthersDoNotStopTheProgram) {

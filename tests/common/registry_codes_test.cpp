@@ -23,8 +23,10 @@ TEST(RegistryCodes, ObjectKinds) {
         EXPECT_EQ(OKSKindName(quint8(c.kind), true), QString::fromUtf8(c.shortName));
         project().bytTipTP = c.kind;
         EXPECT_EQ(ChastPrefix(), QString::fromUtf8(c.prefix));
-        EXPECT_EQ(OKSKindByCode(QString::fromUtf8(c.code)), c.kind == 3 ? 2 : c.kind);
-        EXPECT_EQ(FindOKSKindByCode(QString::fromUtf8(c.code)), OKSKindByCode(QString::fromUtf8(c.code)));
+        // The code of kind 3 is that of kind 2: reading it back gives 2.
+        const quint8 back = c.kind == 3 ? 2 : c.kind;
+        EXPECT_EQ(OKSKindByCode(QString::fromUtf8(c.code)), back);
+        EXPECT_EQ(FindOKSKindByCode(QString::fromUtf8(c.code)), back);
     }
     EXPECT_EQ(OKSKindName(quint8(2)), QStringLiteral("объект незавершенного строительства"));
     project().bytTipTP = 5;

@@ -69,8 +69,9 @@ TEST(Calendar, CancelKeepsTheDateAndYearsOutsideTheListStillApply) {
 
 TEST(Calendar, ZeroDateOpensOnTodayAndCancelKeepsZero) {
     Servis::CalendarDate() = QDate();
-    ScopedModalRunner runner([](QDialog& d) {
-        EXPECT_EQ(asCal(d).cal->selectedDate(), QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    ScopedModalRunner runner([today](QDialog& d) {
+        EXPECT_EQ(asCal(d).cal->selectedDate(), today);
         asCal(d).cmdClose->click();
     });
     frmCal::ShowCalendar();

@@ -161,3 +161,34 @@ TEST(StatusWindow, FirstStartModeRunsTheProbeOncePerShow) {
     Servis::SetProgramFinder(nullptr);
     Servis::SetScreenHeightSource(nullptr);
 }
+
+// The window is closed before the activation its showing queued has run: when the events are
+// processed afterwards, the closed window does not run the probe, and the next showing does.
+TEST(StatusWindow, AnActivationQueuedBeforeTheCloseDoesNotRun) {
+    int probes = 0;
+    Servis::SetProgramFinder([&probes](int index, bool isCad) {
+        if (isCad && index == 0) ++probes;
+        return isCad ? index == 0 : index == 2;
+    });
+    Servis::SetScreenHeightSource([] { return 700; });
+    frmStatus w;
+    {
+        ScopedModalRunner closeAtOnce([](QDialog& d) { asStatus(d).Command1_Click(0); });
+        w.Show();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probes, 0);
+    {
+        ScopedModalRunner runner([](QDialog& d) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(asStatus(d).Command1[0]->isEnabled());
+            asStatus(d).Command1[0]->click();
+        });
+        w.Show();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probes, 1);
+    EXPECT_TRUE(w.txtStatus->toPlainText().endsWith(QStringLiteral("Добро пожаловать в Вемора!")));
+    Servis::SetProgramFinder(nullptr);
+    Servis::SetScreenHeightSource(nullptr);
+}

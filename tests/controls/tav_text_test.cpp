@@ -149,9 +149,10 @@ TEST(TypedTextBox, DateFieldKeepsItsDateAgainstBadText) {
 TEST(TypedTextBox, DoubleClickOnADateFieldOpensTheCalendar) {
     tavText box;
     box.setTextType(1);
+    const QDate today = QDate::currentDate();
     {
-        ScopedModalRunner runner([](QDialog& d) {
-            EXPECT_EQ(static_cast<frmCal&>(d).cal->selectedDate(), QDate::currentDate());
+        ScopedModalRunner runner([today](QDialog& d) {
+            EXPECT_EQ(static_cast<frmCal&>(d).cal->selectedDate(), today);
             static_cast<frmCal&>(d).cmdClose->click();
         });
         doubleClick(box);

@@ -4,7 +4,6 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "geometry/arc_segments.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/plane_geodesy.h"
 #include "model/buffer_zone.h"
@@ -30,7 +29,8 @@ TEST(BufferZone, CircleGrowsByTheWidth) {
     auto c = Make("C", {{100, 100}}, 90);
     c->SetR(5);
     const auto zone = Zadachi::BufferZone(*c, 2, false, false, false);
-    EXPECT_EQ(zone->objTochki->Count(), Zadachi::ArcSegmentCount(7, 2000));
+    // A chord of the 7 m circle whose sagitta is 5 cm spans 13.7 degrees: 26 chords.
+    EXPECT_EQ(zone->objTochki->Count(), 26);
     double mn = 0;
     EXPECT_NEAR(MaxDistFrom(*zone, 100, 100, &mn), 7, 1e-6);
     EXPECT_NEAR(mn, 7, 1e-6);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <functional>
 
 #include "common/project_state.h"
@@ -258,38 +259,65 @@ TEST(ContourCleanup, CircleToPoints) {
     EXPECT_EQ(c->objTochki->Count(), 1);
 }
 
-// Contours with no, one or two points, all points equal, or all on one line: every routine ends
-// with a defined result.
-TEST(ContourDegenerate, EveryRoutineEnds) {
-    const QList<XYList> cases = {
+// Contours with no, one or two points, all points equal, or all on one line: each routine leaves
+// a defined list of points. A point is shown as name:boundary-description, so a reversal that
+// moves the descriptions of the sides shows too. A point that is its own predecessor is a
+// repeated point: the removals of repeated and close points leave nothing of a contour whose
+// points all coincide, and a contour of fewer than three points is never turned round.
+TEST(ContourDegenerate, EachRoutineLeavesItsDefinedPoints) {
+    const QList<XYList> shapes = {
         {}, {{1, 1}}, {{1, 1}, {2, 2}}, {{3, 3}, {3, 3}, {3, 3}, {3, 3}}, {{0, 0}, {5, 0}, {10, 0}, {2, 0}}};
-    for (const auto& xy : cases) {
-        SCOPED_TRACE(xy.size());
-        const std::vector<std::function<void(tavPolygon&)>> routines = {
-            [](tavPolygon& p) { p.DeleteDubleTochki(); },
-            [](tavPolygon& p) { p.DeleteSharpCorners(true, 0.01, 0.001); },
-            [](tavPolygon& p) { p.DeleteCrossItself(); },
-            [](tavPolygon& p) { p.TochkiDelRetry(0.01); },
-            [](tavPolygon& p) { p.TochkiPoChasovoy(false, true, 0); },
-            [](tavPolygon& p) { p.TochkiPoChasovoy(true, true, 0); },
-            [](tavPolygon& p) { p.TochkiToN_E(); },
-            [](tavPolygon& p) { p.ChangeFirstTochka(2); },
-            [](tavPolygon& p) {
-                qsizetype s = 1, e = 1;
-                p.DeleteTochki(s, e);
-            },
-            [](tavPolygon& p) {
-                QString z;
-                p.TestCrossItself(z);
-            },
-            [](tavPolygon& p) { EXPECT_TRUE(p.IsEqual(p)); },
-            [](tavPolygon& p) { p.GranToKP(); },
-            [](tavPolygon& p) { p.isPolVisible(true); },
-        };
-        for (const auto& routine : routines) {
-            auto p = MakeContour(xy);
-            routine(*p);
-            EXPECT_LE(p->objTochki->Count(), xy.size());
+    const struct Routine {
+        const char* name;
+        std::function<void(tavPolygon&)> run;
+        // The points after the call, for each shape above.
+        std::array<const char*, 5> expected;
+    } routines[] = {
+        {"DeleteDubleTochki", [](tavPolygon& p) { p.DeleteDubleTochki(); },
+         {"", "", "1:g1,2:g2", "", "1:g1,2:g2,3:g3,4:g4"}},
+        {"DeleteSharpCorners", [](tavPolygon& p) { p.DeleteSharpCorners(true, 0.01, 0.001); },
+         {"", "", "1:g1", "1:g1,2:g2", "1:g1,4:g4"}},
+        {"DeleteCrossItself", [](tavPolygon& p) { p.DeleteCrossItself(); },
+         {"", "1:g1", "1:g1,2:g2", "1:g1,2:g2,3:g3,4:g4", "1:g1,2:g2,3:g3,4:g4"}},
+        {"TochkiDelRetry", [](tavPolygon& p) { p.TochkiDelRetry(0.01); },
+         {"", "", "1:g1,2:g2", "", "1:g1,2:g2,3:g3,4:g4"}},
+        {"TochkiPoChasovoy clockwise", [](tavPolygon& p) { p.TochkiPoChasovoy(false, true, 0); },
+         {"", "1:g1", "1:g1,2:g2", "1:g1,2:g2,3:g3,4:g4", "1:g1,2:g2,3:g3,4:g4"}},
+        {"TochkiPoChasovoy anticlockwise", [](tavPolygon& p) { p.TochkiPoChasovoy(true, true, 0); },
+         {"", "1:g1", "1:g1,2:g2", "1:g4,4:g3,3:g2,2:g1", "1:g4,4:g3,3:g2,2:g1"}},
+        {"TochkiToN_E", [](tavPolygon& p) { p.TochkiToN_E(); },
+         {"", "1:g1", "1:g1,2:g2", "1:g1,2:g2,3:g3,4:g4", "3:g3,4:g4,1:g1,2:g2"}},
+        {"ChangeFirstTochka", [](tavPolygon& p) { p.ChangeFirstTochka(2); },
+         {"", "1:g1", "2:g2,1:g1", "2:g2,3:g3,4:g4,1:g1", "2:g2,3:g3,4:g4,1:g1"}},
+        {"DeleteTochki",
+         [](tavPolygon& p) {
+             qsizetype s = 1, e = 1;
+             p.DeleteTochki(s, e);
+         },
+         {"", "1:g1", "1:g1", "1:g1", "1:g1"}},
+        {"TestCrossItself",
+         [](tavPolygon& p) {
+             QString z;
+             p.TestCrossItself(z);
+         },
+         {"", "1:g1", "1:g1,2:g2", "1:g1,2:g2,3:g3,4:g4", "1:g1,2:g2,3:g3,4:g4"}},
+        {"IsEqual", [](tavPolygon& p) { EXPECT_TRUE(p.IsEqual(p)); },
+         {"", "1:g1", "1:g1,2:g2", "1:g1,2:g2,3:g3,4:g4", "1:g1,2:g2,3:g3,4:g4"}},
+        {"GranToKP", [](tavPolygon& p) { p.GranToKP(); },
+         {"", "1:g1", "1:g1,2:g2", "1:g1,2:g2,3:g3,4:g4", "1:g1,2:g2,3:g3,4:g4"}},
+        {"isPolVisible", [](tavPolygon& p) { p.isPolVisible(true); },
+         {"", "1:g1", "1:g1,2:g2", "1:g1,2:g2,3:g3,4:g4", "1:g1,2:g2,3:g3,4:g4"}},
+    };
+    for (const Routine& r : routines) {
+        for (qsizetype i = 0; i < shapes.size(); ++i) {
+            auto p = MakeContour(shapes[i]);
+            for (qsizetype k = 1; k <= p->objTochki->Count(); ++k)
+                p->objTochki->Item(k)->SetGran(QStringLiteral("g%1").arg(k));
+            r.run(*p);
+            QStringList points;
+            for (const auto& t : *p->objTochki) points << t->Name() + u':' + t->Gran();
+            EXPECT_EQ(points.join(u','), QString::fromUtf8(r.expected[static_cast<size_t>(i)]))
+                << r.name << ", shape " << i;
         }
     }
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "geometry/coords/coordinates_convert.h"
+#include "geometry/coords/wgs_convert.h"
 #include "model/point.h"
 #include "model/polygon.h"
 
@@ -249,6 +253,52 @@ TEST(PointValues, CloneSharesZonesAndNeighboursNotPrintObjects) {
     auto d = p.Clone(nullptr, true);
     EXPECT_EQ(d->PrintObjectTochka->Xdelta, 4);
     EXPECT_NE(d->PrintObjectTochka, p.PrintObjectTochka);
+}
+
+// Each conversion code against a value worked out apart from the code: the city formulas
+// evaluated by hand from their published constants, the plane transformation on paper, and PROJ
+// (cct with the SK-42 Helmert and transverse Mercator pipeline of zone 39, and EPSG:3857).
+TEST(PointValues, ConversionCodesGiveIndependentValues) {
+    namespace cc = tavCoordinatesConvert;
+    cc::ResetState();
+    tavWGSconvert zone39;
+    zone39.lon0 = 39;
+    zone39.FE = 7500000;
+    const struct Case {
+        qint16 code;
+        quint8 planeKind;
+        double x, y, ex, ey, tolerance;
+    } cases[] = {
+        {1, 0, 12345.67, 23456.78, 431703.52355296165, 2301172.4584153965, 1e-6},
+        {3, 0, 430000, 2290000, 10725.120771395043, 12272.161097936332, 1e-6},
+        {2, 0, 6180000, 2300000, 480000, 1300000, 0},
+        {4, 0, 480000, 1300000, 6180000, 2300000, 0},
+        {10, 0, 100, 200, 112.5, 196, 1e-12},      // shift by 12.5, -4
+        {10, 1, 100, 200, 800, 2100, 1e-9},        // turn by 90 degrees, scale 2 about (50, 100) moved to (1000, 2000)
+        {10, 4, 100, 200, 210, 453, 1e-9},         // the affine coefficients of the active set
+        {10, 7, 100, 200, 100, 200, 0},            // no such kind: unchanged
+        {21, 0, 55.75, 37.62, 6181691.9991, 7413462.2004, 0.01},
+        {23, 0, 6180000, 7400000, 55.7322145211, 37.4063153523, 1e-7},
+        {31, 0, 55.75, 37.62, 4187839.2436, 7508807.8513, 0.001},
+        {32, 0, 4187839.0, 7509137.5, 55.7516665900, 37.6199978113, 1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " kind " << int(c.planeKind));
+        tavWGSconvert set = zone39;
+        if (c.code == 10 && c.planeKind == 4) {
+            set.a0 = 2, set.a1 = 0.5, set.a2 = 3;  // Y' = 2 Y + 0.5 X + 3
+            set.b0 = -1, set.b1 = 4, set.b2 = 10;  // X' = -Y + 4 X + 10
+        }
+        cc::SetWGSconvert(set);
+        cc::state().trans = {c.planeKind, 12.5, -4, 2, M_PI / 2, 50, 100, 1000, 2000};
+        tavTochka p;
+        p.X = c.x;
+        p.Y = c.y;
+        p.ConvertCoord(c.code);
+        EXPECT_NEAR(p.X, c.ex, c.tolerance);
+        EXPECT_NEAR(p.Y, c.ey, c.tolerance);
+    }
+    cc::ResetState();
 }
 
 TEST(PointValues, ConversionsCopyAttributeAndEquality) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/engineers.h"
-#include "geometry/arc_segments.h"
 #include <cmath>
+#include <limits>
 #include "common/lists.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
@@ -46,6 +46,39 @@ TEST(AreaTolerance, FormulaExamples) {
     EXPECT_EQ(Zadachi::DopuskFormula(0.1, 1000, 1, 2), 1.0);  // formula 2: nothing, reported as 1
     s.bytSKPtav = 1;
     EXPECT_THROW(Zadachi::DopuskFormula(0.1, 1000, 0, 2), AppError);
+}
+
+// A tolerance that is no finite number is refused (5 for NaN, 6 for an overflow) instead of
+// being rounded and reported.
+TEST(AreaTolerance, NonFiniteResultsRaise) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct Case {
+        quint8 formula;
+        double Mt, P, k;
+        int error;
+    } cases[] = {
+        {1, 0.1, 1000, inf, Err::InvalidCall},  // (k^2 + 1) / 2k is inf / inf
+        {1, 0.1, 1000, nan, Err::DivisionByZero},
+        {1, 0.1, 1000, 1e200, Err::Overflow},  // k^2 overflows
+        {0, 0.1, nan, 1, Err::InvalidCall},
+        {1, 0.1, nan, 2, Err::InvalidCall},
+        {0, 0.1, inf, 1, Err::Overflow},
+        {0, 1e300, 1e300, 1, Err::Overflow},  // 3.5 Mt sqrt(P) past the largest double
+        {1, 1e300, 1e300, 2, Err::Overflow},
+        {0, nan, 1000, 1, Err::InvalidCall},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.formula) << " Mt=" << c.Mt << " P=" << c.P << " k=" << c.k);
+        Servis::settings().bytSKPtav = c.formula;
+        Servis::settings().blnOkruglTAV_SKP = true;  // a result of 0 would be reported as 1
+        try {
+            Zadachi::DopuskFormula(c.Mt, c.P, c.k, 2);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+    }
 }
 
 TEST(AreaTolerance, ContourRoundingByNameAndSettings) {
@@ -234,12 +267,9 @@ TEST(AreaTolerance, OnePointConstructionIsMeasuredByItsCircle) {
     auto well = MakeContour({{100, 200}}, 90, QStringLiteral("К1"));
     well->r = 10;
     ASSERT_TRUE(well->IsConstruction(false, nullptr));
-    const qint32 n = Zadachi::ArcSegmentCount(10, 2000);
-    // the sum runs over the distances between each point's two neighbours on the circle
-    const double chord = 2 * 10 * std::sin(2 * M_PI / n);
-    const double expected = Servis::RoundBySetting(0.35 * 0.1 * std::sqrt(n * chord * chord), 2);
-    EXPECT_GT(expected, 0);
-    EXPECT_NEAR(well->DopuskOKSzastroyka(0.1), expected, 0.011);
+    // The circle of 10 m as 31 points (chords of 5 cm sagitta); the sum runs over the squared
+    // distances between each point's two neighbours: 0.35 * 0.1 * sqrt(31 * 4.026^2) = 0.7845.
+    EXPECT_EQ(well->DopuskOKSzastroyka(0.1), 0.78);
     p.bytTipTP = 0;  // not a construction in this kind of technical plan
     EXPECT_EQ(well->DopuskOKSzastroyka(0.1), 0);
 }

@@ -156,8 +156,12 @@ TEST(XmlDocument, ExternalEntitiesAndDtdsAreNeitherFetchedNorExpanded) {
     const QString all = d.documentElement().text();
     EXPECT_FALSE(all.contains(QStringLiteral("TOP-SECRET")));
     EXPECT_FALSE(d.toString().contains(QStringLiteral("TOP-SECRET")));
+    // The document itself is read; only the entity of the external DTD stays unexpanded.
     XmlDocument d2;
-    d2.loadBytes("<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() + "\"><r>&fromdtd;</r>");
+    ASSERT_TRUE(d2.loadBytes("<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() + "\"><r>&fromdtd;</r>"))
+        << d2.errorText().toStdString();
+    ASSERT_FALSE(d2.documentElement().isNull());
+    EXPECT_FALSE(d2.documentElement().text().contains(QStringLiteral("DTD-LOADED")));
     EXPECT_FALSE(d2.toString().contains(QStringLiteral("DTD-LOADED")));
 }
 
@@ -189,6 +193,33 @@ TEST(XmlDocument, SaveIsAtomicAndReportsFailure) {
     EXPECT_FALSE(d.save(home.file(QStringLiteral("missing/out.xml"))));
     EXPECT_FALSE(d.errorText().isEmpty());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
+
+    // A reader holding the old file keeps the old bytes; the path names a new file.
+    const QByteArray old = testing_support::ReadBytes(path);
+    QFile held(path);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    const quint64 oldId = testing_support::FileId(path);
+    XmlDocument big = parsed("<r/>");
+    big.documentElement().setText(QString(50000, QLatin1Char('a')));
+    ASSERT_TRUE(big.save(path));
+    EXPECT_NE(testing_support::FileId(path), oldId);
+    EXPECT_EQ(held.readAll(), old);
+    EXPECT_EQ(testing_support::ReadBytes(path).size(), big.toBytes().size());
+
+    // The disk fills up half way through the next save, of a document written in one piece or
+    // held in the file's buffer until the end: the file keeps the last saved bytes.
+    const QByteArray saved = testing_support::ReadBytes(path);
+    for (const qsizetype length : {5000, 50000}) {
+        SCOPED_TRACE(length);
+        big.documentElement().setText(QString(length, QLatin1Char('b')));
+        {
+            testing_support::WriteLimit full(length / 2);
+            EXPECT_FALSE(big.save(path));
+        }
+        EXPECT_FALSE(big.errorText().isEmpty());
+        EXPECT_EQ(testing_support::ReadBytes(path), saved);
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 }
 
 // Windows-1251 cannot hold U+8000: in a value it becomes a character reference, in a name, a

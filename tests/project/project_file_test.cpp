@@ -181,15 +181,22 @@ TEST(ProjectFile, CacheLinesAreRecomputedAndFarCoordinatesRefused) {
     EXPECT_TRUE(error.contains(QStringLiteral("тег 82, строка ") + QString::number(x + 1))) << error.toStdString();
 }
 
-// Inputs the fuzzer found worth keeping: each is refused or read, never a crash or a hang.
-TEST(ProjectFile, KeptFuzzInputsAreRefused) {
-    const QStringList names = QDir(FixturePath(QString())).entryList({QStringLiteral("damaged_*.tv3")}, QDir::Files);
+// Every input the fuzzer found worth keeping (fuzz/corpus/project/): each is read or refused, never a
+// crash or a hang, and a refused one leaves the open project as it was.
+TEST(ProjectFile, KeptFuzzInputsAreReadOrRefused) {
+    const QDir corpus(QStringLiteral(VEMORA_SOURCE_DIR "/fuzz/corpus/project"));
+    const QStringList names = corpus.entryList(QDir::Files);
     ASSERT_GE(names.size(), 3);
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
+        Servis::ResetState();
         Servis::project().strNotes = QStringLiteral("открытый");
-        EXPECT_FALSE(ParseProject(FixtureLines(name)));
-        EXPECT_EQ(Servis::project().strNotes, QStringLiteral("открытый"));
+        const QStringList lines = SplitFileLines(testing_support::ReadBytes(corpus.filePath(name)));
+        QString error;
+        if (!ParseProject(lines, &error)) {
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_EQ(Servis::project().strNotes, QStringLiteral("открытый"));
+        }
     }
 }
 
@@ -278,10 +285,39 @@ TEST(ProjectFile, OlderPositionalLayout) {
 TEST(ProjectFile, SaveIsAtomicAndReadsBack) {
     testing_support::TempHome home;
     const QString path = home.file(QStringLiteral("Участок.tv3"));
-    testing_support::WriteBytes(path, QByteArray(100000, 'x'));
+    const QByteArray old(100000, 'x');
+    testing_support::WriteBytes(path, old);
+    // A reader that holds the old file open keeps reading the old file: the save puts a new
+    // file in its place instead of writing into it.
+    QFile held(path);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    const quint64 oldId = testing_support::FileId(path);
     ASSERT_TRUE(ParseProject(FixtureLines(QStringLiteral("project_tp.tv3"))));
     ASSERT_TRUE(ProjectFile::SaveProject(path));
     EXPECT_EQ(testing_support::ReadBytes(path), FixtureBytes(QStringLiteral("project_tp.tv3")));
+    EXPECT_NE(testing_support::FileId(path), oldId);
+    EXPECT_EQ(held.readAll(), old);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Участок.tv3")}));
+}
+
+TEST(ProjectFile, SaveThatFailsPartWayLeavesTheOldFileWhole) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("Участок.tv3"));
+    const QByteArray old(100000, 'x');
+    testing_support::WriteBytes(path, old);
+    ASSERT_TRUE(ParseProject(FixtureLines(QStringLiteral("project_tp.tv3"))));
+    const qint64 size = ProjectFile::ProjectFileBytes().size();
+    ASSERT_GT(size, 2000);
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("Ошибка сохранения файла проекта"));
+    QString error;
+    {
+        // The disk fills up after the first half of the new file.
+        testing_support::WriteLimit full(size / 2);
+        EXPECT_FALSE(ProjectFile::SaveProject(path, &error));
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("не изменен")));
+    EXPECT_EQ(testing_support::ReadBytes(path), old);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Участок.tv3")}));
 }
 

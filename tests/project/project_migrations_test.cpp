@@ -25,16 +25,15 @@ TEST(ProjectMigrations, SectionLists) {
     QStringList tp;
     for (int k = 1; k <= 20; ++k) tp << QString::number(k % 2);
     ASSERT_TRUE(ParseProject(FileBuilder(380).Tag(106, Stored(tp)).Lines()));
-    QStringList grown = tp;
-    grown.insert(11, QStringLiteral("0"));
-    grown.insert(7, QStringLiteral("0"));
-    EXPECT_EQ(P().strRazdelTP, Flags(grown));
-    EXPECT_EQ(P().strRazdelTP.count(u'\r') + 1, 22);
+    // 1010101 0 0101 0 010101010: the first "0" after the 7th flag, the second after the
+    // original 11th.
+    EXPECT_EQ(P().strRazdelTP, Flags({"1", "0", "1", "0", "1", "0", "1", "0", "0", "1", "0", "1",
+                                      "0", "0", "1", "0", "1", "0", "1", "0", "1", "0"}));
 
     // Missing: the default list, unchanged by the migrations.
     ASSERT_TRUE(ParseProject(FileBuilder(380).Lines()));
-    EXPECT_EQ(P().strRazdelTP, Servis::DefaultRazdelTP());
-    EXPECT_EQ(P().strRazdelPM, Servis::DefaultRazdelPM());
+    EXPECT_EQ(P().strRazdelTP, Flags({"1", "1", "1", "1", "1", "1", "0", "0", "0", "1", "1", "1", "0", ""}));
+    EXPECT_EQ(P().strRazdelPM, Flags({"1", "1", "1", "1", "1", "1", "1", "1", ""}));
 
     // Survey project of 391 loses its fifth flag; of 392 keeps it.
     const QStringList pm = {"1", "1", "1", "1", "0", "1", "1", "1", ""};
@@ -60,7 +59,6 @@ TEST(ProjectMigrations, MapPlanObjectKindAndPurpose) {
         EXPECT_EQ(P().bytObjectKP, c.expected) << c.version << " " << c.kind;
     }
     ASSERT_TRUE(ParseProject(FileBuilder().Tag(153, "659010009000").Lines()));
-    EXPECT_EQ(P().bytVisitPurpose, Servis::KPPurposeByCode(QStringLiteral("659010009000")));
     EXPECT_EQ(P().bytVisitPurpose, 3);
     ASSERT_TRUE(ParseProject(FileBuilder().Tag(153, "2").Lines()));
     EXPECT_EQ(P().bytVisitPurpose, 2);

@@ -33,21 +33,23 @@ TEST(SettingsBackup, ACopyIsMadeEightDaysAfterTheLastNotSeven) {
         int daysAgo;
         bool copied;
     } cases[] = {{7, false}, {8, true}};
+    const qint32 today = Servis::TodaySerial();
+    const QDate todayDate = QDate::currentDate();
     for (const Case& c : cases) {
         XmlDocument doc;
         ASSERT_TRUE(tavXML::LoadSettingFile(doc));
         XmlNode global = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), S("Global"));
-        const qint32 last = Servis::TodaySerial() - c.daysAgo;
+        const qint32 last = today - c.daysAgo;
         tavXML::SetAttrRaw(global, S("dateLastSettingsBackUp"), last);
         EXPECT_EQ(tavXML::BackupSettings(global), c.copied) << c.daysAgo;
-        EXPECT_EQ(tavXML::GetAttr(global, S("dateLastSettingsBackUp"), 0), c.copied ? Servis::TodaySerial() : last);
+        EXPECT_EQ(tavXML::GetAttr(global, S("dateLastSettingsBackUp"), 0), c.copied ? today : last);
         EXPECT_EQ(Backups().size(), c.copied ? 1 : 0) << c.daysAgo;
     }
     const QString name = Backups().value(0);
     EXPECT_TRUE(QRegularExpression(S("^Setting_\\d\\d-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.xml$")).match(name).hasMatch()) << name.toStdString();
     const QString path = QDir(tavXML::BackupFolder()).filePath(name);
     EXPECT_EQ(testing_support::ReadBytes(path), onDisk);
-    EXPECT_EQ(QFileInfo(path).lastModified().date(), QDate::currentDate()) << "stamped with the time it was made";
+    EXPECT_EQ(QFileInfo(path).lastModified().date(), todayDate) << "stamped with the time it was made";
 }
 
 TEST(SettingsBackup, NeverBackedUpOrMissingFile) {

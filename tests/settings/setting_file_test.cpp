@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -105,6 +106,23 @@ TEST(SettingFile, AFileThatIsNotXmlIsKeptAsideBeforeTheNextWrite) {
     WriteBytes(tavXML::SettingFilePath(), "");
     EXPECT_TRUE(tavXML::SaveSettingXML(S("A"), S("b"), S("c")));
     EXPECT_EQ(FileText(), S("<root><Setting><A b=\"c\"/></Setting></root>"));
+}
+
+TEST(SettingFile, ADamagedFileThatCannotBeMovedAsideIsNotOverwritten) {
+    testing_support::TempHome home;
+    WriteBytes(tavXML::SettingFilePath(), "not xml at all <<<");
+    // Every name the file could be moved aside to in the next minute is taken by a folder, so
+    // the move fails while the folder still takes new files.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = -2; s <= 60; ++s)
+        ASSERT_TRUE(QDir(home.path()).mkdir(S("Setting_damaged_") +
+                                            now.addSecs(s).toString(S("yyyy-MM-dd_hh-mm-ss")) + S(".xml")));
+    EXPECT_FALSE(tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("12")));
+    XmlDocument section;
+    ASSERT_TRUE(section.loadBytes("<Utilits Little=\"12\"/>"));
+    EXPECT_FALSE(tavXML::ReplaceSection(section.documentElement()));
+    EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), QByteArray("not xml at all <<<"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList({S("Setting.xml")}));
 }
 
 TEST(SettingFile, SectionsAreReadAndReplacedWhole) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <array>
 
 #include "common/error.h"
 #include "common/project_state.h"
@@ -128,6 +129,56 @@ TEST_F(RegistrySchemas, BoundaryAndTechnicalPlanSchemasWithIncludes) {
     const QString scheme = Write(QStringLiteral("s.xml"), kSchemeOfParcels);
     EXPECT_EQ(CheckXMLFile(scheme),
               QStringLiteral("Файл 's.xml' невозможно проверить. Не найдена XSD-схема 'SchemaParcels.xsd'"));
+}
+
+// One small valid document per schema, written by hand from the schema, and three breaks of one
+// element each: the program's verdict is xmllint's on every one of them.
+TEST_F(RegistrySchemas, ValidDocumentsAndTheirBreaksAgreeWithXmllint) {
+    const struct Case {
+        const char* fixture;
+        const char* schema;
+        std::array<std::pair<const char*, const char*>, 3> breaks;
+    } cases[] = {
+        {"mp_v08.xml",
+         "MP/XSD08/MP_v08.xsd",
+         {{{"<Reason>Договор</Reason>", ""},
+           {"<SNILS>12345678901</SNILS>", "<SNILS>1234567890</SNILS>"},
+           {"Version=\"08\"", "Version=\"07\""}}}},
+        {"tp_v06.xml",
+         "TP/XSDTP06/TP_v06.xsd",
+         {{{"<DegreeReadiness>45</DegreeReadiness>", "<DegreeReadiness>100</DegreeReadiness>"},
+           {"<Email>ivanov@example.ru</Email>", "<Email>ivanov</Email>"},
+           {"<NumberAppendix>1</NumberAppendix>", ""}}}},
+        {"mapplan_v01.xml",
+         "KP/XSDKP03/MapPlan/MapPlan_v01.xsd",
+         {{{"<bnd:NameNeighbours>77</bnd:NameNeighbours>", "<bnd:NameNeighbours>999</bnd:NameNeighbours>"},
+           {"<CodeOGRN>1027700000000</CodeOGRN>", "<CodeOGRN>3027700000000</CodeOGRN>"},
+           {"<Diagram><AppliedFile Kind=\"01\" Name=\"Images/Схема.pdf\"/></Diagram>", ""}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString schema = QString::fromLatin1(c.schema);
+        const QByteArray valid = testing_support::ReadBytes(testing_support::SourceDir() +
+                                                            QStringLiteral("/tests/settings/fixtures/") +
+                                                            QString::fromLatin1(c.fixture));
+        ASSERT_FALSE(valid.isEmpty());
+        const QString path = Write(QString::fromLatin1(c.fixture), valid);
+        ASSERT_TRUE(XmllintValid(Real(c.schema), path));
+        const SchemaVerdict v = ValidateFile(path, schema);
+        EXPECT_TRUE(v.valid) << v.reason;
+        int n = 0;
+        for (const auto& [from, to] : c.breaks) {
+            SCOPED_TRACE(from);
+            QByteArray broken = valid;
+            ASSERT_EQ(broken.count(from), 1);
+            broken.replace(from, to);
+            const QString brokenPath = Write(QStringLiteral("broken%1_").arg(++n) + QString::fromLatin1(c.fixture), broken);
+            ASSERT_FALSE(XmllintValid(Real(c.schema), brokenPath));
+            const SchemaVerdict b = ValidateFile(brokenPath, schema);
+            EXPECT_FALSE(b.valid);
+            EXPECT_TRUE(b.reason.startsWith(QStringLiteral("строка "))) << b.reason;
+        }
+    }
 }
 
 TEST_F(RegistrySchemas, ChosenFilesReportLines) {

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -67,6 +70,29 @@ bool SetFileAge(const QString& path, int days) {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) return false;
     return f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime);
+}
+
+WriteLimit::WriteLimit(qint64 bytes) {
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    previous_ = static_cast<qint64>(r.rlim_cur);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    r.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
+WriteLimit::~WriteLimit() {
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = static_cast<rlim_t>(previous_);
+    setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, previousHandler_);
+}
+
+quint64 FileId(const QString& path) {
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return static_cast<quint64>(st.st_ino);
 }
 
 QByteArray ReadBytes(const QString& path) {

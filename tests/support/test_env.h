@@ -29,6 +29,23 @@ QString RegistryXsdDir();
 // Sets a file's modification time to the given number of days ago.
 bool SetFileAge(const QString& path, int days);
 
+// For the scope, every write past the first `bytes` bytes of any file fails (EFBIG), as a full
+// disk would part way through a save: the process's file-size limit, its signal ignored.
+class WriteLimit {
+public:
+    explicit WriteLimit(qint64 bytes);
+    ~WriteLimit();
+    WriteLimit(const WriteLimit&) = delete;
+    WriteLimit& operator=(const WriteLimit&) = delete;
+
+private:
+    qint64 previous_;
+    void (*previousHandler_)(int);
+};
+
+// The file's inode number, 0 when it is missing: a file replaced by a rename has a new one.
+quint64 FileId(const QString& path);
+
 // Collects what the process writes to its standard error stream while it lives.
 class StderrCapture {
 public:

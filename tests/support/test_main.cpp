@@ -27,6 +27,13 @@ class FreshStateListener : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+// Under AddressSanitizer a runaway allocation fails its own test, never the machine: one
+// allocation above 2 GiB or a resident size above 4 GiB ends the test executable with a report.
+// ASAN_OPTIONS of the environment still add to these or override them.
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=2048:hard_rss_limit_mb=4096";
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;

@@ -142,10 +142,29 @@ TEST_P(GridAutoText, ANewRowTakesItsFirstCellFromTheRowAbove) {
 INSTANTIATE_TEST_SUITE_P(Cases, GridAutoText,
                          testing::Values(AutoTextCase{1, u"н05", u"н6"}, AutoTextCase{1, u"1.5", u"1.6"},
                                          AutoTextCase{1, u"12", u"13"}, AutoTextCase{1, u"abc", u""},
+                                         AutoTextCase{1, u"2147483647", u"2147483648"},
+                                         AutoTextCase{1, u"н2147483646", u"н2147483647"},
                                          AutoTextCase{2, u"abc", u"z"}, AutoTextCase{0, u"7", u""}),
                          [](const testing::TestParamInfo<AutoTextCase>& info) {
                              return "Mode" + std::to_string(info.param.mode) + "_" + std::to_string(info.index);
                          });
+
+// Row numbers past 32,767: Enter in the last cell moves to the next shown row of a long grid.
+TEST_F(GridEditing, EnterFindsTheNextShownRowOfALongGrid) {
+    tavGrid g;
+    QStringList rows;
+    for (int r = 1; r <= 40000; ++r) rows << QStringLiteral("%1\tz").arg(r);
+    g.Clip(rows.join(QLatin1Char('\r')));
+    ASSERT_EQ(g.Rows(), 40001);
+    g.RowHeight(39001, 0);  // a hidden row is passed over
+    g.SelectRow(39000, 2);
+    ASSERT_EQ(g.Row(), 39000);
+    ASSERT_EQ(g.Col(), 2);
+    QTest::keyClick(g.fg(), Qt::Key_Return);
+    EXPECT_EQ(g.Row(), 39002);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.Rows(), 40001) << "no row is added in the middle of the grid";
+}
 
 TEST_F(GridEditing, NoNewRowNextToAnEmptyRowOrInAFixedTable) {
     tavGrid g;

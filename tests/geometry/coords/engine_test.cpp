@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,28 +85,44 @@ TEST_F(EngineTest, WgsToLocalAgreesWithHelmertCoordinateFrameAndTmerc) {
     EXPECT_LT(wrong, 100.0);
 }
 
-TEST_F(EngineTest, LocalToWgsThenBackReturnsWithinOneCentimetre) {
+TEST_F(EngineTest, LocalToWgsAgreesWithTheSamePipelineRunBackwards) {
     cc::SetWGSconvert(zone39());
+    ProjPipeline proj(wgsToLocalPipeline("coordinate_frame"));
+    ASSERT_TRUE(proj.valid());
     for (const LatLon& p : zonePoints()) {
+        // A plane point of the zone, and PROJ's latitude and longitude of it.
         double x = p.lat, y = p.lon;
-        cc::WGSToLocal(x, y);
+        proj.forward(x, y);
+        double lat = x, lon = y;
+        proj.inverse(lat, lon);
         const double x0 = x, y0 = y;
         cc::LocalToWGS(x, y);  // code 23
-        EXPECT_NEAR(x, p.lat, 1e-6);
-        EXPECT_NEAR(y, p.lon, 1e-6);
-        cc::WGSToLocal(x, y);  // code 21
+        const double north = (x - lat) * 111320, east = (y - lon) * 111320 * std::cos(lat * M_PI / 180);
+        EXPECT_LT(std::hypot(north, east), 0.01) << p.lat << " " << p.lon;
+        cc::WGSToLocal(x, y);  // code 21 takes it back
         EXPECT_LT(std::hypot(x - x0, y - y0), 0.01) << p.lat << " " << p.lon;
     }
 }
 
-TEST_F(EngineTest, TransverseMercatorAloneRoundTripsClosely) {
+TEST_F(EngineTest, TransverseMercatorAloneAgreesWithTmercBothWays) {
     cc::SetWGSconvert(zone39());
+    ProjPipeline tmerc(
+        "+proj=pipeline +step +proj=axisswap +order=2,1 +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+        "+step +proj=tmerc +lat_0=0 +lon_0=39 +k=1 +x_0=7500000 +y_0=0 +ellps=krass "
+        "+step +proj=axisswap +order=2,1");
+    ASSERT_TRUE(tmerc.valid());
     for (const LatLon& p : zonePoints()) {
         double x = p.lat, y = p.lon;
         cc::TMforward(x, y);
-        cc::TMinverse(x, y);
-        EXPECT_NEAR(x, p.lat, 1e-8);
-        EXPECT_NEAR(y, p.lon, 1e-8);
+        double px = p.lat, py = p.lon;
+        tmerc.forward(px, py);
+        EXPECT_LT(std::hypot(x - px, y - py), 0.001) << p.lat << " " << p.lon;
+        // Back from PROJ's plane point.
+        cc::TMinverse(px, py);
+        double gx = x, gy = y;
+        tmerc.inverse(gx, gy);
+        EXPECT_NEAR(px, gx, 1e-8);
+        EXPECT_NEAR(py, gy, 1e-8);
     }
 }
 
@@ -298,17 +315,81 @@ TEST_F(EngineTest, CheckAsksOnceAndOpensTheChooserOnYes) {
     EXPECT_TRUE(cc::CheckWGSParams(true, true));
 }
 
-TEST_F(EngineTest, DatumShiftKeepsItsSenseInBothDirections) {
+TEST_F(EngineTest, DatumShiftAgreesWithHelmertInBothDirections) {
     cc::SetWGSconvert(zone39());
-    // SK-42 -> WGS-84 near Moscow moves the point south-west by a few arc seconds.
-    double lat = 55.75, lon = 37.62;
-    const double dB = cc::DeltaLat(lat, lon, 0), dL = cc::DeltaLon(lat, lon, 0);
-    cc::DatumToWGS(lat, lon);
-    EXPECT_DOUBLE_EQ(lat, 55.75 + dB / 3600);
-    EXPECT_DOUBLE_EQ(lon, 37.62 + dL / 3600);
-    cc::DatumFromWGS(lat, lon);
-    EXPECT_NEAR(lat, 55.75, 1e-7);
-    EXPECT_NEAR(lon, 37.62, 1e-7);
+    // SK-42 latitude and longitude to WGS-84 latitude and longitude on the same datum shift.
+    ProjPipeline shift(
+        "+proj=pipeline +step +proj=axisswap +order=2,1 +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+        "+step +proj=cart +ellps=krass "
+        "+step +proj=helmert +x=23.57 +y=-140.95 +z=-79.8 +rx=0 +ry=-0.35 +rz=-0.79 +s=-0.22 "
+        "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 "
+        "+step +proj=unitconvert +xy_in=rad +xy_out=deg +step +proj=axisswap +order=2,1");
+    ASSERT_TRUE(shift.valid());
+    // Ten centimetres in degrees of latitude.
+    constexpr double kTenCm = 1e-6;
+    for (const LatLon& p : zonePoints()) {
+        double lat = p.lat, lon = p.lon;
+        cc::DatumToWGS(lat, lon);
+        double plat = p.lat, plon = p.lon;
+        shift.forward(plat, plon);
+        EXPECT_NEAR(lat, plat, kTenCm) << p.lat << " " << p.lon;
+        EXPECT_NEAR(lon, plon, kTenCm / std::cos(p.lat * M_PI / 180)) << p.lat << " " << p.lon;
+        // The shift is several arc seconds here, so a wrong sense or a lost step shows.
+        EXPECT_GT(std::hypot(plat - p.lat, plon - p.lon) * 3600, 1.0);
+
+        double back = p.lat, backLon = p.lon;
+        cc::DatumFromWGS(back, backLon);
+        double ilat = p.lat, ilon = p.lon;
+        shift.inverse(ilat, ilon);
+        EXPECT_NEAR(back, ilat, kTenCm) << p.lat << " " << p.lon;
+        EXPECT_NEAR(backLon, ilon, kTenCm / std::cos(p.lat * M_PI / 180)) << p.lat << " " << p.lon;
+    }
+}
+
+// Every step of the engine refuses a result that is no finite number: it raises and leaves the
+// point as it was.
+TEST_F(EngineTest, NonFiniteResultsRaiseAndWriteNothing) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    tavWGSconvert hugeScale = zone39();
+    hugeScale.Ko = 1e308;
+    tavWGSconvert tinyScale = zone39();
+    tinyScale.Ko = 1e-320;
+    tavWGSconvert hugeAffine = zone39();
+    hugeAffine.a0 = 1, hugeAffine.b1 = 1e308, hugeAffine.b0 = 1e308;
+    tavWGSconvert singular = zone39();
+    singular.a0 = 1, singular.a1 = 2, singular.b0 = 2, singular.b1 = 4;
+    using Step = void (*)(double&, double&);
+    const struct Case {
+        const char* what;
+        tavWGSconvert set;
+        Step step;
+        double x, y;
+    } cases[] = {
+        {"TM forward, scale 1e308", hugeScale, cc::TMforward, 56, 38},
+        {"TM forward, latitude NaN", zone39(), cc::TMforward, nan, 38},
+        {"TM forward, affine overflow", hugeAffine, cc::TMforward, 56, 38},
+        {"TM inverse, infinite northing", zone39(), cc::TMinverse, inf, 7500000},
+        {"TM inverse, scale 1e-320", tinyScale, cc::TMinverse, 6200000, 7400000},
+        {"TM inverse, singular affine", singular, cc::TMinverse, 6200000, 7400000},
+        {"datum to WGS, infinite longitude", zone39(), cc::DatumToWGS, 56, inf},
+        {"datum from WGS, latitude NaN", zone39(), cc::DatumFromWGS, nan, 38},
+        {"code 23, infinite easting", zone39(), cc::LocalToWGS, 6200000, inf},
+        {"code 21, latitude NaN", zone39(), cc::WGSToLocal, nan, 38},
+        {"Web Mercator, north pole", zone39(), cc::WGSToMercator, 90, 10},
+        {"Web Mercator, south pole", zone39(), cc::WGSToMercator, -90, 10},
+        {"Web Mercator, infinite longitude", zone39(), cc::WGSToMercator, 56, inf},
+        {"from Web Mercator, infinite easting", zone39(), cc::MercatorToWGS, inf, 0},
+        {"from Web Mercator, northing NaN", zone39(), cc::MercatorToWGS, 0, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cc::SetWGSconvert(c.set);
+        double x = c.x, y = c.y;
+        EXPECT_THROW(c.step(x, y), AppError);
+        EXPECT_TRUE(x == c.x || (std::isnan(x) && std::isnan(c.x)));
+        EXPECT_TRUE(y == c.y || (std::isnan(y) && std::isnan(c.y)));
+    }
 }
 
 // A northing that no ellipsoid has (beyond the pole) is refused, in either hemisphere, instead

@@ -12,9 +12,17 @@ ProjPipeline::~ProjPipeline() {
     if (pj_) proj_destroy(pj_);
 }
 
-void ProjPipeline::forward(double& x, double& y) const {
+namespace {
+
+void run(PJ* pj, PJ_DIRECTION direction, double& x, double& y) {
     PJ_COORD c = proj_coord(x, y, 0, 0);
-    c = proj_trans(pj_, PJ_FWD, c);
+    c = proj_trans(pj, direction, c);
     x = c.xyzt.x;
     y = c.xyzt.y;
 }
+
+}  // namespace
+
+void ProjPipeline::forward(double& x, double& y) const { run(pj_, PJ_FWD, x, y); }
+
+void ProjPipeline::inverse(double& x, double& y) const { run(pj_, PJ_INV, x, y); }

@@ -14,8 +14,9 @@ public:
     ProjPipeline(const ProjPipeline&) = delete;
     ProjPipeline& operator=(const ProjPipeline&) = delete;
     bool valid() const { return pj_ != nullptr; }
-    // Runs the pipeline forward on (x, y, 0).
+    // Runs the pipeline forward, or backward, on (x, y, 0).
     void forward(double& x, double& y) const;
+    void inverse(double& x, double& y) const;
 
 private:
     PJconsts* pj_ = nullptr;

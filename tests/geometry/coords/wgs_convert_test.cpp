@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
 coordsxml::Element parse(const char* xml) { return coordsxml::ParseElement(QString::fromUtf8(xml)); }
 
 }  // namespace
@@ -32,10 +30,11 @@ TEST(WgsConvert, NewSetIsKrassovskyToWgs84WithSk42ParametersAndNoProjection) {
     EXPECT_TRUE(w.IsBadSettings());
     EXPECT_FALSE(w.IsAffin());
     EXPECT_DOUBLE_EQ(w.GetMsInMillions(), -0.22);
-    EXPECT_DOUBLE_EQ(w.alP_1(), 1 / 298.3);
-    const double f = 1 / 298.3;
-    EXPECT_DOUBLE_EQ(w.e2P(), 2 * f - f * f);
-    EXPECT_DOUBLE_EQ(w.e2P2(), w.e2P() / (1 - w.e2P()));
+    // The flattening and the eccentricities of the Krassovsky ellipsoid as the geodetic tables
+    // give them.
+    EXPECT_NEAR(w.alP_1(), 0.0033523298692591, 1e-16);
+    EXPECT_NEAR(w.e2P(), 0.0066934216229659, 1e-16);
+    EXPECT_NEAR(w.e2P2(), 0.0067385254146834, 1e-16);
 }
 
 TEST(WgsConvert, PredicatesLookOnlyAtTheirFields) {
@@ -97,8 +96,8 @@ TEST(WgsConvert, OriginInRadiansIsBroughtIntoOneTurn) {
     tavWGSconvert w;
     w.lat0 = -10;
     w.lon0 = -3;
-    EXPECT_DOUBLE_EQ(w.lat0rad(), 350 * kPi / 180);
-    EXPECT_DOUBLE_EQ(w.lon0rad(), 357 * kPi / 180);
+    EXPECT_NEAR(w.lat0rad(), 6.1086523819801535, 1e-12);  // 350 degrees
+    EXPECT_NEAR(w.lon0rad(), 6.2308254296197561, 1e-12);  // 357 degrees
 }
 
 TEST(WgsConvert, ElementCarriesAll22FieldsAndReadsBackInEitherLocale) {

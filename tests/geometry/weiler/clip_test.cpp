@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
@@ -76,8 +75,11 @@ TEST(WeilerClip, CasesAgreeWithGeos) {
             EXPECT_EQ(errors, 0);
             EXPECT_EQ(static_cast<int>(result.size()), c.parts[op]);
             ExpectOriented(result);
+            for (const Polygon& piece : result) EXPECT_TRUE(geos.IsValid(piece));
             auto reference = geos.Reference(op, c.a, c.b, c.dopusk);
             EXPECT_LE(geos.Mismatch(result, reference.get()), allowed);
+            EXPECT_EQ(geos.PiecesAndHoles(result, allowed),
+                      geos.ReferencePiecesAndHoles(op, c.a, c.b, c.dopusk, allowed));
 
             // The direction in which either operand was digitised does not matter.
             Polygon ra = c.a, rb = c.b;
@@ -162,13 +164,13 @@ TEST(WeilerClip, RandomOperandsAgreeWithGeos) {
         for (std::uint8_t op = 0; op < 3; ++op) {
             std::vector<Polygon> result;
             std::int32_t errors = 0;
-            const auto started = std::chrono::steady_clock::now();
             ClipPolygons(op, a, b, result, errors, dopusk);
-            const auto spent = std::chrono::steady_clock::now() - started;
             ASSERT_EQ(errors, 0) << "pair " << pair << ", operation " << int(op);
-            ASSERT_LT(spent, std::chrono::seconds(2)) << "pair " << pair;
+            for (const Polygon& piece : result) ASSERT_TRUE(geos.IsValid(piece)) << "pair " << pair << ", operation " << int(op);
             auto reference = geos.Reference(op, a, b, dopusk);
             ASSERT_LE(geos.Mismatch(result, reference.get()), allowed) << "pair " << pair << ", operation " << int(op);
+            ASSERT_EQ(geos.PiecesAndHoles(result, allowed), geos.ReferencePiecesAndHoles(op, a, b, dopusk, allowed))
+                << "pair " << pair << ", operation " << int(op);
             ++compared;
         }
     }

@@ -48,13 +48,45 @@ public:
         return GEOSGeom_createPolygon_r(h_, RawRing(p.outer), holes.data(), static_cast<unsigned>(holes.size()));
     }
     Geom FromPolygon(const Polygon& p) const { return Wrap(RawPolygon(p)); }
-    // The polygons as one multipolygon, made valid when they are not.
+    // Whether the polygon is valid on its own (rings closed and simple, holes inside, no
+    // self-touching): overlay results are compared as they are, never repaired.
+    bool IsValid(const Polygon& p) const {
+        Geom g = FromPolygon(p);
+        return g && GEOSisValid_r(h_, g.get()) == 1;
+    }
+    // The union of the polygons, each taken as it is.
     Geom FromPolygons(const std::vector<Polygon>& ps) const {
         std::vector<GEOSGeometry*> parts;
         for (const Polygon& p : ps) parts.push_back(RawPolygon(p));
-        Geom g = Wrap(GEOSGeom_createCollection_r(h_, GEOS_MULTIPOLYGON, parts.data(), static_cast<unsigned>(parts.size())));
-        if (GEOSisValid_r(h_, g.get()) != 1) g = Wrap(GEOSMakeValid_r(h_, g.get()));
-        return g;
+        Geom g = Wrap(GEOSGeom_createCollection_r(h_, GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                  static_cast<unsigned>(parts.size())));
+        return Wrap(GEOSUnaryUnion_r(h_, g.get()));
+    }
+    // The number of pieces and of holes of a geometry, pieces of area up to minArea left out
+    // (slivers the tolerance of the overlay removes).
+    std::pair<int, int> PiecesAndHoles(const GEOSGeometry* g, double minArea) const {
+        int pieces = 0, holes = 0;
+        for (int i = 0; i < Parts(g); ++i) {
+            const GEOSGeometry* part = GEOSGetGeometryN_r(h_, g, i);
+            if (GEOSGeomTypeId_r(h_, part) != GEOS_POLYGON || Area(part) <= minArea) continue;
+            ++pieces;
+            for (int k = 0; k < GEOSGetNumInteriorRings_r(h_, part); ++k) {
+                Geom ring = Wrap(GEOSGeom_createPolygon_r(
+                    h_, GEOSGeom_clone_r(h_, GEOSGetInteriorRingN_r(h_, part, k)), nullptr, 0));
+                if (Area(ring.get()) > minArea) ++holes;
+            }
+        }
+        return {pieces, holes};
+    }
+    std::pair<int, int> PiecesAndHoles(const std::vector<Polygon>& ps, double minArea) const {
+        int pieces = 0, holes = 0;
+        for (const Polygon& p : ps) {
+            if (std::fabs(Weiler::SignedArea2(p.outer)) / 2 <= minArea) continue;
+            ++pieces;
+            for (const Ring& h : p.inners)
+                if (std::fabs(Weiler::SignedArea2(h)) / 2 > minArea) ++holes;
+        }
+        return {pieces, holes};
     }
     // The reference result of an overlay: B snapped to A within the tolerance first; the
     // difference is that of both sides (A outside B and B outside A).
@@ -67,6 +99,57 @@ public:
         case 1: return Wrap(GEOSUnion_r(h_, ga.get(), snapped.get()));
         default: return Wrap(GEOSSymDifference_r(h_, ga.get(), snapped.get()));
         }
+    }
+    // The pieces and holes the overlay should give, counted on GEOS's results: pieces of area up
+    // to minArea left out, and pieces that lie along each other within the tolerance (a gap
+    // the overlay closes) counted as one, while pieces that only touch at a point stay apart.
+    // The difference counts A outside B and B outside A apart, as the overlay returns them.
+    std::pair<int, int> ReferencePiecesAndHoles(std::uint8_t operation, const Polygon& a, const Polygon& b,
+                                                double dopusk, double minArea) const {
+        Geom ga = FromPolygon(a), gb = FromPolygon(b);
+        Geom snapped = Wrap(GEOSSnap_r(h_, gb.get(), ga.get(), dopusk));
+        if (GEOSisValid_r(h_, snapped.get()) != 1) snapped = Wrap(GEOSMakeValid_r(h_, snapped.get()));
+        auto count = [&](GEOSGeometry* raw) { return MergedPiecesAndHoles(Wrap(raw).get(), dopusk, minArea); };
+        switch (operation) {
+        case 0: return count(GEOSIntersection_r(h_, ga.get(), snapped.get()));
+        case 1: return count(GEOSUnion_r(h_, ga.get(), snapped.get()));
+        default: {
+            const auto ab = count(GEOSDifference_r(h_, ga.get(), snapped.get()));
+            const auto ba = count(GEOSDifference_r(h_, snapped.get(), ga.get()));
+            return {ab.first + ba.first, ab.second + ba.second};
+        }
+        }
+    }
+    std::pair<int, int> MergedPiecesAndHoles(const GEOSGeometry* g, double dopusk, double minArea) const {
+        std::vector<const GEOSGeometry*> parts;
+        int holes = 0;
+        for (int i = 0; i < Parts(g); ++i) {
+            const GEOSGeometry* part = GEOSGetGeometryN_r(h_, g, i);
+            if (GEOSGeomTypeId_r(h_, part) != GEOS_POLYGON || Area(part) <= minArea) continue;
+            holes += PiecesAndHoles(part, minArea).second;
+            parts.push_back(part);
+        }
+        if (parts.size() < 2) return {static_cast<int>(parts.size()), holes};
+        std::vector<Geom> grown;
+        for (const GEOSGeometry* part : parts) grown.push_back(Wrap(GEOSBuffer_r(h_, part, dopusk, 8)));
+        // Pieces joined along a stretch: their grown shapes share far more than the corner
+        // contact of two pieces meeting at a point does (at most pi * dopusk^2).
+        std::vector<int> group(grown.size());
+        for (std::size_t i = 0; i < grown.size(); ++i) group[i] = static_cast<int>(i);
+        auto root = [&](int i) {
+            while (group[static_cast<std::size_t>(i)] != i) i = group[static_cast<std::size_t>(i)];
+            return i;
+        };
+        for (std::size_t i = 0; i < grown.size(); ++i)
+            for (std::size_t k = i + 1; k < grown.size(); ++k) {
+                Geom common = Wrap(GEOSIntersection_r(h_, grown[i].get(), grown[k].get()));
+                if (common && Area(common.get()) > 10 * dopusk * dopusk)
+                    group[static_cast<std::size_t>(root(static_cast<int>(k)))] = root(static_cast<int>(i));
+            }
+        int pieces = 0;
+        for (std::size_t i = 0; i < grown.size(); ++i)
+            if (root(static_cast<int>(i)) == static_cast<int>(i)) ++pieces;
+        return {pieces, holes};
     }
     double Area(const GEOSGeometry* g) const {
         double a = 0;
