@@ -12,7 +12,7 @@ namespace {
 std::unique_ptr<QLockFile> g_lock;
 
 QString lockPath() {
-    const QByteArray folder = QDir(platform::programFolder()).absolutePath().toUtf8();
+    const QByteArray folder = QDir(platform::userFolder()).absolutePath().toUtf8();
     const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
     return QDir::tempPath() + QStringLiteral("/vemora-") + QString::fromLocal8Bit(qgetenv("USER")) + u'-' + key +
            QStringLiteral(".lock");

@@ -74,6 +74,11 @@ std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> next);
 // The window that dialogs of the Qt Ui are parented to (the main window once it exists).
 void setDialogParent(QWidget* parent);
 
+// Loads Qt's own Russian texts (qtbase_ru) so that the standard dialogs and buttons (file dialogs,
+// the overwrite prompt, colour and font dialogs) speak the program's language whatever the
+// machine's locale. Needs a QCoreApplication; false when the translation is not installed.
+bool installStandardDialogTranslations();
+
 // Shorthands with the defaults the program uses everywhere.
 int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = QString());
 // The entered text, or the empty text when cancelled.
