@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,10 @@ void setDialogParent(QWidget* parent);
 // the overwrite prompt, colour and font dialogs) speak the program's language whatever the
 // machine's locale. Needs a QCoreApplication; false when the translation is not installed.
 bool installStandardDialogTranslations();
+
+// Runs before every message box and input box of the shorthands below, whatever Ui is in force
+// (the splash window closes itself so that no question hides behind it); nullptr removes it.
+void setBeforePrompt(std::function<void()> hook);
 
 // Shorthands with the defaults the program uses everywhere.
 int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = QString());

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/paths.h"
+#include "platform/xml.h"
 
 namespace tavXSD {
 
@@ -51,7 +52,7 @@ xmlParserInputPtr TreeLoader(const char* url, const char* id, xmlParserCtxtPtr c
     QString resolved;
     for (const QString& root : scope->roots()) {
         resolved = ResolvePathUnder(root, relative);
-        if (!resolved.isEmpty() && QFileInfo(resolved).isFile()) break;
+        if (!resolved.isEmpty() && QFileInfo(resolved).isFile() && IsInsideTree(root, resolved)) break;
         resolved.clear();
     }
     if (resolved.isEmpty()) return nullptr;
@@ -62,7 +63,7 @@ xmlParserInputPtr TreeLoader(const char* url, const char* id, xmlParserCtxtPtr c
 void InstallLoader() {
     static std::once_flag once;
     std::call_once(once, [] {
-        xmlInitParser();
+        platform::xmlReady();
         g_defaultLoader = xmlGetExternalEntityLoader();
         xmlSetExternalEntityLoader(TreeLoader);
     });
@@ -96,6 +97,12 @@ QString ResolvePathUnder(const QString& base, const QString& relative) {
     return current;
 }
 
+bool IsInsideTree(const QString& root, const QString& path) {
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    const QString realPath = QFileInfo(path).canonicalFilePath();
+    return !realRoot.isEmpty() && realPath.startsWith(realRoot + u'/');
+}
+
 QStringList XsdRoots() {
     QStringList roots;
     for (const QString& base : platform::shippedFolders()) {
@@ -114,7 +121,7 @@ QString UserXsdFolder() {
 QString ResolveXsdPath(const QString& relative) {
     for (const QString& root : XsdRoots()) {
         const QString path = ResolvePathUnder(root, relative);
-        if (!path.isEmpty()) return path;
+        if (!path.isEmpty() && IsInsideTree(root, path)) return path;
     }
     return QString();
 }

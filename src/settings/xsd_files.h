@@ -3,7 +3,8 @@
 // program folder (platform/paths.h). A relative path is looked up in each tree in turn, and every
 // part is matched without regard to letter case, as the registry's packages spell folder and file
 // names freely. While a schema is compiled, its includes and imports are read only from inside
-// these trees, by the same lookup, and never from the network.
+// these trees, by the same lookup and by their real paths (a symbolic link out of a tree is
+// refused), and never from the network.
 
 #include <QDateTime>
 #include <QString>
@@ -20,10 +21,13 @@ QString UserXsdFolder();
 
 // The file or folder at a path relative to the XSD folders ("/" or "\" separators), each part
 // matched without regard to letter case, from the first tree that has it; empty when none has it
-// or when the path is absolute or steps outside the tree ("..").
+// or when the path is absolute, steps outside the tree ("..") or leads out of it by a link.
 QString ResolveXsdPath(const QString& relative);
 // The same below a given folder.
 QString ResolvePathUnder(const QString& base, const QString& relative);
+// Whether the real path of the file (symbolic links followed) lies inside the real path of root:
+// a link in the tree that points out of it does not count as inside.
+bool IsInsideTree(const QString& root, const QString& path);
 
 // What identifies one version of a file on disk: a changed file gives another stamp. A file found
 // by a lookup in the XSD folders keeps the relative path it was looked up by, so that a copy the

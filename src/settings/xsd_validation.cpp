@@ -150,6 +150,7 @@ void ShowStatus(const QString& text) {
 }  // namespace
 
 SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
+    platform::xmlReady();
     const std::shared_ptr<xmlSchema> schema = Compile(schemaPath);
     SchemaVerdict verdict;
     QFile file(xmlPath);
@@ -256,7 +257,8 @@ QString CheckXMLFile(const QString& path) {
         platform::XmlNode root;
         for (const platform::XmlNode& node : doc.asNode().childNodes()) {
             using K = platform::XmlNode::Kind;
-            if (node.kind() == K::Comment || node.kind() == K::ProcessingInstruction) continue;
+            // Comments, processing instructions and the document type stand beside the root.
+            if (node.kind() == K::Comment || node.kind() == K::ProcessingInstruction || node.kind() == K::Other) continue;
             if (node.name().toLower() == QLatin1String("xml")) continue;
             root = node;
             break;

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/paths.h"
 
 namespace testing_support {
@@ -44,6 +48,28 @@ SplitHome::~SplitHome() {
 QString SplitHome::user() const { return dir_.filePath(QStringLiteral("data/Vemora")); }
 QString SplitHome::program() const { return dir_.filePath(QStringLiteral("prefix/share/vemora")); }
 QString SplitHome::exe() const { return dir_.filePath(QStringLiteral("prefix/bin")); }
+
+StderrCapture::StderrCapture() {
+    std::fflush(stderr);
+    const int fd = ::open(QFile::encodeName(dir_.filePath(QStringLiteral("stderr"))).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    saved_ = ::dup(2);
+    ::dup2(fd, 2);
+    ::close(fd);
+}
+
+StderrCapture::~StderrCapture() { text(); }
+
+QByteArray StderrCapture::text() {
+    if (saved_ >= 0) {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    return ReadBytes(dir_.filePath(QStringLiteral("stderr")));
+}
 
 QString SourceDir() {
 #ifdef VEMORA_SOURCE_DIR
