@@ -5,6 +5,7 @@
 
 #include "app/frm_screen.h"
 #include "app/tav2.h"
+#include "platform/ui.h"
 
 namespace Servis {
 
@@ -12,6 +13,8 @@ int Main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Вемора"));
     QApplication::setOrganizationName(QStringLiteral("Vemora"));
+    QApplication::setDesktopFileName(QStringLiteral("ru.vemora.Vemora"));
+    platform::installStandardDialogTranslations();
 
     auto* splash = new frmScreen();
     splash->show();

@@ -26,11 +26,11 @@ int g_lockFd = -1;
 
 QString lockFolder() {
     const QString runtime = platform::userRuntimeFolder();
-    return runtime.isEmpty() ? platform::programFolder() : runtime;
+    return runtime.isEmpty() ? platform::userFolder() : runtime;
 }
 
 QString lockPath() {
-    const QByteArray folder = QDir(platform::programFolder()).absolutePath().toUtf8();
+    const QByteArray folder = QDir(platform::userFolder()).absolutePath().toUtf8();
     const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
     return lockFolder() + QStringLiteral("/vemora-") + QString::number(::getuid()) + u'-' + key + QStringLiteral(".lock");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The one-instance rule: one running program per user and program folder.
+// The one-instance rule: one running program per user folder.
 
 #include <QString>
 

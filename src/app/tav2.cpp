@@ -122,9 +122,15 @@ void TAV2::Form_Load(const QString& commandLine) {
     initDirSave_ = readValue(QStringLiteral("InitDirSave"));
     initDirPan_ = readValue(QStringLiteral("InitDirPan"));
 
+    // Settings an earlier version kept beside the executable move to the user folder once.
+    QStringList startMessages{platform::moveOldUserFiles(platform::executableFolder())};
     // The classifier dictionaries first: the settings and the lists they build read them.
     tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
     tavXML::LoadSettings();
+    startMessages << tavXSD::MissingSchemasMessage();
+    startMessages.removeAll(QString());
+
+    ScaleToInterfaceFactor();
 
     const SettingsGlobals& g = Servis::settings();
     Menu(QStringLiteral("mnuVidIsNew"))->setChecked(g.blnAddNpole);
@@ -152,6 +158,7 @@ void TAV2::Form_Load(const QString& commandLine) {
     Servis::SetAutoSaveTimer(false);
     Servis::startup().StatusTextSink = [this](const QString& text) { SetStatus(text); };
     Servis::startup().DoEventsHook = [] { QCoreApplication::processEvents(); };
+    if (!startMessages.isEmpty()) SetStatus(startMessages.join(QStringLiteral(" ")));
 
     // A project named on the command line.
     const QString path = CommandLinePath(commandLine);
@@ -312,6 +319,26 @@ void TAV2::Layout() {
     fraObr->setVisible(Menu(QStringLiteral("mnuVidPanelsObr"))->isChecked());
 }
 
+void TAV2::ScaleToInterfaceFactor() {
+    const double k = Servis::settings().koefInterface;
+    if (k == 1.0 || !(k > 0.0)) return;
+    QFont poleFont = pole->font();
+    poleFont.setResolveMask(QFont::AllPropertiesResolved);  // its own font, not the window's
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * k);
+    setFont(f);  // children without a font of their own follow
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w != pole && w->testAttribute(Qt::WA_SetFont)) {
+            QFont own = w->font();
+            own.setPointSizeF(own.pointSizeF() * k);
+            w->setFont(own);
+        }
+    }
+    pole->setFont(poleFont);
+    for (QGroupBox* panel : {fraMain, fraObr}) panel->setFixedWidth(qRound(panel->maximumWidth() * k));
+    ToolbarTAV->setIconSize(ToolbarTAV->iconSize() * k);
+}
+
 void TAV2::RestorePlacement() {
     if (isTrue(readValue(QStringLiteral("TAV2Max"), QStringLiteral("True")))) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -369,7 +396,7 @@ void TAV2::closeEvent(QCloseEvent* event) {
 void TAV2::mnuFileExit_Click() { close(); }
 
 void TAV2::mnuHelpTAV_Click() {
-    const QString help = platform::programFolder() + QStringLiteral("/Help.chm");
+    const QString help = platform::programPath(platform::Place::Shipped, QStringLiteral("Help.chm"));
     if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         Servis::ShowError(AppError(Err::FileNotFound, Servis::ErrorDescription(Err::FileNotFound) + QStringLiteral(": ") +
                                                           QDir::toNativeSeparators(help)));

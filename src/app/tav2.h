@@ -136,6 +136,9 @@ private:
     void RestorePlacement();
     void SavePlacement();
     void Layout();
+    // Enlarges the window's fonts, panels and toolbar by the interface factor (koefInterface);
+    // the drawing surface keeps its font. Nothing changes at a factor of 1.
+    void ScaleToInterfaceFactor();
     void ScheduleFirstStartCheck();
 
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, bool enabled = false);

@@ -42,7 +42,7 @@ bool TAV2::boolSaveZapros() const { return Servis::project().boolSaveZapros; }
 void TAV2::SetModified(bool modified) { Servis::project().boolSaveZapros = modified; }
 bool TAV2::ProjectFileKept() const { return objProjectFile_ && objProjectFile_->IsOpen(); }
 
-QString TAV2::RecoveryFolder() { return platform::programFolder() + QStringLiteral("/Recovery"); }
+QString TAV2::RecoveryFolder() { return platform::programPath(platform::Place::User, QStringLiteral("Recovery")); }
 
 QString TAV2::AutoSaveCopyPath() const {
     // A project opened read-only belongs to another instance: its copy beside the file is

@@ -1,8 +1,8 @@
 #pragma once
 // The registry's classifier dictionaries as the program holds them: one text table per dictionary,
 // column 0 the text, column 1 the registry code (some tables start with a "-" / "-" row), and the
-// code and text lookups. The tables are filled by the dictionary loader from the XSD files in the
-// program folder; before that, and when a file is missing, a table is empty and every lookup on it
+// code and text lookups. The tables are filled by the dictionary loader from the XSD files
+// (settings/xsd_files.h); before that, and when a file is missing, a table is empty and every lookup on it
 // answers "not found" with the empty text.
 
 #include <QString>

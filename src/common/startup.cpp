@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QLocale>
 
 #include "common/numbers.h"
@@ -13,7 +14,7 @@ namespace Servis {
 namespace {
 
 ProgramFinder& finder() {
-    static ProgramFinder f = DefaultProgramFinder();
+    static ProgramFinder f = &platform::findExecutable;
     return f;
 }
 
@@ -85,33 +86,45 @@ qint16 GetCadVersionYear(const QString& versionText) {
 
 bool IsCadVersion2010(const QString& versionText) { return GetCadVersionYear(versionText) >= 2010; }
 
-ProgramFinder DefaultProgramFinder() {
-    // Drawings are made by the program's own DXF layer, which speaks for the AutoCAD kind;
-    // text documents by its own OpenDocument layer, which speaks for the OpenOffice kind.
-    return [](int index, bool isCad) { return isCad ? index == 0 : index == 2; };
+QList<ExportProgram> CadPrograms() {
+    QList<ExportProgram> list;
+    // The settings may name the CAD program's start command; its first word is the program.
+    const QString named = settings().strCadNoHardware.trimmed();
+    if (!named.isEmpty()) {
+        const QString exe = named.startsWith(u'"') ? named.mid(1).section(u'"', 0, 0) : named.section(u' ', 0, 0);
+        if (!exe.isEmpty()) list.append({QFileInfo(exe).fileName(), {exe}});
+    }
+    list.append({QStringLiteral("LibreCAD"), {QStringLiteral("librecad")}});
+    list.append({QStringLiteral("QCAD"), {QStringLiteral("qcad"), QStringLiteral("qcad-bin")}});
+    return list;
 }
 
-void SetProgramFinder(ProgramFinder f) { finder() = f ? std::move(f) : DefaultProgramFinder(); }
+QList<ExportProgram> OfficePrograms() {
+    return {{QStringLiteral("LibreOffice"), {QStringLiteral("libreoffice"), QStringLiteral("soffice")}}};
+}
+
+void SetProgramFinder(ProgramFinder f) { finder() = f ? std::move(f) : ProgramFinder(&platform::findExecutable); }
 
 void SetScreenHeightSource(std::function<int()> source) {
     screenHeight() = source ? std::move(source) : [] { return platform::screenHeightPx(); };
 }
 
 bool FindProgram(int index, bool isCad, QString& status) {
-    static const char* const cad[] = {"Поиск AutoCAD... ", "Поиск ZWCAD... ",   "Поиск Bricscad... ",
-                                      "Поиск GstarCAD... ", "Поиск nanoCAD... ", "Поиск ZWCAD+... "};
-    static const char* const office[] = {"Поиск MicroSoft Excel... ", "Поиск SoftMaker PlanMaker... ",
-                                         "Поиск OpenOffice Calc... "};
-    if (isCad && index >= 0 && index < 6) status += QString::fromUtf8(cad[index]);
-    else if (!isCad && index >= 0 && index < 3) status += QString::fromUtf8(office[index]);
-    bool found = false;
-    try {
-        found = finder()(index, isCad);
-    } catch (...) {
-        found = false;
+    const QList<ExportProgram> programs = isCad ? CadPrograms() : OfficePrograms();
+    if (index < 0 || index >= programs.size()) return false;
+    const ExportProgram& program = programs[index];
+    status += QStringLiteral("Поиск ") + program.name + QStringLiteral("... ");
+    QString path;
+    for (const QString& exe : program.executables) {
+        try {
+            path = finder()(exe);
+        } catch (...) {
+            path.clear();
+        }
+        if (!path.isEmpty()) break;
     }
-    appendLine(status, found ? QStringLiteral("найдено.") : QStringLiteral("не найдено."));
-    return found;
+    appendLine(status, path.isEmpty() ? QStringLiteral("не найдено.") : QStringLiteral("найдено (%1).").arg(path));
+    return !path.isEmpty();
 }
 
 float InterfaceFactorForScreen(int heightPx) {
@@ -127,27 +140,19 @@ void FirstStartFindPrograms(QString& status) {
                             "Поиск программ для формирования графической части...\r\n");
     int missing = 0;
     bool cadFound = false;
-    for (int i = 0; i <= 5; ++i) {
-        if (FindProgram(i, true, status)) {
-            g.intACad = static_cast<qint16>(i);
-            cadFound = true;
-            break;
-        }
-    }
+    for (int i = 0; i < CadPrograms().size() && !cadFound; ++i) cadFound = FindProgram(i, true, status);
+    // Drawings are made by the program's own DXF writer whichever CAD program opens them.
+    g.intACad = 0;
     if (!cadFound) {
         appendLine(status, QStringLiteral("Программа для формирования графической части не найдена!"));
         ++missing;
     }
     appendLine(status, QStringLiteral("Поиск программ для формирования текстовой части..."));
     bool officeFound = false;
-    for (int i = 0; i <= 2; ++i) {
-        if (FindProgram(i, false, status)) {
-            g.intOffice = static_cast<qint16>(i);
-            officeFound = true;
-            break;
-        }
-    }
-    if (!officeFound) {
+    for (int i = 0; i < OfficePrograms().size() && !officeFound; ++i) officeFound = FindProgram(i, false, status);
+    if (officeFound) {
+        g.intOffice = 2;
+    } else {
         appendLine(status, QStringLiteral("Программа для формирования текстовой части не найдена!"));
         ++missing;
     }
@@ -165,6 +170,8 @@ void FirstStartFindPrograms(QString& status) {
                                NumText(SingleToDouble(g.koefInterface)) +
                                QStringLiteral(". Изменить коэффицент можно в настройках программы, на вкладке 'Прочее'"));
     }
+    appendLine(status, QStringLiteral("Чертежи DXF и документы OpenDocument программа создаёт сама; найденные программы "
+                                      "нужны, чтобы их открыть."));
     status += missing > 0 ? QStringLiteral("Необходимо установить недостающие программы!")
                           : QStringLiteral("Программы найдены. Добро пожаловать в Вемора!");
 }

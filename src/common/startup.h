@@ -2,7 +2,9 @@
 // Start-up services: the start-up values, the version, GUIDs, the automatic-save switch,
 // the connection test, CAD version years and the first-start probe of the export programs.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace Servis {
@@ -25,17 +27,31 @@ bool IsInternetConnected(bool showMessage = false);
 qint16 GetCadVersionYear(const QString& versionText);
 bool IsCadVersion2010(const QString& versionText);
 
-// Which export programs the first-start probe finds. CAD kinds 0..5 and office kinds 0..2
-// are reached through the program's own drawing and document layers; the finder says which of
-// them those layers serve. Tests install their own finder.
-using ProgramFinder = std::function<bool(int index, bool isCad)>;
+// The programs a Linux engineer opens the program's outputs with, which the first-start probe
+// looks for: CAD programs that read DXF and office suites that read OpenDocument. The program's
+// own DXF and OpenDocument writers work whether or not any of them is installed.
+struct ExportProgram {
+    QString name;             // the real name shown in the status text
+    QStringList executables;  // tried in order: names looked up in PATH, or absolute paths
+};
+// The setting-named CAD program (strCadNoHardware, its first word) first, then LibreCAD and QCAD.
+QList<ExportProgram> CadPrograms();
+// LibreOffice.
+QList<ExportProgram> OfficePrograms();
+
+// How the probe finds an executable: its full path, or empty when it is not installed.
+// The default looks in PATH; tests install their own.
+using ProgramFinder = std::function<QString(const QString& executable)>;
 void SetProgramFinder(ProgramFinder finder);
-ProgramFinder DefaultProgramFinder();
 // The screen height the probe sizes the interface by; tests install their own.
 void SetScreenHeightSource(std::function<int()> source);
 
+// Probes program index of CadPrograms() (isCad) or OfficePrograms(): appends "Поиск <name>... "
+// and "найдено (<path>)." or "не найдено." to the status text.
 bool FindProgram(int index, bool isCad, QString& status);
-// The first-start probe: fills the status text and sets intACad, intOffice and koefInterface.
+// The first-start probe: fills the status text and sets intACad (0: the program's own DXF
+// drawings), intOffice (2, the OpenOffice/LibreOffice kind, when an office suite is found) and
+// koefInterface.
 void FirstStartFindPrograms(QString& status);
 // The interface factor for a screen height in pixels: 1 below 864 pixels, 2 at 2160 and above.
 float InterfaceFactorForScreen(int heightPx);

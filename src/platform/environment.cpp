@@ -3,10 +3,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 
@@ -25,6 +27,16 @@ QString newGuid() {
 }
 
 QString hostName() { return QHostInfo::localHostName(); }
+
+QString findExecutable(const QString& nameOrPath) {
+    if (nameOrPath.isEmpty()) return QString();
+    if (QDir::isAbsolutePath(nameOrPath)) {
+        const QFileInfo info(nameOrPath);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    if (nameOrPath.contains(u'/')) return QString();
+    return QStandardPaths::findExecutable(nameOrPath);
+}
 
 QString tempFolder() {
     QString t = QDir::tempPath();

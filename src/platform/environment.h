@@ -35,6 +35,10 @@ int screenHeightPx();
 // kind receives "LAN" when online, empty otherwise.
 bool isNetworkReachable(QString* kind = nullptr);
 
+// The full path of an executable: an absolute path when it is an executable file, else the name
+// looked up in PATH; empty when not found.
+QString findExecutable(const QString& nameOrPath);
+
 // Opens a file or an address in the desktop's viewer; false when nothing took it.
 bool openInViewer(const QString& pathOrUrl);
 

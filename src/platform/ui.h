@@ -75,6 +75,11 @@ std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> next);
 // The window that dialogs of the Qt Ui are parented to (the main window once it exists).
 void setDialogParent(QWidget* parent);
 
+// Loads Qt's own Russian texts (qtbase_ru) so that the standard dialogs and buttons (file dialogs,
+// the overwrite prompt, colour and font dialogs) speak the program's language whatever the
+// machine's locale. Needs a QCoreApplication; false when the translation is not installed.
+bool installStandardDialogTranslations();
+
 // Runs before every message box and input box of the shorthands below, whatever Ui is in force
 // (the splash window closes itself so that no question hides behind it); nullptr removes it.
 void setBeforePrompt(std::function<void()> hook);

@@ -13,7 +13,7 @@
 
 namespace tavXML {
 
-QString BackupFolder() { return platform::programPath(QStringLiteral("Settings/BackUp")); }
+QString BackupFolder() { return platform::programPath(platform::Place::User, QStringLiteral("Settings/BackUp")); }
 
 bool BackupSettings(const platform::XmlNode& globalElement) {
     if (globalElement.isNull()) return false;
@@ -27,7 +27,7 @@ bool BackupSettings(const platform::XmlNode& globalElement) {
     if (static_cast<qint64>(today) - last <= 7) return false;
 
     const QString folder = BackupFolder();
-    if (!tavZIP::CreateFolder(platform::programPath(QStringLiteral("Settings")), true)) return false;
+    if (!tavZIP::CreateFolder(platform::programPath(platform::Place::User, QStringLiteral("Settings")), true)) return false;
     if (!tavZIP::CreateFolder(folder, true)) return false;
     const QDateTime now = QDateTime::currentDateTime();
     const QString target =

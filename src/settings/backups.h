@@ -7,7 +7,7 @@
 
 namespace tavXML {
 
-// Settings/BackUp under the program folder.
+// Settings/BackUp under the user folder.
 QString BackupFolder();
 
 // Called by the settings writer with root/Setting/Global of the document about to be saved:

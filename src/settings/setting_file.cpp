@@ -38,7 +38,7 @@ XmlNode FindSection(const XmlDocument& doc, const QString& section) {
 
 bool MoveAside(const QString& path, const QString& reason) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
-    const QString aside = platform::programPath(QStringLiteral("Setting_damaged_") + stamp + QStringLiteral(".xml"));
+    const QString aside = platform::programPath(platform::Place::User, QStringLiteral("Setting_damaged_") + stamp + QStringLiteral(".xml"));
     if (!QFile::rename(path, aside)) return false;
     platform::MsgBox(QStringLiteral("Файл настроек Setting.xml повреждён и не может быть прочитан (") + reason +
                          QStringLiteral(").\r\nОн сохранён под именем ") + QFileInfo(aside).fileName() +
@@ -49,7 +49,7 @@ bool MoveAside(const QString& path, const QString& reason) {
 
 }  // namespace
 
-QString SettingFilePath() { return platform::programPath(QStringLiteral("Setting.xml")); }
+QString SettingFilePath() { return platform::programPath(platform::Place::User, QStringLiteral("Setting.xml")); }
 
 QString NewSettingFileText() { return QStringLiteral("<?xml version='1.0' encoding='windows-1251' ?><root></root>"); }
 

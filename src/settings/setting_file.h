@@ -1,5 +1,5 @@
 #pragma once
-// The settings file Setting.xml in the program folder and the access to its sections.
+// The settings file Setting.xml in the user folder (platform/paths.h) and the access to its sections.
 //
 // Layout: root / Setting / <Section> with one attribute per key (list sections hold child
 // elements instead). The file is written in Windows-1251, pretty-printed with CR LF, and

@@ -7,6 +7,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "platform/paths.h"
 #include "platform/xml.h"
 #include "settings/xsd_files.h"
 
@@ -184,6 +185,15 @@ void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
 
     dicts() = std::move(d);
     SelectDocumentsDictionary(projectType, worksKind);
+}
+
+QString MissingSchemasMessage() {
+    if (dicts().dicDocuments.Rows() > 0) return QString();
+    QStringList roots = XsdRoots();
+    if (roots.isEmpty()) roots << platform::joinPath(platform::programFolder(), QStringLiteral("XSD"));
+    return QStringLiteral("В папке %1 нет XSD-схем Росреестра для текущего вида документа: списки классификаторов "
+                          "пусты. Поместите пакет схем Росреестра в папку %2 и перезапустите программу.")
+        .arg(roots.join(QStringLiteral(" и ")), UserXsdFolder());
 }
 
 void SelectDocumentsDictionary(quint8 projectType, quint8 worksKind) {

@@ -1,7 +1,7 @@
 #pragma once
-// Loading of the registry's classifier dictionaries from the XSD tree of the program folder into
-// the tables of tavXSD::dicts() (common/dictionaries.h), the choice of the document-kind
-// table for the current document, and the check of address element types.
+// Loading of the registry's classifier dictionaries from the XSD trees (the user folder's over the
+// program folder's) into the tables of tavXSD::dicts() (common/dictionaries.h), the choice of the
+// document-kind table for the current document, and the check of address element types.
 //
 // A missing XSD folder or file gives empty tables: every lookup on them answers "not found".
 // Each dictionary file is parsed once per run and again only when it changed on disk.
@@ -33,6 +33,11 @@ QString ReadDictionaryXSD(const QString& name, const DictionaryOptions& options 
 // Reloads every table. 255 stands for the project's type, kind of works (the attribute of
 // that type: bytVidRabot, bytCodeTypeTP or bytVisitPurpose) and zone flag (Servis::IsKPZone).
 void LoadDictionaries(quint8 projectType = kCurrent, quint8 worksKind = kCurrent, quint8 zoneFlag = kCurrent);
+
+// One status line when the XSD folders lack the schemas of the current document (its document-kind
+// table came out empty, so every classifier list would be empty), naming the folders looked in and
+// the one the user puts the schemas into; empty when the schemas are there.
+QString MissingSchemasMessage();
 
 // Copies the document-kind table in force into dicDocuments.
 void SelectDocumentsDictionary(quint8 projectType = kCurrent, quint8 worksKind = kCurrent);

@@ -41,11 +41,22 @@ xmlParserInputPtr TreeLoader(const char* url, const char* id, xmlParserCtxtPtr c
     SchemaLoadScope* scope = t_scope;
     if (!scope) return g_defaultLoader ? g_defaultLoader(url, id, ctxt) : nullptr;
     const QString path = LocalPathOf(u);
-    const QString prefix = scope->root() + u'/';
-    if (!path.startsWith(prefix)) return nullptr;
-    const QString resolved = ResolvePathUnder(scope->root(), path.mid(prefix.size()));
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile() || !IsInsideTree(scope->root(), resolved)) return nullptr;
-    scope->noteRead(resolved);
+    QString relative;
+    for (const QString& root : scope->roots()) {
+        if (path.startsWith(root + u'/')) {
+            relative = path.mid(root.size() + 1);
+            break;
+        }
+    }
+    if (relative.isEmpty()) return nullptr;
+    QString resolved;
+    for (const QString& root : scope->roots()) {
+        resolved = ResolvePathUnder(root, relative);
+        if (!resolved.isEmpty() && QFileInfo(resolved).isFile() && IsInsideTree(root, resolved)) break;
+        resolved.clear();
+    }
+    if (resolved.isEmpty()) return nullptr;
+    scope->noteRead(relative, resolved);
     return xmlNewInputFromFile(ctxt, QFile::encodeName(resolved).constData());
 }
 
@@ -92,12 +103,28 @@ bool IsInsideTree(const QString& root, const QString& path) {
     return !realRoot.isEmpty() && realPath.startsWith(realRoot + u'/');
 }
 
-QString XsdRoot() {
-    const QString folder = ResolvePathUnder(platform::programFolder(), QStringLiteral("XSD"));
-    return QFileInfo(folder).isDir() ? folder : QString();
+QStringList XsdRoots() {
+    QStringList roots;
+    for (const QString& base : platform::shippedFolders()) {
+        const QString folder = ResolvePathUnder(base, QStringLiteral("XSD"));
+        if (QFileInfo(folder).isDir()) roots << folder;
+    }
+    return roots;
 }
 
-QString ResolveXsdPath(const QString& relative) { return ResolvePathUnder(XsdRoot(), relative); }
+QString UserXsdFolder() {
+    const QString base = platform::userFolder();
+    const QString existing = ResolvePathUnder(base, QStringLiteral("XSD"));
+    return existing.isEmpty() ? platform::joinPath(base, QStringLiteral("XSD")) : existing;
+}
+
+QString ResolveXsdPath(const QString& relative) {
+    for (const QString& root : XsdRoots()) {
+        const QString path = ResolvePathUnder(root, relative);
+        if (!path.isEmpty() && IsInsideTree(root, path)) return path;
+    }
+    return QString();
+}
 
 FileStamp StampOf(const QString& path) {
     const QFileInfo info(path);
@@ -111,12 +138,17 @@ FileStamp StampOf(const QString& path) {
 }
 
 bool StampsCurrent(const QList<FileStamp>& stamps) {
-    for (const FileStamp& s : stamps)
-        if (!(StampOf(s.path) == s)) return false;
+    for (const FileStamp& s : stamps) {
+        FileStamp now = StampOf(s.path);
+        now.lookup = s.lookup;
+        if (!(now == s)) return false;
+        if (!s.lookup.isEmpty() && ResolveXsdPath(s.lookup) != s.path) return false;
+    }
     return true;
 }
 
-SchemaLoadScope::SchemaLoadScope(const QString& root) : root_(QDir::cleanPath(root)), previous_(t_scope) {
+SchemaLoadScope::SchemaLoadScope(const QStringList& roots) : previous_(t_scope) {
+    for (const QString& root : roots) roots_ << QDir::cleanPath(root);
     InstallLoader();
     t_scope = this;
 }

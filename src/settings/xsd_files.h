@@ -1,8 +1,10 @@
 #pragma once
-// The registry's schema tree in the program folder (XSD/...): paths inside it are matched without
-// regard to letter case, as the registry's packages spell folder and file names freely.
-// While a schema is compiled, its includes and imports are read only from inside that tree (by
-// their real paths: a symbolic link out of the tree is refused) and never from the network.
+// The registry's schema tree XSD/: the user folder's, whose files win, over the one shipped in the
+// program folder (platform/paths.h). A relative path is looked up in each tree in turn, and every
+// part is matched without regard to letter case, as the registry's packages spell folder and file
+// names freely. While a schema is compiled, its includes and imports are read only from inside
+// these trees, by the same lookup and by their real paths (a symbolic link out of a tree is
+// refused), and never from the network.
 
 #include <QDateTime>
 #include <QString>
@@ -11,12 +13,15 @@
 
 namespace tavXSD {
 
-// The XSD folder of the program folder (any letter case); empty when there is none.
-QString XsdRoot();
+// The XSD folders (any letter case) that exist, the user folder's first; empty when there is none.
+QStringList XsdRoots();
+// The folder where the user puts the registry's schemas: XSD/ of the user folder (whether or not
+// it exists yet).
+QString UserXsdFolder();
 
-// The file or folder at a path relative to the XSD folder ("/" or "\" separators), each part
-// matched without regard to letter case; empty when it does not exist or when the path is
-// absolute or steps outside the tree ("..").
+// The file or folder at a path relative to the XSD folders ("/" or "\" separators), each part
+// matched without regard to letter case, from the first tree that has it; empty when none has it
+// or when the path is absolute, steps outside the tree ("..") or leads out of it by a link.
 QString ResolveXsdPath(const QString& relative);
 // The same below a given folder.
 QString ResolvePathUnder(const QString& base, const QString& relative);
@@ -24,32 +29,41 @@ QString ResolvePathUnder(const QString& base, const QString& relative);
 // a link in the tree that points out of it does not count as inside.
 bool IsInsideTree(const QString& root, const QString& path);
 
-// What identifies one version of a file on disk: a changed file gives another stamp.
+// What identifies one version of a file on disk: a changed file gives another stamp. A file found
+// by a lookup in the XSD folders keeps the relative path it was looked up by, so that a copy the
+// user puts into the user folder later, which that lookup would now find, counts as a change.
 struct FileStamp {
     QString path;
     QDateTime modified;
     qint64 size = -1;
+    QString lookup;  // relative to the XSD folders; empty for a file named directly
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp StampOf(const QString& path);
+// True when every file is unchanged and every lookup still finds the same file.
 bool StampsCurrent(const QList<FileStamp>& stamps);
 
 // For its lifetime, lets libxml2 read external resources (schema includes and imports) only
-// from inside root, matched without regard to letter case, and records every file read.
+// from inside the roots: a path under any root is looked up again in each root in turn (the
+// first wins), matched without regard to letter case, and every file read is recorded.
 // Outside such a scope every network resource is refused; local files are read as usual.
 class SchemaLoadScope {
 public:
-    explicit SchemaLoadScope(const QString& root);
+    explicit SchemaLoadScope(const QStringList& roots);
     ~SchemaLoadScope();
     SchemaLoadScope(const SchemaLoadScope&) = delete;
     SchemaLoadScope& operator=(const SchemaLoadScope&) = delete;
     const QList<FileStamp>& filesRead() const { return files_; }
     // Called by the loader.
-    void noteRead(const QString& path) { files_.append(StampOf(path)); }
-    const QString& root() const { return root_; }
+    void noteRead(const QString& lookup, const QString& path) {
+        FileStamp stamp = StampOf(path);
+        stamp.lookup = lookup;
+        files_.append(stamp);
+    }
+    const QStringList& roots() const { return roots_; }
 
 private:
-    QString root_;
+    QStringList roots_;
     QList<FileStamp> files_;
     SchemaLoadScope* previous_;
 };

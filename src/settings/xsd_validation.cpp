@@ -59,17 +59,17 @@ QString FileNameOf(const QString& path) {
 }
 
 std::shared_ptr<xmlSchema> Compile(const QString& schemaPath) {
-    const QString root = XsdRoot();
-    const QString resolved = ResolvePathUnder(root, schemaPath);
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile() || !IsInsideTree(root, resolved))
+    const QStringList roots = XsdRoots();
+    const QString resolved = ResolveXsdPath(schemaPath);
+    if (resolved.isEmpty() || !QFileInfo(resolved).isFile())
         Servis::Raise(Err::FileNotFound, QStringLiteral("Не найдена XSD-схема '%1'. Поместите XSD-схемы Росреестра "
-                                                        "в папку XSD программы.")
-                                             .arg(schemaPath));
+                                                        "в папку %2.")
+                                             .arg(schemaPath, UserXsdFolder()));
     auto& cache = SchemaCache();
     auto it = cache.find(resolved);
     if (it != cache.end() && StampsCurrent(it->files)) return it->schema;
 
-    SchemaLoadScope scope(root);
+    SchemaLoadScope scope(roots);
     FirstError error;
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(QFile::encodeName(resolved).constData());
     xmlSchemaPtr schema = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Validation of XML files against the registry's schemas in the program folder's XSD tree, with
+// Validation of XML files against the registry's schemas in the XSD trees (settings/xsd_files.h), with
 // libxml2's schema validator. Schema includes and imports are read only from inside the XSD tree.
 // A compiled schema is kept for the run and compiled again only when one of its files changed.
 

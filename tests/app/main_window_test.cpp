@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
@@ -145,7 +146,10 @@ TEST(MainWindow, WindowsReachItThroughTheInstalledInterface) {
 }
 
 TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {
-    Servis::SetProgramFinder([](int index, bool isCad) { return isCad ? index == 0 : index == 2; });
+    Servis::SetProgramFinder([](const QString& exe) {
+        return exe == QStringLiteral("librecad") || exe == QStringLiteral("libreoffice") ? QStringLiteral("/usr/bin/") + exe
+                                                                                         : QString();
+    });
     Servis::SetScreenHeightSource([] { return 700; });
     frmStatus status(nullptr, 0);
     status.Activate();
@@ -456,12 +460,12 @@ TEST_F(MainWindowFile, DeclinedCopyIsKeptAside) {
 TEST_F(MainWindowFile, AutomaticSaveCopies) {
     TAV2 w;
     Servis::settings().lngAutoSave = 2;
-    // A project without a path: into the recovery folder of the program folder.
+    // A project without a path: into the recovery folder of the user folder.
     w.TimerAutoSave_Timer();
     EXPECT_FALSE(QDir(TAV2::RecoveryFolder()).exists());
     w.TimerAutoSave_Timer();
     const QString recovery = w.AutoSaveCopyPath();
-    EXPECT_TRUE(recovery.startsWith(platform::programFolder() + "/Recovery/"));
+    EXPECT_TRUE(recovery.startsWith(platform::userFolder() + "/Recovery/"));
     EXPECT_TRUE(QFile::exists(recovery));
     // Saving ends it; a named project's copy lies beside it.
     ScopedScriptedUi ui;
@@ -659,7 +663,7 @@ TEST(MainWindow, DISABLED_HoldTheInstanceLock) {
 }
 
 TEST(MainWindow, SecondInstanceIsRefused) {
-    // Another process of the same program folder holds the instance lock.
+    // Another process of the same user folder holds the instance lock.
     Servis::ReleaseInstanceLock();
     QProcess holder;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -706,13 +710,13 @@ TEST(MainWindow, LockFilesPlantedByOthersDoNotStopTheProgram) {
     qputenv("XDG_RUNTIME_DIR", home.file("run").toUtf8());
     EXPECT_TRUE(Servis::InstanceLockPath().startsWith(home.file("run/vemora-" + QString::number(getuid()) + "-")));
     QFile::setPermissions(home.file("run"), QFileDevice::Permissions(0x7777));
-    EXPECT_TRUE(Servis::InstanceLockPath().startsWith(platform::programFolder() + "/vemora-"));
+    EXPECT_TRUE(Servis::InstanceLockPath().startsWith(platform::userFolder() + "/vemora-"));
     qputenv("XDG_RUNTIME_DIR", home.file("run").toUtf8());
     QFile::setPermissions(home.file("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // A file in the shared temporary folder naming a live process, as the lock was once kept,
     // and the lock's own file with a live pid in it but no lock on it.
-    const QByteArray folder = QDir(platform::programFolder()).absolutePath().toUtf8();
+    const QByteArray folder = QDir(platform::userFolder()).absolutePath().toUtf8();
     const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
     const QString shared = QDir::tempPath() + "/vemora-" + qEnvironmentVariable("USER") + "-" + key + ".lock";
     testing_support::WriteBytes(Servis::InstanceLockPath(), QByteArray::number(getppid()) + "\n");
@@ -755,6 +759,41 @@ TEST(MainWindow, LoadsTheSettingsAtStartAndSavesThemOnClose) {
     TAV2 again;
     EXPECT_EQ(Servis::settings().intOkruglCount, 3);
     EXPECT_EQ(Servis::settings().intACad, 0);
+}
+
+TEST(MainWindow, StartsWithTheUserFolderApartFromTheProgramFolder) {
+    // An earlier version's settings beside the executable, and a program folder without schemas.
+    testing_support::SplitHome split;
+    testing_support::WriteBytes(split.exe() + S("/Setting.xml"),
+                                "<?xml version='1.0' encoding='windows-1251' ?><root><Setting>"
+                                "<Global intOkruglCount=\"3\" intACad=\"0\"/></Setting></root>");
+    TAV2 w;
+    EXPECT_EQ(Servis::settings().intOkruglCount, 3);
+    EXPECT_TRUE(QFile::exists(split.user() + S("/Setting.xml")));
+    EXPECT_FALSE(QFile::exists(split.exe() + S("/Setting.xml")));
+    const QString status = w.StatusPanel("status")->text();
+    EXPECT_TRUE(status.contains(S("Перенесено из папки программы ") + split.exe())) << status.toStdString();
+    EXPECT_TRUE(status.contains(S("нет XSD-схем Росреестра"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(split.program() + S("/XSD"))) << status.toStdString();
+    // What the program writes stays in the user folder.
+    w.close();
+    EXPECT_EQ(QDir(split.exe()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(tavXML::GetSettingXML(S("Global"), S("intOkruglCount")), S("3"));
+}
+
+TEST(MainWindow, InterfaceFactorEnlargesTheWindow) {
+    testing_support::TempHome home;
+    const auto measure = [] {
+        TAV2 w;
+        return std::tuple{w.fgKontur->font().pointSizeF(), w.fraMain->width(), w.pole->font().pointSizeF()};
+    };
+    const auto [font1, panel1, pole1] = measure();
+    Servis::ResetState();
+    tavXML::SaveSettingXML(S("Global"), S("koefInterface"), S("1,5"));
+    const auto [font15, panel15, pole15] = measure();
+    EXPECT_DOUBLE_EQ(font15, font1 * 1.5);
+    EXPECT_EQ(panel15, qRound(panel1 * 1.5));
+    EXPECT_DOUBLE_EQ(pole15, pole1);  // the map keeps its own font
 }
 
 // A boundary plan written by an earlier Windows version opens from the command line with no

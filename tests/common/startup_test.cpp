@@ -120,46 +120,82 @@ TEST(Startup, CadVersionYear) {
     EXPECT_FALSE(IsCadVersion2010(QStringLiteral("2009")));
 }
 
+// A finder that knows the given executables: names at /usr/bin, absolute paths where they are.
+ProgramFinder Installed(QStringList names) {
+    return [names](const QString& exe) {
+        if (!names.contains(exe)) return QString();
+        return exe.startsWith(u'/') ? exe : QStringLiteral("/usr/bin/") + exe;
+    };
+}
+
 TEST(FirstStartProbe, BothFoundOnAnOrdinaryScreen) {
-    ProbeSetup setup([](int index, bool isCad) { return isCad ? index == 0 : index == 2; }, 768);
+    ProbeSetup setup(Installed({QStringLiteral("qcad"), QStringLiteral("soffice")}), 768);
+    settings().intACad = 0;
+    settings().intOffice = 0;
     QString text;
     FirstStartFindPrograms(text);
     EXPECT_EQ(text, QStringLiteral("Обнаружен первый запуск Вемора. Будет выполнен поиск программ для экспорта.\r\n"
                                    "Поиск программ для формирования графической части...\r\n"
-                                   "Поиск AutoCAD... найдено.\r\n"
+                                   "Поиск LibreCAD... не найдено.\r\n"
+                                   "Поиск QCAD... найдено (/usr/bin/qcad).\r\n"
                                    "Поиск программ для формирования текстовой части...\r\n"
-                                   "Поиск MicroSoft Excel... не найдено.\r\n"
-                                   "Поиск SoftMaker PlanMaker... не найдено.\r\n"
-                                   "Поиск OpenOffice Calc... найдено.\r\n"
+                                   "Поиск LibreOffice... найдено (/usr/bin/soffice).\r\n"
+                                   "Чертежи DXF и документы OpenDocument программа создаёт сама; найденные программы "
+                                   "нужны, чтобы их открыть.\r\n"
                                    "Программы найдены. Добро пожаловать в Вемора!"));
     EXPECT_EQ(settings().intACad, 0);
     EXPECT_EQ(settings().intOffice, 2);
     EXPECT_FLOAT_EQ(settings().koefInterface, 1.0f);
 }
 
-TEST(FirstStartProbe, OnlyZwcadPlusAndAHighScreen) {
-    ProbeSetup setup([](int index, bool isCad) { return isCad && index == 5; }, 1080);
-    settings().intACad = 0;
-    QString text;
-    FirstStartFindPrograms(text);
-    EXPECT_EQ(settings().intACad, 5);
-    EXPECT_FALSE(text.contains(QStringLiteral("графической части не найдена")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Поиск ZWCAD+... найдено.\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Программа для формирования текстовой части не найдена!\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Коэффициент увеличения интерфейса установлен = 1,25. Изменить")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Необходимо установить недостающие программы!")));
-    EXPECT_FLOAT_EQ(settings().koefInterface, 1.25f);
-}
-
-TEST(FirstStartProbe, NothingFound) {
-    ProbeSetup setup([](int, bool) -> bool { throw std::runtime_error("no automation"); }, 600);
+TEST(FirstStartProbe, NothingFoundOnAHighScreen) {
+    // A finder that fails is a program not found; the probe itself never raises.
+    ProbeSetup setup([](const QString&) -> QString { throw std::runtime_error("no such program"); }, 1080);
     settings().intACad = 0;
     settings().intOffice = 0;
     QString text;
     FirstStartFindPrograms(text);
     EXPECT_EQ(settings().intACad, 0);
     EXPECT_EQ(settings().intOffice, 0);
-    EXPECT_TRUE(text.contains(QStringLiteral("Программа для формирования графической части не найдена!")));
-    EXPECT_EQ(text.count(QStringLiteral("не найдено.")), 9);
+    for (const char* line : {"Поиск LibreCAD... не найдено.\r\n", "Поиск QCAD... не найдено.\r\n",
+                             "Программа для формирования графической части не найдена!\r\n",
+                             "Поиск LibreOffice... не найдено.\r\n",
+                             "Программа для формирования текстовой части не найдена!\r\n",
+                             "Коэффициент увеличения интерфейса установлен = 1,25. Изменить"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(text.count(QStringLiteral("не найдено.")), 3);
     EXPECT_TRUE(text.endsWith(QStringLiteral("Необходимо установить недостающие программы!")));
+    EXPECT_FLOAT_EQ(settings().koefInterface, 1.25f);
+}
+
+TEST(FirstStartProbe, TheCadProgramNamedInTheSettingsComesFirst) {
+    ProbeSetup setup(Installed({QStringLiteral("librecad"), QStringLiteral("/opt/draft/bin/draftsight")}), 700);
+    settings().strCadNoHardware = QStringLiteral("\"/opt/draft/bin/draftsight\" --no-splash");
+    QString text;
+    EXPECT_TRUE(FindProgram(0, true, text));
+    EXPECT_EQ(text, QStringLiteral("Поиск draftsight... найдено (/opt/draft/bin/draftsight).\r\n"));
+    text.clear();
+    FirstStartFindPrograms(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("LibreCAD")));
+}
+
+TEST(FirstStartProbe, DefaultFinderLooksInPath) {
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bin;
+    QFile exe(bin.filePath(QStringLiteral("librecad")));
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("#!/bin/sh\n");
+    exe.close();
+    QFile plain(bin.filePath(QStringLiteral("soffice")));  // present but not executable
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    exe.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", bin.path().toLocal8Bit());
+    SetProgramFinder(nullptr);
+    QString text;
+    EXPECT_TRUE(FindProgram(0, true, text));
+    EXPECT_FALSE(FindProgram(0, false, text));
+    qputenv("PATH", path);
+    EXPECT_EQ(text, QStringLiteral("Поиск LibreCAD... найдено (%1).\r\nПоиск LibreOffice... не найдено.\r\n")
+                        .arg(bin.filePath(QStringLiteral("librecad"))));
 }

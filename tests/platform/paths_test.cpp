@@ -5,12 +5,92 @@
 #include "platform/user_settings.h"
 #include "support/test_env.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
-TEST(Paths, ProgramFolderFollowsVemoraHome) {
+TEST(Paths, FolderRule) {
+    QTemporaryDir prefix;  // an installed layout: bin/ beside share/vemora/
+    QDir().mkpath(prefix.filePath(QStringLiteral("share/vemora")));
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString installed = prefix.filePath(QStringLiteral("share/vemora"));
+    struct Case {
+        platform::FolderInputs in;
+        QString user, program;
+    } cases[] = {
+        // VEMORA_HOME is both folders, whatever else is set
+        {{"/port/", "/x", "/h", bin}, "/port", "/port"},
+        // the XDG data folder; a build tree reads the data laid out beside the executable
+        {{"", "/x/data", "/h", "/src/build"}, "/x/data/Vemora", "/src/build"},
+        // no XDG_DATA_HOME, or a relative one: ~/.local/share
+        {{"", "", "/h", "/src/build"}, "/h/.local/share/Vemora", "/src/build"},
+        {{"", "rel/data", "/h", "/src/build"}, "/h/.local/share/Vemora", "/src/build"},
+        // installed: <prefix>/share/vemora beside <prefix>/bin
+        {{"", "", "/h", bin}, "/h/.local/share/Vemora", installed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::userFolderFor(c.in), c.user) << c.in.exeFolder.toStdString();
+        EXPECT_EQ(platform::programFolderFor(c.in), c.program) << c.in.exeFolder.toStdString();
+    }
+}
+
+TEST(Paths, OneHomeHoldsEverything) {
     testing_support::TempHome home;
     EXPECT_EQ(platform::programFolder(), home.path());
-    EXPECT_EQ(platform::programPath(QStringLiteral("Settings\\BackUp")), home.path() + QStringLiteral("/Settings/BackUp"));
+    EXPECT_EQ(platform::userFolder(), home.path());
+    EXPECT_EQ(platform::programPath(platform::Place::User, QStringLiteral("Settings\\BackUp")),
+              home.path() + QStringLiteral("/Settings/BackUp"));
+    EXPECT_EQ(platform::programPath(platform::Place::Shipped, QStringLiteral("XSD/a.xsd")), home.file(QStringLiteral("XSD/a.xsd")));
+    EXPECT_EQ(platform::shippedFolders(), QStringList{home.path()});
+}
+
+TEST(Paths, UserFolderWritesAndOverridesTheShippedFiles) {
+    testing_support::SplitHome split;
+    EXPECT_EQ(platform::programFolder(), split.program());
+    // Written files go to the user folder, which is made on first use for the user alone.
+    EXPECT_EQ(platform::programPath(platform::Place::User, QStringLiteral("Setting.xml")), split.user() + "/Setting.xml");
+    EXPECT_EQ(QFileInfo(split.user()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    EXPECT_EQ(platform::shippedFolders(), (QStringList{split.user(), split.program()}));
+    // Shipped files: the program folder's until the user folder holds its own copy.
+    testing_support::WriteBytes(split.program() + "/Templates/plan.odt", "shipped");
+    EXPECT_EQ(platform::programPath(platform::Place::Shipped, QStringLiteral("Templates\\plan.odt")),
+              split.program() + "/Templates/plan.odt");
+    testing_support::WriteBytes(split.user() + "/Templates/plan.odt", "own");
+    EXPECT_EQ(platform::programPath(platform::Place::Shipped, QStringLiteral("Templates/plan.odt")),
+              split.user() + "/Templates/plan.odt");
+}
+
+TEST(Paths, OldSettingsBesideTheExecutableMoveOnce) {
+    testing_support::SplitHome split;
+    const QString old = split.root() + "/build";
+    testing_support::WriteBytes(old + "/Setting.xml", "<root/>");
+    testing_support::WriteBytes(old + "/Settings/BackUp/Setting_01.01.2026.xml", "<old/>");
+    testing_support::WriteBytes(old + "/Recovery/copy.tv3", "x");
+    testing_support::WriteBytes(old + "/XSD/a.xsd", "shipped");
+
+    const QString message = platform::moveOldUserFiles(old);
+    EXPECT_TRUE(message.contains(old) && message.contains(split.user())) << message.toStdString();
+    EXPECT_EQ(testing_support::ReadBytes(split.user() + "/Setting.xml"), "<root/>");
+    EXPECT_EQ(testing_support::ReadBytes(split.user() + "/Settings/BackUp/Setting_01.01.2026.xml"), "<old/>");
+    EXPECT_EQ(testing_support::ReadBytes(split.user() + "/Recovery/copy.tv3"), "x");
+    EXPECT_FALSE(QFileInfo::exists(old + "/Setting.xml"));
+    EXPECT_TRUE(QFileInfo::exists(old + "/XSD/a.xsd"));  // what ships stays
+
+    // Once: a later old file never replaces the user's own.
+    testing_support::WriteBytes(old + "/Setting.xml", "<stale/>");
+    EXPECT_EQ(platform::moveOldUserFiles(old), QString());
+    EXPECT_EQ(testing_support::ReadBytes(split.user() + "/Setting.xml"), "<root/>");
+    EXPECT_TRUE(QFileInfo::exists(old + "/Setting.xml"));
+}
+
+TEST(Paths, NothingMovesIntoAPortableFolder) {
+    testing_support::TempHome home;
+    QTemporaryDir old;
+    testing_support::WriteBytes(old.filePath(QStringLiteral("Setting.xml")), "<root/>");
+    EXPECT_EQ(platform::moveOldUserFiles(old.path()), QString());
+    EXPECT_TRUE(QFileInfo::exists(old.filePath(QStringLiteral("Setting.xml"))));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("Setting.xml"))));
 }
 
 TEST(Paths, StoredPathsConvertBothWays) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+
 #include "platform/ui.h"
 #include "support/scripted_ui.h"
 
@@ -46,3 +51,18 @@ TEST(ScriptedUi, AnUnexpectedPromptFailsTheTest) {
 }
 
 TEST(ScriptedUi, TheDefaultTitleIsTheProgramName) { EXPECT_EQ(platform::defaultTitle(), QStringLiteral("Вемора")); }
+
+TEST(StandardDialogs, SpeakRussian) {
+    ASSERT_TRUE(platform::installStandardDialogTranslations()) << "qtbase_ru is not installed (scripts/setup)";
+    QFileDialog dlg(nullptr, QStringLiteral("Сохранить как"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = dlg.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Save), nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text().remove(u'&'), QStringLiteral("Сохранить"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Отмена"));
+    // The overwrite prompt of the save dialog.
+    const QString prompt = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(prompt.contains(QStringLiteral("существует"))) << prompt.toStdString();
+}

@@ -228,6 +228,33 @@ TEST(XsdFiles, PathsResolveWithoutLetterCaseInsideTheTree) {
     EXPECT_EQ(ResolveXsdPath(QStringLiteral("/etc/passwd")), QString());
 }
 
+TEST(XsdDictionaries, ShippedSchemasUnderTheUsersOwn) {
+    testing_support::SplitHome split;
+    ASSERT_TRUE(QFile::link(testing_support::RegistryXsdDir(), split.program() + QStringLiteral("/XSD")));
+    Servis::project().bytProjectType = 1;  // a technical plan
+    LoadDictionaries();
+    EXPECT_EQ(dicts().dicDocumentsTP.Rows(), 546);
+    const qsizetype regions = dicts().dicRegions.Rows();
+    EXPECT_GT(regions, 0);
+    EXPECT_EQ(MissingSchemasMessage(), QString());
+
+    // The user's newer copy of one dictionary wins; the others still come from the program folder.
+    WriteBytes(split.user() + QStringLiteral("/XSD/TP/XSDTP06/dAllDocuments_v05.xsd"),
+               xsd_testing::DictionaryXsd(QStringLiteral("dAllDocuments"), {{QStringLiteral("1"), QStringLiteral("Новый")}}));
+    LoadDictionaries();
+    EXPECT_EQ(dicts().dicDocumentsTP.Rows(), 1);
+    EXPECT_EQ(dicts().dicRegions.Rows(), regions);
+}
+
+TEST(XsdDictionaries, MissingSchemasAreNamedWithTheirFolder) {
+    testing_support::SplitHome split;
+    Servis::project().bytProjectType = 1;
+    LoadDictionaries();
+    const QString message = MissingSchemasMessage();
+    EXPECT_TRUE(message.contains(split.program() + QStringLiteral("/XSD"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(split.user() + QStringLiteral("/XSD"))) << message.toStdString();
+}
+
 TEST(XsdDictionaries, MethodListHasTheDashFirstAndNoMethodOnlyInBoundaryPlans) {
     TempHome home;
     EXPECT_THROW(Servis::GetMetodColl(), AppError) << "no dictionary, no list";

@@ -225,7 +225,7 @@ TEST_F(RegistrySchemas, MissingWrittenFileAndMissingSchema) {
         FAIL() << "no error";
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), Err::FileNotFound);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("папку XSD")));
+        EXPECT_TRUE(e.description().contains(home_.file(QStringLiteral("XSD")))) << e.description().toStdString();
     }
     EXPECT_EQ(status_, QStringLiteral("before"));
 }
@@ -318,6 +318,23 @@ TEST(XsdValidation, IncludesStayInsideTheTreeAndFollowChanges) {
     EXPECT_THROW(ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("T/none.xsd")), AppError);
     EXPECT_THROW(ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("T/direct.xsd")), AppError);
     EXPECT_EQ(capture.text(), QByteArray());
+}
+
+TEST(XsdValidation, TheUsersSchemaIncludesTheShippedFiles) {
+    // A main schema the user put into the user folder includes files that only the program
+    // folder ships; a user's own copy of an include wins over the shipped one.
+    testing_support::SplitHome split;
+    const QByteArray head = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">";
+    const QByteArray intType = head + "<xs:simpleType name=\"tR\"><xs:restriction base=\"xs:int\"/></xs:simpleType></xs:schema>";
+    WriteBytes(split.user() + QStringLiteral("/XSD/T/main.xsd"),
+               head + "<xs:include schemaLocation=\"../Common/types.xsd\"/><xs:element name=\"R\" type=\"tR\"/></xs:schema>");
+    WriteBytes(split.program() + QStringLiteral("/XSD/Common/types.xsd"), intType);
+    WriteBytes(split.root() + QStringLiteral("/doc.xml"), "<R>5</R>");
+    EXPECT_TRUE(ValidateFile(split.root() + QStringLiteral("/doc.xml"), QStringLiteral("T/main.xsd")).valid);
+
+    WriteBytes(split.user() + QStringLiteral("/XSD/common/TYPES.xsd"),
+               head + "<xs:simpleType name=\"tR\"><xs:restriction base=\"xs:date\"/></xs:simpleType></xs:schema>");
+    EXPECT_FALSE(ValidateFile(split.root() + QStringLiteral("/doc.xml"), QStringLiteral("T/main.xsd")).valid);
 }
 
 TEST(XsdValidation, PackageNames) {

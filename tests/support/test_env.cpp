@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/paths.h"
+
 namespace testing_support {
 
 TempHome::TempHome() {
@@ -26,6 +28,29 @@ TempHome::~TempHome() {
 }
 
 QString TempHome::file(const QString& relative) const { return dir_.filePath(relative); }
+
+SplitHome::SplitHome()
+    : home_(qgetenv("VEMORA_HOME")),
+      data_(qgetenv("XDG_DATA_HOME")),
+      hadHome_(qEnvironmentVariableIsSet("VEMORA_HOME")),
+      hadData_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+    qunsetenv("VEMORA_HOME");
+    qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toLocal8Bit());
+    QDir().mkpath(exe());
+    QDir().mkpath(program());
+    platform::setExecutableFolder(exe());
+}
+
+SplitHome::~SplitHome() {
+    platform::setExecutableFolder(QString());
+    if (hadHome_) qputenv("VEMORA_HOME", home_);
+    if (hadData_) qputenv("XDG_DATA_HOME", data_);
+    else qunsetenv("XDG_DATA_HOME");
+}
+
+QString SplitHome::user() const { return dir_.filePath(QStringLiteral("data/Vemora")); }
+QString SplitHome::program() const { return dir_.filePath(QStringLiteral("prefix/share/vemora")); }
+QString SplitHome::exe() const { return dir_.filePath(QStringLiteral("prefix/bin")); }
 
 StderrCapture::StderrCapture() {
     std::fflush(stderr);
@@ -57,14 +82,7 @@ QString SourceDir() {
 #endif
 }
 
-QString RegistryXsdDir() {
-    // shared/registry-xsd beside the checkout, or beside a folder above it (worktrees lie deeper).
-    for (QDir dir(SourceDir()); dir.cdUp();) {
-        const QString candidate = dir.filePath(QStringLiteral("shared/registry-xsd"));
-        if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
-    }
-    return QDir::cleanPath(SourceDir() + QStringLiteral("/../shared/registry-xsd"));
-}
+QString RegistryXsdDir() { return SourceDir() + QStringLiteral("/data/XSD"); }
 
 bool SetFileAge(const QString& path, int days) {
     QFile f(path);

@@ -22,7 +22,26 @@ private:
     bool hadPrevious_;
 };
 
-// The repository's folder (for fixtures under tests/) and the shared registry schemas.
+// The two folders apart, as on an installed system: VEMORA_HOME unset, XDG_DATA_HOME and the
+// executable's folder (<prefix>/bin beside <prefix>/share/vemora) inside a fresh temporary folder.
+// Restores everything after.
+class SplitHome {
+public:
+    SplitHome();
+    ~SplitHome();
+    QString user() const;     // $XDG_DATA_HOME/Vemora (not created here)
+    QString program() const;  // <prefix>/share/vemora (created, empty)
+    QString exe() const;      // <prefix>/bin
+    QString root() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray home_, data_;
+    bool hadHome_, hadData_;
+};
+
+// The repository's folder (for fixtures under tests/) and the registry's schema package the
+// program ships (data/XSD of the checkout).
 QString SourceDir();
 QString RegistryXsdDir();
 

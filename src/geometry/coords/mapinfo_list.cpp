@@ -133,7 +133,7 @@ void SetMapInfoEllipsoid(tavWGSconvert& set, int code) {
 }
 
 std::optional<MapInfoGroups> LoadMapInfoList(QString& path) {
-    if (path.isEmpty()) path = platform::joinPath(platform::programFolder(), QStringLiteral("Settings/add2mapinfow.txt"));
+    if (path.isEmpty()) path = platform::programPath(platform::Place::Shipped, QStringLiteral("Settings/add2mapinfow.txt"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QString text = platform::fromCp1251(file.readAll());

@@ -121,7 +121,7 @@ TEST_F(MapInfoListTest, MissingOrEmptyFileGivesNothingAndKeepsTheRegistry) {
 
     QString empty;
     EXPECT_FALSE(cc::LoadMapInfoList(empty));
-    EXPECT_EQ(empty, platform::joinPath(platform::programFolder(), QStringLiteral("Settings/add2mapinfow.txt")));
+    EXPECT_EQ(empty, platform::programPath(platform::Place::Shipped, QStringLiteral("Settings/add2mapinfow.txt")));
 }
 
 TEST_F(MapInfoListTest, BadLineShowsItsMessageAndGivesNothing) {
