@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -22,16 +22,16 @@ struct Decimal {
 
 Decimal decompose(double v) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     Decimal d;
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
-    for (; *p && *p != 'e'; ++p)
+    for (; p != r.ptr && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
-    if (*p == 'e') d.exp = std::atoi(p + 1);
+    if (p != r.ptr) std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, d.exp);
     return d;
 }
 
@@ -71,6 +71,18 @@ std::string roundedMantissa(const Decimal& d, int n, bool bankers) {
     if (nz == std::string::npos) return {};
     return m.substr(nz);
 }
+
+constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Scaled values below this have an exact whole part and a fraction known to 1e-3 or better.
+constexpr double kBinaryLimit = 1e13;
+// Relative distance from a half (or from a whole number, for truncation) beyond which the
+// binary rounding of a scaled value agrees with the rounding of its 15-digit text.
+constexpr double kNearHalf = 1e-14;
+
+// 10^-5 .. 10^19 at index 0 .. 24: for k >= 0 the power 10^k is exact; below, the nearest double.
+constexpr double kPow10Wide[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
 int clampDigits(int digits) { return digits < 0 ? 0 : (digits > 15 ? 15 : digits); }
 
@@ -151,22 +163,49 @@ double numberForConversion(const QString& text) {
 
 double RoundDecimal(double value, int digits, bool bankers) {
     if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
-    int n = clampDigits(digits);
+    const int n = clampDigits(digits);
+    const double p = kPow10[n];
+    // The binary path: s differs from the 15-digit text of the value by less than
+    // 6e-15 of its size (5e-15 for the text, 1.2e-16 for the product), so away from a
+    // half by more than kNearHalf of its size both round to the same whole number, and
+    // that number over 10^n is what reading "M e-n" gives (both are exact doubles).
+    const double s = std::fabs(value * p);
+    if (s < kBinaryLimit) {
+        const double whole = std::floor(s);
+        const double fraction = s - whole;
+        if (std::fabs(fraction - 0.5) > kNearHalf * s) {
+            const double m = fraction > 0.5 ? whole + 1 : whole;
+            if (m == 0) return 0.0;
+            return value < 0 ? -(m / p) : m / p;
+        }
+    }
     Decimal d = decompose(value);
     std::string m = roundedMantissa(d, n, bankers);
     if (m.empty()) return 0.0;
-    std::string s = (d.negative ? "-" : "") + m + "e-" + std::to_string(n);
-    return parseC(s);
+    std::string t = (d.negative ? "-" : "") + m + "e-" + std::to_string(n);
+    return parseC(t);
 }
 
 double TruncateDigits(double value, int digits) {
     if (!std::isfinite(value)) return value;
-    double p = std::pow(10.0, clampDigits(digits));
-    double t = value * p;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", t);
-    double clean = parseC(buf[0] == '+' ? std::string(buf + 1) : std::string(buf));
-    double r = std::trunc(clean) / p;
+    const double p = kPow10[clampDigits(digits)];
+    const double t = value * p;
+    // The 15-digit text of t lies within 5e-15 of its size: when t is a whole number or
+    // further than that from one, the text's whole part is t's own.
+    const double a = std::fabs(t);
+    double whole;
+    if (a < kBinaryLimit && (a == std::floor(a) || (a - std::floor(a) > kNearHalf * a &&
+                                                    std::floor(a) + 1 - a > kNearHalf * a))) {
+        whole = std::floor(a);
+        if (t < 0) whole = -whole;
+    } else {
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, t, std::chars_format::general, 15);
+        double clean = 0;
+        std::from_chars(buf, r.ptr, clean);
+        whole = std::trunc(clean);
+    }
+    const double r = whole / p;
     return r == 0 ? 0.0 : r;
 }
 
@@ -281,8 +320,34 @@ QString NumText(double value) {
 double SingleToDouble(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return std::strtod(buf, nullptr);
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 7);
+    double v = 0;
+    std::from_chars(buf, r.ptr, v);
+    return v;
+}
+
+double NumTextValue(double value) {
+    if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
+    const double a = std::fabs(value);
+    if (a >= 1e-5 && a < 1e15) {
+        // a * 10^k with 15 digits before the point, from an exact power of ten: the product
+        // is within 1/16 of the exact one, so away from a half it rounds as the text does.
+        int e = static_cast<int>(std::floor(std::log10(a)));
+        if (a < kPow10Wide[e + 5]) --e;
+        else if (e + 6 < static_cast<int>(std::size(kPow10Wide)) && a >= kPow10Wide[e + 6]) ++e;
+        const double scale = kPow10Wide[14 - e + 5];
+        const double s = a * scale;
+        const double whole = std::floor(s);
+        if (std::fabs(s - whole - 0.5) > 0.125) {
+            const double r = (s - whole > 0.5 ? whole + 1 : whole) / scale;
+            return value < 0 ? -r : r;
+        }
+    }
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    double v = 0;
+    std::from_chars(buf, r.ptr, v);
+    return v;
 }
 
 QString Format(double value, const QString& pattern) {

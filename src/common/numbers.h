@@ -35,6 +35,9 @@ QString PointToComma(const QString& text);
 // the program's decimal separator, exponent form for very large and very small values
 // ("0,1", "12,5", "1E-05", "1E+15").
 QString NumText(double value);
+// The number that NumText's text of the value reads back as: the value to 15 significant
+// digits, halves to even on its exact binary value.
+double NumTextValue(double value);
 // A single-precision value as the double its 7-digit decimal text reads as (1.1f gives 1.1).
 double SingleToDouble(float value);
 // A number formatted by a pattern of "0" (digit always shown), "#" (digit shown when needed)
