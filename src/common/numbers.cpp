@@ -72,19 +72,9 @@ std::string roundedMantissa(const Decimal& d, int n, bool bankers) {
     return m.substr(nz);
 }
 
-constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-// Scaled values below this have an exact whole part and a fraction known to 1e-3 or better.
-constexpr double kBinaryLimit = 1e13;
-// Relative distance from a half (or from a whole number, for truncation) beyond which the
-// binary rounding of a scaled value agrees with the rounding of its 15-digit text.
-constexpr double kNearHalf = 1e-14;
-
 // 10^-5 .. 10^19 at index 0 .. 24: for k >= 0 the power 10^k is exact; below, the nearest double.
 constexpr double kPow10Wide[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-
-int clampDigits(int digits) { return digits < 0 ? 0 : (digits > 15 ? 15 : digits); }
 
 QString sep() {
     const QString& s = startup().DecimalSeparator;
@@ -161,24 +151,11 @@ double numberForConversion(const QString& text) {
 
 }  // namespace
 
-double RoundDecimal(double value, int digits, bool bankers) {
+namespace rounding_detail {
+
+double RoundDecimalOnText(double value, int digits, bool bankers) {
     if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
-    const int n = clampDigits(digits);
-    const double p = kPow10[n];
-    // The binary path: s differs from the 15-digit text of the value by less than
-    // 6e-15 of its size (5e-15 for the text, 1.2e-16 for the product), so away from a
-    // half by more than kNearHalf of its size both round to the same whole number, and
-    // that number over 10^n is what reading "M e-n" gives (both are exact doubles).
-    const double s = std::fabs(value * p);
-    if (s < kBinaryLimit) {
-        const double whole = std::floor(s);
-        const double fraction = s - whole;
-        if (std::fabs(fraction - 0.5) > kNearHalf * s) {
-            const double m = fraction > 0.5 ? whole + 1 : whole;
-            if (m == 0) return 0.0;
-            return value < 0 ? -(m / p) : m / p;
-        }
-    }
+    const int n = ClampDigits(digits);
     Decimal d = decompose(value);
     std::string m = roundedMantissa(d, n, bankers);
     if (m.empty()) return 0.0;
@@ -186,36 +163,20 @@ double RoundDecimal(double value, int digits, bool bankers) {
     return parseC(t);
 }
 
-double TruncateDigits(double value, int digits) {
+double TruncateOnText(double value, int digits) {
     if (!std::isfinite(value)) return value;
-    const double p = kPow10[clampDigits(digits)];
-    const double t = value * p;
-    // The 15-digit text of t lies within 5e-15 of its size: when t is a whole number or
-    // further than that from one, the text's whole part is t's own.
-    const double a = std::fabs(t);
-    double whole;
-    if (a < kBinaryLimit && (a == std::floor(a) || (a - std::floor(a) > kNearHalf * a &&
-                                                    std::floor(a) + 1 - a > kNearHalf * a))) {
-        whole = std::floor(a);
-        if (t < 0) whole = -whole;
-    } else {
-        char buf[40];
-        const auto r = std::to_chars(buf, buf + sizeof buf, t, std::chars_format::general, 15);
-        double clean = 0;
-        std::from_chars(buf, r.ptr, clean);
-        whole = std::trunc(clean);
-    }
-    const double r = whole / p;
-    return r == 0 ? 0.0 : r;
+    const double p = kPow10[ClampDigits(digits)];
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value * p, std::chars_format::general, 15);
+    double clean = 0;
+    std::from_chars(buf, r.ptr, clean);
+    const double v = std::trunc(clean) / p;
+    return v == 0 ? 0.0 : v;
 }
 
-double RoundBySetting(double value, int digits) {
-    switch (settings().bytOkruglType) {
-        case 1: return RoundDecimal(value, digits, true);
-        case 2: return TruncateDigits(value, digits);
-        default: return RoundDecimal(value, digits, false);
-    }
-}
+}  // namespace rounding_detail
+
+double RoundBySetting(double value, int digits) { return RoundByType(settings().bytOkruglType, value, digits); }
 
 QString FormatTwoDecimals(double value) { return Format(value, QStringLiteral("0.00")); }
 QString FormatTwoDecimals2(double value) { return FormatTwoDecimals(value); }
