@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "common/startup.h"
+#include "platform/ui.h"
 
 namespace {
 frmScreen* g_current = nullptr;
@@ -13,6 +15,7 @@ frmScreen* g_current = nullptr;
 frmScreen::frmScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmScreen"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setCursor(Qt::WaitCursor);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Вемора"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
@@ -31,13 +34,27 @@ frmScreen::frmScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     layout->addWidget(note);
     layout->addWidget(version);
     layout->addStretch();
-    resize(420, 240);
+    // 8244 x 4872 twips at 15 twips a pixel, centred on the screen.
+    resize(550, 325);
+    if (const QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
     setStyleSheet(QStringLiteral("frmScreen { background: #FEFCF0; border: 1px solid #808080; }"));
     g_current = this;
+    // No message of the start-up may hide behind the splash: the first one closes it.
+    platform::setBeforePrompt(&frmScreen::CloseCurrent);
 }
 
 frmScreen::~frmScreen() {
-    if (g_current == this) g_current = nullptr;
+    if (g_current != this) return;
+    g_current = nullptr;
+    platform::setBeforePrompt(nullptr);
+}
+
+void frmScreen::CloseCurrent() {
+    frmScreen* splash = g_current;
+    if (!splash) return;
+    g_current = nullptr;
+    platform::setBeforePrompt(nullptr);
+    splash->close();
 }
 
 frmScreen* frmScreen::current() { return g_current; }

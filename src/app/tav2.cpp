@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -99,9 +101,9 @@ void TAV2::Form_Load(const QString& commandLine) {
     RestorePlacement();
 
     if (Servis::IsPrevInstance()) {
+        frmScreen::CloseCurrent();
         platform::MsgBox(QStringLiteral("Программа уже запущена!"), platform::vbInformation);
         ended_ = true;
-        if (frmScreen* splash = frmScreen::current()) splash->close();
         return;
     }
     platform::setDialogParent(this);
@@ -156,11 +158,14 @@ void TAV2::Form_Load(const QString& commandLine) {
     if (!path.isEmpty()) {
         blnOpenNoDialog_ = true;
         OpenProject(QFileInfo(path).absoluteFilePath());
+    } else {
+        // Unnamed projects of runs that ended without the shutdown (a crash, a kill).
+        OfferRecoveryCopies();
     }
     // The scheduled update check runs here once it is in the build.
     if (!RecoveredCopyPending()) SetModified(false);
     Layout();
-    if (frmScreen* splash = frmScreen::current()) splash->close();
+    frmScreen::CloseCurrent();
 }
 
 QString TAV2::CommandLinePath(const QString& commandLine) {
@@ -262,6 +267,8 @@ void TAV2::BuildStatusBar() {
     for (const QString& key : StatusPanelKeys()) {
         auto* panel = new QLabel(texts.value(key).first, this);
         panel->setObjectName(key);
+        // What the panel shows while it holds no value (ClearStatusPanels).
+        panel->setProperty("idleText", texts.value(key).first);
         panel->setToolTip(texts.value(key).second);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(key == QStringLiteral("status") ? 200 : 90);
@@ -273,7 +280,22 @@ void TAV2::BuildStatusBar() {
 QLabel* TAV2::StatusPanel(const QString& key) const { return statusBar()->findChild<QLabel*>(key); }
 
 void TAV2::SetStatus(const QString& text, const QString& key) {
-    if (QLabel* p = StatusPanel(key)) p->setText(text);
+    QLabel* p = StatusPanel(key);
+    if (!p) return;
+    // A panel holds one line: a text of several lines shows its first. The message panel's
+    // tooltip holds the whole text, which a narrow window would otherwise cut.
+    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    p->setText(lineEnd < 0 ? text : text.left(lineEnd));
+    if (key == QStringLiteral("status")) p->setToolTip(text);
+}
+
+QString TAV2::StatusText() const {
+    const QLabel* p = StatusPanel(QStringLiteral("status"));
+    return p ? p->toolTip() : QString();
+}
+
+void TAV2::ClearStatusPanels() {
+    for (const QString& key : StatusPanelKeys()) SetStatus(StatusPanel(key)->property("idleText").toString(), key);
 }
 
 void TAV2::SetCaption(const QString& name) {
@@ -349,7 +371,8 @@ void TAV2::mnuFileExit_Click() { close(); }
 void TAV2::mnuHelpTAV_Click() {
     const QString help = platform::programFolder() + QStringLiteral("/Help.chm");
     if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        Servis::ShowError(AppError(Err::FileNotFound, Servis::ErrorDescription(Err::FileNotFound)));
+        Servis::ShowError(AppError(Err::FileNotFound, Servis::ErrorDescription(Err::FileNotFound) + QStringLiteral(": ") +
+                                                          QDir::toNativeSeparators(help)));
 }
 
 void TAV2::mnuHelpAbout_Click() {

@@ -38,7 +38,13 @@ public:
     // Keys of the status-bar panels, left to right.
     static QStringList StatusPanelKeys();
     QLabel* StatusPanel(const QString& key) const;
+    // A text in a panel; a text of several lines shows its first line (the message panel's
+    // tooltip holds the whole text).
     void SetStatus(const QString& text, const QString& key = QStringLiteral("status")) override;
+    // The whole text last written into the message panel "status".
+    QString StatusText() const;
+    // Every panel back to what it shows without a value ("X:", "Y:", "Масштаб" ...).
+    void ClearStatusPanels();
 
     // The program's title and version, "Вемора 4.01.08".
     static QString ProgramCaption();
@@ -92,6 +98,11 @@ public:
     static QString RecoveryFolder();
     // The copy was recovered and not yet replaced by a save.
     bool RecoveredCopyPending() const { return !recoveredCopy_.isEmpty(); }
+    // At start: offers the copies of unnamed projects in the recovery folder that no running
+    // instance writes, newest first, with their date and contour count. An opened copy is a
+    // modified unnamed project and goes with its first successful save; a declined copy stays
+    // (and is offered again) unless the user deletes it. True when a copy was opened.
+    bool OfferRecoveryCopies();
 
     const RecentFileList& RecentFiles() const { return recent_; }
     void RecentFiles_Update(bool remove);
@@ -140,7 +151,12 @@ private:
     void CloseProjectFile();
     void DeleteAutoSaveCopy(const QString& path);
     void KeepCopyAside(const QString& copyPath);
+    // Adds the note of a copy set aside during the open to the message panel.
+    void AppendAsideNote();
     void OpenFailed(const QString& path, const QString& text);
+    // Lets this run's recovery copy go: deleted, unless it is a recovered copy (only a save ends it).
+    void DropRecoveryCopy();
+    bool OpenRecoveryCopy(const QString& copy, const QStringList& lines, const QString& title);
 
     bool ended_ = false;
     bool firstStartPending_ = false;
@@ -148,8 +164,10 @@ private:
     bool readOnly_ = false;
     bool blnOpenNoDialog_ = false;
     std::unique_ptr<TextFile> objProjectFile_;
+    QString asideNote_;  // the copy set aside by this open, shown when the open ends
     QString recoveredCopy_;  // the recovered automatic-save copy, deleted by the next save
     QString recoveryCopy_;   // this run's copy in the recovery folder, once written
+    std::unique_ptr<TextFile> recoveryHold_;  // tells other instances that recoveryCopy_ is this run's
     RecentFileList recent_;
     QString initDirOpen_, initDirSave_, initDirPan_;
     QHash<QString, QAction*> items_;

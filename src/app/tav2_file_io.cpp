@@ -7,7 +7,9 @@ namespace {
 std::unique_ptr<ProjectFileIO> g_io;
 }
 
-bool ProgramProjectFileIO::ParseProject(const QStringList& lines) { return ProjectFile::ParseProject(lines); }
+bool ProgramProjectFileIO::ParseProject(const QStringList& lines, bool& cut) {
+    return ProjectFile::ParseProject(lines, nullptr, &cut);
+}
 
 bool ProgramProjectFileIO::SaveProject(const QString& path, QString& errorText) {
     return ProjectFile::SaveProject(path, &errorText);

@@ -14,8 +14,9 @@ class ProjectFileIO {
 public:
     virtual ~ProjectFileIO() = default;
     // Reads the lines of a project file (at least two) into a new project and puts it in place
-    // of the open one. False, with the open project untouched, when the lines are damaged.
-    virtual bool ParseProject(const QStringList& lines) = 0;
+    // of the open one. False, with the open project untouched, when the lines are damaged. cut is
+    // set when the file was read but does not end as every writer ends it (cut off).
+    virtual bool ParseProject(const QStringList& lines, bool& cut) = 0;
     // Writes the open project to the path, atomically (the old file stays whole on failure).
     // False when it could not be written, after the writer's message; errorText says why.
     virtual bool SaveProject(const QString& path, QString& errorText) = 0;
@@ -23,7 +24,7 @@ public:
 
 class ProgramProjectFileIO : public ProjectFileIO {
 public:
-    bool ParseProject(const QStringList& lines) override;
+    bool ParseProject(const QStringList& lines, bool& cut) override;
     bool SaveProject(const QString& path, QString& errorText) override;
 };
 

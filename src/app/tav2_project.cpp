@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "controls/text_file.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "project/tv3_format.h"
 
 namespace {
 
@@ -47,10 +49,16 @@ QString TAV2::AutoSaveCopyPath() const {
     // that instance's, so this one keeps its own in the recovery folder.
     if (!strInitDir().isEmpty() && !readOnly_) return strInitDir() + u'b';
     if (!recoveryCopy_.isEmpty()) return recoveryCopy_;
-    const QString name = (strFileTitle_.isEmpty() ? QStringLiteral("Проект1") : strFileTitle_) + u'_' +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + u'_' +
-                         QString::number(::getpid()) + QStringLiteral(".tv3b");
-    const_cast<TAV2*>(this)->recoveryCopy_ = RecoveryFolder() + u'/' + name;
+    // The name is new: a copy a killed run left under the same time and process id stays its own.
+    QDateTime stamp = QDateTime::currentDateTime();
+    QString path;
+    do {
+        path = RecoveryFolder() + u'/' + (strFileTitle_.isEmpty() ? QStringLiteral("Проект1") : strFileTitle_) + u'_' +
+               stamp.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + u'_' + QString::number(::getpid()) +
+               QStringLiteral(".tv3b");
+        stamp = stamp.addSecs(1);
+    } while (QFileInfo::exists(path));
+    const_cast<TAV2*>(this)->recoveryCopy_ = path;
     return recoveryCopy_;
 }
 
@@ -67,12 +75,11 @@ void TAV2::mnuFileNew_Click() {
                          platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
         return;
     CloseProjectFile();
-    // The copy of an unnamed project has nothing to be offered with: it goes with the project.
-    if (!recoveryCopy_.isEmpty()) QFile::remove(recoveryCopy_);
-    recoveryCopy_.clear();
+    // The copy of an unnamed project goes with the project the user lets go.
+    DropRecoveryCopy();
     recoveredCopy_.clear();
     SetProjectDefaults();
-    for (const QString& key : {QStringLiteral("status"), QStringLiteral("statusX"), QStringLiteral("statusY")}) SetStatus(QString(), key);
+    ClearStatusPanels();
     fgKontur->setRowCount(0);
     SetModified(false);
 }
@@ -84,6 +91,7 @@ bool TAV2::OpenProject(const QString& path) {
     const auto resume = qScopeGuard([] { Servis::SetAutoSaveTimer(false); });
     const bool noDialog = blnOpenNoDialog_;
     blnOpenNoDialog_ = false;
+    asideNote_.clear();
     if (!AskSaveCurrent()) return false;
 
     QString candidate = path.isEmpty() ? strInitDir() : path;
@@ -104,6 +112,7 @@ bool TAV2::OpenProject(const QString& path) {
     QString copyRead;
     auto failed = [&](const QString& text) {
         if (!text.isEmpty()) OpenFailed(candidate, text);
+        AppendAsideNote();
         // The file of the project still open is held again when the attempt let it go.
         if (!keptPath.isEmpty() && !ProjectFileKept()) OpenProjectFile(keptPath);
         return false;
@@ -111,18 +120,19 @@ bool TAV2::OpenProject(const QString& path) {
     if (!ReadProjectLines(candidate, lines, readOnly, copyRead)) return failed(QString());
     if (lines.isEmpty()) return failed(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
     if (lines.size() == 1) return failed(QStringLiteral("Выбранный файл не содержит данных"));
-    if (!Servis::projectFileIO().ParseProject(lines)) return failed(QStringLiteral("Выбранный файл поврежден"));
+    bool cut = false;
+    if (!Servis::projectFileIO().ParseProject(lines, cut)) return failed(QStringLiteral("Выбранный файл поврежден"));
 
     // The new project is in place.
     const QString previous = keptPath.isEmpty() ? QString() : keptPath;
     if (!previous.isEmpty() && !samePath(previous, candidate) && recoveredCopy_.isEmpty()) DeleteAutoSaveCopy(previous);
-    if (!recoveryCopy_.isEmpty()) QFile::remove(recoveryCopy_);
-    recoveryCopy_.clear();
+    DropRecoveryCopy();
     CloseProjectFile();
     Servis::project().strInitDir = candidate;
     strFileTitle_ = titleOf(candidate);
-    readOnly_ = readOnly;
-    if (!readOnly) OpenProjectFile(candidate);
+    // A cut file is not written over unseen: it opens read-only, so Save goes through Save As.
+    readOnly_ = readOnly || cut;
+    if (!readOnly_) OpenProjectFile(candidate);
     recoveredCopy_ = copyRead;
     // A recovered copy holds changes the project file has not: the project counts as modified
     // and the copy stays until the project is saved.
@@ -131,7 +141,22 @@ bool TAV2::OpenProject(const QString& path) {
     RecentFiles_Refresh();
     SetCaption(strFileTitle_);
     SetProjectType();
+    // The panels as the reader leaves them: emptied, the view's scale, the reader's last text.
+    const QString message = StatusText();
+    ClearStatusPanels();
+    SetStatus(message);
+    if (const double k = Servis::view().ViewScale; k > 0)
+        SetStatus(QStringLiteral("M 1:") + QString::number(qRound64(k * 1000)), QStringLiteral("statusMashtab"));
+    AppendAsideNote();
+    if (cut) platform::MsgBox(ProjectFile::kCutFile, platform::vbExclamation);
     return true;
+}
+
+void TAV2::AppendAsideNote() {
+    if (asideNote_.isEmpty()) return;
+    const QString current = StatusText();
+    SetStatus(current.isEmpty() ? asideNote_ : current + QStringLiteral(". ") + asideNote_);
+    asideNote_.clear();
 }
 
 bool TAV2::ReadProjectLines(const QString& path, QStringList& lines, bool& readOnly, QString& copyRead) {
@@ -184,8 +209,11 @@ void TAV2::KeepCopyAside(const QString& copyPath) {
     const QString project = info.completeBaseName();
     const QString aside = info.absolutePath() + u'/' + project + QStringLiteral(" (автосохранение ") +
                           info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + QStringLiteral(").tv3");
-    if (!QFileInfo::exists(aside) && QFile::rename(copyPath, aside))
-        SetStatus(QStringLiteral("Файл автоматического сохранения сохранен как ") + QFileInfo(aside).fileName());
+    if (!QFileInfo::exists(aside) && QFile::rename(copyPath, aside)) {
+        // Kept until the open ends, which writes its own texts into the panel.
+        asideNote_ = QStringLiteral("Файл автоматического сохранения сохранен как ") + QFileInfo(aside).fileName();
+        SetStatus(asideNote_);
+    }
 }
 
 void TAV2::OpenFailed(const QString& path, const QString& text) {
@@ -211,14 +239,91 @@ void TAV2::CloseProjectFile() {
 }
 
 void TAV2::DeleteAutoSaveCopy(const QString& path) {
-    const QString copy = path.isEmpty() ? AutoSaveCopyPath() : path + u'b';
+    if (path.isEmpty()) {
+        // The open project's copies: the one beside its file, and this run's in the recovery
+        // folder. Copies of other runs there are never touched, whatever their names.
+        if (!strInitDir().isEmpty() && !readOnly_) DeleteAutoSaveCopy(strInitDir());
+        DropRecoveryCopy();
+        return;
+    }
+    const QString copy = path + u'b';
     // A recovered copy goes only with a successful save.
     if (!recoveredCopy_.isEmpty() && samePath(copy, recoveredCopy_)) return;
     if (QFileInfo(copy).isFile()) QFile::remove(copy);
-    if (path.isEmpty() && !recoveryCopy_.isEmpty()) {
-        QFile::remove(recoveryCopy_);
-        recoveryCopy_.clear();
+}
+
+void TAV2::DropRecoveryCopy() {
+    recoveryHold_.reset();
+    if (!recoveryCopy_.isEmpty() && !samePath(recoveryCopy_, recoveredCopy_)) QFile::remove(recoveryCopy_);
+    recoveryCopy_.clear();
+}
+
+bool TAV2::OfferRecoveryCopies() {
+    const QDir folder(RecoveryFolder());
+    if (!folder.exists()) return false;
+    static const QRegularExpression stamped(QStringLiteral("^(.*)_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_\\d+$"));
+    const QFileInfoList copies = folder.entryInfoList({QStringLiteral("*.tv3b")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& info : copies) {
+        const QString copy = info.absoluteFilePath();
+        // A copy that a running instance keeps writing is that instance's.
+        if (samePath(copy, recoveryCopy_) || TextFile::IsLocked(copy)) continue;
+        TextFile file;
+        file.setPath(copy);
+        if (!file.FileOpen()) continue;
+        const QStringList lines = file.aTextAll();
+        file.FileClose();
+        // The contour count comes from reading the copy; the open project is put back after.
+        qsizetype contours = -1;
+        if (lines.size() >= 2) {
+            std::unique_ptr<Servis::Project> open = Servis::SwapProject(std::make_unique<Servis::Project>());
+            if (Servis::projectFileIO().ParseProject(lines)) contours = Servis::project().collPolygons.Count();
+            Servis::SwapProject(std::move(open));
+        }
+        const QRegularExpressionMatch m = stamped.match(info.completeBaseName());
+        const QString title = m.hasMatch() ? m.captured(1) : info.completeBaseName();
+        const QString what = QStringLiteral("Найдена копия автоматического сохранения проекта \"") + title +
+                             QStringLiteral("\", не сохраненного при прошлой работе программы (") +
+                             info.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        const QString keep = QStringLiteral("\r\n(При нажатии кнопки 'Нет' копия будет предложена при следующем запуске)");
+        if (contours < 0) {
+            if (platform::MsgBox(what + QStringLiteral("), но она повреждена и не может быть открыта. Удалить ее?") + keep,
+                                 platform::vbYesNo + platform::vbExclamation + platform::vbDefaultButton2) == platform::vbYes)
+                QFile::remove(copy);
+            continue;
+        }
+        const QString text = what + QStringLiteral(", контуров: ") + QString::number(contours) + QStringLiteral(").\r\nОткрыть ее?");
+        if (platform::MsgBox(text, platform::vbYesNo + platform::vbQuestion) == platform::vbYes) {
+            if (OpenRecoveryCopy(copy, lines, title)) return true;
+            continue;
+        }
+        if (platform::MsgBox(QStringLiteral("Удалить копию проекта \"") + title + QStringLiteral("\"?") + keep,
+                             platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2) == platform::vbYes)
+            QFile::remove(copy);
     }
+    return false;
+}
+
+bool TAV2::OpenRecoveryCopy(const QString& copy, const QStringList& lines, const QString& title) {
+    if (!Servis::projectFileIO().ParseProject(lines)) {
+        platform::MsgBox(QStringLiteral("Выбранный файл поврежден"), platform::vbCritical);
+        return false;
+    }
+    CloseProjectFile();
+    DropRecoveryCopy();
+    Servis::project().strInitDir.clear();
+    strFileTitle_ = title.isEmpty() ? QStringLiteral("Проект1") : title;
+    // The copy stays this run's recovery copy: the automatic save goes on writing it, and only a
+    // successful save of the project ends it.
+    recoveredCopy_ = copy;
+    recoveryCopy_ = copy;
+    recoveryHold_ = std::make_unique<TextFile>();
+    recoveryHold_->setPath(copy);
+    recoveryHold_->FileOpen();
+    SetModified(true);
+    SetCaption(strFileTitle_);
+    SetProjectType();
+    SetStatus(QStringLiteral("Открыта копия автоматического сохранения: ") + QFileInfo(copy).fileName());
+    return true;
 }
 
 bool TAV2::mnuFileSave_Click() {
@@ -278,10 +383,21 @@ void TAV2::TimerAutoSave_Timer() {
     if (++s.AutoSaveCounter < every) return;
     s.AutoSaveCounter = 0;
     const QString copy = AutoSaveCopyPath();
-    QDir().mkpath(QFileInfo(copy).absolutePath());
+    const QString folder = QFileInfo(copy).absolutePath();
+    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder) && samePath(folder, RecoveryFolder()))
+        // The copies hold the project's personal data: the folder is the user's alone.
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QString error;
-    if (!Servis::projectFileIO().SaveProject(copy, error))
+    if (!Servis::projectFileIO().SaveProject(copy, error)) {
         SetStatus(QStringLiteral("Ошибка автоматического сохранения: ") + error);
+        return;
+    }
+    // Other instances see the copy of the recovery folder as this run's while it runs.
+    if (samePath(copy, recoveryCopy_) && !recoveryHold_) {
+        recoveryHold_ = std::make_unique<TextFile>();
+        recoveryHold_->setPath(copy);
+        recoveryHold_->FileOpen();
+    }
 }
 
 void TAV2::RecentFiles_Update(bool remove) {

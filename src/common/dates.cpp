@@ -1,6 +1,10 @@
 #include "common/dates.h"
 
+#include <QRegularExpression>
+#include <QTime>
 #include <cmath>
+
+#include "common/error.h"
 
 namespace Servis {
 
@@ -41,6 +45,46 @@ QDate ParseDateText(const QString& text) {
         if (d.isValid()) return d;
     }
     return QDate();
+}
+
+namespace {
+
+// A time of day as a Russian Windows writes it: "0:00:00", "00:00:00", "13:05".
+bool IsTimeOfDay(const QString& t) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch m = re.match(t);
+    if (!m.hasMatch()) return false;
+    const int seconds = m.capturedLength(3) ? m.captured(3).toInt() : 0;
+    return QTime::isValid(m.captured(1).toInt(), m.captured(2).toInt(), seconds);
+}
+
+}  // namespace
+
+QString StoredDateText(const QDate& date) {
+    if (!date.isValid() || date == SerialBase()) return QString::fromUtf16(kZeroDateText);
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool TryReadStoredDate(const QString& text, QDate& date) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == u'0' || IsTimeOfDay(t)) {
+        date = QDate();
+        return true;
+    }
+    // A date with a time of day after it: the time is dropped.
+    const qsizetype blank = t.indexOf(u' ');
+    if (blank > 0 && !IsTimeOfDay(t.mid(blank + 1).trimmed())) return false;
+    const QDate d = ParseDateText(blank > 0 ? t.left(blank) : t);
+    if (!d.isValid()) return false;
+    date = d == SerialBase() ? QDate() : d;
+    return true;
+}
+
+QDate ReadStoredDate(const QString& text) {
+    QDate d;
+    if (!TryReadStoredDate(text, d))
+        Raise(Err::TypeMismatch, QStringLiteral("не дата: «%1»").arg(text.trimmed()));
+    return d;
 }
 
 }  // namespace Servis

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -16,6 +15,7 @@
 
 #include "common/error.h"
 #include "common/text.h"
+#include "platform/atomic_file.h"
 #include "platform/ui.h"
 
 namespace tavZIP {
@@ -154,7 +154,9 @@ std::optional<QStringList> GetFiles(const QString& folder, bool recursive) {
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         out.append(f.filePath());
     if (recursive) {
-        for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        // Links to folders are not followed: a link to a parent would make the walk endless.
+        for (const QFileInfo& sub :
+             dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
             std::optional<QStringList> inner = GetFiles(sub.filePath(), true);
             if (!inner) return std::nullopt;
             out += *inner;
@@ -172,7 +174,7 @@ void CopyFolder(const QString& source, const QString& destination, bool overwrit
         if (!overwrite && QFileInfo::exists(target)) Servis::Raise(kFileExists, QStringLiteral("Файл уже существует"));
         if (!CopyFile(f.filePath(), target, true)) Servis::Raise(Err::PermissionDenied);
     }
-    for (const QFileInfo& d : src.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+    for (const QFileInfo& d : src.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
         CopyFolder(d.filePath(), QDir(destination).filePath(d.fileName()), overwrite);
 }
 
@@ -182,12 +184,14 @@ bool CopyFile(const QString& source, const QString& destination, bool overwrite)
     if (!overwrite && QFileInfo::exists(destination)) return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    // A new copy is as private as its source.
+    const bool shared = src.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    platform::AtomicFile out(destination, shared ? platform::NewFileMode::Shared : platform::NewFileMode::OwnerOnly);
+    if (!out.open()) return false;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
-        if (out.write(chunk) != chunk.size()) return false;
+        if (!out.write(chunk)) return false;
     }
     if (!out.commit()) return false;
     QFile done(destination);

@@ -47,12 +47,13 @@ void DeleteFolder(const QString& path);
 // Files directly in the folder. Raises for a missing folder.
 int CountFiles(const QString& folder);
 // Full paths of the files in the folder, in name order; recursive adds each subfolder's files
-// after the folder's own (depth first). A missing folder gives an empty list; a folder that
-// cannot be read gives a message and nullopt.
+// after the folder's own (depth first); links to folders are not followed. A missing folder
+// gives an empty list; a folder that cannot be read gives a message and nullopt.
 std::optional<QStringList> GetFiles(const QString& folder, bool recursive = false);
-// Copies a folder tree. Raises.
+// Copies a folder tree; links to folders are not followed (nor copied). Raises.
 void CopyFolder(const QString& source, const QString& destination, bool overwrite = true);
-// Copies a file atomically, keeping its modification time; false (silently) on any failure.
+// Copies a file atomically (platform::AtomicFile), keeping its modification time; a new copy is
+// readable by the user only when the source is. False (silently) on any failure.
 bool CopyFile(const QString& source, const QString& destination, bool overwrite = true);
 // Same length and same modification time. Raises 53 for a missing file.
 bool IsSameFile(const QString& path1, const QString& path2);

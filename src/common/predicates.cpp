@@ -55,10 +55,12 @@ bool IsExistingObject() {
     return false;
 }
 
-bool IsNewObject() {
-    const quint8 v = P().bytVidRabot;
-    if (IsMP()) return v <= 6 || v == 9 || v == 12;
-    if (IsTP()) return P().bytCodeTypeTP == 0;
+bool IsNewObject() { return IsNewObject(P()); }
+
+bool IsNewObject(const Project& p) {
+    const quint8 v = p.bytVidRabot;
+    if (p.bytProjectType == 0) return v <= 6 || v == 9 || v == 12;
+    if (p.bytProjectType == 1) return p.bytCodeTypeTP == 0;
     return false;
 }
 

@@ -10,6 +10,8 @@
 
 namespace Servis {
 
+struct Project;
+
 // Contour kind codes.
 bool IsTipPodArea(qint32 kind);    // below 70, the kind taken as an unsigned byte
 bool IsTipPodLine(qint32 kind);    // 70 to 89
@@ -33,6 +35,7 @@ bool IsAktObsled();
 bool IsChastiOnly();
 bool IsExistingObject();
 bool IsNewObject();
+bool IsNewObject(const Project& p);  // the same for a project not yet in place
 bool IsTPONS();
 bool IsTPPomeshenie();
 bool IsTPENK();

@@ -40,8 +40,6 @@ struct Project {
     // Instruments: 0 the settings' list, 1 the project's own list strPriborProject.
     quint8 bytPribor = 0;
     QString strPriborProject;
-    // The cadastral engineer's conclusion.
-    QString strZakluchKI;
 
     // The current step (1 to 24) of the map view's preset scale list; 0 none.
     qint16 intMashtab = 0;

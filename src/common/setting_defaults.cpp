@@ -228,10 +228,11 @@ QString ContentsKKR() {
 
 QString EmptyLandUseString() { return QString(7, QChar(kTab)); }
 
-QString DefaultRazdelMP() {
-    const Project& p = project();
+QString DefaultRazdelMP() { return DefaultRazdelMP(project()); }
+
+QString DefaultRazdelMP(const Project& p) {
     const int k = p.bytVidRabot;
-    const bool newObject = IsNewObject();
+    const bool newObject = IsNewObject(p);
     const bool notAgreementKind = k != 7 && k != 11;
     return SectionList({
         "1",
@@ -243,7 +244,7 @@ QString DefaultRazdelMP() {
         Flag(newObject),
         Flag(k == 8 || k == 10 || k == 11),
         Flag(k == 7),
-        Flag(p.strZakluchKI.size() > 1 || k == 8 || k == 10),
+        Flag(p.strPZ.size() > 1 || k == 8 || k == 10),
         Flag(k != 0),
         Flag(k != 0),
         "1",

@@ -12,6 +12,8 @@
 
 namespace Servis {
 
+struct Project;
+
 // Settings of section Global (their per-user keys of earlier versions in brackets).
 QString DefaultKodCredo();      // strKodCredo: 14 rows of 5 cells, the prefix rows from strKNdefault
 QString DefaultLimMinMax();     // strLimMinMax: 9 rows of 4 cells
@@ -43,7 +45,10 @@ QString ContentsKKR();  // 10 rows: short name, full title
 QString EmptyLandUseString();
 
 // Section lists of a new project: one sheet value per section, each followed by CR.
-QString DefaultRazdelMP();   // by bytVidRabot, the conclusion and the changed parcels
+// The boundary plan's list by the project's kind of works bytVidRabot, its conclusion strPZ and
+// the changed parcels; the first form reads the open project.
+QString DefaultRazdelMP();
+QString DefaultRazdelMP(const Project& p);
 QString DefaultRazdelPM();
 QString DefaultRazdelTP();
 QString DefaultRazdelTP2();

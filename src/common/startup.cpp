@@ -1,5 +1,7 @@
 #include "common/startup.h"
 
+#include <unistd.h>
+
 #include <QLocale>
 
 #include "common/numbers.h"
@@ -32,7 +34,9 @@ void InitGlobals() {
     s.VersionText = GetVersion(false);
     QString temp = platform::tempFolder();
     s.TempFolder = temp + u'/';
-    s.WorkFolder = s.TempFolder + QStringLiteral("Vemora/");
+    // The work folder holds request packages and copies with personal data: the user's own.
+    const QString work = platform::userWorkFolder();
+    s.WorkFolder = (work.isEmpty() ? s.TempFolder + QStringLiteral("Vemora-") + QString::number(::getuid()) : work) + u'/';
     s.ComputerName = platform::hostName();
 }
 

@@ -45,24 +45,18 @@ tavText::tavText(QWidget* parent) : QWidget(parent) {
     connect(txt, &QLineEdit::textChanged, this, [this] { txt_Change(); });
 }
 
-QString tavText::ZeroDateText() { return QStringLiteral("0:00:00"); }
+QString tavText::ZeroDateText() { return QString::fromUtf16(Servis::kZeroDateText); }
 
 void tavText::setTextType(qint32 value) { textType_ = value; }
 
 QString tavText::Text() const {
-    if (textType_ == 1) return date_.isValid() ? Servis::DateText(date_) : ZeroDateText();
+    if (textType_ == 1) return Servis::StoredDateText(date_);
     return txt->text();
 }
 
 void tavText::setText(const QString& value) {
     if (textType_ == 1) {
-        if (value.trimmed() == ZeroDateText()) {
-            date_ = QDate();
-        } else {
-            const QDate d = Servis::ParseDateText(value);
-            if (!d.isValid()) Servis::Raise(Err::TypeMismatch);
-            date_ = d == Servis::SerialBase() ? QDate() : d;
-        }
+        date_ = Servis::ReadStoredDate(value);
         showDate();
         return;
     }

@@ -32,7 +32,8 @@ public:
     // Number field: the box's text. Date field: the date as text ("0:00:00" for the zero date).
     QString Text() const;
     // Number field: a number is shown unrounded, another text leaves the box. Date field: the
-    // text read as a date ("0:00:00" is the zero date); a text that is not a date raises 13.
+    // text read as a stored date (Servis::ReadStoredDate: "0:00:00" and "" are the zero date); a
+    // text that is not a date raises 13.
     void setText(const QString& value);
     QDate TextDate() const { return date_; }
     void setTextDate(const QDate& value);

@@ -37,17 +37,27 @@ QString hostName() {
     return host.isEmpty() ? QStringLiteral("localhost") : host;
 }
 
-// The start time of a process in clock ticks since boot (field 22 of /proc/<pid>/stat), which
-// tells a reused process id from the process that recorded a hold; empty when unknown.
-QString processStartTime(qint64 pid) {
+// The fields of /proc/<pid>/stat after the command name: [0] is field 3 (the state), [19] is
+// field 22 (the start time in clock ticks since boot). Empty when the process is unknown.
+QList<QByteArray> processStat(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return QString();
+    if (!stat.open(QIODevice::ReadOnly)) return {};
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
-    if (close < 0) return QString();
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    // fields[0] is field 3 (the state); the start time is field 22.
+    if (close < 0) return {};
+    return line.mid(close + 2).split(' ');
+}
+
+// The start time tells a reused process id from the process that recorded a hold.
+QString processStartTime(qint64 pid) {
+    const QList<QByteArray> fields = processStat(pid);
     return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+}
+
+// A process that ended and waits for its parent to collect it (a zombie) holds nothing.
+bool processEnded(qint64 pid) {
+    const QList<QByteArray> fields = processStat(pid);
+    return !fields.isEmpty() && (fields[0] == "Z" || fields[0] == "X");
 }
 
 // One hold, recorded as the name of an empty file: "<pid>.<start time>.<serial>@<host>".
@@ -70,11 +80,12 @@ bool parseHold(const QString& name, Hold& hold) {
     return true;
 }
 
-// A hold of a process of this computer that no longer runs (or whose id now belongs to
-// another process). Holds of other computers cannot be checked and count as live.
+// A hold of a process of this computer that no longer runs (gone, or a zombie not yet collected),
+// or whose id now belongs to another process. Holds of other computers cannot be checked and count as live.
 bool isStale(const Hold& hold) {
     if (hold.host != hostName()) return false;
     if (::kill(static_cast<pid_t>(hold.pid), 0) != 0 && errno == ESRCH) return true;
+    if (processEnded(hold.pid)) return true;
     const QString start = processStartTime(hold.pid);
     return !hold.start.isEmpty() && !start.isEmpty() && start != hold.start;
 }

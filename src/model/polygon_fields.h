@@ -9,9 +9,9 @@
 // Cr = CR kept as the character 166; CrKeep = the same, read back without restoring CR;
 // Code = a code, written flattened and read as is; Flag = "1"/"0"; Int = decimal text;
 // IntVia16 / ByteVia16 = read through a 16-bit integer; Num = number text with the decimal
-// comma; Date = dd.MM.yyyy (empty for none); ByteText = a text holding a number 0..255;
-// Address / LandUse = the record objects' Save texts; PointCount = the number of points;
-// Cache = a geometry cache, recomputed after reading.
+// comma; Date = dd.MM.yyyy, "0:00:00" for none (Servis::StoredDateText, ReadStoredDate);
+// ByteText = a text holding a number 0..255; Address / LandUse = the record objects' Save
+// texts; PointCount = the number of points; Cache = a geometry cache, recomputed after reading.
 //
 // The domain of each row is given in the comment before it.
 

@@ -44,7 +44,7 @@ QString Write(const tavPolygon&, qint32 v, IntVia16) { return QString::number(v)
 QString Write(const tavPolygon&, quint8 v, ByteVia16) { return QString::number(v); }
 QString Write(const tavPolygon&, double v, Num) { return Servis::NumText(v); }
 QString Write(const tavPolygon&, double v, Cache) { return Servis::NumText(v); }
-QString Write(const tavPolygon&, const QDate& v, Date) { return Servis::DateText(v); }
+QString Write(const tavPolygon&, const QDate& v, Date) { return Servis::StoredDateText(v); }
 QString Write(const tavPolygon&, const std::shared_ptr<tavAddress>& v, Address) {
     return v ? Servis::EncodeCR(v->Save()) : QString();
 }
@@ -67,15 +67,7 @@ void Read(qint32& m, const QString& v, IntVia16) { m = Servis::ToInt16(v); }
 void Read(quint8& m, const QString& v, ByteVia16) { m = Servis::ToByte(static_cast<double>(Servis::ToInt16(v))); }
 void Read(double& m, const QString& v, Num) { m = Servis::StrToDbl(v); }
 void Read(double& m, const QString& v, Cache) { m = Servis::StrToDbl(v); }
-void Read(QDate& m, const QString& v, Date) {
-    if (v.trimmed().isEmpty()) {
-        m = QDate();
-        return;
-    }
-    const QDate d = Servis::ParseDateText(v.trimmed());
-    if (!d.isValid()) Servis::Raise(Err::TypeMismatch, QStringLiteral("не дата"));
-    m = d;
-}
+void Read(QDate& m, const QString& v, Date) { m = Servis::ReadStoredDate(v); }
 void Read(std::shared_ptr<tavAddress>& m, const QString& v, Address) {
     auto a = std::make_shared<tavAddress>();
     const QString text = Servis::DecodeCR(v);

@@ -2,12 +2,17 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QScreen>
 #include <QUrl>
 #include <QUuid>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -25,6 +30,48 @@ QString tempFolder() {
     QString t = QDir::tempPath();
     while (t.size() > 1 && t.endsWith(u'/')) t.chop(1);
     return t;
+}
+
+bool isPrivateFolder(const QString& folder) {
+    struct stat st {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+QString userRuntimeFolder() {
+    const QString runtime = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    return isPrivateFolder(runtime) ? runtime : QString();
+}
+
+namespace {
+
+// The folder made (mode 0700) or found as this user's own and closed to others; empty otherwise.
+QString ownPrivateFolder(const QString& path) {
+    const QString folder = QDir::cleanPath(path);
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return QString();
+    struct stat st {};
+    // A link or a folder of another user in its place is not taken.
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return QString();
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0) return QString();
+    return folder;
+}
+
+}  // namespace
+
+QString userWorkFolder() {
+    const QString runtime = userRuntimeFolder();
+    if (!runtime.isEmpty()) {
+        const QString folder = ownPrivateFolder(runtime + QStringLiteral("/Vemora"));
+        if (!folder.isEmpty()) return folder;
+    }
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) cache = QDir::homePath() + QStringLiteral("/.cache");
+    if (QDir().mkpath(cache)) {
+        const QString folder = ownPrivateFolder(cache + QStringLiteral("/Vemora"));
+        if (!folder.isEmpty()) return folder;
+    }
+    return ownPrivateFolder(tempFolder() + QStringLiteral("/Vemora-") + QString::number(::getuid()));
 }
 
 int screenHeightPx() {

@@ -136,9 +136,26 @@ std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> next) {
 
 void setDialogParent(QWidget* parent) { g_parent = parent; }
 
-int MsgBox(const QString& text, int buttons, const QString& title) { return ui().messageBox(text, buttons, title); }
+namespace {
+std::function<void()>& beforePrompt() {
+    static std::function<void()> hook;
+    return hook;
+}
+void runBeforePrompt() {
+    // A copy: the hook may remove itself.
+    if (const std::function<void()> hook = beforePrompt()) hook();
+}
+}  // namespace
+
+void setBeforePrompt(std::function<void()> hook) { beforePrompt() = std::move(hook); }
+
+int MsgBox(const QString& text, int buttons, const QString& title) {
+    runBeforePrompt();
+    return ui().messageBox(text, buttons, title);
+}
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    runBeforePrompt();
     auto r = ui().inputBox(prompt, title, defaultText);
     return r ? *r : QString();
 }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,10 @@ Ui& ui();
 std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> next);
 // The window that dialogs of the Qt Ui are parented to (the main window once it exists).
 void setDialogParent(QWidget* parent);
+
+// Runs before every message box and input box of the shorthands below, whatever Ui is in force
+// (the splash window closes itself so that no question hides behind it); nullptr removes it.
+void setBeforePrompt(std::function<void()> hook);
 
 // Shorthands with the defaults the program uses everywhere.
 int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = QString());

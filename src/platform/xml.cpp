@@ -7,17 +7,41 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <climits>
 #include <cstring>
+#include <iconv.h>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 
 namespace platform {
+
+namespace {
+
+void quietGeneric(void*, const char*, ...) {}
+void quietStructured(void*, xmlErrorPtr) {}
+
+}  // namespace
+
+void xmlReady() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlThrDefSetGenericErrorFunc(nullptr, quietGeneric);
+        xmlThrDefSetStructuredErrorFunc(nullptr, quietStructured);
+    });
+    // libxml2 keeps its handlers per thread.
+    thread_local bool ready = false;
+    if (!ready) {
+        xmlSetGenericErrorFunc(nullptr, quietGeneric);
+        xmlSetStructuredErrorFunc(nullptr, quietStructured);
+        ready = true;
+    }
+}
 
 namespace xmldetail {
 
@@ -31,8 +55,7 @@ struct DocHolder {
     QString error;
 
     DocHolder() {
-        static std::once_flag once;
-        std::call_once(once, [] { xmlInitParser(); });
+        xmlReady();
         doc = xmlNewDoc(BAD_CAST "1.0");
     }
     ~DocHolder() {
@@ -827,20 +850,139 @@ XmlNode XmlDocument::selectSingleNode(const QString& path) const {
     return all.isEmpty() ? XmlNode() : all.first();
 }
 
+namespace {
+
+bool unicodeEncoding(const QByteArray& enc) {
+    const QByteArray e = enc.toUpper();
+    return e.isEmpty() || e.startsWith("UTF") || e.startsWith("UCS");
+}
+
+// Whether names and comment texts survive the output encoding. libxml2 writes a character the
+// encoding cannot hold as a character reference, which is right in text and attribute values
+// and breaks the document inside a name, a comment or a processing instruction.
+class EncodingTest {
+public:
+    explicit EncodingTest(const QByteArray& encoding) : cd_(iconv_open(encoding.constData(), "UTF-8")) {}
+    ~EncodingTest() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    EncodingTest(const EncodingTest&) = delete;
+    EncodingTest& operator=(const EncodingTest&) = delete;
+    bool known() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    bool fits(const xmlChar* text) {
+        if (!text || !known()) return true;
+        const size_t length = std::strlen(reinterpret_cast<const char*>(text));
+        if (length == 0) return true;
+        std::vector<char> in(reinterpret_cast<const char*>(text), reinterpret_cast<const char*>(text) + length);
+        std::vector<char> out(length * 4 + 16);
+        char* inp = in.data();
+        size_t inLeft = length;
+        char* outp = out.data();
+        size_t outLeft = out.size();
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return iconv(cd_, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    }
+    bool fitsName(const xmlNs* ns, const xmlChar* name) { return (!ns || fits(ns->prefix)) && fits(name); }
+
+private:
+    iconv_t cd_;
+};
+
+// Drops from the tree what the encoding cannot write back as it is: elements and attributes
+// whose names it cannot hold (with their content), namespace declarations of such prefixes,
+// and comments and processing instructions whose text it cannot hold. A CDATA section that it
+// cannot hold becomes a text node of the same text. Answers whether anything was changed.
+bool pruneUnwritable(xmlNodePtr parent, EncodingTest& test, bool change) {
+    bool found = false;
+    for (xmlNodePtr n = parent->children; n;) {
+        xmlNodePtr next = n->next;
+        bool drop = false;
+        switch (n->type) {
+        case XML_ELEMENT_NODE:
+            if (!test.fitsName(n->ns, n->name)) {
+                drop = true;
+                break;
+            }
+            for (xmlAttrPtr a = n->properties; a;) {
+                xmlAttrPtr nextAttr = a->next;
+                if (!test.fitsName(a->ns, a->name)) {
+                    found = true;
+                    if (change) xmlRemoveProp(a);
+                }
+                a = nextAttr;
+            }
+            found = pruneUnwritable(n, test, change) || found;
+            for (xmlNsPtr* link = &n->nsDef; *link;) {
+                xmlNsPtr ns = *link;
+                if (test.fits(ns->prefix)) {
+                    link = &ns->next;
+                    continue;
+                }
+                found = true;
+                if (!change) break;
+                // Every element and attribute of this prefix is gone by now.
+                *link = ns->next;
+                ns->next = nullptr;
+                xmlFreeNs(ns);
+            }
+            break;
+        case XML_COMMENT_NODE: drop = !test.fits(n->content); break;
+        case XML_PI_NODE: drop = !test.fits(n->name) || !test.fits(n->content); break;
+        case XML_CDATA_SECTION_NODE:
+            if (!test.fits(n->content)) {
+                found = true;
+                if (change) {
+                    xmlNodePtr text = xmlNewDocText(n->doc, n->content);
+                    xmlReplaceNode(n, text);
+                    xmlFreeNode(n);
+                }
+            }
+            break;
+        case XML_DTD_NODE: drop = !test.fits(n->name); break;
+        default: break;
+        }
+        if (drop) {
+            found = true;
+            if (change) {
+                xmlUnlinkNode(n);
+                xmlFreeNode(n);
+            }
+        }
+        n = next;
+    }
+    return found;
+}
+
+}  // namespace
+
 QByteArray XmlDocument::toBytes(const XmlSaveOptions& options) const {
     if (!d_) return {};
+    const QByteArray enc = options.encoding.isEmpty() ? QByteArray("UTF-8") : options.encoding.toLatin1();
+    xmlDocPtr doc = d_->doc;
+    xmlDocPtr copy = nullptr;
+    if (!unicodeEncoding(enc)) {
+        // The caller's document stays as it is; a copy loses what the encoding cannot hold.
+        EncodingTest test(enc);
+        if (test.known() && pruneUnwritable(reinterpret_cast<xmlNodePtr>(doc), test, false)) {
+            copy = xmlCopyDoc(doc, 1);
+            if (copy) {
+                pruneUnwritable(reinterpret_cast<xmlNodePtr>(copy), test, true);
+                doc = copy;
+            }
+        }
+    }
     xmlBufferPtr buf = xmlBufferCreate();
     int flags = XML_SAVE_AS_XML;
     if (options.pretty) flags |= XML_SAVE_FORMAT;
     if (!options.declaration) flags |= XML_SAVE_NO_DECL;
-    const QByteArray enc = options.encoding.isEmpty() ? QByteArray("UTF-8") : options.encoding.toLatin1();
     QByteArray out;
     if (xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, enc.constData(), flags)) {
-        xmlSaveDoc(ctxt, d_->doc);
+        xmlSaveDoc(ctxt, doc);
         xmlSaveClose(ctxt);
         out = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
     }
     xmlBufferFree(buf);
+    if (copy) xmlFreeDoc(copy);
     const bool byteWise = !enc.toUpper().startsWith("UTF-16") && !enc.toUpper().startsWith("UCS");
     if (options.crlf && byteWise) {
         // Text nodes never hold a raw CR (it is written as a reference), so every LF is a line
@@ -852,10 +994,23 @@ QByteArray XmlDocument::toBytes(const XmlSaveOptions& options) const {
 
 bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
     if (!d_) return false;
+    d_->error.clear();
     const QByteArray bytes = toBytes(options);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + f.errorString();
+    AtomicFile file(path, options.newFileMode);
+    // What reached the disk is read back and parsed before it replaces the file.
+    auto wellFormed = [](const QByteArray& written, QString& reason) {
+        QString error;
+        xmlDocPtr doc = written.trimmed().isEmpty() ? nullptr : parseBytes(written, nullptr, false, error);
+        if (!doc) {
+            reason = QStringLiteral("записанный документ не читается (") +
+                     (error.isEmpty() ? QStringLiteral("документ пуст") : error) + u')';
+            return false;
+        }
+        xmlFreeDoc(doc);
+        return true;
+    };
+    if (!file.open() || !file.write(bytes) || !file.commit(wellFormed)) {
+        d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + file.errorText();
         return false;
     }
     return true;

@@ -21,8 +21,17 @@
 // is always well-formed.
 //
 // Saving: any encoding libxml2 can convert to (the stored files use "windows-1251"); characters
-// the encoding cannot hold become numeric character references. By default the output is
-// pretty-printed with CR LF line breaks and carries the XML declaration.
+// of texts and attribute values that the encoding cannot hold become numeric character
+// references. Where a reference is not allowed the output drops what it cannot write as it is:
+// elements and attributes whose names the encoding cannot hold (with their content and values),
+// and comments and processing instructions whose text it cannot hold; a CDATA section becomes
+// plain text. The document itself is not changed. By default the output is pretty-printed with
+// CR LF line breaks and carries the XML declaration. save() writes through platform::AtomicFile
+// and parses what it wrote before that replaces the file: a document that would not read back
+// is never written.
+//
+// Messages: libxml2 never prints to the terminal; its first error is the reason errorText()
+// gives. Code that calls libxml2 directly calls xmlReady() first.
 //
 // Not thread-safe: a document and its nodes belong to one thread.
 
@@ -33,7 +42,12 @@
 #include <optional>
 #include <utility>
 
+#include "platform/atomic_file.h"
+
 namespace platform {
+
+// Initialises libxml2 once for the process and silences its messages for the calling thread.
+void xmlReady();
 
 namespace xmldetail {
 struct DocHolder;
@@ -136,6 +150,7 @@ struct XmlSaveOptions {
     bool declaration = true;
     bool pretty = true;
     bool crlf = true;  // CR LF line breaks, as the program's stored files keep them
+    NewFileMode newFileMode = NewFileMode::Shared;  // save(): the mode of a file that does not exist yet
 };
 
 class XmlDocument {
@@ -168,7 +183,8 @@ public:
     XmlNode selectSingleNode(const QString& path) const;
 
     QByteArray toBytes(const XmlSaveOptions& options = {}) const;
-    // Writes atomically (temporary file, then rename); false and errorText() on failure.
+    // Writes atomically (platform::AtomicFile) after checking that the output parses; false and
+    // errorText() ("Не удаётся записать файл <path>: <reason>") on failure, the file unchanged.
     bool save(const QString& path, const XmlSaveOptions& options = {});
     // The document as text without declaration; pretty with LF breaks.
     QString toString(bool pretty = false) const;

@@ -4,25 +4,13 @@
 
 #include "common/dates.h"
 #include "common/numbers.h"
+#include "common/setting_defaults.h"
 #include "common/state.h"
 #include "model/polygon.h"
 #include "model/records.h"
 #include "settings/setting_file.h"
 
 namespace ProjectFile {
-
-namespace {
-
-QString CrList(const QStringList& items) { return items.join(QChar(u'\r')); }
-
-QString CharacteristicRows(const QList<std::pair<const char16_t*, const char*>>& rows) {
-    QStringList out;
-    for (const auto& [caption, key] : rows)
-        out << QString::fromUtf16(caption) + u'\t' + QString::fromLatin1(key) + u'\t' + u'0';
-    return CrList(out);
-}
-
-}  // namespace
 
 std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous) {
     auto p = std::make_unique<Servis::Project>();
@@ -46,12 +34,12 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous) {
     p->lngAcadMashtabPlan = s.lngAcadMashtabPlanDefault;
 
     p->bytVidRabot = 8;
-    // The boundary plan's default list depends on the kind of works and the engineer's conclusion
-    // and comes with the common services; a project file always carries its own (tag 15).
-    p->strRazdelPM = DefaultRazdelPM();
-    p->strRazdelTP = DefaultRazdelTP();
-    p->strRazdelTP2 = DefaultRazdelTP2();
-    p->strRazdelKP = DefaultRazdelKP();
+    // After the kind of works: the boundary plan's list depends on it.
+    p->strRazdelMP = Servis::DefaultRazdelMP(*p);
+    p->strRazdelPM = Servis::DefaultRazdelPM();
+    p->strRazdelTP = Servis::DefaultRazdelTP();
+    p->strRazdelTP2 = Servis::DefaultRazdelTP2();
+    p->strRazdelKP = Servis::DefaultRazdelKP();
 
     const QString section = QStringLiteral("Project");
     p->strCoordSystemProject = tavXML::GetSettingXML(section, QStringLiteral("strCoordSystemTP"), QStringLiteral("МСК-50"));
@@ -59,7 +47,9 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous) {
     if (Servis::IsLongText(tavXML::GetSettingXML(section, QStringLiteral("strCoordZone"), QStringLiteral("0")), zone) &&
         zone <= 255)
         p->bytCoordZoneProject = static_cast<quint8>(zone);
-    p->dateGeodesicBase = Servis::ParseDateText(tavXML::GetSettingXML(section, QStringLiteral("dateGeodesicBase"), QStringLiteral("0")));
+    // A setting that is not a date leaves the survey date unset.
+    Servis::TryReadStoredDate(tavXML::GetSettingXML(section, QStringLiteral("dateGeodesicBase"), QStringLiteral("0")),
+                              p->dateGeodesicBase);
     p->strNameDogovor = tavXML::GetSettingXML(section, QStringLiteral("strNameDogovor"), QStringLiteral("Договор"));
 
     p->objAddress = std::make_shared<tavAddress>();
@@ -71,9 +61,9 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous) {
     p->PolAc = std::make_shared<tavPolygon>();
     p->PolENK = NewVirtualPolygon();
 
-    p->strCharacteristicsUch = DefaultCharacteristicsUch();
-    p->strCharacteristicsOKS = {DefaultCharacteristicsOKS(0), DefaultCharacteristicsOKS(1), DefaultCharacteristicsOKS(2),
-                                DefaultCharacteristicsOKS(4)};
+    p->strCharacteristicsUch = Servis::DefaultCharacteristicsUch();
+    p->strCharacteristicsOKS = {Servis::DefaultCharacteristicsOKS(0), Servis::DefaultCharacteristicsOKS(1),
+                                Servis::DefaultCharacteristicsOKS(2), Servis::DefaultCharacteristicsOKS(4)};
     return p;
 }
 
@@ -83,62 +73,6 @@ std::shared_ptr<tavPolygon> NewVirtualPolygon() {
     auto p = std::make_shared<tavPolygon>();
     p->SetTipPod(33);
     return p;
-}
-
-QString DefaultRazdelPM() { return CrList({"1", "1", "1", "1", "1", "1", "1", "1", ""}); }
-QString DefaultRazdelTP() {
-    return CrList({"1", "1", "1", "1", "1", "1", "0", "0", "0", "1", "1", "1", "0", ""});
-}
-QString DefaultRazdelTP2() { return CrList({"1", "1", "1", "1", "0", "0", "1", ""}); }
-QString DefaultRazdelKP() { return CrList({"3", "1", "1", "1", "1", "1", "1", ""}); }
-
-QString DefaultCharacteristicsUch() {
-    return CharacteristicRows({{u"Площадь", "chArea"},
-                               {u"Категория земель", "chCategories"},
-                               {u"Вид разрешенного использования", "chPermittedUse"},
-                               {u"Адрес", "chAddress"},
-                               {u"Местоположении границ", "chLocation"},
-                               {u"Части", "chParts"}});
-}
-
-QString DefaultCharacteristicsOKS(int kind) {
-    switch (kind) {
-    case 0:
-        return CharacteristicRows({{u"Площадь", "chArea"},
-                                   {u"Адрес", "chAddress"},
-                                   {u"Части", "chParts"},
-                                   {u"Описание местоположения на участке", "chLocation"},
-                                   {u"Назначение", "chAssignation"},
-                                   {u"Этажность", "chLevel"},
-                                   {u"Материал стен", "chWall"},
-                                   {u"Наименование", "chName"}});
-    case 1:
-        return CharacteristicRows({{u"Адрес", "chAddress"},
-                                   {u"Части", "chParts"},
-                                   {u"Описание местоположения на участке", "chLocation"},
-                                   {u"Назначение", "chAssignation"},
-                                   {u"Этажность", "chLevel"},
-                                   {u"Основная характеристика", "chCharacteristic"},
-                                   {u"Наименование", "chName"}});
-    case 2:
-    case 3:
-        return CharacteristicRows({{u"Адрес", "chAddress"},
-                                   {u"Части", "chParts"},
-                                   {u"Описание местоположения на участке", "chLocation"},
-                                   {u"Назначение", "chAssignation"},
-                                   {u"Основная характеристика", "chCharacteristic"},
-                                   {u"Степень готовности", "chReadiness"}});
-    case 4:
-        return CharacteristicRows({{u"Площадь", "chArea"},
-                                   {u"Адрес", "chAddress"},
-                                   {u"Части", "chParts"},
-                                   {u"Назначение", "chAssignation"},
-                                   {u"Описание местоположения в пределах этажа", "chLocation"},
-                                   {u"Кадастровый номер здания или сооружения", "chParentCadastralNumber"},
-                                   {u"Номер этажа", "chLevel"},
-                                   {u"Вид жилого помещения", "chTypeAccommodations"}});
-    default: return QString();
-    }
 }
 
 qint32 MashtabFromIndex(qint64 index) {

@@ -1,8 +1,7 @@
 #pragma once
-// The project a file is read into: the new-project defaults, and the default lists the reader
-// falls back on. The default lists and the older scale-index conversions stand in here until
-// the common services carry them (Servis::DefaultRazdel*, Servis::DefaultCharacteristics*,
-// Servis::MashtabFromIndex*); they give the same texts and numbers.
+// The project a file is read into: the new-project defaults (the default lists are those of
+// common/setting_defaults.h), and the older scale-index conversions, which stand in here until
+// the common services carry them (Servis::MashtabFromIndex*).
 
 #include <QString>
 #include <QtGlobal>
@@ -22,16 +21,6 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous);
 
 // The virtual contour of the single real-estate complex (kind 33, keeps no points).
 std::shared_ptr<tavPolygon> NewVirtualPolygon();
-
-// Default section lists: CR lists of "1"/"0" ending with the empty appendix item.
-QString DefaultRazdelPM();
-QString DefaultRazdelTP();
-QString DefaultRazdelTP2();
-QString DefaultRazdelKP();
-// Default change lists: CR rows of caption, TAB, key, TAB, "0".
-QString DefaultCharacteristicsUch();
-// Object kinds 0, 1, 2 (and 3), 4; the empty text for any other kind.
-QString DefaultCharacteristicsOKS(int kind);
 
 // Drawing scales of the older index form: the first list, and the second list (scales 2 to 4).
 // An index outside the list gives 0.

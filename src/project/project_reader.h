@@ -14,12 +14,17 @@ namespace ProjectFile {
 // line); the empty text after the final CR LF is not a line.
 QStringList SplitFileLines(const QByteArray& bytes);
 
-// Reads the lines (from 0) of a project file and puts the project in place of the open one.
-// A file of a newer version shows a warning and is read. False when the file is damaged
-// (a tag or count line that is not a number, a count below 0 or past the end of the file, a
-// value that does not fit its kind, a record that does not read): the open project is
-// untouched, and error (when given) receives the reason.
-bool ParseProject(const QStringList& lines, QString* error = nullptr);
+// Reads the lines (from 0) of a project file and puts the project in place of the open one,
+// then loads the classifier dictionaries for its type. A file of a newer version shows a
+// warning and is read. False when the file is damaged (a tag or count line that is not a number,
+// a count below 0 or past the end of the file, a value that does not fit its kind, a record that
+// does not read): the open project is untouched, and error (when given) receives the reason.
+// A tagged file that does not end with the writer's final line after its last pair was cut off:
+// it is read, its last pair included, and cut (when given) is set; the caller shows kCutFile and
+// keeps the file from being overwritten unseen. The status texts go to the state's
+// StatusTextSink: "Файл проекта импортирован", then "Файл проекта загружен корректно" (or
+// kCutFile).
+bool ParseProject(const QStringList& lines, QString* error = nullptr, bool* cut = nullptr);
 
 // Reads a project file from disk and parses it; on success the project's path and title are the
 // file's. False when the file cannot be read or is damaged; error receives the message to show:

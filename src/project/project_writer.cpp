@@ -1,12 +1,11 @@
 #include "project/project_writer.h"
 
-#include <QSaveFile>
-
 #include "common/state.h"
 #include "common/text.h"
 #include "project/tv3_format.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/ui.h"
 
@@ -85,12 +84,8 @@ QByteArray ProjectFileBytes() {
 bool SaveProject(const QString& path, QString* error) {
     QString reason;
     const QByteArray bytes = ProjectFileBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) reason = file.errorString();
-    else if (file.write(bytes) != bytes.size()) reason = file.errorString();
-    if (reason.isEmpty() && !file.commit()) reason = file.errorString();
-    if (reason.isEmpty()) return true;
-    file.cancelWriting();
+    // Project files hold names and documents of customers: a new one is the user's alone.
+    if (platform::writeFileAtomically(path, bytes, platform::NewFileMode::OwnerOnly, &reason)) return true;
     const QString text = QStringLiteral("Ошибка сохранения файла проекта: ") + reason +
                          QStringLiteral("\r\nФайл \"") + path + QStringLiteral("\" не изменен.");
     if (error) *error = text;

@@ -14,8 +14,8 @@ QStringList ProjectLines();
 // Those lines as the bytes of the file.
 QByteArray ProjectFileBytes();
 
-// Writes the open project to path atomically: a temporary file in the same folder, flushed and
-// renamed over the old file. A failed save leaves the old file as it was, shows
+// Writes the open project to path atomically (platform::AtomicFile; a new file gets mode 0600, an
+// existing one keeps its mode). A failed save leaves the old file as it was, shows
 // "Ошибка сохранения файла проекта: " with the reason and answers false (error gets the text).
 // The project's path, title and unsaved-changes flag are not touched (the callers set them).
 bool SaveProject(const QString& path, QString* error = nullptr);

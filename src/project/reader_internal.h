@@ -14,6 +14,8 @@ namespace ProjectFile {
 struct Stage1 {
     bool tagged = true;
     qint32 version = 0;
+    // The tagged file does not end as a writer ends it: it was cut off.
+    bool cut = false;
     HeldValues held;
     // The contours in file order, keyed by name; the new parcel of files with the older kind pairs.
     PolygonList polygons;

@@ -43,7 +43,20 @@ void ReadTagged(const QStringList& lines, Stage1& s) {
     s.polENK = NewVirtualPolygon();
     const qsizetype lastLine = lines.size() - 1;
     qsizetype i = 0;
-    while (i < lastLine - 1) {
+    // A pair starts before the last line, so every writer ends the file with one line after its
+    // last pair, and the pairs end exactly there. A file that does not end so was cut off (the
+    // format has no end marker): its last pair is read as well, when its value converts (its line
+    // may be cut), and the file is reported as cut.
+    qsizetype limit = lastLine - 1;
+    bool lastOfCut = false;
+    for (;;) {
+        if (i >= limit) {
+            if (lastOfCut) break;
+            s.cut = !(i == lastLine && lines[lastLine].isEmpty());
+            if (!s.cut || i != lastLine - 1) break;
+            lastOfCut = true;
+            limit = lastLine;
+        }
         const qint64 tag = WholeLine(lines, i, QStringLiteral("тег"));
         if (i == 0) {  // the marker and the version
             i += 2;
@@ -54,7 +67,7 @@ void ReadTagged(const QStringList& lines, Stage1& s) {
                 try {
                     s.held.Set(def->tag, ConvertValue(lines[i + 1], def->kind));
                 } catch (const AppError& e) {
-                    Damaged(i + 1, QStringLiteral("тег %1: %2").arg(tag).arg(e.description()));
+                    if (!lastOfCut) Damaged(i + 1, QStringLiteral("тег %1: %2").arg(tag).arg(e.description()));
                 }
             }
             i += 2;

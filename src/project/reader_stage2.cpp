@@ -15,6 +15,7 @@
 #include "project/reader_internal.h"
 #include "model/model_support.h"
 #include "platform/codec.h"
+#include "settings/xsd_dictionaries.h"
 
 namespace ProjectFile {
 
@@ -65,10 +66,8 @@ void ApplyRegistryAreas(const QString& text, const PolygonList& polygons) {
         const QString name = row.section(u'\t', 0, 0);
         double area = 0;
         if (name.isEmpty() || !Servis::TryStrToDbl(row.section(u'\t', 1, 1), area) || area <= 0) continue;
-        // The multi-contour name (tavPolygon::NameMK) comes with the designations; until then the
-        // contour's own name up to its first bracket is compared.
         for (const auto& pol : polygons)
-            if (Servis::TextBeforeBracket(pol->Name).compare(name, Qt::CaseInsensitive) == 0) pol->AreaInGKN = area;
+            if (Servis::TextBeforeBracket(pol->NameMK()).compare(name, Qt::CaseInsensitive) == 0) pol->AreaInGKN = area;
     }
 }
 
@@ -211,10 +210,12 @@ QStringList SplitFileLines(const QByteArray& bytes) {
     return lines;
 }
 
-bool ParseProject(const QStringList& lines, QString* error) {
+bool ParseProject(const QStringList& lines, QString* error, bool* cut) {
     try {
         Stage1 s;
         ReadStage1(lines, s);
+        const auto& sink = Servis::startup().StatusTextSink;
+        if (sink) sink(QStringLiteral("Файл проекта импортирован"));
         auto next = NewProject(Servis::project());
         next->strInitDir = Servis::project().strInitDir;
         next->strFileTitle = Servis::project().strFileTitle;
@@ -230,7 +231,11 @@ bool ParseProject(const QStringList& lines, QString* error) {
             throw;
         }
         Servis::view() = view;
-        if (const auto& sink = Servis::startup().StatusTextSink) sink(QStringLiteral("Файл проекта загружен корректно"));
+        // The classifier tables of the project just read: they depend on its type, kind of works
+        // and zone flag.
+        tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
+        if (cut) *cut = s.cut;
+        if (sink) sink(s.cut ? kCutFile : QStringLiteral("Файл проекта загружен корректно"));
         return true;
     } catch (const AppError& e) {
         if (error) *error = e.description();

@@ -19,20 +19,6 @@ bool IsBlockTag(qint64 tag) {
            tag == kTagPrintUsers || tag == kTagPrintDocuments;
 }
 
-namespace {
-
-QDate ReadDate(const QString& line) {
-    const QString t = line.trimmed();
-    // The date 0 may stand as an empty line, "0" or the time text older writers left.
-    if (t.isEmpty() || t == QStringLiteral("0") || t == QStringLiteral("00:00:00") || t == QStringLiteral("30.12.1899"))
-        return QDate();
-    const QDate d = Servis::ParseDateText(t);
-    if (!d.isValid()) Servis::Raise(Err::TypeMismatch, QStringLiteral("не дата"));
-    return d;
-}
-
-}  // namespace
-
 HeldValue ConvertValue(const QString& line, Kind kind) {
     HeldValue v;
     switch (kind) {
@@ -42,7 +28,7 @@ HeldValue ConvertValue(const QString& line, Kind kind) {
     case Kind::Int16: v.integer = Servis::ToInt16(line); break;
     case Kind::Byte: v.integer = Servis::ToByte(line); break;
     case Kind::Number: v.number = Servis::StrToDbl(line); break;
-    case Kind::Date: v.date = ReadDate(line); break;
+    case Kind::Date: v.date = Servis::ReadStoredDate(line); break;
     case Kind::Bool: v.flag = Servis::ToBool(line); break;
     }
     return v;
@@ -60,15 +46,11 @@ QString WriteText(const QString& v) {
         if (c == QChar(Servis::kCR) || c == QChar(Servis::kLF)) c = u' ';
     return t;
 }
-QString WriteOneLine(const QString& v) {
-    // A lone LF has no one-line form: it is written as a line break (CR) like CR LF is.
-    QString t = v;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    t.replace(QChar(Servis::kLF), QChar(Servis::kCR));
-    return Servis::EncodeCR(t);
-}
+// Only CR has a one-line form; a lone LF stays as it is, since the file's lines end at CR LF and
+// a line keeps a lone LF inside it.
+QString WriteOneLine(const QString& v) { return Servis::EncodeCR(v); }
 QString WriteNumber(double v) { return Servis::NumText(v); }
-QString WriteDate(const QDate& v) { return Servis::DateText(v); }
+QString WriteDate(const QDate& v) { return Servis::StoredDateText(v); }
 QString WriteBool(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 namespace {

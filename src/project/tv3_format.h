@@ -21,6 +21,8 @@ namespace ProjectFile {
 inline constexpr qint32 kProgramVersion = 40108;
 
 inline const QString kDamaged = QStringLiteral("Выбранный файл поврежден");
+inline const QString kCutFile =
+    QStringLiteral("Файл проекта, возможно, обрезан: часть данных может отсутствовать.");
 inline const QString kNewerVersion = QStringLiteral(
     "Выбранный проект был сохранён более новой версией Вемора - некоторые данные могут быть потеряны!");
 

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -190,15 +189,15 @@ XmlNode GetOrAddSection(const XmlNode& element, const QString& name) {
 bool SaveSettingFile(XmlDocument& doc) {
     platform::XmlSaveOptions o;
     o.encoding = QStringLiteral("windows-1251");
-    const QByteArray bytes = doc.toBytes(o);
     // The file holds personal data of the engineers: readable by the user only, from the first byte.
-    QSaveFile f(SettingFilePath());
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (!f.setPermissions(kOwnerOnly) || f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    o.newFileMode = platform::NewFileMode::OwnerOnly;
+    const QString path = SettingFilePath();
+    if (!doc.save(path, o)) return false;
+    // A file of an earlier version made readable by others is the user's alone from now on.
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                 QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFile::permissions(path) & kOthers) QFile::setPermissions(path, kOwnerOnly);
+    return true;
 }
 
 }  // namespace tavXML

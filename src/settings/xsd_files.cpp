@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/paths.h"
+#include "platform/xml.h"
 
 namespace tavXSD {
 
@@ -43,7 +44,7 @@ xmlParserInputPtr TreeLoader(const char* url, const char* id, xmlParserCtxtPtr c
     const QString prefix = scope->root() + u'/';
     if (!path.startsWith(prefix)) return nullptr;
     const QString resolved = ResolvePathUnder(scope->root(), path.mid(prefix.size()));
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile()) return nullptr;
+    if (resolved.isEmpty() || !QFileInfo(resolved).isFile() || !IsInsideTree(scope->root(), resolved)) return nullptr;
     scope->noteRead(resolved);
     return xmlNewInputFromFile(ctxt, QFile::encodeName(resolved).constData());
 }
@@ -51,7 +52,7 @@ xmlParserInputPtr TreeLoader(const char* url, const char* id, xmlParserCtxtPtr c
 void InstallLoader() {
     static std::once_flag once;
     std::call_once(once, [] {
-        xmlInitParser();
+        platform::xmlReady();
         g_defaultLoader = xmlGetExternalEntityLoader();
         xmlSetExternalEntityLoader(TreeLoader);
     });
@@ -83,6 +84,12 @@ QString ResolvePathUnder(const QString& base, const QString& relative) {
         current += u'/' + found;
     }
     return current;
+}
+
+bool IsInsideTree(const QString& root, const QString& path) {
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    const QString realPath = QFileInfo(path).canonicalFilePath();
+    return !realRoot.isEmpty() && realPath.startsWith(realRoot + u'/');
 }
 
 QString XsdRoot() {

@@ -1,8 +1,8 @@
 #pragma once
 // The registry's schema tree in the program folder (XSD/...): paths inside it are matched without
 // regard to letter case, as the registry's packages spell folder and file names freely.
-// While a schema is compiled, its includes and imports are read only from inside that tree and
-// never from the network.
+// While a schema is compiled, its includes and imports are read only from inside that tree (by
+// their real paths: a symbolic link out of the tree is refused) and never from the network.
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +20,9 @@ QString XsdRoot();
 QString ResolveXsdPath(const QString& relative);
 // The same below a given folder.
 QString ResolvePathUnder(const QString& base, const QString& relative);
+// Whether the real path of the file (symbolic links followed) lies inside the real path of root:
+// a link in the tree that points out of it does not count as inside.
+bool IsInsideTree(const QString& root, const QString& path);
 
 // What identifies one version of a file on disk: a changed file gives another stamp.
 struct FileStamp {

@@ -61,7 +61,7 @@ QString FileNameOf(const QString& path) {
 std::shared_ptr<xmlSchema> Compile(const QString& schemaPath) {
     const QString root = XsdRoot();
     const QString resolved = ResolvePathUnder(root, schemaPath);
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile())
+    if (resolved.isEmpty() || !QFileInfo(resolved).isFile() || !IsInsideTree(root, resolved))
         Servis::Raise(Err::FileNotFound, QStringLiteral("Не найдена XSD-схема '%1'. Поместите XSD-схемы Росреестра "
                                                         "в папку XSD программы.")
                                              .arg(schemaPath));
@@ -150,6 +150,7 @@ void ShowStatus(const QString& text) {
 }  // namespace
 
 SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
+    platform::xmlReady();
     const std::shared_ptr<xmlSchema> schema = Compile(schemaPath);
     SchemaVerdict verdict;
     QFile file(xmlPath);
@@ -256,7 +257,8 @@ QString CheckXMLFile(const QString& path) {
         platform::XmlNode root;
         for (const platform::XmlNode& node : doc.asNode().childNodes()) {
             using K = platform::XmlNode::Kind;
-            if (node.kind() == K::Comment || node.kind() == K::ProcessingInstruction) continue;
+            // Comments, processing instructions and the document type stand beside the root.
+            if (node.kind() == K::Comment || node.kind() == K::ProcessingInstruction || node.kind() == K::Other) continue;
             if (node.name().toLower() == QLatin1String("xml")) continue;
             root = node;
             break;

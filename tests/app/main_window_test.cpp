@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -23,6 +28,7 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "app/frm_about.h"
+#include "app/frm_screen.h"
 #include "app/tav2_file_io.h"
 #include "controls/main_window.h"
 #include "app/recent_files.h"
@@ -30,9 +36,14 @@
 #include "app/tav2.h"
 #include "controls/frm_status.h"
 #include "controls/text_file.h"
+#include "platform/codec.h"
 #include "platform/paths.h"
+#include "project/project_reader.h"
+#include "project/project_writer.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
+#include "project/project_defaults.h"
+#include "project/tv3_format.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -43,6 +54,20 @@ using testing_support::TempHome;
 namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QByteArray fixture(const QString& name) {
+    return testing_support::ReadBytes(QStringLiteral(VEMORA_SOURCE_DIR "/tests/project/fixtures/") + name);
+}
+
+// A scripted UI that also notes, for each message box, whether the splash window was up.
+class SplashWatchingUi : public testing_support::ScriptedUi {
+public:
+    QList<bool> splashUp;
+    int messageBox(const QString& text, int buttons, const QString& title) override {
+        splashUp << (frmScreen::current() != nullptr);
+        return ScriptedUi::messageBox(text, buttons, title);
+    }
+};
 
 // A project file the stand-in reader accepts.
 void writeProject(const QString& path, const QByteArray& bytes = "0\r\n40108\r\n\r\n") {
@@ -57,7 +82,7 @@ public:
     static inline bool failSaves = false;
     bool SaveProject(const QString& path, QString& errorText) override {
         if (failSaves) {
-            errorText = S("Ошибка сохранения файла проекта: Диск переполнен");
+            errorText = S("Ошибка сохранения файла проекта: Диск переполнен\r\nФайл не изменен.");
             platform::MsgBox(errorText, platform::vbCritical);
             return false;
         }
@@ -201,7 +226,9 @@ TEST(MainWindow, ShellFollowsTheProjectType) {
     EXPECT_TRUE(visible(w, "mnuTP"));
     EXPECT_TRUE(visible(w, "mnuTPenk"));
     EXPECT_TRUE(visible(w, "mnuFileTo3D"));
-    EXPECT_TRUE(w.PanelButton("cmdENK")->isEnabled());
+    // Shown, and disabled until the single real-estate complex has its window.
+    EXPECT_TRUE(w.PanelButton("cmdENK")->isVisibleTo(&w));
+    EXPECT_FALSE(w.PanelButton("cmdENK")->isEnabled());
     EXPECT_FALSE(w.PanelButton("cmdSosedi")->isVisibleTo(&w));
     EXPECT_FALSE(visible(w, "mnuTPother(0)"));
     EXPECT_FALSE(visible(w, "mnuTPother(1)"));
@@ -375,12 +402,13 @@ TEST_F(MainWindowFile, OpenAsksToSaveAModifiedProjectFirst) {
 
 TEST_F(MainWindowFile, RecoveredCopyCountsAsModifiedUntilSaved) {
     writeProject(project);
-    writeProject(project + "b", "0\r\n40108\r\n\r\nиз копии\r\n");
+    writeProject(project + "b", platform::toCp1251(S("0\r\n40108\r\n241\r\nиз копии\r\n\r\n")));
     TAV2 w;
     ScopedScriptedUi ui;
     ui->ExpectOpenFile({project});
     ui->ExpectMessage(S("Найден файл автоматического сохранения"), platform::vbYes);
     ASSERT_TRUE(w.OpenProject());
+    EXPECT_EQ(Servis::project().strNotes, S("из копии"));
     EXPECT_TRUE(w.boolSaveZapros());
     EXPECT_TRUE(w.RecoveredCopyPending());
     EXPECT_TRUE(QFile::exists(project + "b"));
@@ -416,7 +444,10 @@ TEST_F(MainWindowFile, DeclinedCopyIsKeptAside) {
     EXPECT_FALSE(w.boolSaveZapros());
     EXPECT_FALSE(QFile::exists(project + "b"));
     const QStringList aside = QDir(home.path()).entryList({S("Участок (автосохранение *).tv3")});
-    EXPECT_EQ(aside.size(), 1);
+    ASSERT_EQ(aside.size(), 1);
+    // The open's own text does not hide where the copy went.
+    EXPECT_EQ(w.StatusPanel("status")->text(),
+              S("Файл проекта загружен корректно. Файл автоматического сохранения сохранен как ") + aside.first());
 }
 
 TEST_F(MainWindowFile, AutomaticSaveCopies) {
@@ -442,6 +473,101 @@ TEST_F(MainWindowFile, AutomaticSaveCopies) {
     // A normal exit takes it away.
     EXPECT_TRUE(w.Form_Unload());
     EXPECT_FALSE(QFile::exists(project + "b"));
+}
+
+// An unnamed project's automatic-save copy outlives a run that ends without its shutdown and
+// is offered at the next start, newest first; "Нет" keeps it, the offer can delete it, and an
+// opened copy is the same project, unnamed and modified, until a save ends the copy.
+TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
+    const QByteArray fixture = testing_support::ReadBytes(testing_support::SourceDir() + "/tests/project/fixtures/project_tp.tv3");
+    QStringList saved;
+    QString newer;
+    {
+        TAV2 w;
+        ASSERT_TRUE(Servis::projectFileIO().ParseProject(ProjectFile::SplitFileLines(fixture)));
+        saved = ProjectFile::ProjectLines();
+        w.SetModified();
+        Servis::settings().lngAutoSave = 1;
+        w.TimerAutoSave_Timer();
+        newer = w.AutoSaveCopyPath();
+        ASSERT_TRUE(QFile::exists(newer));
+        EXPECT_EQ(QFile::permissions(newer) & 0x0077, 0);
+        EXPECT_EQ(QFile::permissions(TAV2::RecoveryFolder()) & 0x0077, 0);
+        // While this run writes it, a start of another instance does not offer it.
+        TAV2 other;
+        // The run is killed: the window goes without its shutdown.
+    }
+    // The copy of an earlier killed run, a day older.
+    const QString older = TAV2::RecoveryFolder() + S("/Старый_2026-01-01_10-00-00_4242.tv3b");
+    ASSERT_TRUE(QFile::copy(newer, older));
+    ASSERT_TRUE(testing_support::SetFileAge(older, 1));
+    const qsizetype contours = [&] {
+        std::unique_ptr<Servis::Project> open = Servis::SwapProject(std::make_unique<Servis::Project>());
+        EXPECT_TRUE(Servis::projectFileIO().ParseProject(saved));
+        const qsizetype n = Servis::project().collPolygons.Count();
+        Servis::SwapProject(std::move(open));
+        return n;
+    }();
+    ASSERT_GT(contours, 0);
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта \"Проект1\""), platform::vbNo);
+        ui->ExpectMessage(S("Удалить копию проекта \"Проект1\"?"), platform::vbNo);
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта \"Старый\""), platform::vbNo);
+        ui->ExpectMessage(S("Удалить копию проекта \"Старый\"?"), platform::vbYes);
+        TAV2 w;
+        ASSERT_EQ(ui->shown().size(), 4);
+        EXPECT_TRUE(ui->shown()[0].text.contains(QFileInfo(newer).lastModified().toString("dd.MM.yyyy HH:mm")));
+        EXPECT_TRUE(ui->shown()[0].text.contains(S("контуров: ") + QString::number(contours)));
+        EXPECT_TRUE(ui->shown()[2].text.contains(QFileInfo(older).lastModified().toString("dd.MM.yyyy HH:mm")));
+        EXPECT_FALSE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    EXPECT_TRUE(QFile::exists(newer));
+    EXPECT_FALSE(QFile::exists(older));
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта"), platform::vbYes);
+        TAV2 w;
+        EXPECT_TRUE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.boolSaveZapros());
+        EXPECT_TRUE(w.strInitDir().isEmpty());
+        EXPECT_EQ(Servis::project().collPolygons.Count(), contours);
+        EXPECT_EQ(ProjectFile::ProjectLines(), saved);
+        // A normal exit without saving keeps it for the next start.
+        ui->ExpectMessage(S("Сохранить текущий проект?"), platform::vbNo);
+        EXPECT_TRUE(w.Form_Unload());
+        EXPECT_TRUE(QFile::exists(newer));
+    }
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта"), platform::vbYes);
+        TAV2 w;
+        ui->ExpectSaveFile(project);
+        ASSERT_TRUE(w.mnuFileSave_Click());
+        EXPECT_FALSE(QFile::exists(newer));
+        EXPECT_FALSE(w.RecoveredCopyPending());
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    EXPECT_TRUE(QDir(TAV2::RecoveryFolder()).entryList({"*.tv3b"}, QDir::Files).isEmpty());
+
+    // The exit of a run that wrote no copy leaves the copies of other runs alone, even those
+    // named as this run would name its own (the same second and process id, as after a reboot).
+    std::vector<std::unique_ptr<TextFile>> others;  // held, as by instances that still run
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 3; ++s) {
+        const QString path = TAV2::RecoveryFolder() + S("/Проект1_") + now.addSecs(s).toString("yyyy-MM-dd_HH-mm-ss") + "_" +
+                             QString::number(getpid()) + ".tv3b";
+        writeProject(path);
+        others.push_back(std::make_unique<TextFile>());
+        others.back()->setPath(path);
+        ASSERT_TRUE(others.back()->FileOpen());
+    }
+    {
+        TAV2 w;
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    for (const auto& held : others) EXPECT_TRUE(QFile::exists(held->Path())) << held->Path().toStdString();
 }
 
 TEST_F(MainWindowFile, ExitAnswers) {
@@ -535,9 +661,44 @@ TEST(MainWindow, SecondInstanceIsRefused) {
         EXPECT_EQ(ui->shown().first().buttons, platform::vbInformation);
     }
     kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    // The lock of the killed instance is taken over.
+    // The killed instance holds nothing, even before its parent has collected it.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(holder), &info, WEXITED | WNOWAIT), 0);
     EXPECT_FALSE(Servis::IsPrevInstance());
+    waitpid(holder, nullptr, 0);
+}
+
+TEST(MainWindow, LockFilesPlantedByOthersDoNotStopTheProgram) {
+    testing_support::TempHome home;
+    Servis::ReleaseInstanceLock();
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+    // The user's runtime folder holds the lock; one that others may write into does not.
+    QDir(home.path()).mkdir("run");
+    QFile::setPermissions(home.file("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", home.file("run").toUtf8());
+    EXPECT_TRUE(Servis::InstanceLockPath().startsWith(home.file("run/vemora-" + QString::number(getuid()) + "-")));
+    QFile::setPermissions(home.file("run"), QFileDevice::Permissions(0x7777));
+    EXPECT_TRUE(Servis::InstanceLockPath().startsWith(platform::programFolder() + "/vemora-"));
+    qputenv("XDG_RUNTIME_DIR", home.file("run").toUtf8());
+    QFile::setPermissions(home.file("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A file in the shared temporary folder naming a live process, as the lock was once kept,
+    // and the lock's own file with a live pid in it but no lock on it.
+    const QByteArray folder = QDir(platform::programFolder()).absolutePath().toUtf8();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+    const QString shared = QDir::tempPath() + "/vemora-" + qEnvironmentVariable("USER") + "-" + key + ".lock";
+    testing_support::WriteBytes(Servis::InstanceLockPath(), QByteArray::number(getppid()) + "\n");
+    testing_support::WriteBytes(shared, QByteArray::number(getpid()) + "\n" + QCoreApplication::applicationName().toUtf8() +
+                                            "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    EXPECT_FALSE(Servis::IsPrevInstance());
+    Servis::ReleaseInstanceLock();
+    QFile::remove(shared);
+    // A lock file of another owner where this user's should be is not taken for a running instance.
+    if (getuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(Servis::InstanceLockPath()).constData(), 4242, 4242), 0);
+        EXPECT_FALSE(Servis::IsPrevInstance());
+    }
 }
 
 TEST(MainWindow, AboutBox) {
@@ -567,4 +728,102 @@ TEST(MainWindow, LoadsTheSettingsAtStartAndSavesThemOnClose) {
     TAV2 again;
     EXPECT_EQ(Servis::settings().intOkruglCount, 3);
     EXPECT_EQ(Servis::settings().intACad, 0);
+}
+
+// A boundary plan written by an earlier Windows version opens from the command line with no
+// message (the strict scripted UI fails on any), and the window shows it.
+TEST_F(MainWindowFile, WindowsProjectOpensFromTheCommandLine) {
+    testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
+    TAV2 w(nullptr, "\"" + project + "\"");
+    EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
+    EXPECT_FALSE(w.blnProjectReadOnly());
+    EXPECT_TRUE(w.ProjectFileKept());
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 6);
+    EXPECT_EQ(w.StatusPanel("status")->text(), S("Файл проекта загружен корректно"));
+    EXPECT_EQ(w.StatusPanel("statusMashtab")->text(), S("M 1:500"));  // a view scale of 0,5
+    EXPECT_EQ(w.StatusPanel("statusX")->text(), S("X:"));
+}
+
+// A cut file opens read-only with a warning: Save goes through Save As, and the file stays as it was.
+TEST_F(MainWindowFile, CutFileOpensReadOnlyWithAWarning) {
+    const QByteArray cut = fixture(S("boundary_plan.tv3")).left(100);
+    testing_support::WriteBytes(project, cut);
+    TAV2 w;
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({project});
+    ui->ExpectMessage(ProjectFile::kCutFile);
+    ASSERT_TRUE(w.OpenProject());
+    EXPECT_EQ(ui->shown().last().buttons, platform::vbExclamation);
+    EXPECT_TRUE(w.blnProjectReadOnly());
+    EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок [Только для чтения]"));
+    EXPECT_EQ(w.StatusPanel("status")->text(), ProjectFile::kCutFile);
+    EXPECT_EQ(Servis::project().lngAcadMashtab, 500);
+    w.SetModified();
+    ui->ExpectSaveFile(QString());  // Save asks where; cancelled
+    EXPECT_FALSE(w.mnuFileSave_Click());
+    EXPECT_EQ(testing_support::ReadBytes(project), cut);
+    // A whole file opens as usual.
+    testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
+    ui->ExpectMessage(S("Сохранить текущий проект?"), platform::vbNo);
+    ui->ExpectOpenFile({project});
+    ASSERT_TRUE(w.OpenProject());
+    EXPECT_FALSE(w.blnProjectReadOnly());
+    EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
+}
+
+TEST_F(MainWindowFile, NewProjectKeepsThePanelCaptionsAndItsSections) {
+    testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
+    TAV2 w(nullptr, project);
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
+    w.mnuFileNew_Click();
+    EXPECT_EQ(w.StatusPanel("statusX")->text(), S("X:"));
+    EXPECT_EQ(w.StatusPanel("statusY")->text(), S("Y:"));
+    EXPECT_EQ(w.StatusPanel("statusMashtab")->text(), S("Масштаб"));
+    EXPECT_EQ(w.StatusPanel("status")->text(), QString());
+    EXPECT_EQ(Servis::project().strRazdelMP, S("1\r1\r1\r1\r0\r0\r0\r1\r0\r1\r1\r1\r1\r\r1\r"));
+}
+
+// A save error of two lines: the panel shows the first, its tooltip the whole text.
+TEST_F(MainWindowFile, SaveErrorOfTwoLinesInTheStatusPanel) {
+    TAV2 w;
+    SwitchableIO::failSaves = true;
+    ScopedScriptedUi ui;
+    ui->ExpectSaveFile(project);
+    ui->ExpectMessage(S("Ошибка сохранения файла проекта"));
+    EXPECT_FALSE(w.mnuFileSave_Click());
+    EXPECT_EQ(w.StatusPanel("status")->text(), S("Ошибка сохранения файла проекта: Диск переполнен"));
+    EXPECT_EQ(w.StatusPanel("status")->toolTip(), S("Ошибка сохранения файла проекта: Диск переполнен\r\nФайл не изменен."));
+}
+
+TEST(MainWindow, HelpWithoutItsFileNamesTheFile) {
+    testing_support::TempHome home;
+    TAV2 w;
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Ошибка: Файл не найден: ") + QDir::toNativeSeparators(platform::programFolder() + "/Help.chm") + "(53)");
+    w.mnuHelpTAV_Click();
+}
+
+// The splash: its size, centred on the screen, and gone before the first question of the start-up.
+TEST_F(MainWindowFile, SplashIsCentredAndClosesBeforeAnyMessage) {
+    auto* splash = new frmScreen();
+    EXPECT_EQ(splash->size(), QSize(550, 325));
+    ASSERT_NE(splash->screen(), nullptr);
+    EXPECT_LE((splash->geometry().center() - splash->screen()->availableGeometry().center()).manhattanLength(), 1);
+    splash->show();
+
+    writeProject(project);
+    TextFile other;  // another instance holds the project named on the command line
+    other.setPath(project);
+    ASSERT_TRUE(other.FileOpen());
+    auto watching = std::make_unique<SplashWatchingUi>();
+    SplashWatchingUi* ui = watching.get();
+    auto previous = platform::setUi(std::move(watching));
+    ui->ExpectMessage(S("Выбранный файл заблокирован"), platform::vbNo);
+    {
+        TAV2 w(nullptr, project);
+        EXPECT_EQ(ui->splashUp, QList<bool>{false});
+        EXPECT_EQ(frmScreen::current(), nullptr);
+    }
+    platform::setUi(std::move(previous));
 }

@@ -147,6 +147,20 @@ TEST(Files, DeletionCopyAndListing) {
     tavZIP::DeleteFolder(src);  // a missing folder is not an error
 }
 
+// Two links to parents make a tree of endless depth for a walk that follows links.
+TEST(Files, WalksDoNotFollowLinksToFolders) {
+    testing_support::TempHome home;
+    const QString root = home.file(S("tree"));
+    WriteBytes(root + S("/top.txt"), "t");
+    WriteBytes(root + S("/a/inner.txt"), "i");
+    ASSERT_TRUE(QFile::link(root, root + S("/a/up")));
+    ASSERT_TRUE(QFile::link(root + S("/a"), root + S("/a/self")));
+    EXPECT_EQ(*tavZIP::GetFiles(root, true), (QStringList{root + S("/top.txt"), root + S("/a/inner.txt")}));
+    tavZIP::CopyFolder(root, home.file(S("copy")));
+    EXPECT_EQ(*tavZIP::GetFiles(home.file(S("copy")), true),
+              (QStringList{home.file(S("copy/top.txt")), home.file(S("copy/a/inner.txt"))}));
+}
+
 TEST(Files, LockTest) {
     testing_support::TempHome home;
     const QString path = home.file(S("p.tv3"));

@@ -59,7 +59,7 @@ TEST(SettingDefaults, SectionListsOfTheDocuments) {
     Servis::Project& p = Servis::project();
     p.bytProjectType = 0;
     p.bytVidRabot = 8;
-    p.strZakluchKI.clear();
+    p.strPZ.clear();
     QString mp = Servis::DefaultRazdelMP();
     EXPECT_EQ(Items(mp).size(), 16);
     EXPECT_EQ(mp, S("1\r1\r1\r1\r0\r0\r0\r1\r0\r1\r1\r1\r1\r\r1\r"));
@@ -76,9 +76,9 @@ TEST(SettingDefaults, SectionListsOfTheDocuments) {
 
     // the conclusion switches its section on only from two characters
     p.bytVidRabot = 2;
-    p.strZakluchKI = S("x");
+    p.strPZ = S("x");
     EXPECT_EQ(Row(Servis::DefaultRazdelMP(), 10), S("0"));
-    p.strZakluchKI = S("xy");
+    p.strPZ = S("xy");
     EXPECT_EQ(Row(Servis::DefaultRazdelMP(), 10), S("1"));
 
     // a changed parcel of the document switches on its section for kinds 1, 4 and 5

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "common/startup.h"
 #include "common/state.h"
@@ -27,11 +32,50 @@ TEST(Startup, InitGlobalsAndVersion) {
     EXPECT_EQ(s.DecimalSeparator, QStringLiteral(","));
     EXPECT_EQ(s.VersionText, QStringLiteral("40108"));
     EXPECT_TRUE(s.TempFolder.endsWith(u'/'));
-    EXPECT_EQ(s.WorkFolder, s.TempFolder + QStringLiteral("Vemora/"));
     EXPECT_FALSE(s.ComputerName.isEmpty());
     EXPECT_EQ(GetVersion(true), QStringLiteral("4.01.08"));
     EXPECT_EQ(GetVersion(3, 11, 6, true), QStringLiteral("3.11.06"));
     EXPECT_EQ(GetVersion(3, 11, 6, false), QStringLiteral("31106"));
+}
+
+// The work folder will hold request packages with passports and SNILS: it is the user's own,
+// never the temporary folder that every user shares.
+TEST(Startup, WorkFolderIsTheUsersOwn) {
+    QTemporaryDir dir;
+    struct Env {
+        const char* name;
+        QByteArray before;
+        Env(const char* n, const QByteArray& value) : name(n), before(qgetenv(n)) { qputenv(n, value); }
+        ~Env() { qputenv(name, before); }
+    };
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    const QString run = dir.filePath(QStringLiteral("run"));
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    ASSERT_TRUE(QDir().mkpath(run) && QDir().mkpath(cache));
+    ::chmod(QFile::encodeName(run).constData(), 0700);
+    Env runtime("XDG_RUNTIME_DIR", run.toUtf8());
+    Env cacheHome("XDG_CACHE_HOME", cache.toUtf8());
+    InitGlobals();
+    EXPECT_EQ(startup().WorkFolder, run + QStringLiteral("/Vemora/"));
+    EXPECT_EQ(mode(run + QStringLiteral("/Vemora")), 0700u);
+    // A runtime folder open to others is not used; a work folder made by an earlier version
+    // with a wider mode is closed.
+    ::chmod(QFile::encodeName(run).constData(), 0777);
+    ASSERT_TRUE(QDir().mkpath(cache + QStringLiteral("/Vemora")));
+    ::chmod(QFile::encodeName(cache + QStringLiteral("/Vemora")).constData(), 0755);
+    InitGlobals();
+    EXPECT_EQ(startup().WorkFolder, cache + QStringLiteral("/Vemora/"));
+    EXPECT_EQ(mode(cache + QStringLiteral("/Vemora")), 0700u);
+    // A link in the folder's place is passed over.
+    ASSERT_TRUE(QDir(cache + QStringLiteral("/Vemora")).removeRecursively());
+    ASSERT_TRUE(QFile::link(run, cache + QStringLiteral("/Vemora")));
+    InitGlobals();
+    EXPECT_FALSE(startup().WorkFolder.startsWith(cache));
+    EXPECT_FALSE(startup().WorkFolder.startsWith(run));
 }
 
 TEST(Startup, NewGuidForm) {

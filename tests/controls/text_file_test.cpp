@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "controls/text_file.h"
 #include "platform/codec.h"
 #include "support/test_env.h"
@@ -145,6 +149,28 @@ TEST_F(TextFileTest, AnotherProcessSeesTheFileLockedButCanReadIt) {
         EXPECT_FALSE(QDir(TextFile::LockFolder(path)).isEmpty(QDir::Files | QDir::Hidden));
         EXPECT_FALSE(TextFile::IsLocked(path));
         EXPECT_FALSE(QFileInfo::exists(TextFile::LockFolder(path)));
+    }
+    {
+        // a holder killed and not yet collected by its parent (a zombie) holds nothing either
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            TextFile held;
+            held.setPath(path);
+            const char ok = held.FileOpen() ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            ::kill(::getpid(), SIGKILL);
+        }
+        char ok = 0;
+        ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_EQ(ok, 'y');
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+        EXPECT_FALSE(TextFile::IsLocked(path));
+        ::waitpid(child, nullptr, 0);
     }
 }
 

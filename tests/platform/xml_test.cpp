@@ -190,3 +190,53 @@ TEST(XmlDocument, SaveIsAtomicAndReportsFailure) {
     EXPECT_FALSE(d.errorText().isEmpty());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
 }
+
+// Windows-1251 cannot hold U+8000: in a value it becomes a character reference, in a name, a
+// comment or a processing instruction it would break the document, so those are left out.
+TEST(XmlDocument, SavingInAnEightBitEncodingDropsWhatItCannotWrite) {
+    testing_support::TempHome home;
+    XmlDocument d = parsed(
+        "<root><Setting><Global a=\"1\" \xe8\x80\x80=\"2\" b=\"\xd0\xb2\xe8\x80\x80\"/>"
+        "<X\xe8\x80\x80 c=\"3\"><Y/></X\xe8\x80\x80><!--\xd0\x9a\xd0\xbe\xd0\xbc--><!--\xe8\x80\x80-->"
+        "<?pi \xe8\x80\x80?><?ok text?><C><![CDATA[\xe8\x80\x80 <x>]]></C></Setting></root>");
+    platform::XmlSaveOptions o;
+    o.encoding = QStringLiteral("windows-1251");
+    const QString path = home.file(QStringLiteral("Setting.xml"));
+    ASSERT_TRUE(d.save(path, o)) << d.errorText().toStdString();
+    XmlDocument back;
+    ASSERT_TRUE(back.load(path)) << back.errorText().toStdString();
+    const XmlNode setting = back.selectSingleNode(QStringLiteral("root/Setting"));
+    const XmlNode global = setting.firstChildElement(QStringLiteral("Global"));
+    EXPECT_EQ(global.attributes().size(), 2);
+    EXPECT_EQ(global.attribute(QStringLiteral("b")), QString::fromUtf8("\xd0\xb2\xe8\x80\x80"));
+    EXPECT_EQ(setting.childElements().size(), 2);  // Global and C
+    EXPECT_EQ(setting.firstChildElement(QStringLiteral("C")).text(), QString::fromUtf8("\xe8\x80\x80 <x>"));
+    QStringList others;
+    for (const XmlNode& n : setting.childNodes())
+        if (!n.isElement()) others << n.text();
+    EXPECT_EQ(others, (QStringList{QStringLiteral("Ком"), QStringLiteral("text")}));
+    // The document in memory keeps everything.
+    EXPECT_EQ(d.selectSingleNode(QStringLiteral("root/Setting")).childElements().size(), 3);
+
+    // A document that would not read back is not written at all.
+    XmlDocument bad = parsed("<\xe8\x80\x80/>");
+    EXPECT_FALSE(bad.save(path, o));
+    EXPECT_TRUE(bad.errorText().contains(QStringLiteral("не читается"))) << bad.errorText().toStdString();
+    EXPECT_TRUE(back.load(path));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// libxml2's own messages (parse errors, encoding errors) never reach the terminal.
+TEST(XmlDocument, NothingIsPrintedToStandardError) {
+    testing_support::StderrCapture capture;
+    XmlDocument d;
+    EXPECT_FALSE(d.loadBytes("<r><unclosed></r>"));
+    EXPECT_FALSE(d.loadBytes("<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><r/>"));
+    XmlDocument text = parsed("<r a=\"\xe8\x80\x80\">\xe8\x80\x80</r>");
+    platform::XmlSaveOptions o;
+    o.encoding = QStringLiteral("windows-1251");
+    EXPECT_FALSE(text.toBytes(o).isEmpty());
+    EXPECT_THROW(text.selectNodes(QStringLiteral("r[")), AppError);
+    EXPECT_THROW(text.selectNodes(QStringLiteral("no-such-function(r)")), AppError);
+    EXPECT_EQ(capture.text(), QByteArray());
+}

@@ -4,13 +4,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/dictionaries.h"
 #include "common/state.h"
+#include "project/project_defaults.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
 #include "project/tv3_format.h"
 #include "model/polygon.h"
 #include "model/records.h"
 #include "project_test_util.h"
+#include "settings/xsd_dictionaries.h"
+#include "settings/xsd_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace project_test;
@@ -23,6 +27,35 @@ QStringList FixtureLines(const QString& name) { return SplitFileLines(FixtureByt
 
 // Every written value line and block of the open project, for comparing two projects.
 QStringList Snapshot() { return ProjectFile::ProjectLines(); }
+
+// The value lines of the date tags of a written file: the project's (43, 26, 187, 215, 302) and
+// those of every contour record (60, 62, 63), found by walking the pairs and blocks.
+QStringList DateLines(const QStringList& lines) {
+    QStringList out;
+    auto contour = [&](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last;) {
+            const QString t = lines[i];
+            if (t == "57" || t == "775" || t == "778") {
+                i += lines[i + 1].toLongLong() + 1;
+                continue;
+            }
+            if (t == "60" || t == "62" || t == "63") out << lines[i + 1];
+            i += 2;
+        }
+    };
+    for (qsizetype i = 2; i < lines.size() - 1;) {
+        const qint64 tag = lines[i].toLongLong();
+        if (ProjectFile::IsBlockTag(tag)) {
+            const qsizetype n = lines[i + 1].toLongLong();
+            if (tag != ProjectFile::kTagSmegnik && tag < 1000 && n > 1) contour(i + 2, i + n);
+            i += n == 0 ? 2 : n + 1;
+            continue;
+        }
+        if (tag == 43 || tag == 26 || tag == 187 || tag == 215 || tag == 302) out << lines[i + 1];
+        i += 2;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -185,11 +218,13 @@ TEST(ProjectFile, RepeatedNamesEmptyBlocksAndTheFinalLine) {
     EXPECT_EQ(list.Item(3)->objTochki->Count(), 0);
     EXPECT_EQ(Servis::project().strNameKP, QStringLiteral("последняя пара"));
 
-    // Without the final line the last pair is not read.
+    // Without the final line the file counts as cut, and its last pair is read all the same.
     QStringList lines = FileBuilder().Tag(152, QStringLiteral("последняя пара")).Lines();
     lines.removeLast();
-    ASSERT_TRUE(ParseProject(lines));
-    EXPECT_TRUE(Servis::project().strNameKP.isEmpty());
+    bool cut = false;
+    ASSERT_TRUE(ParseProject(lines, nullptr, &cut));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(Servis::project().strNameKP, QStringLiteral("последняя пара"));
 }
 
 TEST(ProjectFile, OlderPositionalLayout) {
@@ -238,4 +273,184 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndSaysSo) {
     EXPECT_TRUE(error.contains(QStringLiteral("не изменен")));
     EXPECT_EQ(testing_support::ReadBytes(path + QStringLiteral("/внутри.txt")), QByteArray("old"));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A boundary plan as the earlier Windows versions write it (written by hand from the tag tables):
+// every date unset, written "0:00:00"; Cyrillic texts coded on one line; the complex's virtual
+// contour with the four placeholder point records.
+TEST(ProjectFile, WindowsBoundaryPlanOpensAndWritesItsDatesBack) {
+    const QByteArray original = FixtureBytes(QStringLiteral("boundary_plan.tv3"));
+    bool cut = true;
+    ASSERT_TRUE(ParseProject(SplitFileLines(original), nullptr, &cut));  // the strict UI: no message
+    EXPECT_FALSE(cut);
+    const Servis::Project& p = Servis::project();
+    EXPECT_EQ(p.bytProjectType, 0);
+    EXPECT_EQ(p.bytVidRabot, 8);
+    EXPECT_FALSE(p.dateAcceptance.isValid());
+    EXPECT_FALSE(p.dateCadastral.isValid());
+    EXPECT_FALSE(p.dateDogovor.isValid());
+    EXPECT_EQ(p.strVidRabot, QStringLiteral("Уточнение местоположения границ\rи площади земельного участка"));
+    EXPECT_EQ(p.strPZ, QStringLiteral("Заключение:\rграницы согласованы"));
+    EXPECT_EQ(p.strRazdelMP, QStringLiteral("1\r1\r1\r1\r0\r0\r0\r1\r0\r1\r1\r1\r1\r\r1\r"));
+    EXPECT_DOUBLE_EQ(Servis::view().ViewScale, 0.5);
+
+    const struct {
+        const char* name;
+        int kind;
+        qsizetype points;
+        double area;
+    } contours[] = {
+        {"ЗУ1", 5, 4, 2000},  {"Внутренний контур", 30, 4, 100}, {"50:01:0101010:12", 0, 4, 1512.5},
+        {"50:01:0101010:13", 20, 4, 1487.5}, {"Дорога", 80, 3, 0}, {"Опоры", 90, 2, 0},
+    };
+    ASSERT_EQ(p.collPolygons.Count(), 6);
+    for (qsizetype k = 0; k < 6; ++k) {
+        const auto& c = contours[k];
+        SCOPED_TRACE(c.name);
+        tavPolygon& pol = *p.collPolygons.Item(k + 1);
+        EXPECT_EQ(pol.Name, QString::fromUtf8(c.name));
+        EXPECT_EQ(pol.TipPod, c.kind);
+        EXPECT_EQ(pol.objTochki->Count(), c.points);
+        EXPECT_FALSE(pol.IzvDateSobr.isValid());
+        if (c.area > 0) {
+            EXPECT_NEAR(pol.TAVrealAbs(), c.area, 1e-6);
+        }
+    }
+    EXPECT_EQ(p.collPolygons.Item(1)->objTochki->Item(1)->Name(), QStringLiteral("1"));
+    EXPECT_TRUE(p.collPolygons.Item(1)->objTochki->Item(1)->IsNew);
+    EXPECT_EQ(p.collPolygons.Item(1)->IzvMesto, QStringLiteral("у д. Ивановка\rв 10 часов"));
+    EXPECT_EQ(p.PolAll->objTochki->Count(), 3);
+    EXPECT_EQ(p.PolENK->TipPod, 33);
+    EXPECT_EQ(p.collSmegniki.Count(), 1);
+
+    // Written back: every date as the Windows versions write the zero date, and the same project.
+    const QStringList written = ProjectFile::ProjectLines();
+    const QStringList dates = DateLines(written);
+    EXPECT_EQ(dates.size(), 5 + 3 * 9);  // the project's five, three in each of the nine contour records
+    EXPECT_EQ(dates, QStringList(dates.size(), QStringLiteral("0:00:00")));
+    const QStringList first = Snapshot();
+    ASSERT_TRUE(ParseProject(SplitFileLines(ProjectFile::ProjectFileBytes())));
+    EXPECT_EQ(Snapshot(), first);
+}
+
+// A date that is not one is refused, naming the tag and the line, in the project and in a contour.
+TEST(ProjectFile, BadDatesNameTheirTagAndLine) {
+    const struct {
+        const char* what;
+        QStringList lines;
+        QStringList named;
+    } cases[] = {
+        {"project", FileBuilder().Tag(100, "0").Tag(43, QStringLiteral("32.13.2020")).Lines(),
+         {QStringLiteral("строка 6"), QStringLiteral("тег 43"), QStringLiteral("32.13.2020")}},
+        {"contour", FileBuilder().Block(13, {"51", "ЗУ1", "60", "32.13.2020"}).Lines(),
+         {QStringLiteral("тег 60, строка 8"), QStringLiteral("32.13.2020")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_FALSE(ParseProject(c.lines, &error));
+        for (const QString& part : c.named) EXPECT_TRUE(error.contains(part)) << error.toStdString();
+    }
+}
+
+// A one-line text keeps its line breaks as they were: only CR has a one-line form.
+TEST(ProjectFile, OneLineTextsRoundTripTheirLineBreaks) {
+    Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
+    for (const QString& notes : {QStringLiteral("a\nb"), QStringLiteral("a\rb"), QStringLiteral("a\r\nb"),
+                                 QStringLiteral("\n\nконец\n")}) {
+        SCOPED_TRACE(notes.toStdString());
+        Servis::project().strNotes = notes;
+        const QByteArray bytes = ProjectFile::ProjectFileBytes();
+        ASSERT_TRUE(ParseProject(SplitFileLines(bytes)));
+        EXPECT_EQ(Servis::project().strNotes, notes);
+        EXPECT_EQ(ProjectFile::ProjectFileBytes(), bytes);
+    }
+    // Tag 241 with a lone LF in a file written elsewhere, byte for byte.
+    QByteArray original = FixtureBytes(QStringLiteral("boundary_plan.tv3"));
+    const QByteArray pair = platform::toCp1251(QStringLiteral("\r\n241\r\nЗаметки «проекта»\r\n"));
+    const QByteArray withLF = platform::toCp1251(QStringLiteral("\r\n241\r\nЗаметки\nпроекта\r\n"));
+    const qsizetype at = original.indexOf(pair);
+    ASSERT_GT(at, 0);
+    original.replace(at, pair.size(), withLF);
+    ASSERT_TRUE(ParseProject(SplitFileLines(original)));
+    EXPECT_EQ(Servis::project().strNotes, QStringLiteral("Заметки\nпроекта"));
+    EXPECT_TRUE(ProjectFile::ProjectFileBytes().contains(withLF));
+}
+
+TEST(ProjectFile, NewBoundaryPlanWritesItsDefaultSections) {
+    Servis::project().bytProjectType = 0;
+    Servis::project().strPZ = QStringLiteral("старое заключение");
+    Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
+    const QStringList lines = ProjectFile::ProjectLines();
+    const qsizetype at = lines.indexOf(QStringLiteral("15"), 2);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(lines[at + 1], QStringLiteral("1¦1¦1¦1¦0¦0¦0¦1¦0¦1¦1¦1¦1¦¦1¦"));
+    EXPECT_TRUE(Servis::project().strPZ.isEmpty());
+}
+
+// The registry areas of multi-contour parcels (tag 30) go to the contours by their
+// multi-contour name, not by their own.
+TEST(ProjectFile, RegistryAreasFindTheirContoursByTheMultiContourName) {
+    ASSERT_TRUE(ParseProject(FileBuilder()
+                                 .Tag(30, QStringLiteral("зу5\t1500,5"))
+                                 .Block(13, {"51", "Участок", "58", "5", "71", "ЗУ5(1)", "72", "1"})
+                                 .Block(13, {"51", "ЗУ6(1)", "58", "5"})
+                                 .Lines()));
+    const auto& list = Servis::project().collPolygons;
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_DOUBLE_EQ(list.Item(1)->AreaInGKN, 1500.5);
+    EXPECT_DOUBLE_EQ(list.Item(2)->AreaInGKN, 0);
+}
+
+// A file cut inside its pairs opens with its last pair, and says it was cut; a whole one does not.
+TEST(ProjectFile, CutFilesAreReadToTheirLastPairAndReported) {
+    const QByteArray whole = FixtureBytes(QStringLiteral("boundary_plan.tv3"));
+    auto cutAfter = [&whole](const QString& text) {
+        const QByteArray b = platform::toCp1251(text);
+        const qsizetype at = whole.indexOf(b);
+        return at < 0 ? QByteArray() : whole.left(at + b.size());
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool cut;
+    } cases[] = {
+        {"whole", whole, false},
+        {"at 100 bytes, inside the value of tag 35", whole.left(100), true},
+        {"after a value's CR LF", cutAfter(QStringLiteral("\r\n241\r\nЗаметки «проекта»\r\n")), true},
+        {"after a tag's CR LF", cutAfter(QStringLiteral("\r\n241\r\nЗаметки «проекта»\r\n39\r\n")), true},
+        {"inside a date", cutAfter(QStringLiteral("\r\n302\r\n0:0")), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        Servis::ResetState();
+        bool cut = !c.cut;
+        ASSERT_TRUE(ParseProject(SplitFileLines(c.bytes), nullptr, &cut));
+        EXPECT_EQ(cut, c.cut);
+    }
+    // What the cut files keep.
+    bool cut = false;
+    ASSERT_TRUE(ParseProject(SplitFileLines(whole.left(100)), nullptr, &cut));
+    EXPECT_EQ(Servis::project().lngAcadMashtab, 500);
+    EXPECT_EQ(Servis::project().lngAcadMashtabGP, 5);  // the value as far as the file goes
+    ASSERT_TRUE(ParseProject(SplitFileLines(cutAfter(QStringLiteral("\r\n241\r\nЗаметки «проекта»\r\n"))), nullptr, &cut));
+    EXPECT_EQ(Servis::project().strNotes, QStringLiteral("Заметки «проекта»"));
+    EXPECT_EQ(Servis::project().strPZ, QStringLiteral("Заключение:\rграницы согласованы"));
+    // A last value cut so that it does not convert is left out, not a damaged file.
+    ASSERT_TRUE(ParseProject(SplitFileLines(cutAfter(QStringLiteral("\r\n302\r\n0:0"))), nullptr, &cut));
+    EXPECT_FALSE(Servis::project().dateInformationReg.isValid());
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
+}
+
+// After a project is read, the classifier tables are those of its type: a technical plan read
+// while a boundary plan's tables are loaded gets the technical plan's document kinds.
+TEST(ProjectFile, DictionariesFollowTheProjectRead) {
+    xsd_testing::RegistryHome home;
+    ASSERT_TRUE(home.linked());
+    tavXSD::LoadDictionaries();
+    ASSERT_EQ(tavXSD::dicts().dicDocuments.Rows(), 422);
+    ASSERT_TRUE(ParseProject(FixtureLines(QStringLiteral("project_tp.tv3"))));
+    EXPECT_EQ(tavXSD::dicts().dicDocuments.Rows(), 546);
+    EXPECT_EQ(tavXSD::dicts().dicDocuments, tavXSD::dicts().dicDocumentsTP);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/registry_codes.h"
+#include "common/setting_defaults.h"
 #include "common/state.h"
 #include "project/project_defaults.h"
 #include "project/project_reader.h"
@@ -32,8 +33,8 @@ TEST(ProjectMigrations, SectionLists) {
 
     // Missing: the default list, unchanged by the migrations.
     ASSERT_TRUE(ParseProject(FileBuilder(380).Lines()));
-    EXPECT_EQ(P().strRazdelTP, ProjectFile::DefaultRazdelTP());
-    EXPECT_EQ(P().strRazdelPM, ProjectFile::DefaultRazdelPM());
+    EXPECT_EQ(P().strRazdelTP, Servis::DefaultRazdelTP());
+    EXPECT_EQ(P().strRazdelPM, Servis::DefaultRazdelPM());
 
     // Survey project of 391 loses its fifth flag; of 392 keeps it.
     const QStringList pm = {"1", "1", "1", "1", "0", "1", "1", "1", ""};

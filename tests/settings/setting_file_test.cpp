@@ -159,3 +159,27 @@ TEST(SettingFile, WriteFailuresAreSilent) {
     EXPECT_FALSE(tavXML::SaveSettingXML(S("A"), S("b"), S("c")));
     EXPECT_EQ(tavXML::GetSettingXML(S("A"), S("b"), S("d")), S("d"));
 }
+
+// A name Windows-1251 cannot hold (U+8000 here, in a file saved as UTF-8 by another program)
+// is left out when the file is written back; every other section, key and comment stays.
+TEST(SettingFile, NamesTheFileCannotHoldAreDroppedNotWrittenBroken) {
+    testing_support::TempHome home;
+    WriteBytes(tavXML::SettingFilePath(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><Setting>"
+               "<Global strA=\"\xd0\x97\xd0\xbd\xd0\xb0\xd1\x87\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5 \xe8\x80\x80\" \xe8\x80\x80=\"x\"/>"
+               "<X\xe8\x80\x80 k=\"1\"><Inner/></X\xe8\x80\x80>"
+               "<!-- \xd0\xb7\xd0\xb0\xd0\xbc\xd0\xb5\xd1\x82\xd0\xba\xd0\xb0 -->"
+               "<Utilits Little=\"12\"/></Setting></root>");
+    const QString value = S("Значение ") + QChar(0x8000);
+    EXPECT_EQ(tavXML::GetSettingXML(S("Global"), S("strA"), S("-")), value);
+    ASSERT_TRUE(tavXML::SaveSettingXML(S("Utilits"), S("AutoNum"), S("1")));
+    EXPECT_FALSE(ReadBytes(tavXML::SettingFilePath()).contains("<X&#"));
+    EXPECT_EQ(FileText(), S("<root><Setting><Global strA=\"Значение ") + QChar(0x8000) +
+                              S("\"/><!-- заметка --><Utilits Little=\"12\" AutoNum=\"1\"/></Setting></root>"));
+    // And again: the file the program wrote reads and writes as it is.
+    EXPECT_EQ(tavXML::GetSettingXML(S("Global"), S("strA"), S("-")), value);
+    ASSERT_TRUE(tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("10")));
+    EXPECT_EQ(tavXML::GetSettingXML(S("Global"), S("strA"), S("-")), value);
+    EXPECT_EQ(tavXML::GetSettingXML(S("Utilits"), S("AutoNum"), S("-")), S("1"));
+    EXPECT_EQ(tavXML::GetSettingXML(S("Utilits"), S("Little"), S("-")), S("10"));
+}

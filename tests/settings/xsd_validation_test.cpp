@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -152,6 +153,10 @@ TEST_F(RegistrySchemas, ChosenFilesReportLines) {
     // a declaration and a comment before the root: the root is used
     const QString f = Write(QStringLiteral("g.xml"), "<?xml version=\"1.0\"?>\n<!-- c -->\n<TP Version=\"06\"/>");
     EXPECT_TRUE(CheckXMLFile(f).contains(QStringLiteral("'TP_v06.xsd', версия 06:")));
+    // a document type before the root changes nothing: the root gets the schema's verdict
+    const QString d = Write(QStringLiteral("d.xml"), "<?xml version=\"1.0\"?>\n<!DOCTYPE TP>\n<TP Version=\"06\"/>");
+    EXPECT_EQ(CheckXMLFile(d), QString(CheckXMLFile(f)).replace(QStringLiteral("'g.xml'"), QStringLiteral("'d.xml'")));
+    EXPECT_TRUE(CheckXMLFile(d).contains(QStringLiteral("'TP_v06.xsd', версия 06:")));
 }
 
 TEST_F(RegistrySchemas, MissingWrittenFileAndMissingSchema) {
@@ -242,7 +247,16 @@ TEST(XsdValidation, IncludesStayInsideTheTreeAndFollowChanges) {
                                "<xs:element name=\"R\" type=\"tR\"/></xs:schema>");
     xsd("T/net.xsd", head + "<xs:include schemaLocation=\"http://127.0.0.1:9/types.xsd\"/>"
                             "<xs:element name=\"R\" type=\"tR\"/></xs:schema>");
-    for (const char* schema : {"T/escape.xsd", "T/net.xsd"}) {
+    // a link inside the tree that points out of it: neither its includes nor the schema itself
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("outside.xsd")), home.file(QStringLiteral("XSD/common/linked.xsd"))));
+    xsd("T/linked.xsd", head + "<xs:include schemaLocation=\"../Common/linked.xsd\"/>"
+                               "<xs:element name=\"R\" type=\"tR\"/></xs:schema>");
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("outside.xsd")), home.file(QStringLiteral("XSD/T/direct.xsd"))));
+    // (libxml2's complaints about the refused files stay out of the terminal)
+    testing_support::StderrCapture capture;
+    xsd("T/broken.xsd", head + "<xs:element name=\"R\" type=\"tR\">");
+    xsd("T/bad.xsd", head + "<xs:include schemaLocation=\"broken.xsd\"/><xs:element name=\"R\" type=\"tR\"/></xs:schema>");
+    for (const char* schema : {"T/escape.xsd", "T/net.xsd", "T/linked.xsd", "T/broken.xsd", "T/bad.xsd"}) {
         try {
             ValidateFile(home.file(QStringLiteral("doc.xml")), QLatin1String(schema));
             ADD_FAILURE() << schema << " compiled";
@@ -251,6 +265,8 @@ TEST(XsdValidation, IncludesStayInsideTheTreeAndFollowChanges) {
         }
     }
     EXPECT_THROW(ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("T/none.xsd")), AppError);
+    EXPECT_THROW(ValidateFile(home.file(QStringLiteral("doc.xml")), QStringLiteral("T/direct.xsd")), AppError);
+    EXPECT_EQ(capture.text(), QByteArray());
 }
 
 TEST(XsdValidation, PackageNames) {

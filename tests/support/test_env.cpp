@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace testing_support {
 
 TempHome::TempHome() {
@@ -19,6 +23,28 @@ TempHome::~TempHome() {
 }
 
 QString TempHome::file(const QString& relative) const { return dir_.filePath(relative); }
+
+StderrCapture::StderrCapture() {
+    std::fflush(stderr);
+    const int fd = ::open(QFile::encodeName(dir_.filePath(QStringLiteral("stderr"))).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    saved_ = ::dup(2);
+    ::dup2(fd, 2);
+    ::close(fd);
+}
+
+StderrCapture::~StderrCapture() { text(); }
+
+QByteArray StderrCapture::text() {
+    if (saved_ >= 0) {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    return ReadBytes(dir_.filePath(QStringLiteral("stderr")));
+}
 
 QString SourceDir() {
 #ifdef VEMORA_SOURCE_DIR

@@ -29,6 +29,21 @@ QString RegistryXsdDir();
 // Sets a file's modification time to the given number of days ago.
 bool SetFileAge(const QString& path, int days);
 
+// Collects what the process writes to its standard error stream while it lives.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    // Stops collecting and answers what was written.
+    QByteArray text();
+
+private:
+    QTemporaryDir dir_;
+    int saved_ = -1;
+};
+
 // Reads or writes a whole file as bytes.
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

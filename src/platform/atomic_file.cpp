@@ -1,0 +1,200 @@
+#include "platform/atomic_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::optional<WriteFault> g_fault;
+qint64 g_faultUsed = 0;
+
+void ignoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
+
+// The file a save replaces: the file a symbolic link points to, else the path itself.
+QString targetOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+}  // namespace
+
+QString fileErrorText(int err) {
+    switch (err) {
+    case 0: return QString();
+    case ENOSPC: return QStringLiteral("Недостаточно места на диске");
+    case EDQUOT: return QStringLiteral("Превышена дисковая квота пользователя");
+    case EFBIG: return QStringLiteral("Превышен допустимый размер файла");
+    case EACCES:
+    case EPERM: return QStringLiteral("Нет прав на запись");
+    case EROFS: return QStringLiteral("Диск доступен только для чтения");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("Папка не найдена");
+    case EISDIR: return QStringLiteral("На месте файла находится папка");
+    case ENAMETOOLONG: return QStringLiteral("Слишком длинное имя файла");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Открыто слишком много файлов");
+    case ENOMEM: return QStringLiteral("Недостаточно памяти");
+    case EIO: return QStringLiteral("Ошибка ввода-вывода: диск не записал данные");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("Файл занят другой программой");
+    default: return QStringLiteral("Ошибка записи (код %1)").arg(err);
+    }
+}
+
+void setWriteFaultForTests(std::optional<WriteFault> fault) {
+    g_fault = fault;
+    g_faultUsed = 0;
+}
+
+AtomicFile::AtomicFile(const QString& path, NewFileMode mode) : path_(path), mode_(mode) { ignoreFileSizeSignal(); }
+
+AtomicFile::~AtomicFile() { cancel(); }
+
+bool AtomicFile::fail(int err) {
+    if (error_.isEmpty()) {
+        errno_ = err;
+        error_ = fileErrorText(err);
+    }
+    cancel();
+    return false;
+}
+
+bool AtomicFile::open() {
+    if (fd_ >= 0) return true;
+    if (!error_.isEmpty() || path_.isEmpty()) return fail(ENOENT);
+    target_ = targetOf(path_);
+    const QFileInfo info(target_);
+    if (info.isDir()) return fail(EISDIR);
+    const QString folder = info.absolutePath();
+    struct stat old {};
+    const QByteArray nativeTarget = QFile::encodeName(target_);
+    const bool exists = ::stat(nativeTarget.constData(), &old) == 0;
+    const mode_t createMode = mode_ == NewFileMode::OwnerOnly || exists ? 0600 : 0666;
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        temp_ = folder + QStringLiteral("/.") + info.fileName() + u'.' +
+                QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        fd_ = ::open(QFile::encodeName(temp_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd_ < 0 && errno != EEXIST) {
+            const int err = errno;
+            temp_.clear();
+            return fail(err);
+        }
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        return fail(EEXIST);
+    }
+    if (exists) {
+        // The replaced file's owner group and permissions carry over; a failure to keep the
+        // group is no reason to refuse the save.
+        if (::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) errno = 0;
+        if (::fchmod(fd_, old.st_mode & 07777) != 0) return fail(errno);
+    }
+    written_ = 0;
+    return true;
+}
+
+bool AtomicFile::write(const char* data, qint64 size) {
+    if (fd_ < 0) return fail(error_.isEmpty() ? EBADF : errno_);
+    qint64 done = 0;
+    while (done < size) {
+        qint64 chunk = size - done;
+        int injected = 0;
+        if (g_fault && g_fault->room >= 0) {
+            const qint64 room = g_fault->room - g_faultUsed;
+            if (room <= 0) injected = g_fault->error;
+            else chunk = std::min(chunk, room);
+        }
+        if (injected) return fail(injected);
+        const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(chunk));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (n == 0) return fail(ENOSPC);
+        done += n;
+        written_ += n;
+        if (g_fault) g_faultUsed += n;
+    }
+    return true;
+}
+
+bool AtomicFile::commit(const std::function<bool(const QByteArray& written, QString& reason)>& check) {
+    if (fd_ < 0) return fail(error_.isEmpty() ? EBADF : errno_);
+    if (g_fault && g_fault->syncError) return fail(g_fault->syncError);
+    if (::fsync(fd_) != 0 && errno != EINVAL) return fail(errno);
+    if (check) {
+        QByteArray back(written_, Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < written_) {
+            const ssize_t n = ::pread(fd_, back.data() + got, static_cast<size_t>(written_ - got), got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return fail(n < 0 ? errno : EIO);
+            got += n;
+        }
+        QString reason;
+        if (!check(back, reason)) {
+            error_ = reason.isEmpty() ? QStringLiteral("Записанные данные не прошли проверку") : reason;
+            errno_ = 0;
+            cancel();
+            return false;
+        }
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(QFile::encodeName(temp_).constData());
+        temp_.clear();
+        return fail(err);
+    }
+    if (::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        const int err = errno;
+        ::unlink(QFile::encodeName(temp_).constData());
+        temp_.clear();
+        return fail(err);
+    }
+    temp_.clear();
+    // The new name reaches the disk with the folder.
+    const int dir = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void AtomicFile::cancel() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty()) {
+        ::unlink(QFile::encodeName(temp_).constData());
+        temp_.clear();
+    }
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, NewFileMode mode, QString* reason) {
+    AtomicFile file(path, mode);
+    const bool ok = file.open() && file.write(bytes) && file.commit();
+    if (!ok && reason) *reason = file.errorText();
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "support/test_env.h"
+
+using platform::AtomicFile;
+using platform::NewFileMode;
+using platform::WriteFault;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+namespace {
+
+QByteArray Payload(qsizetype size, char fill) {
+    QByteArray b(size, fill);
+    for (qsizetype i = 0; i < size; i += 100) b[i] = '\n';
+    return b;
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+struct FaultGuard {
+    explicit FaultGuard(const WriteFault& f) { platform::setWriteFaultForTests(f); }
+    ~FaultGuard() { platform::setWriteFaultForTests(std::nullopt); }
+};
+
+}  // namespace
+
+// A nearly full disk and a size limit, as the writes meet them: the old file keeps every byte,
+// the save reports why in Russian, and no temporary file is left behind.
+TEST(AtomicFile, AFailedSaveLeavesTheOldFileWhole) {
+    struct Case {
+        const char* what;
+        WriteFault fault;
+        const char* reason;
+    } cases[] = {
+        {"disk full, 0 free", {0, ENOSPC, 0}, "Недостаточно места на диске"},
+        {"disk full, 4096 free", {4096, ENOSPC, 0}, "Недостаточно места на диске"},
+        {"disk full, 8192 free", {8192, ENOSPC, 0}, "Недостаточно места на диске"},
+        {"disk full, 12288 free", {12288, ENOSPC, 0}, "Недостаточно места на диске"},
+        {"size limit 8192", {8192, EFBIG, 0}, "Превышен допустимый размер файла"},
+        {"quota", {4096, EDQUOT, 0}, "Превышена дисковая квота"},
+        {"late error at the sync", {-1, ENOSPC, EIO}, "Ошибка ввода-вывода"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Участок.tv3"));
+        const QByteArray old = Payload(10 * 1024, 'o');
+        WriteBytes(path, old);
+        QString reason;
+        {
+            FaultGuard fault(c.fault);
+            // Small writes (as a buffered writer would keep them) and one large one.
+            AtomicFile f(path);
+            ASSERT_TRUE(f.open());
+            bool ok = true;
+            const QByteArray fresh = Payload(20 * 1024, 'n');
+            for (qsizetype at = 0; ok && at < 6000; at += 1000) ok = f.write(fresh.mid(at, 1000));
+            ok = ok && f.write(fresh.mid(6000));
+            ok = ok && f.commit();
+            EXPECT_FALSE(ok);
+            reason = f.errorText();
+        }
+        EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << reason.toStdString();
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Участок.tv3")});
+    }
+}
+
+TEST(AtomicFile, ModesOfNewAndExistingFiles) {
+    QTemporaryDir dir;
+    const mode_t mask = ::umask(022);
+    const QString fresh = dir.filePath(QStringLiteral("new.tv3"));
+    ASSERT_TRUE(platform::writeFileAtomically(fresh, "a", NewFileMode::OwnerOnly));
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+    const QString shared = dir.filePath(QStringLiteral("shared.xml"));
+    ASSERT_TRUE(platform::writeFileAtomically(shared, "a"));
+    EXPECT_EQ(ModeOf(shared), 0644u);
+    // An existing file keeps its mode, whatever the caller would give a new one.
+    ::chmod(QFile::encodeName(shared).constData(), 0640);
+    ASSERT_TRUE(platform::writeFileAtomically(shared, "bb", NewFileMode::OwnerOnly));
+    EXPECT_EQ(ModeOf(shared), 0640u);
+    EXPECT_EQ(ReadBytes(shared), QByteArray("bb"));
+    ::umask(mask);
+    // A link is written through: it stays a link, its file gets the bytes.
+    const QString link = dir.filePath(QStringLiteral("link.tv3"));
+    ASSERT_TRUE(QFile::link(fresh, link));
+    ASSERT_TRUE(platform::writeFileAtomically(link, "via link"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadBytes(fresh), QByteArray("via link"));
+}
+
+TEST(AtomicFile, RefusedCheckAndMissingFolderChangeNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Setting.xml"));
+    WriteBytes(path, "old");
+    AtomicFile f(path);
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.write("new bytes"));
+    QByteArray seen;
+    EXPECT_FALSE(f.commit([&](const QByteArray& written, QString& reason) {
+        seen = written;
+        reason = QStringLiteral("не читается");
+        return false;
+    }));
+    EXPECT_EQ(seen, QByteArray("new bytes"));
+    EXPECT_EQ(f.errorText(), QStringLiteral("не читается"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    QString reason;
+    EXPECT_FALSE(platform::writeFileAtomically(dir.filePath(QStringLiteral("нет/файл.tv3")), "x", NewFileMode::Shared, &reason));
+    EXPECT_EQ(reason, QStringLiteral("Папка не найдена"));
+}
+
+// The kernel's own size limit: the write fails with EFBIG (the signal is ignored by the helper).
+TEST(AtomicFile, RealFileSizeLimit) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.tv3"));
+    const QByteArray old = Payload(1000, 'o');
+    WriteBytes(path, old);
+    AtomicFile f(path);
+    ASSERT_TRUE(f.open());
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 8192;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool ok = true;
+    for (int i = 0; ok && i < 10; ++i) ok = f.write(Payload(1024, 'n'));
+    ok = ok && f.commit();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(f.errorText(), QStringLiteral("Превышен допустимый размер файла"));
+    f.cancel();
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A real full disk: a small tmpfs in a mount namespace of a child process, filled up to the
+// free space of each case. Skipped where the machine allows no such mount.
+TEST(AtomicFile, RealFullDisk) {
+    QTemporaryDir dir;
+    const QString mountPoint = dir.path();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+        if (uid != 0) {
+            auto put = [](const char* file, const QByteArray& text) {
+                QFile f(QString::fromLatin1(file));
+                return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+            };
+            put("/proc/self/setgroups", "deny");
+            if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+                !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                _exit(77);
+        }
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        const QByteArray mp = QFile::encodeName(mountPoint);
+        if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=128k") != 0) _exit(77);
+        int failures = 0;
+        for (const qint64 freeBytes : {0, 4096, 8192, 12288}) {
+            const QString path = mountPoint + QStringLiteral("/Участок.tv3");
+            const QString filler = mountPoint + QStringLiteral("/filler");
+            const QByteArray old = Payload(10 * 1024, 'o');
+            WriteBytes(path, old);
+            QFile::remove(filler);
+            struct statvfs vfs {};
+            ::statvfs(mp.constData(), &vfs);
+            const qint64 available = static_cast<qint64>(vfs.f_bavail) * static_cast<qint64>(vfs.f_frsize);
+            WriteBytes(filler, QByteArray(available - freeBytes, 'f'));
+            QString reason;
+            const bool ok = platform::writeFileAtomically(path, Payload(20 * 1024, 'n'), NewFileMode::Shared, &reason);
+            if (ok || reason != QStringLiteral("Недостаточно места на диске") || ReadBytes(path) != old ||
+                QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size() != 2)
+                ++failures;
+            QFile::remove(filler);
+        }
+        ::umount(mp.constData());
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "cases that wrote over the old file or reported success";
+}
