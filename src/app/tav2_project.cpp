@@ -276,7 +276,8 @@ bool TAV2::OfferRecoveryCopies() {
         qsizetype contours = -1;
         if (lines.size() >= 2) {
             std::unique_ptr<Servis::Project> open = Servis::SwapProject(std::make_unique<Servis::Project>());
-            if (Servis::projectFileIO().ParseProject(lines)) contours = Servis::project().collPolygons.Count();
+            bool cut = false;
+            if (Servis::projectFileIO().ParseProject(lines, cut)) contours = Servis::project().collPolygons.Count();
             Servis::SwapProject(std::move(open));
         }
         const QRegularExpressionMatch m = stamped.match(info.completeBaseName());
@@ -304,10 +305,13 @@ bool TAV2::OfferRecoveryCopies() {
 }
 
 bool TAV2::OpenRecoveryCopy(const QString& copy, const QStringList& lines, const QString& title) {
-    if (!Servis::projectFileIO().ParseProject(lines)) {
+    // A cut copy opens too: the project has no file name, so nothing is written over unseen.
+    bool cut = false;
+    if (!Servis::projectFileIO().ParseProject(lines, cut)) {
         platform::MsgBox(QStringLiteral("Выбранный файл поврежден"), platform::vbCritical);
         return false;
     }
+    if (cut) platform::MsgBox(ProjectFile::kCutFile, platform::vbExclamation);
     CloseProjectFile();
     DropRecoveryCopy();
     Servis::project().strInitDir.clear();

@@ -1,5 +1,8 @@
 #include "common/formulas.h"
 
+#include "common/lists.h"
+#include "common/state.h"
+
 namespace Servis {
 
 QString FormulaToSymbols(const QString& text) {
@@ -13,6 +16,22 @@ QString FormulaToSymbols(const QString& text) {
     QString t = text;
     for (const auto& g : kGlyphs) t.replace(QString::fromUtf16(g.word), QString(QChar(g.glyph)), Qt::CaseInsensitive);
     return t;
+}
+
+Array2D GetSKPFormulaTable() {
+    return StringToArray2D(settings().strSKPformulaValue, QStringLiteral("\r"), QStringLiteral("\t"));
+}
+
+OrderedCollection<QString> GetSKPFormulaNames() {
+    OrderedCollection<QString> names;
+    names.Add(QStringLiteral("-"));
+    const QString& table = settings().strSKPformulaValue;
+    if (table.isEmpty()) return names;
+    for (const QString& row : table.split(u'\r')) {
+        if (row.trimmed().isEmpty()) continue;
+        names.Add(row.section(u'\t', 0, 0));
+    }
+    return names;
 }
 
 }  // namespace Servis

@@ -373,6 +373,14 @@ bool ToBool(const QString& text) {
 
 QString BoolText(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
 
+qint32 RoundPixel(double value) {
+    constexpr double kLimit = 1e9;
+    if (std::isnan(value)) return 0;
+    if (value > kLimit) return static_cast<qint32>(kLimit);
+    if (value < -kLimit) return static_cast<qint32>(-kLimit);
+    return static_cast<qint32>(std::nearbyint(value));
+}
+
 double ScreenWorldX(double value, bool toWorld) {
     const ViewTransform& v = view();
     if (toWorld) return v.ViewWorldX0 + v.ViewScale * (v.ViewScreenY0 - value);

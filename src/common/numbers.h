@@ -123,5 +123,8 @@ QString BoolText(bool flag);
 // Map view conversion between screen positions and world coordinates.
 double ScreenWorldX(double value, bool toWorld);
 double ScreenWorldY(double value, bool toWorld);
+// A device position in whole pixels: halves to even; NaN gives 0 and values beyond a billion
+// pixels are held at a billion, so a bad coordinate never overflows a pixel count.
+qint32 RoundPixel(double value);
 
 }  // namespace Servis

@@ -3,6 +3,7 @@
 // apart and swaps it in only when the whole file was read. Later parts add their members here.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -153,6 +154,29 @@ struct Project {
     OrderedCollection<std::shared_ptr<tavPolygon>> collPolygons;
     // The same contours under their names, rebuilt on request (Servis::IndexPolygonsByName).
     OrderedCollection<std::shared_ptr<tavPolygon>> collPolygonsByName;
+
+    // The contours by role and the drawing order, rebuilt by Servis::PolygonsSort from
+    // collPolygons: parcels (kinds 0 to 29), ceasing parcels (15, under their names), unified land
+    // uses (3, under their names), schemes of geodetic constructions (70, under their names),
+    // members of multi-contour objects, kind-68 parts without a parent.
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygonsUch;
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygonsPrekr;
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygonsEZ;
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygonsShema;
+    OrderedCollection<std::shared_ptr<tavPolygon>> collPolygonsMK;
+    OrderedCollection<std::shared_ptr<tavPolygon>> collChastiProtocolFree;
+    // 1-based positions in collPolygons, largest area first (element 0 is the first to draw);
+    // valid only while collPolygons is unchanged.
+    QList<qint32> arrDrawOrder;
+    // The multi-contour objects, one per group in the order of their heads: the kind and the
+    // designation of the head, which the contour menu lists under "Многоконтурный".
+    struct MKGroup {
+        qint32 kind = 0;
+        QString NameMK;
+    };
+    QList<MKGroup> mkGroups;
+    // The legend signs of the sheets (codes as texts, each once), filled by tavPolygon::AddPrintUZ.
+    OrderedCollection<QString> collPrintUZ;
     // The kind of drawing being produced, set by the drawing builders.
     quint8 bytDrawingKind = 0;
 

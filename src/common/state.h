@@ -48,6 +48,10 @@ struct ViewTransform {
     double ViewWorldYmax = 0;
     // The half-size of the pick band: 13 screen pixels in millimetres plus 0.4.
     double dblPickTolerance = 0;
+    // Device pixels per millimetre of the drawing target, across and down: the screen's until a
+    // sheet is composed, then the page's (96 dpi until the map first measures its screen).
+    double dblPixelsPerMMX = 96.0 / 25.4;
+    double dblPixelsPerMMY = 96.0 / 25.4;
 };
 
 Startup& startup();

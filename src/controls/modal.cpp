@@ -1,6 +1,8 @@
 #include "controls/modal.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <utility>
 
 namespace controls {
@@ -8,6 +10,10 @@ namespace controls {
 namespace {
 ModalRunner& runner() {
     static ModalRunner r;
+    return r;
+}
+MenuRunner& menuRunner() {
+    static MenuRunner r;
     return r;
 }
 }  // namespace
@@ -24,5 +30,14 @@ int ShowModal(QDialog& dialog) {
 }
 
 ModalRunner SetModalRunner(ModalRunner next) { return std::exchange(runner(), std::move(next)); }
+
+QAction* ShowPopupMenu(QMenu& menu, const QPoint& globalPos) {
+    if (!menuRunner()) return menu.exec(globalPos);
+    QAction* chosen = menuRunner()(menu);
+    if (chosen && chosen->isEnabled()) chosen->trigger();
+    return chosen;
+}
+
+MenuRunner SetMenuRunner(MenuRunner next) { return std::exchange(menuRunner(), std::move(next)); }
 
 }  // namespace controls

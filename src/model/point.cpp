@@ -7,6 +7,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "geometry/coords/coordinates_convert.h"
+#include "model/buffer_zone.h"
 #include "model/model_support.h"
 
 using namespace model_detail;
@@ -46,6 +47,11 @@ void tavTochka::SetNameImport(const QString& value) {
         strName = value;
         IsNew = Servis::settings().blnAddN;
     }
+}
+
+void tavTochka::NameSet(std::shared_ptr<OrderedCollection<QString>>& collNames, qint32& lngName, bool IsNew) {
+    this->IsNew = IsNew;
+    strName = QString::number(Servis::NextFreePointNumber(collNames, lngName));
 }
 
 QString tavTochka::NameFull(bool AddNtoTPandKP) const {
@@ -129,6 +135,23 @@ void tavTochka::OkruglKoor() {
         z->X = Servis::RoundBySetting(z->X, OkruglCount());
         z->Y = Servis::RoundBySetting(z->Y, OkruglCount());
     }
+}
+
+void tavTochka::GetScreenCoord(qint32& lngX, qint32& lngY) const {
+    const auto& v = Servis::view();
+    lngX = Servis::RoundPixel(Servis::ScreenWorldX(X, false) * v.dblPixelsPerMMY);
+    lngY = Servis::RoundPixel(Servis::ScreenWorldY(Y, false) * v.dblPixelsPerMMX);
+}
+
+std::shared_ptr<tavTochka> tavTochka::GetGeoCoord(double& dblX, double& dblY) const {
+    // This point holds a device position: X across, Y down.
+    const auto& v = Servis::view();
+    dblX = Servis::ScreenWorldX(Y / v.dblPixelsPerMMY, true);
+    dblY = Servis::ScreenWorldY(X / v.dblPixelsPerMMX, true);
+    auto p = std::make_shared<tavTochka>();
+    p->X = dblX;
+    p->Y = dblY;
+    return p;
 }
 
 void tavTochka::XYtoRnd(quint8 bytRazryad) {

@@ -96,8 +96,10 @@ public:
     QString NameFullOKS() const;
     QString NameFullUch() const;
     QString NameScreen() const;
-    // Sets IsNew and gives the point the next free number of the project (point numbering).
-    void NameSet(OrderedCollection<QString>& collNames, qint32& lngName, bool IsNew);
+    // Sets IsNew and names the point with the next free number of the project: collNames is
+    // filled with the project's point names on first use (null) and lngName raised until its
+    // text is no name there. A caller naming several points keeps both for the whole command.
+    void NameSet(std::shared_ptr<OrderedCollection<QString>>& collNames, qint32& lngName, bool IsNew);
     QString GetKey() const;
 
     // ---- Old data and state tests

@@ -346,6 +346,9 @@ public:
     QString ObjectRealtyString(bool addKN, bool AddOldNumbers, bool AddAddress, const QString& sep, bool ToTxtMP = false,
                                bool ToXML = false) const;
     OrderedCollection<std::shared_ptr<tavSub>> SubsColl() const;
+    // The legend sign of the contour on sheets (2100 to 2800), empty when it has none; AddPrintUZ
+    // adds it to the project's collPrintUZ once.
+    QString GetUZkind() const;
     void AddPrintUZ();
     bool IsKNcross(bool blnKNcross, bool blnAddVnutr, qsizetype& pointIndex) const;
     bool IsTochkiInZone(quint8 zone) const;

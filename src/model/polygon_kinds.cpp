@@ -1,5 +1,6 @@
 // Kinds of contours: the display texts of the kind codes and the kind predicates.
 
+#include "common/cadastral_numbers.h"
 #include "common/project_state.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
@@ -242,6 +243,34 @@ QString tavPolygon::EntryENKcode() const {
 
 bool tavPolygon::IsNeedUnderline() const {
     return (Servis::project().bytDrawingKind < 3 && IsIzmen()) || TipPod == 15 || TipPod == 63;
+}
+
+QString tavPolygon::GetUZkind() const {
+    auto byLevel = [this](int ground, int above, int under) {
+        switch (Underground) {
+        case 0: return QString::number(ground);
+        case 1: return QString::number(above);
+        case 2: return QString::number(under);
+        default: return QString();
+        }
+    };
+    if (In(TipPod, {35, 37, 63, 80})) return byLevel(2200, 2600, 2400);
+    if (In(TipPod, {40, 42, 82})) return byLevel(2100, 2500, 2300);
+    if (TipPod == 58 || TipPod == 85) return IsExist() ? QStringLiteral("2800") : QStringLiteral("2700");
+    return QString();
+}
+
+void tavPolygon::AddPrintUZ() {
+    const QString kind = GetUZkind();
+    if (kind.isEmpty() || kind.toShort() <= 0) return;
+    auto& coll = Servis::project().collPrintUZ;
+    if (!coll.Exists(kind)) coll.Add(kind, kind);
+}
+
+bool tavPolygon::IsKvartal() const {
+    bool ok = false;
+    Servis::TestKNFormat(OboznT(), Servis::KNBlock, ok);
+    return ok;
 }
 
 bool tavPolygon::IsApartHouse() const { return Assignation_Code == QStringLiteral("204003000000"); }

@@ -211,3 +211,20 @@ bool CheckAddressType(const QString& code, const Array2D& table, QString& remark
 }
 
 }  // namespace tavXSD
+
+namespace Servis {
+
+OrderedCollection<QString> GetMetodColl() {
+    tavXSD::DictionaryOptions o;
+    o.dashRow = true;
+    o.folder = QStringLiteral("KP/XSDKP03/SchemaCommon");
+    const QString text = tavXSD::ReadDictionaryXSD(QStringLiteral("dGeopointOpred_v01"), o);
+    if (text.isEmpty())
+        Raise(Err::FileNotFound, QStringLiteral("Справочник способов определения координат (dGeopointOpred_v01) не найден"));
+    OrderedCollection<QString> methods;
+    for (const QString& row : text.split(u'\r')) methods.Add(row.section(u'\t', 0, 0));
+    if (IsMP()) methods.Add(QStringLiteral("[Без метода]"));
+    return methods;
+}
+
+}  // namespace Servis

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include "common/array2d.h"
+#include "common/collection.h"
 
 namespace tavXSD {
 
@@ -41,3 +42,12 @@ void SelectDocumentsDictionary(quint8 projectType = kCurrent, quint8 worksKind =
 bool CheckAddressType(const QString& code, const Array2D& table, QString& remarks, const QString& context);
 
 }  // namespace tavXSD
+
+namespace Servis {
+
+// The point-determination methods the dialogs offer: "-" first, then the texts of the registry
+// dictionary dGeopointOpred_v01 in file order, and for a boundary plan "[Без метода]" last.
+// Raises 53 when the dictionary is missing or holds no method.
+OrderedCollection<QString> GetMetodColl();
+
+}  // namespace Servis

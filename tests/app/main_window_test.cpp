@@ -484,7 +484,9 @@ TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
     QString newer;
     {
         TAV2 w;
-        ASSERT_TRUE(Servis::projectFileIO().ParseProject(ProjectFile::SplitFileLines(fixture)));
+        bool cut = false;
+        ASSERT_TRUE(Servis::projectFileIO().ParseProject(ProjectFile::SplitFileLines(fixture), cut));
+        ASSERT_FALSE(cut);
         saved = ProjectFile::ProjectLines();
         w.SetModified();
         Servis::settings().lngAutoSave = 1;
@@ -503,7 +505,8 @@ TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
     ASSERT_TRUE(testing_support::SetFileAge(older, 1));
     const qsizetype contours = [&] {
         std::unique_ptr<Servis::Project> open = Servis::SwapProject(std::make_unique<Servis::Project>());
-        EXPECT_TRUE(Servis::projectFileIO().ParseProject(saved));
+        bool cut = false;
+        EXPECT_TRUE(Servis::projectFileIO().ParseProject(saved, cut));
         const qsizetype n = Servis::project().collPolygons.Count();
         Servis::SwapProject(std::move(open));
         return n;

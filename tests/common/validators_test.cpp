@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "common/formulas.h"
+#include "common/state.h"
 #include "common/validators.h"
 
 namespace {
@@ -103,4 +104,20 @@ TEST(Formulas, GlyphForm) {
     EXPECT_EQ(Servis::FormulaToSymbols(S("sqr Sqr DeltaP SUM x^1^3^4^5^6")),
               S("\u221A \u221A \u2206P \u01A9 x\u00B9\u00B3\u2074\u2075^6"));
     EXPECT_EQ(Servis::FormulaToSymbols(S("SQRT")), S("\u221AT")) << "plain text substitution";
+}
+
+TEST(Formulas, FormulaTableAndNames) {
+    EXPECT_EQ(Servis::GetSKPFormulaNames().Count(), 1);
+    EXPECT_EQ(Servis::GetSKPFormulaNames().Item(1), S("-")) << "an empty table gives the dash alone";
+    EXPECT_FALSE(Servis::GetSKPFormulaTable().IsDim());
+
+    Servis::settings().strSKPformulaValue = S("Mt=0.10\t0,1\rMt=SQR(m0^2+m1^2)=SQR(0.04^2+0.09^2)\t0.098\r");
+    const OrderedCollection<QString> names = Servis::GetSKPFormulaNames();
+    ASSERT_EQ(names.Count(), 3) << "the blank row after the last CR is no formula";
+    EXPECT_EQ(names.Item(1), S("-"));
+    EXPECT_EQ(names.Item(2), S("Mt=0.10"));
+    EXPECT_EQ(names.Item(3), S("Mt=SQR(m0^2+m1^2)=SQR(0.04^2+0.09^2)")) << "stored texts keep their words";
+    const Array2D table = Servis::GetSKPFormulaTable();
+    ASSERT_GE(table.Rows(), 2);
+    EXPECT_EQ(table(1, 1), S("0.098"));
 }

@@ -147,3 +147,32 @@ TEST(ContourKinds, RelationsDecideSomePredicates) {
     b.TipPod = 95;
     EXPECT_FALSE(a.IsSameType(b));
 }
+
+TEST(ContourKinds, BlockDesignationAndLegendSigns) {
+    struct Block {
+        const char* name;
+        bool kvartal;
+    };
+    for (const Block& b : {Block{"50:12:0101010", true}, Block{"50:12:010101", true}, Block{"50:12:0101010:15", false},
+                           Block{"ЗУ1", false}}) {
+        tavPolygon p;
+        p.TipPod = 20;
+        p.Name = QString::fromUtf8(b.name);
+        EXPECT_EQ(p.IsKvartal(), b.kvartal) << b.name;
+    }
+    struct Sign {
+        qint32 kind;
+        quint8 underground;
+        const char* code;
+    };
+    for (const Sign& s : {Sign{35, 0, "2200"}, Sign{37, 1, "2600"}, Sign{80, 2, "2400"}, Sign{40, 0, "2100"},
+                          Sign{82, 1, "2500"}, Sign{42, 2, "2300"}, Sign{40, 3, ""}, Sign{5, 0, ""}}) {
+        tavPolygon p;
+        p.TipPod = s.kind;
+        p.Underground = s.underground;
+        EXPECT_EQ(p.GetUZkind(), QString::fromUtf8(s.code)) << s.kind << "/" << int(s.underground);
+        p.AddPrintUZ();
+        p.AddPrintUZ();
+    }
+    EXPECT_EQ(Servis::project().collPrintUZ.Count(), 6);
+}

@@ -277,3 +277,67 @@ TEST(PointValues, ConversionsCopyAttributeAndEquality) {
     EXPECT_EQ(p.Name(), QStringLiteral("n"));
     EXPECT_EQ(p.GranType, 2);
 }
+
+TEST(PointNames, NameSetGivesIncreasingFreeNumbersOfTheProject) {
+    // The project's points are named 1, 2 and 4 (one of them in the active point list).
+    auto a = std::make_shared<tavPolygon>();
+    a->AddTochka(QStringLiteral("1"), 0, 0);
+    a->AddTochka(QStringLiteral("2"), 1, 0);
+    Servis::project().collPolygons.Add(a, QStringLiteral("A"));
+    Servis::project().PolAc = std::make_shared<tavPolygon>();
+    Servis::project().PolAc->AddTochka(QStringLiteral("4"), 2, 0);
+
+    std::shared_ptr<OrderedCollection<QString>> names;
+    qint32 counter = 0;
+    tavTochka p, q, r;
+    p.NameSet(names, counter, false);
+    EXPECT_EQ(p.Name(), QStringLiteral("3"));
+    EXPECT_FALSE(p.IsNew);
+    ASSERT_TRUE(names) << "the pool is filled on first use";
+    q.NameSet(names, counter, true);
+    EXPECT_EQ(q.Name(), QStringLiteral("5"));
+    EXPECT_TRUE(q.IsNew);
+    EXPECT_EQ(counter, 5);
+    // A point added to the project meanwhile is not seen: the pool reflects the first request.
+    a->AddTochka(QStringLiteral("6"), 3, 0);
+    r.NameSet(names, counter, true);
+    EXPECT_EQ(r.Name(), QStringLiteral("6"));
+}
+
+// The device position of a point on the sheet being composed, and back.
+TEST(TochkaScreen, ScreenCoordAndItsInverse) {
+    auto& v = Servis::view();
+    v.ViewScale = 0.5;  // 1:500
+    v.ViewWorldX0 = 1000;
+    v.ViewWorldY0 = 2000;
+    v.ViewScreenX0 = 10;
+    v.ViewScreenY0 = 20;
+    v.dblPixelsPerMMX = 4;
+    v.dblPixelsPerMMY = 5;
+    tavTochka p;
+    p.X = 990;   // 10 m south: 20 mm further down
+    p.Y = 2005;  // 5 m east: 10 mm further right
+    qint32 row = 0, col = 0;
+    p.GetScreenCoord(row, col);
+    EXPECT_EQ(row, (20 + 20) * 5);
+    EXPECT_EQ(col, (10 + 10) * 4);
+    // Halves go to even: 41 mm and 43 mm at 2.5 px/mm are 102.5 and 107.5 px.
+    v.dblPixelsPerMMY = 2.5;
+    p.X = 1000 - (41 - 20) * 0.5;
+    p.GetScreenCoord(row, col);
+    EXPECT_EQ(row, 102);
+    p.X = 1000 - (43 - 20) * 0.5;
+    p.GetScreenCoord(row, col);
+    EXPECT_EQ(row, 108);
+    v.dblPixelsPerMMY = 5;
+
+    tavTochka device;  // X across, Y down
+    device.X = 80;
+    device.Y = 200;
+    double X = 0, Y = 0;
+    const auto world = device.GetGeoCoord(X, Y);
+    EXPECT_DOUBLE_EQ(X, 990);
+    EXPECT_DOUBLE_EQ(Y, 2005);
+    EXPECT_DOUBLE_EQ(world->X, 990);
+    EXPECT_DOUBLE_EQ(world->Y, 2005);
+}

@@ -227,3 +227,25 @@ TEST(XsdFiles, PathsResolveWithoutLetterCaseInsideTheTree) {
     EXPECT_EQ(ResolveXsdPath(QStringLiteral("MP/../MP/XSD04/dWall.xsd")), QString());
     EXPECT_EQ(ResolveXsdPath(QStringLiteral("/etc/passwd")), QString());
 }
+
+TEST(XsdDictionaries, MethodListHasTheDashFirstAndNoMethodOnlyInBoundaryPlans) {
+    TempHome home;
+    EXPECT_THROW(Servis::GetMetodColl(), AppError) << "no dictionary, no list";
+    WriteBytes(home.file(QStringLiteral("XSD/KP/XSDKP03/SchemaCommon/dGeopointOpred_v01.xsd")),
+               xsd_testing::DictionaryXsd(QStringLiteral("dGeopointOpred_v01"),
+                                          {{QStringLiteral("692001000000"), QStringLiteral("Геодезический метод")},
+                                           {QStringLiteral("692002000000"), QStringLiteral("Метод спутниковых геодезических измерений")}}));
+    struct Case {
+        quint8 projectType;
+        qsizetype count;
+        const char* last;
+    } cases[] = {{0, 4, "[Без метода]"}, {1, 3, "Метод спутниковых геодезических измерений"}, {4, 3, "Метод спутниковых геодезических измерений"}};
+    for (const Case& c : cases) {
+        Servis::project().bytProjectType = c.projectType;
+        const OrderedCollection<QString> m = Servis::GetMetodColl();
+        ASSERT_EQ(m.Count(), c.count) << int(c.projectType);
+        EXPECT_EQ(m.Item(1), QStringLiteral("-"));
+        EXPECT_EQ(m.Item(2), QStringLiteral("Геодезический метод"));
+        EXPECT_EQ(m.Item(m.Count()), QString::fromUtf8(c.last)) << int(c.projectType);
+    }
+}

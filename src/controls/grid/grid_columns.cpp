@@ -9,6 +9,10 @@
 #include "common/lists.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "controls/form_utils.h"
+#include "geometry/angle_texts.h"
+#include "model/point.h"
+#include "model/polygon.h"
 #include "controls/grid/grid_control.h"
 
 void GridControl::FormatColumn(qint32 Index, qint32 Format, const QString& DefaultValue) {
@@ -31,6 +35,7 @@ void GridControl::FormatColumn(qint32 Index, qint32 Format, const QString& Defau
             }
         } else if (Format == 6) {
             column.alignment = 7;
+            ColorFileCells(Index);
         }
         model_->cellsChanged(0, Index, model_->rows() - 1, Index);
         const int last = model_->rows() - 1;
@@ -43,13 +48,21 @@ void GridControl::FormatColumn(qint32 Index, qint32 Format, const QString& Defau
 
 void GridControl::CollCboListUpdate(const QString& strCol, const GridCboList& collData, qint32 intResize,
                                     bool IsStyleCombo, bool IsImages) {
-    Q_UNUSED(IsImages);
     trap(QStringLiteral("Ошибка: (FCCLU)"), [&] {
         if (strCol.isEmpty()) return;
         if (isGrid2()) {
             const qint32 col = Servis::ToInt32(strCol);
-            model_->column(col).comboList =
-                collData ? Servis::CollToString(*collData, QStringLiteral("|"), IsStyleCombo) : QString();
+            grid::GridColumn& column = model_->column(col);
+            column.comboList = collData ? Servis::CollToString(*collData, QStringLiteral("|"), IsStyleCombo) : QString();
+            column.comboTexts.clear();
+            // The list's pictures are the grid's own signs; the column is centred for them.
+            if (IsImages) column.alignment = 4;
+            if (collData)
+                for (const QString& item : *collData) {
+                    const qsizetype semi = item.indexOf(u';');
+                    if (item.startsWith(u'#') && semi > 0) column.comboTexts.insert(item.mid(1, semi - 1), item.mid(semi + 1));
+                }
+            model_->cellsChanged(0, col, model_->rows() - 1, col);
             return;
         }
         if (!collCboLists) collCboLists = std::make_unique<OrderedCollection<GridCboList>>();
@@ -67,7 +80,7 @@ void GridControl::LoadColumnList(qint32 intResize) {
         cboEdit_->setEditText(QString());
         if (items && *items)
             for (const QString& item : **items) cboEdit_->addItem(item);
-        if (intResize > 8) cboEdit_->setMaxVisibleItems(intResize + 2);
+        if (intResize > 8) Servis::SetComboDropDown(cboEdit_, static_cast<qint16>(std::min(intResize, 32767)), 0, 0);
     });
 }
 
@@ -168,9 +181,73 @@ bool GridControl::IsLatLon() {
     return false;
 }
 
+namespace {
+
+// A latitude or longitude cell: a plain number of degrees, or degrees, minutes and seconds
+// separated by blanks or any other non-digits ("55 45 30.5", "37°37'12").
+bool ReadDegrees(QString text, double& degrees) {
+    text.replace(u' ', u'\'');
+    if (Servis::TryStrToDbl(text, degrees)) return true;
+    bool ok = false;
+    degrees = Zadachi::DMSToDeg(text, ok);
+    return ok;
+}
+
+}  // namespace
+
 std::shared_ptr<tavPolygon> GridControl::Polygon() {
-    // The contour is built from the rows once the contour model is part of the program.
-    return nullptr;
+    std::shared_ptr<tavPolygon> contour;
+    trap(QStringLiteral("Ошибка: (FPol)"), [&] {
+        auto result = std::make_shared<tavPolygon>();
+        std::shared_ptr<OrderedCollection<QString>> names;
+        qint32 counter = 0;
+        const int cols = model_->cols();
+        QList<int> meaning(cols, 0);
+        for (int c = 1; c < cols; ++c) meaning[c] = model_->column(c).data.toInt();
+        for (int r = 1; r < model_->rows(); ++r) {
+            auto point = std::make_shared<tavTochka>();
+            // Plane and geodetic values are kept apart: a latitude column never overwrites X.
+            bool named = false, hasX = false, hasY = false, hasLat = false, hasLon = false;
+            double x = 0, y = 0, lat = 0, lon = 0, v = 0;
+            for (int c = 1; c < cols; ++c) {
+                const QString text = model_->text(r, c).trimmed();
+                if (text.isEmpty()) continue;
+                switch (meaning[c]) {
+                    case 1:
+                        point->SetNameImport(text);
+                        named = true;
+                        break;
+                    case 2:
+                        if (Servis::TryStrToDbl(text, v)) x = v, hasX = true;
+                        break;
+                    case 3:
+                        if (Servis::TryStrToDbl(text, v)) y = v, hasY = true;
+                        break;
+                    case 4:
+                        if (Servis::TryStrToDbl(text, v)) point->SKP = v;
+                        break;
+                    case 5: point->SetMZ(text); break;
+                    case 6: point->SetGran(text); break;
+                    case 8:
+                        if (ReadDegrees(text, v)) lat = v, hasLat = true;
+                        break;
+                    case 9:
+                        if (ReadDegrees(text, v)) lon = v, hasLon = true;
+                        break;
+                    default: break;
+                }
+            }
+            const bool plane = hasX && hasY;
+            if (!plane && !(hasLat && hasLon)) continue;
+            if (!named) point->NameSet(names, counter, true);
+            point->X = plane ? x : lat;
+            point->Y = plane ? y : lon;
+            if (!plane) point->ConvertCoord(21);
+            result->AddObjTochka(point);
+        }
+        contour = result;
+    });
+    return contour;
 }
 
 // --- one-call configuration -------------------------------------------------------------------

@@ -87,7 +87,9 @@ GridControl::GridControl(Flavour flavour, QWidget* parent) : QWidget(parent), fl
         cboEdit_->lineEdit()->installEventFilter(this);
         connect(cboEdit_, &QComboBox::activated, this, [this](int index) { cboPicked(index); });
         TimerG = new QTimer(this);
+        fg_->viewport()->setAcceptDrops(true);
     }
+    createMenus();
 
     trap(QStringLiteral("Ошибка: (FI)"), [&] {
         if (TimerG) {

@@ -16,6 +16,7 @@
 // through the platform layer, and then ends; a getter then gives 0, the empty text or false.
 
 #include <QFont>
+#include <QStringList>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -32,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 class QTimer;
+class QAction;
 class tavPolygon;
 
 // The format of a column: its code and the text new rows receive in it.
@@ -70,6 +72,7 @@ public:
     void SelectRow(qint32 Index, qint32 iCol = 0);
     void Remove(qint32 Index = 0);
     void Clear();
+    // The patterns of the files a file column takes, separated by ";" ("*.pdf;*.sig").
     QString Filter();
     void Filter(const QString& vData);
 
@@ -119,7 +122,8 @@ public:
 
     // --- column formats, lists, typed cells ---
     void FormatColumn(qint32 Index, qint32 Format, const QString& DefaultValue = QString());
-    // Grid: IsStyleCombo and IsImages are not used. Grid2: the column's list as "|"-joined items.
+    // Grid: IsStyleCombo and IsImages are not used. Grid2: the column's list as "|"-joined items,
+    // led by "|" when the user may also type (IsStyleCombo); IsImages centres the column.
     void CollCboListUpdate(const QString& strCol, const GridCboList& collData, qint32 intResize = 0,
                            bool IsStyleCombo = false, bool IsImages = false);
     void ColSelValue(quint8 Col, const QString& strValue);
@@ -129,12 +133,33 @@ public:
     void RowPaste(const QString& strClip, qint32 lngRow);
     bool ShowMnuCopy() const { return blnShowMnuCopy; }
     void ShowMnuCopy(bool blnValue) { blnShowMnuCopy = blnValue; }
-    void ShowMnuToKatalog(bool blnValue) { blnShowMnuToKatalog = blnValue; }
+    void ShowMnuToKatalog(bool blnValue);
     QString ToKatalog() const { return strToKatalog; }
+    // Pastes a grid text into successive rows from the current one (the row menu's "Вставить"):
+    // lines end at CR LF, CR or LF; a text whose first line does not fill the data columns
+    // exactly, and a record text "TAV_CB_...", are ignored. Raises LostFocusMy once.
+    void PasteText(const QString& Text);
+    // The meaning of each column as one digit, column 0 first (1 name, 2 X, 3 Y, 4 mean square
+    // error, 5 fixing, 6 boundary, 7 ignored, 8 latitude, 9 longitude).
     QString ColsData();
     void ColsData(const QString& strData);
     bool IsLatLon();
+    // A new contour of the rows by the column meanings: a row with readable X and Y gives a
+    // point in plane coordinates, else one with latitude and longitude a point converted from
+    // WGS-84 (code 21, the active transformation). Unnamed points get the project's next free
+    // numbers. Null after a failure.
     std::shared_ptr<tavPolygon> Polygon();
+
+    // --- file cells (tavGrid colours them and takes dropped files) ---
+    // A chosen path in the form the cell keeps: under the project's folder "\folder\file"
+    // unless blnFullPath; a path holding "¦" is refused with a message and gives "".
+    QString CheckFilePath(const QString& p);
+    // The file dialog for the current cell; the text the cell is to hold (its own on cancel).
+    QString ChooseFile();
+    // Colours the file cells of a column: red missing, black present, brown with its ".sig".
+    void ColorFileCells(qint32 Col);
+    // Files dropped onto the grid: into column 1 when it is a file column.
+    void OLEDragDrop(const QStringList& files);
 
     // One-call configuration: header row, columns, content, widths, an optional list column,
     // the copy menu and the tooltip.
@@ -149,6 +174,9 @@ public:
     grid::GridModel* model() const { return model_; }
     QLineEdit* txtEdit() const { return txtEdit_; }
     QComboBox* cboEdit() const { return cboEdit_; }
+    // The row menu and the column-meaning menu of the header.
+    QMenu* mnuLst() const { return mnuLst_; }
+    QMenu* mnuFG() const { return mnuFG_; }
 
 signals:
     void BeforeChange();
@@ -226,6 +254,17 @@ private:
     void editorKeyDown(QWidget* editor, QKeyEvent* key, bool& consumed);
     bool gridKeyDown(QKeyEvent* key);
     void mouseReleased(QMouseEvent* event, bool onHeader);
+    void grid2CheckRelease(qint16 button, qint32 mouseCol);
+    void openFileCell(qint32 row, qint32 col);
+    bool fileMayOpen(const QString& path) const;
+    QString projectFolder() const;
+    void showDateCalendar();
+    void createMenus();
+    void mnuName_Click(int Index);
+    void mnuLstCopy_Click();
+    void mnuLstPaste_Click();
+    void mnuLstToKatalog_Click();
+    QString SelText() const;
     void cboPicked(int index);
     void grid2AfterEdit(qint32 row, qint32 col, const QString& before);
     void editKey(qint16 keyAscii, const QString& typed);
@@ -260,6 +299,10 @@ private:
     QTableView* fg_ = nullptr;
     QLineEdit* txtEdit_ = nullptr;
     QComboBox* cboEdit_ = nullptr;
+    QMenu* mnuLst_ = nullptr;
+    QMenu* mnuFG_ = nullptr;
+    QAction* mnuLstToKatalog_ = nullptr;
+    bool inCalendar_ = false;
     QTimer* TimerG = nullptr;
     qint32 row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     qint32 selectionMode_ = 0;

@@ -6,7 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QTime>
@@ -17,6 +20,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "controls/frm_cal.h"
 #include "controls/grid/grid_control.h"
 #include "controls/grid/grid_delegate.h"
 #include "platform/codec.h"
@@ -58,7 +62,9 @@ void GridControl::editKey(qint16 keyAscii, const QString& typed) {
                                                                              : model_->text(row_, col_));
             model_->setText(row_, col_, blnCheckValue ? QStringLiteral("False") : QStringLiteral("True"));
             emit LostFocusMy();
-        } else if (code != 6 && keyAscii == 32) {
+        } else if (code == 6) {
+            model_->setText(row_, col_, ChooseFile());
+        } else if (keyAscii == 32) {
             QModelIndex index = model_->indexOf(row_, col_);
             if (index.isValid()) fg_->edit(index);
         }
@@ -68,7 +74,12 @@ void GridControl::editKey(qint16 keyAscii, const QString& typed) {
         ToggleCheck(row_, col_);
         return;
     }
-    if (code == 6) return;  // file cells are chosen in the file dialog, not typed
+    if (code == 6) {
+        // File cells are chosen in the file dialog, not typed.
+        model_->setText(row_, col_, ChooseFile());
+        ColorFileCells(col_);
+        return;
+    }
     QWidget* editor = (code == 2 || code == 3) ? static_cast<QWidget*>(cboEdit_) : txtEdit_;
     bool typedChar = keyAscii < 0 || keyAscii > 32;
     openEditor(editor, typedChar ? typed : model_->text(row_, col_), !typedChar);
@@ -270,14 +281,13 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
         }
         if (type == QEvent::FocusIn) {
             blnEditorFocus = true;
-        } else if (type == QEvent::FocusOut && watched != cboEdit_->lineEdit()) {
+        } else if (type == QEvent::FocusOut && watched != cboEdit_->lineEdit() && !inCalendar_) {
             trap(editor == txtEdit_ ? QStringLiteral("Ошибка: (FTE)") : QStringLiteral("Ошибка: (FCEl)"), [&] {
                 if (blnEditorFocus && !inCommit_) cellChangeSteps();
             });
             emit LostFocusMy();
         } else if (type == QEvent::MouseButtonDblClick && watched == txtEdit_ && ColumnFormat(col_).Format == 7) {
-            // A date: the calendar pop-up takes its place once it exists; the text is committed.
-            CommitEdit();
+            showDateCalendar();
             return true;
         }
         return false;
@@ -290,8 +300,10 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fg_->viewport() || watched == fg_->horizontalHeader()->viewport()) {
         const bool onHeader = watched != fg_->viewport();
         if (type == QEvent::MouseButtonRelease) {
-            mouseReleased(static_cast<QMouseEvent*>(event), onHeader);
-            return false;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            mouseReleased(mouse, onHeader);
+            // As its press, the right button's release leaves the table's selection alone.
+            return mouse->button() == Qt::RightButton;
         }
         if (onHeader) return false;
         if (type == QEvent::MouseButtonDblClick) {
@@ -306,14 +318,38 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
             FGEdit(32);
             return true;
         }
-        if (type == QEvent::MouseButtonPress && !isGrid2()) {
-            trap(QStringLiteral("Ошибка: (FMd)"), [&] {
-                QModelIndex index = fg_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-                if (!index.isValid()) return;
-                int r = model_->toRow(index), c = model_->toCol(index);
-                if (r != 0 && ColumnFormat(c).Format == 4) ToggleCheck(r, c);
-            });
-            return false;
+        if (type == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            QModelIndex index = fg_->indexAt(mouse->position().toPoint());
+            if (!isGrid2()) {
+                trap(QStringLiteral("Ошибка: (FMd)"), [&] {
+                    if (!index.isValid()) return;
+                    int r = model_->toRow(index), c = model_->toCol(index);
+                    if (r != 0 && ColumnFormat(c).Format == 4) ToggleCheck(r, c);
+                });
+            } else if (mouse->button() == Qt::LeftButton && index.isValid()) {
+                // The table would start its own edit of a check cell here: the value is kept
+                // for the release instead.
+                ReadCheckValue(model_->toRow(index), model_->toCol(index));
+            }
+            // The right button keeps the selection for the row menu.
+            return mouse->button() == Qt::RightButton;
+        }
+        if (!isGrid2() && (type == QEvent::DragEnter || type == QEvent::DragMove)) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (!drag->mimeData()->hasUrls()) return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        if (!isGrid2() && type == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasUrls()) return false;
+            QStringList files;
+            for (const QUrl& url : drop->mimeData()->urls())
+                if (url.isLocalFile()) files.append(url.toLocalFile());
+            drop->acceptProposedAction();
+            OLEDragDrop(files);
+            return true;
         }
         if (type == QEvent::Wheel && !isGrid2()) {
             int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
@@ -415,25 +451,17 @@ void GridControl::onTimer() {
     }
 }
 
-void GridControl::mouseReleased(QMouseEvent* event, bool onHeader) {
-    trap(QStringLiteral("Ошибка: (FMu)"), [&] {
-        const QPoint pos = event->position().toPoint();
-        int row, col;
-        if (onHeader) {
-            row = 0;
-            col = fg_->horizontalHeader()->logicalIndexAt(pos) + model_->fixedCols();
-        } else {
-            QModelIndex index = fg_->indexAt(pos);
-            row = index.isValid() ? model_->toRow(index) : -1;
-            col = index.isValid() ? model_->toCol(index) : -1;
+void GridControl::showDateCalendar() {
+    trap(QStringLiteral("Ошибка: "), [&] {
+        const QDate typed = Servis::ParseDateText(txtEdit_->text());
+        Servis::CalendarDate() = typed.isValid() ? typed : QDate::currentDate();
+        {
+            // The calendar takes the focus from the editor: that is no commit.
+            QScopedValueRollback<bool> guard(inCalendar_, true);
+            frmCal::ShowCalendar(this);
         }
-        lngMouseCol = col;
-        if (isGrid2() && (row < 0 || col < 0)) return;
-        qint16 button = event->button() == Qt::LeftButton    ? 1
-                        : event->button() == Qt::RightButton ? 2
-                                                             : 4;
-        emit Click(static_cast<quint8>(std::max(col, 0)), row, button, static_cast<float>(pos.x()),
-                   static_cast<float>(pos.y()));
+        txtEdit_->setText(Servis::DateText(Servis::CalendarDate()));
+        if (txtEdit_->isVisible()) txtEdit_->setFocus();
     });
 }
 
@@ -478,6 +506,44 @@ void GridControl::grid2EditorDone(int action) {
 }
 
 GridItemDelegate::GridItemDelegate(GridControl* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    const grid::GridModel* m = grid_->model();
+    const int col = m->toCol(index);
+    const QString list = col >= 0 && col < m->cols() ? m->column(col).comboList : QString();
+    if (list.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("cboList"));
+    combo->setEditable(list.startsWith(u'|'));
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (const QString& item : list.split(u'|', Qt::SkipEmptyParts)) {
+        const qsizetype semi = item.indexOf(u';');
+        if (item.startsWith(u'#') && semi > 0) combo->addItem(item.mid(semi + 1), item.mid(1, semi - 1));
+        else combo->addItem(item, item);
+    }
+    return combo;
+}
+
+void GridItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo) return QStyledItemDelegate::setEditorData(editor, index);
+    const QString value = index.data(Qt::EditRole).toString();
+    const int i = combo->findData(value);
+    if (i >= 0) combo->setCurrentIndex(i);
+    else if (combo->isEditable()) combo->setEditText(value);
+    else combo->setCurrentIndex(-1);
+}
+
+void GridItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo) return QStyledItemDelegate::setModelData(editor, model, index);
+    const int i = combo->currentIndex();
+    // A typed text that is no item's stays as typed.
+    const QString value =
+        i >= 0 && combo->currentText() == combo->itemText(i) ? combo->itemData(i).toString() : combo->currentText();
+    model->setData(index, value, Qt::EditRole);
+}
 
 bool GridItemDelegate::eventFilter(QObject* editor, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(editor);

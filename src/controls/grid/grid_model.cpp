@@ -258,6 +258,7 @@ QVariant GridModel::cellData(int r, int c, int role) const {
             const QString& t = c < gr.cells.size() ? gr.cells[c] : kEmpty;
             if (st && st->fontName.compare(QStringLiteral("Wingdings"), Qt::CaseInsensitive) == 0) return CheckGlyph(t);
             if (col.dataType == 11) return QString();
+            if (!col.comboTexts.isEmpty()) return col.comboTexts.value(t, t);
             return t;
         }
         case Qt::EditRole: return c < gr.cells.size() ? gr.cells[c] : kEmpty;
@@ -325,11 +326,9 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (editable_) {
-        // A Boolean column is toggled, never typed into.
-        if (columns_[static_cast<size_t>(toCol(index))].dataType == 11)
-            f |= Qt::ItemIsUserCheckable;
-        else
-            f |= Qt::ItemIsEditable;
+        // A Boolean column is turned over by the grid's own mouse and key rules, never typed
+        // into nor toggled by the table.
+        if (columns_[static_cast<size_t>(toCol(index))].dataType != 11) f |= Qt::ItemIsEditable;
     }
     return f;
 }

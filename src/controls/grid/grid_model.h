@@ -51,6 +51,8 @@ struct GridColumn {
     QVariant data;     // the column's meaning (see ColsData)
     int dataType = 0;  // of the second grid: 5 number, 7 date, 11 Boolean (shown as a check box)
     QString comboList; // of the second grid: the column's list, items by "|"
+    // Items "#code;text" of the list: the cell holds the code and shows the text.
+    QHash<QString, QString> comboTexts;
 };
 
 class GridModel : public QAbstractTableModel {

@@ -224,7 +224,7 @@ TEST_F(GridEditing, AListColumnOfStyleTwoTakesOnlyItsItems) {
     EXPECT_EQ(g.fg()->toolTip(), QStringLiteral("Виды"));
     EXPECT_TRUE(g.ShowMnuCopy());
     EXPECT_EQ(g.cboEdit()->count(), 2);
-    EXPECT_EQ(g.cboEdit()->maxVisibleItems(), 20);
+    EXPECT_EQ(g.cboEdit()->maxVisibleItems(), 18) << "the drop-down shows intResize items";
 
     g.FGEdit(32);
     ASSERT_FALSE(g.cboEdit()->isHidden());

@@ -1,0 +1,146 @@
+// Map drawing: a full redraw of 1,000 parcels of 100 points (fill on) into a 1920 x 1080 image,
+// beside the peer that fills and outlines the same device polygons straight with QPainter; one
+// 100,000-point contour zoomed in so that a few per cent of it is in view; and the contour sort
+// of 2,000 contours with holes and parts.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "render/polapi.h"
+#include "render/polygons_draw.h"
+
+namespace {
+
+std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy, qint32 kind, const QString& name) {
+    auto p = std::make_shared<tavPolygon>();
+    p->TipPod = kind;
+    p->Name = name;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        p->AddTochka(QString::number(i + 1), std::round((cx + R * std::cos(a)) * 100) / 100,
+                     std::round((cy + R * std::sin(a)) * 100) / 100);
+    }
+    p->KalkMaxMin(true);
+    return p;
+}
+
+QImage Target() {
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    return img;
+}
+
+// The view over the image: scale in metres per millimetre, the world point at the centre.
+void View(const QImage& img, double scale, double X, double Y) {
+    PolAPI::InitPixelsPerMM(img);
+    auto& v = Servis::view();
+    v.ViewScale = scale;
+    v.ViewWidth = img.width() / v.dblPixelsPerMMX;
+    v.ViewHeight = img.height() / v.dblPixelsPerMMY;
+    v.ViewScreenX0 = v.ViewWidth / 2;
+    v.ViewScreenY0 = v.ViewHeight / 2;
+    v.ViewWorldX0 = X;
+    v.ViewWorldY0 = Y;
+}
+
+// 1,000 parcels of 100 points on a 40 x 25 grid, 30 m across, 40 m apart.
+void ThousandParcels() {
+    Servis::ResetState();
+    PolAPI::ResetState();
+    auto& pr = Servis::project();
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = QStringLiteral("ЗУ") + QString::number(i + 1);
+        pr.collPolygons.Add(Ring(100, 15, 1000 + (i / 40) * 40, 2000 + (i % 40) * 40, 5, name), name);
+    }
+    Servis::PolygonsSort();
+}
+
+void BM_Redraw1000Parcels(benchmark::State& state) {
+    ThousandParcels();
+    QImage img = Target();
+    View(img, 1.0, 1000 + 12 * 40, 2000 + 20 * 40);  // 1:1000 shows the whole grid
+    for (auto _ : state) {
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        PolAPI::DrawPolygons(painter, false, true, 0);
+    }
+    state.counters["points"] = 100000;
+}
+BENCHMARK(BM_Redraw1000Parcels)->Unit(benchmark::kMillisecond);
+
+// The peer: the same device polygons filled and outlined straight with QPainter.
+void BM_Redraw1000ParcelsQPainterPeer(benchmark::State& state) {
+    ThousandParcels();
+    QImage img = Target();
+    View(img, 1.0, 1000 + 12 * 40, 2000 + 20 * 40);
+    const auto& v = Servis::view();
+    QList<QPolygon> polys;
+    for (const auto& p : Servis::project().collPolygons) {
+        QPolygon poly;
+        for (const auto& t : *p->objTochki)
+            poly << QPoint(std::lrint(((t->Y - v.ViewWorldY0) / v.ViewScale + v.ViewScreenX0) * v.dblPixelsPerMMX),
+                           std::lrint(((v.ViewWorldX0 - t->X) / v.ViewScale + v.ViewScreenY0) * v.dblPixelsPerMMY));
+        polys.append(poly);
+    }
+    for (auto _ : state) {
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(102, 255, 102, 237));
+        for (const auto& poly : polys) painter.drawPolygon(poly);
+    }
+}
+BENCHMARK(BM_Redraw1000ParcelsQPainterPeer)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw100kPointContourZoomedIn(benchmark::State& state) {
+    Servis::ResetState();
+    PolAPI::ResetState();
+    auto& pr = Servis::project();
+    pr.collPolygons.Add(Ring(100000, 5000, 400000, 2200000, 5, QStringLiteral("ЗУ1")), QStringLiteral("ЗУ1"));
+    Servis::PolygonsSort();
+    QImage img = Target();
+    // 1:2000 on the eastern edge: about 500 m of the 31 km boundary, under 2 per cent.
+    View(img, 2.0, 400000, 2205000);
+    for (auto _ : state) {
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        PolAPI::DrawPolygons(painter, false, true, 0);
+    }
+}
+BENCHMARK(BM_Redraw100kPointContourZoomedIn)->Unit(benchmark::kMillisecond);
+
+void BM_PolygonsSort2000(benchmark::State& state) {
+    Servis::ResetState();
+    auto& pr = Servis::project();
+    // 2,000 contours: 1,000 parcels, each with a hole or a part.
+    for (int i = 0; i < 1000; ++i) {
+        const double x = 1000 + (i / 40) * 40, y = 2000 + (i % 40) * 40;
+        const QString n = QString::number(i + 1);
+        pr.collPolygons.Add(Ring(20, 15, x, y, 5, QStringLiteral("ЗУ") + n));
+        if (i % 2 == 0) pr.collPolygons.Add(Ring(8, 3, x + 5, y, 30, QStringLiteral("Н") + n));
+        else pr.collPolygons.Add(Ring(8, 3, x - 5, y, 50, QStringLiteral("ЧЗУ") + n));
+    }
+    for (auto _ : state) Servis::PolygonsSort();
+}
+BENCHMARK(BM_PolygonsSort2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,328 @@
+#include "controls/form_utils.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "common/dictionaries.h"
+#include "common/error.h"
+#include "common/files.h"
+#include "common/formulas.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "controls/tav_text.h"
+#include "controls/text_file.h"
+#include "controls/user_controls.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+namespace Servis {
+
+namespace {
+
+int Scaled(int value, double k) { return static_cast<int>(std::lround(value * k)); }
+
+// Multiplies the minimum and maximum sizes that are set (a fixed size is both).
+void ScaleSizeLimits(QWidget* w, double k) {
+    const QSize mn = w->minimumSize(), mx = w->maximumSize();
+    w->setMinimumSize(Scaled(mn.width(), k), Scaled(mn.height(), k));
+    w->setMaximumSize(mx.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : Scaled(mx.width(), k),
+                      mx.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : Scaled(mx.height(), k));
+}
+
+QFont ScaledFont(QFont f, double k) {
+    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * k);
+    else if (f.pixelSize() > 0) f.setPixelSize(Scaled(f.pixelSize(), k));
+    return f;
+}
+
+QList<QPointer<QWidget>>& OpenForms() {
+    static QList<QPointer<QWidget>> forms;
+    forms.removeIf([](const QPointer<QWidget>& f) { return f.isNull(); });
+    return forms;
+}
+
+void ShowDialogError(const AppError& e) {
+    platform::MsgBox(ErrorText(e), platform::vbOKOnly);
+}
+
+}  // namespace
+
+void ScaleForm(QWidget* form, bool withSize) {
+    const double k = settings().koefInterface;
+    if (!form || k == 1 || !(k > 0)) return;
+    // Every font is read before any is changed: a child that inherits its font would otherwise
+    // be scaled twice.
+    QList<QPair<QPointer<QWidget>, QFont>> fonts;
+    fonts.append({form, form->font()});
+    const QList<QWidget*> children = form->findChildren<QWidget*>();
+    for (QWidget* w : children) fonts.append({w, w->font()});
+    if (withSize) {
+        const QSize size = form->size();
+        ScaleSizeLimits(form, k);
+        form->resize(Scaled(size.width(), k), Scaled(size.height(), k));
+    }
+    for (QWidget* w : children) ScaleSizeLimits(w, k);
+    for (const auto& [w, font] : fonts)
+        if (w) w->setFont(ScaledFont(font, k));
+}
+
+bool ShowOpenDialog(QString& fileName, const QString& filter, const QString& defaultFileName, const QString& title) {
+    try {
+        UserControls dlg;
+        dlg.CancelError = true;
+        dlg.Filter = filter;
+        dlg.FilterIndex = 1;
+        dlg.DefaultFilename = defaultFileName;
+        dlg.DialogTitle = title;
+        dlg.ShowOpen();
+        fileName = dlg.cFileName->Item(1);
+        return true;
+    } catch (const AppError& e) {
+        if (e.number() != Err::Cancel) ShowDialogError(e);
+        return false;
+    }
+}
+
+bool ShowSaveDialog(QString& fileName, const QString& filter, const QString& defaultFileName,
+                    const QString& defaultExtension, bool& cancelled, const QString& title) {
+    cancelled = false;
+    try {
+        UserControls dlg;
+        dlg.CancelError = true;
+        dlg.Filter = filter;
+        dlg.DefaultFilename = defaultFileName;
+        dlg.DialogTitle = title;
+        if (!fileName.isEmpty()) dlg.InitialDir = fileName;
+        dlg.ShowSave(defaultExtension);
+        fileName = dlg.cFileName->Item(1);
+        return true;
+    } catch (const AppError& e) {
+        if (e.number() == Err::Cancel) cancelled = true;
+        else ShowDialogError(e);
+        return false;
+    }
+}
+
+QString ReadTextFile(const QString& path, QStringList* lines) {
+    try {
+        TextFile file;
+        file.setPath(path);
+        if (!file.FileOpen()) return QString();
+        const QString text = file.TextAll(QStringLiteral("\r"), lines);
+        file.FileClose();
+        return text;
+    } catch (const AppError& e) {
+        if (e.number() == Err::FileNotFound)
+            platform::MsgBox(QStringLiteral("Возможно, выбранный файл удален, или перемещен"), platform::vbCritical,
+                             QStringLiteral("Файл отсутствует"));
+        else if (e.number() == Err::PathNotFound)
+            platform::MsgBox(QStringLiteral("Возможно, каталог содержащий выбранный файл удален, или перемещен"),
+                             platform::vbCritical, QStringLiteral("Дирректория отсутствует"));
+        else
+            platform::MsgBox(QStringLiteral("Ошибка: ") + e.description() + QStringLiteral(" (") +
+                                 QString::number(e.number()) + u')',
+                             platform::vbOKOnly);
+        return QString();
+    }
+}
+
+void FillComboFromDict(const Array2D& table, QComboBox* combo, qint16 rowLimit, bool withCode, bool codeOnly,
+                       const QString& prefix, const QString& current, const QString& excludedPrefix) {
+    combo->clear();
+    // The combo item of each table row that was added, -1 for rows left out.
+    QList<int> itemOfRow(table.Rows(), -1);
+    for (qsizetype r = 0; r < table.Rows() && table.Cols() >= 2; ++r) {
+        const QString& code = table(r, 1);
+        const QString& name = table(r, 0);
+        if (!prefix.isEmpty() && !code.startsWith(prefix)) continue;
+        if (!excludedPrefix.isEmpty() && code.startsWith(excludedPrefix)) continue;
+        itemOfRow[r] = combo->count();
+        combo->addItem(codeOnly ? code : withCode ? code + QStringLiteral(" - ") + name : name);
+    }
+    if (rowLimit > 8) SetComboDropDown(combo, static_cast<qint16>(std::min<int>(rowLimit, combo->count())));
+    if (current.isEmpty()) return;
+    qint32 row = 0;
+    bool notFound = true;
+    tavXSD::CodeToText(table, current, &row, &notFound);
+    const int item = !notFound && row >= 0 && row < itemOfRow.size() ? itemOfRow[row] : -1;
+    if (combo->count() > 0) combo->setCurrentIndex(item >= 0 ? item : 0);
+}
+
+void SetComboDropDown(QComboBox* combo, qint16 rows, qint16 maxLength, qint16 maxRows) {
+    if (rows > 0) {
+        if (maxRows > 0 && maxRows < rows) rows = maxRows;
+        combo->setMaxVisibleItems(rows);
+    }
+    if (maxLength > 0 && combo->lineEdit()) combo->lineEdit()->setMaxLength(maxLength);
+}
+
+void SetComboIndex(QComboBox* combo, int index) {
+    if (combo->count() > 0 && index < combo->count()) combo->setCurrentIndex(index < -1 ? -1 : index);
+}
+
+qint32 GetComboItemData(QComboBox* combo) {
+    if (combo->currentIndex() < 0) Raise(Err::InvalidCall);
+    return combo->currentData().toInt();
+}
+
+void SelectComboByItemData(QComboBox* combo, int defaultIndex, qint32 value) {
+    if (combo->count() == 0) return;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant data = combo->itemData(i);
+        if (data.isValid() && data.toInt() == value) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+    combo->setCurrentIndex(defaultIndex);
+}
+
+void SelectComboByText(QComboBox* combo, int defaultIndex, const QString& text) {
+    if (combo->count() == 0) return;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) == text) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    combo->setCurrentIndex(defaultIndex);
+}
+
+void ListBoxUnselectAll(QAbstractItemView* list) {
+    if (list) list->clearSelection();
+}
+
+void MarkRequired(QWidget* control, bool required) {
+    auto mark = [required](QString caption) {
+        if (required) {
+            if (!caption.endsWith(u'*')) caption += u'*';
+        } else if (caption.endsWith(u'*')) {
+            caption.chop(1);
+        }
+        return caption;
+    };
+    if (auto* l = qobject_cast<QLabel*>(control)) l->setText(mark(l->text()));
+    else if (auto* b = qobject_cast<QAbstractButton*>(control)) b->setText(mark(b->text()));
+    else if (auto* g = qobject_cast<QGroupBox*>(control)) g->setTitle(mark(g->title()));
+    else return;
+    QFont f = control->font();
+    f.setUnderline(required);
+    control->setFont(f);
+}
+
+void MarkRequiredLabel(QWidget* label, bool required) { MarkRequired(label, required); }
+
+int GetCheckedIndex(const QList<QAbstractButton*>& buttons, int first) {
+    int found = 0;
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i] && buttons[i]->isChecked()) found = first + i;
+    return found;
+}
+
+bool GetControlIndex(const QObject* control, int& index) {
+    static const QRegularExpression member(QStringLiteral("^.+\\((\\d+)\\)$"));
+    if (!control) return false;
+    const QRegularExpressionMatch m = member.match(control->objectName());
+    if (!m.hasMatch()) return false;
+    index = m.captured(1).toInt();
+    return true;
+}
+
+bool PointInControl(const QWidget* control, double x, double y) {
+    if (!control) return false;
+    const QRect g = control->geometry();
+    return g.left() <= x && x <= g.left() + g.width() && g.top() <= y && y <= g.top() + g.height();
+}
+
+bool HasHWND(const QObject* control, bool ofContainer) {
+    const auto* w = qobject_cast<const QWidget*>(control);
+    if (!w) return false;
+    return ofContainer ? w->parentWidget() != nullptr : true;
+}
+
+bool HasContainerHWND(const QObject* control) { return HasHWND(control, true); }
+
+void RegisterForm(QWidget* form) {
+    if (form && !OpenForms().contains(form)) OpenForms().append(form);
+}
+
+bool FindForm(const QString& name, qsizetype* index) {
+    const QList<QPointer<QWidget>>& forms = OpenForms();
+    for (qsizetype i = 0; i < forms.size(); ++i)
+        if (forms[i]->objectName() == name) {
+            if (index) *index = i;
+            return true;
+        }
+    return false;
+}
+
+QWidget* FormByName(const QString& name) {
+    qsizetype i = 0;
+    return FindForm(name, &i) ? OpenForms()[i].data() : nullptr;
+}
+
+void UnloadFormByName(const QString& name) {
+    qsizetype i = 0;
+    if (!FindForm(name, &i)) return;
+    QPointer<QWidget> form = OpenForms().takeAt(i);
+    // The form may be unloaded from one of its own handlers: it goes once that has returned.
+    form->close();
+    if (form) form->deleteLater();
+}
+
+quint8 SliderAlpha(QSlider* slider) {
+    const int v = slider->value();
+    slider->setToolTip(v < 20   ? QStringLiteral("Прозрачный")
+                       : v > 80 ? QStringLiteral("Нерозрачный")
+                                : QStringLiteral("Полупрозрачный"));
+    const double alpha = std::nearbyint(v * 2.55);
+    return static_cast<quint8>(std::clamp(alpha, 0.0, 255.0));
+}
+
+QString ResolveRelativePath(const QString& path) {
+    if (!path.startsWith(u'\\') || path.startsWith(QStringLiteral("\\\\"))) return path;
+    const QString folder = tavZIP::GetFolder(project().strInitDir);
+    if (folder.isEmpty()) return path;
+    return platform::joinPath(platform::fromStoredPath(folder), platform::fromStoredPath(path));
+}
+
+void FillSKPFormulaCombo(QComboBox* combo, bool addEmpty) {
+    const QString text = combo->currentText();
+    combo->clear();
+    if (addEmpty) combo->addItem(QString());
+    const Array2D table = GetSKPFormulaTable();
+    for (qsizetype r = 0; r < table.Rows(); ++r)
+        if (!table(r, 0).trimmed().isEmpty()) combo->addItem(table(r, 0));
+    if (combo->isEditable()) combo->setEditText(text);
+    else combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+}
+
+void ApplySKPFormulaValue(qint32 row, tavText* box) {
+    try {
+        const Array2D table = GetSKPFormulaTable();
+        if (row > table.Rows() - 1) return;
+        const double v = StrToDbl(table(row, 1));
+        const double c = box->TextDouble();
+        if (c == 0) {
+            box->setTextDouble(v);
+        } else if (v != c && platform::MsgBox(QStringLiteral("Заменить значения СКП?"),
+                                              platform::vbYesNo + platform::vbQuestion) == platform::vbYes) {
+            box->setTextDouble(v);
+        }
+    } catch (const AppError& e) {
+        ShowDialogError(e);
+    }
+}
+
+}  // namespace Servis

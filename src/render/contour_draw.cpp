@@ -1,0 +1,388 @@
+// The per-contour drawing of contour_draw.h.
+
+#include "render/contour_draw.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "common/cadastral_numbers.h"
+#include "common/engineers.h"
+#include "common/numbers.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/polygon.h"
+#include "render/labels.h"
+
+namespace PolAPI {
+
+namespace {
+
+using Servis::RoundPixel;
+
+constexpr qint32 Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr qint32 kWhite = Rgb(255, 255, 255);
+constexpr qint32 kYellow = Rgb(255, 255, 0);
+
+bool In(qint32 v, std::initializer_list<qint32> codes) { return std::find(codes.begin(), codes.end(), v) != codes.end(); }
+
+qint32 ChangedParcelCount() {
+    qint32 n = 0;
+    for (const auto& p : Servis::project().collPolygons)
+        if (p->TipPod == 10 || p->TipPod == 12) ++n;
+    return n;
+}
+
+bool IsBlockNumber(const QString& text) {
+    bool ok = false;
+    Servis::TestKNFormat(text, Servis::KNBlock, ok);
+    return ok;
+}
+
+// One generalisation pass over C (index 0 the last point) against the bound B.
+qint32 SkipRuns(const QList<double>& C, double B, bool below, QList<bool>& skip) {
+    const qsizetype n = C.size() - 1;
+    auto beyond = [&](qsizetype i) { return below ? C[i] < B : C[i] > B; };
+    qint32 dropped = 0;
+    bool open = false;
+    for (qsizetype i = 1; i <= n - 1; ++i) {
+        if (skip[i]) {
+            open = false;
+            continue;
+        }
+        if (!open) {
+            open = !skip[i - 1] && beyond(i - 1) && beyond(i);
+            if (!open) continue;
+        }
+        if (!skip[i + 1] && beyond(i + 1)) {
+            skip[i] = true;
+            ++dropped;
+        } else {
+            open = false;
+        }
+    }
+    return dropped;
+}
+
+QPolygon KeptPolygon(const ScreenPoints& sp) { return QPolygon(sp.ptsNew); }
+
+// Whether the contour's points may appear on this target at all.
+bool PointsAllowed(const tavPolygon& c, bool blnPrint) {
+    const DrawState& s = state();
+    if (!blnPrint || !s.blnCherteg) return true;
+    if (Servis::IsTP()) return c.IsStroenie(true) || c.IsConstruction(false, nullptr);
+    if (Servis::IsMP()) return !c.IsSmegn();
+    if (Servis::IsKKR()) {
+        const bool kinds4041 = s.bytChertegKind == 40 || s.bytChertegKind == 41;
+        return kinds4041 ? c.IsKKR_NO : !c.IsKKR_NO;
+    }
+    return true;
+}
+
+bool NamesShown(const tavPolygon& c, bool blnPrint) {
+    const bool smegn = Servis::settings().blnShowSmegnTochki;
+    if (!blnPrint) return c.IsSmegn() ? smegn : true;
+    if (!state().printSetting.IsTochkiName) return false;
+    return c.IsSmegn() ? !state().blnCherteg && smegn : true;
+}
+
+}  // namespace
+
+quint8 DefaultAlpha() {
+    const int koef = std::clamp<int>(Servis::settings().koefTransparent, 0, 100);
+    return quint8(RoundPixel(255 - koef * 2.55));
+}
+
+qint32 SetColor(const tavPolygon& c, bool blnPrint, qint16& intFillStyle, quint8& bytBrushAlpha, bool blnSelected,
+                bool blnActive) {
+    if (state().blnCherteg) return kWhite;
+    const qint32 background = blnPrint ? kWhite : Servis::settings().poleBackColor;
+    const qint32 kind = c.TipPod;
+    qint32 colour = 0;
+    if (blnActive) {
+        colour = Servis::settings().lngColorZalivka;
+        bytBrushAlpha = 51;
+    } else if (In(kind, {0, 2})) {
+        colour = Rgb(51, 204, 51);
+    } else if (kind == 3) {
+        colour = Rgb(51, 204, 51);
+        intFillStyle = 4;
+    } else if (In(kind, {5, 7})) {
+        colour = Rgb(102, 255, 102);
+    } else if (kind == 10) {
+        colour = Rgb(204, 204, 51);
+        if (ChangedParcelCount() > 1 && c.IsFirstIzmen(false)) intFillStyle = 4;
+    } else if (kind == 12) {
+        colour = Rgb(204, 204, 51);
+    } else if (kind == 15) {
+        colour = Rgb(102, 153, 153);
+    } else if (kind == 20) {
+        const bool zone = c.IsTerritorialZoneByName();
+        colour = zone ? Rgb(129, 88, 165) : Rgb(204, 204, 204);
+        if (IsBlockNumber(c.OboznT(true, false, false))) intFillStyle = 4;
+        if (zone && Servis::settings().koefTransparent < 50) bytBrushAlpha = 102;
+    } else if (kind == 30) {
+        colour = background;
+    } else if (kind == 34) {
+        colour = Rgb(102, 153, 204);
+    } else if (In(kind, {35, 37, 90})) {
+        colour = Rgb(255, 102, 51);
+    } else if (In(kind, {40, 42, 92})) {
+        colour = Rgb(255, 204, 153);
+    } else if (In(kind, {45, 47})) {
+        colour = Rgb(102, 153, 255);
+    } else if (In(kind, {50, 52})) {
+        colour = Rgb(102, 255, 255);
+    } else if (kind == 58) {
+        colour = Rgb(255, 204, 102);
+    } else if (In(kind, {63, 93})) {
+        colour = Rgb(204, 153, 102);
+    } else if (kind == 65) {
+        const auto parent = c.Parent();
+        const auto grand = parent ? parent->Parent() : nullptr;
+        if (grand && grand.get() != &c) {
+            quint8 privateAlpha = 0;
+            colour = SetColor(*grand, blnPrint, intFillStyle, privateAlpha, false);
+        } else {
+            colour = background;
+        }
+    } else if (kind == 68) {
+        colour = 0;
+        intFillStyle = 4;
+    }
+    if (blnSelected) colour = kYellow;
+    if (bytBrushAlpha == 255) bytBrushAlpha = DefaultAlpha();
+    return colour;
+}
+
+void GeneralizationToScreen(tavPolygon& c, ScreenPoints& sp) {
+    const qsizetype n = c.objTochki->Count();
+    sp.blnSkipScreen = QList<bool>(n + 1, false);
+    if (c.tochkiXPI.size() != n + 1) c.KalkMaxMin(true);
+    qint32 dropped = 0;
+    if (n > 0) {
+        const double Xbottom = Servis::ScreenWorldX(Servis::view().ViewHeight, true);
+        const double Xtop = Servis::ScreenWorldX(0, true);
+        const double Yleft = Servis::ScreenWorldY(0, true);
+        const double Yright = Servis::ScreenWorldY(Servis::view().ViewWidth, true);
+        dropped += SkipRuns(c.tochkiXPI, Xbottom, true, sp.blnSkipScreen);
+        dropped += SkipRuns(c.tochkiXPI, Xtop, false, sp.blnSkipScreen);
+        dropped += SkipRuns(c.tochkiYPI, Yleft, true, sp.blnSkipScreen);
+        dropped += SkipRuns(c.tochkiYPI, Yright, false, sp.blnSkipScreen);
+    }
+    sp.lngNewBound = qint32(n - dropped);
+    sp.blnTochkiToScreen = sp.lngNewBound <= 2000;
+}
+
+void SetPts(const tavPolygon& c, ScreenPoints& sp, double X0, double Y0) {
+    const auto& v = Servis::view();
+    const qsizetype n = c.objTochki->Count();
+    sp.ptsAll.clear();
+    sp.ptsNew.clear();
+    if (n == 0) return;
+    sp.ptsAll.reserve(n);
+    sp.ptsNew.reserve(sp.lngNewBound);
+    const bool skipKnown = sp.blnSkipScreen.size() == n + 1;
+    for (qsizetype i = 1; i <= n; ++i) {
+        const auto& p = c.objTochki->Item(i);
+        const QPoint pt(RoundPixel(((p->Y - Y0) / v.ViewScale + v.ViewScreenX0) * v.dblPixelsPerMMX),
+                        RoundPixel(((X0 - p->X) / v.ViewScale + v.ViewScreenY0) * v.dblPixelsPerMMY));
+        sp.ptsAll.append(pt);
+        if (!skipKnown || !sp.blnSkipScreen[i]) sp.ptsNew.append(pt);
+    }
+    sp.lngNewBound = qint32(sp.ptsNew.size());
+}
+
+void DrawGdipAddPathPolygonI(const ScreenPoints& sp, QPainterPath& path) {
+    if (sp.ptsNew.isEmpty()) return;
+    path.addPolygon(QPolygonF(KeptPolygon(sp)));
+    path.closeSubpath();
+}
+
+void DrawGdipFillPolygonI(QPainter& painter, const ScreenPoints& sp, const QBrush& brush, const QPen& pen) {
+    if (sp.ptsNew.isEmpty()) return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawPolygon(KeptPolygon(sp), Qt::WindingFill);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(KeptPolygon(sp));
+    painter.restore();
+}
+
+void DrawPolygon(QPainter& painter, const ScreenPoints& sp) {
+    if (sp.ptsNew.isEmpty()) return;
+    painter.save();
+    painter.setPen(state().gdiPen);
+    painter.setBrush(state().gdiBrush);
+    painter.drawPolygon(KeptPolygon(sp), Qt::OddEvenFill);
+    painter.restore();
+}
+
+void DrawPolyline(QPainter& painter, const ScreenPoints& sp) {
+    if (sp.ptsNew.isEmpty()) return;
+    painter.save();
+    painter.setPen(state().gdiPen);
+    if (sp.ptsNew.size() == 1) painter.drawPoint(sp.ptsNew.first());
+    else painter.drawPolyline(KeptPolygon(sp));
+    painter.restore();
+}
+
+void PlaceTochkaLabel(const tavPolygon& c, qsizetype i, const QString& name, qint32& x, qint32& y) {
+    const QSize ext = TextExtent(name);
+    const double cx = ext.width(), cy = ext.height();
+    const double r = state().lngTochkaRadius;
+    const double a = c.dirrVynos2(i, true);
+    if (a < 45 || a > 315) {
+        x = RoundPixel(x - cx / 2);
+        y = RoundPixel(y - cy - r / 1.5);
+    } else if (a < 135) {
+        x = RoundPixel(x + r);
+        y = RoundPixel(y - cy / 2);
+    } else if (a < 225) {
+        x = RoundPixel(x - cx / 2);
+        y = RoundPixel(y + r / 1.5);
+    } else {
+        x = RoundPixel(x - cx - r);
+        y = RoundPixel(y - cy / 2);
+    }
+}
+
+void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
+    DrawState& s = state();
+    if (!PointsAllowed(c, blnPrint)) return;
+    const bool names = NamesShown(c, blnPrint);
+    const bool circles = Servis::settings().blnDrawCircle;
+    ScreenPoints& sp = Screen(c);
+    if ((!names && !circles) || !sp.blnTochkiToScreen) return;
+    const bool sheet = s.blnCherteg;
+    const bool autoPlace = blnPrint && s.printSetting.IsTochkiName && s.printSetting.IsTochkiAuto;
+    const qsizetype n = std::min<qsizetype>(c.objTochki->Count(), sp.ptsAll.size());
+    const bool skipKnown = sp.blnSkipScreen.size() > n;
+    for (qsizetype i = 1; i <= n; ++i) {
+        if (skipKnown && sp.blnSkipScreen[i]) continue;
+        const auto& pt = c.objTochki->Item(i);
+        if (sheet && i < c.tochkiXR.size()) {
+            const QString key = Servis::NumText(c.tochkiXR[i]) + QStringLiteral("_") + Servis::NumText(c.tochkiYR[i]);
+            if (s.collTochkiDrawn.Exists(key)) continue;
+        }
+        const QString name = sheet ? pt->NameFull(false) : pt->NameScreen();
+        qint32 x = sp.ptsAll[i - 1].x(), y = sp.ptsAll[i - 1].y();
+        if (sheet && c.IsShema()) {
+            const int basis = s.basisPointKind ? s.basisPointKind(name) : 0;
+            if (basis != 0) {
+                const bool satellite = Servis::CurrentMetodIndex() == 1;
+                // The basis points' own drawing registers and writes their names: the marker is
+                // given the position only and registers nothing.
+                if (!satellite) DrawTochka(painter, nullptr, basis == 2 ? kSymbolSquare : kSymbolTriangle, y, x, true);
+                continue;
+            }
+            DrawTochka(painter, nullptr, kSymbolCircle, y, x, false);
+            if (names) {
+                if (s.printView) s.printView->AddTochkaObject(*pt, name, x, y, PrintFontHeightTochki(c));
+                TextOut(painter, x, y, name);
+            }
+            continue;
+        }
+        if (circles) {
+            painter.setPen(s.gdiPen);
+            if (sheet && Servis::IsMP() && pt->IsPointType())
+                painter.setBrush(pt->PointType == 2 ? QColor(Qt::white) : QColor(Qt::black));
+            else
+                painter.setBrush(s.gdiBrush);
+            const qint32 r = s.lngTochkaRadius;
+            painter.drawEllipse(QRect(x - r, y - r, 2 * r, 2 * r));
+        }
+        if (!names) continue;
+        std::optional<FontScope> special;
+        if (sheet && c.IsUtr(false))
+            special.emplace(CreateRotatedFont(true, true, false, PrintFontHeightTochki(c)), 0);
+        if (sheet && pt->IsDeltaTochka()) {
+            if (s.printView) s.printView->AddTochkaObject(*pt, name, x, y, PrintFontHeightTochki(c));
+        } else if (autoPlace) {
+            PlaceTochkaLabel(c, i, name, x, y);
+            if (sheet && s.printView) s.printView->AddTochkaObject(*pt, name, x, y, PrintFontHeightTochki(c));
+        }
+        TextOut(painter, x, y, name);
+    }
+    if (c.VnutrKonturs) {
+        for (const auto& v : *c.VnutrKonturs) {
+            if (!v->ToVisible || !v->isPolVisible(false)) continue;
+            ScreenPoints& vp = Screen(*v);
+            if (vp.ptsAll.isEmpty()) {
+                GeneralizationToScreen(*v, vp);
+                SetPts(*v, vp, Servis::view().ViewWorldX0, Servis::view().ViewWorldY0);
+            }
+            DrawTochki(painter, *v, blnPrint);
+        }
+    }
+    if (blnPrint && c.tochkiXR.size() == c.objTochki->Count() + 1) c.TochkiToCollCoord(s.collTochkiDrawn);
+}
+
+void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld) {
+    DrawState& s = state();
+    ScreenPoints& sp = Screen(c);
+    const qsizetype n = std::min<qsizetype>(c.objTochki->Count(), sp.ptsAll.size());
+    if (n < 2) return;
+    const bool main = c.IsMainObject(true);
+    const bool lengths = c.IsShema() && Servis::settings().blnAddDistToShema;
+    const bool building = c.IsOKS(true, true, true, false);
+    const Pen buildingPen = c.IsObr() ? penNew : penOld;
+    const bool line = c.IsLine(true, true);
+    for (qsizetype i = 1; i <= n; ++i) {
+        if (i == n && line) break;
+        const QPoint a = sp.ptsAll[i - 1];
+        const QPoint b = i == n ? sp.ptsAll[0] : sp.ptsAll[i];
+        Pen pen = buildingPen;
+        if (!building) {
+            if (c.IsNewLine(i)) {
+                pen = penNew;
+                if (main) s.blnLegendNewGran = true;
+            } else {
+                pen = penOld;
+                if (main) s.blnLegendOldGran = true;
+            }
+            const auto& pt = c.objTochki->Item(i);
+            if (Servis::IsMP() && pt->IsGranType()) {
+                switch (pt->GranType) {
+                case 3: pen = Pen::Red; break;
+                case 4: pen = Pen::Black; break;
+                case 5: pen = Pen::RedDash; break;
+                case 6: pen = Pen::BlackDash; break;
+                default: break;
+                }
+            }
+        }
+        if (lengths) {
+            const auto p2 = c.TochkaNext(i);
+            DrawLineLabel(painter, c.objTochki->Item(i).get(), p2.get(), a.y(), a.x(), b.y(), b.x(),
+                          Servis::NumText(c.RasstShortDistGPokrugl(i, true)), pen, nullptr);
+        } else {
+            painter.save();
+            painter.setPen(SessionPen(pen));
+            painter.drawLine(a, b);
+            painter.restore();
+        }
+    }
+}
+
+const PrintStyle& PrintStyleOf(const tavPolygon& c) {
+    return c.IsMainObject(true) ? state().printSetting.StyleMain : state().printSetting.StyleEtc;
+}
+
+quint32 PrintColorFill(const tavPolygon& c) {
+    const PrintStyle& st = PrintStyleOf(c);
+    return ColorToARGB(st.ColorFill, st.TransparencyFill);
+}
+quint8 PrintFontHeightTochki(const tavPolygon& c) { return PrintStyleOf(c).FontHeightTochki; }
+quint8 PrintFontHeightObozn(const tavPolygon& c) { return PrintStyleOf(c).FontHeightObozn; }
+bool PrintFontFillTochki(const tavPolygon& c) { return PrintStyleOf(c).IsFontFillTochki; }
+bool PrintFontFillObozn(const tavPolygon& c) { return PrintStyleOf(c).IsFontFillObozn; }
+qint32 PrintColorFontFillTochki(const tavPolygon& c) { return PrintStyleOf(c).ColorFontFillTochki; }
+qint32 PrintColorFontFillObozn(const tavPolygon& c) { return PrintStyleOf(c).ColorFontFillObozn; }
+
+}  // namespace PolAPI

@@ -1,0 +1,192 @@
+#pragma once
+// The drawing module: one drawing session is one QPainter on one target (the map's image, a
+// preview page, a printer) with the fixed set of pens the contour, point and label routines
+// share; the conversions between millimetres, points and device pixels; colours; the one memory
+// layer into which basemaps are composed; and two fills.
+//
+// Positions are device pixels of the target: columns to the right, rows downward. Colours are
+// COLORREF values (blue * 65536 + green * 256 + red), as the settings hold them, and become
+// QColor only when drawn. Dash patterns are in pen widths. A session is not re-entrant: one
+// InitGdip, then FreeGdip, on the one window thread.
+//
+// Two styles: the screen style (the map and the print of the map window) and the sheet style
+// while blnCherteg is set (a document drawing is composed): sheet pens, print styles, labels
+// registered with the print view.
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "common/collection.h"
+#include "render/print_view.h"
+
+class QPainter;
+class QPaintDevice;
+class tavPolygon;
+
+namespace PolAPI {
+
+// The session's pens, in the order they are created.
+enum class Pen {
+    Red,
+    Black,
+    BlackDash,
+    RedDash,
+    RedDashDotDot,
+    BlackDashDotDot,
+    RedDashDot,
+    BlueDashDot,
+    RedDashSub,
+    BlackDashSub,
+    Kvartal,
+    Shema,
+    Arrow,
+    Grid,
+    Line,
+    Green,
+};
+inline constexpr int kPenCount = 16;
+
+// A contour's device points for the current view, kept per view and never in the model:
+// blnSkipScreen[i] (i = 1..n) marks points the generalisation dropped, ptsAll holds every
+// point (element i - 1 is point i), ptsNew the kept ones, lngNewBound their count, and
+// blnTochkiToScreen whether markers and names are drawn (at most 2000 kept points).
+struct ScreenPoints {
+    QList<bool> blnSkipScreen;
+    QList<QPoint> ptsAll;
+    QList<QPoint> ptsNew;
+    qint32 lngNewBound = 0;
+    bool blnTochkiToScreen = false;
+};
+
+// The print style of a drawing kind for main objects (StyleMain) or the others (StyleEtc).
+struct PrintStyle {
+    bool IsKontursFill = false;
+    qint32 ColorFill = 0xFFFFFF;
+    quint8 TransparencyFill = 255;  // the alpha of the fill
+    quint8 FontHeightTochki = 8;
+    quint8 FontHeightObozn = 10;
+    bool IsFontFillTochki = false;
+    bool IsFontFillObozn = false;
+    qint32 ColorFontFillTochki = 0xFFFFFF;
+    qint32 ColorFontFillObozn = 0xFFFFFF;
+};
+
+// The print settings of the drawing kind being composed.
+struct PrintSetting {
+    PrintStyle StyleMain;
+    PrintStyle StyleEtc;
+    bool IsObozn = true;
+    bool IsTochkiName = true;
+    bool IsTochkiAuto = false;
+};
+
+// The text state of the target, as the drawing routines leave and restore it.
+struct TextState {
+    QFont font;
+    double angle = 0;  // degrees counter-clockwise, the font's escapement
+    qint32 textColor = 0;
+    bool opaque = false;
+    qint32 bkColor = 0xFFFFFF;
+};
+
+// Program-wide drawing state (one instance; tests make a fresh one with ResetState).
+struct DrawState {
+    // Pixels per typographic point of the session's target; fonts are sized with it.
+    double sngPixelsPerPoint = 4.0 / 3.0;
+    // Width of every session pen and of the outline pens: 0.2 mm rounded, at least 1.
+    qint32 lngPenWidth = 1;
+    qint32 lngLineColor = 0;
+    qint32 varColorSelLine = 0x00FFFF;
+    // Unit of the sheet dash patterns and of the arrow cap (the preview page's pixels per mm).
+    double dblDashUnit = 96.0 / 25.4;
+    // Radius in pixels of point circles and of the small-contour circle.
+    qint32 lngTochkaRadius = 2;
+    // Legend flags of a sheet: a new side, an existing side, a block designation was drawn.
+    bool blnLegendNewGran = false;
+    bool blnLegendOldGran = false;
+    bool blnLegendKvartal = false;
+    // The memory layer of the view's pixel size (CreateMemDC .. FreeMemDC).
+    QImage memLayer;
+    qint32 lngUnderlayWidth = 0;
+    qint32 lngUnderlayHeight = 0;
+
+    // Sheet composition, set by the print form: the flag, the drawing kind, its settings, the
+    // print view that takes the labels, and the drawing kind's contours in their order.
+    bool blnCherteg = false;
+    quint8 bytChertegKind = 0;
+    PrintSetting printSetting;
+    PrintViewSink* printView = nullptr;
+    OrderedCollection<std::shared_ptr<tavPolygon>> sheetContours;
+    // Whether a point name is a geodetic basis point of the project: 0 no, 1 yes, 2 a
+    // boundary-network reference mark (the sheet's scheme points); none: no basis points.
+    std::function<int(const QString& name)> basisPointKind;
+    // Keys of the points already drawn on the sheet ("X_Y", rounded coordinates).
+    OrderedCollection<QString> collTochkiDrawn;
+
+    // The open session.
+    QPainter* painter = nullptr;
+    qint32 pass = 0;
+    bool sessionCherteg = false;
+    std::array<QPen, kPenCount> pens;
+    // Arrow cap of Pen::Arrow, in pen widths.
+    double arrowHeight = 0;
+    double arrowWidth = 0;
+    TextState text;
+    // The target's current outline pen and brush (the circles of points and small contours).
+    QPen gdiPen;
+    QBrush gdiBrush;
+    std::unordered_map<const tavPolygon*, ScreenPoints> screen;
+};
+
+DrawState& state();
+void ResetState();
+
+// ---- Pixels
+// Sets the view's pixel factors from the target's logical resolution (dots per inch / 25.4).
+void InitPixelsPerMM(const QPaintDevice& device);
+// Logical dots per inch / 72; 4/3 without a device.
+double GetPixelsPerPoint(const QPaintDevice* device);
+
+// ---- Colours
+quint32 MakeARGB(quint8 alpha, quint8 red, quint8 green, quint8 blue);
+// The colour's three low bytes with the alpha; a negative colour (a system colour code) raises 6.
+quint32 ColorToARGB(qint32 colour, quint8 alpha);
+QColor ToQColor(qint32 colour, int alpha = 255);
+QColor ArgbToQColor(quint32 argb);
+
+// ---- Session
+// Opens the session on the painter for the pass (0 on screen, 1 to 3 on sheets): pixel factors
+// of the view, the pen width, the clip to the view, the pens of the style in force.
+void InitGdip(QPainter& painter, qint32 pass);
+void FreeGdip();
+bool SessionOpen();
+const QPen& SessionPen(Pen pen);
+// The contour's device points of this session (created empty on first use).
+ScreenPoints& Screen(const tavPolygon& contour);
+
+// ---- Memory layer and fills
+// The memory layer of the view's pixel size, filled with nothing; CreateMemDC only with both
+// view sizes above 0.
+void CreateMemDC();
+void FreeMemDC();
+// Fills (0, 0)-(width, height) with the colour; a negative colour leaves the target untouched.
+void FillBackground(QPainter& painter, qint32 width, qint32 height, qint32 colour);
+// Paints white the four bands of (0, 0)-(width, height) outside rect.
+void MaskOutsideRect(QPainter& painter, qint32 width, qint32 height, const QRect& rect);
+// Hooks of the map and the print form; they draw nothing.
+void AfterDrawPolygons(QPainter& painter);
+void ApplyScreenDiagonal();
+
+}  // namespace PolAPI

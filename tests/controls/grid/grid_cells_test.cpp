@@ -1,0 +1,281 @@
+// Typed cells of the grid: tavGrid2's lists and check cells, the date cell's calendar, file cells
+// (stored form, colours, dialog, opening, dropped files) and the list column's drop-down size.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "controls/frm_cal.h"
+#include "controls/grid/grid_control.h"
+#include "grid_test_support.h"
+#include "modal_runner.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+using testing_support::ScopedScriptedUi;
+using testing_support::TempHome;
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QPoint CellCentre(GridControl& g, int row, int col) {
+    return g.fg()->visualRect(g.model()->indexOf(row, col)).center();
+}
+
+void ClickCell(GridControl& g, int row, int col, Qt::MouseButton button) {
+    QTest::mouseClick(g.fg()->viewport(), button, {}, CellCentre(g, row, col));
+}
+
+GridCboList Items(std::initializer_list<QString> items) {
+    return std::make_shared<OrderedCollection<QString>>(items);
+}
+
+QColor Fore(GridControl& g, int row, int col) { return g.model()->row(row).styles.value(col).fore; }
+
+// Catches what the grid hands to the desktop's viewer.
+class ViewerCatcher : public QObject {
+    Q_OBJECT
+public:
+    ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+// A project job/plan.tv3 in a temporary folder with job/scan/.
+struct ProjectFolder {
+    TempHome home;
+    QString job;
+    ProjectFolder() {
+        job = home.file(QStringLiteral("job"));
+        QDir().mkpath(job + QStringLiteral("/scan"));
+        testing_support::WriteBytes(job + QStringLiteral("/plan.tv3"), "x");
+        Servis::project().strInitDir = job + QStringLiteral("/plan.tv3");
+    }
+    QString file(const QString& relative, const QByteArray& bytes = "x") const {
+        const QString path = job + u'/' + relative;
+        testing_support::WriteBytes(path, bytes);
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST(GridLists, Grid2OffersItsColumnListTypedOrPickOnly) {
+    for (bool typed : {true, false}) {
+        tavGrid2 g;
+        g.resize(500, 200);
+        g.show();
+        g.Clip(QStringLiteral("x\tb"));
+        g.FormatColumn(2, 2);
+        const GridCboList items = Items({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        g.CollCboListUpdate(QStringLiteral("2"), items, 0, typed);
+        EXPECT_EQ(g.model()->column(2).comboList, typed ? QStringLiteral("||a|b|c") : QStringLiteral("a|b|c"));
+        g.SelectRow(1, 2);
+        g.FGEdit(32);
+        auto* combo = g.fg()->viewport()->findChild<QComboBox*>(QStringLiteral("cboList"));
+        ASSERT_TRUE(combo) << typed;
+        ASSERT_EQ(combo->count(), 3);
+        EXPECT_EQ(combo->itemText(0), QStringLiteral("a"));
+        EXPECT_EQ(combo->isEditable(), typed);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("b")) << "the editor opens on the cell's item";
+    }
+}
+
+TEST(GridLists, Grid2CodedItemsShowTheirTextAndStoreTheirCode) {
+    tavGrid2 g;
+    g.resize(500, 200);
+    g.show();
+    g.Clip(QStringLiteral("x\t2"));
+    g.FormatColumn(2, 2);
+    g.CollCboListUpdate(QStringLiteral("2"), Items({S("#1;Один"), S("#2;Два")}), 0, false, true);
+    EXPECT_EQ(g.model()->column(2).alignment, 4) << "a list with pictures is centred";
+    EXPECT_EQ(g.model()->data(g.model()->indexOf(1, 2), Qt::DisplayRole).toString(), S("Два"));
+    g.SelectRow(1, 2);
+    g.FGEdit(32);
+    auto* combo = g.fg()->viewport()->findChild<QComboBox*>(QStringLiteral("cboList"));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->currentText(), S("Два"));
+    combo->setCurrentIndex(0);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("1"));
+}
+
+TEST(GridLists, ColSelValueWritesEverySelectedRowAndResizeSizesTheDropDown) {
+    tavGrid g;
+    g.Clip(QStringLiteral("1\ta\r2\tb\r3\tc\r4\td\r5\te\r6\tf"));
+    g.Row(5);
+    g.RowSel(3);
+    g.ColSelValue(2, QStringLiteral("v"));
+    EXPECT_EQ(g.Clip2(), QStringLiteral("1\ta\r2\tb\r3\tv\r4\tv\r5\tv\r6\tf"));
+
+    const GridCboList items = Items({QStringLiteral("a"), QStringLiteral("b")});
+    const int standard = g.cboEdit()->maxVisibleItems();
+    g.CollCboListUpdate(QStringLiteral("2"), items, 8);
+    EXPECT_EQ(g.cboEdit()->maxVisibleItems(), standard);
+    g.CollCboListUpdate(QStringLiteral("2"), items, 15);
+    EXPECT_EQ(g.cboEdit()->maxVisibleItems(), 15);
+}
+
+TEST(GridChecks, Grid2LeftReleaseTurnsTheCellOverAndRightReleaseSetsTheSelectedRows) {
+    tavGrid2 g;
+    g.resize(500, 300);
+    g.show();
+    g.Clip(QStringLiteral("a\tFalse\rb\tFalse\rc\tTrue"));
+    g.FormatColumn(2, 4);
+    GridEventLog log(g);
+    ClickCell(g, 1, 2, Qt::LeftButton);
+    EXPECT_TRUE(g.TextMatrixBoolean(1, 2));
+    ClickCell(g, 1, 2, Qt::LeftButton);
+    EXPECT_FALSE(g.TextMatrixBoolean(1, 2));
+    ClickCell(g, 3, 2, Qt::LeftButton);  // read True: turned off
+    EXPECT_FALSE(g.TextMatrixBoolean(3, 2));
+    EXPECT_EQ(log.events.count(QStringLiteral("LostFocusMy")), 3);
+
+    // The right button sets the column of every selected row from the value last read (True).
+    g.Row(1);
+    g.RowSel(3);
+    ClickCell(g, 2, 2, Qt::RightButton);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.RowSel(), 3) << "the right button keeps the selection";
+    EXPECT_EQ(g.Clip2(), QStringLiteral("a\tFalse\rb\tFalse\rc\tFalse"));
+    EXPECT_EQ(log.events.count(QStringLiteral("LostFocusMy")), 4);
+
+    // A left release over a selection of several rows changes nothing.
+    ClickCell(g, 2, 1, Qt::LeftButton);
+    g.RowSel(3);
+    QTest::mouseRelease(g.fg()->viewport(), Qt::LeftButton, {}, CellCentre(g, 2, 2));
+    EXPECT_EQ(g.Clip2(), QStringLiteral("a\tFalse\rb\tFalse\rc\tFalse"));
+}
+
+TEST(GridDates, ADoubleClickInTheDateEditorOpensTheCalendar) {
+    tavGrid g;
+    g.resize(500, 200);
+    g.show();
+    g.Clip(QStringLiteral("x\t05.03.2021"));
+    g.FormatColumn(2, 7);
+    g.SelectRow(1, 2);
+    g.FGEdit(32);
+    ASSERT_FALSE(g.txtEdit()->isHidden());
+    QDate seen;
+    ScopedModalRunner runner([&](QDialog& d) {
+        seen = Servis::CalendarDate();
+        Servis::CalendarDate() = QDate(2022, 7, 9);
+        d.accept();
+    });
+    QTest::mouseDClick(g.txtEdit(), Qt::LeftButton);
+    EXPECT_EQ(runner.shown, 1);
+    EXPECT_EQ(seen, QDate(2021, 3, 5)) << "the calendar opens on the editor's date";
+    EXPECT_FALSE(g.txtEdit()->isHidden()) << "the calendar is no commit";
+    EXPECT_EQ(g.txtEdit()->text(), QStringLiteral("09.07.2022"));
+    QTest::keyClick(g.txtEdit(), Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("09.07.2022"));
+}
+
+TEST(GridFiles, ChosenPathsAreStoredRelativeToTheProjectUnlessFullPath) {
+    ProjectFolder job;
+    const QString a = job.file(QStringLiteral("scan/a.pdf"));
+    ScopedScriptedUi ui;
+    tavGrid g;
+    g.Clip(QStringLiteral("x"));
+    g.FormatColumn(1, 6);
+    GridEventLog log(g);
+    ui->ExpectOpenFile({a});
+    g.FGEdit(32);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("\\scan\\a.pdf"));
+    EXPECT_EQ(Fore(g, 1, 1), QColor(0, 0, 0));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("BeforeChange")));
+
+    ui->ExpectOpenFile({});  // cancelled: the cell keeps its text
+    g.FGEdit(32);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("\\scan\\a.pdf"));
+
+    Servis::settings().blnFullPath = true;
+    EXPECT_EQ(g.CheckFilePath(a), a);
+    Servis::settings().blnFullPath = false;
+    EXPECT_EQ(g.CheckFilePath(QStringLiteral("/elsewhere/a.pdf")), QStringLiteral("/elsewhere/a.pdf"));
+    EXPECT_EQ(g.CheckFilePath(job.job + QStringLiteral("x/a.pdf")), job.job + QStringLiteral("x/a.pdf"))
+        << "a sibling folder whose name begins like the project's is not under it";
+
+    ui->ExpectOpenFile({job.job + S("/scan/a¦b.pdf")});
+    ui->ExpectMessage(S("Путь к файлу содержит некорректный символ: ¦"));
+    g.FGEdit(32);
+    EXPECT_EQ(ui->shown().last().text, S("Путь к файлу содержит некорректный символ: ¦\rПереименуйте файл перед выбором."));
+    EXPECT_EQ(g.TextMatrix(1, 1), QString());
+    EXPECT_EQ(Fore(g, 1, 1), QColor(255, 0, 0)) << "an empty file cell counts as missing";
+}
+
+TEST(GridFiles, CellsAreColouredByTheirFileAndItsSignature) {
+    ProjectFolder job;
+    job.file(QStringLiteral("scan/a.pdf"));
+    job.file(QStringLiteral("scan/a.pdf.sig"));
+    const QString b = job.file(QStringLiteral("b.pdf"));
+    tavGrid g;
+    g.Clip(S("\\scan\\a.pdf\r") + b + S("\r\\scan\\missing.pdf\r\\scan"));
+    g.FormatColumn(1, 6);
+    EXPECT_EQ(Fore(g, 1, 1), QColor(153, 51, 0));
+    EXPECT_EQ(Fore(g, 2, 1), QColor(0, 0, 0));
+    EXPECT_EQ(Fore(g, 3, 1), QColor(255, 0, 0));
+    EXPECT_EQ(g.model()->data(g.model()->indexOf(1, 1), Qt::ForegroundRole).value<QColor>(), QColor(153, 51, 0));
+    QFile::remove(job.job + QStringLiteral("/scan/a.pdf.sig"));
+    g.ColorFileCells(1);
+    EXPECT_EQ(Fore(g, 1, 1), QColor(0, 0, 0));
+}
+
+TEST(GridFiles, ARightClickOpensOnlyARegularFileOfTheFiltersKinds) {
+    ProjectFolder job;
+    job.file(QStringLiteral("scan/a.pdf"));
+    const QString script = job.file(QStringLiteral("run.sh"), "#!/bin/sh\ntouch /tmp/owned\n");
+    const QString desktop = job.file(QStringLiteral("x.desktop"), "[Desktop Entry]\nExec=sh\n");
+    const QString exe = job.file(QStringLiteral("scan/e.pdf"));
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::link(script, job.job + QStringLiteral("/scan/l.pdf"));
+    ViewerCatcher viewer;
+    tavGrid g;
+    g.resize(600, 300);
+    g.show();
+    g.Clip(S("\\scan\\a.pdf\r") + script + u'\r' + desktop + S("\r\\scan\\e.pdf\r\\scan\\l.pdf\r\\scan\\none.pdf\r\\scan"));
+    g.FormatColumn(1, 6);
+    for (int r = 1; r <= 7; ++r) ClickCell(g, r, 1, Qt::RightButton);
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(job.job + QStringLiteral("/scan/a.pdf")));
+}
+
+TEST(GridFiles, DroppedFilesAreCheckedByTheirWholeExtension) {
+    ProjectFolder job;
+    ScopedScriptedUi ui;
+    tavGrid g;
+    g.Clip(QStringLiteral("\t"));
+    g.FormatColumn(1, 6);
+    const QString a = job.file(QStringLiteral("scan/a.pdf"));
+    ui->ExpectMessage(S("Расширения файлов: "));
+    g.OLEDragDrop({a, job.job + QStringLiteral("/b.PDF"), job.job + QStringLiteral("/c.docx")});
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown()[0].text, S("Расширения файлов: \r\nPDF; docx\r\nне предусмотрены выбранным документом"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("\\scan\\a.pdf"));
+
+    // Two accepted files add a row for the second; names without an extension or with a
+    // part of one are refused.
+    ui->ExpectMessage(S("Расширения файлов: "));
+    g.OLEDragDrop({job.job + QStringLiteral("/c.pdf"), QStringLiteral("/x/notes"), QStringLiteral("/x/y.df"),
+                   job.job + QStringLiteral("/d.sig")});
+    EXPECT_EQ(ui->shown().last().text, S("Расширения файлов: \r\nбез расширения; df\r\nне предусмотрены выбранным документом"));
+    EXPECT_EQ(g.Clip2(), S("\\scan\\a.pdf\t\r\\c.pdf\t\r\\d.sig\t"));
+
+    g.NoAddNew();
+    g.OLEDragDrop({job.job + QStringLiteral("/e.pdf"), job.job + QStringLiteral("/f.pdf")});
+    EXPECT_EQ(g.Rows(), 4) << "a grid without new rows takes the first file into its last row";
+    EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("\\e.pdf"));
+}
+
+#include "grid_cells_test.moc"

@@ -1,0 +1,346 @@
+// Drawing of contours: fill colours and alphas by kind (pixel probes), holes, the active and the
+// selected contour, the screen generalisation, markers of large contours, segment labels and
+// point-label placement, and bad input that must draw without a crash.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <cmath>
+#include <limits>
+
+#include "common/project_state.h"
+#include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "render/contour_draw.h"
+#include "render/labels.h"
+#include "render/polygons_draw.h"
+#include "render_util.h"
+#include "../model/polygon_builders.h"
+
+using namespace render_test;
+using model_test::MakeContour;
+using model_test::Rect;
+
+namespace {
+
+class Contours : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PolAPI::ResetState();
+        UseDejaVu();
+    }
+    void TearDown() override { PolAPI::ResetState(); }
+
+    std::shared_ptr<tavPolygon> Add(const QList<std::pair<double, double>>& xy, qint32 kind, const QString& name) {
+        auto p = MakeContour(xy, kind, name);
+        Servis::project().collPolygons.Add(p, name);
+        return p;
+    }
+    // The project drawn on a transparent 400 x 400 image at 1:1000 with (100, 0) at the top-left.
+    QImage DrawProject() {
+        QImage img = MakeImage(400, 400, Qt::transparent);
+        SetView(img, 1, 100, 0);
+        QPainter painter(&img);
+        PolAPI::DrawPolygons(painter, false, true, 0);
+        return img;
+    }
+};
+
+void ExpectColour(const QImage& img, QPoint at, QColor rgb, int alpha, const char* what) {
+    const QColor got = img.pixelColor(at);
+    EXPECT_NEAR(got.alpha(), alpha, 1) << what;
+    if (alpha == 0) return;
+    EXPECT_NEAR(got.red(), rgb.red(), 2) << what;
+    EXPECT_NEAR(got.green(), rgb.green(), 2) << what;
+    EXPECT_NEAR(got.blue(), rgb.blue(), 2) << what;
+}
+
+}  // namespace
+
+TEST_F(Contours, FillColoursAndAlphasOnTheMap) {
+    Servis::settings().koefTransparent = 7;
+    Servis::settings().blnDrawCircle = false;
+    auto parcel = Add(Rect(20, 10, 60, 60), 5, QStringLiteral("ЗУ1"));   // X 20..80, Y 10..70
+    Add(Rect(40, 30, 20, 20), 30, QStringLiteral("Н1"));                   // a hole in it
+    Servis::PolygonsSort();
+    const QImage img = DrawProject();
+    ExpectColour(img, PixelOf(70, 20), QColor(102, 255, 102), 237, "formed parcel");
+    ExpectColour(img, PixelOf(50, 40), QColor(), 0, "hole shows the background");
+    ExpectColour(img, PixelOf(10, 80), QColor(), 0, "outside");
+
+    // The active contour with the fill switched off, and a selected contour.
+    Servis::settings().blnZalivka = false;
+    auto active = MakeContour(Rect(85, 75, 10, 10), 40);
+    Servis::project().PolAc = active;
+    const QImage img2 = DrawProject();
+    ExpectColour(img2, PixelOf(90, 80), QColor(255, 0, 0), 51, "active contour");
+    EXPECT_EQ(active->TipPod, 40);
+    ExpectColour(img2, PixelOf(70, 20), QColor(), 0, "no fill when switched off");
+
+    QImage img3 = MakeImage(400, 400, Qt::transparent);
+    SetView(img3, 1, 100, 0);
+    QPainter painter(&img3);
+    PolAPI::DrawOnePolygon(painter, *parcel, true, false);
+    painter.end();
+    ExpectColour(img3, PixelOf(70, 20), QColor(255, 255, 0), 237, "selected contour");
+}
+
+TEST_F(Contours, SetColorByKind) {
+    struct Case {
+        qint32 kind;
+        QString name;
+        quint8 koef;
+        qint32 colour;
+        int alpha;
+        qint16 hatch;
+    };
+    const Case cases[] = {
+        {5, QStringLiteral("ЗУ1"), 7, 0x66FF66, 237, 0},
+        {3, QStringLiteral("ЕЗ1"), 7, 0x33CC33, 237, 4},
+        {20, QStringLiteral("50.12.1.5"), 30, 0xA55881, 102, 0},   // territorial zone
+        {20, QStringLiteral("50.12.1.5"), 80, 0xA55881, 51, 0},
+        {20, QStringLiteral("50:12:0101010"), 7, 0xCCCCCC, 237, 4},  // a cadastral block: hatched
+        {68, QStringLiteral("П1"), 0, 0, 255, 4},
+        {5, QStringLiteral("ЗУ1"), 150, 0x66FF66, 0, 0},              // held at 100
+    };
+    for (const Case& c : cases) {
+        auto p = MakeContour(Rect(0, 0, 10, 10), c.kind, c.name);
+        Servis::settings().koefTransparent = c.koef;
+        qint16 hatch = 0;
+        quint8 alpha = 255;
+        EXPECT_EQ(PolAPI::SetColor(*p, false, hatch, alpha, false), c.colour) << c.kind << " " << c.name.toStdString();
+        EXPECT_EQ(alpha, c.alpha) << c.kind << " " << c.name.toStdString() << " koef " << int(c.koef);
+        EXPECT_EQ(hatch, c.hatch) << c.kind;
+    }
+    // On a sheet every contour is white.
+    PolAPI::state().blnCherteg = true;
+    auto p = MakeContour(Rect(0, 0, 10, 10), 5);
+    qint16 hatch = 0;
+    quint8 alpha = 255;
+    EXPECT_EQ(PolAPI::SetColor(*p, true, hatch, alpha, false), 0xFFFFFF);
+}
+
+TEST_F(Contours, InnerContourOfAPartTakesItsGrandparentsColour) {
+    Add(Rect(0, 0, 100, 100), 5, QStringLiteral("ЗУ1"));
+    Add(Rect(20, 20, 40, 40), 50, QStringLiteral("ЧЗУ1"));
+    auto inner = Add(Rect(30, 30, 10, 10), 65, QStringLiteral("Н1"));
+    auto lone = Add(Rect(500, 500, 10, 10), 65, QStringLiteral("Н2"));
+    Servis::PolygonsSort();
+    ASSERT_TRUE(inner->Parent());
+    qint16 hatch = 0;
+    quint8 alpha = 255;
+    EXPECT_EQ(PolAPI::SetColor(*inner, false, hatch, alpha, false), 0x66FF66);
+    EXPECT_EQ(PolAPI::SetColor(*lone, false, hatch, alpha, false), Servis::settings().poleBackColor);
+}
+
+TEST_F(Contours, GeneralizationDropsOnlyTheInnerPointsOfOutsideRuns) {
+    QImage img = MakeImage(200, 200);
+    SetView(img, 1, 100, 0);  // the view shows X 47..100, Y 0..53 (world metres)
+    struct Case {
+        const char* what;
+        QList<std::pair<double, double>> xy;
+        QList<int> kept;  // 1-based
+    };
+    const QList<Case> cases = {
+        {"wholly left of the view", {{90, -30}, {90, -10}, {60, -10}, {60, -30}}, {4}},
+        {"straddling the left edge",
+         {{90, 10}, {90, 20}, {80, -5}, {75, -10}, {70, -10}, {65, -5}, {60, 20}, {60, 10}},
+         {1, 2, 3, 6, 7, 8}},
+        {"wholly inside", {{90, 10}, {90, 20}, {80, 20}, {80, 10}}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        auto p = MakeContour(c.xy, 5);
+        PolAPI::ScreenPoints sp;
+        PolAPI::GeneralizationToScreen(*p, sp);
+        PolAPI::SetPts(*p, sp, Servis::view().ViewWorldX0, Servis::view().ViewWorldY0);
+        QList<int> kept;
+        for (int i = 1; i <= c.xy.size(); ++i)
+            if (!sp.blnSkipScreen[i]) kept.append(i);
+        EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_EQ(sp.lngNewBound, c.kept.size()) << c.what;
+        EXPECT_EQ(sp.ptsAll.size(), c.xy.size()) << c.what;
+        if (c.kept.size() == c.xy.size()) {
+            EXPECT_EQ(sp.ptsAll, sp.ptsNew) << c.what;
+        }
+    }
+}
+
+TEST_F(Contours, MarkersAndNamesOnlyUpTo2000KeptPoints) {
+    auto& st = Servis::settings();
+    st.lngColorCircle = 0xFF0000;  // blue markers
+    st.blnZalivka = false;
+    for (const auto& [n, markers] : {std::pair{2000, true}, std::pair{2001, false}}) {
+        QList<std::pair<double, double>> ring;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            ring.append({50 + 40 * std::cos(a), 50 + 40 * std::sin(a)});
+        }
+        auto p = MakeContour(ring, 5);
+        QImage img = MakeImage(400, 400);
+        SetView(img, 1, 100, 0);
+        QPainter painter(&img);
+        PolAPI::DrawOnePolygon(painter, *p, false, false);
+        painter.end();
+        int blue = 0, dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 80 && c.green() < 80) ++blue;
+                if (c.red() < 80 && c.green() < 80 && c.blue() < 80) ++dark;
+            }
+        EXPECT_EQ(blue > 0, markers) << n;
+        EXPECT_GT(dark, 0) << n << ": the outline is drawn either way";
+    }
+}
+
+TEST_F(Contours, SegmentLabelsReadUprightAbove04Millimetre) {
+    QImage img = MakeImage(400, 400);
+    SetView(img, 0.1, 40, 0);  // 1:100, X 0..40 down the image
+    Recorder rec;
+    auto& s = PolAPI::state();
+    s.blnCherteg = true;
+    s.printView = &rec;
+    QPainter painter(&img);
+    PolAPI::InitGdip(painter, 3);
+    const double ppm = Servis::view().dblPixelsPerMMY;
+    struct Case {
+        double dir;
+        double angle;
+    };
+    for (const Case& c : {Case{90, 0}, Case{270, 0}, Case{45, 45}, Case{225, 45}}) {
+        tavTochka p1, p2;
+        p1.X = 20;
+        p1.Y = 20;
+        p2.X = 20 + 10 * std::cos(c.dir * M_PI / 180);
+        p2.Y = 20 + 10 * std::sin(c.dir * M_PI / 180);
+        const QString text = QStringLiteral("10,00 ") + QString::number(c.dir);
+        rec.items.clear();
+        EXPECT_NEAR(PolAPI::DrawLineLabel(painter, &p1, &p2, 0, 0, 0, 0, text), c.angle, 1e-9) << c.dir;
+        ASSERT_EQ(rec.items.size(), 1);
+        const Registered& r = rec.items[0];
+        EXPECT_NEAR(r.angle, c.angle, 1e-9) << c.dir;
+        const QPoint mid = PixelOf(20 + 5 * std::cos(c.dir * M_PI / 180), 20 + 5 * std::sin(c.dir * M_PI / 180));
+        QSize ext;
+        {
+            PolAPI::FontScope f(PolAPI::CreateRotatedFont(false, false, false, s.printSetting.StyleMain.FontHeightTochki), 0);
+            ext = PolAPI::TextExtent(text);
+        }
+        if (c.angle == 0) {
+            // Centred on the middle, the lower edge 0.4 mm above the segment.
+            EXPECT_NEAR(r.x, mid.x() - ext.width() / 2.0, 1.5) << c.dir;
+            EXPECT_NEAR(r.y + ext.height(), mid.y() - 0.4 * ppm, 1.5) << c.dir;
+        } else {
+            // The north-west side: the text's top-left corner lies up and left of the middle,
+            // its lower edge 0.4 mm from the segment.
+            const double u = M_SQRT1_2;
+            const double along = -ext.width() / 2.0, across = 0.4 * ppm + ext.height();
+            EXPECT_NEAR(r.x, mid.x() + along * u - across * u, 1.5) << c.dir;
+            EXPECT_NEAR(r.y, mid.y() - along * u - across * u, 1.5) << c.dir;
+        }
+    }
+    rec.items.clear();
+    tavTochka a, b;
+    b.X = 10;
+    EXPECT_EQ(PolAPI::DrawLineLabel(painter, &a, &b, 0, 0, 0, 0, QString()), 0);
+    EXPECT_TRUE(rec.items.isEmpty()) << "an empty label registers nothing";
+    PolAPI::FreeGdip();
+}
+
+TEST_F(Contours, PointLabelsGoRightAt45AndLeftAt315) {
+    QImage img = MakeImage(200, 200);
+    SetView(img, 0.5, 100, 0);
+    QPainter painter(&img);
+    PolAPI::InitGdip(painter, 0);
+    // A square clockwise from the north-west corner: the bisectors of its corners.
+    auto p = MakeContour({{60, 10}, {60, 30}, {40, 30}, {40, 10}}, 5);
+    const qint32 r = PolAPI::state().lngTochkaRadius;
+    const QSize ext = PolAPI::TextExtent(QStringLiteral("1"));
+    for (qsizetype i = 1; i <= 4; ++i) {
+        const double a = p->dirrVynos2(i, true);
+        qint32 x = 100, y = 100;
+        PolAPI::PlaceTochkaLabel(*p, i, QStringLiteral("1"), x, y);
+        if (a == 45) {
+            EXPECT_EQ(x, 100 + r) << "right at 45";
+        } else if (a == 315) {
+            EXPECT_EQ(x, 100 - ext.width() - r) << "left at 315";
+        } else if (a == 135) {
+            EXPECT_EQ(y, std::lrint(100 + r / 1.5)) << "below at 135";
+        } else if (a == 225) {
+            EXPECT_EQ(x, 100 - ext.width() - r) << "left at 225";
+        } else {
+            ADD_FAILURE() << "a corner bisector of " << a;
+        }
+    }
+    PolAPI::FreeGdip();
+}
+
+TEST_F(Contours, BadInputDrawsWithoutACrash) {
+    auto& pr = Servis::project();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Add({}, 5, QStringLiteral("пустой"));
+    Add({{50, 50}}, 5, QStringLiteral("одна"));
+    Add({{50, 50}, {60, 60}}, 5, QStringLiteral("две"));
+    Add({{50, 50}, {nan, 60}, {60, nan}}, 5, QStringLiteral("NaN"));
+    auto circle = Add({{40, 40}}, 90, QStringLiteral("круг"));
+    circle->r = 2;
+    pr.bytProjectType = 1;
+    pr.bytTipTP = 1;
+    Servis::settings().lngColorLine = -2147483643;
+    Servis::settings().koefTransparent = 150;
+    Servis::settings().blnOboznOnScreen = true;
+    Servis::PolygonsSort();
+    pr.PolAc = MakeContour({{55, 55}}, 40);
+    for (double scale : {0.001, 100000.0}) {
+        QImage img = MakeImage(200, 200);
+        SetView(img, scale, 100, 0);
+        QPainter painter(&img);
+        PolAPI::DrawPolygons(painter, false, true, 0);
+        painter.end();
+        EXPECT_FALSE(PolAPI::SessionOpen());
+    }
+    // An areal contour of two points is drawn as a line.
+    QImage img = MakeImage(200, 200);
+    SetView(img, 1, 100, 0);
+    Servis::settings().lngColorLine = 0;
+    QPainter painter(&img);
+    auto two = MakeContour({{90, 10}, {50, 10}}, 5);
+    PolAPI::DrawOnePolygon(painter, *two, false, false);
+    painter.end();
+    const QPoint mid = PixelOf(70, 10);
+    EXPECT_LT(qGray(img.pixel(mid)), 100);
+}
+
+// A scheme's basis point on a sheet: the marker is asked to register the name without being
+// given the point. It draws the symbol and registers and writes nothing for the name.
+TEST_F(Contours, BasisPointOfASchemeWithoutAPointRegistersNothing) {
+    QImage img = MakeImage(200, 200);
+    SetView(img, 1, 100, 0);
+    Recorder rec;
+    auto& s = PolAPI::state();
+    s.blnCherteg = true;
+    s.printView = &rec;
+    s.basisPointKind = [](const QString& name) { return name == QStringLiteral("1") ? 1 : 0; };
+    auto scheme = MakeContour({{90, 10}, {90, 40}, {60, 40}}, 70, QStringLiteral("Схема"));
+    for (auto& p : *scheme->objTochki) p->IsNew = false;
+    Servis::project().bytProjectType = 2;
+    QPainter painter(&img);
+    PolAPI::InitGdip(painter, 3);
+    PolAPI::DrawTochka(painter, nullptr, PolAPI::kSymbolTriangle, 100, 100, true);
+    PolAPI::ScreenPoints& sp = PolAPI::Screen(*scheme);
+    PolAPI::GeneralizationToScreen(*scheme, sp);
+    PolAPI::SetPts(*scheme, sp, Servis::view().ViewWorldX0, Servis::view().ViewWorldY0);
+    PolAPI::DrawTochki(painter, *scheme, true);
+    PolAPI::FreeGdip();
+    painter.end();
+    for (const auto& r : rec.items) EXPECT_NE(r.kind, QStringLiteral("ishpunkt")) << r.text.toStdString();
+    EXPECT_NE(rec.Find(QStringLiteral("tochka"), QStringLiteral("2")), nullptr) << "other scheme points register";
+    // The triangle's red outline is drawn.
+    const QPoint corner = PixelOf(90, 10);
+    int red = 0;
+    for (int dy = -12; dy <= 12; ++dy)
+        for (int dx = -12; dx <= 12; ++dx) {
+            const QColor c = img.pixelColor(corner + QPoint(dx, dy));
+            if (c.red() > 200 && c.green() < 80) ++red;
+        }
+    EXPECT_GT(red, 0);
+}
