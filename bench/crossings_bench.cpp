@@ -4,12 +4,14 @@
 // checks of one contour: the elongation coefficient, the self-check and the loop clean-up.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <optional>
 
 #include "common/state.h"
 #include "geometry/intersections.h"
+#include "geos_oracle.h"
 #include "model/polygon.h"
 
 namespace {
@@ -40,7 +42,34 @@ void BM_CrossTwoContours(benchmark::State& state) {
     state.counters["remarks"] = static_cast<double>(lines);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_CrossTwoContours)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossTwoContours)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(40000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The peer: GEOS's intersection of the two boundaries (the crossing points and shared stretches).
+void BM_GeosBoundaryIntersection(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    weiler_test::Geos geos;
+    auto plain = [](const tavPolygon& p) {
+        weiler_test::Polygon r;
+        for (const auto& t : *p.objTochki) r.outer.push_back({t->X, t->Y});
+        return r;
+    };
+    const auto a = geos.FromPolygon(plain(*WavyRing("A", n, 0, 0)));
+    const auto b = geos.FromPolygon(plain(*WavyRing("B", n, 30, 1)));
+    const auto la = geos.Wrap(GEOSBoundary_r(geos.handle(), a.get()));
+    const auto lb = geos.Wrap(GEOSBoundary_r(geos.handle(), b.get()));
+    for (auto _ : state) {
+        auto x = geos.Wrap(GEOSIntersection_r(geos.handle(), la.get(), lb.get()));
+        benchmark::DoNotOptimize(x.get());
+    }
+}
+BENCHMARK(BM_GeosBoundaryIntersection)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Keep freed memory in the process as a long-running program would (see weiler_bench.cpp).
+const bool kHeapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    return true;
+}();
 
 // Every side pair tested, as a walk without the grid does it.
 void BM_AllSidePairs(benchmark::State& state) {

@@ -1,4 +1,5 @@
-// Contour measures: area and perimeter of a 100,000-point contour, tolerance of 10,000 contours.
+// Contour measures: area and perimeter of a 100,000-point contour beside GEOS's area and length
+// of the same polygon, and the tolerance of 10,000 contours.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "common/state.h"
+#include "geos_oracle.h"
 #include "model/polygon.h"
 
 namespace {
@@ -46,6 +48,28 @@ void BM_PerimeterOf100kPoints(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPoints)->Unit(benchmark::kMillisecond);
+
+weiler_test::Polygon PlainOf(const tavPolygon& p) {
+    weiler_test::Polygon plain;
+    for (const auto& t : *p.objTochki) plain.outer.push_back({t->X, t->Y});
+    return plain;
+}
+
+void BM_GeosAreaOf100kPoints(benchmark::State& state) {
+    Servis::ResetState();
+    weiler_test::Geos geos;
+    const auto g = geos.FromPolygon(PlainOf(*circle(100000, 5000, 400000, 2200000)));
+    for (auto _ : state) benchmark::DoNotOptimize(geos.Area(g.get()));
+}
+BENCHMARK(BM_GeosAreaOf100kPoints)->Unit(benchmark::kMillisecond);
+
+void BM_GeosLengthOf100kPoints(benchmark::State& state) {
+    Servis::ResetState();
+    weiler_test::Geos geos;
+    const auto g = geos.FromPolygon(PlainOf(*circle(100000, 5000, 400000, 2200000)));
+    for (auto _ : state) benchmark::DoNotOptimize(geos.Length(g.get()));
+}
+BENCHMARK(BM_GeosLengthOf100kPoints)->Unit(benchmark::kMillisecond);
 
 // 10,000 parcels of 12 points; formula 0, or formula 1 with the elongation coefficient.
 void BM_ToleranceOf10kContours(benchmark::State& state) {

@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -22,16 +22,16 @@ struct Decimal {
 
 Decimal decompose(double v) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     Decimal d;
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
-    for (; *p && *p != 'e'; ++p)
+    for (; p != r.ptr && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
-    if (*p == 'e') d.exp = std::atoi(p + 1);
+    if (p != r.ptr) std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, d.exp);
     return d;
 }
 
@@ -72,7 +72,9 @@ std::string roundedMantissa(const Decimal& d, int n, bool bankers) {
     return m.substr(nz);
 }
 
-int clampDigits(int digits) { return digits < 0 ? 0 : (digits > 15 ? 15 : digits); }
+// 10^-5 .. 10^19 at index 0 .. 24: for k >= 0 the power 10^k is exact; below, the nearest double.
+constexpr double kPow10Wide[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
 QString sep() {
     const QString& s = startup().DecimalSeparator;
@@ -149,34 +151,32 @@ double numberForConversion(const QString& text) {
 
 }  // namespace
 
-double RoundDecimal(double value, int digits, bool bankers) {
+namespace rounding_detail {
+
+double RoundDecimalOnText(double value, int digits, bool bankers) {
     if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
-    int n = clampDigits(digits);
+    const int n = ClampDigits(digits);
     Decimal d = decompose(value);
     std::string m = roundedMantissa(d, n, bankers);
     if (m.empty()) return 0.0;
-    std::string s = (d.negative ? "-" : "") + m + "e-" + std::to_string(n);
-    return parseC(s);
+    std::string t = (d.negative ? "-" : "") + m + "e-" + std::to_string(n);
+    return parseC(t);
 }
 
-double TruncateDigits(double value, int digits) {
+double TruncateOnText(double value, int digits) {
     if (!std::isfinite(value)) return value;
-    double p = std::pow(10.0, clampDigits(digits));
-    double t = value * p;
+    const double p = kPow10[ClampDigits(digits)];
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", t);
-    double clean = parseC(buf[0] == '+' ? std::string(buf + 1) : std::string(buf));
-    double r = std::trunc(clean) / p;
-    return r == 0 ? 0.0 : r;
+    const auto r = std::to_chars(buf, buf + sizeof buf, value * p, std::chars_format::general, 15);
+    double clean = 0;
+    std::from_chars(buf, r.ptr, clean);
+    const double v = std::trunc(clean) / p;
+    return v == 0 ? 0.0 : v;
 }
 
-double RoundBySetting(double value, int digits) {
-    switch (settings().bytOkruglType) {
-        case 1: return RoundDecimal(value, digits, true);
-        case 2: return TruncateDigits(value, digits);
-        default: return RoundDecimal(value, digits, false);
-    }
-}
+}  // namespace rounding_detail
+
+double RoundBySetting(double value, int digits) { return RoundByType(settings().bytOkruglType, value, digits); }
 
 QString FormatTwoDecimals(double value) { return Format(value, QStringLiteral("0.00")); }
 QString FormatTwoDecimals2(double value) { return FormatTwoDecimals(value); }
@@ -281,8 +281,34 @@ QString NumText(double value) {
 double SingleToDouble(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return std::strtod(buf, nullptr);
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 7);
+    double v = 0;
+    std::from_chars(buf, r.ptr, v);
+    return v;
+}
+
+double NumTextValue(double value) {
+    if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
+    const double a = std::fabs(value);
+    if (a >= 1e-5 && a < 1e15) {
+        // a * 10^k with 15 digits before the point, from an exact power of ten: the product
+        // is within 1/16 of the exact one, so away from a half it rounds as the text does.
+        int e = static_cast<int>(std::floor(std::log10(a)));
+        if (a < kPow10Wide[e + 5]) --e;
+        else if (e + 6 < static_cast<int>(std::size(kPow10Wide)) && a >= kPow10Wide[e + 6]) ++e;
+        const double scale = kPow10Wide[14 - e + 5];
+        const double s = a * scale;
+        const double whole = std::floor(s);
+        if (std::fabs(s - whole - 0.5) > 0.125) {
+            const double r = (s - whole > 0.5 ? whole + 1 : whole) / scale;
+            return value < 0 ? -r : r;
+        }
+    }
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    double v = 0;
+    std::from_chars(buf, r.ptr, v);
+    return v;
 }
 
 QString Format(double value, const QString& pattern) {

@@ -9,14 +9,75 @@
 
 namespace Servis {
 
-// Rounds by bytOkruglType: 0 halves away from zero, 1 halves to even, 2 truncation
-// (all on the number's 15-digit decimal text); any other type counts as 0.
+namespace rounding_detail {
+inline constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Scaled values below this have an exact whole part and a fraction known to 1e-3 or better.
+inline constexpr double kBinaryLimit = 1e13;
+// Relative distance from a half (or from a whole number, for truncation) beyond which the
+// binary rounding of a scaled value agrees with the rounding of its 15-digit text: that text
+// differs from the value by at most 5e-15 of its size, the scaled product by 1.2e-16 more.
+inline constexpr double kNearHalf = 1e-14;
+inline int ClampDigits(int digits) { return digits < 0 ? 0 : (digits > 15 ? 15 : digits); }
+// The rules on the printed text, for the values the binary path leaves.
+double RoundDecimalOnText(double value, int digits, bool bankers);
+double TruncateOnText(double value, int digits);
+}  // namespace rounding_detail
+
+// Rounds on the 15-digit decimal text: halves away from zero, or to even with bankers. Digits
+// outside 0..15 count as the nearer end. Zero comes out as 0, not -0; NaN and infinities as given.
+inline double RoundDecimal(double value, int digits, bool bankers = false) {
+    using namespace rounding_detail;
+    const int n = ClampDigits(digits);
+    const double p = kPow10[n];
+    const double s = value * p;
+    const double a = s < 0 ? -s : s;
+    // Away from a half the whole number nearest to the scaled value is the text's, and that
+    // number over 10^n is what reading "M e-n" gives (both are exact doubles).
+    if (a < kBinaryLimit) {
+        const double whole = static_cast<double>(static_cast<qint64>(a));
+        const double fraction = a - whole;
+        const double off = fraction - 0.5;
+        if ((off < 0 ? -off : off) > kNearHalf * a) {
+            const double m = fraction > 0.5 ? whole + 1 : whole;
+            const double r = m / p;
+            return m == 0 ? 0.0 : (value < 0 ? -r : r);
+        }
+    }
+    return RoundDecimalOnText(value, n, bankers);
+}
+
+// value * 10^digits written with 15 significant digits (which removes the noise of the
+// product), its fraction dropped towards zero, divided by 10^digits.
+inline double TruncateDigits(double value, int digits) {
+    using namespace rounding_detail;
+    const int n = ClampDigits(digits);
+    const double p = kPow10[n];
+    const double t = value * p;
+    const double a = t < 0 ? -t : t;
+    // A whole number, or one further than the text's error from every whole number, keeps
+    // its whole part in the text.
+    if (a < kBinaryLimit) {
+        const double whole = static_cast<double>(static_cast<qint64>(a));
+        const double fraction = a - whole;
+        if (fraction == 0 || (fraction > kNearHalf * a && 1 - fraction > kNearHalf * a)) {
+            const double r = whole / p;
+            return r == 0 ? 0.0 : (t < 0 ? -r : r);
+        }
+    }
+    return TruncateOnText(value, n);
+}
+
+// Rounds by a rounding type: 0 halves away from zero, 1 halves to even, 2 truncation (all on
+// the number's 15-digit decimal text); any other type counts as 0.
+inline double RoundByType(int type, double value, int digits) {
+    return type == 1 ? RoundDecimal(value, digits, true)
+                     : (type == 2 ? TruncateDigits(value, digits) : RoundDecimal(value, digits, false));
+}
+// Rounds by the setting bytOkruglType (RoundByType).
 double RoundBySetting(double value, int digits);
-// Rounds on the 15-digit decimal text: halves away from zero, or to even with bankers.
-double RoundDecimal(double value, int digits, bool bankers = false);
 QString FormatTwoDecimals(double value);
 QString FormatTwoDecimals2(double value);
-double TruncateDigits(double value, int digits);
 
 // Text to number; either decimal separator; an empty text gives 0; raises 13 for a text
 // that is not a number and 6 for one out of range.
@@ -35,6 +96,9 @@ QString PointToComma(const QString& text);
 // the program's decimal separator, exponent form for very large and very small values
 // ("0,1", "12,5", "1E-05", "1E+15").
 QString NumText(double value);
+// The number that NumText's text of the value reads back as: the value to 15 significant
+// digits, halves to even on its exact binary value.
+double NumTextValue(double value);
 // A single-precision value as the double its 7-digit decimal text reads as (1.1f gives 1.1).
 double SingleToDouble(float value);
 // A number formatted by a pattern of "0" (digit always shown), "#" (digit shown when needed)

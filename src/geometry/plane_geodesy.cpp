@@ -75,7 +75,9 @@ QString UgolText(double XA, double YA, double XB, double YB, double XC, double Y
 }
 
 double UgolTochki(const XY& TochkaA, const XY& TochkaB, const XY& TochkaC) {
-    return Servis::StrToDbl(UgolText(TochkaA.X, TochkaA.Y, TochkaB.X, TochkaB.Y, TochkaC.X, TochkaC.Y));
+    // The number UgolText's text reads back as, without the text.
+    return Servis::NumTextValue(
+        UgolRazn(DirrXY(TochkaB.X, TochkaB.Y, TochkaC.X, TochkaC.Y), DirrXY(TochkaB.X, TochkaB.Y, TochkaA.X, TochkaA.Y)));
 }
 
 double DirrBissektrisa(double DirrPrev, double DirrNext, bool blnAcad) {

@@ -33,6 +33,9 @@ using AddressList = OrderedCollection<std::shared_ptr<tavAddress>>;
 using ZoneNumberList = OrderedCollection<quint8>;
 
 class tavCoordSystem;
+namespace model_detail {
+class CrossData;
+}
 
 class tavPolygon : public std::enable_shared_from_this<tavPolygon> {
 public:
@@ -521,8 +524,12 @@ private:
 
     QString OboznToChertegByType(quint8 drawingKind, quint8 type) const;
     void GetFreeNameSingle(qint32& j, const QString& strNameDefault, PolygonList& polygonsFind);
-    bool IsCrossInside(const tavPolygon& P, const tavPolygon& Q, bool blnZamech, QString& strZamech) const;
-    bool IsCrossOnLine(const tavPolygon& PolCacheZ, bool blnSwap, bool blnZamech, QString& strZamech) const;
+    // The passes of IsCross; the data of each contour (its point sets and side grid) is built
+    // once for the whole check.
+    bool IsCrossInside(const tavPolygon& P, const tavPolygon& Q, model_detail::CrossData& dataQ, bool blnZamech,
+                       QString& strZamech) const;
+    bool IsCrossOnLine(const tavPolygon& PolCacheZ, bool blnSwap, model_detail::CrossData& dataS, bool blnZamech,
+                       QString& strZamech) const;
     bool IsCrossCircle(const tavPolygon& B, QString& strZamech) const;
     bool PolCrossLineAll(double dblXmin, double dblYmin, double dblXmax, double dblYmax, bool blnXY,
                          TochkaList& collCross) const;

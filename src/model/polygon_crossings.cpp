@@ -2,10 +2,12 @@
 // point. The side pairs and the points on sides are looked up through a grid of side boxes, and
 // the shared points through a set of coordinates: the findings and their order are those of a
 // walk over every pair, at a cost that grows with the number of points rather than its square.
+// Each contour's sets and grid are built once per check, when a pass first needs them.
 // With remarks wanted, the loops let window events run and end early once the stop flag is set.
 
 #include <QSet>
 #include <functional>
+#include <optional>
 
 #include "common/numbers.h"
 #include "common/state.h"
@@ -31,24 +33,54 @@ qsizetype SideCount(const tavPolygon& p) {
 
 QString Depth(double d) { return Servis::NumText(Servis::RoundBySetting(d, 3)); }
 
-// Coordinates of a contour's points, with or without those of its inner contours, as
-// tavPolygon::FindTochkaByCoor searches them.
-PointSet PointsOf(const tavPolygon& p, bool withInner) {
-    PointSet s;
-    s.Add(*p.objTochki);
-    if (withInner && !p.IsVnutr() && p.VnutrKonturs)
-        for (const auto& v : *p.VnutrKonturs) s.Add(*v->objTochki);
-    return s;
-}
+}  // namespace
+
+namespace model_detail {
+
+// What the passes of one crossing check need of one contour.
+class CrossData {
+public:
+    explicit CrossData(const tavPolygon& p) : m_p(p) {}
+    CrossData(const CrossData&) = delete;
+    CrossData& operator=(const CrossData&) = delete;
+
+    // Coordinates of the contour's points, with or without those of its inner contours, as
+    // tavPolygon::FindTochkaByCoor searches them.
+    const PointSet& Points(bool withInner) {
+        if (withInner && (m_p.IsVnutr() || !m_p.VnutrKonturs || m_p.VnutrKonturs->isEmpty())) withInner = false;
+        std::optional<PointSet>& set = withInner ? m_withInner : m_own;
+        if (!set) {
+            set.emplace();
+            set->Add(*m_p.objTochki);
+            if (withInner)
+                for (const auto& v : *m_p.VnutrKonturs) set->Add(*v->objTochki);
+        }
+        return *set;
+    }
+    // The grid of sides 1..sideCount.
+    SideIndex& Sides(qsizetype sideCount) {
+        if (!m_sides || m_sides->Count() != sideCount) m_sides.emplace(*m_p.objTochki, sideCount);
+        return *m_sides;
+    }
+
+private:
+    const tavPolygon& m_p;
+    std::optional<PointSet> m_own, m_withInner;
+    std::optional<SideIndex> m_sides;
+};
+
+}  // namespace model_detail
+
+namespace {
 
 bool Stopped(bool blnZamech) { return blnZamech && Servis::startup().blnStop; }
 
 // The points of P that follow a point of Q and lie inside Q without being points of Q; each
 // gives the remark line made of it. withInner searches Q's inner contours for the shared points
 // and counts Q's holes in the document.
-bool EnteringPoints(const tavPolygon& P, const tavPolygon& Q, bool withInner, bool blnZamech, QString& strZamech,
-                    const std::function<QString(const tavTochka&)>& remark) {
-    const PointSet pointsQ = PointsOf(Q, withInner);
+bool EnteringPoints(const tavPolygon& P, const tavPolygon& Q, CrossData& dataQ, bool withInner, bool blnZamech,
+                    QString& strZamech, const std::function<QString(const tavTochka&)>& remark) {
+    const PointSet& pointsQ = dataQ.Points(withInner);
     bool result = false;
     const qsizetype n = SideCount(P);
     for (qsizetype i = 1; i <= n && !Stopped(blnZamech); ++i) {
@@ -71,11 +103,12 @@ bool tavPolygon::IsCross(const tavPolygon& B, bool blnZamech, QString& strZamech
     if (A.IsTochki(true, true) || B.IsTochki(true, true)) return IsCrossCircle(B, strZamech);
     if (B.Name == A.Name) return false;
     bool result = false;
+    CrossData dataA(A), dataB(B);
 
     // Side pairs, A's sides outside, B's inside.
     const qsizetype na = SideCount(A), nb = SideCount(B);
     if (na > 0 && nb > 0) {
-        SideIndex indexB(*B.objTochki, nb);
+        SideIndex& indexB = dataB.Sides(nb);
         const bool excluded = A.IsExclude(B);
         int stride = 0;
         bool stop = false;
@@ -112,45 +145,47 @@ bool tavPolygon::IsCross(const tavPolygon& B, bool blnZamech, QString& strZamech
 
     // A point of A that follows a point shared with B and lies inside B.
     if (!A.IsParent(B) && !B.IsVnutr() &&
-        EnteringPoints(A, B, false, blnZamech, strZamech, [&](const tavTochka& p) {
+        EnteringPoints(A, B, dataB, false, blnZamech, strZamech, [&](const tavTochka& p) {
             return QStringLiteral("Контур '") + A.Name + QStringLiteral("' (точка ") + p.NameFull() +
                    QStringLiteral(") находится внутри контура '") + B.Name + QStringLiteral(".");
         }))
         result = true;
     // A point of B that follows a point shared with A and lies inside A outside its holes.
     if (!B.IsParent(A) && !A.IsVnutr() &&
-        EnteringPoints(B, A, true, blnZamech, strZamech, [&](const tavTochka& p) {
+        EnteringPoints(B, A, dataA, true, blnZamech, strZamech, [&](const tavTochka& p) {
             return QStringLiteral("Контур '") + B.Name + QStringLiteral("' (точка ") + p.NameFull() +
                    QStringLiteral(") находится внутри контура '") + A.Name;
         }))
         result = true;
-    bool inside = IsCrossInside(B, A, blnZamech, strZamech);
-    if (!inside) inside = IsCrossInside(A, B, blnZamech, strZamech);
+    bool inside = IsCrossInside(B, A, dataA, blnZamech, strZamech);
+    if (!inside) inside = IsCrossInside(A, B, dataB, blnZamech, strZamech);
     if (inside) result = true;
 
     if (!result && !A.IsParent(B) && !B.IsParent(A)) {
-        const bool r1 = IsCrossOnLine(B, true, blnZamech, strZamech);
-        const bool r2 = IsCrossOnLine(B, false, blnZamech, strZamech);
+        const bool r1 = IsCrossOnLine(B, true, dataA, blnZamech, strZamech);
+        const bool r2 = IsCrossOnLine(B, false, dataB, blnZamech, strZamech);
         if (r1 || r2) result = true;
     }
     return result;
 }
 
-bool tavPolygon::IsCrossInside(const tavPolygon& P, const tavPolygon& Q, bool blnZamech, QString& strZamech) const {
+bool tavPolygon::IsCrossInside(const tavPolygon& P, const tavPolygon& Q, CrossData& dataQ, bool blnZamech,
+                               QString& strZamech) const {
     if (P.IsParent(Q) || Q.IsVnutr()) return false;
-    return EnteringPoints(P, Q, true, blnZamech, strZamech, [&](const tavTochka& p) {
+    return EnteringPoints(P, Q, dataQ, true, blnZamech, strZamech, [&](const tavTochka& p) {
         return QStringLiteral("Контур '") + P.Name + QStringLiteral("' (точка ") + p.NameFull() +
                QStringLiteral(") находится внутри контура '") + Q.Name + QStringLiteral("'");
     });
 }
 
-bool tavPolygon::IsCrossOnLine(const tavPolygon& PolCacheZ, bool blnSwap, bool blnZamech, QString& strZamech) const {
+bool tavPolygon::IsCrossOnLine(const tavPolygon& PolCacheZ, bool blnSwap, CrossData& dataS, bool blnZamech,
+                               QString& strZamech) const {
     const tavPolygon& S = blnSwap ? *this : PolCacheZ;
     const tavPolygon& P = blnSwap ? PolCacheZ : *this;
     const qsizetype ns = S.objTochki->Count();
     if (ns == 0) return false;
-    const PointSet pointsS = PointsOf(S, false);
-    SideIndex indexS(*S.objTochki, ns);
+    const PointSet& pointsS = dataS.Points(false);
+    SideIndex& indexS = dataS.Sides(ns);
     // Zero-length sides of P already reported, by their first point.
     QSet<qsizetype> zeroReported;
     bool result = false;

@@ -1,6 +1,7 @@
 // The contour's geometry caches: exact and rounded coordinate arrays, bounds, signed area and
 // visibility size, rebuilt from the points by KalkMaxMin.
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -17,36 +18,40 @@ void tavPolygon::KalkMaxMin(bool IsKalkTAV) {
         dblAreaTemp = 0;
         return;
     }
+    const int type = Servis::settings().bytOkruglType;
     const int digits = Servis::settings().intOkruglCount;
-    tochkiXPI = tochkiYPI = tochkiXR = tochkiYR = QList<double>(n + 1, 0.0);
+    // Index 0 holds the last point, 1..n the points; the arrays keep their storage when the
+    // count is unchanged.
+    for (QList<double>* list : {&tochkiXPI, &tochkiYPI, &tochkiXR, &tochkiYR}) list->resize(n + 1);
+    double* xpi = tochkiXPI.data();
+    double* ypi = tochkiYPI.data();
+    double* xr = tochkiXR.data();
+    double* yr = tochkiYR.data();
     const auto& p1 = objTochki->Item(1);
-    const auto& pn = objTochki->Item(n);
     minX = maxX = p1->X;
     minY = maxY = p1->Y;
-    tochkiXPI[0] = pn->X;
-    tochkiYPI[0] = pn->Y;
-    tochkiXPI[1] = p1->X;
-    tochkiYPI[1] = p1->Y;
-    tochkiXR[0] = pn->X2(0);
-    tochkiYR[0] = pn->Y2(0);
-    tochkiXR[1] = p1->X2(0);
-    tochkiYR[1] = p1->Y2(0);
+    qsizetype k = 0;
+    for (const auto& p : *objTochki) {
+        const double x = p->X, y = p->Y;
+        ++k;
+        xpi[k] = x;
+        ypi[k] = y;
+        xr[k] = Servis::RoundByType(type, x, digits);
+        yr[k] = Servis::RoundByType(type, y, digits);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    xpi[0] = xpi[n];
+    ypi[0] = ypi[n];
+    xr[0] = xr[n];
+    yr[0] = yr[n];
     if (n == 1 && IsConstruction(false, nullptr)) {
         minX -= r;
         minY -= r;
         maxX += r;
         maxY += r;
-    }
-    for (qsizetype k = 2; k <= n; ++k) {
-        const auto& p = objTochki->Item(k);
-        tochkiXPI[k] = p->X;
-        tochkiYPI[k] = p->Y;
-        tochkiXR[k] = Servis::RoundBySetting(p->X, digits);
-        tochkiYR[k] = Servis::RoundBySetting(p->Y, digits);
-        if (p->X < minX) minX = p->X;
-        if (p->X > maxX) maxX = p->X;
-        if (p->Y < minY) minY = p->Y;
-        if (p->Y > maxY) maxY = p->Y;
     }
     if (IsKalkTAV) dblAreaTemp = TAVreal();
     KalkKoefVisible();
@@ -64,12 +69,11 @@ double tavPolygon::TAVreal() {
     const qsizetype n = objTochki->Count();
     if (IsTav() && n > 2) {
         if (tochkiXR.size() != n + 1) KalkMaxMin(false);
+        const double* xr = tochkiXR.constData();
+        const double* yr = tochkiYR.constData();
         double a = 0;
-        for (qsizetype k = 1; k <= n; ++k) {
-            const double xPrev = tochkiXR[k - 1];
-            const double xNext = k == n ? tochkiXR[1] : tochkiXR[k + 1];
-            a += tochkiYR[k] * (xPrev - xNext);
-        }
+        for (qsizetype k = 1; k < n; ++k) a += yr[k] * (xr[k - 1] - xr[k + 1]);
+        a += yr[n] * (xr[n - 1] - xr[1]);
         // No area of a point without finite coordinates: 5 names it.
         if (!std::isfinite(a)) model_detail::RequireFinite(*this, false);
         return a / 2;

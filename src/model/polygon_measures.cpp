@@ -77,19 +77,20 @@ double tavPolygon::Perimetr(bool& blnDlina, bool AddVnutr) const {
     if (IsTochki(true, true) || n < 2) return 0;
     if (n == 2 || IsLine(true, true)) blnDlina = true;
     const qsizetype sides = blnDlina ? n - 1 : n;
+    const int type = Servis::settings().bytOkruglType;
     const int digits = Servis::settings().intOkruglCount;
-    // Rasst(k) for every side, with each point's document coordinates taken once.
+    // Rasst(k) for every side, with each point's document coordinates (X2, Y2) taken once.
     const auto& first = objTochki->Item(1);
-    const double x1 = first->X2(0), y1 = first->Y2(0);
+    const double x1 = Servis::RoundByType(type, first->X, digits), y1 = Servis::RoundByType(type, first->Y, digits);
     double xa = x1, ya = y1, sum = 0;
     for (qsizetype k = 1; k <= sides; ++k) {
         double xb = x1, yb = y1;
         if (k < n) {
-            const auto& b = objTochki->Item(k + 1);
-            xb = b->X2(0);
-            yb = b->Y2(0);
+            const tavTochka& b = *objTochki->Item(k + 1);
+            xb = Servis::RoundByType(type, b.X, digits);
+            yb = Servis::RoundByType(type, b.Y, digits);
         }
-        sum += Servis::RoundBySetting(Zadachi::RasstXY(xa, ya, xb, yb), digits);
+        sum += Servis::RoundByType(type, Zadachi::RasstXY(xa, ya, xb, yb), digits);
         xa = xb;
         ya = yb;
     }

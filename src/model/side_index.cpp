@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "common/error.h"
 #include "model/polygon.h"
@@ -58,12 +61,24 @@ SideIndex::SideIndex(const TochkaList& points, qsizetype sideCount) : m_count(si
     m_cell = std::max({m_cell, w / 1024, h / 1024});
     m_nx = std::max(1, static_cast<int>(w / m_cell) + 1);
     m_ny = std::max(1, static_cast<int>(h / m_cell) + 1);
-    m_cells.assign(static_cast<size_t>(m_nx) * static_cast<size_t>(m_ny), {});
-    for (qsizetype k = 1; k <= sideCount; ++k) {
-        const Box& b = m_boxes[static_cast<size_t>(k - 1)];
-        for (int i = CellX(b.x0); i <= CellX(b.x1); ++i)
-            for (int j = CellY(b.y0); j <= CellY(b.y1); ++j)
-                m_cells[static_cast<size_t>(i) * static_cast<size_t>(m_ny) + static_cast<size_t>(j)].push_back(k);
+    const std::size_t cells = static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny);
+    m_start.assign(cells + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<qsizetype> fill;
+        if (pass == 1) {
+            for (std::size_t c = 0; c < cells; ++c) m_start[c + 1] += m_start[c];
+            m_items.resize(static_cast<std::size_t>(m_start[cells]));
+            fill.assign(m_start.begin(), m_start.end() - 1);
+        }
+        for (qsizetype k = 1; k <= sideCount; ++k) {
+            const Box& b = m_boxes[static_cast<size_t>(k - 1)];
+            for (int i = CellX(b.x0); i <= CellX(b.x1); ++i)
+                for (int j = CellY(b.y0); j <= CellY(b.y1); ++j) {
+                    const std::size_t c = static_cast<size_t>(i) * static_cast<size_t>(m_ny) + static_cast<size_t>(j);
+                    if (pass == 0) ++m_start[c + 1];
+                    else m_items[static_cast<std::size_t>(fill[c]++)] = k;
+                }
+        }
     }
 }
 
@@ -87,7 +102,9 @@ const std::vector<qsizetype>& SideIndex::Query(double xmin, double ymin, double 
     }
     for (int i = CellX(xmin); i <= CellX(xmax); ++i) {
         for (int j = CellY(ymin); j <= CellY(ymax); ++j) {
-            for (qsizetype k : m_cells[static_cast<size_t>(i) * static_cast<size_t>(m_ny) + static_cast<size_t>(j)]) {
+            const std::size_t c = static_cast<size_t>(i) * static_cast<size_t>(m_ny) + static_cast<size_t>(j);
+            for (qsizetype e = m_start[c]; e < m_start[c + 1]; ++e) {
+                const qsizetype k = m_items[static_cast<std::size_t>(e)];
                 quint32& s = m_stamp[static_cast<size_t>(k - 1)];
                 if (s == m_query) continue;
                 s = m_query;
@@ -101,10 +118,57 @@ const std::vector<qsizetype>& SideIndex::Query(double xmin, double ymin, double 
     return m_result;
 }
 
-void PointSet::Add(const TochkaList& points) {
-    for (const auto& p : points) m_set.insert({p->X + 0.0, p->Y + 0.0}, true);
+std::size_t PointSet::Hash(double x, double y) {
+    auto mix = [](std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    };
+    std::uint64_t a, b;
+    std::memcpy(&a, &x, sizeof a);
+    std::memcpy(&b, &y, sizeof b);
+    return static_cast<std::size_t>(mix(a ^ mix(b)));
 }
 
-bool PointSet::Contains(const tavTochka& p) const { return m_set.contains({p.X + 0.0, p.Y + 0.0}); }
+void PointSet::Insert(double x, double y) {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Hash(x, y) & mask;; i = (i + 1) & mask) {
+        Slot& s = m_slots[i];
+        if (s.x != s.x) {
+            s = {x, y};
+            ++m_count;
+            return;
+        }
+        if (s.x == x && s.y == y) return;
+    }
+}
+
+void PointSet::Add(const TochkaList& points) {
+    const std::size_t wanted = m_count + static_cast<std::size_t>(points.Count());
+    if (m_slots.size() < 2 * wanted + 2) {
+        std::size_t size = 16;
+        while (size < 2 * wanted + 2) size *= 2;
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(size, Slot{std::numeric_limits<double>::quiet_NaN(), 0});
+        m_count = 0;
+        for (const Slot& s : old)
+            if (s.x == s.x) Insert(s.x, s.y);
+    }
+    for (const auto& p : points) {
+        const double x = p->X + 0.0, y = p->Y + 0.0;
+        if (x == x && y == y) Insert(x, y);  // a NaN equals nothing, so it is never found
+    }
+}
+
+bool PointSet::Contains(const tavTochka& p) const {
+    if (m_slots.empty()) return false;
+    const double x = p.X + 0.0, y = p.Y + 0.0;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Hash(x, y) & mask;; i = (i + 1) & mask) {
+        const Slot& s = m_slots[i];
+        if (s.x != s.x) return false;
+        if (s.x == x && s.y == y) return true;
+    }
+}
 
 }  // namespace model_detail

@@ -4,7 +4,6 @@
 // a segment or a point instead of every side. Candidates come back in side order, so a check
 // that walks them meets its findings in the same order as a walk over all sides.
 
-#include <QHash>
 #include <QtGlobal>
 #include <utility>
 #include <vector>
@@ -37,7 +36,8 @@ private:
     qsizetype m_count = 0;
     double m_x0 = 0, m_y0 = 0, m_cell = 1;
     int m_nx = 1, m_ny = 1;
-    std::vector<std::vector<qsizetype>> m_cells;
+    // The sides of cell c are m_items[m_start[c] .. m_start[c + 1]), ascending.
+    std::vector<qsizetype> m_start, m_items;
     std::vector<quint32> m_stamp;
     quint32 m_query = 0;
     std::vector<qsizetype> m_result;
@@ -45,14 +45,21 @@ private:
     int CellY(double y) const;
 };
 
-// Exact coordinates of points as a set (0 and -0 are one value, as in tavTochka::IsEqual).
+// Exact coordinates of points as a set (0 and -0 are one value, as in tavTochka::IsEqual; a
+// coordinate that is not a number matches nothing): an open-addressing table of the pairs.
 class PointSet {
 public:
     void Add(const TochkaList& points);
     bool Contains(const tavTochka& p) const;
 
 private:
-    QHash<std::pair<double, double>, bool> m_set;
+    struct Slot {
+        double x, y;  // x is NaN in an empty slot
+    };
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+    static std::size_t Hash(double x, double y);
+    void Insert(double x, double y);
 };
 
 }  // namespace model_detail

@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
+#include "rounding_oracle.h"
 
 using namespace Servis;
 
@@ -55,6 +56,45 @@ TEST(RoundBySetting, RoundsOnTheDecimalTextByType) {
         EXPECT_DOUBLE_EQ(RoundBySetting(c.value, c.digits), c.expected)
             << "type " << c.type << " value " << c.value << " digits " << c.digits;
     }
+}
+
+// The rounding takes a binary shortcut where it cannot differ from the rule on the decimal
+// text; this compares the two bit for bit on ties, near-ties and wide values of every digit
+// count. The benchmark build runs the same comparison on 10^7 values per type and digit count
+// (bench_rounding_identity); here a smaller count keeps the sanitized run short.
+TEST(RoundBySetting, EqualsTheRuleOnTheDecimalTextBitForBit) {
+    constexpr int kValues = 10000;
+    for (int type = 0; type < 3; ++type) {
+        settings().bytOkruglType = static_cast<quint8>(type);
+        for (int n = 0; n <= 15; ++n) {
+            rounding_oracle::Values values(1000 * type + n, n);
+            int wrong = 0;
+            for (int i = 0; i < kValues; ++i) {
+                const double v = values.Next();
+                const double expected = type == 2 ? rounding_oracle::TruncateOnText(v, n)
+                                                  : rounding_oracle::RoundOnText(v, n, type == 1);
+                const double got = RoundBySetting(v, n);
+                if (!rounding_oracle::SameBits(got, expected) && ++wrong <= 3)
+                    ADD_FAILURE() << "type " << type << " digits " << n << ": " << std::hexfloat << v << " gives "
+                                  << got << ", the text rule " << expected;
+            }
+            EXPECT_EQ(wrong, 0) << "type " << type << " digits " << n;
+        }
+    }
+    // Digit counts outside 0..15 count as their nearest end.
+    settings().bytOkruglType = 0;
+    EXPECT_EQ(RoundBySetting(2.5, -3), 3);
+    EXPECT_EQ(RoundBySetting(0.1234567890123456, 20), rounding_oracle::RoundOnText(0.1234567890123456, 15, false));
+}
+
+TEST(NumTextValue, IsWhatTheNumberTextReadsBackAs) {
+    rounding_oracle::Values values(77, 3);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = values.Next() * (i % 3 == 0 ? 1e-4 : 1);
+        ASSERT_TRUE(rounding_oracle::SameBits(NumTextValue(v), rounding_oracle::FifteenDigits(v))) << std::hexfloat << v;
+    }
+    for (double v : {0.1, 1e-5, 9.999999999999999, 99999999999999.95, 359.99999999999994, 1e15, 123456.7890123455})
+        EXPECT_TRUE(rounding_oracle::SameBits(NumTextValue(v), StrToDbl(NumText(v)))) << std::hexfloat << v;
 }
 
 TEST(TruncateDigits, RemovesMultiplicationNoise) {

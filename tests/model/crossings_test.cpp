@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "common/project_state.h"
 #include "common/state.h"
+#include "geometry/intersections.h"
 #include "model/buffer_zone.h"
 #include "model/clip_contours.h"
 #include "model/polygon.h"
@@ -187,4 +190,43 @@ TEST(CrossingCheck, NonFiniteCoordinateIsError5) {
             }
         }
     }
+}
+
+// Wavy rings that cross all round, with a few points shared: the grid of sides and the point
+// sets built once per check give the findings of a walk over every side pair, in its order.
+TEST(CrossingCheck, SideGridFindsWhatEverySidePairFinds) {
+    auto wavy = [](double cx, double phase, int n) {
+        std::vector<std::pair<double, double>> xy;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * M_PI * k / n;
+            const double r = 100 + 3 * std::sin(17 * a + phase);
+            xy.push_back({std::round((cx + r * std::cos(a)) * 1000) / 1000, std::round(r * std::sin(a) * 1000) / 1000});
+        }
+        return xy;
+    };
+    std::vector<std::pair<double, double>> xa = wavy(0, 0, 300), xb = wavy(4, 1, 280);
+    xb[7] = xa[5];  // shared points
+    xb[150] = xa[160];
+    const auto a = Make("A", xa), b = Make("B", xb);
+    QString remarks;
+    a->IsCross(*b, true, remarks);
+    QStringList expected;
+    for (qsizetype i = 1; i <= a->objTochki->Count(); ++i)
+        for (qsizetype j = 1; j <= b->objTochki->Count(); ++j) {
+            const auto &a1 = a->objTochki->Item(i), &a2 = a->TochkaNext(i);
+            const auto &b1 = b->objTochki->Item(j), &b2 = b->TochkaNext(j);
+            std::optional<Zadachi::XY> p;
+            bool same = false;
+            double depth = 0;
+            if (Zadachi::PeresechenieOtrezkov({a1->X, a1->Y}, {a2->X, a2->Y}, {b1->X, b1->Y}, {b2->X, b2->Y}, p, same,
+                                              true, depth, 3))
+                expected << a1->NameFull() + u' ' + a2->NameFull() + u' ' + b1->NameFull() + u' ' + b2->NameFull();
+        }
+    QStringList found;
+    static const QRegularExpression side(QStringLiteral("линия (\\S+) - (\\S+)\\) пересекает контур 'B' \\(линия (\\S+) - (\\S+)\\) на"));
+    for (const QString& line : remarks.split(CrLf))
+        if (const auto m = side.match(line); m.hasMatch())
+            found << m.captured(1) + u' ' + m.captured(2) + u' ' + m.captured(3) + u' ' + m.captured(4);
+    EXPECT_GT(expected.size(), 10);
+    EXPECT_EQ(found, expected);
 }

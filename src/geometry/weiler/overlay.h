@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/weiler/polygon_data.h"
@@ -58,6 +59,7 @@ private:
     struct PreparedRing {
         std::vector<XY> points;
         std::vector<int> index;
+        int source = 0;  // 0 the outer ring, k the k-th hole as given
     };
 
     // Preparation: checks, coordinates relative to the origin, outer clockwise, holes anticlockwise.
@@ -67,7 +69,7 @@ private:
     // Crossings, vertices on sides and crossings of an operand's own sides.
     void FindCrossings();
     void TestEdgePair(int ea, int eb);
-    void TestOwnEdgePair(int e1, int e2) const;
+    void TestOwnEdgePair(int e1, int e2);
     void AddSplit(int edge, double t, int node, int op);
     // The merged node lists: each vertex followed by the contact nodes of its side, in order.
     void BuildNewTochki(int op);
@@ -81,6 +83,11 @@ private:
     // Cleaning of a traced ring (repeated points, spikes); false when nothing is left of it.
     bool FinishRing(NodeRing& ring) const;
     double RingArea2(const NodeRing& ring) const;
+    // Nodes by cells of the tolerance's size: the nearest node closer than the tolerance to a
+    // point (-1 when there is none), and a new node.
+    int NearestNode(const XY& p) const;
+    int AddNode(const XY& p, const VertexSource& source);
+    std::uint64_t CellKey(double x, double y) const;
 
     std::uint8_t operation_;
     double dopusk_;
@@ -92,6 +99,7 @@ private:
     std::vector<EdgeRef> edges_;
     std::vector<Split> splits_;
     BandIndex bands_[2];
+    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
 };
 
 }  // namespace Weiler::detail

@@ -14,10 +14,13 @@ namespace {
 using Zadachi::XY;
 
 // Spikes: a point where the boundary turns back by less than this angle, its neighbour lying
-// within SpikeDopusk of the side, the foot within SpikeOutStvor of the segment.
+// within SpikeDopusk of the side, the foot within SpikeOutStvor of the segment; repeated points
+// closer than MergeDistance. Distances are parts of the tolerance (0.01 m, 0.001 m and 1e-6 m
+// at the usual 0.01 m).
 constexpr double SpikeAngle = 1.0 * Zadachi::DegToRadFactor;
-constexpr double SpikeDopusk = 0.01;
-constexpr double SpikeOutStvor = 0.001;
+constexpr double SpikeDopusk = 1.0;
+constexpr double SpikeOutStvor = 0.1;
+constexpr double MergeDistance = 1e-4;
 
 bool IsInsideRing(const std::vector<XY>& nodes, const std::vector<int>& ring, const XY& p) {
     bool inside = false;
@@ -169,12 +172,13 @@ bool Overlay::FinishRing(NodeRing& ring) const {
             const XY& p = nodes_[ring[(i + n - 1) % n]];
             const XY& v = nodes_[ring[i]];
             const XY& q = nodes_[ring[(i + 1) % n]];
-            bool drop = std::hypot(v.X - p.X, v.Y - p.Y) < 1e-6;
+            bool drop = std::hypot(v.X - p.X, v.Y - p.Y) < MergeDistance * dopusk_;
             if (!drop) {
                 const double ax = p.X - v.X, ay = p.Y - v.Y, bx = q.X - v.X, by = q.Y - v.Y;
                 const double angle = std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
-                drop = angle < SpikeAngle && (Zadachi::IsTochkaNaOtrezke(q, v, p, SpikeDopusk, SpikeOutStvor) ||
-                                              Zadachi::IsTochkaNaOtrezke(p, v, q, SpikeDopusk, SpikeOutStvor));
+                const double near = SpikeDopusk * dopusk_, beyond = SpikeOutStvor * dopusk_;
+                drop = angle < SpikeAngle && (Zadachi::IsTochkaNaOtrezke(q, v, p, near, beyond) ||
+                                              Zadachi::IsTochkaNaOtrezke(p, v, q, near, beyond));
             }
             if (drop) {
                 ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
@@ -189,7 +193,7 @@ bool Overlay::FinishRing(NodeRing& ring) const {
         minX = std::min(minX, nodes_[n].X), maxX = std::max(maxX, nodes_[n].X);
         minY = std::min(minY, nodes_[n].Y), maxY = std::max(maxY, nodes_[n].Y);
     }
-    const double extent = std::max({maxX - minX, maxY - minY, 1.0});
+    const double extent = std::max(maxX - minX, maxY - minY);
     return std::fabs(RingArea2(ring)) > 2e-9 * extent * extent;
 }
 

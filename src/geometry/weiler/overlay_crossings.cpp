@@ -71,25 +71,39 @@ void Overlay::FindCrossings() {
     }
 }
 
-void Overlay::TestOwnEdgePair(int e1, int e2) const {
+void Overlay::TestOwnEdgePair(int e1, int e2) {
     const EdgeRef& r1 = edges_[e1];
     const EdgeRef& r2 = edges_[e2];
     const NodeRing& ring1 = operands_[r1.op].rings[r1.ring];
     const NodeRing& ring2 = operands_[r2.op].rings[r2.ring];
-    const int a1 = ring1[r1.index], a2 = ring1[(r1.index + 1) % ring1.size()];
-    const int b1 = ring2[r2.index], b2 = ring2[(r2.index + 1) % ring2.size()];
-    if (a1 == b1 || a1 == b2 || a2 == b1 || a2 == b2) return;
-    const XY &pa1 = nodes_[a1], &pa2 = nodes_[a2], &pb1 = nodes_[b1], &pb2 = nodes_[b2];
-    double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
-    double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
-        throw OverlayFailure("contour crosses itself");
-    if (d1 == 0 && d2 == 0) {
-        // Collinear sides of one operand that overlap along a stretch.
+    const int a[2] = {ring1[r1.index], ring1[(r1.index + 1) % ring1.size()]};
+    const int b[2] = {ring2[r2.index], ring2[(r2.index + 1) % ring2.size()]};
+    if (a[0] == b[0] || a[0] == b[1] || a[1] == b[0] || a[1] == b[1]) return;
+    const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
+    // Sides of one operand that lie along each other over a stretch.
+    if (Orient(pa1, pa2, pb1) == 0 && Orient(pa1, pa2, pb2) == 0) {
         double dist;
-        double t1 = Foot(pb1, pa1, pa2, dist), t2 = Foot(pb2, pa1, pa2, dist);
+        const double t1 = Foot(pb1, pa1, pa2, dist), t2 = Foot(pb2, pa1, pa2, dist);
         if (std::max(t1, t2) > 0 && std::min(t1, t2) < 1) throw OverlayFailure("contour runs along itself");
     }
+    // A vertex within the tolerance of another side of its own operand touches it there (a
+    // hole meeting its outer ring, a ring pinched at a point): a node of that side.
+    bool touch = false;
+    auto onSide = [&](int node, const XY& s1, const XY& s2, int side) {
+        double dist;
+        const double t = Foot(nodes_[node], s1, s2, dist);
+        if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
+        touch = true;
+        if (Dist(nodes_[node], s1) < dopusk_ || Dist(nodes_[node], s2) < dopusk_) return;
+        AddSplit(side, t, node, r1.op);
+    };
+    for (int k = 0; k < 2; ++k) onSide(b[k], pa1, pa2, e1);
+    for (int k = 0; k < 2; ++k) onSide(a[k], pb1, pb2, e2);
+    if (touch) return;
+    const double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
+    const double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        throw OverlayFailure("contour crosses itself");
 }
 
 void Overlay::TestEdgePair(int ea, int eb) {
@@ -123,26 +137,11 @@ void Overlay::TestEdgePair(int ea, int eb) {
     const double t = d3 / (d3 - d4);  // along A
     const double s = d1 / (d1 - d2);  // along B
     const XY x{pa1.X + t * (pa2.X - pa1.X), pa1.Y + t * (pa2.Y - pa1.Y)};
-    // A crossing within the tolerance of an end is a contact at that end.
-    int nearest = -1;
-    double best = dopusk_;
-    for (int node : {a[0], a[1], b[0], b[1]}) {
-        double d = Dist(nodes_[node], x);
-        if (d < best) best = d, nearest = node;
-    }
-    if (nearest >= 0) {
-        if (nearest == a[0] || nearest == a[1])
-            AddSplit(eb, s, nearest, 1);
-        else
-            AddSplit(ea, t, nearest, 0);
-        return;
-    }
-    const int id = static_cast<int>(nodes_.size());
-    nodes_.push_back(x);
-    owners_.push_back(0);
-    sources_.push_back({-1, 0, 0, id});
-    AddSplit(ea, t, id, 0);
-    AddSplit(eb, s, id, 1);
+    // A crossing within the tolerance of a node is a contact at that node.
+    int node = NearestNode(x);
+    if (node < 0) node = AddNode(x, {-1, 0, 0, 0});
+    if (node != a[0] && node != a[1]) AddSplit(ea, t, node, 0);
+    if (node != b[0] && node != b[1]) AddSplit(eb, s, node, 1);
 }
 
 void Overlay::BuildNewTochki(int op) {

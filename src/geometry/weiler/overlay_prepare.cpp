@@ -25,11 +25,17 @@ double SignedArea2(const Ring& ring) {
 namespace detail {
 
 Overlay::Overlay(std::uint8_t operation, double dopusk)
-    : operation_(operation), dopusk_(std::isfinite(dopusk) && dopusk > 1e-9 ? dopusk : 1e-9) {}
+    : operation_(operation), dopusk_(std::isfinite(dopusk) && dopusk > 0 ? dopusk : 0) {}
 
 std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vector<PolygonSources>& sources) {
     if (!a.outer.empty()) origin_ = a.outer.front();
     if (!std::isfinite(origin_.X) || !std::isfinite(origin_.Y)) throw OverlayFailure("coordinate is not a number");
+    // A tolerance too small for the coordinates to show becomes the smallest they do.
+    double size = 0;
+    for (const Ring* ring : {&a.outer, &b.outer})
+        for (const XY& q : *ring) size = std::max({size, std::fabs(q.X - origin_.X), std::fabs(q.Y - origin_.Y)});
+    dopusk_ = std::max(dopusk_, 1e-12 * size);
+    if (!(dopusk_ > 0)) dopusk_ = 1e-300;
     auto ringsA = PrepareOperand(a);
     auto ringsB = PrepareOperand(b);
     std::size_t points = 0;
@@ -58,7 +64,9 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) con
     rings.reserve(p.inners.size() + 1);
     for (std::size_t r = 0; r <= p.inners.size(); ++r) {
         const Ring& src = r == 0 ? p.outer : p.inners[r - 1];
+        if (r > 0 && src.empty()) continue;  // a hole without points is none
         PreparedRing prepared;
+        prepared.source = static_cast<int>(r);
         std::vector<XY>& ring = prepared.points;
         ring.reserve(src.size());
         double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
@@ -75,8 +83,9 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) con
         while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back(), prepared.index.pop_back();
         if (ring.size() < 3) throw OverlayFailure("contour has fewer than 3 points");
         double area2 = SignedArea2(ring);
-        double extent = std::max({maxX - minX, maxY - minY, 1.0});
-        if (!(std::fabs(area2) > 2e-9 * extent * extent)) throw OverlayFailure("contour has no area");
+        const double extent = std::max(maxX - minX, maxY - minY);
+        // Only a ring whose area vanishes beside its size has none: thin slivers are contours too.
+        if (!(std::fabs(area2) > 1e-20 * extent * extent)) throw OverlayFailure("contour has no area");
         // The outer ring clockwise, holes anticlockwise: the operand lies right of every side.
         bool clockwise = area2 > 0;
         if (clockwise != (r == 0)) {
@@ -89,38 +98,49 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) con
 }
 
 
+std::uint64_t Overlay::CellKey(double x, double y) const {
+    const auto cx = static_cast<std::int64_t>(std::floor(x / dopusk_));
+    const auto cy = static_cast<std::int64_t>(std::floor(y / dopusk_));
+    return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(cy);
+}
+
+int Overlay::NearestNode(const XY& p) const {
+    int id = -1;
+    double best = dopusk_;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const auto it = cells_.find(CellKey(p.X + dx * dopusk_, p.Y + dy * dopusk_));
+            if (it == cells_.end()) continue;
+            for (int n : it->second) {
+                const double d = std::hypot(nodes_[n].X - p.X, nodes_[n].Y - p.Y);
+                if (d < best || (d == best && id >= 0 && n < id)) best = d, id = n;
+            }
+        }
+    return id;
+}
+
+int Overlay::AddNode(const XY& p, const VertexSource& source) {
+    const int id = static_cast<int>(nodes_.size());
+    nodes_.push_back(p);
+    owners_.push_back(0);
+    sources_.push_back(source);
+    sources_.back().node = id;
+    cells_[CellKey(p.X, p.Y)].push_back(id);
+    return id;
+}
+
 void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings) {
     Operand& operand = operands_[op];
     const std::uint8_t bit = static_cast<std::uint8_t>(op == 0 ? 1 : 2);
-    // A's nodes by X, for snapping B's vertices.
-    std::vector<std::pair<double, int>> byX;
-    if (op == 1) {
-        byX.resize(nodes_.size());
-        for (std::size_t n = 0; n < byX.size(); ++n) byX[n] = {nodes_[n].X, static_cast<int>(n)};
-        std::sort(byX.begin(), byX.end());
-    }
     for (const PreparedRing& ring : rings) {
         NodeRing ids;
         ids.reserve(ring.points.size());
         for (std::size_t i = 0; i < ring.points.size(); ++i) {
             const XY& q = ring.points[i];
-            int id = -1;
-            if (op == 1) {
-                // The nearest vertex of A within the tolerance stands for this vertex.
-                double best = dopusk_;
-                auto it = std::lower_bound(byX.begin(), byX.end(), std::pair<double, int>(q.X - dopusk_, -1));
-                for (; it != byX.end() && it->first <= q.X + dopusk_; ++it) {
-                    const XY& a = nodes_[it->second];
-                    double d = std::hypot(a.X - q.X, a.Y - q.Y);
-                    if (d < best) best = d, id = it->second;
-                }
-            }
-            if (id < 0) {
-                id = static_cast<int>(nodes_.size());
-                nodes_.push_back(q);
-                owners_.push_back(0);
-                sources_.push_back({op, static_cast<int>(operand.rings.size()), ring.index[i], id});
-            }
+            // Any node within the tolerance stands for this vertex: A's for B's vertices, and
+            // the same operand's where its rings meet (a hole touching its outer ring).
+            int id = NearestNode(q);
+            if (id < 0) id = AddNode(q, {op, ring.source, ring.index[i], 0});
             owners_[id] |= bit;
             if (!ids.empty() && ids.back() == id) continue;
             ids.push_back(id);

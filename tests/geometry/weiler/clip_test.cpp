@@ -97,6 +97,49 @@ TEST(WeilerClip, CasesAgreeWithGeos) {
     }
 }
 
+// Contacts that once ended in an error or a lost sliver: rings of one operand that meet at a
+// point where the other operand's side passes, and slivers at a tolerance far below 0.01 m.
+TEST(WeilerClip, MeetingRingsAndSmallTolerancesAgreeWithGeos) {
+    struct Fixture {
+        std::string name;
+        Polygon a, b;
+        double dopusk;
+    };
+    const Ring square = Rect(0, 0, 100, 100);
+    const std::vector<Fixture> fixtures = {
+        {"hole meeting the outer ring at its corner, B's side through the corner",
+         {square, {Moved({{0, 0}, {10, 80}, {80, 80}, {80, 10}})}},
+         {Moved({{-10, -10}, {30, 30}, {30, -10}}), {}},
+         0.01},
+        {"hole meeting the outer ring inside a side, B's side through the point",
+         {square, {Moved({{0, 50}, {60, 20}, {80, 50}, {60, 80}})}},
+         {Moved({{-10, 40}, {20, 70}, {20, 40}}), {}},
+         0.01},
+        {"sliver of 0.5 mm at a tolerance of 1 micrometre",
+         {Rect(0, 0, 10, 10), {}},
+         {Moved({{9.9995, 2}, {10.01, 2}, {10.01, 8}}), {}},
+         1e-6},
+        {"the same in degrees",
+         {{{55.1, 37.1}, {55.1, 37.2}, {55.2, 37.2}, {55.2, 37.1}}, {}},
+         {{{55.19999, 37.12}, {55.201, 37.12}, {55.201, 37.18}}, {}},
+         1e-9},
+    };
+    Geos geos;
+    for (const Fixture& f : fixtures) {
+        for (std::uint8_t op = 0; op < 3; ++op) {
+            SCOPED_TRACE(f.name + ", operation " + std::to_string(op));
+            std::vector<Polygon> result;
+            std::int32_t errors = 0;
+            ClipPolygons(op, f.a, f.b, result, errors, f.dopusk);
+            EXPECT_EQ(errors, 0);
+            if (errors > 0) continue;
+            ExpectOriented(result);
+            auto reference = geos.Reference(op, f.a, f.b, f.dopusk);
+            EXPECT_LE(geos.Mismatch(result, reference.get()), f.dopusk * (Perimeter(f.a) + Perimeter(f.b)));
+        }
+    }
+}
+
 TEST(WeilerClip, TypicalShapes) {
     std::int32_t errors = 0;
     // The plus sign unites into one contour of its 12 boundary points.

@@ -1,0 +1,71 @@
+// The overlay against GEOS on many random pairs of star-shaped contours (the benchmark build runs
+// what the tests cannot afford): smooth stars of 500 points, spiky stars of 1,000 and of 10,000
+// points, each family from its own pair of seeds. Prints every pair that fails (an error, or an
+// area off GEOS's by more than tolerance x perimeter) and exits 1 when there is one.
+// Arguments: the number of pairs (10,000 by default) and the tolerance (0.01).
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "geometry/weiler/clip.h"
+#include "geos_oracle.h"
+
+using namespace weiler_test;
+
+namespace {
+
+struct Family {
+    const char* name;
+    int points;
+    double rmin;  // of a radius of 500 m
+    unsigned seedA, seedB;
+    int share;  // pairs of every 100
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int pairs = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const double dopusk = argc > 2 ? std::atof(argv[2]) : 0.01;
+    const Family families[] = {
+        {"smooth 500", 500, 450, 1050, 1051, 60},
+        {"spiky 1000", 1000, 100, 1012, 1013, 35},
+        {"spiky 10000", 10000, 100, 1000, 1001, 5},
+    };
+    Geos geos;
+    int failed = 0, compared = 0;
+    for (const Family& f : families) {
+        std::mt19937_64 rngA(f.seedA), rngB(f.seedB);
+        std::uniform_real_distribution<double> u(-1, 1);
+        const int count = pairs * f.share / 100;
+        for (int pair = 0; pair < count; ++pair) {
+            const Polygon a{StarRing(rngA, 452000, 1351000, f.rmin, 500, f.points, true), {}};
+            const Polygon b{StarRing(rngB, 452000 + 400 * u(rngB), 1351000 + 400 * u(rngB), f.rmin, 500, f.points,
+                                     pair % 2 == 0),
+                            {}};
+            auto ga = geos.FromPolygon(a), gb = geos.FromPolygon(b);
+            if (GEOSisValid_r(geos.handle(), ga.get()) != 1 || GEOSisValid_r(geos.handle(), gb.get()) != 1) continue;
+            const double allowed = dopusk * (Perimeter(a) + Perimeter(b));
+            for (std::uint8_t op = 0; op < 3; ++op) {
+                std::vector<Polygon> result;
+                std::int32_t errors = 0;
+                Weiler::ClipPolygons(op, a, b, result, errors, dopusk);
+                ++compared;
+                if (errors > 0) {
+                    ++failed;
+                    std::printf("%s pair %d op %d: error\n", f.name, pair, op);
+                    continue;
+                }
+                auto reference = geos.Reference(op, a, b, dopusk);
+                const double off = geos.Mismatch(result, reference.get());
+                if (!(off <= allowed)) {
+                    ++failed;
+                    std::printf("%s pair %d op %d: area off by %g (allowed %g)\n", f.name, pair, op, off, allowed);
+                }
+            }
+        }
+    }
+    std::printf("%d overlays of %d pairs, %d failed\n", compared, pairs, failed);
+    return failed == 0 ? 0 : 1;
+}
