@@ -167,9 +167,10 @@ TEST(StatusWindow, FirstStartModeRunsTheProbeOncePerShow) {
 // processed afterwards, the closed window does not run the probe, and the next showing does.
 TEST(StatusWindow, AnActivationQueuedBeforeTheCloseDoesNotRun) {
     int probes = 0;
-    Servis::SetProgramFinder([&probes](int index, bool isCad) {
-        if (isCad && index == 0) ++probes;
-        return isCad ? index == 0 : index == 2;
+    Servis::SetProgramFinder([&probes](const QString& exe) {
+        if (exe == QStringLiteral("librecad")) ++probes;
+        return exe == QStringLiteral("librecad") || exe == QStringLiteral("libreoffice") ? QStringLiteral("/usr/bin/") + exe
+                                                                                         : QString();
     });
     Servis::SetScreenHeightSource([] { return 700; });
     frmStatus w;

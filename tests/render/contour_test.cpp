@@ -280,7 +280,10 @@ TEST_F(Contours, BadInputDrawsWithoutACrash) {
     Add({}, 5, QStringLiteral("пустой"));
     Add({{50, 50}}, 5, QStringLiteral("одна"));
     Add({{50, 50}, {60, 60}}, 5, QStringLiteral("две"));
-    Add({{50, 50}, {nan, 60}, {60, nan}}, 5, QStringLiteral("NaN"));
+    // The model refuses such coordinates; drawing must survive them all the same.
+    auto withNan = Add({{50, 50}, {55, 60}, {60, 55}}, 5, QStringLiteral("NaN"));
+    withNan->objTochki->Item(2)->X = nan;
+    withNan->objTochki->Item(3)->Y = nan;
     auto circle = Add({{40, 40}}, 90, QStringLiteral("круг"));
     circle->r = 2;
     pr.bytProjectType = 1;
