@@ -53,6 +53,7 @@ frmGrid::frmGrid(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmGrid"));
     setWindowTitle(QStringLiteral("Координаты"));
     setSizeGripEnabled(true);
+    baseFont_ = font();
     buildControls();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         auto inGrid = [this](QWidget* w) { return w && tavFG && (w == tavFG || tavFG->isAncestorOf(w)); };
@@ -195,6 +196,7 @@ void frmGrid::ShowContents(quint8 kind) {
 void frmGrid::Form_Load() {
     buildControls();
     setWindowTitle(QStringLiteral("Координаты"));
+    setFont(baseFont_);
     resize(Tw(kDesignWidth), Tw(kDesignHeight));
     Servis::ScaleForm(this);
     strNewText.clear();

@@ -19,6 +19,7 @@
 // "Некорректное значение" with the offending row selected, any other "Ошибка: …(n)".
 
 #include <QDialog>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <array>
@@ -145,4 +146,7 @@ private:
     void layoutControls();
     void numberColumnsCheck();
     void swapRows(qint32 a, qint32 b);
+
+    // The window's own font before scaling: each load scales from it again.
+    QFont baseFont_;
 };

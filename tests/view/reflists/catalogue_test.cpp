@@ -8,6 +8,7 @@
 #include "common/state.h"
 #include "controls/modal.h"
 #include "settings/setting_file.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/reflists/setting_lists.h"
 #include "reflists_test_support.h"
@@ -127,4 +128,26 @@ TEST(SourcePointCatalogue, AnEmptyOrHugeStoredCatalogueOpensAndComesBackWhole) {
     });
     EXPECT_EQ(w.strFGish, Row({"П10000", "тип", "3", "1", "2", "", "", ""}));
     EXPECT_EQ(Servis::LoadSettingList(QStringLiteral("MZ"), QStringLiteral("strKatalog3")), rows.join(u'\r'));
+}
+
+TEST(SourcePointCatalogue, ACatalogueThatCannotBeStoredTransfersNothing) {
+    testing_support::TempHome home;
+    Servis::StoreSettingList(QStringLiteral("MZ"), QStringLiteral("strKatalog3"),
+                             Row({"A", "тип", "3", "1", "2", "", "", "", "", "q"}));
+    const QByteArray before = testing_support::ReadBytes(tavXML::SettingFilePath());
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("Ошибка: "));
+    frmGrid w;
+    w.strFGish = QStringLiteral("Старый\tт\t1\t0\t0\t\t\t");
+    OpenKind(w, 23, [&](frmGrid& f) {
+        f.tavFG->TextMatrix(1, 10, QStringLiteral("ю"));
+        {
+            testing_support::WriteLimit full(16);  // the disk fills during the save
+            f.cmdPrinat->click();
+        }
+        EXPECT_TRUE(f.isVisible());
+        f.cmdClose->click();
+    });
+    EXPECT_EQ(w.strFGish, QStringLiteral("Старый\tт\t1\t0\t0\t\t\t"));
+    EXPECT_EQ(testing_support::ReadBytes(tavXML::SettingFilePath()), before);
 }

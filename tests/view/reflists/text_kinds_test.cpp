@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "common/formulas.h"
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
@@ -36,11 +38,20 @@ TEST(TextLists, LandCategoriesFromTheDefaultsAreStoredWithAWarning) {
 TEST(TextLists, LimitSizesKeepTheHiddenShortNameAndDefaultsNeedOk) {
     Servis::settings().strLimMinMax = QStringLiteral("Для ИЖС\tИЖС\t400\t1500");
     frmGrid w;
-    OpenKind(w, 2, [](frmGrid& f) {
-        EXPECT_EQ(f.tavFG->ColWidth(2), 0);
-        f.tavFG->TextMatrix(1, 3, QStringLiteral("600"));
-        f.cmdPrinat->click();
-    });
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(QStringLiteral("значение 'много' не подходит для данного поля"));
+        OpenKind(w, 2, [](frmGrid& f) {
+            EXPECT_EQ(f.tavFG->ColWidth(2), 0);
+            f.tavFG->SelectRow(1, 3);  // letters in the minimum area are refused by the grid
+            f.tavFG->FGEdit(32);
+            f.tavFG->txtEdit()->setText(QStringLiteral("много"));
+            QTest::keyClick(f.tavFG->txtEdit(), Qt::Key_Return);
+            EXPECT_EQ(f.tavFG->TextMatrix(1, 3), QStringLiteral("400"));
+            f.tavFG->TextMatrix(1, 3, QStringLiteral("600"));
+            f.cmdPrinat->click();
+        });
+    }
     EXPECT_EQ(Servis::settings().strLimMinMax, QStringLiteral("Для ИЖС\tИЖС\t600\t1500"));
 
     ScopedScriptedUi ui;
