@@ -4,14 +4,18 @@
 
 #include "view/reflists/frm_grid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QToolButton>
 #include <cmath>
 #include <utility>
@@ -215,7 +219,41 @@ void frmGrid::Form_Load() {
             ShowErrorBox(e);
         }
     }
+    showCornerHeader();
+    fitButtons();
     layoutControls();
+}
+
+void frmGrid::showCornerHeader() {
+    corner_ = nullptr;
+    if (tavFG->Rows() < 1 || tavFG->Cols() < 1 || tavFG->TextMatrix(0, 0).trimmed().isEmpty()) return;
+    corner_ = tavFG->fg()->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_) {
+        corner_->installEventFilter(this);
+        corner_->update();
+    }
+}
+
+bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == corner_ && corner_ && event->type() == QEvent::Paint) {
+        QStyleOptionHeader opt;
+        opt.initFrom(corner_);
+        opt.rect = corner_->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = tavFG->TextMatrix(0, 0);
+        const bool centred = tavFG->model()->row(0).styles.value(0).alignment == 4;
+        opt.textAlignment = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+        QPainter painter(corner_);
+        corner_->style()->drawControl(QStyle::CE_Header, &opt, &painter, corner_);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The buttons keep their design width unless their caption needs more in the font in force.
+void frmGrid::fitButtons() {
+    for (QPushButton* b : {cmdDefault, cmdPrinat, cmdClose})
+        b->setFixedWidth(std::max(b->width(), b->sizeHint().width()));
 }
 
 void frmGrid::Form_Unload() { IsFind = false; }

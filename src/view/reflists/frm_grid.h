@@ -140,13 +140,18 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void layoutControls();
     void numberColumnsCheck();
     void swapRows(qint32 a, qint32 b);
+    // The kinds that keep data in column 0 show its header in the grid's corner.
+    void showCornerHeader();
+    void fitButtons();
 
     // The window's own font before scaling: each load scales from it again.
     QFont baseFont_;
+    QWidget* corner_ = nullptr;
 };
