@@ -103,6 +103,7 @@ TEST(RefListFrame, RowObjectsFollowMovesAndRemovalsOfTheirRows) {
         return out;
     };
     OpenKind(w, 25, [&](frmGrid& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Координаты"));  // no set-up of its own yet
         f.tavFG->Clip(Rows({"a", "b", "c", "d"}));
         f.tavFG->NoAddNew();
         f.tavFG->NoDelete(false);

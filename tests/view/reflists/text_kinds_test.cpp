@@ -143,3 +143,14 @@ TEST(TextLists, ContentsStoreTheSheetCountsAndSayTheDocumentIsNotMade) {
         EXPECT_EQ(ui->pending(), 0);
     }
 }
+
+TEST(TextLists, ABoundaryDescriptionHasNoContentsList) {
+    Servis::project().bytProjectType = 3;
+    Servis::project().blnIsMapPlan = false;  // a boundary description
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("документ не создан"));
+    ScopedModalRunner runner([](QDialog& d) { d.reject(); });
+    frmGrid::ShowContents(31);
+    EXPECT_EQ(runner.shown, 0);
+    EXPECT_EQ(ui->pending(), 0);
+}
