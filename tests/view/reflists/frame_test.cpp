@@ -172,3 +172,17 @@ TEST(RefListFrame, ATypeErrorDuringOkSelectsTheRowAndStoresNothing) {
     EXPECT_EQ(Servis::settings().strKatZemli, Rows({"А\tа\t1\t\t1", "Б\tб\t2\t\t2", "В\tв\t5\t\t3"}));
     EXPECT_EQ(Servis::settings().arrKatZemli(2, 2), QStringLiteral("5"));
 }
+
+TEST(RefListFrame, EachShowingScalesFromTheDesignSizesAgain) {
+    Servis::settings().koefInterface = 1.5f;
+    frmGrid w;
+    QList<double> fonts;
+    for (int showing = 0; showing < 2; ++showing)
+        OpenKind(w, 7, [&fonts](frmGrid& f) {
+            EXPECT_EQ(f.width(), frmGrid::Px(7600));
+            fonts.append(f.font().pointSizeF());
+            EXPECT_EQ(f.cmdPrinat->font().pointSizeF(), f.font().pointSizeF());
+            f.cmdClose->click();
+        });
+    EXPECT_EQ(fonts[0], fonts[1]);
+}
