@@ -435,6 +435,8 @@ void TAV2::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Without a window manager the window may never become active: the first show checks too.
     ScheduleFirstStartCheck();
+    // A view fitted before the window was shown is fitted again once its size is settled.
+    if (refitWhenShown_) QTimer::singleShot(0, this, &TAV2::RefitWhenShown);
 }
 
 void TAV2::ScheduleFirstStartCheck() {

@@ -246,6 +246,7 @@ private:
     void CheckItem(const QString& name, bool checked);
     void pole_MouseMove(int button, int shift, double x, double y);
     void pole_Resized();
+    void RefitWhenShown();
     // After a project is read or a new one started: the lists and the map.
     void AfterProjectChange(bool fit);
 

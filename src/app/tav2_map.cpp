@@ -16,6 +16,7 @@
 #include "common/state.h"
 #include "controls/contour_selection.h"
 #include "model/polygon.h"
+#include "model/polygons_sort.h"
 #include "render/map_hits.h"
 #include "render/map_view.h"
 #include "render/polapi.h"
@@ -126,13 +127,15 @@ void TAV2::pole_Resized() {
     auto& v = Servis::view();
     v.ViewWidth = pole->WidthMM();
     v.ViewHeight = pole->HeightMM();
-    if (refitWhenShown_ && pole->isVisible()) {
-        refitWhenShown_ = false;
-        v.ViewScreenX0 = v.ViewScreenY0 = 0;
-        SetMashtab(0, 0, 0, true, false);
-        return;
-    }
     if (v.ViewScale != 0) DrawAll(true, false);
+}
+
+void TAV2::RefitWhenShown() {
+    if (!refitWhenShown_ || !pole->isVisible()) return;
+    refitWhenShown_ = false;
+    pole_Resized();
+    Servis::view().ViewScreenX0 = Servis::view().ViewScreenY0 = 0;
+    SetMashtab(0, 0, 0, true, false);
 }
 
 void TAV2::pole_MouseMove(int, int, double x, double y) {
@@ -349,6 +352,8 @@ void TAV2::AfterProjectChange(bool fit) {
         v.ViewScale = v.ViewScreenX0 = v.ViewScreenY0 = 0;
         Servis::project().intMashtab = 0;
     }
+    // The contours' roles, holes, parts and drawing order, which the map draws by.
+    if (Servis::project().collPolygons.Count() > 0) Servis::PolygonsSort(true);
     Caption_Update();
     // A project read keeps the view it was saved with.
     Draw(true, true);
