@@ -352,8 +352,9 @@ void TAV2::AfterProjectChange(bool fit) {
         v.ViewScale = v.ViewScreenX0 = v.ViewScreenY0 = 0;
         Servis::project().intMashtab = 0;
     }
-    // The contours' roles, holes, parts and drawing order, which the map draws by.
-    if (Servis::project().collPolygons.Count() > 0) Servis::PolygonsSort(true);
+    // The drawing order. The contour list's refill sorts the contours' roles, holes and parts
+    // once the list is in the build; this keeps the stored records as they were read.
+    if (Servis::project().collPolygons.Count() > 0) Servis::PolygonsSortLite();
     Caption_Update();
     // A project read keeps the view it was saved with.
     Draw(true, true);
