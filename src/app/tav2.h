@@ -136,14 +136,14 @@ public:
     // ---- The map (tav2_map.cpp)
     // The redraw every change of the map ends with: fits the view first when there is none,
     // then the whole picture, then the active contour's perimeter and area in the panels.
-    void Draw(bool blnPKKredraw, bool blnDownload);
+    void Draw(bool blnPKKredraw, bool blnDownload) override;
     // The whole picture: background layers (blnPKKredraw), contours; the overlays follow on
     // every paint. A redraw asked for while one runs is done once that one has ended.
     void DrawAll(bool blnPKKredraw, bool blnDownload);
     // Fit (blnAll; blnMain: the document's contours) or Step places along the scale steps
     // about the screen point (X, Y) in millimetres; redraws and shows the scale.
     void SetMashtab(int Step, double X, double Y, bool blnAll, bool blnMain);
-    bool KalkMaxMinAll(bool blnReKalk, bool blnMain);
+    bool KalkMaxMinAll(bool blnReKalk, bool blnMain) override;
     void DrawCrossLine1();
     // The background layers of the basemaps, drawn into the picture before the contours when
     // the redraw asks for them; none until the basemaps are in the build.
@@ -171,8 +171,8 @@ public:
     // The selection of the contour list (rows of the project's contours) and its totals.
     controls::ContourSelection& KonturSelection() const;
     // Installs the contour list's selection (nullptr: the window's own plain one).
-    void SetKonturSelection(controls::ContourSelection* selection);
-    void Caption_Update();
+    void SetKonturSelection(controls::ContourSelection* selection) override;
+    void Caption_Update() override;
 
     // View commands.
     void mnuVidAll_Click(int Index);
@@ -184,13 +184,13 @@ public:
     void mnuVidPanelsObr_Click();
 
     // Centre, highlight, point lists, progress, wheel.
-    void SetPositionCentr(double X, double Y);
+    void SetPositionCentr(double X, double Y) override;
     std::shared_ptr<tavTochka> GetPositionCentr() const;
-    void ShowSelectedKontur(bool blnCentr);
+    void ShowSelectedKontur(bool blnCentr) override;
     void lstZap(QTableWidget* lst, const std::shared_ptr<tavPolygon>& PolCache);
-    void fgAllZap();
-    void fgSelectedZap();
-    void ProgressStart();
+    void fgAllZap() override;
+    void fgSelectedZap() override;
+    void ProgressStart() override;
     Q_INVOKABLE void MouseWheel(int Wheel);
 
     // Hit tests.

@@ -273,3 +273,43 @@ TEST_F(MapWindow, SelectionTotalsHighlightAndPointLists) {
     EXPECT_EQ(bar->width(), w->pole->width());
     EXPECT_EQ(bar->geometry().bottom(), w->pole->height() - 1);
 }
+
+TEST_F(MapWindow, PointerSupport) {
+    AddProject();
+    w->Draw(true, true);
+    const auto& v = Servis::view();
+    const auto at = w->CursorTochka(v.ViewScreenX0, v.ViewScreenY0);
+    EXPECT_DOUBLE_EQ(at->X, v.ViewWorldX0);
+    EXPECT_DOUBLE_EQ(at->Y, v.ViewWorldY0);
+
+    // The selection window drawn twice with the same corners is gone; a redraw wipes it.
+    w->DrawSelectRect(10, 10, 40, 30);
+    EXPECT_NE(w->pole->Frame(), w->pole->Picture());
+    w->DrawSelectRect(10, 10, 40, 30);
+    EXPECT_EQ(w->pole->Frame(), w->pole->Picture());
+    w->DrawSelectRect(10, 10, 40, 30);
+    w->Draw(true, false);
+    EXPECT_EQ(w->pole->Frame(), w->pole->Picture());
+
+    // The line-shift preview: off with its values cleared, even for a shift of 0; nothing
+    // without a held side.
+    auto& o = w->Overlays();
+    o.lngIzmLineI = 2;
+    o.dblIzmRasst = 0;
+    o.dblIzmDirr1 = 90;
+    o.dblIzmAlong1 = 3;
+    w->ClearIzmLine();
+    EXPECT_EQ(o.dblIzmDirr1, 0);
+    EXPECT_EQ(o.dblIzmAlong1, 0);
+    EXPECT_EQ(o.lngIzmLineI, 2);
+    o.lngIzmLineI = 0;
+    o.dblIzmDirr1 = 90;
+    w->ClearIzmLine();
+    EXPECT_EQ(o.dblIzmDirr1, 90);
+
+    // The new-point dialog's coordinates: the inverse transform rounded to 3 decimals.
+    double X = 0, Y = 0;
+    TAV2::NewPointCoords(v.ViewScreenX0 + 1.23456, v.ViewScreenY0 - 2, X, Y);
+    EXPECT_DOUBLE_EQ(X, Servis::RoundBySetting(v.ViewWorldX0 + 2 * v.ViewScale, 3));
+    EXPECT_DOUBLE_EQ(Y, Servis::RoundBySetting(v.ViewWorldY0 + 1.23456 * v.ViewScale, 3));
+}
