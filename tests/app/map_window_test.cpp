@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 #include "../model/polygon_builders.h"
 #include "app/tav2.h"
@@ -88,6 +89,12 @@ TEST_F(MapWindow, FirstDrawFitsAndTheWheelZoomsAboutTheMouse) {
     EXPECT_NEAR(Servis::ScreenWorldX(30.25, true), X, 1e-9);
     EXPECT_NEAR(Servis::ScreenWorldY(40.5, true), Y, 1e-9);
     EXPECT_EQ(w->StatusPanel("statusMashtab")->text(), MapView::ScaleText());
+    // A wheel turn over the map reaches the window through the hook: towards the user zooms out.
+    const double k2 = v.ViewScale;
+    QWheelEvent turn(QPointF(10, 10), w->pole->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->pole, &turn);
+    EXPECT_GT(v.ViewScale, k2);
 
     // "Уменьшить" keeps the centre; at the coarsest step it keeps the scale.
     const double cx = v.ViewWidth / 2, cy = v.ViewHeight / 2;
