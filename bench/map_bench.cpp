@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygon.h"
