@@ -320,3 +320,34 @@ TEST_F(MapWindow, PointerSupport) {
     EXPECT_DOUBLE_EQ(X, Servis::RoundBySetting(v.ViewWorldX0 + 2 * v.ViewScale, 3));
     EXPECT_DOUBLE_EQ(Y, Servis::RoundBySetting(v.ViewWorldY0 + 1.23456 * v.ViewScale, 3));
 }
+
+// Three selected contours: without centring all three stay highlighted; with it each centring
+// redraws, so only the last one, centred, is.
+TEST_F(MapWindow, HighlightOfSeveralSelectedContours) {
+    auto& pr = Servis::project();
+    for (int i = 0; i < 3; ++i) pr.collPolygons.Add(MakeContour(Rect(1000, 2000 + 30 * i, 10, 10), 5));
+    Servis::PolygonsSortLite();
+    w->Draw(true, true);
+    auto& sel = w->KonturSelection();
+    for (int row = 0; row < 3; ++row) sel.Select(row, true);
+    auto pixelAtCentre = [this](const QImage& img, int i) {
+        const double X = 1005, Y = 2005 + 30 * i;
+        const auto& v = Servis::view();
+        return img.pixel(qRound(Servis::ScreenWorldY(Y, false) * v.dblPixelsPerMMX),
+                         qRound(Servis::ScreenWorldX(X, false) * v.dblPixelsPerMMY));
+    };
+    w->ShowSelectedKontur(false);
+    const QImage all = w->pole->Picture();
+    w->Draw(true, false);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(pixelAtCentre(all, i), pixelAtCentre(w->pole->Picture(), i)) << i;
+
+    w->ShowSelectedKontur(true);
+    const QImage last = w->pole->Picture();
+    const auto centre = w->GetPositionCentr();
+    EXPECT_NEAR(centre->X, 1005, 1e-9);
+    EXPECT_NEAR(centre->Y, 2065, 1e-9);
+    w->Draw(true, false);
+    EXPECT_EQ(pixelAtCentre(last, 0), pixelAtCentre(w->pole->Picture(), 0));
+    EXPECT_EQ(pixelAtCentre(last, 1), pixelAtCentre(w->pole->Picture(), 1));
+    EXPECT_NE(pixelAtCentre(last, 2), pixelAtCentre(w->pole->Picture(), 2));
+}
