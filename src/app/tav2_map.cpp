@@ -90,6 +90,9 @@ void TAV2::DrawAll(bool blnPKKredraw, bool blnDownload) {
     } catch (const AppError& e) {
         PolAPI::FreeMemDC();
         if (e.number() != kPrinterError) Servis::ShowError(e);
+    } catch (const std::exception& e) {
+        PolAPI::FreeMemDC();
+        Servis::ShowError(AppError(Err::InvalidCall, QString::fromLocal8Bit(e.what())));
     }
     pole->update();
     if (drawAgain_) {

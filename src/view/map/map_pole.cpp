@@ -23,7 +23,6 @@ MapPole::MapPole(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pole"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setAcceptDrops(true);
     setMinimumSize(100, 100);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
