@@ -93,3 +93,27 @@ TEST(TemplateLists, OkWithNothingMarkedLeavesTheCallersFieldsAlone) {
     });
     EXPECT_EQ(w.strTargetText, QStringLiteral("созданием здания"));
 }
+
+TEST(TemplateLists, AnEmptyStoredListShowsTheBuiltInOneOnlyWhereItShould) {
+    testing_support::TempHome home;
+    struct Case {
+        quint8 kind;
+        const char* section;
+        const char* key;
+        bool builtIn;
+    };
+    const Case cases[] = {
+        {27, "PzPm", "strPzPmTemplate", true},      {40, "PzPm", "strZakluchPmTemplate", false},
+        {46, "PzPm", "str46", false},                {35, "TP", "strVidRabotTP", true},
+        {36, "SchemaParcels", "IssueOrgans", false}, {42, "Names", "Building", true},
+    };
+    for (const Case& c : cases) {
+        Servis::StoreSettingList(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString());
+        frmGrid w;
+        OpenKind(w, c.kind, [&c](frmGrid& f) {
+            EXPECT_EQ(f.tavFG->Clip2().isEmpty(), !c.builtIn) << int(c.kind);
+            if (!c.builtIn) EXPECT_EQ(f.tavFG->Rows(), 2) << int(c.kind);  // the one entry row
+            f.cmdClose->click();
+        });
+    }
+}
