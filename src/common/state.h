@@ -27,6 +27,8 @@ struct Startup {
     std::function<void(const QString& text)> StatusTextSink;
     // The XML export dialog's status: 10 while it writes the scheme of parcel layout, else 0.
     quint8 bytStatusXML = 0;
+    // The settings dialog's page shown when it was last closed with OK (not stored).
+    quint8 bytLastServisTab = 0;
     // The stop flag of long loops: cleared when a window starts a long operation with its Stop
     // button "Прервать", set when the button is pressed or the operation ends.
     bool blnStop = false;

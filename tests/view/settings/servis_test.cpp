@@ -1,0 +1,356 @@
+// The settings dialog: every control of the table loads and stores its setting, the defaults,
+// OK (all or nothing), the page remembered, the pickers and the accuracy formulas.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+
+#include "common/setting_defaults.h"
+#include "common/settings_globals.h"
+#include "common/state.h"
+#include "controls/grid/grid_control.h"
+#include "controls/tav_text.h"
+#include "platform/xml.h"
+#include "settings/global/global_settings.h"
+#include "settings/setting_file.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "settings_test_support.h"
+#include "view/reflists/frm_grid.h"
+#include "view/settings/servis_table.h"
+
+using servis_detail::ControlRow;
+using servis_detail::Kind;
+using testing_support::ScopedScriptedUi;
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A value other than the row's default, in the setting's unit.
+QVariant OtherValue(const ControlRow& r) {
+    switch (r.kind) {
+    case Kind::Check: return !r.def.toBool();
+    case Kind::ByteCheck: return 0.0;
+    case Kind::Option: return static_cast<double>(r.max);
+    case Kind::Scroll: return static_cast<double>(r.min + 1);
+    case Kind::ComboIndex: return 2.0;
+    case Kind::ComboData: return 30.0;
+    case Kind::ComboText: return S("Mt=0,2 (своя)");
+    case Kind::Text: return S("T-") + QString::fromUtf8(r.name);
+    case Kind::Double: return 0.25;
+    case Kind::NumBox: return 12.0;
+    case Kind::Spin: return static_cast<double>(r.max);
+    case Kind::Slider: return r.max / static_cast<double>(r.scale);
+    }
+    return {};
+}
+
+bool Same(const QVariant& a, const QVariant& b) {
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) return a.toString() == b.toString();
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool) return a.toBool() == b.toBool();
+    return std::abs(a.toDouble() - b.toDouble()) < 1e-6;
+}
+
+void SetAllOther() {
+    for (const ControlRow& r : servis_detail::Controls()) r.set(Servis::settings(), OtherValue(r));
+}
+
+}  // namespace
+
+TEST(SettingsDialogPages, EveryControlShowsItsSettingAndOkStoresItBack) {
+    SetAllOther();
+    const SettingsGlobals before = Servis::settings();
+    ASSERT_EQ(OpenServis([](frmServis& d) {
+                  // A few displays checked as the user sees them.
+                  EXPECT_EQ(d.Control<QLineEdit>(S("txtHeightChUch"))->text(), S("0,2"));  // min + 1 = 2 tenths
+                  EXPECT_EQ(d.Control<QLineEdit>(S("txtSKPuch"))->text(), S("0,25"));
+                  EXPECT_TRUE(d.Control<QRadioButton>(S("optOkruglType(2)"))->isChecked());
+                  EXPECT_EQ(d.Control<QComboBox>(S("cboAutoSave"))->currentText(), S("Каждые 30 минут"));
+                  EXPECT_EQ(d.Control<QLabel>(S("lblsliderInterface"))->text(), S("2"));
+                  d.cmdOK->click();
+              }),
+              QDialog::Accepted);
+    for (const ControlRow& r : servis_detail::Controls())
+        EXPECT_TRUE(Same(r.get(Servis::settings()), r.get(before))) << r.name;
+}
+
+TEST(SettingsDialogPages, EdgeValuesOfTheStoredSettings) {
+    auto& s = Servis::settings();
+    s.koefInterface = 1.0f;
+    s.lngAutoSave = 7;  // no such item
+    s.intACad = -1;     // never chosen
+    s.intHeightChUch = 15;
+    s.dblScreenDiagonal = 0;
+    s.lngActAgreementSumma = 0;
+    OpenServis([](frmServis& d) {
+        EXPECT_EQ(d.Control<QSlider>(S("sliderInterface"))->value(), 20);
+        d.Control<QSlider>(S("sliderInterface"))->setValue(27);
+        EXPECT_EQ(d.Control<QLabel>(S("lblsliderInterface"))->text(), S("1,35"));
+        EXPECT_EQ(d.Control<QComboBox>(S("cboAutoSave"))->currentText(), S("[Отключить автосохранение]"));
+        EXPECT_EQ(d.Control<QComboBox>(S("cboACad"))->currentIndex(), -1);
+        EXPECT_EQ(d.Control<QLineEdit>(S("txtHeightChUch"))->text(), S("1,5"));
+        EXPECT_EQ(d.Control<tavText>(S("txtScreenDiagonal"))->Text(), QString());
+        EXPECT_EQ(d.Control<tavText>(S("txtActAgreementSumma"))->Text(), QString());
+        // the alternative start of AutoCAD is not offered on this platform
+        EXPECT_TRUE(d.Control<QCheckBox>(S("chkCadNoHardware"))->isHidden());
+        d.cmdOK->click();
+    });
+    EXPECT_FLOAT_EQ(s.koefInterface, 1.35f);
+    EXPECT_EQ(s.lngAutoSave, 0);
+    EXPECT_EQ(s.intACad, -1);
+}
+
+TEST(SettingsDialogPages, ThePageShownAtOkOpensNextAndCancelKeepsIt) {
+    OpenServis([](frmServis& d) {
+        EXPECT_EQ(d.sstServis->currentIndex(), 0);
+        d.sstServis->setCurrentIndex(4);
+        d.cmdOK->click();
+    });
+    OpenServis([](frmServis& d) {
+        EXPECT_EQ(d.sstServis->currentIndex(), 4);
+        d.sstServis->setCurrentIndex(2);
+        d.cmdCancel->click();
+    });
+    OpenServis([](frmServis& d) {
+        EXPECT_EQ(d.sstServis->currentIndex(), 4);
+        d.cmdCancel->click();
+    });
+}
+
+TEST(SettingsDialogPages, TheCredoTableComesBackWholeWithItsHiddenRows) {
+    Servis::settings().strKodCredo = Servis::DefaultKodCredo();
+    OpenServis([](frmServis& d) {
+        EXPECT_EQ(d.tavFG->RowHeight(11), 0);
+        EXPECT_EQ(d.tavFG->RowHeight(14), 0);
+        EXPECT_GT(d.tavFG->RowHeight(12), 0);
+        EXPECT_EQ(d.tavFG->TextMatrix(1, 0), S("участок уточняемый"));
+        d.tavFG->TextMatrix(1, 3, S("123"));
+        d.cmdOK->click();
+    });
+    const auto& s = Servis::settings();
+    EXPECT_EQ(s.arrKodCredo.Rows(), 14);
+    EXPECT_EQ(s.arrKodCredo(0, 2), S("123"));
+    QString expected = Servis::DefaultKodCredo();
+    QStringList rows = expected.split(u'\r');
+    QStringList cells = rows[0].split(u'\t');
+    cells[2] = S("123");
+    rows[0] = cells.join(u'\t');
+    EXPECT_EQ(s.strKodCredo, rows.join(u'\r'));
+}
+
+TEST(SettingsDialogOk, RoundingShowsAtOnceAndReachesTheSettingsFile) {
+    testing_support::TempHome home;
+    RecordingMain main;
+    int countSeen = -1;
+    main.onCaption = [&] { countSeen = Servis::settings().intOkruglCount; };
+    OpenServis([](frmServis& d) {
+        d.Control<QRadioButton>(S("optOkruglType(1)"))->setChecked(true);
+        d.Control<QScrollBar>(S("vsOkrugl"))->setValue(3);
+        EXPECT_EQ(d.Control<QLineEdit>(S("txtOkrugl"))->text(), S("3"));
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(Servis::settings().bytOkruglType, 1);
+    EXPECT_EQ(Servis::settings().intOkruglCount, 3);
+    EXPECT_EQ(countSeen, 3);  // the totals were refreshed with the new rounding in force
+    EXPECT_EQ(main.draws, 1);
+    EXPECT_FALSE(main.modified);
+    tavXML::SaveSettings();
+    platform::XmlDocument doc;
+    ASSERT_TRUE(doc.load(tavXML::SettingFilePath()));
+    const platform::XmlNode global = doc.selectSingleNode(S("root/Setting/Global"));
+    EXPECT_EQ(global.attribute(S("bytOkruglType")), S("1"));
+    EXPECT_EQ(global.attribute(S("intOkruglCount")), S("3"));
+}
+
+TEST(SettingsDialogOk, TheInterfaceFactorScalesTheNextDialog) {
+    double designPoints = 0;
+    OpenServis([&](frmServis& d) {
+        designPoints = d.cmdOK->font().pointSizeF();
+        d.Control<QSlider>(S("sliderInterface"))->setValue(30);
+        d.cmdOK->click();
+    });
+    EXPECT_FLOAT_EQ(Servis::settings().koefInterface, 1.5f);
+    OpenServis([&](frmServis& d) {
+        EXPECT_NEAR(d.cmdOK->font().pointSizeF(), designPoints * 1.5, 0.51);
+        d.cmdCancel->click();
+    });
+}
+
+TEST(SettingsDialogOk, EitherSeparatorReadsAndABadNumberStoresNothing) {
+    Servis::startup().DecimalSeparator = S(".");
+    ScopedScriptedUi ui;
+    const SettingsGlobals before = Servis::settings();
+    OpenServis([&](frmServis& d) {
+        // edits on several pages, then a letter in a number box
+        d.Control<QCheckBox>(S("chkObraz2"))->setChecked(true);
+        d.Control<QScrollBar>(S("vsHeightUch"))->setValue(33);
+        d.Control<QCheckBox>(S("chkUseUndo"))->setChecked(false);
+        d.Control<QLineEdit>(S("txtKIfam"))->setText(S("Петров"));
+        d.txtSKPuch->setText(S("abc"));
+        ui->ExpectMessage(S("Введите число!"));
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), 0);  // still open
+        EXPECT_EQ(ui->pending(), 0);
+        EXPECT_FALSE(Servis::settings().blnObraz2);
+        EXPECT_EQ(Servis::settings().intHeightUch, before.intHeightUch);
+        EXPECT_EQ(Servis::settings().blnUseUndo, before.blnUseUndo);
+        EXPECT_EQ(Servis::settings().KI.strKIfam[0], before.KI.strKIfam[0]);
+        d.txtSKPuch->setText(S("0,25"));
+        d.cmdOK->click();
+    });
+    EXPECT_DOUBLE_EQ(Servis::settings().dblSKPuch, 0.25);
+    EXPECT_TRUE(Servis::settings().blnObraz2);
+    EXPECT_EQ(Servis::settings().intHeightUch, 33);
+    EXPECT_EQ(Servis::settings().KI.strKIfam[0], S("Петров"));
+}
+
+TEST(SettingsDialogDefaults, YesThenOkAppliesTheDefaultsAndMarksTheProject) {
+    SetAllOther();
+    auto& s = Servis::settings();
+    s.poleFontName = S("Arial");
+    s.poleFontSize = 12;
+    s.poleFontBold = true;
+    s.lngColorLine = 255;
+    s.poleBackColor = 0;
+    const QString kept = s.strCadNoHardware = S("/opt/cad");
+    const QString credo = Servis::DefaultKodCredo();  // built with the engineer's cadastral number
+    RecordingMain main;
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Вернуть настройки по умолчанию"), platform::vbYes);
+    OpenServis([](frmServis& d) {
+        d.cmdDefault->click();
+        EXPECT_TRUE(d.txtSKPuch->isEnabled() == false);  // the nominal accuracy is checked again
+        d.cmdOK->click();
+    });
+    for (const ControlRow& r : servis_detail::Controls()) {
+        if (r.def.isValid()) {
+            EXPECT_TRUE(Same(r.get(s), r.def)) << r.name;
+        }
+    }
+    EXPECT_EQ(s.intACad, 1);
+    EXPECT_EQ(s.poleFontName, S("Calibri"));
+    EXPECT_EQ(s.poleFontSize, 7);
+    EXPECT_FALSE(s.poleFontBold);
+    EXPECT_EQ(s.lngColorLine, 0);
+    EXPECT_EQ(s.poleFillColor, 0x00FFFF);
+    EXPECT_EQ(s.poleBackColor, 254 + 252 * 256 + 240 * 65536);
+    EXPECT_EQ(s.lngColorZalivka, 0x0000FF);
+    EXPECT_FLOAT_EQ(s.koefInterface, 1.0f);
+    EXPECT_EQ(s.koefTransparent, 7);
+    EXPECT_EQ(s.strSKPformula, Servis::DefaultSKPformula2());
+    EXPECT_EQ(s.strKodCredo, credo);
+    EXPECT_EQ(s.strCadNoHardware, kept);
+    EXPECT_TRUE(main.modified);
+}
+
+TEST(SettingsDialogDefaults, NoOrCancelChangeNothing) {
+    SetAllOther();
+    const SettingsGlobals before = Servis::settings();
+    RecordingMain main;
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Вернуть настройки по умолчанию"), platform::vbNo);
+    ui->ExpectMessage(S("Вернуть настройки по умолчанию"), platform::vbYes);
+    OpenServis([](frmServis& d) {
+        d.cmdDefault->click();
+        EXPECT_FALSE(d.blnDefaultsApplied);
+        EXPECT_EQ(d.Control<QSlider>(S("sliderTransparent"))->value(), 99);
+        d.cmdDefault->click();
+        EXPECT_EQ(d.Control<QSlider>(S("sliderTransparent"))->value(), 7);
+        d.cmdCancel->click();
+    });
+    for (const ControlRow& r : servis_detail::Controls())
+        EXPECT_TRUE(Same(r.get(Servis::settings()), r.get(before))) << r.name;
+    EXPECT_FALSE(main.modified);
+    EXPECT_EQ(main.captions, 0);
+}
+
+TEST(SettingsDialogPickers, AColourTakenOrCancelled) {
+    Servis::settings().lngColorLine = 0;
+    ScopedScriptedUi ui;
+    ui->ExpectColor(QColor(1, 2, 3));
+    ui->ExpectColor(std::nullopt);
+    OpenServis([](frmServis& d) {
+        d.Control<QPushButton>(S("picColorLine"))->click();
+        EXPECT_EQ(d.lngLineColor, 1 + 2 * 256 + 3 * 65536);
+        EXPECT_EQ(d.SwatchColor(S("picColorLine")), QColor(1, 2, 3));
+        d.Control<QPushButton>(S("picColorFon"))->click();  // cancelled
+        EXPECT_EQ(d.lngBackColor, Servis::settings().poleBackColor);
+        EXPECT_EQ(d.SwatchColor(S("picColorFon")), QColor(254, 252, 240));
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(Servis::settings().lngColorLine, 1 + 2 * 256 + 3 * 65536);
+}
+
+TEST(SettingsDialogPickers, TheFontWaitsForOk) {
+    ScopedScriptedUi ui;
+    QFont chosen(S("DejaVu Serif"));
+    chosen.setPointSize(11);
+    chosen.setItalic(true);
+    ui->ExpectFont(chosen);
+    OpenServis([](frmServis& d) {
+        d.cmdFontTxt->click();
+        EXPECT_EQ(Servis::settings().poleFontName, S("Calibri"));
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(Servis::settings().poleFontName, S("DejaVu Serif"));
+    EXPECT_EQ(Servis::settings().poleFontSize, 11);
+    EXPECT_TRUE(Servis::settings().poleFontItalic);
+}
+
+TEST(SettingsDialogPickers, PickingAFormulaReplacesTheValuesAfterAsking) {
+    Servis::settings().strSKPformulaValue = S("Ф1\t0,05\rФ2\t0,3");
+    ScopedScriptedUi ui;
+    OpenServis([&](frmServis& d) {
+        d.Control<QCheckBox>(S("chkSKPIsNom"))->setChecked(false);
+        ASSERT_EQ(d.cboSKPformula->count(), 2);
+        d.txtSKPuch->setText(S("0"));
+        d.txtSKPchUch->setText(S("0"));
+        d.cboSKPformula_Click(1);  // both "0": no question
+        EXPECT_EQ(d.txtSKPuch->text(), S("0,3"));
+        EXPECT_EQ(d.txtSKPchUch->text(), S("0,3"));
+        ui->ExpectMessage(S("Заменить значения СКП?"), platform::vbNo);
+        d.cboSKPformula_Click(0);
+        EXPECT_EQ(d.txtSKPuch->text(), S("0,3"));
+        ui->ExpectMessage(S("Заменить значения СКП?"), platform::vbYes);
+        d.cboSKPformula_Click(0);
+        EXPECT_EQ(d.txtSKPchUch->text(), S("0,05"));
+        EXPECT_EQ(ui->pending(), 0);
+        d.cmdCancel->click();
+    });
+}
+
+TEST(SettingsDialogPickers, TheFormulaListEditedBehindTheButtonRefillsTheCombo) {
+    Servis::settings().strSKPformulaValue = S("Ф1\t0,05");
+    Servis::settings().strSKPformula = S("мой текст");
+    int gridShown = 0;
+    OpenServis(
+        [](frmServis& d) {
+            d.cmdSKP->click();
+            EXPECT_EQ(d.cboSKPformula->count(), 2);
+            EXPECT_EQ(d.cboSKPformula->itemText(1), S("Ф2"));
+            EXPECT_EQ(d.cboSKPformula->currentText(), S("мой текст"));
+            d.cmdCancel->click();
+        },
+        [&](QDialog& nested) {
+            auto& g = static_cast<frmGrid&>(nested);
+            ++gridShown;
+            EXPECT_EQ(Servis::refLists().bytGridKind, 34);
+            g.tavFG->Rows(3);
+            g.tavFG->TextMatrix(2, 1, S("Ф2"));
+            g.tavFG->TextMatrix(2, 2, S("0,2"));
+            g.cmdPrinat->click();
+        });
+    EXPECT_EQ(gridShown, 1);
+    // the list is in force at once, whatever closed the dialog
+    EXPECT_TRUE(Servis::settings().strSKPformulaValue.contains(S("Ф2")));
+}
