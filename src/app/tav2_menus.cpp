@@ -20,6 +20,7 @@
 #include "common/project_state.h"
 #include "app/tav2.h"
 #include "view/reflists/frm_grid.h"
+#include "view/settings/frm_servis.h"
 #include "platform/ui.h"
 
 namespace {
@@ -307,6 +308,10 @@ void TAV2::BuildMenus() {
         EnableItem(QString::fromLatin1(item), true);
         connect(Menu(QString::fromLatin1(item)), &QAction::triggered, this, [kind] { frmGrid::ShowContents(kind); });
     }
+    // The program settings.
+    const QString settingsItem = indexed(QStringLiteral("mnuToolsServis"), 0);
+    EnableItem(settingsItem, true);
+    connect(Menu(settingsItem), &QAction::triggered, this, [this] { frmServis::ShowSettings(this); });
 
     // Key combinations beyond the menus' own: they act whichever control has the focus.
     // Shift alone with a letter is left to the text fields.
@@ -479,6 +484,7 @@ void TAV2::ToolbarClick(const QString& key) {
         const QHash<QString, QString> byKey = {
             {QStringLiteral("new"), QStringLiteral("mnuFileNew")},
             {QStringLiteral("save"), QStringLiteral("mnuFileSave")},
+            {QStringLiteral("servis"), QStringLiteral("mnuToolsServis(0)")},
         };
         if (byKey.contains(k)) {
             Menu(byKey.value(k))->trigger();
