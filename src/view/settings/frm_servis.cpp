@@ -55,6 +55,13 @@ QString FrameName(const QString& caption) {
     return names.value(caption);
 }
 
+// The locked box beside a scroll bar: tenths as a number, or the whole value.
+QString ScrollText(int scale, int v) { return scale == 10 ? Servis::NumText(v / 10.0) : QString::number(v); }
+// The text beside a slider: a percentage, or the value over the scale.
+QString SliderText(int scale, int v) {
+    return scale == 1 ? QString::number(v) + u'%' : Servis::NumText(v / static_cast<double>(scale));
+}
+
 QStringList Items(const ControlRow& r) { return Q(r.items).split(u'|', Qt::SkipEmptyParts); }
 
 // The five colour swatches: name, caption, working value.
@@ -203,9 +210,7 @@ QWidget* frmServis::buildTable(int page) {
             vs->setPageStep(1);
             vs->setFixedHeight(30);
             const int scale = r.scale;
-            connect(vs, &QScrollBar::valueChanged, txt, [txt, scale](int v) {
-                txt->setText(scale == 10 ? Servis::NumText(v / 10.0) : QString::number(v));
-            });
+            connect(vs, &QScrollBar::valueChanged, txt, [txt, scale](int v) { txt->setText(ScrollText(scale, v)); });
             line->addWidget(label, 1);
             line->addWidget(txt);
             line->addWidget(vs);
@@ -292,9 +297,7 @@ QWidget* frmServis::buildTable(int page) {
             value->setObjectName(QStringLiteral("lbl") + name);
             value->setMinimumWidth(36);
             const int scale = r.scale;
-            connect(s, &QSlider::valueChanged, value, [value, scale](int v) {
-                value->setText(scale == 1 ? QString::number(v) + u'%' : Servis::NumText(v / double(scale)));
-            });
+            connect(s, &QSlider::valueChanged, value, [value, scale](int v) { value->setText(SliderText(scale, v)); });
             line->addWidget(label, 1);
             line->addWidget(s, 1);
             line->addWidget(value);
@@ -473,8 +476,7 @@ void frmServis::showRow(const ControlRow& r, const QVariant& value) {
     case Kind::Scroll: {
         auto* vs = Control<QScrollBar>(name);
         vs->setValue(value.toInt());
-        Control<QLineEdit>(QStringLiteral("txt") + name.mid(2))
-            ->setText(r.scale == 10 ? Servis::NumText(vs->value() / 10.0) : QString::number(vs->value()));
+        Control<QLineEdit>(QStringLiteral("txt") + name.mid(2))->setText(ScrollText(r.scale, vs->value()));
         break;
     }
     case Kind::ComboIndex: {
@@ -505,8 +507,7 @@ void frmServis::showRow(const ControlRow& r, const QVariant& value) {
         auto* s = Control<QSlider>(name);
         const int v = static_cast<int>(std::lround(value.toDouble() * r.scale));
         s->setValue(v);
-        Control<QLabel>(QStringLiteral("lbl") + name)
-            ->setText(r.scale == 1 ? QString::number(s->value()) + u'%' : Servis::NumText(s->value() / double(r.scale)));
+        Control<QLabel>(QStringLiteral("lbl") + name)->setText(SliderText(r.scale, s->value()));
         break;
     }
     }
