@@ -121,7 +121,7 @@ TEST(ProjectMigrations, FilesOf369AndLower) {
                                  .Tag(246, "Контракт")
                                  .Lines()));
     EXPECT_EQ(P().bytProjectType, 0);
-    EXPECT_EQ(P().objAddress->Note(), QStringLiteral("г. Тула"));
+    EXPECT_EQ(P().objAddress->Note, QStringLiteral("г. Тула"));
     // The row with an empty third field is dropped; three empty fields follow (before 31104).
     EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("П1\t\tГГС\t100\t200\t\t\t"));
     EXPECT_EQ(P().strNameDogovor, QStringLiteral("Договор"));
