@@ -250,3 +250,17 @@ TEST_F(GlobalSettings, UpdateSectionAndDamagedFile) {
     EXPECT_TRUE(Start().blnUseUndo);
     EXPECT_EQ(Servis::settings().strKNdefault, S("50:30:00"));
 }
+
+// The frequent addresses keep the character 30 between the fields of their basis documents through
+// the settings file, as the customers do.
+TEST_F(GlobalSettings, AddressesKeepTheirBasisDocuments) {
+    tavAddress a;
+    a.StreetName = S("Лесная");
+    a.Document = std::make_shared<tavDocument>();
+    a.Document->strName = S("Постановление");
+    a.Document->strImage = S("a.jpg\rb.jpg");
+    const QString list = a.Save() + QChar(13) + tavAddress().Save();
+    Start().strAdresT2 = list;
+    tavXML::SaveSettings();
+    EXPECT_EQ(Start().strAdresT2, list);
+}
