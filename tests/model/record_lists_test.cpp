@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/record_lists.h"
+#include "platform/codec.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 namespace {
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -103,4 +107,26 @@ TEST(RecordLists, DeclarantsAndSignatures) {
     Servis::project().bytCodeTypeTP = 3;  // an inspection act lists the declarant too
     EXPECT_EQ(Servis::ClientsToList2014(),
               S("Сидоров Сидор, СНИЛС:123-456-789 01\nПетров Петр Петрович, СНИЛС:123-456-789 02"));
+}
+
+// Every input the record fuzzer keeps (fuzz/corpus/records/) is read or refused, never a crash.
+TEST(RecordLists, FuzzCorpusReadsOrIsRefused) {
+    const QDir corpus(QStringLiteral(VEMORA_SOURCE_DIR "/fuzz/corpus/records"));
+    const QStringList names = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        const QString text = platform::fromCp1251(testing_support::ReadBytes(corpus.filePath(name)));
+        testing_support::ScopedScriptedUi ui;
+        for (int k = 0; k < 4; ++k) ui->ExpectMessage(QString());  // the records' own error messages
+        for (auto read : {+[](const QString& t) { tavDocument().Import(t); },
+                          +[](const QString& t) { tavAddress().Import(t); },
+                          +[](const QString& t) { tavClient().Import(t); }}) {
+            try {
+                read(text);
+            } catch (const AppError&) {
+            }
+        }
+        Servis::GetDocumentsColl(4, text);
+        ui->Clear();
+    }
 }
