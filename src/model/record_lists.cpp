@@ -21,13 +21,16 @@ DocumentList GetDocumentsColl(quint8 listIndex, const QString& text) {
     case 3: list = project().strDocumentsDop; break;
     default: list = text; break;
     }
-    return ReadRecordList<tavDocument>(list, kCRc, true, [](qsizetype number, const AppError& e) {
-        platform::MsgBox(QStringLiteral("Ошибка чтения исходных документов: строка %1: %2(%3)")
-                             .arg(number)
-                             .arg(e.description())
-                             .arg(e.number()),
-                         platform::vbOKOnly);
+    // Every line that does not read is named in one message, shown after the reading.
+    QStringList errors;
+    DocumentList documents = ReadRecordList<tavDocument>(list, kCRc, true, [&errors](qsizetype number, const AppError& e) {
+        errors << QStringLiteral("Ошибка чтения исходных документов: строка %1: %2(%3)")
+                      .arg(number)
+                      .arg(e.description())
+                      .arg(e.number());
     });
+    if (!errors.isEmpty()) platform::MsgBox(errors.join(u'\n'), platform::vbOKOnly);
+    return documents;
 }
 
 ClientList GetClientsColl(bool archive) {

@@ -75,8 +75,8 @@ QString JoinRecords(const OrderedCollection<std::shared_ptr<T>>& records, QChar 
 
 // The documents of a list: 1 the project's source documents, 2 the settings' technical-plan
 // list, 3 the further documents of the portal request, 4 the given text. Blank lines are passed
-// over; a line that does not read is shown ("Ошибка чтения исходных документов: строка N: …")
-// and left out, and the reading goes on.
+// over; a line that does not read is left out and the reading goes on; after it one message names
+// every such line ("Ошибка чтения исходных документов: строка N: …", one line each).
 DocumentList GetDocumentsColl(quint8 listIndex, const QString& text = QString());
 // The customers archive of the settings, or the project's customers. Every line is read (a line
 // that does not read shows its own message).

@@ -61,10 +61,13 @@ TEST(RecordLists, OlderDocumentListAndJoining) {
 // A blank line does not end the documents list, and a line that does not read is reported with
 // its number while the documents after it are read.
 TEST(RecordLists, DocumentsReadPastBlankAndBadLines) {
-    Servis::project().strDocuments = Document("Первый") + S("\r\r") + S("испорчен") + u'\r' + Document("Третий");
+    Servis::project().strDocuments =
+        Document("Первый") + S("\r\r") + S("испорчен") + u'\r' + Document("Третий") + S("\rтоже");
     testing_support::ScopedScriptedUi ui;
-    ui->ExpectMessage(S("Ошибка чтения исходных документов: строка 3: Документ, поле 1: поле отсутствует(9)"));
+    ui->ExpectMessage(S("Ошибка чтения исходных документов: строка 3: Документ, поле 1: поле отсутствует(9)\n"
+                        "Ошибка чтения исходных документов: строка 5: Документ, поле 1: поле отсутствует(9)"));
     const Servis::DocumentList docs = Servis::GetDocumentsColl(1);
+    EXPECT_EQ(ui->shown().size(), 1);
     ASSERT_EQ(docs.Count(), 2);
     EXPECT_EQ(docs.Item(2)->strName, S("Третий"));
     EXPECT_EQ(Servis::DocumentsToString(docs), Document("Первый") + u'\r' + Document("Третий"));
@@ -117,7 +120,7 @@ TEST(RecordLists, FuzzCorpusReadsOrIsRefused) {
     for (const QString& name : names) {
         const QString text = platform::fromCp1251(testing_support::ReadBytes(corpus.filePath(name)));
         testing_support::ScopedScriptedUi ui;
-        for (int k = 0; k < 4; ++k) ui->ExpectMessage(QString());  // the records' own error messages
+        for (int k = 0; k < 8; ++k) ui->ExpectMessage(QString());  // the records' own error messages
         for (auto read : {+[](const QString& t) { tavDocument().Import(t); },
                           +[](const QString& t) { tavAddress().Import(t); },
                           +[](const QString& t) { tavClient().Import(t); }}) {
