@@ -179,6 +179,12 @@ TEST(AddressRecord, RegionOfANewAddressAndOfACoordinateSystem) {
     EXPECT_EQ(system.SetRegionDefault(), S("77"));
     system.Name = S("МСК-50");
     EXPECT_EQ(system.SetRegionDefault(), S("50"));
+    // Read without a Region, such a system takes it.
+    const auto list = ImportCoordSystems(coordsxml::ParseElement(
+        S("<CoordSystems><CoordSystem Name=\"МСК-Тест\"/><CoordSystem Name=\"МСК-23\"/></CoordSystems>")));
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Item(1)->Region, S("77"));
+    EXPECT_EQ(list.Item(2)->Region, S("23"));
 }
 
 // A map-plan's further address is dropped only when nothing is in it: one holding only a note

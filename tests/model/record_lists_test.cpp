@@ -71,6 +71,10 @@ TEST(RecordLists, DocumentsReadPastBlankAndBadLines) {
     ASSERT_EQ(docs.Count(), 2);
     EXPECT_EQ(docs.Item(2)->strName, S("Третий"));
     EXPECT_EQ(Servis::DocumentsToString(docs), Document("Первый") + u'\r' + Document("Третий"));
+    docs.Item(1)->blnToIsh = false;
+    const QString list = Servis::DocumentsToString(docs);
+    EXPECT_EQ(Servis::DocumentsToTxt(true, true, 4, list), S("Третий\t \t1"));
+    EXPECT_EQ(Servis::DocumentsToTxt(false, false, 4, list).count(u'\r'), 1);
 }
 
 TEST(RecordLists, CustomerTexts) {
