@@ -5,6 +5,7 @@
 #include "common/state.h"
 #include "project/project_defaults.h"
 #include "project/project_reader.h"
+#include "project/project_writer.h"
 #include "model/polygon.h"
 #include "model/client.h"
 #include "model/records.h"
@@ -269,4 +270,22 @@ TEST(ProjectMigrations, AddressesOfTheFile) {
     EXPECT_EQ(a->Code_OKATO, QStringLiteral("46228000000"));
     EXPECT_EQ(a->LocalityName, QStringLiteral("Подольск\rцентр"));
     EXPECT_EQ(P().collPolygons.Item(1)->BoundaryOKATO1(), QStringLiteral("46228000000"));
+}
+
+// A customer whose address holds a "|" (typed, and between two image files of its basis document)
+// comes back whole through the project file.
+TEST(ProjectFileRecords, CustomerAddressWithAPipeSurvivesTheFile) {
+    tavClient c;
+    c.Surname = QStringLiteral("Иванов");
+    c.objAdresClient->Other = QStringLiteral("секция 1|2");
+    c.objAdresClient->Document = std::make_shared<tavDocument>();
+    c.objAdresClient->Document->strImage = QStringLiteral("a.jpg\rb.jpg");
+    Servis::project().strClients = c.Save() + u'\r' + tavClient().Save();
+    const QString clients = Servis::project().strClients;
+    ASSERT_TRUE(ParseProject(ProjectFile::SplitFileLines(ProjectFile::ProjectFileBytes())));
+    EXPECT_EQ(P().strClients, clients);
+    tavClient back;
+    ASSERT_TRUE(back.Import(P().strClients.section(u'\r', 0, 0)));
+    EXPECT_EQ(back.objAdresClient->Other, QStringLiteral("секция 1|2"));
+    EXPECT_EQ(back.objAdresClient->Document->strImage, QStringLiteral("a.jpg\rb.jpg"));
 }

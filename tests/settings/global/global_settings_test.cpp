@@ -260,7 +260,13 @@ TEST_F(GlobalSettings, AddressesKeepTheirBasisDocuments) {
     a.Document->strName = S("Постановление");
     a.Document->strImage = S("a.jpg\rb.jpg");
     const QString list = a.Save() + QChar(13) + tavAddress().Save();
+    tavClient c;
+    c.objAdresClient->Document = a.Document;
+    c.objAdresClient->Other = S("1|2");
+    const QString clients = c.Save();
     Start().strAdresT2 = list;
+    Servis::settings().strClientsT = clients;
     tavXML::SaveSettings();
     EXPECT_EQ(Start().strAdresT2, list);
+    EXPECT_EQ(Servis::settings().strClientsT, clients);
 }
