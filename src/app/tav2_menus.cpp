@@ -19,6 +19,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "app/tav2.h"
+#include "view/reflists/frm_grid.h"
 #include "platform/ui.h"
 
 namespace {
@@ -301,6 +302,11 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuHelpTAV")), &QAction::triggered, this, &TAV2::mnuHelpTAV_Click);
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
     BuildMapCommands();
+    // The document contents: the sheet counts of each section.
+    for (const auto& [item, kind] : {std::pair{"mnuPMtext", 26}, std::pair{"mnuKPtext", 31}}) {
+        EnableItem(QString::fromLatin1(item), true);
+        connect(Menu(QString::fromLatin1(item)), &QAction::triggered, this, [kind] { frmGrid::ShowContents(kind); });
+    }
 
     // Key combinations beyond the menus' own: they act whichever control has the focus.
     // Shift alone with a letter is left to the text fields.
