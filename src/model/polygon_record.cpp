@@ -75,12 +75,12 @@ void Read(double& m, const QString& v, Cache) {
     m = Servis::TryStrToDbl(v, d) && std::isfinite(d) ? d : 0.0;
 }
 void Read(QDate& m, const QString& v, Date) { m = Servis::ReadStoredDate(v); }
+// A value with a TAB is an address line; any other value is a free description, its note.
 void Read(std::shared_ptr<tavAddress>& m, const QString& v, Address) {
-    auto a = std::make_shared<tavAddress>();
+    if (!m) m = std::make_shared<tavAddress>();
     const QString text = Servis::DecodeCR(v);
-    if (text.contains(QChar(u'\t'))) a->Import(text);
-    else a->SetNote(text);
-    m = a;
+    if (text.contains(QChar(u'\t'))) m->Import(text);
+    else m->Note = text;
 }
 void Read(std::shared_ptr<tavLandUse>& m, const QString& v, LandUse) {
     auto l = std::make_shared<tavLandUse>();
@@ -147,12 +147,7 @@ void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& i
         break;
                 VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_READ)
 #undef VEMORA_POLYGON_READ
-            case 741: {
-                auto a = std::make_shared<tavAddress>();
-                a->Import(Servis::DecodeCR(v));
-                if (!a->IsEmpty()) AddressCollDop->Add(a);
-                break;
-            }
+            case 741: model_detail::ReadFurtherAddress(*this, v); break;
             case 57:
             case 775:
             case 778: {

@@ -66,6 +66,7 @@ void ReadTagged(const QStringList& lines, Stage1& s) {
             if (const TagDef* def = FindTag(tag)) {
                 try {
                     s.held.Set(def->tag, ConvertValue(lines[i + 1], def->kind));
+                    s.valueLines[def->tag] = i + 1;
                 } catch (const AppError& e) {
                     if (!lastOfCut) Damaged(i + 1, QStringLiteral("тег %1: %2").arg(tag).arg(e.description()));
                 }
