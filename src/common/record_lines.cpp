@@ -25,6 +25,15 @@ QString TextLine::Text() const {
     return codec_ == LineCodec::Utf8 ? QString::fromUtf8(bytes_) : platform::fromCp1251(bytes_);
 }
 
+QString TextLine::Text(const QString& same) const {
+    if (same.size() == bytes_.size()) {
+        qsizetype i = 0;
+        while (i < same.size() && same[i].unicode() < 0x80 && same[i].unicode() == static_cast<unsigned char>(bytes_[i])) ++i;
+        if (i == same.size()) return same;
+    }
+    return Text();
+}
+
 // A line with a byte outside ASCII (a no-break space around a number, say) goes through the
 // decoded text, so every line converts as its QString does.
 double TextLine::Number() const { return IsAscii() ? StrToDbl(Ascii()) : StrToDbl(Text()); }
@@ -62,7 +71,7 @@ bool TextLine::WholeNumber(qint64& value) const {
 // ---- LineCursor
 
 LineCursor::LineCursor(QByteArrayView bytes, LineCodec codec, qsizetype firstIndex, qsizetype lineCount)
-    : bytes_(bytes), codec_(codec), index_(firstIndex) {
+    : bytes_(bytes), codec_(codec), pos_(bytes.data()), end_(bytes.data() + bytes.size()), index_(firstIndex) {
     if (lineCount >= 0) {
         count_ = lineCount;
         return;
@@ -73,44 +82,6 @@ LineCursor::LineCursor(QByteArrayView bytes, LineCodec codec, qsizetype firstInd
     for (qsizetype i = 1; i < n; ++i) breaks += (b[i] == '\n') & (b[i - 1] == '\r');
     const bool tail = n > 0 && !(n >= 2 && b[n - 2] == '\r' && b[n - 1] == '\n');
     count_ = firstIndex + breaks + (tail ? 1 : 0);
-}
-
-qsizetype LineCursor::LineEnd(qsizetype from, qsizetype& next) const {
-    const char* b = bytes_.data();
-    const qsizetype n = bytes_.size();
-    qsizetype search = from;
-    while (search < n) {
-        const void* hit = std::memchr(b + search, '\n', static_cast<size_t>(n - search));
-        if (!hit) break;
-        const qsizetype lf = static_cast<const char*>(hit) - b;
-        if (lf > from && b[lf - 1] == '\r') {
-            next = lf + 1;
-            return lf - 1;
-        }
-        search = lf + 1;
-    }
-    next = n;
-    return n;
-}
-
-TextLine LineCursor::Next() {
-    if (pos_ >= bytes_.size()) {
-        ++index_;
-        return TextLine(QByteArrayView(), codec_);
-    }
-    qsizetype next = 0;
-    const qsizetype end = LineEnd(pos_, next);
-    const TextLine line(bytes_.sliced(pos_, end - pos_), codec_);
-    pos_ = next;
-    ++index_;
-    return line;
-}
-
-TextLine LineCursor::Peek() const {
-    if (pos_ >= bytes_.size()) return TextLine(QByteArrayView(), codec_);
-    qsizetype next = 0;
-    const qsizetype end = LineEnd(pos_, next);
-    return TextLine(bytes_.sliced(pos_, end - pos_), codec_);
 }
 
 void LineCursor::SkipTo(qsizetype index) {
@@ -133,32 +104,27 @@ QStringList AllLines(LineCursor& lines, qsizetype lastIndex) {
 // ---- LineWriter
 
 LineWriter::LineWriter(LineCodec codec, qsizetype reserve) : codec_(codec) {
-    if (reserve > 0) out_.reserve(reserve);
+    if (reserve > 0) out_.resize(reserve);
     const QString& s = startup().DecimalSeparator;
     if (s.isEmpty()) separator_ = ',';
     else separator_ = s.size() == 1 && s[0].unicode() < 0x80 ? static_cast<char>(s[0].unicode()) : 0;
 }
 
-void LineWriter::Reserve(qsizetype n) {
-    const qsizetype need = out_.size() + n;
-    if (need > out_.capacity()) out_.reserve(qMax<qsizetype>(2 * out_.capacity(), need + 4096));
-}
-
 char* LineWriter::Room(qsizetype n) {
-    Reserve(n);
-    const qsizetype at = out_.size();
-    out_.resize(at + n);
-    return out_.data() + at;
+    if (used_ + n > out_.size()) out_.resize(qMax<qsizetype>(2 * out_.size(), used_ + n + 4096));
+    char* at = out_.data() + used_;
+    used_ += n;
+    return at;
 }
 
 void LineWriter::Line(QStringView text) {
     if (codec_ == LineCodec::Utf8) {
-        out_ += text.toUtf8();
+        const QByteArray utf8 = text.toUtf8();
+        std::memcpy(Room(utf8.size()), utf8.constData(), static_cast<size_t>(utf8.size()));
     } else {
-        Reserve(text.size() + 2);
-        platform::appendCp1251(out_, text);
+        platform::encodeCp1251(text, Room(text.size()));
     }
-    out_ += "\r\n";
+    std::memcpy(Room(2), "\r\n", 2);
     ++lines_;
 }
 
@@ -190,23 +156,17 @@ void LineWriter::Number(double value) {
     Line(QLatin1StringView(buf, len));
 }
 
-void LineWriter::InsertWholeAt(qsizetype at, qint64 value) {
-    char buf[26];
-    auto r = std::to_chars(buf, buf + 24, value);
-    *r.ptr++ = '\r';
-    *r.ptr++ = '\n';
-    out_.insert(at, QByteArrayView(buf, r.ptr - buf));
-    ++lines_;
-}
-
 QByteArray LineWriter::Take() {
+    out_.truncate(used_);
     lines_ = 0;
+    used_ = 0;
     return std::exchange(out_, QByteArray());
 }
 
 QString LineWriter::Text() const {
-    const QByteArrayView v(out_);
-    return QString::fromUtf8(v.endsWith("\r\n") ? v.chopped(2) : v);
+    QByteArrayView v(out_.constData(), used_);
+    if (v.endsWith("\r\n")) v.chop(2);
+    return QString::fromUtf8(v);
 }
 
 }  // namespace Servis

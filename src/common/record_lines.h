@@ -34,6 +34,8 @@ public:
     bool IsEmpty() const { return bytes_.isEmpty(); }
     // The line decoded.
     QString Text() const;
+    // The same, answered by same itself (shared, nothing allocated) when it holds that text.
+    QString Text(const QString& same) const;
     // The line is exactly this ASCII text.
     bool Is(QLatin1StringView ascii) const { return QLatin1StringView(bytes_.data(), bytes_.size()) == ascii; }
     // StrToDbl, ToInt16, ToInt32, ToByte, ToBool of the decoded line (raising as they do).
@@ -64,23 +66,47 @@ public:
     qsizetype Index() const { return index_; }
     // The index past the last line.
     qsizetype Count() const { return count_; }
-    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    bool AtEnd() const { return pos_ >= end_; }
     LineCodec Codec() const { return codec_; }
     // The next line, and the cursor past it; past the end an empty line.
-    TextLine Next();
-    TextLine Peek() const;
+    TextLine Next() {
+        const char* end = nullptr;
+        const char* next = LineEnd(end);
+        const TextLine line(QByteArrayView(pos_, end - pos_), codec_);
+        pos_ = next;
+        ++index_;
+        return line;
+    }
+    TextLine Peek() const {
+        const char* end = nullptr;
+        LineEnd(end);
+        return TextLine(QByteArrayView(pos_, end - pos_), codec_);
+    }
     // Moves on to the line of this index (never back).
     void SkipTo(qsizetype index);
     // The last line of the text is empty (a writer ends its files so).
     bool LastLineEmpty() const;
 
 private:
-    // The end of the line starting at from, and where the next one starts.
-    qsizetype LineEnd(qsizetype from, qsizetype& next) const;
+    // Where the line at pos_ ends (lineEnd) and the next one starts (the answer). Lines are
+    // short (a tag, a number): a plain scan beats a library search per line.
+    const char* LineEnd(const char*& lineEnd) const {
+        const char* p = pos_;
+        while (p + 1 < end_) {
+            if (p[1] == '\n' && p[0] == '\r') {
+                lineEnd = p;
+                return p + 2;
+            }
+            ++p;
+        }
+        lineEnd = end_;
+        return end_;
+    }
 
     QByteArrayView bytes_;
     LineCodec codec_;
-    qsizetype pos_ = 0;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
     qsizetype index_ = 0;
     qsizetype count_ = 0;
 };
@@ -100,21 +126,19 @@ public:
     void Number(double value);
 
     qsizetype LineCount() const { return lines_; }
-    qsizetype Size() const { return out_.size(); }
-    // Puts a line holding the whole number before the line that starts at byte offset at: the
-    // count of a record, known once the record is written.
-    void InsertWholeAt(qsizetype at, qint64 value);
+    qsizetype Size() const { return used_; }
     // The bytes written; the writer is empty after.
     QByteArray Take();
     // The lines written as one text (UTF-8 writers), without the final CR LF.
     QString Text() const;
 
 private:
-    // Room for n more bytes, growing the buffer geometrically.
-    void Reserve(qsizetype n);
+    // Room for n more bytes at the end, the buffer grown geometrically.
     char* Room(qsizetype n);
 
+    // Filled up to used_.
     QByteArray out_;
+    qsizetype used_ = 0;
     LineCodec codec_;
     qsizetype lines_ = 0;
     // The program's decimal separator when it is one ASCII character, else 0.

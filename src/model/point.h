@@ -189,6 +189,8 @@ public:
     QString SaveString(qint32* summa = nullptr) const;
     // Writes the record, its count line first; answers the count.
     qint32 WriteRecord(Servis::LineWriter& out) const;
+    // The number of lines WriteRecord writes.
+    qint32 RecordLineCount() const;
     // Reads the pairs of one record from lines[iStart] to lines[iEnd] (iEnd the record's last line).
     // Refuses a range beyond the lines and values that do not convert (AppError naming tag and line).
     void Import(const QStringList& lines, qsizetype iStart, qsizetype iEnd);

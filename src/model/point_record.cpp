@@ -18,6 +18,13 @@ QString Flat(const QString& v) { return Servis::CleanString(v); }
 const char* Flag(bool v) { return v ? "1" : "0"; }
 }  // namespace
 
+qint32 tavTochka::RecordLineCount() const {
+    // The count line and 15 fixed pairs, and a pair each for the zones and the two labels when set.
+    return 2 * (15 + (collZones->Count() > 0 ? 1 : 0) + (PrintObjectTochka->IsEmpty() ? 0 : 1) +
+                (PrintObjectLine->IsEmpty() ? 0 : 1)) +
+           1;
+}
+
 qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
     QString zones;
     for (qsizetype k = 1; k <= collZones->Count(); ++k) {
@@ -28,7 +35,7 @@ qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
     }
     const bool withLabel = !PrintObjectTochka->IsEmpty();
     const bool withLine = !PrintObjectLine->IsEmpty();
-    const qint32 count = 2 * (15 + (zones.isEmpty() ? 0 : 1) + (withLabel ? 1 : 0) + (withLine ? 1 : 0)) + 1;
+    const qint32 count = RecordLineCount();
     out.Whole(count);
     out.Line("81");
     out.Line(Flat(strName));
@@ -112,8 +119,9 @@ void tavTochka::Import(Servis::LineCursor& lines, qsizetype iEnd) {
             case 922: H2 = v.Number(); break;
             case 84: IsNew = v.Bool(); break;
             case 925: LandDispute = v.Bool(); break;
-            case 85: strMZ = v.Text(); break;
-            case 86: strGran = v.Text(); break;
+            // The usual "-" stays the shared default text.
+            case 85: strMZ = v.Text(strMZ); break;
+            case 86: strGran = v.Text(strGran); break;
             case 88: strGeopointOpred = v.Text(); break;
             case 923: strKNcross = v.Text(); break;
             case 924: strFormula = v.Text(); break;

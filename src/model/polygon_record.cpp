@@ -107,8 +107,18 @@ const QString kWhat = QStringLiteral("Запись контура");
 }  // namespace polrec
 
 void tavPolygon::WriteRecord(Servis::LineWriter& out) const {
-    const qsizetype at = out.Size();
+    // The count line takes in itself, the fixed pairs, the further addresses and each point's
+    // tag line and record.
+#define VEMORA_POLYGON_COUNT(tag, member, type, enc, def) +2
+    qsizetype count = 1 VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_COUNT);
+#undef VEMORA_POLYGON_COUNT
+    if (IsKP()) count += 2 * AddressCollDop->Count();
+    if (objLabel) count += 1 + objLabel->RecordLineCount();
+    if (collLabelsPrint)
+        for (const auto& p : *collLabelsPrint) count += 1 + p->RecordLineCount();
+    for (const auto& p : *objTochki) count += 1 + p->RecordLineCount();
     const qsizetype first = out.LineCount();
+    out.Whole(count);
 #define VEMORA_POLYGON_WRITE(tag, member, type, enc, def) \
     out.Line(#tag);                                       \
     polrec::Write(out, *this, member, polrec::enc{});
@@ -127,8 +137,7 @@ void tavPolygon::WriteRecord(Servis::LineWriter& out) const {
     if (collLabelsPrint)
         for (const auto& p : *collLabelsPrint) addPoint("778", *p);
     for (const auto& p : *objTochki) addPoint("57", *p);
-    // The count takes in its own line.
-    out.InsertWholeAt(at, out.LineCount() - first + 1);
+    Q_ASSERT(out.LineCount() - first == count);
 }
 
 QStringList tavPolygon::SaveLines() const { return SplitRecordLines(SaveString()); }

@@ -95,6 +95,8 @@ const SingleByteTable& cp866() {
 QByteArray toCp1251(const QString& text) { return cp1251().encode(text); }
 QString fromCp1251(QByteArrayView bytes) { return cp1251().decode(bytes); }
 
+void encodeCp1251(QStringView text, char* to) { cp1251().encodeInto(text, to); }
+
 void appendCp1251(QByteArray& out, QStringView text) {
     const qsizetype at = out.size();
     out.resize(at + text.size());

@@ -75,6 +75,8 @@ TEST(TextLine, ConversionsAgreeWithTheTextConversions) {
             const TextLine line(bytes, LineCodec::Cp1251);
             const QString text = platform::fromCp1251(bytes);
             EXPECT_EQ(line.Text(), text);
+            EXPECT_EQ(line.Text(QStringLiteral("-")), text);
+            EXPECT_EQ(line.Text(text), text);
             const auto num = [](double v) { return QString::number(v, 'g', 17); };
             const auto whole = [](qint64 v) { return QString::number(v); };
             struct Pair {
@@ -124,12 +126,10 @@ TEST(LineWriter, WritesWhatTheTextFormsGive) {
     }
     startup().DecimalSeparator = QStringLiteral(",");
 
-    // A count put before its record once the record is written; UTF-8 keeps every character.
+    // UTF-8 keeps every character; the text leaves out the final line break only.
     LineWriter out(LineCodec::Utf8);
     out.Line("13");
-    const qsizetype at = out.Size();
     out.Line(QStringLiteral("✓"));
     out.Line("");
-    out.InsertWholeAt(at, 3);
-    EXPECT_EQ(out.Text(), QStringLiteral("13\r\n3\r\n✓\r\n"));
+    EXPECT_EQ(out.Text(), QStringLiteral("13\r\n✓\r\n"));
 }
