@@ -30,6 +30,7 @@
 #include "common/state.h"
 #include "app/frm_about.h"
 #include "app/frm_screen.h"
+#include "controls/form_utils.h"
 #include "project/project_defaults.h"
 #include "app/single_instance.h"
 #include "controls/frm_status.h"
@@ -322,20 +323,11 @@ void TAV2::Layout() {
 void TAV2::ScaleToInterfaceFactor() {
     const double k = Servis::settings().koefInterface;
     if (k == 1.0 || !(k > 0.0)) return;
+    // The map surface keeps its own font: its texts are sized in the map's millimetres.
     QFont poleFont = pole->font();
-    poleFont.setResolveMask(QFont::AllPropertiesResolved);  // its own font, not the window's
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * k);
-    setFont(f);  // children without a font of their own follow
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w != pole && w->testAttribute(Qt::WA_SetFont)) {
-            QFont own = w->font();
-            own.setPointSizeF(own.pointSizeF() * k);
-            w->setFont(own);
-        }
-    }
+    poleFont.setResolveMask(QFont::AllPropertiesResolved);
+    Servis::ScaleForm(this, false);
     pole->setFont(poleFont);
-    for (QGroupBox* panel : {fraMain, fraObr}) panel->setFixedWidth(qRound(panel->maximumWidth() * k));
     ToolbarTAV->setIconSize(ToolbarTAV->iconSize() * k);
 }
 
