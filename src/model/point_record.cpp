@@ -15,7 +15,6 @@ using namespace model_detail;
 namespace {
 const QString kWhat = QStringLiteral("Запись точки");
 QString Flat(const QString& v) { return Servis::CleanString(v); }
-const char* Flag(bool v) { return v ? "1" : "0"; }
 }  // namespace
 
 qint32 tavTochka::RecordLineCount() const {
@@ -37,36 +36,33 @@ qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
     const bool withLine = !PrintObjectLine->IsEmpty();
     const qint32 count = RecordLineCount();
     out.Whole(count);
-    out.Line("81");
-    out.Line(Flat(strName));
-    out.Line("82");
-    out.Number(X);
-    out.Line("83");
-    out.Number(Y);
-    out.Line("84");
-    out.Line(Flag(IsNew));
-    out.Line("85");
-    out.Line(Flat(strMZ));
-    out.Line("86");
-    out.Line(Flat(strGran));
-    out.Line("87");
-    out.Number(SKP);
-    out.Line("88");
-    out.Line(Flat(strGeopointOpred));
-    out.Line("921");
-    out.Number(H1);
-    out.Line("922");
-    out.Number(H2);
-    out.Line("923");
-    out.Line(Flat(strKNcross));
-    out.Line("924");
-    out.Line(Flat(strFormula));
-    out.Line("925");
-    out.Line(Flag(LandDispute));
-    out.Line("928");
-    out.Whole(PointType);
-    out.Line("929");
-    out.Whole(GranType);
+    const auto text = [&out](const char* tag, const QString& v) {
+        out.Line(tag);
+        out.Line(Flat(v));
+    };
+    const auto number = [&out](const char* tag, double v) {
+        out.Line(tag);
+        out.Number(v);
+    };
+    const auto whole = [&out](const char* tag, qint64 v) {
+        out.Line(tag);
+        out.Whole(v);
+    };
+    text("81", strName);
+    number("82", X);
+    number("83", Y);
+    whole("84", IsNew ? 1 : 0);
+    text("85", strMZ);
+    text("86", strGran);
+    number("87", SKP);
+    text("88", strGeopointOpred);
+    number("921", H1);
+    number("922", H2);
+    text("923", strKNcross);
+    text("924", strFormula);
+    whole("925", LandDispute ? 1 : 0);
+    whole("928", PointType);
+    whole("929", GranType);
     if (!zones.isEmpty()) {
         out.Line("89");
         out.Line(Servis::EncodeCR(zones));
