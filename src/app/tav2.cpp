@@ -33,14 +33,18 @@
 #include "controls/form_utils.h"
 #include "project/project_defaults.h"
 #include "app/single_instance.h"
+#include "controls/contour_selection.h"
 #include "controls/frm_status.h"
+#include "controls/wheel.h"
 #include "controls/modal.h"
 #include "controls/text_file.h"
 #include "platform/paths.h"
+#include "render/polapi.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
 #include "settings/global/global_settings.h"
 #include "settings/xsd_dictionaries.h"
+#include "view/map/map_pole.h"
 
 namespace {
 
@@ -62,7 +66,9 @@ constexpr double kTwipsPerPixel = 15.0;
 
 }  // namespace
 
-TAV2::TAV2(QWidget* parent, const QString& commandLine) : QMainWindow(parent) {
+TAV2::TAV2(QWidget* parent, const QString& commandLine)
+    : QMainWindow(parent), plainSelection_(std::make_unique<controls::PlainContourSelection>()) {
+    selection_ = plainSelection_.get();
     g_instance = this;
     controls::setMainWindow(this);
     setObjectName(QStringLiteral("TAV2"));
@@ -134,8 +140,11 @@ void TAV2::Form_Load(const QString& commandLine) {
     ScaleToInterfaceFactor();
 
     const SettingsGlobals& g = Servis::settings();
-    Menu(QStringLiteral("mnuVidIsNew"))->setChecked(g.blnAddNpole);
-    Menu(QStringLiteral("mnuVidZalivka"))->setChecked(g.blnZalivka);
+    CheckItem(QStringLiteral("mnuVidIsNew"), g.blnAddNpole);
+    CheckItem(QStringLiteral("mnuVidZalivka"), g.blnZalivka);
+    // The pick tolerance: thirteen pixels and 0.4 mm, in millimetres of the map.
+    Servis::view().dblPickTolerance = 13.0 / 2 * (25.4 / pole->logicalDpiX() + 25.4 / pole->logicalDpiY()) + 0.4;
+    PolAPI::InitPixelsPerMM(*pole);
 
     recent_.Load();
     RecentFiles_Refresh();
@@ -146,7 +155,12 @@ void TAV2::Form_Load(const QString& commandLine) {
         Menu(QString::fromLatin1(tool))->setChecked(false);
 
     SetProjectDefaults();
-    if (g.blnSelectSave) Menu(QStringLiteral("mnuToolsSelect"))->setChecked(true);
+    ResetViewTools();
+    ResetEditTools();
+    ResetTools();
+    SetCursorDefault();
+    if (g.blnSelectSave) ToolClick(QStringLiteral("mnuToolsSelect"));
+    Wheel::HookWheel(pole, this, this);
 
     TimerAutoSave = new QTimer(this);
     TimerAutoSave->setObjectName(QStringLiteral("TimerAutoSave"));
@@ -226,7 +240,13 @@ void TAV2::BuildPanels() {
     mainCol->addLayout(listButtons);
     auto* data = new QGroupBox(QStringLiteral("Данные контура"), fraMain);
     data->setObjectName(QStringLiteral("fraKonturData"));
-    auto* dataGrid = new QHBoxLayout(data);
+    auto* dataCol = new QVBoxLayout(data);
+    lblTAV = new QLabel(QStringLiteral("Площадь: "), data);
+    lblTAV->setObjectName(QStringLiteral("lblTAV"));
+    lblTAV->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    dataCol->addWidget(lblTAV);
+    auto* dataGrid = new QHBoxLayout();
+    dataCol->addLayout(dataGrid);
     addButton(dataGrid, QStringLiteral("cmdProject"), QStringLiteral("Проект"), QStringLiteral("Свойства проекта"));
     addButton(dataGrid, QStringLiteral("cmdKontur"), QStringLiteral("Контур"), QStringLiteral("Свойства выделенных контуров"));
     addButton(dataGrid, QStringLiteral("cmdSosedi"), QStringLiteral("Смежники"), QStringLiteral("Смежники участка"));
@@ -237,22 +257,21 @@ void TAV2::BuildPanels() {
     fraObr->setObjectName(QStringLiteral("fraObr"));
     fraObr->setFixedWidth(300);
     auto* obrRow = new QHBoxLayout(fraObr);
+    // The point lists: the names of the point cache's and of the active contour's points.
     for (const auto& [name, caption] : {std::pair{"fgAll", "Все точки"}, std::pair{"fgSelected", "Контур"}}) {
-        auto* list = new QTableWidget(0, 3, fraObr);
+        auto* list = new QTableWidget(0, 1, fraObr);
         list->setObjectName(QString::fromLatin1(name));
-        list->setHorizontalHeaderLabels({QString::fromUtf8(caption), QStringLiteral("X"), QStringLiteral("Y")});
+        list->setHorizontalHeaderLabels({QString::fromUtf8(caption)});
         list->verticalHeader()->setVisible(false);
         list->horizontalHeader()->setStretchLastSection(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         obrRow->addWidget(list);
+        (QByteArray(name) == "fgAll" ? fgAll : fgSelected) = list;
     }
 
-    pole = new QWidget(central);
-    pole->setObjectName(QStringLiteral("pole"));
-    pole->setAutoFillBackground(true);
-    QPalette pal = pole->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pole->setPalette(pal);
-    pole->setMinimumSize(100, 100);
+    pole = new MapView::MapPole(central);
+    connect(pole, &MapView::MapPole::MouseMove, this, &TAV2::pole_MouseMove);
+    connect(pole, &MapView::MapPole::Resized, this, &TAV2::pole_Resized);
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);
@@ -408,6 +427,8 @@ void TAV2::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Without a window manager the window may never become active: the first show checks too.
     ScheduleFirstStartCheck();
+    // A view fitted before the window was shown is fitted again once its size is settled.
+    if (refitWhenShown_) QTimer::singleShot(0, this, &TAV2::RefitWhenShown);
 }
 
 void TAV2::ScheduleFirstStartCheck() {

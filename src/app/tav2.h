@@ -7,13 +7,17 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/recent_files.h"
 #include "controls/main_window.h"
+#include "view/map/map_pole.h"
 
 class QAction;
+class QCursor;
 class QGroupBox;
+class QPainter;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -21,6 +25,13 @@ class QTableWidget;
 class QTimer;
 class QToolBar;
 class TextFile;
+class tavPolygon;
+class tavTochka;
+
+namespace controls {
+class ContourSelection;
+class PlainContourSelection;
+}  // namespace controls
 
 // The main window is also the windows' controls::MainWindow: it installs itself at construction.
 class TAV2 : public QMainWindow, public controls::MainWindow {
@@ -115,8 +126,95 @@ public:
     QToolBar* ToolbarTAV = nullptr;
     QGroupBox* fraMain = nullptr;
     QGroupBox* fraObr = nullptr;
-    QWidget* pole = nullptr;
+    MapView::MapPole* pole = nullptr;
     QTableWidget* fgKontur = nullptr;
+    QTableWidget* fgAll = nullptr;
+    QTableWidget* fgSelected = nullptr;
+    // The selection totals under the contour list, in the frame "Данные контура".
+    QLabel* lblTAV = nullptr;
+
+    // ---- The map (tav2_map.cpp)
+    // The redraw every change of the map ends with: fits the view first when there is none,
+    // then the whole picture, then the active contour's perimeter and area in the panels.
+    void Draw(bool blnPKKredraw, bool blnDownload) override;
+    // The whole picture: background layers (blnPKKredraw), contours; the overlays follow on
+    // every paint. A redraw asked for while one runs is done once that one has ended.
+    void DrawAll(bool blnPKKredraw, bool blnDownload);
+    // Fit (blnAll; blnMain: the document's contours) or Step places along the scale steps
+    // about the screen point (X, Y) in millimetres; redraws and shows the scale.
+    void SetMashtab(int Step, double X, double Y, bool blnAll, bool blnMain);
+    bool KalkMaxMinAll(bool blnReKalk, bool blnMain) override;
+    void DrawCrossLine1();
+    // The background layers of the basemaps, drawn into the picture before the contours when
+    // the redraw asks for them; none until the basemaps are in the build.
+    std::function<void(QPainter& painter, bool blnPKKredraw, bool blnDownload)> BackgroundLayers;
+    // The check mark of "Отображение всех контуров".
+    bool ShowAll() const;
+    MapView::MapOverlays& Overlays();
+
+    // Pointer support and overlays.
+    bool IsNoTool(bool blnIgnoreSelect) const;
+    std::shared_ptr<tavTochka> CursorTochka(double x, double y) const;
+    // The selection window; drawn again with the same corners it goes.
+    void DrawSelectRect(double x1, double y1, double x2, double y2);
+    // The line-shift preview on or off (drawn again it goes); ClearIzmLine takes it off and
+    // clears its values.
+    void DrawIzmLine();
+    void ClearIzmLine();
+    void DrawIzmTochka();
+    void DrawIzmZon();
+    // The measuring figures are painted from their state; these ask for that paint.
+    void DrawMeasure();
+    void DrawUgolSide();
+    void ClearMeasure();
+
+    // The selection of the contour list (rows of the project's contours) and its totals.
+    controls::ContourSelection& KonturSelection() const;
+    // Installs the contour list's selection (nullptr: the window's own plain one).
+    void SetKonturSelection(controls::ContourSelection* selection) override;
+    void Caption_Update() override;
+
+    // View commands.
+    void mnuVidAll_Click(int Index);
+    void mnuVidUmen_Click();
+    void mnuVidVse_Click();
+    void mnuVidZalivka_Click();
+    void mnuVidIsNew_Click();
+    void mnuVidPanelsMain_Click();
+    void mnuVidPanelsObr_Click();
+
+    // Centre, highlight, point lists, progress, wheel.
+    void SetPositionCentr(double X, double Y) override;
+    std::shared_ptr<tavTochka> GetPositionCentr() const;
+    void ShowSelectedKontur(bool blnCentr) override;
+    void lstZap(QTableWidget* lst, const std::shared_ptr<tavPolygon>& PolCache);
+    void fgAllZap() override;
+    void fgSelectedZap() override;
+    void ProgressStart() override;
+    Q_INVOKABLE void MouseWheel(int Wheel);
+
+    // Hit tests.
+    std::shared_ptr<tavTochka> FindTochkaNear(double x, double y, qint32& lngPol, qint32& lngTochka) const;
+    qint32 FindTochkaNearAc(double x, double y) const;
+    void FindLineNear(double X, double Y, std::shared_ptr<tavTochka>& Tochka, double& dblDirr) const;
+
+    // ---- Tools (tav2_tools.cpp)
+    // Turns the tool of the menu item on or off (toolbar buttons of the same key run it too).
+    void ToolClick(const QString& item);
+    void ResetTools();
+    void ResetViewTools();
+    void ResetEditTools();
+    void ResetObjectTools();
+    void SetCursorDefault();
+    void NewPointStart();
+    void ShowNewPointForm(double x, double y);
+    bool blnViewTool() const { return blnViewTool_; }
+    // The picture of the map's cursor: 1 pan, 2 zoom in, 4 default.
+    int CursorPicture() const { return cursorPicture_; }
+    // The tool item of a toolbar key ("ogz" -> "mnuToolsOGZ"); empty for other keys.
+    static QString ToolItemOfKey(const QString& key);
+    // The ground coordinates the new-point dialog gets for the screen position (x, y).
+    static void NewPointCoords(double x, double y, double& dblX, double& dblY);
 
     // Runs the first-start probe when no export programs were chosen yet (intACad -1).
     void FirstStartCheck();
@@ -140,6 +238,17 @@ private:
     // the drawing surface keeps its font. Nothing changes at a factor of 1.
     void ScaleToInterfaceFactor();
     void ScheduleFirstStartCheck();
+    // The map's commands, keys and the enabled state of the items whose parts are in the build.
+    void BuildMapCommands();
+    void BuildCursors();
+    void SetToolCursor(int picture);
+    void PressButton(const QString& key, bool pressed);
+    void CheckItem(const QString& name, bool checked);
+    void pole_MouseMove(int button, int shift, double x, double y);
+    void pole_Resized();
+    void RefitWhenShown();
+    // After a project is read or a new one started: the lists and the map.
+    void AfterProjectChange(bool fit);
 
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, bool enabled = false);
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
@@ -178,4 +287,17 @@ private:
     QHash<QString, QAction*> buttons_;
     QStringList buttonKeys_;
     QHash<QString, QPushButton*> panelButtons_;
+
+    // Map state.
+    bool drawing_ = false;
+    bool drawAgain_ = false;
+    bool drawAgainPKK_ = false;
+    bool drawAgainDownload_ = false;
+    bool centring_ = false;
+    bool refitWhenShown_ = false;
+    bool blnViewTool_ = false;
+    int cursorPicture_ = 4;
+    QList<QCursor> ImageListCursor;
+    std::unique_ptr<controls::PlainContourSelection> plainSelection_;
+    controls::ContourSelection* selection_ = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "app/tav2.h"
+#include "view/reflists/frm_grid.h"
 #include "platform/ui.h"
 
 namespace {
@@ -119,9 +120,9 @@ void TAV2::BuildMenus() {
     vid->addSeparator();
     AddItem(vid, indexed(QStringLiteral("mnuVidAll"), 0), QStringLiteral("Показать всё"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     AddItem(vid, indexed(QStringLiteral("mnuVidAll"), 1), QStringLiteral("Показать все основые объекты"));
-    AddItem(vid, QStringLiteral("mnuVidUvel"), QStringLiteral("Увеличить изображение"))->setCheckable(true);
-    AddItem(vid, QStringLiteral("mnuVidUmen"), QStringLiteral("Уменьшить изображение"));
-    AddItem(vid, QStringLiteral("mnuVidMove"), QStringLiteral("Передвинуть изображение"))->setCheckable(true);
+    AddItem(vid, QStringLiteral("mnuVidUvel"), QStringLiteral("Увеличить"))->setCheckable(true);
+    AddItem(vid, QStringLiteral("mnuVidUmen"), QStringLiteral("Уменьшить"));
+    AddItem(vid, QStringLiteral("mnuVidMove"), QStringLiteral("Переместить"))->setCheckable(true);
     vid->addSeparator();
     AddItem(vid, QStringLiteral("mnuVidVse"), QStringLiteral("Отображение всех контуров"))->setCheckable(true);
     AddItem(vid, QStringLiteral("mnuVidZalivka"), QStringLiteral("Заливка контуров"))->setCheckable(true);
@@ -131,10 +132,13 @@ void TAV2::BuildMenus() {
     AddItem(vid, QStringLiteral("mnuVidPKK"), QStringLiteral("Публичная кадастровая карта"))->setCheckable(true);
     AddItem(vid, QStringLiteral("mnuVidWMSsettings"), QStringLiteral("Геопорталы..."));
     vid->addSeparator();
-    QAction* pm = AddItem(vid, QStringLiteral("mnuVidPanelsMain"), QStringLiteral("Главная панель"), true);
+    QMenu* panels = AddMenu(vid, QStringLiteral("mnuVidPanels"), QStringLiteral("Панели"));
+    QAction* pm = AddItem(panels, QStringLiteral("mnuVidPanelsMain"), QStringLiteral("Главная"), true);
     pm->setCheckable(true);
-    QAction* po = AddItem(vid, QStringLiteral("mnuVidPanelsObr"), QStringLiteral("Панель обработки"), true);
+    pm->setShortcut(QKeySequence(QStringLiteral("Ctrl+F1")));
+    QAction* po = AddItem(panels, QStringLiteral("mnuVidPanelsObr"), QStringLiteral("Обработка"), true);
     po->setCheckable(true);
+    po->setShortcut(QKeySequence(QStringLiteral("Ctrl+F2")));
     connect(pm, &QAction::toggled, this, [this](bool on) {
         Button(QStringLiteral("PanelsMain"))->setChecked(on);
         Layout();
@@ -297,6 +301,12 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &TAV2::mnuFileExit_Click);
     connect(Menu(QStringLiteral("mnuHelpTAV")), &QAction::triggered, this, &TAV2::mnuHelpTAV_Click);
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
+    BuildMapCommands();
+    // The document contents: the sheet counts of each section.
+    for (const auto& [item, kind] : {std::pair{"mnuPMtext", 26}, std::pair{"mnuKPtext", 31}}) {
+        EnableItem(QString::fromLatin1(item), true);
+        connect(Menu(QString::fromLatin1(item)), &QAction::triggered, this, [kind] { frmGrid::ShowContents(kind); });
+    }
 
     // Key combinations beyond the menus' own: they act whichever control has the focus.
     // Shift alone with a letter is left to the text fields.
@@ -469,13 +479,23 @@ void TAV2::ToolbarClick(const QString& key) {
         const QHash<QString, QString> byKey = {
             {QStringLiteral("new"), QStringLiteral("mnuFileNew")},
             {QStringLiteral("save"), QStringLiteral("mnuFileSave")},
-            {QStringLiteral("panelsmain"), QStringLiteral("mnuVidPanelsMain")},
-            {QStringLiteral("panelsobr"), QStringLiteral("mnuVidPanelsObr")},
         };
         if (byKey.contains(k)) {
-            QAction* item = Menu(byKey.value(k));
-            if (item->isCheckable()) item->setChecked(b->isChecked());
-            else item->trigger();
+            Menu(byKey.value(k))->trigger();
+            return;
+        }
+        // The map's commands and tools: the button runs its item's handler, which sets both.
+        if (k == QStringLiteral("all")) return mnuVidAll_Click(0);
+        if (k == QStringLiteral("umen")) return mnuVidUmen_Click();
+        if (k == QStringLiteral("vse")) return mnuVidVse_Click();
+        if (k == QStringLiteral("zalivka")) return mnuVidZalivka_Click();
+        if (k == QStringLiteral("isnew")) return mnuVidIsNew_Click();
+        if (k == QStringLiteral("panelsmain")) return mnuVidPanelsMain_Click();
+        if (k == QStringLiteral("panelsobr")) return mnuVidPanelsObr_Click();
+        const QString tool = ToolItemOfKey(k);
+        if (!tool.isEmpty()) {
+            if (b->isEnabled()) ToolClick(tool);
+            else b->setChecked(false);
         }
         // The other buttons' commands belong to parts of the program not in this build;
         // their buttons are disabled.

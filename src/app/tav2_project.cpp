@@ -82,6 +82,7 @@ void TAV2::mnuFileNew_Click() {
     ClearStatusPanels();
     fgKontur->setRowCount(0);
     SetModified(false);
+    AfterProjectChange(true);
 }
 
 void TAV2::mnuFileOpen_Click() { OpenProject(); }
@@ -147,6 +148,7 @@ bool TAV2::OpenProject(const QString& path) {
     SetStatus(message);
     if (const double k = Servis::view().ViewScale; k > 0)
         SetStatus(QStringLiteral("M 1:") + QString::number(qRound64(k * 1000)), QStringLiteral("statusMashtab"));
+    AfterProjectChange(false);
     AppendAsideNote();
     if (cut) platform::MsgBox(ProjectFile::kCutFile, platform::vbExclamation);
     return true;
@@ -326,6 +328,7 @@ bool TAV2::OpenRecoveryCopy(const QString& copy, const QStringList& lines, const
     SetModified(true);
     SetCaption(strFileTitle_);
     SetProjectType();
+    AfterProjectChange(false);
     SetStatus(QStringLiteral("Открыта копия автоматического сохранения: ") + QFileInfo(copy).fileName());
     return true;
 }

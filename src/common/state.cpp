@@ -9,6 +9,7 @@ std::unique_ptr<Startup> g_startup;
 std::unique_ptr<ViewTransform> g_view;
 std::unique_ptr<SettingsGlobals> g_settings;
 std::unique_ptr<Project> g_project;
+std::unique_ptr<RefLists> g_refLists;
 }  // namespace
 
 Startup& startup() {
@@ -24,6 +25,11 @@ ViewTransform& view() {
 SettingsGlobals& settings() {
     if (!g_settings) g_settings = std::make_unique<SettingsGlobals>();
     return *g_settings;
+}
+
+RefLists& refLists() {
+    if (!g_refLists) g_refLists = std::make_unique<RefLists>();
+    return *g_refLists;
 }
 
 Project& project() {
@@ -42,6 +48,7 @@ void ResetState() {
     g_view = std::make_unique<ViewTransform>();
     g_settings = std::make_unique<SettingsGlobals>();
     g_project = std::make_unique<Project>();
+    g_refLists = std::make_unique<RefLists>();
     tavXSD::ResetDictionaries();
 }
 

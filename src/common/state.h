@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 
 #include "common/settings_globals.h"
@@ -54,8 +55,22 @@ struct ViewTransform {
     double dblPixelsPerMMY = 96.0 / 25.4;
 };
 
+// The reference-list editor's calling convention and the lists it edits for other windows: the
+// caller stores the list kind before it shows the editor. The lists are held in memory; the
+// windows that offer them load them from Setting.xml and store them back (section "MZ": the
+// boundary-mark, boundary-line and height lists; section "Smeg": the neighbour window's eight
+// pick lists). Each is a multi-line text, rows by CR.
+struct RefLists {
+    quint8 bytGridKind = 0;
+    QString strListMZ2;
+    QString strListGran;
+    QString strListH;
+    std::array<QString, 8> arrSmegList;
+};
+
 Startup& startup();
 ViewTransform& view();
+RefLists& refLists();
 SettingsGlobals& settings();
 
 // Lets pending window events run between the steps of a long loop, through the installed hook.
@@ -68,7 +83,7 @@ inline bool DoEventsStop() {
     return startup().blnStop;
 }
 
-// Replaces every program-wide state object (start-up values, view, settings, project)
+// Replaces every program-wide state object (start-up values, view, settings, project, lists)
 // by a fresh one. Tests call it before each case.
 void ResetState();
 

@@ -12,6 +12,8 @@
 
 namespace controls {
 
+class ContourSelection;
+
 class MainWindow {
 public:
     virtual ~MainWindow() = default;
@@ -34,6 +36,33 @@ public:
     }
     // Saves the open project as the menu command does; answers whether it was saved.
     virtual bool mnuFileSave_Click() { return false; }
+
+    // The map: the redraw after a change (blnPKKredraw: the basemap layers too; blnDownload:
+    // missing basemap images may be fetched), the drawing extent, the highlight of the contours
+    // selected in the contour list (blnCentr: each centred first), centring on a ground point.
+    virtual void Draw(bool blnPKKredraw, bool blnDownload) {
+        (void)blnPKKredraw;
+        (void)blnDownload;
+    }
+    virtual bool KalkMaxMinAll(bool blnReKalk, bool blnMain) {
+        (void)blnReKalk;
+        (void)blnMain;
+        return false;
+    }
+    virtual void ShowSelectedKontur(bool blnCentr) { (void)blnCentr; }
+    virtual void SetPositionCentr(double X, double Y) {
+        (void)X;
+        (void)Y;
+    }
+    // The totals of the contours selected in the contour list, under the list.
+    virtual void Caption_Update() {}
+    // The contour list installs its selection here (nullptr: the main window's own).
+    virtual void SetKonturSelection(ContourSelection* selection) { (void)selection; }
+    // The point lists refilled from the point cache and from the active contour.
+    virtual void fgAllZap() {}
+    virtual void fgSelectedZap() {}
+    // The progress bar along the bottom of the map, at 0.
+    virtual void ProgressStart() {}
 };
 
 // The installed main window, or a stand-in whose calls do nothing.

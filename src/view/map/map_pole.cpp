@@ -1,0 +1,83 @@
+// The drawing surface of map_pole.h.
+
+#include "view/map/map_pole.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+
+namespace MapView {
+
+namespace {
+
+int ButtonCode(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+int ShiftCode(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0);
+}
+
+}  // namespace
+
+MapPole::MapPole(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pole"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setMinimumSize(100, 100);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setVisible(false);
+}
+
+double MapPole::PixelsPerMMX() const { return logicalDpiX() / 25.4; }
+double MapPole::PixelsPerMMY() const { return logicalDpiY() / 25.4; }
+double MapPole::WidthMM() const { return width() / PixelsPerMMX(); }
+double MapPole::HeightMM() const { return height() / PixelsPerMMY(); }
+
+QImage& MapPole::NewPicture() {
+    picture_ = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+    picture_.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    picture_.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    picture_.fill(Qt::white);
+    return picture_;
+}
+
+QImage MapPole::Frame() const {
+    QImage frame = picture_.isNull() ? QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32) : picture_.copy();
+    if (picture_.isNull()) frame.fill(Qt::white);
+    QPainter p(&frame);
+    PaintOverlays(p, overlays_);
+    return frame;
+}
+
+void MapPole::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(0, 0, Frame());
+}
+
+void MapPole::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (ProgressBar1->isVisible()) ProgressBar1->setGeometry(0, height() - ProgressBar1->height(), width(), ProgressBar1->height());
+    emit Resized();
+}
+
+void MapPole::mousePressEvent(QMouseEvent* e) {
+    emit MouseDown(ButtonCode(e->button()), ShiftCode(e->modifiers()), e->position().x() / PixelsPerMMX(),
+                   e->position().y() / PixelsPerMMY());
+}
+
+void MapPole::mouseMoveEvent(QMouseEvent* e) {
+    emit MouseMove(ButtonCode(e->buttons()), ShiftCode(e->modifiers()), e->position().x() / PixelsPerMMX(),
+                   e->position().y() / PixelsPerMMY());
+}
+
+void MapPole::mouseReleaseEvent(QMouseEvent* e) {
+    emit MouseUp(ButtonCode(e->button()), ShiftCode(e->modifiers()), e->position().x() / PixelsPerMMX(),
+                 e->position().y() / PixelsPerMMY());
+}
+
+void MapPole::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+
+}  // namespace MapView
