@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <charconv>
 #include <cstdio>
@@ -26,8 +27,32 @@
 
 namespace {
 
-void FillProject(qint64 points) {
+// A full address line as the address record writes it: every field filled, with a basis document.
+QString FullAddressLine() {
+    const QChar rs(30);
+    const QStringList doc = {QStringLiteral("558502029900"), QStringLiteral("Постановление"), QString(),
+                             QStringLiteral("1234"), QStringLiteral("12.05.2020"), QStringLiteral("Администрация"),
+                             QString(), QStringLiteral("0:00:00"), QString(), QString(), QString(),
+                             QStringLiteral("0:00:00"), QStringLiteral("0:00:00"), QStringLiteral("C:\\scan.pdf"),
+                             QString(), QString(), QString(), QStringLiteral("0:00:00"), QStringLiteral("0:00:00"),
+                             QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")};
+    const QStringList f = {
+        QStringLiteral("46228000000"), QStringLiteral("5000002400000"), QStringLiteral("142100"), QStringLiteral("50"),
+        QStringLiteral("р-н"), QStringLiteral("Подольский"), QStringLiteral("г."), QStringLiteral("Подольск"),
+        QStringLiteral("101"), QString(), QStringLiteral("102"), QString(), QStringLiteral("д."),
+        QStringLiteral("Борисовка"), QStringLiteral("ул."), QStringLiteral("Лесная"), QStringLiteral("104"),
+        QStringLiteral("5"), QStringLiteral("105"), QStringLiteral("2"), QStringLiteral("106"), QStringLiteral("1"),
+        QStringLiteral("107"), QStringLiteral("12"), QStringLiteral("около пруда"),
+        QStringLiteral("Московская область, г. Подольск, д. Борисовка, ул. Лесная, д. 5"), QString(), doc.join(rs),
+        QStringLiteral("46760000"), QStringLiteral("1"), QStringLiteral("01.02.2021"),
+        QStringLiteral("0c5b2444-70a0-4932-980c-b4dc0d3f02b5"), QStringLiteral("1"), QStringLiteral("мкр."),
+        QStringLiteral("Южный")};
+    return f.join(QChar(9));
+}
+
+void FillProject(qint64 points, bool withAddresses = false) {
     Servis::ResetState();
+    const QString address = FullAddressLine();
     auto& p = Servis::project();
     p.bytProjectType = 0;
     const qint64 contours = points / 100;
@@ -39,6 +64,7 @@ void FillProject(qint64 points) {
             pol->AddTochka(QStringLiteral("н%1").arg(c * 100 + k + 1), 455000.0 + c * 10 + k * 0.125,
                            2201000.0 + c * 10 - k * 0.25);
         pol->KalkMaxMin(true);
+        if (withAddresses) pol->AddressObj->Import(address);
         p.collPolygons.Add(pol, pol->Name);
     }
 }
@@ -163,6 +189,29 @@ void BM_SavePeerRawWrite(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_SavePeerRawWrite)->Apply(Sizes);
+
+// 200,000 points with a full address in every contour.
+void BM_SaveAddresses(benchmark::State& state) {
+    FillProject(200000, true);
+    for (auto _ : state) {
+        const QByteArray bytes = ProjectFile::ProjectFileBytes();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    Servis::ResetState();
+}
+BENCHMARK(BM_SaveAddresses)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAddresses(benchmark::State& state) {
+    FillProject(200000, true);
+    const QByteArray bytes = ProjectFile::ProjectFileBytes();
+    for (auto _ : state) {
+        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+        state.PauseTiming();
+        Servis::ResetState();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAddresses)->Unit(benchmark::kMillisecond);
 
 qint64 PeakKiB() {
     QFile f(QStringLiteral("/proc/self/status"));

@@ -86,7 +86,7 @@ int KIListFromString(const QString& text, quint8& lastSlot) {
             row[10] = QString::number(kind);
             for (int c = 11; c <= 14; ++c) row[c] = cells[c];
         }
-        if (n >= 16) row[15] = DecodeTabPipe(cells[15]);
+        if (n >= 16) row[15] = DecodeNestedLine(cells[15]);
         if (n >= 18) row[16] = cells[16], row[17] = cells[17];
         if (n >= 19) row[18] = cells[18];
         if (n >= 21) {
@@ -110,7 +110,7 @@ QString KIListToString(qint32 slot) {
         if (slot != -1 && slot != i) continue;
         QStringList cells = ki.Row(i);
         for (int c = 0; c < kKIFields; ++c) {
-            if (c == 15) cells[c] = EncodeTabPipe(cells[c], true);
+            if (c == 15) cells[c] = EncodeNestedLine(cells[c]);
             else if (c != 10 && c != 16 && c != 17 && c != 18 && c != 20) cells[c] = CleanString(cells[c]);
         }
         out += cells.join(QChar(kTab));

@@ -188,6 +188,11 @@ struct Project {
 };
 
 Project& project();
+// The region code of the open project's address, for the libraries below the model (a
+// coordinate system without a region takes it); empty when the project has no address. The
+// address record installs the reader when the first address is made.
+QString ProjectAddressRegion();
+void SetAddressRegionReader(QString (*reader)(const tavAddress&));
 // Puts a new project in place of the open one and returns the old one.
 std::unique_ptr<Project> SwapProject(std::unique_ptr<Project> next);
 

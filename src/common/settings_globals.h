@@ -190,7 +190,7 @@
     X(QString, strLimMinMax, QString(), "LimMinMax", Lines)                                  \
     X(QString, strDocumentsT, QString(), "DocumentsT", Lines)                                \
     X(QString, strDocumentsTtp, QString(), NoR, Lines)                                       \
-    X(QString, strAdresT2, QString(), NoR, Lines)                                            \
+    X(QString, strAdresT2, QString(), NoR, Records)                                          \
     X(QString, strClientsT, QString(), NoR, Records)
 
 struct SettingsGlobals {

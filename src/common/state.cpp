@@ -9,6 +9,7 @@ std::unique_ptr<Startup> g_startup;
 std::unique_ptr<ViewTransform> g_view;
 std::unique_ptr<SettingsGlobals> g_settings;
 std::unique_ptr<Project> g_project;
+QString (*g_addressRegion)(const tavAddress&) = nullptr;
 std::unique_ptr<RefLists> g_refLists;
 }  // namespace
 
@@ -36,6 +37,13 @@ Project& project() {
     if (!g_project) g_project = std::make_unique<Project>();
     return *g_project;
 }
+
+QString ProjectAddressRegion() {
+    const auto& address = project().objAddress;
+    return address && g_addressRegion ? g_addressRegion(*address) : QString();
+}
+
+void SetAddressRegionReader(QString (*reader)(const tavAddress&)) { g_addressRegion = reader; }
 
 std::unique_ptr<Project> SwapProject(std::unique_ptr<Project> next) {
     std::unique_ptr<Project> old = std::move(g_project);

@@ -68,6 +68,61 @@ QString DecodeRS(const QString& text) {
     return t;
 }
 
+namespace {
+inline constexpr char16_t kNestedEscape = 0x00A4;  // ¤
+
+bool BreaksField(char16_t c) {
+    return c == kTab || c == kCR || c == kLF || (c >= 28 && c <= 31) || c == kBrokenBar;
+}
+}  // namespace
+
+QString CleanField(const QString& text, bool trim) {
+    QString t = text;
+    for (QChar& c : t)
+        if (BreaksField(c.unicode())) c = u' ';
+    return trim ? TrimText(t) : t;
+}
+
+QString EncodeNestedLine(const QString& line) {
+    QString out;
+    out.reserve(line.size() + 8);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if (c == kTab) {
+            out += u'|';
+        } else if (c == kCR) {
+            out += u' ';
+        } else if (c == u'|') {
+            out += QChar(kNestedEscape);
+            out += u'|';
+        } else if (c == kNestedEscape) {
+            out += QChar(kNestedEscape);
+            const char16_t next = i + 1 < line.size() ? line[i + 1].unicode() : 0;
+            if (next == kTab || next == u'|' || next == kNestedEscape) out += QChar(kNestedEscape);
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
+QString DecodeNestedLine(const QString& field) {
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c == kNestedEscape && i + 1 < field.size() &&
+            (field[i + 1] == QChar(u'|') || field[i + 1] == QChar(kNestedEscape))) {
+            out += field[++i];
+        } else if (c == u'|') {
+            out += QChar(kTab);
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
 QString CleanString(const QString& text, qint32 maxLength, bool collapseSpaces, bool lowerCase, bool stripQuotes) {
     QString t = text;
     // Written through only when a break is there: most texts come out shared, uncopied.

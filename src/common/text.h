@@ -27,6 +27,24 @@ QString DecodeCRPilcrow(const QString& text);
 QString EncodeRS(const QString& text);
 QString DecodeRS(const QString& text);
 
+// ---- Fields of record lines.
+//
+// A text field of a record line: TAB, CR, LF, the characters 28 to 31 (the separators of the
+// record lines and lists) and "¦" (a CR in one-line texts) become blanks, so that no value can end
+// its field, its record or its line, or come back as a line break. Trimmed of blanks at both ends
+// with trim (the fields the records write cleaned); the codes written as they stand keep theirs.
+QString CleanField(const QString& text, bool trim = true);
+
+// A record line carried inside one TAB field of another record line (an address in a customer
+// line, a document in an engineer's row): every TAB is written "|" and every CR a blank. A "|" of
+// the line itself is written "¤|", and a "¤" that stands before a TAB, a "|" or another "¤" is
+// written "¤¤", so that the line comes back whole; a line without "|" and "¤" keeps the bytes
+// the older form gives it.
+QString EncodeNestedLine(const QString& line);
+// The inverse: "¤|" and "¤¤" are a "|" and a "¤", any other "|" a TAB. A "¤" before any other
+// character stands for itself.
+QString DecodeNestedLine(const QString& field);
+
 QString CleanString(const QString& text, qint32 maxLength = 0, bool collapseSpaces = false, bool lowerCase = false,
                     bool stripQuotes = false);
 QString RemoveRS(const QString& value);

@@ -305,6 +305,9 @@ public:
     QStringList SobstvennikiColl() const;
     QString AdresT() const;
     std::shared_ptr<tavAddress> AddresOrProject(bool* fromProject = nullptr) const;
+    // The OKATO code and the locality of the first unit a boundary separates: of AddresOrProject.
+    QString BoundaryOKATO1() const;
+    QString BoundaryName1() const;
     std::shared_ptr<tavLandUse> LandUseOrProject(bool* fromProject = nullptr) const;
     QString ChKNValue() const;
     quint8 KodUchValue() const;

@@ -52,6 +52,10 @@ std::shared_ptr<tavAddress> tavPolygon::AddresOrProject(bool* fromProject) const
     return own ? AddressObj : projectAddress;
 }
 
+QString tavPolygon::BoundaryOKATO1() const { return AddresOrProject()->Code_OKATO; }
+
+QString tavPolygon::BoundaryName1() const { return AddresOrProject()->LocalityName; }
+
 QString tavPolygon::AdresT() const {
     const QString own = AddressObj ? AddressObj->StringToTxt() : QString();
     if (!own.isEmpty()) return own;

@@ -13,6 +13,22 @@
 
 namespace model_detail {
 
+namespace {
+tavAddress& ContourAddress(tavPolygon& p) {
+    if (!p.AddressObj) p.AddressObj = std::make_shared<tavAddress>();
+    return *p.AddressObj;
+}
+}  // namespace
+
+void ReadFurtherAddress(tavPolygon& p, const QString& value) {
+    if (value.isEmpty()) return;
+    auto a = std::make_shared<tavAddress>();
+    a->Import(Servis::DecodeCR(value));
+    // A further address is dropped only when it holds nothing at all: one holding only a note,
+    // which the address text of a map-plan leaves out, is kept.
+    if (!a->IsBlank()) p.AddressCollDop->Add(a);
+}
+
 bool OlderContourTags::Read(tavPolygon& p, int tag, const QString& v, quint8 projectTypeCache) {
     switch (tag) {
     case 52:
@@ -33,12 +49,9 @@ bool OlderContourTags::Read(tavPolygon& p, int tag, const QString& v, quint8 pro
     case 724:
     case 734:
     case 735:
-    case 736: {
-        auto a = std::make_shared<tavAddress>();
-        a->Import(Servis::DecodeCR(v));
-        if (!a->IsEmpty()) p.AddressCollDop->Add(a);
-        return true;
-    }
+    case 736: ReadFurtherAddress(p, v); return true;
+    case 713: ContourAddress(p).Code_OKATO = v; return true;
+    case 714: ContourAddress(p).LocalityName = Servis::DecodeCR(v); return true;
     case 708:
         hasPermitted = true;
         p.PermittedUses = Servis::DecodeCR(v);

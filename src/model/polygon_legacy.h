@@ -9,6 +9,11 @@ class tavPolygon;
 
 namespace model_detail {
 
+// A further address of a map-plan contour (tag 741 and its older forms 722 to 724, 734 to 736):
+// the value, CR restored, read by the address record and added unless no field holds anything.
+// An empty value adds nothing; a value that does not read raises.
+void ReadFurtherAddress(tavPolygon& polygon, const QString& value);
+
 struct OlderContourTags {
     bool hasKind = false;  // tag 52
     quint8 kindGroup = 0;

@@ -86,12 +86,12 @@ void Read(double& m, const TextLine& v, Cache) {
     m = std::isfinite(d) ? d : 0.0;
 }
 void Read(QDate& m, const TextLine& v, Date) { m = Servis::ReadStoredDate(v.Text()); }
+// A value with a TAB is an address line; any other value is a free description, its note.
 void Read(std::shared_ptr<tavAddress>& m, const TextLine& v, Address) {
-    auto a = std::make_shared<tavAddress>();
+    if (!m) m = std::make_shared<tavAddress>();
     const QString text = Servis::DecodeCR(v.Text());
-    if (text.contains(QChar(u'\t'))) a->Import(text);
-    else a->SetNote(text);
-    m = a;
+    if (text.contains(QChar(u'\t'))) m->Import(text);
+    else m->Note = text;
 }
 void Read(std::shared_ptr<tavLandUse>& m, const TextLine& v, LandUse) {
     auto l = std::make_shared<tavLandUse>();
@@ -208,12 +208,7 @@ void tavPolygon::Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytPr
         break;
                 VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_READ)
 #undef VEMORA_POLYGON_READ
-            case 741: {
-                auto a = std::make_shared<tavAddress>();
-                a->Import(Servis::DecodeCR(v.Text()));
-                if (!a->IsEmpty()) AddressCollDop->Add(a);
-                break;
-            }
+            case 741: model_detail::ReadFurtherAddress(*this, v.Text()); break;
             default: older.Read(*this, tag, v.Text(), bytProjectTypeCache); break;
             }
             if (tag == 729) older.hasKeyParameterList = true;

@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "common/text.h"
 #include "model/model_support.h"
+#include "model/record_lists.h"
 
 namespace {
 const QString kDefaultMark = QStringLiteral("ю");
@@ -37,13 +38,8 @@ namespace Servis {
 QString PriborsToList(const QString& records) {
     if (records.isEmpty() || !records.contains(kDefaultMark)) return QString();
     QString out;
-    for (const QString& line : records.split(QChar(kCR))) {
-        tavPribor p;
-        p.Import(line);
-        if (!p.blnDefault) continue;
-        if (!out.isEmpty()) out += QChar(kCR);
-        out += p.NameToList();
-    }
+    for (const auto& p : GetPriborColl(records))
+        if (p->blnDefault) JoinRecordLine(out, p->NameToList(), QChar(kCR));
     return out;
 }
 

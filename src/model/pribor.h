@@ -24,7 +24,8 @@ public:
 namespace Servis {
 
 // The NameToList texts of the default instruments of a list text, joined by CR; empty when the
-// text holds no default mark. A line that cannot be read raises to the caller.
+// text holds no default mark. Blank and "-" lines are passed over; a line that cannot be read
+// raises to the caller.
 QString PriborsToList(const QString& records);
 
 }  // namespace Servis

@@ -7,15 +7,6 @@
 #include "common/state.h"
 #include "common/text.h"
 
-QString tavAddress::StringToTxt() const {
-    QStringList parts;
-    for (const QString& f : strStored.split(QChar(u'\t'))) {
-        const QString t = f.trimmed();
-        if (!t.isEmpty() && t != QStringLiteral("-")) parts << t;
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 QString tavOldNumber::OlderLine(const QString& type, const QString& number) {
     const QString tab(QChar(u'\t'));
     return type + tab + Servis::CleanString(number) + tab + tab;
@@ -49,11 +40,6 @@ std::shared_ptr<tavPrintObject> tavPrintObject::Clone() const {
     auto copy = std::make_shared<tavPrintObject>();
     copy->Import(Save());
     return copy;
-}
-
-void tavClient::ImportOld(const QString& line) {
-    if (!line.contains(QChar(u'\t'))) Servis::Raise(Err::OutOfRange);
-    strStored = line;
 }
 
 QString tavKeyParameter::ValueStr() const {

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <memory>
 
+#include "model/address.h"
+
 // A record held as its stored one-line text.
 class tavStoredRecord {
 public:
@@ -18,23 +20,6 @@ public:
 
 protected:
     QString strStored;
-};
-
-// A structured address. A stored value without a TAB is a free-text note.
-class tavAddress : public tavStoredRecord {
-public:
-    QString Note() const { return strStored.contains(QChar(u'\t')) ? QString() : strStored; }
-    void SetNote(const QString& note) { strStored = note; }
-    // The address as one text: its non-empty fields joined by ", " (the note alone for a note).
-    QString StringToTxt() const;
-};
-
-// A customer or declarant, kept as its record line until the customer record is built.
-// ImportOld keeps a line of the older customers list (full name, TAB, identity document) as
-// it stands; raises 9 for a line without a TAB, as the older reader does.
-class tavClient : public tavStoredRecord {
-public:
-    void ImportOld(const QString& line);
 };
 
 // Land use and permitted uses of a contour.

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include "common/text.h"
 #include "model/polygon.h"
+#include "model/record_lists.h"
 
 namespace ProjectFile {
 
@@ -55,18 +57,38 @@ void MigrateTPContourKind(tavPolygon& pol, quint8 projectType, qint32 V, quint8 
     else if (pol.TipPod == 90) pol.SetTipPod(92);
 }
 
-QString ConvertOldDocuments(const QString& text) { return text; }
 QString ConvertOldCoordinations(const QString& text) { return text; }
 
 QString ConvertOldClients(const QString& names, const QString& field, const QString& dov) {
-    // The older customer lines ("name TAB field") are kept joined by CR; tavClient::ImportOld and
-    // its Dov come with the customers' records.
-    Q_UNUSED(dov);
     QStringList pieces = names.split(QStringLiteral("\r\n"));
     if (pieces.size() == 1) pieces = names.split(u',');
-    QStringList out;
-    for (const QString& piece : pieces) out << piece + u'\t' + field;
-    return out.join(u'\r');
+    QString out;
+    for (const QString& piece : pieces) {
+        tavClient client;
+        client.ImportOld(piece + u'\t' + field);
+        client.Dov = dov;
+        Servis::JoinRecordLine(out, client.Save(), QChar(Servis::kCR));
+    }
+    return out;
+}
+
+QString SetDocumentsToDeclaration(const QString& documents, bool value) {
+    QString out;
+    if (documents.isEmpty()) return out;
+    for (const QString& line : documents.split(QChar(Servis::kCR))) {
+        if (Servis::IsBlankRecordLine(line)) continue;
+        tavDocument d;
+        try {
+            d.Import(line);
+        } catch (const AppError&) {
+            // left for the document editor, which names the line
+            Servis::JoinRecordLine(out, line, QChar(Servis::kCR));
+            continue;
+        }
+        d.blnToDeclaration = value;
+        Servis::JoinRecordLine(out, d.Save(), QChar(Servis::kCR));
+    }
+    return out;
 }
 
 QString OldSourcePointsFrom369(const QString& text) {

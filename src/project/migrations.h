@@ -1,8 +1,8 @@
 #pragma once
 // The migrations of files saved by older versions, by the version thresholds at which the
 // project's lists and kinds changed. Conversions that need the record classes of later parts
-// (customers, documents, agreement persons, initial points, premises, land use) are stand-ins
-// marked as such: they keep the older text as it is until those classes come.
+// (agreement persons, initial points, premises, land use) are stand-ins marked as such: they keep
+// the older text as it is until those classes come.
 
 #include <QString>
 #include <QtGlobal>
@@ -29,11 +29,16 @@ quint8 ObjectKPFromFile(qint64 kind, qint32 V);
 // and 90 became 82 and 92.
 void MigrateTPContourKind(tavPolygon& pol, quint8 projectType, qint32 V, quint8 codeTypeTP);
 
-// Stand-ins for the conversions of the later record classes (Servis::ConvertOldDocuments,
-// Servis::ConvertOldCoordinations, tavClient::ImportOld): the text comes back unchanged.
-QString ConvertOldDocuments(const QString& text);
+// Stand-in for Servis::ConvertOldCoordinations, which comes with the agreement records: the text
+// comes back unchanged.
 QString ConvertOldCoordinations(const QString& text);
+// The customers of files of version 369 or lower: the names (split at CR LF, or at "," when that
+// gives one piece), each with the identity text field, read as older customer lines; each gets
+// dov as its power of attorney. Their record lines joined by CR.
 QString ConvertOldClients(const QString& names, const QString& field, const QString& dov);
+// The source documents with blnToDeclaration set to value in every document, the list rebuilt
+// from their lines. A line that does not read is kept as it stands; blank lines are dropped.
+QString SetDocumentsToDeclaration(const QString& documents, bool value);
 
 // The older text of the initial points (tag 17) of files of version 369 or lower: every row
 // whose third field is not empty gives field 1, an empty field, fields 2, 3 and 4.

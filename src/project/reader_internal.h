@@ -2,6 +2,7 @@
 // What the reader's first stage hands to its second.
 
 #include <QStringList>
+#include <map>
 #include <memory>
 
 #include "common/record_lines.h"
@@ -18,6 +19,8 @@ struct Stage1 {
     // The tagged file does not end as a writer ends it: it was cut off.
     bool cut = false;
     HeldValues held;
+    // The 0-based line of the value of each tag held, for the errors of the records read from them.
+    std::map<int, qsizetype> valueLines;
     // The contours in file order, keyed by name; the new parcel of files with the older kind pairs.
     PolygonList polygons;
     std::shared_ptr<tavPolygon> newParcel;

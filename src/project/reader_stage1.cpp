@@ -58,6 +58,7 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
             if (const TagDef* def = FindTag(tag)) {
                 try {
                     s.held.Set(def->tag, ConvertValue(value.Text(), def->kind));
+                    s.valueLines[def->tag] = i + 1;
                 } catch (const AppError& e) {
                     if (!lastOfCut) Damaged(i + 1, QStringLiteral("тег %1: %2").arg(tag).arg(e.description()));
                 }

@@ -14,6 +14,7 @@
 #include "project/project_reader.h"
 #include "project/reader_internal.h"
 #include "model/model_support.h"
+#include "model/record_lists.h"
 #include "platform/codec.h"
 #include "settings/xsd_dictionaries.h"
 
@@ -57,6 +58,19 @@ void ApplyDrawingScales(const HeldValues& h, qint32 V, Servis::Project& p) {
         p.lngAcadMashtabPM = MashtabFromIndex2(h.Int(31));
     }
     p.lngAcadMashtabPlan = V >= 31203 ? static_cast<qint32>(h.Int(50)) : 100;
+}
+
+// Runs a step that reads records from the value of a tag; a record that does not read fails the
+// file, naming the tag and the line of its value.
+template <class F>
+void FromTag(const Stage1& s, int tag, F&& step) {
+    try {
+        step();
+    } catch (const AppError& e) {
+        const auto it = s.valueLines.find(tag);
+        const qsizetype line = it == s.valueLines.end() ? -1 : it->second;
+        Servis::Raise(Err::TypeMismatch, QStringLiteral("строка %1: тег %2: %3").arg(line + 1).arg(tag).arg(e.description()));
+    }
 }
 
 // Registry areas of multi-contour parcels (tag 30): rows of name, TAB, area.
@@ -134,21 +148,25 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
         if (V >= 40001 && !h.Text(127).isEmpty()) p.objLandUse->Import(h.Text(127));
         oldSourcePoints = h.Text(17);
         if (V >= 40102) p.strNameDogovor = h.Text(246);
-        // The documents' blnToDeclaration of files before 396 is reset by tavDocument.
+        // blnToDeclaration came with 396 and changed meaning for map-plans with 3103.
         p.strDocuments = h.Text(104);
-        p.objAddress->Import(h.Text(1));
+        if (V < 396) p.strDocuments = SetDocumentsToDeclaration(p.strDocuments, false);
+        else if (h.Int(100) == 3 && V < 3103) p.strDocuments = SetDocumentsToDeclaration(p.strDocuments, true);
+        // An empty or absent address is a new one.
+        p.objAddress = std::make_shared<tavAddress>();
+        if (!h.Text(1).isEmpty()) FromTag(s, 1, [&] { p.objAddress->Import(h.Text(1)); });
         p.bytProjectType = static_cast<quint8>(h.Int(100));
         // Boundary plans of files before 394 take the coordinate system from the land category
         // (Servis::CoordSystemByCategory, with the settings' tables); the name stored is kept.
         if (p.bytProjectType != 0 || V >= 394 || !h.Text(103).isEmpty()) p.strCoordSystemProject = h.Text(103);
     } else {
         oldSourcePoints = OldSourcePointsFrom369(h.Text(17));
-        p.objAddress->SetNote(h.Text(1));
+        p.objAddress->Note = h.Text(1);
         if (!h.Text(18).isEmpty()) p.strClients = ConvertOldClients(h.Text(18), h.Text(32), h.Text(33));
         p.bytProjectType = 0;
     }
     ApplyRegistryAreas(h.Text(30), s.polygons);
-    if (V < 385 && p.bytProjectType != 1) p.strDocuments = ConvertOldDocuments(h.Text(20));
+    if (V < 385 && p.bytProjectType != 1) FromTag(s, 20, [&] { p.strDocuments = Servis::ConvertOldDocuments(h.Text(20)); });
     if (!oldSourcePoints.isEmpty()) {
         if (V < 31104) oldSourcePoints = OldSourcePointsAddFields(oldSourcePoints);
         // tavIshPunkty::LoadFromOldFormat comes with the geodetic basis; the text is kept.
@@ -156,7 +174,8 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
     } else {
         p.objIshPunkty->Import(h.Text(244));
     }
-    if (V < 40100 && p.bytProjectType == 2 && !h.Text(105).isEmpty()) p.strDocuments = ConvertOldDocuments(h.Text(105));
+    if (V < 40100 && p.bytProjectType == 2 && !h.Text(105).isEmpty())
+        FromTag(s, 105, [&] { p.strDocuments = Servis::ConvertOldDocuments(h.Text(105)); });
     // Premises of older files (tags 108 to 122 with object kind 4) become a tavFlat record when
     // that class comes; until then the premises text of tag 124 stands.
     p.strFlatsProject = h.Text(124);

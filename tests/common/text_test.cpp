@@ -83,3 +83,36 @@ TEST(TextTests, SetListLine) {
     EXPECT_EQ(SetListLine(list, QStringLiteral("0"), 2), QStringLiteral("0\r0\r0"));
     EXPECT_THROW(SetListLine(list, QStringLiteral("0"), 4), AppError);
 }
+
+TEST(RecordFields, CleanFieldBlanksWhatWouldBreakALine) {
+    const QString breaking = QStringLiteral("\t\r\n") + QChar(28) + QChar(29) + QChar(30) + QChar(31) + QChar(0xA6);
+    EXPECT_EQ(CleanField(QStringLiteral("  а") + breaking + QStringLiteral("б  ")), QStringLiteral("а        б"));
+    EXPECT_EQ(CleanField(QStringLiteral(" а\tб "), false), QStringLiteral(" а б "));
+    // the one-line texts' own substitutes other than ¦ stay
+    EXPECT_EQ(CleanField(QStringLiteral("¶|¤")), QStringLiteral("¶|¤"));
+}
+
+// A record line carried in one field comes back whole, and a line without "|" and "¤" is written
+// as the earlier form writes it.
+TEST(RecordFields, NestedLinesComeBackWhole) {
+    struct Case {
+        const char* line;
+        const char* field;
+    } cases[] = {
+        {"а\tб\t\tв", "а|б||в"},
+        {"a.jpg|b.jpg\tx", "a.jpg¤|b.jpg|x"},
+        {"¤\t¤|¤¤x¤", "¤¤|¤¤¤|¤¤¤x¤"},
+        {"|", "¤|"},
+        {"¤", "¤"},
+        {"5 ¤ x", "5 ¤ x"},
+    };
+    for (const Case& c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        EXPECT_EQ(EncodeNestedLine(line), QString::fromUtf8(c.field)) << c.line;
+        EXPECT_EQ(DecodeNestedLine(EncodeNestedLine(line)), line) << c.line;
+        EXPECT_FALSE(EncodeNestedLine(line).contains(TAB));
+    }
+    EXPECT_EQ(EncodeNestedLine(QStringLiteral("а\tб\rв")), EncodeTabPipe(QStringLiteral("а\tб\rв"), true));
+    // a lone ¤ of an older field stands for itself
+    EXPECT_EQ(DecodeNestedLine(QStringLiteral("¤x|y")), QStringLiteral("¤x\ty"));
+}

@@ -63,7 +63,7 @@ TEST(OlderContourRecord, KeptValuesAreConverted) {
                           {"70", Cr(QStringLiteral("50:1:1:1\r50:1:1:2"))},
                           {"511", Cr(QStringLiteral("сервитут"))},
                           {"641", QStringLiteral("abc")},
-                          {"735", Cr(QStringLiteral("Москва\tул. Ленина"))}}));
+                          {"735", Cr(QStringLiteral("\t\t\t77\t\t\t\t\t\t\t\t\t\t\t\tЛенина\t\t\t\t\t\t\t\t\t\t"))}}));
     EXPECT_EQ(p->OldNumbersOKS, QStringLiteral("01\t123\t\t"));
     EXPECT_EQ(p->Sobstvenniki, QStringLiteral("Иванов\tПетров"));
     EXPECT_EQ(p->EconomicCadastrals, QStringLiteral("50:1:1:1\r50:1:1:2"));

@@ -32,7 +32,9 @@ double Sample(double) { return -1234.5625; }
 QDate Sample(const QDate&) { return QDate(2024, 2, 29); }
 std::shared_ptr<tavAddress> Sample(const std::shared_ptr<tavAddress>&) {
     auto a = std::make_shared<tavAddress>();
-    a->Import(QStringLiteral("50\tМосковская\tг. Подольск"));
+    a->CityType = QStringLiteral("г.");
+    a->CityName = QStringLiteral("Подольск");
+    a->Note = QStringLiteral("Московская");
     return a;
 }
 std::shared_ptr<tavLandUse> Sample(const std::shared_ptr<tavLandUse>&) {
@@ -149,9 +151,9 @@ TEST(ContourRecord, CopiesAndTheClipboardKeepEveryCharacter) {
 
 TEST(ContourRecord, FurtherAddressesOnlyInMapPlans) {
     tavPolygon p;
-    for (const char* t : {"50\tодин", "50\tдва"}) {
+    for (const char* t : {"один", "два"}) {
         auto a = std::make_shared<tavAddress>();
-        a->Import(QString::fromUtf8(t));
+        a->Note = QString::fromUtf8(t);
         p.AddressCollDop->Add(a);
     }
     EXPECT_EQ(p.SaveLines().size(), 241);

@@ -74,7 +74,9 @@ TEST(ProjectFile, FixtureReadsBackByteForByteAndAsEqualObjects) {
     EXPECT_EQ(p.bytZemli, 2);
     EXPECT_EQ(p.arrTextKKR[0], QStringLiteral("Текст 1"));
     EXPECT_EQ(p.arrTextKKR[9], QStringLiteral("Текст 10"));
-    EXPECT_EQ(p.objAddress->Save(), QStringLiteral("50\tМосковская обл.\tг. Подольск\rул. Ленина, д. 1"));
+    EXPECT_EQ(p.objAddress->Code_OKATO, QStringLiteral("46460000000"));
+    EXPECT_EQ(p.objAddress->StreetName, QStringLiteral("Ленина"));
+    EXPECT_EQ(p.objAddress->OKTMO, QStringLiteral("46760000"));
     EXPECT_DOUBLE_EQ(Servis::view().ViewScale, 0.25);
     EXPECT_DOUBLE_EQ(Servis::view().ViewWorldY0, 2201456.78);
     ASSERT_EQ(p.collPolygons.Count(), 4);

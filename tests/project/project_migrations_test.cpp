@@ -5,7 +5,9 @@
 #include "common/state.h"
 #include "project/project_defaults.h"
 #include "project/project_reader.h"
+#include "project/project_writer.h"
 #include "model/polygon.h"
+#include "model/client.h"
 #include "model/records.h"
 #include "project_test_util.h"
 
@@ -121,7 +123,7 @@ TEST(ProjectMigrations, FilesOf369AndLower) {
                                  .Tag(246, "Контракт")
                                  .Lines()));
     EXPECT_EQ(P().bytProjectType, 0);
-    EXPECT_EQ(P().objAddress->Note(), QStringLiteral("г. Тула"));
+    EXPECT_EQ(P().objAddress->Note, QStringLiteral("г. Тула"));
     // The row with an empty third field is dropped; three empty fields follow (before 31104).
     EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("П1\t\tГГС\t100\t200\t\t\t"));
     EXPECT_EQ(P().strNameDogovor, QStringLiteral("Договор"));
@@ -183,4 +185,107 @@ TEST(ProjectMigrations, NewParcelOfOlderKindPairs) {
                                  .Block(13, {"51", "ЗУ1", "52", "0", "53", "0"})
                                  .Lines()));
     EXPECT_EQ(P().collPolygons.Item(1)->TipPod, 5);
+}
+
+namespace {
+// A document line with its blnToDeclaration (field 20).
+QString DocumentLine(const char* name, const char* declaration) {
+    QStringList f = {QStringLiteral("558502029900"), QString::fromUtf8(name)};
+    for (int k = 2; k < 23; ++k) f << QString();
+    for (int k : {4, 7, 11, 12, 17, 18}) f[k] = QStringLiteral("0:00:00");
+    f[19] = QStringLiteral("1");
+    f[20] = QString::fromUtf8(declaration);
+    f[21] = QStringLiteral("1");
+    f[22] = QStringLiteral("0");
+    return f.join(u'\t');
+}
+QString Field20(const QString& documents) { return documents.split(u'\t').value(20); }
+}  // namespace
+
+// blnToDeclaration came with 396 (false before) and for map-plans changed with 3103 (true before).
+TEST(ProjectMigrations, DocumentsToDeclaration) {
+    const QString one = DocumentLine("Акт", "1");
+    const QString zero = DocumentLine("Акт", "0");
+    ASSERT_TRUE(ParseProject(FileBuilder(395).Tag(100, "3").Tag(104, one).Lines()));
+    EXPECT_EQ(Field20(P().strDocuments), QStringLiteral("0"));
+    ASSERT_TRUE(ParseProject(FileBuilder(3102).Tag(100, "3").Tag(104, zero).Lines()));
+    EXPECT_EQ(Field20(P().strDocuments), QStringLiteral("1"));
+    ASSERT_TRUE(ParseProject(FileBuilder(3103).Tag(100, "3").Tag(104, zero).Lines()));
+    EXPECT_EQ(P().strDocuments, zero);
+    ASSERT_TRUE(ParseProject(FileBuilder(3102).Tag(100, "0").Tag(104, zero).Lines()));
+    EXPECT_EQ(P().strDocuments, zero);
+    // A line that does not read is kept for the document editor to report.
+    ASSERT_TRUE(ParseProject(FileBuilder(395).Tag(104, one + QChar(0xA6) + QStringLiteral("испорчен")).Lines()));
+    EXPECT_EQ(P().strDocuments, zero + QStringLiteral("\rиспорчен"));
+}
+
+TEST(ProjectMigrations, OlderCustomersAndDocuments) {
+    ASSERT_TRUE(ParseProject(FileBuilder(369)
+                                 .Tag(18, "Иванов Иван Иванович,ООО Ромашка")
+                                 .Tag(32, "паспорт")
+                                 .Tag(33, "дов. 1")
+                                 .Lines()));
+    const QStringList lines = P().strClients.split(u'\r');
+    ASSERT_EQ(lines.size(), 2);
+    tavClient first, second;
+    ASSERT_TRUE(first.Import(lines[0]));
+    ASSERT_TRUE(second.Import(lines[1]));
+    EXPECT_EQ(first.Patronymic, QStringLiteral("Иванович"));
+    EXPECT_EQ(second.Surname, QStringLiteral("ООО Ромашка"));
+    for (const tavClient* c : {&first, &second}) {
+        EXPECT_EQ(c->Udost, QStringLiteral("паспорт"));
+        EXPECT_EQ(c->Dov, QStringLiteral("дов. 1"));
+    }
+    const QString converted = QStringLiteral(
+        "558502029900\tАкт\t\t\t0:00:00\t\t\t0:00:00\t\t\t\t0:00:00\t0:00:00\t\t\t\t\t0:00:00\t0:00:00\t0\t0\t2\t0");
+    ASSERT_TRUE(ParseProject(FileBuilder(384).Tag(20, "Акт\t-\t2").Lines()));
+    EXPECT_EQ(P().strDocuments, converted);
+    ASSERT_TRUE(ParseProject(FileBuilder(40000).Tag(100, "2").Tag(105, "Акт\t-\t2").Lines()));
+    EXPECT_EQ(P().strDocuments, converted);
+    QString error;
+    EXPECT_FALSE(ParseProject(FileBuilder(384).Tag(20, "Акт").Lines(), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("строка 4: тег 20: Документ (прежняя запись), поле 1"))) << error;
+}
+
+// Addresses that do not read fail the file, naming the tag and the line, and leave the open project.
+TEST(ProjectMigrations, AddressesOfTheFile) {
+    Servis::project().strNotes = QStringLiteral("открытый");
+    QString error;
+    EXPECT_FALSE(ParseProject(FileBuilder().Tag(1, "50\tМосква").Lines(), &error));
+    EXPECT_EQ(error, QStringLiteral("строка 4: тег 1: Адрес, поле 2: поле отсутствует"));
+    QStringList contour = {QStringLiteral("51"), QStringLiteral("ЗУ1"), QStringLiteral("76"),
+                           QStringLiteral("50\tМосковская обл.\tг. Подольск")};
+    EXPECT_FALSE(ParseProject(FileBuilder().Block(13, contour).Lines(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("тег 76")) && error.contains(QStringLiteral("Адрес, поле 3"))) << error;
+    EXPECT_EQ(Servis::project().strNotes, QStringLiteral("открытый"));
+
+    // Empty or absent: a new address. Older contour tags set the contour's codes.
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(1, "").Lines()));
+    EXPECT_EQ(P().objAddress->Region, QStringLiteral("50"));
+    EXPECT_EQ(P().objAddress->Level1Type, tavAddress().Level1Type);
+    contour = {QStringLiteral("51"), QStringLiteral("ЗУ1"), QStringLiteral("713"), QStringLiteral("46228000000"),
+               QStringLiteral("714"), QStringLiteral("Подольск¦центр")};
+    ASSERT_TRUE(ParseProject(FileBuilder(384).Block(13, contour).Lines()));
+    const auto& a = P().collPolygons.Item(1)->AddressObj;
+    EXPECT_EQ(a->Code_OKATO, QStringLiteral("46228000000"));
+    EXPECT_EQ(a->LocalityName, QStringLiteral("Подольск\rцентр"));
+    EXPECT_EQ(P().collPolygons.Item(1)->BoundaryOKATO1(), QStringLiteral("46228000000"));
+}
+
+// A customer whose address holds a "|" (typed, and between two image files of its basis document)
+// comes back whole through the project file.
+TEST(ProjectFileRecords, CustomerAddressWithAPipeSurvivesTheFile) {
+    tavClient c;
+    c.Surname = QStringLiteral("Иванов");
+    c.objAdresClient->Other = QStringLiteral("секция 1|2");
+    c.objAdresClient->Document = std::make_shared<tavDocument>();
+    c.objAdresClient->Document->strImage = QStringLiteral("a.jpg\rb.jpg");
+    Servis::project().strClients = c.Save() + u'\r' + tavClient().Save();
+    const QString clients = Servis::project().strClients;
+    ASSERT_TRUE(ParseProject(ProjectFile::SplitFileLines(ProjectFile::ProjectFileBytes())));
+    EXPECT_EQ(P().strClients, clients);
+    tavClient back;
+    ASSERT_TRUE(back.Import(P().strClients.section(u'\r', 0, 0)));
+    EXPECT_EQ(back.objAdresClient->Other, QStringLiteral("секция 1|2"));
+    EXPECT_EQ(back.objAdresClient->Document->strImage, QStringLiteral("a.jpg\rb.jpg"));
 }

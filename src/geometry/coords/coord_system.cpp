@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/project_state.h"
 #include "common/text.h"
 #include "geometry/coords/mapinfo_list.h"
 
@@ -112,7 +113,7 @@ QString tavCoordSystem::SetRegionDefault() const {
     const QString tail = Name.right(2);
     qint32 value = 0;
     if (Servis::IsLongText(tail, value, true)) return tail;
-    // The project address's region comes in here once the project carries an address.
+    if (Servis::project().objAddress) return Servis::ProjectAddressRegion();
     return tail;
 }
 

@@ -12,6 +12,7 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "model/client.h"
 #include "model/records.h"
 #include "platform/user_settings.h"
 #include "settings/backups.h"
@@ -228,7 +229,7 @@ void LoadAddresses(SettingsGlobals& g, const XmlNode& global) {
     for (const QString& line : old.split(kCR)) {
         if (line.isEmpty()) continue;
         tavAddress address;
-        address.SetNote(line);
+        address.Note = line;
         records << address.Save();
     }
     g.strAdresT2 = records.join(kCR);

@@ -8,6 +8,7 @@
 #include "common/setting_defaults.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "model/client.h"
 #include "platform/user_settings.h"
 #include "settings/backups.h"
 #include "settings/global/global_settings.h"
@@ -72,7 +73,15 @@ TEST_F(GlobalSettings, FirstStartTakesTheDefaults) {
     EXPECT_TRUE(g.KI.strKIfam[1].isEmpty());
     EXPECT_TRUE(g.strKIpribors.startsWith(S("SOKKIA SET630RK\t№ в государственном реестре средств измерений 39435-08\t")));
     EXPECT_TRUE(g.strKIpribors.endsWith(S("\tю\tот 30.12.2008г. действительно до 01.01.2014г.")));
-    EXPECT_EQ(g.strAdresT2, Servis::DefaultAdresT());
+    // The earlier address rows become address records holding each row as their note.
+    const QStringList rows = Servis::DefaultAdresT().split(QChar(13));
+    const QStringList addresses = g.strAdresT2.split(QChar(13));
+    ASSERT_EQ(addresses.size(), rows.size());
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        tavAddress a;
+        a.Import(addresses[k]);
+        EXPECT_EQ(a.Note, Servis::TrimText(rows[k]));  // written cleaned
+    }
     EXPECT_EQ(g.strKodCredo, Servis::DefaultKodCredo());
     EXPECT_EQ(g.arrKodCredo.Rows(), 14);
     EXPECT_EQ(g.arrKodCredo(0, 2), S("759"));
@@ -80,7 +89,12 @@ TEST_F(GlobalSettings, FirstStartTakesTheDefaults) {
     EXPECT_EQ(g.strSKPformulaValue,
               SettingsGlobals().strSKPformula + S("\t0,1\r\n") + Servis::DefaultSKPformula2() + S("\t0,1"));
     EXPECT_EQ(g.strSKPformula, Servis::DefaultSKPformula2());
-    EXPECT_EQ(g.strClientsT, S("-\t-\tq"));
+    // The earlier customers list "-", TAB, "-", TAB, "q" becomes one customer record.
+    ASSERT_EQ(g.strClientsT.count(QChar(13)), 0);
+    tavClient c;
+    ASSERT_TRUE(c.Import(g.strClientsT));
+    EXPECT_EQ(c.Surname, S("-"));
+    EXPECT_EQ(c.Udost, S("-"));
 }
 
 TEST_F(GlobalSettings, ExitWritesEveryKeyAndTheFileIsStable) {
@@ -235,4 +249,24 @@ TEST_F(GlobalSettings, UpdateSectionAndDamagedFile) {
     testing_support::WriteBytes(tavXML::SettingFilePath(), "<root><Setting><Global blnUseUndo=");
     EXPECT_TRUE(Start().blnUseUndo);
     EXPECT_EQ(Servis::settings().strKNdefault, S("50:30:00"));
+}
+
+// The frequent addresses keep the character 30 between the fields of their basis documents through
+// the settings file, as the customers do.
+TEST_F(GlobalSettings, AddressesKeepTheirBasisDocuments) {
+    tavAddress a;
+    a.StreetName = S("Лесная");
+    a.Document = std::make_shared<tavDocument>();
+    a.Document->strName = S("Постановление");
+    a.Document->strImage = S("a.jpg\rb.jpg");
+    const QString list = a.Save() + QChar(13) + tavAddress().Save();
+    tavClient c;
+    c.objAdresClient->Document = a.Document;
+    c.objAdresClient->Other = S("1|2");
+    const QString clients = c.Save();
+    Start().strAdresT2 = list;
+    Servis::settings().strClientsT = clients;
+    tavXML::SaveSettings();
+    EXPECT_EQ(Start().strAdresT2, list);
+    EXPECT_EQ(Servis::settings().strClientsT, clients);
 }
