@@ -270,7 +270,11 @@ void TAV2::BuildPanels() {
     }
 
     pole = new MapView::MapPole(central);
+    connect(pole, &MapView::MapPole::MouseDown, this, &TAV2::pole_MouseDown);
     connect(pole, &MapView::MapPole::MouseMove, this, &TAV2::pole_MouseMove);
+    connect(pole, &MapView::MapPole::MouseUp, this, &TAV2::pole_MouseUp);
+    connect(pole, &MapView::MapPole::DblClick, this, &TAV2::pole_DblClick);
+    connect(pole, &MapView::MapPole::FilesDropped, this, &TAV2::pole_OLEDragDrop);
     connect(pole, &MapView::MapPole::Resized, this, &TAV2::pole_Resized);
 
     row->addWidget(fraMain);

@@ -12,6 +12,7 @@
 
 #include "app/recent_files.h"
 #include "controls/main_window.h"
+#include "project/undo.h"
 #include "view/map/map_pole.h"
 
 class QAction;
@@ -25,6 +26,7 @@ class QTableWidget;
 class QTimer;
 class QToolBar;
 class TextFile;
+class AppError;
 class tavPolygon;
 class tavTochka;
 
@@ -198,6 +200,38 @@ public:
     qint32 FindTochkaNearAc(double x, double y) const;
     void FindLineNear(double X, double Y, std::shared_ptr<tavTochka>& Tochka, double& dblDirr) const;
 
+    // ---- Undo and redo (tav2_undo.cpp)
+    // Records a snapshot before an operation; a failure is shown and the operation goes on.
+    void AddUndo(quint8 scope, quint8 kind) override;
+    void mnuVidUndo_Click();
+    void mnuVidRedo_Click();
+    // The two commands and their buttons' tooltips from the stacks.
+    void UndoRedo_Update();
+    // Both stacks emptied (a new project, or before one is read).
+    void ClearUndo();
+    const Undo::UndoStacks& UndoStacks() const { return undo_; }
+    // The contour list rebuilt (redraw, re-sort, tree re-sort, full refill, recomputed extents).
+    // Until the contour list is in the build: the drawing order and, with Redraw, the map.
+    void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin);
+
+    // ---- Pointer handlers of the map (tav2_pointer.cpp)
+    void pole_MouseDown(int Button, int Shift, double x, double y);
+    void pole_MouseMove(int Button, int Shift, double x, double y);
+    void pole_MouseUp(int Button, int Shift, double x, double y);
+    void pole_DblClick();
+    // Files dropped on the map: the first project file is opened, otherwise they are imported.
+    void pole_OLEDragDrop(const QStringList& files);
+    // The point a measuring tool takes: the cursor point for the right button, else the nearest.
+    static std::shared_ptr<tavTochka> TochkaByButton(int Button, const std::shared_ptr<tavTochka>& objLeft,
+                                                     const std::shared_ptr<tavTochka>& objRight);
+    // The steps the handlers ran, for the tests of their order (empty unless switched on).
+    void SetPointerTrace(bool on);
+    const QStringList& PointerTrace() const { return pointerTrace_; }
+    bool blnMoved() const { return blnMoved_; }
+    bool blnMoveDrag() const { return blnMoveDrag_; }
+    // The paths the coordinate import reads next (filled by a drop).
+    const QStringList& collImportFiles() const { return collImportFiles_; }
+
     // ---- Tools (tav2_tools.cpp)
     // Turns the tool of the menu item on or off (toolbar buttons of the same key run it too).
     void ToolClick(const QString& item);
@@ -244,7 +278,6 @@ private:
     void SetToolCursor(int picture);
     void PressButton(const QString& key, bool pressed);
     void CheckItem(const QString& name, bool checked);
-    void pole_MouseMove(int button, int shift, double x, double y);
     void pole_Resized();
     void RefitWhenShown();
     // After a project is read or a new one started: the lists and the map.
@@ -299,5 +332,22 @@ private:
     int cursorPicture_ = 4;
     QList<QCursor> ImageListCursor;
     std::unique_ptr<controls::PlainContourSelection> plainSelection_;
+
+    // Undo and pointer state.
+    Undo::Refresh UndoRefresh();
+    Undo::UndoStacks undo_;
+    void Trace(const char* step);
+    bool ScaleOverflow(double a, double b) const;
+    void PointerError(const AppError& e, bool press);
+    void PressSelect(int Shift, double x, double y);
+    void ReleaseSelect(int Shift, double x, double y);
+    void ReleaseMeasure(int Button, const std::shared_ptr<tavTochka>& nearest, const std::shared_ptr<tavTochka>& cursor);
+    void MoveMeasure(double x, double y);
+    bool tracing_ = false;
+    QStringList pointerTrace_;
+    bool blnMoveDrag_ = false;
+    bool blnMoved_ = false;
+    double sngSelectX_ = 0, sngSelectY_ = 0;
+    QStringList collImportFiles_;
     controls::ContourSelection* selection_ = nullptr;
 };

@@ -141,12 +141,6 @@ void TAV2::RefitWhenShown() {
     SetMashtab(0, 0, 0, true, false);
 }
 
-void TAV2::pole_MouseMove(int, int, double x, double y) {
-    MapView::MapOverlays& o = Overlays();
-    o.dblMouseX = x;
-    o.dblMouseY = y;
-}
-
 // ---- Pointer support and overlays
 
 std::shared_ptr<tavTochka> TAV2::CursorTochka(double x, double y) const {

@@ -485,6 +485,8 @@ void TAV2::ToolbarClick(const QString& key) {
             return;
         }
         // The map's commands and tools: the button runs its item's handler, which sets both.
+        if (k == QStringLiteral("undo")) return mnuVidUndo_Click();
+        if (k == QStringLiteral("redo")) return mnuVidRedo_Click();
         if (k == QStringLiteral("all")) return mnuVidAll_Click(0);
         if (k == QStringLiteral("umen")) return mnuVidUmen_Click();
         if (k == QStringLiteral("vse")) return mnuVidVse_Click();

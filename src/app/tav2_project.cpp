@@ -79,6 +79,7 @@ void TAV2::mnuFileNew_Click() {
     DropRecoveryCopy();
     recoveredCopy_.clear();
     SetProjectDefaults();
+    ClearUndo();
     ClearStatusPanels();
     fgKontur->setRowCount(0);
     SetModified(false);
@@ -124,7 +125,8 @@ bool TAV2::OpenProject(const QString& path) {
     bool cut = false;
     if (!Servis::projectFileIO().ParseProject(lines, cut)) return failed(QStringLiteral("Выбранный файл поврежден"));
 
-    // The new project is in place.
+    // The new project is in place: the steps of the previous one cannot be undone in it.
+    ClearUndo();
     const QString previous = keptPath.isEmpty() ? QString() : keptPath;
     if (!previous.isEmpty() && !samePath(previous, candidate) && recoveredCopy_.isEmpty()) DeleteAutoSaveCopy(previous);
     DropRecoveryCopy();

@@ -9,6 +9,7 @@
 // with a do-nothing default, and the main window overrides it.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace controls {
 
@@ -63,6 +64,11 @@ public:
     virtual void fgSelectedZap() {}
     // The progress bar along the bottom of the map, at 0.
     virtual void ProgressStart() {}
+    // Records an undo snapshot of the scope (1 to 9) before an operation of the kind (1 to 47).
+    virtual void AddUndo(quint8 scope, quint8 kind) {
+        (void)scope;
+        (void)kind;
+    }
 };
 
 // The installed main window, or a stand-in whose calls do nothing.

@@ -2,7 +2,10 @@
 
 #include "view/map/map_pole.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QProgressBar>
 
@@ -23,6 +26,7 @@ MapPole::MapPole(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pole"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setMinimumSize(100, 100);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -79,5 +83,17 @@ void MapPole::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void MapPole::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+
+void MapPole::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MapPole::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    event->acceptProposedAction();
+    if (!files.isEmpty()) emit FilesDropped(files);
+}
 
 }  // namespace MapView

@@ -6,6 +6,7 @@
 // the buttons and keys as numbers (left 1, right 2, middle 4; Shift 1, Ctrl 2).
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 #include "view/map/map_overlays.h"
@@ -49,6 +50,8 @@ signals:
     void MouseUp(int button, int shift, double x, double y);
     void DblClick();
     void Resized();
+    // Local files dropped on the surface, full paths in the order they came.
+    void FilesDropped(const QStringList& files);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +60,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QImage picture_;

@@ -1,0 +1,60 @@
+// The main window's undo and redo: the commands, their buttons and tooltips, and the refreshes a
+// restore asks for. The snapshots and the stacks are project/undo.h's.
+
+#include <QAction>
+
+#include "app/tav2.h"
+#include "common/error.h"
+#include "common/project_state.h"
+#include "controls/contour_selection.h"
+#include "model/polygons_sort.h"
+
+Undo::Refresh TAV2::UndoRefresh() {
+    Undo::Refresh r;
+    r.fgAllZap = [this] { fgAllZap(); };
+    r.fgSelectedZap = [this] { fgSelectedZap(); };
+    r.fgKontur_Update = [this] { fgKontur_Update(true, true, true, true, true); };
+    r.KalkMaxMinAll = [this] { KalkMaxMinAll(false, false); };
+    r.Draw = [this] { Draw(true, true); };
+    r.UndoRedo_Update = [this] { UndoRedo_Update(); };
+    return r;
+}
+
+void TAV2::AddUndo(quint8 scope, quint8 kind) {
+    Servis::RunCommand([&] { undo_.AddUndo(scope, kind, UndoRefresh()); });
+}
+
+void TAV2::mnuVidUndo_Click() {
+    Servis::RunCommand([&] { undo_.Undo(UndoRefresh()); });
+}
+
+void TAV2::mnuVidRedo_Click() {
+    Servis::RunCommand([&] { undo_.Redo(UndoRefresh()); });
+}
+
+void TAV2::UndoRedo_Update() {
+    const bool canUndo = undo_.collUndo().Count() > 0;
+    const bool canRedo = undo_.collRedo().Count() > 0;
+    Menu(QStringLiteral("mnuVidUndo"))->setEnabled(canUndo);
+    Menu(QStringLiteral("mnuVidRedo"))->setEnabled(canRedo);
+    if (QAction* b = Button(QStringLiteral("Undo"))) {
+        b->setEnabled(canUndo);
+        b->setToolTip(undo_.UndoToolTip());
+    }
+    if (QAction* b = Button(QStringLiteral("Redo"))) {
+        b->setEnabled(canRedo);
+        b->setToolTip(undo_.RedoToolTip());
+    }
+}
+
+void TAV2::ClearUndo() { undo_.Clear(UndoRefresh()); }
+
+void TAV2::fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin) {
+    (void)ReTreeSort;
+    (void)ReFull;
+    if (ReSort || ReKalkMaxMin) Servis::PolygonsSortLite();
+    // The window's own selection holds rows of the contours that were there before.
+    if (ReFull && selection_ == plainSelection_.get()) plainSelection_->Clear();
+    Caption_Update();
+    if (Redraw) Draw(true, true);
+}
