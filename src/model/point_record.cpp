@@ -16,6 +16,7 @@ QString Flat(const QString& v) { return Servis::CleanString(v); }
 QString Flag(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 }  // namespace
 
+// The fields written here are those CopyOfRecord copies; keep the two together.
 QString tavTochka::SaveString(qint32* summa) const {
     QString zones;
     for (qsizetype k = 1; k <= collZones->Count(); ++k) {
@@ -102,6 +103,29 @@ void tavTochka::Import(const QStringList& lines, qsizetype iStart, qsizetype iEn
             RaiseRecordError(kWhat, tagText, i + 1, e.number(), e.description());
         }
     }
+}
+
+std::shared_ptr<tavTochka> tavTochka::CopyOfRecord() const {
+    auto c = std::make_shared<tavTochka>();
+    c->strName = strName;
+    c->X = X;
+    c->Y = Y;
+    c->IsNew = IsNew;
+    c->strMZ = strMZ;
+    c->strGran = strGran;
+    c->SKP = SKP;
+    c->strGeopointOpred = strGeopointOpred;
+    c->H1 = H1;
+    c->H2 = H2;
+    c->strKNcross = strKNcross;
+    c->strFormula = strFormula;
+    c->LandDispute = LandDispute;
+    c->PointType = PointType;
+    c->GranType = GranType;
+    for (const auto& z : *collZones) c->collZones->Add(std::make_shared<tavZoneXY>(*z), QString::number(z->Number));
+    *c->PrintObjectTochka = *PrintObjectTochka;
+    *c->PrintObjectLine = *PrintObjectLine;
+    return c;
 }
 
 namespace Servis {

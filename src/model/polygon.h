@@ -194,7 +194,8 @@ public:
     double DopuskOKSzastroyka(double Mt);
 
     // ---- Copy and record (polygon_record.cpp)
-    // A new contour read back from this one's record; CopyPoint shares the point list,
+    // A new contour read back from this one's record, its points copied member by member
+    // (tavTochka::CopyOfRecord), which gives the same record; CopyPoint shares the point list,
     // CopyVnutr the inner-contour list. A contour without points keeps its attributes too, so
     // blnCloneEmpty changes nothing.
     std::shared_ptr<tavPolygon> Clone(bool CopyPoint = false, bool CopyVnutr = false, bool blnCloneEmpty = false) const;
@@ -519,6 +520,10 @@ public:
     void DeleteCrossItself();
 
 private:
+    // The record's lines; without the contour's own points (tag "57") when withPoints is false,
+    // the point count line still giving their number.
+    QStringList RecordLines(bool withPoints) const;
+
     std::weak_ptr<tavPolygon> m_Parent;
     std::weak_ptr<tavPolygon> m_ParentMK;
     std::weak_ptr<tavOKS> m_ParentOKS;

@@ -95,9 +95,11 @@ void Read(qint32& m, const QString& v, PointCount) {
 const QString kWhat = QStringLiteral("Запись контура");
 }  // namespace polrec
 
-QStringList tavPolygon::SaveLines() const {
+QStringList tavPolygon::SaveLines() const { return RecordLines(true); }
+
+QStringList tavPolygon::RecordLines(bool withPoints) const {
     QStringList lines;
-    lines.reserve(241 + 32 * static_cast<int>(objTochki->Count()));
+    lines.reserve(241 + (withPoints ? 32 * static_cast<int>(objTochki->Count()) : 0));
     lines << QString();  // the count, set below
 #define VEMORA_POLYGON_WRITE(tag, member, type, enc, def) \
     lines << QStringLiteral(#tag) << polrec::Write(*this, member, polrec::enc{});
@@ -112,7 +114,8 @@ QStringList tavPolygon::SaveLines() const {
     if (objLabel) addPoint(QStringLiteral("775"), *objLabel);
     if (collLabelsPrint)
         for (const auto& p : *collLabelsPrint) addPoint(QStringLiteral("778"), *p);
-    for (const auto& p : *objTochki) addPoint(QStringLiteral("57"), *p);
+    if (withPoints)
+        for (const auto& p : *objTochki) addPoint(QStringLiteral("57"), *p);
     lines[0] = QString::number(lines.size());
     return lines;
 }
@@ -197,10 +200,18 @@ void tavPolygon::ImportTipPod(quint8 bytTip, quint8 bytPod) {
 }
 
 std::shared_ptr<tavPolygon> tavPolygon::Clone(bool CopyPoint, bool CopyVnutr, bool /*blnCloneEmpty*/) const {
+    // The contour's fields go through its record text (every stored field, read as a file
+    // would be); the points, the bulk of a large contour, are copied member by member.
     auto c = std::make_shared<tavPolygon>();
-    const QStringList lines = SaveLines();
+    const QStringList lines = RecordLines(false);
     qsizetype iEnd = 0;
     c->Import(lines, 0, iEnd, 0);
+    if (c->TipPod != 33 && objTochki->Count() > 0) {  // a virtual contour keeps no points
+        if (CopyPoint) c->objTochki = objTochki;
+        else
+            for (const auto& p : *objTochki) c->objTochki->Add(p->CopyOfRecord());
+        c->KalkMaxMin(true);
+    }
     if (CopyPoint) c->objTochki = objTochki;
     if (CopyVnutr) c->VnutrKonturs = VnutrKonturs;
     c->m_ParentOKS = m_ParentOKS;
