@@ -1,15 +1,29 @@
-// Writing and reading a project of 2,000 contours and 200,000 points.
+// Opening and saving a project of 50,000 to 400,000 points (100 points a contour) beside its
+// peers: a minimal C++ line reader of the same bytes (every line split off; number lines read
+// with from_chars, the rest kept as std::string), and writing the same bytes to a file.
+//
+// After the benchmarks the program opens each size's file in a child process of its own and
+// prints the peak memory of the open beside the file's size (run with --no-peak to skip).
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/polygon.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
-#include "model/polygon.h"
 
 namespace {
 
@@ -36,12 +50,13 @@ QString FullAddressLine() {
     return f.join(QChar(9));
 }
 
-void FillBigProject(bool withAddresses = false) {
+void FillProject(qint64 points, bool withAddresses = false) {
     Servis::ResetState();
     const QString address = FullAddressLine();
     auto& p = Servis::project();
     p.bytProjectType = 0;
-    for (int c = 0; c < 2000; ++c) {
+    const qint64 contours = points / 100;
+    for (qint64 c = 0; c < contours; ++c) {
         auto pol = std::make_shared<tavPolygon>();
         pol->Name = QStringLiteral("ЗУ%1").arg(c + 1);
         pol->TipPod = 5;
@@ -54,54 +69,206 @@ void FillBigProject(bool withAddresses = false) {
     }
 }
 
-void BM_ProjectWrite(benchmark::State& state) {
-    FillBigProject();
+const QByteArray& FileOf(qint64 points) {
+    static std::map<qint64, QByteArray> files;
+    auto it = files.find(points);
+    if (it == files.end()) {
+        FillProject(points);
+        it = files.emplace(points, ProjectFile::ProjectFileBytes()).first;
+        Servis::ResetState();
+    }
+    return it->second;
+}
+
+// The peer reader: the lines of the bytes, each number line as a double and every other line
+// as a string of its own.
+struct PeerModel {
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+};
+
+void PeerRead(const QByteArray& bytes, PeerModel& m) {
+    m.numbers.clear();
+    m.texts.clear();
+    const char* b = bytes.constData();
+    const char* end = b + bytes.size();
+    std::string number;
+    while (b < end) {
+        const char* nl = static_cast<const char*>(std::memchr(b, '\n', static_cast<size_t>(end - b)));
+        const char* e = nl ? nl : end;
+        const char* le = e > b && e[-1] == '\r' ? e - 1 : e;
+        number.assign(b, le);
+        for (char& c : number)
+            if (c == ',') c = '.';
+        double v = 0;
+        const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+        if (r.ec == std::errc() && r.ptr == number.data() + number.size() && !number.empty()) m.numbers.push_back(v);
+        else m.texts.emplace_back(b, le);
+        b = nl ? nl + 1 : end;
+    }
+}
+
+constexpr int kSizes[] = {50000, 100000, 200000, 400000};
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (const int n : kSizes) b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void Report(benchmark::State& state, const QByteArray& bytes) {
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["points/s"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Open(benchmark::State& state) {
+    const QByteArray& bytes = FileOf(state.range(0));
+    for (auto _ : state) {
+        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+        state.PauseTiming();
+        Servis::ResetState();  // the model's release is not the reader's time
+        state.ResumeTiming();
+    }
+    Report(state, bytes);
+}
+BENCHMARK(BM_Open)->Apply(Sizes);
+
+void BM_OpenPeerLineReader(benchmark::State& state) {
+    const QByteArray& bytes = FileOf(state.range(0));
+    PeerModel m;
+    for (auto _ : state) {
+        PeerRead(bytes, m);
+        benchmark::DoNotOptimize(m.numbers.data());
+        state.PauseTiming();
+        m = PeerModel();
+        state.ResumeTiming();
+    }
+    Report(state, bytes);
+}
+BENCHMARK(BM_OpenPeerLineReader)->Apply(Sizes);
+
+QString SavePath() {
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("bench.tv3"));
+}
+
+void WriteFile(const QByteArray& bytes) {
+    QFile f(SavePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) std::abort();
+}
+
+// Ours: the project's bytes, written to the file (as the atomic save writes them, without its
+// flush to disk, which the peer has not either).
+void Save(benchmark::State& state) {
     qsizetype size = 0;
     for (auto _ : state) {
         const QByteArray bytes = ProjectFile::ProjectFileBytes();
+        WriteFile(bytes);
         size = bytes.size();
-        benchmark::DoNotOptimize(bytes.data());
     }
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
-BENCHMARK(BM_ProjectWrite)->Unit(benchmark::kMillisecond);
 
-void BM_ProjectRead(benchmark::State& state) {
-    FillBigProject();
-    const QByteArray bytes = ProjectFile::ProjectFileBytes();
-    for (auto _ : state) {
-        const bool ok = ProjectFile::ParseProject(ProjectFile::SplitFileLines(bytes));
-        if (!ok) state.SkipWithError("not read");
-    }
+void BM_SaveFresh(benchmark::State& state) {
+    FillProject(state.range(0));
+    Save(state);
+    Servis::ResetState();
 }
-BENCHMARK(BM_ProjectRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFresh)->Apply(Sizes);
 
-// The same project with a full address in every contour.
-void BM_ProjectWriteAddresses(benchmark::State& state) {
-    FillBigProject(true);
+void BM_SaveAfterOpen(benchmark::State& state) {
+    if (!ProjectFile::ParseProject(FileOf(state.range(0)))) state.SkipWithError("not read");
+    Save(state);
+    Servis::ResetState();
+}
+BENCHMARK(BM_SaveAfterOpen)->Apply(Sizes);
+
+void BM_SavePeerRawWrite(benchmark::State& state) {
+    const QByteArray& bytes = FileOf(state.range(0));
+    for (auto _ : state) WriteFile(bytes);
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_SavePeerRawWrite)->Apply(Sizes);
+
+// 200,000 points with a full address in every contour.
+void BM_SaveAddresses(benchmark::State& state) {
+    FillProject(200000, true);
     for (auto _ : state) {
         const QByteArray bytes = ProjectFile::ProjectFileBytes();
         benchmark::DoNotOptimize(bytes.data());
     }
+    Servis::ResetState();
 }
-BENCHMARK(BM_ProjectWriteAddresses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAddresses)->Unit(benchmark::kMillisecond);
 
-void BM_ProjectReadAddresses(benchmark::State& state) {
-    FillBigProject(true);
+void BM_OpenAddresses(benchmark::State& state) {
+    FillProject(200000, true);
     const QByteArray bytes = ProjectFile::ProjectFileBytes();
     for (auto _ : state) {
-        const bool ok = ProjectFile::ParseProject(ProjectFile::SplitFileLines(bytes));
-        if (!ok) state.SkipWithError("not read");
+        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+        state.PauseTiming();
+        Servis::ResetState();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ProjectReadAddresses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAddresses)->Unit(benchmark::kMillisecond);
+
+qint64 PeakKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The child: opens the file and prints the peak memory before and after.
+int OpenPeak(const QString& path) {
+    Servis::ResetState();
+    const qint64 before = PeakKiB();
+    QString error;
+    if (!ProjectFile::ReadProjectFile(path, &error)) {
+        std::printf("not read: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(before), static_cast<long long>(PeakKiB()));
+    return 0;
+}
+
+void ReportPeaks(const char* self) {
+    std::printf("\nPeak memory of an open (child process; VmHWM after the open minus before it)\n");
+    std::printf("%10s %10s %12s %10s\n", "points", "file MiB", "peak+ MiB", "peak/file");
+    for (const int n : kSizes) {
+        const QByteArray& bytes = FileOf(n);
+        {
+            QFile f(SavePath());
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+            f.write(bytes);
+        }
+        QProcess child;
+        child.start(QString::fromLocal8Bit(self), {QStringLiteral("--open-peak"), SavePath()});
+        child.waitForFinished(-1);
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        const double file = static_cast<double>(bytes.size()) / (1 << 20);
+        const double peak = static_cast<double>(f.value(1).toLongLong() - f.value(0).toLongLong()) / 1024;
+        std::printf("%10d %10.1f %12.1f %10.2f\n", n, file, peak, peak / file);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]));
+    bool peaks = true;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-peak") == 0) peaks = false;
+        else args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (peaks) ReportPeaks(argv[0]);
     return 0;
 }

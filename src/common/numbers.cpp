@@ -81,49 +81,61 @@ QString sep() {
     return s.isEmpty() ? QStringLiteral(",") : s;
 }
 
+bool isBlank(char16_t c) { return QChar(c).isSpace(); }
+// Callers hand over ASCII only.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Strict number syntax: [spaces][sign]digits[sep digits][e[sign]digits][spaces], the separator
-// being the one given; at least one mantissa digit.
-bool parseNumber(const QString& text, QChar separator, double& out, bool& overflow) {
+// being "," or "."; at least one mantissa digit.
+template <class Ch>
+bool parseNumber(const Ch* text, qsizetype n, double& out, bool& overflow) {
     overflow = false;
-    std::string s;
-    s.reserve(static_cast<size_t>(text.size()));
-    qsizetype i = 0, n = text.size();
-    while (i < n && text[i].isSpace()) ++i;
-    while (n > i && text[n - 1].isSpace()) --n;
+    char small[64];
+    std::string large;
+    char* s = small;
+    if (n >= static_cast<qsizetype>(sizeof small)) {
+        large.resize(static_cast<size_t>(n) + 1);
+        s = large.data();
+    }
+    qsizetype len = 0;
+    qsizetype i = 0;
+    while (i < n && isBlank(text[i])) ++i;
+    while (n > i && isBlank(text[n - 1])) --n;
     if (i >= n) return false;
-    if (text[i] == u'+' || text[i] == u'-') s.push_back(static_cast<char>(text[i++].unicode()));
+    auto digit = [&](qsizetype k) { return text[k] >= Ch('0') && text[k] <= Ch('9'); };
+    if (text[i] == Ch('+') || text[i] == Ch('-')) s[len++] = static_cast<char>(text[i++]);
     int mantDigits = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        s.push_back(static_cast<char>(text[i++].unicode()));
+    while (i < n && digit(i)) {
+        s[len++] = static_cast<char>(text[i++]);
         ++mantDigits;
     }
-    if (i < n && text[i] == separator) {
-        s.push_back('.');
+    if (i < n && (text[i] == Ch(',') || text[i] == Ch('.'))) {
+        s[len++] = '.';
         ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            s.push_back(static_cast<char>(text[i++].unicode()));
+        while (i < n && digit(i)) {
+            s[len++] = static_cast<char>(text[i++]);
             ++mantDigits;
         }
     }
     if (mantDigits == 0) return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        s.push_back('e');
+    if (i < n && (text[i] == Ch('e') || text[i] == Ch('E'))) {
+        s[len++] = 'e';
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) s.push_back(static_cast<char>(text[i++].unicode()));
+        if (i < n && (text[i] == Ch('+') || text[i] == Ch('-'))) s[len++] = static_cast<char>(text[i++]);
         int expDigits = 0;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            s.push_back(static_cast<char>(text[i++].unicode()));
+        while (i < n && digit(i)) {
+            s[len++] = static_cast<char>(text[i++]);
             ++expDigits;
         }
         if (expDigits == 0) return false;
     }
     if (i != n) return false;
-    const char* b = s.data();
+    const char* b = s;
     if (*b == '+') ++b;
-    auto r = std::from_chars(b, s.data() + s.size(), out);
+    auto r = std::from_chars(b, s + len, out);
     if (r.ec == std::errc::result_out_of_range) {
         // from_chars reports underflow too; only a huge magnitude is an overflow
-        std::string t(b, static_cast<const char*>(s.data() + s.size()));
+        std::string t(b, static_cast<const char*>(s + len));
         double v = std::strtod(t.c_str(), nullptr);
         if (std::isinf(v)) {
             overflow = true;
@@ -133,6 +145,19 @@ bool parseNumber(const QString& text, QChar separator, double& out, bool& overfl
         return true;
     }
     return r.ec == std::errc();
+}
+
+// Either separator counts as the program's when that is "," or "."; with any other setting
+// every text reads as 0.
+template <class Ch>
+double strToDbl(const Ch* text, qsizetype n) {
+    if (n == 0) return 0;
+    const QString& ds = startup().DecimalSeparator;
+    if (ds != QStringLiteral(",") && ds != QStringLiteral(".")) return 0;
+    double v = 0;
+    bool overflow = false;
+    if (!parseNumber(text, n, v, overflow)) Raise(overflow ? Err::Overflow : Err::TypeMismatch);
+    return v;
 }
 
 template <class T>
@@ -145,6 +170,11 @@ T toIntegral(double v) {
 }
 
 double numberForConversion(const QString& text) {
+    if (text.trimmed().isEmpty()) Raise(Err::TypeMismatch);
+    return StrToDbl(text);
+}
+
+double numberForConversion(QLatin1StringView text) {
     if (text.trimmed().isEmpty()) Raise(Err::TypeMismatch);
     return StrToDbl(text);
 }
@@ -181,18 +211,8 @@ double RoundBySetting(double value, int digits) { return RoundByType(settings().
 QString FormatTwoDecimals(double value) { return Format(value, QStringLiteral("0.00")); }
 QString FormatTwoDecimals2(double value) { return FormatTwoDecimals(value); }
 
-double StrToDbl(const QString& text) {
-    if (text.isEmpty()) return 0;
-    const QString& ds = startup().DecimalSeparator;
-    if (ds != QStringLiteral(",") && ds != QStringLiteral(".")) return 0;
-    QString t = text;
-    if (ds == QStringLiteral(".")) t.replace(u',', u'.');
-    else t.replace(u'.', u',');
-    double v = 0;
-    bool overflow = false;
-    if (!parseNumber(t, ds[0], v, overflow)) Raise(overflow ? Err::Overflow : Err::TypeMismatch);
-    return v;
-}
+double StrToDbl(const QString& text) { return strToDbl(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
+double StrToDbl(QLatin1StringView text) { return strToDbl(text.data(), text.size()); }
 
 bool TryStrToDbl(const QString& text, double& value) {
     try {
@@ -237,44 +257,68 @@ QString PointToComma(const QString& text) {
     return t;
 }
 
-QString NumText(double value) {
-    if (std::isnan(value)) return QStringLiteral("NaN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
-    if (value == 0) return QStringLiteral("0");
+int NumTextChars(double value, char* out, int& sepAt) {
+    sepAt = -1;
+    int len = 0;
+    auto put = [&](const char* t) {
+        while (*t) out[len++] = *t++;
+    };
+    if (std::isnan(value)) {
+        put("NaN");
+        return len;
+    }
+    if (std::isinf(value)) {
+        put(value > 0 ? "Inf" : "-Inf");
+        return len;
+    }
+    if (value == 0) {
+        put("0");
+        return len;
+    }
     Decimal d = decompose(value);
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-    QString out;
-    if (d.negative) out += u'-';
-    double a = std::fabs(value);
+    const int nd = static_cast<int>(d.digits.size());
+    const char* digits = d.digits.c_str();
+    if (d.negative) out[len++] = '-';
+    const double a = std::fabs(value);
     if (a >= 1e15 || a < 1e-4) {
-        out += QChar(d.digits[0]);
-        if (d.digits.size() > 1) {
-            out += sep();
-            out += QString::fromLatin1(d.digits.c_str() + 1);
+        out[len++] = digits[0];
+        if (nd > 1) {
+            sepAt = len;
+            out[len++] = '.';
+            put(digits + 1);
         }
-        out += d.exp < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
-        int e = std::abs(d.exp);
-        if (e < 10) out += u'0';
-        out += QString::number(e);
-        return out;
+        put(d.exp < 0 ? "E-" : "E+");
+        const int e = std::abs(d.exp);
+        if (e < 10) out[len++] = '0';
+        const auto r = std::to_chars(out + len, out + len + 8, e);
+        return static_cast<int>(r.ptr - out);
     }
-    int intDigits = d.exp + 1;
-    std::string digits = d.digits;
+    const int intDigits = d.exp + 1;
     if (intDigits <= 0) {
-        out += u'0';
-        out += sep();
-        out += QString(-intDigits, u'0');
-        out += QString::fromLatin1(digits.c_str());
+        out[len++] = '0';
+        sepAt = len;
+        out[len++] = '.';
+        for (int k = 0; k < -intDigits; ++k) out[len++] = '0';
+        put(digits);
+    } else if (nd <= intDigits) {
+        put(digits);
+        for (int k = nd; k < intDigits; ++k) out[len++] = '0';
     } else {
-        if (static_cast<int>(digits.size()) <= intDigits) {
-            digits.append(static_cast<size_t>(intDigits) - digits.size(), '0');
-            out += QString::fromLatin1(digits.c_str());
-        } else {
-            out += QString::fromLatin1(digits.substr(0, static_cast<size_t>(intDigits)).c_str());
-            out += sep();
-            out += QString::fromLatin1(digits.substr(static_cast<size_t>(intDigits)).c_str());
-        }
+        for (int k = 0; k < intDigits; ++k) out[len++] = digits[k];
+        sepAt = len;
+        out[len++] = '.';
+        put(digits + intDigits);
     }
+    return len;
+}
+
+QString NumText(double value) {
+    char buf[kNumTextChars];
+    int sepAt = -1;
+    const int len = NumTextChars(value, buf, sepAt);
+    QString out = QString::fromLatin1(buf, len);
+    if (sepAt >= 0) out.replace(sepAt, 1, sep());
     return out;
 }
 
@@ -368,6 +412,17 @@ bool ToBool(const QString& text) {
     QString t = text.trimmed();
     if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
     if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
+    return numberForConversion(t) != 0;
+}
+
+qint16 ToInt16(QLatin1StringView text) { return toIntegral<qint16>(numberForConversion(text)); }
+qint32 ToInt32(QLatin1StringView text) { return toIntegral<qint32>(numberForConversion(text)); }
+quint8 ToByte(QLatin1StringView text) { return toIntegral<quint8>(numberForConversion(text)); }
+
+bool ToBool(QLatin1StringView text) {
+    const QLatin1StringView t = text.trimmed();
+    if (t.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1StringView("false"), Qt::CaseInsensitive) == 0) return false;
     return numberForConversion(t) != 0;
 }
 

@@ -4,6 +4,7 @@
 // integer conversions with range checks, and the map view's screen/world conversion.
 
 #include <QDateTime>
+#include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
 
@@ -84,6 +85,8 @@ QString FormatTwoDecimals2(double value);
 double StrToDbl(const QString& text);
 // The same, answering false (value untouched) instead of raising.
 bool TryStrToDbl(const QString& text, double& value);
+// StrToDbl on a text of ASCII characters (a stored line before decoding): the same rules.
+double StrToDbl(QLatin1StringView text);
 // True for a text of decimal digits only (leading zeros allowed) up to 2147483647.
 bool IsLongText(const QString& text, qint32& value, bool nonNegative = true);
 qint32 LongFromText(const QString& text, bool nonNegative = true);
@@ -96,6 +99,10 @@ QString PointToComma(const QString& text);
 // the program's decimal separator, exponent form for very large and very small values
 // ("0,1", "12,5", "1E-05", "1E+15").
 QString NumText(double value);
+// NumText's text with "." in place of the separator, written to out (room for kNumTextChars):
+// its length; sepAt receives the separator's index, or -1 when there is none.
+inline constexpr int kNumTextChars = 40;
+int NumTextChars(double value, char* out, int& sepAt);
 // The number that NumText's text of the value reads back as: the value to 15 significant
 // digits, halves to even on its exact binary value.
 double NumTextValue(double value);
@@ -117,6 +124,11 @@ qint32 ToInt32(double value);
 quint8 ToByte(double value);
 // "True"/"False" in any letter case, or a number (0 false); 13 otherwise.
 bool ToBool(const QString& text);
+// The same on a text of ASCII characters.
+qint16 ToInt16(QLatin1StringView text);
+qint32 ToInt32(QLatin1StringView text);
+quint8 ToByte(QLatin1StringView text);
+bool ToBool(QLatin1StringView text);
 // "True" / "False": how flags are written into the settings file.
 QString BoolText(bool flag);
 

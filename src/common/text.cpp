@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 #include "common/error.h"
 #include "common/lists.h"
 
@@ -123,8 +125,11 @@ QString DecodeNestedLine(const QString& field) {
 
 QString CleanString(const QString& text, qint32 maxLength, bool collapseSpaces, bool lowerCase, bool stripQuotes) {
     QString t = text;
-    for (QChar& c : t)
-        if (c == QChar(kCR) || c == QChar(kLF) || c == QChar(kTab)) c = u' ';
+    // Written through only when a break is there: most texts come out shared, uncopied.
+    const auto isBreak = [](QChar c) { return c == QChar(kCR) || c == QChar(kLF) || c == QChar(kTab); };
+    if (std::any_of(text.cbegin(), text.cend(), isBreak))
+        for (QChar& c : t)
+            if (isBreak(c)) c = u' ';
     t = TrimText(t);
     if (collapseSpaces) {
         qsizetype before;

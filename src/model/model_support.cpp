@@ -26,4 +26,25 @@ qsizetype RecordCount(const QStringList& lines, qsizetype index, const QString& 
     return static_cast<qsizetype>(c);
 }
 
+qsizetype RecordCount(Servis::LineCursor& lines, const QString& what) {
+    const qsizetype index = lines.Index();
+    if (index < 0 || index >= lines.Count())
+        RaiseRecordError(what, QString(), index, Err::OutOfRange, QStringLiteral("нет строки с числом строк записи"));
+    qint64 c = 0;
+    if (!lines.Next().WholeNumber(c))
+        RaiseRecordError(what, QString(), index, Err::TypeMismatch, QStringLiteral("число строк не является числом"));
+    if (c < 0) RaiseRecordError(what, QString(), index, Err::Overflow, QStringLiteral("отрицательное число строк"));
+    if (c > lines.Count()) RaiseRecordError(what, QString(), index, Err::OutOfRange, QStringLiteral("число строк больше, чем строк в тексте"));
+    return static_cast<qsizetype>(c);
+}
+
+Servis::LineCursor ListCursor(const QStringList& lines, qsizetype first, qsizetype last, QByteArray& bytes) {
+    bytes.clear();
+    for (qsizetype i = qMax<qsizetype>(first, 0); i <= last && i < lines.size(); ++i) {
+        bytes += lines[i].toUtf8();
+        bytes += "\r\n";
+    }
+    return Servis::LineCursor(bytes, Servis::LineCodec::Utf8, first, lines.size());
+}
+
 }  // namespace model_detail

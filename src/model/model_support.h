@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include "common/predicates.h"
+#include "common/record_lines.h"
 #include "common/project_state.h"
 
 namespace model_detail {
@@ -34,5 +35,11 @@ QStringList SplitRecordLines(const QString& text);
 
 // A whole count line: the text of a non-negative number, else raises (13 / 6) naming the line.
 qsizetype RecordCount(const QStringList& lines, qsizetype index, const QString& what);
+// The same for the cursor's next line, which it reads.
+qsizetype RecordCount(Servis::LineCursor& lines, const QString& what);
+
+// A cursor over lines[first..last] of a list, numbered as in the list, for the readers that take
+// a list; the bytes it reads are kept in bytes.
+Servis::LineCursor ListCursor(const QStringList& lines, qsizetype first, qsizetype last, QByteArray& bytes);
 
 }  // namespace model_detail

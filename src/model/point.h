@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/collection.h"
+#include "common/record_lines.h"
 #include "model/records.h"
 
 class tavTochka;
@@ -186,6 +187,10 @@ public:
     // The record: its count line, then the tag and value lines, joined by CR LF without a
     // final line break; summa receives the count.
     QString SaveString(qint32* summa = nullptr) const;
+    // Writes the record, its count line first; answers the count.
+    qint32 WriteRecord(Servis::LineWriter& out) const;
+    // The number of lines WriteRecord writes.
+    qint32 RecordLineCount() const;
     // Reads the pairs of one record from lines[iStart] to lines[iEnd] (iEnd the record's last line).
     // Refuses a range beyond the lines and values that do not convert (AppError naming tag and line).
     void Import(const QStringList& lines, qsizetype iStart, qsizetype iEnd);
@@ -193,6 +198,8 @@ public:
     // is the same text, and every field the record leaves out keeps its default, as when the
     // record is written and read back. Values are kept exactly (no rounding through the text).
     std::shared_ptr<tavTochka> CopyOfRecord() const;
+    // The same from the cursor's next line to line iEnd; the cursor ends past iEnd.
+    void Import(Servis::LineCursor& lines, qsizetype iEnd);
 
 private:
     QString strName;

@@ -1,6 +1,8 @@
 // The point record: a count line and pairs of a tag line and a value line. Every free text is
 // written flattened to one line, so a record never carries a line break of its own.
 
+#include <climits>
+
 #include "common/error.h"
 #include "common/lists.h"
 #include "common/numbers.h"
@@ -13,11 +15,17 @@ using namespace model_detail;
 namespace {
 const QString kWhat = QStringLiteral("Запись точки");
 QString Flat(const QString& v) { return Servis::CleanString(v); }
-QString Flag(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 }  // namespace
 
+qint32 tavTochka::RecordLineCount() const {
+    // The count line and 15 fixed pairs, and a pair each for the zones and the two labels when set.
+    return 2 * (15 + (collZones->Count() > 0 ? 1 : 0) + (PrintObjectTochka->IsEmpty() ? 0 : 1) +
+                (PrintObjectLine->IsEmpty() ? 0 : 1)) +
+           1;
+}
+
 // The fields written here are those CopyOfRecord copies; keep the two together.
-QString tavTochka::SaveString(qint32* summa) const {
+qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
     QString zones;
     for (qsizetype k = 1; k <= collZones->Count(); ++k) {
         const auto& z = collZones->Item(k);
@@ -25,64 +33,100 @@ QString tavTochka::SaveString(qint32* summa) const {
         zones += QString::number(z->Number) + QChar(Servis::kTab) + Servis::NumText(z->X) + QChar(Servis::kTab) +
                  Servis::NumText(z->Y);
     }
-    const QStringList pairs = {
-        QStringLiteral("81"),  Flat(strName),
-        QStringLiteral("82"),  Servis::NumText(X),
-        QStringLiteral("83"),  Servis::NumText(Y),
-        QStringLiteral("84"),  Flag(IsNew),
-        QStringLiteral("85"),  Flat(strMZ),
-        QStringLiteral("86"),  Flat(strGran),
-        QStringLiteral("87"),  Servis::NumText(SKP),
-        QStringLiteral("88"),  Flat(strGeopointOpred),
-        QStringLiteral("921"), Servis::NumText(H1),
-        QStringLiteral("922"), Servis::NumText(H2),
-        QStringLiteral("923"), Flat(strKNcross),
-        QStringLiteral("924"), Flat(strFormula),
-        QStringLiteral("925"), Flag(LandDispute),
-        QStringLiteral("928"), QString::number(PointType),
-        QStringLiteral("929"), QString::number(GranType),
+    const bool withLabel = !PrintObjectTochka->IsEmpty();
+    const bool withLine = !PrintObjectLine->IsEmpty();
+    const qint32 count = RecordLineCount();
+    out.Whole(count);
+    const auto text = [&out](const char* tag, const QString& v) {
+        out.Line(tag);
+        out.Line(Flat(v));
     };
-    QStringList lines = pairs;
-    if (!zones.isEmpty()) lines << QStringLiteral("89") << Servis::EncodeCR(zones);
-    if (!PrintObjectTochka->IsEmpty()) lines << QStringLiteral("926") << PrintObjectTochka->Save();
-    if (!PrintObjectLine->IsEmpty()) lines << QStringLiteral("927") << PrintObjectLine->Save();
-    const qint32 count = static_cast<qint32>(lines.size()) + 1;
+    const auto number = [&out](const char* tag, double v) {
+        out.Line(tag);
+        out.Number(v);
+    };
+    const auto whole = [&out](const char* tag, qint64 v) {
+        out.Line(tag);
+        out.Whole(v);
+    };
+    text("81", strName);
+    number("82", X);
+    number("83", Y);
+    whole("84", IsNew ? 1 : 0);
+    text("85", strMZ);
+    text("86", strGran);
+    number("87", SKP);
+    text("88", strGeopointOpred);
+    number("921", H1);
+    number("922", H2);
+    text("923", strKNcross);
+    text("924", strFormula);
+    whole("925", LandDispute ? 1 : 0);
+    whole("928", PointType);
+    whole("929", GranType);
+    if (!zones.isEmpty()) {
+        out.Line("89");
+        out.Line(Servis::EncodeCR(zones));
+    }
+    if (withLabel) {
+        out.Line("926");
+        out.Line(PrintObjectTochka->Save());
+    }
+    if (withLine) {
+        out.Line("927");
+        out.Line(PrintObjectLine->Save());
+    }
+    return count;
+}
+
+QString tavTochka::SaveString(qint32* summa) const {
+    Servis::LineWriter out(Servis::LineCodec::Utf8);
+    const qint32 count = WriteRecord(out);
     if (summa) *summa = count;
-    lines.prepend(QString::number(count));
-    return lines.join(Servis::CrLf());
+    return out.Text();
 }
 
 void tavTochka::Import(const QStringList& lines, qsizetype iStart, qsizetype iEnd) {
     if (iStart < 0 || iEnd >= lines.size())
         RaiseRecordError(kWhat, QString(), iEnd, Err::OutOfRange, QStringLiteral("запись выходит за конец текста"));
-    for (qsizetype i = iStart; i <= iEnd; i += 2) {
-        const QString& tagText = lines[i];
+    QByteArray bytes;
+    Servis::LineCursor cursor = ListCursor(lines, iStart, iEnd, bytes);
+    Import(cursor, iEnd);
+}
+
+void tavTochka::Import(Servis::LineCursor& lines, qsizetype iEnd) {
+    if (lines.Index() < 0 || iEnd >= lines.Count())
+        RaiseRecordError(kWhat, QString(), iEnd, Err::OutOfRange, QStringLiteral("запись выходит за конец текста"));
+    while (lines.Index() <= iEnd) {
+        const qsizetype i = lines.Index();
+        const Servis::TextLine tagLine = lines.Next();
         if (i + 1 > iEnd)
-            RaiseRecordError(kWhat, tagText, i, Err::OutOfRange, QStringLiteral("нет строки значения"));
-        const QString& v = lines[i + 1];
+            RaiseRecordError(kWhat, tagLine.Text(), i, Err::OutOfRange, QStringLiteral("нет строки значения"));
+        const Servis::TextLine v = lines.Next();
         try {
-            bool ok = false;
-            const int tag = tagText.trimmed().toInt(&ok);
-            if (!ok) Servis::Raise(Err::TypeMismatch, QStringLiteral("тег не является числом"));
+            qint64 tag = 0;
+            if (!tagLine.WholeNumber(tag) || tag < INT_MIN || tag > INT_MAX)
+                Servis::Raise(Err::TypeMismatch, QStringLiteral("тег не является числом"));
             switch (tag) {
-            case 81: SetNameImport(v); break;
-            case 82: X = CheckedCoordinate(Servis::StrToDbl(v), Name()); break;
-            case 83: Y = CheckedCoordinate(Servis::StrToDbl(v), Name()); break;
-            case 87: SKP = Servis::StrToDbl(v); break;
-            case 921: H1 = Servis::StrToDbl(v); break;
-            case 922: H2 = Servis::StrToDbl(v); break;
-            case 84: IsNew = Servis::ToBool(v); break;
-            case 925: LandDispute = Servis::ToBool(v); break;
-            case 85: strMZ = v; break;
-            case 86: strGran = v; break;
-            case 88: strGeopointOpred = v; break;
-            case 923: strKNcross = v; break;
-            case 924: strFormula = v; break;
-            case 928: PointType = Servis::ToInt16(v); break;
-            case 929: GranType = Servis::ToInt16(v); break;
+            case 81: SetNameImport(v.Text()); break;
+            case 82: X = CheckedCoordinate(v.Number(), Name()); break;
+            case 83: Y = CheckedCoordinate(v.Number(), Name()); break;
+            case 87: SKP = v.Number(); break;
+            case 921: H1 = v.Number(); break;
+            case 922: H2 = v.Number(); break;
+            case 84: IsNew = v.Bool(); break;
+            case 925: LandDispute = v.Bool(); break;
+            // The usual "-" stays the shared default text.
+            case 85: strMZ = v.Text(strMZ); break;
+            case 86: strGran = v.Text(strGran); break;
+            case 88: strGeopointOpred = v.Text(); break;
+            case 923: strKNcross = v.Text(); break;
+            case 924: strFormula = v.Text(); break;
+            case 928: PointType = v.Int16(); break;
+            case 929: GranType = v.Int16(); break;
             case 89: {
                 auto zones = std::make_shared<ZoneList>();
-                const auto rows = Servis::StringToColl2DRows(Servis::DecodeCR(v), QString(QChar(Servis::kCR)),
+                const auto rows = Servis::StringToColl2DRows(Servis::DecodeCR(v.Text()), QString(QChar(Servis::kCR)),
                                                              QString(QChar(Servis::kTab)));
                 for (const QStringList& row : rows) {
                     if (row.size() < 3) Servis::Raise(Err::OutOfRange, QStringLiteral("в строке зоны меньше трёх полей"));
@@ -95,12 +139,12 @@ void tavTochka::Import(const QStringList& lines, qsizetype iStart, qsizetype iEn
                 collZones = zones;
                 break;
             }
-            case 926: PrintObjectTochka->Import(v); break;
-            case 927: PrintObjectLine->Import(v); break;
+            case 926: PrintObjectTochka->Import(v.Text()); break;
+            case 927: PrintObjectLine->Import(v.Text()); break;
             default: break;
             }
         } catch (const AppError& e) {
-            RaiseRecordError(kWhat, tagText, i + 1, e.number(), e.description());
+            RaiseRecordError(kWhat, tagLine.Text(), i + 1, e.number(), e.description());
         }
     }
 }

@@ -203,9 +203,15 @@ public:
     // its full record (blnSaveNoPoints is kept for the callers' sake and changes nothing).
     QString SaveString(bool blnSaveNoPoints = false) const;
     QStringList SaveLines() const;
+    // Writes the record, its count line first, each point's record in place; without the
+    // contour's own points (tag "57") when withPoints is false, the point count still their number.
+    void WriteRecord(Servis::LineWriter& out, bool withPoints = true) const;
     // Reads one record; iStart/iEnd both 0: the lines hold one record from its count line at 0.
     // Refuses bad counts, tags and values with an AppError naming the tag and the line.
     void Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 bytProjectTypeCache = 0);
+    // The same from the cursor's next line to line iEnd (the cursor at line 0 and iEnd 0: one
+    // record from its count line); the cursor ends past the record.
+    void Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytProjectTypeCache = 0);
     void ImportTipPod(quint8 bytTip, quint8 bytPod);
 
     // ---- Kinds (polygon_kinds.cpp)
@@ -520,10 +526,6 @@ public:
     void DeleteCrossItself();
 
 private:
-    // The record's lines; without the contour's own points (tag "57") when withPoints is false,
-    // the point count line still giving their number.
-    QStringList RecordLines(bool withPoints) const;
-
     std::weak_ptr<tavPolygon> m_Parent;
     std::weak_ptr<tavPolygon> m_ParentMK;
     std::weak_ptr<tavOKS> m_ParentOKS;

@@ -2,6 +2,7 @@
 // then the further addresses (map-plan projects), the label point, the print labels and the
 // points, each point as tag "57" and its point record. Also Clone and the clipboard text.
 
+#include <climits>
 #include <cmath>
 
 #include "common/dates.h"
@@ -34,133 +35,163 @@ struct PointCount {};
 struct Cache {};
 
 // ---- Writing: one value line, never holding a CR or a line break.
-QString Write(const tavPolygon&, const QString& v, One) { return Servis::CleanString(v); }
-QString Write(const tavPolygon&, const QString& v, Code) { return Servis::CleanString(v); }
-QString Write(const tavPolygon&, const QString& v, Cr) { return Servis::EncodeCR(v); }
-QString Write(const tavPolygon&, const QString& v, CrKeep) { return Servis::EncodeCR(v); }
-QString Write(const tavPolygon&, const QString& v, ByteText) { return Servis::CleanString(v); }
-QString Write(const tavPolygon&, bool v, Flag) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+using Servis::LineWriter;
+void Write(LineWriter& o, const tavPolygon&, const QString& v, One) { o.Line(Servis::CleanString(v)); }
+void Write(LineWriter& o, const tavPolygon&, const QString& v, Code) { o.Line(Servis::CleanString(v)); }
+void Write(LineWriter& o, const tavPolygon&, const QString& v, Cr) { o.Line(Servis::EncodeCR(v)); }
+void Write(LineWriter& o, const tavPolygon&, const QString& v, CrKeep) { o.Line(Servis::EncodeCR(v)); }
+void Write(LineWriter& o, const tavPolygon&, const QString& v, ByteText) { o.Line(Servis::CleanString(v)); }
+void Write(LineWriter& o, const tavPolygon&, bool v, Flag) { o.Line(v ? "1" : "0"); }
 template <class T>
-QString Write(const tavPolygon&, T v, Int) { return QString::number(v); }
-QString Write(const tavPolygon&, qint32 v, IntVia16) { return QString::number(v); }
-QString Write(const tavPolygon&, quint8 v, ByteVia16) { return QString::number(v); }
-QString Write(const tavPolygon&, double v, Num) { return Servis::NumText(v); }
+void Write(LineWriter& o, const tavPolygon&, T v, Int) { o.Whole(v); }
+void Write(LineWriter& o, const tavPolygon&, qint32 v, IntVia16) { o.Whole(v); }
+void Write(LineWriter& o, const tavPolygon&, quint8 v, ByteVia16) { o.Whole(v); }
+void Write(LineWriter& o, const tavPolygon&, double v, Num) { o.Number(v); }
 // A cache that is not a finite number is written 0: the reader recomputes every cache.
-QString Write(const tavPolygon&, double v, Cache) { return std::isfinite(v) ? Servis::NumText(v) : QStringLiteral("0"); }
-QString Write(const tavPolygon&, const QDate& v, Date) { return Servis::StoredDateText(v); }
-QString Write(const tavPolygon&, const std::shared_ptr<tavAddress>& v, Address) {
-    return v ? Servis::EncodeCR(v->Save()) : QString();
+void Write(LineWriter& o, const tavPolygon&, double v, Cache) {
+    if (std::isfinite(v)) o.Number(v);
+    else o.Line("0");
 }
-QString Write(const tavPolygon&, const std::shared_ptr<tavLandUse>& v, LandUse) {
-    return v ? Servis::EncodeCR(v->Save()) : QString();
+void Write(LineWriter& o, const tavPolygon&, const QDate& v, Date) { o.Line(Servis::StoredDateText(v)); }
+void Write(LineWriter& o, const tavPolygon&, const std::shared_ptr<tavAddress>& v, Address) {
+    o.Line(v ? Servis::EncodeCR(v->Save()) : QString());
 }
-QString Write(const tavPolygon& p, qint32, PointCount) { return QString::number(p.objTochki->Count()); }
+void Write(LineWriter& o, const tavPolygon&, const std::shared_ptr<tavLandUse>& v, LandUse) {
+    o.Line(v ? Servis::EncodeCR(v->Save()) : QString());
+}
+void Write(LineWriter& o, const tavPolygon& p, qint32, PointCount) { o.Whole(p.objTochki->Count()); }
 
 // ---- Reading: applies one value line; raises on a value that does not convert or fit.
-void Read(QString& m, const QString& v, One) { m = v; }
-void Read(QString& m, const QString& v, Code) { m = v; }
-void Read(QString& m, const QString& v, Cr) { m = Servis::DecodeCR(v); }
-void Read(QString& m, const QString& v, CrKeep) { m = v; }
-void Read(QString& m, const QString& v, ByteText) { m = QString::number(Servis::ToByte(v)); }
-void Read(bool& m, const QString& v, Flag) { m = Servis::ToBool(v); }
-void Read(quint8& m, const QString& v, Int) { m = Servis::ToByte(v); }
-void Read(qint16& m, const QString& v, Int) { m = Servis::ToInt16(v); }
-void Read(qint32& m, const QString& v, Int) { m = Servis::ToInt32(v); }
-void Read(qint32& m, const QString& v, IntVia16) { m = Servis::ToInt16(v); }
-void Read(quint8& m, const QString& v, ByteVia16) { m = Servis::ToByte(static_cast<double>(Servis::ToInt16(v))); }
-void Read(double& m, const QString& v, Num) { m = Servis::StrToDbl(v); }
+using Servis::TextLine;
+void Read(QString& m, const TextLine& v, One) { m = v.Text(); }
+void Read(QString& m, const TextLine& v, Code) { m = v.Text(); }
+void Read(QString& m, const TextLine& v, Cr) { m = Servis::DecodeCR(v.Text()); }
+void Read(QString& m, const TextLine& v, CrKeep) { m = v.Text(); }
+void Read(QString& m, const TextLine& v, ByteText) { m = QString::number(v.Byte()); }
+void Read(bool& m, const TextLine& v, Flag) { m = v.Bool(); }
+void Read(quint8& m, const TextLine& v, Int) { m = v.Byte(); }
+void Read(qint16& m, const TextLine& v, Int) { m = v.Int16(); }
+void Read(qint32& m, const TextLine& v, Int) { m = v.Int32(); }
+void Read(qint32& m, const TextLine& v, IntVia16) { m = v.Int16(); }
+void Read(quint8& m, const TextLine& v, ByteVia16) { m = Servis::ToByte(static_cast<double>(v.Int16())); }
+void Read(double& m, const TextLine& v, Num) { m = v.Number(); }
 // The caches are recomputed after reading, so whatever a file holds here only means "recompute".
-void Read(double& m, const QString& v, Cache) {
+void Read(double& m, const TextLine& v, Cache) {
     double d = 0;
-    m = Servis::TryStrToDbl(v, d) && std::isfinite(d) ? d : 0.0;
+    try {
+        d = v.Number();
+    } catch (const AppError&) {
+        d = 0;
+    }
+    m = std::isfinite(d) ? d : 0.0;
 }
-void Read(QDate& m, const QString& v, Date) { m = Servis::ReadStoredDate(v); }
+void Read(QDate& m, const TextLine& v, Date) { m = Servis::ReadStoredDate(v.Text()); }
 // A value with a TAB is an address line; any other value is a free description, its note.
-void Read(std::shared_ptr<tavAddress>& m, const QString& v, Address) {
+void Read(std::shared_ptr<tavAddress>& m, const TextLine& v, Address) {
     if (!m) m = std::make_shared<tavAddress>();
-    const QString text = Servis::DecodeCR(v);
+    const QString text = Servis::DecodeCR(v.Text());
     if (text.contains(QChar(u'\t'))) m->Import(text);
     else m->Note = text;
 }
-void Read(std::shared_ptr<tavLandUse>& m, const QString& v, LandUse) {
+void Read(std::shared_ptr<tavLandUse>& m, const TextLine& v, LandUse) {
     auto l = std::make_shared<tavLandUse>();
-    l->Import(v);
+    l->Import(v.Text());
     m = l;
 }
-void Read(qint32& m, const QString& v, PointCount) {
-    m = Servis::ToInt32(v);
+void Read(qint32& m, const TextLine& v, PointCount) {
+    m = v.Int32();
     if (m < 0) Servis::Raise(Err::Overflow, QStringLiteral("отрицательное число точек"));
 }
 
 const QString kWhat = QStringLiteral("Запись контура");
 }  // namespace polrec
 
-QStringList tavPolygon::SaveLines() const { return RecordLines(true); }
-
-QStringList tavPolygon::RecordLines(bool withPoints) const {
-    QStringList lines;
-    lines.reserve(241 + (withPoints ? 32 * static_cast<int>(objTochki->Count()) : 0));
-    lines << QString();  // the count, set below
+void tavPolygon::WriteRecord(Servis::LineWriter& out, bool withPoints) const {
+    // The count line takes in itself, the fixed pairs, the further addresses and each point's
+    // tag line and record.
+#define VEMORA_POLYGON_COUNT(tag, member, type, enc, def) +2
+    qsizetype count = 1 VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_COUNT);
+#undef VEMORA_POLYGON_COUNT
+    if (IsKP()) count += 2 * AddressCollDop->Count();
+    if (objLabel) count += 1 + objLabel->RecordLineCount();
+    if (collLabelsPrint)
+        for (const auto& p : *collLabelsPrint) count += 1 + p->RecordLineCount();
+    if (withPoints)
+        for (const auto& p : *objTochki) count += 1 + p->RecordLineCount();
+    const qsizetype first = out.LineCount();
+    out.Whole(count);
 #define VEMORA_POLYGON_WRITE(tag, member, type, enc, def) \
-    lines << QStringLiteral(#tag) << polrec::Write(*this, member, polrec::enc{});
+    out.Line(#tag);                                       \
+    polrec::Write(out, *this, member, polrec::enc{});
     VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_WRITE)
 #undef VEMORA_POLYGON_WRITE
     if (IsKP())
-        for (const auto& a : *AddressCollDop) lines << QStringLiteral("741") << (a ? Servis::EncodeCR(a->Save()) : QString());
-    auto addPoint = [&lines](const QString& tag, const tavTochka& p) {
-        lines << tag;
-        lines += SplitRecordLines(p.SaveString());
+        for (const auto& a : *AddressCollDop) {
+            out.Line("741");
+            out.Line(a ? Servis::EncodeCR(a->Save()) : QString());
+        }
+    auto addPoint = [&out](const char* tag, const tavTochka& p) {
+        out.Line(tag);
+        p.WriteRecord(out);
     };
-    if (objLabel) addPoint(QStringLiteral("775"), *objLabel);
+    if (objLabel) addPoint("775", *objLabel);
     if (collLabelsPrint)
-        for (const auto& p : *collLabelsPrint) addPoint(QStringLiteral("778"), *p);
+        for (const auto& p : *collLabelsPrint) addPoint("778", *p);
     if (withPoints)
-        for (const auto& p : *objTochki) addPoint(QStringLiteral("57"), *p);
-    lines[0] = QString::number(lines.size());
-    return lines;
+        for (const auto& p : *objTochki) addPoint("57", *p);
+    Q_ASSERT(out.LineCount() - first == count);
 }
 
-QString tavPolygon::SaveString(bool /*blnSaveNoPoints*/) const { return SaveLines().join(Servis::CrLf()); }
+QStringList tavPolygon::SaveLines() const { return SplitRecordLines(SaveString()); }
+
+QString tavPolygon::SaveString(bool /*blnSaveNoPoints*/) const {
+    Servis::LineWriter out(Servis::LineCodec::Utf8);
+    WriteRecord(out);
+    return out.Text();
+}
 
 void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 bytProjectTypeCache) {
-    using polrec::kWhat;
+    QByteArray bytes;
     if (iStart == 0 && iEnd == 0) {
-        const qsizetype c = RecordCount(lines, 0, kWhat);
-        if (c == 0) return;  // the empty record "0" of older files
-        iEnd = c - 1;
-        iStart = 1;
+        Servis::LineCursor cursor = ListCursor(lines, 0, lines.size() - 1, bytes);
+        Import(cursor, iEnd, bytProjectTypeCache);
+        return;
     }
     if (iStart < 0 || iEnd >= lines.size())
+        RaiseRecordError(polrec::kWhat, QString(), iEnd, Err::OutOfRange, QStringLiteral("запись выходит за конец текста"));
+    Servis::LineCursor cursor = ListCursor(lines, iStart, iEnd, bytes);
+    Import(cursor, iEnd, bytProjectTypeCache);
+}
+
+void tavPolygon::Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytProjectTypeCache) {
+    using polrec::kWhat;
+    if (lines.Index() == 0 && iEnd == 0) {
+        const qsizetype c = RecordCount(lines, kWhat);
+        if (c == 0) return;  // the empty record "0" of older files
+        iEnd = c - 1;
+    }
+    if (lines.Index() < 0 || iEnd >= lines.Count())
         RaiseRecordError(kWhat, QString(), iEnd, Err::OutOfRange, QStringLiteral("запись выходит за конец текста"));
     OlderContourTags older;
-    qsizetype i = iStart;
-    while (i <= iEnd) {
-        const QString& tagText = lines[i];
-        if (i + 1 > iEnd) RaiseRecordError(kWhat, tagText, i, Err::OutOfRange, QStringLiteral("нет строки значения"));
-        const QString& v = lines[i + 1];
-        qsizetype step = 2;
+    while (lines.Index() <= iEnd) {
+        const qsizetype i = lines.Index();
+        const Servis::TextLine tagLine = lines.Next();
+        if (i + 1 > iEnd) RaiseRecordError(kWhat, tagLine.Text(), i, Err::OutOfRange, QStringLiteral("нет строки значения"));
         try {
-            bool ok = false;
-            const int tag = tagText.trimmed().toInt(&ok);
-            if (!ok) Servis::Raise(Err::TypeMismatch, QStringLiteral("тег не является числом"));
-            switch (tag) {
-#define VEMORA_POLYGON_READ(tag_, member, type, enc, def) \
-    case tag_:                                            \
-        polrec::Read(member, v, polrec::enc{});           \
-        break;
-                VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_READ)
-#undef VEMORA_POLYGON_READ
-            case 741: model_detail::ReadFurtherAddress(*this, v); break;
-            case 57:
-            case 775:
-            case 778: {
-                const qsizetype b = RecordCount(lines, i + 1, kWhat);
+            qint64 tag64 = 0;
+            if (!tagLine.WholeNumber(tag64) || tag64 < INT_MIN || tag64 > INT_MAX)
+                Servis::Raise(Err::TypeMismatch, QStringLiteral("тег не является числом"));
+            const int tag = static_cast<int>(tag64);
+            if (tag == 57 || tag == 775 || tag == 778) {
+                const qsizetype b = RecordCount(lines, kWhat);
                 if (b < 1 || i + b > iEnd)
                     Servis::Raise(Err::OutOfRange, QStringLiteral("запись точки выходит за конец записи контура"));
-                step = b + 1;
-                if (tag == 57 && TipPod == 33) break;  // a virtual contour keeps no points
+                if (tag == 57 && TipPod == 33) {  // a virtual contour keeps no points
+                    lines.SkipTo(i + b + 1);
+                    continue;
+                }
                 auto p = std::make_shared<tavTochka>();
-                p->Import(lines, i + 2, i + b);
+                p->Import(lines, i + b);
                 if (tag == 57) {
                     objTochki->Add(p);
                 } else if (tag == 775) {
@@ -169,16 +200,24 @@ void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& i
                     if (!collLabelsPrint) collLabelsPrint = std::make_shared<TochkaList>();
                     collLabelsPrint->Add(p, p->Name());
                 }
-                break;
+                continue;
             }
-            default: older.Read(*this, tag, v, bytProjectTypeCache); break;
+            const Servis::TextLine v = lines.Next();
+            switch (tag) {
+#define VEMORA_POLYGON_READ(tag_, member, type, enc, def) \
+    case tag_:                                            \
+        polrec::Read(member, v, polrec::enc{});           \
+        break;
+                VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_READ)
+#undef VEMORA_POLYGON_READ
+            case 741: model_detail::ReadFurtherAddress(*this, v.Text()); break;
+            default: older.Read(*this, tag, v.Text(), bytProjectTypeCache); break;
             }
             if (tag == 729) older.hasKeyParameterList = true;
         } catch (const AppError& e) {
             if (e.description().startsWith(QStringLiteral("Запись точки"))) throw;
-            RaiseRecordError(kWhat, tagText, i + 1, e.number(), e.description());
+            RaiseRecordError(kWhat, tagLine.Text(), i + 1, e.number(), e.description());
         }
-        i += step;
     }
     older.Apply(*this);
     // The caches are rebuilt from the points read, whatever the record said.
@@ -203,9 +242,12 @@ std::shared_ptr<tavPolygon> tavPolygon::Clone(bool CopyPoint, bool CopyVnutr, bo
     // The contour's fields go through its record text (every stored field, read as a file
     // would be); the points, the bulk of a large contour, are copied member by member.
     auto c = std::make_shared<tavPolygon>();
-    const QStringList lines = RecordLines(false);
+    Servis::LineWriter out(Servis::LineCodec::Utf8);
+    WriteRecord(out, false);
+    const QByteArray bytes = out.Take();
+    Servis::LineCursor lines(bytes, Servis::LineCodec::Utf8);
     qsizetype iEnd = 0;
-    c->Import(lines, 0, iEnd, 0);
+    c->Import(lines, iEnd, 0);
     if (c->TipPod != 33 && objTochki->Count() > 0) {  // a virtual contour keeps no points
         if (CopyPoint) c->objTochki = objTochki;
         else

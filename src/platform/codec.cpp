@@ -43,7 +43,7 @@ struct SingleByteTable {
         fromUnicode.insert(u'?', '?');
     }
 
-    QString decode(const QByteArray& bytes) const {
+    QString decode(QByteArrayView bytes) const {
         QString s(bytes.size(), Qt::Uninitialized);
         QChar* d = s.data();
         for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -51,23 +51,31 @@ struct SingleByteTable {
         return s;
     }
 
-    QByteArray encode(const QString& text, bool* lossless = nullptr) const {
-        QByteArray b(text.size(), Qt::Uninitialized);
+    // Writes the text's bytes from to (room for text.size() bytes); false when a character
+    // became "?".
+    bool encodeInto(QStringView text, char* to) const {
         bool ok = true;
+        const char16_t* from = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i) {
-            char16_t c = text[i].unicode();
+            const char16_t c = from[i];
             if (c < 128) {
-                b[i] = static_cast<char>(c);
+                to[i] = static_cast<char>(c);
                 continue;
             }
             auto it = fromUnicode.constFind(c);
             if (it == fromUnicode.constEnd()) {
-                b[i] = '?';
+                to[i] = '?';
                 ok = false;
             } else {
-                b[i] = static_cast<char>(it.value());
+                to[i] = static_cast<char>(it.value());
             }
         }
+        return ok;
+    }
+
+    QByteArray encode(const QString& text, bool* lossless = nullptr) const {
+        QByteArray b(text.size(), Qt::Uninitialized);
+        const bool ok = encodeInto(text, b.data());
         if (lossless) *lossless = ok;
         return b;
     }
@@ -85,7 +93,15 @@ const SingleByteTable& cp866() {
 }  // namespace
 
 QByteArray toCp1251(const QString& text) { return cp1251().encode(text); }
-QString fromCp1251(const QByteArray& bytes) { return cp1251().decode(bytes); }
+QString fromCp1251(QByteArrayView bytes) { return cp1251().decode(bytes); }
+
+void encodeCp1251(QStringView text, char* to) { cp1251().encodeInto(text, to); }
+
+void appendCp1251(QByteArray& out, QStringView text) {
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    cp1251().encodeInto(text, out.data() + at);
+}
 QByteArray toCp866(const QString& text) { return cp866().encode(text); }
 QString fromCp866(const QByteArray& bytes) { return cp866().decode(bytes); }
 

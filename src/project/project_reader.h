@@ -14,7 +14,7 @@ namespace ProjectFile {
 // line); the empty text after the final CR LF is not a line.
 QStringList SplitFileLines(const QByteArray& bytes);
 
-// Reads the lines (from 0) of a project file and puts the project in place of the open one,
+// Reads the bytes of a project file line by line and puts the project in place of the open one,
 // then loads the classifier dictionaries for its type. A file of a newer version shows a
 // warning and is read. False when the file is damaged (a tag or count line that is not a number,
 // a count below 0 or past the end of the file, a value that does not fit its kind, a record that
@@ -24,6 +24,8 @@ QStringList SplitFileLines(const QByteArray& bytes);
 // keeps the file from being overwritten unseen. The status texts go to the state's
 // StatusTextSink: "Файл проекта импортирован", then "Файл проекта загружен корректно" (or
 // kCutFile).
+bool ParseProject(const QByteArray& bytes, QString* error = nullptr, bool* cut = nullptr);
+// The same on the file's lines (joined again with CR LF and read as above).
 bool ParseProject(const QStringList& lines, QString* error = nullptr, bool* cut = nullptr);
 
 // Reads a project file from disk and parses it; on success the project's path and title are the

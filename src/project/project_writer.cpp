@@ -1,5 +1,6 @@
 #include "project/project_writer.h"
 
+#include "common/record_lines.h"
 #include "common/state.h"
 #include "common/text.h"
 #include "project/tv3_format.h"
@@ -13,72 +14,56 @@ namespace ProjectFile {
 
 namespace {
 
-// Hands the file's lines, in order, to put(line).
-template <class Put>
-void PutBlock(Put& put, int tag, const QStringList& recordLines) {
-    put(QString::number(tag));
-    put(QString::number(recordLines.size() + 1));
-    for (const QString& l : recordLines) put(l);
+void WriteBlock(Servis::LineWriter& out, int tag, const QStringList& recordLines) {
+    out.Whole(tag);
+    out.Whole(recordLines.size() + 1);
+    for (const QString& l : recordLines) out.Line(l);
 }
 
-template <class Put>
-void PutContour(Put& put, int tag, const std::shared_ptr<tavPolygon>& pol) {
-    put(QString::number(tag));
-    const QStringList lines = pol ? pol->SaveLines() : tavPolygon().SaveLines();
-    for (const QString& l : lines) put(l);
+void WriteContour(Servis::LineWriter& out, int tag, const std::shared_ptr<tavPolygon>& pol) {
+    out.Whole(tag);
+    if (pol) pol->WriteRecord(out);
+    else tavPolygon().WriteRecord(out);
 }
 
-template <class Put>
-void PutProject(Put& put) {
+void WriteProject(Servis::LineWriter& out) {
     Servis::Project& p = Servis::project();
     FileState state{p, Servis::view()};
-    put(QStringLiteral("0"));
-    put(QString::number(kProgramVersion));
+    out.Line("0");
+    out.Whole(kProgramVersion);
     for (const TagDef& d : TagTable()) {
         if (!d.get) continue;
-        put(QString::number(d.tag));
-        put(d.get(state));
+        out.Whole(d.tag);
+        out.Line(d.get(state));
     }
-    PutContour(put, kTagPolAll, p.PolAll);
-    PutContour(put, kTagPolAc, p.PolAc);
-    PutContour(put, kTagPolENK, p.PolENK);
-    for (const auto& pol : p.collPolygons) PutContour(put, kTagPolygon, pol);
-    for (const auto& smeg : p.collSmegniki) PutBlock(put, kTagSmegnik, smeg->BlockLines);
+    WriteContour(out, kTagPolAll, p.PolAll);
+    WriteContour(out, kTagPolAc, p.PolAc);
+    WriteContour(out, kTagPolENK, p.PolENK);
+    for (const auto& pol : p.collPolygons) WriteContour(out, kTagPolygon, pol);
+    for (const auto& smeg : p.collSmegniki) WriteBlock(out, kTagSmegnik, smeg->BlockLines);
     const tavPrintView empty;
     const tavPrintView& pv = p.objPrintView ? *p.objPrintView : empty;
-    PutBlock(put, kTagPrintUsers, pv.UserLines);
-    PutBlock(put, kTagPrintDocuments, pv.DocumentLines);
-    put(QString());  // the final line: the reader never reads the last two lines as a pair
+    WriteBlock(out, kTagPrintUsers, pv.UserLines);
+    WriteBlock(out, kTagPrintDocuments, pv.DocumentLines);
+    out.Line("");  // the final line: the reader never reads the last two lines as a pair
 }
 
 }  // namespace
 
 QStringList ProjectLines() {
-    QStringList out;
-    auto put = [&out](const QString& line) { out << line; };
-    PutProject(put);
-    return out;
+    Servis::LineWriter out(Servis::LineCodec::Utf8);
+    WriteProject(out);
+    return out.Text().split(QStringLiteral("\r\n"));
 }
 
 QByteArray ProjectFileBytes() {
-    // Lines go into a text buffer that is encoded piece by piece, so a large project never
-    // holds millions of separate line strings.
-    QByteArray bytes;
-    QString chunk;
-    constexpr qsizetype kChunk = 1 << 20;
-    chunk.reserve(kChunk + 4096);
-    auto flush = [&] {
-        bytes += platform::toCp1251(chunk);
-        chunk.clear();
-    };
-    auto put = [&](const QString& line) {
-        chunk += line;
-        chunk += QStringLiteral("\r\n");
-        if (chunk.size() >= kChunk) flush();
-    };
-    PutProject(put);
-    flush();
-    return bytes;
+    // Every record writes its lines straight into one buffer, encoded as they come. A point
+    // takes some 160 bytes.
+    qsizetype points = 0;
+    for (const auto& pol : Servis::project().collPolygons) points += pol->objTochki->Count();
+    Servis::LineWriter out(Servis::LineCodec::Cp1251, 64 * 1024 + 176 * points);
+    WriteProject(out);
+    return out.Take();
 }
 
 bool SaveProject(const QString& path, QString* error) {

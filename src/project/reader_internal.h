@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "common/record_lines.h"
 #include "common/state.h"
 #include "project/tv3_format.h"
 #include "model/polygon.h"
@@ -36,7 +37,7 @@ struct Stage1 {
 };
 
 // Both raise AppError on a damaged file.
-void ReadStage1(const QStringList& lines, Stage1& s);
+void ReadStage1(Servis::LineCursor& lines, Stage1& s);
 // Fills the project (already holding the new-project defaults and swapped in for the duration)
 // and the view from what the first stage read.
 void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view);

@@ -22,27 +22,21 @@ namespace {
 }
 
 // A whole number on its own line (blanks around it do not matter).
-qint64 WholeLine(const QStringList& lines, qsizetype i, const QString& what) {
-    bool ok = false;
-    const qint64 v = lines[i].trimmed().toLongLong(&ok);
-    if (!ok) Damaged(i, what + QStringLiteral(" не является числом"));
+qint64 WholeLine(const Servis::TextLine& line, qsizetype i, const QString& what) {
+    qint64 v = 0;
+    if (!line.WholeNumber(v)) Damaged(i, what + QStringLiteral(" не является числом"));
     return v;
 }
 
-void ReadContourBlock(const QStringList& lines, qsizetype first, qsizetype last, tavPolygon& pol, quint8 type) {
-    qsizetype end = last;
-    pol.Import(lines, first, end, type);
-}
-
-void ReadTagged(const QStringList& lines, Stage1& s) {
-    const qint64 v = WholeLine(lines, 1, QStringLiteral("версия"));
+void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
+    // The marker is read.
+    const qint64 v = WholeLine(lines.Next(), 1, QStringLiteral("версия"));
     if (v < 0 || v > std::numeric_limits<qint32>::max()) Damaged(1, QStringLiteral("версия вне допустимых пределов"));
     s.version = static_cast<qint32>(v);
     if (s.version > kProgramVersion) platform::MsgBox(kNewerVersion, platform::vbExclamation);
 
     s.polENK = NewVirtualPolygon();
-    const qsizetype lastLine = lines.size() - 1;
-    qsizetype i = 0;
+    const qsizetype lastLine = lines.Count() - 1;
     // A pair starts before the last line, so every writer ends the file with one line after its
     // last pair, and the pairs end exactly there. A file that does not end so was cut off (the
     // format has no end marker): its last pair is read as well, when its value converts (its line
@@ -50,43 +44,38 @@ void ReadTagged(const QStringList& lines, Stage1& s) {
     qsizetype limit = lastLine - 1;
     bool lastOfCut = false;
     for (;;) {
+        const qsizetype i = lines.Index();
         if (i >= limit) {
             if (lastOfCut) break;
-            s.cut = !(i == lastLine && lines[lastLine].isEmpty());
+            s.cut = !(i == lastLine && lines.LastLineEmpty());
             if (!s.cut || i != lastLine - 1) break;
             lastOfCut = true;
             limit = lastLine;
         }
-        const qint64 tag = WholeLine(lines, i, QStringLiteral("тег"));
-        if (i == 0) {  // the marker and the version
-            i += 2;
-            continue;
-        }
+        const qint64 tag = WholeLine(lines.Next(), i, QStringLiteral("тег"));
         if (!IsBlockTag(tag)) {
+            const Servis::TextLine value = lines.Next();
             if (const TagDef* def = FindTag(tag)) {
                 try {
-                    s.held.Set(def->tag, ConvertValue(lines[i + 1], def->kind));
+                    s.held.Set(def->tag, ConvertValue(value.Text(), def->kind));
                     s.valueLines[def->tag] = i + 1;
                 } catch (const AppError& e) {
                     if (!lastOfCut) Damaged(i + 1, QStringLiteral("тег %1: %2").arg(tag).arg(e.description()));
                 }
             }
-            i += 2;
             continue;
         }
-        const qint64 n = WholeLine(lines, i + 1, QStringLiteral("число строк блока"));
+        const qint64 n = WholeLine(lines.Next(), i + 1, QStringLiteral("число строк блока"));
         if (n < 0) Damaged(i + 1, QStringLiteral("отрицательное число строк блока"));
-        if (n > lines.size() - (i + 1)) Damaged(i + 1, QStringLiteral("блок выходит за конец файла"));
-        const qsizetype first = i + 2;
-        const qsizetype last = i + static_cast<qsizetype>(n);  // the block's last line
-        const QStringList body = n > 1 ? lines.mid(first, last - first + 1) : QStringList();
+        if (n > lines.Count() - (i + 1)) Damaged(i + 1, QStringLiteral("блок выходит за конец файла"));
+        qsizetype last = i + static_cast<qsizetype>(n);  // the block's last line
         const auto type = static_cast<quint8>(s.held.Int(100));
         const bool cleanMethods = type != 3 && s.version < 31106;
         try {
             switch (tag) {
             case kTagPolygon: {
                 auto pol = std::make_shared<tavPolygon>();
-                ReadContourBlock(lines, first, last, *pol, type);
+                pol->Import(lines, last, type);
                 if (pol->TipPod == -1) s.newParcel = pol;
                 AddUnderFreeName(s.polygons, pol);
                 if (cleanMethods) pol->Geopoint_Opred_Clean();
@@ -96,27 +85,28 @@ void ReadTagged(const QStringList& lines, Stage1& s) {
             case kTagPolAll:
             case kTagPolAc: {
                 auto pol = std::make_shared<tavPolygon>();
-                ReadContourBlock(lines, first, last, *pol, 0);
+                pol->Import(lines, last, 0);
                 if (cleanMethods) pol->Geopoint_Opred_Clean();
                 (tag == kTagPolAll ? s.polAll : s.polAc) = pol;
                 break;
             }
-            case kTagPolENK: ReadContourBlock(lines, first, last, *s.polENK, 0); break;
+            case kTagPolENK: s.polENK->Import(lines, last, 0); break;
             case kTagSmegnik: {
                 auto smeg = std::make_shared<tavSmegnik>();
-                smeg->BlockLines = body;
+                smeg->BlockLines = Servis::AllLines(lines, last);
                 s.smegniki.Add(smeg);
                 break;
             }
             default:
                 if (!s.printView) s.printView = std::make_shared<tavPrintView>();
-                (tag == kTagPrintUsers ? s.printView->UserLines : s.printView->DocumentLines) = body;
+                (tag == kTagPrintUsers ? s.printView->UserLines : s.printView->DocumentLines) =
+                    Servis::AllLines(lines, last);
                 break;
             }
         } catch (const AppError& e) {
             Damaged(i, QStringLiteral("блок %1: %2").arg(tag).arg(e.description()));
         }
-        i = n == 0 ? i + 2 : i + static_cast<qsizetype>(n) + 1;
+        lines.SkipTo(n == 0 ? i + 2 : i + static_cast<qsizetype>(n) + 1);
     }
 }
 
@@ -219,14 +209,18 @@ void AddUnderFreeName(PolygonList& list, const std::shared_ptr<tavPolygon>& pol)
     list.Add(pol, pol->Name);
 }
 
-void ReadStage1(const QStringList& lines, Stage1& s) {
-    if (lines.isEmpty()) Damaged(0, QStringLiteral("файл пуст"));
-    const qint64 marker = WholeLine(lines, 0, QStringLiteral("первая строка"));
+void ReadStage1(Servis::LineCursor& lines, Stage1& s) {
+    if (lines.Count() == 0) Damaged(0, QStringLiteral("файл пуст"));
+    const Servis::TextLine first = lines.Next();
+    const qint64 marker = WholeLine(first, 0, QStringLiteral("первая строка"));
     if (marker == 0) {
-        if (lines.size() < 2) Damaged(0, QStringLiteral("нет версии"));
+        if (lines.Count() < 2) Damaged(0, QStringLiteral("нет версии"));
         ReadTagged(lines, s);
     } else {
-        ReadPositional(lines, s);
+        // The older layout is small and read by line numbers.
+        QStringList all = {first.Text()};
+        all += Servis::AllLines(lines, lines.Count() - 1);
+        ReadPositional(all, s);
     }
 }
 

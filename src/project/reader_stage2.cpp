@@ -229,10 +229,13 @@ QStringList SplitFileLines(const QByteArray& bytes) {
     return lines;
 }
 
-bool ParseProject(const QStringList& lines, QString* error, bool* cut) {
+bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
     try {
         Stage1 s;
-        ReadStage1(lines, s);
+        {
+            Servis::LineCursor lines(bytes, Servis::LineCodec::Cp1251);
+            ReadStage1(lines, s);
+        }
         const auto& sink = Servis::startup().StatusTextSink;
         if (sink) sink(QStringLiteral("Файл проекта импортирован"));
         auto next = NewProject(Servis::project());
@@ -262,6 +265,16 @@ bool ParseProject(const QStringList& lines, QString* error, bool* cut) {
     }
 }
 
+bool ParseProject(const QStringList& lines, QString* error, bool* cut) {
+    // The file's bytes again: the lines joined as the file held them.
+    QByteArray bytes;
+    for (const QString& l : lines) {
+        platform::appendCp1251(bytes, l);
+        bytes += "\r\n";
+    }
+    return ParseProject(bytes, error, cut);
+}
+
 bool ReadProjectFile(const QString& path, QString* error) {
     auto fail = [error](const QString& text) {
         if (error) *error = text;
@@ -269,10 +282,12 @@ bool ReadProjectFile(const QString& path, QString* error) {
     };
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
-    const QStringList lines = SplitFileLines(f.readAll());
-    if (lines.isEmpty()) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
-    if (lines.size() == 1) return fail(QStringLiteral("Выбранный файл не содержит данных"));
-    if (!ParseProject(lines)) return fail(kDamaged);
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const qsizetype count = Servis::LineCursor(bytes, Servis::LineCodec::Cp1251).Count();
+    if (count == 0) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
+    if (count == 1) return fail(QStringLiteral("Выбранный файл не содержит данных"));
+    if (!ParseProject(bytes)) return fail(kDamaged);
     Servis::Project& p = Servis::project();
     p.strInitDir = QFileInfo(path).absoluteFilePath();
     p.strFileTitle = QFileInfo(path).fileName().chopped(qMin<qsizetype>(4, QFileInfo(path).fileName().size()));

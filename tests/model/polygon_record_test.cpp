@@ -128,6 +128,27 @@ TEST(ContourRecord, AContourWithoutPointsKeepsItsAttributes) {
     EXPECT_EQ(Read({QStringLiteral("0")})->Name, QString());
 }
 
+// Copies and the clipboard never leave the program: no character is lost to the file's code page.
+TEST(ContourRecord, CopiesAndTheClipboardKeepEveryCharacter) {
+    const QString name = QStringLiteral("Участок ✓ 地");
+    auto p = std::make_shared<tavPolygon>();
+    p->Name = name;
+    p->AddTochka(name, 10, 20);
+    p->AddTochka(QStringLiteral("2"), 15, 25);
+    p->KalkMaxMin(true);
+    EXPECT_EQ(p->Clone()->Name, name);
+    EXPECT_EQ(p->Clone()->objTochki->Item(1)->Name(), name);
+    PolygonList list;
+    list.Add(p);
+    const PolygonList pasted = Servis::PolygonsFromClipboardText(Servis::PolygonsToClipboardText(list));
+    ASSERT_EQ(pasted.Count(), 1);
+    EXPECT_EQ(pasted(1)->Name, name);
+    EXPECT_EQ(pasted(1)->SaveLines(), p->SaveLines());
+    const TochkaList points = Servis::PointsFromClipboardText(Servis::PointsToClipboardText(*p->objTochki));
+    ASSERT_EQ(points.Count(), 2);
+    EXPECT_EQ(points(1)->Name(), name);
+}
+
 TEST(ContourRecord, FurtherAddressesOnlyInMapPlans) {
     tavPolygon p;
     for (const char* t : {"один", "два"}) {

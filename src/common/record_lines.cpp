@@ -1,0 +1,172 @@
+#include "common/record_lines.h"
+
+#include <QStringList>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+#include "common/numbers.h"
+#include "common/state.h"
+#include "platform/codec.h"
+
+namespace Servis {
+
+// ---- TextLine
+
+bool TextLine::IsAscii() const {
+    for (const char c : bytes_)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+QString TextLine::Text() const {
+    if (bytes_.isEmpty()) return QString();
+    if (IsAscii()) return QString::fromLatin1(bytes_.data(), bytes_.size());
+    return codec_ == LineCodec::Utf8 ? QString::fromUtf8(bytes_) : platform::fromCp1251(bytes_);
+}
+
+QString TextLine::Text(const QString& same) const {
+    if (same.size() == bytes_.size()) {
+        qsizetype i = 0;
+        while (i < same.size() && same[i].unicode() < 0x80 && same[i].unicode() == static_cast<unsigned char>(bytes_[i])) ++i;
+        if (i == same.size()) return same;
+    }
+    return Text();
+}
+
+// A line with a byte outside ASCII (a no-break space around a number, say) goes through the
+// decoded text, so every line converts as its QString does.
+double TextLine::Number() const { return IsAscii() ? StrToDbl(Ascii()) : StrToDbl(Text()); }
+qint16 TextLine::Int16() const { return IsAscii() ? ToInt16(Ascii()) : ToInt16(Text()); }
+qint32 TextLine::Int32() const { return IsAscii() ? ToInt32(Ascii()) : ToInt32(Text()); }
+quint8 TextLine::Byte() const { return IsAscii() ? ToByte(Ascii()) : ToByte(Text()); }
+bool TextLine::Bool() const { return IsAscii() ? ToBool(Ascii()) : ToBool(Text()); }
+
+bool TextLine::WholeNumber(qint64& value) const {
+    if (!IsAscii()) {
+        bool ok = false;
+        value = Text().trimmed().toLongLong(&ok);
+        return ok;
+    }
+    const QLatin1StringView t = Ascii().trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) negative = t[i++] == u'-';
+    if (i == t.size()) return false;
+    // Magnitudes up to 2^63 (the negative end) in an unsigned accumulator.
+    constexpr quint64 kLimit = quint64(1) << 63;
+    quint64 n = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i].toLatin1();
+        if (c < '0' || c > '9') return false;
+        const unsigned d = static_cast<unsigned>(c - '0');
+        if (n > (kLimit - d) / 10) return false;
+        n = n * 10 + d;
+    }
+    if (!negative && n == kLimit) return false;
+    value = negative ? static_cast<qint64>(0 - n) : static_cast<qint64>(n);
+    return true;
+}
+
+// ---- LineCursor
+
+LineCursor::LineCursor(QByteArrayView bytes, LineCodec codec, qsizetype firstIndex, qsizetype lineCount)
+    : bytes_(bytes), codec_(codec), pos_(bytes.data()), end_(bytes.data() + bytes.size()), index_(firstIndex) {
+    if (lineCount >= 0) {
+        count_ = lineCount;
+        return;
+    }
+    const char* b = bytes_.data();
+    const qsizetype n = bytes_.size();
+    qsizetype breaks = 0;
+    for (qsizetype i = 1; i < n; ++i) breaks += (b[i] == '\n') & (b[i - 1] == '\r');
+    const bool tail = n > 0 && !(n >= 2 && b[n - 2] == '\r' && b[n - 1] == '\n');
+    count_ = firstIndex + breaks + (tail ? 1 : 0);
+}
+
+void LineCursor::SkipTo(qsizetype index) {
+    while (index_ < index) Next();
+}
+
+bool LineCursor::LastLineEmpty() const {
+    const char* b = bytes_.data();
+    const qsizetype n = bytes_.size();
+    if (n == 2) return b[0] == '\r' && b[1] == '\n';
+    return n >= 4 && std::memcmp(b + n - 4, "\r\n\r\n", 4) == 0;
+}
+
+QStringList AllLines(LineCursor& lines, qsizetype lastIndex) {
+    QStringList out;
+    while (lines.Index() <= lastIndex && !lines.AtEnd()) out << lines.Next().Text();
+    return out;
+}
+
+// ---- LineWriter
+
+LineWriter::LineWriter(LineCodec codec, qsizetype reserve) : codec_(codec) {
+    if (reserve > 0) out_.resize(reserve);
+    const QString& s = startup().DecimalSeparator;
+    if (s.isEmpty()) separator_ = ',';
+    else separator_ = s.size() == 1 && s[0].unicode() < 0x80 ? static_cast<char>(s[0].unicode()) : 0;
+}
+
+char* LineWriter::Room(qsizetype n) {
+    if (used_ + n > out_.size()) out_.resize(qMax<qsizetype>(2 * out_.size(), used_ + n + 4096));
+    char* at = out_.data() + used_;
+    used_ += n;
+    return at;
+}
+
+void LineWriter::Line(QStringView text) {
+    if (codec_ == LineCodec::Utf8) {
+        const QByteArray utf8 = text.toUtf8();
+        std::memcpy(Room(utf8.size()), utf8.constData(), static_cast<size_t>(utf8.size()));
+    } else {
+        platform::encodeCp1251(text, Room(text.size()));
+    }
+    std::memcpy(Room(2), "\r\n", 2);
+    ++lines_;
+}
+
+void LineWriter::Line(QLatin1StringView ascii) {
+    char* to = Room(ascii.size() + 2);
+    std::memcpy(to, ascii.data(), static_cast<size_t>(ascii.size()));
+    to[ascii.size()] = '\r';
+    to[ascii.size() + 1] = '\n';
+    ++lines_;
+}
+
+void LineWriter::Whole(qint64 value) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    Line(QLatin1StringView(buf, r.ptr - buf));
+}
+
+void LineWriter::Number(double value) {
+    char buf[kNumTextChars];
+    int sepAt = -1;
+    const int len = NumTextChars(value, buf, sepAt);
+    if (sepAt >= 0) {
+        if (separator_ == 0) {
+            Line(NumText(value));
+            return;
+        }
+        buf[sepAt] = separator_;
+    }
+    Line(QLatin1StringView(buf, len));
+}
+
+QByteArray LineWriter::Take() {
+    out_.truncate(used_);
+    lines_ = 0;
+    used_ = 0;
+    return std::exchange(out_, QByteArray());
+}
+
+QString LineWriter::Text() const {
+    QByteArrayView v(out_.constData(), used_);
+    if (v.endsWith("\r\n")) v.chop(2);
+    return QString::fromUtf8(v);
+}
+
+}  // namespace Servis
