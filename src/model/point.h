@@ -194,10 +194,6 @@ public:
     // Reads the pairs of one record from lines[iStart] to lines[iEnd] (iEnd the record's last line).
     // Refuses a range beyond the lines and values that do not convert (AppError naming tag and line).
     void Import(const QStringList& lines, qsizetype iStart, qsizetype iEnd);
-    // A new point holding what this point's record holds, copied member by member: its record
-    // is the same text, and every field the record leaves out keeps its default, as when the
-    // record is written and read back. Values are kept exactly (no rounding through the text).
-    std::shared_ptr<tavTochka> CopyOfRecord() const;
     // The same from the cursor's next line to line iEnd; the cursor ends past iEnd.
     void Import(Servis::LineCursor& lines, qsizetype iEnd);
 

@@ -24,7 +24,6 @@ qint32 tavTochka::RecordLineCount() const {
            1;
 }
 
-// The fields written here are those CopyOfRecord copies; keep the two together.
 qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
     QString zones;
     for (qsizetype k = 1; k <= collZones->Count(); ++k) {
@@ -147,29 +146,6 @@ void tavTochka::Import(Servis::LineCursor& lines, qsizetype iEnd) {
             RaiseRecordError(kWhat, tagLine.Text(), i + 1, e.number(), e.description());
         }
     }
-}
-
-std::shared_ptr<tavTochka> tavTochka::CopyOfRecord() const {
-    auto c = std::make_shared<tavTochka>();
-    c->strName = strName;
-    c->X = X;
-    c->Y = Y;
-    c->IsNew = IsNew;
-    c->strMZ = strMZ;
-    c->strGran = strGran;
-    c->SKP = SKP;
-    c->strGeopointOpred = strGeopointOpred;
-    c->H1 = H1;
-    c->H2 = H2;
-    c->strKNcross = strKNcross;
-    c->strFormula = strFormula;
-    c->LandDispute = LandDispute;
-    c->PointType = PointType;
-    c->GranType = GranType;
-    for (const auto& z : *collZones) c->collZones->Add(std::make_shared<tavZoneXY>(*z), QString::number(z->Number));
-    *c->PrintObjectTochka = *PrintObjectTochka;
-    *c->PrintObjectLine = *PrintObjectLine;
-    return c;
 }
 
 namespace Servis {

@@ -194,8 +194,7 @@ public:
     double DopuskOKSzastroyka(double Mt);
 
     // ---- Copy and record (polygon_record.cpp)
-    // A new contour read back from this one's record, its points copied member by member
-    // (tavTochka::CopyOfRecord), which gives the same record; CopyPoint shares the point list,
+    // A new contour read back from this one's record; CopyPoint shares the point list,
     // CopyVnutr the inner-contour list. A contour without points keeps its attributes too, so
     // blnCloneEmpty changes nothing.
     std::shared_ptr<tavPolygon> Clone(bool CopyPoint = false, bool CopyVnutr = false, bool blnCloneEmpty = false) const;
@@ -203,9 +202,8 @@ public:
     // its full record (blnSaveNoPoints is kept for the callers' sake and changes nothing).
     QString SaveString(bool blnSaveNoPoints = false) const;
     QStringList SaveLines() const;
-    // Writes the record, its count line first, each point's record in place; without the
-    // contour's own points (tag "57") when withPoints is false, the point count still their number.
-    void WriteRecord(Servis::LineWriter& out, bool withPoints = true) const;
+    // Writes the record, its count line first, each point's record in place.
+    void WriteRecord(Servis::LineWriter& out) const;
     // Reads one record; iStart/iEnd both 0: the lines hold one record from its count line at 0.
     // Refuses bad counts, tags and values with an AppError naming the tag and the line.
     void Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 bytProjectTypeCache = 0);

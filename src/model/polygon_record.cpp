@@ -106,7 +106,7 @@ void Read(qint32& m, const TextLine& v, PointCount) {
 const QString kWhat = QStringLiteral("Запись контура");
 }  // namespace polrec
 
-void tavPolygon::WriteRecord(Servis::LineWriter& out, bool withPoints) const {
+void tavPolygon::WriteRecord(Servis::LineWriter& out) const {
     // The count line takes in itself, the fixed pairs, the further addresses and each point's
     // tag line and record.
 #define VEMORA_POLYGON_COUNT(tag, member, type, enc, def) +2
@@ -116,8 +116,7 @@ void tavPolygon::WriteRecord(Servis::LineWriter& out, bool withPoints) const {
     if (objLabel) count += 1 + objLabel->RecordLineCount();
     if (collLabelsPrint)
         for (const auto& p : *collLabelsPrint) count += 1 + p->RecordLineCount();
-    if (withPoints)
-        for (const auto& p : *objTochki) count += 1 + p->RecordLineCount();
+    for (const auto& p : *objTochki) count += 1 + p->RecordLineCount();
     const qsizetype first = out.LineCount();
     out.Whole(count);
 #define VEMORA_POLYGON_WRITE(tag, member, type, enc, def) \
@@ -137,8 +136,7 @@ void tavPolygon::WriteRecord(Servis::LineWriter& out, bool withPoints) const {
     if (objLabel) addPoint("775", *objLabel);
     if (collLabelsPrint)
         for (const auto& p : *collLabelsPrint) addPoint("778", *p);
-    if (withPoints)
-        for (const auto& p : *objTochki) addPoint("57", *p);
+    for (const auto& p : *objTochki) addPoint("57", *p);
     Q_ASSERT(out.LineCount() - first == count);
 }
 
@@ -239,21 +237,13 @@ void tavPolygon::ImportTipPod(quint8 bytTip, quint8 bytPod) {
 }
 
 std::shared_ptr<tavPolygon> tavPolygon::Clone(bool CopyPoint, bool CopyVnutr, bool /*blnCloneEmpty*/) const {
-    // The contour's fields go through its record text (every stored field, read as a file
-    // would be); the points, the bulk of a large contour, are copied member by member.
     auto c = std::make_shared<tavPolygon>();
     Servis::LineWriter out(Servis::LineCodec::Utf8);
-    WriteRecord(out, false);
+    WriteRecord(out);
     const QByteArray bytes = out.Take();
     Servis::LineCursor lines(bytes, Servis::LineCodec::Utf8);
     qsizetype iEnd = 0;
     c->Import(lines, iEnd, 0);
-    if (c->TipPod != 33 && objTochki->Count() > 0) {  // a virtual contour keeps no points
-        if (CopyPoint) c->objTochki = objTochki;
-        else
-            for (const auto& p : *objTochki) c->objTochki->Add(p->CopyOfRecord());
-        c->KalkMaxMin(true);
-    }
     if (CopyPoint) c->objTochki = objTochki;
     if (CopyVnutr) c->VnutrKonturs = VnutrKonturs;
     c->m_ParentOKS = m_ParentOKS;

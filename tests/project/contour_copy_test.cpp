@@ -162,9 +162,9 @@ TEST(ContourCopy, BuiltContoursCopyFaithfully) {
     ExpectFaithfulCopies(empty, "empty");
 }
 
-// What the record does not hold is not copied, as with the text route; what it holds is copied
-// exactly, a name beginning with "н" and the last bit of a coordinate included.
-TEST(ContourCopy, PointsKeepExactValuesAndLeaveWhatTheRecordDoesNotHold) {
+// In memory too the copied point is the text route's: numbers rounded to their stored text, the
+// reader's name rule applied, and what the record does not hold left at its default.
+TEST(ContourCopy, PointsEqualTheTextRoutesInMemory) {
     auto p = std::make_shared<tavPolygon>();
     p->TipPod = 5;
     auto t = FullPoint(QStringLiteral("н5"), 455000 + 1.0 / 3, 2201000.1);
@@ -173,9 +173,14 @@ TEST(ContourCopy, PointsKeepExactValuesAndLeaveWhatTheRecordDoesNotHold) {
     p->objTochki->Add(t);
     p->KalkMaxMin(true);
     const auto c = p->Clone(false, false)->objTochki->Item(1);
-    EXPECT_EQ(c->X, t->X);
-    EXPECT_EQ(c->Name(), QStringLiteral("н5"));
-    EXPECT_EQ(p->Clone(false, false)->SaveLines(), p->SaveLines());
+    const auto r = ThroughText(*p)->objTochki->Item(1);
+    EXPECT_NE(c->X, t->X);  // the stored text keeps 15 significant digits
+    for (const auto& [copy, text] : {std::pair{c->X, r->X}, {c->Y, r->Y}, {c->SKP, r->SKP}, {c->H1, r->H1},
+                                     {c->H2, r->H2}, {c->collZones->Item(1)->X, r->collZones->Item(1)->X}})
+        EXPECT_EQ(copy, text);
+    EXPECT_EQ(c->Name(), r->Name());
+    EXPECT_EQ(c->IsNew, r->IsNew);
+    EXPECT_EQ(p->Clone(false, false)->SaveLines(), ThroughText(*p)->SaveLines());
     EXPECT_EQ(c->Xold, 0);
     EXPECT_TRUE(c->NameOld().isEmpty());
 
