@@ -18,7 +18,7 @@
 
 namespace {
 
-// The contour written and read back whole, as a copy was made before the member-wise copy.
+// The contour written and read back whole: what any copy must give.
 std::shared_ptr<tavPolygon> ThroughText(const tavPolygon& p) {
     auto c = std::make_shared<tavPolygon>();
     qsizetype iEnd = 0;
