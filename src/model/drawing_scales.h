@@ -21,4 +21,12 @@ qint32 MashtabFromIndex4(quint8 index);
 // project type raises 5.
 double GetMashtabCAD(quint8 drawingKind);
 
+// The texts of a drawing template's placeholder tags, in this order: KN_UCH (parcel), KN_CH
+// (part; complex works: KN_OKS, the object), N_T (first point), O_T (a point of a ceasing
+// parcel), KN_OLD_UCH (ceasing parcel), C_T (a point where a building crosses other cadastral
+// numbers). A text is set only while it is empty, except the part, which ends as the last
+// documented part of a parcel; a text nothing supplies stays empty. Reads the object blocks, the
+// document collections and the parcel list as they were last built.
+void GetChertegPlaceholders(QString& knUch, QString& knCh, QString& nT, QString& oT, QString& knOldUch, QString& cT);
+
 }  // namespace Servis

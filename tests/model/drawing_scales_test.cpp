@@ -5,7 +5,9 @@
 
 #include "common/project_state.h"
 #include "model/drawing_scales.h"
+#include "model/oks_blocks.h"
 #include "platform/error.h"
+#include "polygon_builders.h"
 
 namespace {
 
@@ -87,4 +89,84 @@ TEST(DrawingScales, OlderScaleIndices) {
         EXPECT_THROW(convert(8), AppError);
     }
     EXPECT_THROW(Servis::MashtabFromIndex(12), AppError);
+}
+
+namespace {
+
+using Pol = std::shared_ptr<tavPolygon>;
+
+Pol Contour(qint32 kind, const QString& name, double x0 = 0) {
+    auto p = model_test::MakeContour(model_test::Rect(x0, 0, 10, 10), kind, name);
+    Servis::project().collPolygons.Add(p, name);
+    return p;
+}
+
+struct Tags {
+    QString knUch, knCh, nT, oT, knOldUch, cT;
+    void Get() { Servis::GetChertegPlaceholders(knUch, knCh, nT, oT, knOldUch, cT); }
+};
+
+}  // namespace
+
+TEST(DrawingPlaceholders, TechnicalPlanTakesEachTextFromTheFirstBuildingThatHasIt) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 1;
+    const Pol parcel = Contour(0, QStringLiteral("50:01:0101001:10"), 100);
+    const Pol first = Contour(35, QStringLiteral("1"));
+    first->objTochki->Item(1)->SetName(QStringLiteral("т1"));
+    first->TreeLevel = 0;
+    const Pol second = Contour(35, QStringLiteral("2"), 20);
+    second->TreeLevel = 0;
+    second->SetParentObject(parcel);
+    // The crossing point is the third of the building's inner contour, not of the building.
+    auto inner = model_test::MakeContour({{22, 2}, {22, 4}, {24, 4}}, 30, QStringLiteral("в"));
+    inner->objTochki->Item(3)->SetName(QStringLiteral("к3"));
+    inner->objTochki->Item(3)->SetKNcross(QStringLiteral("50:01:0101001:5"));
+    model_test::AddInner(*second, inner);
+    Servis::BuildOKSColl();
+
+    Tags t;
+    t.Get();
+    EXPECT_EQ(t.nT, QStringLiteral("т1"));
+    EXPECT_EQ(t.cT, QStringLiteral("к3"));
+    EXPECT_EQ(t.knUch, QStringLiteral("50:01:0101001:10"));
+    EXPECT_TRUE(t.knCh.isEmpty());
+    EXPECT_TRUE(t.oT.isEmpty());
+}
+
+TEST(DrawingPlaceholders, BoundaryPlanTakesTheParcelsOfTheDocument) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 0;
+    const Pol parcel = Contour(5, QStringLiteral("ЗУ1"));
+    parcel->objTochki->Item(1)->SetName(QStringLiteral("н7"));
+    parcel->Chasti = std::make_shared<PolygonList>();
+    for (const char* name : {"чзу2", "чзу3"}) parcel->Chasti->Add(Contour(20, QString::fromUtf8(name)));
+    pr.collPolygonsUch.Add(parcel);
+    Tags t;
+    t.Get();
+    EXPECT_EQ(t.knUch, QStringLiteral(":ЗУ1"));
+    EXPECT_EQ(t.knCh, QStringLiteral("чзу3"));  // the last documented part
+    EXPECT_EQ(t.nT, parcel->objTochki->Item(1)->NameFull());
+    EXPECT_TRUE(t.oT.isEmpty());
+    EXPECT_TRUE(t.knOldUch.isEmpty());
+
+    const Pol ceasing = Contour(15, QStringLiteral("50:01:0101001:3"), 50);
+    pr.collPolygonsUch.AddBefore(ceasing, 1);
+    pr.collPolygonsUtr->Add(ceasing);
+    Tags u;
+    u.Get();
+    EXPECT_EQ(u.knOldUch, QStringLiteral(":3"));
+    EXPECT_EQ(u.oT, ceasing->objTochki->Item(1)->NameFull());
+    EXPECT_EQ(u.knUch, t.knUch);
+}
+
+TEST(DrawingPlaceholders, ComplexWorksNameTheFirstObjectNotBeingFormed) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 4;
+    Contour(40, QStringLiteral("Н1"))->TreeLevel = 0;
+    Contour(35, QStringLiteral("С1"), 20)->TreeLevel = 0;
+    Servis::BuildOKSColl();
+    Tags t;
+    t.Get();
+    EXPECT_EQ(t.knCh, QStringLiteral("С1"));
 }

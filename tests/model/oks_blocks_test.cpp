@@ -74,6 +74,12 @@ TEST(OKSBlocks, ComplexWorksNumberRunningAndPairTheCeasingShape) {
     // A single outer contour is numbered by its name.
     EXPECT_EQ(formedFirst->TempNumberKontur, QStringLiteral("Д"));
     EXPECT_TRUE(existingLater->TempNumberKontur.isEmpty());
+
+    // Without the ceasing contour in the document the pairing of the last build goes too.
+    ceasing->ToDoc = false;
+    Servis::BuildOKSColl(false, true, false);
+    EXPECT_FALSE(existing->PolSmegOld());
+    EXPECT_EQ(Numbers(Blocks().Item(1)->collPolygonsON), (QStringList{"А(1/2)", "А(2/2)"}));
 }
 
 TEST(OKSBlocks, TechnicalPlanNumbersOnlyBlocksOfSeveralContours) {
