@@ -253,3 +253,25 @@ TEST(OKSBlocks, TextAfterSlash) {
     for (const Case& c : {Case{"a/b/c", "c"}, Case{"abc", "abc"}, Case{"a/", ""}, Case{"", ""}})
         EXPECT_EQ(Servis::TextAfterSlash(QString::fromUtf8(c.text)), QString::fromUtf8(c.after)) << c.text;
 }
+
+TEST(OKSBlocks, LocationsOnceByTextAndTheComplexGathersAll) {
+    Project(1, 5);
+    auto address = [](const char* region, const char* street) {
+        auto a = std::make_shared<tavAddress>();
+        a->Region = QString::fromUtf8(region);
+        a->StreetName = QString::fromUtf8(street);
+        return a;
+    };
+    Add(35, QStringLiteral("1"), 0)->AddressObj = address("50", "Ленина");
+    Add(35, QStringLiteral("2"), 1)->AddressObj = address("50", "Ленина");
+    Add(63, QStringLiteral("3"), 1)->AddressObj = address("50", "Снесённая");  // ceasing: no location
+    Add(35, QStringLiteral("4"), 0)->AddressObj = address("77", "Мира");
+    Servis::BuildOKSColl();
+    const auto& first = *Blocks().Item(1);
+    EXPECT_EQ(first.collLocations.Count(), 1);
+    EXPECT_EQ(first.collRegions.Count(), 1);
+    const auto& whole = *Servis::project().OKSENK;
+    EXPECT_EQ(whole.collLocations.Count(), 2);
+    EXPECT_EQ(whole.collRegions.Count(), 2);
+    EXPECT_EQ(whole.FirstPolygon, Servis::project().PolENK);
+}
