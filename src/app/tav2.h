@@ -200,6 +200,11 @@ public:
     qint32 FindTochkaNearAc(double x, double y) const;
     void FindLineNear(double X, double Y, std::shared_ptr<tavTochka>& Tochka, double& dblDirr) const;
 
+    // ---- The coordinates table editor (tav2_koor.cpp): the point cache's ("Изменение
+    // координат...") and any contour's, zone naming the caption's zone.
+    void mnuObrIzmKoor_Click();
+    void ShowKoorIzm(const std::shared_ptr<tavPolygon>& contour, quint8 zone);
+
     // ---- Undo and redo (tav2_undo.cpp)
     // Records a snapshot before an operation; a failure is shown and the operation goes on.
     void AddUndo(quint8 scope, quint8 kind) override;
