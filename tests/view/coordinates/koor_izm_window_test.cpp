@@ -119,6 +119,11 @@ TEST(KoorIzmWindow, OpensWithTheRowsAndCaption) {
     EXPECT_EQ(l.w.tavFG->TextMatrix(3, ColH1), QStringLiteral("-"));
     EXPECT_EQ(l.w.tavFG->TextMatrix(3, ColH2), QStringLiteral("7,25"));
     EXPECT_EQ(l.w.tavFG->RowData(4), std::static_pointer_cast<void>(c->objTochki->Item(4)));
+    // The header row shows every column's name, the check columns' too.
+    auto* model = l.w.tavFG->model();
+    EXPECT_EQ(model->headerData(ColNew - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Новая"));
+    EXPECT_EQ(model->headerData(ZoneColY(10) - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Y (10)"));
+    EXPECT_EQ(model->headerData(ColGranType - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Вид границы"));
 }
 
 TEST(KoorIzmWindow, ZoneSelectorAndSimplifiedView) {
