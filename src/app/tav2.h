@@ -175,6 +175,7 @@ public:
     // Installs the contour list's selection (nullptr: the window's own plain one).
     void SetKonturSelection(controls::ContourSelection* selection) override;
     void Caption_Update() override;
+    OrderedCollection<std::shared_ptr<tavPolygon>> getSelectedPolygons() const override;
 
     // View commands.
     void mnuVidAll_Click(int Index);
