@@ -18,14 +18,6 @@
 #include "controls/tav_text.h"
 #include "platform/ui.h"
 
-namespace {
-
-// The contours selected in the main window's contour list (minimal step until the list's
-// selection reaches the main-window interface).
-PolygonList SelectedContours() { return {}; }
-
-}  // namespace
-
 frmSkpTP::frmSkpTP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSkpTP"));
     setWindowTitle(QStringLiteral("Расчет погрешности определения площади"));
@@ -140,7 +132,7 @@ void frmSkpTP::ImportContours(const PolygonList& contours) {
 
 void frmSkpTP::cmdImport_Click(int Index) {
     if (Index != 1) return;
-    Servis::RunCommand([this] { ImportContours(SelectedContours()); });
+    Servis::RunCommand([this] { ImportContours(controls::mainWindow().getSelectedPolygons()); });
 }
 
 void frmSkpTP::cmdPrinat_Click() {

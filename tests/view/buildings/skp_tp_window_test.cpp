@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "controls/grid/grid_control.h"
+#include "controls/main_window.h"
 #include "controls/modal_runner.h"
 #include "controls/tav_text.h"
 #include "support/scripted_ui.h"
@@ -24,6 +25,17 @@ std::shared_ptr<tavPolygon> Contour(const QList<std::pair<double, double>>& xy) 
     c->KalkMaxMin(true);
     return c;
 }
+
+// A main window whose contour list has the given contours selected.
+class SelectionWindow : public controls::MainWindow {
+public:
+    explicit SelectionWindow(PolygonList selected) : selected_(std::move(selected)) { controls::setMainWindow(this); }
+    ~SelectionWindow() override { controls::setMainWindow(nullptr); }
+    PolygonList getSelectedPolygons() const override { return selected_; }
+
+private:
+    PolygonList selected_;
+};
 
 }  // namespace
 
@@ -56,13 +68,14 @@ TEST(SkpTPWindow, ABadLineKeepsTheFloorAndSaysSo) {
     EXPECT_EQ(w.txtArea->txt->text(), QStringLiteral("50"));
 }
 
-TEST(SkpTPWindow, ContoursAppendTheirFiguresAndOkHandsTheFloorBack) {
+TEST(SkpTPWindow, SelectedContoursAppendTheirFiguresAndOkHandsTheFloorBack) {
     frmSkpTP w;
     w.strSkpTp = QStringLiteral("10¶5¶0");
     w.Form_Load();
     PolygonList l;
     l.Add(Contour({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}}));
-    w.ImportContours(l);
+    SelectionWindow window(l);
+    w.cmdImportList->click();
     ASSERT_EQ(w.Floor().Count(), 5);
     EXPECT_FALSE(w.Floor().Figures().first().IsTriangle);
     EXPECT_EQ(w.Floor().Figures().first().Length, 10);
