@@ -16,6 +16,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
+#include "model/model_support.h"
 #include "model/polygon.h"
 
 namespace KoorIzm {
@@ -24,38 +25,16 @@ namespace {
 
 const QString kDash = QStringLiteral("-");
 
-[[noreturn]] void Bad() { Servis::Raise(Err::TypeMismatch, QStringLiteral("Некорректное значение")); }
-
-double Number(const QString& cell) {
-    const QString t = cell.trimmed();
-    if (t.isEmpty()) return 0;
-    double v = 0;
-    if (!Servis::TryStrToDbl(t, v) || !std::isfinite(v)) Bad();
-    return v;
-}
-
 // A number, or the dash that stands for "not given".
 double NumberOrDash(const QString& cell, double dashValue) {
     if (cell.trimmed() == kDash) return dashValue;
-    return Number(cell);
+    return model_detail::CellNumber(cell);
 }
 
 qint32 Integer(const QString& cell) {
-    const QString t = cell.trimmed();
-    if (t.isEmpty()) return 0;
-    double v = 0;
-    if (!Servis::TryStrToDbl(t, v) || v != std::floor(v) || std::fabs(v) > 2147483647.0) Bad();
+    const double v = model_detail::CellNumber(cell);
+    if (v != std::floor(v) || std::fabs(v) > 2147483647.0) model_detail::RaiseBadValue();
     return static_cast<qint32>(v);
-}
-
-bool Flag(const QString& cell) {
-    const QString t = cell.trimmed();
-    if (t.isEmpty()) return false;
-    try {
-        return Servis::ToBool(t);
-    } catch (const AppError&) {
-        Bad();
-    }
 }
 
 QString Num(double v) { return Servis::NumText(v); }
@@ -145,9 +124,9 @@ QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow) {
         auto cell = [&c](int col) { return col < c.size() ? c[col] : QString(); };
         RowValues v;
         v.Name = cell(ColName);
-        v.X = tavTochka::CheckedCoordinate(Number(cell(ColX)), v.Name);
-        v.Y = tavTochka::CheckedCoordinate(Number(cell(ColY)), v.Name);
-        v.IsNew = Flag(cell(ColNew));
+        v.X = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ColX)), v.Name);
+        v.Y = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ColY)), v.Name);
+        v.IsNew = model_detail::CellFlag(cell(ColNew));
         v.SKP = NumberOrDash(cell(ColSKP), -1);
         v.MZ = cell(ColMZ);
         v.Gran = cell(ColGran);
@@ -156,12 +135,12 @@ QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow) {
         v.H1 = NumberOrDash(cell(ColH1), tavTochka::kNoHeight);
         v.H2 = NumberOrDash(cell(ColH2), tavTochka::kNoHeight);
         v.Formula = cell(ColFormula);
-        v.LandDispute = Flag(cell(ColSpor));
+        v.LandDispute = model_detail::CellFlag(cell(ColSpor));
         v.PointType = Integer(cell(ColPointType));
         v.GranType = Integer(cell(ColGranType));
         for (int n = 1; n <= 10; ++n) {
-            v.ZoneX[n - 1] = tavTochka::CheckedCoordinate(Number(cell(ZoneColX(n))), v.Name);
-            v.ZoneY[n - 1] = tavTochka::CheckedCoordinate(Number(cell(ZoneColY(n))), v.Name);
+            v.ZoneX[n - 1] = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ZoneColX(n))), v.Name);
+            v.ZoneY[n - 1] = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ZoneColY(n))), v.Name);
         }
         v.point = rows[i].point;
         out.append(std::move(v));

@@ -8,31 +8,12 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
+#include "model/model_support.h"
 #include "model/zadachi_points.h"
 
 namespace {
 
 const QChar kPilcrow(0x00B6);
-
-[[noreturn]] void Bad() { Servis::Raise(Err::TypeMismatch, QStringLiteral("Некорректное значение")); }
-
-double ReadNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    double v = 0;
-    if (!Servis::TryStrToDbl(t, v) || !std::isfinite(v)) Bad();
-    return v;
-}
-
-bool ReadFlag(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    double v = 0;
-    if (Servis::TryStrToDbl(t, v)) return v != 0;
-    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
-    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
-    Bad();
-}
 
 double Ms() { return Servis::settings().dblSKPtp; }
 
@@ -53,9 +34,9 @@ QString SumOfSquares(const Parts& parts) {
 void tavSkpTPfigure::Import(const QString& strImport, bool /*fromClip*/) {
     const QStringList f = strImport.split(u'\t');
     if (f.size() != 3) return;
-    const double a = ReadNumber(f[0]);
-    const double b = ReadNumber(f[1]);
-    const bool tri = ReadFlag(f[2]);
+    const double a = model_detail::CellNumber(f[0]);
+    const double b = model_detail::CellNumber(f[1]);
+    const bool tri = model_detail::CellFlag(f[2]);
     Length = a;
     Height = b;
     IsTriangle = tri;
