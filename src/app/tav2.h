@@ -204,7 +204,7 @@ public:
     // ---- The coordinates table editor (tav2_koor.cpp): the point cache's ("Изменение
     // координат...") and any contour's, zone naming the caption's zone.
     void mnuObrIzmKoor_Click();
-    void ShowKoorIzm(const std::shared_ptr<tavPolygon>& contour, quint8 zone);
+    void ShowKoorIzm(const std::shared_ptr<tavPolygon>& contour, quint8 zone) override;
 
     // ---- Undo and redo (tav2_undo.cpp)
     // Records a snapshot before an operation; a failure is shown and the operation goes on.

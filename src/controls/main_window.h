@@ -72,6 +72,11 @@ public:
     // The contours of the rows selected in the contour list, in ascending row order; a new,
     // empty collection when nothing is selected.
     virtual OrderedCollection<std::shared_ptr<tavPolygon>> getSelectedPolygons() const { return {}; }
+    // The coordinates table editor on the contour (zone: the zone its caption names).
+    virtual void ShowKoorIzm(const std::shared_ptr<tavPolygon>& contour, quint8 zone) {
+        (void)contour;
+        (void)zone;
+    }
     // Records an undo snapshot of the scope (1 to 9) before an operation of the kind (1 to 47).
     virtual void AddUndo(quint8 scope, quint8 kind) {
         (void)scope;
