@@ -88,7 +88,7 @@ void BM_KoorIzmAccept(benchmark::State& state) {
 BENCHMARK(BM_KoorIzmAccept)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // 1,000 edited rows and n document contours of 8 points over the same square; every contour's
-// first point lies on a row.
+// first point lies on a row. The pass runs inside OK's apply step (the rows are written too).
 struct PassFixture {
     std::shared_ptr<tavPolygon> rows;
     explicit PassFixture(int contours) {
@@ -111,15 +111,7 @@ struct PassFixture {
     }
 };
 
-void BM_SameCoordinatesIndexed(benchmark::State& state) {
-    PassFixture f(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        for (const auto& c : Servis::project().collPolygons)
-            if (f.rows->IsCrossPre(*c)) KoorIzm::CopyAttributesByCoordinates(*f.rows, *c);
-}
-BENCHMARK(BM_SameCoordinatesIndexed)->RangeMultiplier(2)->Range(250, 2000)->Unit(benchmark::kMillisecond);
-
-void BM_SameCoordinatesIndexedInApply(benchmark::State& state) {
+void BM_SameCoordinatesApply(benchmark::State& state) {
     PassFixture f(static_cast<int>(state.range(0)));
     QList<KoorIzm::RowValues> values;
     for (const auto& p : *f.rows->objTochki) {
@@ -133,7 +125,7 @@ void BM_SameCoordinatesIndexedInApply(benchmark::State& state) {
     Servis::project().PolAll = f.rows;
     for (auto _ : state) KoorIzm::Apply(f.rows, values, true);
 }
-BENCHMARK(BM_SameCoordinatesIndexedInApply)->RangeMultiplier(2)->Range(250, 2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameCoordinatesApply)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_PeerSameCoordinatesPlain(benchmark::State& state) {
     PassFixture f(static_cast<int>(state.range(0)));
@@ -145,7 +137,7 @@ void BM_PeerSameCoordinatesPlain(benchmark::State& state) {
                                  p->Formula(), static_cast<qint16>(p->PointType), static_cast<qint16>(p->GranType));
         }
 }
-BENCHMARK(BM_PeerSameCoordinatesPlain)->RangeMultiplier(2)->Range(250, 2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSameCoordinatesPlain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
