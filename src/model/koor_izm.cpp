@@ -122,6 +122,10 @@ QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow) {
         failedRow = static_cast<qint32>(i + 1);
         const QStringList& c = rows[i].cells;
         auto cell = [&c](int col) { return col < c.size() ? c[col] : QString(); };
+        // The table's blank entry row (no point, no name, no coordinates) is no point.
+        if (!rows[i].point && cell(ColName).trimmed().isEmpty() && cell(ColX).trimmed().isEmpty() &&
+            cell(ColY).trimmed().isEmpty())
+            continue;
         RowValues v;
         v.Name = cell(ColName);
         v.X = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ColX)), v.Name);

@@ -73,6 +73,8 @@ struct RowValues {
 // means "not given" (-1), in "H1" and "H2" "no height"; any other text that is no number, and a
 // "Вид точки" or "Вид границы" that is no integer, raises 13 "Некорректное значение"; a
 // coordinate beyond the survey range raises 6. failedRow receives the 1-based row that raised.
+// A row added in the table without a name and coordinates (the table's blank entry row) is left
+// out.
 QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow);
 
 // Which of the three kinds of contour the table edited.

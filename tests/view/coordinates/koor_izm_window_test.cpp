@@ -107,6 +107,11 @@ TEST(KoorIzmWindow, OpensWithTheRowsAndCaption) {
         EXPECT_TRUE(empty.w.tavFG->TextMatrixBoolean(1, ColNew));
         EXPECT_FALSE(empty.w.tavFG->TextMatrixBoolean(1, ColSpor));
         EXPECT_EQ(empty.w.windowTitle(), QStringLiteral("Координаты активного контура"));
+        // Its blank entry row is no point: the point cache stays empty.
+        ScopedScriptedUi ui;
+        empty.w.cmdPrinat_Click();
+        EXPECT_EQ(empty.w.result(), QDialog::Accepted);
+        EXPECT_EQ(Servis::project().PolAll->objTochki->Count(), 0);
     }
     auto c = Contour(kSquare, 5, QStringLiteral("12"));
     c->objTochki->Item(2)->SKP = -1;
