@@ -175,6 +175,7 @@ public:
     // Installs the contour list's selection (nullptr: the window's own plain one).
     void SetKonturSelection(controls::ContourSelection* selection) override;
     void Caption_Update() override;
+    OrderedCollection<std::shared_ptr<tavPolygon>> getSelectedPolygons() const override;
 
     // View commands.
     void mnuVidAll_Click(int Index);
@@ -199,6 +200,11 @@ public:
     std::shared_ptr<tavTochka> FindTochkaNear(double x, double y, qint32& lngPol, qint32& lngTochka) const;
     qint32 FindTochkaNearAc(double x, double y) const;
     void FindLineNear(double X, double Y, std::shared_ptr<tavTochka>& Tochka, double& dblDirr) const;
+
+    // ---- The coordinates table editor (tav2_koor.cpp): the point cache's ("Изменение
+    // координат...") and any contour's, zone naming the caption's zone.
+    void mnuObrIzmKoor_Click();
+    void ShowKoorIzm(const std::shared_ptr<tavPolygon>& contour, quint8 zone) override;
 
     // ---- Undo and redo (tav2_undo.cpp)
     // Records a snapshot before an operation; a failure is shown and the operation goes on.

@@ -202,6 +202,13 @@ void TAV2::SetKonturSelection(controls::ContourSelection* selection) {
     selection_ = selection ? selection : plainSelection_.get();
 }
 
+OrderedCollection<std::shared_ptr<tavPolygon>> TAV2::getSelectedPolygons() const {
+    OrderedCollection<std::shared_ptr<tavPolygon>> out;
+    for (const auto& c : KonturSelection().SelectedContours())
+        if (c) out.Add(c);
+    return out;
+}
+
 void TAV2::Caption_Update() { lblTAV->setText(MapView::SelectionCaption(KonturSelection().SelectedContours())); }
 
 // ---- View commands

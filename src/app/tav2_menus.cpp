@@ -156,7 +156,9 @@ void TAV2::BuildMenus() {
     AddItem(job, QStringLiteral("mnuObrImportCAD"), QStringLiteral("Импорт из CAD"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     job->addSeparator();
     AddItem(job, QStringLiteral("mnuJobSave"), QStringLiteral("Экспорт координат..."));
-    AddItem(job, QStringLiteral("mnuObrIzmKoor"), QStringLiteral("Изменение координат..."));
+    QAction* izmKoor = AddItem(job, QStringLiteral("mnuObrIzmKoor"), QStringLiteral("Изменение координат..."), true);
+    izmKoor->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    connect(izmKoor, &QAction::triggered, this, [this] { mnuObrIzmKoor_Click(); });
 
     // Инструменты
     QMenu* tools = AddMenu(nullptr, QStringLiteral("mnuTools"), QStringLiteral("Инструменты"));
@@ -485,6 +487,7 @@ void TAV2::ToolbarClick(const QString& key) {
             {QStringLiteral("new"), QStringLiteral("mnuFileNew")},
             {QStringLiteral("save"), QStringLiteral("mnuFileSave")},
             {QStringLiteral("servis"), QStringLiteral("mnuToolsServis(0)")},
+            {QStringLiteral("izmkoor"), QStringLiteral("mnuObrIzmKoor")},
         };
         if (byKey.contains(k)) {
             Menu(byKey.value(k))->trigger();

@@ -21,6 +21,8 @@ class tavTiles;
 class tavPrintView;
 class tavOKS;
 class tavTochka;
+class tavCoordSystem;
+class tavCoordZone;
 
 namespace Servis {
 
@@ -37,6 +39,10 @@ struct Project {
     quint8 bytZemli = 0;
     // The zone in which the points' X and Y are held; 0 for none.
     quint8 bytCoordZoneProject = 0;
+    // The project's coordinate system and zone objects built from strCoordSystemProject and
+    // bytCoordZoneProject by the main window; null until it builds them.
+    std::shared_ptr<tavCoordSystem> objCoordSystemProject;
+    std::shared_ptr<tavCoordZone> objCoordZoneProject;
 
     // Additional engineers: one TAB-separated mark cell per slot ("ю" chosen).
     QString strKIadditional;

@@ -10,6 +10,11 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+
+#include "common/collection.h"
+
+class tavPolygon;
 
 namespace controls {
 
@@ -64,6 +69,14 @@ public:
     virtual void fgSelectedZap() {}
     // The progress bar along the bottom of the map, at 0.
     virtual void ProgressStart() {}
+    // The contours of the rows selected in the contour list, in ascending row order; a new,
+    // empty collection when nothing is selected.
+    virtual OrderedCollection<std::shared_ptr<tavPolygon>> getSelectedPolygons() const { return {}; }
+    // The coordinates table editor on the contour (zone: the zone its caption names).
+    virtual void ShowKoorIzm(const std::shared_ptr<tavPolygon>& contour, quint8 zone) {
+        (void)contour;
+        (void)zone;
+    }
     // Records an undo snapshot of the scope (1 to 9) before an operation of the kind (1 to 47).
     virtual void AddUndo(quint8 scope, quint8 kind) {
         (void)scope;

@@ -1,8 +1,31 @@
 #include "model/model_support.h"
 
+#include <cmath>
+
 #include "common/error.h"
+#include "common/numbers.h"
 
 namespace model_detail {
+
+void RaiseBadValue() { Servis::Raise(Err::TypeMismatch, QStringLiteral("Некорректное значение")); }
+
+double CellNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    double v = 0;
+    if (!Servis::TryStrToDbl(t, v) || !std::isfinite(v)) RaiseBadValue();
+    return v;
+}
+
+bool CellFlag(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    try {
+        return Servis::ToBool(t);
+    } catch (const AppError&) {
+        RaiseBadValue();
+    }
+}
 
 QStringList SplitRecordLines(const QString& text) { return text.split(QStringLiteral("\r\n")); }
 

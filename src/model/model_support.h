@@ -25,6 +25,14 @@ inline bool IsTextFilled(const QString& text) {
     return !t.isEmpty() && t != QStringLiteral("-");
 }
 
+// A number typed into a table cell: either decimal separator, an empty cell 0; any other text
+// raises 13 "Некорректное значение".
+double CellNumber(const QString& text);
+// A check cell: True or False in any letter case or a number (non-zero true), an empty cell
+// false; any other text raises 13 "Некорректное значение".
+bool CellFlag(const QString& text);
+[[noreturn]] void RaiseBadValue();
+
 // Splits a record text into its lines at CR LF only (a lone LF stays inside its line).
 QStringList SplitRecordLines(const QString& text);
 

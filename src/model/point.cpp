@@ -196,6 +196,14 @@ void tavTochka::SetYzone(quint8 Zone, double value) {
     collZones->Add(z, QString::number(Zone));
 }
 
+void tavTochka::DetachZones() {
+    auto copy = std::make_shared<ZoneList>();
+    if (collZones)
+        for (const auto& z : *collZones)
+            if (z) copy->Add(std::make_shared<tavZoneXY>(*z), QString::number(z->Number));
+    collZones = copy;
+}
+
 void tavTochka::SetXYzone(quint8 Zone, double dblX, double dblY) {
     tavZoneXY* z = zoneEntry(Zone);
     const bool zero = dblX == 0 && dblY == 0;

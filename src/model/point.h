@@ -147,6 +147,9 @@ public:
     void SetXzone(quint8 Zone, double value);
     void SetYzone(quint8 Zone, double value);
     void SetXYzone(quint8 Zone, double dblX, double dblY);
+    // Gives the point its own copy of the zone list it shares with its clones, so that writing
+    // its zone coordinates leaves the clones (an undo snapshot among them) as they were.
+    void DetachZones();
     // 1..4 the fixed conversions between the city/district systems and МСК-50; 10 the plane
     // transformation, 21/23 WGS-84 to and from local, 31/32 WGS-84 to and from Web Mercator
     // through the coordinate library's active transformation.

@@ -34,6 +34,7 @@ using ZoneNumberList = OrderedCollection<quint8>;
 
 class tavCoordSystem;
 class tavOKS;
+class tavCoordZone;
 namespace model_detail {
 class CrossData;
 }
@@ -118,8 +119,16 @@ public:
     qint32 ParentsRealVnutrCount() const;
     bool IsParent(const tavPolygon& PolCache) const;
 
-    // ---- Zones
+    // ---- Zones (polygon.cpp; the conversions in polygon_zones.cpp)
     void TestZones();
+    // Every point's coordinates in the zone's Number, from its X and Y in the project zone
+    // (Servis::project().objCoordZoneProject): inverse transverse Mercator of the project zone,
+    // forward of this zone, no datum shift. The points' X and Y stay; the zone's earlier
+    // coordinates are overwritten. Raises 91 when either zone has no usable parameters (nothing
+    // is written then); the active transformation is left set to this zone.
+    void TochkiToZone(const tavCoordZone& objCoordZone);
+    // Removes every point's coordinates in the zone.
+    void TochkiToZoneDelete(quint8 bytZone);
 
     // ---- Transient values (never stored)
     QString TempNumberKontur;

@@ -244,8 +244,13 @@ TEST_F(MapWindow, SelectionTotalsHighlightAndPointLists) {
     auto& sel = w->KonturSelection();
     w->Caption_Update();
     EXPECT_EQ(w->lblTAV->text(), S("\r\n"));
+    EXPECT_EQ(w->getSelectedPolygons().Count(), 0);
     sel.Select(0, false);
     sel.Select(2, true);
+    const auto chosen = w->getSelectedPolygons();
+    ASSERT_EQ(chosen.Count(), 2);
+    EXPECT_EQ(chosen(1), pr.collPolygons(1));
+    EXPECT_EQ(chosen(2), pr.collPolygons(3));
     w->Caption_Update();
     EXPECT_EQ(w->lblTAV->text(), S("Общая площадь: 8000кв.м.\r\nОбщая протяженность: 35,5м."));
 

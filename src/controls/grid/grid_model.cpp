@@ -257,7 +257,7 @@ QVariant GridModel::cellData(int r, int c, int role) const {
         case Qt::DisplayRole: {
             const QString& t = c < gr.cells.size() ? gr.cells[c] : kEmpty;
             if (st && st->fontName.compare(QStringLiteral("Wingdings"), Qt::CaseInsensitive) == 0) return CheckGlyph(t);
-            if (col.dataType == 11) return QString();
+            if (col.dataType == 11 && r >= fixedRows_) return QString();
             if (!col.comboTexts.isEmpty()) return col.comboTexts.value(t, t);
             return t;
         }

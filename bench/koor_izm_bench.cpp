@@ -1,0 +1,151 @@
+// The coordinates table of 10,000 points: opening (rows, formats, lists) and accepting (rows read
+// and written back into their points), beside a peer that fills a Qt item model with the same
+// cells. And the same-coordinates pass of OK against 250 to 2,000 document contours that all
+// overlap the edited rows, beside the plain pass that compares every row with every point of
+// every contour: the indexed pass grows with the points, the plain one with rows × points.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "controls/grid/grid_control.h"
+#include "model/koor_izm.h"
+#include "model/polygon.h"
+#include "settings/xsd_dictionaries.h"
+#include "view/coordinates/frm_koor_izm.h"
+
+namespace {
+
+struct Home {
+    QTemporaryDir dir;
+    Home() {
+        qputenv("VEMORA_HOME", dir.path().toLocal8Bit());
+        QFile::link(QStringLiteral(VEMORA_XSD_DIR), dir.filePath(QStringLiteral("XSD")));
+        tavXSD::LoadDictionaries();
+    }
+};
+
+// The point cache of n points on a 1 km square, with names and attributes.
+void PointCache(int n) {
+    auto& p = Servis::project();
+    p.PolAll = std::make_shared<tavPolygon>();
+    p.PolAc = std::make_shared<tavPolygon>();
+    QRandomGenerator rng(34);
+    for (int i = 1; i <= n; ++i) {
+        auto t = p.PolAll->AddTochka(QStringLiteral("н%1").arg(i), 450000 + rng.bounded(1000000) / 1000.0,
+                                     2200000 + rng.bounded(1000000) / 1000.0);
+        t->SKP = 0.1;
+        t->SetMZ(QStringLiteral("Долговременный межевой знак"));
+    }
+}
+
+void BM_KoorIzmOpen(benchmark::State& state) {
+    Home home;
+    PointCache(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        frmKoorIzm w;
+        w.PolChange = Servis::project().PolAll;
+        w.Form_Load();
+        benchmark::DoNotOptimize(w.tavFG->Rows());
+    }
+}
+BENCHMARK(BM_KoorIzmOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PeerCellsIntoItemModel(benchmark::State& state) {
+    PointCache(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QStandardItemModel model;
+        for (const auto& p : *Servis::project().PolAll->objTochki) {
+            QList<QStandardItem*> items;
+            for (const QString& cell : KoorIzm::RowTexts(*p)) items.append(new QStandardItem(cell));
+            model.appendRow(items);
+        }
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_PeerCellsIntoItemModel)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_KoorIzmAccept(benchmark::State& state) {
+    Home home;
+    PointCache(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmKoorIzm w;
+        w.PolChange = Servis::project().PolAll;
+        w.Form_Load();
+        w.tavFG->TextMatrix(5000, KoorIzm::ColX, QStringLiteral("450500,125"));
+        state.ResumeTiming();
+        w.cmdPrinat_Click();
+        benchmark::DoNotOptimize(w.result());
+    }
+}
+BENCHMARK(BM_KoorIzmAccept)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// 1,000 edited rows and n document contours of 8 points over the same square; every contour's
+// first point lies on a row. The pass runs inside OK's apply step (the rows are written too).
+struct PassFixture {
+    std::shared_ptr<tavPolygon> rows;
+    explicit PassFixture(int contours) {
+        auto& p = Servis::project();
+        p.collPolygons.Clear();
+        p.PolAc = std::make_shared<tavPolygon>();
+        QRandomGenerator rng(7);
+        auto coord = [&rng] { return rng.bounded(100000) / 100.0; };
+        rows = std::make_shared<tavPolygon>();
+        for (int i = 0; i < 1000; ++i) rows->AddTochka(QStringLiteral("%1").arg(i), coord(), coord());
+        rows->KalkMaxMin(false);
+        for (int c = 0; c < contours; ++c) {
+            auto k = std::make_shared<tavPolygon>();
+            const auto& on = rows->objTochki->Item(1 + rng.bounded(1000));
+            k->AddTochka(QString(), on->X, on->Y);
+            for (int i = 1; i < 8; ++i) k->AddTochka(QString(), coord(), coord());
+            k->KalkMaxMin(false);
+            p.collPolygons.Add(k);
+        }
+    }
+};
+
+void BM_SameCoordinatesApply(benchmark::State& state) {
+    PassFixture f(static_cast<int>(state.range(0)));
+    QList<KoorIzm::RowValues> values;
+    for (const auto& p : *f.rows->objTochki) {
+        KoorIzm::RowValues v;
+        v.Name = p->Name();
+        v.X = p->X;
+        v.Y = p->Y;
+        v.point = p;
+        values.append(v);
+    }
+    Servis::project().PolAll = f.rows;
+    for (auto _ : state) KoorIzm::Apply(f.rows, values, true);
+}
+BENCHMARK(BM_SameCoordinatesApply)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_PeerSameCoordinatesPlain(benchmark::State& state) {
+    PassFixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (const auto& c : Servis::project().collPolygons) {
+            if (!f.rows->IsCrossPre(*c)) continue;
+            for (const auto& p : *f.rows->objTochki)
+                c->CopyAttribute(p->X, p->Y, p->IsNew, p->MZ(), p->Gran(), p->Name(), p->SKP, true, p->GeopointOpred(),
+                                 p->Formula(), static_cast<qint16>(p->PointType), static_cast<qint16>(p->GranType));
+        }
+}
+BENCHMARK(BM_PeerSameCoordinatesPlain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,59 @@
+// A contour's coordinates in further zones of the project's coordinate system: computed from the
+// points' X and Y in the project zone, and removed again.
+//
+// The conversion runs through latitude and longitude on the project zone's ellipsoid and
+// projects them with the target zone's parameters as they are (no datum shift): the zones of one
+// system share their ellipsoid. Every point is converted before any is written, so a point that
+// fails leaves the contour as it was. A point's zone list is shared with its clones (the undo
+// snapshots among them); it is copied before it is written, so that a snapshot keeps the old
+// values.
+
+#include <QList>
+
+#include "common/error.h"
+#include "common/project_state.h"
+#include "geometry/coords/coord_system.h"
+#include "geometry/coords/coordinates_convert.h"
+#include "model/polygon.h"
+
+namespace {
+
+const tavWGSconvert& UsableParams(const tavCoordZone* zone) {
+    if (!zone || !zone->IsWGS() || zone->objWGSconvert->IsBadSettings() || zone->objWGSconvert->aP <= 0)
+        Servis::Raise(Err::ObjectNotSet, QStringLiteral("Не заданы параметры зоны для пересчета координат"));
+    return *zone->objWGSconvert;
+}
+
+}  // namespace
+
+void tavPolygon::TochkiToZone(const tavCoordZone& objCoordZone) {
+    const tavWGSconvert& from = UsableParams(Servis::project().objCoordZoneProject.get());
+    const tavWGSconvert& to = UsableParams(&objCoordZone);
+    const quint8 z = objCoordZone.Number;
+
+    QList<std::pair<double, double>> values;
+    values.reserve(objTochki->Count());
+    tavCoordinatesConvert::SetWGSconvert(from);
+    for (const auto& p : *objTochki) {
+        double x = p->X, y = p->Y;
+        tavCoordinatesConvert::TMinverse(x, y);
+        values.append({x, y});
+    }
+    tavCoordinatesConvert::SetWGSconvert(to);
+    for (auto& [x, y] : values) tavCoordinatesConvert::TMforward(x, y);
+
+    qsizetype i = 0;
+    for (const auto& p : *objTochki) {
+        p->DetachZones();
+        p->SetXYzone(z, values[i].first, values[i].second);
+        ++i;
+    }
+}
+
+void tavPolygon::TochkiToZoneDelete(quint8 bytZone) {
+    for (const auto& p : *objTochki) {
+        if (p->Xzone(bytZone) == 0 && p->Yzone(bytZone) == 0) continue;
+        p->DetachZones();
+        p->SetXYzone(bytZone, 0, 0);
+    }
+}
