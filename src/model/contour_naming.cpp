@@ -31,6 +31,15 @@ qsizetype FindMKByName(const QString& text) {
     return 0;
 }
 
+std::shared_ptr<tavPolygon> FindDocMKByFirstContour(const tavPolygon& polygon) {
+    for (const auto& p : *project().collPolygonsDoc) {
+        if (!p || !p->VneshKonturs || p->VneshKonturs->isEmpty()) continue;
+        const auto& first = p->VneshKonturs->Item(1);
+        if (first && first->Name == polygon.Name) return p;
+    }
+    return nullptr;
+}
+
 void RekeyPolygon(const tavPolygon& polygon, const QString& key) {
     auto& all = project().collPolygons;
     for (qsizetype i = 1; i <= all.Count(); ++i) {

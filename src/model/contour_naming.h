@@ -20,6 +20,9 @@ qsizetype FindPolygonByName(const QString& text);
 qsizetype FindPolygonByOboznT(const QString& text, std::shared_ptr<tavPolygon>& found);
 // Position in collPolygonsMK of the first contour whose NameMK equals the text; 0 when none.
 qsizetype FindMKByName(const QString& text);
+// The first contour of collPolygonsDoc with outer contours whose first outer contour's Name is the
+// contour's Name (the multi-contour wrapper the contour heads); null when none.
+std::shared_ptr<tavPolygon> FindDocMKByFirstContour(const tavPolygon& polygon);
 
 // Puts the contour's own entry of collPolygons (found by identity) under the key, at the same
 // place; an empty key leaves it unkeyed. A contour not in the list changes nothing. A key held by

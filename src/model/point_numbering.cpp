@@ -9,6 +9,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/doc_contours.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 
@@ -182,6 +183,7 @@ void AutoNumPoints(bool silent) {
     try {
         ProgressStart();
         AddUndo(5, 26);
+        VedMP::CollectDocContours(false, false);
         const AutoNumSettings settings = AutoNumSettings::Read();
         const PolygonList T = AutoNumPointsTargets(settings);
         AutoNumPointsColl(T, settings.bytMode, settings.blnConstructionPointName, true, false);

@@ -29,8 +29,9 @@ struct AutoNumSettings {
 };
 
 // The through numbering of the document's points. Unless silent it asks first ("No" changes
-// nothing). Records one undo step of the contours before any name changes; every failure is shown
-// in a message box and ends it (the names changed so far stay changed).
+// nothing). Records one undo step of the contours before any name changes, then collects the
+// document's contours; every failure is shown in a message box and ends it (the names changed so
+// far stay changed).
 void AutoNumPoints(bool silent);
 // The contours whose points AutoNumPoints numbers, in numbering order (a contour may stand more
 // than once), their point names already cleared by the mode. The document's contours must be

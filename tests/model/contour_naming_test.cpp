@@ -53,6 +53,16 @@ TEST(ContourLookup, NamesCompareExactlyKeysIgnoreCaseAndTheFirstMatchWins) {
     Servis::project().collPolygonsMK.Add(mk);
     EXPECT_EQ(Servis::FindMKByName(QStringLiteral("ЗУ1")), 1);
     EXPECT_EQ(Servis::FindMKByName(QStringLiteral("ЗУ1(2)")), 0);
+
+    // the document's wrapper headed by a contour of that name; a contour without outer ones is none
+    auto alike = Contour(7, QStringLiteral("ЗУ1(2)"));
+    auto wrapper = Contour(7, QStringLiteral("ЗУ1"));
+    wrapper->VneshKonturs = std::make_shared<PolygonList>();
+    wrapper->VneshKonturs->Add(mk);
+    Servis::project().collPolygonsDoc->Add(alike);
+    Servis::project().collPolygonsDoc->Add(wrapper);
+    EXPECT_EQ(Servis::FindDocMKByFirstContour(*mk), wrapper);
+    EXPECT_FALSE(Servis::FindDocMKByFirstContour(*b));
 }
 
 TEST(RekeyPolygon, ReplacesTheContoursOwnEntryInPlace) {
