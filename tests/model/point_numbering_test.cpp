@@ -249,3 +249,17 @@ TEST_F(AutoNumPoints, SettingsOfTheUtilitsSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoNumPoints, ModeTwoCountsExistingPointsApart) {
+    ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Utilits"), QStringLiteral("AutoNum"), QStringLiteral("2")));
+    a->objTochki->Item(2)->IsNew = false;
+    a->objTochki->Item(4)->IsNew = false;
+    Servis::AutoNumPoints(true);
+    EXPECT_EQ(Names(*a), QStringList({"1", "1", "2", "2"}));
+    // b's corner (0, 10) is new where a's is existing: it takes a number of its own
+    EXPECT_EQ(Names(*b), QStringList({"3", "2", "4", "5"}));
+}
+
+}  // namespace
