@@ -10,6 +10,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/doc_contours.h"
+#include "model/oks_blocks.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 
@@ -161,6 +162,31 @@ PolygonList AutoNumPointsTargets(const AutoNumSettings& settings) {
                     AddChastiForAutoNum(unit->Chasti.get(), P, mode);
                     AddChastiForAutoNum(unit->ChastiProtocol.get(), P, mode);
                 }
+            }
+        }
+    }
+    if (IsTP() || IsKKR()) {
+        // The buildings, constructions and parking spaces of the document, each once; the inner
+        // contours of each follow after all of them.
+        std::shared_ptr<PolygonList> oks;
+        CollectOKSToDoc(oks, false);
+        QList<std::shared_ptr<tavPolygon>> inners;
+        for (const auto& c : *oks) {
+            T.Add(c);
+            c->TochkiNameClear(mode);
+            if (!c->IsVnutrKonturs()) continue;
+            for (const auto& inner : *c->VnutrKonturs)
+                if (inner && inner->ToDoc) inners.append(inner);
+        }
+        for (const auto& inner : inners) {
+            T.Add(inner);
+            inner->TochkiNameClear(mode);
+        }
+        if (!IsKKR()) {
+            P = GetSubsCollNumbered();
+            for (const auto& sub : P) {
+                T.Add(sub);
+                sub->TochkiNameClear(mode);
             }
         }
     }

@@ -263,3 +263,22 @@ TEST_F(AutoNumPoints, ModeTwoCountsExistingPointsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AutoNumPointsTechnicalPlan, BuildingsApartSubObjectsTakeTheBuildingsNumbers) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 1;
+    const QList<P> square = {{"", 0, 0, true}, {"", 10, 0, true}, {"", 10, 10, true}, {"", 0, 10, true}};
+    const QList<P> beside = {{"", 10, 0, true}, {"", 20, 0, true}, {"", 20, 10, true}, {"", 10, 10, true}};
+    auto building1 = Contour(40, square, QStringLiteral("1"));
+    auto building2 = Contour(40, beside, QStringLiteral("2"));
+    auto sub = Contour(58, beside, QStringLiteral("ч1"));
+    for (const auto& c : {building1, building2, sub}) pr.collPolygons.Add(c, c->Name);
+    Servis::AutoNumPoints(true);
+    EXPECT_EQ(Names(*building1), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(Names(*building2), QStringList({"5", "6", "7", "8"}));
+    EXPECT_EQ(Names(*sub), Names(*building2));
+}
+
+}  // namespace
