@@ -18,7 +18,4 @@ namespace ProjectFile {
 // zone are carried over from the previous project, as a new project keeps them.
 std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous);
 
-// The virtual contour of the single real-estate complex (kind 33, keeps no points).
-std::shared_ptr<tavPolygon> NewVirtualPolygon();
-
 }  // namespace ProjectFile

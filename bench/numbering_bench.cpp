@@ -1,0 +1,70 @@
+// The through numbering of points over a project of adjacent parcels (a grid whose corners are
+// shared): AutoNumPoints as the command runs it, and its number loop beside the plain loop that
+// compares every later contour for every numbered point.
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/point_numbering.h"
+#include "model/polygon.h"
+#include "numbering_reference.h"
+
+namespace {
+
+// side x side parcels of 4 points each, every new, named "x"; 4 * side^2 points.
+PolygonList Grid(int side) {
+    auto& pr = Servis::project();
+    PolygonList list;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            auto c = std::make_shared<tavPolygon>();
+            c->TipPod = 5;
+            c->Name = QStringLiteral("%1_%2").arg(i).arg(j);
+            for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+                c->AddTochka(QStringLiteral("x"), 400000 + 20.0 * (i + dx), 2200000 + 20.0 * (j + dy), true);
+            c->KalkMaxMin(true);
+            pr.collPolygons.Add(c, c->Name);
+            pr.collPolygonsUch.Add(c);
+            list.Add(c);
+        }
+    return list;
+}
+
+int SideFor(qint64 points) { return static_cast<int>(std::lround(std::sqrt(points / 4.0))); }
+
+void BM_AutoNumPoints(benchmark::State& state) {
+    QTemporaryDir home;
+    qputenv("VEMORA_HOME", home.path().toLocal8Bit());
+    Servis::ResetState();
+    Grid(SideFor(state.range(0)));
+    for (auto _ : state) Servis::AutoNumPoints(true);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_AutoNumPoints)->Arg(6250)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The number loop alone over the grid, its names cleared before each run.
+template <void (*Loop)(const PolygonList&)>
+void NumberLoop(benchmark::State& state) {
+    Servis::ResetState();
+    const PolygonList list = Grid(SideFor(state.range(0)));
+    for (auto _ : state) {
+        for (const auto& c : list) c->TochkiNameClear(1);
+        Loop(list);
+    }
+    state.SetComplexityN(state.range(0));
+}
+void Indexed(const PolygonList& list) { Servis::AutoNumPointsColl(list, 1, false, false, false); }
+void Plain(const PolygonList& list) { model_test::AutoNumPointsCollPlain(list, 1, false); }
+
+void BM_NumberLoop(benchmark::State& state) { NumberLoop<Indexed>(state); }
+BENCHMARK(BM_NumberLoop)->Arg(6250)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+void BM_NumberLoopPlain(benchmark::State& state) { NumberLoop<Plain>(state); }
+BENCHMARK(BM_NumberLoopPlain)->Arg(1600)->Arg(6400)->Arg(25600)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();
