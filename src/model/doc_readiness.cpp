@@ -6,6 +6,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "model/doc_selectors.h"
+#include "model/oks_blocks.h"
 #include "model/polygon.h"
 #include "platform/ui.h"
 
@@ -55,7 +56,8 @@ bool NoDataForDoc(bool requireParcels, bool showMessage, bool xml) {
         }
         if (IsTPPomeshenieOrMM()) return false;
         if (noContours) return NotReady(showMessage, NoContoursText());
-        return false;
+        if (GetFirstOKS(false)) return false;
+        return NotReady(showMessage, QStringLiteral("В списке контуров отсутствуют либо отключены объекты недвижимости!"));
     case 3:
         if (IsOpisanieTerrZoneOrNP() && xml)
             return NotReady(showMessage, QStringLiteral("Для выбранного типа объекта отсутствует XML-схема описания "

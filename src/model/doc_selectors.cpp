@@ -6,6 +6,8 @@
 #include "common/project_state.h"
 #include "model/doc_contours.h"
 #include "model/model_support.h"
+#include "model/oks.h"
+#include "model/oks_blocks.h"
 
 namespace Servis {
 
@@ -83,10 +85,30 @@ bool IsExistByObozn2(bool manual, QString& designation) {
     return !designation.left(1).toLower().startsWith(u'ч');
 }
 
+Pol FirstOKSPolygon(bool formed) {
+    const auto& blocks = project().collOKS;
+    if (!blocks) return nullptr;
+    for (const auto& block : *blocks)
+        if (block->IsObr() == formed) return block->FirstPolygon;
+    return nullptr;
+}
+
 std::shared_ptr<PolygonList> GetDocPolygons() {
-    if (IsTP()) return std::make_shared<PolygonList>();
-    VedMP::CollectDocContours(false, false);
-    return project().collPolygonsDoc;
+    std::shared_ptr<PolygonList> result;
+    if (!IsTP()) {
+        VedMP::CollectDocContours(false, false);
+        result = project().collPolygonsDoc;
+    }
+    if (IsKKR() || IsTP()) {
+        // complex works add the outer contours of the objects to collPolygonsDoc itself, which
+        // keeps them until the next run of the collector
+        BuildOKSColl(false, true, false, false);
+        if (!result) result = std::make_shared<PolygonList>();
+        if (const auto& blocks = project().collOKS)
+            for (const auto& block : *blocks)
+                for (const Pol& p : block->collPolygonsON) result->Add(p);
+    }
+    return result;
 }
 
 QString SmegnikVidPravaByKN(const QString&) { return QString(); }

@@ -37,6 +37,10 @@ std::shared_ptr<tavPolygon> FirstUtrPolygon();
 // The first part switched on for documents of the first document parcel that has one.
 std::shared_ptr<tavPolygon> FirstDocChast();
 
+// The first contour of the first object block (Servis::BuildOKSColl's last build) that is being
+// formed, or with formed false that is not; null when none or before any build.
+std::shared_ptr<tavPolygon> FirstOKSPolygon(bool formed);
+
 // The contour's designation (tavPolygon::Obozn with the options); empty for no contour.
 QString OboznOrEmpty(const tavPolygon* contour, bool blnText = false, bool blnMKmain = true, bool blnKPT = false,
                      bool blnAddEZ = false);
@@ -45,7 +49,9 @@ QString OboznOrEmpty(const tavPolygon* contour, bool blnText = false, bool blnMK
 bool IsExistByObozn2(bool manual, QString& designation);
 
 // The contours that go into the document. Outside technical plans the document collections are
-// rebuilt and collPolygonsDoc itself is the answer; in technical plans a new collection.
+// rebuilt and collPolygonsDoc itself is the answer. In technical plans and complex works the
+// object blocks are rebuilt and their outer contours appended: in a technical plan to a new
+// collection, in complex works to collPolygonsDoc itself.
 std::shared_ptr<PolygonList> GetDocPolygons();
 
 // The kind of right of the neighbour with that cadastral number: empty until the neighbours'

@@ -39,20 +39,23 @@ TEST(DocReadiness, MessagesByProjectType) {
         const char* what;
         quint8 type;
         quint8 tipTP;
-        bool contour;  // one line contour (kind 80) in the project
+        qint32 contour;  // the kind of the one contour in the project, -1 none
         bool requireParcels;
         bool xml;
         QString message;  // empty: ready
     } cases[] = {
-        {"boundary plan, no contour", 0, 0, false, false, false, kNoContours},
-        {"survey project, no contour", 2, 0, false, false, false, kNoContours},
-        {"map-plan, no contour", 3, 0, false, false, false, kNoContours},
-        {"technical plan of a building, no contour", 1, 0, false, false, false, kNoContours},
-        {"complex works, no contour", 4, 0, false, true, true, QString()},
-        {"technical plan of premises for XML", 1, 4, false, false, true, QString()},
-        {"boundary plan without a parcel, parcels required", 0, 0, true, true, false, kNoParcels},
-        {"boundary plan without a parcel, parcels not required", 0, 0, true, false, false, QString()},
-        {"map-plan without a parcel of the document", 3, 0, true, false, false,
+        {"boundary plan, no contour", 0, 0, -1, false, false, kNoContours},
+        {"survey project, no contour", 2, 0, -1, false, false, kNoContours},
+        {"map-plan, no contour", 3, 0, -1, false, false, kNoContours},
+        {"technical plan of a building, no contour", 1, 0, -1, false, false, kNoContours},
+        {"technical plan without a building", 1, 0, 80, false, false,
+         QStringLiteral("В списке контуров отсутствуют либо отключены объекты недвижимости!")},
+        {"technical plan of a building", 1, 0, 35, false, true, QString()},
+        {"complex works, no contour", 4, 0, -1, true, true, QString()},
+        {"technical plan of premises for XML", 1, 4, -1, false, true, QString()},
+        {"boundary plan without a parcel, parcels required", 0, 0, 80, true, false, kNoParcels},
+        {"boundary plan without a parcel, parcels not required", 0, 0, 80, false, false, QString()},
+        {"map-plan without a parcel of the document", 3, 0, 80, false, false,
          QStringLiteral("В списке контуров отсутствуют либо отключены объекты для формирования карты (плана)!")},
     };
     for (const auto& c : cases) {
@@ -60,7 +63,7 @@ TEST(DocReadiness, MessagesByProjectType) {
         platform::setUi(std::make_unique<testing_support::ScriptedUi>());
         Pr().bytProjectType = c.type;
         Pr().bytTipTP = c.tipTP;
-        if (c.contour) Add(80, QStringLiteral("Л1"), 0);
+        if (c.contour >= 0) Add(c.contour, QStringLiteral("К1"), 0);
         Servis::PolygonsSort();
         // silent first: the same answer and no box
         EXPECT_EQ(Servis::NoDataForDoc(c.requireParcels, false, c.xml), !c.message.isEmpty()) << c.what;
@@ -154,6 +157,27 @@ TEST(DocSelectors, FirstItemsBeforeAndAfterARun) {
     Pr().bytProjectType = 1;
     EXPECT_NE(Servis::GetDocPolygons(), doc);
     EXPECT_EQ(Pr().collPolygonsDoc, doc);
+}
+
+TEST(DocSelectors, ComplexWorksAppendTheObjectsToTheFreshDocumentEachTime) {
+    Pr().bytProjectType = 4;
+    Add(0, QStringLiteral("1"), 0);
+    Add(35, QStringLiteral("А"), 100);
+    Servis::PolygonsSort();
+    auto names = [](const PolygonList& c) {
+        QStringList n;
+        for (const auto& p : c) n << p->Name;
+        return n;
+    };
+    const auto first = Servis::GetDocPolygons();
+    EXPECT_EQ(first, Pr().collPolygonsDoc);
+    EXPECT_EQ(names(*first), (QStringList{QStringLiteral("1"), QStringLiteral("А")}));
+    EXPECT_EQ(Servis::FirstOKSPolygon(false), Pr().collPolygons.Item(2));
+    EXPECT_EQ(Servis::FirstOKSPolygon(true), nullptr);
+    const auto second = Servis::GetDocPolygons();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(names(*second), names(*first));
+    EXPECT_EQ(first->Count(), 2);
 }
 
 TEST(DocSelectors, MapPlanContoursByPurpose) {
