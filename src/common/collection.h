@@ -128,11 +128,15 @@ private:
         bool append = pos == values_.size();
         values_.insert(pos, std::move(item));
         keys_.insert(pos, key);
+        if (!append && !dirty_) {
+            // the keyed entries behind the new one move up: cheaper than rebuilding the index
+            for (auto it = index_.begin(); it != index_.end(); ++it)
+                if (it.value() >= pos) ++it.value();
+        }
         if (!key.isEmpty()) {
             ++keyCount_;
-            if (append && !dirty_) index_.insert(Servis::FoldKey(key), pos);
+            if (!dirty_) index_.insert(Servis::FoldKey(key), pos);
         }
-        if (!append) dirty_ = true;
     }
     void rebuild() const {
         index_.clear();

@@ -106,10 +106,23 @@ void AddToChastiOnce(tavPolygon& U, const Pol& part) {
     U.Chasti->Add(part, U.Chasti->Exists(part->Name) ? QString() : part->Name);
 }
 
+QString GroupKey(qint32 kind, const QString& nameMK) { return QString::number(kind) + QChar(31) + nameMK; }
+
 }  // namespace
 
-void AddDocParts(tavPolygon& owner, const std::shared_ptr<PolygonList>& parts, PolygonList& partHeads,
-                 bool addToOwner, bool keepOuter) {
+void DocGroups::Add(const Pol& item, const QString& nameMK) {
+    items_.Add(item);
+    byKey_[GroupKey(item->TipPod, nameMK)].append(item);
+}
+
+const QList<Pol>& DocGroups::Of(qint32 kind, const QString& nameMK) const {
+    static const QList<Pol> none;
+    const auto it = byKey_.constFind(GroupKey(kind, nameMK));
+    return it == byKey_.constEnd() ? none : *it;
+}
+
+void AddDocParts(tavPolygon& owner, const std::shared_ptr<PolygonList>& parts, DocGroups& partHeads, bool addToOwner,
+                 bool keepOuter) {
     if (!parts) return;
     const QList<Pol> items = parts->values();  // the owner's own list may grow below
     for (const Pol& Q : items) {
@@ -119,8 +132,7 @@ void AddDocParts(tavPolygon& owner, const std::shared_ptr<PolygonList>& parts, P
             const Pol qParent = Q->Parent();
             bool grouped = false;
             bool taken = false;
-            for (const Pol& H : partHeads) {
-                if (H->TipPod != Q->TipPod || H->NameMK() != nameMK) continue;
+            for (const Pol& H : partHeads.Of(Q->TipPod, nameMK)) {
                 if (HoldsName(H->VneshKonturs.get(), Q->Name)) {
                     grouped = true;
                     continue;
@@ -138,7 +150,7 @@ void AddDocParts(tavPolygon& owner, const std::shared_ptr<PolygonList>& parts, P
                 Q->VneshKonturs = std::make_shared<PolygonList>();
                 // the head's entry of itself does not own it: a contour cannot keep itself alive
                 Q->VneshKonturs->Add(Pol(Pol(), Q.get()));
-                partHeads.Add(Q);
+                partHeads.Add(Q, nameMK);
                 if (addToOwner) owner.Chasti->Add(Q);
             }
         } else {
@@ -148,7 +160,7 @@ void AddDocParts(tavPolygon& owner, const std::shared_ptr<PolygonList>& parts, P
     }
 }
 
-void AddDocParcel(const Pol& P, PolygonList& wrappers, PolygonList& partHeads, bool keepOuter) {
+void AddDocParcel(const Pol& P, DocGroups& wrappers, DocGroups& partHeads, bool keepOuter) {
     auto& pr = Servis::project();
     const bool kkr = Servis::IsKKR();
     if (!P->IsMK()) {
@@ -161,18 +173,14 @@ void AddDocParcel(const Pol& P, PolygonList& wrappers, PolygonList& partHeads, b
     }
 
     const QString nameMK = P->NameMK();
-    Pol W;
-    for (const Pol& w : wrappers)
-        if (w->Name == nameMK && w->TipPod == P->TipPod) {
-            W = w;
-            break;
-        }
+    const auto& found = wrappers.Of(P->TipPod, nameMK);
+    Pol W = found.isEmpty() ? nullptr : found.first();
     if (W) {
         W->VneshKonturs->Add(P);
     } else {
         W = NewWrapper(*P);
         W->VneshKonturs->Add(P);
-        wrappers.Add(W);
+        wrappers.Add(W, nameMK);
         Servis::InsertPolygonSorted(*pr.collPolygonsDoc, W);
         SortIntoRole(W, *P);
         CopyFirstContour(*W, *P);
@@ -199,8 +207,8 @@ void CollectDocContours(bool keepOuter, bool withoutRights) {
     pr.collPolygonsIzmen = fresh();
     pr.collPolygonsUtr = fresh();
     pr.blnObrSmeg = false;
-    PolygonList wrappers;
-    PolygonList partHeads;
+    DocGroups wrappers;
+    DocGroups partHeads;
     const bool kkr = Servis::IsKKR();
 
     Pol E;

@@ -26,6 +26,8 @@
 // VneshKonturs of parcels and parts, NotIzmerTemp, the entries' EZparentTemp, the parts'
 // ParentMK, and the VneshKonturs and Chasti of unified land uses.
 
+#include <QHash>
+#include <QList>
 #include <memory>
 
 #include "model/polygon.h"
@@ -38,11 +40,22 @@ namespace VedMP {
 // (the statement of objects without rights) instead of the others.
 void CollectDocContours(bool keepOuter = false, bool withoutRights = false);
 
-// The two steps of a run, for one parcel and for the parts of one parcel. wrappers and partHeads
-// are the run's lists of multi-contour wrappers and multi-contour part-group heads.
-void AddDocParcel(const std::shared_ptr<tavPolygon>& P, PolygonList& wrappers, PolygonList& partHeads,
-                  bool keepOuter);
-void AddDocParts(tavPolygon& owner, const std::shared_ptr<PolygonList>& parts, PolygonList& partHeads,
-                 bool addToOwner, bool keepOuter);
+// The multi-contour wrappers, or the heads of the multi-contour part groups, made so far in one
+// run: in the order made, and found by kind and multi-contour designation (exact text).
+class DocGroups {
+public:
+    void Add(const std::shared_ptr<tavPolygon>& item, const QString& nameMK);
+    const QList<std::shared_ptr<tavPolygon>>& Of(qint32 kind, const QString& nameMK) const;
+    const PolygonList& items() const { return items_; }
+
+private:
+    PolygonList items_;
+    QHash<QString, QList<std::shared_ptr<tavPolygon>>> byKey_;
+};
+
+// The two steps of a run, for one parcel and for the parts of one parcel.
+void AddDocParcel(const std::shared_ptr<tavPolygon>& P, DocGroups& wrappers, DocGroups& partHeads, bool keepOuter);
+void AddDocParts(tavPolygon& owner, const std::shared_ptr<PolygonList>& parts, DocGroups& partHeads, bool addToOwner,
+                 bool keepOuter);
 
 }  // namespace VedMP

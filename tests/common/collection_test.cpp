@@ -49,6 +49,25 @@ TEST(OrderedCollection, PositionsAndKeysStayTogetherThroughInsertAndRemove) {
     EXPECT_TRUE(c.isEmpty());
 }
 
+TEST(OrderedCollection, KeysFollowTheirEntriesWhenOthersGoBefore) {
+    // entries inserted at the front, in the middle and at the end, keyed and unkeyed
+    OrderedCollection<int> c;
+    c.Add(3, QStringLiteral("k3"));
+    c.AddBefore(1, 1, QStringLiteral("k1"));
+    c.AddBefore(2, 2);
+    c.Add(5, QStringLiteral("k5"));
+    c.AddBefore(4, 4, QStringLiteral("k4"));
+    c.AddBefore(0, 1, QStringLiteral("k0"));
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_EQ(c(i + 1), i);
+        if (i != 2) {
+            EXPECT_EQ(c(QStringLiteral("K%1").arg(i)), i) << i;
+        }
+    }
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.AddBefore(9, 2, QStringLiteral("k4")); }), Err::DuplicateKey);
+    EXPECT_EQ(c.Count(), 6);
+}
+
 TEST(OrderedCollection, ObjectLookupsNeverRaise) {
     OrderedCollection<std::shared_ptr<Named>> c;
     auto a = std::make_shared<Named>(Named{QStringLiteral("ЗУ1")});

@@ -94,6 +94,19 @@ TEST(DocContours, SameDesignationOfTwoKindsGivesTwoWrappers) {
     EXPECT_EQ(Pr().collPolygonsIzmen->Item(1), Pr().collPolygonsDoc->Item(2));
 }
 
+TEST(DocContours, ComplexWorksTakeTwoWrappersOfOneDesignation) {
+    // both wrappers go before the parcel "Я1" under the same name: the second is listed unkeyed
+    // instead of ending the run on a taken key
+    Pr().bytProjectType = 4;
+    Add(0, QStringLiteral("Я1"));
+    Add(7, QStringLiteral("ЗУ1(1)"));
+    Add(12, QStringLiteral("ЗУ1(2)"));
+    Collect();
+    ASSERT_EQ(Pr().collPolygonsDoc->Count(), 3);
+    EXPECT_EQ(Pr().collPolygonsDoc->Item(3)->Name, QStringLiteral("Я1"));
+    EXPECT_EQ(Pr().collPolygonsDoc->Item(1)->TipPod + Pr().collPolygonsDoc->Item(2)->TipPod, 19);
+}
+
 TEST(DocContours, UnifiedLandUseIsListedOnceWithItsEntries) {
     auto ez = Add(3, QStringLiteral("50:12:0101010:100"));
     auto e1 = Add(0, QStringLiteral("50:12:0101010:101"));
