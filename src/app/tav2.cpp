@@ -25,6 +25,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/project_state.h"
+#include "common/setting_defaults.h"
 #include "common/startup.h"
 #include "common/state.h"
 #include "app/frm_about.h"
@@ -37,6 +38,7 @@
 #include "controls/wheel.h"
 #include "controls/modal.h"
 #include "controls/text_file.h"
+#include "model/doc_selectors.h"
 #include "platform/paths.h"
 #include "render/polapi.h"
 #include "platform/ui.h"
@@ -117,6 +119,8 @@ void TAV2::Form_Load(const QString& commandLine) {
     platform::setDialogParent(this);
     // Every lock test of the program sees the holds of the project-file reader.
     tavZIP::SetHoldTest(&TextFile::IsLocked);
+    // The default texts ask whether the document has a changed parcel.
+    Servis::SetChangedParcelTest([] { return Servis::FindIzmenUch() > 0; });
 
     // Panels.
     Menu(QStringLiteral("mnuVidPanelsMain"))->setChecked(isTrue(readValue(QStringLiteral("VidPanelsMain"), QStringLiteral("True"))));

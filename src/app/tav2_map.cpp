@@ -14,6 +14,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/contour_selection.h"
+#include "model/doc_selectors.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
 #include "render/map_hits.h"
@@ -28,11 +29,18 @@ namespace {
 // The platform's printer error, passed over by the drawing steps.
 constexpr int kPrinterError = 482;
 
-// The contours a fit or the extent reads: the document's (none until the document collections
-// are in the build) or the project's.
+// The contours a fit or the extent reads: the document's main objects or the project's. A
+// multi-contour parcel stands in the document as a wrapper without points: its contours count.
 MapView::Contours ExtentContours(bool blnMain) {
-    if (blnMain) return {};
-    return Servis::project().collPolygons;
+    if (!blnMain) return Servis::project().collPolygons;
+    MapView::Contours main;
+    for (const auto& p : *Servis::GetDocPolygons()) {
+        if (p->objTochki->Count() > 0) main.Add(p);
+        if (p->VneshKonturs)
+            for (const auto& member : *p->VneshKonturs)
+                if (member->objTochki->Count() > 0) main.Add(member);
+    }
+    return main;
 }
 
 }  // namespace

@@ -284,8 +284,7 @@ void TAV2::BuildMapCommands() {
     command(QStringLiteral("mnuVidIsNew"), [this] { mnuVidIsNew_Click(); });
     command(QStringLiteral("mnuVidPanelsMain"), [this] { mnuVidPanelsMain_Click(); });
     command(QStringLiteral("mnuVidPanelsObr"), [this] { mnuVidPanelsObr_Click(); });
-    // Fitting to the document's contours waits for the document collections.
-    connect(Menu(QStringLiteral("mnuVidAll(1)")), &QAction::triggered, this, [this] { mnuVidAll_Click(1); });
+    command(QStringLiteral("mnuVidAll(1)"), [this] { mnuVidAll_Click(1); });
     connect(Menu(QStringLiteral("mnuVidUndo")), &QAction::triggered, this, [this] { mnuVidUndo_Click(); });
     connect(Menu(QStringLiteral("mnuVidRedo")), &QAction::triggered, this, [this] { mnuVidRedo_Click(); });
     UndoRedo_Update();

@@ -177,6 +177,21 @@ struct Project {
     QList<MKGroup> mkGroups;
     // The legend signs of the sheets (codes as texts, each once), filled by tavPolygon::AddPrintUZ.
     OrderedCollection<QString> collPrintUZ;
+
+    // Document collections: the parcels of the document being prepared, by role, replaced by new
+    // collections on every run of VedMP::CollectDocContours and never stored. A multi-contour
+    // parcel stands in them as a wrapper contour made for that run (not a project contour).
+    // Empty until the first run. blnObrSmeg: a formed parcel of the document has neighbours.
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsDoc = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsObr = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsUtochn = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsUtochnApprox = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsIzmen = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsUtr = NewDocCollection();
+    bool blnObrSmeg = false;
+    static std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> NewDocCollection() {
+        return std::make_shared<OrderedCollection<std::shared_ptr<tavPolygon>>>();
+    }
     // The kind of drawing being produced, set by the drawing builders.
     quint8 bytDrawingKind = 0;
 

@@ -116,6 +116,23 @@ TEST_F(MapWindow, FirstDrawFitsAndTheWheelZoomsAboutTheMouse) {
     EXPECT_EQ(w->StatusPanel("statusMashtab")->text(), S("M 1:100000000"));
 }
 
+TEST_F(MapWindow, MainObjectsFitToTheDocumentParcels) {
+    auto& pr = Servis::project();
+    pr.collPolygons.Add(MakeContour(Rect(1000, 2000, 100, 80), 7, S("ЗУ1(1)")), S("ЗУ1(1)"));
+    pr.collPolygons.Add(MakeContour(Rect(1200, 2000, 100, 80), 7, S("ЗУ1(2)")), S("ЗУ1(2)"));
+    pr.collPolygons.Add(MakeContour(Rect(9000, 9000, 20, 20), 40, S("Н1")), S("Н1"));
+    Servis::PolygonsSort();
+    auto& v = Servis::view();
+    ASSERT_TRUE(w->Menu("mnuVidAll(1)")->isEnabled());
+    w->Menu("mnuVidAll(1)")->trigger();
+    // both contours of the parcel, without the building far away
+    EXPECT_DOUBLE_EQ(v.ViewWorldX0, 1000);
+    EXPECT_DOUBLE_EQ(v.ViewWorldXmax, 1300);
+    EXPECT_LT(v.ViewWorldYmax, 9000);
+    w->Menu("mnuVidAll(0)")->trigger();
+    EXPECT_GE(v.ViewWorldXmax, 9020);
+}
+
 TEST_F(MapWindow, ToolSelectionAndResets) {
     auto& o = w->Overlays();
     auto checked = [this](const char* item) { return w->Menu(S(item))->isChecked(); };
@@ -170,7 +187,7 @@ TEST_F(MapWindow, ToolSelectionAndResets) {
                                  "месте правой кнопкой мыши."));
     // The tools whose objects are not in the build stay disabled.
     for (const char* item : {"mnuToolsParallelogram", "mnuToolsZasechka", "mnuToolsDomer", "mnuToolsStyk",
-                             "mnuToolsRazbivka", "mnuToolsAbris", "mnuVidAll(1)"})
+                             "mnuToolsRazbivka", "mnuToolsAbris"})
         EXPECT_FALSE(w->Menu(S(item))->isEnabled()) << item;
     EXPECT_EQ(w->Menu("mnuToolsSelect")->shortcut(), QKeySequence("Ctrl+K"));
     EXPECT_EQ(w->Menu("mnuToolsOGZ")->shortcut(), QKeySequence("Ctrl+L"));
