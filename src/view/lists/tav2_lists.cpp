@@ -30,6 +30,7 @@
 #include "controls/modal.h"
 #include "gnss/gps.h"
 #include "model/contour_list.h"
+#include "model/doc_readiness.h"
 #include "model/name_sort.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
@@ -56,16 +57,8 @@ void Step(const std::function<void()>& step) {
 
 constexpr int kFindSteps = 150;
 
-// ---- Stand-ins for the model services that the model's naming and counting modules bring:
-// until they are in the build, the count of parcels in the documents and the kind and name of a
-// contour entering the project are these minimal forms.
-
-qint32 CountUchToDocStandIn() {
-    qint32 n = 0;
-    for (const auto& c : Servis::project().collPolygonsUch)
-        if (c && c->IsUchToDoc(false)) ++n;
-    return n;
-}
+// ---- Stand-in for the model service that the naming module brings: until it is in the build,
+// the kind and name of a contour entering the project are this minimal form.
 
 void PrepareNewPolygonStandIn(tavPolygon& c, PolygonList& names) {
     const qsizetype p = c.objTochki->Count();
@@ -964,7 +957,7 @@ void TAV2Lists::cmdToMain_Click(int Index) {
         } else {
             Main().AddUndo(4, 6);
             const auto c = pr.PolAc;
-            Servis::SetHandOverKind(*c, CountUchToDocStandIn());
+            Servis::SetHandOverKind(*c, static_cast<qint32>(Servis::CountUchToDoc()));
             PrepareNewPolygonStandIn(*c, coll);
             c->KalkMaxMin(true);
             coll.Add(c, c->Name);
