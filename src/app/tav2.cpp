@@ -82,6 +82,7 @@ TAV2::~TAV2() {
     Servis::startup().TimerAutoSaveSwitch = nullptr;
     Servis::startup().StatusTextSink = nullptr;
     Servis::startup().DoEventsHook = nullptr;
+    InstallModelHooks(false);
     CloseProjectFile();
     if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
     if (g_instance == this) {
@@ -178,6 +179,7 @@ void TAV2::Form_Load(const QString& commandLine) {
     Servis::SetAutoSaveTimer(false);
     Servis::startup().StatusTextSink = [this](const QString& text) { SetStatus(text); };
     Servis::startup().DoEventsHook = [] { QCoreApplication::processEvents(); };
+    InstallModelHooks(true);
     if (!startMessages.isEmpty()) SetStatus(startMessages.join(QStringLiteral(" ")));
 
     // A project named on the command line.

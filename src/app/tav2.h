@@ -200,6 +200,8 @@ public:
     void fgAllZap() override;
     void fgSelectedZap() override;
     void ProgressStart() override;
+    // The model's long operations reach the progress bar, undo and the map through these hooks.
+    void InstallModelHooks(bool install);
     Q_INVOKABLE void MouseWheel(int Wheel);
 
     // Hit tests.

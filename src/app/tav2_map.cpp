@@ -318,6 +318,23 @@ void TAV2::ProgressStart() {
     bar->setVisible(true);
 }
 
+void TAV2::InstallModelHooks(bool install) {
+    auto& st = Servis::startup();
+    if (!install) {
+        st.ProgressStartHook = nullptr;
+        st.ProgressValueHook = nullptr;
+        st.ProgressEndHook = nullptr;
+        st.AddUndoHook = nullptr;
+        st.DrawHook = nullptr;
+        return;
+    }
+    st.ProgressStartHook = [this] { ProgressStart(); };
+    st.ProgressValueHook = [this](float value) { pole->ProgressBar1->setValue(qRound(value)); };
+    st.ProgressEndHook = [this] { pole->ProgressBar1->setVisible(false); };
+    st.AddUndoHook = [this](quint8 scope, quint8 kind) { AddUndo(scope, kind); };
+    st.DrawHook = [this](bool blnPKKredraw, bool blnDownload) { Draw(blnPKKredraw, blnDownload); };
+}
+
 void TAV2::MouseWheel(int Wheel) {
     Servis::RunCommand(
         [&] {

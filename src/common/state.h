@@ -34,6 +34,14 @@ struct Startup {
     bool blnStop = false;
     // Lets pending window events run (installed by the main window; none in tests).
     std::function<void()> DoEventsHook;
+    // What the model's long operations ask of the main window (installed by it; none in tests):
+    // the progress bar shown at 0, set to a value from 0 to 100, hidden; an undo snapshot of a
+    // scope (1 to 9) before an operation of a kind (1 to 47); the map redrawn.
+    std::function<void()> ProgressStartHook;
+    std::function<void(float value)> ProgressValueHook;
+    std::function<void()> ProgressEndHook;
+    std::function<void(quint8 scope, quint8 kind)> AddUndoHook;
+    std::function<void(bool blnPKKredraw, bool blnDownload)> DrawHook;
 };
 
 // The map view's transform: world metres per screen millimetre, the anchor point on the screen
@@ -83,6 +91,22 @@ inline void DoEvents() {
 inline bool DoEventsStop() {
     DoEvents();
     return startup().blnStop;
+}
+// The main window's progress bar, undo and map through the installed hooks.
+inline void ProgressStart() {
+    if (startup().ProgressStartHook) startup().ProgressStartHook();
+}
+inline void ProgressValue(float value) {
+    if (startup().ProgressValueHook) startup().ProgressValueHook(value);
+}
+inline void ProgressEnd() {
+    if (startup().ProgressEndHook) startup().ProgressEndHook();
+}
+inline void AddUndo(quint8 scope, quint8 kind) {
+    if (startup().AddUndoHook) startup().AddUndoHook(scope, kind);
+}
+inline void Draw(bool blnPKKredraw, bool blnDownload) {
+    if (startup().DrawHook) startup().DrawHook(blnPKKredraw, blnDownload);
 }
 
 // Replaces every program-wide state object (start-up values, view, settings, project, lists)

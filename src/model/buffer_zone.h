@@ -27,10 +27,3 @@ PolygonList SetkaUchastkov(const tavTochka& TochkaA, const tavTochka& TochkaB, d
 bool IsPolygonOverlap(const tavPolygon& Polygon, const tavPolygon& PolygonZone);
 
 }  // namespace Zadachi
-
-namespace Servis {
-// The next whole number above counter whose text is no point name of the project (its
-// contours and the main window's point lists); names is built on the first call (null) and
-// kept by the caller for further calls.
-qint32 NextFreePointNumber(std::shared_ptr<OrderedCollection<QString>>& names, qint32& counter);
-}  // namespace Servis

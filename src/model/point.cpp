@@ -9,7 +9,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/buffer_zone.h"
+#include "model/point_numbering.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 

@@ -7,6 +7,7 @@
 #include "geometry/arc_segments.h"
 #include "geometry/plane_geodesy.h"
 #include "model/buffer_zone.h"
+#include "model/point_numbering.h"
 
 
 namespace {
@@ -16,25 +17,6 @@ Zadachi::XY Polar(const Zadachi::XY& Tochka, double Dirr, double Rasst) {
     return Zadachi::PolarTochka(Tochka, Dirr, Rasst);
 }
 }  // namespace
-
-namespace Servis {
-
-qint32 NextFreePointNumber(std::shared_ptr<OrderedCollection<QString>>& names, qint32& counter) {
-    if (!names) {
-        names = std::make_shared<OrderedCollection<QString>>();
-        const Project& pr = project();
-        for (const auto& p : {pr.PolAll, pr.PolAc})
-            if (p) p->TochkiToColl(*names);
-        for (const auto& p : pr.collPolygons)
-            if (p) p->TochkiToColl(*names);
-    }
-    do {
-        ++counter;
-    } while (names->Exists(QString::number(counter)));
-    return counter;
-}
-
-}  // namespace Servis
 
 namespace Zadachi {
 

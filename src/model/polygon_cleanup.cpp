@@ -8,7 +8,7 @@
 #include "geometry/arc_segments.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
-#include "model/buffer_zone.h"
+#include "model/point_numbering.h"
 #include "model/polygon.h"
 
 namespace {

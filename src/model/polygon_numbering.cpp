@@ -9,6 +9,7 @@
 #include "common/registry_codes.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "model/contour_naming.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 
@@ -21,20 +22,6 @@ bool IsNameOfMK(const QString& name) {
     for (const auto& p : Servis::project().collPolygons)
         if (p && p->IsMK() && p->NameMK() == name) return true;
     return false;
-}
-
-// Puts the contour under its new name in the project's contour collection, at the same place.
-void RekeyPolygon(const tavPolygon& polygon) {
-    auto& all = Servis::project().collPolygons;
-    for (qsizetype i = 1; i <= all.Count(); ++i) {
-        if (all(i).get() != &polygon) continue;
-        if (all.Key(i) == polygon.Name) return;
-        auto item = all(i);
-        all.Remove(i);
-        if (i > all.Count()) all.Add(item, polygon.Name);
-        else all.AddBefore(item, i, polygon.Name);
-        return;
-    }
 }
 
 }  // namespace
@@ -107,7 +94,7 @@ void tavPolygon::GetFreeName(qint32& j, const QString& strOboznMK, const QString
     } else {
         GetFreeNameSingle(j, strNameDefault, coll);
     }
-    if (blnReplacePolygon) RekeyPolygon(*this);
+    if (blnReplacePolygon) Servis::RekeyPolygon(*this, Name);
 }
 
 void tavPolygon::GetFreeNameSingle(qint32& j, const QString& strNameDefault, PolygonList& coll) {

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
+#include "model/contour_naming.h"
 #include "model/polygon.h"
 #include "model/records.h"
 #include "settings/setting_file.h"
@@ -59,19 +60,11 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous) {
     p->objPrintView = std::make_shared<tavPrintView>();
     p->PolAll = std::make_shared<tavPolygon>();
     p->PolAc = std::make_shared<tavPolygon>();
-    p->PolENK = NewVirtualPolygon();
+    p->PolENK = Servis::NewVirtualPolygon();
 
     p->strCharacteristicsUch = Servis::DefaultCharacteristicsUch();
     p->strCharacteristicsOKS = {Servis::DefaultCharacteristicsOKS(0), Servis::DefaultCharacteristicsOKS(1),
                                 Servis::DefaultCharacteristicsOKS(2), Servis::DefaultCharacteristicsOKS(4)};
-    return p;
-}
-
-std::shared_ptr<tavPolygon> NewVirtualPolygon() {
-    // The placeholder coordinates come with the contour geometry (SetVirtualCoordinats); a kind-33
-    // contour keeps no points in its record, so the file does not depend on them.
-    auto p = std::make_shared<tavPolygon>();
-    p->SetTipPod(33);
     return p;
 }
 

@@ -19,9 +19,6 @@ namespace ProjectFile {
 // zone are carried over from the previous project, as a new project keeps them.
 std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous);
 
-// The virtual contour of the single real-estate complex (kind 33, keeps no points).
-std::shared_ptr<tavPolygon> NewVirtualPolygon();
-
 // Drawing scales of the older index form: the first list, and the second list (scales 2 to 4).
 // An index outside the list gives 0.
 qint32 MashtabFromIndex(qint64 index);

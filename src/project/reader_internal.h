@@ -42,7 +42,8 @@ void ReadStage1(Servis::LineCursor& lines, Stage1& s);
 // and the view from what the first stage read.
 void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view);
 
-// Adds a contour to a list under its name; a name the list holds already becomes a free one.
-void AddUnderFreeName(PolygonList& list, const std::shared_ptr<tavPolygon>& pol);
+// Adds a contour to a list under its name; a contour whose name the list holds already is first
+// prepared as a new contour (its kind fixed, a free name from its own name).
+void AddAsNewIfNameTaken(PolygonList& list, const std::shared_ptr<tavPolygon>& pol);
 
 }  // namespace ProjectFile

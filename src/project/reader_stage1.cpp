@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "model/contour_naming.h"
 #include "project/migrations.h"
 #include "project/project_defaults.h"
 #include "project/reader_internal.h"
@@ -35,7 +36,7 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
     s.version = static_cast<qint32>(v);
     if (s.version > kProgramVersion) platform::MsgBox(kNewerVersion, platform::vbExclamation);
 
-    s.polENK = NewVirtualPolygon();
+    s.polENK = Servis::NewVirtualPolygon();
     const qsizetype lastLine = lines.Count() - 1;
     // A pair starts before the last line, so every writer ends the file with one line after its
     // last pair, and the pairs end exactly there. A file that does not end so was cut off (the
@@ -77,7 +78,7 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
                 auto pol = std::make_shared<tavPolygon>();
                 pol->Import(lines, last, type);
                 if (pol->TipPod == -1) s.newParcel = pol;
-                AddUnderFreeName(s.polygons, pol);
+                AddAsNewIfNameTaken(s.polygons, pol);
                 if (cleanMethods) pol->Geopoint_Opred_Clean();
                 MigrateTPContourKind(*pol, type, s.version, static_cast<quint8>(s.held.Int(102)));
                 break;
@@ -186,25 +187,17 @@ void ReadPositional(const QStringList& lines, Stage1& s) {
             pol->AddObjTochka(t);
         }
         pol->KalkMaxMin(true);
-        AddUnderFreeName(s.polygons, pol);
+        AddAsNewIfNameTaken(s.polygons, pol);
         j += 2 + static_cast<qsizetype>(m);
     }
 }
 
 }  // namespace
 
-void AddUnderFreeName(PolygonList& list, const std::shared_ptr<tavPolygon>& pol) {
-    // Stand-in for Servis::PrepareNewPolygon (with the common services): a repeated name becomes
-    // the first free of name_1, name_2 ...
+void AddAsNewIfNameTaken(PolygonList& list, const std::shared_ptr<tavPolygon>& pol) {
     if (!pol->Name.isEmpty() && list.Exists(pol->Name)) {
-        const QString base = pol->Name;
-        for (qint64 k = 1;; ++k) {
-            const QString candidate = base + u'_' + QString::number(k);
-            if (!list.Exists(candidate)) {
-                pol->Name = candidate;
-                break;
-            }
-        }
+        qint32 j = 1;
+        Servis::PrepareNewPolygon(*pol, QString(), j, pol->Name, &list);
     }
     list.Add(pol, pol->Name);
 }

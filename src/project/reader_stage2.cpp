@@ -110,11 +110,12 @@ void MigrateOldTechnicalPlan(const HeldValues& h, qint32 V, Servis::Project& p) 
                 break;
             }
     if (!target) {
-        // The placeholder points (SetVirtualCoordinats) and the free designation (GetFreeName) come
-        // with the contour geometry and designations.
         target = std::make_shared<tavPolygon>();
         target->SetTipPod(40);
-        AddUnderFreeName(list, target);
+        target->SetVirtualCoordinats(false, false);
+        qint32 j = 1;
+        target->GetFreeName(j, QString(), QString(), false, &list);
+        list.Add(target, target->Name);
     }
     if (V < 395) target->Subs = h.Text(122);
     if (!premisesPlan && !Servis::IsTPENK() && (!p.strFlatsProject.isEmpty() || !p.strMMProject.isEmpty())) {

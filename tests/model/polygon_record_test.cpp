@@ -304,4 +304,10 @@ TEST(ContourClipboard, PastesAroundEmptyRecordsAndRefusesBadCounts) {
                                QStringLiteral("TAV_CB_POL\r\n0\r\n13\r\n-2\r\n51\r\nx"),
                                QStringLiteral("TAV_CB_POL\r\n0\r\n13\r\nмного\r\n51\r\nx")})
         EXPECT_THROW(Servis::PolygonsFromClipboardText(bad), AppError) << bad.toStdString();
+
+    // bare LF line ends are not the format; a line other than the marker moves the scan two lines on
+    QString lf = text;
+    EXPECT_EQ(Servis::PolygonsFromClipboardText(lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))).Count(), 0);
+    const QString shifted = QStringLiteral("TAV_CB_POL\r\n0\r\n12\r\n5") + text.mid(text.indexOf(QStringLiteral("\r\n13\r\n")));
+    EXPECT_EQ(Servis::PolygonsFromClipboardText(shifted).Count(), 2);
 }

@@ -248,7 +248,10 @@ TEST(ProjectFile, RepeatedNamesEmptyBlocksAndTheFinalLine) {
     const auto& list = Servis::project().collPolygons;
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Item(1)->Name, QStringLiteral("ЗУ1"));
-    EXPECT_EQ(list.Item(2)->Name, QStringLiteral("зу1_1"));
+    // a name taken already makes the contour a new one: a free name from its own, and a kind
+    // fitting its points (none: a point set)
+    EXPECT_EQ(list.Item(2)->Name, QStringLiteral("зу11"));
+    EXPECT_EQ(list.Item(2)->TipPod, 92);
     EXPECT_EQ(list.Item(3)->objTochki->Count(), 0);
     EXPECT_EQ(Servis::project().strNameKP, QStringLiteral("последняя пара"));
 

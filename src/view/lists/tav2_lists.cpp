@@ -30,6 +30,7 @@
 #include "controls/modal.h"
 #include "gnss/gps.h"
 #include "model/contour_list.h"
+#include "model/contour_naming.h"
 #include "model/doc_readiness.h"
 #include "model/name_sort.h"
 #include "model/polygon.h"
@@ -56,21 +57,6 @@ void Step(const std::function<void()>& step) {
 }
 
 constexpr int kFindSteps = 150;
-
-// ---- Stand-in for the model service that the naming module brings: until it is in the build,
-// the kind and name of a contour entering the project are this minimal form.
-
-void PrepareNewPolygonStandIn(tavPolygon& c, PolygonList& names) {
-    const qsizetype p = c.objTochki->Count();
-    if (c.IsTochki(true, true) || p < 2) {
-        if (!c.IsTochki(true, true)) c.SetTipPod(92);
-    } else if (c.IsLine(true, true) || p < 3) {
-        if (!c.IsLine(true, true)) c.SetTipPod(82);
-        if (c.TipPod == 70) c.TochkiIsNew(false);
-    }
-    qint32 j = 1;
-    c.GetFreeName(j, QString(), QString(), false, &names);
-}
 
 }  // namespace
 
@@ -958,7 +944,8 @@ void TAV2Lists::cmdToMain_Click(int Index) {
             Main().AddUndo(4, 6);
             const auto c = pr.PolAc;
             Servis::SetHandOverKind(*c, static_cast<qint32>(Servis::CountUchToDoc()));
-            PrepareNewPolygonStandIn(*c, coll);
+            qint32 counter = 1;
+            Servis::PrepareNewPolygon(*c, QString(), counter, QString(), &coll);
             c->KalkMaxMin(true);
             coll.Add(c, c->Name);
             fgKontur_AddItem(c, Servis::IsTP());

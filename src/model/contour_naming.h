@@ -1,0 +1,53 @@
+#pragma once
+// Finding the project's contours by their texts and naming contours automatically: the lookups,
+// the re-keying of a renamed contour, the automatic designation of the whole project, the kind and
+// name of a contour that enters the project, and the project's single real-estate complex contour.
+// The naming rule of one contour is tavPolygon::GetFreeName; these decide which contours are named,
+// in which order and how the keyed collections follow.
+
+#include <QString>
+#include <memory>
+
+#include "model/polygon.h"
+
+namespace Servis {
+
+// 1-based position in collPolygons of the first contour whose Name equals the text exactly
+// (letter case counts); 0 when none.
+qsizetype FindPolygonByName(const QString& text);
+// Position of the first contour of collPolygons whose OboznT equals the text, which is then put in
+// found (left as it was when none matches); 0 when none.
+qsizetype FindPolygonByOboznT(const QString& text, std::shared_ptr<tavPolygon>& found);
+// Position in collPolygonsMK of the first contour whose NameMK equals the text; 0 when none.
+qsizetype FindMKByName(const QString& text);
+
+// Puts the contour's own entry of collPolygons (found by identity) under the key, at the same
+// place; an empty key leaves it unkeyed. A contour not in the list changes nothing. A key held by
+// another entry raises 457 and leaves the entry as it was.
+void RekeyPolygon(const tavPolygon& polygon, const QString& key);
+
+// New designations for the whole project: formed contours lose their names and multi-contour
+// members fall back to their designation, then the parcels in the document, their inner contours
+// and parts, the schemes and at last every contour still without a name get free names. Progress
+// goes to the main window's bar; the project is marked modified.
+void AutoNumPolygons();
+// Names the contours of a collection (null: nothing): multi-contour ones by AutoNumMK unless
+// already so named, the others without a name by GetFreeName when blnAll is set or they go into
+// the document. The bar shows (c * 100 / n) * (share / total).
+void AutoNumColl(const PolygonList* coll, double share, qint32 total, bool blnAll);
+// Names a multi-contour object and its outer contours: those in the document take the lowest
+// numbers of its designation. On return polygon may refer to the contour's ParentMK.
+void AutoNumMK(std::shared_ptr<tavPolygon>& polygon);
+
+// Fixes the kind of a contour that enters the project by its point count (under 2 points a point
+// set, 92; under 3 a line, 82; a scheme's and a ceasing parcel's points become existing; kind 61 is
+// named and becomes 50) and names it with GetFreeName among polygonsFind (null: collPolygons). The
+// caller adds it under its new name.
+void PrepareNewPolygon(tavPolygon& polygon, const QString& strOboznMK, qint32& j,
+                       const QString& strNameDefault = QString(), PolygonList* polygonsFind = nullptr);
+
+// A new contour of kind 33 with the placeholder points of SetVirtualCoordinats: the single
+// real-estate complex.
+std::shared_ptr<tavPolygon> NewVirtualPolygon();
+
+}  // namespace Servis

@@ -1,0 +1,154 @@
+// The union of adjacent contours, GEOS as the reference of the united area.
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/contour_union.h"
+#include "polygon_builders.h"
+
+namespace {
+
+using model_test::AddInner;
+using model_test::MakeContour;
+using model_test::Rect;
+using XY = QList<std::pair<double, double>>;
+
+// The area of the union of outlines, by GEOS.
+double GeosUnionArea(const QList<XY>& outlines) {
+    GEOSContextHandle_t h = GEOS_init_r();
+    std::vector<GEOSGeometry*> parts;
+    for (const XY& ring : outlines) {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(ring.size() + 1), 2);
+        for (qsizetype i = 0; i <= ring.size(); ++i) {
+            const auto& p = ring[i % ring.size()];
+            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), p.first, p.second);
+        }
+        parts.push_back(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0));
+    }
+    GEOSGeometry* all =
+        GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, parts.data(), static_cast<unsigned>(parts.size()));
+    GEOSGeometry* u = GEOSUnaryUnion_r(h, all);
+    double area = 0;
+    GEOSArea_r(h, u, &area);
+    GEOSGeom_destroy_r(h, u);
+    GEOSGeom_destroy_r(h, all);
+    GEOS_finish_r(h);
+    return area;
+}
+
+double Area(tavPolygon& p) {
+    p.KalkMaxMin(true);
+    return std::abs(p.TAVrealAbs());
+}
+
+// One union over the contours, which stay in input as the union leaves them.
+struct Union {
+    PolygonList input;
+    qint32 errors = 0;
+    bool united = false;
+    std::shared_ptr<tavPolygon> R;
+    explicit Union(const QList<std::shared_ptr<tavPolygon>>& contours) {
+        for (const auto& p : contours) input.Add(p);
+        R = Servis::UnionPolygons(input, errors, false, united);
+    }
+};
+
+TEST(UnionPolygons, AbsorbsInRoundsWhatSharesASideWithTheResult) {
+    // A, B, C in a row, only A-B and B-C sharing sides (B also has a bend), given as A, C, B
+    const XY a = Rect(0, 0, 10, 10);
+    const XY b = {{10, 0}, {25, 0}, {25, 4}, {18, 6}, {25, 10}, {10, 10}};
+    const XY c = {{25, 0}, {40, 0}, {40, 10}, {25, 10}, {25, 4}};
+    auto A = MakeContour(a, 5, QStringLiteral("А"));
+    auto C = MakeContour(c, 5, QStringLiteral("В"));
+    auto B = MakeContour(b, 5, QStringLiteral("Б"));
+    Union u({A, C, B});
+    ASSERT_TRUE(u.R);
+    EXPECT_TRUE(u.united);
+    EXPECT_EQ(u.errors, 0);
+    EXPECT_TRUE(u.input.isEmpty());
+    EXPECT_NEAR(Area(*u.R), GeosUnionArea({a, b, c}), 0.01);
+    // the operands are left as they were
+    EXPECT_EQ(A->objTochki->Count(), 4);
+    EXPECT_EQ(B->objTochki->Count(), 6);
+}
+
+TEST(UnionPolygons, CornersAloneDoNotJoinAndTrivialInputs) {
+    auto A = MakeContour(Rect(0, 0, 10, 10), 5, QStringLiteral("А"));
+    auto D = MakeContour(Rect(10, 10, 10, 10), 5, QStringLiteral("Г"));
+    Union u({A, D});
+    EXPECT_FALSE(u.united);
+    ASSERT_EQ(u.input.Count(), 1);
+    EXPECT_EQ(u.input(1), D);
+    auto R = u.R;
+    ASSERT_TRUE(R);
+    EXPECT_NE(R, A);
+    EXPECT_EQ(R->Name, A->Name);
+    EXPECT_EQ(R->objTochki, A->objTochki);  // the clone shares the first contour's points
+    ASSERT_TRUE(R->VnutrKonturs);
+    EXPECT_TRUE(R->VnutrKonturs->isEmpty());
+
+    Union single({A});
+    EXPECT_FALSE(single.united);
+    EXPECT_TRUE(single.input.isEmpty());
+    ASSERT_TRUE(single.R);
+    EXPECT_FALSE(Union({}).R);
+}
+
+TEST(UnionPolygons, InnerContoursOfTheAbsorbedAreKept) {
+    auto A = MakeContour(Rect(0, 0, 10, 10), 5, QStringLiteral("А"));
+    auto B = MakeContour(Rect(10, 0, 10, 10), 5, QStringLiteral("Б"));
+    AddInner(*A, MakeContour(Rect(2, 2, 2, 2), 65, QStringLiteral("в1")));
+    AddInner(*B, MakeContour(Rect(12, 2, 2, 2), 65, QStringLiteral("в1")));
+    Union u({A, B});
+    ASSERT_TRUE(u.united);
+    ASSERT_EQ(u.R->VnutrKonturs->Count(), 2);
+    EXPECT_EQ(u.R->VnutrKonturs->Item(1), A->VnutrKonturs->Item(1));
+    EXPECT_EQ(u.R->VnutrKonturs->Item(2), B->VnutrKonturs->Item(1));
+    EXPECT_EQ(A->VnutrKonturs->Count(), 1);  // the first contour's own list is not touched
+}
+
+TEST(UnionPolygons, AnOverlayThatYieldsNothingLeavesResultAndLeftoversIntact) {
+    // B shares A's side but crosses itself, so the overlay refuses it and yields nothing
+    auto A = MakeContour(Rect(0, 0, 10, 10), 5, QStringLiteral("А"));
+    auto B = MakeContour({{10, 0}, {20, 0}, {10, 10}, {20, 10}}, 5, QStringLiteral("Б"));
+    AddInner(*B, MakeContour(Rect(12, 1, 1, 1), 65, QStringLiteral("в")));
+    auto C = MakeContour(Rect(0, 10, 10, 10), 5, QStringLiteral("В"));  // adjacent to A too
+    Union u({A, B, C});
+    ASSERT_TRUE(u.R);
+    EXPECT_GT(u.errors, 0);
+    // B stays among the leftovers, and R took C but none of B's inner contours
+    ASSERT_EQ(u.input.Count(), 1);
+    EXPECT_EQ(u.input(1), B);
+    EXPECT_TRUE(u.united);
+    EXPECT_TRUE(u.R->VnutrKonturs->isEmpty());
+    EXPECT_NEAR(Area(*u.R), 200, 0.01);
+
+    // with nothing else to take, the run ends with R as the clone of the first
+    Union pair({A, B});
+    EXPECT_FALSE(pair.united);
+    ASSERT_EQ(pair.input.Count(), 1);
+    EXPECT_EQ(pair.R->objTochki, A->objTochki);
+    EXPECT_TRUE(pair.R->VnutrKonturs->isEmpty());
+}
+
+TEST(TakeAdjacentPolygon, TakesTheFirstContourSharingASide) {
+    auto A = MakeContour(Rect(0, 0, 10, 10), 5);
+    auto far = MakeContour(Rect(50, 50, 10, 10), 5);
+    auto right = MakeContour(Rect(10, 0, 10, 10), 5);
+    auto top = MakeContour(Rect(0, 10, 10, 10), 5);
+    PolygonList list;
+    for (const auto& p : {far, right, top}) list.Add(p);
+    std::shared_ptr<tavPolygon> found;
+    ASSERT_TRUE(Servis::TakeAdjacentPolygon(list, *A, found));
+    EXPECT_EQ(found, right);
+    EXPECT_EQ(list.Count(), 2);
+    ASSERT_TRUE(Servis::TakeAdjacentPolygon(list, *A, found));
+    EXPECT_EQ(found, top);
+    EXPECT_FALSE(Servis::TakeAdjacentPolygon(list, *A, found));
+    EXPECT_EQ(list.Count(), 1);
+}
+
+}  // namespace
