@@ -222,7 +222,7 @@ void TAV2::BuildPanels() {
     fraMain->setFixedWidth(300);
     fraObr = new QGroupBox(QStringLiteral("Обработка"), central);
     fraObr->setObjectName(QStringLiteral("fraObr"));
-    fraObr->setFixedWidth(340);
+    fraObr->setFixedWidth(300);
 
     pole = new MapView::MapPole(central);
     connect(pole, &MapView::MapPole::MouseDown, this, &TAV2::pole_MouseDown);

@@ -42,6 +42,9 @@ struct Startup {
     std::function<void()> ProgressEndHook;
     std::function<void(quint8 scope, quint8 kind)> AddUndoHook;
     std::function<void(bool blnPKKredraw, bool blnDownload)> DrawHook;
+    // Whether the contour list's row (0-based) is selected (installed by the contour list; none:
+    // no row is).
+    std::function<bool(qsizetype row)> KonturRowSelected;
 };
 
 // The map view's transform: world metres per screen millimetre, the anchor point on the screen

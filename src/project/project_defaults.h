@@ -1,7 +1,6 @@
 #pragma once
 // The project a file is read into: the new-project defaults (the default lists are those of
-// common/setting_defaults.h), and the older scale-index conversions, which stand in here until
-// the common services carry them (Servis::MashtabFromIndex*).
+// common/setting_defaults.h).
 
 #include <QString>
 #include <QtGlobal>
@@ -18,10 +17,5 @@ namespace ProjectFile {
 // the project type, the technical plan's choices, the map-plan's format and object kind and the
 // zone are carried over from the previous project, as a new project keeps them.
 std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous);
-
-// Drawing scales of the older index form: the first list, and the second list (scales 2 to 4).
-// An index outside the list gives 0.
-qint32 MashtabFromIndex(qint64 index);
-qint32 MashtabFromIndex2(qint64 index);
 
 }  // namespace ProjectFile

@@ -4,10 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <algorithm>
 
 #include "common/project_state.h"
 #include "model/contour_list.h"
+#include "view/lists/list_rows.h"
 #include "model/polygon.h"
 #include "view/lists/kind_pictures.h"
 
@@ -151,13 +151,7 @@ KonturList::KonturList(QWidget* parent) : QListView(parent), model_(new KonturLi
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit SelectionChanged(); });
 }
 
-QList<int> KonturList::SelectedRowList() const {
-    QList<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedIndexes()) rows.append(i.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
+QList<int> KonturList::SelectedRowList() const { return SortedSelectedRows(selectionModel()); }
 
 qsizetype KonturList::SelectedRows() const { return SelectedRowList().size(); }
 
@@ -211,8 +205,7 @@ void KonturList::keyReleaseEvent(QKeyEvent* event) {
 
 void KonturList::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
-    const int button = event->button() == Qt::RightButton ? 2 : (event->button() == Qt::MiddleButton ? 4 : 1);
-    emit MouseUp(button, event->globalPosition().toPoint());
+    emit MouseUp(ButtonNumber(event->button()), event->globalPosition().toPoint());
 }
 
 void KonturList::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <algorithm>
 
 #include "model/contour_list.h"
+#include "view/lists/list_rows.h"
 #include "model/polygon.h"
 
 namespace Lists {
@@ -57,13 +57,7 @@ PointList::PointList(QWidget* parent) : QListView(parent), model_(new PointListM
 
 QString PointList::Text(int row) const { return model_->index(row).data().toString(); }
 
-QList<int> PointList::SelectedRowList() const {
-    QList<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedIndexes()) rows.append(i.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
+QList<int> PointList::SelectedRowList() const { return SortedSelectedRows(selectionModel()); }
 
 bool PointList::IsSelected(int row) const {
     return row >= 0 && row < model_->rowCount() && selectionModel()->isSelected(model_->index(row));
@@ -91,8 +85,7 @@ void PointList::keyReleaseEvent(QKeyEvent* event) {
 
 void PointList::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
-    const int button = event->button() == Qt::RightButton ? 2 : (event->button() == Qt::MiddleButton ? 4 : 1);
-    emit MouseUp(button, event->globalPosition().toPoint());
+    emit MouseUp(ButtonNumber(event->button()), event->globalPosition().toPoint());
 }
 
 void PointList::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -34,12 +34,14 @@
 #include "model/doc_readiness.h"
 #include "model/name_sort.h"
 #include "model/polygon.h"
+#include "model/oks_blocks.h"
 #include "model/polygons_sort.h"
 #include "platform/ui.h"
 #include "view/lists/frm_list_find.h"
 #include "view/lists/frm_replace_coord_zone.h"
 #include "view/lists/kind_pictures.h"
 #include "view/lists/kontur_list.h"
+#include "view/lists/list_rows.h"
 #include "view/lists/point_list.h"
 #include "view/map/map_pole.h"
 
@@ -83,7 +85,9 @@ TAV2Lists::TAV2Lists(QWidget* window, MapView::MapPole* pole) : QObject(window),
     }
 }
 
-TAV2Lists::~TAV2Lists() = default;
+TAV2Lists::~TAV2Lists() {
+    if (ownsRowHook_) Servis::startup().KonturRowSelected = nullptr;
+}
 
 QPushButton* TAV2Lists::AddButton(const QString& name, const QString& caption, const QString& tip, int icon) {
     auto* b = new QPushButton(caption);
@@ -128,6 +132,9 @@ void TAV2Lists::BuildMain(QGroupBox* fraMain) {
 
     fgKontur = new Lists::KonturList(fraMain);
     fgKontur->setObjectName(QStringLiteral("fgKontur"));
+    // The object-block builder asks which rows are selected.
+    Servis::startup().KonturRowSelected = [list = fgKontur](qsizetype row) { return list->IsSelected(row); };
+    ownsRowHook_ = true;
     col->addWidget(fgKontur, 1);
     connect(fgKontur, &Lists::KonturList::SelectionChanged, this, [this] { fgKontur_Click(); });
     connect(fgKontur, &Lists::KonturList::DoubleClicked, this,
@@ -305,8 +312,7 @@ bool TAV2Lists::eventFilter(QObject* watched, QEvent* event) {
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (watched == lblTipPod && release) {
         auto* me = static_cast<QMouseEvent*>(event);
-        const int button = me->button() == Qt::RightButton ? 2 : (me->button() == Qt::MiddleButton ? 4 : 1);
-        if (lblTipPod_MouseUp) lblTipPod_MouseUp(button, me->globalPosition().toPoint());
+        if (lblTipPod_MouseUp) lblTipPod_MouseUp(Lists::ButtonNumber(me->button()), me->globalPosition().toPoint());
         return false;
     }
     if (watched == buttons_.value(QStringLiteral("cmdUp")) || watched == buttons_.value(QStringLiteral("cmdDown"))) {
@@ -466,7 +472,7 @@ bool TAV2Lists::fgKontur_Rename(QString& Text, int Row) {
     coll.AddBefore(c, at, Text);
     coll.Remove(at + 1);
     fgKontur->Model()->RowChanged(r);
-    Servis::BuildOKSColl(false, true, false);
+    Servis::BuildOKSColl(false, true, false, false);
     fgKontur_Click();
     Main().SetModified(true);
     return true;
@@ -496,7 +502,7 @@ void TAV2Lists::cmdUpPol_Click() {
         Step([&] { fgKontur_SetTreeLevel(r - 1); });
     }
     blnFgKonturUpdate = false;
-    Step([] { Servis::BuildOKSColl(false, true, false); });
+    Step([] { Servis::BuildOKSColl(false, true, false, false); });
     fgKontur_Click();
     Step([] { Servis::PolygonsSortLite(); });
     Main().SetModified(true);
@@ -512,7 +518,7 @@ void TAV2Lists::cmdDownPol_Click() {
         Step([&] { fgKontur->Model()->MoveRow(r, r + 1); });
     }
     blnFgKonturUpdate = false;
-    Step([] { Servis::BuildOKSColl(false, true, false); });
+    Step([] { Servis::BuildOKSColl(false, true, false, false); });
     fgKontur_Click();
     Step([] { Servis::PolygonsSortLite(); });
     Main().SetModified(true);
@@ -530,7 +536,7 @@ void TAV2Lists::cmdLeftPol_Click() {
         });
     }
     blnFgKonturUpdate = false;
-    Step([] { Servis::BuildOKSColl(false, true, false); });
+    Step([] { Servis::BuildOKSColl(false, true, false, false); });
     Main().SetModified(true);
 }
 
@@ -555,7 +561,7 @@ void TAV2Lists::cmdRightPol_Click() {
         });
     }
     blnFgKonturUpdate = false;
-    Step([] { Servis::BuildOKSColl(false, true, false); });
+    Step([] { Servis::BuildOKSColl(false, true, false, false); });
     Main().SetModified(true);
 }
 
@@ -770,61 +776,38 @@ void TAV2Lists::ShowGPS() {
 
 // ---- Moving and reordering points
 
-void TAV2Lists::cmdRightOne_Click() {
+void TAV2Lists::MoveSelectedPoints(Lists::PointList* from, Lists::PointList* to) {
     SyncPointLists();
-    if (fgAll->rowCount() == 0) return;
+    if (from->rowCount() == 0) return;
     Main().AddUndo(2, 1);
-    for (QList<int> rows = fgAll->SelectedRowList(); !rows.isEmpty(); rows = fgAll->SelectedRowList()) {
-        const int r = rows.first();
+    // One selected row leaves per pass: the lowest, so the points arrive in row order.
+    for (QList<int> rows = from->SelectedRowList(); !rows.isEmpty(); rows = from->SelectedRowList()) {
         std::shared_ptr<tavTochka> p;
-        Step([&] { p = fgAll->Model()->TakeRow(r); });
+        Step([&] { p = from->Model()->TakeRow(rows.first()); });
         if (!p) break;
-        Step([&] { fgSelected->Model()->Append(p); });
+        Step([&] { to->Model()->Append(p); });
     }
     Redraw();
     Main().SetModified(true);
 }
 
-void TAV2Lists::cmdRightAll_Click() {
+void TAV2Lists::MoveAllPoints(Lists::PointList* from, Lists::PointList* to, std::shared_ptr<tavPolygon>& emptied) {
     SyncPointLists();
-    auto& pr = Servis::project();
     Main().AddUndo(2, 1);
     Step([&] {
-        for (const auto& p : pr.PolAll->objTochki->values()) fgSelected->Model()->Append(p);
+        for (const auto& p : emptied->objTochki->values()) to->Model()->Append(p);
     });
-    pr.PolAll = std::make_shared<tavPolygon>();
-    fgAll->Model()->Reset(pr.PolAll);
+    // The contour itself goes: a kind or name given to it goes with it.
+    emptied = std::make_shared<tavPolygon>();
+    from->Model()->Reset(emptied);
     Redraw();
     Main().SetModified(true);
 }
 
-void TAV2Lists::cmdLeftOne_Click() {
-    SyncPointLists();
-    if (fgSelected->rowCount() == 0) return;
-    Main().AddUndo(2, 1);
-    for (QList<int> rows = fgSelected->SelectedRowList(); !rows.isEmpty(); rows = fgSelected->SelectedRowList()) {
-        const int r = rows.first();
-        std::shared_ptr<tavTochka> p;
-        Step([&] { p = fgSelected->Model()->TakeRow(r); });
-        if (!p) break;
-        Step([&] { fgAll->Model()->Append(p); });
-    }
-    Redraw();
-    Main().SetModified(true);
-}
-
-void TAV2Lists::cmdLeftAll_Click() {
-    SyncPointLists();
-    auto& pr = Servis::project();
-    Main().AddUndo(2, 1);
-    Step([&] {
-        for (const auto& p : pr.PolAc->objTochki->values()) fgAll->Model()->Append(p);
-    });
-    pr.PolAc = std::make_shared<tavPolygon>();
-    fgSelected->Model()->Reset(pr.PolAc);
-    Redraw();
-    Main().SetModified(true);
-}
+void TAV2Lists::cmdRightOne_Click() { MoveSelectedPoints(fgAll, fgSelected); }
+void TAV2Lists::cmdRightAll_Click() { MoveAllPoints(fgAll, fgSelected, Servis::project().PolAll); }
+void TAV2Lists::cmdLeftOne_Click() { MoveSelectedPoints(fgSelected, fgAll); }
+void TAV2Lists::cmdLeftAll_Click() { MoveAllPoints(fgSelected, fgAll, Servis::project().PolAc); }
 
 void TAV2Lists::cmdClear_Click(int Index) {
     SyncPointLists();

@@ -163,6 +163,9 @@ private:
     // Binds the point lists to the project's current point cache and active contour.
     void SyncPointLists();
     void FindStep();
+    // The moves of ">", "<" and of ">>", "<<" (emptied: the contour whose points all leave).
+    void MoveSelectedPoints(Lists::PointList* from, Lists::PointList* to);
+    void MoveAllPoints(Lists::PointList* from, Lists::PointList* to, std::shared_ptr<tavPolygon>& emptied);
 
     QWidget* window_;
     MapView::MapPole* pole_;
@@ -175,4 +178,5 @@ private:
     QAction* mnuLstAllIsh_ = nullptr;
     QTimer* findTimer_ = nullptr;
     int findStep_ = 0;
+    bool ownsRowHook_ = false;
 };
