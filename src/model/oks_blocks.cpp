@@ -18,6 +18,7 @@
 #include "model/record_lists.h"
 
 #include <QList>
+#include <algorithm>
 #include <utility>
 
 namespace Servis {
@@ -178,7 +179,19 @@ public:
                     }
                 }
             }
-            for (const Block& b : blocks_) InsertPolygonSorted(*list, b);
+            // Inserting every block before the first listed one with a greater number keeps the
+            // list sorted, equal numbers in arrival order: a stable sort by the number, each
+            // block's number computed once.
+            if (kkr_) {
+                QList<std::pair<QString, Block>> keyed;
+                keyed.reserve(blocks_.Count());
+                for (const Block& b : blocks_) keyed.append({b->KNorObozn(), b});
+                std::stable_sort(keyed.begin(), keyed.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& [key, b] : keyed) list->Add(b);
+            } else {
+                *list = std::move(blocks_);
+            }
         } else {
             *list = std::move(blocks_);
         }

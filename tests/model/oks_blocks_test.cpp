@@ -202,6 +202,20 @@ TEST(OKSBlocks, SortOrdersByNumberAndKeepsTheChosenWorks) {
     QStringList order;
     for (const auto& b : Blocks()) order << b->KNorObozn();
     EXPECT_EQ(order, (QStringList{"10", "2", "3"}));
+
+    // The same order as inserting the blocks one by one in project order.
+    for (const char* name : {"21", "1", "20"}) Add(40, QString::fromUtf8(name), 0);
+    Servis::BuildOKSColl(false, true, false);
+    OKSList inserted;
+    for (const auto& b : Blocks())
+        if (!b->FirstPolygon->IsKKR_NO) Servis::InsertPolygonSorted(inserted, b);
+    QStringList expected;
+    for (const auto& b : inserted) expected << b->KNorObozn();
+    Servis::BuildOKSColl(false, true, true);
+    order.clear();
+    for (const auto& b : Blocks()) order << b->KNorObozn();
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order.size(), 7);
 }
 
 TEST(OKSBlocks, OtherProjectTypesKeepTheBlocksAndEmptyTheLegend) {
