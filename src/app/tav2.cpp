@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -46,6 +45,8 @@
 #include "platform/user_settings.h"
 #include "settings/global/global_settings.h"
 #include "settings/xsd_dictionaries.h"
+#include "view/lists/kontur_list.h"
+#include "view/lists/tav2_lists.h"
 #include "view/map/map_pole.h"
 
 namespace {
@@ -219,61 +220,9 @@ void TAV2::BuildPanels() {
     fraMain = new QGroupBox(QStringLiteral("Главная"), central);
     fraMain->setObjectName(QStringLiteral("fraMain"));
     fraMain->setFixedWidth(300);
-    auto* mainCol = new QVBoxLayout(fraMain);
-    fgKontur = new QTableWidget(0, 3, fraMain);
-    fgKontur->setObjectName(QStringLiteral("fgKontur"));
-    fgKontur->setHorizontalHeaderLabels({QStringLiteral("Имя"), QStringLiteral("Площадь"), QStringLiteral("Вид")});
-    fgKontur->horizontalHeader()->setStretchLastSection(true);
-    fgKontur->verticalHeader()->setVisible(false);
-    fgKontur->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fgKontur, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { SubMenu(QStringLiteral("mnuTipPod"))->popup(fgKontur->viewport()->mapToGlobal(pos)); });
-    mainCol->addWidget(fgKontur, 1);
-    auto* listButtons = new QHBoxLayout();
-    auto addButton = [this](QBoxLayout* box, const QString& name, const QString& caption, const QString& tip) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setEnabled(false);
-        box->addWidget(b);
-        panelButtons_.insert(name, b);
-        return b;
-    };
-    addButton(listButtons, QStringLiteral("cmdLeftPol"), QStringLiteral("←"), QStringLiteral("Уровень вложенности выше"));
-    addButton(listButtons, QStringLiteral("cmdRightPol"), QStringLiteral("→"), QStringLiteral("Уровень вложенности ниже"));
-    addButton(listButtons, QStringLiteral("cmdSort(2)"), QStringLiteral("Сортировка"), QStringLiteral("Сортировать список контуров"));
-    listButtons->addStretch();
-    mainCol->addLayout(listButtons);
-    auto* data = new QGroupBox(QStringLiteral("Данные контура"), fraMain);
-    data->setObjectName(QStringLiteral("fraKonturData"));
-    auto* dataCol = new QVBoxLayout(data);
-    lblTAV = new QLabel(QStringLiteral("Площадь: "), data);
-    lblTAV->setObjectName(QStringLiteral("lblTAV"));
-    lblTAV->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    dataCol->addWidget(lblTAV);
-    auto* dataGrid = new QHBoxLayout();
-    dataCol->addLayout(dataGrid);
-    addButton(dataGrid, QStringLiteral("cmdProject"), QStringLiteral("Проект"), QStringLiteral("Свойства проекта"));
-    addButton(dataGrid, QStringLiteral("cmdKontur"), QStringLiteral("Контур"), QStringLiteral("Свойства выделенных контуров"));
-    addButton(dataGrid, QStringLiteral("cmdSosedi"), QStringLiteral("Смежники"), QStringLiteral("Смежники участка"));
-    addButton(dataGrid, QStringLiteral("cmdENK"), QStringLiteral("ЕНК"), QStringLiteral("Единый недвижимый комплекс"));
-    mainCol->addWidget(data);
-
     fraObr = new QGroupBox(QStringLiteral("Обработка"), central);
     fraObr->setObjectName(QStringLiteral("fraObr"));
     fraObr->setFixedWidth(300);
-    auto* obrRow = new QHBoxLayout(fraObr);
-    // The point lists: the names of the point cache's and of the active contour's points.
-    for (const auto& [name, caption] : {std::pair{"fgAll", "Все точки"}, std::pair{"fgSelected", "Контур"}}) {
-        auto* list = new QTableWidget(0, 1, fraObr);
-        list->setObjectName(QString::fromLatin1(name));
-        list->setHorizontalHeaderLabels({QString::fromUtf8(caption)});
-        list->verticalHeader()->setVisible(false);
-        list->horizontalHeader()->setStretchLastSection(true);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        obrRow->addWidget(list);
-        (QByteArray(name) == "fgAll" ? fgAll : fgSelected) = list;
-    }
 
     pole = new MapView::MapPole(central);
     connect(pole, &MapView::MapPole::MouseDown, this, &TAV2::pole_MouseDown);
@@ -282,6 +231,20 @@ void TAV2::BuildPanels() {
     connect(pole, &MapView::MapPole::DblClick, this, &TAV2::pole_DblClick);
     connect(pole, &MapView::MapPole::FilesDropped, this, &TAV2::pole_OLEDragDrop);
     connect(pole, &MapView::MapPole::Resized, this, &TAV2::pole_Resized);
+
+    // The contour list, the point lists and their buttons.
+    lists_ = new TAV2Lists(this, pole);
+    lists_->BuildMain(fraMain);
+    lists_->BuildObr(fraObr);
+    fgKontur = lists_->fgKontur;
+    fgAll = lists_->fgAll;
+    fgSelected = lists_->fgSelected;
+    lblTAV = lists_->lblTAV;
+    for (auto it = lists_->Buttons().cbegin(); it != lists_->Buttons().cend(); ++it) panelButtons_.insert(it.key(), it.value());
+    SetKonturSelection(fgKontur);
+    lists_->lblTipPod_MouseUp = [this](int button, const QPoint& global) {
+        if (button == 2) SubMenu(QStringLiteral("mnuTipPod"))->popup(global);
+    };
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

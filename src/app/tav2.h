@@ -22,8 +22,8 @@ class QPainter;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableWidget;
 class QTimer;
+class TAV2Lists;
 class QToolBar;
 class TextFile;
 class AppError;
@@ -34,6 +34,10 @@ namespace controls {
 class ContourSelection;
 class PlainContourSelection;
 }  // namespace controls
+namespace Lists {
+class KonturList;
+class PointList;
+}  // namespace Lists
 
 // The main window is also the windows' controls::MainWindow: it installs itself at construction.
 class TAV2 : public QMainWindow, public controls::MainWindow {
@@ -129,9 +133,11 @@ public:
     QGroupBox* fraMain = nullptr;
     QGroupBox* fraObr = nullptr;
     MapView::MapPole* pole = nullptr;
-    QTableWidget* fgKontur = nullptr;
-    QTableWidget* fgAll = nullptr;
-    QTableWidget* fgSelected = nullptr;
+    // The contour list and the point lists with their commands (view/lists/tav2_lists.h).
+    TAV2Lists* Lists() const { return lists_; }
+    Lists::KonturList* fgKontur = nullptr;
+    Lists::PointList* fgAll = nullptr;
+    Lists::PointList* fgSelected = nullptr;
     // The selection totals under the contour list, in the frame "Данные контура".
     QLabel* lblTAV = nullptr;
 
@@ -190,7 +196,7 @@ public:
     void SetPositionCentr(double X, double Y) override;
     std::shared_ptr<tavTochka> GetPositionCentr() const;
     void ShowSelectedKontur(bool blnCentr) override;
-    void lstZap(QTableWidget* lst, const std::shared_ptr<tavPolygon>& PolCache);
+    void lstZap(Lists::PointList* lst, const std::shared_ptr<tavPolygon>& PolCache);
     void fgAllZap() override;
     void fgSelectedZap() override;
     void ProgressStart() override;
@@ -219,7 +225,6 @@ public:
     void ClearUndo();
     const Undo::UndoStacks& UndoStacks() const { return undo_; }
     // The contour list rebuilt (redraw, re-sort, tree re-sort, full refill, recomputed extents).
-    // Until the contour list is in the build: the drawing order and, with Redraw, the map.
     void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin);
 
     // ---- Pointer handlers of the map (tav2_pointer.cpp)
@@ -358,4 +363,5 @@ private:
     double sngSelectX_ = 0, sngSelectY_ = 0;
     QStringList collImportFiles_;
     controls::ContourSelection* selection_ = nullptr;
+    TAV2Lists* lists_ = nullptr;
 };

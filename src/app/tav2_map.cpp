@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QTableWidget>
 
 #include "app/tav2.h"
 #include "common/error.h"
@@ -22,6 +21,7 @@
 #include "render/map_view.h"
 #include "render/polapi.h"
 #include "render/polygons_draw.h"
+#include "view/lists/tav2_lists.h"
 #include "view/map/map_pole.h"
 
 namespace {
@@ -306,17 +306,10 @@ void TAV2::ShowSelectedKontur(bool blnCentr) {
     }
 }
 
-void TAV2::lstZap(QTableWidget* lst, const std::shared_ptr<tavPolygon>& PolCache) {
-    lst->setRowCount(0);
-    if (!PolCache) return;
-    lst->setRowCount(static_cast<int>(PolCache->objTochki->Count()));
-    int row = 0;
-    for (const auto& p : *PolCache->objTochki) lst->setItem(row++, 0, new QTableWidgetItem(p->Name()));
-    SetModified(true);
-}
+void TAV2::lstZap(Lists::PointList* lst, const std::shared_ptr<tavPolygon>& PolCache) { lists_->lstZap(lst, PolCache); }
 
-void TAV2::fgAllZap() { lstZap(fgAll, Servis::project().PolAll); }
-void TAV2::fgSelectedZap() { lstZap(fgSelected, Servis::project().PolAc); }
+void TAV2::fgAllZap() { lists_->fgAllZap(); }
+void TAV2::fgSelectedZap() { lists_->fgSelectedZap(); }
 
 void TAV2::ProgressStart() {
     QProgressBar* bar = pole->ProgressBar1;
@@ -381,11 +374,10 @@ void TAV2::AfterProjectChange(bool fit) {
         v.ViewScale = v.ViewScreenX0 = v.ViewScreenY0 = 0;
         Servis::project().intMashtab = 0;
     }
-    // The drawing order. The contour list's refill sorts the contours' roles, holes and parts
-    // once the list is in the build; this keeps the stored records as they were read.
-    if (Servis::project().collPolygons.Count() > 0) Servis::PolygonsSortLite();
-    Caption_Update();
+    // The contours' roles, holes and parts, and the list with its outline.
+    fgKontur_Update(false, true, true, true, false);
     // A project read keeps the view it was saved with.
     Draw(true, true);
+    if (Servis::project().collPolygons.Count() > 0) lists_->fgKontur_SetRow(0);
     if (Servis::view().ViewScale != 0) SetStatus(MapView::ScaleText(), QStringLiteral("statusMashtab"));
 }

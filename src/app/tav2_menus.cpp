@@ -19,6 +19,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "app/tav2.h"
+#include "view/lists/tav2_lists.h"
 #include "view/reflists/frm_grid.h"
 #include "view/settings/frm_servis.h"
 #include "platform/ui.h"
@@ -674,7 +675,8 @@ void TAV2::SetProjectType() {
 
         // 7. Multi-contour parts: boundary plans only.
         for (int i : {26, 37, 42, 47, 52}) ShowItem(indexed(QStringLiteral("mnuTipPodMK"), i), T == 0);
-        // 8. The contour list's outline is rebuilt by the list itself.
+        // 8. The contour list's outline for the type.
+        lists_->fgKontur_SetTree();
     } catch (const AppError& e) {
         platform::MsgBox(e.description());
     }

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTableWidget>
 #include <unistd.h>
 
 #include "common/files.h"
@@ -81,7 +80,6 @@ void TAV2::mnuFileNew_Click() {
     SetProjectDefaults();
     ClearUndo();
     ClearStatusPanels();
-    fgKontur->setRowCount(0);
     SetModified(false);
     AfterProjectChange(true);
 }

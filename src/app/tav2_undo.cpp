@@ -7,7 +7,7 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "controls/contour_selection.h"
-#include "model/polygons_sort.h"
+#include "view/lists/tav2_lists.h"
 
 Undo::Refresh TAV2::UndoRefresh() {
     Undo::Refresh r;
@@ -50,11 +50,5 @@ void TAV2::UndoRedo_Update() {
 void TAV2::ClearUndo() { undo_.Clear(UndoRefresh()); }
 
 void TAV2::fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin) {
-    (void)ReTreeSort;
-    (void)ReFull;
-    if (ReSort || ReKalkMaxMin) Servis::PolygonsSortLite();
-    // The window's own selection holds rows of the contours that were there before.
-    if (ReFull && selection_ == plainSelection_.get()) plainSelection_->Clear();
-    Caption_Update();
-    if (Redraw) Draw(true, true);
+    lists_->fgKontur_Update(Redraw, ReSort, ReTreeSort, ReFull, ReKalkMaxMin);
 }

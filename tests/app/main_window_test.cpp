@@ -20,7 +20,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QTableWidget>
+#include "view/lists/kontur_list.h"
+#include "view/lists/point_list.h"
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
@@ -494,6 +495,8 @@ TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
         bool cut = false;
         ASSERT_TRUE(Servis::projectFileIO().ParseProject(ProjectFile::SplitFileLines(fixture), cut));
         ASSERT_FALSE(cut);
+        // As an open leaves it: the list's sort links holes and parts to their contours.
+        w.fgKontur_Update(false, true, true, true, false);
         saved = ProjectFile::ProjectLines();
         w.SetModified();
         Servis::settings().lngAutoSave = 1;

@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QTableWidget>
+#include "view/lists/kontur_list.h"
+#include "view/lists/point_list.h"
 #include <QWheelEvent>
 
 #include "../model/polygon_builders.h"
@@ -49,6 +50,12 @@ protected:
         pr.collPolygons.Add(MakeContour(Rect(1000, 2000, 100, 80), 5));
         pr.collPolygons.Add(MakeContour(Rect(1020, 2020, 20, 20), 40));
         Servis::PolygonsSortLite();
+        Refill();
+    }
+    // The contour list shows the collection again, nothing selected.
+    void Refill() {
+        w->fgKontur_Update(false, false, false, true, false);
+        w->fgKontur->ClearSelection();
     }
     std::unique_ptr<TAV2> w;
     testing_support::TempHome home;
@@ -256,6 +263,7 @@ TEST_F(MapWindow, SelectionTotalsHighlightAndPointLists) {
     AddProject();
     auto& pr = Servis::project();
     pr.collPolygons.Add(MakeContour({{1000, 2000}, {1035.5, 2000}}, 80));
+    Refill();
     w->Draw(true, true);
     const QImage plain = w->pole->Picture();
     auto& sel = w->KonturSelection();
@@ -283,8 +291,7 @@ TEST_F(MapWindow, SelectionTotalsHighlightAndPointLists) {
     w->SetModified(false);
     w->fgAllZap();
     EXPECT_EQ(w->fgAll->rowCount(), 3);
-    EXPECT_EQ(w->fgAll->columnCount(), 1);
-    EXPECT_EQ(w->fgAll->item(2, 0)->text(), S("3"));
+    EXPECT_EQ(w->fgAll->Text(2), S("3"));
     EXPECT_TRUE(w->boolSaveZapros());
     w->SetModified(false);
     pr.PolAc = std::make_shared<tavPolygon>();
@@ -349,6 +356,7 @@ TEST_F(MapWindow, HighlightOfSeveralSelectedContours) {
     auto& pr = Servis::project();
     for (int i = 0; i < 3; ++i) pr.collPolygons.Add(MakeContour(Rect(1000, 2000 + 30 * i, 10, 10), 5));
     Servis::PolygonsSortLite();
+    Refill();
     w->Draw(true, true);
     auto& sel = w->KonturSelection();
     for (int row = 0; row < 3; ++row) sel.Select(row, true);

@@ -7,7 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QTableWidget>
+#include "view/lists/kontur_list.h"
+#include "view/lists/point_list.h"
 
 #include "../model/polygon_builders.h"
 #include "app/tav2.h"
@@ -49,7 +50,13 @@ protected:
         pr.collPolygons.Add(MakeContour(Rect(1000, 2000, 100, 80), 5, "P"), "P");
         pr.collPolygons.Add(MakeContour(Rect(1020, 2020, 20, 20), 40, "B"), "B");
         Servis::PolygonsSortLite();
+        Refill();
         w->Draw(true, true);
+    }
+    // The contour list shows the collection again, nothing selected.
+    void Refill() {
+        w->fgKontur_Update(false, false, false, true, false);
+        w->fgKontur->ClearSelection();
     }
     // The surface position of a ground point.
     static double Sx(double, double Y) { return Servis::ScreenWorldY(Y, false); }
@@ -324,6 +331,7 @@ TEST_F(Pointer, SelectionByWindowCrossingAndClick) {
     pr.collPolygons.Add(MakeContour(Rect(1045, 2030, 15, 10), 5, "C"), "C");
     pr.collPolygons.Add(MakeContour({{1055, 2012}, {1012, 2012}, {1012, 2048}, {1049, 2048}}, 5, "D"), "D");
     Servis::PolygonsSortLite();
+    Refill();
     w->ToolClick("mnuToolsSelect");
     auto& sel = w->KonturSelection();
     const auto selected = [&] {
@@ -360,6 +368,7 @@ TEST_F(Pointer, AClickInsideAPointContourSelectsTheContourUnderIt) {
     point->KalkMaxMin(true);
     pr.collPolygons.Add(point, "T");
     Servis::PolygonsSortLite();
+    Refill();
     ASSERT_TRUE(point->IsTochki(false, true));
     ASSERT_FALSE(point->IsConstruction(false));
     w->ToolClick("mnuToolsSelect");

@@ -1,0 +1,116 @@
+// The contour list refilled with 2,000 contours (the model reset that a full refill is, and the
+// refill with the contours' sort before it), beside a peer that fills a QStandardItemModel with
+// the same names and pictures; the name sort of 10,000 names (half numbers, half designations),
+// beside a plain std::stable_sort of the same keys that ignores the insertion rule.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QStandardItemModel>
+#include <algorithm>
+
+#include "common/project_state.h"
+#include "model/contour_list.h"
+#include "model/name_sort.h"
+#include "model/polygon.h"
+#include "platform/codec.h"
+#include "view/lists/kind_pictures.h"
+#include "view/lists/kontur_list.h"
+#include "view/lists/tav2_lists.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_lists";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void FillProject(int n) {
+    auto& coll = Servis::project().collPolygons;
+    coll.Clear();
+    const qint32 kinds[] = {5, 40, 10, 80, 92};
+    for (int i = 0; i < n; ++i) {
+        auto c = std::make_shared<tavPolygon>();
+        c->TipPod = kinds[i % 5];
+        c->Name = QStringLiteral("ЗУ%1").arg(i + 1);
+        for (int k = 0; k < 4; ++k) c->AddTochka(QString::number(k + 1), 1000 + 10 * i + (k & 1) * 5, 2000 + (k >> 1) * 5);
+        c->KalkMaxMin(true);
+        coll.Add(c, c->Name);
+    }
+}
+
+QStringList Names(int n) {
+    QStringList out;
+    for (int i = 0; i < n; ++i) {
+        const int v = (i * 7919) % n;
+        out << (i % 2 ? QString::number(v) : QStringLiteral("ЗУ%1").arg(v));
+    }
+    return out;
+}
+
+void BM_KonturListRefill(benchmark::State& state) {
+    App();
+    FillProject(static_cast<int>(state.range(0)));
+    QWidget window;
+    QGroupBox main, obr;
+    TAV2Lists lists(&window, nullptr);
+    lists.BuildMain(&main);
+    lists.BuildObr(&obr);
+    const bool sort = state.range(1) != 0;
+    for (auto _ : state) {
+        lists.fgKontur_Update(false, sort, true, true, false);
+        benchmark::DoNotOptimize(lists.fgKontur->rowCount());
+    }
+}
+BENCHMARK(BM_KonturListRefill)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
+
+void BM_PeerItemModelFill(benchmark::State& state) {
+    App();
+    FillProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QStandardItemModel model;
+        for (const auto& c : Servis::project().collPolygons)
+            model.appendRow(new QStandardItem(QIcon(Lists::KindPicture(Servis::KonturPictureKey(*c))), c->Name));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_PeerItemModelFill)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_NameSort(benchmark::State& state) {
+    const QStringList names = Names(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Servis::NameSortOrder(names));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NameSort)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_PeerStableSortOfKeys(benchmark::State& state) {
+    const QStringList names = Names(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        struct Key {
+            bool text;
+            double value;
+            QByteArray codes;
+            qsizetype at;
+        };
+        QList<Key> keys;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            double v = 0;
+            if (Servis::NameSortNumber(names[i], v)) keys.append({false, v, {}, i});
+            else keys.append({true, 0, platform::toCp1251(names[i].toLower()), i});
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.text != b.text) return !a.text;
+            return a.text ? a.codes < b.codes : a.value < b.value;
+        });
+        benchmark::DoNotOptimize(keys.size());
+    }
+}
+BENCHMARK(BM_PeerStableSortOfKeys)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
