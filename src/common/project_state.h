@@ -19,6 +19,8 @@ class tavSmegnik;
 class tavIshPunkty;
 class tavTiles;
 class tavPrintView;
+class tavOKS;
+class tavTochka;
 
 namespace Servis {
 
@@ -177,8 +179,46 @@ struct Project {
     QList<MKGroup> mkGroups;
     // The legend signs of the sheets (codes as texts, each once), filled by tavPolygon::AddPrintUZ.
     OrderedCollection<QString> collPrintUZ;
+
+    // Document collections: the parcels of the document being prepared, by role, replaced by new
+    // collections on every run of VedMP::CollectDocContours and never stored. A multi-contour
+    // parcel stands in them as a wrapper contour made for that run (not a project contour).
+    // Empty until the first run. blnObrSmeg: a formed parcel of the document has neighbours.
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsDoc = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsObr = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsUtochn = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsUtochnApprox = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsIzmen = NewDocCollection();
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> collPolygonsUtr = NewDocCollection();
+    bool blnObrSmeg = false;
+    static std::shared_ptr<OrderedCollection<std::shared_ptr<tavPolygon>>> NewDocCollection() {
+        return std::make_shared<OrderedCollection<std::shared_ptr<tavPolygon>>>();
+    }
+
+    // ---- Object blocks of technical plans and complex works, rebuilt by Servis::BuildOKSColl.
+    // collOKS is null until the first build. The blocks of the last build that are not listed
+    // (no outer contour, or sorted out) stay alive in collOKSDropped, so that the contours
+    // pointing at them keep their block. OKSENK is the single real-estate complex as a whole.
+    std::shared_ptr<OrderedCollection<std::shared_ptr<tavOKS>>> collOKS;
+    OrderedCollection<std::shared_ptr<tavOKS>> collOKSDropped;
+    std::shared_ptr<tavOKS> OKSENK;
+    // Complex works: the blocks not being formed whose first contour is refined approximately.
+    OrderedCollection<std::shared_ptr<tavOKS>> collOKSApproximal;
+    // Technical plan of a complex: the block of the first selected row of the contour list (1-based).
+    qint32 SelectedOKS = 0;
+    // Some block has sub-objects / a measured outer contour; set by builds, cleared by their owners.
+    bool blnIsSubsInOKSs = false;
+    bool blnIsCoordinatsInOKSs = false;
+    // The first contour of some block carries a conclusion; cleared by every build.
+    bool blnOKSConclusion = false;
+    // The special-mark contours met by the build, and their points under contour "/" point name.
+    OrderedCollection<std::shared_ptr<tavPolygon>> collMetki;
+    OrderedCollection<std::shared_ptr<tavTochka>> collMetkiTochki;
+
     // The kind of drawing being produced, set by the drawing builders.
     quint8 bytDrawingKind = 0;
+    // The drawing being made gets callout sheets (its scale is snapped up to the standard steps).
+    bool blnVynoska = false;
 
     // Full path of the project file; empty for a new project; its name without ".tv3".
     QString strInitDir;

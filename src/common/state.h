@@ -34,6 +34,9 @@ struct Startup {
     bool blnStop = false;
     // Lets pending window events run (installed by the main window; none in tests).
     std::function<void()> DoEventsHook;
+    // Whether the contour list's row (0-based) is selected (installed by the contour list; none:
+    // no row is).
+    std::function<bool(qsizetype row)> KonturRowSelected;
 };
 
 // The map view's transform: world metres per screen millimetre, the anchor point on the screen

@@ -33,6 +33,7 @@ using AddressList = OrderedCollection<std::shared_ptr<tavAddress>>;
 using ZoneNumberList = OrderedCollection<quint8>;
 
 class tavCoordSystem;
+class tavOKS;
 namespace model_detail {
 class CrossData;
 }
@@ -125,6 +126,8 @@ public:
     QString TempNumberKonturOnly;
     // The designation of the unified land use this parcel belongs to while it has no number yet.
     QString EZparentTemp;
+    // The sub-object's designation in the project-wide series (Servis::GetSubsCollNumbered).
+    QString OboznChSub;
     bool NotIzmerTemp = false;
     double Hmin = 0;
     double Hmax = 0;

@@ -3,6 +3,7 @@
 #include "common/cadastral_numbers.h"
 #include "common/project_state.h"
 #include "model/model_support.h"
+#include "model/oks.h"
 #include "model/polygon.h"
 
 using namespace model_detail;
@@ -188,7 +189,7 @@ bool tavPolygon::IsConstruction(bool IsAllProject, const tavOKS* objOKS) const {
     }
     if (!IsLine(false, false) && !(objTochki->Count() == 1 && IsTochki(false, true))) return false;
     if (IsTP() && k == 5 && objOKS) {
-        if (const auto first = objOKS->FirstPolygon.lock()) return first->TP != 0;
+        if (const auto& first = objOKS->FirstPolygon) return first->TP != 0;
     }
     return true;
 }

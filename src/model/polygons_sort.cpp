@@ -16,6 +16,7 @@
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "model/oks_blocks.h"
 #include "model/polygon.h"
 #include "model/zadachi_points.h"
 #include "platform/ui.h"
@@ -25,11 +26,6 @@ namespace Servis {
 namespace {
 
 using Pol = std::shared_ptr<tavPolygon>;
-
-OKSBuilder& oksBuilder() {
-    static OKSBuilder builder;
-    return builder;
-}
 
 // Names met twice in one keyed collection, each once, in the order met.
 struct Clashes {
@@ -222,12 +218,6 @@ void SortContours(bool ReKalkMaxMin, Clashes& clashes) {
 }
 
 }  // namespace
-
-void SetBuildOKSColl(OKSBuilder builder) { oksBuilder() = std::move(builder); }
-
-void BuildOKSColl(bool flag1, bool flag2, bool flag3) {
-    if (oksBuilder()) oksBuilder()(flag1, flag2, flag3);
-}
 
 void PolygonsSort(bool ReKalkMaxMin) {
     Clashes clashes;

@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QtGlobal>
-#include <functional>
 
 namespace Servis {
 
@@ -22,12 +21,6 @@ namespace Servis {
 void PolygonsSort(bool ReKalkMaxMin = false);
 // Recomputes only the drawing order, by net area.
 void PolygonsSortLite();
-
-// The builder of the real-estate object blocks that PolygonsSort runs in complex-works projects
-// with (false, true, false). Installed by the object-block module; none until it is.
-using OKSBuilder = std::function<void(bool, bool, bool)>;
-void SetBuildOKSColl(OKSBuilder builder);
-void BuildOKSColl(bool flag1, bool flag2, bool flag3);
 
 // The outline level of the contour list's row (0-based; row r shows collPolygons item r + 1)
 // given the level already given to the row above: in technical-plan and complex-works projects

@@ -50,7 +50,14 @@ public:
     // coordinate decimals, for the others formatted "0.0".
     QString ValueStr() const;
 };
-class tavSub : public tavStoredRecord {};
+// A sub-object record. Its designation is given by the numbering of sub-objects; until the
+// record's own fields are read from its text, a record carries no manual designation and the
+// designation given is not written back into the text.
+class tavSub : public tavStoredRecord {
+public:
+    bool IsObozn2 = false;
+    QString Obozn2;
+};
 class tavSchemaParcels : public tavStoredRecord {};
 // A neighbour of a boundary stretch. In a point it is a one-line text; in the project file it is a
 // block of record lines, kept here without its count line.
@@ -78,17 +85,6 @@ public:
     QStringList UserLines;
     QStringList DocumentLines;
     QString Settings;
-};
-
-class tavPolygon;
-
-// The real-estate object block a building contour belongs to; built from the project's contours.
-// The block's own members come with the object blocks.
-class tavOKS {
-public:
-    virtual ~tavOKS() = default;
-    // The block's first contour.
-    std::weak_ptr<tavPolygon> FirstPolygon;
 };
 
 // A movable, rotatable label on a printed sheet: its offsets and rotation (thousandths of a degree).

@@ -75,14 +75,4 @@ std::shared_ptr<tavPolygon> NewVirtualPolygon() {
     return p;
 }
 
-qint32 MashtabFromIndex(qint64 index) {
-    static constexpr qint32 kList[] = {50000, 25000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10};
-    return index >= 0 && index < 12 ? kList[index] : 0;
-}
-
-qint32 MashtabFromIndex2(qint64 index) {
-    static constexpr qint32 kList[] = {100000, 50000, 25000, 10000, 5000, 2000, 1000, 500};
-    return index >= 0 && index < 8 ? kList[index] : 0;
-}
-
 }  // namespace ProjectFile

@@ -1,7 +1,6 @@
 #pragma once
 // The project a file is read into: the new-project defaults (the default lists are those of
-// common/setting_defaults.h), and the older scale-index conversions, which stand in here until
-// the common services carry them (Servis::MashtabFromIndex*).
+// common/setting_defaults.h).
 
 #include <QString>
 #include <QtGlobal>
@@ -21,10 +20,5 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous);
 
 // The virtual contour of the single real-estate complex (kind 33, keeps no points).
 std::shared_ptr<tavPolygon> NewVirtualPolygon();
-
-// Drawing scales of the older index form: the first list, and the second list (scales 2 to 4).
-// An index outside the list gives 0.
-qint32 MashtabFromIndex(qint64 index);
-qint32 MashtabFromIndex2(qint64 index);
 
 }  // namespace ProjectFile

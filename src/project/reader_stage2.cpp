@@ -13,6 +13,7 @@
 #include "project/project_defaults.h"
 #include "project/project_reader.h"
 #include "project/reader_internal.h"
+#include "model/drawing_scales.h"
 #include "model/model_support.h"
 #include "model/record_lists.h"
 #include "platform/codec.h"
@@ -22,10 +23,21 @@ namespace ProjectFile {
 
 namespace {
 
+// A drawing scale of the older index form. An index outside its list gives no scale (0) rather
+// than refusing the whole file: the engineer chooses the scale again in the drawing dialog.
+qint32 OldScale(qint32 (*convert)(quint8), qint64 index) {
+    if (index < 0 || index > 255) return 0;
+    try {
+        return convert(static_cast<quint8>(index));
+    } catch (const AppError&) {
+        return 0;
+    }
+}
+
 void ApplyPositional(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
     p.bytZemli = static_cast<quint8>(s.oldLandCategory);
-    p.lngAcadMashtab = MashtabFromIndex(s.oldScaleIndex);
-    p.lngAcadMashtabGP = p.lngAcadMashtabRasp = p.lngAcadMashtabPM = MashtabFromIndex2(0);
+    p.lngAcadMashtab = OldScale(Servis::MashtabFromIndex, s.oldScaleIndex);
+    p.lngAcadMashtabGP = p.lngAcadMashtabRasp = p.lngAcadMashtabPM = Servis::MashtabFromIndex2(0);
     p.lngAcadMashtabPlan = 100;
     view.ViewScale = s.oldView.ViewScale;
     view.ViewScreenX0 = s.oldView.ViewScreenX0;
@@ -52,10 +64,10 @@ void ApplyDrawingScales(const HeldValues& h, qint32 V, Servis::Project& p) {
         p.lngAcadMashtabRasp = static_cast<qint32>(h.Int(36));
         p.lngAcadMashtabPM = static_cast<qint32>(h.Int(37));
     } else {
-        p.lngAcadMashtab = MashtabFromIndex(h.Int(9));
-        p.lngAcadMashtabGP = MashtabFromIndex2(h.Int(22));
-        p.lngAcadMashtabRasp = MashtabFromIndex2(h.Int(23));
-        p.lngAcadMashtabPM = MashtabFromIndex2(h.Int(31));
+        p.lngAcadMashtab = OldScale(Servis::MashtabFromIndex, h.Int(9));
+        p.lngAcadMashtabGP = OldScale(Servis::MashtabFromIndex2, h.Int(22));
+        p.lngAcadMashtabRasp = OldScale(Servis::MashtabFromIndex3, h.Int(23));
+        p.lngAcadMashtabPM = OldScale(Servis::MashtabFromIndex4, h.Int(31));
     }
     p.lngAcadMashtabPlan = V >= 31203 ? static_cast<qint32>(h.Int(50)) : 100;
 }

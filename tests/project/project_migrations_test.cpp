@@ -108,6 +108,12 @@ TEST(ProjectMigrations, DrawingScales) {
     EXPECT_EQ(P().lngAcadMashtabRasp, 100000);
     EXPECT_EQ(P().lngAcadMashtabPlan, 100);
     EXPECT_EQ(P().lngAcadMashtabTP, 100);  // 369 or lower keeps the default
+    // An index outside its list gives no scale (0) instead of refusing the file.
+    ASSERT_TRUE(ParseProject(FileBuilder(364).Tag(9, "12").Tag(22, "8").Tag(23, "7").Tag(31, "200").Lines()));
+    EXPECT_EQ(P().lngAcadMashtab, 0);
+    EXPECT_EQ(P().lngAcadMashtabGP, 0);
+    EXPECT_EQ(P().lngAcadMashtabRasp, 500);
+    EXPECT_EQ(P().lngAcadMashtabPM, 0);
     // A current file without tag 34 has 0, not the setting's 500.
     ASSERT_TRUE(ParseProject(FileBuilder().Tag(50, "250").Lines()));
     EXPECT_EQ(P().lngAcadMashtab, 0);

@@ -1,0 +1,73 @@
+// The object-block build over technical-plan and complex-works projects of 500 to 8,000
+// contours, beside a plain walk that only appends every contour to a list (the floor of any walk).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/oks_blocks.h"
+#include "model/polygon.h"
+
+namespace {
+
+std::shared_ptr<tavPolygon> Contour(qint32 kind, quint8 level, int i) {
+    auto p = std::make_shared<tavPolygon>();
+    p->TipPod = kind;
+    p->Name = QString::number(i);
+    p->TreeLevel = level;
+    const double x = (i % 100) * 30.0, y = (i / 100) * 30.0;
+    p->AddTochka(QStringLiteral("1"), x, y);
+    p->AddTochka(QStringLiteral("2"), x + 10, y);
+    p->AddTochka(QStringLiteral("3"), x + 10, y + 10);
+    p->AddTochka(QStringLiteral("4"), x, y + 10);
+    p->KalkMaxMin(true);
+    return p;
+}
+
+// Blocks of five contours: technical plan: two buildings, a sub-object drawn as two contours
+// and a parking space; complex works: existing, ceasing, formed building and two others.
+void Fill(bool complexWorks, int count) {
+    Servis::ResetState();
+    auto& pr = Servis::project();
+    pr.bytProjectType = complexWorks ? 4 : 1;
+    pr.bytTipTP = 0;
+    pr.PolENK = std::make_shared<tavPolygon>();
+    pr.PolENK->TipPod = 33;
+    static const qint32 kTP[] = {35, 35, 58, 58, 34};
+    static const qint32 kKKR[] = {35, 63, 40, 5, 20};
+    static const quint8 kLevel[] = {0, 1, 1, 2, 1};
+    for (int i = 0; i < count; ++i) {
+        auto c = Contour((complexWorks ? kKKR : kTP)[i % 5], kLevel[i % 5], i);
+        if (i % 5 == 0) c->Subs = QStringLiteral("a") + QChar(31) + QStringLiteral("b");
+        pr.collPolygons.Add(c, c->Name);
+    }
+}
+
+void BM_BuildOKSColl(benchmark::State& state) {
+    Fill(state.range(1) != 0, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Servis::BuildOKSColl(true, true, state.range(1) != 0);
+        benchmark::DoNotOptimize(Servis::project().collOKS->Count());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildOKSColl)
+    ->ArgsProduct({{500, 1000, 2000, 4000, 8000}, {0, 1}})
+    ->ArgNames({"contours", "complexWorks"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_PlainWalk(benchmark::State& state) {
+    Fill(false, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PolygonList list;
+        for (const auto& c : Servis::project().collPolygons) list.Add(c);
+        benchmark::DoNotOptimize(list.Count());
+    }
+}
+BENCHMARK(BM_PlainWalk)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
