@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/project_state.h"
+#include "common/record_lines.h"
 #include "common/state.h"
 #include "model/polygon.h"
 #include "project/project_reader.h"
@@ -157,14 +158,20 @@ void WriteFile(const QByteArray& bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) std::abort();
 }
 
-// Ours: the project's bytes, written to the file (as the atomic save writes them, without its
-// flush to disk, which the peer has not either).
+// Ours: the project written to the file as the atomic save writes it, a chunk at a time,
+// without its flush to disk (which the peer has not either).
 void Save(benchmark::State& state) {
     qsizetype size = 0;
     for (auto _ : state) {
-        const QByteArray bytes = ProjectFile::ProjectFileBytes();
-        WriteFile(bytes);
-        size = bytes.size();
+        QFile f(SavePath());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+        size = 0;
+        Servis::LineWriter out(Servis::LineCodec::Cp1251, [&](const char* data, qsizetype n) {
+            size += n;
+            return f.write(data, n) == n;
+        });
+        ProjectFile::WriteProject(out);
+        if (!out.Finish()) std::abort();
     }
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
@@ -193,10 +200,7 @@ BENCHMARK(BM_SavePeerRawWrite)->Apply(Sizes);
 // 200,000 points with a full address in every contour.
 void BM_SaveAddresses(benchmark::State& state) {
     FillProject(200000, true);
-    for (auto _ : state) {
-        const QByteArray bytes = ProjectFile::ProjectFileBytes();
-        benchmark::DoNotOptimize(bytes.data());
-    }
+    Save(state);
     Servis::ResetState();
 }
 BENCHMARK(BM_SaveAddresses)->Unit(benchmark::kMillisecond);
@@ -204,6 +208,7 @@ BENCHMARK(BM_SaveAddresses)->Unit(benchmark::kMillisecond);
 void BM_OpenAddresses(benchmark::State& state) {
     FillProject(200000, true);
     const QByteArray bytes = ProjectFile::ProjectFileBytes();
+    Servis::ResetState();  // the built project's release is not the reader's time
     for (auto _ : state) {
         if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
         state.PauseTiming();
@@ -212,6 +217,21 @@ void BM_OpenAddresses(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenAddresses)->Unit(benchmark::kMillisecond);
+
+// An open while a project of the same size is open: the new project is built beside the old one,
+// in memory the process has not touched yet (a page fault per page), and the old one is
+// released after.
+void BM_OpenOverOpen(benchmark::State& state) {
+    FillProject(200000, true);
+    const QByteArray bytes = ProjectFile::ProjectFileBytes();
+    Servis::ResetState();
+    if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+    for (auto _ : state) {
+        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+    }
+    Servis::ResetState();
+}
+BENCHMARK(BM_OpenOverOpen)->Unit(benchmark::kMillisecond);
 
 qint64 PeakKiB() {
     QFile f(QStringLiteral("/proc/self/status"));

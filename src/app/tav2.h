@@ -304,7 +304,7 @@ private:
 
     bool AskSaveCurrent();
     bool SaveTo(const QString& path, bool saveAs);
-    bool ReadProjectLines(const QString& path, QStringList& lines, bool& readOnly, QString& copyRead);
+    bool ReadProjectBytes(const QString& path, QByteArray& bytes, qsizetype& lineCount, bool& readOnly, QString& copyRead);
     bool OpenProjectFile(const QString& path);
     void CloseProjectFile();
     void DeleteAutoSaveCopy(const QString& path);
@@ -314,7 +314,7 @@ private:
     void OpenFailed(const QString& path, const QString& text);
     // Lets this run's recovery copy go: deleted, unless it is a recovered copy (only a save ends it).
     void DropRecoveryCopy();
-    bool OpenRecoveryCopy(const QString& copy, const QStringList& lines, const QString& title);
+    bool OpenRecoveryCopy(const QString& copy, const QByteArray& bytes, const QString& title);
 
     bool ended_ = false;
     bool firstStartPending_ = false;

@@ -7,8 +7,8 @@ namespace {
 std::unique_ptr<ProjectFileIO> g_io;
 }
 
-bool ProgramProjectFileIO::ParseProject(const QStringList& lines, bool& cut) {
-    return ProjectFile::ParseProject(lines, nullptr, &cut);
+bool ProgramProjectFileIO::ParseProject(const QByteArray& bytes, bool& cut) {
+    return ProjectFile::ParseProject(bytes, nullptr, &cut);
 }
 
 bool ProgramProjectFileIO::SaveProject(const QString& path, QString& errorText) {

@@ -1,22 +1,19 @@
 #pragma once
-// What the main window needs from the project-file library: turn the lines of a project file
+// What the main window needs from the project-file library: turn the bytes of a project file
 // into the open project, and write the open project to a file. The window owns the file around
 // it (lock, automatic-save copy, recent files); this interface owns the format.
-//
-// Until the project-file reader and writer are wired in, BasicProjectFileIO stands in: it
-// writes and checks only the head of the file (the marker line and the version line).
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 class ProjectFileIO {
 public:
     virtual ~ProjectFileIO() = default;
-    // Reads the lines of a project file (at least two) into a new project and puts it in place
-    // of the open one. False, with the open project untouched, when the lines are damaged. cut is
-    // set when the file was read but does not end as every writer ends it (cut off).
-    virtual bool ParseProject(const QStringList& lines, bool& cut) = 0;
+    // Reads the bytes of a project file (at least two lines by the file's rule) into a new project
+    // and puts it in place of the open one. False, with the open project untouched, when the file
+    // is damaged. cut is set when the file was read but does not end as every writer ends it.
+    virtual bool ParseProject(const QByteArray& bytes, bool& cut) = 0;
     // Writes the open project to the path, atomically (the old file stays whole on failure).
     // False when it could not be written, after the writer's message; errorText says why.
     virtual bool SaveProject(const QString& path, QString& errorText) = 0;
@@ -24,7 +21,7 @@ public:
 
 class ProgramProjectFileIO : public ProjectFileIO {
 public:
-    bool ParseProject(const QStringList& lines, bool& cut) override;
+    bool ParseProject(const QByteArray& bytes, bool& cut) override;
     bool SaveProject(const QString& path, QString& errorText) override;
 };
 

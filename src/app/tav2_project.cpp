@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/files.h"
+#include "common/record_lines.h"
 #include "common/project_state.h"
 #include "common/startup.h"
 #include "common/state.h"
@@ -33,6 +34,9 @@ const QStringList kProjectFilters = {QStringLiteral("Проекты Вемора
 QString titleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
 bool samePath(const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The lines of a project file by the file's own rule (the reader's).
+qsizetype projectLineCount(const QByteArray& bytes) { return Servis::LineCursor(bytes, Servis::LineCodec::Cp1251).Count(); }
 
 }  // namespace
 
@@ -107,7 +111,8 @@ bool TAV2::OpenProject(const QString& path) {
     if (candidate.isEmpty()) return false;
 
     const QString keptPath = ProjectFileKept() ? objProjectFile_->Path() : QString();
-    QStringList lines;
+    QByteArray bytes;
+    qsizetype lineCount = 0;
     bool readOnly = false;
     QString copyRead;
     auto failed = [&](const QString& text) {
@@ -117,11 +122,11 @@ bool TAV2::OpenProject(const QString& path) {
         if (!keptPath.isEmpty() && !ProjectFileKept()) OpenProjectFile(keptPath);
         return false;
     };
-    if (!ReadProjectLines(candidate, lines, readOnly, copyRead)) return failed(QString());
-    if (lines.isEmpty()) return failed(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
-    if (lines.size() == 1) return failed(QStringLiteral("Выбранный файл не содержит данных"));
+    if (!ReadProjectBytes(candidate, bytes, lineCount, readOnly, copyRead)) return failed(QString());
+    if (lineCount == 0) return failed(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
+    if (lineCount == 1) return failed(QStringLiteral("Выбранный файл не содержит данных"));
     bool cut = false;
-    if (!Servis::projectFileIO().ParseProject(lines, cut)) return failed(QStringLiteral("Выбранный файл поврежден"));
+    if (!Servis::projectFileIO().ParseProject(bytes, cut)) return failed(QStringLiteral("Выбранный файл поврежден"));
 
     // The new project is in place: the steps of the previous one cannot be undone in it.
     ClearUndo();
@@ -161,7 +166,8 @@ void TAV2::AppendAsideNote() {
     asideNote_.clear();
 }
 
-bool TAV2::ReadProjectLines(const QString& path, QStringList& lines, bool& readOnly, QString& copyRead) {
+bool TAV2::ReadProjectBytes(const QString& path, QByteArray& bytes, qsizetype& lineCount, bool& readOnly,
+                            QString& copyRead) {
     const QFileInfo info(path);
     if (!info.isFile()) {
         if (!QFileInfo(info.absolutePath()).isDir())
@@ -198,10 +204,13 @@ bool TAV2::ReadProjectLines(const QString& path, QStringList& lines, bool& readO
     TextFile file;
     file.setPath(source);
     if (!file.FileOpen()) return true;
-    lines = file.aTextAll();
+    // The bytes go to the project reader as they stand: its lines are the file's (a lone CR stays
+    // inside its line), and no list of every line is held while the project is read.
+    bytes = file.BytesAll();
     file.FileClose();
-    if (lines.isEmpty()) SetStatus(QStringLiteral("Ошибка чтения файла проекта с диска"));
-    else if (lines.size() == 1) SetStatus(QStringLiteral("Файл проекта не содержит данных"));
+    lineCount = projectLineCount(bytes);
+    if (lineCount == 0) SetStatus(QStringLiteral("Ошибка чтения файла проекта с диска"));
+    else if (lineCount == 1) SetStatus(QStringLiteral("Файл проекта не содержит данных"));
     else SetStatus(QStringLiteral("Файл проекта загружен с диска. Чтение..."));
     return true;
 }
@@ -272,14 +281,14 @@ bool TAV2::OfferRecoveryCopies() {
         TextFile file;
         file.setPath(copy);
         if (!file.FileOpen()) continue;
-        const QStringList lines = file.aTextAll();
+        const QByteArray bytes = file.BytesAll();
         file.FileClose();
         // The contour count comes from reading the copy; the open project is put back after.
         qsizetype contours = -1;
-        if (lines.size() >= 2) {
+        if (projectLineCount(bytes) >= 2) {
             std::unique_ptr<Servis::Project> open = Servis::SwapProject(std::make_unique<Servis::Project>());
             bool cut = false;
-            if (Servis::projectFileIO().ParseProject(lines, cut)) contours = Servis::project().collPolygons.Count();
+            if (Servis::projectFileIO().ParseProject(bytes, cut)) contours = Servis::project().collPolygons.Count();
             Servis::SwapProject(std::move(open));
         }
         const QRegularExpressionMatch m = stamped.match(info.completeBaseName());
@@ -296,7 +305,7 @@ bool TAV2::OfferRecoveryCopies() {
         }
         const QString text = what + QStringLiteral(", контуров: ") + QString::number(contours) + QStringLiteral(").\r\nОткрыть ее?");
         if (platform::MsgBox(text, platform::vbYesNo + platform::vbQuestion) == platform::vbYes) {
-            if (OpenRecoveryCopy(copy, lines, title)) return true;
+            if (OpenRecoveryCopy(copy, bytes, title)) return true;
             continue;
         }
         if (platform::MsgBox(QStringLiteral("Удалить копию проекта \"") + title + QStringLiteral("\"?") + keep,
@@ -306,10 +315,10 @@ bool TAV2::OfferRecoveryCopies() {
     return false;
 }
 
-bool TAV2::OpenRecoveryCopy(const QString& copy, const QStringList& lines, const QString& title) {
+bool TAV2::OpenRecoveryCopy(const QString& copy, const QByteArray& bytes, const QString& title) {
     // A cut copy opens too: the project has no file name, so nothing is written over unseen.
     bool cut = false;
-    if (!Servis::projectFileIO().ParseProject(lines, cut)) {
+    if (!Servis::projectFileIO().ParseProject(bytes, cut)) {
         platform::MsgBox(QStringLiteral("Выбранный файл поврежден"), platform::vbCritical);
         return false;
     }

@@ -20,19 +20,38 @@ struct Decimal {
     int exp = 0;         // power of ten of the first digit
 };
 
-Decimal decompose(double v) {
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+// The sign, digits and exponent of a text "-d.ddde+xx" from std::to_chars.
+Decimal parseScientific(const char* p, const char* end) {
     Decimal d;
-    const char* p = buf;
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
-    for (; p != r.ptr && *p != 'e'; ++p)
+    for (; p != end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
-    if (p != r.ptr) std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, d.exp);
+    if (p != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, d.exp);
     return d;
+}
+
+Decimal decompose(double v) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    return parseScientific(buf, r.ptr);
+}
+
+// The value's 15 significant digits as NumText shows them (up to trailing zeros), from the
+// shortest text that reads back as the value when it has at most 15 digits: the value lies within half a unit
+// in its last place of that text, far nearer than half a unit of the 15th digit, so the text is
+// also its 15-digit rounding. Longer texts, and subnormal values (whose last place is coarse),
+// go through decompose.
+Decimal shortDigits(double v) {
+    if (std::fabs(v) >= std::numeric_limits<double>::min()) {
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+        Decimal d = parseScientific(buf, r.ptr);
+        if (d.digits.size() <= 15) return d;
+    }
+    return decompose(v);
 }
 
 double parseC(const std::string& s) {
@@ -257,7 +276,9 @@ QString PointToComma(const QString& text) {
     return t;
 }
 
-int NumTextChars(double value, char* out, int& sepAt) {
+namespace {
+
+int numTextChars(double value, char* out, int& sepAt, bool shortest) {
     sepAt = -1;
     int len = 0;
     auto put = [&](const char* t) {
@@ -275,7 +296,7 @@ int NumTextChars(double value, char* out, int& sepAt) {
         put("0");
         return len;
     }
-    Decimal d = decompose(value);
+    Decimal d = shortest ? shortDigits(value) : decompose(value);
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     const int nd = static_cast<int>(d.digits.size());
     const char* digits = d.digits.c_str();
@@ -311,6 +332,14 @@ int NumTextChars(double value, char* out, int& sepAt) {
         put(digits + intDigits);
     }
     return len;
+}
+
+}  // namespace
+
+int NumTextChars(double value, char* out, int& sepAt) { return numTextChars(value, out, sepAt, true); }
+
+int rounding_detail::NumTextCharsOnText(double value, char* out, int& sepAt) {
+    return numTextChars(value, out, sepAt, false);
 }
 
 QString NumText(double value) {

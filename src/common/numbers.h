@@ -23,6 +23,8 @@ inline int ClampDigits(int digits) { return digits < 0 ? 0 : (digits > 15 ? 15 :
 // The rules on the printed text, for the values the binary path leaves.
 double RoundDecimalOnText(double value, int digits, bool bankers);
 double TruncateOnText(double value, int digits);
+// NumTextChars through the 15-digit text of every value (the rule the fast digits must equal).
+int NumTextCharsOnText(double value, char* out, int& sepAt);
 }  // namespace rounding_detail
 
 // Rounds on the 15-digit decimal text: halves away from zero, or to even with bankers. Digits

@@ -110,7 +110,23 @@ LineWriter::LineWriter(LineCodec codec, qsizetype reserve) : codec_(codec) {
     else separator_ = s.size() == 1 && s[0].unicode() < 0x80 ? static_cast<char>(s[0].unicode()) : 0;
 }
 
+LineWriter::LineWriter(LineCodec codec, Sink sink, qsizetype chunk) : LineWriter(codec, chunk + 4096) {
+    sink_ = std::move(sink);
+    chunk_ = chunk;
+}
+
+void LineWriter::Hand() {
+    if (!sinkFailed_ && used_ > 0 && !sink_(out_.constData(), used_)) sinkFailed_ = true;
+    used_ = 0;
+}
+
+bool LineWriter::Finish() {
+    if (sink_) Hand();
+    return !sinkFailed_;
+}
+
 char* LineWriter::Room(qsizetype n) {
+    if (sink_ && used_ + n > chunk_) Hand();
     if (used_ + n > out_.size()) out_.resize(qMax<qsizetype>(2 * out_.size(), used_ + n + 4096));
     char* at = out_.data() + used_;
     used_ += n;

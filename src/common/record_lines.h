@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
+#include <functional>
 
 namespace Servis {
 
@@ -116,7 +117,17 @@ QStringList AllLines(LineCursor& lines, qsizetype lastIndex);
 
 class LineWriter {
 public:
+    // Takes the bytes a writer hands on; false when they could not be kept.
+    using Sink = std::function<bool(const char* data, qsizetype size)>;
+
     explicit LineWriter(LineCodec codec, qsizetype reserve = 0);
+    // A writer that hands its bytes to sink whenever it holds about chunk of them, so that a
+    // large file is never built whole in memory (a fresh buffer of the file's size costs a page
+    // fault per page). Finish hands on the rest.
+    LineWriter(LineCodec codec, Sink sink, qsizetype chunk = 1 << 20);
+    // Hands the bytes still held to the sink. False when the sink refused any bytes; nothing
+    // more is handed on after a refusal.
+    bool Finish();
 
     void Line(QStringView text);
     void Line(QLatin1StringView ascii);
@@ -136,8 +147,13 @@ private:
     // Room for n more bytes at the end, the buffer grown geometrically.
     char* Room(qsizetype n);
 
+    void Hand();
+
     // Filled up to used_.
     QByteArray out_;
+    Sink sink_;
+    qsizetype chunk_ = 0;
+    bool sinkFailed_ = false;
     qsizetype used_ = 0;
     LineCodec codec_;
     qsizetype lines_ = 0;

@@ -200,12 +200,14 @@ QStringList TextFile::SplitLines(const QByteArray& bytes) {
     return lines;
 }
 
-QStringList TextFile::aTextAll() {
+QByteArray TextFile::BytesAll() {
     if (!isOpen_) return {};
-    const QByteArray bytes = file_.readAll();
+    QByteArray bytes = file_.readAll();
     if (file_.error() != QFileDevice::NoError) return {};
-    return SplitLines(bytes);
+    return bytes;
 }
+
+QStringList TextFile::aTextAll() { return SplitLines(BytesAll()); }
 
 QString TextFile::TextAll(const QString& strVbCr, QStringList* arrText) {
     const QStringList lines = aTextAll();

@@ -30,6 +30,9 @@ public:
     // lone CR; a lone LF stays in the line's text), read as Windows-1251. Empty when the reader
     // is not open; a second read without reopening finds no lines.
     QStringList aTextAll();
+    // The bytes from the current position to the end of the file, as they stand. Empty when the
+    // reader is not open or the read fails.
+    QByteArray BytesAll();
     // The lines joined by strVbCr with one more strVbCr after the last; the lines themselves go
     // to arrText when given. Empty when nothing can be read (also for a file without lines).
     QString TextAll(const QString& strVbCr = QStringLiteral("\r"), QStringList* arrText = nullptr);

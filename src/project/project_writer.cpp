@@ -26,6 +26,8 @@ void WriteContour(Servis::LineWriter& out, int tag, const std::shared_ptr<tavPol
     else tavPolygon().WriteRecord(out);
 }
 
+}  // namespace
+
 void WriteProject(Servis::LineWriter& out) {
     Servis::Project& p = Servis::project();
     FileState state{p, Servis::view()};
@@ -48,8 +50,6 @@ void WriteProject(Servis::LineWriter& out) {
     out.Line("");  // the final line: the reader never reads the last two lines as a pair
 }
 
-}  // namespace
-
 QStringList ProjectLines() {
     Servis::LineWriter out(Servis::LineCodec::Utf8);
     WriteProject(out);
@@ -67,11 +67,18 @@ QByteArray ProjectFileBytes() {
 }
 
 bool SaveProject(const QString& path, QString* error) {
-    QString reason;
-    const QByteArray bytes = ProjectFileBytes();
     // Project files hold names and documents of customers: a new one is the user's alone.
-    if (platform::writeFileAtomically(path, bytes, platform::NewFileMode::OwnerOnly, &reason)) return true;
-    const QString text = QStringLiteral("Ошибка сохранения файла проекта: ") + reason +
+    platform::AtomicFile file(path, platform::NewFileMode::OwnerOnly);
+    bool saved = file.open();
+    if (saved) {
+        // The lines go to the file a chunk at a time, as they are written.
+        Servis::LineWriter out(Servis::LineCodec::Cp1251,
+                               [&file](const char* data, qsizetype size) { return file.write(data, size); });
+        WriteProject(out);
+        saved = out.Finish() && file.commit();
+    }
+    if (saved) return true;
+    const QString text = QStringLiteral("Ошибка сохранения файла проекта: ") + file.errorText() +
                          QStringLiteral("\r\nФайл \"") + path + QStringLiteral("\" не изменен.");
     if (error) *error = text;
     platform::MsgBox(text, platform::vbCritical);

@@ -7,7 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+namespace Servis {
+class LineWriter;
+}
+
 namespace ProjectFile {
+
+// Writes the open project's file into out, line by line.
+void WriteProject(Servis::LineWriter& out);
 
 // The lines of the open project's file, the final empty line included.
 QStringList ProjectLines();

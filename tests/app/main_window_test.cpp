@@ -354,6 +354,8 @@ TEST_F(MainWindowFile, BadFilesKeepThePreviousProject) {
     const QList<QPair<QByteArray, QString>> cases = {
         {QByteArray(), S("Выбранный файл не содержит данных (пуст)")},
         {QByteArray("0"), S("Выбранный файл не содержит данных")},
+        // Lines end at CR LF only: a file of lone CRs is one line.
+        {QByteArray("0\r40108\r241\r\r"), S("Выбранный файл не содержит данных")},
         {QByteArray("0\r\nмусор\r\n"), S("Выбранный файл поврежден")},
         {QByteArray("x\r\n40108\r\n"), S("Выбранный файл поврежден")},
     };
@@ -372,6 +374,33 @@ TEST_F(MainWindowFile, BadFilesKeepThePreviousProject) {
         EXPECT_TRUE(w.ProjectFileKept());
         EXPECT_NE(w.RecentFiles().paths[0], bad);
     }
+}
+
+// The window reads a project as the project reader does: a lone CR inside a text stays in that
+// text and starts no line, in an opened file as in an offered recovery copy.
+TEST_F(MainWindowFile, OpenKeepsALoneCarriageReturnInItsLine) {
+    const QByteArray bytes = platform::toCp1251(S("0\r\n40108\r\n241\r\nпервая\rвторая\n\r\n100\r\n2\r\n\r\n"));
+    ASSERT_TRUE(ProjectFile::ParseProject(bytes));
+    const QString notes = Servis::project().strNotes;
+    ASSERT_EQ(notes, S("первая\rвторая\n"));
+    writeProject(project, bytes);
+    {
+        TAV2 w;
+        ScopedScriptedUi ui;
+        ui->ExpectOpenFile({project});
+        ASSERT_TRUE(w.OpenProject());
+        EXPECT_EQ(Servis::project().strNotes, notes);
+        EXPECT_EQ(Servis::project().bytProjectType, 2);
+        EXPECT_TRUE(w.Form_Unload());
+    }
+    const QString copy = TAV2::RecoveryFolder() + S("/Заметки_2026-01-01_10-00-00_4242.tv3b");
+    ASSERT_TRUE(QDir().mkpath(TAV2::RecoveryFolder()));
+    writeProject(copy, bytes);
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Найдена копия автоматического сохранения проекта \"Заметки\""), platform::vbYes);
+    TAV2 w;
+    EXPECT_EQ(Servis::project().strNotes, notes);
+    EXPECT_TRUE(ui->shown().value(0).text.contains(S("контуров: 0")));
 }
 
 TEST_F(MainWindowFile, MissingRecentFileLeavesTheList) {
@@ -488,16 +517,16 @@ TEST_F(MainWindowFile, AutomaticSaveCopies) {
 // opened copy is the same project, unnamed and modified, until a save ends the copy.
 TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
     const QByteArray fixture = testing_support::ReadBytes(testing_support::SourceDir() + "/tests/project/fixtures/project_tp.tv3");
-    QStringList saved;
+    QByteArray saved;
     QString newer;
     {
         TAV2 w;
         bool cut = false;
-        ASSERT_TRUE(Servis::projectFileIO().ParseProject(ProjectFile::SplitFileLines(fixture), cut));
+        ASSERT_TRUE(Servis::projectFileIO().ParseProject(fixture, cut));
         ASSERT_FALSE(cut);
         // As an open leaves it: the list's sort links holes and parts to their contours.
         w.fgKontur_Update(false, true, true, true, false);
-        saved = ProjectFile::ProjectLines();
+        saved = ProjectFile::ProjectFileBytes();
         w.SetModified();
         Servis::settings().lngAutoSave = 1;
         w.TimerAutoSave_Timer();
@@ -546,7 +575,7 @@ TEST_F(MainWindowFile, RecoveryCopiesOfUnnamedProjectsAreOfferedAtStart) {
         EXPECT_TRUE(w.boolSaveZapros());
         EXPECT_TRUE(w.strInitDir().isEmpty());
         EXPECT_EQ(Servis::project().collPolygons.Count(), contours);
-        EXPECT_EQ(ProjectFile::ProjectLines(), saved);
+        EXPECT_EQ(ProjectFile::ProjectFileBytes(), saved);
         // A normal exit without saving keeps it for the next start.
         ui->ExpectMessage(S("Сохранить текущий проект?"), platform::vbNo);
         EXPECT_TRUE(w.Form_Unload());

@@ -3,6 +3,7 @@
 #include "support/errors.h"
 
 #include <cmath>
+#include <string>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -95,6 +96,29 @@ TEST(NumTextValue, IsWhatTheNumberTextReadsBackAs) {
     }
     for (double v : {0.1, 1e-5, 9.999999999999999, 99999999999999.95, 359.99999999999994, 1e15, 123456.7890123455})
         EXPECT_TRUE(rounding_oracle::SameBits(NumTextValue(v), StrToDbl(NumText(v)))) << std::hexfloat << v;
+}
+
+// The number text takes its digits from the shortest text that reads back when that has 15
+// digits or fewer: the same text as from the value's 15-digit rounding, for every value.
+TEST(NumberTexts, ShortestDigitsGiveTheFifteenDigitText) {
+    auto same = [](double v) {
+        char fast[kNumTextChars], slow[kNumTextChars];
+        int fastSep = -1, slowSep = -1;
+        const int nf = NumTextChars(v, fast, fastSep), ns = rounding_detail::NumTextCharsOnText(v, slow, slowSep);
+        return std::string(fast, nf) == std::string(slow, ns) && fastSep == slowSep;
+    };
+    int wrong = 0;
+    for (int n = 0; n <= 15; n += 3) {
+        rounding_oracle::Values values(500 + n, n);
+        for (int i = 0; i < 20000; ++i) {
+            const double v = values.Next() * (i % 5 == 0 ? 1e-7 : i % 5 == 1 ? 1e9 : 1);
+            if (!same(v) && ++wrong <= 3) ADD_FAILURE() << std::hexfloat << v;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    for (double v : {0.1 + 0.2, 1.0 / 3, 9.9999999999999995e14, 999999999999999.9, 1e15, 1e-4, 9.99999999999999e-5,
+                     0.000099999999999999995, 5e-324, 1.7976931348623157e308, -2201456.78, 455123.45, 1e21, 123456789012345.6})
+        EXPECT_TRUE(same(v)) << std::hexfloat << v;
 }
 
 TEST(TruncateDigits, RemovesMultiplicationNoise) {

@@ -133,3 +133,38 @@ TEST(LineWriter, WritesWhatTheTextFormsGive) {
     out.Line("");
     EXPECT_EQ(out.Text(), QStringLiteral("13\r\n✓\r\n"));
 }
+
+// A writer with a sink hands on every byte, in chunks of about the given size, in order; after a
+// refusal it hands on nothing more and Finish says so.
+TEST(LineWriter, HandsItsBytesToTheSinkChunkByChunk) {
+    auto write = [](LineWriter& out) {
+        for (int i = 0; i < 3000; ++i) {
+            out.Whole(i);
+            out.Number(i / 8.0);
+            out.Line(QStringLiteral("Участок №%1").arg(i));
+        }
+        out.Line(QString(5000, QChar(u'ж')));  // a line longer than a chunk
+        out.Line("");
+    };
+    LineWriter whole(LineCodec::Cp1251);
+    write(whole);
+    const QByteArray expected = whole.Take();
+    QByteArray handed;
+    QList<qsizetype> sizes;
+    LineWriter chunked(LineCodec::Cp1251, [&](const char* data, qsizetype size) {
+        handed.append(data, size);
+        sizes << size;
+        return true;
+    }, 1024);
+    write(chunked);
+    EXPECT_TRUE(chunked.Finish());
+    EXPECT_EQ(handed, expected);
+    ASSERT_GT(sizes.size(), 10);
+    for (const qsizetype size : sizes) EXPECT_LE(size, 5002);  // never more than a chunk or one line
+
+    int calls = 0;
+    LineWriter refused(LineCodec::Cp1251, [&](const char*, qsizetype) { return ++calls < 3; }, 1024);
+    write(refused);
+    EXPECT_FALSE(refused.Finish());
+    EXPECT_EQ(calls, 3);
+}

@@ -20,6 +20,10 @@ struct OverlayFailure : std::runtime_error {
 // with respect to the other operand.
 enum class Side : std::uint8_t { Outside, Inside, SharedSame, SharedOpposite };
 
+// Removes the spikes of no width (a node, the next and the same node again) from a closed ring of
+// nodes, and repeated nodes.
+void DropBacktracks(std::vector<int>& ring);
+
 class Overlay {
 public:
     Overlay(std::uint8_t operation, double dopusk);

@@ -30,6 +30,39 @@ double Foot(const XY& p, const XY& a, const XY& b, double& dist) {
 
 }  // namespace
 
+void DropBacktracks(std::vector<int>& ring) {
+    // A ring that goes to a node and straight back (u, v, u) has a spike of no width there, left
+    // where a feature narrower than the tolerance was snapped together: it bounds nothing, and
+    // its two pieces would pair with the other operand's boundary once too often.
+    std::vector<int> kept;
+    kept.reserve(ring.size());
+    for (int n : ring) {
+        if (!kept.empty() && kept.back() == n) continue;
+        if (kept.size() >= 2 && kept[kept.size() - 2] == n) {
+            kept.pop_back();
+            continue;
+        }
+        kept.push_back(n);
+    }
+    // Across the ring's start as well.
+    for (bool changed = true; changed && kept.size() >= 3;) {
+        changed = false;
+        const std::size_t n = kept.size();
+        if (kept[n - 1] == kept[0]) {
+            kept.pop_back();
+            changed = true;
+        } else if (kept[n - 1] == kept[1]) {  // the spike's tip is the first node
+            kept.erase(kept.begin());
+            changed = true;
+        } else if (kept[n - 2] == kept[0]) {  // ... or the last
+            kept.pop_back();
+            changed = true;
+        }
+    }
+    while (kept.size() > 1 && kept.back() == kept.front()) kept.pop_back();
+    ring = std::move(kept);
+}
+
 void Overlay::AddSplit(int edge, double t, int node, int op) {
     splits_.push_back({edge, t, node});
     owners_[node] |= static_cast<std::uint8_t>(op == 0 ? 1 : 2);
@@ -163,7 +196,7 @@ void Overlay::BuildNewTochki(int op) {
             for (; next != splits_.end() && next->edge == edge; ++next)
                 if (merged.back() != next->node) merged.push_back(next->node);
         }
-        while (merged.size() > 1 && merged.back() == merged.front()) merged.pop_back();
+        DropBacktracks(merged);
         operand.merged.push_back(std::move(merged));
     }
 }

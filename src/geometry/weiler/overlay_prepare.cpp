@@ -145,7 +145,7 @@ void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings)
             if (!ids.empty() && ids.back() == id) continue;
             ids.push_back(id);
         }
-        while (ids.size() > 1 && ids.back() == ids.front()) ids.pop_back();
+        DropBacktracks(ids);
         if (ids.size() < 3) throw OverlayFailure("contour collapses within the tolerance");
         operand.edgeBase.push_back(static_cast<int>(edges_.size()));
         for (int i = 0; i < static_cast<int>(ids.size()); ++i)

@@ -115,6 +115,11 @@ TEST(WeilerClip, MeetingRingsAndSmallTolerancesAgreeWithGeos) {
          {square, {Moved({{0, 50}, {60, 20}, {80, 50}, {60, 80}})}},
          {Moved({{-10, 40}, {20, 70}, {20, 40}}), {}},
          0.01},
+        // Snapped together, the notch is a spike of no width lying on B's side, once each way.
+        {"notch of 1 mm along B's side at a tolerance of 1 cm",
+         {Moved({{0, 0}, {80, 0}, {50, -0.001}, {100, -0.001}, {100, -100}, {0, -100}}), {}},
+         {square, {}},
+         0.01},
         {"sliver of 0.5 mm at a tolerance of 1 micrometre",
          {Rect(0, 0, 10, 10), {}},
          {Moved({{9.9995, 2}, {10.01, 2}, {10.01, 8}}), {}},
@@ -126,6 +131,7 @@ TEST(WeilerClip, MeetingRingsAndSmallTolerancesAgreeWithGeos) {
     };
     Geos geos;
     for (const Fixture& f : fixtures) {
+        EXPECT_TRUE(geos.IsValid(f.a) && geos.IsValid(f.b)) << f.name;
         for (std::uint8_t op = 0; op < 3; ++op) {
             SCOPED_TRACE(f.name + ", operation " + std::to_string(op));
             std::vector<Polygon> result;
