@@ -103,7 +103,12 @@ void OlderContourTags::Apply(tavPolygon& p) const {
                            encumbrance;
     }
 
-    if (IsTextFilled(oldNumber)) p.OldNumbersOKS = tavOldNumber::OlderLine(oldNumberType, oldNumber);
+    if (IsTextFilled(oldNumber)) {
+        tavOldNumber entry;
+        entry.TypeN = oldNumberType;
+        entry.Number = oldNumber;
+        p.OldNumbersOKS = entry.Save();
+    }
 
     if (hasPermitted) p.PermitedUsedToNew();
 

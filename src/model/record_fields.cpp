@@ -1,5 +1,8 @@
 #include "model/record_fields.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace recfield {
 
 QString Write(const QString& v, Image) {
@@ -16,6 +19,55 @@ void Read(bool& m, const QString& v, Flag) {
     } catch (const AppError& e) {
         Servis::Raise(e.number(), QStringLiteral("не флаг: «%1»").arg(v));
     }
+}
+
+QString Write(double v, Num) { return Servis::NumText(v); }
+
+QString Write(const QString& v, OneLine) {
+    QString t = Servis::EncodeCR(v);
+    for (QChar& c : t)
+        if (c.unicode() >= 28 && c.unicode() <= 31) c = u' ';
+    return t;
+}
+
+QString Write(const QString& v, Plans) {
+    QString t = Servis::EncodeCRPipe(v, true);
+    for (QChar& c : t) {
+        const char16_t u = c.unicode();
+        if ((u >= 28 && u <= 31) || u == Servis::kBrokenBar || u == Servis::kLF) c = u' ';
+    }
+    return t;
+}
+
+void Read(double& m, const QString& v, Num) {
+    try {
+        m = Servis::StrToDbl(v);
+    } catch (const AppError& e) {
+        Servis::Raise(e.number(), QStringLiteral("не число: «%1»").arg(v));
+    }
+}
+
+void Read(quint8& m, const QString& v, Byte) {
+    try {
+        m = Servis::ToByte(v);
+    } catch (const AppError& e) {
+        Servis::Raise(e.number(), QStringLiteral("не число от 0 до 255: «%1»").arg(v));
+    }
+}
+
+void CheckCount(const QString& record, qsizetype n, std::initializer_list<int> counts) {
+    int least = INT_MAX;
+    int most = 0;
+    bool listed = false;
+    for (int c : counts) {
+        least = std::min(least, c);
+        most = std::max(most, c);
+        if (c == n) listed = true;
+    }
+    if (n < least) Missing(record, n);
+    if (n < most && !listed)
+        Raise(record, n, Err::OutOfRange,
+              QStringLiteral("строка из %1 полей обрывается внутри группы полей").arg(n));
 }
 
 void Raise(const QString& record, qsizetype field, int number, const QString& cause) {

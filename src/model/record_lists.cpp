@@ -5,6 +5,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/oks_blocks.h"
 #include "platform/ui.h"
 
 namespace Servis {
@@ -35,6 +36,36 @@ DocumentList GetDocumentsColl(quint8 listIndex, const QString& text) {
 
 ClientList GetClientsColl(bool archive) {
     return ReadRecordList<tavClient>(archive ? settings().strClientsT : project().strClients, kCRc, false);
+}
+
+namespace {
+// The records of a nested list; a line that does not read raises naming the line.
+template <class T>
+OrderedCollection<std::shared_ptr<T>> ReadNested(const QString& text, QChar separator, bool skipBlank) {
+    return ReadRecordList<T>(text, separator, skipBlank, [](qsizetype number, const AppError& e) {
+        Raise(e.number(), QStringLiteral("строка %1: %2").arg(number).arg(e.description()));
+    });
+}
+}  // namespace
+
+LevelList GetLevelsColl(const QString& text) { return ReadNested<tavLevel>(text, kCRc, false); }
+
+OldNumberList GetOldNumbersColl(const QString& text) { return ReadNested<tavOldNumber>(text, kCRc, true); }
+
+SubList GetSubsColl(const QString& text) { return ReadNested<tavSub>(text, QChar(31), true); }
+
+FlatList& GetFlatsColl(const QString& text, FlatList& flats) {
+    FlatList read = ReadNested<tavFlat>(text, QChar(29), true);
+    bool anySubs = false;
+    for (auto& flat : read) {
+        SubList subs = flat->SubsColl();
+        qint32 counter = 0;
+        flat->strSubsFlat = NumberSubs(subs, counter, QStringLiteral("чп"));
+        if (!flat->strSubsFlat.isEmpty()) anySubs = true;
+        flats.Add(flat);
+    }
+    if (anySubs) project().blnIsSubsInOKSs = true;
+    return flats;
 }
 
 PriborList GetPriborColl(const QString& text) { return ReadRecordList<tavPribor>(text, kCRc, true); }

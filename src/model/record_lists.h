@@ -5,6 +5,10 @@
 // records' lines back. Also the conversion of the older document list and the texts about
 // documents and customers that reports print.
 //
+// The nested lists of premises, parts, levels and previous numbers: GetLevelsColl,
+// GetOldNumbersColl, GetSubsColl and GetFlatsColl read them, CollToStringCR, CollToString31 and
+// CollToString29 write them.
+//
 // Lists of the project: Servis::project().strDocuments (the source documents), strDocumentsDop
 // (further documents of a portal request), strClients (the customers); of the settings:
 // strDocumentsTtp (documents kept for technical plans) and strClientsT (the customers archive).
@@ -17,6 +21,10 @@
 #include "common/error.h"
 #include "model/client.h"
 #include "model/document.h"
+#include "model/flat.h"
+#include "model/level.h"
+#include "model/old_number.h"
+#include "model/sub.h"
 #include "model/model_support.h"
 #include "model/pribor.h"
 
@@ -25,6 +33,8 @@ namespace Servis {
 using DocumentList = OrderedCollection<DocumentPtr>;
 using ClientList = OrderedCollection<ClientPtr>;
 using PriborList = OrderedCollection<std::shared_ptr<tavPribor>>;
+using SubList = OrderedCollection<std::shared_ptr<tavSub>>;
+using FlatList = OrderedCollection<std::shared_ptr<tavFlat>>;
 
 // A line of a record list that holds no record: empty, blank, or "-".
 inline bool IsBlankRecordLine(const QString& line) { return !model_detail::IsTextFilled(line); }
@@ -83,6 +93,19 @@ DocumentList GetDocumentsColl(quint8 listIndex, const QString& text = QString())
 ClientList GetClientsColl(bool archive);
 // Instruments; blank and "-" lines are passed over, a line that does not read raises.
 PriborList GetPriborColl(const QString& text);
+
+// Levels: every CR line is read (a blank line too, which does not read). Previous numbers (CR
+// lines) and parts (lines by the character 31): blank and "-" lines are passed over. A line that
+// does not read raises, naming its record, field and line ("строка 2: Часть, поле 4: …").
+LevelList GetLevelsColl(const QString& text);
+OldNumberList GetOldNumbersColl(const QString& text);
+SubList GetSubsColl(const QString& text);
+// Appends the premises of a list text (lines by the character 29; blank and "-" lines passed
+// over) to flats and answers it. Each premises' parts are given the designations "чп1", "чп2", …
+// that no typed designation holds (Servis::NumberSubs), written back into strSubsFlat; when it
+// has parts, the program-wide blnIsSubsInOKSs is set (never cleared here). A line that does not
+// read raises as above and leaves flats as it was.
+FlatList& GetFlatsColl(const QString& text, FlatList& flats);
 
 QString DocumentsToString(const DocumentList& documents);
 template <class T>

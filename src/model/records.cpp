@@ -7,11 +7,6 @@
 #include "common/state.h"
 #include "common/text.h"
 
-QString tavOldNumber::OlderLine(const QString& type, const QString& number) {
-    const QString tab(QChar(u'\t'));
-    return type + tab + Servis::CleanString(number) + tab + tab;
-}
-
 QString tavPermited::Line(quint8 primary, const QString& use, const QString& landUse, const QString& ancillary,
                           double limitMin, double limitMax) {
     const QString sep(QChar(28));

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "model/address.h"
+#include "model/old_number.h"
+#include "model/sub.h"
 
 // A record held as its stored one-line text.
 class tavStoredRecord {
@@ -26,12 +28,6 @@ protected:
 class tavLandUse : public tavStoredRecord {};
 
 // Records kept inside the texts of a contour (joined by the characters 29, 31 or CR).
-class tavOldNumber : public tavStoredRecord {
-public:
-    // The record line of an older-version entry of four fields: a previously assigned number of
-    // the kind type (no date, no organ).
-    static QString OlderLine(const QString& type, const QString& number);
-};
 class tavPermited : public tavStoredRecord {
 public:
     // The record line: kind, use text, classifier code, ancillary uses (CR kept as the
@@ -49,14 +45,6 @@ public:
     // The value as text: for the codes "01" and "03" rounded by the rounding setting to the
     // coordinate decimals, for the others formatted "0.0".
     QString ValueStr() const;
-};
-// A sub-object record. Its designation is given by the numbering of sub-objects; until the
-// record's own fields are read from its text, a record carries no manual designation and the
-// designation given is not written back into the text.
-class tavSub : public tavStoredRecord {
-public:
-    bool IsObozn2 = false;
-    QString Obozn2;
 };
 class tavSchemaParcels : public tavStoredRecord {};
 // A neighbour of a boundary stretch. In a point it is a one-line text; in the project file it is a

@@ -112,7 +112,8 @@ TEST(OKSBlocks, SubObjectOfThreeContoursNumbersEachOfThree) {
         Servis::ResetState();
         Project(1, 0);
         const Pol building = Add(35, QStringLiteral("1"), 0);
-        building->Subs = QStringLiteral("запись1") + QChar(31) + QStringLiteral("запись2");
+        const QString part = QStringLiteral("1") + QChar(30) + QStringLiteral("запись") + QChar(30) + QChar(30);
+        building->Subs = part + QChar(31) + part;
         const Pol s = Add(58, QStringLiteral("ч"), 1);
         s->VnutrKonturs = std::make_shared<PolygonList>();
         const Pol s2 = Add(58, QStringLiteral("ч2"), 2);

@@ -64,7 +64,12 @@ TEST(OlderContourRecord, KeptValuesAreConverted) {
                           {"511", Cr(QStringLiteral("сервитут"))},
                           {"641", QStringLiteral("abc")},
                           {"735", Cr(QStringLiteral("\t\t\t77\t\t\t\t\t\t\t\t\t\t\t\tЛенина\t\t\t\t\t\t\t\t\t\t"))}}));
-    EXPECT_EQ(p->OldNumbersOKS, QStringLiteral("01\t123\t\t"));
+    // a previously assigned number of the kept type, in the current form of 9 fields
+    tavOldNumber kept;
+    kept.TypeN = QStringLiteral("01");
+    kept.Number = QStringLiteral("123");
+    EXPECT_EQ(p->OldNumbersOKS, kept.Save());
+    EXPECT_EQ(p->OldNumbersOKS.count(u'\t'), 8);
     EXPECT_EQ(p->Sobstvenniki, QStringLiteral("Иванов\tПетров"));
     EXPECT_EQ(p->EconomicCadastrals, QStringLiteral("50:1:1:1\r50:1:1:2"));
     EXPECT_EQ(p->Harakteristika, QStringLiteral(". сервитут"));  // a 3-character table is short
