@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <functional>
+#include <vector>
 
 #include "common/dictionaries.h"
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "common/text.h"
 #include "model/flat.h"
 #include "model/level.h"
 #include "model/old_number.h"
@@ -42,6 +45,7 @@ void FillDictionaries() {
     Fill(d.dicTypeParameter,
          {{"-", "-"}, {"Протяженность", "01"}, {"Глубина", "02"}, {"Объем", "03"}, {"Высота", "04"}, {"Площадь", "05"}});
     Fill(d.dicAssFlat, {{"-", "-"}, {"Жилое помещение", "205001000000"}, {"Нежилое помещение", "205002000000"}});
+    Fill(d.dicRegions, {{"Московская область", "50"}});
     Fill(d.dicCurrentChanges, {{"Изменение площади", "284019000000"}});
 }
 
@@ -155,9 +159,11 @@ TEST(NestedRecords, EveryFieldRoundTrips) {
         tavSub part;
         a.strSubsFlat = part.Save() + kUS + part.Save();
         b.Import(a.Save());
-#define CHECK_FLAT(pos, member, kind, count)                                                 \
-    if (QLatin1String(#member) != QLatin1String("strLevelsFlat") && QLatin1String(#member) != QLatin1String("strSubsFlat")) \
-        EXPECT_EQ(AsText(b.member), ExpectedText(a.member, #kind)) << #member;
+#define CHECK_FLAT(pos, member, kind, count)                                                    \
+    if (QLatin1String(#member) != QLatin1String("strLevelsFlat") &&                            \
+        QLatin1String(#member) != QLatin1String("strSubsFlat")) {                              \
+        EXPECT_EQ(AsText(b.member), ExpectedText(a.member, #kind)) << #member;                  \
+    }
         VEMORA_FLAT_FIELDS(CHECK_FLAT)
 #undef CHECK_FLAT
         EXPECT_EQ(b.strLevelsFlat, a.strLevelsFlat);
@@ -379,6 +385,7 @@ TEST(NestedRecords, TextsOfPreviousNumbers) {
     n.TypeN = S("2");
     n.Number = S("123");
     n.KN = S("50:01:0101001:7");
+    n.Address->Region = S("50");
     n.Address->StreetType = S("ул.");
     n.Address->StreetName = S("Лесная");
     n.Definition = S("ОКС1");
@@ -389,7 +396,7 @@ TEST(NestedRecords, TextsOfPreviousNumbers) {
         const char* text;
     };
     for (const Case& c : {Case{0, false, false, false, "Кадастровый номер: 50:01:0101001:7"},
-                          {1, false, false, false, "Адрес: ул. Лесная"},
+                          {1, false, false, false, "Адрес: Московская область, ул. Лесная"},
                           {1, true, false, false, "Обозначение: ОКС1"},
                           {2, false, false, false, "Ранее присвоенный Инвентарный номер 123"},
                           {2, false, false, true, "Инвентарный номер 123"},
