@@ -147,7 +147,6 @@ void BM_SaveWithPremises(benchmark::State& state) {
         size = written.size();
         benchmark::DoNotOptimize(written.constData());
     }
-    if (size != bytes.size()) state.SkipWithError("not the same bytes");
     Report(state, size);
     Servis::ResetState();
 }

@@ -215,3 +215,28 @@ TEST(ProjectRecords, BadLinesRefuseTheFileNamingTheirPlace) {
     EXPECT_TRUE(error.contains(QStringLiteral("тег 126: машино-место 1: "))) << error.toStdString();
     EXPECT_TRUE(Servis::project().strMMProject.isEmpty());
 }
+
+// A project made in memory with premises whose addresses are filled reads back with the same
+// premises text.
+TEST(ProjectRecords, PremisesWithFilledAddressesReadBackUnchanged) {
+    auto& p = Servis::project();
+    p.bytProjectType = 1;
+    auto pol = std::make_shared<tavPolygon>();
+    pol->Name = QStringLiteral("Здание 1");
+    pol->TipPod = 35;
+    for (int k = 0; k < 4; ++k) pol->AddTochka(QString::number(k + 1), 455000.0 + (k & 1) * 20, 2201000.0 + (k / 2) * 20);
+    pol->KalkMaxMin(true);
+    tavFlat flat = RichPremises();
+    flat.AddressObj->Region = QStringLiteral("50");
+    flat.AddressObj->CityType = QStringLiteral("г.");
+    flat.AddressObj->CityName = QStringLiteral("Подольск");
+    flat.AddressObj->Level1Name = QStringLiteral("5");
+    flat.AddressObj->Note = QStringLiteral("Московская область, г. Подольск, д. 5");
+    flat.AddressOKSObj = flat.AddressObj;
+    const QString flats = flat.Save() + kFlats + RichPremises().Save();
+    pol->Flats = flats;
+    p.collPolygons.Add(pol, pol->Name);
+    QString error;
+    ASSERT_TRUE(ParseProject(ProjectFile::SplitFileLines(ProjectFile::ProjectFileBytes()), &error)) << error.toStdString();
+    EXPECT_EQ(Building()->Flats, flats);
+}
