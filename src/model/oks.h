@@ -6,6 +6,7 @@
 // weakly (tavPolygon::ParentOKS).
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 #include "common/collection.h"
@@ -45,12 +46,41 @@ public:
     // The block has sub-objects (contours or records).
     bool IsSubsInOKSs = false;
 
+    // No outer contour, or none of them measured.
+    bool NoKonturs() const;
     // The object is being formed: its first contour is.
     bool IsObr() const;
+    // Some outer contour has an inner contour in the document.
+    bool IsVnutrKontursToDoc() const;
     // The cadastral number of an existing object; empty without a first contour or when formed.
     QString KN() const;
     // A formed object's full designation, else KN.
     QString KNorObozn() const;
+    // The full word for the kind of object of the first contour; empty without one.
+    QString GetTPtypeENK() const;
+    // The lowest and highest heights over the measured outer contours' points; IsMaxMin is set
+    // when some point has a height and left as it came otherwise.
+    void KalkMaxMinH(bool& IsMaxMin);
+    // The heights as signed texts with one decimal ("+110,0"); "-" when no height was found.
+    QString Hmax() const;
+    QString Hmin() const;
+    // Some outer contour has a point marked as crossing another cadastral number.
+    bool IsKNcross() const;
+    // The object has several contours; in complex works one existing and one ceasing contour
+    // are the old and the new shape of one object and do not count as several.
+    bool IsOKSmk() const;
+    // The locations lie in more than one region.
+    bool IsMultiRegions() const;
+    // Every outer contour is ceasing (true without contours).
+    bool IsUtr() const;
+    // An existing object whose first contour is refined with approximate boundaries.
+    bool IsErrors() const;
+    // The coordinate zones of the first contour: their count and, when the contour has a zone in
+    // force, the first of them; count 1 and number 0 otherwise or without a first contour.
+    void GetZones(qint32& iZoneCount, qint32& iZoneNumber) const;
+    // Whether the object's first part is a contour and whether it is an existing one; both keep
+    // the values they came with when the object has no parts.
+    void GetFirstSub(bool& IsKontur, bool& IsIzm) const;
     // Adds an address to the locations under its text and its region to the regions, each once;
     // an empty address adds nothing. In a technical plan of a single real-estate complex the
     // whole complex's block (project().OKSENK) gathers them too.
@@ -58,6 +88,13 @@ public:
     // The same with the block that gathers the complex's locations (null: none), for a build
     // that has not yet put its complex's block in place.
     void AddLocation(const std::shared_ptr<tavAddress>& objAddress, tavOKS* whole);
+
+private:
+    // The absence of a height: the lowest above any height, the highest below any.
+    static constexpr double kNoHmin = 10000000;
+    static constexpr double kNoHmax = -10000000;
+    double m_Hmin = 0;
+    double m_Hmax = 0;
 };
 
 using OKSList = OrderedCollection<std::shared_ptr<tavOKS>>;

@@ -14,6 +14,7 @@
 #include "common/project_state.h"
 #include "common/registry_codes.h"
 #include "common/state.h"
+#include "model/flat.h"
 #include "model/model_support.h"
 #include "model/record_lists.h"
 
@@ -116,9 +117,9 @@ void NumberBlock(const Block& block, bool numberSubContours, qint32& counter, OK
         }
         if (numberSubContours && m > 1) s->TempNumberKontur += QStringLiteral(" 1/") + QString::number(m);
     }
-    // The records' designations are not written back into the first contour's text: the record
-    // keeps only its stored text until its own fields are read.
-    if (!NumberSubs(records, counter).isEmpty()) {
+    // The parts of the first contour keep the designations given.
+    first->Subs = NumberSubs(records, counter);
+    if (!first->Subs.isEmpty()) {
         subsFlag = true;
         block->IsSubsInOKSs = true;
     }
@@ -436,12 +437,27 @@ OrderedCollection<QString> GetMetkiNames() {
     return names;
 }
 
-PolygonList GetMMColl(FlatList* /*premises*/, const tavOKS* block) {
+PolygonList GetMMColl(FlatList* premises, const tavOKS* block) {
     PolygonList result;
     const PolygonList& source = block ? block->collPolygonsMM : project().collPolygons;
-    for (const Pol& c : source)
-        if (c->IsMM() && c->ToDoc) result.Add(c);
+    for (const Pol& c : source) {
+        if (!c->IsMM() || !c->ToDoc) continue;
+        result.Add(c);
+        if (!premises) continue;
+        FlatList own;
+        GetFlatsColl(c->MM, own);
+        if (own.isEmpty()) continue;
+        own.Item(1)->PolMM = c;
+        premises->Add(own.Item(1));
+    }
     return result;
+}
+
+std::shared_ptr<tavFlat> GetFirstFlat(bool withParkingSpaces) {
+    FlatList flats;
+    GetFlatsColl(withParkingSpaces ? project().strMMProject : project().strFlatsProject, flats);
+    if (withParkingSpaces) GetMMColl(&flats, nullptr);
+    return flats.isEmpty() ? std::make_shared<tavFlat>() : flats.Item(1);
 }
 
 QString TextAfterSlash(const QString& text) { return text.mid(text.lastIndexOf(u'/') + 1); }

@@ -51,9 +51,12 @@ std::shared_ptr<tavPolygon> GetFirstOKS(bool anyFlag);
 PolygonList& CollectOKSToDoc(std::shared_ptr<PolygonList>& collection, bool withMarks);
 // "contour/point" for every point of every special-mark contour in the document.
 OrderedCollection<QString> GetMetkiNames();
-// The parking spaces in the document, of the block or (null) of the whole project. Their
-// premises records are not gathered yet: premises stays as it was.
+// The parking spaces in the document, of the block or (null) of the whole project. With premises,
+// the first record of each one's parking-space text is appended to it, linked back (PolMM).
 PolygonList GetMMColl(FlatList* premises, const tavOKS* block);
+// The first premises of the project (withParkingSpaces: the first parking space of the project's
+// text, else of a parking-space contour in the document); a new empty record when there is none.
+std::shared_ptr<tavFlat> GetFirstFlat(bool withParkingSpaces);
 // The text after the last "/"; the whole text without one.
 QString TextAfterSlash(const QString& text);
 // The outer-contour count of block index when above 1, else 0 (builds the blocks when none).

@@ -33,6 +33,7 @@ using AddressList = OrderedCollection<std::shared_ptr<tavAddress>>;
 using ZoneNumberList = OrderedCollection<quint8>;
 
 class tavCoordSystem;
+class tavLevel;
 class tavOKS;
 class tavCoordZone;
 namespace model_detail {
@@ -52,6 +53,9 @@ public:
     // classifier is not loaded).
     static QString DefaultAssignationCode();
     static QString DefaultKeyParameterType();
+    // The same under its older name, and the key-parameters row of that type with the value 0.
+    static QString KeyParameterTypeDefault();
+    static QString KeyParameterDefault();
     static QString DefaultMethod();
     static QString DefaultCodeZone();
 
@@ -220,8 +224,11 @@ public:
     // Refuses bad counts, tags and values with an AppError naming the tag and the line.
     void Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 bytProjectTypeCache = 0);
     // The same from the cursor's next line to line iEnd (the cursor at line 0 and iEnd 0: one
-    // record from its count line); the cursor ends past the record.
-    void Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytProjectTypeCache = 0);
+    // record from its count line); the cursor ends past the record. With passRecords the record
+    // texts of previous numbers, parts, levels, premises and parking spaces are read through
+    // their records and written again (Servis::PassContourRecords); an entry that does not read
+    // fails the record, naming the tag, the line and the entry.
+    void Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytProjectTypeCache = 0, bool passRecords = true);
     void ImportTipPod(quint8 bytTip, quint8 bytPod);
 
     // ---- Kinds (polygon_kinds.cpp)
@@ -350,7 +357,14 @@ public:
     QString Geopoint_Metod(const tavPolygon* PolCacheFirst) const;
     bool IsGeopoint_Opred_Tochki_Different(const QString& strMetodPol, bool blnMKmain, QString& strMetod1) const;
     QString Geopoint_Formula(const tavPolygon* PolCache, const QString& pointFormula, const QString& pointSKP) const;
-    void Geopoint_Opred_Tochki_Collection();
+    // Groups the points (then those of the inner contours in the document) by their method into
+    // code/text pairs: strType the method's code (its text with blnToTxt, strCodeDefault for a
+    // point without one), strNumber the points' labels joined by ", ". Without blnToTxt a list is
+    // closed before it would pass 3990 characters and the next follows it; a method the
+    // dictionary does not know is grouped under "692004000000" and the point's label added to
+    // strZamech.
+    void Geopoint_Opred_Tochki_Collection(OrderedCollection<std::shared_ptr<tavLevel>>& coll,
+                                          const QString& strCodeDefault, QString& strZamech, bool blnToTxt) const;
     quint8 TPValue() const;
     quint8 TPorProject() const;
     // The conclusion with the formula words shown as symbols: a new text, the stored one unchanged.
@@ -368,6 +382,26 @@ public:
     void SmegnikiToPoint();
 
     bool IsFirstUcht(bool inDocOnly = false) const;
+
+    // Previous numbers and parts (polygon_realty.cpp).
+    // The records of OldNumbersOKS (blank and "-" lines passed over).
+    OrderedCollection<std::shared_ptr<tavOldNumber>> OldNumbersOKScoll() const;
+    void AddOldNumberOKS(const tavOldNumber& objOldNumber);
+    // "<kind>: <number> (<date>, <organ>)" per record, joined by "; "; the brackets only with a
+    // date or an organ of more than one character.
+    QString OldNumbersToStatus() const;
+    bool IsOldNumbers() const;
+    // The records of kind 0 (addKN), 2 (AddOldNumbers) and 1 (AddAddress), in order.
+    OrderedCollection<std::shared_ptr<tavOldNumber>> ObjectRealty(bool addKN, bool AddOldNumbers,
+                                                                  bool AddAddress) const;
+    // Each cadastral number of the CR lines becomes a previous-number record after the old ones.
+    void AddOldNumbersFromInners(const QString& strInners);
+    // The building record whose first contour has this contour's name (building-related
+    // contours only; null without records).
+    std::shared_ptr<tavOKS> GetMeOKS() const;
+    bool IsFirstONinTree() const;
+    // The value of the last height ("04") among the key parameters; 0 without one.
+    double Height() const;
     QString ObjectRealtyString(bool addKN, bool AddOldNumbers, bool AddAddress, const QString& sep, bool ToTxtMP = false,
                                bool ToXML = false) const;
     OrderedCollection<std::shared_ptr<tavSub>> SubsColl() const;

@@ -126,11 +126,7 @@ void tavPolygon::AddUtilizationTP(const QString& value) {
 // ---- key parameters
 
 QString tavPolygon::KeyParametersValue() const {
-    if (KeyParameters.size() < 4) {
-        const QString type = tavXSD::CodeToText(tavXSD::dicts().dicTypeParameter, DefaultKeyParameterType());
-        return type + QStringLiteral("\t0");
-    }
-    return KeyParameters;
+    return KeyParameters.size() < 4 ? KeyParameterDefault() : KeyParameters;
 }
 
 void tavPolygon::KeyParameterAdd(const QString& code, double value) {
@@ -349,16 +345,4 @@ bool tavPolygon::SpecifyRelatedParcelToXML(qsizetype StartPoint) {
         objTochki->Add(p);
     }
     return true;
-}
-
-// The part records of Subs, joined by the character 31; "-" and empty pieces are no record.
-OrderedCollection<std::shared_ptr<tavSub>> tavPolygon::SubsColl() const {
-    OrderedCollection<std::shared_ptr<tavSub>> list;
-    for (const QString& text : Subs.split(QChar(31))) {
-        if (text.isEmpty() || text == QStringLiteral("-")) continue;
-        auto sub = std::make_shared<tavSub>();
-        sub->Import(text);
-        list.Add(sub);
-    }
-    return list;
 }

@@ -120,7 +120,10 @@ void OlderContourTags::Apply(tavPolygon& p) const {
 
     if (!owners1.isEmpty() || !owners2.isEmpty()) p.Sobstvenniki = owners1 + QStringLiteral("\t") + owners2;
 
-    if (!economic.isEmpty()) p.EconomicCadastrals = economic;
+    if (!economic.isEmpty()) {
+        p.EconomicCadastrals = economic;
+        p.AddOldNumbersFromInners(economic);
+    }
 }
 
 }  // namespace model_detail

@@ -13,6 +13,7 @@
 #include "model/model_support.h"
 #include "model/polygon_legacy.h"
 #include "model/polygon.h"
+#include "model/record_pass.h"
 
 using namespace model_detail;
 
@@ -104,6 +105,18 @@ void Read(qint32& m, const TextLine& v, PointCount) {
 }
 
 const QString kWhat = QStringLiteral("Запись контура");
+
+// The record texts of a tag read through their records (model/record_pass.h).
+void PassRecordTag(tavPolygon& p, int tag) {
+    switch (tag) {
+    case 643: p.OldNumbersOKS = Servis::PassOldNumbers(p.OldNumbersOKS); break;
+    case 719: p.Subs = Servis::PassSubs(p.Subs); break;
+    case 730: p.SubLevels = Servis::PassLevels(p.SubLevels); break;
+    case 747: p.Flats = Servis::PassFlats(p.Flats); break;
+    case 748: p.MM = Servis::PassFlats(p.MM, true); break;
+    default: break;
+    }
+}
 }  // namespace polrec
 
 void tavPolygon::WriteRecord(Servis::LineWriter& out) const {
@@ -161,7 +174,7 @@ void tavPolygon::Import(const QStringList& lines, qsizetype iStart, qsizetype& i
     Import(cursor, iEnd, bytProjectTypeCache);
 }
 
-void tavPolygon::Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytProjectTypeCache) {
+void tavPolygon::Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytProjectTypeCache, bool passRecords) {
     using polrec::kWhat;
     if (lines.Index() == 0 && iEnd == 0) {
         const qsizetype c = RecordCount(lines, kWhat);
@@ -212,6 +225,7 @@ void tavPolygon::Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytPr
             default: older.Read(*this, tag, v.Text(), bytProjectTypeCache); break;
             }
             if (tag == 729) older.hasKeyParameterList = true;
+            if (passRecords) polrec::PassRecordTag(*this, tag);
         } catch (const AppError& e) {
             if (e.description().startsWith(QStringLiteral("Запись точки"))) throw;
             RaiseRecordError(kWhat, tagLine.Text(), i + 1, e.number(), e.description());
@@ -243,7 +257,7 @@ std::shared_ptr<tavPolygon> tavPolygon::Clone(bool CopyPoint, bool CopyVnutr, bo
     const QByteArray bytes = out.Take();
     Servis::LineCursor lines(bytes, Servis::LineCodec::Utf8);
     qsizetype iEnd = 0;
-    c->Import(lines, iEnd, 0);
+    c->Import(lines, iEnd, 0, false);
     if (CopyPoint) c->objTochki = objTochki;
     if (CopyVnutr) c->VnutrKonturs = VnutrKonturs;
     c->m_ParentOKS = m_ParentOKS;

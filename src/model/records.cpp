@@ -36,9 +36,3 @@ std::shared_ptr<tavPrintObject> tavPrintObject::Clone() const {
     copy->Import(Save());
     return copy;
 }
-
-QString tavKeyParameter::ValueStr() const {
-    if (Code == QStringLiteral("01") || Code == QStringLiteral("03"))
-        return Servis::NumText(Servis::RoundBySetting(Value, Servis::settings().intOkruglCount));
-    return Servis::Format(Value, QStringLiteral("0.0"));
-}

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/address.h"
+#include "model/key_parameter.h"
 #include "model/old_number.h"
 #include "model/sub.h"
 
@@ -34,17 +35,6 @@ public:
     // character 166), minimum and maximum size, separated by the character 28.
     static QString Line(quint8 primary, const QString& use, const QString& landUse, const QString& ancillary,
                         double limitMin, double limitMax);
-};
-// One key parameter of a building: the type's text and registry code, the value and its unit.
-class tavKeyParameter {
-public:
-    QString TypeString;
-    QString Code;
-    double Value = 0;
-    QString Mes;
-    // The value as text: for the codes "01" and "03" rounded by the rounding setting to the
-    // coordinate decimals, for the others formatted "0.0".
-    QString ValueStr() const;
 };
 class tavSchemaParcels : public tavStoredRecord {};
 // A neighbour of a boundary stretch. In a point it is a one-line text; in the project file it is a

@@ -8,7 +8,9 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
+#include "model/level.h"
 #include "model/model_support.h"
+#include "model/record_lists.h"
 #include "model/zadachi_points.h"
 
 namespace {
@@ -168,3 +170,12 @@ tavSkpTPfloor FloorFromContours(const PolygonList& contours) {
 }
 
 }  // namespace SkpTP
+
+void tavSkpTpObject::SetLevelsFromString(const QString& strLevels) {
+    QList<std::shared_ptr<tavSkpTPfloor>> floors;
+    for (const auto& level : Servis::GetLevelsColl(strLevels)) {
+        if (!level->objSkpTpFloor) level->objSkpTpFloor = std::make_shared<tavSkpTPfloor>();
+        floors.append(level->objSkpTpFloor);
+    }
+    floors_ = std::move(floors);
+}

@@ -55,10 +55,12 @@ private:
     QList<tavSkpTPfigure> figures_;
 };
 
-// The floors of one object. Until the level records are in the build the object holds the
-// floors themselves (each level's floor of figures).
+// The floors of one object: each level's floor of figures.
 class tavSkpTpObject {
 public:
+    // The floors of the level lines of the text (joined by CR), in order; a level without
+    // figures counts as an empty floor. A line that does not read raises and leaves the floors.
+    void SetLevelsFromString(const QString& strLevels);
     // Takes the caller's floors themselves, not copies.
     void SetFloors(const QList<std::shared_ptr<tavSkpTPfloor>>& floors) { floors_ = floors; }
     // √(Σ mp_эт²) over the floors' rounded errors, rounded to 3 decimals.

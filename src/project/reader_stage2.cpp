@@ -15,7 +15,9 @@
 #include "project/reader_internal.h"
 #include "model/drawing_scales.h"
 #include "model/model_support.h"
+#include "model/flat.h"
 #include "model/record_lists.h"
+#include "model/record_pass.h"
 #include "platform/codec.h"
 #include "settings/xsd_dictionaries.h"
 
@@ -97,8 +99,36 @@ void ApplyRegistryAreas(const QString& text, const PolygonList& polygons) {
     }
 }
 
+// The premises and parking spaces, each entry read through its records. Files whose object kind
+// is premises (101 = 4) and that fill tag 110 carry one premises in the older tags 108 to 122; it
+// replaces tag 124 whatever the version.
+void ApplyPremises(const Stage1& s, Servis::Project& p) {
+    const HeldValues& h = s.held;
+    if (!h.Text(110).isEmpty() && h.Int(101) == 4) {
+        FromTag(s, 110, [&] {
+            tavFlat flat;
+            flat.strLevelsFlat = h.Text(108);
+            flat.strAssignation_Code_Flat = h.Text(110);
+            flat.dblAreaFlat = h.Num(111);
+            flat.strMethodFlat = h.Text(112);
+            flat.strKNflat = h.Text(113);
+            flat.strOldNumbersFlat = h.Text(114);
+            flat.strCad_Number_Prev_Flat = h.Text(116);
+            flat.bytFlatOKS = static_cast<quint8>(h.Int(117));
+            flat.strKNflatOKS = h.Text(118);
+            flat.strOldNumbersFlatOKS = h.Text(119);
+            flat.strSubsFlat = h.Text(122);
+            p.strFlatsProject = Servis::PassFlats(flat.Save());
+        });
+    } else {
+        FromTag(s, 124, [&] { p.strFlatsProject = Servis::PassFlats(h.Text(124)); });
+        FromTag(s, 126, [&] { p.strMMProject = Servis::PassFlats(h.Text(126), true); });
+    }
+}
+
 // Technical-plan files before 40001: tree levels and the project-level data moved to a building.
-void MigrateOldTechnicalPlan(const HeldValues& h, qint32 V, Servis::Project& p) {
+void MigrateOldTechnicalPlan(const Stage1& s, qint32 V, Servis::Project& p) {
+    const HeldValues& h = s.held;
     PolygonList& list = p.collPolygons;
     if (V < 395) {
         const bool keepDocOKS = !h.Flag(107);
@@ -129,7 +159,7 @@ void MigrateOldTechnicalPlan(const HeldValues& h, qint32 V, Servis::Project& p) 
         target->GetFreeName(j, QString(), QString(), false, &list);
         list.Add(target, target->Name);
     }
-    if (V < 395) target->Subs = h.Text(122);
+    if (V < 395) FromTag(s, 122, [&] { target->Subs = Servis::PassSubs(h.Text(122)); });
     if (!premisesPlan && !Servis::IsTPENK() && (!p.strFlatsProject.isEmpty() || !p.strMMProject.isEmpty())) {
         target->Flats = p.strFlatsProject;
         target->MM = p.strMMProject;
@@ -189,10 +219,7 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
     }
     if (V < 40100 && p.bytProjectType == 2 && !h.Text(105).isEmpty())
         FromTag(s, 105, [&] { p.strDocuments = Servis::ConvertOldDocuments(h.Text(105)); });
-    // Premises of older files (tags 108 to 122 with object kind 4) become a tavFlat record when
-    // that class comes; until then the premises text of tag 124 stands.
-    p.strFlatsProject = h.Text(124);
-    p.strMMProject = h.Text(126);
+    ApplyPremises(s, p);
     p.bytObjectKP = ObjectKPFromFile(h.Int(151), V);
     if (const QString purpose = h.Text(153); !purpose.isEmpty())
         p.bytVisitPurpose = purpose.size() > 3 ? Servis::KPPurposeByCode(purpose) : Servis::ToByte(purpose);
@@ -233,7 +260,7 @@ void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
         // The parcel's free designation (tavPolygon::GetFreeName) comes with the designations.
         s.newParcel->SetTipPodNewUch();
     }
-    if (p.bytProjectType == 1 && V < 40001) MigrateOldTechnicalPlan(h, V, p);
+    if (p.bytProjectType == 1 && V < 40001) MigrateOldTechnicalPlan(s, V, p);
 }
 
 QStringList SplitFileLines(const QByteArray& bytes) {

@@ -97,8 +97,8 @@ TEST(DocumentMembers, KeyParametersPartsSystemAndProjectZone) {
     EXPECT_EQ(list.Item(1).Value, 12.5);
     EXPECT_EQ(list.Item(2).Value, 3.25);
 
-    const QString part2 = QStringLiteral("2") + QChar(30) + QChar(30) + QChar(30);
-    p->Subs = QStringLiteral("1") + QChar(30) + QChar(30) + QChar(30) + QChar(31) + QStringLiteral("-") + QChar(31) + part2;
+    const QString part3 = QString(3, QChar(30));  // the three empty fields after the area
+    p->Subs = QStringLiteral("1") + part3 + QChar(31) + QStringLiteral("-") + QChar(31) + QStringLiteral("2") + part3;
     const auto subs = p->SubsColl();
     ASSERT_EQ(subs.Count(), 2);
     EXPECT_EQ(subs.Item(2)->Area, 2);

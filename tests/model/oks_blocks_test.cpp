@@ -5,7 +5,9 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/flat.h"
 #include "model/oks_blocks.h"
+#include "model/sub.h"
 #include "polygon_builders.h"
 
 using model_test::MakeContour;
@@ -33,6 +35,22 @@ void Project(quint8 type, quint8 tipTP = 0) {
     pr.bytTipTP = tipTP;
     pr.PolENK = std::make_shared<tavPolygon>();
     pr.PolENK->TipPod = 33;
+}
+
+// A part record line with the designation, typed or not.
+QString Part(const QString& designation, bool typed) {
+    tavSub part;
+    part.Area = 10;
+    part.Obozn2 = designation;
+    part.IsObozn2 = typed;
+    return part.Save();
+}
+
+// A premises record line of the area.
+QString Premises(double area) {
+    tavFlat flat;
+    flat.dblAreaFlat = area;
+    return flat.Save();
 }
 
 const OKSList& Blocks() { return *Servis::project().collOKS; }
@@ -112,8 +130,9 @@ TEST(OKSBlocks, SubObjectOfThreeContoursNumbersEachOfThree) {
         Servis::ResetState();
         Project(1, 0);
         const Pol building = Add(35, QStringLiteral("1"), 0);
-        const QString part = QStringLiteral("1") + QChar(30) + QStringLiteral("запись") + QChar(30) + QChar(30);
-        building->Subs = part + QChar(31) + part;
+        // Part records: one with a typed designation, two without.
+        building->Subs = Part(QStringLiteral("чз2"), true) + QChar(31) + Part(QString(), false) + QChar(31) +
+                         Part(QStringLiteral("старое"), false);
         const Pol s = Add(58, QStringLiteral("ч"), 1);
         s->VnutrKonturs = std::make_shared<PolygonList>();
         const Pol s2 = Add(58, QStringLiteral("ч2"), 2);
@@ -132,7 +151,11 @@ TEST(OKSBlocks, SubObjectOfThreeContoursNumbersEachOfThree) {
         EXPECT_EQ(s2->TempNumberKontur, prefix + "2/3");
         EXPECT_EQ(s3->TempNumberKontur, prefix + "3/3");
         EXPECT_EQ(s->TempNumberKontur, numberSub ? QStringLiteral("чз1 1/3") : QStringLiteral("чз1"));
-        // The records of the first contour count as sub-objects and reach the complex's list.
+        // The records of the first contour keep their designations after the contours' (the typed
+        // one skipped), count as sub-objects and reach the complex's list.
+        QStringList designations;
+        for (const auto& r : building->SubsColl()) designations << r->Obozn2;
+        EXPECT_EQ(designations, (QStringList{"чз2", "чз3", "чз4"}));
         EXPECT_TRUE(block.IsSubsInOKSs);
         EXPECT_TRUE(Servis::project().blnIsSubsInOKSs);
         EXPECT_EQ(Servis::project().PolENK->Subs, building->Subs);
@@ -289,4 +312,34 @@ TEST(OKSBlocks, LocationsOnceByTextAndTheComplexGathersAll) {
     EXPECT_EQ(whole.collLocations.Count(), 2);
     EXPECT_EQ(whole.collRegions.Count(), 2);
     EXPECT_EQ(whole.FirstPolygon, Servis::project().PolENK);
+}
+
+// Parking spaces with their records: the first record of each one in the document, linked back;
+// the project's first premises or parking space.
+TEST(OKSBlocks, ParkingSpacesAndTheFirstPremises) {
+    Project(1, 6);
+    const Pol a = Add(34, QStringLiteral("м1"), 0);
+    a->MM = Premises(12.5) + QChar(29) + Premises(13);
+    const Pol b = Add(34, QStringLiteral("м2"), 0, false);  // not in the document
+    b->MM = Premises(14);
+    const Pol c = Add(34, QStringLiteral("м3"), 0);  // no record
+    Servis::FlatList premises;
+    const PolygonList spaces = Servis::GetMMColl(&premises, nullptr);
+    ASSERT_EQ(spaces.Count(), 2);
+    ASSERT_EQ(premises.Count(), 1);
+    EXPECT_EQ(premises.Item(1)->dblAreaFlat, 12.5);
+    EXPECT_EQ(premises.Item(1)->PolMM.lock(), a);
+    EXPECT_TRUE(premises.Item(1)->IsPolMM());
+
+    // The project's parking-space text comes first, then the contours'.
+    EXPECT_EQ(Servis::GetFirstFlat(true)->PolMM.lock(), a);
+    Servis::project().strMMProject = Premises(20);
+    EXPECT_EQ(Servis::GetFirstFlat(true)->dblAreaFlat, 20);
+    EXPECT_FALSE(Servis::GetFirstFlat(true)->IsPolMM());
+    // Without premises a new empty record.
+    const auto none = Servis::GetFirstFlat(false);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->dblAreaFlat, 0);
+    Servis::project().strFlatsProject = Premises(45.6) + QChar(29) + Premises(3);
+    EXPECT_EQ(Servis::GetFirstFlat(false)->dblAreaFlat, 45.6);
 }

@@ -2,6 +2,7 @@
 
 #include "common/project_state.h"
 #include "common/text.h"
+#include "model/old_number.h"
 #include "model/polygon.h"
 
 namespace {
@@ -64,12 +65,17 @@ TEST(OlderContourRecord, KeptValuesAreConverted) {
                           {"511", Cr(QStringLiteral("сервитут"))},
                           {"641", QStringLiteral("abc")},
                           {"735", Cr(QStringLiteral("\t\t\t77\t\t\t\t\t\t\t\t\t\t\t\tЛенина\t\t\t\t\t\t\t\t\t\t"))}}));
-    // a previously assigned number of the kept type, in the current form of 9 fields
-    tavOldNumber kept;
-    kept.TypeN = QStringLiteral("01");
-    kept.Number = QStringLiteral("123");
-    EXPECT_EQ(p->OldNumbersOKS, kept.Save());
-    EXPECT_EQ(p->OldNumbersOKS.count(u'\t'), 8);
+    // The loose previous number becomes a record of 9 fields; the economic cadastral numbers
+    // follow it as numbers of kind 0.
+    const auto numbers = p->OldNumbersOKScoll();
+    ASSERT_EQ(numbers.Count(), 3);
+    EXPECT_EQ(p->OldNumbersOKS.split(QChar(u'\r')).value(0).split(QChar(u'\t')).size(), 9);
+    EXPECT_EQ(numbers.Item(1)->TypeN, QStringLiteral("01"));
+    EXPECT_EQ(numbers.Item(1)->Number, QStringLiteral("123"));
+    EXPECT_EQ(numbers.Item(1)->TypeKN, 2);
+    EXPECT_EQ(numbers.Item(2)->TypeKN, 0);
+    EXPECT_EQ(numbers.Item(2)->KN, QStringLiteral("50:1:1:1"));
+    EXPECT_EQ(numbers.Item(3)->KN, QStringLiteral("50:1:1:2"));
     EXPECT_EQ(p->Sobstvenniki, QStringLiteral("Иванов\tПетров"));
     EXPECT_EQ(p->EconomicCadastrals, QStringLiteral("50:1:1:1\r50:1:1:2"));
     EXPECT_EQ(p->Harakteristika, QStringLiteral(". сервитут"));  // a 3-character table is short

@@ -5,7 +5,10 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/flat.h"
+#include "model/old_number.h"
 #include "model/polygon.h"
+#include "model/sub.h"
 #include "model_test_util.h"
 #include "support/errors.h"
 
@@ -98,6 +101,22 @@ TEST(ContourRecord, EveryStoredFieldRoundTrips) {
     VEMORA_POLYGON_FIELDS(SET_SAMPLE)
 #undef SET_SAMPLE
     a.Degree_Readiness = QStringLiteral("77");
+    // The record texts are read through their records: lists of valid lines, the CR lists with
+    // a CR between two records.
+    tavOldNumber number;
+    number.Number = QStringLiteral("Инв. 12");
+    number.DateN = QDate(2020, 5, 12);
+    tavSub part;
+    part.Area = 2.5;
+    part.Levels = QStringLiteral("01\t1\t\t\t\t\r01\t2\t\t\t\t");
+    tavFlat flat;
+    flat.strUtilization = QStringLiteral("жилое\r\nвторое");
+    flat.strSubsFlat = part.Save();
+    a.OldNumbersOKS = number.Save() + QChar(13) + number.Save();
+    a.Subs = part.Save() + QChar(31) + part.Save();
+    a.SubLevels = QStringLiteral("01\t1\ta.jpg¶1:100\t\t\t\r01\t2\t\t\t\t");
+    a.Flats = flat.Save() + QChar(29) + flat.Save();
+    a.MM = flat.Save();
     a.AddTochka(QStringLiteral("1"), 1, 2);
     a.KalkMaxMin(true);
     const QStringList lines = a.SaveLines();

@@ -87,6 +87,19 @@ TEST(SkpTP, ObjectCombinesItsFloors) {
     EXPECT_TRUE(both.Formula(true, true).startsWith(QStringLiteral("mp=SQR(SUM(mp_эт^2))=SQR(SUM((")));
 }
 
+// The floors of a levels text: one per level, a level without figures an empty floor; a level
+// line that does not read leaves the floors as they were.
+TEST(SkpTP, ObjectTakesTheFloorsOfALevelsText) {
+    tavSkpTpObject object;
+    object.SetLevelsFromString(QStringLiteral("01\t1\t\t15\t\t10¶5¶0|4¶3¶1\r01\t2\t\t16\t\t10¶5¶0\r01\t3\t\t\t"));
+    EXPECT_EQ(object.Area(), 106);
+    EXPECT_EQ(object.SKP(), Servis::RoundBySetting(std::sqrt(0.115 * 0.115 + 0.112 * 0.112), 3));
+    EXPECT_THROW(object.SetLevelsFromString(QStringLiteral("01\t1")), AppError);
+    EXPECT_EQ(object.Area(), 106);
+    object.SetLevelsFromString(QString());
+    EXPECT_EQ(object.Area(), 0);
+}
+
 TEST(SkpTP, FiguresFromContours) {
     // A rectangle 10 × 5 gives one parallelogram; an L of 6 points gives its triangles.
     PolygonList contours;

@@ -6,7 +6,9 @@
 #include "project/project_defaults.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
+#include "model/flat.h"
 #include "model/polygon.h"
+#include "model/sub.h"
 #include "model/client.h"
 #include "model/records.h"
 #include "project_test_util.h"
@@ -150,13 +152,18 @@ TEST(ProjectMigrations, ContractTypeFrom40102) {
 }
 
 TEST(ProjectMigrations, OldTechnicalPlanMovesProjectDataToABuilding) {
-    // 394, a building with premises and no building contour: a new kind-40 contour gets them.
+    // 394, a building with premises and no building contour: a new kind-40 contour gets them,
+    // the part of the older four fields in the current form.
+    tavFlat premises;
+    premises.strName = QStringLiteral("Помещение 1");
+    const QString flat = premises.Save();
+    const QChar rs(30);
     ASSERT_TRUE(ParseProject(FileBuilder(394)
                                  .Tag(100, "1")
                                  .Tag(101, "0")
-                                 .Tag(124, QStringLiteral("Помещение 1"))
+                                 .Tag(124, flat)
                                  .Tag(44, QStringLiteral("план.jpg"))
-                                 .Tag(122, QStringLiteral("Часть 1"))
+                                 .Tag(122, QStringLiteral("1") + rs + QStringLiteral("Часть 1") + rs + rs)
                                  .Contour(QStringLiteral("ЗУ1"), 5)
                                  .Contour(QStringLiteral("ЗУ2"), 5)
                                  .Lines()));
@@ -164,9 +171,10 @@ TEST(ProjectMigrations, OldTechnicalPlanMovesProjectDataToABuilding) {
     ASSERT_EQ(list.Count(), 3);
     const auto& added = *list.Item(3);
     EXPECT_EQ(added.TipPod, 40);
-    EXPECT_EQ(added.Flats, QStringLiteral("Помещение 1"));
+    EXPECT_EQ(added.Flats, flat);
     EXPECT_EQ(added.DiagramTP, QStringLiteral("план.jpg"));
-    EXPECT_EQ(added.Subs, QStringLiteral("Часть 1"));
+    EXPECT_EQ(added.Subs.split(rs).size(), 7);
+    EXPECT_EQ(added.SubsColl().Item(1)->Encumbrance, QStringLiteral("Часть 1"));
     EXPECT_TRUE(P().strFlatsProject.isEmpty());
     EXPECT_TRUE(P().strDiagramTP.isEmpty());
     // Tree levels: every contour after the first is on level 1.
@@ -174,8 +182,8 @@ TEST(ProjectMigrations, OldTechnicalPlanMovesProjectDataToABuilding) {
     EXPECT_EQ(list.Item(2)->TreeLevel, 1);
 
     // A current technical plan keeps its project data.
-    ASSERT_TRUE(ParseProject(FileBuilder().Tag(100, "1").Tag(124, QStringLiteral("Помещение 1")).Lines()));
-    EXPECT_EQ(P().strFlatsProject, QStringLiteral("Помещение 1"));
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(100, "1").Tag(124, flat).Lines()));
+    EXPECT_EQ(P().strFlatsProject, flat);
     EXPECT_EQ(P().collPolygons.Count(), 0);
 }
 
