@@ -97,6 +97,23 @@ public:
     void SetProjectType() override;
     void AddShortcutHints();
 
+    // The "Точки" submenu of the contour menu (tav2_points.cpp): built once, adapted to the
+    // project type, enabled for the selection before the menu shows.
+    void BuildTochkiMenu(QMenu* pts);
+    void AdaptTochkiMenu(int projectType);
+    void EnableTochkiMenu();
+    // One run of the point commands (groups 10, 11 and 12 of the contour command runner): the
+    // runner makes one, hands every selected contour to PointCommandStep, then calls
+    // PointCommandFinish, which answers false when the runner must skip its refresh (the
+    // characteristics window of group 10, value 10). newContours asks for a full list rebuild.
+    struct PointCommandRun {
+        double zoneWidth = 0;
+        bool newContours = false;
+        QList<std::shared_ptr<tavPolygon>> collected;
+    };
+    void PointCommandStep(quint8 group, quint8 value, const std::shared_ptr<tavPolygon>& c, PointCommandRun& run);
+    bool PointCommandFinish(quint8 group, quint8 value, PointCommandRun& run);
+
     // The empty project "Проект1".
     void SetProjectDefaults();
     // Closes the window as Exit does; answers whether it closed.

@@ -294,8 +294,7 @@ void TAV2::BuildMenus() {
     QMenu* other = AddMenu(tipVid, QStringLiteral("mnuTipPodEtc0"), QStringLiteral("Прочее"));
     AddItem(other, indexed(QStringLiteral("mnuTipPodETC"), 70), QStringLiteral("Схема геодезических построений"));
     AddItem(other, indexed(QStringLiteral("mnuTipPodETC"), 90), QStringLiteral("Точечный"));
-    QMenu* pts = AddMenu(tipVid, QStringLiteral("mnuTipPodTochki"), QStringLiteral("Точки"));
-    AddItem(pts, indexed(QStringLiteral("mnuTipPodTochkiPoChasovoy"), 3), QStringLiteral("Принять СКП от смежных контуров"));
+    BuildTochkiMenu(AddMenu(tipVid, QStringLiteral("mnuTipPodTochki"), QStringLiteral("Точки")));
 
     // Handlers of the commands built here.
     connect(Menu(QStringLiteral("mnuFileNew")), &QAction::triggered, this, &TAV2::mnuFileNew_Click);
@@ -570,7 +569,7 @@ void TAV2::SetProjectType() {
         ShowItem(indexed(QStringLiteral("mnuTipPodUch"), 10), T != 3 && T != 4);
         ShowItem(indexed(QStringLiteral("mnuTipPodETC"), 70), T != 3);
         ShowItem(indexed(QStringLiteral("mnuTipPodETC"), 90), T != 3);
-        ShowItem(indexed(QStringLiteral("mnuTipPodTochkiPoChasovoy"), 3), T == 3);
+        AdaptTochkiMenu(T);
 
         // 2. Technical plans and complex works.
         if (T == 1) {
