@@ -113,6 +113,21 @@ public:
     };
     void PointCommandStep(quint8 group, quint8 value, const std::shared_ptr<tavPolygon>& c, PointCommandRun& run);
     bool PointCommandFinish(quint8 group, quint8 value, PointCommandRun& run);
+    void mnuTipPodTochkiNew_Click(int Index);
+    void mnuTipPodTochkiPoChasovoy_Click(int Index);
+    void mnuTipPodTochkiDeleteZone_Click(int Index);
+    void mnuTipPodTochkiAddZone_Click(int Index);
+    // Opens the coordinates editor for the first selected contour at the timer's next tick.
+    void mnuTipPodTochkiEdit_Click();
+    void ShowKoorIzmSelected(quint8 zone);
+    // Builds the project's coordinate-system and zone objects from its system name and zone, and
+    // shows the zone items of "Точки" that fit them.
+    void SetCoordSystemProject();
+    // The contour data frame's boxes "Документы" (0) and "Экран" (1) applied to the selection.
+    void chkAdd_Click(int Index);
+    // Empties the window and the project: "Создать", and after a read (which keeps the values
+    // the reader put in place).
+    void ClearProject(bool afterRead = false);
 
     // The empty project "Проект1".
     void SetProjectDefaults();
@@ -304,6 +319,9 @@ private:
     void ScheduleFirstStartCheck();
     // The map's commands, keys and the enabled state of the items whose parts are in the build.
     void BuildMapCommands();
+    // The lists' hooks of the point commands and the program's coordinate-system hook.
+    void InstallPointHooks();
+    void ProtectionZone(const std::shared_ptr<tavPolygon>& c, PointCommandRun& run);
     void BuildCursors();
     void SetToolCursor(int picture);
     void PressButton(const QString& key, bool pressed);
