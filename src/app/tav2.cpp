@@ -248,9 +248,7 @@ void TAV2::BuildPanels() {
     for (auto it = lists_->Buttons().cbegin(); it != lists_->Buttons().cend(); ++it) panelButtons_.insert(it.key(), it.value());
     SetKonturSelection(fgKontur);
     InstallPointHooks();
-    lists_->lblTipPod_MouseUp = [this](int button, const QPoint& global) {
-        if (button == 2) SubMenu(QStringLiteral("mnuTipPod"))->popup(global);
-    };
+    BuildKindMenuCommands();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

@@ -19,6 +19,7 @@ class QAction;
 class QCursor;
 class QGroupBox;
 class QPainter;
+class QPoint;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -298,6 +299,34 @@ public:
     // Runs the first-start probe when no export programs were chosen yet (intACad -1).
     void FirstStartCheck();
 
+    // ---- The contour menu mnuTipPod (tav2_kind_commands.cpp, tav2_clipboard.cpp)
+    // Sets the items' enabled state for the selection and shows the menu at the global position
+    // (any button; the contour list passes the right button's release).
+    void lblTipPod_MouseUp(int Button, const QPoint& global);
+    // The enabled state of the menu's items and the multi-contour entries, as shown next.
+    void PrepareTipPodMenu();
+    // The entries of the seven multi-contour submenus: one per object of the last contour sort.
+    void LoadMKMenus();
+    void mnuTipPodUch_Click(int Index);
+    void mnuTipPodCh_Click(int Index);
+    void mnuTipPodETC_Click(int Index);
+    // Gives the selected contours the multi-contour kind: Index 0 asks for the designation
+    // ("Добавить..."), a higher one takes the object of that entry.
+    void AddToMultiKontur(quint8 bytTipPod, qint16 Index);
+    // Applies one command to every selected contour, with one undo step: group 0 the kind Value
+    // (Designation for multi-contour kinds), 10 point type, 11 point order and derived contours,
+    // 12 deleting the coordinates of zone Value.
+    void SelectedKontursCommand(quint8 Group, quint8 Value, const QString& Designation = QString());
+    // Offers a ceasing or removed contour (one of Count selected) the contour to bind to.
+    void BindKontur(quint8 bytTipPod, tavPolygon& PolCache, qsizetype Count);
+    // Contour clipboard "TAV_CB_POL" and the additional information.
+    void mnuTipPodCopy_Click();
+    void mnuTipPodPaste_Click();
+    void mnuTipPodInfo_Click();
+    // Point clipboard "TAV_CB_TOCHKA" of the point menu, on the focused point list.
+    void mnuLstAllCopy_Click();
+    void mnuLstAllPaste_Click();
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -322,6 +351,8 @@ private:
     // The lists' hooks of the point commands and the program's coordinate-system hook.
     void InstallPointHooks();
     void ProtectionZone(const std::shared_ptr<tavPolygon>& c, PointCommandRun& run);
+    // The contour menu's items beyond the kinds, its handlers and the lists' hooks.
+    void BuildKindMenuCommands();
     void BuildCursors();
     void SetToolCursor(int picture);
     void PressButton(const QString& key, bool pressed);
