@@ -24,8 +24,11 @@
 
 namespace {
 
-// Sizes are given in twips, as the window's layout was drawn.
-int Px(int twips) { return twips / 15; }
+// Sizes are given in twips, as the window's layout was drawn, and grow with the interface factor.
+int Px(int twips) {
+    const double k = Servis::settings().koefInterface > 0 ? Servis::settings().koefInterface : 1.0;
+    return qRound(twips / 15.0 * k);
+}
 
 QStringList Rows(const QString& list) {
     if (list.isEmpty()) return {};
@@ -47,33 +50,37 @@ frmCharacteristic::frmCharacteristic(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmCharacteristic"));
     setWindowTitle(QStringLiteral("Присвоение характеристик всем точкам выбранных контуров"));
-    setFixedSize(Px(9912), Px(5580));
     Label1 = new QLabel(QStringLiteral("Характеристика"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(Px(72), Px(144), Px(3936), Px(264));
     lstCharacteristic = new QListWidget(this);
     lstCharacteristic->setObjectName(QStringLiteral("lstCharacteristic"));
-    lstCharacteristic->setGeometry(Px(72), Px(396), Px(3936), Px(4464));
     connect(lstCharacteristic, &QListWidget::currentRowChanged, this, [this] { lstCharacteristic_Click(); });
     Label2 = new QLabel(QStringLiteral("Значение"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setGeometry(Px(4140), Px(144), Px(5016), Px(264));
     lstValue = new QListWidget(this);
     lstValue->setObjectName(QStringLiteral("lstValue"));
-    lstValue->setGeometry(Px(4116), Px(396), Px(5700), Px(4464));
     connect(lstValue, &QListWidget::itemSelectionChanged, this, [this] { lstValue_Click(); });
     cmdFind = new QPushButton(this);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
     cmdFind->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cmdFind->setToolTip(QStringLiteral("Добавить фразу в заключение из шаблонов"));
-    cmdFind->setGeometry(Px(9216), Px(90), Px(600), Px(315));
     connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
     cmdPrinat = new QPushButton(QStringLiteral("Присвоить"), this);
     cmdPrinat->setObjectName(QStringLiteral("cmdPrinat"));
-    cmdPrinat->setGeometry(Px(108), Px(4968), Px(9708), Px(504));
     connect(cmdPrinat, &QPushButton::clicked, this, [this] { cmdPrinat_Click(); });
+    Layout();
+}
+
+void frmCharacteristic::Layout() {
+    setFixedSize(Px(9912), Px(5580));
+    Label1->setGeometry(Px(72), Px(144), Px(3936), Px(264));
+    lstCharacteristic->setGeometry(Px(72), Px(396), Px(3936), Px(4464));
+    Label2->setGeometry(Px(4140), Px(144), Px(5016), Px(264));
+    lstValue->setGeometry(Px(4116), Px(396), Px(5700), Px(4464));
+    cmdFind->setGeometry(Px(9216), Px(90), Px(600), Px(315));
+    cmdPrinat->setGeometry(Px(108), Px(4968), Px(9708), Px(504));
 }
 
 void frmCharacteristic::Show() {
@@ -83,7 +90,9 @@ void frmCharacteristic::Show() {
 
 void frmCharacteristic::Form_Load() {
     Servis::RunCommand([this] {
-        Servis::ScaleForm(this, true);
+        // The fonts grow with the interface factor, the places and sizes with Px.
+        Servis::ScaleForm(this, false);
+        Layout();
         const QSignalBlocker block(lstCharacteristic);
         lstCharacteristic->clear();
         const int count = Servis::IsKKR() ? 5 : 4;

@@ -35,6 +35,8 @@ public:
     QPushButton* cmdPrinat = nullptr;
 
     void Form_Load();
+    // Places the controls at the interface factor.
+    void Layout();
     void lstCharacteristic_Click();
     void lstValue_Click();
     void cmdPrinat_Click();
