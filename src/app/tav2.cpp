@@ -83,6 +83,7 @@ TAV2::~TAV2() {
     Servis::startup().StatusTextSink = nullptr;
     Servis::startup().DoEventsHook = nullptr;
     InstallModelHooks(false);
+    Servis::startup().SetCoordSystemProjectHook = nullptr;
     CloseProjectFile();
     if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
     if (g_instance == this) {
@@ -204,10 +205,14 @@ QString TAV2::CommandLinePath(const QString& commandLine) {
 }
 
 void TAV2::SetProjectDefaults() {
-    Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
-    strFileTitle_ = QStringLiteral("Проект1");
-    SetCaption(strFileTitle_);
-    SetProjectType();
+    // A failing step is reported; the steps before it keep their values.
+    Servis::RunCommand([this] {
+        strFileTitle_ = QStringLiteral("Проект1");
+        SetCaption(strFileTitle_);
+        Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
+        SetCoordSystemProject();
+        SetProjectType();
+    });
 }
 
 void TAV2::BuildPanels() {
@@ -242,9 +247,8 @@ void TAV2::BuildPanels() {
     lblTAV = lists_->lblTAV;
     for (auto it = lists_->Buttons().cbegin(); it != lists_->Buttons().cend(); ++it) panelButtons_.insert(it.key(), it.value());
     SetKonturSelection(fgKontur);
-    lists_->lblTipPod_MouseUp = [this](int button, const QPoint& global) {
-        if (button == 2) SubMenu(QStringLiteral("mnuTipPod"))->popup(global);
-    };
+    InstallPointHooks();
+    BuildKindMenuCommands();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

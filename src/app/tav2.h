@@ -19,6 +19,7 @@ class QAction;
 class QCursor;
 class QGroupBox;
 class QPainter;
+class QPoint;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -96,6 +97,38 @@ public:
     // Shell adaptation to the project type, and the shortcut hints of the menu captions.
     void SetProjectType() override;
     void AddShortcutHints();
+
+    // The "Точки" submenu of the contour menu (tav2_points.cpp): built once, adapted to the
+    // project type, enabled for the selection before the menu shows.
+    void BuildTochkiMenu(QMenu* pts);
+    void AdaptTochkiMenu(int projectType);
+    void EnableTochkiMenu();
+    // One run of the point commands (groups 10, 11 and 12 of the contour command runner): the
+    // runner makes one, hands every selected contour to PointCommandStep, then calls
+    // PointCommandFinish, which answers false when the runner must skip its refresh (the
+    // characteristics window of group 10, value 10). newContours asks for a full list rebuild.
+    struct PointCommandRun {
+        double zoneWidth = 0;
+        bool newContours = false;
+        QList<std::shared_ptr<tavPolygon>> collected;
+    };
+    void PointCommandStep(quint8 group, quint8 value, const std::shared_ptr<tavPolygon>& c, PointCommandRun& run);
+    bool PointCommandFinish(quint8 group, quint8 value, PointCommandRun& run);
+    void mnuTipPodTochkiNew_Click(int Index);
+    void mnuTipPodTochkiPoChasovoy_Click(int Index);
+    void mnuTipPodTochkiDeleteZone_Click(int Index);
+    void mnuTipPodTochkiAddZone_Click(int Index);
+    // Opens the coordinates editor for the first selected contour at the timer's next tick.
+    void mnuTipPodTochkiEdit_Click();
+    void ShowKoorIzmSelected(quint8 zone);
+    // Builds the project's coordinate-system and zone objects from its system name and zone, and
+    // shows the zone items of "Точки" that fit them.
+    void SetCoordSystemProject();
+    // The contour data frame's boxes "Документы" (0) and "Экран" (1) applied to the selection.
+    void chkAdd_Click(int Index);
+    // Empties the window and the project: "Создать", and after a read (which keeps the values
+    // the reader put in place).
+    void ClearProject(bool afterRead = false);
 
     // The empty project "Проект1".
     void SetProjectDefaults();
@@ -266,6 +299,34 @@ public:
     // Runs the first-start probe when no export programs were chosen yet (intACad -1).
     void FirstStartCheck();
 
+    // ---- The contour menu mnuTipPod (tav2_kind_commands.cpp, tav2_clipboard.cpp)
+    // Sets the items' enabled state for the selection and shows the menu at the global position
+    // (any button; the contour list passes the right button's release).
+    void lblTipPod_MouseUp(int Button, const QPoint& global);
+    // The enabled state of the menu's items and the multi-contour entries, as shown next.
+    void PrepareTipPodMenu();
+    // The entries of the seven multi-contour submenus: one per object of the last contour sort.
+    void LoadMKMenus();
+    void mnuTipPodUch_Click(int Index);
+    void mnuTipPodCh_Click(int Index);
+    void mnuTipPodETC_Click(int Index);
+    // Gives the selected contours the multi-contour kind: Index 0 asks for the designation
+    // ("Добавить..."), a higher one takes the object of that entry.
+    void AddToMultiKontur(quint8 bytTipPod, qint16 Index);
+    // Applies one command to every selected contour, with one undo step: group 0 the kind Value
+    // (Designation for multi-contour kinds), 10 point type, 11 point order and derived contours,
+    // 12 deleting the coordinates of zone Value.
+    void SelectedKontursCommand(quint8 Group, quint8 Value, const QString& Designation = QString());
+    // Offers a ceasing or removed contour (one of Count selected) the contour to bind to.
+    void BindKontur(quint8 bytTipPod, tavPolygon& PolCache, qsizetype Count);
+    // Contour clipboard "TAV_CB_POL" and the additional information.
+    void mnuTipPodCopy_Click();
+    void mnuTipPodPaste_Click();
+    void mnuTipPodInfo_Click();
+    // Point clipboard "TAV_CB_TOCHKA" of the point menu, on the focused point list.
+    void mnuLstAllCopy_Click();
+    void mnuLstAllPaste_Click();
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -287,6 +348,11 @@ private:
     void ScheduleFirstStartCheck();
     // The map's commands, keys and the enabled state of the items whose parts are in the build.
     void BuildMapCommands();
+    // The lists' hooks of the point commands and the program's coordinate-system hook.
+    void InstallPointHooks();
+    void ProtectionZone(const std::shared_ptr<tavPolygon>& c, PointCommandRun& run);
+    // The contour menu's items beyond the kinds, its handlers and the lists' hooks.
+    void BuildKindMenuCommands();
     void BuildCursors();
     void SetToolCursor(int picture);
     void PressButton(const QString& key, bool pressed);

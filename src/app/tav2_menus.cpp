@@ -256,46 +256,61 @@ void TAV2::BuildMenus() {
     auto* tipVid = new QMenu(QStringLiteral("ТипВид"), this);
     tipVid->setObjectName(QStringLiteral("mnuTipPod"));
     menus_.insert(tipVid->objectName(), tipVid);
+    // The kind items: an item's index is the kind it assigns (above 1000 divided by 100); a null
+    // caption stands for a separator.
+    const auto kindItems = [this](QMenu* menu, const QString& array, const QList<QPair<int, const char*>>& items) {
+        for (const auto& [i, caption] : items) {
+            const QString name = indexed(array, i);
+            if (caption) {
+                AddItem(menu, name, QString::fromUtf8(caption));
+            } else {
+                QAction* s = menu->addSeparator();
+                s->setObjectName(name);
+                items_.insert(name, s);
+            }
+        }
+    };
     QMenu* uch = AddMenu(tipVid, QStringLiteral("mnuTipPodUch0"), QStringLiteral("Участок"));
-    AddItem(uch, indexed(QStringLiteral("mnuTipPodUch"), 0), QStringLiteral("Уточняемый"));
-    AddItem(uch, indexed(QStringLiteral("mnuTipPodUch"), 3), QStringLiteral("Уточняемый ЕЗ"));
-    AddItem(uch, indexed(QStringLiteral("mnuTipPodUch"), 5), QStringLiteral("Образуемый"));
-    AddItem(uch, indexed(QStringLiteral("mnuTipPodUch"), 10), QStringLiteral("Измененный"));
+    kindItems(uch, QStringLiteral("mnuTipPodUch"),
+              {{0, "Уточняемый"}, {3, "Уточняемый ЕЗ"}, {5, "Образуемый"}, {10, "Измененный"},
+               {15, "Прекращающий существование"}, {20, "(прочее)"}, {29, nullptr}, {30, "Внутренний контур"}});
+    QMenu* ch = AddMenu(tipVid, QStringLiteral("mnuTipPodCh0"), QStringLiteral("ЧЗУ"));
+    kindItems(ch, QStringLiteral("mnuTipPodCh"),
+              {
+                  {35, "Существующий объект недвижимости"}, {40, "Образуемый объект недвижимости"},
+                  {45, "Существующая (прочее)"}, {50, "Образуемая (прочее)"},
+                  {58, "Часть объекта недвижимости"}, {63, "Прекращающая существование"}, {64, nullptr},
+                  {65, "Внутренний контур части"}, {68, "Часть исходного участка (перераспределение)"},
+                  {84, nullptr}, {95, "Специальные метки"}, {3400, "Машино-место"}, {7999, nullptr},
+                  {8000, "Существующий контур ОКС - линейный "}, {8200, "Образуемый контур ОКС - линейный "},
+                  {8300, "Удаляемый контур ОКС - линейный "}, {8499, nullptr}, {8500, "Часть ОКС - линейная"},
+                  {8999, nullptr}, {9000, "Существующий контур ОКС - окружность"},
+                  {9200, "Образуемый контур ОКС - окружность"}, {9300, "Удаляемый контур ОКС - окружность"},
+              });
+    // One submenu per multi-contour kind: "Добавить...", a separator shown while the project holds
+    // objects of the kind, then one entry per object (loaded before the menu shows).
     QMenu* mk = AddMenu(tipVid, QStringLiteral("mnuTipPodMK0"), QStringLiteral("Многоконтурный"));
     const QList<QPair<int, const char*>> mkItems = {
-        {2, "Участок уточняемый"},  {7, "Участок образуемый"},   {12, "Участок измененный"},
-        {26, "Часть многоконтурная"}, {37, "Часть уточняемая многоконтурная"},
-        {42, "Часть образуемая многоконтурная"}, {47, "Часть существующая многоконтурная"},
-        {52, "Часть прекращающая существование многоконтурная"},
+        {2, "Участок уточняемый"},  {7, "Участок образуемый"}, {12, "Участок измененный"}, {26, nullptr},
+        {37, "ЧЗУ существующий объект недвижимости"}, {42, "ЧЗУ образуемый объект недвижимости"},
+        {47, "ЧЗУ существующая (прочее)"}, {52, "ЧЗУ образумая (прочее)"},
     };
-    for (const auto& [i, caption] : mkItems) AddItem(mk, indexed(QStringLiteral("mnuTipPodMK"), i), QString::fromUtf8(caption));
-    QMenu* ch = AddMenu(tipVid, QStringLiteral("mnuTipPodCh0"), QStringLiteral("Часть"));
-    const QList<QPair<int, const char*>> chItems = {
-        {35, "Существующий объект недвижимости"}, {40, "Образуемый объект недвижимости"},
-        {45, "Существующая часть"}, {50, "Образуемая часть"},
-        {58, "Часть объекта недвижимости"}, {63, "Прекращающая существование"}, {64, nullptr},
-        {65, "Внутренний контур части"}, {68, "Часть исходного участка (перераспределение)"},
-        {84, nullptr}, {95, "Специальные метки"}, {3400, "Машино-место"}, {7999, nullptr},
-        {8000, "Существующий контур ОКС - линейный "}, {8200, "Образуемый контур ОКС - линейный"},
-        {8300, "Удаляемый контур ОКС - линейный "}, {8499, nullptr}, {8500, "Часть ОКС - линейная"},
-        {8999, nullptr}, {9000, "Существующий контур ОКС - круг"}, {9200, "Образуемый контур ОКС - круг"},
-        {9300, "Удаляемый контур ОКС - круг"},
-    };
-    for (const auto& [i, caption] : chItems) {
-        const QString name = indexed(QStringLiteral("mnuTipPodCh"), i);
-        if (caption) {
-            AddItem(ch, name, QString::fromUtf8(caption));
-        } else {
-            QAction* s = ch->addSeparator();
-            s->setObjectName(name);
-            items_.insert(name, s);
+    for (const auto& [k, caption] : mkItems) {
+        if (!caption) {
+            kindItems(mk, QStringLiteral("mnuTipPodMK"), {{k, nullptr}});
+            continue;
         }
+        QMenu* sub = AddMenu(mk, indexed(QStringLiteral("mnuTipPodMK"), k), QString::fromUtf8(caption));
+        const QString array = QStringLiteral("mnuTipPodMK") + QString::number(k);
+        menus_.insert(array, sub);
+        AddItem(sub, indexed(array, 0), QStringLiteral("Добавить..."), true);
+        kindItems(sub, array, {{1, nullptr}});
+        Menu(indexed(array, 1))->setVisible(false);
     }
     QMenu* other = AddMenu(tipVid, QStringLiteral("mnuTipPodEtc0"), QStringLiteral("Прочее"));
     AddItem(other, indexed(QStringLiteral("mnuTipPodETC"), 70), QStringLiteral("Схема геодезических построений"));
     AddItem(other, indexed(QStringLiteral("mnuTipPodETC"), 90), QStringLiteral("Точечный"));
-    QMenu* pts = AddMenu(tipVid, QStringLiteral("mnuTipPodTochki"), QStringLiteral("Точки"));
-    AddItem(pts, indexed(QStringLiteral("mnuTipPodTochkiPoChasovoy"), 3), QStringLiteral("Принять СКП от смежных контуров"));
+    BuildTochkiMenu(AddMenu(tipVid, QStringLiteral("mnuTipPodTochki"), QStringLiteral("Точки")));
 
     // Handlers of the commands built here.
     connect(Menu(QStringLiteral("mnuFileNew")), &QAction::triggered, this, &TAV2::mnuFileNew_Click);
@@ -570,7 +585,7 @@ void TAV2::SetProjectType() {
         ShowItem(indexed(QStringLiteral("mnuTipPodUch"), 10), T != 3 && T != 4);
         ShowItem(indexed(QStringLiteral("mnuTipPodETC"), 70), T != 3);
         ShowItem(indexed(QStringLiteral("mnuTipPodETC"), 90), T != 3);
-        ShowItem(indexed(QStringLiteral("mnuTipPodTochkiPoChasovoy"), 3), T == 3);
+        AdaptTochkiMenu(T);
 
         // 2. Technical plans and complex works.
         if (T == 1) {

@@ -81,10 +81,7 @@ void TAV2::mnuFileNew_Click() {
     // The copy of an unnamed project goes with the project the user lets go.
     DropRecoveryCopy();
     recoveredCopy_.clear();
-    SetProjectDefaults();
-    ClearUndo();
-    ClearStatusPanels();
-    SetModified(false);
+    ClearProject();
     AfterProjectChange(true);
 }
 
@@ -149,7 +146,7 @@ bool TAV2::OpenProject(const QString& path) {
     SetProjectType();
     // The panels as the reader leaves them: emptied, the view's scale, the reader's last text.
     const QString message = StatusText();
-    ClearStatusPanels();
+    ClearProject(true);
     SetStatus(message);
     if (const double k = Servis::view().ViewScale; k > 0)
         SetStatus(QStringLiteral("M 1:") + QString::number(qRound64(k * 1000)), QStringLiteral("statusMashtab"));
@@ -337,6 +334,7 @@ bool TAV2::OpenRecoveryCopy(const QString& copy, const QByteArray& bytes, const 
     SetModified(true);
     SetCaption(strFileTitle_);
     SetProjectType();
+    ClearProject(true);
     AfterProjectChange(false);
     SetStatus(QStringLiteral("Открыта копия автоматического сохранения: ") + QFileInfo(copy).fileName());
     return true;

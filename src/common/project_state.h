@@ -223,6 +223,8 @@ struct Project {
 
     // The kind of drawing being produced, set by the drawing builders.
     quint8 bytDrawingKind = 0;
+    // The drawing kind last chosen in the print dialog; 255 none yet.
+    quint8 bytPrintCherteg = 255;
     // The drawing being made gets callout sheets (its scale is snapped up to the standard steps).
     bool blnVynoska = false;
 

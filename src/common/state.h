@@ -45,6 +45,9 @@ struct Startup {
     // Whether the contour list's row (0-based) is selected (installed by the contour list; none:
     // no row is).
     std::function<bool(qsizetype row)> KonturRowSelected;
+    // Rebuilds the project's coordinate-system and zone objects and the main window's zone
+    // commands after the project's system or zone changed (installed by the main window).
+    std::function<void()> SetCoordSystemProjectHook;
 };
 
 // The map view's transform: world metres per screen millimetre, the anchor point on the screen
@@ -110,6 +113,9 @@ inline void AddUndo(quint8 scope, quint8 kind) {
 }
 inline void Draw(bool blnPKKredraw, bool blnDownload) {
     if (startup().DrawHook) startup().DrawHook(blnPKKredraw, blnDownload);
+}
+inline void SetCoordSystemProject() {
+    if (startup().SetCoordSystemProjectHook) startup().SetCoordSystemProjectHook();
 }
 
 // Replaces every program-wide state object (start-up values, view, settings, project, lists)

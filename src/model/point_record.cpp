@@ -163,22 +163,24 @@ TochkaList PointsFromClipboardText(const QString& text) {
     const qsizetype last = lines.size() - 1;
     qsizetype i = 2;
     while (i < last - 1) {
-        if (lines[i] == QStringLiteral("57")) {
-            const qsizetype c = RecordCount(lines, i + 1, kWhat);
-            if (i + c > last)
-                RaiseRecordError(kWhat, QStringLiteral("57"), i + 1, Err::OutOfRange,
-                                 QStringLiteral("запись выходит за конец текста"));
-            if (c == 0) {
-                i += 2;
-                continue;
-            }
-            auto p = std::make_shared<tavTochka>();
-            p->Import(lines, i + 2, i + c);
-            result.Add(p);
-            i += c + 1;
-        } else {
+        // A marker line is a number: 57 introduces a point, any other number is skipped with the
+        // line after it.
+        bool ok = false;
+        const qlonglong marker = lines[i].trimmed().toLongLong(&ok);
+        if (!ok) RaiseRecordError(kWhat, QString(), i, Err::TypeMismatch, QStringLiteral("метка записи не является числом"));
+        if (marker != 57) {
             i += 2;
+            continue;
         }
+        const qsizetype c = RecordCount(lines, i + 1, kWhat);
+        if (i + c > last)
+            RaiseRecordError(kWhat, QStringLiteral("57"), i + 1, Err::OutOfRange,
+                             QStringLiteral("запись выходит за конец текста"));
+        auto p = std::make_shared<tavTochka>();
+        // A record of no lines is a point with the default values.
+        if (c > 1) p->Import(lines, i + 2, i + c);
+        result.Add(p);
+        i += c == 0 ? 2 : c + 1;
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
+#include "geometry/coords/coord_system.h"
 #include "model/contour_naming.h"
 #include "model/polygon.h"
 #include "model/records.h"
@@ -65,7 +66,23 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous) {
     p->strCharacteristicsUch = Servis::DefaultCharacteristicsUch();
     p->strCharacteristicsOKS = {Servis::DefaultCharacteristicsOKS(0), Servis::DefaultCharacteristicsOKS(1),
                                 Servis::DefaultCharacteristicsOKS(2), Servis::DefaultCharacteristicsOKS(4)};
+    BuildCoordObjects(*p);
     return p;
+}
+
+void BuildCoordObjects(Servis::Project& project) {
+    auto zone = std::make_shared<tavCoordZone>();
+    zone->Number = 0;
+    std::shared_ptr<tavCoordSystem> system = Servis::FindCoordSystem(project.strCoordSystemProject, true);
+    if (system->IsName()) {
+        if (auto own = system->GetZoneObj(project.bytCoordZoneProject)) zone = own;
+    } else {
+        // A copy: the name must not change a system of the user's list.
+        system = std::make_shared<tavCoordSystem>(*system);
+        system->Name = project.strCoordSystemProject.trimmed();
+    }
+    project.objCoordSystemProject = system;
+    project.objCoordZoneProject = zone;
 }
 
 }  // namespace ProjectFile

@@ -293,6 +293,7 @@ bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
             throw;
         }
         Servis::view() = view;
+        BuildCoordObjects(p);
         // The classifier tables of the project just read: they depend on its type, kind of works
         // and zone flag.
         tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);

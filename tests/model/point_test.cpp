@@ -147,6 +147,50 @@ TEST(PointClipboard, CopiesAndPastesInOrder) {
     EXPECT_THROW(Servis::PointsFromClipboardText(QStringLiteral("TAV_CB_TOCHKA\r\n0\r\n57\r\n-5\r\n81\r\n1")), AppError);
 }
 
+// The reader's rules: a marker line is a number (57 a point, another number skipped with the next
+// line), a count of 0 is a point of defaults, only CR LF separates lines, a final CR LF changes
+// nothing; letters where a number belongs, a negative count or one past the end read nothing.
+TEST(PointClipboard, ReaderRules) {
+    auto p = std::make_shared<tavTochka>();
+    p->SetName(QStringLiteral("7"));
+    p->X = 5;
+    TochkaList one;
+    one.Add(p);
+    const QString text = Servis::PointsToClipboardText(one);
+    const QString record = text.mid(text.indexOf(QStringLiteral("\r\n57\r\n")));
+    struct Case {
+        QString text;
+        int points;  // -1: refused
+    };
+    const QString head = QStringLiteral("TAV_CB_TOCHKA\r\n0");
+    for (const Case& c : QList<Case>{
+             {text, 1},
+             {text + QStringLiteral("\r\n"), 1},
+             {head + QStringLiteral("\r\n12\r\nx") + record, 1},
+             {head + QStringLiteral("\r\n57\r\n0") + record, 2},
+             {head, 0},
+             {QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), 0},
+             {QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")), 0},
+             {head + QStringLiteral("\r\nabc\r\nx") + record, -1},
+             {head + QStringLiteral("\r\n57\r\nabc") + record, -1},
+             {head + QStringLiteral("\r\n57\r\n-1") + record, -1},
+             {head + QStringLiteral("\r\n57\r\n2147483647") + record, -1},
+         }) {
+        if (c.points < 0) {
+            EXPECT_THROW(Servis::PointsFromClipboardText(c.text), AppError) << c.text.toStdString();
+            continue;
+        }
+        const TochkaList read = Servis::PointsFromClipboardText(c.text);
+        ASSERT_EQ(read.Count(), c.points) << c.text.toStdString();
+        if (c.points > 0) {
+            EXPECT_EQ(read(read.Count())->SaveString(), p->SaveString());
+        }
+        if (c.points == 2) {
+            EXPECT_EQ(read(1)->SaveString(), tavTochka().SaveString());
+        }
+    }
+}
+
 TEST(PointNames, ImportRuleFullNamesAndCleaning) {
     struct Case {
         QString in;

@@ -55,7 +55,7 @@ ScriptedUi& ScriptedUi::ExpectFont(std::optional<QFont> font) {
 }
 
 const ScriptedUi::Step* ScriptedUi::next(Kind kind, const QString& text, const QString& title, int buttons) {
-    shown_.append(Shown{kind, text, title, buttons});
+    shown_.append(Shown{kind, text, title, buttons, QString()});
     if (steps_.isEmpty()) {
         ADD_FAILURE() << "unexpected " << kindName(kind) << ": \"" << text.toStdString() << "\"";
         return nullptr;
@@ -76,8 +76,9 @@ int ScriptedUi::messageBox(const QString& text, int buttons, const QString& titl
     return s->reply;
 }
 
-std::optional<QString> ScriptedUi::inputBox(const QString& prompt, const QString& title, const QString&) {
+std::optional<QString> ScriptedUi::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     const Step* s = next(Kind::Input, prompt, title, 0);
+    shown_.last().defaultText = defaultText;
     return s ? s->text : std::nullopt;
 }
 

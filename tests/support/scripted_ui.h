@@ -33,6 +33,7 @@ public:
         QString text;
         QString title;
         int buttons = 0;
+        QString defaultText;  // an input box's offered answer
     };
 
     ~ScriptedUi() override;

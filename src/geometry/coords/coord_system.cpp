@@ -159,13 +159,14 @@ coordsxml::Element SaveCoordSystemsElement(const CoordSystemList& systems) {
 
 namespace Servis {
 
-CoordSystemList& collCoordSystems() {
-    static CoordSystemList systems;
+std::shared_ptr<CoordSystemList>& collCoordSystems() {
+    static std::shared_ptr<CoordSystemList> systems = std::make_shared<CoordSystemList>();
+    if (!systems) systems = std::make_shared<CoordSystemList>();
     return systems;
 }
 
 std::shared_ptr<tavCoordSystem> FindCoordSystem(const QString& text, bool create) {
-    auto found = tavCoordSystem::Find(collCoordSystems(), text);
+    auto found = tavCoordSystem::Find(*collCoordSystems(), text);
     if (!found && create) found = std::make_shared<tavCoordSystem>();
     return found;
 }

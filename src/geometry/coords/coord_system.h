@@ -64,8 +64,10 @@ CoordSystemList ImportCoordSystems(const coordsxml::Element& section, QStringLis
 coordsxml::Element SaveCoordSystemsElement(const CoordSystemList& systems);
 
 namespace Servis {
-// The user's coordinate systems (the section CoordSystems of the settings), program-wide.
-CoordSystemList& collCoordSystems();
+// The user's coordinate systems (the section CoordSystems of the settings), program-wide: the
+// one list the settings loader and the saving of that section put in place and FindCoordSystem
+// searches. Never null.
+std::shared_ptr<CoordSystemList>& collCoordSystems();
 // The system of the user's list with that list text or name; with create a new empty system
 // (not added to the list) when there is none, else null.
 std::shared_ptr<tavCoordSystem> FindCoordSystem(const QString& text, bool create);

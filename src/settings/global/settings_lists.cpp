@@ -34,7 +34,10 @@ SettingsLists& settingsLists() {
     return *Lists();
 }
 
-void ResetSettingsLists() { Lists() = std::make_unique<SettingsLists>(); }
+void ResetSettingsLists() {
+    Lists() = std::make_unique<SettingsLists>();
+    Servis::collCoordSystems() = std::make_shared<CoordSystemList>();
+}
 
 void LoadCoordSystems() {
     const QString names =

@@ -20,7 +20,8 @@ using WMSsettingList = OrderedCollection<std::shared_ptr<tavWMSsetting>>;
 using FindUchetList = OrderedCollection<std::shared_ptr<tavFindUchet>>;
 
 struct SettingsLists {
-    std::shared_ptr<CoordSystemList> collCoordSystems = std::make_shared<CoordSystemList>();
+    // The program's one list of coordinate systems (Servis::collCoordSystems), not a copy.
+    std::shared_ptr<CoordSystemList>& collCoordSystems = Servis::collCoordSystems();
     WMSsettingList collWMSsettings;
     FindUchetList collFindUchetAll;
     FindUchetList collArchiveProjects;

@@ -49,6 +49,18 @@ namespace {
 
 controls::MainWindow& Main() { return controls::mainWindow(); }
 
+// A box of the contour data frame: grey (the selected contours differ) only when the list sets
+// it; a click turns a clear box on and a ticked one off, and leaves a grey one grey.
+class FlagBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        if (checkState() != Qt::PartiallyChecked) setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
 // Runs a step of a command that goes on when the step fails.
 void Step(const std::function<void()>& step) {
     try {
@@ -181,7 +193,7 @@ void TAV2Lists::BuildMain(QGroupBox* fraMain) {
     const QString chkTip[2] = {QStringLiteral("Добавить выделенные контуры в документы"),
                                QStringLiteral("Отображать выделенные контуры на экране")};
     for (int i = 0; i < 2; ++i) {
-        chkAdd[i] = new QCheckBox(chkCaption[i], data);
+        chkAdd[i] = new FlagBox(chkCaption[i], data);
         chkAdd[i]->setObjectName(QStringLiteral("chkAdd(%1)").arg(i));
         chkAdd[i]->setToolTip(chkTip[i]);
         chkAdd[i]->setTristate(true);

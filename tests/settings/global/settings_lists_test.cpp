@@ -128,3 +128,22 @@ TEST_F(SettingsLists, TrackingLists) {
     EXPECT_EQ(tavXML::settingsLists().collFindUchetAll.Count(), 2);
     EXPECT_EQ(tavXML::settingsLists().collArchiveProjects.Count(), 2);
 }
+
+// The systems the settings loader reads and those the editor saves are the ones the project's
+// system is looked up in.
+TEST_F(SettingsLists, FindCoordSystemSearchesTheLoadedAndTheSavedSystems) {
+    auto systems = std::make_shared<CoordSystemList>();
+    auto s77 = std::make_shared<tavCoordSystem>();
+    s77->Name = S("МСК-77");
+    systems->Add(s77);
+    tavXML::SaveCoordSystems(systems);
+    EXPECT_EQ(Servis::FindCoordSystem(S("МСК-77"), false), s77);
+
+    tavXML::ResetSettingsLists();
+    EXPECT_EQ(Servis::FindCoordSystem(S("МСК-77"), false), nullptr);
+    tavXML::LoadSettings();
+    const auto found = Servis::FindCoordSystem(S("МСК-77"), false);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Name, S("МСК-77"));
+    EXPECT_EQ(found, tavXML::settingsLists().collCoordSystems->Item(1));
+}

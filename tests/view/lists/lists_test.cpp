@@ -144,9 +144,10 @@ TEST_F(ListsWindow, DataFrameFollowsTheSelection) {
     EXPECT_EQ(L->chkAdd[0]->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(L->chkAdd[1]->checkState(), Qt::Checked);
     EXPECT_EQ(L->getSelectedPolygons().Count(), 3);
-    // Clicking a box without its handler leaves it showing the selection.
+    // A click on a ticked box clears it for the whole selection.
     L->chkAdd[1]->click();
-    EXPECT_EQ(L->chkAdd[1]->checkState(), Qt::Checked);
+    EXPECT_EQ(L->chkAdd[1]->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(coll.Item(3)->ToVisible);
 
     // Survey project: an existing parcel refuses the editor, a formed one allows it; the button
     // itself waits for its window.

@@ -1,0 +1,48 @@
+// Uniting adjacent parcels: 100 squares of 20 m in a 10 x 10 block, sharing their sides, united
+// into one contour as the contour menu's "Объединить выделенные контуры" does.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "common/state.h"
+#include "model/contour_union.h"
+#include "model/polygon.h"
+
+namespace {
+
+PolygonList Block(int side) {
+    PolygonList parcels;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            auto p = std::make_shared<tavPolygon>();
+            p->TipPod = 0;
+            const double x = 1000 + 20.0 * i, y = 2000 + 20.0 * j;
+            p->AddTochka(QStringLiteral("1"), x, y);
+            p->AddTochka(QStringLiteral("2"), x + 20, y);
+            p->AddTochka(QStringLiteral("3"), x + 20, y + 20);
+            p->AddTochka(QStringLiteral("4"), x, y + 20);
+            p->KalkMaxMin(true);
+            parcels.Add(p);
+        }
+    return parcels;
+}
+
+void BM_Unite100AdjacentParcels(benchmark::State& state) {
+    Servis::ResetState();
+    const PolygonList block = Block(10);
+    double area = 0;
+    for (auto _ : state) {
+        PolygonList parcels = block;
+        qint32 errors = 0;
+        bool united = false;
+        auto result = Servis::UnionPolygons(parcels, errors, false, united);
+        result->KalkMaxMin(true);
+        area = result->TAVrealAbs();
+        benchmark::DoNotOptimize(area);
+    }
+    state.counters["area_m2"] = area;
+}
+BENCHMARK(BM_Unite100AdjacentParcels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
