@@ -95,6 +95,16 @@ bool TwoSolutions(const tavTochka& A, const tavTochka& B, double d1, double d2, 
     return true;
 }
 
+std::shared_ptr<tavTochka> CrossLines(const tavTochka& A, double dA, const tavTochka& B, double dB) {
+    // With the program's 15-digit pi, opposite directions are never exactly parallel in the
+    // crossing's formula: their crossing would lie some 1e16 m away.
+    if (!(std::fabs(std::sin(Zadachi::DegToRad(dA - dB))) >= kMinShiftCos)) return nullptr;
+    auto p = Zadachi::PeresechenieDirr(A, B, dA, dB);
+    if (!p || !(std::fabs(p->X) <= tavTochka::kMaxCoordinate) || !(std::fabs(p->Y) <= tavTochka::kMaxCoordinate))
+        return nullptr;
+    return p;
+}
+
 QString CollinearSideText() {
     return QStringLiteral("Соседняя сторона лежит на одной прямой со сдвигаемой линией: сдвинуть линию нельзя");
 }
@@ -213,8 +223,10 @@ AreaSearch FindShiftForArea(const std::function<double(double)>& areaAt, double 
     }
 }
 
-QString CappedSearchText(double shift) {
-    return QStringLiteral("Площадь не удалось подобрать за ") + QString::number(kMaxAreaSearchRounds) +
+int MaxSearchRounds(ShiftMode mode) { return mode == ShiftMode::Zone ? kMaxZoneSearchRounds : kMaxAreaSearchRounds; }
+
+QString CappedSearchText(int rounds, double shift) {
+    return QStringLiteral("Площадь не удалось подобрать за ") + QString::number(rounds) +
            QStringLiteral(" шагов. Применен лучший найденный сдвиг: ") + Servis::NumText(Servis::RoundBySetting(shift, 3)) +
            QStringLiteral(" м.");
 }

@@ -41,6 +41,11 @@ DomerCandidate CandidateTochka(const tavTochka& A, const tavTochka& B, const tav
 // of 0 or less, or A on B.
 bool TwoSolutions(const tavTochka& A, const tavTochka& B, double d1, double d2, XY& S1, XY& S2);
 
+// The crossing of the line through A in direction dA with the line through B in direction dB;
+// null when the lines run (nearly) parallel or the crossing lies beyond the range of plane
+// coordinates.
+std::shared_ptr<tavTochka> CrossLines(const tavTochka& A, double dA, const tavTochka& B, double dB);
+
 // ---- Line shift
 
 // The smallest |cos| of the angle between a side and its neighbour that a shift accepts; below
@@ -89,8 +94,12 @@ private:
     QList<double> x_, y_;     // rounded coordinates, index 0 = the last point
 };
 
-// The search of the shift for the required area T.
+// The search of the shift for the required area T ends at most after these rounds: a side or a
+// point moves 10 km at the first step of 1 m before the cap; a zone is built anew every round,
+// so its search stops sooner.
 inline constexpr int kMaxAreaSearchRounds = 10000;
+inline constexpr int kMaxZoneSearchRounds = 1000;
+int MaxSearchRounds(ShiftMode mode);
 struct AreaSearch {
     enum Outcome {
         Equal,        // the loaded area is T exactly: shift 0
@@ -109,7 +118,7 @@ struct AreaSearch {
 // area crosses T or moves away from it.
 AreaSearch FindShiftForArea(const std::function<double(double)>& areaAt, double A0, double A, double T,
                             int maxRounds = kMaxAreaSearchRounds);
-QString CappedSearchText(double shift);
+QString CappedSearchText(int rounds, double shift);
 
 // ---- Docking
 

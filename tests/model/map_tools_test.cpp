@@ -93,6 +93,16 @@ TEST(MapToolsConstruction, LinearIntersectionAndItsRefusals) {
     for (const auto& c : bad) EXPECT_FALSE(MapTools::TwoSolutions(c.a, c.b, c.d1, c.d2, S1, S2)) << c.d1 << " " << c.d2;
 }
 
+TEST(MapToolsConstruction, CrossingOfTwoLines) {
+    const auto p = MapTools::CrossLines(Pt(0, 0), 90, Pt(5, 3), 180);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->X, 0, 1e-9);
+    EXPECT_NEAR(p->Y, 3, 1e-9);
+    // Parallel sides, the same way or opposite, and nearly parallel ones meet nowhere.
+    for (const double d : {0.0, 180.0, 1e-9, 180 - 1e-9})
+        EXPECT_FALSE(MapTools::CrossLines(Pt(0, 0), 0, Pt(0, 80), d)) << d;
+}
+
 TEST(MapToolsShift, EndTravelAndCollinearNeighbours) {
     double t1 = -1, t2 = -1;
     // Neighbours at right angles: the ends travel exactly the shift.

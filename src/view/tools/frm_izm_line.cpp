@@ -142,7 +142,7 @@ void frmIzmLine::cmdTAV_Click() {
             cmdTAV->repaint();
         }
         PolNew_ = fresh;
-        search_ = MapTools::FindShiftForArea(areaAt, A0, A, T);
+        search_ = MapTools::FindShiftForArea(areaAt, A0, A, T, MapTools::MaxSearchRounds(Mode));
         cmdTAV->setText(kFind);
         switch (search_.outcome) {
         case MapTools::AreaSearch::Equal:
@@ -156,7 +156,7 @@ void frmIzmLine::cmdTAV_Click() {
             txtRasst->setText(Servis::NumText(search_.shift));
             cmdIzmLine_Click();
             if (search_.outcome == MapTools::AreaSearch::Capped)
-                platform::MsgBox(MapTools::CappedSearchText(search_.shift), platform::vbExclamation);
+                platform::MsgBox(MapTools::CappedSearchText(search_.rounds, search_.shift), platform::vbExclamation);
             break;
         }
     } catch (const AppError& e) {
