@@ -14,6 +14,7 @@
 #include "controls/main_window.h"
 #include "project/undo.h"
 #include "view/map/map_pole.h"
+#include "view/tools/tool_objects.h"
 
 class QAction;
 class QCursor;
@@ -296,6 +297,17 @@ public:
     // The ground coordinates the new-point dialog gets for the screen position (x, y).
     static void NewPointCoords(double x, double y, double& dblX, double& dblY);
 
+    // ---- Construction and editing steps of the pointer (tav2_tool_steps.cpp)
+    // The tool objects while their tools are on; the map paints their previews.
+    std::unique_ptr<tavParallelogram> objParallelogram;
+    std::unique_ptr<tavZasechka> objZasechka;
+    std::unique_ptr<tavDomer> objDomer;
+    std::unique_ptr<tavStykovka> objStykovka;
+    std::unique_ptr<tavRazbivka> objRazbivka;
+    // The line intersection and projection: the second line found and its direction.
+    std::shared_ptr<tavTochka> TochkaCross2;
+    double dblCrossDirr2 = 0;
+
     // Runs the first-start probe when no export programs were chosen yet (intACad -1).
     void FirstStartCheck();
 
@@ -422,6 +434,18 @@ private:
     void ReleaseSelect(int Shift, double x, double y);
     void ReleaseMeasure(int Button, const std::shared_ptr<tavTochka>& nearest, const std::shared_ptr<tavTochka>& cursor);
     void MoveMeasure(double x, double y);
+    // The construction and editing steps (tav2_tool_steps.cpp).
+    void CreateToolObject(const QString& item);
+    void ReleaseToolObjects(bool construction, bool object);
+    void UpdateToolPreviews();
+    void PressNewPoint(int Button, const std::shared_ptr<tavTochka>& nearest);
+    void PressShift(double X, double Y, double x, double y, const QString& tool);
+    void MoveShift(double X, double Y);
+    void ReleaseShift();
+    void PressCross(double X, double Y, const std::shared_ptr<tavTochka>& nearest, bool perp);
+    void PressConstruction(const std::shared_ptr<tavTochka>& nearest, double X, double Y);
+    void PressObjectTool(double x, double y, const std::shared_ptr<tavTochka>& nearest);
+    void MoveToolObjects(double X, double Y);
     bool tracing_ = false;
     QStringList pointerTrace_;
     bool blnMoveDrag_ = false;

@@ -1,6 +1,6 @@
 // The map's pointer handlers: press, move, release and double click, each one fixed sequence of
 // blocks (a tool's step runs when its tool is on and the button fits), and files dropped on the
-// map. The construction and editing tools' steps have their places here and do nothing yet.
+// map. The construction and editing tools' steps are in tav2_tool_steps.cpp.
 
 #include <QAction>
 #include <QFileInfo>
@@ -81,8 +81,10 @@ void TAV2::pole_MouseDown(int Button, int Shift, double x, double y) {
         const auto checked = [this](const char* item) { return Menu(QString::fromLatin1(item))->isChecked(); };
         const auto& pr = Servis::project();
         const bool active = pr.PolAc != nullptr;
-        // New-point tool: capturing an existing point comes with the construction tools.
-        if (checked("mnuVidNewPoint")) Trace("D3");
+        if (checked("mnuVidNewPoint")) {
+            Trace("D3");
+            PressNewPoint(Button, nearest);
+        }
         if (checked("mnuVidMove")) {
             Trace("D4");
             if (pr.collPolygons.Count() > 0 || (pr.PolAc && pr.PolAc->objTochki->Count() > 0)) blnMoveDrag_ = true;
@@ -97,10 +99,12 @@ void TAV2::pole_MouseDown(int Button, int Shift, double x, double y) {
                 SetStatus(QStringLiteral("Точка: ") + nearest->NameScreen() + QStringLiteral("; X:") +
                           Servis::NumText(nearest->X) + QStringLiteral("; Y:") + Servis::NumText(nearest->Y));
         }
-        // Holding a side, a point or a zone side of the active contour comes with the editing tools.
-        if (checked("mnuToolsIzmLine") && Button == kLeft && active) Trace("D7");
-        if (checked("mnuToolsIzmTochka") && Button == kLeft && active) Trace("D8");
-        if (checked("mnuToolsIzmZon") && Button == kLeft && active) Trace("D9");
+        // Holding a side, a point or a zone side of the active contour.
+        for (const char* tool : {"mnuToolsIzmLine", "mnuToolsIzmTochka", "mnuToolsIzmZon"}) {
+            if (!checked(tool) || Button != kLeft || !active) continue;
+            Trace(tool[11] == 'L' ? "D7" : (tool[11] == 'T' ? "D8" : "D9"));
+            PressShift(X, Y, x, y, QString::fromLatin1(tool));
+        }
         if (checked("mnuToolsSelect") && ShowAll() && Button == kLeft) {
             Trace("D10");
             sngSelectX_ = x;
@@ -108,10 +112,20 @@ void TAV2::pole_MouseDown(int Button, int Shift, double x, double y) {
         }
         if (Button != kLeft || blnViewTool_) return;
         // The construction tools (line intersection, projection, parallelogram, linear
-        // intersection, by measurement) and the abris, docking and subdivision tools.
-        if (checked("mnuToolsCrossLine") || checked("mnuToolsCrossPerp")) Trace("D12");
-        if (checked("mnuToolsParallelogram") || checked("mnuToolsZasechka") || checked("mnuToolsDomer")) Trace("D13");
-        if (checked("mnuToolsAbris") || checked("mnuToolsStyk") || checked("mnuToolsRazbivka")) Trace("D14");
+        // intersection, by measurement) and the docking and subdivision tools; the abris tool's
+        // step calls its object once the field sketch is in the build.
+        if (checked("mnuToolsCrossLine") || checked("mnuToolsCrossPerp")) {
+            Trace("D12");
+            PressCross(X, Y, nearest, checked("mnuToolsCrossPerp"));
+        }
+        if (checked("mnuToolsParallelogram") || objZasechka || objDomer) {
+            Trace("D13");
+            PressConstruction(nearest, X, Y);
+        }
+        if (checked("mnuToolsAbris") || checked("mnuToolsStyk") || checked("mnuToolsRazbivka")) {
+            Trace("D14");
+            PressObjectTool(x, y, nearest);
+        }
         (void)Shift;
     } catch (const AppError& e) {
         PointerError(e, true);
@@ -146,9 +160,14 @@ void TAV2::pole_MouseMove(int Button, int Shift, double x, double y) {
         SetStatus(QStringLiteral("X:") + Servis::NumText(Servis::RoundBySetting(X, 3)), QStringLiteral("statusX"));
         MoveMeasure(x, y);
         if (Menu(QStringLiteral("mnuToolsIzmLine"))->isChecked() || Menu(QStringLiteral("mnuToolsIzmTochka"))->isChecked() ||
-            Menu(QStringLiteral("mnuToolsIzmZon"))->isChecked())
+            Menu(QStringLiteral("mnuToolsIzmZon"))->isChecked()) {
             Trace("M4");
-        // Move step 5: the previews of the tool objects (none in the build yet).
+            MoveShift(X, Y);
+        }
+        if (objZasechka || objDomer || objStykovka || objRazbivka) {
+            Trace("M5");
+            MoveToolObjects(X, Y);
+        }
         if (Menu(QStringLiteral("mnuToolsSelect"))->isChecked() && ShowAll() && Button == kLeft) {
             Trace("M6");
             if (x != sngSelectX_ || y != sngSelectY_) {
@@ -227,13 +246,16 @@ void TAV2::pole_MouseUp(int Button, int Shift, double x, double y) {
         if ((Button == kLeft || Button == kRight) && !blnViewTool_ && !blnMoved_) ReleaseMeasure(Button, nearest, cursor);
         blnMoveDrag_ = false;
         if (Button == kLeft) {
-            // The shift dialogs of the editing tools open here once they are in the build; the
-            // basemap shift comes with the basemaps.
+            // The shift dialogs of the editing tools; the basemap shift comes with the basemaps.
             MapView::MapOverlays& o = Overlays();
             if (o.lngIzmLineI || o.lngIzmTochkaI || o.lngIzmZonI) Trace("U6");
+            ReleaseShift();
         }
-        // Release step 7: the new point at the cursor comes with the construction tools.
-        if (Menu(QStringLiteral("mnuVidNewPoint"))->isChecked() && !blnMoved_) Trace("U7");
+        const int createButton = Servis::settings().blnZahvatRightButton ? kLeft : kRight;
+        if (Menu(QStringLiteral("mnuVidNewPoint"))->isChecked() && !blnMoved_ && Button == createButton) {
+            Trace("U7");
+            ShowNewPointForm(x, y);
+        }
         if (Menu(QStringLiteral("mnuToolsSelect"))->isChecked() && ShowAll() && Button == kLeft) {
             Trace("U8");
             ReleaseSelect(Shift, x, y);

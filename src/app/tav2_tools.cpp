@@ -36,14 +36,14 @@ const ToolRow kTools[] = {
     {"mnuVidNewPoint", "NewPoint", Group::Edit, Off::UncheckDefaultCursor, nullptr, true},
     {"mnuToolsCrossLine", "CrossLine", Group::Construction, Off::Reset, "Выберите первую линию", true},
     {"mnuToolsCrossPerp", "CrossPerp", Group::Construction, Off::Reset, "Выберите линию", true},
-    {"mnuToolsParallelogram", "Parallelogram", Group::Construction, Off::Reset, "Выберите точку", false},
-    {"mnuToolsZasechka", "Zasechka", Group::Construction, Off::Reset, "Выберите первую опорную точку", false},
-    {"mnuToolsDomer", "Domer", Group::Construction, Off::Reset, "Выберите точку", false},
+    {"mnuToolsParallelogram", "Parallelogram", Group::Construction, Off::Reset, "Выберите точку", true},
+    {"mnuToolsZasechka", "Zasechka", Group::Construction, Off::Reset, "Выберите первую опорную точку", true},
+    {"mnuToolsDomer", "Domer", Group::Construction, Off::Reset, "Выберите точку", true},
     {"mnuToolsIzmLine", "IzmLine", Group::Edit, Off::Uncheck, nullptr, true},
     {"mnuToolsIzmTochka", "IzmTochka", Group::Edit, Off::Uncheck, nullptr, true},
     {"mnuToolsIzmZon", "IzmZon", Group::Edit, Off::Uncheck, nullptr, true},
-    {"mnuToolsStyk", "Styk", Group::Object, Off::UncheckReset, nullptr, false},
-    {"mnuToolsRazbivka", "Razbivka", Group::Object, Off::UncheckReset, nullptr, false},
+    {"mnuToolsStyk", "Styk", Group::Object, Off::UncheckReset, nullptr, true},
+    {"mnuToolsRazbivka", "Razbivka", Group::Object, Off::UncheckReset, nullptr, true},
     {"mnuToolsAbris", "Abris", Group::Object, Off::UncheckResetStatus, "Выберите первую точку для абриса", false},
 };
 
@@ -177,6 +177,7 @@ void TAV2::ToolClick(const QString& name) {
         PressButton(key, true);
         if (name == QLatin1String("mnuToolsUgol")) Overlays().bytUgolStage = 1;
         if (name == QLatin1String("mnuVidNewPoint")) NewPointStart();
+        CreateToolObject(name);
         if (row->prompt) SetStatus(QString::fromUtf8(row->prompt));
     });
 }
@@ -194,8 +195,7 @@ void TAV2::ResetTools() {
         Menu(name)->setChecked(false);
         PressButton(QString::fromLatin1(RowOf(name)->key), false);
     }
-    // The construction tools' objects (parallelogram, linear intersection, by measurement) are
-    // released here, with a redraw for each, once they are in the build.
+    ReleaseToolObjects(true, false);
 }
 
 void TAV2::ResetObjectTools() {
@@ -203,7 +203,8 @@ void TAV2::ResetObjectTools() {
         Menu(name)->setChecked(false);
         PressButton(QString::fromLatin1(RowOf(name)->key), false);
     }
-    // The joining, subdivision and abris objects are released here once they are in the build.
+    // The abris object is released here once the field sketch is in the build.
+    ReleaseToolObjects(false, true);
 }
 
 void TAV2::ResetViewTools() {
@@ -237,13 +238,6 @@ void TAV2::NewPointCoords(double x, double y, double& dblX, double& dblY) {
     dblY = Servis::RoundBySetting((x - v.ViewScreenX0) * v.ViewScale + v.ViewWorldY0, 3);
 }
 
-void TAV2::ShowNewPointForm(double x, double y) {
-    double dblX = 0, dblY = 0;
-    NewPointCoords(x, y, dblX, dblY);
-    // The new-point dialog opens here with these coordinates once it is in the build.
-    (void)dblX;
-    (void)dblY;
-}
 
 bool TAV2::IsNoTool(bool blnIgnoreSelect) const {
     static const char* const kSurfaceTools[] = {

@@ -209,7 +209,7 @@ TEST_F(Pointer, EachEventRunsItsStepsInOrder) {
         {"mnuToolsSelect", 2, "D1 D2", "M1 M2 M7", "U3 U9"},
         {"mnuToolsOGZ", 1, "D1 D2", "M2 M7", "U3 U4 U9"},
         {"mnuToolsUgol", 2, "D1 D2", "M1 M2 M7", "U3 U4 U9"},
-        {"mnuVidNewPoint", 1, "D1 D2 D3", "M2 M7", "U3 U7 U9"},
+        {"mnuVidNewPoint", 1, "D1 D2 D3", "M2 M7", "U3 U9"},
         {"mnuToolsIzmLine", 1, "D1 D2 D7", "M2 M4 M7", "U3 U9"},
         {"mnuToolsIzmTochka", 1, "D1 D2 D8", "M2 M4 M7", "U3 U9"},
         {"mnuToolsIzmZon", 1, "D1 D2 D9", "M2 M4 M7", "U3 U9"},

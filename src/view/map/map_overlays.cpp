@@ -79,18 +79,35 @@ void DrawUgolSide(QPainter& p, const MapOverlays& s) {
     if (s.TochkaUgol1 && s.TochkaUgol2 && !s.TochkaUgol3) Line(p, Mm(*s.TochkaUgol1), Mm(*s.TochkaUgol2));
 }
 
-void DrawCrossLine1(QPainter& p, const MapOverlays& s) {
-    if (!s.blnLineChosen || !s.TochkaCross1) return;
+// An endless line (500 mm of the screen each way) through the point in the direction.
+void EndlessLine(QPainter& p, const tavTochka& c, double dirr) {
     const double d = Servis::view().ViewScale * 500;
-    const tavTochka& c = *s.TochkaCross1;
-    const double back = Zadachi::Ugol360(s.dblCrossDirr1 + 180);
+    const double back = Zadachi::Ugol360(dirr + 180);
+    Line(p, Mm(Zadachi::PolarX(c.X, back, d), Zadachi::PolarY(c.Y, back, d)),
+         Mm(Zadachi::PolarX(c.X, dirr, d), Zadachi::PolarY(c.Y, dirr, d)));
+}
+
+void DrawCrossLine1(QPainter& p, const MapOverlays& s) {
+    if ((!s.blnLineChosen && !s.blnCrossKept) || !s.TochkaCross1) return;
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QPen pen = p.pen();
     pen.setColor(kBlue);
     p.setPen(pen);
-    Line(p, Mm(Zadachi::PolarX(c.X, back, d), Zadachi::PolarY(c.Y, back, d)),
-         Mm(Zadachi::PolarX(c.X, s.dblCrossDirr1, d), Zadachi::PolarY(c.Y, s.dblCrossDirr1, d)));
+    EndlessLine(p, *s.TochkaCross1, s.dblCrossDirr1);
+    if (s.TochkaCross2 && !s.blnCrossPerp) EndlessLine(p, *s.TochkaCross2, s.dblCrossDirr2);
+    if (s.TochkaCrossResult) {
+        if (s.blnCrossPerp && s.TochkaCross2) {
+            pen.setStyle(Qt::DashLine);
+            p.setPen(pen);
+            Line(p, Mm(*s.TochkaCrossResult), Mm(*s.TochkaCross2));
+            pen.setStyle(Qt::SolidLine);
+            p.setPen(pen);
+        }
+        const QPointF c = Mm(*s.TochkaCrossResult);
+        const auto& v = Servis::view();
+        p.drawEllipse(Px(c.x(), c.y()), 0.8 * v.dblPixelsPerMMX, 0.8 * v.dblPixelsPerMMY);
+    }
     p.restore();
 }
 
@@ -139,6 +156,13 @@ void DrawShiftPreviews(QPainter& p, const MapOverlays& s) {
 
 }  // namespace
 
+QPointF GroundPixel(double X, double Y) {
+    const QPointF mm = Mm(X, Y);
+    return Px(mm.x(), mm.y());
+}
+
+double MmPixels(double mm) { return mm * Servis::view().dblPixelsPerMMX; }
+
 void MapOverlays::ClearMeasure() {
     TochkaOGZ1.reset();
     TochkaOGZ2.reset();
@@ -154,6 +178,10 @@ void MapOverlays::WipeTransient() {
     blnIzmLineShown = false;
     blnIzmTochkaShown = false;
     blnIzmZonShown = false;
+    blnCrossKept = false;
+    TochkaCross2.reset();
+    TochkaCrossResult.reset();
+    blnCrossPerp = false;
 }
 
 void PaintOverlays(QPainter& painter, const MapOverlays& s) {

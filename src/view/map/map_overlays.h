@@ -9,6 +9,7 @@
 // gone without a trace when their state is cleared); the chosen line is drawn opaquely in blue.
 
 #include <QList>
+#include <QPointF>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -33,6 +34,14 @@ struct MapOverlays {
     std::shared_ptr<tavTochka> TochkaCross1;
     double dblCrossDirr1 = 0;
 
+    // What the intersection and projection tools leave until the next redraw: the first line
+    // (kept after the stage ends), the second line, or the dashed perpendicular from the picked
+    // point TochkaCross2 to the result (blnCrossPerp), and the result circle.
+    bool blnCrossKept = false;
+    std::shared_ptr<tavTochka> TochkaCross2, TochkaCrossResult;
+    double dblCrossDirr2 = 0;
+    bool blnCrossPerp = false;
+
     // The selection window between the pressed position and the pointer, millimetres.
     bool blnSelectRect = false;
     double selX1 = 0, selY1 = 0, selX2 = 0, selY2 = 0;
@@ -55,9 +64,15 @@ struct MapOverlays {
 
     // Clears the measuring state (the figures go with the next paint).
     void ClearMeasure();
-    // The previews a full redraw wipes: the selection window and the shift previews.
+    // The previews a full redraw wipes: the selection window, the shift previews and the
+    // intersection tools' second line and result.
     void WipeTransient();
 };
+
+// The pixel of the view (Servis::view()) where a ground point (X north, Y east) lies, and the
+// pixels across of a length in screen millimetres: what the tool objects' previews draw with.
+QPointF GroundPixel(double X, double Y);
+double MmPixels(double mm);
 
 // Draws the overlays over the painter's target, whose pixels are the view's (Servis::view()).
 // Nothing is drawn without a view.
