@@ -197,5 +197,3 @@ void BM_DeleteCrossItself(benchmark::State& state) {
 BENCHMARK(BM_DeleteCrossItself)->Arg(1000)->Arg(3200)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

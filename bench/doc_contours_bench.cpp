@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/doc_contours.h"
@@ -14,14 +15,7 @@
 namespace {
 
 std::shared_ptr<tavPolygon> Square(qint32 kind, const QString& name, double x0, double y0, double size) {
-    auto p = std::make_shared<tavPolygon>();
-    p->TipPod = kind;
-    p->Name = name;
-    p->AddTochka(QStringLiteral("1"), x0, y0);
-    p->AddTochka(QStringLiteral("2"), x0 + size, y0);
-    p->AddTochka(QStringLiteral("3"), x0 + size, y0 + size);
-    p->AddTochka(QStringLiteral("4"), x0, y0 + size);
-    p->KalkMaxMin(true);
+    auto p = bench::Square(kind, name, x0, y0, size);
     Servis::project().collPolygons.Add(p, name);
     return p;
 }
@@ -67,5 +61,3 @@ void BM_PolygonsSortPeer(benchmark::State& state) {
 BENCHMARK(BM_PolygonsSortPeer)->ArgsProduct({{2000}, {0, 4}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

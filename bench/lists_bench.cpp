@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QStandardItemModel>
 #include <algorithm>
@@ -20,14 +19,6 @@
 #include "view/lists/tav2_lists.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_lists";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 void FillProject(int n) {
     auto& coll = Servis::project().collPolygons;
@@ -53,7 +44,6 @@ QStringList Names(int n) {
 }
 
 void BM_KonturListRefill(benchmark::State& state) {
-    App();
     FillProject(static_cast<int>(state.range(0)));
     QWidget window;
     QGroupBox main, obr;
@@ -69,7 +59,6 @@ void BM_KonturListRefill(benchmark::State& state) {
 BENCHMARK(BM_KonturListRefill)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_PeerItemModelFill(benchmark::State& state) {
-    App();
     FillProject(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QStandardItemModel model;
@@ -112,5 +101,3 @@ void BM_PeerStableSortOfKeys(benchmark::State& state) {
 BENCHMARK(BM_PeerStableSortOfKeys)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -6,12 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <memory>
 
+#include "bench_support.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
@@ -24,18 +24,6 @@
 
 namespace {
 
-std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy) {
-    auto p = std::make_shared<tavPolygon>();
-    p->TipPod = 5;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        p->AddTochka(QString::number(i + 1), std::round((cx + R * std::cos(a)) * 100) / 100,
-                     std::round((cy + R * std::sin(a)) * 100) / 100);
-    }
-    p->KalkMaxMin(true);
-    return p;
-}
-
 // `contours` rings of `points` points on a square grid 40 m apart; the view at 1:1000 with
 // the grid's centre at the centre of a 1920 x 1080 view.
 void Project(int contours, int points) {
@@ -44,7 +32,7 @@ void Project(int contours, int points) {
     auto& pr = Servis::project();
     const int side = static_cast<int>(std::ceil(std::sqrt(double(contours))));
     for (int i = 0; i < contours; ++i)
-        pr.collPolygons.Add(Ring(points, contours == 1 ? 2000 : 15, 5000 + 40 * (i / side), 7000 + 40 * (i % side)));
+        pr.collPolygons.Add(bench::Ring(points, contours == 1 ? 2000 : 15, 5000 + 40 * (i / side), 7000 + 40 * (i % side)));
     pr.PolAc = std::make_shared<tavPolygon>();
     Servis::PolygonsSortLite();
     auto& v = Servis::view();
@@ -99,17 +87,10 @@ void BM_NearestPoint_OneContour200k_Peer(benchmark::State& s) { SearchPeer(s, 1,
 void BM_NearestPoint_2000x100(benchmark::State& s) { Search(s, 2000, 100); }
 void BM_NearestPoint_2000x100_Peer(benchmark::State& s) { SearchPeer(s, 2000, 100); }
 
-QImage Target() {
-    QImage img(1920, 1080, QImage::Format_RGB32);
-    img.setDotsPerMeterX(3780);
-    img.setDotsPerMeterY(3780);
-    return img;
-}
-
 // One pan step: the offsets move 5 mm and the picture is drawn anew.
 void BM_PanStep_100k(benchmark::State& state) {
     Project(1000, 100);
-    QImage img = Target();
+    QImage img = bench::Target(QImage::Format_RGB32);
     auto& v = Servis::view();
     double dx = 5;
     for (auto _ : state) {
@@ -124,7 +105,7 @@ void BM_PanStep_100k(benchmark::State& state) {
 
 void BM_PanStep_100k_Peer(benchmark::State& state) {
     Project(1000, 100);
-    QImage img = Target();
+    QImage img = bench::Target(QImage::Format_RGB32);
     auto& v = Servis::view();
     double dx = 5;
     for (auto _ : state) {
@@ -151,11 +132,3 @@ BENCHMARK(BM_NearestPoint_2000x100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestPoint_2000x100_Peer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PanStep_100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanStep_100k_Peer)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

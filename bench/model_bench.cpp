@@ -7,27 +7,16 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "common/state.h"
 #include "geos_oracle.h"
 #include "model/polygon.h"
 
 namespace {
 
-std::shared_ptr<tavPolygon> circle(int n, double R, double cx, double cy) {
-    auto p = std::make_shared<tavPolygon>();
-    p->TipPod = 5;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        p->AddTochka(QString::number(i + 1), std::round((cx + R * std::cos(a)) * 100) / 100,
-                     std::round((cy + R * std::sin(a)) * 100) / 100);
-    }
-    p->KalkMaxMin(true);
-    return p;
-}
-
 void BM_AreaOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
-    auto p = circle(100000, 5000, 400000, 2200000);
+    auto p = bench::Ring(100000, 5000, 400000, 2200000);
     for (auto _ : state) {
         p->KalkMaxMin(true);  // rebuilds the rounded arrays, then the area
         benchmark::DoNotOptimize(p->TAVdbl());
@@ -37,14 +26,14 @@ BENCHMARK(BM_AreaOf100kPoints)->Unit(benchmark::kMillisecond);
 
 void BM_AreaOnlyOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
-    auto p = circle(100000, 5000, 400000, 2200000);
+    auto p = bench::Ring(100000, 5000, 400000, 2200000);
     for (auto _ : state) benchmark::DoNotOptimize(p->TAVreal());
 }
 BENCHMARK(BM_AreaOnlyOf100kPoints)->Unit(benchmark::kMillisecond);
 
 void BM_PerimeterOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
-    auto p = circle(100000, 5000, 400000, 2200000);
+    auto p = bench::Ring(100000, 5000, 400000, 2200000);
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -58,7 +47,7 @@ weiler_test::Polygon PlainOf(const tavPolygon& p) {
 void BM_GeosAreaOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     weiler_test::Geos geos;
-    const auto g = geos.FromPolygon(PlainOf(*circle(100000, 5000, 400000, 2200000)));
+    const auto g = geos.FromPolygon(PlainOf(*bench::Ring(100000, 5000, 400000, 2200000)));
     for (auto _ : state) benchmark::DoNotOptimize(geos.Area(g.get()));
 }
 BENCHMARK(BM_GeosAreaOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -66,7 +55,7 @@ BENCHMARK(BM_GeosAreaOf100kPoints)->Unit(benchmark::kMillisecond);
 void BM_GeosLengthOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     weiler_test::Geos geos;
-    const auto g = geos.FromPolygon(PlainOf(*circle(100000, 5000, 400000, 2200000)));
+    const auto g = geos.FromPolygon(PlainOf(*bench::Ring(100000, 5000, 400000, 2200000)));
     for (auto _ : state) benchmark::DoNotOptimize(geos.Length(g.get()));
 }
 BENCHMARK(BM_GeosLengthOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -77,7 +66,7 @@ void BM_ToleranceOf10kContours(benchmark::State& state) {
     Servis::settings().strKatZemli = QStringLiteral("Земли\tЗ\t0,1\t\t");
     Servis::settings().bytSKPtav = static_cast<quint8>(state.range(0));
     std::vector<std::shared_ptr<tavPolygon>> contours;
-    for (int i = 0; i < 10000; ++i) contours.push_back(circle(12, 20 + i % 50, 400000 + i * 50.0, 2200000));
+    for (int i = 0; i < 10000; ++i) contours.push_back(bench::Ring(12, 20 + i % 50, 400000 + i * 50.0, 2200000));
     for (auto _ : state) {
         double sum = 0;
         for (auto& c : contours) {

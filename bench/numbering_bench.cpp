@@ -66,5 +66,3 @@ void BM_NumberLoopPlain(benchmark::State& state) { NumberLoop<Plain>(state); }
 BENCHMARK(BM_NumberLoopPlain)->Arg(1600)->Arg(6400)->Arg(25600)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
-
-BENCHMARK_MAIN();

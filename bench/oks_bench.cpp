@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/oks_blocks.h"
@@ -13,16 +14,8 @@
 namespace {
 
 std::shared_ptr<tavPolygon> Contour(qint32 kind, quint8 level, int i) {
-    auto p = std::make_shared<tavPolygon>();
-    p->TipPod = kind;
-    p->Name = QString::number(i);
+    auto p = bench::Square(kind, QString::number(i), (i % 100) * 30.0, (i / 100) * 30.0, 10);
     p->TreeLevel = level;
-    const double x = (i % 100) * 30.0, y = (i / 100) * 30.0;
-    p->AddTochka(QStringLiteral("1"), x, y);
-    p->AddTochka(QStringLiteral("2"), x + 10, y);
-    p->AddTochka(QStringLiteral("3"), x + 10, y + 10);
-    p->AddTochka(QStringLiteral("4"), x, y + 10);
-    p->KalkMaxMin(true);
     return p;
 }
 
@@ -69,5 +62,3 @@ void BM_PlainWalk(benchmark::State& state) {
 BENCHMARK(BM_PlainWalk)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

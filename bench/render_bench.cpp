@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <memory>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygon.h"
@@ -19,26 +19,6 @@
 #include "render/polygons_draw.h"
 
 namespace {
-
-std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy, qint32 kind, const QString& name) {
-    auto p = std::make_shared<tavPolygon>();
-    p->TipPod = kind;
-    p->Name = name;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        p->AddTochka(QString::number(i + 1), std::round((cx + R * std::cos(a)) * 100) / 100,
-                     std::round((cy + R * std::sin(a)) * 100) / 100);
-    }
-    p->KalkMaxMin(true);
-    return p;
-}
-
-QImage Target() {
-    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    img.setDotsPerMeterX(3780);
-    img.setDotsPerMeterY(3780);
-    return img;
-}
 
 // The view over the image: scale in metres per millimetre, the world point at the centre.
 void View(const QImage& img, double scale, double X, double Y) {
@@ -60,14 +40,14 @@ void ThousandParcels() {
     auto& pr = Servis::project();
     for (int i = 0; i < 1000; ++i) {
         const QString name = QStringLiteral("ЗУ") + QString::number(i + 1);
-        pr.collPolygons.Add(Ring(100, 15, 1000 + (i / 40) * 40, 2000 + (i % 40) * 40, 5, name), name);
+        pr.collPolygons.Add(bench::Ring(100, 15, 1000 + (i / 40) * 40, 2000 + (i % 40) * 40, 5, name), name);
     }
     Servis::PolygonsSort();
 }
 
 void BM_Redraw1000Parcels(benchmark::State& state) {
     ThousandParcels();
-    QImage img = Target();
+    QImage img = bench::Target(QImage::Format_ARGB32_Premultiplied);
     View(img, 1.0, 1000 + 12 * 40, 2000 + 20 * 40);  // 1:1000 shows the whole grid
     for (auto _ : state) {
         img.fill(Qt::white);
@@ -81,7 +61,7 @@ BENCHMARK(BM_Redraw1000Parcels)->Unit(benchmark::kMillisecond);
 // The peer: the same device polygons filled and outlined straight with QPainter.
 void BM_Redraw1000ParcelsQPainterPeer(benchmark::State& state) {
     ThousandParcels();
-    QImage img = Target();
+    QImage img = bench::Target(QImage::Format_ARGB32_Premultiplied);
     View(img, 1.0, 1000 + 12 * 40, 2000 + 20 * 40);
     const auto& v = Servis::view();
     QList<QPolygon> polys;
@@ -106,9 +86,9 @@ void BM_Redraw100kPointContourZoomedIn(benchmark::State& state) {
     Servis::ResetState();
     PolAPI::ResetState();
     auto& pr = Servis::project();
-    pr.collPolygons.Add(Ring(100000, 5000, 400000, 2200000, 5, QStringLiteral("ЗУ1")), QStringLiteral("ЗУ1"));
+    pr.collPolygons.Add(bench::Ring(100000, 5000, 400000, 2200000, 5, QStringLiteral("ЗУ1")), QStringLiteral("ЗУ1"));
     Servis::PolygonsSort();
-    QImage img = Target();
+    QImage img = bench::Target(QImage::Format_ARGB32_Premultiplied);
     // 1:2000 on the eastern edge: about 500 m of the 31 km boundary, under 2 per cent.
     View(img, 2.0, 400000, 2205000);
     for (auto _ : state) {
@@ -126,21 +106,12 @@ void BM_PolygonsSort2000(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         const double x = 1000 + (i / 40) * 40, y = 2000 + (i % 40) * 40;
         const QString n = QString::number(i + 1);
-        pr.collPolygons.Add(Ring(20, 15, x, y, 5, QStringLiteral("ЗУ") + n));
-        if (i % 2 == 0) pr.collPolygons.Add(Ring(8, 3, x + 5, y, 30, QStringLiteral("Н") + n));
-        else pr.collPolygons.Add(Ring(8, 3, x - 5, y, 50, QStringLiteral("ЧЗУ") + n));
+        pr.collPolygons.Add(bench::Ring(20, 15, x, y, 5, QStringLiteral("ЗУ") + n));
+        if (i % 2 == 0) pr.collPolygons.Add(bench::Ring(8, 3, x + 5, y, 30, QStringLiteral("Н") + n));
+        else pr.collPolygons.Add(bench::Ring(8, 3, x - 5, y, 50, QStringLiteral("ЧЗУ") + n));
     }
     for (auto _ : state) Servis::PolygonsSort();
 }
 BENCHMARK(BM_PolygonsSort2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

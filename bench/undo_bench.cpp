@@ -73,4 +73,3 @@ void BM_RecordTexts(benchmark::State& state) {
 BENCHMARK(BM_AddUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoOneStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

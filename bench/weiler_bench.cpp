@@ -73,5 +73,3 @@ BENCHMARK(BM_Weiler)->Apply(Sizes);
 BENCHMARK(BM_Geos)->Apply(Sizes);
 
 }  // namespace
-
-BENCHMARK_MAIN();

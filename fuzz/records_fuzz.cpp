@@ -3,28 +3,15 @@
 // hang or leak.
 
 #include <QByteArray>
-#include <QCoreApplication>
 
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/record_lists.h"
 #include "platform/codec.h"
-#include "platform/ui.h"
+#include "silent_ui.h"
 
 namespace {
-
-// Answers every message (the customers' and the documents list's errors) with OK.
-class SilentUi : public platform::Ui {
-public:
-    int messageBox(const QString&, int, const QString&) override { return platform::vbOK; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    platform::FileDialogResult openFile(const platform::FileDialogRequest&) override { return {}; }
-    platform::FileDialogResult saveFile(const platform::FileDialogRequest&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
-};
 
 template <class F>
 void Refused(F&& read) {
@@ -36,9 +23,9 @@ void Refused(F&& read) {
 
 }  // namespace
 
+// The customers' and the documents list's errors are answered with OK.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
-    platform::setUi(std::make_unique<SilentUi>());
+    fuzz::StartSilently(argc, argv);
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
 #include "render/map_view.h"
+#include "shown_main_window.h"
 #include "support/test_env.h"
 #include "view/map/map_pole.h"
 
@@ -31,19 +32,8 @@ namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class MapWindow : public ::testing::Test {
+class MapWindow : public ShownMainWindow {
 protected:
-    void SetUp() override {
-        w = std::make_unique<TAV2>();
-        Servis::settings().intACad = 0;  // no first-start probe window
-        w->resize(1000, 700);
-        w->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        Servis::project().boolSaveZapros = false;
-        w.reset();
-    }
     // A parcel and a building in the project, the first one active too.
     void AddProject() {
         auto& pr = Servis::project();
@@ -52,13 +42,6 @@ protected:
         Servis::PolygonsSortLite();
         Refill();
     }
-    // The contour list shows the collection again, nothing selected.
-    void Refill() {
-        w->fgKontur_Update(false, false, false, true, false);
-        w->fgKontur->ClearSelection();
-    }
-    std::unique_ptr<TAV2> w;
-    testing_support::TempHome home;
 };
 
 }  // namespace

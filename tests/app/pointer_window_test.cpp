@@ -18,6 +18,7 @@
 #include "controls/contour_selection.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
+#include "shown_main_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/map/map_pole.h"
@@ -30,19 +31,11 @@ namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class Pointer : public ::testing::Test {
+class Pointer : public ShownMainWindow {
 protected:
     void SetUp() override {
-        w = std::make_unique<TAV2>();
-        Servis::settings().intACad = 0;  // no first-start probe window
-        w->resize(1000, 700);
-        w->show();
-        QApplication::processEvents();
+        ShownMainWindow::SetUp();
         if (!w->ShowAll()) w->mnuVidVse_Click();
-    }
-    void TearDown() override {
-        Servis::project().boolSaveZapros = false;
-        w.reset();
     }
     // A parcel of 100 x 80 m with a building inside, and a line; drawn (the first draw fits).
     void AddProject() {
@@ -52,11 +45,6 @@ protected:
         Servis::PolygonsSortLite();
         Refill();
         w->Draw(true, true);
-    }
-    // The contour list shows the collection again, nothing selected.
-    void Refill() {
-        w->fgKontur_Update(false, false, false, true, false);
-        w->fgKontur->ClearSelection();
     }
     // The surface position of a ground point.
     static double Sx(double, double Y) { return Servis::ScreenWorldY(Y, false); }
@@ -72,8 +60,6 @@ protected:
         w->pole_MouseMove(button, shift, x2, y2);
         w->pole_MouseUp(button, shift, x2, y2);
     }
-    std::unique_ptr<TAV2> w;
-    testing_support::TempHome home;
 };
 
 }  // namespace

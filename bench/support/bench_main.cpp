@@ -1,0 +1,26 @@
+// The main of every benchmark program: the Qt application the benchmarks need (chosen by the
+// build: VEMORA_BENCH_WIDGETS, VEMORA_BENCH_GUI or neither), offscreen unless the caller picked
+// a platform, then Google Benchmark.
+
+#include <benchmark/benchmark.h>
+
+#if defined(VEMORA_BENCH_WIDGETS)
+#include <QApplication>
+using BenchApp = QApplication;
+#elif defined(VEMORA_BENCH_GUI)
+#include <QGuiApplication>
+using BenchApp = QGuiApplication;
+#else
+#include <QCoreApplication>
+using BenchApp = QCoreApplication;
+#endif
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchApp app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,39 @@
+#include "bench_support.h"
+
+#include <cmath>
+
+namespace bench {
+
+std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy, qint32 kind, const QString& name) {
+    auto p = std::make_shared<tavPolygon>();
+    p->TipPod = kind;
+    p->Name = name;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        p->AddTochka(QString::number(i + 1), std::round((cx + R * std::cos(a)) * 100) / 100,
+                     std::round((cy + R * std::sin(a)) * 100) / 100);
+    }
+    p->KalkMaxMin(true);
+    return p;
+}
+
+std::shared_ptr<tavPolygon> Square(qint32 kind, const QString& name, double x0, double y0, double size) {
+    auto p = std::make_shared<tavPolygon>();
+    p->TipPod = kind;
+    p->Name = name;
+    p->AddTochka(QStringLiteral("1"), x0, y0);
+    p->AddTochka(QStringLiteral("2"), x0 + size, y0);
+    p->AddTochka(QStringLiteral("3"), x0 + size, y0 + size);
+    p->AddTochka(QStringLiteral("4"), x0, y0 + size);
+    p->KalkMaxMin(true);
+    return p;
+}
+
+QImage Target(QImage::Format format) {
+    QImage img(1920, 1080, format);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    return img;
+}
+
+}  // namespace bench

@@ -1,0 +1,23 @@
+// Contour and image builders the benchmarks share.
+
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <memory>
+
+#include "model/polygon.h"
+
+namespace bench {
+
+// A closed ring of n points on a circle of radius R about (cx, cy), coordinates to the centimetre,
+// points named 1..n.
+std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy, qint32 kind = 5, const QString& name = {});
+
+// A square of side `size` with its first corner at (x0, y0), points 1..4.
+std::shared_ptr<tavPolygon> Square(qint32 kind, const QString& name, double x0, double y0, double size);
+
+// A 1920 x 1080 picture at 96 dpi to draw the map into.
+QImage Target(QImage::Format format);
+
+}  // namespace bench
