@@ -127,13 +127,13 @@ TEST_F(Tools, AShiftLineDragHandsItsValuesToTheDialogAndLeavesNoPreview) {
     EXPECT_NEAR(pr.PolAc->TAVrealAbs(), 5500, 1e-3);
     EXPECT_EQ(w->Button("Undo")->toolTip(), S("Отменить: Изменение площади активного контура"));
     EXPECT_TRUE(NoOverlay());
-    // Dragged to the other side the ends travel south.
-    DragTo(1050, 2050, 1040, 2050);
+    // Dragged to the other side (the side now lies at X 1055) the ends travel south.
+    DragTo(1055, 2050, 1045, 2050);
     EXPECT_NEAR(seen.dblDirrLine1, 180, 1e-9);
     EXPECT_NEAR(seen.dblDirrLine2, 180, 1e-9);
     EXPECT_TRUE(NoOverlay());
-    // A release without a shift opens nothing.
-    Click(1050, 2050);
+    // A release on the side (now at X 1045) without a shift opens nothing.
+    Click(1045, 2050);
     EXPECT_EQ(runner.shown, 2);
     EXPECT_TRUE(NoOverlay());
 }
