@@ -2,8 +2,11 @@
 // what the tests cannot afford): smooth stars of 500 points, spiky stars of 1,000 and of 10,000
 // points, each family from its own pair of seeds. Prints every pair that fails (an error, or an
 // area off GEOS's by more than tolerance x perimeter) and exits 1 when there is one.
-// Arguments: the number of pairs (10,000 by default) and the tolerance (0.01).
+// Arguments: the number of pairs (10,000 by default), the tolerance (0.01) and, to run one
+// family alone, its number (1-3). Each line is written as it comes, with a progress line every
+// 100 pairs, so a long run shows how far it is.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -28,6 +31,10 @@ struct Family {
 int main(int argc, char** argv) {
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 10000;
     const double dopusk = argc > 2 ? std::atof(argv[2]) : 0.01;
+    const int only = argc > 3 ? std::atoi(argv[3]) : 0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     const Family families[] = {
         {"smooth 500", 500, 450, 1050, 1051, 60},
         {"spiky 1000", 1000, 100, 1012, 1013, 35},
@@ -35,11 +42,15 @@ int main(int argc, char** argv) {
     };
     Geos geos;
     int failed = 0, compared = 0;
+    int number = 0;
     for (const Family& f : families) {
+        if (only != 0 && ++number != only) continue;
         std::mt19937_64 rngA(f.seedA), rngB(f.seedB);
         std::uniform_real_distribution<double> u(-1, 1);
         const int count = pairs * f.share / 100;
         for (int pair = 0; pair < count; ++pair) {
+            if (pair > 0 && pair % 100 == 0)
+                std::printf("%s: %d of %d pairs, %d failed so far, %.0f s\n", f.name, pair, count, failed, seconds());
             const Polygon a{StarRing(rngA, 452000, 1351000, f.rmin, 500, f.points, true), {}};
             const Polygon b{StarRing(rngB, 452000 + 400 * u(rngB), 1351000 + 400 * u(rngB), f.rmin, 500, f.points,
                                      pair % 2 == 0),
@@ -66,6 +77,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%d overlays of %d pairs, %d failed\n", compared, pairs, failed);
+    std::printf("%d overlays of %d pairs, %d failed, %.0f s\n", compared, pairs, failed, seconds());
     return failed == 0 ? 0 : 1;
 }

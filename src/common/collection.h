@@ -86,14 +86,16 @@ public:
     // The key of the item at the 1-based position (empty when it has none).
     QString Key(qsizetype index) const {
         checkIndex(index);
-        return keys_[index - 1];
+        return keys_.isEmpty() ? QString() : keys_[index - 1];
     }
 
     void Remove(qsizetype index) {
         checkIndex(index);
-        if (!keys_[index - 1].isEmpty()) --keyCount_;
         values_.removeAt(index - 1);
-        keys_.removeAt(index - 1);
+        if (!keys_.isEmpty()) {
+            if (!keys_[index - 1].isEmpty()) --keyCount_;
+            keys_.removeAt(index - 1);
+        }
         dirty_ = true;
     }
     void Remove(const QString& key) {
@@ -124,10 +126,12 @@ private:
     void insertAt(qsizetype pos, T item, const QString& key) {
         if (!key.isEmpty()) {
             if (IndexOfKey(key) != 0) Servis::Raise(Err::DuplicateKey);
+            if (keys_.isEmpty()) keys_.resize(values_.size());  // the first key: the others get empty ones
         }
+        const bool keyed = !key.isEmpty() || !keys_.isEmpty();
         bool append = pos == values_.size();
         values_.insert(pos, std::move(item));
-        keys_.insert(pos, key);
+        if (keyed) keys_.insert(pos, key);
         if (!append && !dirty_) {
             // the keyed entries behind the new one move up: cheaper than rebuilding the index
             for (auto it = index_.begin(); it != index_.end(); ++it)
@@ -146,6 +150,7 @@ private:
     }
 
     QList<T> values_;
+    // Parallel to values_ once an item has had a key; empty before (most lists have no keys).
     QList<QString> keys_;
     qsizetype keyCount_ = 0;
     mutable QHash<QString, qsizetype> index_;

@@ -27,20 +27,26 @@ QString tavLandDispute::Text() const {
            QStringLiteral(" до т.") + (b ? b->NameFullUch() : QString()) + QStringLiteral(" считается спорным");
 }
 
-tavTochka::tavTochka()
-    : collZones(std::make_shared<ZoneList>()),
-      PrintObjectTochka(std::make_shared<tavPrintObject>()),
-      PrintObjectLine(std::make_shared<tavPrintObject>()),
-      Smeg(std::make_shared<SmegnikList>()) {}
+tavTochka::tavTochka() = default;
 
 void tavTochka::SetName(const QString& value) { strName = Clean(value); }
-void tavTochka::SetNameOld(const QString& value) { strNameOld = Clean(value); }
+const QString& tavTochka::NoText() {
+    static const QString none;
+    return none;
+}
+
+void tavTochka::setRare(QString RareTexts::*field, QString value) {
+    if (!rare && value.isEmpty()) return;
+    rare.Made().*field = std::move(value);
+}
+
+void tavTochka::SetNameOld(const QString& value) { setRare(&RareTexts::NameOld, Clean(value)); }
 void tavTochka::SetMZ(const QString& value) { strMZ = Clean(value); }
 void tavTochka::SetGran(const QString& value) { strGran = Clean(value); }
-void tavTochka::SetGranOld(const QString& value) { strGranOld = Clean(value); }
-void tavTochka::SetGeopointOpred(const QString& value) { strGeopointOpred = Clean(value); }
-void tavTochka::SetKNcross(const QString& value) { strKNcross = Clean(value); }
-void tavTochka::SetFormula(const QString& value) { strFormula = Clean(value); }
+void tavTochka::SetGranOld(const QString& value) { setRare(&RareTexts::GranOld, Clean(value)); }
+void tavTochka::SetGeopointOpred(const QString& value) { setRare(&RareTexts::GeopointOpred, Clean(value)); }
+void tavTochka::SetKNcross(const QString& value) { setRare(&RareTexts::KNcross, Clean(value)); }
+void tavTochka::SetFormula(const QString& value) { setRare(&RareTexts::Formula, Clean(value)); }
 
 void tavTochka::SetNameImport(const QString& value) {
     if (value.size() > 1 && value.left(1).compare(QStringLiteral("н"), Qt::CaseInsensitive) == 0) {
@@ -76,7 +82,7 @@ QString tavTochka::GetKey() const {
     return strName + QStringLiteral("_") + Servis::NumText(X) + QStringLiteral("_") + Servis::NumText(Y);
 }
 
-bool tavTochka::IsOldKoord() const { return Xold != 0 || Yold != 0 || !strNameOld.isEmpty(); }
+bool tavTochka::IsOldKoord() const { return Xold != 0 || Yold != 0 || !NameOld().isEmpty(); }
 bool tavTochka::IsNewKoord() const { return X != 0 || Y != 0; }
 bool tavTochka::IsNewAsOldSKP() const { return SKP == SKPold; }
 bool tavTochka::IsNewAsOldKoord(bool IsSKP) const {
@@ -93,8 +99,10 @@ void tavTochka::SetOldData(const tavTochka& objTochka) {
 
 void tavTochka::ClearOldData() {
     Xold = Yold = SKPold = 0;
-    strNameOld.clear();
-    strGranOld.clear();
+    if (rare) {
+        rare->NameOld.clear();
+        rare->GranOld.clear();
+    }
 }
 
 tavZoneXY* tavTochka::zoneEntry(quint8 Zone) const {
@@ -134,6 +142,7 @@ void tavTochka::SetXY2temp() {
 void tavTochka::OkruglKoor() {
     X = Servis::RoundBySetting(X, OkruglCount());
     Y = Servis::RoundBySetting(Y, OkruglCount());
+    if (!collZones) return;
     for (const auto& z : *collZones) {
         z->X = Servis::RoundBySetting(z->X, OkruglCount());
         z->Y = Servis::RoundBySetting(z->Y, OkruglCount());
@@ -197,10 +206,10 @@ void tavTochka::SetYzone(quint8 Zone, double value) {
 }
 
 void tavTochka::DetachZones() {
+    if (!collZones) return;  // none made yet: nothing shared
     auto copy = std::make_shared<ZoneList>();
-    if (collZones)
-        for (const auto& z : *collZones)
-            if (z) copy->Add(std::make_shared<tavZoneXY>(*z), QString::number(z->Number));
+    for (const auto& z : *collZones)
+        if (z) copy->Add(std::make_shared<tavZoneXY>(*z), QString::number(z->Number));
     collZones = copy;
 }
 
@@ -289,8 +298,8 @@ QString tavTochka::FormulaToDoc(const tavPolygon* PolCache) const {
 }
 
 bool tavTochka::IsKNcross() {
-    if (strKNcross.isEmpty()) return false;
-    return Servis::TestKN(strKNcross, 1);  // leaves the number without its blanks
+    if (KNcross().isEmpty()) return false;
+    return Servis::TestKN(rare->KNcross, 1);  // leaves the number without its blanks
 }
 
 QString tavTochka::LandDisputeText() const { return objLandDispute ? objLandDispute->Text() : QStringLiteral("-"); }
@@ -335,18 +344,19 @@ std::shared_ptr<tavTochka> tavTochka::Clone(QString* NameClone, bool blnClonePri
     c->LandDispute = LandDispute;
     c->PointType = PointType;
     c->GranType = GranType;
-    c->SetNameOld(strNameOld);
+    c->SetNameOld(NameOld());
     c->SetMZ(strMZ);
     c->SetGran(strGran);
-    c->SetGranOld(strGranOld);
-    c->SetGeopointOpred(strGeopointOpred);
-    c->SetKNcross(strKNcross);
-    c->SetFormula(strFormula);
-    c->Smeg = Smeg;
-    c->collZones = collZones;
+    c->SetGranOld(GranOld());
+    c->SetGeopointOpred(GeopointOpred());
+    c->SetKNcross(KNcross());
+    c->SetFormula(Formula());
+    // The clone shares the neighbour and zone lists, made now if they were not yet.
+    c->Smeg = Smeg.Shared();
+    c->collZones = collZones.Shared();
     if (blnClonePrintObject) {
-        c->PrintObjectTochka = PrintObjectTochka->Clone();
-        c->PrintObjectLine = PrintObjectLine->Clone();
+        if (PrintObjectTochka) c->PrintObjectTochka = PrintObjectTochka->Clone();
+        if (PrintObjectLine) c->PrintObjectLine = PrintObjectLine->Clone();
     }
     return c;
 }
@@ -360,8 +370,8 @@ void tavTochka::CopyAttribute(double dblX, double dblY, bool blnNew, const QStri
     strMZ = strMZ_;
     strGran = strGran_;
     SKP = dblSKP;
-    strGeopointOpred = strGeopointOpred_;
-    strFormula = strFormula_;
+    setRare(&RareTexts::GeopointOpred, strGeopointOpred_);
+    setRare(&RareTexts::Formula, strFormula_);
     PointType = intPointType;
     GranType = intGranType;
     if (blnChangeName) SetName(strName_);

@@ -12,6 +12,7 @@
 
 #include "common/collection.h"
 #include "common/record_lines.h"
+#include "model/lazy_shared.h"
 #include "model/records.h"
 
 class tavTochka;
@@ -51,14 +52,17 @@ public:
 
     // ---- Public fields
     // Coordinates in further zones, keyed by the zone number as decimal text; shared with clones.
-    std::shared_ptr<ZoneList> collZones;
+    // This and the label offsets and neighbours below are made on first use (most points have
+    // none of them); a point reads and saves the same either way.
+    LazyShared<ZoneList> collZones;
     double dblTempRasst = 0;
-    qint32 Number = 0;
     std::shared_ptr<tavLandDispute> objLandDispute;
+    qint32 Number = 0;
     bool IsNotMetka = false;
 
     // ---- Stored values without setter rules
     bool IsNew = true;
+    bool LandDispute = false;
     double X = 0;
     double Y = 0;
     double Xold = 0;
@@ -67,13 +71,12 @@ public:
     double SKP = 0;
     double H1 = kNoHeight;
     double H2 = kNoHeight;
-    bool LandDispute = false;
     qint32 PointType = 0;
     qint32 GranType = 0;
-    std::shared_ptr<tavPrintObject> PrintObjectTochka;
-    std::shared_ptr<tavPrintObject> PrintObjectLine;
+    LazyShared<tavPrintObject> PrintObjectTochka;
+    LazyShared<tavPrintObject> PrintObjectLine;
     // Neighbours of the boundary part that begins at this point; shared with clones.
-    std::shared_ptr<SmegnikList> Smeg;
+    LazyShared<SmegnikList> Smeg;
 
     // ---- Texts: their setters turn CR, LF and TAB into spaces and trim.
     const QString& Name() const { return strName; }
@@ -82,19 +85,19 @@ public:
     void SetNameFromClone(const QString& value) { strName = value; }
     // A name as read from a file: a leading "н"/"Н" of a longer name marks the point new.
     void SetNameImport(const QString& value);
-    const QString& NameOld() const { return strNameOld; }
+    const QString& NameOld() const { return rare ? rare->NameOld : NoText(); }
     void SetNameOld(const QString& value);
     const QString& MZ() const { return strMZ; }
     void SetMZ(const QString& value);
     const QString& Gran() const { return strGran; }
     void SetGran(const QString& value);
-    const QString& GranOld() const { return strGranOld; }
+    const QString& GranOld() const { return rare ? rare->GranOld : NoText(); }
     void SetGranOld(const QString& value);
-    const QString& GeopointOpred() const { return strGeopointOpred; }
+    const QString& GeopointOpred() const { return rare ? rare->GeopointOpred : NoText(); }
     void SetGeopointOpred(const QString& value);
-    const QString& KNcross() const { return strKNcross; }
+    const QString& KNcross() const { return rare ? rare->KNcross : NoText(); }
     void SetKNcross(const QString& value);
-    const QString& Formula() const { return strFormula; }
+    const QString& Formula() const { return rare ? rare->Formula : NoText(); }
     void SetFormula(const QString& value);
 
     // ---- Names
@@ -201,14 +204,43 @@ public:
     void Import(Servis::LineCursor& lines, qsizetype iEnd);
 
 private:
+    // The texts most points leave empty, kept apart and made when one of them is first given.
+    struct RareTexts {
+        QString NameOld;
+        QString GranOld;
+        QString GeopointOpred;
+        QString KNcross;
+        QString Formula;
+    };
+    // Owns its texts; a copy of the point copies them.
+    class RareHolder {
+    public:
+        RareHolder() = default;
+        RareHolder(const RareHolder& o) : p_(o.p_ ? std::make_unique<RareTexts>(*o.p_) : nullptr) {}
+        RareHolder& operator=(const RareHolder& o) {
+            if (this != &o) p_ = o.p_ ? std::make_unique<RareTexts>(*o.p_) : nullptr;
+            return *this;
+        }
+        RareHolder(RareHolder&&) noexcept = default;
+        RareHolder& operator=(RareHolder&&) noexcept = default;
+        explicit operator bool() const { return p_ != nullptr; }
+        RareTexts* operator->() const { return p_.get(); }
+        RareTexts& Made() {
+            if (!p_) p_ = std::make_unique<RareTexts>();
+            return *p_;
+        }
+
+    private:
+        std::unique_ptr<RareTexts> p_;
+    };
+    static const QString& NoText();
+    // Sets one of the rare texts; an empty text on a point that has none makes nothing.
+    void setRare(QString RareTexts::*field, QString value);
+
     QString strName;
-    QString strNameOld;
     QString strMZ = QStringLiteral("-");
     QString strGran = QStringLiteral("-");
-    QString strGranOld;
-    QString strGeopointOpred;
-    QString strKNcross;
-    QString strFormula;
+    RareHolder rare;
     double dblX2temp = 0;
     double dblY2temp = 0;
 

@@ -15,25 +15,28 @@ using namespace model_detail;
 namespace {
 const QString kWhat = QStringLiteral("Запись точки");
 QString Flat(const QString& v) { return Servis::CleanString(v); }
+// Members never made read as their defaults: no zones, no label offsets.
+bool HasZones(const LazyShared<ZoneList>& z) { return z && z->Count() > 0; }
+bool HasOffsets(const LazyShared<tavPrintObject>& o) { return o && !o->IsEmpty(); }
 }  // namespace
 
 qint32 tavTochka::RecordLineCount() const {
     // The count line and 15 fixed pairs, and a pair each for the zones and the two labels when set.
-    return 2 * (15 + (collZones->Count() > 0 ? 1 : 0) + (PrintObjectTochka->IsEmpty() ? 0 : 1) +
-                (PrintObjectLine->IsEmpty() ? 0 : 1)) +
+    return 2 * (15 + (HasZones(collZones) ? 1 : 0) + (HasOffsets(PrintObjectTochka) ? 1 : 0) +
+                (HasOffsets(PrintObjectLine) ? 1 : 0)) +
            1;
 }
 
 qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
     QString zones;
-    for (qsizetype k = 1; k <= collZones->Count(); ++k) {
+    for (qsizetype k = 1; HasZones(collZones) && k <= collZones->Count(); ++k) {
         const auto& z = collZones->Item(k);
         if (k > 1) zones += QChar(Servis::kCR);
         zones += QString::number(z->Number) + QChar(Servis::kTab) + Servis::NumText(z->X) + QChar(Servis::kTab) +
                  Servis::NumText(z->Y);
     }
-    const bool withLabel = !PrintObjectTochka->IsEmpty();
-    const bool withLine = !PrintObjectLine->IsEmpty();
+    const bool withLabel = HasOffsets(PrintObjectTochka);
+    const bool withLine = HasOffsets(PrintObjectLine);
     const qint32 count = RecordLineCount();
     out.Whole(count);
     const auto text = [&out](const char* tag, const QString& v) {
@@ -55,11 +58,11 @@ qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
     text("85", strMZ);
     text("86", strGran);
     number("87", SKP);
-    text("88", strGeopointOpred);
+    text("88", GeopointOpred());
     number("921", H1);
     number("922", H2);
-    text("923", strKNcross);
-    text("924", strFormula);
+    text("923", KNcross());
+    text("924", Formula());
     whole("925", LandDispute ? 1 : 0);
     whole("928", PointType);
     whole("929", GranType);
@@ -118,9 +121,9 @@ void tavTochka::Import(Servis::LineCursor& lines, qsizetype iEnd) {
             // The usual "-" stays the shared default text.
             case 85: strMZ = v.Text(strMZ); break;
             case 86: strGran = v.Text(strGran); break;
-            case 88: strGeopointOpred = v.Text(); break;
-            case 923: strKNcross = v.Text(); break;
-            case 924: strFormula = v.Text(); break;
+            case 88: setRare(&RareTexts::GeopointOpred, v.Text()); break;
+            case 923: setRare(&RareTexts::KNcross, v.Text()); break;
+            case 924: setRare(&RareTexts::Formula, v.Text()); break;
             case 928: PointType = v.Int16(); break;
             case 929: GranType = v.Int16(); break;
             case 89: {

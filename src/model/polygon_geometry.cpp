@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "model/polygon.h"
+#include "model/point_walk.h"
 #include "model/side_index.h"
 
 void tavPolygon::KalkMaxMin(bool IsKalkTAV) {
@@ -30,10 +31,11 @@ void tavPolygon::KalkMaxMin(bool IsKalkTAV) {
     const auto& p1 = objTochki->Item(1);
     minX = maxX = p1->X;
     minY = maxY = p1->Y;
-    qsizetype k = 0;
-    for (const auto& p : *objTochki) {
-        const double x = p->X, y = p->Y;
-        ++k;
+    const auto& points = objTochki->values();
+    for (qsizetype k = 1; k <= n; ++k) {
+        model_detail::PrefetchCoordinates(points, k - 1 + model_detail::kPrefetchAhead);
+        const tavTochka& p = *points[k - 1];
+        const double x = p.X, y = p.Y;
         xpi[k] = x;
         ypi[k] = y;
         xr[k] = Servis::RoundByType(type, x, digits);

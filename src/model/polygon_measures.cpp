@@ -9,6 +9,7 @@
 #include "geometry/angle_texts.h"
 #include "geometry/plane_geodesy.h"
 #include "model/model_support.h"
+#include "model/point_walk.h"
 #include "model/polygon.h"
 
 double tavPolygon::Dirr(qsizetype i, bool blnNext) const {
@@ -83,10 +84,12 @@ double tavPolygon::Perimetr(bool& blnDlina, bool AddVnutr) const {
     const auto& first = objTochki->Item(1);
     const double x1 = Servis::RoundByType(type, first->X, digits), y1 = Servis::RoundByType(type, first->Y, digits);
     double xa = x1, ya = y1, sum = 0;
+    const auto& points = objTochki->values();
     for (qsizetype k = 1; k <= sides; ++k) {
         double xb = x1, yb = y1;
         if (k < n) {
-            const tavTochka& b = *objTochki->Item(k + 1);
+            model_detail::PrefetchCoordinates(points, k + model_detail::kPrefetchAhead);
+            const tavTochka& b = *points[k];
             xb = Servis::RoundByType(type, b.X, digits);
             yb = Servis::RoundByType(type, b.Y, digits);
         }

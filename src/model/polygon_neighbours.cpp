@@ -32,7 +32,7 @@ void tavPolygon::SmegnikiToPoint() {
         for (const auto& inner : *VnutrKonturs)
             if (inner) contours << inner.get();
     for (tavPolygon* k : contours)
-        for (const auto& p : *k->objTochki) p->Smeg = std::make_shared<SmegnikList>();
+        for (const auto& p : *k->objTochki) p->Smeg.Reset();
 
     const Array2D table = Servis::StringToArray2D(SmegnikiClip, QStringLiteral("\r"), QStringLiteral("\t"));
     const QList<std::shared_ptr<tavSmegnik>> neighbours = Servis::project().collSmegniki.values();

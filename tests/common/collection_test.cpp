@@ -68,6 +68,29 @@ TEST(OrderedCollection, KeysFollowTheirEntriesWhenOthersGoBefore) {
     EXPECT_EQ(c.Count(), 6);
 }
 
+TEST(OrderedCollection, AFirstKeyAfterKeylessEntriesKeepsEveryPosition) {
+    // keys are kept only once one is given: the entries before it must read as keyless
+    OrderedCollection<int> c;
+    c.Add(9);
+    c.Add(1);
+    c.Add(3);
+    c.Remove(1);
+    EXPECT_EQ(c.Key(2), QString());
+    c.AddBefore(2, 2, QStringLiteral("k2"));
+    c.AddBefore(0, 1, QStringLiteral("k0"));
+    c.Add(4);
+    ASSERT_EQ(c.Count(), 5);
+    for (int i = 0; i <= 4; ++i) EXPECT_EQ(c(i + 1), i);
+    const QStringList keys = {QStringLiteral("k0"), QString(), QStringLiteral("k2"), QString(), QString()};
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(c.Key(i), keys[i - 1]) << i;
+    c.Remove(2);
+    EXPECT_EQ(c.IndexOfKey(QStringLiteral("K2")), 2);
+    EXPECT_EQ(c.Key(3), QString());
+    c.Remove(QStringLiteral("k0"));
+    c.Add(5, QStringLiteral("k0"));  // its key is free again
+    EXPECT_EQ(c.IndexOfKey(QStringLiteral("k0")), 4);
+}
+
 TEST(OrderedCollection, ObjectLookupsNeverRaise) {
     OrderedCollection<std::shared_ptr<Named>> c;
     auto a = std::make_shared<Named>(Named{QStringLiteral("ЗУ1")});

@@ -299,6 +299,38 @@ TEST(PointValues, CloneSharesZonesAndNeighboursNotPrintObjects) {
     EXPECT_NE(d->PrintObjectTochka, p.PrintObjectTochka);
 }
 
+// The zone list, label offsets and neighbour list are made on first use: a point that never
+// had them must save as one holding empty defaults, and saving, copying, rounding or asking
+// about them must not make them (an open project holds hundreds of thousands of points).
+TEST(PointValues, MembersMadeOnFirstUseSaveAsTheirDefaults) {
+    const QStringList record = Lines(tavTochka().SaveString());
+    auto untouched = ReadPoint(record);
+    auto touched = ReadPoint(record);
+    EXPECT_EQ(touched->collZones->Count(), 0);
+    EXPECT_TRUE(touched->PrintObjectTochka->IsEmpty());
+    EXPECT_TRUE(touched->PrintObjectLine->IsEmpty());
+    EXPECT_TRUE(touched->Smeg->isEmpty());
+    EXPECT_EQ(untouched->SaveString(), touched->SaveString());
+    EXPECT_EQ(Lines(untouched->SaveString()), record);
+
+    untouched->OkruglKoor();
+    untouched->DetachZones();
+    EXPECT_EQ(untouched->Xzone(2), 0);
+    EXPECT_FALSE(untouched->IsDeltaTochka());
+    EXPECT_FALSE(untouched->IsSmeg());
+    auto contour = std::make_shared<tavPolygon>();
+    contour->objTochki->Add(untouched);
+    const QString contourText = contour->SaveString(false);
+    auto copy = contour->Clone(false, false);  // an undo snapshot is such a copy
+    EXPECT_EQ(copy->SaveString(false), contourText);
+    for (const tavTochka* p : {untouched.get(), copy->objTochki->Item(1).get()}) {
+        EXPECT_EQ(p->collZones.Peek(), nullptr);
+        EXPECT_EQ(p->PrintObjectTochka.Peek(), nullptr);
+        EXPECT_EQ(p->PrintObjectLine.Peek(), nullptr);
+        EXPECT_EQ(p->Smeg.Peek(), nullptr);
+    }
+}
+
 // Each conversion code against a value worked out apart from the code: the city formulas
 // evaluated by hand from their published constants, the plane transformation on paper, and PROJ
 // (cct with the SK-42 Helmert and transverse Mercator pipeline of zone 39, and EPSG:3857).

@@ -1,11 +1,11 @@
 // The overlay on GEOS's own overlay test cases (its xmltester files), read from a list that
 // names the file and case and gives the operands as WKT or hex WKB, one case a line:
 //     file <TAB> case number <TAB> A <TAB> B
-// The list is not kept with the sources: it is made from a GEOS source tree and named by the
-// environment variable VEMORA_GEOS_OVERLAY_CASES; without it the test is skipped. Each case
-// whose operands are single polygons (with holes) is overlaid three ways at a tolerance of
-// 1e-9 of its extent; the area must be GEOS's within tolerance x perimeter, or the overlay must
-// refuse an operand that GEOS finds invalid.
+// The list is fixtures/geos_overlay_cases.tsv (origin and licence in the README beside it), or
+// the one the environment variable VEMORA_GEOS_OVERLAY_CASES names. Each case whose operands are
+// single polygons (with holes) is overlaid three ways at a tolerance of 1e-9 of its extent; the
+// area must be GEOS's within tolerance x perimeter, or the overlay must refuse an operand that
+// GEOS finds invalid.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,9 @@ double AreaOf(const std::vector<Polygon>& ps) {
 }
 
 TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
-    const char* list = std::getenv("VEMORA_GEOS_OVERLAY_CASES");
-    if (!list || !*list) GTEST_SKIP() << "VEMORA_GEOS_OVERLAY_CASES names no list of GEOS cases";
+    const char* named = std::getenv("VEMORA_GEOS_OVERLAY_CASES");
+    const std::string list = named && *named ? std::string(named)
+                                             : std::string(VEMORA_SOURCE_DIR "/tests/geometry/weiler/fixtures/geos_overlay_cases.tsv");
     std::ifstream in(list);
     ASSERT_TRUE(in) << list;
     Geos geos;
@@ -58,6 +59,7 @@ TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
         return true;
     };
     int passed = 0, refused = 0, wrong = 0, failed = 0, skipped = 0, invalidOther = 0;
+    std::string notSingle;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -70,6 +72,7 @@ TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
         Polygon a, b;
         if (!single(ga.get(), a) || !single(gb.get(), b)) {
             ++skipped;
+            notSingle += file + " case " + number + "; ";
             continue;
         }
         const bool valid = GEOSisValid_r(h, ga.get()) == 1 && GEOSisValid_r(h, gb.get()) == 1;
@@ -125,6 +128,8 @@ TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
                 "%d with another area; %d not single polygons\n",
                 passed, wrong, failed, refused, invalidOther, skipped);
     EXPECT_GT(passed, 0);
+    // The kept list holds only cases the overlay takes: none may fall out unread.
+    if (!named || !*named) EXPECT_EQ(skipped, 0) << notSingle;
 }
 
 }  // namespace
