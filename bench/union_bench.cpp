@@ -30,18 +30,26 @@ PolygonList Block(int side) {
 
 void BM_Unite100AdjacentParcels(benchmark::State& state) {
     Servis::ResetState();
-    const PolygonList block = Block(10);
     double area = 0;
+    qsizetype left = 0, points = 0;
     for (auto _ : state) {
-        PolygonList parcels = block;
+        // Fresh parcels each round: a round leaves its first parcel sharing points with the result.
+        state.PauseTiming();
+        PolygonList parcels = Block(10);
+        state.ResumeTiming();
         qint32 errors = 0;
         bool united = false;
         auto result = Servis::UnionPolygons(parcels, errors, false, united);
         result->KalkMaxMin(true);
         area = result->TAVrealAbs();
+        left = parcels.Count();
+        points = result->objTochki->Count();
         benchmark::DoNotOptimize(area);
     }
+    // 40,000 m² and 4 corners when all 100 were absorbed; left counts the parcels not absorbed.
     state.counters["area_m2"] = area;
+    state.counters["left"] = static_cast<double>(left);
+    state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_Unite100AdjacentParcels)->Unit(benchmark::kMillisecond);
 
