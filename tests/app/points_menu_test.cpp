@@ -17,6 +17,7 @@
 #include "../geometry/coords/proj_oracle.h"
 #include "../model/geos_union_area.h"
 #include "../model/polygon_builders.h"
+#include "../model/zone_builders.h"
 #include "app/tav2.h"
 #include "common/project_state.h"
 #include "common/state.h"
@@ -35,29 +36,13 @@ using model_test::MakeContour;
 using model_test::Rect;
 using testing_support::ScopedScriptedUi;
 
+using model_test::TmercOf;
+using model_test::Zone;
+
 namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 QString At(const char* name, int i) { return S(name) + u'(' + QString::number(i) + u')'; }
-
-// Zones 3° apart on the Krassovsky ellipsoid, as the regional systems are; with params false
-// the zone has no transformation parameters.
-std::shared_ptr<tavCoordZone> Zone(quint8 number, bool params = true) {
-    auto z = std::make_shared<tavCoordZone>();
-    z->Number = number;
-    if (!params) return z;
-    z->objWGSconvert = std::make_shared<tavWGSconvert>();
-    z->objWGSconvert->lon0 = 33 + 3 * number;  // zone 2: 39°, zone 3: 42°
-    z->objWGSconvert->Ko = 1;
-    z->objWGSconvert->FE = number * 1000000 + 250000;
-    z->objWGSconvert->FN = -5000000;
-    return z;
-}
-
-std::string TmercOf(quint8 number) {
-    return "+proj=tmerc +lat_0=0 +lon_0=" + std::to_string(33 + 3 * number) + " +k=1 +x_0=" +
-           std::to_string(number * 1000000 + 250000) + " +y_0=-5000000 +ellps=krass";
-}
 
 class PointsMenu : public testing::Test {
 protected:

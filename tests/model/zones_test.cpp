@@ -8,25 +8,12 @@
 #include "model/polygon.h"
 #include "polygon_builders.h"
 #include "support/errors.h"
+#include "zone_builders.h"
+
+using model_test::TmercOf;
+using model_test::Zone;
 
 namespace {
-
-// Zones of one system on the Krassovsky ellipsoid, 3° apart, as the regional systems are.
-std::shared_ptr<tavCoordZone> Zone(quint8 number) {
-    auto z = std::make_shared<tavCoordZone>();
-    z->Number = number;
-    z->objWGSconvert = std::make_shared<tavWGSconvert>();
-    z->objWGSconvert->lon0 = 33 + 3 * number;  // zone 1: 36°, zone 2: 39°, zone 3: 42°
-    z->objWGSconvert->Ko = 1;
-    z->objWGSconvert->FE = number * 1000000 + 250000;
-    z->objWGSconvert->FN = -5000000;
-    return z;
-}
-
-std::string TmercOf(quint8 number) {
-    return "+proj=tmerc +lat_0=0 +lon_0=" + std::to_string(33 + 3 * number) + " +k=1 +x_0=" +
-           std::to_string(number * 1000000 + 250000) + " +y_0=-5000000 +ellps=krass";
-}
 
 // Points of a contour round 55.7° N, 37.5° E, in the plane of the zone.
 std::shared_ptr<tavPolygon> ContourInZone(quint8 number) {
