@@ -186,7 +186,6 @@ void ChastiProtocol(UtilitsSink& sink) {
                     sink.SetStatus(QStringLiteral("Поиск пересечений контура ") + F->Name +
                                    QStringLiteral(" с контуром: ") + C->Name);
                     Weiler::Clip(0, *F, *C, results, errors, kTolerance);
-                    Servis::DoEvents();
                 }
                 Servis::ProgressValue(Percent(i, nc));
             }

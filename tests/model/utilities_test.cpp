@@ -108,6 +108,21 @@ TEST_F(Utilities, EmptyProjectSearchesFindNothing) {
     EXPECT_TRUE(undoKinds.isEmpty());
 }
 
+TEST_F(Utilities, EmptyProjectOtherOperationsChangeNothing) {
+    Utilits::UtilitsOptions o;
+    Utilits::AutoNumChasti(sink);
+    EXPECT_EQ(sink.Status(), QStringLiteral("Контуры отсутствуют"));
+    Utilits::ChastiProtocol(sink);
+    EXPECT_EQ(sink.Status(), QStringLiteral("Контуры отсутствуют"));
+    Utilits::DeleteDouble(true, nullptr, true, sink);
+    EXPECT_EQ(sink.Status(), QStringLiteral("Не найдены дубликаты контуров"));
+    Utilits::DeleteLittle(true, o, sink);
+    EXPECT_EQ(sink.Status(), QStringLiteral("Не найдены контуры с площадью меньше заданной"));
+    EXPECT_TRUE(undoKinds.isEmpty());
+    EXPECT_EQ(sink.changed, 0);
+    EXPECT_FALSE(Servis::project().boolSaveZapros);
+}
+
 TEST_F(Utilities, BowTieGivesItsSelfCheckRemarks) {
     Add({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, 5, QStringLiteral("Б"));
     Add(Rect(100, 100, 10, 10), 5, QStringLiteral("Г"));
