@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -481,8 +482,9 @@ private:
 };
 
 TEST_F(Utilities, RedistributionPiecesAgreeWithGeos) {
-    // one ceasing parcel; two adjacent formed parcels over it, each reaching out on its side
-    const XY c = Shift(Rect(0, 0, 20, 10));
+    // one ceasing parcel; two adjacent formed parcels over it, each reaching out on its side,
+    // crossing its sides at (0, 10) and (20, 0), and leaving its ends uncovered
+    const XY c = Shift(Rect(-2, 0, 24, 10));
     const XY f1 = Shift({{0, 0}, {0, 12}, {10, 12}, {10, 10}, {10, 0}});
     const XY f2 = Shift({{10, -3}, {10, 0}, {10, 10}, {20, 10}, {20, -3}});
     Add(c, 15, QStringLiteral("50:01:0101010:1"));
@@ -491,12 +493,12 @@ TEST_F(Utilities, RedistributionPiecesAgreeWithGeos) {
     Add(Shift(Rect(100, 100, 5, 5)), 68, QStringLiteral("п1"));  // the name п1 is taken
     Servis::PolygonsSort();
     Utilits::ChastiProtocol(sink);
-    EXPECT_EQ(sink.Status(), QStringLiteral("Сформировано контуров: 4. Ошибок: 0"));
+    EXPECT_EQ(sink.Status(), QStringLiteral("Сформировано контуров: 6. Ошибок: 0"));
     EXPECT_TRUE(sink.zamech.isEmpty());
     EXPECT_EQ(undoKinds, QList<quint8>{44});
     EXPECT_EQ(sink.changed, 1);
     EXPECT_TRUE(Servis::project().boolSaveZapros);
-    ASSERT_EQ(Servis::project().collPolygons.Count(), 8);
+    ASSERT_EQ(Servis::project().collPolygons.Count(), 10);
 
     Geos g;
     GEOSGeometry* C = g.Polygon(c);
@@ -507,15 +509,21 @@ TEST_F(Utilities, RedistributionPiecesAgreeWithGeos) {
         for (const auto* part : g.Parts(g.Own(GEOSIntersection_r(g.h(), F, C)))) expected.push_back(part);
     GEOSGeometry* UF = g.Own(GEOSUnion_r(g.h(), F1, F2));
     for (const auto* part : g.Parts(g.Own(GEOSSymDifference_r(g.h(), UF, C)))) expected.push_back(part);
-    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_EQ(expected.size(), 6u);
 
     QStringList names;
+    QSet<QString> crossingNames;
     std::vector<bool> matched(expected.size(), false);
-    for (qsizetype k = 5; k <= 8; ++k) {
+    for (qsizetype k = 5; k <= 10; ++k) {
         const auto& r = Servis::project().collPolygons.Item(k);
         names << r->Name;
         EXPECT_EQ(r->TipPod, 68);
-        for (const auto& t : *r->objTochki) EXPECT_FALSE(t->Name().isEmpty()) << "an unnumbered point";
+        for (const auto& t : *r->objTochki) {
+            EXPECT_FALSE(t->Name().isEmpty()) << "an unnumbered point";
+            const double x = t->X - X0, y = t->Y - Y0;
+            if ((std::abs(x) < 1e-6 && std::abs(y - 10) < 1e-6) || (std::abs(x - 20) < 1e-6 && std::abs(y) < 1e-6))
+                crossingNames.insert(t->Name());
+        }
         GEOSGeometry* R = g.Of(*r);
         bool found = false;
         for (std::size_t e = 0; e < expected.size() && !found; ++e) {
@@ -526,7 +534,9 @@ TEST_F(Utilities, RedistributionPiecesAgreeWithGeos) {
         EXPECT_TRUE(found) << "piece " << r->Name.toStdString() << " of area " << r->TAVrealAbs();
     }
     names.sort();
-    EXPECT_EQ(names, (QStringList{"п2", "п3", "п4", "п5"}));
+    EXPECT_EQ(names, (QStringList{"п2", "п3", "п4", "п5", "п6", "п7"}));
+    // the crossings take the project's free numbers, one each
+    EXPECT_EQ(crossingNames, (QSet<QString>{"6", "7"}));
 
     Undo();
     EXPECT_EQ(Names(), (QStringList{"50:01:0101010:1", "ЗУ1", "ЗУ2", "п1"}));
