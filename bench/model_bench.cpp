@@ -14,15 +14,35 @@
 
 namespace {
 
+// The area after a change of one point (moved there and back in turn), as an edit leaves it:
+// KalkMaxMin rebuilds the rounded arrays, then the area.
 void BM_AreaOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
+    tavTochka& moved = *p->objTochki->Item(50000);
+    double step = 0.37;
     for (auto _ : state) {
-        p->KalkMaxMin(true);  // rebuilds the rounded arrays, then the area
+        moved.X += step;
+        step = -step;
+        p->KalkMaxMin(true);
         benchmark::DoNotOptimize(p->TAVdbl());
     }
 }
 BENCHMARK(BM_AreaOf100kPoints)->Unit(benchmark::kMillisecond);
+
+// The same after a change of the rounding setting: every point is rounded again.
+void BM_AreaOf100kPointsAllRounded(benchmark::State& state) {
+    Servis::ResetState();
+    auto p = bench::Ring(100000, 5000, 400000, 2200000);
+    int digits = 2;
+    for (auto _ : state) {
+        Servis::settings().intOkruglCount = digits;
+        digits = 5 - digits;
+        p->KalkMaxMin(true);
+        benchmark::DoNotOptimize(p->TAVdbl());
+    }
+}
+BENCHMARK(BM_AreaOf100kPointsAllRounded)->Unit(benchmark::kMillisecond);
 
 void BM_AreaOnlyOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
@@ -37,6 +57,16 @@ void BM_PerimeterOf100kPoints(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPoints)->Unit(benchmark::kMillisecond);
+
+// The perimeter of a contour whose rounded arrays were made with another rounding: every point
+// is rounded in the walk.
+void BM_PerimeterOf100kPointsUncached(benchmark::State& state) {
+    Servis::ResetState();
+    auto p = bench::Ring(100000, 5000, 400000, 2200000);
+    Servis::settings().intOkruglCount = 3;
+    for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
+}
+BENCHMARK(BM_PerimeterOf100kPointsUncached)->Unit(benchmark::kMillisecond);
 
 weiler_test::Polygon PlainOf(const tavPolygon& p) {
     weiler_test::Polygon plain;

@@ -54,6 +54,27 @@ Decimal shortDigits(double v) {
     return decompose(v);
 }
 
+// NumText of a value from 1e-4 to 1e15 whose shortest text has at most 15 significant digits,
+// straight from the shortest fixed-point text: with the power of ten of the first digit given by
+// the value, the fewest characters are the fewest digits, so its digits are those of shortDigits,
+// and it is laid out as NumText lays out such a value (no exponent, no trailing zeros after the
+// point). 0 for any other value (the caller takes the long way); sepAt as for NumTextChars.
+int shortFixedChars(double value, char* out, int& sepAt) {
+    const double a = std::fabs(value);
+    if (!(a >= 1e-4 && a < 1e15)) return 0;
+    const auto r = std::to_chars(out, out + kNumTextChars, value, std::chars_format::fixed);
+    if (r.ec != std::errc()) return 0;
+    int significant = 0, point = -1;
+    bool leading = true;
+    for (const char* p = out; p != r.ptr; ++p) {
+        if (*p == '.') point = static_cast<int>(p - out);
+        else if (*p >= '0' && *p <= '9' && !(leading && *p == '0')) leading = false, ++significant;
+    }
+    if (significant > 15) return 0;
+    sepAt = point;
+    return static_cast<int>(r.ptr - out);
+}
+
 double parseC(const std::string& s) {
     double v = 0;
     std::from_chars(s.data(), s.data() + s.size(), v);
@@ -295,6 +316,10 @@ int numTextChars(double value, char* out, int& sepAt, bool shortest) {
     if (value == 0) {
         put("0");
         return len;
+    }
+    if (shortest) {
+        const int fixed = shortFixedChars(value, out, sepAt);
+        if (fixed > 0) return fixed;
     }
     Decimal d = shortest ? shortDigits(value) : decompose(value);
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();

@@ -36,13 +36,14 @@ inline double RoundDecimal(double value, int digits, bool bankers = false) {
     const double s = value * p;
     const double a = s < 0 ? -s : s;
     // Away from a half the whole number nearest to the scaled value is the text's, and that
-    // number over 10^n is what reading "M e-n" gives (both are exact doubles).
+    // number over 10^n is what reading "M e-n" gives (both are exact doubles). Written without
+    // branches on the fraction: which side of the half it lies on is anyone's guess, and a
+    // mispredicted branch costs more than the rest of the rounding.
     if (a < kBinaryLimit) {
         const double whole = static_cast<double>(static_cast<qint64>(a));
         const double fraction = a - whole;
-        const double off = fraction - 0.5;
-        if ((off < 0 ? -off : off) > kNearHalf * a) {
-            const double m = fraction > 0.5 ? whole + 1 : whole;
+        if (__builtin_fabs(fraction - 0.5) > kNearHalf * a) {
+            const double m = whole + static_cast<double>(fraction > 0.5);
             const double r = m / p;
             return m == 0 ? 0.0 : (value < 0 ? -r : r);
         }

@@ -125,10 +125,16 @@ bool LineWriter::Finish() {
     return !sinkFailed_;
 }
 
-char* LineWriter::Room(qsizetype n) {
-    if (sink_ && used_ + n > chunk_) Hand();
-    if (used_ + n > out_.size()) out_.resize(qMax<qsizetype>(2 * out_.size(), used_ + n + 4096));
-    char* at = out_.data() + used_;
+// Called for every line, so kept to a compare in the usual case. The buffer is the writer's own
+// (never shared: Take hands it over whole), so it is written through constData without the
+// detach check of data().
+inline char* LineWriter::Room(qsizetype n) {
+    const qsizetype limit = sink_ ? chunk_ : out_.size();
+    if (used_ + n > limit || used_ + n > out_.size()) {
+        if (sink_ && used_ + n > chunk_) Hand();
+        if (used_ + n > out_.size()) out_.resize(qMax<qsizetype>(2 * out_.size(), used_ + n + 4096));
+    }
+    char* at = const_cast<char*>(out_.constData()) + used_;
     used_ += n;
     return at;
 }
@@ -136,11 +142,24 @@ char* LineWriter::Room(qsizetype n) {
 void LineWriter::Line(QStringView text) {
     if (codec_ == LineCodec::Utf8) {
         const QByteArray utf8 = text.toUtf8();
-        std::memcpy(Room(utf8.size()), utf8.constData(), static_cast<size_t>(utf8.size()));
+        char* to = Room(utf8.size() + 2);
+        std::memcpy(to, utf8.constData(), static_cast<size_t>(utf8.size()));
+        to[utf8.size()] = '\r';
+        to[utf8.size() + 1] = '\n';
     } else {
-        platform::encodeCp1251(text, Room(text.size()));
+        // ASCII here, the rest of the text (from its first other character) through the table.
+        const qsizetype n = text.size();
+        char* to = Room(n + 2);
+        const char16_t* from = text.utf16();
+        qsizetype i = 0;
+        while (i < n && from[i] < 0x80) {
+            to[i] = static_cast<char>(from[i]);
+            ++i;
+        }
+        if (i < n) platform::encodeCp1251(text.sliced(i), to + i);
+        to[n] = '\r';
+        to[n + 1] = '\n';
     }
-    std::memcpy(Room(2), "\r\n", 2);
     ++lines_;
 }
 
@@ -153,23 +172,31 @@ void LineWriter::Line(QLatin1StringView ascii) {
 }
 
 void LineWriter::Whole(qint64 value) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    Line(QLatin1StringView(buf, r.ptr - buf));
+    constexpr qsizetype kRoom = 22;  // 19 digits and a sign, CR LF
+    char* to = Room(kRoom);
+    char* end = std::to_chars(to, to + kRoom, value).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    used_ -= kRoom - (end - to);
+    ++lines_;
 }
 
 void LineWriter::Number(double value) {
-    char buf[kNumTextChars];
+    // Written in place; what the text leaves of the room is given back.
+    constexpr qsizetype kRoom = kNumTextChars + 2;
+    char* to = Room(kRoom);
     int sepAt = -1;
-    const int len = NumTextChars(value, buf, sepAt);
-    if (sepAt >= 0) {
-        if (separator_ == 0) {
-            Line(NumText(value));
-            return;
-        }
-        buf[sepAt] = separator_;
+    const int len = NumTextChars(value, to, sepAt);
+    if (sepAt >= 0 && separator_ == 0) {
+        used_ -= kRoom;
+        Line(NumText(value));
+        return;
     }
-    Line(QLatin1StringView(buf, len));
+    if (sepAt >= 0) to[sepAt] = separator_;
+    to[len] = '\r';
+    to[len + 1] = '\n';
+    used_ -= kRoom - (len + 2);
+    ++lines_;
 }
 
 QByteArray LineWriter::Take() {

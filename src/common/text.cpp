@@ -124,9 +124,16 @@ QString DecodeNestedLine(const QString& field) {
 }
 
 QString CleanString(const QString& text, qint32 maxLength, bool collapseSpaces, bool lowerCase, bool stripQuotes) {
+    const auto isBreak = [](QChar c) { return c == QChar(kCR) || c == QChar(kLF) || c == QChar(kTab); };
+    // A text with nothing to clean (the usual one, as a save writes every free text through here)
+    // comes back as it is, shared, after one look at its characters.
+    if (!collapseSpaces && !lowerCase && !stripQuotes && (maxLength <= 0 || text.size() <= maxLength)) {
+        const qsizetype n = text.size();
+        const QChar* c = text.constData();
+        if (n == 0 || (c[0] != u' ' && c[n - 1] != u' ' && std::none_of(c, c + n, isBreak))) return text;
+    }
     QString t = text;
     // Written through only when a break is there: most texts come out shared, uncopied.
-    const auto isBreak = [](QChar c) { return c == QChar(kCR) || c == QChar(kLF) || c == QChar(kTab); };
     if (std::any_of(text.cbegin(), text.cend(), isBreak))
         for (QChar& c : t)
             if (isBreak(c)) c = u' ';

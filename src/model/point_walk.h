@@ -1,6 +1,10 @@
 #pragma once
 // Walks over the points of a contour.
 
+#include <bit>
+#include <cstdint>
+
+#include "common/numbers.h"
 #include "model/point.h"
 
 namespace model_detail {
@@ -10,5 +14,19 @@ namespace model_detail {
 inline constexpr qsizetype kPrefetchAhead = 16;
 inline void PrefetchCoordinates(const QList<std::shared_ptr<tavTochka>>& points, qsizetype index) {
     if (index < points.size()) __builtin_prefetch(&points[index]->X);
+}
+
+// The rounding a contour's rounded coordinate arrays are made with.
+inline qint64 RoundingKey(int type, int digits) {
+    return (static_cast<qint64>(type) << 32) | static_cast<quint32>(digits);
+}
+inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The rounding of a coordinate, taken from a contour's arrays when the exact value beside it is
+// this coordinate, bit for bit, and the arrays were made with this rounding (cached): rounding
+// is a function of the value, so the answer is the same, without the cost of a rounding.
+inline double RoundedCoordinate(bool cached, const double* exact, const double* rounded, qsizetype k, double value,
+                                int type, int digits) {
+    return cached && SameBits(exact[k], value) ? rounded[k] : Servis::RoundByType(type, value, digits);
 }
 }  // namespace model_detail

@@ -159,6 +159,10 @@ public:
 
     // ---- Geometry caches (polygon_geometry.cpp)
     QList<double> tochkiXPI, tochkiYPI, tochkiXR, tochkiYR;
+    // The rounding (type and digits, RoundingKey) tochkiXR/YR were made with; -1 before the first
+    // KalkMaxMin. Each entry of XR/YR is the rounding of the XPI/YPI entry beside it, so a walk
+    // may take it for a point whose coordinates are those of the entry.
+    qint64 tochkiRounding = -1;
     double KoefVisible = 0;
     double dblKvytTemp = 0;
     bool IsVisibleText = false;

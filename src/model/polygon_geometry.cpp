@@ -23,6 +23,13 @@ void tavPolygon::KalkMaxMin(bool IsKalkTAV) {
     const int digits = Servis::settings().intOkruglCount;
     // Index 0 holds the last point, 1..n the points; the arrays keep their storage when the
     // count is unchanged.
+    // Points whose coordinates are those of the arrays keep their rounded values (after a change
+    // of one point only that point is rounded again).
+    const qint64 rounding = model_detail::RoundingKey(type, digits);
+    const qsizetype kept = tochkiRounding == rounding && tochkiXR.size() == tochkiXPI.size() &&
+                                   tochkiYR.size() == tochkiXPI.size() && tochkiYPI.size() == tochkiXPI.size()
+                               ? tochkiXPI.size()
+                               : 0;
     for (QList<double>* list : {&tochkiXPI, &tochkiYPI, &tochkiXR, &tochkiYR}) list->resize(n + 1);
     double* xpi = tochkiXPI.data();
     double* ypi = tochkiYPI.data();
@@ -36,10 +43,11 @@ void tavPolygon::KalkMaxMin(bool IsKalkTAV) {
         model_detail::PrefetchCoordinates(points, k - 1 + model_detail::kPrefetchAhead);
         const tavTochka& p = *points[k - 1];
         const double x = p.X, y = p.Y;
+        const bool cached = k < kept;
+        xr[k] = model_detail::RoundedCoordinate(cached, xpi, xr, k, x, type, digits);
+        yr[k] = model_detail::RoundedCoordinate(cached, ypi, yr, k, y, type, digits);
         xpi[k] = x;
         ypi[k] = y;
-        xr[k] = Servis::RoundByType(type, x, digits);
-        yr[k] = Servis::RoundByType(type, y, digits);
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
@@ -49,6 +57,7 @@ void tavPolygon::KalkMaxMin(bool IsKalkTAV) {
     ypi[0] = ypi[n];
     xr[0] = xr[n];
     yr[0] = yr[n];
+    tochkiRounding = rounding;
     if (n == 1 && IsConstruction(false, nullptr)) {
         minX -= r;
         minY -= r;

@@ -80,20 +80,31 @@ double tavPolygon::Perimetr(bool& blnDlina, bool AddVnutr) const {
     const qsizetype sides = blnDlina ? n - 1 : n;
     const int type = Servis::settings().bytOkruglType;
     const int digits = Servis::settings().intOkruglCount;
-    // Rasst(k) for every side, with each point's document coordinates (X2, Y2) taken once.
-    const auto& first = objTochki->Item(1);
-    const double x1 = Servis::RoundByType(type, first->X, digits), y1 = Servis::RoundByType(type, first->Y, digits);
-    double xa = x1, ya = y1, sum = 0;
+    // Rasst(k) for every side, with each point's document coordinates (X2, Y2) taken once, from
+    // the rounded arrays of KalkMaxMin where they hold them.
+    const bool cached = tochkiRounding == model_detail::RoundingKey(type, digits) && tochkiXR.size() == n + 1 &&
+                        tochkiYR.size() == n + 1 && tochkiXPI.size() == n + 1 && tochkiYPI.size() == n + 1;
+    const double *xpi = tochkiXPI.constData(), *ypi = tochkiYPI.constData();
+    const double *xr = tochkiXR.constData(), *yr = tochkiYR.constData();
     const auto& points = objTochki->values();
+    const auto docX = [&](qsizetype k, double x) { return model_detail::RoundedCoordinate(cached, xpi, xr, k, x, type, digits); };
+    const auto docY = [&](qsizetype k, double y) { return model_detail::RoundedCoordinate(cached, ypi, yr, k, y, type, digits); };
+    const tavTochka& first = *points[0];
+    const double x1 = docX(1, first.X), y1 = docY(1, first.Y);
+    double xa = x1, ya = y1, sum = 0;
     for (qsizetype k = 1; k <= sides; ++k) {
         double xb = x1, yb = y1;
         if (k < n) {
             model_detail::PrefetchCoordinates(points, k + model_detail::kPrefetchAhead);
             const tavTochka& b = *points[k];
-            xb = Servis::RoundByType(type, b.X, digits);
-            yb = Servis::RoundByType(type, b.Y, digits);
+            xb = docX(k + 1, b.X);
+            yb = docY(k + 1, b.Y);
         }
-        sum += Servis::RoundByType(type, Zadachi::RasstXY(xa, ya, xb, yb), digits);
+        // RasstXY written out; it is still called for a length that is not finite (it raises).
+        const double dx = xb - xa, dy = yb - ya;
+        double d = std::sqrt(dx * dx + dy * dy);
+        if (!std::isfinite(d)) d = Zadachi::RasstXY(xa, ya, xb, yb);
+        sum += Servis::RoundByType(type, d, digits);
         xa = xb;
         ya = yb;
     }

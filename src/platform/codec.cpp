@@ -2,8 +2,8 @@
 
 #include <iconv.h>
 
-#include <QHash>
 #include <array>
+#include <vector>
 #include <mutex>
 
 namespace platform {
@@ -12,7 +12,8 @@ namespace {
 // A single-byte code page as two lookup tables, filled once through iconv.
 struct SingleByteTable {
     std::array<char16_t, 256> toUnicode{};
-    QHash<char16_t, unsigned char> fromUnicode;
+    // The byte of each character, 0 for none (U+0000 is ASCII and never looked up here).
+    std::vector<unsigned char> fromUnicode = std::vector<unsigned char>(0x10000, 0);
 
     explicit SingleByteTable(const char* name) {
         iconv_t cd = iconv_open("UTF-16LE", name);
@@ -38,9 +39,9 @@ struct SingleByteTable {
             toUnicode[static_cast<size_t>(b)] = u;
         }
         if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-        // Later bytes do not override earlier ones, so ASCII keeps its own bytes.
-        for (int b = 255; b >= 0; --b) fromUnicode.insert(toUnicode[static_cast<size_t>(b)], static_cast<unsigned char>(b));
-        fromUnicode.insert(u'?', '?');
+        // Lower bytes win where two bytes decode to the same character, so ASCII keeps its own bytes.
+        for (int b = 255; b >= 0; --b) fromUnicode[toUnicode[static_cast<size_t>(b)]] = static_cast<unsigned char>(b);
+        fromUnicode[u'?'] = '?';
     }
 
     QString decode(QByteArrayView bytes) const {
@@ -62,12 +63,12 @@ struct SingleByteTable {
                 to[i] = static_cast<char>(c);
                 continue;
             }
-            auto it = fromUnicode.constFind(c);
-            if (it == fromUnicode.constEnd()) {
+            const unsigned char b = fromUnicode[c];
+            if (b == 0) {
                 to[i] = '?';
                 ok = false;
             } else {
-                to[i] = static_cast<char>(it.value());
+                to[i] = static_cast<char>(b);
             }
         }
         return ok;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "common/state.h"
@@ -105,6 +106,44 @@ TEST(ContourArea, SquareWithHoleNetAreaAndPerimeter) {
     EXPECT_FALSE(open);
     hole->ToDoc = false;
     EXPECT_EQ(outer->TAVdbl(), 100.0);
+}
+
+// The rounded coordinates a contour keeps for its area and perimeter follow its points and the
+// rounding setting: the perimeter equals the sum of its sides before and after KalkMaxMin, and the
+// area that of a contour built afresh, after a moved point and each change of the rounding.
+TEST(ContourArea, KeptRoundingFollowsPointsAndSetting) {
+    Servis::ResetState();
+    auto p = MakeContour({{0.125, 0}, {10.335, 0.004}, {10.2, 10.0051}, {0, 9.9949}});
+    const auto sides = [&] {
+        double sum = 0;
+        for (qsizetype k = 1; k <= p->objTochki->Count(); ++k) sum += p->Rasst(k, true);
+        return sum;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"a point moved", [&] { p->objTochki->Item(2)->X = 10.3449; }},
+        {"three digits", [] { Servis::settings().intOkruglCount = 3; }},
+        {"halves to even", [] { Servis::settings().bytOkruglType = 1, Servis::settings().intOkruglCount = 2; }},
+        {"truncation", [] { Servis::settings().bytOkruglType = 2; }},
+        {"a point moved back", [&] { p->objTochki->Item(2)->X = 10.335; }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(p->Perimetr(), sides()) << step.what << ", before KalkMaxMin";
+        p->KalkMaxMin(true);
+        XYList xy;
+        for (qsizetype k = 1; k <= p->objTochki->Count(); ++k) {
+            const auto& t = p->objTochki->Item(k);
+            xy.append({t->X, t->Y});
+            EXPECT_EQ(p->tochkiXR[k], t->X2(0)) << step.what << ", point " << k;
+            EXPECT_EQ(p->tochkiYR[k], t->Y2(0)) << step.what << ", point " << k;
+        }
+        EXPECT_EQ(p->Perimetr(), sides()) << step.what;
+        EXPECT_EQ(p->TAVreal(), MakeContour(xy)->TAVreal()) << step.what;
+    }
+    Servis::ResetState();
 }
 
 TEST(ContourArea, MarkedIslandInsideHoleIsAddedBack) {

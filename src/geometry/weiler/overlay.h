@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/weiler/polygon_data.h"
@@ -87,11 +86,15 @@ private:
     // Cleaning of a traced ring (repeated points, spikes); false when nothing is left of it.
     bool FinishRing(NodeRing& ring) const;
     double RingArea2(const NodeRing& ring) const;
-    // Nodes by cells of the tolerance's size: the nearest node closer than the tolerance to a
+    // Nodes by cells of twice the tolerance: the nearest node closer than the tolerance to a
     // point (-1 when there is none), and a new node.
     int NearestNode(const XY& p) const;
     int AddNode(const XY& p, const VertexSource& source);
-    std::uint64_t CellKey(double x, double y) const;
+    std::int64_t CellOf(double v) const;
+    // The first node of a cell (-1 for none); the slot of a cell, made when missing.
+    int CellHead(std::int64_t cx, std::int64_t cy) const;
+    int& CellSlot(std::int64_t cx, std::int64_t cy);
+    void ReserveCells(std::size_t nodes);
 
     std::uint8_t operation_;
     double dopusk_;
@@ -103,7 +106,15 @@ private:
     std::vector<EdgeRef> edges_;
     std::vector<Split> splits_;
     BandIndex bands_[2];
-    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    // The cells: an open-addressed table (a power of two in size) of cell keys and the first
+    // node of each, the other nodes of a cell linked through cellNext_.
+    struct Cell {
+        std::uint64_t key = 0;
+        int head = -1;  // -1: a free slot
+    };
+    std::vector<Cell> cells_;
+    std::size_t cellsUsed_ = 0;
+    std::vector<int> cellNext_;
 };
 
 }  // namespace Weiler::detail

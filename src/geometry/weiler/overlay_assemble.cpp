@@ -21,6 +21,8 @@ constexpr double SpikeAngle = 1.0 * Zadachi::DegToRadFactor;
 constexpr double SpikeDopusk = 1.0;
 constexpr double SpikeOutStvor = 0.1;
 constexpr double MergeDistance = 1e-4;
+// tan(SpikeAngle) = 0.017455..., with a margin no rounding of the products comes near.
+constexpr double kSpikeTangent = 0.0175;
 
 bool IsInsideRing(const std::vector<XY>& nodes, const std::vector<int>& ring, const XY& p) {
     bool inside = false;
@@ -175,10 +177,16 @@ bool Overlay::FinishRing(NodeRing& ring) const {
             bool drop = std::hypot(v.X - p.X, v.Y - p.Y) < MergeDistance * dopusk_;
             if (!drop) {
                 const double ax = p.X - v.X, ay = p.Y - v.Y, bx = q.X - v.X, by = q.Y - v.Y;
-                const double angle = std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
-                const double near = SpikeDopusk * dopusk_, beyond = SpikeOutStvor * dopusk_;
-                drop = angle < SpikeAngle && (Zadachi::IsTochkaNaOtrezke(q, v, p, near, beyond) ||
-                                              Zadachi::IsTochkaNaOtrezke(p, v, q, near, beyond));
+                const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+                // The angle is measured (atan2) only where it may be below SpikeAngle: its tangent
+                // below a margin over SpikeAngle's, or both products zero. At every other point a
+                // compare settles that no spike is there.
+                if ((dot > 0 && std::fabs(cross) <= kSpikeTangent * dot) || (dot == 0 && cross == 0)) {
+                    const double angle = std::fabs(std::atan2(cross, dot));
+                    const double near = SpikeDopusk * dopusk_, beyond = SpikeOutStvor * dopusk_;
+                    drop = angle < SpikeAngle && (Zadachi::IsTochkaNaOtrezke(q, v, p, near, beyond) ||
+                                                  Zadachi::IsTochkaNaOtrezke(p, v, q, near, beyond));
+                }
             }
             if (drop) {
                 ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));

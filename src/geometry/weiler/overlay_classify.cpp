@@ -9,6 +9,18 @@
 
 namespace Weiler::detail {
 
+namespace {
+// The band of an abscissa, those outside the index in its first or last band. The floor is
+// taken through the integer conversion (a library call otherwise, twice for every piece).
+template <class Index>
+int BandOf(const Index& index, double x) {
+    const double t = (x - index.x0) / index.width;
+    if (!(t > 0)) return 0;
+    if (!(t < index.count)) return index.count - 1;
+    return static_cast<int>(t);
+}
+}  // namespace
+
 void Overlay::BuildBandIndex(int op) {
     BandIndex& index = bands_[op];
     const Operand& operand = operands_[op];
@@ -21,9 +33,7 @@ void Overlay::BuildBandIndex(int op) {
     index.x0 = minX;
     index.count = static_cast<int>(std::clamp<std::size_t>(pieces / 4, 1, 4096));
     index.width = std::max((maxX - minX) / index.count, 1e-12);
-    auto bandOf = [&](double x) {
-        return std::clamp(static_cast<int>(std::floor((x - index.x0) / index.width)), 0, index.count - 1);
-    };
+    auto bandOf = [&](double x) { return BandOf(index, x); };
     index.start.assign(index.count + 1, 0);
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<int> fill(index.start.begin(), index.start.end() - 1);
@@ -49,7 +59,7 @@ void Overlay::BuildBandIndex(int op) {
 bool Overlay::IsInside(int op, const XY& p) const {
     // Crossing number of a ray towards growing Y; holes count by parity.
     const BandIndex& index = bands_[op];
-    int b = std::clamp(static_cast<int>(std::floor((p.X - index.x0) / index.width)), 0, index.count - 1);
+    const int b = BandOf(index, p.X);
     bool inside = false;
     for (int k = index.start[b]; k < index.start[b + 1]; ++k) {
         const XY& u = nodes_[index.pieces[k].first];

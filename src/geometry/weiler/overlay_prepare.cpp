@@ -44,6 +44,8 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     nodes_.reserve(points + points / 4);
     owners_.reserve(points + points / 4);
     sources_.reserve(points + points / 4);
+    cellNext_.reserve(points + points / 4);
+    ReserveCells(points + points / 4);
     edges_.reserve(points);
     BuildOperandTables(0, ringsA);
     BuildOperandTables(1, ringsB);
@@ -98,24 +100,73 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) con
 }
 
 
-std::uint64_t Overlay::CellKey(double x, double y) const {
-    const auto cx = static_cast<std::int64_t>(std::floor(x / dopusk_));
-    const auto cy = static_cast<std::int64_t>(std::floor(y / dopusk_));
-    return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(cy);
+namespace {
+// A cell's key, which is also where its search in the table starts: the column hashed, the row
+// added, so that the cells of a column (two of them in each search) lie side by side. Two cells
+// of one key share a list, which costs a few distances and changes no answer.
+std::uint64_t CellKey(std::int64_t cx, std::int64_t cy) {
+    auto h = static_cast<std::uint64_t>(cx);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    return h + static_cast<std::uint64_t>(cy);
+}
+}  // namespace
+
+std::int64_t Overlay::CellOf(double v) const {
+    const double t = v / (2 * dopusk_);
+    const auto c = static_cast<std::int64_t>(t);
+    return t < static_cast<double>(c) ? c - 1 : c;  // floor
+}
+
+void Overlay::ReserveCells(std::size_t nodes) {
+    std::size_t size = 16;
+    while (size < 2 * nodes) size *= 2;
+    if (size <= cells_.size()) return;
+    std::vector<Cell> old = std::exchange(cells_, std::vector<Cell>(size));
+    const std::size_t mask = size - 1;
+    for (const Cell& c : old) {
+        if (c.head < 0) continue;
+        std::size_t i = static_cast<std::size_t>(c.key) & mask;
+        while (cells_[i].head >= 0) i = (i + 1) & mask;
+        cells_[i] = c;
+    }
+}
+
+int Overlay::CellHead(std::int64_t cx, std::int64_t cy) const {
+    if (cells_.empty()) return -1;
+    const std::uint64_t key = CellKey(cx, cy);
+    const std::size_t mask = cells_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(key) & mask; cells_[i].head >= 0; i = (i + 1) & mask)
+        if (cells_[i].key == key) return cells_[i].head;
+    return -1;
+}
+
+int& Overlay::CellSlot(std::int64_t cx, std::int64_t cy) {
+    if (2 * (cellsUsed_ + 1) > cells_.size()) ReserveCells(cellsUsed_ + 1);
+    const std::uint64_t key = CellKey(cx, cy);
+    const std::size_t mask = cells_.size() - 1;
+    std::size_t i = static_cast<std::size_t>(key) & mask;
+    for (; cells_[i].head >= 0; i = (i + 1) & mask)
+        if (cells_[i].key == key) return cells_[i].head;
+    cells_[i].key = key;
+    ++cellsUsed_;
+    return cells_[i].head;
 }
 
 int Overlay::NearestNode(const XY& p) const {
+    // Every node closer than the tolerance lies in a cell that meets the square of the
+    // tolerance round p: at most two cells each way. The nearest wins, the first made of equals.
     int id = -1;
     double best = dopusk_;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            const auto it = cells_.find(CellKey(p.X + dx * dopusk_, p.Y + dy * dopusk_));
-            if (it == cells_.end()) continue;
-            for (int n : it->second) {
+    const std::int64_t x0 = CellOf(p.X - dopusk_), x1 = CellOf(p.X + dopusk_);
+    const std::int64_t y0 = CellOf(p.Y - dopusk_), y1 = CellOf(p.Y + dopusk_);
+    for (std::int64_t cx = x0; cx <= x1; ++cx)
+        for (std::int64_t cy = y0; cy <= y1; ++cy)
+            for (int n = CellHead(cx, cy); n >= 0; n = cellNext_[n]) {
                 const double d = std::hypot(nodes_[n].X - p.X, nodes_[n].Y - p.Y);
                 if (d < best || (d == best && id >= 0 && n < id)) best = d, id = n;
             }
-        }
     return id;
 }
 
@@ -125,7 +176,9 @@ int Overlay::AddNode(const XY& p, const VertexSource& source) {
     owners_.push_back(0);
     sources_.push_back(source);
     sources_.back().node = id;
-    cells_[CellKey(p.X, p.Y)].push_back(id);
+    int& head = CellSlot(CellOf(p.X), CellOf(p.Y));
+    cellNext_.push_back(head);
+    head = id;
     return id;
 }
 
