@@ -23,6 +23,7 @@
 #include "common/record_lines.h"
 #include "common/state.h"
 #include "model/polygon.h"
+#include "platform/codec.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
 
@@ -281,6 +282,97 @@ void BM_OpenLandUses(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_OpenLandUses)->Unit(benchmark::kMillisecond);
+
+// n neighbour blocks as the neighbour record writes them (33 lines: every field filled, two
+// documents of the right), inserted before the print blocks (tag 1000) of a written file.
+void AddNeighbourBlocks(QByteArray& bytes, int n) {
+    const QStringList doc = {QStringLiteral("558401000000"), QStringLiteral("Выписка из ЕГРН"), QString(),
+                             QStringLiteral("50-01/123"), QStringLiteral("15.02.2024"),
+                             QStringLiteral("Управление Росреестра"), QString(), QStringLiteral("0:00:00"), QString(),
+                             QString(), QString(), QStringLiteral("0:00:00"), QStringLiteral("0:00:00"), QString(),
+                             QString(), QString(), QString(), QStringLiteral("0:00:00"), QStringLiteral("0:00:00"),
+                             QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")};
+    const QString docs = doc.join(QChar(9)) + QChar(0xB6) + doc.join(QChar(9));
+    QString text;
+    for (int k = 1; k <= n; ++k) {
+        const QStringList block = {
+            QStringLiteral("90"), QStringLiteral("33"), QStringLiteral("91"), QStringLiteral("Иванов Иван Иванович %1").arg(k),
+            QStringLiteral("92"), QStringLiteral("50:01:0101010:%1").arg(k), QStringLiteral("93"), QStringLiteral("собственность"),
+            QStringLiteral("94"), QStringLiteral("Московская обл., г. Подольск, ул. Ленина, д. %1").arg(k),
+            QStringLiteral("95"), QStringLiteral("г. Подольск, ул. Мира, д. 5"), QStringLiteral("96"), QString(),
+            QStringLiteral("103"), QStringLiteral("паспорт 46 01 123456"), QStringLiteral("104"), QStringLiteral("Иванова М. С."),
+            QStringLiteral("97"), QStringLiteral("доверенность 50 АБ 1234567"), QStringLiteral("98"), QStringLiteral("лично"),
+            QStringLiteral("99"), QStringLiteral("10.03.2024"), QStringLiteral("100"), QStringLiteral("0"),
+            QStringLiteral("101"), QStringLiteral("1"), QStringLiteral("102"), QStringLiteral("0"), QStringLiteral("903"),
+            QStringLiteral("ivanov@example.ru"), QStringLiteral("902"), docs};
+        text += block.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    }
+    const qsizetype at = bytes.lastIndexOf("\r\n1000\r\n");
+    if (at < 0) std::abort();
+    bytes.insert(at + 2, platform::toCp1251(text));
+}
+
+// 2,000 contours of 100 points and 200 neighbours.
+const QByteArray& NeighboursFile() {
+    static const QByteArray bytes = [] {
+        FillProject(200000);
+        QByteArray b = ProjectFile::ProjectFileBytes();
+        Servis::ResetState();
+        AddNeighbourBlocks(b, 200);
+        return b;
+    }();
+    return bytes;
+}
+
+void BM_OpenNeighbours(benchmark::State& state) {
+    const QByteArray& bytes = NeighboursFile();
+    for (auto _ : state) {
+        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+        state.PauseTiming();
+        Servis::ResetState();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_OpenNeighbours)->Unit(benchmark::kMillisecond);
+
+void BM_SaveNeighbours(benchmark::State& state) {
+    if (!ProjectFile::ParseProject(NeighboursFile())) state.SkipWithError("not read");
+    Save(state);
+    Servis::ResetState();
+}
+BENCHMARK(BM_SaveNeighbours)->Unit(benchmark::kMillisecond);
+
+// The land uses of the 2,000 contours and the 200 neighbours together.
+const QByteArray& LandUsesNeighboursFile() {
+    static const QByteArray bytes = [] {
+        FillLandUses();
+        QByteArray b = ProjectFile::ProjectFileBytes();
+        Servis::ResetState();
+        AddNeighbourBlocks(b, 200);
+        return b;
+    }();
+    return bytes;
+}
+
+void BM_OpenLandUsesNeighbours(benchmark::State& state) {
+    const QByteArray& bytes = LandUsesNeighboursFile();
+    for (auto _ : state) {
+        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+        state.PauseTiming();
+        Servis::ResetState();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_OpenLandUsesNeighbours)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLandUsesNeighbours(benchmark::State& state) {
+    if (!ProjectFile::ParseProject(LandUsesNeighboursFile())) state.SkipWithError("not read");
+    Save(state);
+    Servis::ResetState();
+}
+BENCHMARK(BM_SaveLandUsesNeighbours)->Unit(benchmark::kMillisecond);
 
 qint64 PeakKiB() {
     QFile f(QStringLiteral("/proc/self/status"));

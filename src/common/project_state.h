@@ -23,6 +23,7 @@ class tavOKS;
 class tavTochka;
 class tavCoordSystem;
 class tavCoordZone;
+class tavUndo;
 
 namespace Servis {
 
@@ -30,15 +31,15 @@ struct Project {
     // Project type: 0 boundary plan, 1 technical plan, 2 survey project, 3 map-plan, 4 complex works.
     quint8 bytProjectType = 0;
     quint8 bytVidRabot = 8;
-    quint8 bytTipTP = 0;
+    quint8 bytTipTP = 0;            // the technical plan's object kind (bytTP of the project dialog)
     quint8 bytCodeTypeTP = 0;
     quint8 bytConstraction = 0;
     bool blnIsMapPlan = false;
-    quint8 bytObjectKP = 0;
+    quint8 bytObjectKP = 0;         // the map-plan's object kind (bytKP of the project dialog)
     quint8 bytVisitPurpose = 0;
     quint8 bytZemli = 0;
     // The zone in which the points' X and Y are held; 0 for none.
-    quint8 bytCoordZoneProject = 0;
+    quint8 bytCoordZoneProject = 0;  // bytCoordZone of the project dialog
     // The project's coordinate system and zone objects built from strCoordSystemProject and
     // bytCoordZoneProject by the main window; null until it builds them.
     std::shared_ptr<tavCoordSystem> objCoordSystemProject;
@@ -53,7 +54,7 @@ struct Project {
     // The current step (1 to 24) of the map view's preset scale list; 0 none.
     qint16 intMashtab = 0;
 
-    // Drawing scale denominators, one per drawing.
+    // Drawing scale denominators, one per drawing (lngMashtab1 to lngMashtab8 of the project dialog).
     qint32 lngAcadMashtab = 500;        // boundary plan's drawing
     qint32 lngAcadMashtabGP = 5000;     // scheme of geodetic constructions
     qint32 lngAcadMashtabRasp = 5000;   // scheme of parcel layout
@@ -65,10 +66,8 @@ struct Project {
 
     // Classification.
     QString strCategoryDocument;  // a tavDocument line
-    QString strCoordSystemProject = QStringLiteral("МСК-50");
+    QString strCoordSystemProject = QStringLiteral("МСК-50");  // strCoordSystem of the project dialog
     QString strProjectAccountNumber;
-    // The accuracy formula text of the technical plan.
-    QString strFormulaTP;
 
     // Section flags of the documents: CR lists of "1" and "0".
     QString strRazdelMP;
@@ -106,7 +105,8 @@ struct Project {
     QString strSchemaParcels;
     QString strDocumentsSoprovod;  // the cover letter
     QString strKvartalKKR;
-    std::array<QString, 10> arrTextKKR;
+    // Explanations to the ten sections of the complex works' plan.
+    std::array<QString, 10> strPZKKR;
     QString strFlatsProject;     // premises of the technical plan (tavFlat records)
     QString strMMProject;        // parking spaces (tavFlat records)
     std::shared_ptr<tavLandUse> objLandUse;
@@ -128,7 +128,7 @@ struct Project {
     double dblAreaKP = 0;
     double dblDopuskKP = 0;
     QString strDocumentTitleKP;
-    QString strDeclarants;
+    QString strDeclarant;        // the map-plan's applicant: one tavClient line
     QString strDocumentMapPlan;
     QString strInformationNumberReg;
     QDate dateInformationReg;
@@ -233,6 +233,10 @@ struct Project {
     QString strFileTitle;
     // Unsaved changes.
     bool boolSaveZapros = false;
+    // The project dialog's undo and redo steps, kept between its openings; a new or opened
+    // project starts with both empty.
+    OrderedCollection<std::shared_ptr<tavUndo>> collUndoProject;
+    OrderedCollection<std::shared_ptr<tavUndo>> collRedoProject;
 };
 
 Project& project();

@@ -280,9 +280,16 @@ void tavClient::GetClientFromKI(quint8 bytKIdeclarant) {
 }
 
 std::shared_ptr<tavSmegnik> tavClient::GetSmegnik() const {
-    // The neighbour record takes the kind of right, the address, the identity document and the
-    // e-mail when it is built; until then the neighbour carries its list text.
     auto s = std::make_shared<tavSmegnik>();
-    s->SetNameToList(StringToList(false));
+    s->Name = StringToList(false);
+    s->VidPrava = Right;
+    if (ClientType == 0) {
+        s->Propiska = AddressText(objAdresClient);
+        if (Document && Document->IsNameOrNumber()) s->Udost = Document->StringToTxt(true, false, false);
+        s->Email = Email;
+    } else {
+        s->Propiska = AddressText(objAdresClientUr);
+        s->Email = EmailUr;
+    }
     return s;
 }

@@ -8,6 +8,7 @@
 #include "model/model_support.h"
 #include "model/oks.h"
 #include "model/oks_blocks.h"
+#include "model/smegnik.h"
 
 namespace Servis {
 
@@ -111,6 +112,11 @@ std::shared_ptr<PolygonList> GetDocPolygons() {
     return result;
 }
 
-QString SmegnikVidPravaByKN(const QString&) { return QString(); }
+QString SmegnikVidPravaByKN(const QString& kn) {
+    const QString wanted = kn.trimmed();
+    for (const auto& s : project().collSmegniki)
+        if (s && s->KN.trimmed() == wanted) return s->VidPrava;
+    return QString();
+}
 
 }  // namespace Servis

@@ -54,8 +54,8 @@ bool IsExistByObozn2(bool manual, QString& designation);
 // collection, in complex works to collPolygonsDoc itself.
 std::shared_ptr<PolygonList> GetDocPolygons();
 
-// The kind of right of the neighbour with that cadastral number: empty until the neighbours'
-// records carry their numbers and rights.
+// The kind of right of the first neighbour whose cadastral number is kn (blanks around aside);
+// empty when there is none.
 QString SmegnikVidPravaByKN(const QString& kn);
 
 }  // namespace Servis

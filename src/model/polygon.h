@@ -392,6 +392,10 @@ public:
     QString TochkaNameSmeg(qsizetype J) const;
     OrderedCollection<QString> NamesToList() const;
     void SmegnikiToPoint();
+    // One entry per row of the neighbours table and project neighbour it names: "От " first
+    // " до " last (first alone when the row has no last point), " - " and the neighbour's drawing
+    // label; entries separated by LF (IsExcel) or by the CAD's "\P". Empty without neighbours.
+    QString SmegnikiToPlan(bool IsExcel) const;
 
     bool IsFirstUcht(bool inDocOnly = false) const;
 

@@ -3,7 +3,9 @@
 
 #include "common/lists.h"
 #include "common/project_state.h"
+#include "common/text.h"
 #include "model/polygon.h"
+#include "model/smegnik.h"
 
 QString tavPolygon::TochkaNameSmeg(qsizetype J) const {
     const QString name = objTochki->Item(J)->NameFull();
@@ -58,4 +60,24 @@ void tavPolygon::SmegnikiToPoint() {
             }
         }
     }
+}
+
+QString tavPolygon::SmegnikiToPlan(bool IsExcel) const {
+    const SmegnikList& neighbours = Servis::project().collSmegniki;
+    if (neighbours.Count() == 0 || SmegnikiClip.isEmpty()) return QString();
+    const QString separator = IsExcel ? QString(QChar(Servis::kLF)) : QStringLiteral("\\P");
+    const Array2D table = Servis::StringToArray2D(SmegnikiClip, QStringLiteral("\r"), QStringLiteral("\t"));
+    QString text;
+    for (qsizetype r = 0; r < table.Rows(); ++r) {
+        const QString first = Servis::TextBeforeBracket(table.At(r, 0));
+        const QString piece = table.At(r, 1).isEmpty() ? first
+                                                        : QStringLiteral("От ") + first + QStringLiteral(" до ") +
+                                                              Servis::TextBeforeBracket(table.At(r, 1));
+        for (const auto& neighbour : neighbours) {
+            if (!neighbour || neighbour->NameToList() != table.At(r, 2)) continue;
+            if (!text.isEmpty()) text += separator;
+            text += piece + QStringLiteral(" - ") + neighbour->NameToCherteg();
+        }
+    }
+    return text;
 }

@@ -14,6 +14,7 @@
 #include "model/old_number.h"
 #include "model/permited.h"
 #include "model/schema_parcels.h"
+#include "model/smegnik.h"
 #include "model/sub.h"
 
 // A record held as its stored one-line text.
@@ -26,20 +27,6 @@ public:
 
 protected:
     QString strStored;
-};
-
-// A neighbour of a boundary stretch. In a point it is a one-line text; in the project file it is a
-// block of record lines, kept here without its count line.
-class tavSmegnik : public tavStoredRecord {
-public:
-    QStringList BlockLines;
-    // Until the neighbour record is built it carries its list text (name, ". " and cadastral
-    // number), by which the stretch table names it.
-    QString NameToList() const { return m_listText; }
-    void SetNameToList(const QString& text) { m_listText = text.trimmed(); }
-
-private:
-    QString m_listText;
 };
 
 // The project's initial geodetic points (the project file's one-line record).

@@ -57,8 +57,6 @@ void MigrateTPContourKind(tavPolygon& pol, quint8 projectType, qint32 V, quint8 
     else if (pol.TipPod == 90) pol.SetTipPod(92);
 }
 
-QString ConvertOldCoordinations(const QString& text) { return text; }
-
 QString ConvertOldClients(const QString& names, const QString& field, const QString& dov) {
     QStringList pieces = names.split(QStringLiteral("\r\n"));
     if (pieces.size() == 1) pieces = names.split(u',');

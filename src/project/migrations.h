@@ -29,9 +29,6 @@ quint8 ObjectKPFromFile(qint64 kind, qint32 V);
 // and 90 became 82 and 92.
 void MigrateTPContourKind(tavPolygon& pol, quint8 projectType, qint32 V, quint8 codeTypeTP);
 
-// Stand-in for Servis::ConvertOldCoordinations, which comes with the agreement records: the text
-// comes back unchanged.
-QString ConvertOldCoordinations(const QString& text);
 // The customers of files of version 369 or lower: the names (split at CR LF, or at "," when that
 // gives one piece), each with the identity text field, read as older customer lines; each gets
 // dov as its power of attorney. Their record lines joined by CR.

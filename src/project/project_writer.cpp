@@ -4,6 +4,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "project/tv3_format.h"
+#include "model/contour_naming.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 #include "platform/atomic_file.h"
@@ -40,9 +41,14 @@ void WriteProject(Servis::LineWriter& out) {
     }
     WriteContour(out, kTagPolAll, p.PolAll);
     WriteContour(out, kTagPolAc, p.PolAc);
-    WriteContour(out, kTagPolENK, p.PolENK);
+    // A project without the complex's contour writes the placeholder contour a reading makes.
+    WriteContour(out, kTagPolENK, p.PolENK ? p.PolENK : Servis::NewVirtualPolygon());
     for (const auto& pol : p.collPolygons) WriteContour(out, kTagPolygon, pol);
-    for (const auto& smeg : p.collSmegniki) WriteBlock(out, kTagSmegnik, smeg->BlockLines);
+    for (const auto& smeg : p.collSmegniki) {
+        if (!smeg) continue;
+        out.Whole(kTagSmegnik);
+        smeg->WriteRecord(out);
+    }
     const tavPrintView empty;
     const tavPrintView& pv = p.objPrintView ? *p.objPrintView : empty;
     WriteBlock(out, kTagPrintUsers, pv.UserLines);

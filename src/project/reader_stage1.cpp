@@ -92,12 +92,13 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
                 break;
             }
             case kTagPolENK: s.polENK->Import(lines, last, 0); break;
-            case kTagSmegnik: {
-                auto smeg = std::make_shared<tavSmegnik>();
-                smeg->BlockLines = Servis::AllLines(lines, last);
-                s.smegniki.Add(smeg);
+            case kTagSmegnik:
+                if (n > 0) {
+                    auto smeg = std::make_shared<tavSmegnik>();
+                    smeg->Import(lines, last);
+                    s.smegniki.Add(smeg);
+                }
                 break;
-            }
             default:
                 if (!s.printView) s.printView = std::make_shared<tavPrintView>();
                 (tag == kTagPrintUsers ? s.printView->UserLines : s.printView->DocumentLines) =

@@ -13,6 +13,7 @@
 #include "project/project_defaults.h"
 #include "project/project_reader.h"
 #include "project/reader_internal.h"
+#include "model/coordination.h"
 #include "model/drawing_scales.h"
 #include "model/model_support.h"
 #include "model/flat.h"
@@ -254,14 +255,14 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
     p.bytObjectKP = ObjectKPFromFile(h.Int(151), V);
     if (const QString purpose = h.Text(153); !purpose.isEmpty())
         p.bytVisitPurpose = purpose.size() > 3 ? Servis::KPPurposeByCode(purpose) : Servis::ToByte(purpose);
-    p.strCoordinations = V < 399 ? ConvertOldCoordinations(h.Text(157)) : h.Text(157);
+    p.strCoordinations = V < 399 ? Servis::ConvertOldCoordinations(h.Text(157)) : h.Text(157);
     if (!h.Text(192).isEmpty()) p.strCharacteristicsUch = h.Text(192);
     for (int k = 0; k < 4; ++k)
         if (!h.Text(193 + k).isEmpty()) p.strCharacteristicsOKS[k] = h.Text(193 + k);
-    p.arrTextKKR = {};
+    p.strPZKKR = {};
     if (const QString kkr = h.Text(221); !kkr.isEmpty()) {
         const QStringList parts = kkr.split(u'|');
-        for (qsizetype k = 0; k < qMin<qsizetype>(parts.size(), 10); ++k) p.arrTextKKR[k] = parts[k];
+        for (qsizetype k = 0; k < qMin<qsizetype>(parts.size(), 10); ++k) p.strPZKKR[k] = parts[k];
     }
     p.objTiles->Import(h.Text(213));
     if (s.printView) p.objPrintView = s.printView;

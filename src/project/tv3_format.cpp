@@ -100,7 +100,7 @@ QString GetPrintSettings(const FileState& s) {
 }
 QString GetTextKKR(const FileState& s) {
     QStringList parts;
-    for (const QString& t : s.p.arrTextKKR) parts << t;
+    for (const QString& t : s.p.strPZKKR) parts << t;
     return WriteOneLine(parts.join(u'|'));
 }
 template <int N>
@@ -208,7 +208,7 @@ const std::vector<TagDef>& TagTable() {
         P(155, Number, dblAreaKP),
         P(156, Number, dblDopuskKP),
         P(180, OneLine, strDocumentTitleKP),
-        P(181, OneLine, strDeclarants),
+        P(181, OneLine, strDeclarant),
         P(186, OneLine, strDocumentMapPlan),
         P(301, OneLine, strInformationNumberReg),
         P(302, Date, dateInformationReg),

@@ -175,7 +175,7 @@ void tavUndo::SetPolENK(const std::shared_ptr<tavPolygon>& source) {
 void tavUndo::SetSmegniki(const OrderedCollection<std::shared_ptr<tavSmegnik>>& source) {
     OrderedCollection<std::shared_ptr<tavSmegnik>> copies;
     for (const auto& s : source) {
-        copies.Add(s ? std::make_shared<tavSmegnik>(*s) : nullptr);
+        copies.Add(s ? s->Clone() : nullptr);
         ++Count_;
     }
     Smegniki_ = std::move(copies);

@@ -5,6 +5,7 @@
 #include "common/project_state.h"
 #include "common/text.h"
 #include "model/client.h"
+#include "model/smegnik.h"
 #include "model/records.h"
 #include "model_test_util.h"
 #include "support/scripted_ui.h"
@@ -193,6 +194,13 @@ TEST(CustomerRecord, FromTheEngineersOfTheSettings) {
     EXPECT_THROW(c.GetClientFromKI(12), AppError);
     ki.bytKIfiz[2] = 4;
     EXPECT_THROW(c.GetClientFromKI(2), AppError);
-    // Until the neighbour record is built the neighbour carries the customer's list text.
-    EXPECT_EQ(c.GetSmegnik()->NameToList(), S("Кузнецов"));
+    // The customer as a neighbour: a person's name, postal address, identity document and e-mail.
+    ki.bytKIfiz[2] = 3;
+    c.GetClientFromKI(2);
+    const auto n = c.GetSmegnik();
+    EXPECT_EQ(n->Name, c.StringToList(false));
+    EXPECT_TRUE(n->Propiska.contains(S("Подольск"))) << n->Propiska.toStdString();
+    EXPECT_EQ(n->Udost, c.Document->StringToTxt(true, false, false));
+    EXPECT_TRUE(n->Udost.contains(S("654321")));
+    EXPECT_EQ(n->Email, c.Email);
 }

@@ -3,6 +3,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygon.h"
+#include "model/smegnik.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ struct Ring {
     Ring() {
         p->TipPod = 0;
         for (int i = 1; i <= 4; ++i) p->AddTochka(QString::number(i), i, i * i, false);
-        n->SetNameToList(QStringLiteral("Иванов И.И.. 50:12:0101010:7"));
+        n->Name = QStringLiteral("Иванов И.И.");
+        n->KN = QStringLiteral("50:12:0101010:7");
         Servis::project().collSmegniki.Add(n);
     }
     // The points (1-based) whose neighbour lists hold N, each as often as it does.
@@ -73,9 +75,10 @@ TEST(NeighboursAtPoints, LabelsAndInnerContours) {
     EXPECT_EQ(labels, QStringList({"1", "2", "3", "4", "1(1)", "5", "6", "7"}));
 
     auto n = std::make_shared<tavSmegnik>();
-    n->SetNameToList(QStringLiteral("Н"));
+    n->Name = QStringLiteral("Н");
+    n->KN.clear();
     Servis::project().collSmegniki.Add(n);
-    p->SmegnikiClip = QStringLiteral("6\t7\tН");
+    p->SmegnikiClip = QStringLiteral("6\t7\tН.");
     p->SmegnikiToPoint();
     EXPECT_EQ(hole->objTochki->Item(2)->Smeg->Count(), 1);
     EXPECT_EQ(hole->objTochki->Item(3)->Smeg->Count(), 0);

@@ -72,8 +72,8 @@ TEST(ProjectFile, FixtureReadsBackByteForByteAndAsEqualObjects) {
     EXPECT_TRUE(p.blnRightInEGRN);
     EXPECT_DOUBLE_EQ(p.dblSKPproject, 0.1);
     EXPECT_EQ(p.bytZemli, 2);
-    EXPECT_EQ(p.arrTextKKR[0], QStringLiteral("Текст 1"));
-    EXPECT_EQ(p.arrTextKKR[9], QStringLiteral("Текст 10"));
+    EXPECT_EQ(p.strPZKKR[0], QStringLiteral("Текст 1"));
+    EXPECT_EQ(p.strPZKKR[9], QStringLiteral("Текст 10"));
     EXPECT_EQ(p.objAddress->Code_OKATO, QStringLiteral("46460000000"));
     EXPECT_EQ(p.objAddress->StreetName, QStringLiteral("Ленина"));
     EXPECT_EQ(p.objAddress->OKTMO, QStringLiteral("46760000"));
@@ -89,8 +89,14 @@ TEST(ProjectFile, FixtureReadsBackByteForByteAndAsEqualObjects) {
     EXPECT_EQ(p.PolAll->objTochki->Count(), 3);
     EXPECT_EQ(p.PolENK->TipPod, 33);
     ASSERT_EQ(p.collSmegniki.Count(), 2);
-    EXPECT_EQ(p.collSmegniki.Item(1)->BlockLines.value(1), QStringLiteral("Петров Петр Петрович"));
-    EXPECT_TRUE(p.collSmegniki.Item(2)->BlockLines.isEmpty());
+    const tavSmegnik& petrov = *p.collSmegniki.Item(1);
+    EXPECT_EQ(petrov.NameToList(), QStringLiteral("Петров Петр Петрович. 50:55:0010101:17"));
+    EXPECT_EQ(petrov.IzvDate, QDate(2024, 3, 10));
+    EXPECT_TRUE(petrov.GZK);
+    ASSERT_EQ(petrov.Documents.Count(), 2);
+    EXPECT_EQ(petrov.Documents.Item(2)->strName, QStringLiteral("Договор аренды"));
+    EXPECT_TRUE(p.collSmegniki.Item(2)->Out);
+    EXPECT_EQ(p.strPriborProject.count(QChar(13)), 1);
     EXPECT_EQ(p.objPrintView->UserLines, QStringList({QStringLiteral("1"), QStringLiteral("Надпись «север»")}));
 
     // Written again: the same bytes; read again: the same project.

@@ -198,13 +198,15 @@ TEST_F(UndoTest, SourcePointsNeighboursAndTheComplexContourComeBackAsStored) {
     pr.objIshPunkty = std::make_shared<tavIshPunkty>();
     pr.objIshPunkty->Import("stored source points");
     auto n = std::make_shared<tavSmegnik>();
-    n->BlockLines = QStringList{"line 1", "line 2"};
+    n->Name = "Иванов\r\nИван";
+    n->IzvDate = QDate(2024, 3, 5);
     pr.collSmegniki.Add(n);
     pr.PolENK = Points(4, "ENK");
     stacks.AddUndo(7, 27, rec.refresh());
     stacks.AddUndo(8, 32, rec.refresh());
     stacks.AddUndo(9, 42, rec.refresh());
     pr.objIshPunkty->Import("changed");
+    n->Name = "Петров";
     pr.collSmegniki.Clear();
     pr.PolENK = nullptr;
     stacks.Undo(rec.refresh());
@@ -212,7 +214,10 @@ TEST_F(UndoTest, SourcePointsNeighboursAndTheComplexContourComeBackAsStored) {
     EXPECT_EQ(pr.PolENK->objTochki->Count(), 4);
     stacks.Undo(rec.refresh());
     ASSERT_EQ(pr.collSmegniki.Count(), 1);
-    EXPECT_EQ(pr.collSmegniki.Item(1)->BlockLines, (QStringList{"line 1", "line 2"}));
+    // A copy made through the record's block when the step was recorded.
+    EXPECT_NE(pr.collSmegniki.Item(1), n);
+    EXPECT_EQ(pr.collSmegniki.Item(1)->Name, "Иванов  Иван");
+    EXPECT_EQ(pr.collSmegniki.Item(1)->IzvDate, QDate(2024, 3, 5));
     stacks.Undo(rec.refresh());
     EXPECT_EQ(pr.objIshPunkty->Save(), "stored source points");
 }
