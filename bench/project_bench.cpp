@@ -234,6 +234,55 @@ void BM_OpenOverOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOverOpen)->Unit(benchmark::kMillisecond);
 
+// 2,000 contours of 100 points, each with a land use of its own: permitted uses under the
+// town-planning regulation, size limits and an establishing document (the record line the
+// land-use record writes).
+QString FullLandUseLine() {
+    const QChar fs(28), rs(30);
+    const QStringList doc = {QStringLiteral("558203000000"), QStringLiteral("Правила землепользования и застройки"),
+                             QString(), QStringLiteral("15/4"), QStringLiteral("12.05.2020"),
+                             QStringLiteral("Администрация"), QString(), QStringLiteral("0:00:00"), QString(), QString(),
+                             QString(), QStringLiteral("0:00:00"), QStringLiteral("0:00:00"), QString(), QString(),
+                             QString(), QString(), QStringLiteral("0:00:00"), QStringLiteral("0:00:00"),
+                             QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")};
+    const QString uses = QStringLiteral("214001002001\tДля индивидуального жилищного строительства") + QChar(0xA6) +
+                         QStringLiteral("214001004000\tВедение личного подсобного хозяйства");
+    return QStringList{QStringLiteral("2"), QStringLiteral("Для индивидуального жилищного строительства"),
+                       QStringLiteral("3"), QStringLiteral("214001002001"), QStringLiteral("600"),
+                       QStringLiteral("1500"), doc.join(rs), uses}
+        .join(fs);
+}
+
+void FillLandUses() {
+    FillProject(200000);
+    const QString line = FullLandUseLine();
+    for (const auto& pol : Servis::project().collPolygons) {
+        pol->IsUtilization = true;
+        pol->LandUse->Import(line);
+    }
+}
+
+void BM_SaveLandUses(benchmark::State& state) {
+    FillLandUses();
+    Save(state);
+    Servis::ResetState();
+}
+BENCHMARK(BM_SaveLandUses)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLandUses(benchmark::State& state) {
+    FillLandUses();
+    const QByteArray bytes = ProjectFile::ProjectFileBytes();
+    Servis::ResetState();
+    for (auto _ : state) {
+        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+        state.PauseTiming();
+        Servis::ResetState();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_OpenLandUses)->Unit(benchmark::kMillisecond);
+
 // n neighbour blocks as the neighbour record writes them (33 lines: every field filled, two
 // documents of the right), inserted before the print blocks (tag 1000) of a written file.
 void AddNeighbourBlocks(QByteArray& bytes, int n) {
@@ -293,6 +342,37 @@ void BM_SaveNeighbours(benchmark::State& state) {
     Servis::ResetState();
 }
 BENCHMARK(BM_SaveNeighbours)->Unit(benchmark::kMillisecond);
+
+// The land uses of the 2,000 contours and the 200 neighbours together.
+const QByteArray& LandUsesNeighboursFile() {
+    static const QByteArray bytes = [] {
+        FillLandUses();
+        QByteArray b = ProjectFile::ProjectFileBytes();
+        Servis::ResetState();
+        AddNeighbourBlocks(b, 200);
+        return b;
+    }();
+    return bytes;
+}
+
+void BM_OpenLandUsesNeighbours(benchmark::State& state) {
+    const QByteArray& bytes = LandUsesNeighboursFile();
+    for (auto _ : state) {
+        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+        state.PauseTiming();
+        Servis::ResetState();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_OpenLandUsesNeighbours)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLandUsesNeighbours(benchmark::State& state) {
+    if (!ProjectFile::ParseProject(LandUsesNeighboursFile())) state.SkipWithError("not read");
+    Save(state);
+    Servis::ResetState();
+}
+BENCHMARK(BM_SaveLandUsesNeighbours)->Unit(benchmark::kMillisecond);
 
 qint64 PeakKiB() {
     QFile f(QStringLiteral("/proc/self/status"));

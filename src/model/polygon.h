@@ -376,6 +376,18 @@ public:
     QString EncumbranceValue() const;
     bool IsSpecifyParcelApproximalValue() const;
     bool IsTerritorialZoneByName() const;
+    // Land use and zones (polygon_land_use.cpp).
+    // The territorial zone's designation, kind and register number: the contour's own when it is
+    // a territorial zone of the scheme, else the project's scheme's, else (or when the scheme does
+    // not read) three empty texts.
+    QStringList TerritorialZone() const;
+    // collZones = TerritorialZone; strValue the register number (IsReestr) or the designation,
+    // ". " and the kind; false, strValue unchanged, when none of them is filled.
+    bool IsCollTerritorialZone(QStringList& collZones, bool& IsReestr, QString& strValue) const;
+    // The permitted uses in the older plain form, one entry after another (CR between them).
+    QString PermitedToOld() const;
+    // The uses of the kind joined by "; "; the limits of the first of them that has any.
+    QString PermitedAllUse(quint8 bytPermitedPrimary, double& LimMin, double& LimMax) const;
 
     // Older records (polygon_legacy.cpp).
     void PermitedUsedToNew();

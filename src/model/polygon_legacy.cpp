@@ -18,6 +18,10 @@ tavAddress& ContourAddress(tavPolygon& p) {
     if (!p.AddressObj) p.AddressObj = std::make_shared<tavAddress>();
     return *p.AddressObj;
 }
+tavLandUse& OwnLandUse(tavPolygon& p) {
+    if (!p.LandUse) p.LandUse = std::make_shared<tavLandUse>();
+    return *p.LandUse;
+}
 }  // namespace
 
 void ReadFurtherAddress(tavPolygon& p, const QString& value) {
@@ -52,6 +56,20 @@ bool OlderContourTags::Read(tavPolygon& p, int tag, const QString& v, quint8 pro
     case 736: ReadFurtherAddress(p, v); return true;
     case 713: ContourAddress(p).Code_OKATO = v; return true;
     case 714: ContourAddress(p).LocalityName = Servis::DecodeCR(v); return true;
+    // The contour's land use before it was one record.
+    case 601:
+        hasLimitRow = true;
+        limitRow = Servis::ToInt16(v);
+        return true;
+    case 614: OwnLandUse(p).strIspolz = v; return true;
+    case 615: OwnLandUse(p).lngMin_Area = Servis::ToInt32(v); return true;
+    case 616: OwnLandUse(p).lngMax_Area = Servis::ToInt32(v); return true;
+    case 737: OwnLandUse(p).bytUtilizationAllowedUse = Servis::ToByte(v); return true;
+    case 738: OwnLandUse(p).strAllowedUse = v; return true;
+    case 603: OwnLandUse(p).intUtilization = Servis::ToInt16(v); return true;
+    case 605:
+        if (!v.isEmpty()) OwnLandUse(p).ImportDocument(v);
+        return true;
     case 708:
         hasPermitted = true;
         p.PermittedUses = Servis::DecodeCR(v);
@@ -76,6 +94,7 @@ bool OlderContourTags::Read(tavPolygon& p, int tag, const QString& v, quint8 pro
 
 void OlderContourTags::Apply(tavPolygon& p) const {
     if (hasKind) p.ImportTipPod(kindGroup, kindSubgroup);
+    if (hasLimitRow && p.IsUtilization) Servis::SetLandUseFromTable(limitRow, &p);
 
     // The neighbours of points become stretches from each point to the next.
     if (!neighbours.isEmpty()) {
@@ -133,35 +152,28 @@ void tavPolygon::PermitedUsedToNew() {
     const QStringList rows = PermittedUses.split(QChar(u'\r'));
     PermittedUses.clear();
 
-    struct Entry {
-        quint8 primary = 0;
-        QString use;
-        QString landUse = QStringLiteral("-");
-        QString ancillary;
-        double min = 0;
-        double max = 0;
-    };
-    QList<Entry> entries;
+    QList<tavPermited> entries;
     for (const QString& row : rows) {
         const QStringList f = row.split(QChar(u'\t'));
         if (f.size() <= 2) continue;
         const QString kind = f[0];
         if (kind == QStringLiteral("Вспомогательный") || kind == QStringLiteral("3")) {
-            if (entries.isEmpty()) entries << Entry{};
-            Entry& e = entries.last();
+            if (entries.isEmpty()) entries << tavPermited{};
+            tavPermited& e = entries.last();
             const QString use = f[2].trimmed().isEmpty() ? QStringLiteral("-") : f[2];
-            e.ancillary += (e.ancillary.isEmpty() ? QString() : QStringLiteral("\r")) + use + QStringLiteral("\t") + f[1];
+            e.strPermitedAncillary += (e.strPermitedAncillary.isEmpty() ? QString() : QStringLiteral("\r")) + use +
+                                      QStringLiteral("\t") + f[1];
         } else {
-            Entry e;
-            e.landUse = tavXSD::TextToCode(tavXSD::dicts().dicUtilizations, f[1]);
-            e.use = f[2];
-            e.primary = kind == QStringLiteral("Основной") || kind == QStringLiteral("1") ? 0 : 1;
+            tavPermited e;
+            e.strLandUse = tavXSD::TextToCode(tavXSD::dicts().dicUtilizations, f[1]);
+            e.SetPermittedUse(f[2]);
+            e.bytPermitedPrimary = kind == QStringLiteral("Основной") || kind == QStringLiteral("1") ? 0 : 1;
             entries << e;
         }
-        entries.last().min = ZoneLimitSizeMin;
-        entries.last().max = ZoneLimitSizeMax;
+        entries.last().dblLimitSizeMin = ZoneLimitSizeMin;
+        entries.last().dblLimitSizeMax = ZoneLimitSizeMax;
     }
     QStringList lines;
-    for (const Entry& e : entries) lines << tavPermited::Line(e.primary, e.use, e.landUse, e.ancillary, e.min, e.max);
+    for (const tavPermited& e : entries) lines << e.Save();
     PermittedUses = lines.join(QChar(29));
 }

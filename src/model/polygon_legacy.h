@@ -27,6 +27,8 @@ struct OlderContourTags {
     QString oldNumber;        // 629
     bool hasPermitted = false;      // 708
     bool hasKeyParameterList = false;  // 729
+    bool hasLimitRow = false;  // 601: a row of the settings' table of limit sizes
+    qint16 limitRow = 0;
 
     // Applies one pair of an older tag; false when the tag is not one of them.
     bool Read(tavPolygon& polygon, int tag, const QString& value, quint8 projectTypeCache);

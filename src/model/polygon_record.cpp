@@ -57,8 +57,9 @@ void Write(LineWriter& o, const tavPolygon&, const QDate& v, Date) { o.Line(Serv
 void Write(LineWriter& o, const tavPolygon&, const std::shared_ptr<tavAddress>& v, Address) {
     o.Line(v ? Servis::EncodeCR(v->Save()) : QString());
 }
+// The land use's record line holds no line break: it is written as it stands.
 void Write(LineWriter& o, const tavPolygon&, const std::shared_ptr<tavLandUse>& v, LandUse) {
-    o.Line(v ? Servis::EncodeCR(v->Save()) : QString());
+    o.Line(v ? v->Save() : tavLandUse().Save());
 }
 void Write(LineWriter& o, const tavPolygon& p, qint32, PointCount) { o.Whole(p.objTochki->Count()); }
 
@@ -94,9 +95,10 @@ void Read(std::shared_ptr<tavAddress>& m, const TextLine& v, Address) {
     if (text.contains(QChar(u'\t'))) m->Import(text);
     else m->Note = text;
 }
+// An empty value is a new land use; any other must be a whole record line.
 void Read(std::shared_ptr<tavLandUse>& m, const TextLine& v, LandUse) {
     auto l = std::make_shared<tavLandUse>();
-    l->Import(v.Text());
+    if (!v.Text().isEmpty()) l->Import(v.Text());
     m = l;
 }
 void Read(qint32& m, const TextLine& v, PointCount) {

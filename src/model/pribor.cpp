@@ -23,8 +23,9 @@ void tavPribor::Import(const QString& line) {
 }
 
 QString tavPribor::Save() const {
-    return QStringList{Name,     Number, Certificate_Verification, blnDefault ? kDefaultMark : QStringLiteral("q"),
-                       Duration, Servis::CleanString(NameForList)}
+    const auto raw = [](const QString& v) { return Servis::CleanField(v, false); };
+    return QStringList{raw(Name),     raw(Number), raw(Certificate_Verification),
+                       blnDefault ? kDefaultMark : QStringLiteral("q"), raw(Duration), Servis::CleanField(NameForList)}
         .join(QChar(Servis::kTab));
 }
 
@@ -32,6 +33,10 @@ QString tavPribor::NameToList() const {
     if (model_detail::IsTextFilled(NameForList)) return NameForList;
     return Name + QStringLiteral(". ") + Certificate_Verification;
 }
+
+QString tavPribor::StringToList() const { return (blnDefault ? QStringLiteral("+  ") : QString()) + NameToList(); }
+
+QString tavPribor::Certificate() const { return Number + QStringLiteral(". ") + Duration; }
 
 namespace Servis {
 

@@ -2,6 +2,8 @@
 // A measuring instrument of the engineer: one TAB-separated record line
 //   Name, Number, Certificate_Verification, default mark ("ю" / "q"), Duration, NameForList
 // of which the last two are optional on reading. Lists of instruments are record lines joined by CR.
+// No field can carry TAB, a line break, "¦" or the characters 28 to 31: they are written as blanks
+// (NameForList is also trimmed), so that a field never ends early or splits the list.
 
 #include <QString>
 
@@ -19,6 +21,10 @@ public:
     QString Save() const;
     // NameForList when it is filled, else Name, ". " and the verification certificate.
     QString NameToList() const;
+    // "+  " for a default instrument, then NameToList.
+    QString StringToList() const;
+    // The type-approval column of the statements: Number, ". " and Duration.
+    QString Certificate() const;
 };
 
 namespace Servis {

@@ -70,6 +70,8 @@ FlatList& GetFlatsColl(const QString& text, FlatList& flats) {
 
 PriborList GetPriborColl(const QString& text) { return ReadRecordList<tavPribor>(text, kCRc, true); }
 
+PermitedList GetPermitedColl(const QString& text) { return ReadRecordList<tavPermited>(text, QChar(29), true); }
+
 QString DocumentsToString(const DocumentList& documents) { return JoinRecords(documents, kCRc); }
 
 void AddIshDocument(const DocumentPtr& document) {

@@ -26,6 +26,7 @@
 #include "model/old_number.h"
 #include "model/sub.h"
 #include "model/model_support.h"
+#include "model/permited.h"
 #include "model/pribor.h"
 
 namespace Servis {
@@ -93,6 +94,9 @@ DocumentList GetDocumentsColl(quint8 listIndex, const QString& text = QString())
 ClientList GetClientsColl(bool archive);
 // Instruments; blank and "-" lines are passed over, a line that does not read raises.
 PriborList GetPriborColl(const QString& text);
+// Permitted uses of a zone (lines by the character 29); blank and "-" lines are passed over, a
+// line that does not read raises.
+PermitedList GetPermitedColl(const QString& text);
 
 // Levels: every CR line is read (a blank line too, which does not read). Previous numbers (CR
 // lines) and parts (lines by the character 31): blank and "-" lines are passed over. A line that

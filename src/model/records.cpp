@@ -7,14 +7,6 @@
 #include "common/state.h"
 #include "common/text.h"
 
-QString tavPermited::Line(quint8 primary, const QString& use, const QString& landUse, const QString& ancillary,
-                          double limitMin, double limitMax) {
-    const QString sep(QChar(28));
-    const QString useText = use.trimmed().isEmpty() ? QStringLiteral("-") : use;
-    return QString::number(primary) + sep + Servis::EncodeCR(useText, true) + sep + Servis::EncodeCR(landUse, true) +
-           sep + Servis::EncodeCR(ancillary) + sep + Servis::NumText(limitMin) + sep + Servis::NumText(limitMax);
-}
-
 QString tavPrintObject::Save() const {
     const QString sep(QChar(28));
     return QString::number(Xdelta) + sep + QString::number(Ydelta) + sep + QString::number(Angle);

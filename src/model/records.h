@@ -10,7 +10,10 @@
 
 #include "model/address.h"
 #include "model/key_parameter.h"
+#include "model/land_use.h"
 #include "model/old_number.h"
+#include "model/permited.h"
+#include "model/schema_parcels.h"
 #include "model/smegnik.h"
 #include "model/sub.h"
 
@@ -26,18 +29,6 @@ protected:
     QString strStored;
 };
 
-// Land use and permitted uses of a contour.
-class tavLandUse : public tavStoredRecord {};
-
-// Records kept inside the texts of a contour (joined by the characters 29, 31 or CR).
-class tavPermited : public tavStoredRecord {
-public:
-    // The record line: kind, use text, classifier code, ancillary uses (CR kept as the
-    // character 166), minimum and maximum size, separated by the character 28.
-    static QString Line(quint8 primary, const QString& use, const QString& landUse, const QString& ancillary,
-                        double limitMin, double limitMax);
-};
-class tavSchemaParcels : public tavStoredRecord {};
 // The tile source of the basemap (the project file's one-line record).
 class tavTiles : public tavStoredRecord {};
 

@@ -135,6 +135,39 @@ void ApplyPremises(const Stage1& s, Servis::Project& p) {
     }
 }
 
+// The project's land use: the record of tag 127 in files from 40001; before, its fields under
+// their own tags (190, 25, 191; 177 to 179 from 394, else the row of the limit-size table named
+// by tag 14; the document under 169), the utilization row one lower in files of 369 and earlier.
+void ApplyLandUse(const Stage1& s, Servis::Project& p) {
+    const HeldValues& h = s.held;
+    const qint32 V = s.version;
+    tavLandUse& l = *p.objLandUse;
+    if (V >= 40001) {
+        if (!h.Text(127).isEmpty()) FromTag(s, 127, [&] { l.Import(h.Text(127)); });
+        return;
+    }
+    if (V >= 370) {
+        l.bytUtilizationAllowedUse = static_cast<quint8>(h.Int(190));
+        l.intUtilization = static_cast<qint16>(h.Int(25));
+        l.strAllowedUse = h.Text(191);
+    } else {
+        FromTag(s, 25, [&] { l.intUtilization = Servis::ToInt16(static_cast<double>(h.Int(25) + 1)); });
+    }
+    if (V < 394) {
+        Servis::SetLandUseFromTable(static_cast<qint16>(h.Int(14)), nullptr);
+    } else {
+        l.strIspolz = h.Text(177);
+        l.lngMin_Area = static_cast<qint32>(h.Int(178));
+        l.lngMax_Area = static_cast<qint32>(h.Int(179));
+    }
+    if (model_detail::IsTextFilled(h.Text(169)))
+        FromTag(s, 169, [&] {
+            auto d = std::make_shared<tavDocument>();
+            d->Import(h.Text(169));
+            l.objDocument = d;
+        });
+}
+
 // Technical-plan files before 40001: tree levels and the project-level data moved to a building.
 void MigrateOldTechnicalPlan(const Stage1& s, qint32 V, Servis::Project& p) {
     const HeldValues& h = s.held;
@@ -193,11 +226,9 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
     if (const QString tp = RazdelTPFromFile(h.Text(106), V); !tp.isEmpty()) p.strRazdelTP = tp;
     if (const QString kp = RazdelKPFromFile(h.Text(158), V); !kp.isEmpty()) p.strRazdelKP = kp;
 
+    ApplyLandUse(s, p);
     QString oldSourcePoints;
     if (V >= 370) {
-        // Land use of files before 40001 is held in tags 190, 25 and 191, applied to the fields of
-        // tavLandUse when its record is built; current files carry the record itself.
-        if (V >= 40001 && !h.Text(127).isEmpty()) p.objLandUse->Import(h.Text(127));
         oldSourcePoints = h.Text(17);
         if (V >= 40102) p.strNameDogovor = h.Text(246);
         // blnToDeclaration came with 396 and changed meaning for map-plans with 3103.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/error.h"
 #include "common/project_state.h"
+#include "common/settings_globals.h"
+#include "common/state.h"
 #include "common/text.h"
 #include "model/old_number.h"
 #include "model/polygon.h"
@@ -115,4 +118,40 @@ TEST(OlderContourRecord, PermittedUsesTableBecomesRecords) {
     shortText.PermittedUses = QStringLiteral("ab");
     shortText.PermitedUsedToNew();
     EXPECT_EQ(shortText.PermittedUses, QStringLiteral("ab"));
+}
+
+TEST(OlderContourRecord, LandUseTagsFillTheContoursLandUse) {
+    tavDocument d;
+    d.strNumber = QStringLiteral("12");
+    Servis::settings().strLimMinMax = QStringLiteral("-\t-\t\t\rСады\tС\t600\t1500");
+    auto p = Read(Record({{"600", "1"},
+                          {"614", QStringLiteral("для садоводства")},
+                          {"615", "400"},
+                          {"616", "2500"},
+                          {"737", "1"},
+                          {"738", "214001002001"},
+                          {"603", "-1"},
+                          {"605", d.Save()}},
+                         {"600"}));
+    const tavLandUse& l = *p->LandUse;
+    EXPECT_EQ(l.strIspolz, QStringLiteral("для садоводства"));
+    EXPECT_EQ(l.lngMin_Area, 400);
+    EXPECT_EQ(l.lngMax_Area, 2500);
+    EXPECT_EQ(l.bytUtilizationAllowedUse, 1);
+    EXPECT_EQ(l.strAllowedUse, QStringLiteral("214001002001"));
+    EXPECT_EQ(l.intUtilization, -1);
+    ASSERT_TRUE(l.IsDocument());
+    EXPECT_EQ(l.objDocument->strNumber, QStringLiteral("12"));
+
+    // The row of the limit table replaces the wording and the limits when the contour has a land
+    // use of its own, not otherwise.
+    auto own = Read(Record({{"600", "1"}, {"614", QStringLiteral("прежнее")}, {"601", "1"}}, {"600"}));
+    EXPECT_EQ(own->LandUse->strIspolz, QStringLiteral("Сады"));
+    EXPECT_EQ(own->LandUse->lngMax_Area, 1500);
+    auto project = Read(Record({{"614", QStringLiteral("прежнее")}, {"601", "1"}}));
+    EXPECT_EQ(project->LandUse->strIspolz, QStringLiteral("прежнее"));
+
+    // Values that do not convert refuse the record.
+    for (const char* tag : {"601", "603", "615", "737"})
+        EXPECT_THROW(Read(Record({{tag, QStringLiteral("много")}})), AppError) << tag;
 }

@@ -42,7 +42,9 @@ std::shared_ptr<tavAddress> Sample(const std::shared_ptr<tavAddress>&) {
 }
 std::shared_ptr<tavLandUse> Sample(const std::shared_ptr<tavLandUse>&) {
     auto l = std::make_shared<tavLandUse>();
-    l->Import(QStringLiteral("1\tжилая"));
+    l->bytUtilizationAllowedUse = 1;
+    l->strIspolz = QStringLiteral("жилая");
+    l->lngMax_Area = 1500;
     return l;
 }
 

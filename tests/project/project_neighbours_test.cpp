@@ -9,6 +9,7 @@
 #include "project/undo.h"
 #include "model/coordination.h"
 #include "model/polygon.h"
+#include "model/pribor.h"
 #include "model/records.h"
 #include "project_test_util.h"
 #include "settings/setting_file.h"
@@ -48,6 +49,25 @@ TEST(ProjectNeighbours, BoundaryPlanFixtureReadsAndWritesBackByteForByte) {
     EXPECT_EQ(P().bytKIproject, 2);
     EXPECT_EQ(P().bytPribor, 1);
     EXPECT_EQ(P().strKIadditional.split(QChar(9)).indexOf(QStringLiteral("ю")), 1);
+
+    // The project's land use under the regulation with its document, the parcel's own land use,
+    // the scheme and the project's instruments.
+    const tavLandUse& landUse = *P().objLandUse;
+    EXPECT_EQ(landUse.bytUtilizationAllowedUse, 2);
+    ASSERT_EQ(landUse.collPermitUses.Count(), 2);
+    EXPECT_EQ(landUse.collPermitUses.Item(2)->strPermittedUseText, QStringLiteral("Ведение личного подсобного хозяйства"));
+    ASSERT_TRUE(landUse.IsDocument());
+    EXPECT_EQ(landUse.objDocument->strNumber, QStringLiteral("15/4"));
+    EXPECT_EQ(landUse.lngMax_Area, 1500);
+    const tavPolygon& zu1 = *P().collPolygons.Item(QStringLiteral("ЗУ1"));
+    EXPECT_EQ(zu1.LandUseOrProject()->StringToTxt(true),
+              QStringLiteral("для ведения огородничества\rПредельные размеры: от 400 до 2500кв.м."));
+    tavSchemaParcels scheme;
+    scheme.Import(P().strSchemaParcels);
+    EXPECT_EQ(scheme.strDate, QDate(2024, 3, 5));
+    EXPECT_EQ(scheme.strIssueOrgans.split(QChar(13)).size(), 2);
+    EXPECT_EQ(zu1.TerritorialZone(), QStringList({"Ж-1", "Зона застройки индивидуальными жилыми домами", "50:27-7.123"}));
+    EXPECT_EQ(Servis::PriborsToList(P().strPriborProject), QStringLiteral("Sokkia CX-105"));
 
     // The parcel's stretch table names both neighbours.
     tavPolygon& parcel = *P().collPolygons.Item(QStringLiteral("ЗУ1"));
