@@ -1,6 +1,7 @@
 #include "geometry/coords/mapinfo_list.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <cmath>
 
@@ -113,6 +114,36 @@ std::shared_ptr<tavWGSconvert> readEntry(QString line, const QString& groupName,
     return set;
 }
 
+// The text of a list file. The program's list is Windows-1251; projection text exported as
+// UTF-8 carries a byte-order mark, and a file saved as UTF-16 or as UTF-8 without a mark by
+// another program is recognised too, so that its Cyrillic names are not garbled.
+QString decodeListText(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QString text;
+        text.reserve((bytes.size() - 2) / 2);
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto lo = static_cast<uchar>(bytes[little ? i : i + 1]);
+            const auto hi = static_cast<uchar>(bytes[little ? i + 1 : i]);
+            text.append(QChar(static_cast<char16_t>(hi << 8 | lo)));
+        }
+        return text;
+    }
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<uchar>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) return text;
+    }
+    return platform::fromCp1251(bytes);
+}
+
 }  // namespace
 
 int MapInfoEllipsoidCode(const tavWGSconvert& set) {
@@ -136,7 +167,7 @@ std::optional<MapInfoGroups> LoadMapInfoList(QString& path) {
     if (path.isEmpty()) path = platform::programPath(platform::Place::Shipped, QStringLiteral("Settings/add2mapinfow.txt"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString text = platform::fromCp1251(file.readAll());
+    const QString text = decodeListText(file.readAll());
     file.close();
     if (text.isEmpty()) return std::nullopt;
 

@@ -100,8 +100,9 @@ FindUchetList LoadFindUchetList(const QString& section) {
 
 void SaveCoordSystems(const std::shared_ptr<CoordSystemList>& systems) {
     XmlNode element = NewSectionElement(QStringLiteral("CoordSystems"));
-    if (systems && !systems->isEmpty()) {
+    if (systems) {
         for (const auto& system : *systems) element.appendChild(system->Save());
+        // An emptied list is the program's list too, as the file now holds it.
         settingsLists().collCoordSystems = systems;
     }
     ReplaceSection(element);

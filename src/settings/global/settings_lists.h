@@ -42,8 +42,8 @@ void LoadWMSsettings();
 // records of one project file the first is kept.
 FindUchetList LoadFindUchetList(const QString& section);
 
-// Writes section CoordSystems from the systems (an empty section for none) and, when there are
-// systems, makes them the program's list (the same object). Record failures reach the caller.
+// Writes section CoordSystems from the systems (an empty section for none) and makes them the
+// program's list (the same object), an empty one included. Record failures reach the caller.
 void SaveCoordSystems(const std::shared_ptr<CoordSystemList>& systems);
 // A new element name holding each record's element; with save it also replaces that section
 // of the file.

@@ -139,3 +139,39 @@ TEST_F(MapInfoListTest, BadLineShowsItsMessageAndGivesNothing) {
         EXPECT_EQ(ui().pending(), 0);
     }
 }
+
+TEST_F(MapInfoListTest, ReadsProjectionTextInEveryEncodingItMayArriveIn) {
+    const QString text = QStringLiteral("%1\r\n\"МСК-50 зона 2\", 8, 1001, 7, 38.48333333333, 0, 1, 2250000, -5712900.566\r\n")
+                             .arg(kGostGroup);
+    auto utf16 = [&](bool little) {
+        QByteArray out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = static_cast<char>(c.unicode() & 0xFF), hi = static_cast<char>(c.unicode() >> 8);
+            out.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return out;
+    };
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"Windows-1251", platform::toCp1251(text)},
+        {"UTF-8 with a byte-order mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"UTF-8 without one", text.toUtf8()},
+        {"UTF-16 LE", utf16(true)},
+        {"UTF-16 BE", utf16(false)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        QString path = dir_.filePath(QStringLiteral("list.prj"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        auto groups = cc::LoadMapInfoList(path);
+        ASSERT_TRUE(groups);
+        ASSERT_EQ(groups->Count(), 1);
+        EXPECT_EQ(groups->Item(1)->Key, QStringLiteral("МСК-50 ГОСТ 51794-2008"));
+        ASSERT_EQ(groups->Item(1)->objCollection.Count(), 1);
+        EXPECT_EQ(groups->Item(1)->objCollection.Item(1)->Name, QStringLiteral("МСК-50 зона 2"));
+        EXPECT_EQ(groups->Item(1)->objCollection.Item(1)->FN, -5712900.566);
+        EXPECT_TRUE(cc::GetMapInfoConvert(50, 2));
+    }
+}

@@ -66,9 +66,9 @@ TEST_F(SettingsLists, CoordinateSystemsSavedAndReadBack) {
     EXPECT_EQ(SystemNames(), (QStringList{S("МСК-50"), S("МСК-77")}));
     EXPECT_EQ(tavXML::settingsLists().collCoordSystems->Item(2)->collZones.Count(), 1);
 
-    // an empty list writes an empty section: the old list stays until the next load
+    // an empty list writes an empty section and is the program's list at once, as after a load
     tavXML::SaveCoordSystems(std::make_shared<CoordSystemList>());
-    EXPECT_EQ(SystemNames().size(), 2);
+    EXPECT_TRUE(SystemNames().isEmpty());
     EXPECT_FALSE(tavXML::GetSection(S("CoordSystems")).isNull());
     tavXML::LoadCoordSystems();
     EXPECT_TRUE(SystemNames().isEmpty());
