@@ -20,6 +20,7 @@
 #include "geometry/coords/wgs_convert.h"
 #include "platform/ui.h"
 #include "view/coordinates/coord_system_combo.h"
+#include "view/coordinates/frm_coord_systems.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ void Guarded(F&& handler) {
         platform::MsgBox(Servis::ErrorText(e), platform::vbOKOnly);
     }
 }
-
-// Temporary stand-in until the coordinate systems editor lands: it answers Cancel.
-struct frmCoordSystems {
-    explicit frmCoordSystems(QWidget*) {}
-    QString strCS;
-    quint8 bytCZ = 0;
-    bool blnOk = false;
-    void Show() {}
-};
 
 }  // namespace
 

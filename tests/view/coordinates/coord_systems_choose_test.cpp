@@ -14,7 +14,10 @@
 #include "controls/modal_runner.h"
 #include "geometry/coords/coord_system.h"
 #include "geometry/coords/wgs_convert.h"
+#include "controls/tav_text.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "view/coordinates/frm_coord_systems.h"
 #include "view/coordinates/coord_system_combo.h"
 #include "view/coordinates/frm_coord_systems_choose.h"
 
@@ -207,6 +210,46 @@ TEST(CoordSystemsChoose, OkUnderTheSeparateOptionChangesOnlyTheFields) {
     EXPECT_EQ(f.bytCZ, 3);
     EXPECT_EQ(rebuilt, 0);
     EXPECT_EQ(Servis::project().bytCoordZoneProject, 3);
+}
+
+TEST(CoordSystemsChoose, EditorButtonRefreshesTheListsAndTheCheck) {
+    testing_support::TempHome home;
+    TwoSystems();
+    frmCoordSystemsChoose f;
+    f.bytType = 1;
+    f.strCS = QStringLiteral("МСК-50");
+    f.bytCZ = 1;
+    f.Form_Load();
+    ASSERT_EQ(f.cmdEditCoordSystem->text(), kMissing);
+    {
+        // The editor opens on the chosen system and zone; its Cancel leaves the chooser as it was.
+        ScopedModalRunner runner([](QDialog& d) {
+            auto& e = static_cast<frmCoordSystems&>(d);
+            EXPECT_EQ(e.strCS, QStringLiteral("МСК-50"));
+            EXPECT_EQ(e.bytCZ, 1);
+            e.cmdClose_Click();
+        });
+        f.cmdEditCoordSystem_Click();
+        ASSERT_EQ(runner.shown, 1);
+        EXPECT_EQ(f.cmdEditCoordSystem->text(), kMissing);
+        EXPECT_FALSE(f.cmdPrinat->isEnabled());
+    }
+    // The editor's OK with a projection for zone 1 (and a new system): the lists are refilled and
+    // the zone checked again.
+    ScopedModalRunner runner([](QDialog& d) {
+        auto& e = static_cast<frmCoordSystems&>(d);
+        e.txtFE->setTextDouble(1250000);
+        e.txtlon0->setTextDouble(38.48333);
+        e.cmdPrinat_Click();
+        ASSERT_TRUE(e.blnOk);
+    });
+    Servis::collCoordSystems()->Add(System(QStringLiteral("МСК-23"), QString(), {Zone(1, Usable())}));
+    f.cmdEditCoordSystem_Click();
+    EXPECT_EQ(Items(f.cboCoordSystem), (QStringList{"МСК-50", "МСК-77. Москва", "МСК-23"}));
+    EXPECT_EQ(f.cboCoordSystem->currentText(), QStringLiteral("МСК-50"));
+    EXPECT_EQ(f.cboCoordZone->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(f.cmdEditCoordSystem->text(), kUsable);
+    EXPECT_TRUE(f.cmdPrinat->isEnabled());
 }
 
 TEST(CoordSystemCombo, FillsTheSystemsAndAddsTheMissingName) {
