@@ -187,6 +187,7 @@ TEST(TransKoorWindow, OkConvertsTheProjectByTheChosenKind) {
          {20, 0, 0, 20}},
         {"never-entered scale is 1", {{"Type", "1"}, {"A", "0"}, {"Xend", "1"}}, {11, 0, 1, 10}},
         {"affine", {{"Type", "4"}, {"a0", "1"}, {"a1", "0"}, {"a2", "3"}, {"b0", "0"}, {"b1", "2"}, {"b2", "-1"}}, {19, 3, -1, 13}},
+        {"a hand-edited value that is no number counts as 0", {{"Type", "0"}, {"Dx", "1O"}, {"Dy", "1"}}, {10, 1, 0, 11}},
         {"stored kind 2 converts nothing", {{"Type", "2"}, {"Dx", "5"}}, {10, 0, 0, 10}},
         {"stored kind 3 converts nothing", {{"Type", "3"}, {"Dx", "5"}}, {10, 0, 0, 10}},
     };
