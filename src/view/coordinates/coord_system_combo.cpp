@@ -8,12 +8,10 @@
 #include "common/state.h"
 #include "controls/form_utils.h"
 #include "geometry/coords/coord_system.h"
+#include "settings/global/coord_slots.h"
 #include "view/coordinates/frm_coord_systems_choose.h"
 
 namespace Servis {
-
-// The slot loader of the coordinate memory slots (a stand-in until it lands).
-bool LoadWGSConvert(quint8 slot, bool ask);
 
 void FillCoordSystemCombo(QComboBox* combo, bool keepText, bool addMissing, QString& name) {
     const QString remembered = combo->currentText();

@@ -19,6 +19,7 @@
 #include "common/text.h"
 #include "controls/form_utils.h"
 #include "controls/grid/grid_control.h"
+#include "controls/main_window.h"
 #include "controls/modal.h"
 #include "controls/tav_text.h"
 #include "geometry/coords/coordinates_convert.h"
@@ -74,11 +75,6 @@ QList<QStringList> SplitLines(QString text) {
 }
 
 }  // namespace
-
-std::function<void(qint16 Index)>& frmTransKoor::ConvertProjectHook() {
-    static std::function<void(qint16)> hook;
-    return hook;
-}
 
 frmTransKoor::frmTransKoor(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
@@ -439,7 +435,7 @@ void frmTransKoor::cmdPrinat_Click() {
             tavCoordinatesConvert::SetParams(10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, txta0->TextDouble(),
                                              txta1->TextDouble(), txta2->TextDouble(), txtb0->TextDouble(),
                                              txtb1->TextDouble(), txtb2->TextDouble());
-        if (ConvertProjectHook()) ConvertProjectHook()(10);
+        controls::mainWindow().mnuToolsConvert_Click(10);
         accept();
     } catch (const AppError& e) {
         platform::MsgBox(e.description(), platform::vbOKOnly);

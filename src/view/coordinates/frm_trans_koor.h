@@ -13,7 +13,7 @@
 //
 // OK fills the conversion's plane transformation (tavCoordinatesConvert::state().trans), loads
 // the affine coefficients into the active transformation for kind 4, and has the main window
-// convert every point of the project with code 10. A never-entered scale is 1; OK of kind 1
+// convert every point of the project with code 10 (controls::MainWindow::mnuToolsConvert_Click). A never-entered scale is 1; OK of kind 1
 // refuses a scale of 0, which would put every point on the end point.
 //
 // The caller sets bytStatus (0) and calls Show().
@@ -21,7 +21,6 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -89,10 +88,6 @@ public:
     QPushButton* cmdAffinOk = nullptr;
     QPushButton* cmdPrinat = nullptr;
     QPushButton* cmdClose = nullptr;
-
-    // The main window's conversion of the whole project by a point conversion code; the main
-    // window installs it (none: OK converts nothing).
-    static std::function<void(qint16 Index)>& ConvertProjectHook();
 
     void done(int result) override;
 

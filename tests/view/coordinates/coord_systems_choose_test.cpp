@@ -13,6 +13,7 @@
 #include "controls/main_window.h"
 #include "controls/modal_runner.h"
 #include "geometry/coords/coord_system.h"
+#include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/wgs_convert.h"
 #include "controls/tav_text.h"
 #include "support/scripted_ui.h"
@@ -303,6 +304,7 @@ TEST(CoordSystemCombo, LongListsSizeTheDropDownToTwentyRows) {
 
 TEST(ChooseWGSCoordSystem, OkStoresTheChoiceIntoTheExchangeSlotCancelKeepsIt) {
     TwoSystems();
+    tavCoordinatesConvert::ResetState();
     auto& s = Servis::settings();
     s.bytExpConvertType = 0;
     s.strExpConvertCS = QStringLiteral("МСК-50");
@@ -319,6 +321,7 @@ TEST(ChooseWGSCoordSystem, OkStoresTheChoiceIntoTheExchangeSlotCancelKeepsIt) {
     }
     EXPECT_EQ(s.bytExpConvertType, 0);
     EXPECT_EQ(s.strExpConvertCS, QStringLiteral("МСК-50"));
+    EXPECT_FALSE(tavCoordinatesConvert::CheckWGSParams(false, false));  // nothing loaded
     ScopedModalRunner runner([](QDialog& d) {
         auto& f = static_cast<frmCoordSystemsChoose&>(d);
         f.optChoose[1]->setChecked(true);
@@ -331,4 +334,7 @@ TEST(ChooseWGSCoordSystem, OkStoresTheChoiceIntoTheExchangeSlotCancelKeepsIt) {
     EXPECT_EQ(s.bytExpConvertType, 1);
     EXPECT_EQ(s.strExpConvertCS, QStringLiteral("МСК-77. Москва"));
     EXPECT_EQ(s.bytExpConvertCZ, 0);
+    // The slot's transformation is the converter's now.
+    EXPECT_TRUE(tavCoordinatesConvert::CheckWGSParams(false, false));
+    EXPECT_EQ(tavCoordinatesConvert::state().t.lon0, 38.48333);
 }

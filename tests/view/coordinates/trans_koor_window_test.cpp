@@ -18,6 +18,7 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "controls/grid/grid_control.h"
+#include "controls/main_window.h"
 #include "controls/modal_runner.h"
 #include "controls/tav_text.h"
 #include "geometry/coords/coordinates_convert.h"
@@ -50,16 +51,15 @@ std::shared_ptr<tavPolygon> Contour(const QString& name, const QList<std::pair<d
     return c;
 }
 
-// The main window's conversion as the dialog reaches it: every contour of the project by the code.
-struct ConvertSpy {
+// The main window as the dialog reaches it: its conversion converts every contour by the code.
+struct ConvertSpy : controls::MainWindow {
     QList<qint16> codes;
-    ConvertSpy() {
-        frmTransKoor::ConvertProjectHook() = [this](qint16 code) {
-            codes << code;
-            for (const auto& c : Servis::project().collPolygons) c->ConvertCoord(code);
-        };
+    ConvertSpy() { controls::setMainWindow(this); }
+    ~ConvertSpy() override { controls::setMainWindow(nullptr); }
+    void mnuToolsConvert_Click(qint16 code) override {
+        codes << code;
+        for (const auto& c : Servis::project().collPolygons) c->ConvertCoord(code);
     }
-    ~ConvertSpy() { frmTransKoor::ConvertProjectHook() = nullptr; }
 };
 
 struct Opened {
