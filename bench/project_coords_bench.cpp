@@ -1,0 +1,62 @@
+// Converting every point of a project of 200,000 points (2,000 contours of 100) with the user's
+// transformation (code 10, a turn with scale about a start point) and with a fixed conversion
+// (code 1, the city system to МСК-50). Each round converts there and back: two conversions.
+
+#include <benchmark/benchmark.h>
+
+#include <numbers>
+
+#include "bench_support.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "geometry/coords/coordinates_convert.h"
+#include "model/polygon.h"
+#include "model/project_coords.h"
+
+namespace {
+
+constexpr int kContours = 2000;
+constexpr int kPoints = 100;
+
+void MakeProject() {
+    Servis::ResetState();
+    auto& p = Servis::project();
+    for (int c = 0; c < kContours; ++c) {
+        auto contour = bench::Ring(kPoints, 50, 400000 + (c % 50) * 200.0, 2200000 + (c / 50) * 200.0);
+        p.collPolygons.Add(contour);
+    }
+}
+
+void BM_ConvertProjectTransformation(benchmark::State& state) {
+    MakeProject();
+    auto& t = tavCoordinatesConvert::state().trans;
+    t = {};
+    t.Type = 1;
+    t.M = 1.0000125;
+    t.Xstart = 400000;
+    t.Ystart = 2200000;
+    t.Xend = 400100;
+    t.Yend = 2200200;
+    qsizetype n = 0;
+    for (auto _ : state) {
+        t.A = std::numbers::pi / 7;
+        n += Servis::ConvertProjectCoord(10);
+        t.A = -std::numbers::pi / 7;
+        n += Servis::ConvertProjectCoord(10);
+    }
+    state.SetItemsProcessed(n);
+}
+BENCHMARK(BM_ConvertProjectTransformation)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertProjectFixed(benchmark::State& state) {
+    MakeProject();
+    qsizetype n = 0;
+    for (auto _ : state) {
+        n += Servis::ConvertProjectCoord(1);
+        n += Servis::ConvertProjectCoord(3);
+    }
+    state.SetItemsProcessed(n);
+}
+BENCHMARK(BM_ConvertProjectFixed)->Unit(benchmark::kMillisecond);
+
+}  // namespace
