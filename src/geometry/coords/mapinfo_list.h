@@ -18,8 +18,9 @@ using MapInfoGroups = OrderedCollection<std::shared_ptr<MapInfoGroup>>;
 
 // Reads the list into its groups, in file order, and registers the sets of the registering
 // groups under "region_zone" (the first set of a key stays). An empty path means the default
-// file and the variable receives its path. A missing or empty file gives nothing and keeps the
-// registry; a line that cannot be read shows its message and gives nothing.
+// file and the variable receives its path. The text is read as Windows-1251 unless it is UTF-8
+// (with or without a byte-order mark) or UTF-16 with a mark. A missing or empty file gives
+// nothing and keeps the registry; a line that cannot be read shows its message and gives nothing.
 std::optional<MapInfoGroups> LoadMapInfoList(QString& path);
 // The registered set of a region and zone, or nullptr.
 std::shared_ptr<tavWGSconvert> GetMapInfoConvert(quint8 bytRegion, quint8 bytZone);

@@ -2,7 +2,6 @@
 
 #include "view/coordinates/frm_coord_systems.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,7 +53,7 @@ QLineEdit* LineBox(const QString& name, QWidget* parent) {
 tavText* NumberBox(const QString& name, QWidget* parent) {
     auto* t = new tavText(parent);
     t->setObjectName(name);
-    t->setMinimumWidth(110);
+    t->setFixedWidth(125);
     return t;
 }
 
@@ -131,7 +130,10 @@ frmCoordSystems::frmCoordSystems(QWidget* parent) : QDialog(parent) {
     sysGrid->addWidget(txtAdditionalInfo, 2, 1);
 
     auto* zoneSide = new QVBoxLayout;
-    zoneSide->addWidget(new QLabel(QStringLiteral("Список зон картографической проекции"), fraCoordSystem));
+    auto* zonesCaption = new QLabel(QStringLiteral("Список зон картографической проекции"), fraCoordSystem);
+    zonesCaption->setWordWrap(true);
+    zonesCaption->setMaximumWidth(160);
+    zoneSide->addWidget(zonesCaption);
     lstCoordZones = new QListWidget(fraCoordSystem);
     lstCoordZones->setObjectName(QStringLiteral("lstCoordZones"));
     lstCoordZones->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -246,18 +248,16 @@ frmCoordSystems::frmCoordSystems(QWidget* parent) : QDialog(parent) {
     auto* col0 = new QVBoxLayout;
     col0->addWidget(fraP);
     col0->addWidget(fraW);
+    col0->addWidget(fraD);
+    col0->addWidget(fraR);
     col0->addWidget(fraM);
     col0->addStretch(1);
     auto* col1 = new QVBoxLayout;
-    col1->addWidget(fraD);
-    col1->addWidget(fraR);
+    col1->addWidget(fraTM);
+    col1->addWidget(fraAffin);
     col1->addStretch(1);
-    auto* col2 = new QVBoxLayout;
-    col2->addWidget(fraTM);
-    col2->addWidget(fraAffin);
     wgsGrid->addLayout(col0, 0, 0);
     wgsGrid->addLayout(col1, 0, 1);
-    wgsGrid->addLayout(col2, 0, 2, 2, 1);
     auto* wgsButtons = new QVBoxLayout;
     for (QPushButton* b : {cmd51794, cmdLoadMSKautoPKK, cmdLoadMSKauto, cmdLoadMSKfromFile, cmdLoadMSKfromSettings})
         wgsButtons->addWidget(b);
@@ -286,6 +286,7 @@ frmCoordSystems::frmCoordSystems(QWidget* parent) : QDialog(parent) {
     auto* main = new QVBoxLayout(this);
     main->addLayout(top, 1);
     main->addLayout(bottom);
+    resize(1150, 820);
 
     // Wiring: the lists' selection, the fields' changes and the commands.
     connect(lstCoordSystems, &QListWidget::itemSelectionChanged, this, [this] {
@@ -358,8 +359,6 @@ bool frmCoordSystems::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
-
-void frmCoordSystems::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 // ---- loading -------------------------------------------------------------------------------
 
@@ -509,6 +508,11 @@ void frmCoordSystems::ShowRegion(const QString& code) {
 }
 
 QString frmCoordSystems::RegionCode() const {
+    if (cboRegionKod->count() == 0) {
+        // Without the regions dictionary no row can be chosen: the system's own code counts.
+        auto system = CurrentSystem();
+        return system ? system->Region : QString();
+    }
     if (cboRegionKod->currentIndex() < 0) return QString();
     return cboRegionKod->currentText().section(QStringLiteral(" - "), 0, 0);
 }
@@ -917,7 +921,7 @@ void frmCoordSystems::LoadMSKauto(bool blnMsg) {
         }
         if (blnMsg) {
             QString text = QStringLiteral("Не удалось автоматически подобрать параметры для системы МСК-") +
-                           cboRegionKod->currentText();
+                           (cboRegionKod->count() > 0 ? cboRegionKod->currentText() : RegionCode());
             if (zoneIndex > 0) text += QStringLiteral(", зона ") + QString::number(zoneIndex);
             MsgBox(text);
         }

@@ -87,7 +87,8 @@ public:
     // current zone.
     void ImportWGSconvert(const QString& path);
 
-    // The region code chosen in the region combo (empty when none is chosen).
+    // The region code chosen in the region combo (empty when none is chosen); the current
+    // system's own code when the combo has no rows (no regions dictionary installed).
     QString RegionCode() const;
 
     // --- controls ----------------------------------------------------------------------------
@@ -121,7 +122,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FillLists();

@@ -39,7 +39,7 @@ int RememberedIndex(const QString& key) {
 frmTransKoorImport::frmTransKoorImport(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmTransKoorImport"));
     setWindowTitle(QStringLiteral("Импорт параметров перехода"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
 
     auto* frame = new QGroupBox(QStringLiteral("Загрузка параметров перехода"), this);
     frame->setObjectName(QStringLiteral("Frame1"));

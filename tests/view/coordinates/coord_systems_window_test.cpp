@@ -154,6 +154,45 @@ TEST_F(CoordSystemsWindow, OpeningOnAnUnknownSystemAddsItAndLooksUpItsPresetSile
     EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), settingBytes);
 }
 
+TEST_F(CoordSystemsWindow, PresetLookupAsksBeforeReplacingUsableParametersAndTellsWhenNoneIsFound) {
+    Open(S("МСК-77"), 2);
+    auto set = w.CurrentWGSconvert();
+    w.txtdX84->txt->setText(S("5"));
+    ui->ExpectMessage(S("Заменить указанные данные на параметры системы: МСК-77 зона 2"), platform::vbNo);
+    w.LoadMSKauto(true);
+    EXPECT_EQ(set->dx, 5);
+    ui->ExpectMessage(S("Заменить указанные данные на параметры системы: МСК-77 зона 2"), platform::vbYes);
+    w.LoadMSKauto(true);
+    EXPECT_EQ(set->dx, 24);  // datum 1001 of the list
+
+    w.cboRegionKod->setCurrentIndex(2);
+    EXPECT_EQ(w.CurrentSystem()->Region, S("71"));
+    ui->ExpectMessage(S("Не удалось автоматически подобрать параметры для системы МСК-71 - Тульская область, зона 2"));
+    w.LoadMSKauto(true);
+    w.LoadMSKauto(false);  // silent
+    EXPECT_EQ(set->dx, 24);
+
+    // the import from the program's list, cancelled: nothing changes
+    ScopedModalRunner runner([](QDialog& dialog) {
+        auto& d = static_cast<frmTransKoorImport&>(dialog);
+        d.cboRegion->setCurrentIndex(0);
+        d.cboZone->setCurrentIndex(0);
+        d.cmdClose_Click();
+    });
+    w.cmdLoadMSKfromSettings_Click();
+    EXPECT_EQ(runner.shown, 1);
+    EXPECT_EQ(w.CurrentWGSconvert(), set);
+    EXPECT_EQ(set->dx, 24);
+}
+
+TEST_F(CoordSystemsWindow, PresetLookupWithoutTheRegionsDictionaryUsesTheSystemsCode) {
+    tavXSD::dicts().dicRegionsSK = Array2D();
+    Open(S("МСК-77"), 2);
+    EXPECT_EQ(w.cboRegionKod->count(), 0);
+    EXPECT_EQ(w.CurrentSystem()->Region, S("77"));
+    EXPECT_EQ(w.CurrentWGSconvert()->lon0, 37.5);
+}
+
 TEST_F(CoordSystemsWindow, OpeningSelectsByBareNameAndAddsAMissingZone) {
     // the list text carries the note; the bare name still finds the system, and zone 3 is added
     // (no preset for region 50: nothing is said)
