@@ -2,8 +2,6 @@
 // the fixed and the user's conversions, the transformation dialog, the rebuild of contours from
 // their north-west point, the automatic renaming and the utilities submenu.
 
-#include "app/tav2_coord_tools.h"
-
 #include <QAction>
 #include <QMenu>
 #include <QProgressBar>
@@ -17,16 +15,8 @@
 #include "model/project_coords.h"
 #include "model/zadachi_points.h"
 #include "platform/ui.h"
+#include "view/coordinates/frm_trans_koor.h"
 #include "view/lists/tav2_lists.h"
-
-namespace CoordTools {
-
-std::function<void()>& TransKoorOpener() {
-    static std::function<void()> opener;
-    return opener;
-}
-
-}  // namespace CoordTools
 
 namespace {
 
@@ -115,8 +105,10 @@ void TAV2::mnuToolsConvert_Click(qint16 Index) {
 }
 
 void TAV2::mnuKoorConvert_Click() {
-    RunTool([] {
-        if (const auto& open = CoordTools::TransKoorOpener()) open();
+    RunTool([this] {
+        frmTransKoor f(this);
+        f.bytStatus = 0;
+        f.Show();
     });
 }
 
