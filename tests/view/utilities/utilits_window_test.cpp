@@ -22,6 +22,7 @@
 #include "controls/frm_status.h"
 #include "controls/modal_runner.h"
 #include "model/polygon.h"
+#include "model/spatial_util.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -58,13 +59,8 @@ QStringList OnCodes(const QList<Utilits::MacroRow>& rows) {
     return codes;
 }
 
-std::shared_ptr<tavPolygon> AddContour(const QString& name, const QList<std::pair<double, double>>& xy, qint32 kind = 5) {
-    auto p = std::make_shared<tavPolygon>();
-    p->TipPod = kind;
-    p->Name = name;
-    int i = 0;
-    for (const auto& [x, y] : xy) p->AddTochka(QString::number(++i), x, y);
-    p->KalkMaxMin(true);
+std::shared_ptr<tavPolygon> AddContour(const QString& name, spatial_test::Pts xy) {
+    auto p = spatial_test::Make(name, xy);
     Servis::project().collPolygons.Add(p, name);
     return p;
 }
