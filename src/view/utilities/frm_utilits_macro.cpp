@@ -52,6 +52,7 @@ void SwapRows(QTableWidget* grid, int a, int b) {
 void frmUtilits::buildMacroFrame() {
     Frame2 = new QGroupBox(QStringLiteral("Автоматизация утилит"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setMinimumWidth(380);
     fgMacro = new QTableWidget(0, 2, Frame2);
     fgMacro->setObjectName(QStringLiteral("fgMacro"));
     fgMacro->horizontalHeader()->hide();
