@@ -249,6 +249,7 @@ void TAV2::BuildPanels() {
     SetKonturSelection(fgKontur);
     InstallPointHooks();
     BuildKindMenuCommands();
+    InstallCoordToolHooks();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

@@ -248,6 +248,21 @@ public:
     void mnuObrIzmKoor_Click();
     void ShowKoorIzm(const std::shared_ptr<tavPolygon>& contour, quint8 zone) override;
 
+    // ---- Project-wide coordinate tools (tav2_coord_tools.cpp). With blnNotRequest nothing is
+    // asked (the utilities window's macro runs them so).
+    void BuildCoordMenuItems(QMenu* job);
+    void BuildToolsMenuItems(QMenu* tools);
+    void InstallCoordToolHooks();
+    void ToolsOkrugl(bool blnNotRequest);
+    // 1 to 4 the fixed conversions, 10 the transformation dialog's; each point once.
+    void mnuToolsConvert_Click(qint16 Index) override;
+    void mnuKoorConvert_Click();
+    void ToolsTochkiN_E(bool blnNotRequest);
+    void ToolsAutoNumPolygons(bool blnNotRequest);
+    void mnuToolsUtilits_Click(int Index);
+    // The contour utilities window (tav2_utilits.cpp).
+    void OpenUtilitsWindow();
+
     // ---- Undo and redo (tav2_undo.cpp)
     // Records a snapshot before an operation; a failure is shown and the operation goes on.
     void AddUndo(quint8 scope, quint8 kind) override;

@@ -160,6 +160,7 @@ void TAV2::BuildMenus() {
     QAction* izmKoor = AddItem(job, QStringLiteral("mnuObrIzmKoor"), QStringLiteral("Изменение координат..."), true);
     izmKoor->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     connect(izmKoor, &QAction::triggered, this, [this] { mnuObrIzmKoor_Click(); });
+    BuildCoordMenuItems(job);
 
     // Инструменты
     QMenu* tools = AddMenu(nullptr, QStringLiteral("mnuTools"), QStringLiteral("Инструменты"));
@@ -182,8 +183,7 @@ void TAV2::BuildMenus() {
     for (const auto& [name, caption] : toolItems)
         AddItem(tools, QString::fromLatin1(name), QString::fromUtf8(caption))->setCheckable(true);
     tools->addSeparator();
-    AddItem(tools, indexed(QStringLiteral("mnuToolsUtilits"), 0), QStringLiteral("Утилиты..."));
-    AddItem(tools, indexed(QStringLiteral("mnuToolsUtilits"), 2), QStringLiteral("Отслеживание кадастрового учёта..."));
+    BuildToolsMenuItems(tools);
     QMenu* servis = AddMenu(tools, QStringLiteral("mnuToolsServis"), QStringLiteral("Настройки"));
     AddItem(servis, indexed(QStringLiteral("mnuToolsServis"), 0), QStringLiteral("Изменить..."));
     servis->addSeparator();

@@ -82,6 +82,9 @@ public:
         (void)scope;
         (void)kind;
     }
+    // Converts every point of the project (contours, point cache, active contour, initial points)
+    // by the conversion code of tavTochka::ConvertCoord, as one undo step.
+    virtual void mnuToolsConvert_Click(qint16 Index) { (void)Index; }
 };
 
 // The installed main window, or a stand-in whose calls do nothing.

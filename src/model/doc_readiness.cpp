@@ -5,7 +5,9 @@
 #include "common/cadastral_numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "common/text.h"
 #include "model/doc_selectors.h"
+#include "model/ish_punkt.h"
 #include "model/oks_blocks.h"
 #include "model/polygon.h"
 #include "platform/ui.h"
@@ -113,8 +115,12 @@ qsizetype CountObrUch() {
     return CountIn(project().collPolygonsDoc.get(), [](const tavPolygon& p) { return p.IsObr(); });
 }
 
-bool IsIshPunktName(const QString&) {
-    // the project's initial points are kept as their stored text until their records are built
+bool IsIshPunktName(const QString& name) {
+    const QString wanted = RemoveSpaces(name);
+    const auto& list = project().objIshPunkty;
+    if (!list || !list->IsIshPunkty()) return false;
+    for (const auto& p : list->collIshPunkty)
+        if (RemoveSpaces(p->Name() + p->Tip) == wanted || RemoveSpaces(p->NameWithTip()) == wanted) return true;
     return false;
 }
 

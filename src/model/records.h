@@ -51,8 +51,6 @@ private:
     QString m_listText;
 };
 
-// The project's initial geodetic points (the project file's one-line record).
-class tavIshPunkty : public tavStoredRecord {};
 // The tile source of the basemap (the project file's one-line record).
 class tavTiles : public tavStoredRecord {};
 

@@ -7,6 +7,7 @@
 #include "common/setting_defaults.h"
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
+#include "model/ish_punkt.h"
 #include "model/contour_naming.h"
 #include "model/polygon.h"
 #include "model/records.h"

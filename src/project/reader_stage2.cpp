@@ -13,6 +13,8 @@
 #include "project/project_defaults.h"
 #include "project/project_reader.h"
 #include "project/reader_internal.h"
+#include "model/ish_punkt.h"
+#include "settings/global/coord_slots.h"
 #include "model/drawing_scales.h"
 #include "model/model_support.h"
 #include "model/flat.h"
@@ -72,6 +74,12 @@ void ApplyDrawingScales(const HeldValues& h, qint32 V, Servis::Project& p) {
         p.lngAcadMashtabPM = OldScale(Servis::MashtabFromIndex4, h.Int(31));
     }
     p.lngAcadMashtabPlan = V >= 31203 ? static_cast<qint32>(h.Int(50)) : 100;
+}
+
+// The land category's coordinate system (settings' table) for boundary plans of old files; a
+// category without one keeps the project's default.
+void SystemByCategory(Servis::Project& p) {
+    if (const QString system = Servis::CoordSystemByCategory(); !system.trimmed().isEmpty()) p.strCoordSystemProject = system;
 }
 
 // Runs a step that reads records from the value of a tag; a record that does not read fails the
@@ -200,22 +208,23 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
         if (!h.Text(1).isEmpty()) FromTag(s, 1, [&] { p.objAddress->Import(h.Text(1)); });
         p.bytProjectType = static_cast<quint8>(h.Int(100));
         // Boundary plans of files before 394 take the coordinate system from the land category
-        // (Servis::CoordSystemByCategory, with the settings' tables); the name stored is kept.
+        // when they stored none.
         if (p.bytProjectType != 0 || V >= 394 || !h.Text(103).isEmpty()) p.strCoordSystemProject = h.Text(103);
+        else SystemByCategory(p);
     } else {
         oldSourcePoints = OldSourcePointsFrom369(h.Text(17));
         p.objAddress->Note = h.Text(1);
         if (!h.Text(18).isEmpty()) p.strClients = ConvertOldClients(h.Text(18), h.Text(32), h.Text(33));
         p.bytProjectType = 0;
+        SystemByCategory(p);
     }
     ApplyRegistryAreas(h.Text(30), s.polygons);
     if (V < 385 && p.bytProjectType != 1) FromTag(s, 20, [&] { p.strDocuments = Servis::ConvertOldDocuments(h.Text(20)); });
     if (!oldSourcePoints.isEmpty()) {
         if (V < 31104) oldSourcePoints = OldSourcePointsAddFields(oldSourcePoints);
-        // tavIshPunkty::LoadFromOldFormat comes with the geodetic basis; the text is kept.
-        p.objIshPunkty->Import(oldSourcePoints);
+        FromTag(s, 17, [&] { p.objIshPunkty->LoadFromOldFormat(oldSourcePoints); });
     } else {
-        p.objIshPunkty->Import(h.Text(244));
+        FromTag(s, 244, [&] { p.objIshPunkty->Import(h.Text(244)); });
     }
     if (V < 40100 && p.bytProjectType == 2 && !h.Text(105).isEmpty())
         FromTag(s, 105, [&] { p.strDocuments = Servis::ConvertOldDocuments(h.Text(105)); });

@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "model/ish_punkt.h"
 #include "model/records.h"
 
 namespace ProjectFile {

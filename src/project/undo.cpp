@@ -7,6 +7,7 @@
 #include "common/lists.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/ish_punkt.h"
 #include "model/polygon.h"
 #include "model/records.h"
 

@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "project_test_util.h"
 #include "settings/xsd_dictionaries.h"
+#include "model/ish_punkt.h"
 #include "settings/xsd_fixture.h"
 #include "support/scripted_ui.h"
 
@@ -77,6 +78,9 @@ TEST(ProjectFile, FixtureReadsBackByteForByteAndAsEqualObjects) {
     EXPECT_EQ(p.objAddress->Code_OKATO, QStringLiteral("46460000000"));
     EXPECT_EQ(p.objAddress->StreetName, QStringLiteral("Ленина"));
     EXPECT_EQ(p.objAddress->OKTMO, QStringLiteral("46760000"));
+    ASSERT_EQ(p.objIshPunkty->collIshPunkty.Count(), 2);
+    EXPECT_EQ(p.objIshPunkty->collIshPunkty.Item(1)->Klass, QStringLiteral("ГГС 2 класса"));
+    EXPECT_EQ(p.objIshPunkty->collIshPunkty.Item(2)->Tochka->PrintObjectTochka->Angle, 45000);
     EXPECT_DOUBLE_EQ(Servis::view().ViewScale, 0.25);
     EXPECT_DOUBLE_EQ(Servis::view().ViewWorldY0, 2201456.78);
     ASSERT_EQ(p.collPolygons.Count(), 4);

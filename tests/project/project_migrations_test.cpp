@@ -10,6 +10,7 @@
 #include "model/polygon.h"
 #include "model/sub.h"
 #include "model/client.h"
+#include "model/ish_punkt.h"
 #include "model/records.h"
 #include "project_test_util.h"
 
@@ -133,15 +134,25 @@ TEST(ProjectMigrations, FilesOf369AndLower) {
     EXPECT_EQ(P().bytProjectType, 0);
     EXPECT_EQ(P().objAddress->Note, QStringLiteral("г. Тула"));
     // The row with an empty third field is dropped; three empty fields follow (before 31104).
-    EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("П1\t\tГГС\t100\t200\t\t\t"));
+    EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("П1\t\tГГС\t100\t200\t\t\t\t0\x1c" "0\x1c" "0\t0\x1c" "0\x1c" "0"));
     EXPECT_EQ(P().strNameDogovor, QStringLiteral("Договор"));
 }
 
 TEST(ProjectMigrations, OlderSourcePointsReplaceTheCurrentOnes) {
-    ASSERT_TRUE(ParseProject(FileBuilder().Tag(244, "новые").Tag(17, "старые").Lines()));
-    EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("старые"));
-    ASSERT_TRUE(ParseProject(FileBuilder().Tag(244, "новые").Lines()));
-    EXPECT_EQ(P().objIshPunkty->Save(), QStringLiteral("новые"));
+    // Tag 17 holds grid rows (eight cells, no layouts); tag 244 record lines.
+    const QString current = QStringLiteral("Новый\tпп\tГГС\t1\t2\t\t\t\t5\x1c" "6\x1c" "7\t0\x1c" "0\x1c" "0");
+    ASSERT_TRUE(ParseProject(
+        FileBuilder().Tag(244, current).Tag(17, QStringLiteral("Старый\tпп\tОМС\t3,5\t4\tутрачен\t\t¦Короткий\tпп")).Lines()));
+    const auto& old = P().objIshPunkty->collIshPunkty;
+    ASSERT_EQ(old.Count(), 2);
+    EXPECT_EQ(old.Item(1)->NameWithTip(), QStringLiteral("пп Старый"));
+    EXPECT_DOUBLE_EQ(old.Item(1)->X(), 3.5);
+    EXPECT_EQ(old.Item(1)->ZnakNar, QStringLiteral("утрачен"));
+    EXPECT_TRUE(old.Item(2)->Name().isEmpty());  // a short row gives a record at its defaults
+    ASSERT_TRUE(ParseProject(FileBuilder().Tag(244, current).Lines()));
+    EXPECT_EQ(P().objIshPunkty->Save(), current);
+    // A record line the record cannot read refuses the file, naming the tag.
+    EXPECT_FALSE(ParseProject(FileBuilder().Tag(244, QStringLiteral("только имя")).Lines()));
 }
 
 TEST(ProjectMigrations, ContractTypeFrom40102) {

@@ -9,6 +9,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygon.h"
+#include "model/ish_punkt.h"
 #include "model/records.h"
 #include "platform/error.h"
 #include "project/undo.h"
@@ -196,7 +197,8 @@ TEST_F(UndoTest, RestoreRefreshesInOrderByScope) {
 TEST_F(UndoTest, SourcePointsNeighboursAndTheComplexContourComeBackAsStored) {
     auto& pr = Servis::project();
     pr.objIshPunkty = std::make_shared<tavIshPunkty>();
-    pr.objIshPunkty->Import("stored source points");
+    const QString stored = QStringLiteral("П1\tпп\tГГС\t10,5\t20\t\t\t\t1\x1c" "2\x1c" "3\t0\x1c" "0\x1c" "0");
+    pr.objIshPunkty->Import(stored);
     auto n = std::make_shared<tavSmegnik>();
     n->BlockLines = QStringList{"line 1", "line 2"};
     pr.collSmegniki.Add(n);
@@ -204,7 +206,7 @@ TEST_F(UndoTest, SourcePointsNeighboursAndTheComplexContourComeBackAsStored) {
     stacks.AddUndo(7, 27, rec.refresh());
     stacks.AddUndo(8, 32, rec.refresh());
     stacks.AddUndo(9, 42, rec.refresh());
-    pr.objIshPunkty->Import("changed");
+    pr.objIshPunkty->Import(QStringLiteral("П2\t\t\t1\t2\t\t\t"));
     pr.collSmegniki.Clear();
     pr.PolENK = nullptr;
     stacks.Undo(rec.refresh());
@@ -214,7 +216,7 @@ TEST_F(UndoTest, SourcePointsNeighboursAndTheComplexContourComeBackAsStored) {
     ASSERT_EQ(pr.collSmegniki.Count(), 1);
     EXPECT_EQ(pr.collSmegniki.Item(1)->BlockLines, (QStringList{"line 1", "line 2"}));
     stacks.Undo(rec.refresh());
-    EXPECT_EQ(pr.objIshPunkty->Save(), "stored source points");
+    EXPECT_EQ(pr.objIshPunkty->Save(), stored);
 }
 
 TEST_F(UndoTest, TooltipOfAKindOutsideTheTableIsEmptyAndADialogsOwnTextWins) {

@@ -17,6 +17,7 @@
 #include "platform/user_settings.h"
 #include "settings/backups.h"
 #include "settings/setting_file.h"
+#include "settings/global/coord_slots.h"
 #include "settings/global/settings_lists.h"
 
 namespace tavXML {
@@ -312,6 +313,7 @@ void LoadSettings() {
     Step([&] { LoadCustomers(g); });
     Step(ConvertKatalog);
     Step(LoadCoordSystems);
+    Step(Servis::ImportOldTransKoor);
     Step(LoadWMSsettings);
     ReadUpdateKey(QStringLiteral("lngUpdateLast"), g.lngUpdateLast);
     ReadUpdateKey(QStringLiteral("bytUpdateType"), g.bytUpdateType);

@@ -1,0 +1,3 @@
+#include "app/tav2.h"
+
+void TAV2::OpenUtilitsWindow() {}

@@ -1,0 +1,146 @@
+// The initial geodetic points: the record line and the grid row, the list and its project-wide
+// operations, the look-up by name.
+
+#include <gtest/gtest.h>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/doc_readiness.h"
+#include "model/ish_punkt.h"
+#include "platform/error.h"
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+const QChar FS(28);
+
+QString Layout(int x, int y, int angle) { return QString::number(x) + FS + QString::number(y) + FS + QString::number(angle); }
+
+}  // namespace
+
+TEST(IshPunkt, RecordLineReadsBackWithBothLayoutsWhateverTheSeparator) {
+    const QString line = S("Пункт 7\tпп\tГГС 2 класса\t455000,125\t2201000,5\tсохранился\t-\tутрачен\t") +
+                         Layout(150, -20, 45000) + u'\t' + Layout(0, 7, 0);
+    tavIshPunkt p;
+    p.Import(line);
+    EXPECT_EQ(p.Save(), line);
+    EXPECT_EQ(p.Tochka->PrintObjectTochka->Angle, 45000);
+    EXPECT_EQ(p.Tochka->PrintObjectLine->Ydelta, 7);
+    EXPECT_EQ(p.NameWithTip(), S("пп Пункт 7"));
+    EXPECT_TRUE(p.IsCondition());
+
+    // A line written with a point reads the same; the name setter cleans a name with a TAB-free
+    // line break; an eight-field line keeps the default layouts.
+    tavIshPunkt q;
+    q.Import(S("  Пункт 8 \t\t\t455000.125\t2201000.5\t\t \t-"));
+    EXPECT_DOUBLE_EQ(q.X(), 455000.125);
+    EXPECT_EQ(q.Name(), S("Пункт 8"));
+    EXPECT_FALSE(q.IsCondition());
+    EXPECT_TRUE(q.Tochka->PrintObjectTochka->IsEmpty());
+    EXPECT_EQ(q.Save(), S("Пункт 8\t\t\t455000,125\t2201000,5\t\t \t-\t") + Layout(0, 0, 0) + u'\t' + Layout(0, 0, 0));
+    EXPECT_EQ(q.SaveToFG(), S("Пункт 8\t\t\t455000,125\t2201000,5\t\t \t-"));
+}
+
+TEST(IshPunkt, ShortLinesNineFieldsAndBadNumbersAreRefused) {
+    struct Case {
+        const char* line;
+        int error;
+    } cases[] = {
+        {"", Err::OutOfRange},
+        {"П1\tпп\tГГС\t1\t2\t\t", Err::OutOfRange},       // seven fields
+        {"П1\tпп\tГГС\t1\t2\t\t\t\t0", Err::OutOfRange},  // nine: the layouts come together
+        {"П1\tпп\tГГС\tсемь\t2\t\t\t", Err::TypeMismatch},
+    };
+    for (const auto& c : cases) {
+        tavIshPunkt p;
+        try {
+            p.Import(S(c.line));
+            ADD_FAILURE() << c.line;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), c.error) << c.line;
+        }
+    }
+    // The grid row form never fails on short rows: the record stays at its defaults.
+    tavIshPunkt g;
+    g.LoadFromString(S("П1\tпп\tГГС\t1\t2\t\t"));
+    EXPECT_TRUE(g.Name().isEmpty());
+    g.LoadFromString(S("П1\tпп\tГГС\t1\t2\tа\tб\tв\tлишнее\tещё\tи ещё\tконец"));
+    EXPECT_EQ(g.Marka, S("в"));
+    EXPECT_TRUE(g.Tochka->PrintObjectTochka->IsEmpty());
+}
+
+TEST(IshPunkty, ListTextAndTheTestForPoints) {
+    tavIshPunkty list;
+    list.Import(QString());
+    EXPECT_EQ(list.collIshPunkty.Count(), 0);
+    EXPECT_TRUE(list.Save().isEmpty());
+    struct Case {
+        const char* text;
+        bool points;
+    } cases[] = {
+        {"", false},
+        {"-\t\t\t0\t0\t\t\t", false},
+        {"   \t\t\t0\t0\t\t\t", false},
+        {"\t\t\t0\t0\t\t\t\r\t\t\t0\t0\t\t\t", true},  // two unnamed records
+        {"12\t\t\t0\t0\t\t\t", true},
+    };
+    for (const auto& c : cases) {
+        list.Import(S(c.text));
+        EXPECT_EQ(list.IsIshPunkty(), c.points) << c.text;
+        EXPECT_EQ(list.IsEmpty(), !c.points) << c.text;
+    }
+    // Two records joined by CR, none after the last.
+    list.Import(S("A\tпп\t\t1\t2\t\t\t\rB\t\t\t3\t4\t\t\t"));
+    EXPECT_EQ(list.Save().count(QChar(13)), 1);
+    EXPECT_FALSE(list.Save().endsWith(QChar(13)));
+    // A failing line keeps the records read before it.
+    EXPECT_THROW(list.Import(S("A\tпп\t\t1\t2\t\t\t\rB")), AppError);
+    EXPECT_EQ(list.collIshPunkty.Count(), 1);
+}
+
+TEST(IshPunkty, LookUpByTypeAndName) {
+    tavIshPunkty list;
+    list.Import(S("12\t\t\t0\t0\t\t\t\r1234\tпп\t\t0\t0\t\t\t"));
+    EXPECT_EQ(list.collIshPunkty.Item(1)->NameWithTip(), S(" 12"));
+    EXPECT_EQ(list.GetByName(S("12")), list.collIshPunkty.Item(1));
+    EXPECT_EQ(list.GetByName(S("пп1234")), list.collIshPunkty.Item(2));
+    EXPECT_EQ(list.GetByName(S("1234")), nullptr);
+
+    Servis::project().objIshPunkty = std::make_shared<tavIshPunkty>(list);
+    for (const char* yes : {"1234 пп", "пп 1234", "пп1234", " 12"}) EXPECT_TRUE(Servis::IsIshPunktName(S(yes))) << yes;
+    for (const char* no : {"1234", "ПП1234"}) EXPECT_FALSE(Servis::IsIshPunktName(S(no))) << no;
+    // A single unnamed record counts as no points at all.
+    Servis::project().objIshPunkty->Import(S("\tпп\t\t0\t0\t\t\t"));
+    EXPECT_FALSE(Servis::IsIshPunktName(S("пп")));
+}
+
+TEST(IshPunkty, PointsAddedFromContoursAreCopiesThatMoveOnTheirOwn) {
+    tavTochka point;
+    point.SetName(S("н5"));
+    point.X = 100.123456;
+    point.Y = 200.987654;
+    point.PrintObjectTochka->Angle = 9000;
+    point.SetXYzone(2, 1.23456, 2.34567);
+
+    tavIshPunkty list;
+    list.AddTochkaAsIshPunkt(point, S("ОМС"), S("пп"));
+    list.AddTochkaAsIshPunkt(point, S("ОМС"), S("пп"));
+    ASSERT_EQ(list.collIshPunkty.Count(), 2);  // no check for duplicates
+    const auto& added = list.collIshPunkty.Item(1);
+    EXPECT_EQ(added->Name(), S("н5"));
+    EXPECT_EQ(added->Klass, S("ОМС"));
+    EXPECT_EQ(added->Tip, S("пп"));
+    EXPECT_TRUE(added->Tochka->PrintObjectTochka->IsEmpty());  // the layouts are not copied
+    EXPECT_NE(added->Tochka.get(), &point);
+
+    Servis::settings().bytOkruglType = 1;
+    Servis::settings().intOkruglCount = 2;
+    list.Okrugl();
+    list.ConvertCoord(4);
+    EXPECT_DOUBLE_EQ(added->X(), 100.12 + 5700000);
+    EXPECT_DOUBLE_EQ(added->Y(), 200.99 + 1000000);
+    EXPECT_DOUBLE_EQ(added->Tochka->Xzone(2), 1.23);
+    // The contour's point is left as it was, its further zones included.
+    EXPECT_DOUBLE_EQ(point.X, 100.123456);
+    EXPECT_DOUBLE_EQ(point.Xzone(2), 1.23456);
+}
