@@ -1,3 +1,20 @@
-#include "app/tav2.h"
+// The contour utilities window opened from the tools menu ("Утилиты...").
 
-void TAV2::OpenUtilitsWindow() {}
+#include "app/tav2.h"
+#include "view/utilities/frm_utilits.h"
+#include "view/utilities/utilits_hooks.h"
+
+// The window reaches the main window's commands through its hooks, installed while it is open.
+void TAV2::OpenUtilitsWindow() {
+    auto& hooks = Utilits::hooks();
+    hooks.ToolsOkrugl = [this](bool silent) { ToolsOkrugl(silent); };
+    hooks.ToolsTochkiN_E = [this](bool silent) { ToolsTochkiN_E(silent); };
+    hooks.ToolsAutoNumPolygons = [this](bool silent) { ToolsAutoNumPolygons(silent); };
+    hooks.fgKontur_Update = [this] { fgKontur_Update(true, true, true, true, true); };
+    {
+        frmUtilits window(this);
+        window.bytStatus = 0;
+        window.Show();
+    }
+    hooks = {};
+}
