@@ -21,27 +21,24 @@ tavIshPunkt::tavIshPunkt() : Tochka(std::make_shared<tavTochka>()) {}
 
 void tavIshPunkt::Import(const QString& line) {
     const QStringList f = line.split(QChar(Servis::kTab));
-    auto field = [&](int i) -> const QString& {
-        if (i >= f.size()) Servis::Raise(Err::OutOfRange);
-        return f[i];
-    };
-    SetName(field(0));
-    Tip = field(1);
-    Klass = field(2);
-    SetX(Servis::StrToDbl(field(3)));
-    SetY(Servis::StrToDbl(field(4)));
-    ZnakNar = field(5);
-    ZnakCentr = field(6);
-    Marka = field(7);
+    // The two layouts come together: eight fields or ten and more. The grid fields are set all
+    // or none.
+    if (f.size() < kGridFields || f.size() == kGridFields + 1)
+        Servis::Raise(Err::OutOfRange, QStringLiteral("Исходный пункт: строка из %1 полей").arg(f.size()));
+    LoadFromString(line);
     if (f.size() > kGridFields) {
-        Tochka->PrintObjectTochka->Import(field(8));
-        Tochka->PrintObjectLine->Import(field(9));
+        Tochka->PrintObjectTochka->Import(f[8]);
+        Tochka->PrintObjectLine->Import(f[9]);
     }
 }
 
+// The texts are written as they stand but for a TAB, a line break, "¦" or a separator character,
+// which become blanks: none of them can end a field or a row.
 QString tavIshPunkt::SaveToFG() const {
-    return QStringList{Name(), Tip, Klass, Servis::NumText(X()), Servis::NumText(Y()), ZnakNar, ZnakCentr, Marka}.join(
-        QChar(Servis::kTab));
+    const auto raw = [](const QString& v) { return Servis::CleanField(v, false); };
+    return QStringList{raw(Name()),  raw(Tip),       raw(Klass), Servis::NumText(X()), Servis::NumText(Y()),
+                       raw(ZnakNar), raw(ZnakCentr), raw(Marka)}
+        .join(QChar(Servis::kTab));
 }
 
 QString tavIshPunkt::Save() const {
@@ -52,11 +49,13 @@ QString tavIshPunkt::Save() const {
 void tavIshPunkt::LoadFromString(const QString& row) {
     const QStringList f = row.split(QChar(Servis::kTab));
     if (f.size() < kGridFields) return;
+    const double x = Servis::StrToDbl(f[3]);
+    const double y = Servis::StrToDbl(f[4]);
     SetName(f[0]);
     Tip = f[1];
     Klass = f[2];
-    SetX(Servis::StrToDbl(f[3]));
-    SetY(Servis::StrToDbl(f[4]));
+    SetX(x);
+    SetY(y);
     ZnakNar = f[5];
     ZnakCentr = f[6];
     Marka = f[7];
@@ -80,12 +79,34 @@ QString tavIshPunkty::Save() const {
 void tavIshPunkty::LoadFromOldFormat(const QString& text) { ReadLines(text, &tavIshPunkt::LoadFromOldFormat); }
 
 void tavIshPunkty::ReadLines(const QString& text, void (tavIshPunkt::*read)(const QString&)) {
-    collIshPunkty = {};
+    OrderedCollection<std::shared_ptr<tavIshPunkt>> records;
     for (const QString& line : SplitLines(text)) {
         auto p = std::make_shared<tavIshPunkt>();
         (p.get()->*read)(line);
-        collIshPunkty.Add(p);
+        records.Add(p);
     }
+    collIshPunkty = std::move(records);
+}
+
+QString tavIshPunkty::ClipToFG() const {
+    QStringList rows;
+    for (const auto& p : collIshPunkty) rows << p->SaveToFG();
+    return rows.join(QChar(Servis::kCR));
+}
+
+void tavIshPunkty::ClipFromFG(const QString& text) {
+    const auto old = collIshPunkty;
+    ReadLines(text, &tavIshPunkt::LoadFromString);
+    QList<std::shared_ptr<tavIshPunkt>> unmatched;
+    for (const auto& p : old) unmatched << p;
+    for (const auto& p : collIshPunkty)
+        for (qsizetype k = 0; k < unmatched.size(); ++k)
+            if (unmatched[k]->IsSame(*p)) {
+                p->SetPrintObjectTochka(unmatched[k]->PrintObjectTochka());
+                p->SetPrintObjectLine(unmatched[k]->PrintObjectLine());
+                unmatched.removeAt(k);
+                break;
+            }
 }
 
 bool tavIshPunkty::IsIshPunkty() const {
@@ -117,3 +138,19 @@ void tavIshPunkty::Okrugl() {
 void tavIshPunkty::ConvertCoord(qint16 Index) {
     for (const auto& p : collIshPunkty) p->Tochka->ConvertCoord(Index);
 }
+
+namespace Servis {
+
+OrderedCollection<std::shared_ptr<tavIshPunkt>> GetIshPunktColl(const QString& text) {
+    OrderedCollection<std::shared_ptr<tavIshPunkt>> out;
+    for (const QString& row : SplitLines(text)) {
+        const QStringList f = row.split(QChar(kTab));
+        if (f.size() < kGridFields || f[0].isEmpty()) continue;
+        auto p = std::make_shared<tavIshPunkt>();
+        p->LoadFromString(row);
+        out.Add(p);
+    }
+    return out;
+}
+
+}  // namespace Servis

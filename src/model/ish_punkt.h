@@ -26,10 +26,11 @@ public:
     double RasstToObjectRabot = 0;
 
     // Reads a record line. It needs eight fields, and the two layouts come together: a line of
-    // fewer than eight fields or of exactly nine raises 9 (the fields before the fault are set).
-    // A number field that is not a number raises 13.
+    // fewer than eight fields or of exactly nine raises 9. A number field that is not a number
+    // raises 13. A line that raises leaves the record as it was.
     void Import(const QString& line);
     QString Save() const;
+    // The grid row; a TAB, line break, "¦" or separator character inside a text becomes a blank.
     QString SaveToFG() const;
     // Reads a grid row; a row of seven cells or fewer leaves the record as it is, cells past the
     // eighth are passed over, the layouts are never touched.
@@ -54,6 +55,12 @@ public:
     // Tip and the name without a blank: the key by which drawings and sheets find the point.
     QString TipAndName() const { return Tip + Name(); }
     bool IsSame(const tavIshPunkt& other) const { return NameWithTip() == other.NameWithTip(); }
+
+    // The layouts of the point's name label and of the label of its line on printed sheets.
+    std::shared_ptr<tavPrintObject> PrintObjectTochka() const { return Tochka->PrintObjectTochka.Shared(); }
+    void SetPrintObjectTochka(std::shared_ptr<tavPrintObject> layout) { Tochka->PrintObjectTochka = std::move(layout); }
+    std::shared_ptr<tavPrintObject> PrintObjectLine() const { return Tochka->PrintObjectLine.Shared(); }
+    void SetPrintObjectLine(std::shared_ptr<tavPrintObject> layout) { Tochka->PrintObjectLine = std::move(layout); }
 };
 
 class tavIshPunkty {
@@ -61,11 +68,17 @@ public:
     OrderedCollection<std::shared_ptr<tavIshPunkt>> collIshPunkty;
 
     // Replaces the list by the records of a list text; an empty text gives an empty list.
-    // A line that does not read raises; the lines before it stay in the new list.
+    // A line that does not read raises and leaves the list as it was.
     void Import(const QString& text);
     QString Save() const;
     // The same from a grid text (the older form of the project file): rows of eight cells.
     void LoadFromOldFormat(const QString& text);
+    // The grid text: every record's grid row, joined by CR.
+    QString ClipToFG() const;
+    // Rebuilds the list from a grid text. A new record of the same type and name as an old one
+    // takes over that record's label layouts (each old record's once, in order); a renamed one
+    // starts with default layouts. A row that does not read leaves the list as it was.
+    void ClipFromFG(const QString& text);
 
     // True with more than one record, or one record that has a name (a single unnamed record,
     // the blank row of the dialog's grid, counts as none).
@@ -85,3 +98,9 @@ private:
     // A new list of one record per line, each read by the record's reader.
     void ReadLines(const QString& text, void (tavIshPunkt::*read)(const QString&));
 };
+
+namespace Servis {
+// The initial points of a grid text (rows by CR, cells by TAB): rows of fewer than eight cells or
+// with an empty name are passed over; a coordinate that is not a number raises.
+OrderedCollection<std::shared_ptr<tavIshPunkt>> GetIshPunktColl(const QString& text);
+}  // namespace Servis

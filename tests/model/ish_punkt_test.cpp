@@ -51,22 +51,26 @@ TEST(IshPunkt, ShortLinesNineFieldsAndBadNumbersAreRefused) {
         {"П1\tпп\tГГС\t1\t2\t\t\t\t0", Err::OutOfRange},  // nine: the layouts come together
         {"П1\tпп\tГГС\tсемь\t2\t\t\t", Err::TypeMismatch},
     };
+    const QString filled = S("Старый\tпп\tОМС\t5\t6\tа\tб\tв\t") + Layout(1, 2, 3) + u'\t' + Layout(4, 5, 6);
     for (const auto& c : cases) {
         tavIshPunkt p;
+        p.Import(filled);
         try {
             p.Import(S(c.line));
             ADD_FAILURE() << c.line;
         } catch (const AppError& e) {
             EXPECT_EQ(e.number(), c.error) << c.line;
         }
+        EXPECT_EQ(p.Save(), filled) << c.line;  // nothing of the refused line is taken
     }
-    // The grid row form never fails on short rows: the record stays at its defaults.
+    // The grid row form never fails on short rows: a row of seven cells changes nothing.
     tavIshPunkt g;
+    g.Import(filled);
     g.LoadFromString(S("П1\tпп\tГГС\t1\t2\t\t"));
-    EXPECT_TRUE(g.Name().isEmpty());
+    EXPECT_EQ(g.Save(), filled);
     g.LoadFromString(S("П1\tпп\tГГС\t1\t2\tа\tб\tв\tлишнее\tещё\tи ещё\tконец"));
     EXPECT_EQ(g.Marka, S("в"));
-    EXPECT_TRUE(g.Tochka->PrintObjectTochka->IsEmpty());
+    EXPECT_EQ(g.Tochka->PrintObjectTochka->Angle, 3);  // the layouts are never touched
 }
 
 TEST(IshPunkty, ListTextAndTheTestForPoints) {
@@ -93,9 +97,11 @@ TEST(IshPunkty, ListTextAndTheTestForPoints) {
     list.Import(S("A\tпп\t\t1\t2\t\t\t\rB\t\t\t3\t4\t\t\t"));
     EXPECT_EQ(list.Save().count(QChar(13)), 1);
     EXPECT_FALSE(list.Save().endsWith(QChar(13)));
-    // A failing line keeps the records read before it.
-    EXPECT_THROW(list.Import(S("A\tпп\t\t1\t2\t\t\t\rB")), AppError);
-    EXPECT_EQ(list.collIshPunkty.Count(), 1);
+    // A failing line leaves the list as it was.
+    const QString before = list.Save();
+    EXPECT_THROW(list.Import(S("C\tпп\t\t1\t2\t\t\t\rD")), AppError);
+    EXPECT_THROW(list.LoadFromOldFormat(S("C\tпп\t\t1\t2\t\t\t\rD\t\t\tx\t0\t\t\t")), AppError);
+    EXPECT_EQ(list.Save(), before);
 }
 
 TEST(IshPunkty, LookUpByTypeAndName) {
@@ -144,3 +150,67 @@ TEST(IshPunkty, PointsAddedFromContoursAreCopiesThatMoveOnTheirOwn) {
     EXPECT_DOUBLE_EQ(point.X, 100.123456);
     EXPECT_DOUBLE_EQ(point.Xzone(2), 1.23456);
 }
+
+TEST(IshPunkt, GridRowTurnsSeparatorsInsideTextsIntoBlanks) {
+    tavIshPunkt p;
+    p.Import(S("П1\t\t\t1\t2\t\t\t"));
+    p.Tip = S("п\tп");
+    p.Klass = S("ГГС\r\n2") + QChar(29) + u'к';
+    p.Marka = S("утра¦чен ");
+    p.Tochka->SetName(S("П\r1"));  // the point's own name, as a contour's point may carry it
+    const QString row = p.SaveToFG();
+    EXPECT_EQ(row, S("П 1\tп п\tГГС  2 к\t1\t2\t\t\tутра чен "));
+    tavIshPunkt back;
+    back.LoadFromString(row);
+    EXPECT_EQ(back.SaveToFG(), row);
+    EXPECT_EQ(p.Save().count(u'\t'), 9);
+}
+
+TEST(IshPunkty, GridTextKeepsLayoutsOfMatchingRecordsInOrder) {
+    tavIshPunkty list;
+    list.Import(S("А\tпп\t\t1\t2\t\t\t\t") + Layout(1, 1, 1) + u'\t' + Layout(2, 2, 2) + u'\r' +
+                S("Б\tпп\t\t3\t4\t\t\t\t") + Layout(3, 3, 3) + u'\t' + Layout(4, 4, 4) + u'\r' +
+                S("А\tпп\t\t5\t6\t\t\t\t") + Layout(5, 5, 5) + u'\t' + Layout(6, 6, 6));
+    const auto first = list.collIshPunkty.Item(1)->PrintObjectTochka();
+    const auto second = list.collIshPunkty.Item(3)->PrintObjectTochka();
+
+    const QString grid = list.ClipToFG();
+    EXPECT_EQ(grid.count(QChar(13)), 2);
+    // The grid as the user left it: "Б" renamed, the two "пп А" moved and a third one added.
+    list.ClipFromFG(S("А\tпп\t\t10\t20\t\t\t\rБ2\tпп\t\t3\t4\t\t\t\rА\tпп\t\t50\t60\t\t\t\rА\tпп\t\t7\t8\t\t\t"));
+    ASSERT_EQ(list.collIshPunkty.Count(), 4);
+    const auto& c = list.collIshPunkty;
+    EXPECT_EQ(c.Item(1)->PrintObjectTochka(), first);  // the very objects, not copies
+    EXPECT_EQ(c.Item(1)->PrintObjectLine()->Angle, 2);
+    EXPECT_DOUBLE_EQ(c.Item(1)->X(), 10);
+    EXPECT_EQ(c.Item(3)->PrintObjectTochka(), second);
+    EXPECT_EQ(c.Item(3)->PrintObjectLine()->Angle, 6);
+    EXPECT_TRUE(c.Item(2)->PrintObjectTochka()->IsEmpty());  // renamed: default layouts
+    EXPECT_TRUE(c.Item(4)->PrintObjectTochka()->IsEmpty());  // each old record passes its layouts once
+
+    // A row that does not read leaves the list as it was; an empty text empties it.
+    const QString before = list.Save();
+    EXPECT_THROW(list.ClipFromFG(S("А\tпп\t\t1\t2\t\t\t\rБ\tпп\t\tx\t4\t\t\t")), AppError);
+    EXPECT_EQ(list.Save(), before);
+    list.ClipFromFG(QString());
+    EXPECT_EQ(list.collIshPunkty.Count(), 0);
+    EXPECT_TRUE(list.ClipToFG().isEmpty());
+}
+
+TEST(IshPunkty, CatalogueTextGivesNamedRowsOfEightCells) {
+    const auto points = Servis::GetIshPunktColl(
+        S("Р1\tпп\tГГС\t1,5\t2.5\tа\tб\tв\t") + Layout(9, 9, 9) + S("\tлишнее\r") +  // further cells ignored
+        S("\tпп\t\t0\t0\t\t\t\r") +                                               // no name
+        S("Р2\tпп\t\t0\t0\t\t\r") +                                                 // seven cells
+        S("Р3\t\t\t3\t4\t\t\t"));
+    ASSERT_EQ(points.Count(), 2);
+    EXPECT_EQ(points.Item(1)->Name(), S("Р1"));
+    EXPECT_DOUBLE_EQ(points.Item(1)->X(), 1.5);
+    EXPECT_DOUBLE_EQ(points.Item(1)->Y(), 2.5);
+    EXPECT_EQ(points.Item(1)->Marka, S("в"));
+    EXPECT_TRUE(points.Item(1)->PrintObjectTochka()->IsEmpty());
+    EXPECT_EQ(points.Item(2)->NameWithTip(), S(" Р3"));
+    EXPECT_EQ(Servis::GetIshPunktColl(QString()).Count(), 0);
+    EXPECT_THROW(Servis::GetIshPunktColl(S("Р1\t\t\tx\t0\t\t\t")), AppError);
+}
+
