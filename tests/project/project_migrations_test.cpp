@@ -124,6 +124,19 @@ TEST(ProjectMigrations, DrawingScales) {
     EXPECT_EQ(P().lngAcadMashtabPlan, 250);
 }
 
+TEST(ProjectMigrations, SourcePointRowsOf31103GetTheirThreeLaterFields) {
+    // Five cells a row: name, type, class and the two coordinates; state and the rest came later.
+    ASSERT_TRUE(ParseProject(
+        FileBuilder(31103).Tag(17, QStringLiteral("П1\tпп\tГГС\t100\t200¦П2\t\tОМС\t1,5\t2")).Lines()));
+    const auto& points = P().objIshPunkty->collIshPunkty;
+    ASSERT_EQ(points.Count(), 2);
+    EXPECT_EQ(points.Item(2)->Klass, QStringLiteral("ОМС"));
+    EXPECT_DOUBLE_EQ(points.Item(2)->X(), 1.5);
+    EXPECT_EQ(P().objIshPunkty->Save(),
+              QStringLiteral("П1\tпп\tГГС\t100\t200\t\t\t\t0\x1c" "0\x1c" "0\t0\x1c" "0\x1c" "0\r"
+                             "П2\t\tОМС\t1,5\t2\t\t\t\t0\x1c" "0\x1c" "0\t0\x1c" "0\x1c" "0"));
+}
+
 TEST(ProjectMigrations, FilesOf369AndLower) {
     ASSERT_TRUE(ParseProject(FileBuilder(369)
                                  .Tag(100, "1")
