@@ -7,6 +7,7 @@
 #include "project/project_reader.h"
 #include "project/project_writer.h"
 #include "project/undo.h"
+#include "model/ish_punkt.h"
 #include "model/coordination.h"
 #include "model/polygon.h"
 #include "model/pribor.h"
@@ -68,6 +69,14 @@ TEST(ProjectNeighbours, BoundaryPlanFixtureReadsAndWritesBackByteForByte) {
     EXPECT_EQ(scheme.strIssueOrgans.split(QChar(13)).size(), 2);
     EXPECT_EQ(zu1.TerritorialZone(), QStringList({"Ж-1", "Зона застройки индивидуальными жилыми домами", "50:27-7.123"}));
     EXPECT_EQ(Servis::PriborsToList(P().strPriborProject), QStringLiteral("Sokkia CX-105"));
+    // Two initial points, the second with its label moved.
+    const auto& initial = P().objIshPunkty->collIshPunkty;
+    ASSERT_EQ(initial.Count(), 2);
+    EXPECT_EQ(initial.Item(1)->Klass, QStringLiteral("ГГС 2 класса"));
+    EXPECT_DOUBLE_EQ(initial.Item(2)->X(), 455100);
+    ASSERT_TRUE(initial.Item(2)->PrintObjectTochka());
+    EXPECT_EQ(initial.Item(2)->PrintObjectTochka()->Xdelta, 150);
+    EXPECT_EQ(initial.Item(2)->PrintObjectTochka()->Ydelta, -20);
 
     // The parcel's stretch table names both neighbours.
     tavPolygon& parcel = *P().collPolygons.Item(QStringLiteral("ЗУ1"));
