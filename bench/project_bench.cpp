@@ -123,14 +123,19 @@ void Report(benchmark::State& state, const QByteArray& bytes) {
         benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Open(benchmark::State& state) {
-    const QByteArray& bytes = FileOf(state.range(0));
+// Opens the file once a round; the model's release is not the reader's time.
+void OpenEach(benchmark::State& state, const QByteArray& bytes) {
     for (auto _ : state) {
         if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
         state.PauseTiming();
-        Servis::ResetState();  // the model's release is not the reader's time
+        Servis::ResetState();
         state.ResumeTiming();
     }
+}
+
+void BM_Open(benchmark::State& state) {
+    const QByteArray& bytes = FileOf(state.range(0));
+    OpenEach(state, bytes);
     Report(state, bytes);
 }
 BENCHMARK(BM_Open)->Apply(Sizes);
@@ -210,12 +215,7 @@ void BM_OpenAddresses(benchmark::State& state) {
     FillProject(200000, true);
     const QByteArray bytes = ProjectFile::ProjectFileBytes();
     Servis::ResetState();  // the built project's release is not the reader's time
-    for (auto _ : state) {
-        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
-        state.PauseTiming();
-        Servis::ResetState();
-        state.ResumeTiming();
-    }
+    OpenEach(state, bytes);
 }
 BENCHMARK(BM_OpenAddresses)->Unit(benchmark::kMillisecond);
 
@@ -273,12 +273,7 @@ void BM_OpenLandUses(benchmark::State& state) {
     FillLandUses();
     const QByteArray bytes = ProjectFile::ProjectFileBytes();
     Servis::ResetState();
-    for (auto _ : state) {
-        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
-        state.PauseTiming();
-        Servis::ResetState();
-        state.ResumeTiming();
-    }
+    OpenEach(state, bytes);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_OpenLandUses)->Unit(benchmark::kMillisecond);
@@ -326,21 +321,19 @@ const QByteArray& NeighboursFile() {
 
 void BM_OpenNeighbours(benchmark::State& state) {
     const QByteArray& bytes = NeighboursFile();
-    for (auto _ : state) {
-        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
-        state.PauseTiming();
-        Servis::ResetState();
-        state.ResumeTiming();
-    }
+    OpenEach(state, bytes);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_OpenNeighbours)->Unit(benchmark::kMillisecond);
 
-void BM_SaveNeighbours(benchmark::State& state) {
-    if (!ProjectFile::ParseProject(NeighboursFile())) state.SkipWithError("not read");
+// Saves the project the file opens to.
+void SaveOpened(benchmark::State& state, const QByteArray& bytes) {
+    if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
     Save(state);
     Servis::ResetState();
 }
+
+void BM_SaveNeighbours(benchmark::State& state) { SaveOpened(state, NeighboursFile()); }
 BENCHMARK(BM_SaveNeighbours)->Unit(benchmark::kMillisecond);
 
 // The land uses of the 2,000 contours and the 200 neighbours together.
@@ -357,21 +350,12 @@ const QByteArray& LandUsesNeighboursFile() {
 
 void BM_OpenLandUsesNeighbours(benchmark::State& state) {
     const QByteArray& bytes = LandUsesNeighboursFile();
-    for (auto _ : state) {
-        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
-        state.PauseTiming();
-        Servis::ResetState();
-        state.ResumeTiming();
-    }
+    OpenEach(state, bytes);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_OpenLandUsesNeighbours)->Unit(benchmark::kMillisecond);
 
-void BM_SaveLandUsesNeighbours(benchmark::State& state) {
-    if (!ProjectFile::ParseProject(LandUsesNeighboursFile())) state.SkipWithError("not read");
-    Save(state);
-    Servis::ResetState();
-}
+void BM_SaveLandUsesNeighbours(benchmark::State& state) { SaveOpened(state, LandUsesNeighboursFile()); }
 BENCHMARK(BM_SaveLandUsesNeighbours)->Unit(benchmark::kMillisecond);
 
 qint64 PeakKiB() {
