@@ -3,9 +3,12 @@
 // points, each family from its own pair of seeds. Prints every pair that fails (an error, or an
 // area off GEOS's by more than tolerance x perimeter) and exits 1 when there is one.
 // Arguments: the number of pairs (10,000 by default), the tolerance (0.01) and, to run one
-// family alone, its number (1-3). Each line is written as it comes, with a progress line every
-// 100 pairs, so a long run shows how far it is.
+// family alone, its number (1-3), then to share a run between processes, a shard and the number
+// of shards (shard k of n takes the pairs whose number leaves k after division by n; every process
+// draws the same stars). Each line is written as it comes, with a progress line every 100 pairs,
+// so a long run shows how far it is.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 10000;
     const double dopusk = argc > 2 ? std::atof(argv[2]) : 0.01;
     const int only = argc > 3 ? std::atoi(argv[3]) : 0;
+    const int shard = argc > 4 ? std::atoi(argv[4]) : 0;
+    const int shards = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const auto start = std::chrono::steady_clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
             const Polygon b{StarRing(rngB, 452000 + 400 * u(rngB), 1351000 + 400 * u(rngB), f.rmin, 500, f.points,
                                      pair % 2 == 0),
                             {}};
+            if (pair % shards != shard) continue;
             auto ga = geos.FromPolygon(a), gb = geos.FromPolygon(b);
             if (GEOSisValid_r(geos.handle(), ga.get()) != 1 || GEOSisValid_r(geos.handle(), gb.get()) != 1) continue;
             const double allowed = dopusk * (Perimeter(a) + Perimeter(b));
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%d overlays of %d pairs, %d failed, %.0f s\n", compared, pairs, failed, seconds());
+    std::printf("%d overlays of %d pairs (shard %d of %d), %d failed, %.0f s\n", compared, pairs, shard, shards, failed,
+                seconds());
     return failed == 0 ? 0 : 1;
 }
