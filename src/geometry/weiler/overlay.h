@@ -90,10 +90,13 @@ private:
     // point (-1 when there is none), and a new node.
     int NearestNode(const XY& p) const;
     int AddNode(const XY& p, const VertexSource& source);
+    // Asks the memory for the cells a later NearestNode(p) and AddNode(p) will read: a ring's
+    // vertices come one after another, so their cells can be on their way meanwhile.
+    void PrefetchCells(const XY& p) const;
     std::int64_t CellOf(double v) const;
     // The first node of a cell (-1 for none); the slot of a cell, made when missing.
-    int CellHead(std::int64_t cx, std::int64_t cy) const;
-    int& CellSlot(std::int64_t cx, std::int64_t cy);
+    int CellHead(std::uint64_t key) const;
+    int& CellSlot(std::uint64_t key);
     void ReserveCells(std::size_t nodes);
 
     std::uint8_t operation_;
@@ -114,6 +117,9 @@ private:
     };
     std::vector<Cell> cells_;
     std::size_t cellsUsed_ = 0;
+    // One bit for each key modulo its size, set for every key in the table: most cells a search
+    // looks at are empty, and this answers for them without touching the larger table.
+    std::vector<std::uint64_t> cellBits_;
     std::vector<int> cellNext_;
 };
 

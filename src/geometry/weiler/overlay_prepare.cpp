@@ -104,13 +104,14 @@ namespace {
 // A cell's key, which is also where its search in the table starts: the column hashed, the row
 // added, so that the cells of a column (two of them in each search) lie side by side. Two cells
 // of one key share a list, which costs a few distances and changes no answer.
-std::uint64_t CellKey(std::int64_t cx, std::int64_t cy) {
+std::uint64_t ColumnKey(std::int64_t cx) {
     auto h = static_cast<std::uint64_t>(cx);
     h ^= h >> 31;
     h *= 0xBF58476D1CE4E5B9ULL;
     h ^= h >> 32;
-    return h + static_cast<std::uint64_t>(cy);
+    return h;
 }
+std::uint64_t CellKey(std::int64_t cx, std::int64_t cy) { return ColumnKey(cx) + static_cast<std::uint64_t>(cy); }
 }  // namespace
 
 std::int64_t Overlay::CellOf(double v) const {
@@ -122,6 +123,7 @@ std::int64_t Overlay::CellOf(double v) const {
 void Overlay::ReserveCells(std::size_t nodes) {
     std::size_t size = 16;
     while (size < 2 * nodes) size *= 2;
+    if (cellBits_.empty()) cellBits_.assign(std::max<std::size_t>(size / 8, 16), 0);  // 8 bits a slot
     if (size <= cells_.size()) return;
     std::vector<Cell> old = std::exchange(cells_, std::vector<Cell>(size));
     const std::size_t mask = size - 1;
@@ -133,18 +135,19 @@ void Overlay::ReserveCells(std::size_t nodes) {
     }
 }
 
-int Overlay::CellHead(std::int64_t cx, std::int64_t cy) const {
-    if (cells_.empty()) return -1;
-    const std::uint64_t key = CellKey(cx, cy);
+int Overlay::CellHead(std::uint64_t key) const {
+    const std::size_t bit = static_cast<std::size_t>(key) & (cellBits_.size() * 64 - 1);
+    if (!((cellBits_[bit >> 6] >> (bit & 63)) & 1)) return -1;
     const std::size_t mask = cells_.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(key) & mask; cells_[i].head >= 0; i = (i + 1) & mask)
         if (cells_[i].key == key) return cells_[i].head;
     return -1;
 }
 
-int& Overlay::CellSlot(std::int64_t cx, std::int64_t cy) {
+int& Overlay::CellSlot(std::uint64_t key) {
     if (2 * (cellsUsed_ + 1) > cells_.size()) ReserveCells(cellsUsed_ + 1);
-    const std::uint64_t key = CellKey(cx, cy);
+    const std::size_t bit = static_cast<std::size_t>(key) & (cellBits_.size() * 64 - 1);
+    cellBits_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     const std::size_t mask = cells_.size() - 1;
     std::size_t i = static_cast<std::size_t>(key) & mask;
     for (; cells_[i].head >= 0; i = (i + 1) & mask)
@@ -161,13 +164,25 @@ int Overlay::NearestNode(const XY& p) const {
     double best = dopusk_;
     const std::int64_t x0 = CellOf(p.X - dopusk_), x1 = CellOf(p.X + dopusk_);
     const std::int64_t y0 = CellOf(p.Y - dopusk_), y1 = CellOf(p.Y + dopusk_);
-    for (std::int64_t cx = x0; cx <= x1; ++cx)
+    for (std::int64_t cx = x0; cx <= x1; ++cx) {
+        const std::uint64_t column = ColumnKey(cx);
         for (std::int64_t cy = y0; cy <= y1; ++cy)
-            for (int n = CellHead(cx, cy); n >= 0; n = cellNext_[n]) {
+            for (int n = CellHead(column + static_cast<std::uint64_t>(cy)); n >= 0; n = cellNext_[n]) {
                 const double d = std::hypot(nodes_[n].X - p.X, nodes_[n].Y - p.Y);
                 if (d < best || (d == best && id >= 0 && n < id)) best = d, id = n;
             }
+    }
     return id;
+}
+
+void Overlay::PrefetchCells(const XY& p) const {
+    const std::int64_t y0 = CellOf(p.Y - dopusk_);
+    const std::size_t bits = cellBits_.size() * 64 - 1, mask = cells_.size() - 1;
+    for (const std::int64_t cx : {CellOf(p.X - dopusk_), CellOf(p.X + dopusk_)}) {
+        const std::uint64_t key = ColumnKey(cx) + static_cast<std::uint64_t>(y0);
+        __builtin_prefetch(&cellBits_[(static_cast<std::size_t>(key) & bits) >> 6]);
+        __builtin_prefetch(&cells_[static_cast<std::size_t>(key) & mask], 1);
+    }
 }
 
 int Overlay::AddNode(const XY& p, const VertexSource& source) {
@@ -176,7 +191,7 @@ int Overlay::AddNode(const XY& p, const VertexSource& source) {
     owners_.push_back(0);
     sources_.push_back(source);
     sources_.back().node = id;
-    int& head = CellSlot(CellOf(p.X), CellOf(p.Y));
+    int& head = CellSlot(CellKey(CellOf(p.X), CellOf(p.Y)));
     cellNext_.push_back(head);
     head = id;
     return id;
@@ -188,7 +203,10 @@ void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings)
     for (const PreparedRing& ring : rings) {
         NodeRing ids;
         ids.reserve(ring.points.size());
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < std::min(kAhead, ring.points.size()); ++i) PrefetchCells(ring.points[i]);
         for (std::size_t i = 0; i < ring.points.size(); ++i) {
+            if (i + kAhead < ring.points.size()) PrefetchCells(ring.points[i + kAhead]);
             const XY& q = ring.points[i];
             // Any node within the tolerance stands for this vertex: A's for B's vertices, and
             // the same operand's where its rings meet (a hole touching its outer ring).
