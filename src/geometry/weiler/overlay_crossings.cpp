@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "geometry/weiler/overlay.h"
@@ -68,38 +70,81 @@ void Overlay::AddSplit(int edge, double t, int node, int op) {
     owners_[node] |= static_cast<std::uint8_t>(op == 0 ? 1 : 2);
 }
 
+namespace {
+
+// A side's extent widened by the tolerance, with its ends and operand: the sweep reads these in
+// its order, one after another.
+struct SweepBox {
+    double minX, maxX, minY, maxY;
+    int e, op, u, v;
+};
+
+// A key of the same order as the number (the numbers here are finite and never -0).
+std::uint64_t OrderKey(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// The positions 0..n-1 ordered by their keys, equal keys by position: a radix sort in passes of
+// 11 bits, skipping the passes where every key has the same digit.
+std::vector<int> OrderByKeys(const std::vector<std::uint64_t>& keys) {
+    const std::size_t n = keys.size();
+    constexpr int kBits = 11, kPasses = 6;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    std::vector<std::uint32_t> counts(kPasses * kBuckets, 0);
+    for (std::uint64_t k : keys)
+        for (int p = 0; p < kPasses; ++p) ++counts[p * kBuckets + ((k >> (p * kBits)) & (kBuckets - 1))];
+    std::vector<int> order(n), next(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    for (int p = 0; p < kPasses; ++p) {
+        std::uint32_t* count = &counts[p * kBuckets];
+        if (n == 0 || count[(keys[0] >> (p * kBits)) & (kBuckets - 1)] == n) continue;
+        std::uint32_t sum = 0;
+        for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(count[b], sum);
+        for (int i : order) next[count[(keys[i] >> (p * kBits)) & (kBuckets - 1)]++] = i;
+        order.swap(next);
+    }
+    return order;
+}
+
+}  // namespace
+
 void Overlay::FindCrossings() {
     // Sweep along X over the extents of all sides, widened by the tolerance.
     const int n = static_cast<int>(edges_.size());
-    std::vector<double> minX(n), maxX(n), minY(n), maxY(n);
-    auto ends = [&](int e, int& u, int& v) {
+    std::vector<SweepBox> boxes(n);
+    std::vector<std::uint64_t> keys(n);
+    for (int e = 0; e < n; ++e) {
         const EdgeRef& r = edges_[e];
         const NodeRing& ring = operands_[r.op].rings[r.ring];
-        u = ring[r.index];
-        v = ring[(r.index + 1) % ring.size()];
-    };
-    for (int e = 0; e < n; ++e) {
-        int u, v;
-        ends(e, u, v);
-        minX[e] = std::min(nodes_[u].X, nodes_[v].X) - dopusk_;
-        maxX[e] = std::max(nodes_[u].X, nodes_[v].X) + dopusk_;
-        minY[e] = std::min(nodes_[u].Y, nodes_[v].Y) - dopusk_;
-        maxY[e] = std::max(nodes_[u].Y, nodes_[v].Y) + dopusk_;
+        const int u = ring[r.index];
+        const int v = ring[static_cast<std::size_t>(r.index) + 1 == ring.size() ? 0 : r.index + 1];
+        const XY &p = nodes_[u], &q = nodes_[v];
+        boxes[e] = {std::min(p.X, q.X) - dopusk_, std::max(p.X, q.X) + dopusk_, std::min(p.Y, q.Y) - dopusk_,
+                    std::max(p.Y, q.Y) + dopusk_, e, r.op, u, v};
+        keys[e] = OrderKey(boxes[e].minX + 0.0);
     }
-    std::vector<std::pair<double, int>> order(n);
-    for (int e = 0; e < n; ++e) order[e] = {minX[e], e};
-    std::sort(order.begin(), order.end());
+    {
+        const std::vector<int> order = OrderByKeys(keys);
+        std::vector<SweepBox> sorted(n);
+        for (int i = 0; i < n; ++i) sorted[i] = boxes[order[i]];
+        boxes.swap(sorted);
+    }
     for (int i = 0; i < n; ++i) {
-        const int e1 = order[i].second;
-        for (int j = i + 1; j < n && order[j].first <= maxX[e1]; ++j) {
-            const int e2 = order[j].second;
-            if (minY[e2] > maxY[e1] || maxY[e2] < minY[e1]) continue;
-            if (edges_[e1].op == edges_[e2].op)
-                TestOwnEdgePair(e1, e2);
-            else if (edges_[e1].op == 0)
-                TestEdgePair(e1, e2);
-            else
-                TestEdgePair(e2, e1);
+        const SweepBox& b1 = boxes[i];
+        for (int j = i + 1; j < n && boxes[j].minX <= b1.maxX; ++j) {
+            const SweepBox& b2 = boxes[j];
+            if (b2.minY > b1.maxY || b2.maxY < b1.minY) continue;
+            if (b1.op == b2.op) {
+                // Sides of one operand with a common end (neighbours in a ring above all) meet there.
+                if (b1.u == b2.u || b1.u == b2.v || b1.v == b2.u || b1.v == b2.v) continue;
+                TestOwnEdgePair(b1.e, b2.e);
+            } else if (b1.op == 0) {
+                TestEdgePair(b1.e, b2.e);
+            } else {
+                TestEdgePair(b2.e, b1.e);
+            }
         }
     }
 }
