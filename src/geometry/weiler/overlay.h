@@ -101,6 +101,7 @@ private:
 
     std::uint8_t operation_;
     double dopusk_;
+    double cellScale_ = 0;  // cells per metre: 1 / (2 * dopusk_)
     XY origin_;
     std::vector<XY> nodes_;
     std::vector<std::uint8_t> owners_;  // bit 1: a node of A, bit 2: a node of B

@@ -174,7 +174,9 @@ bool Overlay::FinishRing(NodeRing& ring) const {
             const XY& p = nodes_[ring[(i + n - 1) % n]];
             const XY& v = nodes_[ring[i]];
             const XY& q = nodes_[ring[(i + 1) % n]];
-            bool drop = std::hypot(v.X - p.X, v.Y - p.Y) < MergeDistance * dopusk_;
+            const double merge = MergeDistance * dopusk_;
+            bool drop = std::fabs(v.X - p.X) < merge && std::fabs(v.Y - p.Y) < merge &&
+                        std::hypot(v.X - p.X, v.Y - p.Y) < merge;
             if (!drop) {
                 const double ax = p.X - v.X, ay = p.Y - v.Y, bx = q.X - v.X, by = q.Y - v.Y;
                 const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;

@@ -36,6 +36,7 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
         for (const XY& q : *ring) size = std::max({size, std::fabs(q.X - origin_.X), std::fabs(q.Y - origin_.Y)});
     dopusk_ = std::max(dopusk_, 1e-12 * size);
     if (!(dopusk_ > 0)) dopusk_ = 1e-300;
+    cellScale_ = 1 / (2 * dopusk_);
     auto ringsA = PrepareOperand(a);
     auto ringsB = PrepareOperand(b);
     std::size_t points = 0;
@@ -115,7 +116,8 @@ std::uint64_t CellKey(std::int64_t cx, std::int64_t cy) { return ColumnKey(cx) +
 }  // namespace
 
 std::int64_t Overlay::CellOf(double v) const {
-    const double t = v / (2 * dopusk_);
+    // Any monotone map to cells will do: a search covers the cells of p - dopusk_ to p + dopusk_.
+    const double t = v * cellScale_;
     const auto c = static_cast<std::int64_t>(t);
     return t < static_cast<double>(c) ? c - 1 : c;  // floor
 }
@@ -168,7 +170,9 @@ int Overlay::NearestNode(const XY& p) const {
         const std::uint64_t column = ColumnKey(cx);
         for (std::int64_t cy = y0; cy <= y1; ++cy)
             for (int n = CellHead(column + static_cast<std::uint64_t>(cy)); n >= 0; n = cellNext_[n]) {
-                const double d = std::hypot(nodes_[n].X - p.X, nodes_[n].Y - p.Y);
+                const double dx = nodes_[n].X - p.X, dy = nodes_[n].Y - p.Y;
+                if (std::fabs(dx) > best || std::fabs(dy) > best) continue;  // the distance is at least either
+                const double d = std::hypot(dx, dy);
                 if (d < best || (d == best && id >= 0 && n < id)) best = d, id = n;
             }
     }
