@@ -50,7 +50,7 @@ private:
     };
     // Sides of one operand banded by X for the inside test.
     struct BandIndex {
-        double x0 = 0, width = 1;
+        double x0 = 0, scale = 1;  // bands per metre
         int count = 1;
         std::vector<int> start;                  // count + 1 offsets into pieces
         std::vector<std::pair<int, int>> pieces;  // node pairs
@@ -113,8 +113,8 @@ private:
     // The cells: an open-addressed table (a power of two in size) of cell keys and the first
     // node of each, the other nodes of a cell linked through cellNext_.
     struct Cell {
-        std::uint64_t key = 0;
-        int head = -1;  // -1: a free slot
+        std::uint32_t key = 0;  // the low half of the key: two cells that share it share a list
+        int head = -1;          // -1: a free slot
     };
     std::vector<Cell> cells_;
     std::size_t cellsUsed_ = 0;

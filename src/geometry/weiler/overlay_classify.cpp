@@ -11,10 +11,11 @@ namespace Weiler::detail {
 
 namespace {
 // The band of an abscissa, those outside the index in its first or last band. The floor is
-// taken through the integer conversion (a library call otherwise, twice for every piece).
+// taken through the integer conversion (a library call otherwise, twice for every piece). Any
+// monotone map will do: a piece is listed in every band from its one end's to its other's.
 template <class Index>
 int BandOf(const Index& index, double x) {
-    const double t = (x - index.x0) / index.width;
+    const double t = (x - index.x0) * index.scale;
     if (!(t > 0)) return 0;
     if (!(t < index.count)) return index.count - 1;
     return static_cast<int>(t);
@@ -32,23 +33,31 @@ void Overlay::BuildBandIndex(int op) {
     }
     index.x0 = minX;
     index.count = static_cast<int>(std::clamp<std::size_t>(pieces / 4, 1, 4096));
-    index.width = std::max((maxX - minX) / index.count, 1e-12);
-    auto bandOf = [&](double x) { return BandOf(index, x); };
+    index.scale = 1 / std::max((maxX - minX) / index.count, 1e-12);
+    // The band of every node of the rings, in their order, then the count of each band's pieces
+    // and the pieces themselves.
+    std::vector<int> bandOfNode;
+    bandOfNode.reserve(pieces);
+    for (const NodeRing& ring : operand.merged)
+        for (int n : ring) bandOfNode.push_back(BandOf(index, nodes_[n].X));
     index.start.assign(index.count + 1, 0);
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<int> fill(index.start.begin(), index.start.end() - 1);
-        for (const NodeRing& ring : operand.merged)
-            for (std::size_t k = 0; k < ring.size(); ++k) {
-                int u = ring[k], v = ring[(k + 1) % ring.size()];
-                int b1 = bandOf(nodes_[u].X), b2 = bandOf(nodes_[v].X);
+        std::size_t first = 0;
+        for (const NodeRing& ring : operand.merged) {
+            const std::size_t size = ring.size();
+            for (std::size_t k = 0; k < size; ++k) {
+                const std::size_t next = k + 1 == size ? 0 : k + 1;
+                int b1 = bandOfNode[first + k], b2 = bandOfNode[first + next];
                 if (b1 > b2) std::swap(b1, b2);
-                for (int b = b1; b <= b2; ++b) {
-                    if (pass == 0)
-                        ++index.start[b + 1];
-                    else
-                        index.pieces[fill[b]++] = {u, v};
+                if (pass == 0) {
+                    for (int b = b1; b <= b2; ++b) ++index.start[b + 1];
+                } else {
+                    for (int b = b1; b <= b2; ++b) index.pieces[fill[b]++] = {ring[k], ring[next]};
                 }
             }
+            first += size;
+        }
         if (pass == 0) {
             for (int b = 0; b < index.count; ++b) index.start[b + 1] += index.start[b];
             index.pieces.resize(index.start.back());

@@ -142,7 +142,7 @@ int Overlay::CellHead(std::uint64_t key) const {
     if (!((cellBits_[bit >> 6] >> (bit & 63)) & 1)) return -1;
     const std::size_t mask = cells_.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(key) & mask; cells_[i].head >= 0; i = (i + 1) & mask)
-        if (cells_[i].key == key) return cells_[i].head;
+        if (cells_[i].key == static_cast<std::uint32_t>(key)) return cells_[i].head;
     return -1;
 }
 
@@ -153,8 +153,8 @@ int& Overlay::CellSlot(std::uint64_t key) {
     const std::size_t mask = cells_.size() - 1;
     std::size_t i = static_cast<std::size_t>(key) & mask;
     for (; cells_[i].head >= 0; i = (i + 1) & mask)
-        if (cells_[i].key == key) return cells_[i].head;
-    cells_[i].key = key;
+        if (cells_[i].key == static_cast<std::uint32_t>(key)) return cells_[i].head;
+    cells_[i].key = static_cast<std::uint32_t>(key);
     ++cellsUsed_;
     return cells_[i].head;
 }
