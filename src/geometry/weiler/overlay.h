@@ -88,12 +88,25 @@ private:
     double RingArea2(const NodeRing& ring) const;
     // Nodes by cells of twice the tolerance: the nearest node closer than the tolerance to a
     // point (-1 when there is none), and a new node.
-    int NearestNode(const XY& p) const;
+    // The cells that meet the square of the tolerance round a point.
+    struct CellWindow {
+        std::int64_t x0, x1, y0, y1;
+    };
+    int NearestNode(const XY& p) const { return NearestNode(p, WindowOf(p)); }
+    int NearestNode(const XY& p, const CellWindow& window) const;
     int AddNode(const XY& p, const VertexSource& source);
-    // Asks the memory for the cells a later NearestNode(p) and AddNode(p) will read: a ring's
-    // vertices come one after another, so their cells can be on their way meanwhile.
-    void PrefetchCells(const XY& p) const;
-    std::int64_t CellOf(double v) const;
+    // Asks the memory for the cells a later search will read: a ring's vertices come one after
+    // another, so their cells can be on their way meanwhile.
+    void PrefetchCells(const CellWindow& window) const;
+    CellWindow WindowOf(const XY& p) const {
+        return {CellOf(p.X - dopusk_), CellOf(p.X + dopusk_), CellOf(p.Y - dopusk_), CellOf(p.Y + dopusk_)};
+    }
+    // Any monotone map to cells will do: a search covers the cells of p - dopusk_ to p + dopusk_.
+    std::int64_t CellOf(double v) const {
+        const double t = v * cellScale_;
+        const auto c = static_cast<std::int64_t>(t);
+        return t < static_cast<double>(c) ? c - 1 : c;  // floor
+    }
     // The first node of a cell (-1 for none); the slot of a cell, made when missing.
     int CellHead(std::uint64_t key) const;
     int& CellSlot(std::uint64_t key);

@@ -115,13 +115,6 @@ std::uint64_t ColumnKey(std::int64_t cx) {
 std::uint64_t CellKey(std::int64_t cx, std::int64_t cy) { return ColumnKey(cx) + static_cast<std::uint64_t>(cy); }
 }  // namespace
 
-std::int64_t Overlay::CellOf(double v) const {
-    // Any monotone map to cells will do: a search covers the cells of p - dopusk_ to p + dopusk_.
-    const double t = v * cellScale_;
-    const auto c = static_cast<std::int64_t>(t);
-    return t < static_cast<double>(c) ? c - 1 : c;  // floor
-}
-
 void Overlay::ReserveCells(std::size_t nodes) {
     std::size_t size = 16;
     while (size < 2 * nodes) size *= 2;
@@ -159,16 +152,14 @@ int& Overlay::CellSlot(std::uint64_t key) {
     return cells_[i].head;
 }
 
-int Overlay::NearestNode(const XY& p) const {
+int Overlay::NearestNode(const XY& p, const CellWindow& window) const {
     // Every node closer than the tolerance lies in a cell that meets the square of the
     // tolerance round p: at most two cells each way. The nearest wins, the first made of equals.
     int id = -1;
     double best = dopusk_;
-    const std::int64_t x0 = CellOf(p.X - dopusk_), x1 = CellOf(p.X + dopusk_);
-    const std::int64_t y0 = CellOf(p.Y - dopusk_), y1 = CellOf(p.Y + dopusk_);
-    for (std::int64_t cx = x0; cx <= x1; ++cx) {
+    for (std::int64_t cx = window.x0; cx <= window.x1; ++cx) {
         const std::uint64_t column = ColumnKey(cx);
-        for (std::int64_t cy = y0; cy <= y1; ++cy)
+        for (std::int64_t cy = window.y0; cy <= window.y1; ++cy)
             for (int n = CellHead(column + static_cast<std::uint64_t>(cy)); n >= 0; n = cellNext_[n]) {
                 const double dx = nodes_[n].X - p.X, dy = nodes_[n].Y - p.Y;
                 if (std::fabs(dx) > best || std::fabs(dy) > best) continue;  // the distance is at least either
@@ -179,11 +170,10 @@ int Overlay::NearestNode(const XY& p) const {
     return id;
 }
 
-void Overlay::PrefetchCells(const XY& p) const {
-    const std::int64_t y0 = CellOf(p.Y - dopusk_);
+void Overlay::PrefetchCells(const CellWindow& window) const {
     const std::size_t bits = cellBits_.size() * 64 - 1, mask = cells_.size() - 1;
-    for (const std::int64_t cx : {CellOf(p.X - dopusk_), CellOf(p.X + dopusk_)}) {
-        const std::uint64_t key = ColumnKey(cx) + static_cast<std::uint64_t>(y0);
+    for (const std::int64_t cx : {window.x0, window.x1}) {
+        const std::uint64_t key = ColumnKey(cx) + static_cast<std::uint64_t>(window.y0);
         __builtin_prefetch(&cellBits_[(static_cast<std::size_t>(key) & bits) >> 6]);
         __builtin_prefetch(&cells_[static_cast<std::size_t>(key) & mask], 1);
     }
@@ -208,13 +198,16 @@ void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings)
         NodeRing ids;
         ids.reserve(ring.points.size());
         constexpr std::size_t kAhead = 8;
-        for (std::size_t i = 0; i < std::min(kAhead, ring.points.size()); ++i) PrefetchCells(ring.points[i]);
-        for (std::size_t i = 0; i < ring.points.size(); ++i) {
-            if (i + kAhead < ring.points.size()) PrefetchCells(ring.points[i + kAhead]);
+        const std::size_t size = ring.points.size();
+        CellWindow ahead[kAhead];
+        for (std::size_t i = 0; i < std::min(kAhead, size); ++i) PrefetchCells(ahead[i] = WindowOf(ring.points[i]));
+        for (std::size_t i = 0; i < size; ++i) {
+            const CellWindow window = ahead[i % kAhead];
+            if (i + kAhead < size) PrefetchCells(ahead[i % kAhead] = WindowOf(ring.points[i + kAhead]));
             const XY& q = ring.points[i];
             // Any node within the tolerance stands for this vertex: A's for B's vertices, and
             // the same operand's where its rings meet (a hole touching its outer ring).
-            int id = NearestNode(q);
+            int id = NearestNode(q, window);
             if (id < 0) id = AddNode(q, {op, ring.source, ring.index[i], 0});
             owners_[id] |= bit;
             if (!ids.empty() && ids.back() == id) continue;
