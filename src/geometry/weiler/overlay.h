@@ -19,6 +19,22 @@ struct OverlayFailure : std::runtime_error {
 // with respect to the other operand.
 enum class Side : std::uint8_t { Outside, Inside, SharedSame, SharedOpposite };
 
+// SignedArea2 of the ring of n points at(0) .. at(n - 1).
+template <class At>
+double SignedArea2Of(std::size_t n, At at) {
+    if (n < 3) return 0;
+    // Relative to the first point: project coordinates are large and the products would cancel.
+    const Zadachi::XY o = at(0);
+    double s = 0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const Zadachi::XY &p = at(i), &q = at(i + 1);
+        const double x1 = p.X - o.X, y1 = p.Y - o.Y;
+        const double x2 = q.X - o.X, y2 = q.Y - o.Y;
+        s += x1 * y2 - x2 * y1;
+    }
+    return s;
+}
+
 // Removes the spikes of no width (a node, the next and the same node again) from a closed ring of
 // nodes, and repeated nodes.
 void DropBacktracks(std::vector<int>& ring);
@@ -83,8 +99,9 @@ private:
     void BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const;
     void TracePass(const std::vector<DirectedEdge>& edges, std::vector<Polygon>& result,
                    std::vector<PolygonSources>& sources) const;
-    // Cleaning of a traced ring (repeated points, spikes); false when nothing is left of it.
-    bool FinishRing(NodeRing& ring) const;
+    // Cleaning of a traced ring (repeated points, spikes); false when nothing is left of it,
+    // else with twice its signed area.
+    bool FinishRing(NodeRing& ring, double& area2) const;
     double RingArea2(const NodeRing& ring) const;
     // Nodes by cells of twice the tolerance: the nearest node closer than the tolerance to a
     // point (-1 when there is none), and a new node.

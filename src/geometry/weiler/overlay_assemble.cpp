@@ -113,8 +113,8 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
             prev = node;
             node = edges[best].to;
         }
-        if (!FinishRing(ring)) continue;
-        const double area2 = RingArea2(ring);
+        double area2 = 0;
+        if (!FinishRing(ring, area2)) continue;
         if (area2 > 0) {
             outers.push_back(std::move(ring));
             outerAreas.push_back(area2);
@@ -143,6 +143,8 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
         for (std::size_t r = 0; r < rings.size(); ++r) {
             Ring coords;
             std::vector<VertexSource> from;
+            coords.reserve(rings[r].size());
+            from.reserve(rings[r].size());
             for (int n : rings[r]) {
                 coords.push_back({nodes_[n].X + origin_.X, nodes_[n].Y + origin_.Y});
                 from.push_back(sources_[n]);
@@ -159,13 +161,10 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
 }
 
 double Overlay::RingArea2(const NodeRing& ring) const {
-    Ring coords;
-    coords.reserve(ring.size());
-    for (int n : ring) coords.push_back(nodes_[n]);
-    return SignedArea2(coords);
+    return SignedArea2Of(ring.size(), [&](std::size_t i) -> const XY& { return nodes_[ring[i]]; });
 }
 
-bool Overlay::FinishRing(NodeRing& ring) const {
+bool Overlay::FinishRing(NodeRing& ring, double& area2) const {
     bool changed = true;
     while (changed && ring.size() >= 3) {
         changed = false;
@@ -204,7 +203,8 @@ bool Overlay::FinishRing(NodeRing& ring) const {
         minY = std::min(minY, nodes_[n].Y), maxY = std::max(maxY, nodes_[n].Y);
     }
     const double extent = std::max(maxX - minX, maxY - minY);
-    return std::fabs(RingArea2(ring)) > 2e-9 * extent * extent;
+    area2 = RingArea2(ring);
+    return std::fabs(area2) > 2e-9 * extent * extent;
 }
 
 }  // namespace Weiler::detail

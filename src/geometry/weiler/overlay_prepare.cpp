@@ -10,16 +10,7 @@
 namespace Weiler {
 
 double SignedArea2(const Ring& ring) {
-    if (ring.size() < 3) return 0;
-    // Relative to the first point: project coordinates are large and the products would cancel.
-    const Zadachi::XY o = ring.front();
-    double s = 0;
-    for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
-        double x1 = ring[i].X - o.X, y1 = ring[i].Y - o.Y;
-        double x2 = ring[i + 1].X - o.X, y2 = ring[i + 1].Y - o.Y;
-        s += x1 * y2 - x2 * y1;
-    }
-    return s;
+    return detail::SignedArea2Of(ring.size(), [&](std::size_t i) -> const Zadachi::XY& { return ring[i]; });
 }
 
 namespace detail {
