@@ -135,10 +135,14 @@ void Overlay::FindCrossings() {
         const SweepBox& b1 = boxes[i];
         for (int j = i + 1; j < n && boxes[j].minX <= b1.maxX; ++j) {
             const SweepBox& b2 = boxes[j];
-            if (b2.minY > b1.maxY || b2.maxY < b1.minY) continue;
+            // Sides of one operand with a common end (neighbours in a ring above all) meet there.
+            // Worked out without branches: most boxes here are passed over, in no order a branch
+            // predictor could learn.
+            const bool meet = (b2.minY <= b1.maxY) & (b2.maxY >= b1.minY);
+            const bool neighbours =
+                (b1.op == b2.op) & ((b1.u == b2.u) | (b1.u == b2.v) | (b1.v == b2.u) | (b1.v == b2.v));
+            if (!meet || neighbours) continue;
             if (b1.op == b2.op) {
-                // Sides of one operand with a common end (neighbours in a ring above all) meet there.
-                if (b1.u == b2.u || b1.u == b2.v || b1.v == b2.u || b1.v == b2.v) continue;
                 TestOwnEdgePair(b1.e, b2.e);
             } else if (b1.op == 0) {
                 TestEdgePair(b1.e, b2.e);
