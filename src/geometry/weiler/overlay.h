@@ -111,7 +111,8 @@ private:
     };
     int NearestNode(const XY& p) const { return NearestNode(p, WindowOf(p)); }
     int NearestNode(const XY& p, const CellWindow& window) const;
-    int AddNode(const XY& p, const VertexSource& source);
+    // A new node at p from the given point of an operand (operand -1: a crossing).
+    int AddNode(const XY& p, int operand, int ring, int index);
     // Asks the memory for the cells a later search will read: a ring's vertices come one after
     // another, so their cells can be on their way meanwhile.
     void PrefetchCells(const CellWindow& window) const;

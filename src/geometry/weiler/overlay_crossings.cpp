@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "geometry/weiler/overlay.h"
@@ -79,32 +77,41 @@ struct SweepBox {
     int e, op, u, v;
 };
 
-// A key of the same order as the number (the numbers here are finite and never -0).
-std::uint64_t OrderKey(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
-}
-
-// The positions 0..n-1 ordered by their keys, equal keys by position: a radix sort in passes of
-// 11 bits, skipping the passes where every key has the same digit.
-std::vector<int> OrderByKeys(const std::vector<std::uint64_t>& keys) {
-    const std::size_t n = keys.size();
-    constexpr int kBits = 11, kPasses = 6;
-    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-    std::vector<std::uint32_t> counts(kPasses * kBuckets, 0);
-    for (std::uint64_t k : keys)
-        for (int p = 0; p < kPasses; ++p) ++counts[p * kBuckets + ((k >> (p * kBits)) & (kBuckets - 1))];
-    std::vector<int> order(n), next(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
-    for (int p = 0; p < kPasses; ++p) {
-        std::uint32_t* count = &counts[p * kBuckets];
-        if (n == 0 || count[(keys[0] >> (p * kBits)) & (kBuckets - 1)] == n) continue;
-        std::uint32_t sum = 0;
-        for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(count[b], sum);
-        for (int i : order) next[count[(keys[i] >> (p * kBits)) & (kBuckets - 1)]++] = i;
-        order.swap(next);
+// The positions 0..n-1 ordered by their values, equal values by position: counted into buckets by
+// value (a bucket's values all below the next bucket's), then each bucket sorted on its own.
+std::vector<int> OrderByValue(const std::vector<double>& values) {
+    const int n = static_cast<int>(values.size());
+    double lo = INFINITY, hi = -INFINITY;
+    for (const double v : values) lo = std::min(lo, v), hi = std::max(hi, v);
+    const int count = std::max(1, n / 2);
+    const double scale = hi > lo ? count / (hi - lo) : 0;
+    std::vector<int> bucket(n), start(count + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        bucket[i] = std::min(count - 1, static_cast<int>((values[i] - lo) * scale));
+        ++start[bucket[i] + 1];
     }
+    for (int b = 0; b < count; ++b) start[b + 1] += start[b];
+    std::vector<std::pair<double, int>> sorted(n);
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int i = 0; i < n; ++i) sorted[fill[bucket[i]]++] = {values[i], i};
+    }
+    auto less = [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first < b.first; };
+    for (int b = 0; b < count; ++b) {
+        const auto first = sorted.begin() + start[b], last = sorted.begin() + start[b + 1];
+        if (last - first > 32) {
+            std::stable_sort(first, last, less);
+            continue;
+        }
+        for (auto i = first + 1; i < last; ++i) {
+            const auto item = *i;
+            auto j = i;
+            for (; j > first && less(item, *(j - 1)); --j) *j = *(j - 1);
+            *j = item;
+        }
+    }
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = sorted[i].second;
     return order;
 }
 
@@ -114,7 +121,7 @@ void Overlay::FindCrossings() {
     // Sweep along X over the extents of all sides, widened by the tolerance.
     const int n = static_cast<int>(edges_.size());
     std::vector<SweepBox> boxes(n);
-    std::vector<std::uint64_t> keys(n);
+    std::vector<double> keys(n);
     for (int e = 0; e < n; ++e) {
         const EdgeRef& r = edges_[e];
         const NodeRing& ring = operands_[r.op].rings[r.ring];
@@ -123,10 +130,10 @@ void Overlay::FindCrossings() {
         const XY &p = nodes_[u], &q = nodes_[v];
         boxes[e] = {std::min(p.X, q.X) - dopusk_, std::max(p.X, q.X) + dopusk_, std::min(p.Y, q.Y) - dopusk_,
                     std::max(p.Y, q.Y) + dopusk_, e, r.op, u, v};
-        keys[e] = OrderKey(boxes[e].minX + 0.0);
+        keys[e] = boxes[e].minX;
     }
     {
-        const std::vector<int> order = OrderByKeys(keys);
+        const std::vector<int> order = OrderByValue(keys);
         std::vector<SweepBox> sorted(n);
         for (int i = 0; i < n; ++i) sorted[i] = boxes[order[i]];
         boxes.swap(sorted);
@@ -221,7 +228,7 @@ void Overlay::TestEdgePair(int ea, int eb) {
     const XY x{pa1.X + t * (pa2.X - pa1.X), pa1.Y + t * (pa2.Y - pa1.Y)};
     // A crossing within the tolerance of a node is a contact at that node.
     int node = NearestNode(x);
-    if (node < 0) node = AddNode(x, {-1, 0, 0, 0});
+    if (node < 0) node = AddNode(x, -1, 0, 0);
     if (node != a[0] && node != a[1]) AddSplit(ea, t, node, 0);
     if (node != b[0] && node != b[1]) AddSplit(eb, s, node, 1);
 }

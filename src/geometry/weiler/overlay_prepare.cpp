@@ -170,12 +170,11 @@ void Overlay::PrefetchCells(const CellWindow& window) const {
     }
 }
 
-int Overlay::AddNode(const XY& p, const VertexSource& source) {
+int Overlay::AddNode(const XY& p, int operand, int ring, int index) {
     const int id = static_cast<int>(nodes_.size());
     nodes_.push_back(p);
     owners_.push_back(0);
-    sources_.push_back(source);
-    sources_.back().node = id;
+    sources_.push_back({operand, ring, index, id});
     int& head = CellSlot(CellKey(CellOf(p.X), CellOf(p.Y)));
     cellNext_.push_back(head);
     head = id;
@@ -199,7 +198,7 @@ void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings)
             // Any node within the tolerance stands for this vertex: A's for B's vertices, and
             // the same operand's where its rings meet (a hole touching its outer ring).
             int id = NearestNode(q, window);
-            if (id < 0) id = AddNode(q, {op, ring.source, ring.index[i], 0});
+            if (id < 0) id = AddNode(q, op, ring.source, ring.index[i]);
             owners_[id] |= bit;
             if (!ids.empty() && ids.back() == id) continue;
             ids.push_back(id);
