@@ -68,8 +68,9 @@ private:
     struct BandIndex {
         double x0 = 0, scale = 1;  // bands per metre
         int count = 1;
-        std::vector<int> start;                  // count + 1 offsets into pieces
+        std::vector<int> start;                  // count + 1 offsets into pieces; empty until built
         std::vector<std::pair<int, int>> pieces;  // node pairs
+        int direct = 0;                          // points answered before it was built
     };
     struct DirectedEdge {
         int from, to;
@@ -93,7 +94,10 @@ private:
     // The merged node lists: each vertex followed by the contact nodes of its side, in order.
     void BuildNewTochki(int op);
     void BuildBandIndex(int op);
-    bool IsInside(int op, const XY& p) const;
+    // Whether p lies inside operand op. The first few points are answered from all its pieces,
+    // the others from its band index, built then: most overlays ask only at the few contact
+    // nodes, where the index would cost more than it saves.
+    bool IsInside(int op, const XY& p);
     // Classification of every piece against the other operand.
     void MarkSides(int op);
     void BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const;

@@ -65,18 +65,33 @@ void Overlay::BuildBandIndex(int op) {
     }
 }
 
-bool Overlay::IsInside(int op, const XY& p) const {
-    // Crossing number of a ray towards growing Y; holes count by parity.
-    const BandIndex& index = bands_[op];
-    const int b = BandOf(index, p.X);
+namespace {
+// Whether the side u-v crosses the ray from p towards growing Y.
+bool CrossesRay(const Zadachi::XY& u, const Zadachi::XY& v, const Zadachi::XY& p) {
+    if ((u.X > p.X) == (v.X > p.X)) return false;
+    const double y = u.Y + (p.X - u.X) * (v.Y - u.Y) / (v.X - u.X);
+    return p.Y < y;
+}
+}  // namespace
+
+bool Overlay::IsInside(int op, const XY& p) {
+    // Crossing number of a ray towards growing Y; holes count by parity. Every piece the ray
+    // can cross is in p's band, so either way the same pieces count.
+    constexpr int kDirect = 4;
+    BandIndex& index = bands_[op];
     bool inside = false;
-    for (int k = index.start[b]; k < index.start[b + 1]; ++k) {
-        const XY& u = nodes_[index.pieces[k].first];
-        const XY& v = nodes_[index.pieces[k].second];
-        if ((u.X > p.X) == (v.X > p.X)) continue;
-        double y = u.Y + (p.X - u.X) * (v.Y - u.Y) / (v.X - u.X);
-        if (p.Y < y) inside = !inside;
+    if (index.start.empty()) {
+        if (index.direct++ < kDirect) {
+            for (const NodeRing& ring : operands_[op].merged)
+                for (std::size_t k = 0, size = ring.size(); k < size; ++k)
+                    if (CrossesRay(nodes_[ring[k]], nodes_[ring[k + 1 == size ? 0 : k + 1]], p)) inside = !inside;
+            return inside;
+        }
+        BuildBandIndex(op);
     }
+    const int b = BandOf(index, p.X);
+    for (int k = index.start[b]; k < index.start[b + 1]; ++k)
+        if (CrossesRay(nodes_[index.pieces[k].first], nodes_[index.pieces[k].second], p)) inside = !inside;
     return inside;
 }
 

@@ -42,10 +42,7 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     BuildOperandTables(0, ringsA);
     BuildOperandTables(1, ringsB);
     FindCrossings();
-    for (int op = 0; op < 2; ++op) {
-        BuildNewTochki(op);
-        BuildBandIndex(op);
-    }
+    for (int op = 0; op < 2; ++op) BuildNewTochki(op);
     MarkSides(0);
     MarkSides(1);
     std::vector<Polygon> result;
