@@ -19,6 +19,9 @@ struct OverlayFailure : std::runtime_error {
 // with respect to the other operand.
 enum class Side : std::uint8_t { Outside, Inside, SharedSame, SharedOpposite };
 
+// The place after k in a ring of the given size.
+inline std::size_t NextInRing(std::size_t k, std::size_t size) { return k + 1 == size ? 0 : k + 1; }
+
 // SignedArea2 of the ring of n points at(0) .. at(n - 1).
 template <class At>
 double SignedArea2Of(std::size_t n, At at) {

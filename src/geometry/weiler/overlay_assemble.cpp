@@ -45,7 +45,7 @@ void Overlay::BuildResult(std::vector<Polygon>& result, std::vector<PolygonSourc
             const NodeRing& ring = operand.merged[r];
             for (std::size_t k = 0; k < ring.size(); ++k) {
                 if (!wanted(operand.sides[r][k])) continue;
-                int u = ring[k], v = ring[(k + 1) % ring.size()];
+                int u = ring[k], v = ring[NextInRing(k, ring.size())];
                 out.push_back(reversed ? DirectedEdge{v, u} : DirectedEdge{u, v});
             }
         }
@@ -170,9 +170,9 @@ bool Overlay::FinishRing(NodeRing& ring, double& area2) const {
         changed = false;
         for (std::size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
             const std::size_t n = ring.size();
-            const XY& p = nodes_[ring[(i + n - 1) % n]];
+            const XY& p = nodes_[ring[i == 0 ? n - 1 : i - 1]];
             const XY& v = nodes_[ring[i]];
-            const XY& q = nodes_[ring[(i + 1) % n]];
+            const XY& q = nodes_[ring[i + 1 == n ? 0 : i + 1]];
             const double merge = MergeDistance * dopusk_;
             bool drop = std::fabs(v.X - p.X) < merge && std::fabs(v.Y - p.Y) < merge &&
                         std::hypot(v.X - p.X, v.Y - p.Y) < merge;

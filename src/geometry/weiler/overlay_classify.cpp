@@ -102,7 +102,7 @@ void Overlay::MarkSides(int op) {
     std::unordered_set<std::uint64_t> shared;
     for (const NodeRing& ring : operands_[other].merged)
         for (std::size_t k = 0; k < ring.size(); ++k) {
-            int u = ring[k], v = ring[(k + 1) % ring.size()];
+            int u = ring[k], v = ring[NextInRing(k, ring.size())];
             if (owners_[u] == 3 && owners_[v] == 3) shared.insert(key(u, v));
         }
     Operand& operand = operands_[op];
@@ -113,7 +113,7 @@ void Overlay::MarkSides(int op) {
         sides.resize(ring.size());
         bool known = false;
         for (std::size_t k = 0; k < ring.size(); ++k) {
-            const int u = ring[k], v = ring[(k + 1) % ring.size()];
+            const int u = ring[k], v = ring[NextInRing(k, ring.size())];
             const bool contactU = owners_[u] == 3;
             if (contactU && owners_[v] == 3) {
                 if (shared.count(key(u, v))) {

@@ -34,16 +34,19 @@ void DropBacktracks(std::vector<int>& ring) {
     // A ring that goes to a node and straight back (u, v, u) has a spike of no width there, left
     // where a feature narrower than the tolerance was snapped together: it bounds nothing, and
     // its two pieces would pair with the other operand's boundary once too often.
-    std::vector<int> kept;
-    kept.reserve(ring.size());
-    for (int n : ring) {
-        if (!kept.empty() && kept.back() == n) continue;
-        if (kept.size() >= 2 && kept[kept.size() - 2] == n) {
-            kept.pop_back();
+    // In place: the nodes kept are never more than those read.
+    std::vector<int>& kept = ring;
+    std::size_t size = 0;
+    for (std::size_t r = 0; r < ring.size(); ++r) {
+        const int n = ring[r];
+        if (size > 0 && kept[size - 1] == n) continue;
+        if (size >= 2 && kept[size - 2] == n) {
+            --size;
             continue;
         }
-        kept.push_back(n);
+        kept[size++] = n;
     }
+    kept.resize(size);
     // Across the ring's start as well.
     for (bool changed = true; changed && kept.size() >= 3;) {
         changed = false;
@@ -60,7 +63,6 @@ void DropBacktracks(std::vector<int>& ring) {
         }
     }
     while (kept.size() > 1 && kept.back() == kept.front()) kept.pop_back();
-    ring = std::move(kept);
 }
 
 void Overlay::AddSplit(int edge, double t, int node, int op) {
@@ -126,7 +128,7 @@ void Overlay::FindCrossings() {
         const EdgeRef& r = edges_[e];
         const NodeRing& ring = operands_[r.op].rings[r.ring];
         const int u = ring[r.index];
-        const int v = ring[static_cast<std::size_t>(r.index) + 1 == ring.size() ? 0 : r.index + 1];
+        const int v = ring[NextInRing(r.index, ring.size())];
         const XY &p = nodes_[u], &q = nodes_[v];
         boxes[e] = {std::min(p.X, q.X) - dopusk_, std::max(p.X, q.X) + dopusk_, std::min(p.Y, q.Y) - dopusk_,
                     std::max(p.Y, q.Y) + dopusk_, e, r.op, u, v};
@@ -165,8 +167,8 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
     const EdgeRef& r2 = edges_[e2];
     const NodeRing& ring1 = operands_[r1.op].rings[r1.ring];
     const NodeRing& ring2 = operands_[r2.op].rings[r2.ring];
-    const int a[2] = {ring1[r1.index], ring1[(r1.index + 1) % ring1.size()]};
-    const int b[2] = {ring2[r2.index], ring2[(r2.index + 1) % ring2.size()]};
+    const int a[2] = {ring1[r1.index], ring1[NextInRing(r1.index, ring1.size())]};
+    const int b[2] = {ring2[r2.index], ring2[NextInRing(r2.index, ring2.size())]};
     if (a[0] == b[0] || a[0] == b[1] || a[1] == b[0] || a[1] == b[1]) return;
     const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
     // Sides of one operand that lie along each other over a stretch.
@@ -200,8 +202,8 @@ void Overlay::TestEdgePair(int ea, int eb) {
     const EdgeRef& rb = edges_[eb];
     const NodeRing& ringA = operands_[0].rings[ra.ring];
     const NodeRing& ringB = operands_[1].rings[rb.ring];
-    const int a[2] = {ringA[ra.index], ringA[(ra.index + 1) % ringA.size()]};
-    const int b[2] = {ringB[rb.index], ringB[(rb.index + 1) % ringB.size()]};
+    const int a[2] = {ringA[ra.index], ringA[NextInRing(ra.index, ringA.size())]};
+    const int b[2] = {ringB[rb.index], ringB[NextInRing(rb.index, ringB.size())]};
     const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
 
     // A vertex lying on the other operand's side (not at its ends) is a contact node of that side.

@@ -60,6 +60,7 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) con
         prepared.source = static_cast<int>(r);
         std::vector<XY>& ring = prepared.points;
         ring.reserve(src.size());
+        prepared.index.reserve(src.size());
         double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
         for (std::size_t i = 0; i < src.size(); ++i) {
             const XY& q = src[i];
