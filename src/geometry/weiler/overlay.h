@@ -110,12 +110,12 @@ private:
     // else with twice its signed area.
     bool FinishRing(NodeRing& ring, double& area2) const;
     double RingArea2(const NodeRing& ring) const;
-    // Nodes by cells of twice the tolerance: the nearest node closer than the tolerance to a
-    // point (-1 when there is none), and a new node.
     // The cells that meet the square of the tolerance round a point.
     struct CellWindow {
         std::int64_t x0, x1, y0, y1;
     };
+    // Nodes by cells of twice the tolerance: the nearest node closer than the tolerance to a
+    // point (-1 when there is none), and a new node.
     int NearestNode(const XY& p) const { return NearestNode(p, WindowOf(p)); }
     int NearestNode(const XY& p, const CellWindow& window) const;
     // A new node at p from the given point of an operand (operand -1: a crossing).

@@ -47,7 +47,7 @@ void Overlay::BuildBandIndex(int op) {
         for (const NodeRing& ring : operand.merged) {
             const std::size_t size = ring.size();
             for (std::size_t k = 0; k < size; ++k) {
-                const std::size_t next = k + 1 == size ? 0 : k + 1;
+                const std::size_t next = NextInRing(k, size);
                 int b1 = bandOfNode[first + k], b2 = bandOfNode[first + next];
                 if (b1 > b2) std::swap(b1, b2);
                 if (pass == 0) {
@@ -84,7 +84,7 @@ bool Overlay::IsInside(int op, const XY& p) {
         if (index.direct++ < kDirect) {
             for (const NodeRing& ring : operands_[op].merged)
                 for (std::size_t k = 0, size = ring.size(); k < size; ++k)
-                    if (CrossesRay(nodes_[ring[k]], nodes_[ring[k + 1 == size ? 0 : k + 1]], p)) inside = !inside;
+                    if (CrossesRay(nodes_[ring[k]], nodes_[ring[NextInRing(k, size)]], p)) inside = !inside;
             return inside;
         }
         BuildBandIndex(op);

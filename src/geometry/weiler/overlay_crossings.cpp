@@ -89,7 +89,10 @@ std::vector<int> OrderByValue(const std::vector<double>& values) {
     const double scale = hi > lo ? count / (hi - lo) : 0;
     std::vector<int> bucket(n), start(count + 1, 0);
     for (int i = 0; i < n; ++i) {
-        bucket[i] = std::min(count - 1, static_cast<int>((values[i] - lo) * scale));
+        // Values that differ by next to nothing (subnormal) make the scale infinite, and t
+        // infinite or not a number: all of them go to the last bucket, which is sorted as well.
+        const double t = (values[i] - lo) * scale;
+        bucket[i] = t < count - 1 ? static_cast<int>(t) : count - 1;
         ++start[bucket[i] + 1];
     }
     for (int b = 0; b < count; ++b) start[b + 1] += start[b];
