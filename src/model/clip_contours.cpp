@@ -26,32 +26,17 @@ bool IsExclude(const tavPolygon& a, const tavPolygon& b) {
     return inner.ChVnutrDel.split(QChar(u'\r')).contains(other.Name);
 }
 
-// One operand: copies of its own points and of those of its holes, and the plain rings.
-struct OperandCopy {
-    std::vector<std::vector<std::shared_ptr<tavTochka>>> points;  // outer ring first
-    Polygon plain;
-};
-
-void AddRing(OperandCopy& copy, const tavPolygon& contour) {
+void AddRing(ClipPiece& piece, const tavPolygon& contour) {
     auto clone = contour.Clone(false, false, false);
     std::vector<std::shared_ptr<tavTochka>> points(clone->objTochki->begin(), clone->objTochki->end());
     Ring ring;
     ring.reserve(points.size());
     for (const auto& p : points) ring.push_back({p->X, p->Y});
-    if (copy.points.empty())
-        copy.plain.outer = std::move(ring);
+    if (piece.points.empty())
+        piece.plain.outer = std::move(ring);
     else
-        copy.plain.inners.push_back(std::move(ring));
-    copy.points.push_back(std::move(points));
-}
-
-OperandCopy PrepareOperand(const tavPolygon& contour) {
-    OperandCopy copy;
-    AddRing(copy, contour);
-    if (contour.VnutrKonturs)
-        for (const auto& hole : *contour.VnutrKonturs)
-            if (hole && hole->ToDoc && !IsExclude(*hole, contour)) AddRing(copy, *hole);
-    return copy;
+        piece.plain.inners.push_back(std::move(ring));
+    piece.points.push_back(std::move(points));
 }
 
 // Repeated points (equal at the document rounding) and the spike tips they leave go, until a
@@ -70,6 +55,86 @@ bool Finish(tavPolygon& contour) {
 
 quint8 OtherOperand(quint8 op) { return op == 1 ? 2 : 1; }
 
+ClipPiece MakeClipPiece(const tavPolygon& contour) {
+    ClipPiece piece;
+    AddRing(piece, contour);
+    if (contour.VnutrKonturs)
+        for (const auto& hole : *contour.VnutrKonturs)
+            if (hole && hole->ToDoc && !IsExclude(*hole, contour)) AddRing(piece, *hole);
+    return piece;
+}
+
+void ClipPieces(quint8 Operation, const ClipPiece& PieceA, const ClipPiece& PieceB, std::vector<ClipPiece>& Result,
+                qint32& ErrorCount, double Dopusk) {
+    std::vector<ClipPiece> made;
+    try {
+        const ClipPiece* operands[2] = {&PieceA, &PieceB};
+        std::vector<Polygon> pieces;
+        std::vector<PolygonSources> sources;
+        std::int32_t errors = 0;
+        ClipPolygons(Operation, PieceA.plain, PieceB.plain, pieces, errors, Dopusk, &sources);
+        if (errors > 0) {
+            ErrorCount += errors;
+            return;
+        }
+        std::unordered_map<int, std::shared_ptr<tavTochka>> byNode;
+        made.reserve(pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            ClipPiece piece;
+            for (std::size_t r = 0; r < sources[i].rings.size(); ++r) {
+                const Ring& ring = r == 0 ? pieces[i].outer : pieces[i].inners[r - 1];
+                std::vector<std::shared_ptr<tavTochka>> points;
+                Ring plain;
+                points.reserve(ring.size());
+                plain.reserve(ring.size());
+                for (std::size_t k = 0; k < ring.size(); ++k) {
+                    const VertexSource& s = sources[i].rings[r][k];
+                    auto& point = byNode[s.node];
+                    if (!point) {
+                        if (s.operand >= 0) {
+                            point = operands[s.operand]->points.at(s.ring).at(s.index);
+                        } else {
+                            point = std::make_shared<tavTochka>();
+                            point->X = ring[k].X;
+                            point->Y = ring[k].Y;
+                        }
+                    }
+                    points.push_back(point);
+                    plain.push_back({point->X, point->Y});
+                }
+                if (r == 0)
+                    piece.plain.outer = std::move(plain);
+                else
+                    piece.plain.inners.push_back(std::move(plain));
+                piece.points.push_back(std::move(points));
+            }
+            made.push_back(std::move(piece));
+        }
+    } catch (const std::exception&) {
+        ++ErrorCount;
+        return;
+    }
+    for (auto& piece : made) Result.push_back(std::move(piece));
+}
+
+void AddPieceContours(const std::vector<ClipPiece>& pieces, PolygonList& Result) {
+    for (const ClipPiece& piece : pieces) {
+        for (std::size_t r = 0; r < piece.points.size(); ++r) {
+            const auto& ring = piece.points[r];
+            auto contour = std::make_shared<tavPolygon>();
+            // Holes come out clockwise like every result.
+            for (std::size_t j = 0; j < ring.size(); ++j) contour->AddObjTochka(ring[r == 0 ? j : ring.size() - 1 - j]);
+            if (!Finish(*contour)) continue;
+            contour->KalkMaxMin(true);
+            // numbered from the north-west, clockwise, as every result contour is
+            contour->TochkiToN_E();
+            contour->SetTipPod(ResultTipPod);
+            contour->KalkMaxMin(true);
+            Result.Add(std::move(contour));
+        }
+    }
+}
+
 void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& PolygonB, PolygonList& Result,
           qint32& ErrorCount, double Dopusk) {
     // A coordinate that is not a number is a fault of the data, not of the overlay: it is
@@ -77,52 +142,22 @@ void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& Polygo
     model_detail::RequireFinite(PolygonA, true);
     model_detail::RequireFinite(PolygonB, true);
     if (Operation == OpIntersection && !PolygonA.IsCrossPre(PolygonB)) return;
-    std::vector<std::shared_ptr<tavPolygon>> made;
+    PolygonList made;
     try {
-        const OperandCopy operands[2] = {PrepareOperand(PolygonA), PrepareOperand(PolygonB)};
-        std::vector<Polygon> pieces;
-        std::vector<PolygonSources> sources;
-        std::int32_t errors = 0;
-        ClipPolygons(Operation, operands[0].plain, operands[1].plain, pieces, errors, Dopusk, &sources);
+        const ClipPiece a = MakeClipPiece(PolygonA), b = MakeClipPiece(PolygonB);
+        std::vector<ClipPiece> pieces;
+        qint32 errors = 0;
+        ClipPieces(Operation, a, b, pieces, errors, Dopusk);
         if (errors > 0) {
             ErrorCount += errors;
             return;
         }
-        std::unordered_map<int, std::shared_ptr<tavTochka>> byNode;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            for (std::size_t r = 0; r < sources[i].rings.size(); ++r) {
-                const Ring& ring = r == 0 ? pieces[i].outer : pieces[i].inners[r - 1];
-                auto contour = std::make_shared<tavPolygon>();
-                for (std::size_t j = 0; j < ring.size(); ++j) {
-                    // Holes come out clockwise like every result.
-                    const std::size_t k = r == 0 ? j : ring.size() - 1 - j;
-                    const VertexSource& s = sources[i].rings[r][k];
-                    auto& point = byNode[s.node];
-                    if (!point) {
-                        if (s.operand >= 0) {
-                            point = operands[s.operand].points.at(s.ring).at(s.index);
-                        } else {
-                            point = std::make_shared<tavTochka>();
-                            point->X = ring[k].X;
-                            point->Y = ring[k].Y;
-                        }
-                    }
-                    contour->AddObjTochka(point);
-                }
-                if (!Finish(*contour)) continue;
-                contour->KalkMaxMin(true);
-                // numbered from the north-west, clockwise, as every result contour is
-                contour->TochkiToN_E();
-                contour->SetTipPod(ResultTipPod);
-                contour->KalkMaxMin(true);
-                made.push_back(std::move(contour));
-            }
-        }
+        AddPieceContours(pieces, made);
     } catch (const std::exception&) {
         ++ErrorCount;
         return;
     }
-    for (auto& contour : made) Result.Add(std::move(contour));
+    for (const auto& contour : made) Result.Add(contour);
 }
 
 }  // namespace Weiler

@@ -2,7 +2,10 @@
 // The overlay of project contours: Weiler::Clip over tavPolygon.
 
 #include <QtGlobal>
+#include <memory>
+#include <vector>
 
+#include "geometry/weiler/polygon_data.h"
 #include "model/polygon.h"
 
 namespace Weiler {
@@ -23,5 +26,22 @@ quint8 OtherOperand(quint8 op);
 // number raises 5 naming its point instead. The operands are not changed.
 void Clip(quint8 Operation, const tavPolygon& PolygonA, const tavPolygon& PolygonB, PolygonList& Result,
           qint32& ErrorCount, double Dopusk);
+
+// A contour on its way through several overlays: its rings with their holes kept (Clip's results
+// lose them) and the point object at every place of every ring, outer ring first.
+struct ClipPiece {
+    Polygon plain;
+    std::vector<std::vector<std::shared_ptr<tavTochka>>> points;
+};
+// The contour with the inner contours that count as holes for Clip, its points copied.
+ClipPiece MakeClipPiece(const tavPolygon& contour);
+// Clip over pieces: the results keep their holes; their points are the operands' point objects
+// and new ones at the crossings, one object for a point standing in several results of the call.
+// Operations, failures and errors as Clip's (the coordinates are taken to be numbers).
+void ClipPieces(quint8 Operation, const ClipPiece& PieceA, const ClipPiece& PieceB, std::vector<ClipPiece>& Result,
+                qint32& ErrorCount, double Dopusk);
+// Adds the pieces to Result made into contours as Clip's results are: each outer ring followed by
+// its holes, contours of their own; a ring that its cleaning leaves without area is dropped.
+void AddPieceContours(const std::vector<ClipPiece>& pieces, PolygonList& Result);
 
 }  // namespace Weiler

@@ -1,6 +1,11 @@
 // The removals of the contour utilities (duplicates, small neighbouring contours, contours
 // outside the object of works) and the forming of parts for redistribution.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
@@ -68,6 +73,73 @@ void AddWithoutCrossItself(PolygonList& coll, const std::shared_ptr<tavPolygon>&
         coll.Add(contour);
     else
         remarks += found;
+}
+
+// The groups of contours linked by shared sides, each united into one contour with the holes of
+// its contours: the union of adjacent contours taken again on what it leaves until nothing is left.
+std::vector<std::shared_ptr<tavPolygon>> UniteGroups(PolygonList rest, qint32& errors) {
+    std::vector<std::shared_ptr<tavPolygon>> groups;
+    bool united = false;
+    while (!rest.isEmpty())
+        if (auto group = Servis::UnionPolygons(rest, errors, true, united)) groups.push_back(std::move(group));
+    return groups;
+}
+
+// Whether the extents of two pieces' outer rings lie farther apart than the tolerance.
+bool Apart(const Weiler::Polygon& a, const Weiler::Polygon& b, double tolerance) {
+    auto box = [](const Weiler::Ring& ring) {
+        std::array<double, 4> m{INFINITY, -INFINITY, INFINITY, -INFINITY};
+        for (const auto& p : ring) {
+            m[0] = std::min(m[0], p.X), m[1] = std::max(m[1], p.X);
+            m[2] = std::min(m[2], p.Y), m[3] = std::max(m[3], p.Y);
+        }
+        return m;
+    };
+    const auto ba = box(a.outer), bb = box(b.outer);
+    return ba[1] + tolerance < bb[0] || bb[1] + tolerance < ba[0] || ba[3] + tolerance < bb[2] ||
+           bb[3] + tolerance < ba[2];
+}
+
+// The land of the formed groups outside every ceasing group, then the land of the ceasing groups
+// outside every formed group, added to results. Each group is cut by the other side's groups one
+// after another, its holes kept between the cuts; a piece whose extent lies apart from a cutter's
+// is left as it is. The formed group is always the overlay's first operand, so that one group on
+// each side gives exactly the two sides of their difference. A group equal to one of the other
+// side has nothing outside it, nor has that one.
+void AddOutsidePieces(const std::vector<std::shared_ptr<tavPolygon>>& formed,
+                      const std::vector<std::shared_ptr<tavPolygon>>& ceasing, PolygonList& results, qint32& errors,
+                      double tolerance) {
+    std::vector<Weiler::ClipPiece> sides[2];
+    std::vector<bool> equal(ceasing.size(), false);
+    for (const auto& F : formed) {
+        qsizetype twin = -1;
+        for (std::size_t j = 0; j < ceasing.size() && twin < 0; ++j)
+            if (!equal[j] && F->IsEqual(*ceasing[j])) twin = static_cast<qsizetype>(j);
+        if (twin >= 0)
+            equal[static_cast<std::size_t>(twin)] = true;
+        else
+            sides[0].push_back(Weiler::MakeClipPiece(*F));
+    }
+    for (std::size_t j = 0; j < ceasing.size(); ++j)
+        if (!equal[j]) sides[1].push_back(Weiler::MakeClipPiece(*ceasing[j]));
+    for (int side = 0; side < 2; ++side) {
+        for (const Weiler::ClipPiece& group : sides[side]) {
+            std::vector<Weiler::ClipPiece> pieces{group};
+            for (const Weiler::ClipPiece& cutter : sides[1 - side]) {
+                std::vector<Weiler::ClipPiece> rest;
+                for (Weiler::ClipPiece& piece : pieces) {
+                    if (Apart(piece.plain, cutter.plain, tolerance))
+                        rest.push_back(std::move(piece));
+                    else if (side == 0)
+                        Weiler::ClipPieces(Weiler::OpAOutsideB, piece, cutter, rest, errors, tolerance);
+                    else
+                        Weiler::ClipPieces(Weiler::OpBOutsideA, cutter, piece, rest, errors, tolerance);
+                }
+                pieces = std::move(rest);
+            }
+            Weiler::AddPieceContours(pieces, results);
+        }
+    }
 }
 
 }  // namespace
@@ -189,11 +261,9 @@ void ChastiProtocol(UtilitsSink& sink) {
                 }
                 Servis::ProgressValue(Percent(i, nc));
             }
-            bool united = false;
-            PolygonList restFormed = formed, restCeasing = ceasing;
-            const auto UF = Servis::UnionPolygons(restFormed, errors, true, united);
-            const auto UC = Servis::UnionPolygons(restCeasing, errors, true, united);
-            if (UF && UC && !UF->IsEqual(*UC)) Weiler::Clip(2, *UF, *UC, results, errors, kTolerance);
+            const auto UF = UniteGroups(formed, errors);
+            const auto UC = UniteGroups(ceasing, errors);
+            AddOutsidePieces(UF, UC, results, errors, kTolerance);
             DeleteDouble(true, &results, false, sink);
             Servis::AutoNumPointsColl(results, 0, false, true, true);
             if (!results.isEmpty()) Servis::AddUndo(5, 44);

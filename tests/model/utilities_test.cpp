@@ -436,13 +436,28 @@ public:
         for (auto* g : owned_) GEOSGeom_destroy_r(h_, g);
         GEOS_finish_r(h_);
     }
-    GEOSGeometry* Polygon(const XY& ring) {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h_, static_cast<unsigned>(ring.size() + 1), 2);
-        for (qsizetype i = 0; i <= ring.size(); ++i) {
-            const auto& p = ring[i % ring.size()];
-            GEOSCoordSeq_setXY_r(h_, seq, static_cast<unsigned>(i), p.first, p.second);
-        }
-        return Own(GEOSGeom_createPolygon_r(h_, GEOSGeom_createLinearRing_r(h_, seq), nullptr, 0));
+    GEOSGeometry* Polygon(const XY& ring, const QList<XY>& holes = {}) {
+        auto linear = [this](const XY& r) {
+            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h_, static_cast<unsigned>(r.size() + 1), 2);
+            for (qsizetype i = 0; i <= r.size(); ++i) {
+                const auto& p = r[i % r.size()];
+                GEOSCoordSeq_setXY_r(h_, seq, static_cast<unsigned>(i), p.first, p.second);
+            }
+            return GEOSGeom_createLinearRing_r(h_, seq);
+        };
+        std::vector<GEOSGeometry*> inner;
+        for (const XY& h : holes) inner.push_back(linear(h));
+        return Own(GEOSGeom_createPolygon_r(h_, linear(ring), inner.data(), static_cast<unsigned>(inner.size())));
+    }
+    // The union of the geometries, which stay as they are.
+    GEOSGeometry* Union(const std::vector<GEOSGeometry*>& parts) {
+        std::vector<GEOSGeometry*> copies;
+        for (const GEOSGeometry* p : parts) copies.push_back(GEOSGeom_clone_r(h_, p));
+        GEOSGeometry* all = GEOSGeom_createCollection_r(h_, GEOS_GEOMETRYCOLLECTION, copies.data(),
+                                                        static_cast<unsigned>(copies.size()));
+        GEOSGeometry* u = Own(GEOSUnaryUnion_r(h_, all));
+        GEOSGeom_destroy_r(h_, all);
+        return u;
     }
     GEOSGeometry* Of(const tavPolygon& p) {
         XY ring;
@@ -541,6 +556,118 @@ TEST_F(Utilities, RedistributionPiecesAgreeWithGeos) {
     Undo();
     EXPECT_EQ(Names(), (QStringList{"50:01:0101010:1", "ЗУ1", "ЗУ2", "п1"}));
 }
+
+// Parcels for the redistribution: an outline and the inner contours that are its holes.
+struct Land {
+    XY outline;
+    QList<XY> holes;
+};
+struct GroupCase {
+    const char* name;
+    QList<Land> formed, ceasing;
+};
+
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
+class RedistributionGroups : public Utilities, public testing::WithParamInterface<GroupCase> {};
+
+// Formed and ceasing parcels in groups that do not touch one another: every group takes part. The
+// pieces match GEOS's pieces of the pairwise intersections and of the symmetric difference of all
+// formed land with all ceasing land, cover both lands together and never overlap one another.
+TEST_P(RedistributionGroups, EveryGroupTakesPart) {
+    const GroupCase& c = GetParam();
+    Geos g;
+    std::vector<GEOSGeometry*> formed, ceasing;
+    int inner = 0;
+    auto add = [&](const QList<Land>& lands, qint32 kind, const QString& prefix, std::vector<GEOSGeometry*>& out) {
+        for (const Land& land : lands) {
+            Add(Shift(land.outline), kind, prefix + QString::number(out.size() + 1));
+            QList<XY> holes;
+            for (const XY& h : land.holes) {
+                holes << Shift(h);
+                Add(Shift(h), 30, QStringLiteral("в") + QString::number(++inner));
+            }
+            out.push_back(g.Polygon(Shift(land.outline), holes));
+        }
+    };
+    add(c.formed, 5, QStringLiteral("ЗУ"), formed);
+    add(c.ceasing, 15, QStringLiteral("50:01:0101010:"), ceasing);
+    const qsizetype before = Servis::project().collPolygons.Count();
+    Servis::PolygonsSort();
+    for (const auto& P : Servis::project().collPolygonsUch)
+        ASSERT_EQ(P->VnutrKonturs->Count(), P->TipPod == 15 ? c.ceasing[P->Name.section(':', 3).toInt() - 1].holes.size()
+                                                            : 0)
+            << "the fixture's holes belong to their parcels";
+    Utilits::ChastiProtocol(sink);
+    const qsizetype made = Servis::project().collPolygons.Count() - before;
+    EXPECT_EQ(sink.Status(), QStringLiteral("Сформировано контуров: %1. Ошибок: 0").arg(made));
+    EXPECT_EQ(undoKinds, QList<quint8>{44});
+
+    std::vector<const GEOSGeometry*> expected;
+    for (GEOSGeometry* C : ceasing)
+        for (GEOSGeometry* F : formed)
+            for (const auto* part : g.Parts(g.Own(GEOSIntersection_r(g.h(), F, C)))) expected.push_back(part);
+    GEOSGeometry* UF = g.Union(formed);
+    GEOSGeometry* UC = g.Union(ceasing);
+    for (const auto* part : g.Parts(g.Own(GEOSSymDifference_r(g.h(), UF, UC)))) expected.push_back(part);
+
+    // The result contours as pieces: a contour lying within the one before it is that one's hole.
+    std::vector<GEOSGeometry*> pieces;
+    XY outer;
+    QList<XY> holes;
+    for (qsizetype k = before + 1; k <= before + made; ++k) {
+        const auto& r = Servis::project().collPolygons.Item(k);
+        EXPECT_EQ(r->TipPod, 68);
+        XY ring;
+        for (const auto& t : *r->objTochki) ring.append({t->X, t->Y});
+        if (!outer.isEmpty() && g.Area(g.Own(GEOSDifference_r(g.h(), g.Polygon(ring), g.Polygon(outer)))) < 1e-6) {
+            holes << ring;
+            continue;
+        }
+        if (!outer.isEmpty()) pieces.push_back(g.Polygon(outer, holes));
+        outer = ring;
+        holes.clear();
+    }
+    if (!outer.isEmpty()) pieces.push_back(g.Polygon(outer, holes));
+
+    double area = 0, length = 0;
+    for (GEOSGeometry* p : pieces) area += g.Area(p), length += g.Length(p);
+    const double allowed = 0.001 * length;
+    EXPECT_NEAR(area, g.Area(g.Own(GEOSUnion_r(g.h(), UF, UC))), allowed) << "the pieces cover both lands";
+    EXPECT_NEAR(area, g.Area(g.Union(pieces)), allowed) << "pieces overlap";
+    EXPECT_EQ(pieces.size(), expected.size());
+    std::vector<bool> matched(expected.size(), false);
+    for (GEOSGeometry* p : pieces) {
+        bool found = false;
+        for (std::size_t e = 0; e < expected.size() && !found; ++e) {
+            if (matched[e]) continue;
+            GEOSGeometry* diff = g.Own(GEOSSymDifference_r(g.h(), p, expected[e]));
+            if (g.Area(diff) <= 0.001 * g.Length(expected[e])) matched[e] = found = true;
+        }
+        EXPECT_TRUE(found) << "a piece of area " << g.Area(p) << " that GEOS does not give";
+    }
+
+    Undo();
+    EXPECT_EQ(Servis::project().collPolygons.Count(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utilities, RedistributionGroups,
+    testing::Values(
+        // each formed parcel over part of its own ceasing parcel, the two pairs 100 m apart
+        GroupCase{"TwoFormedApartOverTwoCeasing",
+                  {{Rect(-5, 5, 10, 10), {}}, {Rect(95, 5, 10, 10), {}}},
+                  {{Rect(0, 0, 30, 20), {}}, {Rect(100, 0, 30, 20), {}}}},
+        // two adjacent formed parcels reaching from one ceasing parcel over the gap to the other
+        GroupCase{"FormedInOneGroupCeasingInTwo",
+                  {{Rect(10, 5, 20, 10), {}}, {Rect(30, 5, 20, 10), {}}},
+                  {{Rect(0, 0, 20, 20), {}}, {Rect(40, 0, 20, 20), {}}}},
+        // a ceasing ring cut by two formed parcels apart on either side, a third formed parcel in
+        // its hole: the hole must last through both cuts
+        GroupCase{"CeasingRingCutOnTwoSides",
+                  {{Rect(-5, 5, 10, 10), {}}, {Rect(35, 25, 10, 10), {}}, {Rect(17, 17, 6, 6), {}}},
+                  {{Rect(0, 0, 40, 40), {Rect(15, 15, 10, 10)}}}}),
+    [](const testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Utilities, RedistributionWithoutOneSide) {
     Add(Rect(0, 0, 10, 10), 5, QStringLiteral("ЗУ1"));

@@ -37,7 +37,7 @@ bool IsInsideRing(const std::vector<XY>& nodes, const std::vector<int>& ring, co
 }  // namespace
 
 void Overlay::BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const {
-    if (operation_ > OpDifference) return;
+    if (operation_ > OpBOutsideA) return;
     // The pieces of operand op whose side is wanted, forward or reversed.
     auto take = [&](std::vector<DirectedEdge>& out, int op, bool reversed, auto wanted) {
         const Operand& operand = operands_[op];
@@ -59,8 +59,9 @@ void Overlay::BuildResult(std::vector<Polygon>& result, std::vector<PolygonSourc
         TracePass(edges, result, sources);
         return;
     }
-    // A outside B, then B outside A.
-    for (int keep = 0; keep < 2; ++keep) {
+    // A outside B, then B outside A; one of them for the one-sided codes.
+    const int first = operation_ == OpBOutsideA ? 1 : 0, last = operation_ == OpAOutsideB ? 0 : 1;
+    for (int keep = first; keep <= last; ++keep) {
         std::vector<DirectedEdge> edges;
         take(edges, keep, false, is(Side::Outside, Side::SharedOpposite));
         take(edges, 1 - keep, true, is(Side::Inside, Side::Inside));

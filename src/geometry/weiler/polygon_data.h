@@ -36,6 +36,10 @@ inline constexpr std::uint8_t OpIntersection = 0;
 inline constexpr std::uint8_t OpUnion = 1;
 // The pieces of A outside B, followed by the pieces of B outside A.
 inline constexpr std::uint8_t OpDifference = 2;
+// Either side of the difference alone: the pieces of A outside B, the pieces of B outside A. The
+// two together are exactly the difference's pieces, in its order.
+inline constexpr std::uint8_t OpAOutsideB = 3;
+inline constexpr std::uint8_t OpBOutsideA = 4;
 
 // Twice the signed area of a ring: positive when the ring runs clockwise on the map
 // (X to the north, Y to the east), so that its area lies to the right of every side.

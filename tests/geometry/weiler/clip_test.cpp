@@ -97,6 +97,32 @@ TEST(WeilerClip, CasesAgreeWithGeos) {
     }
 }
 
+// Each side of the difference alone: A outside B and B outside A agree with GEOS and together are
+// the difference's polygons exactly, A's first.
+TEST(WeilerClip, OneSidedDifferencesSplitTheDifference) {
+    Geos geos;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<Polygon> both, sides[2];
+        std::int32_t errors = 0;
+        ClipPolygons(Weiler::OpDifference, c.a, c.b, both, errors, c.dopusk);
+        ClipPolygons(Weiler::OpAOutsideB, c.a, c.b, sides[0], errors, c.dopusk);
+        ClipPolygons(Weiler::OpBOutsideA, c.a, c.b, sides[1], errors, c.dopusk);
+        EXPECT_EQ(errors, 0);
+        const double allowed = c.dopusk * (Perimeter(c.a) + Perimeter(c.b));
+        for (int s = 0; s < 2; ++s) {
+            auto reference = geos.Reference(static_cast<std::uint8_t>(Weiler::OpAOutsideB + s), c.a, c.b, c.dopusk);
+            EXPECT_LE(geos.Mismatch(sides[s], reference.get()), allowed) << "side " << s;
+        }
+        ASSERT_EQ(sides[0].size() + sides[1].size(), both.size());
+        for (std::size_t i = 0; i < both.size(); ++i) {
+            const Polygon& p = i < sides[0].size() ? sides[0][i] : sides[1][i - sides[0].size()];
+            EXPECT_EQ(p.outer, both[i].outer) << "polygon " << i;
+            EXPECT_EQ(p.inners, both[i].inners) << "polygon " << i;
+        }
+    }
+}
+
 // Contacts that once ended in an error or a lost sliver: rings of one operand that meet at a
 // point where the other operand's side passes, and slivers at a tolerance far below 0.01 m.
 TEST(WeilerClip, MeetingRingsAndSmallTolerancesAgreeWithGeos) {

@@ -89,7 +89,7 @@ public:
         return {pieces, holes};
     }
     // The reference result of an overlay: B snapped to A within the tolerance first; the
-    // difference is that of both sides (A outside B and B outside A).
+    // difference is that of both sides (A outside B and B outside A), 3 and 4 one side each.
     Geom Reference(std::uint8_t operation, const Polygon& a, const Polygon& b, double dopusk) const {
         Geom ga = FromPolygon(a), gb = FromPolygon(b);
         Geom snapped = Wrap(GEOSSnap_r(h_, gb.get(), ga.get(), dopusk));
@@ -97,6 +97,8 @@ public:
         switch (operation) {
         case 0: return Wrap(GEOSIntersection_r(h_, ga.get(), snapped.get()));
         case 1: return Wrap(GEOSUnion_r(h_, ga.get(), snapped.get()));
+        case 3: return Wrap(GEOSDifference_r(h_, ga.get(), snapped.get()));
+        case 4: return Wrap(GEOSDifference_r(h_, snapped.get(), ga.get()));
         default: return Wrap(GEOSSymDifference_r(h_, ga.get(), snapped.get()));
         }
     }
