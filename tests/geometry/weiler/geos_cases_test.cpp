@@ -129,7 +129,9 @@ TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
                 passed, wrong, failed, refused, invalidOther, skipped);
     EXPECT_GT(passed, 0);
     // The kept list holds only cases the overlay takes: none may fall out unread.
-    if (!named || !*named) EXPECT_EQ(skipped, 0) << notSingle;
+    if (!named || !*named) {
+        EXPECT_EQ(skipped, 0) << notSingle;
+    }
 }
 
 }  // namespace
