@@ -112,7 +112,9 @@ TEST(TemplateLists, AnEmptyStoredListShowsTheBuiltInOneOnlyWhereItShould) {
         frmGrid w;
         OpenKind(w, c.kind, [&c](frmGrid& f) {
             EXPECT_EQ(f.tavFG->Clip2().isEmpty(), !c.builtIn) << int(c.kind);
-            if (!c.builtIn) EXPECT_EQ(f.tavFG->Rows(), 2) << int(c.kind);  // the one entry row
+            if (!c.builtIn) {
+                EXPECT_EQ(f.tavFG->Rows(), 2) << int(c.kind);  // the one entry row
+            }
             f.cmdClose->click();
         });
     }
