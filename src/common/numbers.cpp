@@ -311,6 +311,12 @@ namespace {
 int shortDecimalChars(double value, char* out, int& sepAt) {
     const double a = std::fabs(value);
     if (!(a >= 1e-4 && a < 1e15)) return 0;
+    int len = 0;
+    if (value < 0) out[len++] = '-';
+    // A whole number (a missing height, say) is its digits.
+    const auto whole = static_cast<quint64>(a);
+    if (static_cast<double>(whole) == a)
+        return static_cast<int>(std::to_chars(out + len, out + kNumTextChars, whole).ptr - out);
     // 2^(e-1) <= a < 2^e, so the last binary place is 2^(e-53).
     const int e = static_cast<int>(std::bit_cast<quint64>(a) >> 52) - 1022;
     // 10^k <= 2^(51-e): the scaled value stays under 2^51 and within 1/8 of its whole number.
@@ -319,9 +325,8 @@ int shortDecimalChars(double value, char* out, int& sepAt) {
     const double scale = kPow10Wide[k + 5];
     const auto scaled = static_cast<quint64>(a * scale + 0.5);
     if (static_cast<double>(scaled) / scale != a) return 0;
-    // The whole part, and the k decimals under it: a decimal that reads back as a value below
-    // the next whole number is below it (whole numbers this small are doubles themselves).
-    const auto whole = static_cast<quint64>(a);
+    // The k decimals under the whole part: a decimal that reads back as a value below the next
+    // whole number is below it (whole numbers this small are doubles themselves).
     quint64 decimals = scaled - whole * static_cast<quint64>(scale);
     if (decimals == 0) {
         k = 0;
@@ -333,8 +338,6 @@ int shortDecimalChars(double value, char* out, int& sepAt) {
         if (decimals % 100 == 0) decimals /= 100, k -= 2;
         if (decimals % 10 == 0) decimals /= 10, k -= 1;
     }
-    int len = 0;
-    if (value < 0) out[len++] = '-';
     const int start = len;
     len = static_cast<int>(std::to_chars(out + len, out + kNumTextChars, whole).ptr - out);
     // More than 15 significant digits: those of the whole part and the decimals, or of the
