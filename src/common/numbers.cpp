@@ -1,8 +1,10 @@
 #include "common/numbers.h"
 
+#include <bit>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -299,6 +301,58 @@ QString PointToComma(const QString& text) {
 
 namespace {
 
+// NumText of a value from 1e-4 to 1e15 that is a short decimal (a coordinate to the millimetre,
+// say), without a search for its shortest digits. With k the most decimals for which the value's
+// last binary place is at most a quarter of 10^-k, only one decimal with k places can read back
+// as the value, and the whole number nearest to value * 10^k is it when one does: so when that
+// number over 10^k is the value, it is the shortest text (a shorter one is a decimal with k
+// places too) with its trailing zeros dropped. 0 for any other value, and for more than 15
+// significant digits (the caller takes the long way); sepAt as for NumTextChars.
+int shortDecimalChars(double value, char* out, int& sepAt) {
+    const double a = std::fabs(value);
+    if (!(a >= 1e-4 && a < 1e15)) return 0;
+    int len = 0;
+    if (value < 0) out[len++] = '-';
+    // A whole number (a missing height, say) is its digits.
+    const auto whole = static_cast<quint64>(a);
+    if (static_cast<double>(whole) == a)
+        return static_cast<int>(std::to_chars(out + len, out + kNumTextChars, whole).ptr - out);
+    // 2^(e-1) <= a < 2^e, so the last binary place is 2^(e-53).
+    const int e = static_cast<int>(std::bit_cast<quint64>(a) >> 52) - 1022;
+    // 10^k <= 2^(51-e): the scaled value stays under 2^51 and within 1/8 of its whole number.
+    int k = ((51 - e) * 78913) >> 18;  // floor((51 - e) * log10(2)), exact over this range
+    if (k > 19) k = 19;
+    const double scale = kPow10Wide[k + 5];
+    const auto scaled = static_cast<quint64>(a * scale + 0.5);
+    if (static_cast<double>(scaled) / scale != a) return 0;
+    // The k decimals under the whole part: a decimal that reads back as a value below the next
+    // whole number is below it (whole numbers this small are doubles themselves).
+    quint64 decimals = scaled - whole * static_cast<quint64>(scale);
+    if (decimals == 0) {
+        k = 0;
+    } else {
+        // Trailing zeros dropped in steps: there are at most 15 (the value's decimals and its
+        // whole digits stay under 2^51 together).
+        if (decimals % 100000000 == 0) decimals /= 100000000, k -= 8;
+        if (decimals % 10000 == 0) decimals /= 10000, k -= 4;
+        if (decimals % 100 == 0) decimals /= 100, k -= 2;
+        if (decimals % 10 == 0) decimals /= 10, k -= 1;
+    }
+    const int start = len;
+    len = static_cast<int>(std::to_chars(out + len, out + kNumTextChars, whole).ptr - out);
+    // More than 15 significant digits: those of the whole part and the decimals, or of the
+    // decimals alone (without their leading zeros) under 1.
+    if (whole > 0 ? len - start + k > 15 : decimals >= 1000000000000000ULL) return 0;
+    if (k == 0) return len;
+    sepAt = len;
+    out[len++] = '.';
+    for (int i = k; i > 0; --i) {
+        out[len + i - 1] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    return len + k;
+}
+
 int numTextChars(double value, char* out, int& sepAt, bool shortest) {
     sepAt = -1;
     int len = 0;
@@ -318,6 +372,7 @@ int numTextChars(double value, char* out, int& sepAt, bool shortest) {
         return len;
     }
     if (shortest) {
+        if (const int decimal = shortDecimalChars(value, out, sepAt); decimal > 0) return decimal;
         const int fixed = shortFixedChars(value, out, sepAt);
         if (fixed > 0) return fixed;
     }

@@ -7,6 +7,7 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
+#include "common/text.h"
 #include "platform/codec.h"
 
 namespace Servis {
@@ -105,6 +106,7 @@ QStringList AllLines(LineCursor& lines, qsizetype lastIndex) {
 
 LineWriter::LineWriter(LineCodec codec, qsizetype reserve) : codec_(codec) {
     if (reserve > 0) out_.resize(reserve);
+    Resized();
     const QString& s = startup().DecimalSeparator;
     if (s.isEmpty()) separator_ = ',';
     else separator_ = s.size() == 1 && s[0].unicode() < 0x80 ? static_cast<char>(s[0].unicode()) : 0;
@@ -113,6 +115,12 @@ LineWriter::LineWriter(LineCodec codec, qsizetype reserve) : codec_(codec) {
 LineWriter::LineWriter(LineCodec codec, Sink sink, qsizetype chunk) : LineWriter(codec, chunk + 4096) {
     sink_ = std::move(sink);
     chunk_ = chunk;
+    Resized();
+}
+
+void LineWriter::Resized() {
+    buf_ = out_.isEmpty() ? nullptr : out_.data();
+    limit_ = sink_ ? qMin(chunk_, out_.size()) : out_.size();
 }
 
 void LineWriter::Hand() {
@@ -125,18 +133,10 @@ bool LineWriter::Finish() {
     return !sinkFailed_;
 }
 
-// Called for every line, so kept to a compare in the usual case. The buffer is the writer's own
-// (never shared: Take hands it over whole), so it is written through constData without the
-// detach check of data().
-inline char* LineWriter::Room(qsizetype n) {
-    const qsizetype limit = sink_ ? chunk_ : out_.size();
-    if (used_ + n > limit || used_ + n > out_.size()) {
-        if (sink_ && used_ + n > chunk_) Hand();
-        if (used_ + n > out_.size()) out_.resize(qMax<qsizetype>(2 * out_.size(), used_ + n + 4096));
-    }
-    char* at = const_cast<char*>(out_.constData()) + used_;
-    used_ += n;
-    return at;
+void LineWriter::MakeRoom(qsizetype n) {
+    if (sink_ && used_ + n > chunk_) Hand();
+    if (used_ + n > out_.size()) out_.resize(qMax<qsizetype>(2 * out_.size(), used_ + n + 4096));
+    Resized();
 }
 
 void LineWriter::Line(QStringView text) {
@@ -163,12 +163,14 @@ void LineWriter::Line(QStringView text) {
     ++lines_;
 }
 
-void LineWriter::Line(QLatin1StringView ascii) {
-    char* to = Room(ascii.size() + 2);
-    std::memcpy(to, ascii.data(), static_cast<size_t>(ascii.size()));
-    to[ascii.size()] = '\r';
-    to[ascii.size() + 1] = '\n';
-    ++lines_;
+void LineWriter::FlatLine(const QString& text) {
+    // The test of CleanString's own shortcut: no break or tab, no space at either end.
+    const qsizetype n = text.size();
+    const char16_t* c = QStringView(text).utf16();
+    bool flat = n == 0 || (c[0] != u' ' && c[n - 1] != u' ');
+    for (qsizetype i = 0; flat && i < n; ++i) flat = c[i] != kCR && c[i] != kLF && c[i] != kTab;
+    if (flat) Line(QStringView(text));
+    else Line(QStringView(CleanString(text)));
 }
 
 void LineWriter::Whole(qint64 value) {
@@ -203,7 +205,9 @@ QByteArray LineWriter::Take() {
     out_.truncate(used_);
     lines_ = 0;
     used_ = 0;
-    return std::exchange(out_, QByteArray());
+    QByteArray bytes = std::exchange(out_, QByteArray());
+    Resized();
+    return bytes;
 }
 
 QString LineWriter::Text() const {

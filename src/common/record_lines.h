@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
+#include <cstring>
 #include <functional>
 
 namespace Servis {
@@ -130,8 +131,18 @@ public:
     bool Finish();
 
     void Line(QStringView text);
-    void Line(QLatin1StringView ascii);
+    // Inline: a tag line written from a literal is a copy of known size.
+    void Line(QLatin1StringView ascii) {
+        char* to = Room(ascii.size() + 2);
+        std::memcpy(to, ascii.data(), static_cast<size_t>(ascii.size()));
+        to[ascii.size()] = '\r';
+        to[ascii.size() + 1] = '\n';
+        ++lines_;
+    }
     void Line(const char* ascii) { Line(QLatin1StringView(ascii)); }
+    // The text as CleanString flattens it to one line (breaks and tabs as spaces, trimmed),
+    // without a copy of a text that is one line already.
+    void FlatLine(const QString& text);
     void Whole(qint64 value);
     // NumText of the value.
     void Number(double value);
@@ -144,17 +155,33 @@ public:
     QString Text() const;
 
 private:
-    // Room for n more bytes at the end, the buffer grown geometrically.
-    char* Room(qsizetype n);
+    // Room for n more bytes at the end, the buffer grown geometrically. Called for every line,
+    // so kept to a compare in the usual case.
+    char* Room(qsizetype n) {
+        if (used_ + n > limit_) MakeRoom(n);
+        char* at = buf_ + used_;
+        used_ += n;
+        return at;
+    }
+    // Hands the bytes on (a writer with a sink) or grows the buffer, so that n more bytes fit
+    // under limit_.
+    void MakeRoom(qsizetype n);
+    // Sets buf_ and limit_ after the buffer changed.
+    void Resized();
 
     void Hand();
 
-    // Filled up to used_.
+    // Filled up to used_. The buffer is the writer's own (never shared: Take hands it over
+    // whole), so it is written through buf_, its data taken once a resize.
     QByteArray out_;
+    char* buf_ = nullptr;
     Sink sink_;
     qsizetype chunk_ = 0;
     bool sinkFailed_ = false;
     qsizetype used_ = 0;
+    // Where Room stops to hand the bytes on or to grow: the buffer's size, or the chunk of a
+    // writer with a sink when that is smaller.
+    qsizetype limit_ = 0;
     LineCodec codec_;
     qsizetype lines_ = 0;
     // The program's decimal separator when it is one ASCII character, else 0.

@@ -14,7 +14,6 @@ using namespace model_detail;
 
 namespace {
 const QString kWhat = QStringLiteral("Запись точки");
-QString Flat(const QString& v) { return Servis::CleanString(v); }
 // Members never made read as their defaults: no zones, no label offsets.
 bool HasZones(const LazyShared<ZoneList>& z) { return z && z->Count() > 0; }
 bool HasOffsets(const LazyShared<tavPrintObject>& o) { return o && !o->IsEmpty(); }
@@ -41,7 +40,7 @@ qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
     out.Whole(count);
     const auto text = [&out](const char* tag, const QString& v) {
         out.Line(tag);
-        out.Line(Flat(v));
+        out.FlatLine(v);
     };
     const auto number = [&out](const char* tag, double v) {
         out.Line(tag);

@@ -3,7 +3,10 @@
 #include "support/errors.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -119,6 +122,39 @@ TEST(NumberTexts, ShortestDigitsGiveTheFifteenDigitText) {
     for (double v : {0.1 + 0.2, 1.0 / 3, 9.9999999999999995e14, 999999999999999.9, 1e15, 1e-4, 9.99999999999999e-5,
                      0.000099999999999999995, 5e-324, 1.7976931348623157e308, -2201456.78, 455123.45, 1e21, 123456789012345.6})
         EXPECT_TRUE(same(v)) << std::hexfloat << v;
+}
+
+// Short decimals (coordinates to the centimetre, the millimetre) take a way of their own: every
+// such decimal across the fixed-point range, at the powers of two where the decimals that fit in
+// a binary place change, and the doubles next to each, give the text of the 15-digit rule.
+TEST(NumberTexts, ShortDecimalsAndTheirNeighbours) {
+    auto same = [](double v) {
+        char fast[kNumTextChars], slow[kNumTextChars];
+        int fastSep = -1, slowSep = -1;
+        const int nf = NumTextChars(v, fast, fastSep), ns = rounding_detail::NumTextCharsOnText(v, slow, slowSep);
+        return std::string(fast, nf) == std::string(slow, ns) && fastSep == slowSep;
+    };
+    std::mt19937_64 rng(2024);
+    std::vector<double> values;
+    for (int e = -5; e <= 16; ++e)
+        for (int decimals = 0; decimals <= 17; ++decimals)
+            for (int i = 0; i < 200; ++i) {
+                // A whole number of up to 17 digits over 10^decimals, near 10^e.
+                const double whole = std::floor(std::pow(10.0, e + decimals) * std::uniform_real_distribution<double>(1, 10)(rng));
+                if (whole > 1e17) continue;
+                values.push_back(std::strtod((std::to_string(static_cast<long long>(whole)) + "e-" + std::to_string(decimals)).c_str(), nullptr));
+            }
+    for (int e = -15; e <= 51; ++e) values.push_back(std::ldexp(1.0, e));
+    for (double v : {1e-4, 0.0001, 0.001, 0.1, 455000.125, 2201000.25, 999999999999999.0, 99999999999999.9,
+                     9999999999999.99, 0.30000000000000004, 2251799813685248.0})
+        values.push_back(v);
+    int wrong = 0;
+    for (const double v0 : values)
+        for (double v = std::nextafter(std::nextafter(std::nextafter(v0, 0.0), 0.0), 0.0), k = 0; k < 7;
+             ++k, v = std::nextafter(v, HUGE_VAL))
+            for (const double s : {v, -v})
+                if (!same(s) && ++wrong <= 5) ADD_FAILURE() << std::hexfloat << s;
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(TruncateDigits, RemovesMultiplicationNoise) {

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/record_lines.h"
 #include "common/state.h"
+#include "common/text.h"
 #include "platform/codec.h"
 
 using namespace Servis;
@@ -132,6 +133,22 @@ TEST(LineWriter, WritesWhatTheTextFormsGive) {
     out.Line(QStringLiteral("✓"));
     out.Line("");
     EXPECT_EQ(out.Text(), QStringLiteral("13\r\n✓\r\n"));
+}
+
+// A flat line is the text CleanString makes of it, whether or not there was anything to clean.
+TEST(LineWriter, FlatLineIsTheCleanedText) {
+    const QStringList texts = {QString(), QStringLiteral("н12"), QStringLiteral(" н12"), QStringLiteral("н12 "),
+                               QStringLiteral(" "), QStringLiteral("a\tb"), QStringLiteral("a\r\nb"),
+                               QStringLiteral("\n"), QStringLiteral("Участок\t«Б»  "), QStringLiteral("a\u00A0")};
+    for (const LineCodec codec : {LineCodec::Cp1251, LineCodec::Utf8}) {
+        LineWriter flat(codec), cleaned(codec);
+        for (const QString& t : texts) {
+            flat.FlatLine(t);
+            cleaned.Line(CleanString(t));
+        }
+        EXPECT_EQ(flat.LineCount(), texts.size());
+        EXPECT_EQ(flat.Take(), cleaned.Take());
+    }
 }
 
 // A writer with a sink hands on every byte, in chunks of about the given size, in order; after a
