@@ -23,6 +23,8 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 // Pair tests between two looks at the window's events.
 constexpr int kEventStride = 512;
+// Sides of A looked at together before one by one.
+constexpr qsizetype kRunOfA = 8;
 
 Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }
 
@@ -151,11 +153,24 @@ bool tavPolygon::IsCross(const tavPolygon& B, bool blnZamech, QString& strZamech
             if (p.X == q.X && p.Y == q.Y) sharedA[i] = sharedB[j] = 1;
         };
         qsizetype a = 1;
+        // A's sides go by runs: the sides of a run whose box meets no side of B meet none either.
+        const bool byRuns = na >= 8 * kRunOfA;
+        bool runApart = false;
+        const std::vector<qsizetype> none;
         for (; a <= na && !stop; ++a) {
             const Zadachi::XY& a1 = dataA.Start(a);
             const Zadachi::XY& a2 = dataA.End(a);
-            const auto& cand = indexB.Query(std::min(a1.X, a2.X), std::min(a1.Y, a2.Y), std::max(a1.X, a2.X),
-                                            std::max(a1.Y, a2.Y));
+            if (byRuns && (a - 1) % kRunOfA == 0) {
+                double x0 = a1.X, y0 = a1.Y, x1 = a1.X, y1 = a1.Y;
+                for (qsizetype k = a; k < std::min(a + kRunOfA, na + 1); ++k) {
+                    const Zadachi::XY& e = dataA.End(k);
+                    x0 = std::min(x0, e.X), y0 = std::min(y0, e.Y), x1 = std::max(x1, e.X), y1 = std::max(y1, e.Y);
+                }
+                runApart = indexB.Query(x0, y0, x1, y1).empty();
+            }
+            const auto& cand = runApart ? none
+                                        : indexB.Query(std::min(a1.X, a2.X), std::min(a1.Y, a2.Y),
+                                                       std::max(a1.X, a2.X), std::max(a1.Y, a2.Y));
             if (blnZamech && Servis::DoEventsStop()) break;
             const std::size_t ia1 = static_cast<std::size_t>(a - 1), ia2 = dataA.EndIndex(a);
             for (qsizetype b : cand) {

@@ -171,25 +171,25 @@ void SideIndex::Build(const Zadachi::XY* points, qsizetype n) {
 
 // Cells are counted from the corner of the sides' extent; a value that is not a number falls
 // into the first cell, never outside the grid.
-std::int64_t SideIndex::CellX(double x) const {
+inline std::int64_t SideIndex::CellX(double x) const {
     const double c = (x - m_x0) * m_scale;
     return (!(c >= 0) ? 0 : (c >= static_cast<double>(m_nx0) ? m_nx0 - 1 : static_cast<std::int64_t>(c))) >> m_level;
 }
 
-std::int64_t SideIndex::CellY(double y) const {
+inline std::int64_t SideIndex::CellY(double y) const {
     const double c = (y - m_y0) * m_scale;
     return (!(c >= 0) ? 0 : (c >= static_cast<double>(m_ny0) ? m_ny0 - 1 : static_cast<std::int64_t>(c))) >> m_level;
 }
 
 // The cells of a block of 4 x 4 take 16 slots in a row: the sides of a contour, and the
 // queries along another, go from cell to neighbouring cell and so mostly read slots at hand.
-std::size_t SideIndex::Slot(std::int64_t i, std::int64_t j) const {
+inline std::size_t SideIndex::Slot(std::int64_t i, std::int64_t j) const {
     const std::uint64_t block = static_cast<std::uint64_t>((i >> 2) * ((m_ny >> 2) + 1) + (j >> 2));
     return static_cast<std::size_t>(((block * 0x9E3779B97F4A7C15ULL) >> m_shift) << 4 |
                                     static_cast<std::uint64_t>((i & 3) << 2 | (j & 3)));
 }
 
-const SideIndex::Cell* SideIndex::Find(std::int64_t i, std::int64_t j) const {
+inline const SideIndex::Cell* SideIndex::Find(std::int64_t i, std::int64_t j) const {
     const std::size_t mask = m_cells.size() - 1;
     const std::uint64_t key = static_cast<std::uint64_t>(i * m_ny + j);
     for (std::size_t s = Slot(i, j);; s = (s + 1) & mask) {

@@ -212,3 +212,27 @@ TEST(SideGrid, CrossingCheckGivesTheRemarksOfTheAllPairsWalk) {
     }
     EXPECT_GT(crossing, 150);
 }
+
+// A small square across one side of a ring of many sides, in turn at every side: each place in
+// a run of the ring's sides, and each run, is found alone, either contour checked first.
+TEST(SideGrid, ASquareAcrossAnySideOfARingIsFound) {
+    const int n = 80;
+    XYs ring;
+    for (int k = 0; k < n; ++k) ring.push_back({100 * std::cos(2 * M_PI * k / n), 100 * std::sin(2 * M_PI * k / n)});
+    const auto A = Make(QStringLiteral("A"), ring);
+    for (int s = 0; s < n; ++s) {
+        const auto& p = ring[static_cast<size_t>(s)];
+        const auto& q = ring[static_cast<size_t>((s + 1) % n)];
+        const double x = (p.first + q.first) / 2, y = (p.second + q.second) / 2;
+        const auto B = Make(QStringLiteral("B"), {{x - 0.3, y - 0.3}, {x + 0.3, y - 0.3}, {x + 0.3, y + 0.3}, {x - 0.3, y + 0.3}});
+        for (const bool ringFirst : {true, false}) {
+            const tavPolygon& first = ringFirst ? *A : *B;
+            const tavPolygon& second = ringFirst ? *B : *A;
+            const QStringList expected = AllPairsRemarks(first, second);
+            QString remarks;
+            first.IsCross(second, true, remarks);
+            ASSERT_EQ(expected.size(), 2) << "side " << s + 1;
+            ASSERT_EQ(SideRemarks(remarks), expected) << "side " << s + 1 << (ringFirst ? " ring first" : "");
+        }
+    }
+}
