@@ -287,3 +287,19 @@ TEST(CrossingCheck, PointsEnteringAfterSharedPointsOfManySidedContours) {
     }
     EXPECT_GT(lines, 40);
 }
+
+// B leaves a corner of A's hole into A (outside the hole) and goes out across A's side: the
+// shared point is found among the hole's points, so B's next point is inside A; the hole's corner
+// is not a point of A itself, so A's own points give nothing.
+TEST(CrossingCheck, PointEnteringAfterAPointOfAHole) {
+    const auto a = Make("A", {{0, 0}, {30, 0}, {30, 30}, {0, 30}});
+    AddHole(*a, Make("H", {{10, 10}, {20, 10}, {20, 20}, {10, 20}}));
+    const auto b = Make("B", {{10, 10}, {5, 5}, {-5, 5}, {-5, 12}});
+    QString remarks;
+    EXPECT_TRUE(a->IsCross(*b, true, remarks));
+    QStringList inside;
+    for (const QString& line : remarks.split(CrLf))
+        if (line.contains(QStringLiteral("находится внутри"))) inside << line;
+    EXPECT_EQ(inside, QStringList({"Контур 'B' (точка н2) находится внутри контура 'A",
+                                   "Контур 'B' (точка н2) находится внутри контура 'A'"}));
+}
