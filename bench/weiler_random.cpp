@@ -6,8 +6,8 @@
 // family alone, its number (1-3), then to share a run between processes, a shard and the number
 // of shards (shard k of n takes the pairs whose number leaves k after division by n; every process
 // draws the same stars), and the first pair to compare (to go on with a run that was cut short).
-// Each line is written as it comes, with a progress line every 100 pairs,
-// so a long run shows how far it is.
+// Each line is written as it comes, with a progress line every 100 pairs (every pair of the
+// 10,000-point family, minutes each), so a long run shows how far it is.
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         std::uniform_real_distribution<double> u(-1, 1);
         const int count = pairs * f.share / 100;
         for (int pair = 0; pair < count; ++pair) {
-            if (pair > 0 && pair % 100 == 0)
+            if (pair > 0 && pair % (f.points >= 10000 ? 1 : 100) == 0)
                 std::printf("%s: %d of %d pairs, %d failed so far, %.0f s\n", f.name, pair, count, failed, seconds());
             const Polygon a{StarRing(rngA, 452000, 1351000, f.rmin, 500, f.points, true), {}};
             const Polygon b{StarRing(rngB, 452000 + 400 * u(rngB), 1351000 + 400 * u(rngB), f.rmin, 500, f.points,
