@@ -1,8 +1,9 @@
 // The crossing check of two contours with its remark lines, and the tests that tidy a closing
 // point. The side pairs and the points on sides are looked up through a grid of side boxes, and
-// the shared points through a set of coordinates: the findings and their order are those of a
-// walk over every pair, at a cost that grows with the number of points rather than its square.
-// Each contour's sets and grid are built once per check, when a pass first needs them.
+// the shared points are met by the walk over side pairs (or looked up in a table of coordinates):
+// the findings and their order are those of a walk over every pair, at a cost that grows with the
+// number of points rather than its square. Each contour's coordinates are copied once per check
+// into a flat array; its grid and tables are built once, when a pass first needs them.
 // With remarks wanted, the loops let window events run and end early once the stop flag is set.
 
 #include <QSet>
