@@ -600,10 +600,10 @@ private:
     void GetFreeNameSingle(qint32& j, const QString& strNameDefault, PolygonList& polygonsFind);
     // The passes of IsCross; the data of each contour (its point sets and side grid) is built
     // once for the whole check.
-    bool IsCrossInside(const tavPolygon& P, const tavPolygon& Q, model_detail::CrossData& dataQ, bool blnZamech,
-                       QString& strZamech) const;
-    bool IsCrossOnLine(const tavPolygon& PolCacheZ, bool blnSwap, model_detail::CrossData& dataS, bool blnZamech,
-                       QString& strZamech) const;
+    bool IsCrossInside(const tavPolygon& P, const tavPolygon& Q, const model_detail::CrossData& dataP,
+                       model_detail::CrossData& dataQ, bool blnZamech, QString& strZamech) const;
+    bool IsCrossOnLine(const tavPolygon& PolCacheZ, bool blnSwap, const model_detail::CrossData& dataP,
+                       model_detail::CrossData& dataS, bool blnZamech, QString& strZamech) const;
     bool IsCrossCircle(const tavPolygon& B, QString& strZamech) const;
     bool PolCrossLineAll(double dblXmin, double dblYmin, double dblXmax, double dblYmax, bool blnXY,
                          TochkaList& collCross) const;

@@ -230,3 +230,76 @@ TEST(CrossingCheck, SideGridFindsWhatEverySidePairFinds) {
     EXPECT_GT(expected.size(), 10);
     EXPECT_EQ(found, expected);
 }
+
+// P shares every few points of a wavy ring Q and runs inside and outside it in between, the
+// first point of P following its last one, which is shared; P is a polygon or a line. The
+// remarks of points that enter Q after a shared point are those of a walk that searches Q's
+// points for each point of P, in the order of the passes, either contour checked first.
+TEST(CrossingCheck, PointsEnteringAfterSharedPointsOfManySidedContours) {
+    std::vector<std::pair<double, double>> xq, xp;
+    const int n = 400;
+    auto at = [](double a, double r) { return std::pair{r * std::cos(a), r * std::sin(a)}; };
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        xq.push_back(at(a, 100 + 3 * std::sin(13 * a)));
+    }
+    for (int k = 0; k < n; k += 10) {
+        const double a = 2 * M_PI * k / n, step = 2 * M_PI / n;
+        xp.push_back(at(a + 3 * step, k % 30 == 0 ? 90 : 110));  // inside, or outside
+        xp.push_back(at(a + 6 * step, 112));
+        xp.push_back(xq[static_cast<size_t>(k + 9)]);  // shared
+    }
+    auto shares = [](const tavPolygon& q, const tavTochka& p) {
+        for (const auto& t : *q.objTochki)
+            if (t->X == p.X && t->Y == p.Y) return true;
+        return false;
+    };
+    // One pass: the points of P after a point of Q inside Q, with the line's ending.
+    auto entering = [&](const tavPolygon& P, const tavPolygon& Q, bool withInner, const QString& tail) {
+        QStringList out;
+        const qsizetype count = P.objTochki->Count(), sides = P.IsTav() ? count : count - 1;
+        for (qsizetype i = 1; i <= sides; ++i) {
+            const auto& p = P.objTochki->Item(i);
+            if (shares(Q, *P.TochkaPrev(i)) && Q.IsPointInPolygonGeo(*p, withInner, withInner, false, false) &&
+                !shares(Q, *p))
+                out << QStringLiteral("Контур '") + P.Name + QStringLiteral("' (точка ") + p->NameFull() +
+                           QStringLiteral(") находится внутри контура '") + Q.Name + tail;
+        }
+        return out;
+    };
+    int lines = 0;
+    for (const qint32 kind : {5, 80}) {
+        const auto p = Make("P", xp, kind), q = Make("Q", xq);
+        for (const bool pFirst : {true, false}) {
+            const tavPolygon& A = pFirst ? *p : *q;
+            const tavPolygon& B = pFirst ? *q : *p;
+            QStringList expected = entering(A, B, false, ".") + entering(B, A, true, "");
+            const QStringList inside = entering(B, A, true, "'");
+            expected += inside.isEmpty() ? entering(A, B, true, "'") : inside;
+            QString remarks;
+            A.IsCross(B, true, remarks);
+            QStringList found;
+            for (const QString& line : remarks.split(CrLf))
+                if (line.contains(QStringLiteral("находится внутри"))) found << line;
+            EXPECT_EQ(found, expected) << "kind " << kind << (pFirst ? " P first" : " Q first");
+            lines += static_cast<int>(expected.size());
+        }
+    }
+    EXPECT_GT(lines, 40);
+}
+
+// B leaves a corner of A's hole into A (outside the hole) and goes out across A's side: the
+// shared point is found among the hole's points, so B's next point is inside A; the hole's corner
+// is not a point of A itself, so A's own points give nothing.
+TEST(CrossingCheck, PointEnteringAfterAPointOfAHole) {
+    const auto a = Make("A", {{0, 0}, {30, 0}, {30, 30}, {0, 30}});
+    AddHole(*a, Make("H", {{10, 10}, {20, 10}, {20, 20}, {10, 20}}));
+    const auto b = Make("B", {{10, 10}, {5, 5}, {-5, 5}, {-5, 12}});
+    QString remarks;
+    EXPECT_TRUE(a->IsCross(*b, true, remarks));
+    QStringList inside;
+    for (const QString& line : remarks.split(CrLf))
+        if (line.contains(QStringLiteral("находится внутри"))) inside << line;
+    EXPECT_EQ(inside, QStringList({"Контур 'B' (точка н2) находится внутри контура 'A",
+                                   "Контур 'B' (точка н2) находится внутри контура 'A'"}));
+}

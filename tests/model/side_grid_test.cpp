@@ -113,44 +113,87 @@ QStringList SideRemarks(const QString& text) {
 
 }  // namespace
 
+namespace {
+
+// Queries the grid of B's sides with every side of A, every point of both, boxes around them and
+// two boxes far out, and compares each answer with a walk over every side of B. Counts the
+// queries and the sides found.
+void CompareQueries(const XYs& a, const XYs& b, int& queries, int& found) {
+    auto contour = Make(QStringLiteral("B"), b);
+    const TochkaList& pts = *contour->objTochki;
+    const qsizetype n = pts.Count();
+    model_detail::SideIndex index(pts, n);
+    std::vector<std::array<double, 4>> boxes;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto& p = a[i];
+        const auto& q = a[(i + 1) % a.size()];
+        boxes.push_back({std::min(p.first, q.first), std::min(p.second, q.second), std::max(p.first, q.first),
+                         std::max(p.second, q.second)});
+        boxes.push_back({p.first, p.second, p.first, p.second});
+    }
+    for (const auto& p : b) boxes.push_back({p.first - 0.001, p.second - 0.001, p.first + 0.001, p.second + 0.001});
+    boxes.push_back({-1e6, -1e6, 1e6, 1e6});
+    boxes.push_back({2000, 2000, 3000, 3000});
+    for (const auto& box : boxes) {
+        std::vector<qsizetype> expected;
+        for (qsizetype k = 1; k <= n; ++k) {
+            const auto& s = pts.Item(k);
+            const auto& e = pts.Item(k == n ? 1 : k + 1);
+            if (std::max(s->X, e->X) < box[0] || std::min(s->X, e->X) > box[2] || std::max(s->Y, e->Y) < box[1] ||
+                std::min(s->Y, e->Y) > box[3])
+                continue;
+            expected.push_back(k);
+        }
+        const std::vector<qsizetype>& got = index.Query(box[0], box[1], box[2], box[3]);
+        ASSERT_EQ(got, expected) << "box " << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
+        ++queries;
+        found += static_cast<int>(expected.size());
+    }
+}
+
+XYs WavyRing(int n, double cx, double phase) {
+    XYs pts;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        const double r = 100 + 5 * std::sin(17 * a + phase);
+        pts.push_back({cx + r * std::cos(a), r * std::sin(a)});
+    }
+    return pts;
+}
+
+}  // namespace
+
 TEST(SideGrid, FindsExactlyTheSidesWhoseBoxesMeetTheQuery) {
-    std::mt19937 rng(7);
     int queries = 0, found = 0;
     for (const auto& [a, b] : ContourPairs()) {
-        auto contour = Make(QStringLiteral("B"), b);
-        const TochkaList& pts = *contour->objTochki;
-        const qsizetype n = pts.Count();
-        model_detail::SideIndex index(pts, n);
-        // Query with every side of the other contour, every point of both, and boxes around them.
-        std::vector<std::array<double, 4>> boxes;
-        for (size_t i = 0; i < a.size(); ++i) {
-            const auto& p = a[i];
-            const auto& q = a[(i + 1) % a.size()];
-            boxes.push_back({std::min(p.first, q.first), std::min(p.second, q.second), std::max(p.first, q.first),
-                             std::max(p.second, q.second)});
-            boxes.push_back({p.first, p.second, p.first, p.second});
-        }
-        for (const auto& p : b) boxes.push_back({p.first - 0.001, p.second - 0.001, p.first + 0.001, p.second + 0.001});
-        boxes.push_back({-1e6, -1e6, 1e6, 1e6});
-        boxes.push_back({2000, 2000, 3000, 3000});
-        for (const auto& box : boxes) {
-            std::vector<qsizetype> expected;
-            for (qsizetype k = 1; k <= n; ++k) {
-                const auto& s = pts.Item(k);
-                const auto& e = pts.Item(k == n ? 1 : k + 1);
-                if (std::max(s->X, e->X) < box[0] || std::min(s->X, e->X) > box[2] || std::max(s->Y, e->Y) < box[1] ||
-                    std::min(s->Y, e->Y) > box[3])
-                    continue;
-                expected.push_back(k);
-            }
-            const std::vector<qsizetype>& got = index.Query(box[0], box[1], box[2], box[3]);
-            ASSERT_EQ(got, expected) << "box " << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
-            ++queries;
-            found += static_cast<int>(expected.size());
-        }
+        CompareQueries(a, b, queries, found);
+        if (HasFatalFailure()) return;
     }
     EXPECT_GT(queries, 5000);
     EXPECT_GT(found, queries);  // most queries find sides: the comparison is not of empty answers
+}
+
+// Contours of many sides, where the grid is built: a wavy ring; long sides among many short ones
+// (the cells grow until the long sides fill few); points on a lattice with repeats (sides of no
+// length); one point repeated (no extent at all); two clusters far apart.
+TEST(SideGrid, ContoursOfManySidesFindExactlyTheSidesWhoseBoxesMeetTheQuery) {
+    std::mt19937 rng(24);
+    XYs same(100, {7, 7});
+    XYs clusters = RandomContour(rng, 60, 5);
+    for (auto [x, y] : RandomContour(rng, 60, 5)) clusters.push_back({x + 1e6, y - 1e6});
+    const std::vector<std::pair<XYs, XYs>> pairs = {
+        {WavyRing(900, 4, 1), WavyRing(1000, 0, 0)},
+        {Shifted(rng, LongSidesContour(rng, 300), 0.5, -0.5), LongSidesContour(rng, 400)},
+        {LatticeContour(rng, 150), LatticeContour(rng, 200)},
+        {RandomContour(rng, 50, 14), same},
+        {RandomContour(rng, 100, 1e6), clusters},
+    };
+    int queries = 0, found = 0;
+    for (const auto& [a, b] : pairs) {
+        CompareQueries(a, b, queries, found);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(found, queries);
 }
 
 TEST(SideGrid, CrossingCheckGivesTheRemarksOfTheAllPairsWalk) {
@@ -168,4 +211,28 @@ TEST(SideGrid, CrossingCheckGivesTheRemarksOfTheAllPairsWalk) {
         }
     }
     EXPECT_GT(crossing, 150);
+}
+
+// A small square across one side of a ring of many sides, in turn at every side: each place in
+// a run of the ring's sides, and each run, is found alone, either contour checked first.
+TEST(SideGrid, ASquareAcrossAnySideOfARingIsFound) {
+    const int n = 80;
+    XYs ring;
+    for (int k = 0; k < n; ++k) ring.push_back({100 * std::cos(2 * M_PI * k / n), 100 * std::sin(2 * M_PI * k / n)});
+    const auto A = Make(QStringLiteral("A"), ring);
+    for (int s = 0; s < n; ++s) {
+        const auto& p = ring[static_cast<size_t>(s)];
+        const auto& q = ring[static_cast<size_t>((s + 1) % n)];
+        const double x = (p.first + q.first) / 2, y = (p.second + q.second) / 2;
+        const auto B = Make(QStringLiteral("B"), {{x - 0.3, y - 0.3}, {x + 0.3, y - 0.3}, {x + 0.3, y + 0.3}, {x - 0.3, y + 0.3}});
+        for (const bool ringFirst : {true, false}) {
+            const tavPolygon& first = ringFirst ? *A : *B;
+            const tavPolygon& second = ringFirst ? *B : *A;
+            const QStringList expected = AllPairsRemarks(first, second);
+            QString remarks;
+            first.IsCross(second, true, remarks);
+            ASSERT_EQ(expected.size(), 2) << "side " << s + 1;
+            ASSERT_EQ(SideRemarks(remarks), expected) << "side " << s + 1 << (ringFirst ? " ring first" : "");
+        }
+    }
 }
