@@ -31,13 +31,6 @@ tavOldNumber Previous(const char* number, QDate date, const char* organ) {
     return n;
 }
 
-tavOldNumber Cadastral(const char* kn) {
-    tavOldNumber n;
-    n.TypeKN = 0;
-    n.KN = QString::fromUtf8(kn);
-    return n;
-}
-
 }  // namespace
 
 TEST(ContourRealty, PreviousNumbersStatusText) {
@@ -172,7 +165,9 @@ TEST(ContourRealty, LongMethodListsAreSplit) {
         QStringList joined;
         for (const auto& item : coll) {
             EXPECT_EQ(item->strType, toTxt ? QStringLiteral("Геодезический метод") : QStringLiteral("692001000000"));
-            if (!toTxt) EXPECT_LE(item->strNumber.size(), 3990);
+            if (!toTxt) {
+                EXPECT_LE(item->strNumber.size(), 3990);
+            }
             joined << item->strNumber;
         }
         EXPECT_EQ(coll.Count() > 1, !toTxt);
