@@ -10,8 +10,8 @@ namespace Weiler {
 
 // Appends to Result the intersection (0), the union (1) or the difference (2: the pieces of A
 // outside B, then the pieces of B outside A; 3 the former alone, 4 the latter) of PolygonA and
-// PolygonB. Points closer than Dopusk
-// metres count as one point, a point closer than Dopusk to a side lies on it.
+// PolygonB. Points closer than Dopusk metres count as one point, a point closer than Dopusk to a
+// side lies on it.
 // Every result polygon has its outer ring clockwise and its holes anticlockwise; polygons of one
 // operation come largest first. Operands may be given in either direction; they are not changed.
 // A failure (an operand with fewer than 3 distinct points, no area, a crossing of its own sides,
