@@ -314,27 +314,37 @@ void PointSet::Reserve(std::size_t count) {
 }
 
 namespace {
+
 // Lookups of a batch: the slots are fetched ahead while the hashes of the batch are made.
 constexpr qsizetype kBatch = 16;
-}  // namespace
 
-void PointSet::Add(const Zadachi::XY* points, qsizetype count) {
-    Reserve(m_points.size() + static_cast<std::size_t>(std::max<qsizetype>(count, 0)));
-    m_points.reserve(m_points.size() + static_cast<std::size_t>(std::max<qsizetype>(count, 0)));
-    const std::size_t mask = m_slots.size() - 1;
+// Calls visit(k, x, y, hash) for each point k in turn, the points taken by batches whose slots
+// (in a table of mask + 1 of them) are fetched ahead; -0 is taken as 0.
+template <int Write, class Hasher, class Visit>
+void ForEachBatched(const Zadachi::XY* points, qsizetype count, const std::uint64_t* table, std::size_t mask,
+                    Hasher hash, Visit visit) {
     std::uint64_t h[kBatch];
     for (qsizetype start = 0; start < count; start += kBatch) {
         const qsizetype m = std::min(kBatch, count - start);
         for (qsizetype k = 0; k < m; ++k) {
             const Zadachi::XY& p = points[start + k];
-            h[k] = Hash(p.X + 0.0, p.Y + 0.0);
-            __builtin_prefetch(&m_slots[static_cast<std::size_t>(h[k]) & mask], 1);
+            h[k] = hash(p.X + 0.0, p.Y + 0.0);
+            __builtin_prefetch(&table[static_cast<std::size_t>(h[k]) & mask], Write);
         }
-        for (qsizetype k = 0; k < m; ++k) {
-            const double x = points[start + k].X + 0.0, y = points[start + k].Y + 0.0;
-            if (x == x && y == y) Insert(x, y, h[k]);  // a NaN equals nothing, so it is never found
-        }
+        for (qsizetype k = 0; k < m; ++k)
+            visit(start + k, points[start + k].X + 0.0, points[start + k].Y + 0.0, h[k]);
     }
+}
+
+}  // namespace
+
+void PointSet::Add(const Zadachi::XY* points, qsizetype count) {
+    Reserve(m_points.size() + static_cast<std::size_t>(std::max<qsizetype>(count, 0)));
+    m_points.reserve(m_points.size() + static_cast<std::size_t>(std::max<qsizetype>(count, 0)));
+    ForEachBatched<1>(points, count, m_slots.data(), m_slots.size() - 1, Hash,
+                      [this](qsizetype, double x, double y, std::uint64_t h) {
+                          if (x == x && y == y) Insert(x, y, h);  // a NaN equals nothing, so it is never found
+                      });
 }
 
 bool PointSet::Contains(const Zadachi::XY& p) const {
@@ -346,20 +356,10 @@ bool PointSet::Contains(const Zadachi::XY& p) const {
 void PointSet::ContainsEach(const Zadachi::XY* points, qsizetype count, std::vector<char>& found) const {
     found.assign(static_cast<std::size_t>(std::max<qsizetype>(count, 0)), 0);
     if (m_slots.empty()) return;
-    const std::size_t mask = m_slots.size() - 1;
-    std::uint64_t h[kBatch];
-    for (qsizetype start = 0; start < count; start += kBatch) {
-        const qsizetype m = std::min(kBatch, count - start);
-        for (qsizetype k = 0; k < m; ++k) {
-            const Zadachi::XY& p = points[start + k];
-            h[k] = Hash(p.X + 0.0, p.Y + 0.0);
-            __builtin_prefetch(&m_slots[static_cast<std::size_t>(h[k]) & mask]);
-        }
-        for (qsizetype k = 0; k < m; ++k) {
-            const double x = points[start + k].X + 0.0, y = points[start + k].Y + 0.0;
-            found[static_cast<std::size_t>(start + k)] = Find(x, y, h[k]);
-        }
-    }
+    ForEachBatched<0>(points, count, m_slots.data(), m_slots.size() - 1, Hash,
+                      [this, &found](qsizetype k, double x, double y, std::uint64_t h) {
+                          found[static_cast<std::size_t>(k)] = Find(x, y, h);
+                      });
 }
 
 }  // namespace model_detail
