@@ -27,15 +27,18 @@ bool Ask(const QString& question) {
 }
 
 // A command's failure: its description alone, with OK.
+// Answers whether the command ran to its end.
 template <class F>
-void RunTool(F&& step) {
+bool RunTool(F&& step) {
     try {
         step();
+        return true;
     } catch (const AppError& e) {
         platform::MsgBox(e.description());
     } catch (const std::exception& e) {
         platform::MsgBox(QString::fromLocal8Bit(e.what()));
     }
+    return false;
 }
 
 }  // namespace
@@ -94,10 +97,10 @@ void TAV2::ToolsOkrugl(bool blnNotRequest) {
     pole->ProgressBar1->setVisible(false);
 }
 
-void TAV2::mnuToolsConvert_Click(qint16 Index) {
-    RunTool([&] {
-        AddUndo(7, 27);
-        Servis::ConvertProjectCoord(Index);
+bool TAV2::mnuToolsConvert_Click(qint16 Index) {
+    return RunTool([&] {
+        // A refused result raises before the undo step and before any point moves.
+        Servis::ConvertProjectCoord(Index, [this] { AddUndo(7, 27); });
         KalkMaxMinAll(true, false);
         SetModified(true);
         Draw(true, true);

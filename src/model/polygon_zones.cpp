@@ -41,8 +41,14 @@ void tavPolygon::TochkiToZone(const tavCoordZone& objCoordZone) {
     }
     tavCoordinatesConvert::SetWGSconvert(to);
     for (auto& [x, y] : values) tavCoordinatesConvert::TMforward(x, y);
-
+    // A result the project file could not hold stops the conversion before any point changes.
     qsizetype i = 0;
+    for (const auto& p : *objTochki) {
+        tavTochka::CheckedCoordinate(values[i].first, p->Name());
+        tavTochka::CheckedCoordinate(values[i].second, p->Name());
+        ++i;
+    }
+    i = 0;
     for (const auto& p : *objTochki) {
         p->DetachZones();
         p->SetXYzone(z, values[i].first, values[i].second);

@@ -325,6 +325,8 @@ void LoadSettings() {
 void SaveSettings() {
     using namespace keytable;
     const SettingsGlobals& g = Servis::settings();
+    // A failed backup and a failed save make one message.
+    SettingWriteReport report;
     try {
         XmlDocument doc;
         if (!LoadSettingFile(doc)) return;
@@ -344,8 +346,10 @@ void SaveSettings() {
 #undef VEMORA_WRITE_SETTING
         BackupSettings(global);
         SaveSettingFile(doc);
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
         // the file keeps its earlier content
+        ReportSettingWriteFailure(QStringLiteral("Не удаётся записать файл ") + SettingFilePath() + QStringLiteral(": ") +
+                                  e.description() + QStringLiteral(".\r\nИзменения настроек не сохранены."));
     }
 }
 

@@ -8,11 +8,15 @@
 #include "common/setting_defaults.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "geometry/coords/coord_system.h"
 #include "model/client.h"
+#include "platform/atomic_file.h"
 #include "platform/user_settings.h"
 #include "settings/backups.h"
 #include "settings/global/global_settings.h"
+#include "settings/global/settings_lists.h"
 #include "settings/setting_file.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 
 using testing_support::ReadBytes;
@@ -269,4 +273,32 @@ TEST_F(GlobalSettings, AddressesKeepTheirBasisDocuments) {
     tavXML::SaveSettings();
     EXPECT_EQ(Start().strAdresT2, list);
     EXPECT_EQ(Servis::settings().strClientsT, clients);
+}
+
+// Exit and the coordinate systems' OK on a full disk: each tells its failure once, with the file
+// and the reason (the exit also the backup that was due), and the file keeps what it had.
+TEST_F(GlobalSettings, WritesOnAFullDiskAreToldOnce) {
+    Start();
+    tavXML::SaveSettings();  // the first file, backed up at the next exit
+    const QByteArray before = ReadBytes(tavXML::SettingFilePath());
+    Start();
+    testing_support::ScopedScriptedUi ui;
+    platform::setWriteFaultForTests(platform::WriteFault{0, ENOSPC, 0});
+    ui->ExpectMessage(S("Недостаточно места на диске"));
+    tavXML::SaveSettings();
+    EXPECT_EQ(ui->pending(), 0);
+    ASSERT_EQ(ui->shown().size(), 1);
+    const QString text = ui->shown()[0].text;
+    EXPECT_TRUE(text.contains(S("резервную копию настроек ") + tavXML::BackupFolder())) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("Не удаётся записать файл ") + tavXML::SettingFilePath())) << text.toStdString();
+
+    auto systems = std::make_shared<CoordSystemList>();
+    systems->Add(std::make_shared<tavCoordSystem>());
+    ui->ExpectMessage(tavXML::SettingFilePath());
+    tavXML::SaveCoordSystems(systems);
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(ui->shown().size(), 2);
+    platform::setWriteFaultForTests(std::nullopt);
+    EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), before);
+    EXPECT_TRUE(QDir(tavXML::BackupFolder()).entryList(QDir::Files).isEmpty());
 }

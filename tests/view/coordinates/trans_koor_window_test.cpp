@@ -56,9 +56,10 @@ struct ConvertSpy : controls::MainWindow {
     QList<qint16> codes;
     ConvertSpy() { controls::setMainWindow(this); }
     ~ConvertSpy() override { controls::setMainWindow(nullptr); }
-    void mnuToolsConvert_Click(qint16 code) override {
+    bool mnuToolsConvert_Click(qint16 code) override {
         codes << code;
         for (const auto& c : Servis::project().collPolygons) c->ConvertCoord(code);
+        return true;
     }
 };
 
