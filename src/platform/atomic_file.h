@@ -3,7 +3,8 @@
 // file and its copies, Setting.xml, XML documents, the copies of the backups) goes through it.
 //
 // What a caller may rely on:
-// - The bytes go to a new temporary file in the target's folder, written without a user-space
+// - The bytes go to a new temporary file in the target's folder (".<name>.vemora-<random>.tmp";
+//   removeStaleTemporaryFiles clears those a crash left), written without a user-space
 //   buffer, so every write reports its own error; the file is synced to the disk and closed,
 //   and each of these steps is checked. Only when all went through (and the caller's check of
 //   the written bytes agrees) is the temporary file renamed over the target.
@@ -77,6 +78,13 @@ private:
 // given) receives the Russian reason.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, NewFileMode mode = NewFileMode::Shared,
                          QString* reason = nullptr);
+
+// Whether a file name is one of AtomicFile's temporary files (".<name>.vemora-<random>.tmp").
+bool isTemporaryFileName(const QString& name);
+// Removes the temporary files a save killed midway left directly in folder: only files of that
+// name form, plain files (no links) of the current user, unchanged for olderThanSeconds (a day by
+// default, so a save under way in another instance is never touched). Answers how many went.
+int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds = 24 * 60 * 60);
 
 // The Russian reason for a system error number of a file operation.
 QString fileErrorText(int errnoValue);
