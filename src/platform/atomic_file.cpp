@@ -38,6 +38,20 @@ QString targetOf(const QString& path) {
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+// The kernel's rule for protected links, kept for saves too: a link in a folder that everybody
+// may write into and that keeps its files to their owners (/tmp) is followed only when it is the
+// user's own or the folder owner's. Another user's link there could send the save onto any file
+// the user may write.
+bool trustedLink(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(native.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return true;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
 }  // namespace
 
 QString fileErrorText(int err) {
@@ -84,6 +98,7 @@ bool AtomicFile::fail(int err) {
 bool AtomicFile::open() {
     if (fd_ >= 0) return true;
     if (!error_.isEmpty() || path_.isEmpty()) return fail(ENOENT);
+    if (!trustedLink(path_)) return fail(EACCES);
     target_ = targetOf(path_);
     const QFileInfo info(target_);
     if (info.isDir()) return fail(EISDIR);

@@ -16,6 +16,8 @@
 // - Modes: a target that exists keeps its permission bits; a new one gets the mode the caller
 //   asks for (OwnerOnly, 0600, for files that hold personal data).
 // - A target that is a symbolic link is written through: the link stays, its file is replaced.
+//   Not so another user's link in a world-writable folder with the sticky bit (/tmp), as the
+//   kernel's protected-links rule has it: that save is refused ("Нет прав на запись").
 //
 // Tests: setWriteFaultForTests makes the writes that follow meet a fault as a nearly full disk
 // or a size limit gives it: `room` more bytes can be written (in all, counted from the fault's

@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "settings/xml_helpers.h"
@@ -37,9 +38,13 @@ XmlNode FindSection(const XmlDocument& doc, const QString& section) {
     return setting.firstChildElement(section);
 }
 
-bool MoveAside(const QString& path, const QString& reason) {
+QString AsidePath() {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
-    const QString aside = platform::programPath(platform::Place::User, QStringLiteral("Setting_damaged_") + stamp + QStringLiteral(".xml"));
+    return platform::programPath(platform::Place::User, QStringLiteral("Setting_damaged_") + stamp + QStringLiteral(".xml"));
+}
+
+bool MoveAside(const QString& path, const QString& reason) {
+    const QString aside = AsidePath();
     if (!QFile::rename(path, aside)) return false;
     platform::MsgBox(QStringLiteral("Файл настроек Setting.xml повреждён и не может быть прочитан (") + reason +
                          QStringLiteral(").\r\nОн сохранён под именем ") + QFileInfo(aside).fileName() +
@@ -89,6 +94,28 @@ void ReportSettingWriteFailure(const QString& reason) {
     auto& scopes = ReportScopes();
     if (!scopes.empty()) scopes.back()->Add(reason);
     else platform::MsgBox(WriteFailureText({reason}), platform::vbExclamation);
+}
+
+void CheckSettingRootName() {
+    XmlDocument doc;
+    try {
+        if (!ReadSettingFile(doc)) return;
+    } catch (const AppError&) {
+        return;
+    }
+    const XmlNode root = doc.documentElement();
+    if (root.isNull() || platform::fitsCp1251(root.name())) return;
+    const QString path = SettingFilePath();
+    const QString aside = AsidePath();
+    const int answer = platform::MsgBox(
+        QStringLiteral("Корневой элемент файла настроек ") + path + QStringLiteral(" назван \"") + root.name() +
+            QStringLiteral("\": такое имя не записывается в кодировке Windows-1251, и настройки не будут сохраняться.\r\n"
+                           "Отложить этот файл под именем ") +
+            QFileInfo(aside).fileName() + QStringLiteral(" и записывать настройки в новый?"),
+        platform::vbYesNo + platform::vbExclamation);
+    if (answer != platform::vbYes) return;
+    if (!QFile::rename(path, aside))
+        ReportSettingWriteFailure(QStringLiteral("Не удаётся переименовать файл ") + path + QStringLiteral(" в ") + aside);
 }
 
 QString SettingFilePath() { return platform::programPath(platform::Place::User, QStringLiteral("Setting.xml")); }

@@ -65,6 +65,10 @@ void ReportSettingWriteFailure(const QString& reason);
 
 // The full path of Setting.xml.
 QString SettingFilePath();
+// At start: a file whose document element has a name Windows-1251 cannot hold can never be
+// written back. The user is told once and offered to set it aside (Setting_damaged_<date>_<time>.xml)
+// so that the settings are written to a new file; declined, every save tells its failure.
+void CheckSettingRootName();
 // The text a new settings file starts from.
 QString NewSettingFileText();
 

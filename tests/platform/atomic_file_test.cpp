@@ -109,6 +109,33 @@ TEST(AtomicFile, ModesOfNewAndExistingFiles) {
     EXPECT_EQ(ReadBytes(fresh), QByteArray("via link"));
 }
 
+// In a folder like /tmp (everybody writes, the sticky bit keeps files to their owners) a link of
+// another user is not followed; the user's own link, and any link elsewhere, is.
+TEST(AtomicFile, AnotherUsersLinkInASharedFolderIsRefused) {
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString file = dir.filePath(QStringLiteral("Участок.tv3"));
+    WriteBytes(file, "old");
+    const QString own = shared + QStringLiteral("/own.tv3");
+    const QString foreign = shared + QStringLiteral("/foreign.tv3");
+    ASSERT_TRUE(QFile::link(file, own));
+    ASSERT_TRUE(QFile::link(file, foreign));
+    if (::lchown(QFile::encodeName(foreign).constData(), ::geteuid() + 1000, ::getegid()) != 0)
+        GTEST_SKIP() << "no link of another user can be made here";
+    QString reason;
+    EXPECT_FALSE(platform::writeFileAtomically(foreign, "new", NewFileMode::Shared, &reason));
+    EXPECT_EQ(reason, QStringLiteral("Нет прав на запись"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("old"));
+    EXPECT_TRUE(platform::writeFileAtomically(own, "mine"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("mine"));
+    // Without the sticky bit the folder is no shared one of that kind.
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    EXPECT_TRUE(platform::writeFileAtomically(foreign, "linked"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("linked"));
+}
+
 TEST(AtomicFile, RefusedCheckAndMissingFolderChangeNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Setting.xml"));

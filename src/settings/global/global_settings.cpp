@@ -286,6 +286,7 @@ QString LegacyStoreAppName() { return QStringLiteral("Вемора 2"); }
 
 void LoadSettings() {
     using namespace keytable;
+    CheckSettingRootName();
     SettingsGlobals& g = Servis::settings();
     XmlDocument doc;
     XmlNode global;

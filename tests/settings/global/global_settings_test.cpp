@@ -302,3 +302,29 @@ TEST_F(GlobalSettings, WritesOnAFullDiskAreToldOnce) {
     EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), before);
     EXPECT_TRUE(QDir(tavXML::BackupFolder()).entryList(QDir::Files).isEmpty());
 }
+
+// A document element named outside Windows-1251 (a file another program wrote in UTF-8) can
+// never be written back: told once at start; set aside, the settings go to a new file; kept,
+// every save tells its failure.
+TEST_F(GlobalSettings, ARootNameOutsideWindows1251IsToldAtStart) {
+    const QByteArray foreign = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r\xe8\x80\x80><Setting><Global koefInterface=\"1,5\"/>"
+                               "</Setting></r\xe8\x80\x80>";
+    testing_support::ScopedScriptedUi ui;
+    testing_support::WriteBytes(tavXML::SettingFilePath(), foreign);
+    ui->ExpectMessage(S("не записывается в кодировке Windows-1251"), platform::vbNo);
+    EXPECT_DOUBLE_EQ(Start().koefInterface, 1.5);
+    ui->ExpectMessage(tavXML::SettingFilePath());
+    tavXML::SaveSettings();
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), foreign);
+
+    ui->ExpectMessage(S("Отложить этот файл под именем Setting_damaged_"), platform::vbYes);
+    EXPECT_DOUBLE_EQ(Start().koefInterface, 1.5);
+    tavXML::SaveSettings();
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(ui->shown().size(), 3);
+    const QStringList aside = QDir(home.path()).entryList({S("Setting_damaged_*.xml")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadBytes(home.file(aside[0])), foreign);
+    EXPECT_EQ(tavXML::GetSettingXML(S("Global"), S("koefInterface")), S("1,5"));
+}
