@@ -26,10 +26,9 @@ const tavWGSconvert& UsableParams(const tavCoordZone* zone) {
 
 }  // namespace
 
-void tavPolygon::TochkiToZone(const tavCoordZone& objCoordZone) {
+QList<std::pair<double, double>> tavPolygon::TochkiInZone(const tavCoordZone& objCoordZone) const {
     const tavWGSconvert& from = UsableParams(Servis::project().objCoordZoneProject.get());
     const tavWGSconvert& to = UsableParams(&objCoordZone);
-    const quint8 z = objCoordZone.Number;
 
     QList<std::pair<double, double>> values;
     values.reserve(objTochki->Count());
@@ -48,12 +47,21 @@ void tavPolygon::TochkiToZone(const tavCoordZone& objCoordZone) {
         tavTochka::CheckedCoordinate(values[i].second, p->Name());
         ++i;
     }
-    i = 0;
+    return values;
+}
+
+void tavPolygon::SetTochkiZone(quint8 bytZone, const QList<std::pair<double, double>>& values) {
+    qsizetype i = 0;
     for (const auto& p : *objTochki) {
+        if (i >= values.size()) break;
         p->DetachZones();
-        p->SetXYzone(z, values[i].first, values[i].second);
+        p->SetXYzone(bytZone, values[i].first, values[i].second);
         ++i;
     }
+}
+
+void tavPolygon::TochkiToZone(const tavCoordZone& objCoordZone) {
+    SetTochkiZone(objCoordZone.Number, TochkiInZone(objCoordZone));
 }
 
 void tavPolygon::TochkiToZoneDelete(quint8 bytZone) {
