@@ -243,6 +243,8 @@ int frmTransKoor::Show() {
 void frmTransKoor::Form_Load() {
     try {
         captionsStored_ = false;
+        storeFailure_.clear();
+        storeFailureTold_ = false;
         Servis::ScaleForm(this, true);
         for (tavText* t : findChildren<tavText*>()) {
             if (!t->objectName().startsWith(QStringLiteral("txt"), Qt::CaseInsensitive)) continue;
@@ -339,23 +341,23 @@ bool frmTransKoor::StoreVariant(int Index) {
         if (tavXML::LoadSettingFile(doc)) {
             const platform::XmlNode section = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), kSection);
             const QString n = QString::number(Index);
-            for (tavText* t : Boxes()) tavXML::SetAttrRaw(section, t->objectName().mid(3) + n, Servis::NumText(t->TextDouble()));
-            if (bytStatus == 0) tavXML::SetAttrRaw(section, QStringLiteral("Type") + n, QString::number(kind_));
+            // Every value again only when a store of one of them failed: otherwise the file has them.
+            if (!storeFailure_.isEmpty()) {
+                for (tavText* t : Boxes())
+                    tavXML::SetAttrRaw(section, t->objectName().mid(3) + n, Servis::NumText(t->TextDouble()));
+                if (bytStatus == 0) tavXML::SetAttrRaw(section, QStringLiteral("Type") + n, QString::number(kind_));
+            }
             tavXML::SetAttrRaw(section, QStringLiteral("memI-") + QString::number(bytStatus), n);
             stored = tavXML::SaveSettingFile(doc);
         }
     } catch (const AppError& e) {
         tavXML::ReportSettingWriteFailure(e.description());
     }
-    if (stored) {
-        storeFailure_.clear();
-        return true;
-    }
-    const QString why = quiet.failures().isEmpty() ? storeFailure_ : quiet.Text();
-    platform::MsgBox(QStringLiteral("Параметры преобразования не сохранены в файле настроек:\r\n") + why,
-                     platform::vbExclamation);
-    storeFailure_.clear();
-    return false;
+    if (!stored && !quiet.failures().isEmpty()) storeFailure_ = quiet.Text();
+    // What the boxes show is on disk now, whatever an earlier keystroke's store met.
+    if (stored) storeFailure_.clear();
+    TellStoreFailure();
+    return stored;
 }
 
 void frmTransKoor::optMem_DblClick(int Index) {
@@ -495,20 +497,33 @@ void frmTransKoor::cmdClose_Click() { reject(); }
 void frmTransKoor::StoreCaptions() {
     if (captionsStored_) return;
     captionsStored_ = true;
+    tavXML::SettingWriteReport quiet(tavXML::SettingWriteReport::Mode::Quiet);
     try {
         platform::XmlDocument doc;
-        if (!tavXML::LoadSettingFile(doc)) return;
-        const platform::XmlNode section = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), kSection);
-        for (int i = 0; i < kVariants; ++i)
-            tavXML::SetAttrRaw(section, QStringLiteral("Caption") + QString::number(i), optMem[i]->text());
-        tavXML::SaveSettingFile(doc);
-    } catch (const AppError&) {
-        // The captions are a convenience: a file that cannot be written keeps the old ones.
+        if (tavXML::LoadSettingFile(doc)) {
+            const platform::XmlNode section = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), kSection);
+            for (int i = 0; i < kVariants; ++i)
+                tavXML::SetAttrRaw(section, QStringLiteral("Caption") + QString::number(i), optMem[i]->text());
+            tavXML::SaveSettingFile(doc);
+        }
+    } catch (const AppError& e) {
+        tavXML::ReportSettingWriteFailure(e.description());
     }
+    if (!quiet.failures().isEmpty() && storeFailure_.isEmpty()) storeFailure_ = quiet.Text();
+}
+
+void frmTransKoor::TellStoreFailure() {
+    if (!storeFailure_.isEmpty() && !storeFailureTold_)
+        platform::MsgBox(QStringLiteral("Параметры преобразования не сохранены в файле настроек:\r\n") + storeFailure_,
+                         platform::vbExclamation);
+    // One message a session of the window: the same failure again tells nothing new.
+    if (!storeFailure_.isEmpty()) storeFailureTold_ = true;
+    storeFailure_.clear();
 }
 
 void frmTransKoor::done(int result) {
     StoreCaptions();
+    TellStoreFailure();
     QDialog::done(result);
 }
 

@@ -105,15 +105,19 @@ private:
     // Writes one value of the section; a failure is kept for OK to tell.
     void Store(const QString& key, const QString& value);
     void StoreBox(tavText* box);
-    // Writes every value of the variant as the boxes show it, its kind and the remembered
-    // variant in one save; tells a failure (this one or an earlier store's) once.
+    // Writes the remembered variant, and after a failed store every value of the variant as the
+    // boxes show it and its kind, in one save; a failure (this one or an earlier store's) is told (TellStoreFailure).
     bool StoreVariant(int Index);
     void StoreCaptions();
 
     // The kind OK applies: the variant's stored kind, or the tab chosen since.
     int kind_ = 0;
-    // The first failed store since the last told one.
+    // Tells the failed store kept, once a session of the window (OK, or the closing).
+    void TellStoreFailure();
+
+    // The first failed store not told yet.
     QString storeFailure_;
+    bool storeFailureTold_ = false;
 
     // Set while the window fills its own boxes and tab, so that a variant outside the three
     // kinds does not get the shown tab stored.
