@@ -3,10 +3,11 @@
 // plane transformation. Thirteen named variants live in section "TransKoor" of Setting.xml, one
 // attribute per value under the parameter's name followed by the variant's index ("Dx3",
 // "Type3", "a10" is a1 of variant 0 and "A10" the angle of variant 10). Every edit of a box and
-// every switch of the tab is written at once (each write is one atomic save of the file); OK
-// writes the applied variant whole once more and remembers it under "memI-<mode>", the captions
-// are written when the window closes. OK applies the values the boxes show: a file that cannot
-// be written changes nothing of the conversion, and its failure is told once, by OK.
+// every switch of the tab is written at once (each write is one atomic save of the file); the
+// variant applied by OK is remembered under "memI-<mode>" (with all its values again when a store
+// failed), the captions when the window closes. OK applies the values the boxes show: a file that
+// cannot be written changes nothing of the conversion; its failure is told once, by OK or at the
+// closing.
 //
 // Kinds (the tab's index): 0 shift by dX, dY; 1 rotation by the angle A (degrees, from north
 // towards east) with scale M about the start point carried to the end point; 4 affine
