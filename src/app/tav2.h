@@ -255,7 +255,7 @@ public:
     void InstallCoordToolHooks();
     void ToolsOkrugl(bool blnNotRequest);
     // 1 to 4 the fixed conversions, 10 the transformation dialog's; each point once.
-    bool mnuToolsConvert_Click(qint16 Index) override;
+    void mnuToolsConvert_Click(qint16 Index) override;
     void mnuKoorConvert_Click();
     void ToolsTochkiN_E(bool blnNotRequest);
     void ToolsAutoNumPolygons(bool blnNotRequest);

@@ -27,18 +27,15 @@ bool Ask(const QString& question) {
 }
 
 // A command's failure: its description alone, with OK.
-// Answers whether the command ran to its end.
 template <class F>
-bool RunTool(F&& step) {
+void RunTool(F&& step) {
     try {
         step();
-        return true;
     } catch (const AppError& e) {
         platform::MsgBox(e.description());
     } catch (const std::exception& e) {
         platform::MsgBox(QString::fromLocal8Bit(e.what()));
     }
-    return false;
 }
 
 }  // namespace
@@ -97,8 +94,8 @@ void TAV2::ToolsOkrugl(bool blnNotRequest) {
     pole->ProgressBar1->setVisible(false);
 }
 
-bool TAV2::mnuToolsConvert_Click(qint16 Index) {
-    return RunTool([&] {
+void TAV2::mnuToolsConvert_Click(qint16 Index) {
+    RunTool([&] {
         // A refused result raises before the undo step and before any point moves.
         Servis::ConvertProjectCoord(Index, [this] { AddUndo(7, 27); });
         KalkMaxMinAll(true, false);

@@ -14,6 +14,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
+#include "model/contour_zones.h"
 #include "model/buffer_zone.h"
 #include "model/contour_union.h"
 #include "model/oks_blocks.h"
@@ -151,10 +152,10 @@ void TAV2::mnuTipPodTochkiAddZone_Click(int Index) {
         if (!zone) return;
         // Every contour is converted before any is written: a refused point changes nothing.
         QList<QList<std::pair<double, double>>> values;
-        for (const auto& c : selected) values << c->TochkiInZone(*zone);
+        for (const auto& c : selected) values << Servis::TochkiInZone(*c, *zone);
         AddUndo(5, 40);
         qsizetype k = 0;
-        for (const auto& c : selected) c->SetTochkiZone(zone->Number, values[k++]);
+        for (const auto& c : selected) Servis::SetTochkiZone(*c, zone->Number, values[k++]);
         // The points were rewritten: closing must not lose them.
         SetModified(true);
     } catch (const AppError& e) {

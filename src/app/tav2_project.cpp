@@ -23,8 +23,8 @@
 #include "app/tav2_file_io.h"
 #include "app/tav2.h"
 #include "controls/text_file.h"
-#include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "platform/ui.h"
 #include "project/tv3_format.h"
 

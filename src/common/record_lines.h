@@ -144,7 +144,7 @@ public:
     // without a copy of a text that is one line already.
     void FlatLine(const QString& text);
     void Whole(qint64 value);
-    // NumText of the value. Raises 6 for a value that is not finite (no reader takes it back).
+    // NumText of the value.
     void Number(double value);
 
     qsizetype LineCount() const { return lines_; }

@@ -83,12 +83,8 @@ public:
         (void)kind;
     }
     // Converts every point of the project (contours, point cache, active contour, initial points)
-    // by the conversion code of tavTochka::ConvertCoord, as one undo step. False when the
-    // conversion was refused (the user was told) and nothing moved.
-    virtual bool mnuToolsConvert_Click(qint16 Index) {
-        (void)Index;
-        return true;
-    }
+    // by the conversion code of tavTochka::ConvertCoord, as one undo step.
+    virtual void mnuToolsConvert_Click(qint16 Index) { (void)Index; }
 };
 
 // The installed main window, or a stand-in whose calls do nothing.

@@ -231,9 +231,7 @@ void tavTochka::SetXYzone(quint8 Zone, double dblX, double dblY) {
     }
 }
 
-void tavTochka::ConvertCoord(qint16 Index) { ConvertXY(Index, X, Y); }
-
-void tavTochka::ConvertXY(qint16 Index, double& X, double& Y) {
+void tavTochka::ConvertCoord(qint16 Index) {
     auto forwardCity = [](double& x, double& y) {
         const double dx = x - 6139762.938;
         const double dy = y - 7502471.408;

@@ -157,8 +157,6 @@ public:
     // transformation, 21/23 WGS-84 to and from local, 31/32 WGS-84 to and from Web Mercator
     // through the coordinate library's active transformation.
     void ConvertCoord(qint16 Index);
-    // The same conversion of a pair of coordinates.
-    static void ConvertXY(qint16 Index, double& X, double& Y);
     // Device position on the sheet being composed, and back (sheet composition).
     void GetScreenCoord(qint32& lngX, qint32& lngY) const;
     std::shared_ptr<tavTochka> GetGeoCoord(double& dblX, double& dblY) const;

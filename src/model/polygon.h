@@ -129,12 +129,8 @@ public:
     // (Servis::project().objCoordZoneProject): inverse transverse Mercator of the project zone,
     // forward of this zone, no datum shift. The points' X and Y stay; the zone's earlier
     // coordinates are overwritten. Raises 91 when either zone has no usable parameters (nothing
-    // is written then); the active transformation is left set to this zone. A result the project
-    // file could not hold (tavTochka::CheckedCoordinate) raises 6 naming its point, nothing written.
+    // is written then); the active transformation is left set to this zone.
     void TochkiToZone(const tavCoordZone& objCoordZone);
-    // Its two steps: the points' coordinates in the zone (raising as above), and writing them.
-    QList<std::pair<double, double>> TochkiInZone(const tavCoordZone& objCoordZone) const;
-    void SetTochkiZone(quint8 bytZone, const QList<std::pair<double, double>>& values);
     // Removes every point's coordinates in the zone.
     void TochkiToZoneDelete(quint8 bytZone);
 

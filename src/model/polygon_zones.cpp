@@ -14,6 +14,7 @@
 #include "common/project_state.h"
 #include "geometry/coords/coord_system.h"
 #include "geometry/coords/coordinates_convert.h"
+#include "model/contour_zones.h"
 #include "model/polygon.h"
 
 namespace {
@@ -26,7 +27,10 @@ const tavWGSconvert& UsableParams(const tavCoordZone* zone) {
 
 }  // namespace
 
-QList<std::pair<double, double>> tavPolygon::TochkiInZone(const tavCoordZone& objCoordZone) const {
+namespace Servis {
+
+QList<std::pair<double, double>> TochkiInZone(const tavPolygon& contour, const tavCoordZone& objCoordZone) {
+    const auto& objTochki = contour.objTochki;
     const tavWGSconvert& from = UsableParams(Servis::project().objCoordZoneProject.get());
     const tavWGSconvert& to = UsableParams(&objCoordZone);
 
@@ -50,7 +54,8 @@ QList<std::pair<double, double>> tavPolygon::TochkiInZone(const tavCoordZone& ob
     return values;
 }
 
-void tavPolygon::SetTochkiZone(quint8 bytZone, const QList<std::pair<double, double>>& values) {
+void SetTochkiZone(tavPolygon& contour, quint8 bytZone, const QList<std::pair<double, double>>& values) {
+    const auto& objTochki = contour.objTochki;
     qsizetype i = 0;
     for (const auto& p : *objTochki) {
         if (i >= values.size()) break;
@@ -60,8 +65,10 @@ void tavPolygon::SetTochkiZone(quint8 bytZone, const QList<std::pair<double, dou
     }
 }
 
+}  // namespace Servis
+
 void tavPolygon::TochkiToZone(const tavCoordZone& objCoordZone) {
-    SetTochkiZone(objCoordZone.Number, TochkiInZone(objCoordZone));
+    Servis::SetTochkiZone(*this, objCoordZone.Number, Servis::TochkiInZone(*this, objCoordZone));
 }
 
 void tavPolygon::TochkiToZoneDelete(quint8 bytZone) {

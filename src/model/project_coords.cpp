@@ -21,19 +21,26 @@ void OkruglProjectCoord() {
     if (p.objIshPunkty) p.objIshPunkty->Okrugl();
 }
 
-qsizetype ConvertProjectCoord(qint16 Index, const std::function<void()>& beforeChange) {
+namespace {
+
+struct Moved {
+    tavTochka* point;
+    double x, y;
+};
+
+// Every point of the project once with its converted coordinates; raises 6 naming the first
+// point whose result is not a finite number within tavTochka::kMaxCoordinate.
+std::vector<Moved> Converted(qint16 Index) {
     Project& p = project();
-    struct Moved {
-        tavTochka* point;
-        double x, y;
-    };
-    // Every point once, with the contour it was met in (for the message).
     std::unordered_set<const tavTochka*> done;
     std::vector<Moved> moved;
+    tavTochka scratch;  // each result is computed on it
     auto convert = [&](const std::shared_ptr<tavTochka>& point, const tavPolygon* contour) {
         if (!point || !done.insert(point.get()).second) return;
-        Moved m{point.get(), point->X, point->Y};
-        tavTochka::ConvertXY(Index, m.x, m.y);
+        scratch.X = point->X;
+        scratch.Y = point->Y;
+        scratch.ConvertCoord(Index);
+        const Moved m{point.get(), scratch.X, scratch.Y};
         if (!(std::fabs(m.x) <= tavTochka::kMaxCoordinate) || !(std::fabs(m.y) <= tavTochka::kMaxCoordinate)) {
             QString name = point->Name();
             if (contour && !contour->Name.isEmpty()) name += QStringLiteral(" (контур ") + contour->Name + u')';
@@ -55,7 +62,16 @@ qsizetype ConvertProjectCoord(qint16 Index, const std::function<void()>& beforeC
     convertContour(p.PolAc);
     if (p.objIshPunkty)
         for (const auto& record : p.objIshPunkty->collIshPunkty) convert(record->Tochka, nullptr);
-    // Nothing has changed so far: a result the project file could not hold stops it all above.
+    return moved;
+}
+
+}  // namespace
+
+void CheckProjectConvert(qint16 Index) { Converted(Index); }
+
+qsizetype ConvertProjectCoord(qint16 Index, const std::function<void()>& beforeChange) {
+    // Nothing changes until every result passed.
+    const std::vector<Moved> moved = Converted(Index);
     if (beforeChange) beforeChange();
     for (const Moved& m : moved) {
         m.point->X = m.x;

@@ -17,5 +17,7 @@ void OkruglProjectCoord();
 // point and changes nothing. beforeChange runs once the results passed, before any point moves
 // (the caller's undo step).
 qsizetype ConvertProjectCoord(qint16 Index, const std::function<void()>& beforeChange = {});
+// Raises as ConvertProjectCoord would, and changes nothing either way.
+void CheckProjectConvert(qint16 Index);
 
 }  // namespace Servis

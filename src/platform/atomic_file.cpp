@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/temporary_files.h"
 
 #include <QFile>
 #include <QFileInfo>

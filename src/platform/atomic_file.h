@@ -3,8 +3,7 @@
 // file and its copies, Setting.xml, XML documents, the copies of the backups) goes through it.
 //
 // What a caller may rely on:
-// - The bytes go to a new temporary file in the target's folder (".<name>.vemora-<random>.tmp";
-//   removeStaleTemporaryFiles clears those a crash left), written without a user-space
+// - The bytes go to a new temporary file in the target's folder, written without a user-space
 //   buffer, so every write reports its own error; the file is synced to the disk and closed,
 //   and each of these steps is checked. Only when all went through (and the caller's check of
 //   the written bytes agrees) is the temporary file renamed over the target.
@@ -15,9 +14,7 @@
 //   use ignores SIGXFSZ for the process.
 // - Modes: a target that exists keeps its permission bits; a new one gets the mode the caller
 //   asks for (OwnerOnly, 0600, for files that hold personal data).
-// - A target that is a symbolic link is written through: the link stays, its file is replaced.
-//   Not so another user's link in a world-writable folder with the sticky bit (/tmp), as the
-//   kernel's protected-links rule has it: that save is refused ("Нет прав на запись").
+// - A link is written through (it stays, its file is replaced); not another user's in a sticky /tmp-like folder.
 //
 // Tests: setWriteFaultForTests makes the writes that follow meet a fault as a nearly full disk
 // or a size limit gives it: `room` more bytes can be written (in all, counted from the fault's
@@ -80,13 +77,6 @@ private:
 // given) receives the Russian reason.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, NewFileMode mode = NewFileMode::Shared,
                          QString* reason = nullptr);
-
-// Whether a file name is one of AtomicFile's temporary files (".<name>.vemora-<random>.tmp").
-bool isTemporaryFileName(const QString& name);
-// Removes the temporary files a save killed midway left directly in folder: only files of that
-// name form, plain files (no links) of the current user, unchanged for olderThanSeconds (a day by
-// default, so a save under way in another instance is never touched). Answers how many went.
-int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds = 24 * 60 * 60);
 
 // The Russian reason for a system error number of a file operation.
 QString fileErrorText(int errnoValue);

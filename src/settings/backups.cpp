@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "platform/paths.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace tavXML {
 

@@ -1,4 +1,5 @@
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 #include <QDateTime>
 #include <QFile>

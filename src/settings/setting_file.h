@@ -22,7 +22,6 @@
 
 #include <QFileDevice>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 #include "platform/xml.h"
@@ -32,43 +31,8 @@ namespace tavXML {
 using platform::XmlDocument;
 using platform::XmlNode;
 
-// A write of Setting.xml (or of its backup copy) that fails is told to the user with the file's
-// name and the reason; the writers below report their own failures through
-// ReportSettingWriteFailure. Outside any SettingWriteReport each failure is shown at once. Inside
-// one, the failures are gathered (each text once) and shown together when the outermost
-// scope ends, so an action that writes many keys shows one message. A Quiet scope gathers
-// without showing: its owner reads failures() and tells the user itself. Not thread-safe (the
-// settings are written from the interface thread).
-class SettingWriteReport {
-public:
-    enum class Mode { Show, Quiet };
-    explicit SettingWriteReport(Mode mode = Mode::Show);
-    ~SettingWriteReport();
-    SettingWriteReport(const SettingWriteReport&) = delete;
-    SettingWriteReport& operator=(const SettingWriteReport&) = delete;
-
-    // The failures gathered so far, in order.
-    const QStringList& failures() const { return failures_; }
-    // They as one message.
-    QString Text() const;
-
-private:
-    friend void ReportSettingWriteFailure(const QString& reason);
-    void Add(const QString& reason);
-
-    Mode mode_;
-    QStringList failures_;
-};
-
-// Tells one failed write (reason names the file and why) as SettingWriteReport describes.
-void ReportSettingWriteFailure(const QString& reason);
-
 // The full path of Setting.xml.
 QString SettingFilePath();
-// At start: a file whose document element has a name Windows-1251 cannot hold can never be
-// written back. The user is told once and offered to set it aside (Setting_damaged_<date>_<time>.xml)
-// so that the settings are written to a new file; declined, every save tells its failure.
-void CheckSettingRootName();
 // The text a new settings file starts from.
 QString NewSettingFileText();
 
@@ -76,7 +40,7 @@ QString NewSettingFileText();
 // unreadable, or the section or key is absent.
 QString GetSettingXML(const QString& section, const QString& key, const QString& defaultValue = QString());
 // Sets key of root/Setting/<section> and saves; creates the file, Setting and the section when
-// missing. False when the file could not be written (the failure is reported).
+// missing. False when the file could not be written (told as settings/setting_report.h says).
 bool SaveSettingXML(const QString& section, const QString& key, const QString& value);
 
 // root/Setting/<section> of a freshly read file (the node keeps its document alive); an empty
@@ -84,7 +48,7 @@ bool SaveSettingXML(const QString& section, const QString& key, const QString& v
 // absent, unless create is set (then the section is added to that document only).
 XmlNode GetSection(const QString& section, bool create = false);
 // Puts the element under root/Setting, replacing the section of the same name, and saves.
-// The element may belong to another document. False when nothing was written (reported).
+// The element may belong to another document. False when nothing was written (told).
 bool ReplaceSection(const XmlNode& element);
 
 // The attribute's text, or the default when the element is null or has no such attribute.
@@ -111,8 +75,8 @@ void SetAttrRaw(const XmlNode& element, const QString& name, bool value);
 
 // Loads Setting.xml into doc for a write; a missing or empty file gives the new-file text.
 // A file that cannot be parsed is renamed aside (Setting_damaged_<date>_<time>.xml) with one
-// message to the user, and doc starts anew. False (reported) when the file cannot be read or
-// such a file could not be moved aside: the caller must not save then.
+// message to the user, and doc starts anew. False when such a file could not be moved aside:
+// the caller must not save then.
 [[nodiscard]] bool LoadSettingFile(XmlDocument& doc);
 // The Setting element under the document element; appended when missing.
 XmlNode GetSettingRoot(XmlDocument& doc);
@@ -122,8 +86,7 @@ XmlNode GetOrAddSection(const XmlNode& element, const QString& name);
 // writable by the user only.
 inline constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Saves doc as Setting.xml (Windows-1251, declaration, pretty, CR LF, atomic, mode 0600).
-// False (reported) when the file could not be written; it then keeps its earlier content.
+// Saves doc as Setting.xml (Windows-1251, declaration, pretty, CR LF, atomic, mode 0600); told on failure.
 bool SaveSettingFile(XmlDocument& doc);
 
 }  // namespace tavXML

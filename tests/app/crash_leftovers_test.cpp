@@ -16,6 +16,7 @@
 #include "common/state.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "support/test_env.h"
 
 namespace {

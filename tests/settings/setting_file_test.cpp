@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 #include "settings/xml_helpers.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

@@ -13,6 +13,7 @@
 #include "geometry/coords/wgs_convert.h"
 #include "settings/global/settings_lists.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace Servis {
 

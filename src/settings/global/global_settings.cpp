@@ -17,6 +17,7 @@
 #include "platform/user_settings.h"
 #include "settings/backups.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 #include "settings/global/coord_slots.h"
 #include "settings/global/settings_lists.h"
 

@@ -27,9 +27,11 @@
 #include "geometry/coords/wgs_convert.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
+#include "model/project_coords.h"
 #include "model/zadachi_points.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace {
 
@@ -478,12 +480,16 @@ void frmTransKoor::cmdPrinat_Click() {
             tavCoordinatesConvert::SetParams(10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, txta0->TextDouble(),
                                              txta1->TextDouble(), txta2->TextDouble(), txtb0->TextDouble(),
                                              txtb1->TextDouble(), txtb2->TextDouble());
-        // A refused result (a point the project could not hold) was told and moved nothing:
-        // the window stays for the values to be mended.
-        if (!controls::mainWindow().mnuToolsConvert_Click(10)) {
+        // A result the project could not hold is told and moves nothing: the window stays for
+        // the values to be mended.
+        try {
+            Servis::CheckProjectConvert(10);
+        } catch (const AppError& e) {
             convert.trans = keptTrans;
+            platform::MsgBox(e.description());
             return;
         }
+        controls::mainWindow().mnuToolsConvert_Click(10);
         intChoose = static_cast<qint16>(i);
         StoreVariant(i);
         accept();

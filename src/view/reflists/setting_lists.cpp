@@ -5,6 +5,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace Servis {
 

@@ -24,6 +24,7 @@
 #include "model/zadachi_points.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace {
 

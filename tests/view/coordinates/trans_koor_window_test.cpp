@@ -56,10 +56,9 @@ struct ConvertSpy : controls::MainWindow {
     QList<qint16> codes;
     ConvertSpy() { controls::setMainWindow(this); }
     ~ConvertSpy() override { controls::setMainWindow(nullptr); }
-    bool mnuToolsConvert_Click(qint16 code) override {
+    void mnuToolsConvert_Click(qint16 code) override {
         codes << code;
         for (const auto& c : Servis::project().collPolygons) c->ConvertCoord(code);
-        return true;
     }
 };
 
