@@ -1,5 +1,4 @@
 #include "settings/setting_file.h"
-#include "settings/setting_report.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "settings/setting_report.h"
 #include "settings/xml_helpers.h"
 
 namespace tavXML {
