@@ -126,13 +126,15 @@ TEST(UserSettings, TheStoreIsReadableByTheUserOnly) {
     const QString app = QStringLiteral("Вемора проверка прав");
     const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vemora"), app).fileName();
     QFile::remove(file);
-    constexpr auto kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const auto bits = [&] { return QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser); };
+    const QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto bits = [&] {
+        return (QFile::permissions(file) & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser)).toInt();
+    };
     platform::SaveSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("0"), QStringLiteral("/tmp/Участок.tv3"));
-    EXPECT_EQ(bits(), kOwner);
+    EXPECT_EQ(bits(), kOwner.toInt());
     QFile::setPermissions(file, kOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     platform::SaveSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("1"), QStringLiteral("/tmp/Б.tv3"));
-    EXPECT_EQ(bits(), kOwner);
+    EXPECT_EQ(bits(), kOwner.toInt());
     EXPECT_EQ(platform::GetSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("0")),
               QStringLiteral("/tmp/Участок.tv3"));
     QFile::remove(file);
