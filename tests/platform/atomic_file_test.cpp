@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/temporary_files.h"
 #include "support/test_env.h"
 
 using platform::AtomicFile;
@@ -134,6 +135,42 @@ TEST(AtomicFile, AnotherUsersLinkInASharedFolderIsRefused) {
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
     EXPECT_TRUE(platform::writeFileAtomically(foreign, "linked"));
     EXPECT_EQ(ReadBytes(file), QByteArray("linked"));
+}
+
+// A save killed midway leaves its temporary file; the clean-up takes it once it is a day old and
+// leaves everything else: a fresh one of ours, another program's of the old name form, a link.
+TEST(AtomicFile, TemporaryFilesOfAKilledSaveAreClearedAfterADay) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Участок.tv3"));
+    WriteBytes(path, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile file(path, NewFileMode::OwnerOnly);
+        if (!file.open() || !file.write(Payload(64 * 1024, 'n'))) _exit(1);
+        ::raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("Участок.tv3"));
+    ASSERT_EQ(left.size(), 1);
+    const QString stale = dir.filePath(left[0]);
+    EXPECT_TRUE(platform::isTemporaryFileName(left[0])) << left[0].toStdString();
+    const QString fresh = dir.filePath(QStringLiteral(".Участок.tv3.vemora-abc.tmp"));
+    const QString foreign = dir.filePath(QStringLiteral(".Участок.tv3.abc123.tmp"));
+    const QString link = dir.filePath(QStringLiteral(".Схема.tv3.vemora-zz.tmp"));
+    WriteBytes(fresh, "x");
+    WriteBytes(foreign, "y");
+    ASSERT_TRUE(QFile::link(foreign, link));
+    EXPECT_EQ(platform::removeStaleTemporaryFiles(dir.path()), 0) << "nothing a day old yet";
+    for (const QString& f : {stale, foreign}) ASSERT_TRUE(testing_support::SetFileAge(f, 2));
+    EXPECT_EQ(platform::removeStaleTemporaryFiles(dir.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    for (const QString& f : {fresh, foreign, link, path}) EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
 }
 
 TEST(AtomicFile, RefusedCheckAndMissingFolderChangeNothing) {
