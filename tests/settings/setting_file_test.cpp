@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include "common/error.h"
 #include "common/text.h"
@@ -192,6 +193,7 @@ TEST(SettingFile, WriteFailuresAreToldOncePerAction) {
     ASSERT_TRUE(tavXML::SaveSettingXML(S("A"), S("b"), S("old")));
     const QByteArray before = ReadBytes(tavXML::SettingFilePath());
     platform::setWriteFaultForTests(platform::WriteFault{10, ENOSPC, 0});
+    auto clear = qScopeGuard([] { platform::setWriteFaultForTests(std::nullopt); });
     {
         tavXML::SettingWriteReport report;
         {

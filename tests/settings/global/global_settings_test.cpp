@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "common/engineers.h"
 #include "common/setting_defaults.h"
@@ -284,6 +285,7 @@ TEST_F(GlobalSettings, WritesOnAFullDiskAreToldOnce) {
     Start();
     testing_support::ScopedScriptedUi ui;
     platform::setWriteFaultForTests(platform::WriteFault{0, ENOSPC, 0});
+    auto clear = qScopeGuard([] { platform::setWriteFaultForTests(std::nullopt); });
     ui->ExpectMessage(S("Недостаточно места на диске"));
     tavXML::SaveSettings();
     EXPECT_EQ(ui->pending(), 0);
