@@ -49,7 +49,7 @@ TEST(IshPunkt, RecordLineReadsBackWithBothLayoutsWhateverTheSeparator) {
         const QString first = r.Save();
         tavIshPunkt again;
         again.Import(first);
-        EXPECT_EQ(again.Save(), first) << end.unicode();
+        EXPECT_EQ(again.Save(), first) << int(end.unicode());
         EXPECT_EQ(again.Tip, S("пп "));
     }
 }
