@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "../../controls/modal_runner.h"
 #include "controls/grid/grid_control.h"
 #include "support/test_env.h"
