@@ -93,10 +93,13 @@ endfunction()
 # (a library compiles in a third to a half of its time beside the precompiled headers). Every
 # library and test under src/ and tests/ is built so, except those named here: their sources
 # define the same name in their anonymous namespaces (or in namespace scope of their tests), and
-# we do not rename code for the build's sake. A new target whose sources clash joins this list.
+# we do not rename code for the build's sake. A new target whose sources clash joins this list,
+# and so does one where a batch warns that a helper is unused: a helper of another source with
+# the same name and other parameters took its calls (the reference lists' two Tw).
 option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
 set(VEMORA_UNITY_EXCLUDE
   vemora_model vemora_controls vemora_view_coordinates vemora_view_settings vemora_view_tools vemora_app
+  vemora_view_reflists
   test_common test_grid test_model test_model_lists test_project test_settings test_settings_dialog
   test_settings_global test_view_tools test_view_lists test_app test_view_records)
 set(VEMORA_UNITY_BATCH 8)
