@@ -97,26 +97,38 @@ void ReportSettingWriteFailure(const QString& reason) {
     else platform::MsgBox(WriteFailureText({reason}), platform::vbExclamation);
 }
 
-void CheckSettingRootName() {
+bool CheckSettingRootName() {
     XmlDocument doc;
     try {
-        if (!ReadSettingFile(doc)) return;
+        if (!ReadSettingFile(doc)) return true;
     } catch (const AppError&) {
-        return;
+        return true;
     }
     const XmlNode root = doc.documentElement();
-    if (root.isNull() || platform::fitsCp1251(root.name())) return;
+    if (root.isNull() || platform::fitsCp1251(root.name())) return true;
     const QString path = SettingFilePath();
     const QString aside = AsidePath();
     const int answer = platform::MsgBox(
         QStringLiteral("Корневой элемент файла настроек ") + path + QStringLiteral(" назван \"") + root.name() +
             QStringLiteral("\": такое имя не записывается в кодировке Windows-1251, и настройки не будут сохраняться.\r\n"
                            "Отложить этот файл под именем ") +
-            QFileInfo(aside).fileName() + QStringLiteral(" и записывать настройки в новый?"),
+            QFileInfo(aside).fileName() + QStringLiteral(" и перенести настройки в новый?"),
         platform::vbYesNo + platform::vbExclamation);
-    if (answer != platform::vbYes) return;
-    if (!QFile::rename(path, aside))
+    if (answer != platform::vbYes) return false;
+    // The new file holds what the old one held, under the root the program writes; the old one
+    // stays aside byte for byte.
+    XmlDocument fresh;
+    fresh.loadXml(NewSettingFileText());
+    XmlNode freshRoot = fresh.documentElement();
+    for (const XmlNode& child : root.childNodes()) freshRoot.appendChild(child);
+    if (!QFile::rename(path, aside)) {
         ReportSettingWriteFailure(QStringLiteral("Не удаётся переименовать файл ") + path + QStringLiteral(" в ") + aside);
+        return false;
+    }
+    if (SaveSettingFile(fresh)) return true;
+    // Not written (told): the old file comes back, as it was.
+    QFile::rename(aside, path);
+    return false;
 }
 
 QString SettingFilePath() { return platform::programPath(platform::Place::User, QStringLiteral("Setting.xml")); }

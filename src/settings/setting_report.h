@@ -38,8 +38,9 @@ void ReportSettingWriteFailure(const QString& reason);
 
 // At start: a file whose document element has a name Windows-1251 cannot hold can never be
 // written back. The user is told once and offered to set it aside
-// (Setting_damaged_<date>_<time>.xml) so that the settings are written to a new file; declined,
-// every save tells its failure.
-void CheckSettingRootName();
+// (Setting_damaged_<date>_<time>.xml, kept byte for byte) with its content carried over into a new
+// file under the usual root; declined (or not done), every later save tells its failure. False
+// when the file stays one that cannot be written.
+bool CheckSettingRootName();
 
 }  // namespace tavXML

@@ -287,7 +287,10 @@ QString LegacyStoreAppName() { return QStringLiteral("Вемора 2"); }
 
 void LoadSettings() {
     using namespace keytable;
-    CheckSettingRootName();
+    // The writes of the load (earlier forms converted) make one message; none when the user has
+    // just been told that the file cannot be written and chose to keep it.
+    const bool writable = CheckSettingRootName();
+    SettingWriteReport report(writable ? SettingWriteReport::Mode::Show : SettingWriteReport::Mode::Quiet);
     SettingsGlobals& g = Servis::settings();
     XmlDocument doc;
     XmlNode global;

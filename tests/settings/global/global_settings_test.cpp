@@ -281,8 +281,8 @@ TEST_F(GlobalSettings, AddressesKeepTheirBasisDocuments) {
 TEST_F(GlobalSettings, WritesOnAFullDiskAreToldOnce) {
     Start();
     tavXML::SaveSettings();  // the first file, backed up at the next exit
+    Start();  // writes what it converts (the earlier transformation variants' mark)
     const QByteArray before = ReadBytes(tavXML::SettingFilePath());
-    Start();
     testing_support::ScopedScriptedUi ui;
     platform::setWriteFaultForTests(platform::WriteFault{0, ENOSPC, 0});
     auto clear = qScopeGuard([] { platform::setWriteFaultForTests(std::nullopt); });
