@@ -232,6 +232,16 @@ TEST_F(GpsTest, LocalPointsFollowTheActiveTransformation) {
     double px = 55.75, py = 37.62;
     proj.forward(px, py);
     EXPECT_LT(std::hypot(h.Tochka()->X - px, h.Tochka()->Y - py), 0.01);
+
+    // A transformation far off the area (a false easting of 5e9 m) gives coordinates no project
+    // holds: no point, the degrees are set.
+    zone.FE = 5e9;
+    cc::SetWGSconvert(zone);
+    tavGPS far;
+    far.LoadInput(stream);
+    EXPECT_EQ(far.Tochka(), nullptr);
+    EXPECT_EQ(far.TochkaNMEA(), nullptr);
+    EXPECT_NEAR(far.lat(), 55.75, 1e-12);
 }
 
 TEST(ConvertByte, BigEndianValuesTextAndShift) {
