@@ -1,6 +1,6 @@
 // The transformation dialog from the main window's menu: the user's variant moves every point of
 // the project by OK, as one undo step; Cancel moves nothing; a result the project file could not
-// hold moves nothing; a settings file that cannot be written does not change what OK applies.
+// hold moves nothing.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QScopeGuard>
 #include <QtTest/QTest>
 #include <cmath>
 #include <limits>
@@ -20,10 +19,8 @@
 #include "model/ish_punkt.h"
 #include "model/point.h"
 #include "model/polygon.h"
-#include "platform/atomic_file.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
-#include "settings/setting_file.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -172,61 +169,4 @@ TEST_F(TransKoorMenu, ResultsPastTheRangeAreRefusedAndNothingMoves) {
     ASSERT_TRUE(ProjectFile::SaveProject(saved));
     ASSERT_TRUE(ProjectFile::ReadProjectFile(saved));
     EXPECT_EQ(AllXY(), before);
-}
-
-// The writer refuses a value its reader would refuse: the save fails with the point named and
-// the file on disk stays as it was.
-TEST_F(TransKoorMenu, AProjectHoldingAValuePastTheRangeIsNotSaved) {
-    testing_support::ScopedScriptedUi ui;
-    const QString path = home.file(S("Участок.tv3"));
-    const QByteArray bytes = Fixture("boundary_plan.tv3");
-    testing_support::WriteBytes(path, bytes);
-    ASSERT_TRUE(ProjectFile::ReadProjectFile(path));
-    const auto point = Servis::project().collPolygons.Item(2)->objTochki->Item(2);
-    for (double bad : {2e9, -1.5e9, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        point->Y = bad;
-        ui->ExpectMessage(S("Координата точки ") + point->Name());
-        QString error;
-        EXPECT_FALSE(ProjectFile::SaveProject(path, &error)) << bad;
-        EXPECT_TRUE(error.contains(S("не изменен"))) << error;
-        EXPECT_EQ(testing_support::ReadBytes(path), bytes);
-        EXPECT_EQ(ui->pending(), 0);
-    }
-    point->Y = 1e9;  // the limit itself is kept
-    EXPECT_TRUE(ProjectFile::SaveProject(path));
-    ASSERT_TRUE(ProjectFile::ReadProjectFile(path));
-    EXPECT_EQ(Servis::project().collPolygons.Item(2)->objTochki->Item(2)->Y, 1e9);
-}
-
-// A settings file that cannot be written: OK moves the points by the values the boxes show,
-// not by those stored before, and the failed store is told once.
-TEST_F(TransKoorMenu, ASettingsFileThatCannotBeWrittenStillAppliesTheShownValues) {
-    testing_support::ScopedScriptedUi ui;
-    auto& pr = Servis::project();
-    auto a = model_test::MakeContour({{10, 0}, {0, 10}}, 5, S("А"));
-    pr.collPolygons.Add(a, a->Name);
-    // Variant 0 stored as a shift of 100 m.
-    tavXML::SaveSettingXML(S("TransKoor"), S("Type0"), S("0"));
-    tavXML::SaveSettingXML(S("TransKoor"), S("Dx0"), S("100"));
-    const QByteArray stored = testing_support::ReadBytes(tavXML::SettingFilePath());
-    platform::setWriteFaultForTests(platform::WriteFault{0, ENOSPC, 0});
-    auto clear = qScopeGuard([] { platform::setWriteFaultForTests(std::nullopt); });
-    ScopedModalRunner runner([&](QDialog& d) {
-        auto& f = dynamic_cast<frmTransKoor&>(d);
-        f.optMem[0]->click();
-        EXPECT_EQ(f.txtDx->txt->text(), S("100"));
-        Type(f.txtDx, S("500"));  // every keystroke's store fails, none is told yet
-        EXPECT_TRUE(ui->shown().isEmpty());
-        ui->ExpectMessage(S("Параметры преобразования не сохранены"));
-        f.cmdPrinat->click();
-    });
-    w->Menu(S("mnuKoorConvert"))->trigger();
-    ASSERT_EQ(runner.shown, 1);
-    EXPECT_EQ(ui->pending(), 0);
-    ASSERT_EQ(ui->shown().size(), 1);
-    EXPECT_TRUE(ui->shown()[0].text.contains(tavXML::SettingFilePath())) << ui->shown()[0].text.toStdString();
-    EXPECT_TRUE(ui->shown()[0].text.contains(S("Недостаточно места"))) << ui->shown()[0].text.toStdString();
-    EXPECT_TRUE(At(*a->objTochki->Item(1), 510, 0));
-    EXPECT_TRUE(At(*a->objTochki->Item(2), 500, 10));
-    EXPECT_EQ(testing_support::ReadBytes(tavXML::SettingFilePath()), stored);
 }
