@@ -9,6 +9,8 @@
 // values.
 
 #include <QList>
+#include <cmath>
+#include <limits>
 
 #include "common/error.h"
 #include "common/project_state.h"
@@ -34,16 +36,27 @@ QList<std::pair<double, double>> TochkiInZone(const tavPolygon& contour, const t
     const tavWGSconvert& from = UsableParams(Servis::project().objCoordZoneProject.get());
     const tavWGSconvert& to = UsableParams(&objCoordZone);
 
+    // A step the engine refuses as an overflow (a point far outside the zones) gives no number:
+    // the check below names the point.
+    const auto step = [](void (*convert)(double&, double&), double& x, double& y) {
+        if (!std::isfinite(x)) return;
+        try {
+            convert(x, y);
+        } catch (const AppError& e) {
+            if (e.number() != Err::Overflow) throw;
+            x = y = std::numeric_limits<double>::quiet_NaN();
+        }
+    };
     QList<std::pair<double, double>> values;
     values.reserve(objTochki->Count());
     tavCoordinatesConvert::SetWGSconvert(from);
     for (const auto& p : *objTochki) {
         double x = p->X, y = p->Y;
-        tavCoordinatesConvert::TMinverse(x, y);
+        step(&tavCoordinatesConvert::TMinverse, x, y);
         values.append({x, y});
     }
     tavCoordinatesConvert::SetWGSconvert(to);
-    for (auto& [x, y] : values) tavCoordinatesConvert::TMforward(x, y);
+    for (auto& [x, y] : values) step(&tavCoordinatesConvert::TMforward, x, y);
     // A result the project file could not hold stops the conversion before any point changes.
     qsizetype i = 0;
     for (const auto& p : *objTochki) {
