@@ -132,7 +132,7 @@ TEST_F(BlocksAndSystems, CoordinateSystemListsInTheirDocuments) {
     // The map-plan skeleton last: its Bound refers to "cs1", so the identifier breaks the reference.
     EXPECT_EQ(kp.Value(QStringLiteral("Object/Bound/EntitySpatial/@EntSys")), QStringLiteral("cs1"));
     kp.WriteInto(QStringLiteral("Object/Bound/EntitySpatial"), [](const XmlNode& element) {
-        element.setAttribute(QStringLiteral("EntSys"), QStringLiteral("ID7"));
+        XmlNode(element).setAttribute(QStringLiteral("EntSys"), QStringLiteral("ID7"));
     });
     EXPECT_TRUE(kp.Valid(registry_testing::kMapPlan01));
 
@@ -156,7 +156,7 @@ TEST_F(BlocksAndSystems, CoordinateSystemCodeOfAContour) {
     EXPECT_TRUE(mp.Valid(registry_testing::kMp08));
 
     // The order the registry refuses: zone first.
-    mp.WriteInto(spatial, [](const XmlNode& element) { element.setAttribute(QStringLiteral("CsCode"), QStringLiteral("2.50")); });
+    mp.WriteInto(spatial, [](const XmlNode& element) { XmlNode(element).setAttribute(QStringLiteral("CsCode"), QStringLiteral("2.50")); });
     EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
 
     ListSystem(QStringLiteral("5"));

@@ -68,7 +68,7 @@ TEST_F(NumberLists, AnInvalidAccessNumberTakesTheOtherPlaceWhileItIsFree) {
 
 TEST_F(NumberLists, ShortTextsWriteNothing) {
     platform::XmlDocument doc;
-    const XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("NewParcel")));
+    XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("NewParcel")));
     for (const char* text : {"", "-", "5"})
         EXPECT_EQ(context_.AddProvidingPass(QString::fromUtf8(text), root, kAccess), 0) << text;
     EXPECT_FALSE(root.hasChildNodes());
@@ -78,7 +78,7 @@ TEST_F(NumberLists, ShortTextsWriteNothing) {
 TEST_F(NumberLists, OutsideLandDocumentsEveryLineIsAChild) {
     Servis::project().bytProjectType = 1;  // technical plan
     platform::XmlDocument doc;
-    const XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("Building")));
+    XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("Building")));
     EXPECT_EQ(context_.AddProvidingPass(QStringLiteral("50:01:0010101:55\rземли общего пользования\rЗУ1\rдорога"), root,
                                         kAccess, false, QString(), false, QStringLiteral("p:")),
               4);
@@ -100,7 +100,7 @@ TEST_F(NumberLists, OutsideLandDocumentsEveryLineIsAChild) {
 TEST_F(NumberLists, InnerNumbers) {
     const QString inner = QStringLiteral("InnerCadastralNumbers");
     platform::XmlDocument doc;
-    const XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("Parcel")));
+    XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("Parcel")));
     root.appendChild(doc.createElement(QStringLiteral("Area")));
     const QString text = QStringLiteral("50:01:0010101:55\rпостройка\r50:01:0010101:55\r50:01:0010101:56");
     EXPECT_EQ(context_.AddProvidingPass(text, root, inner, false, QString(), true, QString(),

@@ -28,7 +28,7 @@ TEST(Skeletons, AWriterAppendsInThePlaceOfThePlaceholder) {
     Skeleton mp(QStringLiteral("mp08-formed"));
     mp.Write(QStringLiteral("InputData/GeodesicBases"), [](const platform::XmlNode& input) {
         EXPECT_EQ(input.childElements().size(), 1);  // Documents alone
-        input.appendElement(QStringLiteral("Written"));
+        platform::XmlNode(input).appendElement(QStringLiteral("Written"));
     });
     QStringList names;
     for (const auto& child : mp.Node(QStringLiteral("InputData")).childElements()) names << child.name();

@@ -41,7 +41,7 @@ void Skeleton::Write(const QString& placeholder, const std::function<void(const 
         ADD_FAILURE() << "skeleton-" << name_.toStdString() << " has no " << placeholder.toStdString();
         return;
     }
-    const XmlNode parent = node.parent();
+    XmlNode parent = node.parent();
     QList<XmlNode> taken;
     for (XmlNode n = node; !n.isNull(); n = n.nextSibling()) taken.append(n);
     for (const XmlNode& n : taken) parent.removeChild(n);
