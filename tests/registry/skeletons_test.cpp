@@ -23,7 +23,7 @@ TEST(Skeletons, EachIsValidAlone) {
     }
 }
 
-// The harness puts what it took out back after the writer's elements, in their order.
+// The harness takes the placeholder out and puts its later siblings back after the writer's elements.
 TEST(Skeletons, AWriterAppendsInThePlaceOfThePlaceholder) {
     Skeleton mp(QStringLiteral("mp08-formed"));
     mp.Write(QStringLiteral("InputData/GeodesicBases"), [](const platform::XmlNode& input) {
@@ -32,5 +32,5 @@ TEST(Skeletons, AWriterAppendsInThePlaceOfThePlaceholder) {
     });
     QStringList names;
     for (const auto& child : mp.Node(QStringLiteral("InputData")).childElements()) names << child.name();
-    EXPECT_EQ(names.join(u' '), QStringLiteral("Documents Written GeodesicBases MeansSurvey"));
+    EXPECT_EQ(names.join(u' '), QStringLiteral("Documents Written MeansSurvey"));
 }

@@ -46,7 +46,8 @@ void Skeleton::Write(const QString& placeholder, const std::function<void(const 
     for (XmlNode n = node; !n.isNull(); n = n.nextSibling()) taken.append(n);
     for (const XmlNode& n : taken) parent.removeChild(n);
     writer(parent);
-    for (const XmlNode& n : taken) parent.appendChild(n);
+    // The placeholder itself stays out: the writer wrote its element anew.
+    for (qsizetype i = 1; i < taken.size(); ++i) parent.appendChild(taken[i]);
 }
 
 void Skeleton::WriteInto(const QString& path, const std::function<void(const XmlNode&)>& writer) {

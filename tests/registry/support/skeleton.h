@@ -53,9 +53,9 @@ public:
     XmlNode root() const { return doc_.documentElement(); }
     XmlNode Node(const QString& path) const;
 
-    // Takes out the node the path selects together with its later siblings, runs the writer on
-    // its parent, and appends the taken nodes again after whatever the writer appended. A path
-    // that selects nothing fails the test and runs nothing.
+    // Takes out the node the path selects (the placeholder) together with its later siblings, runs
+    // the writer on its parent, and appends the later siblings again after whatever the writer
+    // appended; the placeholder stays out. A path that selects nothing fails the test and runs nothing.
     void Write(const QString& placeholder, const std::function<void(const XmlNode& parent)>& writer);
     // Runs the writer on the node the path selects (or on the document element for an empty path).
     void WriteInto(const QString& path, const std::function<void(const XmlNode& element)>& writer);
