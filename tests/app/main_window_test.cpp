@@ -157,6 +157,7 @@ TEST(MainWindow, ExportRemarksShowInTheStatusWindow) {
     } seen;
     ScopedModalRunner runner([&seen](QDialog& d) {
         auto& status = static_cast<frmStatus&>(d);
+        status.Activate();  // what showing the window runs
         seen.kind = status.bytTip;
         seen.text = status.txtStatus->toPlainText();
         seen.right = status.Command1[1]->text();

@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "common/collection.h"
+#include "common/engineers.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/oks.h"
@@ -189,4 +190,29 @@ TEST(ExportObjects, BlocksWithoutContoursAndTheApartmentHouse) {
     house->Assignation_Code = QStringLiteral("204001000000");
     found.reset();
     EXPECT_FALSE(context.GetApartHouse(found));
+}
+
+TEST(ExportModes, PredicatesOfTheDocumentBeingWritten) {
+    Servis::Project& p = Servis::project();
+    ExportContext context;
+    p.bytProjectType = 3;  // map-plan
+    Servis::settings().bytZoneToGKN = 1;
+    EXPECT_TRUE(context.IsMapPlanOnly());
+    Servis::settings().bytZoneToGKN = 0;
+    EXPECT_FALSE(context.IsMapPlanOnly());
+
+    const quint8 slot = Servis::CurrentKIIndex();
+    Servis::engineers().bytKIfiz[slot] = 3;  // an entrepreneur
+    EXPECT_TRUE(context.IsEntrepreneurMapPlan());
+    p.bytProjectType = 0;
+    EXPECT_FALSE(context.IsEntrepreneurMapPlan());
+    Servis::engineers().bytKIfiz[slot] = 0;
+
+    EXPECT_FALSE(context.IsSchemaParcels());
+    Servis::startup().bytStatusXML = 10;
+    EXPECT_TRUE(context.IsSchemaParcels());
+    Servis::settings().bytVersionSchemaKPT = 0;
+    EXPECT_TRUE(context.IsRoundCoord());
+    Servis::settings().bytVersionSchemaKPT = 1;
+    EXPECT_FALSE(context.IsRoundCoord());
 }
