@@ -91,17 +91,45 @@ endfunction()
 # Unity builds: the sources of a target compiled a batch at a time as one unit, so the headers
 # they share are parsed and their inline code generated once a batch instead of once a source
 # (a library compiles in a third to a half of its time beside the precompiled headers). Every
-# library and test under src/ and tests/ is built so, except those named here: their sources
-# define the same name in their anonymous namespaces (or in namespace scope of their tests), and
-# we do not rename code for the build's sake. A new target whose sources clash joins this list,
-# and so does one where a batch warns that a helper is unused: a helper of another source with
-# the same name and other parameters took its calls (the reference lists' two Tw).
+# library and test under src/ and tests/ is built so. We do not rename code for the build's sake:
+# a source that defines a name in its anonymous namespace (or as a static) that another source of
+# its target defines too is compiled alone, named in VEMORA_UNITY_ALONE_<target>.
+# `scripts/unity-clashes BUILD TARGET...` reads a build made with -DVEMORA_UNITY=OFF and prints the
+# clashes and the fewest sources that part them all; a new source that clashes is added so. A
+# batch that warns a helper is unused means a clash the script missed: a helper of another source
+# with the same name and other parameters took its calls silently (the reference lists' two Tw
+# did). Such a target goes into VEMORA_UNITY_EXCLUDE whole until its list is mended.
 option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
-set(VEMORA_UNITY_EXCLUDE
-  vemora_model vemora_controls vemora_view_coordinates vemora_view_settings vemora_view_tools vemora_app
-  vemora_view_reflists
-  test_common test_grid test_model test_model_lists test_project test_settings test_settings_dialog
-  test_settings_global test_view_tools test_view_lists test_app test_view_records)
+set(VEMORA_UNITY_EXCLUDE)
+set(VEMORA_UNITY_ALONE_test_app coord_tools_test.cpp kind_menu_test.cpp main_window_test.cpp
+  map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp)
+set(VEMORA_UNITY_ALONE_test_common engineers_test.cpp files_test.cpp setting_defaults_test.cpp)
+set(VEMORA_UNITY_ALONE_test_grid grid_cells_test.cpp)
+set(VEMORA_UNITY_ALONE_test_model address_test.cpp client_test.cpp clip_contours_test.cpp
+  contour_naming_test.cpp doc_contours_test.cpp doc_readiness_test.cpp document_test.cpp
+  drawing_scales_test.cpp ish_punkt_test.cpp land_use_test.cpp neighbour_test.cpp
+  nested_records_test.cpp oks_blocks_test.cpp old_data_test.cpp point_numbering_test.cpp
+  polygon_legacy_test.cpp polygon_names_test.cpp pribor_test.cpp)
+set(VEMORA_UNITY_ALONE_test_model_lists contour_list_test.cpp)
+set(VEMORA_UNITY_ALONE_test_project atomic_saves_test.cpp project_land_use_test.cpp
+  project_migrations_test.cpp)
+set(VEMORA_UNITY_ALONE_test_settings backups_test.cpp)
+set(VEMORA_UNITY_ALONE_test_settings_dialog engineers_test.cpp)
+set(VEMORA_UNITY_ALONE_test_settings_global coord_slots_test.cpp global_settings_test.cpp)
+set(VEMORA_UNITY_ALONE_test_view_lists characteristic_test.cpp dialogs_test.cpp)
+set(VEMORA_UNITY_ALONE_test_view_records document_commands_test.cpp)
+set(VEMORA_UNITY_ALONE_test_view_tools dialogs_test.cpp)
+set(VEMORA_UNITY_ALONE_vemora_app tav2_coord_tools.cpp tav2_kind_commands.cpp tav2_menus.cpp
+  tav2_pointer.cpp)
+set(VEMORA_UNITY_ALONE_vemora_controls frm_cal.cpp)
+set(VEMORA_UNITY_ALONE_vemora_model address.cpp client.cpp coordination.cpp doc_contours.cpp
+  doc_readiness.cpp doc_selectors.cpp document.cpp flat.cpp land_use.cpp level.cpp map_tools.cpp
+  oks_blocks.cpp old_data.cpp permited.cpp point_record.cpp polygon_buffer.cpp polygon_cleanup.cpp
+  polygon_crossings.cpp polygon_location.cpp polygon_lookups.cpp schema_parcels.cpp)
+set(VEMORA_UNITY_ALONE_vemora_view_coordinates frm_trans_koor.cpp)
+set(VEMORA_UNITY_ALONE_vemora_view_reflists frm_grid.cpp)
+set(VEMORA_UNITY_ALONE_vemora_view_settings frm_servis.cpp)
+set(VEMORA_UNITY_ALONE_vemora_view_tools frm_new_point.cpp)
 set(VEMORA_UNITY_BATCH 8)
 
 # Every library and program below dir (recursively) that has no header of its own gets the core
@@ -125,6 +153,16 @@ function(vemora_tune_targets dir unity)
       # In a batch every source is an included file, and GCC takes a test fixture of an
       # anonymous namespace used by its test classes for a header's fault.
       target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+      if(DEFINED VEMORA_UNITY_ALONE_${t})
+        get_target_property(_srcdir ${t} SOURCE_DIR)
+        foreach(f IN LISTS VEMORA_UNITY_ALONE_${t})
+          if(NOT EXISTS "${_srcdir}/${f}")
+            message(FATAL_ERROR "VEMORA_UNITY_ALONE_${t}: no source ${_srcdir}/${f}")
+          endif()
+          set_source_files_properties("${_srcdir}/${f}" TARGET_DIRECTORY ${t}
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endforeach()
+      endif()
     endif()
   endforeach()
   get_property(_subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)

@@ -32,6 +32,7 @@
 #include "app/frm_screen.h"
 #include "controls/form_utils.h"
 #include "project/project_defaults.h"
+#include "registry/export/export_context.h"
 #include "app/single_instance.h"
 #include "controls/contour_selection.h"
 #include "controls/frm_status.h"
@@ -80,6 +81,14 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
     controls::setMainWindow(this);
     // The record dialogs that other windows open.
     Records::InstallOpeners();
+    // The registry export's remarks are shown in the status window.
+    ExportContext::remarksWindow() = [this](quint8 kind, const QString& text) -> quint8 {
+        frmStatus status(this, kind);
+        status.bytTip = kind;
+        status.strTextStatus = text;
+        status.Show();
+        return status.bytCommand;
+    };
     setObjectName(QStringLiteral("TAV2"));
     Form_Load(commandLine);
 }
@@ -94,6 +103,7 @@ TAV2::~TAV2() {
     if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
     Servis::openers().documents = nullptr;
     Servis::openers().address = nullptr;
+    ExportContext::remarksWindow() = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);

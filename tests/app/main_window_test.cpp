@@ -49,6 +49,8 @@
 #include "platform/user_settings.h"
 #include "project/project_defaults.h"
 #include "project/tv3_format.h"
+#include "registry/export/export_context.h"
+#include "controls/modal_runner.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -144,6 +146,43 @@ TEST(MainWindow, WindowsReachItThroughTheInstalledInterface) {
     // Once the window is gone the calls reach the stand-in, which does nothing.
     controls::mainWindow().SetStatus(S("никуда"));
     EXPECT_FALSE(controls::mainWindow().mnuFileSave_Click());
+}
+
+TEST(MainWindow, ExportRemarksShowInTheStatusWindow) {
+    struct Seen {
+        int kind = -1;
+        QString text;
+        QString right;
+        bool readOnly = false;
+    } seen;
+    ScopedModalRunner runner([&seen](QDialog& d) {
+        auto& status = static_cast<frmStatus&>(d);
+        status.Activate();  // what showing the window runs
+        seen.kind = status.bytTip;
+        seen.text = status.txtStatus->toPlainText();
+        seen.right = status.Command1[1]->text();
+        seen.readOnly = status.txtStatus->isReadOnly();
+        d.reject();  // Esc
+    });
+    {
+        TAV2 w;
+        ExportContext request;
+        request.IsReq = true;
+        request.AddZamech(S("Не установлен кадастровый квартал"));
+        EXPECT_FALSE(request.ShowZamech());
+        EXPECT_EQ(seen.kind, 2);
+        EXPECT_EQ(seen.right, S("Отменить отправку"));
+        EXPECT_TRUE(seen.readOnly);
+        EXPECT_TRUE(seen.text.startsWith(S("Не установлен кадастровый квартал")));
+        ExportContext plan;
+        plan.AddZamech(S("Отсутствуют сведения о средствах измерения"));
+        EXPECT_FALSE(plan.ShowZamech());
+        EXPECT_EQ(seen.kind, 3);
+        EXPECT_EQ(seen.right, S("Отменить"));
+        EXPECT_FALSE(seen.readOnly);
+    }
+    EXPECT_EQ(runner.shown, 2);
+    EXPECT_FALSE(ExportContext::remarksWindow());  // taken away with the window
 }
 
 TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {

@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "project_test_util.h"
 #include "settings/setting_file.h"
+#include "support/test_env.h"
 
 using namespace project_test;
 using ProjectFile::ParseProject;
@@ -121,6 +122,8 @@ TEST(ProjectNeighbours, OlderAgreementsAndBadNeighboursInTheFile) {
 
 // The attributes a new project takes: the kinds kept, the texts and lists empty, the settings'.
 TEST(ProjectAttributes, NewProjectKeepsTheKindsAndTakesTheSettings) {
+    // The settings written below go to a folder of this test alone, not to the later tests'.
+    const testing_support::TempHome home;
     Servis::Project& old = Servis::project();
     old.bytProjectType = 1;
     old.bytTipTP = 4;

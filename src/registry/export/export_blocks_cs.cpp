@@ -1,0 +1,124 @@
+// Cadastral blocks of an object, the document's coordinate-system list and identifier, the
+// coordinate-system code of a contour, and the state of one sign of a geodetic point.
+
+#include "registry/export/export_context.h"
+
+#include "common/cadastral_numbers.h"
+#include "common/dictionaries.h"
+#include "common/lists.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "geometry/coords/coord_system.h"
+#include "model/address.h"
+#include "model/polygon.h"
+#include "platform/error.h"
+#include "platform/ui.h"
+#include "settings/xml_helpers.h"
+
+namespace {
+
+// Neither empty nor "-" once trimmed.
+bool BlocksCsFilled(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t != QStringLiteral("-");
+}
+
+// The registry's coordinate-system code: the region in two digits, "." and the zone ("50.2",
+// "05.2"). A region that is not one or two digits is written as it is; the schema check of the
+// document then reports the code.
+QString BlocksCsCode(const QString& region, quint8 zone) {
+    QString r = region.trimmed();
+    if (r.size() == 1 && r[0].isDigit()) r.prepend(u'0');
+    return r + u'.' + QString::number(zone);
+}
+
+QString BlocksCsRegionOfAddress(const tavPolygon& contour) {
+    const std::shared_ptr<tavAddress> address = contour.AddresOrProject();
+    return address ? address->Region : QString();
+}
+
+}  // namespace
+
+void ExportContext::AddCadastralBlocks(const XmlNode& parent, const QString& blocks, const QString& objectText) {
+    const OrderedCollection<QString> list = Servis::StringToColl(blocks, QStringLiteral("\r"));
+    const bool everyBlock = bytVidRabot == 0 || Servis::IsKKR();
+    if (list.isEmpty()) {
+        if (!everyBlock) return;
+        const XmlNode element = tavXML::GetOrAddChild(parent, QStringLiteral("CadastralBlocks"));
+        tavXML::SetChildText(element, QStringLiteral("CadastralBlock"));
+        AddZamech(QStringLiteral("Не установлен кадастровый квартал ") + objectText);
+        return;
+    }
+    for (const QString& block : list) {
+        if (!everyBlock && !BlocksCsFilled(block)) continue;
+        const XmlNode element = tavXML::GetOrAddChild(parent, QStringLiteral("CadastralBlocks"));
+        bool valid = false;
+        const QString text = Servis::TestKNFormat(block, Servis::KNBlock, valid);
+        tavXML::SetChildText(element, QStringLiteral("CadastralBlock"), text, 0, 13);
+        if (!valid)
+            AddZamech(QStringLiteral("Некорректный кадастровый квартал: '") + block + QStringLiteral("' ") + objectText);
+    }
+}
+
+void ExportContext::AddCoordSystems(const XmlNode& parent) {
+    const XmlNode systems = tavXML::GetOrAddChild(parent, TagName(QStringLiteral("Coord_Systems")));
+    const XmlNode system = tavXML::GetOrAddChild(systems, strSpaPrefix + TagName(QStringLiteral("Coord_System")));
+    const Servis::Project& p = Servis::project();
+    const QString name = p.objCoordSystemProject ? p.objCoordSystemProject->Name : p.strCoordSystemProject;
+    if (!BlocksCsFilled(name)) AddZamech(QStringLiteral("Не указано наименование системы координат в данных проекта"));
+    tavXML::SetAttr(system, QStringLiteral("Name"), tavXML::Value(name), 0, 2046);
+    tavXML::SetAttr(system, TagName(QStringLiteral("Cs_Id")), tavXML::Value(GetCsId()), 0, 255);
+}
+
+QString ExportContext::GetCsId() {
+    QString id;
+    try {
+        const Servis::Project& p = Servis::project();
+        const QString name = p.objCoordSystemProject ? p.objCoordSystemProject->Name : p.strCoordSystemProject;
+        const std::shared_ptr<tavCoordSystem> system = Servis::FindCoordSystem(name, true);
+        if (system) {
+            const std::shared_ptr<tavCoordZone> zone = system->GetZoneObj(p.bytCoordZoneProject);
+            if (zone) id = zone->ID;
+        }
+    } catch (const AppError& e) {
+        platform::MsgBox(e.description());
+    }
+    return BlocksCsFilled(id) ? id : QStringLiteral("ID0");
+}
+
+void ExportContext::AddCsCode(const XmlNode& element, const tavPolygon& contour) {
+    const std::shared_ptr<tavCoordSystem> system = contour.CoordSystemObj();
+    const quint8 zone = contour.CoordZone();
+    QString code;
+    QString name;
+    if (system && system->IsName()) {
+        QString region = system->Region;
+        if (region.trimmed().isEmpty()) {
+            blnCsNoRegion = true;
+            region = BlocksCsRegionOfAddress(contour);
+        }
+        if (zone == 0) blnCsNoZone = true;
+        code = BlocksCsCode(region, zone);
+        name = system->Name;
+    } else {
+        blnCsNotFound = true;
+        code = BlocksCsCode(BlocksCsRegionOfAddress(contour), zone);
+        name = contour.CoordSystem();
+    }
+    tavXML::SetAttr(element, QStringLiteral("CsCode"), tavXML::Value(code));
+    tavXML::SetAttr(element, QStringLiteral("Name"), tavXML::Value(name));
+    if (contour.IsVnutr() || contour.IsZoneOk()) return;
+    AddZamech(QStringLiteral("Проверьте правильность указания зоны картографической проекции в данных ") +
+              (contour.CoordZoneKontur != 0 ? QStringLiteral("контура \"") + contour.Name + u'"'
+                                            : QStringLiteral("проекта")));
+}
+
+void ExportContext::AddPointState(const XmlNode& parent, const QString& name, const QString& state) {
+    const XmlNode element = tavXML::GetOrAddChild(parent, name);
+    tavXML::SetChildText(element, QStringLiteral("StateConservation"), state, 0, 500, nullptr, true);
+    bool notFound = false;
+    const QString code = tavXSD::TextToCode(tavXSD::dicts().dicNetworkPoints, state, &notFound);
+    tavXML::SetChildText(element, QStringLiteral("NetworkPoints"), code);
+    if (notFound)
+        AddZamech(QStringLiteral("Статус: '") + state + QStringLiteral("' исходного пункта не найден в справочнике"));
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The state of one registry XML export and the section writers that share it.
+//
+// One ExportContext lives for one export: the export dialog frmXML owns one, the portal request
+// builder owns another. The document roots set its fields before they call the writers (the
+// remarks list emptied, the namespace prefixes, the object kind and kind of works of the object
+// being written); the writers read them, append remarks and raise the flags that the roots turn
+// into remarks at the end of a document. Nothing here is program-wide except the dialog's status
+// (Servis::startup().bytStatusXML: 0 the project's document, 10 the scheme of parcel layout),
+// which the common predicates read too.
+//
+// The writers are members, one source file per topic:
+//   export_conventions.cpp   remarks, element names, number text, mode predicates, object tag,
+//                            schema-version list, 2014 address types, scale text, object blocks
+//   export_number_lists.cpp  lists of cadastral numbers (access parcels, inner numbers, any
+//                            other list) and the fixing codes of boundary marks
+//   export_blocks_cs.cpp     cadastral blocks, coordinate systems and codes, state of a point sign
+//   export_geodesy.cpp       geodetic bases and means of survey of the input data
+// A writer never stops on bad data: it adds its remark (AddZamech) and writes what it has.
+// Numbers go into documents as FormatNumber or Servis::CommaToPoint texts ("." decimal point),
+// never as tavXML::Value(double), whose text carries the program's decimal comma.
+//
+// Element names: a writer passes every name that the older schemas spell with "_" through
+// TagName ("Entity_Spatial" becomes "EntitySpatial" in the newer documents); prefixed names
+// are written as strSpaPrefix + TagName("Coord_System") and the like.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+#include "common/collection.h"
+#include "platform/xml.h"
+
+class tavPolygon;
+class tavFlat;
+
+// One entry of the schema-version drop-down: its text and, for the documents whose versions are
+// numbered, the version number (the setting's value) it stands for.
+struct SchemaVersionEntry {
+    QString text;
+    quint8 version = 0;
+};
+
+// The documents whose schema versions are numbered in the drop-down.
+enum class VersionedDocument { BoundaryPlan, TechnicalPlan, InspectionAct };
+
+class ExportContext {
+public:
+    using XmlNode = platform::XmlNode;
+    using PolygonList = OrderedCollection<std::shared_ptr<tavPolygon>>;
+    using FlatList = OrderedCollection<std::shared_ptr<tavFlat>>;
+
+    ExportContext();
+
+    // ---- Life cycle. What the export's OK step does before the first document: the prefixes
+    // emptied, the file lists and counter reset, the related-parcel list made anew.
+    void StartExport();
+    // What a document root does before it calls the writers: the remarks list, the pending
+    // remark materials and the point lists emptied.
+    void StartDocument();
+
+    // ---- Document state.
+    QString strZamech;          // remarks of the document being written, lines ended by CR LF
+    bool IsReq = false;         // written for a portal request
+    bool IsReq2014 = false;     // in the 2014 request schemas
+    bool blnReqBuilding = false;  // the request builder is writing the statement of a request
+    QString strGUID;            // the document's GUID
+    QString strGUID2;           // the inner document's GUID of a map-plan package
+    QString strDirXMLfull;      // the document's folder (with its subfolder "App")
+    QString strDirXMLname;      // "\" + stem + GUID
+    quint8 bytObjectType = 0;   // object being written: 0 building … 6 car parking space
+    quint8 bytVidRabot = 0;     // its kind of works: 0 registration, 1 changes, 2 parts, 3 inspection act
+    quint8 bytKindZone = 0;     // map-plan object section: 0 new, 1 changed, 2 archive
+
+    // Signing and attached files of the export.
+    bool blnSigningOn = true;      // written files are still to be signed
+    qint32 intAppFileCount = 0;    // counter of the signed-file lookup
+    OrderedCollection<QString> collName;       // file names handled (keys)
+    OrderedCollection<QString> collNameToSig;  // file names still to be signed (keys)
+
+    // Flags raised by writers and reported by the roots at the end of a document.
+    bool blnIshPunktyState = false;  // the initial points carry state data
+    bool blnCsNotFound = false;      // a contour's coordinate system is not in the user's list
+    bool blnCsNoRegion = false;      // a listed system has no region
+    bool blnCsNoZone = false;        // a contour's zone in force is 0
+    bool blnPlansOnlyApp = false;
+    bool blnPlanWritten = false;     // a floor-plan image was written
+    bool blnSubsWritten = false;     // the technical plan wrote sub-objects
+
+    // Pending remark materials, summarised by the roots.
+    QString strZakrepZamech;          // the last failing fixing-table remark
+    QString strZamechMetodKontur;
+    QString strPointMethodsReplaced;  // point numbers whose method became "another description"
+    QString strPointsDashSKP;         // point numbers whose "-" accuracy became the contour's
+    QString strPointsOverMt;          // point numbers over the category's accuracy limit
+
+    // Namespace prefixes ("DocI5:" …), set by the roots of prefixed documents, else empty.
+    QString strNsTns, strNsCadEng, strPrefDoc, strNsDoc, strNsOfficial, strSpaPrefix, strNsZone,
+        strNsAdrInp, strPrefBound, strNsOrg, strNsPerson, strNsGov;
+
+    // Technical-plan working lists.
+    FlatList collFlats;                 // premises to write
+    FlatList collMM;                    // parking spaces to write
+    PolygonList collMMContours;         // parking-space contours
+    OrderedCollection<QString> collDocFlats;  // cadastral numbers of existing premises
+    OrderedCollection<QString> collDocMM;     // cadastral numbers of existing parking spaces
+    // Parcels written as specified related parcels in this export, keyed by contour name.
+    std::shared_ptr<PolygonList> collSpecifyRelated;
+
+    // The schema-version drop-down as data: entries in list order and the selected index (-1 none).
+    QList<SchemaVersionEntry> cboVersionSchema;
+    qsizetype intVersionSchemaIndex = -1;
+
+    // ---- Remarks window. The window layer installs the hook (the status window, kind 2 for a
+    // request: locked text, "OK" and "Отменить отправку"; kind 3: editable, "OK" and "Отменить");
+    // it answers the button that closed it, 0 the first, 1 the second (also Esc).
+    using RemarksWindow = std::function<quint8(quint8 kind, const QString& text)>;
+    static RemarksWindow& remarksWindow();
+
+    // ---- Conventions.
+    void AddZamech(const QString& text);
+    // True to save the document: no remarks, or the user kept it. Without an installed window
+    // the remarks cannot be shown and the document is kept.
+    bool ShowZamech() const;
+    quint8 bytStatus() const;
+    QString TagName(const QString& name) const;
+    bool IsNewNames() const;
+    // The value rounded by the program's setting, exactly digits decimals, "." as separator,
+    // no grouping, whatever the locale.
+    static QString FormatNumber(double value, int digits);
+    bool IsMapPlanOnly() const;
+    bool IsSchemaParcels() const;
+    bool IsRoundCoord() const;
+    bool IsEntrepreneurMapPlan() const;
+    // The apartment house of a registered building (first object block's first contour).
+    bool GetApartHouse(std::shared_ptr<tavPolygon>& contour) const;
+    QString ObjectTag() const;
+    // The version list of a document kind, in list order.
+    static QList<SchemaVersionEntry> VersionEntries(VersionedDocument document);
+    quint8 GetVersionSchema() const;
+    void SetVersionSchema(quint8 version);
+    QString AddressTypeReq2014(const QString& type) const;
+    // "1:" and a whole non-negative number of digits only.
+    static bool TestScale(const QString& text);
+    // No object block has a measured contour (also: no blocks).
+    static bool IsNoKonturs();
+
+    // ---- Lists of cadastral numbers and fixing codes.
+    // Writes a CR-separated number list as the list element listName under parent (before its
+    // first child beforeName when given); answers the list's child count, 0 when nothing was written.
+    qint32 AddProvidingPass(const QString& numbersText, const XmlNode& parent, const QString& listName,
+                            bool checkNumbers = false, const QString& remarkSubject = QString(),
+                            bool skipDuplicates = false, const QString& childPrefix = QString(),
+                            const QString& childName = QStringLiteral("CadastralNumber"),
+                            const QString& beforeName = QString());
+    // The classifier code of a fixing text by the boundary-plan schema setting (fixing is trimmed).
+    QString ZakrepKod(QString& fixing);
+
+    // ---- Cadastral blocks, coordinate systems, point states.
+    void AddCadastralBlocks(const XmlNode& parent, const QString& blocks, const QString& objectText);
+    void AddCoordSystems(const XmlNode& parent);
+    static QString GetCsId();
+    void AddCsCode(const XmlNode& element, const tavPolygon& contour);
+    void AddPointState(const XmlNode& parent, const QString& name, const QString& state);
+
+    // ---- Geodetic bases and means of survey of the input data.
+    void AddGeodesicBases(const XmlNode& parent, bool isText = false);
+    void AddMeansSurvey(const XmlNode& parent, bool isText = false);
+};

@@ -1,0 +1,119 @@
+// The input data's geodetic bases (the project's named initial points, with the state of their
+// signs in the newest schemas) and means of survey (the instruments marked for documents).
+
+#include "registry/export/export_context.h"
+
+#include "common/engineers.h"
+#include "common/numbers.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "model/ish_punkt.h"
+#include "model/pribor.h"
+#include "platform/error.h"
+#include "settings/date_texts.h"
+#include "settings/xml_helpers.h"
+
+namespace {
+
+// The instruments of a list text: one record line per instrument, blank and "-" lines passed
+// over; a line that does not read is passed over too (the writer never stops on data).
+QList<tavPribor> GeodesyInstruments(const QString& text) {
+    QList<tavPribor> instruments;
+    for (const QString& line : text.split(u'\r')) {
+        const QString t = QString(line).remove(u'\n');
+        if (t.trimmed().isEmpty() || t.trimmed() == QStringLiteral("-")) continue;
+        tavPribor instrument;
+        try {
+            instrument.Import(t);
+        } catch (const AppError&) {
+            continue;
+        }
+        instruments.append(instrument);
+    }
+    return instruments;
+}
+
+QString GeodesyOrdinate(double value) { return Servis::CommaToPoint(Servis::FormatTwoDecimals(value)); }
+
+}  // namespace
+
+void ExportContext::AddGeodesicBases(const XmlNode& parent, bool isText) {
+    const Servis::Project& p = Servis::project();
+    if (isText || !p.objIshPunkty) return;
+    if (!Servis::IsMPorKKR() && bytObjectType == 4) return;
+    bool anyNamed = false;
+    for (const auto& point : p.objIshPunkty->collIshPunkty)
+        if (point && point->IsName()) anyNamed = true;
+    if (!anyNamed) return;
+
+    const bool dated = p.dateGeodesicBase.isValid();
+    const bool stateWritten = Servis::IsNewSchema() || Servis::IsKKR();
+    if (dated)
+        blnIshPunktyState = true;
+    else if (stateWritten)
+        AddZamech(QStringLiteral("Не указана дата обследования исходных пунктов"));
+
+    XmlNode bases;
+    for (const auto& point : p.objIshPunkty->collIshPunkty) {
+        if (!point || !point->IsName()) continue;
+        if (bases.isNull()) bases = tavXML::GetOrAddChild(parent, TagName(QStringLiteral("Geodesic_Bases")));
+        const XmlNode base = tavXML::SetChildText(bases, TagName(QStringLiteral("Geodesic_Base")));
+        const QString name = point->Name();
+        tavXML::SetChildText(base, QStringLiteral("PName"), name, 0, 4000);
+        bool written = false;
+        tavXML::SetChildText(base, QStringLiteral("PKind"), point->Tip, 0, 4000, &written);
+        if (!written) AddZamech(QStringLiteral("Не установлен тип пункта геодезической сети '") + name + u'\'');
+        tavXML::SetChildText(base, QStringLiteral("PKlass"), point->Klass, 0, 4000, &written);
+        if (!written) AddZamech(QStringLiteral("Не установлен класс пункта геодезической сети '") + name + u'\'');
+        tavXML::SetChildText(base, QStringLiteral("OrdX"), GeodesyOrdinate(point->X()), 0, 38);
+        tavXML::SetChildText(base, QStringLiteral("OrdY"), GeodesyOrdinate(point->Y()), 0, 38);
+        if (stateWritten) {
+            const XmlNode condition = tavXML::GetOrAddChild(base, QStringLiteral("ConditionPoint"));
+            AddPointState(condition, QStringLiteral("OutdoorPoint"), point->ZnakNar);
+            AddPointState(condition, QStringLiteral("CenterPoint"), point->ZnakCentr);
+            AddPointState(condition, QStringLiteral("Mark"), point->Marka);
+            if (dated) tavXML::SetAttr(condition, QStringLiteral("AsOfDate"), tavXML::Value(tavXSD::DateToXML(p.dateGeodesicBase)));
+        } else if (!blnIshPunktyState) {
+            blnIshPunktyState = point->IsCondition();
+        }
+    }
+}
+
+void ExportContext::AddMeansSurvey(const XmlNode& parent, bool isText) {
+    const QString text = Servis::CurrentPriborsText();
+    QList<tavPribor> instruments;
+    qint32 written = 0;
+    if (!text.isEmpty() && !isText) {
+        instruments = GeodesyInstruments(text);
+        XmlNode list;
+        for (const tavPribor& instrument : instruments) {
+            if (!instrument.blnDefault) continue;
+            if (list.isNull()) list = tavXML::GetOrAddChild(parent, TagName(QStringLiteral("Means_Survey")));
+            const XmlNode mean = tavXML::SetChildText(list, QStringLiteral("MeanSurvey"));
+            bool ok = false;
+            tavXML::SetChildText(mean, QStringLiteral("Name"), instrument.Name, 0, 1500, &ok);
+            if (!ok) AddZamech(QStringLiteral("Не указано наименование инструмента в настройках программы"));
+            const XmlNode registration = tavXML::GetOrAddChild(mean, QStringLiteral("Registration"));
+            tavXML::SetChildText(registration, QStringLiteral("Number"), instrument.Number, 0, 255, &ok);
+            if (!ok)
+                AddZamech(QStringLiteral("Не указан номер в Государственном реестре средств измерений инструмента в "
+                                         "настройках программы"));
+            tavXML::SetChildText(registration, QStringLiteral("Duration"), instrument.Duration, 0, 255, &ok);
+            if (!ok) AddZamech(QStringLiteral("Не указан срок действия свидетельства инструмента в настройках программы"));
+            tavXML::SetChildText(mean, TagName(QStringLiteral("Certificate_Verification")),
+                                 instrument.Certificate_Verification, 0, 4000, &ok);
+            if (!ok)
+                AddZamech(QStringLiteral("Не указаны реквизиты свидетельства о поверке инструмента в настройках программы"));
+            ++written;
+        }
+    }
+    if (written > 0) return;
+    const bool surveyDocument = (Servis::IsTP() && bytObjectType != 4) || Servis::IsMP() || Servis::IsKKR();
+    if (!surveyDocument) return;
+    const quint8 method = Servis::CurrentMetodIndex();
+    if (method != 2 && method != 3 && method != 4)
+        AddZamech(QStringLiteral("Отсутствуют сведения о средствах измерения"));
+    else if (method == 4 && instruments.size() > 1)
+        AddZamech(QStringLiteral("При аналитическом методе определения координат, как правило, не используются "
+                                 "средства измерений"));
+}

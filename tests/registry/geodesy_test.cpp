@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "common/dictionaries.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/ish_punkt.h"
+#include "platform/xml.h"
+#include "registry/export/export_context.h"
+#include "settings/xsd_dictionaries.h"
+#include "support/skeleton.h"
+
+using platform::XmlNode;
+using registry_testing::Skeleton;
+
+namespace {
+
+const QString kInput = QStringLiteral("InputData");
+const QString kBases = QStringLiteral("InputData/GeodesicBases");
+const QString kMeans = QStringLiteral("InputData/MeansSurvey");
+
+// A grid row of an initial point: name, type, class, X, Y, outer sign, centre, mark.
+QString GeodesyPointRow(const QString& name, const QString& x, const QString& outer, const QString& centre,
+                        const QString& mark) {
+    return QStringList{name, QStringLiteral("ГГС"), QStringLiteral("3 класс"), x, QStringLiteral("2000"), outer, centre, mark}
+        .join(u'\t');
+}
+
+class Geodesy : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.linked());
+        Servis::project().bytProjectType = 0;
+        Servis::startup().bytStatusXML = 0;
+        Servis::settings().bytVersionSchema = 6;  // the newest boundary-plan schema
+        tavXSD::LoadDictionaries();
+        ASSERT_GT(tavXSD::dicts().dicNetworkPoints.Rows(), 0);
+        Servis::project().objIshPunkty = std::make_shared<tavIshPunkty>();
+    }
+    void SetPoints(const QStringList& rows) {
+        Servis::project().objIshPunkty->LoadFromOldFormat(rows.join(u'\r'));
+    }
+    void SetInstruments(const QStringList& lines, quint8 method) {
+        Servis::project().bytPribor = 0;
+        Servis::settings().strKIpribors = lines.join(u'\r');
+        Servis::project().bytMetodProject = 0;
+        Servis::settings().bytMetod = method;
+    }
+    registry_testing::RegistryXsdHome home_;
+    ExportContext context_;
+};
+
+}  // namespace
+
+TEST_F(Geodesy, BasesWithTheStateOfTheirSigns) {
+    SetPoints({GeodesyPointRow(QStringLiteral("Пункт 1"), QStringLiteral("1234,5"), QStringLiteral("Сохранился"),
+                               QStringLiteral("утрачен"), QStringLiteral("Разрушен")),
+               GeodesyPointRow(QString(), QStringLiteral("1"), QString(), QString(), QString())});
+    Servis::project().dateGeodesicBase = QDate(2024, 3, 15);
+    Skeleton mp(QStringLiteral("mp08-formed"));
+    mp.Write(kBases, [&](const XmlNode& input) { context_.AddGeodesicBases(input); });
+    EXPECT_EQ(mp.Count(kBases + QStringLiteral("/GeodesicBase")), 1);  // the unnamed point is skipped
+    const QString base = kBases + QStringLiteral("/GeodesicBase");
+    EXPECT_EQ(mp.Value(base + QStringLiteral("/PName")), QStringLiteral("Пункт 1"));
+    EXPECT_EQ(mp.Value(base + QStringLiteral("/OrdX")), QStringLiteral("1234.50"));
+    EXPECT_EQ(mp.Value(base + QStringLiteral("/OrdY")), QStringLiteral("2000.00"));
+    const QString condition = base + QStringLiteral("/ConditionPoint");
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/OutdoorPoint/NetworkPoints")), QStringLiteral("627001000000"));
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/CenterPoint/NetworkPoints")), QStringLiteral("627003000000"));
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/NetworkPoints")), QStringLiteral("627001000000"));
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/StateConservation")), QStringLiteral("Разрушен"));
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/@AsOfDate")), QStringLiteral("2024-03-15"));
+    EXPECT_EQ(context_.strZamech, QStringLiteral("Статус: 'Разрушен' исходного пункта не найден в справочнике\r\n"));
+    EXPECT_TRUE(context_.blnIshPunktyState);
+    EXPECT_TRUE(mp.Valid(registry_testing::kMp08));
+
+    // Without the inspection date the schema refuses the state: AsOfDate is required.
+    Servis::project().dateGeodesicBase = QDate();
+    ExportContext undated;
+    mp.Write(kBases, [&](const XmlNode& input) { undated.AddGeodesicBases(input); });
+    EXPECT_TRUE(undated.strZamech.startsWith(QStringLiteral("Не указана дата обследования исходных пунктов\r\n")));
+    EXPECT_FALSE(undated.blnIshPunktyState);
+    EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
+}
+
+TEST_F(Geodesy, NothingWithoutNamedPointsOrForPremises) {
+    SetPoints({GeodesyPointRow(QString(), QStringLiteral("1"), QString(), QString(), QString()),
+               GeodesyPointRow(QString(), QStringLiteral("2"), QString(), QString(), QString())});
+    platform::XmlDocument doc;
+    const XmlNode input = doc.setDocumentElement(doc.createElement(kInput));
+    context_.AddGeodesicBases(input);
+    EXPECT_FALSE(input.hasChildNodes());
+    EXPECT_TRUE(context_.strZamech.isEmpty());  // not even the date remark
+
+    SetPoints({GeodesyPointRow(QStringLiteral("Пункт 1"), QStringLiteral("1"), QString(), QString(), QString())});
+    Servis::project().bytProjectType = 1;  // technical plan of premises
+    context_.bytObjectType = 4;
+    context_.AddGeodesicBases(input);
+    EXPECT_FALSE(input.hasChildNodes());
+    context_.bytObjectType = 0;
+    context_.AddGeodesicBases(input, true);  // the text form of the input data
+    EXPECT_FALSE(input.hasChildNodes());
+}
+
+TEST_F(Geodesy, OlderSchemasWriteNoStateAndRaiseTheFlag) {
+    Servis::settings().bytVersionSchema = 5;
+    SetPoints({GeodesyPointRow(QStringLiteral("Пункт 1"), QStringLiteral("1"), QString(), QString(), QString()),
+               GeodesyPointRow(QStringLiteral("Пункт 2"), QStringLiteral("2"), QStringLiteral("Сохранился"), QString(),
+                               QString())});
+    platform::XmlDocument doc;
+    const XmlNode input = doc.setDocumentElement(doc.createElement(kInput));
+    context_.AddGeodesicBases(input);
+    EXPECT_EQ(input.selectNodes(QStringLiteral("GeodesicBases/GeodesicBase")).size(), 2);
+    EXPECT_EQ(input.selectNodes(QStringLiteral("//ConditionPoint")).size(), 0);
+    EXPECT_TRUE(context_.blnIshPunktyState);  // the second point has a state
+    EXPECT_TRUE(context_.strZamech.isEmpty());  // no date remark in the older schema
+
+    ExportContext missing;
+    SetPoints({QStringList{QStringLiteral("Пункт 1"), QString(), QString(), QStringLiteral("1"), QStringLiteral("2"),
+                           QString(), QString(), QString()}
+                   .join(u'\t')});
+    missing.AddGeodesicBases(doc.createElement(kInput));
+    EXPECT_EQ(missing.strZamech, QStringLiteral("Не установлен тип пункта геодезической сети 'Пункт 1'\r\n"
+                                                "Не установлен класс пункта геодезической сети 'Пункт 1'\r\n"));
+    EXPECT_FALSE(missing.blnIshPunktyState);
+}
+
+TEST_F(Geodesy, MarkedInstruments) {
+    SetInstruments({QStringLiteral("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.2026"),
+                    QStringLiteral("Рулетка\t1\t2\tq\t3")},
+                   0);
+    Skeleton mp(QStringLiteral("mp08-formed"));
+    mp.Write(kMeans, [&](const XmlNode& input) { context_.AddMeansSurvey(input); });
+    EXPECT_EQ(mp.Count(kMeans + QStringLiteral("/MeanSurvey")), 1);
+    const QString mean = kMeans + QStringLiteral("/MeanSurvey");
+    EXPECT_EQ(mp.Value(mean + QStringLiteral("/Name")), QStringLiteral("Тахеометр"));
+    EXPECT_EQ(mp.Value(mean + QStringLiteral("/Registration/Number")), QStringLiteral("123-45"));
+    EXPECT_EQ(mp.Value(mean + QStringLiteral("/Registration/Duration")), QStringLiteral("до 01.01.2026"));
+    EXPECT_EQ(mp.Value(mean + QStringLiteral("/CertificateVerification")), QStringLiteral("Свидетельство 7"));
+    EXPECT_TRUE(context_.strZamech.isEmpty());
+    EXPECT_TRUE(mp.Valid(registry_testing::kMp08));
+
+    // A marked instrument with empty fields writes the empty elements and a remark for each.
+    SetInstruments({QStringLiteral("\t\t\tю\t")}, 0);
+    ExportContext empty;
+    mp.Write(kMeans, [&](const XmlNode& input) { empty.AddMeansSurvey(input); });
+    EXPECT_EQ(empty.strZamech,
+              QStringLiteral("Не указано наименование инструмента в настройках программы\r\n"
+                             "Не указан номер в Государственном реестре средств измерений инструмента в настройках "
+                             "программы\r\n"
+                             "Не указан срок действия свидетельства инструмента в настройках программы\r\n"
+                             "Не указаны реквизиты свидетельства о поверке инструмента в настройках программы\r\n"));
+    EXPECT_EQ(mp.Count(mean + QStringLiteral("/Name")), 1);
+    EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
+}
+
+TEST_F(Geodesy, RemarksWhenNoInstrumentIsMarked) {
+    const QStringList two = {QStringLiteral("Тахеометр\t1\t2\tq\t3"), QStringLiteral("Рулетка\t1\t2\tq\t3")};
+    struct Case {
+        QStringList instruments;
+        quint8 method;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {two, 4, "При аналитическом методе определения координат, как правило, не используются средства измерений\r\n"},
+        {two, 0, "Отсутствуют сведения о средствах измерения\r\n"},
+        {two, 1, "Отсутствуют сведения о средствах измерения\r\n"},
+        {{two[0]}, 4, ""},
+        {two, 2, ""},
+        {two, 3, ""},
+        {{}, 0, "Отсутствуют сведения о средствах измерения\r\n"},
+    };
+    for (const Case& c : cases) {
+        SetInstruments(c.instruments, c.method);
+        ExportContext context;
+        platform::XmlDocument doc;
+        const XmlNode input = doc.setDocumentElement(doc.createElement(kInput));
+        context.AddMeansSurvey(input);
+        EXPECT_FALSE(input.hasChildNodes());
+        EXPECT_EQ(context.strZamech, QString::fromUtf8(c.remark)) << int(c.method) << " " << c.instruments.size();
+    }
+    // Premises of a technical plan and map-plans ask for no instruments.
+    SetInstruments(two, 0);
+    ExportContext premises;
+    premises.bytObjectType = 4;
+    Servis::project().bytProjectType = 1;
+    premises.AddMeansSurvey(platform::XmlDocument().createElement(kInput));
+    EXPECT_TRUE(premises.strZamech.isEmpty());
+}
