@@ -21,7 +21,8 @@
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+// Text of the test (UTF-8); named after the file, as its target compiles it in one batch with others.
+QString LeftoverText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A child process starts a save of path, writes part of it and is killed; answers the temporary
 // file it left.
@@ -49,23 +50,23 @@ QStringList Names(const QString& folder) {
 
 TEST(CrashLeftovers, AStartClearsStaleTemporaryFilesAndNothingElse) {
     testing_support::TempHome home;
-    const QString projects = home.file(S("Объекты"));
-    const QString recovery = platform::programPath(platform::Place::User, S("Recovery"));
+    const QString projects = home.file(LeftoverText("Объекты"));
+    const QString recovery = platform::programPath(platform::Place::User, LeftoverText("Recovery"));
     ASSERT_TRUE(QDir().mkpath(projects) && QDir().mkpath(recovery));
-    const QString project = projects + S("/Участок.tv3");
+    const QString project = projects + LeftoverText("/Участок.tv3");
     testing_support::WriteBytes(project, testing_support::ReadBytes(testing_support::SourceDir() +
-                                                                    S("/tests/project/fixtures/boundary_plan.tv3")));
+                                                                    LeftoverText("/tests/project/fixtures/boundary_plan.tv3")));
     const QString stale = KilledSave(project);
-    const QString staleCopy = KilledSave(recovery + S("/Проект1_2026-01-01_10-00-00_1.tv3b"));
+    const QString staleCopy = KilledSave(recovery + LeftoverText("/Проект1_2026-01-01_10-00-00_1.tv3b"));
     ASSERT_FALSE(stale.isEmpty());
     ASSERT_FALSE(staleCopy.isEmpty());
     ASSERT_TRUE(testing_support::SetFileAge(stale, 2));
     ASSERT_TRUE(testing_support::SetFileAge(staleCopy, 2));
     // Beside them: a fresh one of ours (a save under way elsewhere), an old one of another
     // program's, an old link in our name form.
-    const QString fresh = projects + S("/.Участок.tv3.vemora-abc.tmp");
-    const QString foreign = projects + S("/.Участок.tv3.abc123.tmp");
-    const QString link = projects + S("/.Схема.tv3.vemora-zz.tmp");
+    const QString fresh = projects + LeftoverText("/.Участок.tv3.vemora-abc.tmp");
+    const QString foreign = projects + LeftoverText("/.Участок.tv3.abc123.tmp");
+    const QString link = projects + LeftoverText("/.Схема.tv3.vemora-zz.tmp");
     testing_support::WriteBytes(fresh, "x");
     testing_support::WriteBytes(foreign, "y");
     ASSERT_TRUE(testing_support::SetFileAge(foreign, 5));
