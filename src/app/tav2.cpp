@@ -43,6 +43,7 @@
 #include "controls/text_file.h"
 #include "model/doc_selectors.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "render/map_hits.h"
 #include "render/polapi.h"
 #include "platform/ui.h"
@@ -159,6 +160,8 @@ void TAV2::Form_Load(const QString& commandLine) {
     tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
     tavXML::LoadSettings();
     startMessages << tavXSD::MissingSchemasMessage();
+    if (Servis::startup().WorkFolder.isEmpty())
+        startMessages << QStringLiteral("Нет личной рабочей папки: временные файлы работы не могут быть созданы.");
     startMessages.removeAll(QString());
 
     ScaleToInterfaceFactor();
@@ -199,6 +202,8 @@ void TAV2::Form_Load(const QString& commandLine) {
     InstallModelHooks(true);
     if (!startMessages.isEmpty()) SetStatus(startMessages.join(QStringLiteral(" ")));
 
+    // Temporary files of saves a crash cut short hold personal data: gone after a day.
+    platform::removeStaleTemporaryFiles(RecoveryFolder());
     // A project named on the command line.
     const QString path = CommandLinePath(commandLine);
     if (!path.isEmpty()) {

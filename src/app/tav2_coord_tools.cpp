@@ -96,8 +96,8 @@ void TAV2::ToolsOkrugl(bool blnNotRequest) {
 
 void TAV2::mnuToolsConvert_Click(qint16 Index) {
     RunTool([&] {
-        AddUndo(7, 27);
-        Servis::ConvertProjectCoord(Index);
+        // A refused result raises before the undo step and before any point moves.
+        Servis::ConvertProjectCoord(Index, [this] { AddUndo(7, 27); });
         KalkMaxMinAll(true, false);
         SetModified(true);
         Draw(true, true);

@@ -14,6 +14,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
+#include "model/contour_zones.h"
 #include "model/buffer_zone.h"
 #include "model/contour_union.h"
 #include "model/oks_blocks.h"
@@ -143,18 +144,20 @@ void TAV2::mnuTipPodTochkiAddZone_Click(int Index) {
                                  QStringLiteral(" на автоматически расчитанные?"),
                              platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
             return;
-        AddUndo(5, 40);
         const auto& system = Servis::project().objCoordSystemProject;
         std::shared_ptr<tavCoordZone> zone;
         if (system)
             for (const auto& z : system->collZones)
                 if (z && z->Number == Index) zone = z;
         if (!zone) return;
-        for (const auto& c : selected) {
-            c->TochkiToZone(*zone);
-            // The points were rewritten: closing must not lose them.
-            SetModified(true);
-        }
+        // Every contour is converted before any is written: a refused point changes nothing.
+        QList<QList<std::pair<double, double>>> values;
+        for (const auto& c : selected) values << Servis::TochkiInZone(*c, *zone);
+        AddUndo(5, 40);
+        qsizetype k = 0;
+        for (const auto& c : selected) Servis::SetTochkiZone(*c, zone->Number, values[k++]);
+        // The points were rewritten: closing must not lose them.
+        SetModified(true);
     } catch (const AppError& e) {
         platform::MsgBox(e.description());
     }

@@ -24,6 +24,7 @@
 #include "app/tav2.h"
 #include "controls/text_file.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "platform/ui.h"
 #include "project/tv3_format.h"
 
@@ -133,6 +134,8 @@ bool TAV2::OpenProject(const QString& path) {
     CloseProjectFile();
     Servis::project().strInitDir = candidate;
     strFileTitle_ = titleOf(candidate);
+    // What saves of this folder's files a crash cut short left behind.
+    platform::removeStaleTemporaryFiles(QFileInfo(candidate).absolutePath());
     // A cut file is not written over unseen: it opens read-only, so Save goes through Save As.
     readOnly_ = readOnly || cut;
     if (!readOnly_) OpenProjectFile(candidate);

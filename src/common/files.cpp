@@ -165,17 +165,24 @@ std::optional<QStringList> GetFiles(const QString& folder, bool recursive) {
     return out;
 }
 
-void CopyFolder(const QString& source, const QString& destination, bool overwrite) {
+QStringList CopyFolder(const QString& source, const QString& destination, bool overwrite) {
     const QDir src(source);
     if (!src.exists()) Servis::Raise(Err::PathNotFound);
     if (!QFileInfo(destination).isDir() && !QDir().mkdir(destination)) Servis::Raise(Err::PathNotFound);
+    QStringList skipped;
     for (const QFileInfo& f : src.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // A link that leads to no file (dangling, or a loop of links) has nothing to copy.
+        if (f.isSymLink() && !QFileInfo(f.canonicalFilePath()).isFile()) {
+            skipped << f.filePath();
+            continue;
+        }
         const QString target = QDir(destination).filePath(f.fileName());
         if (!overwrite && QFileInfo::exists(target)) Servis::Raise(kFileExists, QStringLiteral("Файл уже существует"));
         if (!CopyFile(f.filePath(), target, true)) Servis::Raise(Err::PermissionDenied);
     }
     for (const QFileInfo& d : src.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
-        CopyFolder(d.filePath(), QDir(destination).filePath(d.fileName()), overwrite);
+        skipped << CopyFolder(d.filePath(), QDir(destination).filePath(d.fileName()), overwrite);
+    return skipped;
 }
 
 bool CopyFile(const QString& source, const QString& destination, bool overwrite) {

@@ -2,9 +2,11 @@
 
 #include <QStringList>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
+#include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/text.h"
@@ -184,6 +186,8 @@ void LineWriter::Whole(qint64 value) {
 }
 
 void LineWriter::Number(double value) {
+    // The readers refuse "NaN" and "Inf": such a value is never written.
+    if (!std::isfinite(value)) Raise(Err::Overflow, QStringLiteral("Значение не является конечным числом"));
     // Written in place; what the text leaves of the room is given back.
     constexpr qsizetype kRoom = kNumTextChars + 2;
     char* to = Room(kRoom);

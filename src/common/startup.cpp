@@ -36,8 +36,10 @@ void InitGlobals() {
     QString temp = platform::tempFolder();
     s.TempFolder = temp + u'/';
     // The work folder holds request packages and copies with personal data: the user's own.
+    // None at all is no reason to use a folder another user may hold: it stays empty, and what
+    // needs it refuses to work without it.
     const QString work = platform::userWorkFolder();
-    s.WorkFolder = (work.isEmpty() ? s.TempFolder + QStringLiteral("Vemora-") + QString::number(::getuid()) : work) + u'/';
+    s.WorkFolder = work.isEmpty() ? QString() : work + u'/';
     s.ComputerName = platform::hostName();
 }
 

@@ -51,6 +51,21 @@ bool readDouble(const QByteArray& record, qsizetype pos, double& value) {
     return true;
 }
 
+// Whether the latitude and longitude (radians) at pos of the record, where it holds them, are
+// within their range: a latitude of at most 90 degrees either way, a longitude from 180 west to
+// less than 360 east (receivers give 0 to 2 pi as well as -pi to pi). A degree's billionth of
+// slack takes the rounding of the radians.
+bool positionInRange(const QByteArray& record, qsizetype pos) {
+    constexpr double kSlack = 1e-9;
+    double value = 0;
+    if (readDouble(record, pos, value) && !(std::fabs(value * Zadachi::RadToDegFactor) <= 90 + kSlack)) return false;
+    if (readDouble(record, pos + 8, value)) {
+        const double lon = value * Zadachi::RadToDegFactor;
+        if (!(lon >= -180 - kSlack && lon < 360)) return false;
+    }
+    return true;
+}
+
 // The position as a point in local coordinates through the active transformation, as it stands;
 // none when there is no usable transformation or the conversion fails.
 std::shared_ptr<tavTochka> localPoint(double lat, double lon) {
@@ -60,6 +75,9 @@ std::shared_ptr<tavTochka> localPoint(double lat, double lon) {
     point->Y = lon;
     try {
         point->ConvertCoord(21);
+        // A position the project could not hold (a transformation far off the area) is none.
+        tavTochka::CheckedCoordinate(point->X, QString());
+        tavTochka::CheckedCoordinate(point->Y, QString());
     } catch (const AppError&) {
         return nullptr;
     }
@@ -76,26 +94,30 @@ QString solutionText(quint8 flags) {
     }
 }
 
-// Degrees of an NMEA ddmm.mmmm or dddmm.mmmm field, decimals optional; an empty field is 0.
-bool nmeaDegrees(const QString& text, double& degrees) {
+// An NMEA ddmm.mmmm or dddmm.mmmm field, decimals optional; an empty field is 0.
+enum class NmeaField { Read, Malformed, OutOfRange };
+
+// Degrees of such a field; OutOfRange for minutes of 60 or more or more than maxDegrees.
+NmeaField nmeaDegrees(const QString& text, double maxDegrees, double& degrees) {
     if (text.isEmpty()) {
         degrees = 0;
-        return true;
+        return NmeaField::Read;
     }
     const QStringList parts = text.split(u'.');
-    if (parts.size() > 2) return false;
+    if (parts.size() > 2) return NmeaField::Malformed;
     const QString whole = parts[0];
     for (QChar c : whole)
-        if (!c.isDigit() || c.unicode() > 127) return false;
+        if (!c.isDigit() || c.unicode() > 127) return NmeaField::Malformed;
     const qsizetype cut = qMax<qsizetype>(0, whole.size() - 2);
     double minutes = 0;
     QString minutesText = whole.mid(cut);
     if (parts.size() == 2) minutesText += u'.' + parts[1];
     if (minutesText.isEmpty() || minutesText == u"." || !Servis::TryStrToDbl(minutesText, minutes) || minutes < 0)
-        return false;
+        return NmeaField::Malformed;
     const double wholeDegrees = cut > 0 ? whole.left(cut).toDouble() : 0.0;
     degrees = wholeDegrees + minutes / 60.0;
-    return std::isfinite(degrees);
+    if (!std::isfinite(degrees)) return NmeaField::Malformed;
+    return minutes < 60 && degrees <= maxDegrees ? NmeaField::Read : NmeaField::OutOfRange;
 }
 
 bool numberField(const QString& text, double& value) { return Servis::TryStrToDbl(text, value) && std::isfinite(value); }
@@ -186,6 +208,8 @@ void tavGPS::DispatchRecord(Binary& into) const {
             if (r.size() >= 11) into.solution = solutionText(at(r, 10));
             break;
         case 2: {  // position
+            // A latitude or longitude past its range is a damaged record: it changes nothing.
+            if (!positionInRange(r, 2)) break;
             double value = 0;
             if (readDouble(r, 2, value)) into.lat = toDegrees(value);
             if (readDouble(r, 10, value)) into.lon = toDegrees(value);
@@ -202,6 +226,7 @@ void tavGPS::DispatchRecord(Binary& into) const {
         case 35: {  // received base
             if (r.size() >= 11) into.baseName = tavConvertByte::BytesToText(QByteArrayView(r).sliced(3, 8));
             if (r.size() >= 13) into.baseId = tavConvertByte::BytesToText(QByteArrayView(r).sliced(11, 2));
+            if (!positionInRange(r, 13)) break;
             double value = 0;
             if (readDouble(r, 13, value)) into.baseLat = toDegrees(value);
             if (readDouble(r, 21, value)) into.baseLon = toDegrees(value);
@@ -230,7 +255,11 @@ void tavGPS::TakeSentence(const QString& text) {
     auto f = [&](int i) { return fields[i - 1]; };
 
     double latitude = 0, longitude = 0;
-    const bool position = nmeaDegrees(f(3), latitude) && nmeaDegrees(f(5), longitude);
+    const NmeaField lat = nmeaDegrees(f(3), 90, latitude), lon = nmeaDegrees(f(5), 180, longitude);
+    // Degrees or minutes past their range are no position a receiver gives: the sentence is
+    // damaged and changes nothing (a field that is no number only leaves the position as it was).
+    if (lat == NmeaField::OutOfRange || lon == NmeaField::OutOfRange) return;
+    const bool position = lat == NmeaField::Read && lon == NmeaField::Read;
     if (position) {
         if (f(4) == u"S") latitude = -latitude;
         if (f(6) == u"W") longitude = -longitude;

@@ -13,7 +13,10 @@
 //   packet changes nothing. Malformed sentences are dropped. Nothing is ever shown to the user.
 // - Memory is bounded: a packet buffer that outgrows 64 KiB without a next start is dropped, and
 //   the decoder waits for the next packet start.
-// - Latitudes and longitudes are in degrees with their sign (south and west negative).
+// - Latitudes and longitudes are in degrees with their sign (south and west negative). A position
+//   past its range (a latitude over 90°, a GGA longitude over 180°, a binary one of a full turn
+//   or more, minutes of 60 or more) makes its sentence or record damaged: it changes nothing.
+//   A local point the project file could not hold is no point.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -36,7 +36,9 @@ void tavIshPunkt::Import(const QString& line) {
 // which become blanks: none of them can end a field or a row.
 QString tavIshPunkt::SaveToFG() const {
     const auto raw = [](const QString& v) { return Servis::CleanField(v, false); };
-    return QStringList{raw(Name()),  raw(Tip),       raw(Klass), Servis::NumText(X()), Servis::NumText(Y()),
+    // The name is read back trimmed: a "¦" at its end written as a blank would be lost at the
+    // next reading, and the next save would differ from this one.
+    return QStringList{Servis::CleanField(Name(), true),  raw(Tip),       raw(Klass), Servis::NumText(X()), Servis::NumText(Y()),
                        raw(ZnakNar), raw(ZnakCentr), raw(Marka)}
         .join(QChar(Servis::kTab));
 }

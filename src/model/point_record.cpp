@@ -51,8 +51,9 @@ qint32 tavTochka::WriteRecord(Servis::LineWriter& out) const {
         out.Whole(v);
     };
     text("81", strName);
-    number("82", X);
-    number("83", Y);
+    // What the reader refuses is never written: a file that does not open loses the project.
+    number("82", CheckedCoordinate(X, Name()));
+    number("83", CheckedCoordinate(Y, Name()));
     whole("84", IsNew ? 1 : 0);
     text("85", strMZ);
     text("86", strGran);

@@ -9,11 +9,14 @@
 // values.
 
 #include <QList>
+#include <cmath>
+#include <limits>
 
 #include "common/error.h"
 #include "common/project_state.h"
 #include "geometry/coords/coord_system.h"
 #include "geometry/coords/coordinates_convert.h"
+#include "model/contour_zones.h"
 #include "model/polygon.h"
 
 namespace {
@@ -26,28 +29,59 @@ const tavWGSconvert& UsableParams(const tavCoordZone* zone) {
 
 }  // namespace
 
-void tavPolygon::TochkiToZone(const tavCoordZone& objCoordZone) {
+namespace Servis {
+
+QList<std::pair<double, double>> TochkiInZone(const tavPolygon& contour, const tavCoordZone& objCoordZone) {
+    const auto& objTochki = contour.objTochki;
     const tavWGSconvert& from = UsableParams(Servis::project().objCoordZoneProject.get());
     const tavWGSconvert& to = UsableParams(&objCoordZone);
-    const quint8 z = objCoordZone.Number;
 
+    // A step the engine refuses as an overflow (a point far outside the zones) gives no number:
+    // the check below names the point.
+    const auto step = [](void (*convert)(double&, double&), double& x, double& y) {
+        if (!std::isfinite(x)) return;
+        try {
+            convert(x, y);
+        } catch (const AppError& e) {
+            if (e.number() != Err::Overflow) throw;
+            x = y = std::numeric_limits<double>::quiet_NaN();
+        }
+    };
     QList<std::pair<double, double>> values;
     values.reserve(objTochki->Count());
     tavCoordinatesConvert::SetWGSconvert(from);
     for (const auto& p : *objTochki) {
         double x = p->X, y = p->Y;
-        tavCoordinatesConvert::TMinverse(x, y);
+        step(&tavCoordinatesConvert::TMinverse, x, y);
         values.append({x, y});
     }
     tavCoordinatesConvert::SetWGSconvert(to);
-    for (auto& [x, y] : values) tavCoordinatesConvert::TMforward(x, y);
-
+    for (auto& [x, y] : values) step(&tavCoordinatesConvert::TMforward, x, y);
+    // A result the project file could not hold stops the conversion before any point changes.
     qsizetype i = 0;
     for (const auto& p : *objTochki) {
-        p->DetachZones();
-        p->SetXYzone(z, values[i].first, values[i].second);
+        tavTochka::CheckedCoordinate(values[i].first, p->Name());
+        tavTochka::CheckedCoordinate(values[i].second, p->Name());
         ++i;
     }
+    return values;
+}
+
+void SetTochkiZone(tavPolygon& contour, quint8 bytZone, const QList<std::pair<double, double>>& values) {
+    const auto& objTochki = contour.objTochki;
+    qsizetype i = 0;
+    for (const auto& p : *objTochki) {
+        if (i >= values.size()) break;
+        p->DetachZones();
+        p->SetXYzone(bytZone, values[i].first, values[i].second);
+        ++i;
+    }
+}
+
+}  // namespace Servis
+
+void tavPolygon::TochkiToZone(const tavCoordZone& objCoordZone) {
+    Servis::SetTochkiZone(*this, objCoordZone.Number, Servis::TochkiInZone(*this, objCoordZone));
 }
 
 void tavPolygon::TochkiToZoneDelete(quint8 bytZone) {

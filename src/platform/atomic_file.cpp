@@ -1,8 +1,12 @@
 #include "platform/atomic_file.h"
+#include "platform/temporary_files.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QDateTime>
+#include <QDir>
 
 #include <algorithm>
 #include <csignal>
@@ -14,6 +18,10 @@
 namespace platform {
 
 namespace {
+
+// The temporary files are ".<name>.vemora-<random>.tmp": a name no other program makes, so the
+// clean-up after a crash touches nothing else.
+const QString kTempMark = QStringLiteral(".vemora-");
 
 std::optional<WriteFault> g_fault;
 qint64 g_faultUsed = 0;
@@ -29,6 +37,20 @@ QString targetOf(const QString& path) {
     if (!info.isSymLink()) return path;
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// The kernel's rule for protected links, kept for saves too: a link in a folder that everybody
+// may write into and that keeps its files to their owners (/tmp) is followed only when it is the
+// user's own or the folder owner's. Another user's link there could send the save onto any file
+// the user may write.
+bool trustedLink(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(native.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return true;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
 }  // namespace
@@ -77,6 +99,7 @@ bool AtomicFile::fail(int err) {
 bool AtomicFile::open() {
     if (fd_ >= 0) return true;
     if (!error_.isEmpty() || path_.isEmpty()) return fail(ENOENT);
+    if (!trustedLink(path_)) return fail(EACCES);
     target_ = targetOf(path_);
     const QFileInfo info(target_);
     if (info.isDir()) return fail(EISDIR);
@@ -86,7 +109,7 @@ bool AtomicFile::open() {
     const bool exists = ::stat(nativeTarget.constData(), &old) == 0;
     const mode_t createMode = mode_ == NewFileMode::OwnerOnly || exists ? 0600 : 0666;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-        temp_ = folder + QStringLiteral("/.") + info.fileName() + u'.' +
+        temp_ = folder + QStringLiteral("/.") + info.fileName() + kTempMark +
                 QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
         fd_ = ::open(QFile::encodeName(temp_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd_ < 0 && errno != EEXIST) {
@@ -195,6 +218,29 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, NewFileMo
     const bool ok = file.open() && file.write(bytes) && file.commit();
     if (!ok && reason) *reason = file.errorText();
     return ok;
+}
+
+bool isTemporaryFileName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vemora-[0-9a-z]+\\.tmp$"));
+    return pattern.match(name).hasMatch();
+}
+
+int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds) {
+    if (folder.isEmpty()) return 0;
+    const QDir dir(folder);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    int removed = 0;
+    for (const QString& name : dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isTemporaryFileName(name)) continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        // A plain file of this user's only (a link is never followed), untouched for long enough
+        // that no save of a running program can still be writing it.
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (now - static_cast<qint64>(st.st_mtime) < olderThanSeconds) continue;
+        if (::unlink(path.constData()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/environment.h"
 
+#include "platform/paths.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -83,7 +87,12 @@ QString userWorkFolder() {
         const QString folder = ownPrivateFolder(cache + QStringLiteral("/Vemora"));
         if (!folder.isEmpty()) return folder;
     }
-    return ownPrivateFolder(tempFolder() + QStringLiteral("/Vemora-") + QString::number(::getuid()));
+    const QString temp = ownPrivateFolder(tempFolder() + QStringLiteral("/Vemora-") + QString::number(::getuid()));
+    if (!temp.isEmpty()) return temp;
+    // The last place of the user's own: "Work" in the user folder.
+    const QString user = userFolder();
+    if (user.isEmpty() || !QDir().mkpath(user)) return QString();
+    return ownPrivateFolder(user + QStringLiteral("/Work"));
 }
 
 int screenHeightPx() {

@@ -23,9 +23,10 @@ bool isPrivateFolder(const QString& folder);
 QString userRuntimeFolder();
 // The user's own work folder for files of the program's work that hold personal data (request
 // packages, unpacked archives): "Vemora" under the runtime folder, else under the user's cache
-// folder (XDG_CACHE_HOME, else ~/.cache), else "Vemora-<uid>" in the temporary folder; a folder
-// that is not the user's own (or a link) is passed over. Created with mode 0700 and made 0700
-// when it exists; without a trailing separator. Empty when no private folder can be had.
+// folder (XDG_CACHE_HOME, else ~/.cache), else "Vemora-<uid>" in the temporary folder, else "Work"
+// in the user folder (paths.h); a folder that is not the user's own (or a link) is passed over.
+// Created with mode 0700 and made 0700 when it exists; without a trailing separator. Empty when
+// no private folder can be had.
 QString userWorkFolder();
 
 // Height of the primary screen in pixels; 0 when there is no screen.

@@ -1,6 +1,12 @@
 #include "platform/user_settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -12,6 +18,21 @@ QSettings store(const QString& appName) {
 }
 
 QString path(const QString& section, const QString& key) { return section + u'/' + key; }
+
+// The store holds the user's recent projects and the like: readable by the user only, as every
+// other file of the user's. A new file is made 0600 before the first write (each write replaces
+// the file and keeps its mode); one of an earlier version is closed.
+void keepPrivate(const QSettings& s) {
+    const QString file = s.fileName();
+    constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(file)) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    } else if (QFile::permissions(file) & ~(kOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)) {
+        QFile::setPermissions(file, kOwner);
+    }
+}
 
 }  // namespace
 
@@ -26,12 +47,14 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
     QSettings s = store(appName);
+    keepPrivate(s);
     s.setValue(path(section, key), value);
     s.sync();
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key) {
     QSettings s = store(appName);
+    if (QFileInfo::exists(s.fileName())) keepPrivate(s);
     if (key.isEmpty()) s.remove(section);
     else s.remove(path(section, key));
     s.sync();

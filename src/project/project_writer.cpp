@@ -1,5 +1,6 @@
 #include "project/project_writer.h"
 
+#include "common/error.h"
 #include "common/record_lines.h"
 #include "common/state.h"
 #include "common/text.h"
@@ -76,15 +77,24 @@ bool SaveProject(const QString& path, QString* error) {
     // Project files hold names and documents of customers: a new one is the user's alone.
     platform::AtomicFile file(path, platform::NewFileMode::OwnerOnly);
     bool saved = file.open();
+    QString reason;
     if (saved) {
         // The lines go to the file a chunk at a time, as they are written.
         Servis::LineWriter out(Servis::LineCodec::Cp1251,
                                [&file](const char* data, qsizetype size) { return file.write(data, size); });
-        WriteProject(out);
-        saved = out.Finish() && file.commit();
+        try {
+            WriteProject(out);
+            saved = out.Finish() && file.commit();
+        } catch (const AppError& e) {
+            // A value the reader would refuse: the temporary file goes, the old one stays.
+            file.cancel();
+            saved = false;
+            reason = e.description();
+        }
     }
     if (saved) return true;
-    const QString text = QStringLiteral("Ошибка сохранения файла проекта: ") + file.errorText() +
+    if (reason.isEmpty()) reason = file.errorText();
+    const QString text = QStringLiteral("Ошибка сохранения файла проекта: ") + reason +
                          QStringLiteral("\r\nФайл \"") + path + QStringLiteral("\" не изменен.");
     if (error) *error = text;
     platform::MsgBox(text, platform::vbCritical);

@@ -24,6 +24,8 @@ QByteArray ProjectFileBytes();
 // Writes the open project to path atomically (platform::AtomicFile; a new file gets mode 0600, an
 // existing one keeps its mode). A failed save leaves the old file as it was, shows
 // "Ошибка сохранения файла проекта: " with the reason and answers false (error gets the text).
+// A value the reader would refuse (a coordinate past its range, a number that is not finite)
+// fails the save so.
 // The project's path, title and unsaved-changes flag are not touched (the callers set them).
 bool SaveProject(const QString& path, QString* error = nullptr);
 

@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "platform/paths.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace tavXML {
 
@@ -27,17 +28,25 @@ bool BackupSettings(const platform::XmlNode& globalElement) {
     if (static_cast<qint64>(today) - last <= 7) return false;
 
     const QString folder = BackupFolder();
-    if (!tavZIP::CreateFolder(platform::programPath(platform::Place::User, QStringLiteral("Settings")), true)) return false;
-    if (!tavZIP::CreateFolder(folder, true)) return false;
+    const auto failed = [](const QString& where, const QString& why) {
+        ReportSettingWriteFailure(QStringLiteral("Не удаётся сделать резервную копию настроек ") + where +
+                                  QStringLiteral(": ") + why);
+        return false;
+    };
+    if (!tavZIP::CreateFolder(platform::programPath(platform::Place::User, QStringLiteral("Settings")), true) ||
+        !tavZIP::CreateFolder(folder, true))
+        return failed(folder, QStringLiteral("папка не создана"));
     const QDateTime now = QDateTime::currentDateTime();
     const QString target =
         platform::joinPath(folder, QStringLiteral("Setting_") + now.toString(QStringLiteral("yy-MM-dd_hh-mm-ss")) + QStringLiteral(".xml"));
-    if (!tavZIP::CopyFile(SettingFilePath(), target, true)) return false;
+    // No file yet: nothing to keep a copy of.
+    if (!QFileInfo::exists(SettingFilePath())) return false;
+    if (!tavZIP::CopyFile(SettingFilePath(), target, true)) return failed(target, QStringLiteral("файл не записан"));
     // The copy carries the time it was made, so the purge counts its age from today.
     QFile stamped(target);
     if (!stamped.setPermissions(kOwnerOnly)) {
         tavZIP::DeleteFile(target, false, false);
-        return false;
+        return failed(target, QStringLiteral("не удаётся закрыть доступ к копии"));
     }
     if (stamped.open(QIODevice::ReadWrite)) stamped.setFileTime(now, QFileDevice::FileModificationTime);
     stamped.close();

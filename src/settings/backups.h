@@ -15,7 +15,7 @@ QString BackupFolder();
 // missing or unreadable value counts as never), copies Setting.xml as it is on disk to
 // Settings/BackUp/Setting_yy-MM-dd_hh-mm-ss.xml, stamped with the time of the copy, stores
 // today's day number in the attribute and purges the folder. Answers whether a copy was made;
-// any failure is silent and leaves the element as it was.
+// a failure is reported (ReportSettingWriteFailure) and leaves the element as it was.
 bool BackupSettings(const platform::XmlNode& globalElement);
 
 // Deletes, silently, every file directly in the folder whose modification date lies more than

@@ -3,11 +3,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <vector>
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "settings/setting_report.h"
 #include "settings/xml_helpers.h"
 
 namespace tavXML {
@@ -36,9 +39,13 @@ XmlNode FindSection(const XmlDocument& doc, const QString& section) {
     return setting.firstChildElement(section);
 }
 
-bool MoveAside(const QString& path, const QString& reason) {
+QString AsidePath() {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
-    const QString aside = platform::programPath(platform::Place::User, QStringLiteral("Setting_damaged_") + stamp + QStringLiteral(".xml"));
+    return platform::programPath(platform::Place::User, QStringLiteral("Setting_damaged_") + stamp + QStringLiteral(".xml"));
+}
+
+bool MoveAside(const QString& path, const QString& reason) {
+    const QString aside = AsidePath();
     if (!QFile::rename(path, aside)) return false;
     platform::MsgBox(QStringLiteral("Файл настроек Setting.xml повреждён и не может быть прочитан (") + reason +
                          QStringLiteral(").\r\nОн сохранён под именем ") + QFileInfo(aside).fileName() +
@@ -47,7 +54,82 @@ bool MoveAside(const QString& path, const QString& reason) {
     return true;
 }
 
+// The open report scopes, innermost last.
+std::vector<SettingWriteReport*>& ReportScopes() {
+    static std::vector<SettingWriteReport*> scopes;
+    return scopes;
+}
+
+QString WriteFailureText(const QStringList& failures) {
+    return failures.join(QStringLiteral("\r\n"));
+}
+
+QString NotWritten(const QString& why) {
+    return QStringLiteral("Не удаётся записать файл ") + SettingFilePath() + QStringLiteral(": ") + why;
+}
+
+const QString kNotSaved = QStringLiteral(".\r\nИзменения настроек не сохранены.");
+
 }  // namespace
+
+SettingWriteReport::SettingWriteReport(Mode mode) : mode_(mode) { ReportScopes().push_back(this); }
+
+SettingWriteReport::~SettingWriteReport() {
+    auto& scopes = ReportScopes();
+    if (!scopes.empty() && scopes.back() == this) scopes.pop_back();
+    if (mode_ == Mode::Quiet || failures_.isEmpty()) return;
+    if (!scopes.empty()) {
+        for (const QString& f : failures_) scopes.back()->Add(f);
+        return;
+    }
+    platform::MsgBox(Text(), platform::vbExclamation);
+}
+
+QString SettingWriteReport::Text() const { return WriteFailureText(failures_); }
+
+void SettingWriteReport::Add(const QString& reason) {
+    if (!failures_.contains(reason)) failures_ << reason;
+}
+
+void ReportSettingWriteFailure(const QString& reason) {
+    auto& scopes = ReportScopes();
+    if (!scopes.empty()) scopes.back()->Add(reason);
+    else platform::MsgBox(WriteFailureText({reason}), platform::vbExclamation);
+}
+
+bool CheckSettingRootName() {
+    XmlDocument doc;
+    try {
+        if (!ReadSettingFile(doc)) return true;
+    } catch (const AppError&) {
+        return true;
+    }
+    const XmlNode root = doc.documentElement();
+    if (root.isNull() || platform::fitsCp1251(root.name())) return true;
+    const QString path = SettingFilePath();
+    const QString aside = AsidePath();
+    const int answer = platform::MsgBox(
+        QStringLiteral("Корневой элемент файла настроек ") + path + QStringLiteral(" назван \"") + root.name() +
+            QStringLiteral("\": такое имя не записывается в кодировке Windows-1251, и настройки не будут сохраняться.\r\n"
+                           "Отложить этот файл под именем ") +
+            QFileInfo(aside).fileName() + QStringLiteral(" и перенести настройки в новый?"),
+        platform::vbYesNo + platform::vbExclamation);
+    if (answer != platform::vbYes) return false;
+    // The new file holds what the old one held, under the root the program writes; the old one
+    // stays aside byte for byte.
+    XmlDocument fresh;
+    fresh.loadXml(NewSettingFileText());
+    XmlNode freshRoot = fresh.documentElement();
+    for (const XmlNode& child : root.childNodes()) freshRoot.appendChild(child);
+    if (!QFile::rename(path, aside)) {
+        ReportSettingWriteFailure(QStringLiteral("Не удаётся переименовать файл ") + path + QStringLiteral(" в ") + aside);
+        return false;
+    }
+    if (SaveSettingFile(fresh)) return true;
+    // Not written (told): the old file comes back, as it was.
+    QFile::rename(aside, path);
+    return false;
+}
 
 QString SettingFilePath() { return platform::programPath(platform::Place::User, QStringLiteral("Setting.xml")); }
 
@@ -70,7 +152,8 @@ bool SaveSettingXML(const QString& section, const QString& key, const QString& v
         XmlNode element = GetOrAddSection(GetSettingRoot(doc), section);
         SetAttrRaw(element, key, value);
         return SaveSettingFile(doc);
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+        ReportSettingWriteFailure(NotWritten(e.description()) + kNotSaved);
         return false;
     }
 }
@@ -97,7 +180,8 @@ bool ReplaceSection(const XmlNode& element) {
         if (!LoadSettingFile(doc)) return false;
         ReplaceOrAppendChild(GetSettingRoot(doc), element);
         return SaveSettingFile(doc);
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+        ReportSettingWriteFailure(NotWritten(e.description()) + kNotSaved);
         return false;
     }
 }
@@ -165,9 +249,18 @@ void SetAttrRaw(const XmlNode& element, const QString& name, bool value) {
 bool LoadSettingFile(XmlDocument& doc) {
     const QString path = SettingFilePath();
     const QFileInfo info(path);
-    if (info.exists() && !(info.isFile() && info.isReadable())) return false;  // keep what cannot be read
+    if (info.exists() && !(info.isFile() && info.isReadable())) {
+        // Kept as it is: what cannot be read is not overwritten.
+        ReportSettingWriteFailure(NotWritten(QStringLiteral("файл недоступен для чтения")) + kNotSaved);
+        return false;
+    }
     if (info.size() > 0 && !doc.load(path, SettingLoadOptions())) {
-        if (QFile::exists(path) && !MoveAside(path, doc.errorText())) return false;
+        if (QFile::exists(path) && !MoveAside(path, doc.errorText())) {
+            ReportSettingWriteFailure(
+                NotWritten(QStringLiteral("файл повреждён и не может быть переименован (") + doc.errorText() + u')') +
+                kNotSaved);
+            return false;
+        }
     }
     if (!doc.hasChildNodes() || doc.documentElement().isNull()) doc.loadXml(NewSettingFileText());
     return true;
@@ -192,7 +285,10 @@ bool SaveSettingFile(XmlDocument& doc) {
     // The file holds personal data of the engineers: readable by the user only, from the first byte.
     o.newFileMode = platform::NewFileMode::OwnerOnly;
     const QString path = SettingFilePath();
-    if (!doc.save(path, o)) return false;
+    if (!doc.save(path, o)) {
+        ReportSettingWriteFailure(doc.errorText() + kNotSaved);
+        return false;
+    }
     // A file of an earlier version made readable by others is the user's alone from now on.
     constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;

@@ -40,7 +40,7 @@ QString NewSettingFileText();
 // unreadable, or the section or key is absent.
 QString GetSettingXML(const QString& section, const QString& key, const QString& defaultValue = QString());
 // Sets key of root/Setting/<section> and saves; creates the file, Setting and the section when
-// missing. False (silently) when the file could not be written.
+// missing. False when the file could not be written (told as settings/setting_report.h says).
 bool SaveSettingXML(const QString& section, const QString& key, const QString& value);
 
 // root/Setting/<section> of a freshly read file (the node keeps its document alive); an empty
@@ -48,7 +48,7 @@ bool SaveSettingXML(const QString& section, const QString& key, const QString& v
 // absent, unless create is set (then the section is added to that document only).
 XmlNode GetSection(const QString& section, bool create = false);
 // Puts the element under root/Setting, replacing the section of the same name, and saves.
-// The element may belong to another document. False (silently) when nothing was written.
+// The element may belong to another document. False when nothing was written (told).
 bool ReplaceSection(const XmlNode& element);
 
 // The attribute's text, or the default when the element is null or has no such attribute.
@@ -86,7 +86,7 @@ XmlNode GetOrAddSection(const XmlNode& element, const QString& name);
 // writable by the user only.
 inline constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Saves doc as Setting.xml (Windows-1251, declaration, pretty, CR LF, atomic, mode 0600).
+// Saves doc as Setting.xml (Windows-1251, declaration, pretty, CR LF, atomic, mode 0600); told on failure.
 bool SaveSettingFile(XmlDocument& doc);
 
 }  // namespace tavXML

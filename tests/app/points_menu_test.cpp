@@ -178,6 +178,37 @@ TEST_F(PointsMenu, ComputingAZoneAgreesWithProjAndMarksTheProject) {
     Run("mnuTipPodTochkiAddZone(3)");
 }
 
+// Two contours chosen, the second with a point whose zone coordinates the project file could not
+// hold (an easting at the file's limit, far outside the zones): refused naming that point, and
+// neither contour changes, nor is there an undo step.
+TEST_F(PointsMenu, AZoneResultPastTheRangeChangesNoContour) {
+    UserSystem();
+    auto& p = Servis::project();
+    p.strCoordSystemProject = S("МСК-50");
+    p.bytCoordZoneProject = 2;
+    w->SetCoordSystemProject();
+    // A point between the central meridians of zones 2 and 3.
+    double e = 40.2 * M_PI / 180, n = 55.6 * M_PI / 180;
+    ProjPipeline(TmercOf(2)).forward(e, n);
+    auto near = std::make_shared<tavPolygon>();
+    near->Name = S("1");
+    near->AddTochka(S("1"), n, e);
+    near->AddTochka(S("2"), n + 100, e + 100);
+    auto far = std::make_shared<tavPolygon>();
+    far->Name = S("2");
+    far->AddTochka(S("5"), n, e);
+    far->AddTochka(S("6"), 0, 1e9);
+    Load({near, far}, {0, 1});
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("в зоне № 3"), platform::vbYes);
+    ui->ExpectMessage(S("Координата точки 6 "));
+    Run("mnuTipPodTochkiAddZone(3)");
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_FALSE(near->IsTochkiInZone(3));
+    EXPECT_FALSE(far->IsTochkiInZone(3));
+    EXPECT_EQ(w->UndoStacks().collUndo().Count(), 0);
+}
+
 TEST_F(PointsMenu, UnitingAdjacentParcelsAddsOneFormedParcel) {
     const model_test::XY a = Rect(1000, 2000, 100, 80);
     const model_test::XY b = {{1100, 2080}, {1100, 2000}, {1160, 1990}, {1170, 2050}};

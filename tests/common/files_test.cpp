@@ -156,7 +156,13 @@ TEST(Files, WalksDoNotFollowLinksToFolders) {
     ASSERT_TRUE(QFile::link(root, root + S("/a/up")));
     ASSERT_TRUE(QFile::link(root + S("/a"), root + S("/a/self")));
     EXPECT_EQ(*tavZIP::GetFiles(root, true), (QStringList{root + S("/top.txt"), root + S("/a/inner.txt")}));
-    tavZIP::CopyFolder(root, home.file(S("copy")));
+    // A dangling link and a loop of two links: passed over and named; the rest is copied.
+    ASSERT_TRUE(QFile::link(root + S("/gone.txt"), root + S("/dangling.txt")));
+    ASSERT_TRUE(QFile::link(root + S("/a/loop2"), root + S("/a/loop1")));
+    ASSERT_TRUE(QFile::link(root + S("/a/loop1"), root + S("/a/loop2")));
+    QStringList skipped = tavZIP::CopyFolder(root, home.file(S("copy")));
+    skipped.sort();
+    EXPECT_EQ(skipped, (QStringList{root + S("/a/loop1"), root + S("/a/loop2"), root + S("/dangling.txt")}));
     EXPECT_EQ(*tavZIP::GetFiles(home.file(S("copy")), true),
               (QStringList{home.file(S("copy/top.txt")), home.file(S("copy/a/inner.txt"))}));
 }

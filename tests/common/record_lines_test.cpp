@@ -110,7 +110,7 @@ TEST(TextLine, ConversionsAgreeWithTheTextConversions) {
 
 TEST(LineWriter, WritesWhatTheTextFormsGive) {
     const QList<double> values = {0, -0.0, 1, -1, 0.1, 12.5, 455000.125, 2201000.25, 1e15, 1e-5, 1.5e-5, 123456789012345.6,
-                                  -10000000, 1e300, -2.5e-300, NAN, INFINITY, -INFINITY, 0.30000000000000004};
+                                  -10000000, 1e300, -2.5e-300, 0.30000000000000004};
     for (const char* sep : {",", ".", "::"}) {
         startup().DecimalSeparator = QString::fromLatin1(sep);
         LineWriter out(LineCodec::Cp1251);
@@ -126,6 +126,15 @@ TEST(LineWriter, WritesWhatTheTextFormsGive) {
         EXPECT_EQ(out.Take(), platform::toCp1251(expected)) << sep;
     }
     startup().DecimalSeparator = QStringLiteral(",");
+
+    // No reader takes "NaN" or "Inf" back: such a value is refused and nothing of it written.
+    for (const double v : {double(NAN), double(INFINITY), -double(INFINITY)}) {
+        LineWriter refused(LineCodec::Cp1251);
+        refused.Line("82");
+        EXPECT_THROW(refused.Number(v), AppError) << v;
+        EXPECT_EQ(refused.LineCount(), 1);
+        EXPECT_EQ(refused.Take(), QByteArray("82\r\n"));
+    }
 
     // UTF-8 keeps every character; the text leaves out the final line break only.
     LineWriter out(LineCodec::Utf8);

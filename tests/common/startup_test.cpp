@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/startup.h"
 #include "common/state.h"
@@ -76,6 +77,29 @@ TEST(Startup, WorkFolderIsTheUsersOwn) {
     InitGlobals();
     EXPECT_FALSE(startup().WorkFolder.startsWith(cache));
     EXPECT_FALSE(startup().WorkFolder.startsWith(run));
+
+    // No cache folder can be made and the shared temporary folder holds another user's
+    // "Vemora-<uid>": the user folder's own "Work" is taken, never that one.
+    const QString blocked = dir.filePath(QStringLiteral("file"));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    Env cacheBlocked("XDG_CACHE_HOME", (blocked + QStringLiteral("/cache")).toUtf8());
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    const QString foreign = tmp + QStringLiteral("/Vemora-") + QString::number(::getuid());
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    if (::chown(QFile::encodeName(foreign).constData(), ::getuid() + 1000, ::getgid()) != 0)
+        GTEST_SKIP() << "no folder of another user can be made here";
+    Env tmpDir("TMPDIR", tmp.toUtf8());
+    Env home("VEMORA_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    InitGlobals();
+    EXPECT_EQ(startup().WorkFolder, dir.filePath(QStringLiteral("home/Work/")));
+    EXPECT_EQ(mode(dir.filePath(QStringLiteral("home/Work"))), 0700u);
+    // Nothing of the user's own at all: no work folder rather than the foreign one.
+    ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("home/Work"))).constData(), 0755);
+    ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(QStringLiteral("home/Work"))).constData(), ::getuid() + 1000,
+                      ::getgid()),
+              0);
+    InitGlobals();
+    EXPECT_EQ(startup().WorkFolder, QString());
 }
 
 TEST(Startup, NewGuidForm) {

@@ -232,6 +232,16 @@ TEST_F(GpsTest, LocalPointsFollowTheActiveTransformation) {
     double px = 55.75, py = 37.62;
     proj.forward(px, py);
     EXPECT_LT(std::hypot(h.Tochka()->X - px, h.Tochka()->Y - py), 0.01);
+
+    // A transformation far off the area (a false easting of 5e9 m) gives coordinates no project
+    // holds: no point, the degrees are set.
+    zone.FE = 5e9;
+    cc::SetWGSconvert(zone);
+    tavGPS far;
+    far.LoadInput(stream);
+    EXPECT_EQ(far.Tochka(), nullptr);
+    EXPECT_EQ(far.TochkaNMEA(), nullptr);
+    EXPECT_NEAR(far.lat(), 55.75, 1e-12);
 }
 
 TEST(ConvertByte, BigEndianValuesTextAndShift) {
@@ -274,5 +284,62 @@ TEST(GpsBadInput, RandomBytesAndTheFuzzCorpusDecodeWithoutHarm) {
         tavGPS d;
         d.LoadInput(bytes);
         d.LoadInputNMEA(QString::fromLatin1(bytes));
+    }
+}
+
+// Degrees and minutes past their range make a damaged sentence or record: it changes nothing.
+// The valid neighbour of each limit is taken.
+TEST_F(GpsTest, PositionsPastTheirRangeAreDamaged) {
+    struct Case {
+        const char *lat, *ns, *lon, *ew;
+        bool taken;
+        double latDeg, lonDeg;
+    };
+    const Case gga[] = {
+        {"9000.000", "N", "03700", "E", true, 90, 37},
+        {"9000", "S", "03700", "E", true, -90, 37},
+        {"9000.001", "N", "03700", "E", false, 0, 0},
+        {"9500", "N", "03700", "E", false, 0, 0},
+        {"8959.9999", "N", "03700", "E", true, 89 + 59.9999 / 60, 37},
+        {"5560.0", "N", "03700", "E", false, 0, 0},
+        {"5599.999", "N", "03700", "E", false, 0, 0},
+        {"5559.999", "N", "03700", "E", true, 55 + 59.999 / 60, 37},
+        {"444444444", "N", "03700", "E", false, 0, 0},
+        {"5500", "N", "18000.000", "W", true, 55, -180},
+        {"5500", "N", "18000.01", "E", false, 0, 0},
+        {"5500", "N", "36000", "E", false, 0, 0},
+        {"5500", "N", "17959.99", "E", true, 55, 179 + 59.99 / 60},
+        {"5500", "N", "03760", "E", false, 0, 0},
+    };
+    for (const Case& c : gga) {
+        SCOPED_TRACE(std::string(c.lat) + c.ns + " " + c.lon + c.ew);
+        tavGPS g;
+        g.LoadInputNMEA(QString::fromLatin1(withCheck("GPGGA,000000,5000,N,03000,E,1,05,1.0,1,M,1,M,,")));
+        g.LoadInputNMEA(QString::fromLatin1(withCheck(QByteArray("GPGGA,010203,") + c.lat + "," + c.ns + "," + c.lon +
+                                                      "," + c.ew + ",4,12,0.9,150,M,14,M,,")));
+        EXPECT_NEAR(g.LatNMEA(), c.taken ? c.latDeg : 50, 1e-9);
+        EXPECT_NEAR(g.LonNMEA(), c.taken ? c.lonDeg : 30, 1e-9);
+        EXPECT_EQ(g.SatsNMEA(), c.taken ? 12 : 5);
+        EXPECT_EQ(g.SolutionNMEA(), c.taken ? QStringLiteral("Фикс.") : QStringLiteral("Автономное"));
+    }
+
+    struct Binary {
+        double lat, lon;
+        bool taken;
+        double lonDeg;  // as decoded
+    };
+    const Binary gsof[] = {
+        {90, 37, true, 37},          {-90, 37, true, 37},          {90.0001, 37, false, 0},
+        {-95, 37, false, 0},         {55, -180, true, 180},        {55, -180.001, false, 0},
+        {55, 359.99, true, -0.01},   {55, 360, false, 0},          {55, 720, false, 0},
+    };
+    for (const Binary& c : gsof) {
+        SCOPED_TRACE(std::to_string(c.lat) + " " + std::to_string(c.lon));
+        tavGPS g;
+        g.LoadInput("\r\n" + page(0, 0, position(50, 30, 1)) + kNext);
+        g.LoadInput("\r\n" + page(0, 0, position(c.lat, c.lon, 2)) + kNext);
+        EXPECT_NEAR(g.lat(), c.taken ? c.lat : 50, 1e-9);
+        EXPECT_NEAR(g.lon(), c.taken ? c.lonDeg : 30, 1e-9);
+        EXPECT_EQ(g.Height(), c.taken ? 2 : 1);
     }
 }

@@ -39,6 +39,19 @@ TEST(IshPunkt, RecordLineReadsBackWithBothLayoutsWhateverTheSeparator) {
     EXPECT_TRUE(q.Tochka->PrintObjectTochka->IsEmpty());
     EXPECT_EQ(q.Save(), S("Пункт 8\t\t\t455000,125\t2201000,5\t\t \t-\t") + Layout(0, 0, 0) + u'\t' + Layout(0, 0, 0));
     EXPECT_EQ(q.SaveToFG(), S("Пункт 8\t\t\t455000,125\t2201000,5\t\t \t-"));
+
+    // A name ending in a character that a field cannot hold: the first save already writes what
+    // the reading keeps, so a second save is the same.
+    for (const QChar end : {QChar(0xA6), QChar(0x1F)}) {
+        tavIshPunkt r;
+        r.SetName(S("Пункт 9") + end);
+        r.Tip = S("пп ");
+        const QString first = r.Save();
+        tavIshPunkt again;
+        again.Import(first);
+        EXPECT_EQ(again.Save(), first) << int(end.unicode());
+        EXPECT_EQ(again.Tip, S("пп "));
+    }
 }
 
 TEST(IshPunkt, ShortLinesNineFieldsAndBadNumbersAreRefused) {

@@ -76,6 +76,27 @@ TEST(ContourZones, AZoneWithoutParametersWritesNothing) {
     EXPECT_FALSE(c->IsTochkiInZone(2));
 }
 
+// Parameters far off (a false easting of 5e9 m) give coordinates the project file cannot hold:
+// refused with the first point named, and the zone keeps what it had.
+TEST(ContourZones, AResultPastTheRangeWritesNothing) {
+    SetProjectZone(1);
+    auto c = ContourInZone(1);
+    c->objTochki->Item(1)->SetName(QStringLiteral("17"));
+    c->TochkiToZone(*Zone(2));
+    const double before = c->objTochki->Item(1)->Yzone(2);
+    auto far = Zone(2);
+    far->objWGSconvert->FE = 5e9;
+    AppError error(0, QString());
+    try {
+        c->TochkiToZone(*far);
+    } catch (const AppError& e) {
+        error = e;
+    }
+    EXPECT_EQ(error.number(), 6);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("Координата точки 17 "))) << error.description().toStdString();
+    EXPECT_EQ(c->objTochki->Item(1)->Yzone(2), before);
+}
+
 TEST(ContourZones, OnlyTheFirstTwoPointsTellTheZones) {
     Servis::project().bytCoordZoneProject = 3;
     struct Case {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/temporary_files.h"
 #include "support/test_env.h"
 
 using platform::AtomicFile;
@@ -157,6 +158,69 @@ TEST(AtomicFile, ModesOfNewAndExistingFiles) {
     ASSERT_TRUE(platform::writeFileAtomically(link, "via link"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadBytes(fresh), QByteArray("via link"));
+}
+
+// In a folder like /tmp (everybody writes, the sticky bit keeps files to their owners) a link of
+// another user is not followed; the user's own link, and any link elsewhere, is.
+TEST(AtomicFile, AnotherUsersLinkInASharedFolderIsRefused) {
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString file = dir.filePath(QStringLiteral("Участок.tv3"));
+    WriteBytes(file, "old");
+    const QString own = shared + QStringLiteral("/own.tv3");
+    const QString foreign = shared + QStringLiteral("/foreign.tv3");
+    ASSERT_TRUE(QFile::link(file, own));
+    ASSERT_TRUE(QFile::link(file, foreign));
+    if (::lchown(QFile::encodeName(foreign).constData(), ::geteuid() + 1000, ::getegid()) != 0)
+        GTEST_SKIP() << "no link of another user can be made here";
+    QString reason;
+    EXPECT_FALSE(platform::writeFileAtomically(foreign, "new", NewFileMode::Shared, &reason));
+    EXPECT_EQ(reason, QStringLiteral("Нет прав на запись"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("old"));
+    EXPECT_TRUE(platform::writeFileAtomically(own, "mine"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("mine"));
+    // Without the sticky bit the folder is no shared one of that kind.
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    EXPECT_TRUE(platform::writeFileAtomically(foreign, "linked"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("linked"));
+}
+
+// A save killed midway leaves its temporary file; the clean-up takes it once it is a day old and
+// leaves everything else: a fresh one of ours, another program's of the old name form, a link.
+TEST(AtomicFile, TemporaryFilesOfAKilledSaveAreClearedAfterADay) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Участок.tv3"));
+    WriteBytes(path, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile file(path, NewFileMode::OwnerOnly);
+        if (!file.open() || !file.write(Payload(64 * 1024, 'n'))) _exit(1);
+        ::raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("Участок.tv3"));
+    ASSERT_EQ(left.size(), 1);
+    const QString stale = dir.filePath(left[0]);
+    EXPECT_TRUE(platform::isTemporaryFileName(left[0])) << left[0].toStdString();
+    const QString fresh = dir.filePath(QStringLiteral(".Участок.tv3.vemora-abc.tmp"));
+    const QString foreign = dir.filePath(QStringLiteral(".Участок.tv3.abc123.tmp"));
+    const QString link = dir.filePath(QStringLiteral(".Схема.tv3.vemora-zz.tmp"));
+    WriteBytes(fresh, "x");
+    WriteBytes(foreign, "y");
+    ASSERT_TRUE(QFile::link(foreign, link));
+    EXPECT_EQ(platform::removeStaleTemporaryFiles(dir.path()), 0) << "nothing a day old yet";
+    for (const QString& f : {stale, foreign}) ASSERT_TRUE(testing_support::SetFileAge(f, 2));
+    EXPECT_EQ(platform::removeStaleTemporaryFiles(dir.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    for (const QString& f : {fresh, foreign, link, path}) EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
 }
 
 TEST(AtomicFile, RefusedCheckAndMissingFolderChangeNothing) {

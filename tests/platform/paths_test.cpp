@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSettings>
+
 #include "platform/environment.h"
 #include "platform/paths.h"
 #include "platform/user_settings.h"
@@ -115,4 +118,24 @@ TEST(UserSettings, ValuesRoundTripUnderTheApplicationName) {
               QStringLiteral("/tmp/Участок.tv3"));
     platform::DeleteSetting(app, QStringLiteral("RecentFiles"));
     EXPECT_FALSE(platform::HasSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("0")));
+}
+
+// The store holds the recent projects' paths: the user's alone from its first write, and a file
+// an earlier version left open to others is closed.
+TEST(UserSettings, TheStoreIsReadableByTheUserOnly) {
+    const QString app = QStringLiteral("Вемора проверка прав");
+    const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vemora"), app).fileName();
+    QFile::remove(file);
+    const QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto bits = [&] {
+        return (QFile::permissions(file) & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser)).toInt();
+    };
+    platform::SaveSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("0"), QStringLiteral("/tmp/Участок.tv3"));
+    EXPECT_EQ(bits(), kOwner.toInt());
+    QFile::setPermissions(file, kOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    platform::SaveSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("1"), QStringLiteral("/tmp/Б.tv3"));
+    EXPECT_EQ(bits(), kOwner.toInt());
+    EXPECT_EQ(platform::GetSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("0")),
+              QStringLiteral("/tmp/Участок.tv3"));
+    QFile::remove(file);
 }

@@ -36,7 +36,8 @@ TEST(AtomicSaves, EverySaveKeepsTheOldFileOnAFullDiskOrASizeLimit) {
     struct Saver {
         const char* name;
         const char* file;
-        // Saves over path; reason receives what the caller is told (empty for the silent ones).
+        // Saves over path; reason receives the failure's text where the saver answers one (the
+        // settings file tells it in a message).
         std::function<bool(const QString& path, QString& reason)> save;
     };
     testing_support::TempHome home;
@@ -80,11 +81,15 @@ TEST(AtomicSaves, EverySaveKeepsTheOldFileOnAFullDiskOrASizeLimit) {
             testing_support::ScopedScriptedUi ui;
             if (QString::fromUtf8(saver.name) == QLatin1String("project writer"))
                 ui->ExpectMessage(S("Ошибка сохранения файла проекта: ") + S(fault.reason));
+            // A failed write of the settings is told with the file and the reason.
+            if (QString::fromUtf8(saver.name) == QLatin1String("Setting.xml"))
+                ui->ExpectMessage(S("Не удаётся записать файл ") + tavXML::SettingFilePath() + S(": ") + S(fault.reason));
             QString reason;
             platform::setWriteFaultForTests(platform::WriteFault{fault.room, fault.error, 0});
             const bool saved = saver.save(path, reason);
             platform::setWriteFaultForTests(std::nullopt);
             EXPECT_FALSE(saved);
+            EXPECT_EQ(ui->pending(), 0);
             if (!reason.isEmpty()) {
                 EXPECT_TRUE(reason.contains(S(fault.reason))) << reason.toStdString();
             }

@@ -3,11 +3,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include "common/error.h"
 #include "common/text.h"
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 #include "settings/xml_helpers.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -117,9 +120,12 @@ TEST(SettingFile, ADamagedFileThatCannotBeMovedAsideIsNotOverwritten) {
     for (int s = -2; s <= 60; ++s)
         ASSERT_TRUE(QDir(home.path()).mkdir(S("Setting_damaged_") +
                                             now.addSecs(s).toString(S("yyyy-MM-dd_hh-mm-ss")) + S(".xml")));
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(S("не может быть переименован"));
     EXPECT_FALSE(tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("12")));
     XmlDocument section;
     ASSERT_TRUE(section.loadBytes("<Utilits Little=\"12\"/>"));
+    ui->ExpectMessage(S("не может быть переименован"));
     EXPECT_FALSE(tavXML::ReplaceSection(section.documentElement()));
     EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), QByteArray("not xml at all <<<"));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList({S("Setting.xml")}));
@@ -171,11 +177,48 @@ TEST(SettingFile, TypedAttributesRoundTrip) {
     EXPECT_DOUBLE_EQ(tavXML::GetNodeDouble(global, S("none"), 3), 3);
 }
 
-TEST(SettingFile, WriteFailuresAreSilent) {
+// A failed write is told with the file's name and the reason: at once, or once for all the writes
+// of an action in a report scope; a quiet scope leaves the telling to its owner.
+TEST(SettingFile, WriteFailuresAreToldOncePerAction) {
     testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
     QDir(home.path()).mkdir(S("Setting.xml"));  // a folder where the file should be
+    ui->ExpectMessage(tavXML::SettingFilePath());
     EXPECT_FALSE(tavXML::SaveSettingXML(S("A"), S("b"), S("c")));
+    EXPECT_EQ(ui->pending(), 0);
     EXPECT_EQ(tavXML::GetSettingXML(S("A"), S("b"), S("d")), S("d"));
+    QDir(home.path()).rmdir(S("Setting.xml"));
+
+    // A full disk: the file keeps what it had.
+    ASSERT_TRUE(tavXML::SaveSettingXML(S("A"), S("b"), S("old")));
+    const QByteArray before = ReadBytes(tavXML::SettingFilePath());
+    platform::setWriteFaultForTests(platform::WriteFault{10, ENOSPC, 0});
+    auto clear = qScopeGuard([] { platform::setWriteFaultForTests(std::nullopt); });
+    {
+        tavXML::SettingWriteReport report;
+        {
+            tavXML::SettingWriteReport inner;  // a nested scope hands its failures on
+            EXPECT_FALSE(tavXML::SaveSettingXML(S("A"), S("b"), S("1")));
+        }
+        EXPECT_FALSE(tavXML::SaveSettingXML(S("A"), S("c"), S("2")));
+        XmlDocument section;
+        ASSERT_TRUE(section.loadBytes("<CoordSystems/>"));
+        EXPECT_FALSE(tavXML::ReplaceSection(section.documentElement()));
+        EXPECT_EQ(report.failures().size(), 1);
+        EXPECT_TRUE(ui->shown().size() == 1);  // the earlier message only
+        ui->ExpectMessage(S("Недостаточно места на диске"));
+    }
+    EXPECT_EQ(ui->pending(), 0);
+    ASSERT_EQ(ui->shown().size(), 2);
+    EXPECT_TRUE(ui->shown()[1].text.contains(tavXML::SettingFilePath()));
+    {
+        tavXML::SettingWriteReport quiet(tavXML::SettingWriteReport::Mode::Quiet);
+        EXPECT_FALSE(tavXML::SaveSettingXML(S("A"), S("b"), S("3")));
+        EXPECT_TRUE(quiet.Text().contains(S("Недостаточно места на диске")));
+    }
+    platform::setWriteFaultForTests(std::nullopt);
+    EXPECT_EQ(ui->shown().size(), 2);
+    EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), before);
 }
 
 // A name Windows-1251 cannot hold (U+8000 here, in a file saved as UTF-8 by another program)

@@ -243,6 +243,9 @@ std::shared_ptr<tavPolygon> GridControl::Polygon() {
             point->X = plane ? x : lat;
             point->Y = plane ? y : lon;
             if (!plane) point->ConvertCoord(21);
+            // A value the project file could not hold stops the whole contour.
+            tavTochka::CheckedCoordinate(point->X, point->Name());
+            tavTochka::CheckedCoordinate(point->Y, point->Name());
             result->AddObjTochka(point);
         }
         contour = result;

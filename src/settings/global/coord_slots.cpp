@@ -13,6 +13,7 @@
 #include "geometry/coords/wgs_convert.h"
 #include "settings/global/settings_lists.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace Servis {
 
@@ -139,6 +140,7 @@ void ImportOldTransKoor() {
     // Read through the settings layer: the root is found whether or not the file has a declaration.
     if (!tavXML::GetSection(QString())) return;
     if (tavXML::GetSettingXML(kTransKoor, QStringLiteral("fromOld"), QString()) == QStringLiteral("1")) return;
+    tavXML::SettingWriteReport report;  // the lists and the mark make one message
     const qint32 oldExport = ToInt32(tavXML::GetSettingXML(kTransKoor, QStringLiteral("memI-1"), QStringLiteral("-1")));
     const platform::XmlNode section = tavXML::GetSection(kTransKoor);
     if (section) {

@@ -17,6 +17,7 @@
 #include "platform/user_settings.h"
 #include "settings/backups.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 #include "settings/global/coord_slots.h"
 #include "settings/global/settings_lists.h"
 
@@ -286,6 +287,10 @@ QString LegacyStoreAppName() { return QStringLiteral("Вемора 2"); }
 
 void LoadSettings() {
     using namespace keytable;
+    // The writes of the load (earlier forms converted) make one message; none when the user has
+    // just been told that the file cannot be written and chose to keep it.
+    const bool writable = CheckSettingRootName();
+    SettingWriteReport report(writable ? SettingWriteReport::Mode::Show : SettingWriteReport::Mode::Quiet);
     SettingsGlobals& g = Servis::settings();
     XmlDocument doc;
     XmlNode global;
@@ -325,6 +330,8 @@ void LoadSettings() {
 void SaveSettings() {
     using namespace keytable;
     const SettingsGlobals& g = Servis::settings();
+    // A failed backup and a failed save make one message.
+    SettingWriteReport report;
     try {
         XmlDocument doc;
         if (!LoadSettingFile(doc)) return;
@@ -344,8 +351,10 @@ void SaveSettings() {
 #undef VEMORA_WRITE_SETTING
         BackupSettings(global);
         SaveSettingFile(doc);
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
         // the file keeps its earlier content
+        ReportSettingWriteFailure(QStringLiteral("Не удаётся записать файл ") + SettingFilePath() + QStringLiteral(": ") +
+                                  e.description() + QStringLiteral(".\r\nИзменения настроек не сохранены."));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -26,9 +27,11 @@
 #include "geometry/coords/wgs_convert.h"
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
+#include "model/project_coords.h"
 #include "model/zadachi_points.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace {
 
@@ -242,6 +245,8 @@ int frmTransKoor::Show() {
 void frmTransKoor::Form_Load() {
     try {
         captionsStored_ = false;
+        storeFailure_.clear();
+        storeFailureTold_ = false;
         Servis::ScaleForm(this, true);
         for (tavText* t : findChildren<tavText*>()) {
             if (!t->objectName().startsWith(QStringLiteral("txt"), Qt::CaseInsensitive)) continue;
@@ -290,8 +295,9 @@ int frmTransKoor::CurrentVariant() const {
 void frmTransKoor::optMem_Click(int Index) {
     if (Index < 0 || Index >= kVariants) return;
     if (!optMem[Index]->isChecked()) optMem[Index]->setChecked(true);
+    kind_ = StoredKind(tavXML::GetSection(kSection), Index);
     if (bytStatus == 0) {
-        const int kind = StoredKind(tavXML::GetSection(kSection), Index);
+        const int kind = kind_;
         // The tab shows the variant's kind; a kind outside the three shows the first tab and
         // stays stored as it is (it converts nothing until another tab is chosen).
         filling_ = true;
@@ -312,16 +318,48 @@ void frmTransKoor::LoadVariant(int Index) {
     filling_ = false;
 }
 
+void frmTransKoor::Store(const QString& key, const QString& value) {
+    // Written as typed; a failure is told once, by OK (every keystroke would tell it again).
+    tavXML::SettingWriteReport quiet(tavXML::SettingWriteReport::Mode::Quiet);
+    if (!tavXML::SaveSettingXML(kSection, key, value) && storeFailure_.isEmpty()) storeFailure_ = quiet.Text();
+}
+
 void frmTransKoor::StoreBox(tavText* box) {
     if (filling_) return;
-    tavXML::SaveSettingXML(kSection, box->objectName().mid(3) + QString::number(CurrentVariant()),
-                           Servis::NumText(box->TextDouble()));
+    Store(box->objectName().mid(3) + QString::number(CurrentVariant()), Servis::NumText(box->TextDouble()));
 }
 
 void frmTransKoor::sstTrans_Click() {
     if (filling_ || bytStatus != 0) return;
-    tavXML::SaveSettingXML(kSection, QStringLiteral("Type") + QString::number(CurrentVariant()),
-                           QString::number(sstTrans->currentIndex()));
+    kind_ = sstTrans->currentIndex();
+    Store(QStringLiteral("Type") + QString::number(CurrentVariant()), QString::number(kind_));
+}
+
+bool frmTransKoor::StoreVariant(int Index) {
+    tavXML::SettingWriteReport quiet(tavXML::SettingWriteReport::Mode::Quiet);
+    bool stored = false;
+    try {
+        platform::XmlDocument doc;
+        if (tavXML::LoadSettingFile(doc)) {
+            const platform::XmlNode section = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), kSection);
+            const QString n = QString::number(Index);
+            // Every value again only when a store of one of them failed: otherwise the file has them.
+            if (!storeFailure_.isEmpty()) {
+                for (tavText* t : Boxes())
+                    tavXML::SetAttrRaw(section, t->objectName().mid(3) + n, Servis::NumText(t->TextDouble()));
+                if (bytStatus == 0) tavXML::SetAttrRaw(section, QStringLiteral("Type") + n, QString::number(kind_));
+            }
+            tavXML::SetAttrRaw(section, QStringLiteral("memI-") + QString::number(bytStatus), n);
+            stored = tavXML::SaveSettingFile(doc);
+        }
+    } catch (const AppError& e) {
+        tavXML::ReportSettingWriteFailure(e.description());
+    }
+    if (!stored && !quiet.failures().isEmpty()) storeFailure_ = quiet.Text();
+    // What the boxes show is on disk now, whatever an earlier keystroke's store met.
+    if (stored) storeFailure_.clear();
+    TellStoreFailure();
+    return stored;
 }
 
 void frmTransKoor::optMem_DblClick(int Index) {
@@ -410,32 +448,50 @@ void frmTransKoor::cmdAffinOk_Click() {
 void frmTransKoor::cmdPrinat_Click() {
     try {
         const int i = CurrentVariant();
-        const platform::XmlNode section = tavXML::GetSection(kSection);
+        // The values shown are the values applied, whether or not the file took them.
         tavCoordinatesConvert::TransKoorParams p;
-        p.Type = static_cast<quint8>(StoredKind(section, i));
-        p.Dx = StoredNumber(section, QStringLiteral("Dx"), i, 0);
-        p.Dy = StoredNumber(section, QStringLiteral("Dy"), i, 0);
-        p.M = StoredNumber(section, QStringLiteral("M"), i, kDefaultScale);
-        p.A = Zadachi::DegToRad(StoredNumber(section, QStringLiteral("A"), i, 0));
-        p.Xstart = StoredNumber(section, QStringLiteral("Xstart"), i, 0);
-        p.Ystart = StoredNumber(section, QStringLiteral("Ystart"), i, 0);
-        p.Xend = StoredNumber(section, QStringLiteral("Xend"), i, 0);
-        p.Yend = StoredNumber(section, QStringLiteral("Yend"), i, 0);
-        // A scale of 0 would put every point of the project on the end point.
-        if (p.Type == 1 && p.M == 0) {
+        p.Type = static_cast<quint8>(kind_);
+        p.Dx = txtDx->TextDouble();
+        p.Dy = txtDy->TextDouble();
+        p.M = txtM->TextDouble();
+        p.A = Zadachi::DegToRad(txtA->TextDouble());
+        p.Xstart = txtXstart->TextDouble();
+        p.Ystart = txtYstart->TextDouble();
+        p.Xend = txtXend->TextDouble();
+        p.Yend = txtYend->TextDouble();
+        // A scale of 0 would put every point of the project on the end point, a negative one
+        // turn the project inside out; a value that is no finite number moves nothing sensibly.
+        const QList<tavText*> boxes = Boxes();
+        const auto tabOf = [](qsizetype k) { return k < 2 ? 0 : k < 8 ? 1 : 4; };  // the order of Boxes()
+        tavText* refused = nullptr;
+        for (qsizetype k = 0; k < boxes.size() && !refused; ++k)
+            if (tabOf(k) == p.Type && !std::isfinite(boxes[k]->TextDouble())) refused = boxes[k];
+        if (!refused && p.Type == 1 && !(p.M > 0)) refused = txtM;
+        if (refused) {
             platform::MsgBox(QStringLiteral("Некорректное значение"), platform::vbExclamation);
-            sstTrans->setCurrentIndex(1);
-            txtM->setFocus();
+            sstTrans->setCurrentIndex(p.Type);
+            refused->setFocus();
             return;
         }
-        intChoose = static_cast<qint16>(i);
-        tavXML::SaveSettingXML(kSection, QStringLiteral("memI-") + QString::number(bytStatus), QString::number(i));
-        tavCoordinatesConvert::state().trans = p;
+        auto& convert = tavCoordinatesConvert::state();
+        const auto keptTrans = convert.trans;
+        convert.trans = p;
         if (p.Type == 4)
             tavCoordinatesConvert::SetParams(10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, txta0->TextDouble(),
                                              txta1->TextDouble(), txta2->TextDouble(), txtb0->TextDouble(),
                                              txtb1->TextDouble(), txtb2->TextDouble());
+        // A result the project could not hold is told and moves nothing: the window stays for
+        // the values to be mended.
+        try {
+            Servis::CheckProjectConvert(10);
+        } catch (const AppError& e) {
+            convert.trans = keptTrans;
+            platform::MsgBox(e.description());
+            return;
+        }
         controls::mainWindow().mnuToolsConvert_Click(10);
+        intChoose = static_cast<qint16>(i);
+        StoreVariant(i);
         accept();
     } catch (const AppError& e) {
         platform::MsgBox(e.description(), platform::vbOKOnly);
@@ -447,20 +503,33 @@ void frmTransKoor::cmdClose_Click() { reject(); }
 void frmTransKoor::StoreCaptions() {
     if (captionsStored_) return;
     captionsStored_ = true;
+    tavXML::SettingWriteReport quiet(tavXML::SettingWriteReport::Mode::Quiet);
     try {
         platform::XmlDocument doc;
-        if (!tavXML::LoadSettingFile(doc)) return;
-        const platform::XmlNode section = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), kSection);
-        for (int i = 0; i < kVariants; ++i)
-            tavXML::SetAttrRaw(section, QStringLiteral("Caption") + QString::number(i), optMem[i]->text());
-        tavXML::SaveSettingFile(doc);
-    } catch (const AppError&) {
-        // The captions are a convenience: a file that cannot be written keeps the old ones.
+        if (tavXML::LoadSettingFile(doc)) {
+            const platform::XmlNode section = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), kSection);
+            for (int i = 0; i < kVariants; ++i)
+                tavXML::SetAttrRaw(section, QStringLiteral("Caption") + QString::number(i), optMem[i]->text());
+            tavXML::SaveSettingFile(doc);
+        }
+    } catch (const AppError& e) {
+        tavXML::ReportSettingWriteFailure(e.description());
     }
+    if (!quiet.failures().isEmpty() && storeFailure_.isEmpty()) storeFailure_ = quiet.Text();
+}
+
+void frmTransKoor::TellStoreFailure() {
+    if (!storeFailure_.isEmpty() && !storeFailureTold_)
+        platform::MsgBox(QStringLiteral("Параметры преобразования не сохранены в файле настроек:\r\n") + storeFailure_,
+                         platform::vbExclamation);
+    // One message a session of the window: the same failure again tells nothing new.
+    if (!storeFailure_.isEmpty()) storeFailureTold_ = true;
+    storeFailure_.clear();
 }
 
 void frmTransKoor::done(int result) {
     StoreCaptions();
+    TellStoreFailure();
     QDialog::done(result);
 }
 

@@ -4,7 +4,10 @@
 // attribute per value under the parameter's name followed by the variant's index ("Dx3",
 // "Type3", "a10" is a1 of variant 0 and "A10" the angle of variant 10). Every edit of a box and
 // every switch of the tab is written at once (each write is one atomic save of the file); the
-// variant applied by OK is remembered under "memI-<mode>", the captions when the window closes.
+// variant applied by OK is remembered under "memI-<mode>" (with all its values again when a store
+// failed), the captions when the window closes. OK applies the values the boxes show: a file that
+// cannot be written changes nothing of the conversion; its failure is told once, by OK or at the
+// closing.
 //
 // Kinds (the tab's index): 0 shift by dX, dY; 1 rotation by the angle A (degrees, from north
 // towards east) with scale M about the start point carried to the end point; 4 affine
@@ -13,8 +16,10 @@
 //
 // OK fills the conversion's plane transformation (tavCoordinatesConvert::state().trans), loads
 // the affine coefficients into the active transformation for kind 4, and has the main window
-// convert every point of the project with code 10 (controls::MainWindow::mnuToolsConvert_Click). A never-entered scale is 1; OK of kind 1
-// refuses a scale of 0, which would put every point on the end point.
+// convert every point of the project with code 10 (controls::MainWindow::mnuToolsConvert_Click).
+// A never-entered scale is 1; OK of kind 1 refuses a scale of 0 or less, any kind a value that is
+// not a finite number. A conversion the main window refuses (a point past the coordinates' range)
+// leaves the window open and the variant unstored.
 //
 // The caller sets bytStatus (0) and calls Show().
 
@@ -98,8 +103,22 @@ private:
     // Every parameter box with the name of its stored key (the control's name without "txt").
     QList<tavText*> Boxes() const;
     void LoadVariant(int Index);
+    // Writes one value of the section; a failure is kept for OK to tell.
+    void Store(const QString& key, const QString& value);
     void StoreBox(tavText* box);
+    // Writes the remembered variant, and after a failed store every value of the variant as the
+    // boxes show it and its kind, in one save; a failure (this one or an earlier store's) is told (TellStoreFailure).
+    bool StoreVariant(int Index);
     void StoreCaptions();
+
+    // The kind OK applies: the variant's stored kind, or the tab chosen since.
+    int kind_ = 0;
+    // Tells the failed store kept, once a session of the window (OK, or the closing).
+    void TellStoreFailure();
+
+    // The first failed store not told yet.
+    QString storeFailure_;
+    bool storeFailureTold_ = false;
 
     // Set while the window fills its own boxes and tab, so that a variant outside the three
     // kinds does not get the shown tab stored.

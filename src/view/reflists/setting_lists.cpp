@@ -5,6 +5,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace Servis {
 
@@ -13,8 +14,13 @@ QString LoadSettingList(const QString& section, const QString& key, const QStrin
 }
 
 void StoreSettingList(const QString& section, const QString& key, const QString& text) {
-    if (!tavXML::SaveSettingXML(section, key, EncodeCR(text)))
-        Raise(Err::PathAccess, QStringLiteral("Не удалось сохранить список в файле настроек ") + tavXML::SettingFilePath());
+    // The failure is told once, by the caller that shows this error.
+    tavXML::SettingWriteReport quiet(tavXML::SettingWriteReport::Mode::Quiet);
+    if (!tavXML::SaveSettingXML(section, key, EncodeCR(text))) {
+        QString why = QStringLiteral("Не удалось сохранить список в файле настроек ") + tavXML::SettingFilePath();
+        if (!quiet.failures().isEmpty()) why += QStringLiteral(":\r\n") + quiet.Text();
+        Raise(Err::PathAccess, why);
+    }
 }
 
 void LoadListsMZ() {

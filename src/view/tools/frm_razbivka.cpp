@@ -24,6 +24,7 @@
 #include "model/zadachi_points.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ bool frmRazbivka::cmdOK_Click() {
             blnOk = true;
         }
         if (chkMemory->isChecked()) {
+            tavXML::SettingWriteReport report;  // one message for the three keys
             tavXML::SaveSettingXML(kSection, QStringLiteral("Shirina"), Servis::NumText(width));
             tavXML::SaveSettingXML(kSection, QStringLiteral("Dlina"), Servis::NumText(length));
             tavXML::SaveSettingXML(kSection, QStringLiteral("CountDlina"), QString::number(across));

@@ -200,6 +200,16 @@ TEST(GridMeanings, RowsGiveAContourOfPlanePointsWithFreeNames) {
     EXPECT_EQ(contour->objTochki->Item(2)->Name(), QStringLiteral("2")) << "the next free number of the project";
     EXPECT_EQ(contour->objTochki->Item(3)->Name(), QStringLiteral("4"));
 
+    // A row past the range the project file holds refuses the whole contour, naming its point.
+    for (const char* row : {"9\t1\t2\r10\t2000000000\t2", "9\t1\t2\r10\t1\t-1e300"}) {
+        ScopedScriptedUi ui;
+        tavGrid bad;
+        bad.Clip(S(row));
+        bad.ColsData(QStringLiteral("0123"));
+        ui->ExpectMessage(S("Координата точки 10 вне допустимого диапазона"));
+        EXPECT_FALSE(bad.Polygon()) << row;
+    }
+
     tavGrid empty;
     empty.ColsData(QStringLiteral("023"));
     ASSERT_TRUE(empty.Polygon());

@@ -3,16 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "common/engineers.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "geometry/coords/coord_system.h"
 #include "model/client.h"
+#include "platform/atomic_file.h"
 #include "platform/user_settings.h"
 #include "settings/backups.h"
 #include "settings/global/global_settings.h"
+#include "settings/global/settings_lists.h"
 #include "settings/setting_file.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 
 using testing_support::ReadBytes;
@@ -269,4 +274,59 @@ TEST_F(GlobalSettings, AddressesKeepTheirBasisDocuments) {
     tavXML::SaveSettings();
     EXPECT_EQ(Start().strAdresT2, list);
     EXPECT_EQ(Servis::settings().strClientsT, clients);
+}
+
+// Exit and the coordinate systems' OK on a full disk: each tells its failure once, with the file
+// and the reason (the exit also the backup that was due), and the file keeps what it had.
+TEST_F(GlobalSettings, WritesOnAFullDiskAreToldOnce) {
+    Start();
+    tavXML::SaveSettings();  // the first file, backed up at the next exit
+    Start();  // writes what it converts (the earlier transformation variants' mark)
+    const QByteArray before = ReadBytes(tavXML::SettingFilePath());
+    testing_support::ScopedScriptedUi ui;
+    platform::setWriteFaultForTests(platform::WriteFault{0, ENOSPC, 0});
+    auto clear = qScopeGuard([] { platform::setWriteFaultForTests(std::nullopt); });
+    ui->ExpectMessage(S("Недостаточно места на диске"));
+    tavXML::SaveSettings();
+    EXPECT_EQ(ui->pending(), 0);
+    ASSERT_EQ(ui->shown().size(), 1);
+    const QString text = ui->shown()[0].text;
+    EXPECT_TRUE(text.contains(S("резервную копию настроек ") + tavXML::BackupFolder())) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("Не удаётся записать файл ") + tavXML::SettingFilePath())) << text.toStdString();
+
+    auto systems = std::make_shared<CoordSystemList>();
+    systems->Add(std::make_shared<tavCoordSystem>());
+    ui->ExpectMessage(tavXML::SettingFilePath());
+    tavXML::SaveCoordSystems(systems);
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(ui->shown().size(), 2);
+    platform::setWriteFaultForTests(std::nullopt);
+    EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), before);
+    EXPECT_TRUE(QDir(tavXML::BackupFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// A document element named outside Windows-1251 (a file another program wrote in UTF-8) can
+// never be written back: told once at start; set aside, the settings go to a new file; kept,
+// every save tells its failure.
+TEST_F(GlobalSettings, ARootNameOutsideWindows1251IsToldAtStart) {
+    const QByteArray foreign = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r\xe8\x80\x80><Setting><Global koefInterface=\"1,5\"/>"
+                               "</Setting></r\xe8\x80\x80>";
+    testing_support::ScopedScriptedUi ui;
+    testing_support::WriteBytes(tavXML::SettingFilePath(), foreign);
+    ui->ExpectMessage(S("не записывается в кодировке Windows-1251"), platform::vbNo);
+    EXPECT_DOUBLE_EQ(Start().koefInterface, 1.5);
+    ui->ExpectMessage(tavXML::SettingFilePath());
+    tavXML::SaveSettings();
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), foreign);
+
+    ui->ExpectMessage(S("Отложить этот файл под именем Setting_damaged_"), platform::vbYes);
+    EXPECT_DOUBLE_EQ(Start().koefInterface, 1.5);
+    tavXML::SaveSettings();
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(ui->shown().size(), 3);
+    const QStringList aside = QDir(home.path()).entryList({S("Setting_damaged_*.xml")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadBytes(home.file(aside[0])), foreign);
+    EXPECT_EQ(tavXML::GetSettingXML(S("Global"), S("koefInterface")), S("1,5"));
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "common/dictionaries.h"
@@ -20,6 +21,7 @@
 #include "controls/tav_text.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/mapinfo_list.h"
+#include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "settings/global/settings_lists.h"
 #include "settings/setting_file.h"
@@ -284,6 +286,23 @@ TEST_F(CoordSystemsWindow, OkRefusesABoxThatIsNotANumber) {
     EXPECT_EQ(saved->dy, -100);
     tavXML::LoadCoordSystems();
     EXPECT_EQ(Servis::collCoordSystems()->Item(2)->collZones.Item(1)->objWGSconvert->dy, -100);
+}
+
+// A full disk: OK tells once that Setting.xml was not written, with the file and the reason,
+// and the file keeps what it had.
+TEST_F(CoordSystemsWindow, OkOnAFullDiskTellsOnce) {
+    Open(S("МСК-71"), 1);
+    w.txtdX84->txt->setText(S("12,5"));
+    const qsizetype shown = ui->shown().size();
+    platform::setWriteFaultForTests(platform::WriteFault{0, ENOSPC, 0});
+    auto clear = qScopeGuard([] { platform::setWriteFaultForTests(std::nullopt); });
+    ui->ExpectMessage(S("Не удаётся записать файл ") + tavXML::SettingFilePath());
+    w.cmdPrinat_Click();
+    platform::setWriteFaultForTests(std::nullopt);
+    EXPECT_EQ(ui->pending(), 0);
+    ASSERT_EQ(ui->shown().size(), shown + 1);
+    EXPECT_TRUE(ui->shown().last().text.contains(S("Недостаточно места на диске"))) << ui->shown().last().text.toStdString();
+    EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), settingBytes);
 }
 
 TEST_F(CoordSystemsWindow, OkWithAnEmptiedListEmptiesTheProgramsList) {

@@ -1,6 +1,7 @@
 // The transformation dialog as the user works it: the thirteen variants stored edit by edit, the
 // kinds and OK with the conversion of the project, the scale rule, the point table and the
-// least-squares fit of the affine coefficients.
+// least-squares fit of the affine coefficients; a settings file that cannot be written and results
+// past the coordinates' range.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "controls/tav_text.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "model/polygon.h"
+#include "platform/atomic_file.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -437,4 +439,61 @@ TEST(TransKoorFit, PointsLoadBelowWhatEachSideHolds) {
     o.w.cboAffin_Click(0);
     EXPECT_EQ(o.w.tavFG->TextMatrix(3, 1), QString());
     EXPECT_EQ(o.w.tavFG->TextMatrix(4, 1), QStringLiteral("8"));
+}
+
+// ---- A settings file that cannot be written, and results past the coordinates' range
+
+// The disk is full: every keystroke's store fails and is not told; OK moves the points by the
+// values the boxes show (not by those stored before), tells the failure once, and the window's
+// closing tells it no more.
+TEST(TransKoorWindow, OnAFullDiskOkAppliesTheShownValuesAndTellsOnce) {
+    TempHome home;
+    Servis::project().collPolygons.Add(Contour(QStringLiteral("K"), {{10, 0}, {0, 10}}));
+    tavXML::SaveSettingXML(kSection, QStringLiteral("Type0"), QStringLiteral("0"));
+    tavXML::SaveSettingXML(kSection, QStringLiteral("Dx0"), QStringLiteral("100"));
+    const QByteArray stored = testing_support::ReadBytes(tavXML::SettingFilePath());
+    ConvertSpy spy;
+    Opened o;
+    o.w.optMem_Click(0);
+    EXPECT_EQ(o.w.txtDx->txt->text(), QStringLiteral("100"));
+    ScopedScriptedUi ui;
+    platform::setWriteFaultForTests(platform::WriteFault{0, ENOSPC, 0});
+    Type(o.w.txtDx, QStringLiteral("500"));
+    EXPECT_TRUE(ui->shown().isEmpty());
+    ui->ExpectMessage(QStringLiteral("Параметры преобразования не сохранены"));
+    o.w.cmdPrinat_Click();
+    platform::setWriteFaultForTests(std::nullopt);
+    EXPECT_EQ(ui->pending(), 0);
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_TRUE(ui->shown()[0].text.contains(tavXML::SettingFilePath()));
+    EXPECT_TRUE(ui->shown()[0].text.contains(QStringLiteral("Недостаточно места на диске")));
+    EXPECT_EQ(spy.codes, QList<qint16>{10});
+    EXPECT_EQ(Servis::project().collPolygons.Item(1)->objTochki->Item(1)->X, 510);
+    EXPECT_EQ(Servis::project().collPolygons.Item(1)->objTochki->Item(2)->X, 500);
+    EXPECT_EQ(testing_support::ReadBytes(tavXML::SettingFilePath()), stored);
+}
+
+// A result the project file could not hold: told with the point named, the window stays and
+// nothing is converted; a scale of 0 or below is refused before anything is computed.
+TEST(TransKoorWindow, OkRefusesResultsPastTheRange) {
+    TempHome home;
+    Servis::project().collPolygons.Add(Contour(QStringLiteral("K"), {{455101, 2201101}, {455102, 2201102}}));
+    ConvertSpy spy;
+    Opened o;
+    o.w.optMem_Click(2);
+    o.w.sstTrans->setCurrentIndex(1);
+    ScopedScriptedUi ui;
+    Type(o.w.txtM, QStringLiteral("1000"));
+    ui->ExpectMessage(QStringLiteral("Координата точки 1 (контур K) вне допустимого диапазона"));
+    o.w.cmdPrinat_Click();
+    for (const double bad : {0.0, -2.0}) {
+        o.w.txtM->setTextDouble(bad);
+        ui->ExpectMessage(QStringLiteral("Некорректное значение"));
+        o.w.cmdPrinat_Click();
+    }
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_TRUE(spy.codes.isEmpty());
+    EXPECT_EQ(o.w.result(), 0);
+    EXPECT_EQ(Servis::project().collPolygons.Item(1)->objTochki->Item(1)->X, 455101);
+    EXPECT_EQ(Stored(QStringLiteral("memI-0")), QStringLiteral("<none>"));
 }

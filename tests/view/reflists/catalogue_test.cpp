@@ -136,7 +136,8 @@ TEST(SourcePointCatalogue, ACatalogueThatCannotBeStoredTransfersNothing) {
                              Row({"A", "тип", "3", "1", "2", "", "", "", "", "q"}));
     const QByteArray before = testing_support::ReadBytes(tavXML::SettingFilePath());
     testing_support::ScopedScriptedUi ui;
-    ui->ExpectMessage(QStringLiteral("Ошибка: "));
+    // One message, naming the file and why it was not written.
+    ui->ExpectMessage(QStringLiteral("Не удаётся записать файл ") + tavXML::SettingFilePath());
     frmGrid w;
     w.strFGish = QStringLiteral("Старый\tт\t1\t0\t0\t\t\t");
     OpenKind(w, 23, [&](frmGrid& f) {
@@ -150,4 +151,6 @@ TEST(SourcePointCatalogue, ACatalogueThatCannotBeStoredTransfersNothing) {
     });
     EXPECT_EQ(w.strFGish, QStringLiteral("Старый\tт\t1\t0\t0\t\t\t"));
     EXPECT_EQ(testing_support::ReadBytes(tavXML::SettingFilePath()), before);
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_TRUE(ui->shown()[0].text.startsWith(QStringLiteral("Ошибка: "))) << ui->shown()[0].text.toStdString();
 }

@@ -1,0 +1,88 @@
+// What a save killed midway leaves: its temporary file beside the target. The next start clears
+// such files of ours older than a day from the recovery folder and from the folder of each
+// project opened; every other file there stays.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/tav2.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "platform/temporary_files.h"
+#include "support/test_env.h"
+
+namespace {
+
+// Text of the test (UTF-8); named after the file, as its target compiles it in one batch with others.
+QString LeftoverText(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A child process starts a save of path, writes part of it and is killed; answers the temporary
+// file it left.
+QString KilledSave(const QString& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::AtomicFile file(path, platform::NewFileMode::OwnerOnly);
+        if (!file.open() || !file.write(QByteArray(64 * 1024, 'x'))) _exit(1);
+        ::raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) return {};
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (platform::isTemporaryFileName(name)) return folder.filePath(name);
+    return {};
+}
+
+QStringList Names(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+TEST(CrashLeftovers, AStartClearsStaleTemporaryFilesAndNothingElse) {
+    testing_support::TempHome home;
+    const QString projects = home.file(LeftoverText("Объекты"));
+    const QString recovery = platform::programPath(platform::Place::User, LeftoverText("Recovery"));
+    ASSERT_TRUE(QDir().mkpath(projects) && QDir().mkpath(recovery));
+    const QString project = projects + LeftoverText("/Участок.tv3");
+    testing_support::WriteBytes(project, testing_support::ReadBytes(testing_support::SourceDir() +
+                                                                    LeftoverText("/tests/project/fixtures/boundary_plan.tv3")));
+    const QString stale = KilledSave(project);
+    const QString staleCopy = KilledSave(recovery + LeftoverText("/Проект1_2026-01-01_10-00-00_1.tv3b"));
+    ASSERT_FALSE(stale.isEmpty());
+    ASSERT_FALSE(staleCopy.isEmpty());
+    ASSERT_TRUE(testing_support::SetFileAge(stale, 2));
+    ASSERT_TRUE(testing_support::SetFileAge(staleCopy, 2));
+    // Beside them: a fresh one of ours (a save under way elsewhere), an old one of another
+    // program's, an old link in our name form.
+    const QString fresh = projects + LeftoverText("/.Участок.tv3.vemora-abc.tmp");
+    const QString foreign = projects + LeftoverText("/.Участок.tv3.abc123.tmp");
+    const QString link = projects + LeftoverText("/.Схема.tv3.vemora-zz.tmp");
+    testing_support::WriteBytes(fresh, "x");
+    testing_support::WriteBytes(foreign, "y");
+    ASSERT_TRUE(testing_support::SetFileAge(foreign, 5));
+    ASSERT_TRUE(QFile::link(foreign, link));
+    const QStringList others = {fresh, foreign, link, project};
+    QStringList expected = Names(projects);
+    expected.removeAll(QFileInfo(stale).fileName());
+
+    {
+        TAV2 w(nullptr, "\"" + project + "\"");
+        EXPECT_EQ(Servis::project().collPolygons.Count(), 6);
+        EXPECT_FALSE(QFileInfo::exists(stale));
+        EXPECT_FALSE(QFileInfo::exists(staleCopy));
+        EXPECT_EQ(Names(projects), expected);
+        EXPECT_TRUE(Names(recovery).isEmpty());
+        Servis::project().boolSaveZapros = false;
+    }
+    for (const QString& f : others) EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+}
