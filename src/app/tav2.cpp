@@ -93,6 +93,7 @@ TAV2::~TAV2() {
     if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
     Servis::openers().documents = nullptr;
     Servis::openers().address = nullptr;
+    Servis::openers().clients = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);
