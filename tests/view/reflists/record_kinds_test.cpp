@@ -232,3 +232,24 @@ TEST(RecordKinds, AnEmptyDocumentsArchiveShowsThreeColumnsAndNoRecords) {
     });
     EXPECT_TRUE(Servis::settings().strDocumentsTtp.isEmpty());
 }
+
+// A line the customer record cannot read in full is taken with the fields it gave, after its
+// message; a large archive opens and goes back as it came.
+TEST(RecordKinds, ShortLinesAndLargeArchivesOfCustomers) {
+    ScopedScriptedUi ui;
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i) lines.append(RecordClientLine(QStringLiteral("Заказчик %1").arg(i)));
+    QStringList shortLine = RecordClientLine(QStringLiteral("Обрезанный")).split(u'\t');
+    lines.append(QStringList(shortLine.mid(0, 12)).join(u'\t'));
+    Servis::settings().strClientsT = lines.join(u'\r');
+    ui->ExpectMessage(QString());
+    frmGrid w;
+    OpenKind(w, 25, [&](frmGrid& f) {
+        EXPECT_EQ(f.collItems.size(), 5001);
+        EXPECT_EQ(f.tavFG->TextMatrix(5001, 0), QStringLiteral("Обрезанный"));
+        f.cmdPrinat->click();
+    });
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(Servis::settings().strClientsT.count(u'\r'), 5000);
+    EXPECT_TRUE(Servis::settings().strClientsT.startsWith(lines.first()));
+}
