@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <algorithm>
+#include <functional>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

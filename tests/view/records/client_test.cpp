@@ -20,6 +20,7 @@
 #include "controls/modal.h"
 #include "controls/tav_text.h"
 #include "model/client.h"
+#include "model/record_lists.h"
 #include "records_test_support.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
