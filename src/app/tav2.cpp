@@ -104,6 +104,7 @@ TAV2::~TAV2() {
     Servis::openers().documents = nullptr;
     Servis::openers().address = nullptr;
     ExportContext::remarksWindow() = nullptr;
+    Servis::openers().clients = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);

@@ -55,6 +55,8 @@ struct ProjectDialogCopies {
 struct Openers {
     std::function<bool(DocumentsCall&)> documents;
     std::function<bool(AddressCall&)> address;
+    // The customer editor: edits the open project's customers; answers whether OK wrote them.
+    std::function<bool()> clients;
     // Set only while the project properties dialog is open.
     std::function<ProjectDialogCopies()> projectCopies;
 };

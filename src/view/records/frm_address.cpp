@@ -39,6 +39,7 @@
 #include "view/records/address_types.h"
 #include "view/records/record_form_utils.h"
 #include "view/records/record_openers.h"
+#include "view/reflists/frm_grid.h"
 
 namespace {
 
@@ -252,8 +253,6 @@ void frmAddress::buildControls() {
     auto* buttons = new QHBoxLayout();
     cmdSave = push("cmdSave", QStringLiteral("Сохранить в шаблоны"), QStringLiteral("Сохранить адрес в список часто используемых"));
     cmdLoad = push("cmdLoad", QStringLiteral("Загрузить шаблон..."), QString());
-    // Taking a template comes with the frequent-lists window.
-    Records::LaterTarget(cmdLoad);
     cmdClear = push("cmdClear", QStringLiteral("Очистить данные"), QStringLiteral("Сбросить установленные параметры адреса"));
     cmdFromProject = push("cmdFromProject", QStringLiteral("Из проекта"), QStringLiteral("Скопировать адрес из проекта"));
     cmdPrinat = push("cmdPrinat", QStringLiteral("OK"), QString());
@@ -269,6 +268,7 @@ void frmAddress::buildControls() {
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdFromProject, &QPushButton::clicked, this, [this] { cmdFromProject_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
     connect(cmdRegionSave, &QToolButton::clicked, this, [this] { cmdRegionSave_Click(); });
     connect(cmdDocument, &QPushButton::clicked, this, [this] { cmdDocument_Click(); });
     connect(cmdUpdateNote, &QToolButton::clicked, this, [this] { cmdUpdateNote_Click(); });
@@ -473,6 +473,15 @@ void frmAddress::cmdSave_Click() {
         QString& templates = Servis::settings().strAdresT2;
         if (!templates.isEmpty()) templates += u'\r';
         templates += Servis::EncodeRS(a.Save());
+    });
+}
+
+void frmAddress::cmdLoad_Click() {
+    Servis::RunCommand([&] {
+        frmGrid& grid = frmGrid::Default();
+        Servis::refLists().bytGridKind = 5;
+        grid.targets.address = [this](const std::shared_ptr<tavAddress>& a) { LoadToFra(a, 0); };
+        grid.Show();
     });
 }
 

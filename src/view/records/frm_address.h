@@ -69,6 +69,7 @@ public:
     void cmdClear_Click();
     void cmdFromProject_Click();
     void cmdSave_Click();
+    void cmdLoad_Click();
     void cmdRegionSave_Click();
     void cmdDocument_Click();
     void cmdUpdateNote_Click();

@@ -111,8 +111,6 @@ void frmDocument::buildControls() {
     cmdDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     cmdSave = button("cmdSave", QStringLiteral("Сохранить в шаблоны"));
     cmdLoad = button("cmdLoad", QStringLiteral("Загрузить шаблоны..."));
-    // Taking templates comes with the customer editor and the frequent lists.
-    Records::LaterTarget(cmdLoad);
     listButtons->addWidget(cmdAdd, 0, 0);
     listButtons->addWidget(cmdDel, 0, 1);
     listButtons->addWidget(cmdUp, 0, 2);
@@ -125,6 +123,7 @@ void frmDocument::buildControls() {
     connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
 
     // The document's fields.
     fraDoc = new QGroupBox(QStringLiteral("Документ"), this);

@@ -99,6 +99,7 @@ public:
     void cmdFindTempate_Click(int index);
     void cmdFindTempate_MouseUp(int index, int button);
     void cmdSave_Click();
+    void cmdLoad_Click();
     void mnuLstDocumentsCopy_Click();
     void mnuLstDocumentsPaste_Click();
     void mnuLstDocumentsExport_Click(int index);

@@ -30,6 +30,7 @@
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 #include "view/records/frm_document.h"
+#include "view/reflists/frm_grid.h"
 #include "view/reflists/frm_list_find.h"
 
 namespace {
@@ -214,6 +215,23 @@ void frmDocument::mnuLstDocumentsExport_Click(int index) {
     } catch (const AppError&) {
         // The assignment ends silently and keeps what it did before the failure.
     }
+}
+
+void frmDocument::cmdLoad_Click() {
+    Servis::RunCommand([&] {
+        frmGrid& grid = frmGrid::Default();
+        Servis::refLists().bytGridKind = 29;
+        grid.IsFind = true;
+        grid.targets.documentsSingle = IsStatusSingle();
+        grid.targets.documents = [this](const QList<std::shared_ptr<tavDocument>>& chosen, bool replace) {
+            Data& d = data();
+            if (replace) d.collDocuments = OrderedCollection<std::shared_ptr<tavDocument>>();
+            for (const auto& doc : chosen) d.collDocuments.Add(doc);
+            LoadDocuments(false);
+        };
+        grid.Show();
+        if (data().bytStatus != 0) RefreshSelection();
+    });
 }
 
 void frmDocument::ShowListMenu() {

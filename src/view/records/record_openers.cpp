@@ -4,6 +4,7 @@
 
 #include "controls/openers.h"
 #include "view/records/frm_address.h"
+#include "view/records/frm_client.h"
 #include "view/records/frm_document.h"
 
 namespace Records {
@@ -35,9 +36,16 @@ bool OpenAddress(Servis::AddressCall& call) {
     return f.blnOk;
 }
 
+bool OpenClients() {
+    frmClient f(QApplication::activeWindow());
+    f.Show();
+    return f.blnOk;
+}
+
 void InstallOpeners() {
     Servis::openers().documents = OpenDocuments;
     Servis::openers().address = OpenAddress;
+    Servis::openers().clients = OpenClients;
 }
 
 }  // namespace Records

@@ -14,7 +14,9 @@ namespace Records {
 bool OpenDocuments(Servis::DocumentsCall& call);
 // The address editor; answers blnOk.
 bool OpenAddress(Servis::AddressCall& call);
-// Installs both slots.
+// The customer editor; answers whether OK wrote the project's customers.
+bool OpenClients();
+// Installs the slots.
 void InstallOpeners();
 
 }  // namespace Records

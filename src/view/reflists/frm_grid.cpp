@@ -256,7 +256,10 @@ void frmGrid::fitButtons() {
         b->setFixedWidth(std::max(b->width(), b->sizeHint().width()));
 }
 
-void frmGrid::Form_Unload() { IsFind = false; }
+void frmGrid::Form_Unload() {
+    IsFind = false;
+    targets = RecordTargets{};
+}
 
 void frmGrid::reject() { cmdClose_Click(); }
 

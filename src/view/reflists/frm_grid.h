@@ -34,6 +34,9 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class tavAddress;
+class tavClient;
+class tavDocument;
 class tavGrid;
 class tavPribor;
 
@@ -79,6 +82,27 @@ public:
     // The record objects of the object kinds: item i belongs to grid row i, and moving and
     // removing rows keeps them in step.
     QList<std::shared_ptr<void>> collItems;
+
+    // The record archives' callers (kinds 5, 25, 29, 39) set where "OK" hands the ticked records
+    // before Show(); each is called only when rows remain (an emptied archive hands nothing).
+    // Closing the window clears them.
+    struct RecordTargets {
+        // Kind 5: the first ticked address (not called when none is ticked).
+        std::function<void(const std::shared_ptr<tavAddress>&)> address;
+        // Kind 25: the ticked customers in row order, the archive's own objects (none ticked: empty).
+        std::function<void(const QList<std::shared_ptr<tavClient>>&)> clients;
+        // Kind 29: whether the document editor holds one document in its context; the documents
+        // to take and whether they replace the editor's (one editor document: the last ticked
+        // row's) or are appended (copies as each row's count asks, else the row's own object).
+        bool documentsSingle = false;
+        std::function<void(const QList<std::shared_ptr<tavDocument>>&, bool replace)> documents;
+        // Kind 39: the last ticked customer, or none.
+        std::function<void(const std::shared_ptr<tavClient>&)> declarant;
+    } targets;
+
+    // The frequent addresses (strAdresT2) as records; a line that does not read in full is taken
+    // with the fields read after its message.
+    static OrderedCollection<std::shared_ptr<tavAddress>> GetAdresColl();
 
     // Kinds 26 and 31 hand their sheet counts to the document builder installed here (the
     // argument is the kind); without one, "Сформировать" stores the counts and says the document

@@ -16,6 +16,7 @@ const Kind* FindKind(quint8 kind) {
         AddCatalogueKind(t);
         AddTemplateKinds(t);
         AddChoiceKinds(t);
+        AddRecordKinds(t);
         return t;
     }();
     auto it = table.constFind(kind);

@@ -30,6 +30,7 @@ void AddContentsKinds(KindTable& table);   // 26, 31
 void AddCatalogueKind(KindTable& table);   // 23
 void AddTemplateKinds(KindTable& table);   // 27, 35, 36, 37, 38, 40, 42, 44, 46
 void AddChoiceKinds(KindTable& table);     // 28, 32, 41, 47, 48
+void AddRecordKinds(KindTable& table);     // 5, 25, 29, 39
 
 // The kind of this name, or nullptr for a kind with no set-up.
 const Kind* FindKind(quint8 kind);

@@ -10,6 +10,7 @@
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
+#include "model/client.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -94,33 +95,34 @@ TEST(RefListFrame, MovingABlockKeepsItSelectedAndStopsAtTheEnds) {
 }
 
 TEST(RefListFrame, RowObjectsFollowMovesAndRemovalsOfTheirRows) {
-    // An object kind: its records ride with the rows (the kind's own set-up comes with the records).
+    // An object kind: the regular customers ride with their rows.
+    QStringList lines;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        tavClient c;
+        c.Surname = QString::fromLatin1(name);
+        lines.append(c.Save());
+    }
+    Servis::settings().strClientsT = lines.join(u'\r');
     frmGrid w;
-    auto item = [](int n) { return std::make_shared<int>(n); };
     auto items = [&w] {
-        QList<int> out;
-        for (const auto& p : w.collItems) out.append(*std::static_pointer_cast<int>(p));
+        QStringList out;
+        for (const auto& p : w.collItems) out.append(std::static_pointer_cast<tavClient>(p)->Surname);
         return out;
     };
     OpenKind(w, 25, [&](frmGrid& f) {
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Координаты"));  // no set-up of its own yet
-        f.tavFG->Clip(Rows({"a", "b", "c", "d"}));
-        f.tavFG->NoAddNew();
-        f.tavFG->NoDelete(false);
-        f.collItems = {item(1), item(2), item(3), item(4)};
         f.tavFG->Row(3);
         f.cmdUp->click();
-        EXPECT_EQ(Column(f, 1), (QStringList{"a", "c", "b", "d"}));
-        EXPECT_EQ(items(), (QList<int>{1, 3, 2, 4}));
+        EXPECT_EQ(Column(f, 0), (QStringList{"a", "c", "b", "d"}));
+        EXPECT_EQ(items(), (QStringList{"a", "c", "b", "d"}));
         f.tavFG->Row(3);
         f.cmdDown->click();
-        EXPECT_EQ(items(), (QList<int>{1, 3, 4, 2}));
+        EXPECT_EQ(items(), (QStringList{"a", "c", "d", "b"}));
         // A block selected from the bottom up loses exactly its own records.
         f.tavFG->Row(3);
         f.tavFG->RowSel(2);
         f.tavFG->Remove();
-        EXPECT_EQ(Column(f, 1), (QStringList{"a", "b"}));
-        EXPECT_EQ(items(), (QList<int>{1, 2}));
+        EXPECT_EQ(Column(f, 0), (QStringList{"a", "b"}));
+        EXPECT_EQ(items(), (QStringList{"a", "b"}));
         f.cmdClose->click();
     });
 }
