@@ -170,3 +170,19 @@ TEST(DrawingPlaceholders, ComplexWorksNameTheFirstObjectNotBeingFormed) {
     t.Get();
     EXPECT_EQ(t.knCh, QStringLiteral("С1"));
 }
+
+// A block not being formed ends the walk even without a first contour: the later block's
+// designation is not taken.
+TEST(DrawingPlaceholders, ComplexWorksStopAtTheFirstBlockNotBeingFormed) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 4;
+    pr.collOKS = std::make_shared<OrderedCollection<std::shared_ptr<tavOKS>>>();
+    pr.collOKS->Add(std::make_shared<tavOKS>());
+    auto named = std::make_shared<tavOKS>();
+    named->FirstPolygon = Contour(35, QStringLiteral("С1"));
+    pr.collOKS->Add(named);
+    Tags t;
+    t.Get();
+    EXPECT_TRUE(t.knCh.isEmpty()) << t.knCh.toStdString();
+    pr.collOKS.reset();
+}
