@@ -31,7 +31,7 @@ void AppendInner(PolygonList& holes, const std::shared_ptr<tavPolygon>& inner) {
 }
 
 // The union of R's outline, with the gaps closed so far as its holes, and A's outline: the outline
-// of the first piece in outline, the holes it encloses (the gaps now) in gaps. The operands' own
+// of the first piece in outline, the holes it encloses (the gaps now) in closed. The operands' own
 // inner contours take no part: they change no outline, and R keeps them as they are. The overlay
 // is Clip's (tolerance 0.01 m, failures counted); nothing in outline when it yields nothing.
 void UniteOutlines(const tavPolygon& R, const PolygonList& gaps, const tavPolygon& A, PolygonList& outline,

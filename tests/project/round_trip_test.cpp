@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArrayList>
+#include <QSet>
 #include <vector>
 
 #include "common/project_state.h"
@@ -66,6 +67,13 @@ std::vector<Item> Items(const QByteArray& bytes) {
 // The tags of the items on each side that the longest common run of items leaves over.
 struct Difference {
     QList<int> removed, added;
+    std::string shown;  // the pairs left over, for the failure message
+    void Remove(const Item& i) { Show(u'-', i), removed << i.tag; }
+    void Add(const Item& i) { Show(u'+', i), added << i.tag; }
+    void Show(QChar side, const Item& i) {
+        const QString value = i.lines.size() == 2 ? platform::fromCp1251(i.lines[1]) : QStringLiteral("(%1 lines)").arg(i.lines.size());
+        shown += (QString(side) + QString::number(i.tag) + u' ' + value.left(80) + u'\n').toStdString();
+    }
 };
 Difference Diff(const std::vector<Item>& a, const std::vector<Item>& b) {
     const std::size_t n = a.size(), m = b.size();
@@ -79,13 +87,13 @@ Difference Diff(const std::vector<Item>& a, const std::vector<Item>& b) {
         if (a[i] == b[j]) {
             ++i, ++j;
         } else if (lcs[i + 1][j] >= lcs[i][j + 1]) {
-            d.removed << a[i++].tag;
+            d.Remove(a[i++]);
         } else {
-            d.added << b[j++].tag;
+            d.Add(b[j++]);
         }
     }
-    while (i < n) d.removed << a[i++].tag;
-    while (j < m) d.added << b[j++].tag;
+    while (i < n) d.Remove(a[i++]);
+    while (j < m) d.Add(b[j++]);
     return d;
 }
 
@@ -100,6 +108,9 @@ struct RoundTrip {
     // The items a save changes, by tag, in file order (kVersion: the version line), with the
     // reason in the comment of each case.
     QList<int> removed, added;
+    // A file older than the tags of later versions: the save writes every attribute, so the
+    // tags the file does not hold are written too and are left out of added.
+    bool older = false;
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.fixture; }
@@ -116,9 +127,15 @@ TEST_P(ProjectRoundTrip, SavedAtOnceGivesBackWhatWasRead) {
     const QByteArray original = FixtureBytes(QString::fromLatin1(c.fixture));
     ASSERT_TRUE(ParseProject(SplitFileLines(original)));
     const QByteArray written = ProjectFile::ProjectFileBytes();
-    const Difference d = Diff(Items(original), Items(written));
+    const std::vector<Item> read = Items(original);
+    Difference d = Diff(read, Items(written));
+    if (c.older) {
+        QSet<int> held;
+        for (const Item& i : read) held.insert(i.tag);
+        d.added.removeIf([&held](int tag) { return !held.contains(tag); });
+    }
     EXPECT_EQ(d.removed, c.removed) << "changed in the file: " << Text(d.removed);
-    EXPECT_EQ(d.added, c.added) << "written instead: " << Text(d.added);
+    EXPECT_EQ(d.added, c.added) << "written instead: " << Text(d.added) << "\n" << d.shown;
     // What we write is a fixed point.
     ASSERT_TRUE(ParseProject(SplitFileLines(written)));
     EXPECT_EQ(ProjectFile::ProjectFileBytes(), written);
@@ -132,11 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A boundary plan of this version with neighbours, agreement persons and the virtual
         // contour's caches as they were computed: nothing changes.
         RoundTrip{"boundary_plan_records.tv3", {}, {}},
-        // A survey project of 31103: the version line is this program's; the contract name (246,
-        // read from 40102 on) is not in the file and is written empty.
-        RoundTrip{"survey_31103.tv3", {kVersion}, {kVersion, 246}},
-        // A file of 369 (see the next test for what it reads as).
-        RoundTrip{"old_369.tv3", {kVersion}, {kVersion}}),
+        // A survey project of 31103: the version line is this program's; the map-plan's section
+        // flags (158) gained their sixth entry with 31200, read as "0" and written; the contract
+        // name (246) came with 40102: the file has none and it is written empty; the land use
+        // became one record (127) with 40001: its older tags (option 190, utilization 25, allowed
+        // use 191, wording 177, sizes 178 and 179, document 169) are read into it and only the
+        // record is written.
+        RoundTrip{"survey_31103.tv3", {kVersion, 158, 190, 25, 191, 177, 178, 179, 169}, {kVersion, 158, 246, 127}},
+        // A file of 369: the version line; the address (1) was a free text, read as the
+        // address's note and written as the address record; the contours' records of that
+        // version (the older kind pair 52 and 53, the new parcel named "ЗУ1" as the next test
+        // shows) are written in the current form.
+        RoundTrip{"old_369.tv3", {kVersion, 1, 13, 13}, {kVersion, 1, 13, 13}, true}),
     [](const testing::TestParamInfo<RoundTrip>& info) {
         QString name = QString::fromLatin1(info.param.fixture);
         return name.section(u'.', 0, 0).toStdString();
@@ -155,6 +179,17 @@ TEST(ProjectRoundTrip, AFreshProjectIsAFixedPointOfSaving) {
     EXPECT_EQ(files[1], files[0]);
     EXPECT_EQ(files[2], files[0]);
     ASSERT_EQ(Servis::project().PolENK->objTochki->Count(), 4);
+    // the empty point cache and active contour are the record "0"; the virtual contour's caches
+    // are empty, as a file holds them
+    for (const Item& i : Items(files[0])) {
+        if (i.tag == ProjectFile::kTagPolAll || i.tag == ProjectFile::kTagPolAc) {
+            EXPECT_EQ(i.lines, QByteArrayList({QByteArray::number(i.tag), "0"}));
+        }
+        if (i.tag == ProjectFile::kTagPolENK) {
+            for (const char* cache : {"753", "754", "755", "756", "757"})
+                EXPECT_EQ(i.lines.at(i.lines.indexOf(cache) + 1), "0") << cache;
+        }
+    }
 }
 
 // One block per print object, read in file order; blocks of no record lines hold none. A project
