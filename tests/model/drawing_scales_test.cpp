@@ -176,13 +176,14 @@ TEST(DrawingPlaceholders, ComplexWorksNameTheFirstObjectNotBeingFormed) {
 TEST(DrawingPlaceholders, ComplexWorksStopAtTheFirstBlockNotBeingFormed) {
     auto& pr = Servis::project();
     pr.bytProjectType = 4;
-    pr.collOKS = std::make_shared<OrderedCollection<std::shared_ptr<tavOKS>>>();
-    pr.collOKS->Add(std::make_shared<tavOKS>());
-    auto named = std::make_shared<tavOKS>();
-    named->FirstPolygon = Contour(35, QStringLiteral("С1"));
-    pr.collOKS->Add(named);
+    Contour(35, QStringLiteral("С1"), 20)->TreeLevel = 0;
+    Servis::BuildOKSColl();
+    ASSERT_EQ(pr.collOKS->Count(), 1);
+    Tags named;
+    named.Get();
+    ASSERT_EQ(named.knCh, QStringLiteral("С1"));
+    pr.collOKS->AddBefore(std::make_shared<tavOKS>(), 1, QString());
     Tags t;
     t.Get();
     EXPECT_TRUE(t.knCh.isEmpty()) << t.knCh.toStdString();
-    pr.collOKS.reset();
 }
