@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include <QAction>
 #include <cmath>
 #include <QCheckBox>
@@ -215,7 +213,6 @@ TEST_F(PointsMenu, UnitingParcelsAroundAGapKeepsTheGapOut) {
     u->KalkMaxMin(true);
     gap->KalkMaxMin(true);
     EXPECT_NEAR(std::abs(u->TAVrealAbs()) - std::abs(gap->TAVrealAbs()), model_test::GeosUnionArea({a, b, c, d}), 0.01);
-    std::cout << "gap name: " << gap->Name.toStdString() << std::endl;
 }
 
 TEST_F(PointsMenu, UnitingParcelsWithoutACommonSideFails) {
