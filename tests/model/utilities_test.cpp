@@ -666,7 +666,12 @@ INSTANTIATE_TEST_SUITE_P(
         // its hole: the hole must last through both cuts
         GroupCase{"CeasingRingCutOnTwoSides",
                   {{Rect(-5, 5, 10, 10), {}}, {Rect(35, 25, 10, 10), {}}, {Rect(17, 17, 6, 6), {}}},
-                  {{Rect(0, 0, 40, 40), {Rect(15, 15, 10, 10)}}}}),
+                  {{Rect(0, 0, 40, 40), {Rect(15, 15, 10, 10)}}}},
+        // four formed parcels around a square that none of them covers, over one ceasing parcel:
+        // the square is ceasing land outside every formed parcel
+        GroupCase{"FormedAroundAGap",
+                  {{Rect(0, 0, 20, 10), {}}, {Rect(20, 0, 10, 20), {}}, {Rect(10, 20, 20, 10), {}}, {Rect(0, 10, 10, 20), {}}},
+                  {{Rect(0, 0, 30, 30), {}}}}),
     [](const testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Utilities, RedistributionWithoutOneSide) {
