@@ -40,6 +40,7 @@
 #include "controls/text_file.h"
 #include "model/doc_selectors.h"
 #include "platform/paths.h"
+#include "render/map_hits.h"
 #include "render/polapi.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
@@ -149,8 +150,7 @@ void TAV2::Form_Load(const QString& commandLine) {
     const SettingsGlobals& g = Servis::settings();
     CheckItem(QStringLiteral("mnuVidIsNew"), g.blnAddNpole);
     CheckItem(QStringLiteral("mnuVidZalivka"), g.blnZalivka);
-    // The pick tolerance: thirteen pixels and 0.4 mm, in millimetres of the map.
-    Servis::view().dblPickTolerance = 13.0 / 2 * (25.4 / pole->logicalDpiX() + 25.4 / pole->logicalDpiY()) + 0.4;
+    Servis::view().dblPickTolerance = MapView::PickTolerance(pole->logicalDpiX(), pole->logicalDpiY());
     PolAPI::InitPixelsPerMM(*pole);
 
     recent_.Load();
