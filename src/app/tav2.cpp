@@ -37,6 +37,8 @@
 #include "controls/frm_status.h"
 #include "controls/wheel.h"
 #include "controls/modal.h"
+#include "controls/openers.h"
+#include "view/records/record_openers.h"
 #include "controls/text_file.h"
 #include "model/doc_selectors.h"
 #include "platform/paths.h"
@@ -75,6 +77,8 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
     selection_ = plainSelection_.get();
     g_instance = this;
     controls::setMainWindow(this);
+    // The record dialogs that other windows open.
+    Records::InstallOpeners();
     setObjectName(QStringLiteral("TAV2"));
     Form_Load(commandLine);
 }
@@ -87,6 +91,8 @@ TAV2::~TAV2() {
     Servis::startup().SetCoordSystemProjectHook = nullptr;
     CloseProjectFile();
     if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
+    Servis::openers().documents = nullptr;
+    Servis::openers().address = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);
