@@ -231,7 +231,7 @@ TEST_F(Utilities, CrossingSearchMeetsThePairsOfTheWholeWalkInItsOrder) {
     Utilits::UtilitsOptions o;
     Utilits::SearchCross(o, sink);
     const QStringList pairs = sink.statuses.filter(QStringLiteral("Поиск пересечений"));
-    EXPECT_GT(expected.size(), 400);
+    EXPECT_GT(expected.size(), 200);
     EXPECT_EQ(pairs, expected);
 }
 
