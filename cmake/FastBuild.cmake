@@ -98,7 +98,7 @@ option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
 set(VEMORA_UNITY_EXCLUDE
   vemora_model vemora_controls vemora_view_coordinates vemora_view_settings vemora_view_tools vemora_app
   test_common test_grid test_model test_model_lists test_project test_settings test_settings_dialog
-  test_settings_global test_view_tools test_view_lists test_app)
+  test_settings_global test_view_tools test_view_lists test_app test_view_records)
 set(VEMORA_UNITY_BATCH 8)
 
 # Every library and program below dir (recursively) that has no header of its own gets the core
