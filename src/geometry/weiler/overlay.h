@@ -16,8 +16,14 @@ struct OverlayFailure : std::runtime_error {
 };
 
 // Where a piece of one operand's boundary (from a node to the next node of its ring) lies
-// with respect to the other operand.
-enum class Side : std::uint8_t { Outside, Inside, SharedSame, SharedOpposite };
+// with respect to the other operand. Void: the operand runs the same piece the other way too (a
+// neck or a hole along its outer ring narrower than the tolerance); the two bound nothing.
+enum class Side : std::uint8_t { Outside, Inside, SharedSame, SharedOpposite, Void };
+
+// Bits of a node's owners: a node of A, a node of B, and a node where an operand meets itself
+// (rings of one operand meeting, or two of its stretches closer than the tolerance).
+inline constexpr std::uint8_t kOwnerA = 1, kOwnerB = 2, kOwnTouch = 4;
+inline bool IsContact(std::uint8_t owners) { return (owners & (kOwnerA | kOwnerB)) == (kOwnerA | kOwnerB); }
 
 // The place after k in a ring of the given size.
 inline std::size_t NextInRing(std::size_t k, std::size_t size) { return k + 1 == size ? 0 : k + 1; }
@@ -101,6 +107,8 @@ private:
     // the others from its band index, built then: most overlays ask only at the few contact
     // nodes, where the index would cost more than it saves.
     bool IsInside(int op, const XY& p);
+    // The pieces an operand runs both ways are Void; every other side is set by MarkSides.
+    void MarkDoubledPieces(int op);
     // Classification of every piece against the other operand.
     void MarkSides(int op);
     void BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const;
@@ -142,7 +150,7 @@ private:
     double cellScale_ = 0;  // cells per metre: 1 / (2 * dopusk_)
     XY origin_;
     std::vector<XY> nodes_;
-    std::vector<std::uint8_t> owners_;  // bit 1: a node of A, bit 2: a node of B
+    std::vector<std::uint8_t> owners_;  // kOwnerA, kOwnerB, kOwnTouch
     std::vector<VertexSource> sources_;
     Operand operands_[2];
     std::vector<EdgeRef> edges_;

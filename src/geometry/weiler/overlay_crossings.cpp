@@ -67,7 +67,7 @@ void DropBacktracks(std::vector<int>& ring) {
 
 void Overlay::AddSplit(int edge, double t, int node, int op) {
     splits_.push_back({edge, t, node});
-    owners_[node] |= static_cast<std::uint8_t>(op == 0 ? 1 : 2);
+    owners_[node] |= op == 0 ? kOwnerA : kOwnerB;
 }
 
 namespace {
@@ -188,6 +188,7 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
         const double t = Foot(nodes_[node], s1, s2, dist);
         if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
         touch = true;
+        owners_[node] |= kOwnTouch;
         if (Dist(nodes_[node], s1) < dopusk_ || Dist(nodes_[node], s2) < dopusk_) return;
         AddSplit(side, t, node, r1.op);
     };
@@ -258,6 +259,7 @@ void Overlay::BuildNewTochki(int op) {
                 if (merged.back() != next->node) merged.push_back(next->node);
         }
         DropBacktracks(merged);
+        if (merged.size() < 3) merged.clear();  // collapsed onto other rings: it bounds nothing
         operand.merged.push_back(std::move(merged));
     }
 }

@@ -43,6 +43,8 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     BuildOperandTables(1, ringsB);
     FindCrossings();
     for (int op = 0; op < 2; ++op) BuildNewTochki(op);
+    MarkDoubledPieces(0);
+    MarkDoubledPieces(1);
     MarkSides(0);
     MarkSides(1);
     std::vector<Polygon> result;
@@ -181,7 +183,7 @@ int Overlay::AddNode(const XY& p, int operand, int ring, int index) {
 
 void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings) {
     Operand& operand = operands_[op];
-    const std::uint8_t bit = static_cast<std::uint8_t>(op == 0 ? 1 : 2);
+    const std::uint8_t bit = op == 0 ? kOwnerA : kOwnerB;
     for (const PreparedRing& ring : rings) {
         NodeRing ids;
         ids.reserve(ring.points.size());
@@ -197,12 +199,18 @@ void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings)
             // the same operand's where its rings meet (a hole touching its outer ring).
             int id = NearestNode(q, window);
             if (id < 0) id = AddNode(q, op, ring.source, ring.index[i]);
-            owners_[id] |= bit;
             if (!ids.empty() && ids.back() == id) continue;
+            if (owners_[id] & bit) owners_[id] |= kOwnTouch;  // met again: the operand touches itself
+            owners_[id] |= bit;
             ids.push_back(id);
         }
         DropBacktracks(ids);
-        if (ids.size() < 3) throw OverlayFailure("contour collapses within the tolerance");
+        if (ids.size() < 3) {
+            // A ring narrower than the tolerance bounds no area: a hole of no width is dropped,
+            // an outer ring of none leaves the operand empty.
+            if (ring.source != 0) continue;
+            return;  // the outer ring comes first: nothing of the operand is listed yet
+        }
         operand.edgeBase.push_back(static_cast<int>(edges_.size()));
         for (int i = 0; i < static_cast<int>(ids.size()); ++i)
             edges_.push_back({op, static_cast<int>(operand.rings.size()), i});
