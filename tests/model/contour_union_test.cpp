@@ -22,6 +22,14 @@ double Area(tavPolygon& p) {
     return std::abs(p.TAVrealAbs());
 }
 
+// The land of a contour: its area less that of its inner contours.
+double Land(tavPolygon& p) {
+    double a = Area(p);
+    if (p.VnutrKonturs)
+        for (const auto& inner : *p.VnutrKonturs) a -= Area(*inner);
+    return a;
+}
+
 // One union over the contours, which stay in input as the union leaves them.
 struct Union {
     PolygonList input;
@@ -35,7 +43,8 @@ struct Union {
 };
 
 TEST(UnionPolygons, AbsorbsInRoundsWhatSharesASideWithTheResult) {
-    // A, B, C in a row, only A-B and B-C sharing sides (B also has a bend), given as A, C, B
+    // A, B, C in a row, only A-B and B-C sharing sides, given as A, C, B; B has a notch in the
+    // side it shares with C, which C closes into a gap of 21 m2 inside the united outline
     const XY a = Rect(0, 0, 10, 10);
     const XY b = {{10, 0}, {25, 0}, {25, 4}, {18, 6}, {25, 10}, {10, 10}};
     const XY c = {{25, 0}, {40, 0}, {40, 10}, {25, 10}, {25, 4}};
@@ -47,7 +56,10 @@ TEST(UnionPolygons, AbsorbsInRoundsWhatSharesASideWithTheResult) {
     EXPECT_TRUE(u.united);
     EXPECT_EQ(u.errors, 0);
     EXPECT_TRUE(u.input.isEmpty());
-    EXPECT_NEAR(Area(*u.R), GeosUnionArea({a, b, c}), 0.01);
+    EXPECT_NEAR(Area(*u.R), 400, 0.01);
+    ASSERT_EQ(u.R->VnutrKonturs->Count(), 1);
+    EXPECT_EQ(u.R->VnutrKonturs->Item(1)->TipPod, 30);
+    EXPECT_NEAR(Land(*u.R), GeosUnionArea({a, b, c}), 0.01);
     // the operands are left as they were
     EXPECT_EQ(A->objTochki->Count(), 4);
     EXPECT_EQ(B->objTochki->Count(), 6);
