@@ -15,6 +15,11 @@ struct OverlayFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The fault of an operand (0 A, 1 B), named with its ring as given (0 the outer ring, k the k-th
+// hole) and, for two rings that meet wrongly, the other one: "B, hole 2: contour has no area".
+OverlayFailure OperandFailure(int op, int ring, const char* what);
+OverlayFailure OperandFailure(int op, int ring, int other, const char* sameRing, const char* twoRings);
+
 // Where a piece of one operand's boundary (from a node to the next node of its ring) lies
 // with respect to the other operand. Void: the operand runs the same piece the other way too (a
 // neck or a hole along its outer ring narrower than the tolerance); the two bound nothing.
@@ -60,6 +65,7 @@ private:
 
     struct Operand {
         std::vector<NodeRing> rings;    // node ids of the vertices; ring 0 is the outer one
+        std::vector<int> given;         // each ring's place in the operand as given
         std::vector<int> edgeBase;      // global id of each ring's first side
         std::vector<NodeRing> merged;   // the vertices with the contact nodes of their sides
         std::vector<std::vector<Side>> sides;  // side of the piece that starts at merged[k]
@@ -92,7 +98,7 @@ private:
     };
 
     // Preparation: checks, coordinates relative to the origin, outer clockwise, holes anticlockwise.
-    std::vector<PreparedRing> PrepareOperand(const Polygon& p) const;
+    std::vector<PreparedRing> PrepareOperand(const Polygon& p, int op) const;
     // Nodes of an operand's vertices; B's vertices within the tolerance of A's take A's nodes.
     void BuildOperandTables(int op, const std::vector<PreparedRing>& rings);
     // Crossings, vertices on sides and crossings of an operand's own sides.

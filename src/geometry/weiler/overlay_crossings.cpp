@@ -178,7 +178,9 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
     if (Orient(pa1, pa2, pb1) == 0 && Orient(pa1, pa2, pb2) == 0) {
         double dist;
         const double t1 = Foot(pb1, pa1, pa2, dist), t2 = Foot(pb2, pa1, pa2, dist);
-        if (std::max(t1, t2) > 0 && std::min(t1, t2) < 1) throw OverlayFailure("contour runs along itself");
+        if (std::max(t1, t2) > 0 && std::min(t1, t2) < 1)
+            throw OperandFailure(r1.op, operands_[r1.op].given[r1.ring], operands_[r2.op].given[r2.ring],
+                                 "contour runs along itself", "rings run along each other");
     }
     // A vertex within the tolerance of another side of its own operand touches it there (a
     // hole meeting its outer ring, a ring pinched at a point): a node of that side.
@@ -198,7 +200,8 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
     const double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
     const double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
-        throw OverlayFailure("contour crosses itself");
+        throw OperandFailure(r1.op, operands_[r1.op].given[r1.ring], operands_[r2.op].given[r2.ring],
+                             "contour crosses itself", "rings cross");
 }
 
 void Overlay::TestEdgePair(int ea, int eb) {

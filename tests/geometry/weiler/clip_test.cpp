@@ -334,29 +334,39 @@ TEST(WeilerClip, RandomOperandsAgreeWithGeos) {
     EXPECT_GT(compared, 2900);
 }
 
-TEST(WeilerClip, BadOperandsAreCountedAndChangeNothing) {
+// A refused call counts one error, adds nothing and names the operand and the rings at fault.
+TEST(WeilerClip, BadOperandsAreCountedNamedAndChangeNothing) {
     const Polygon good{Rect(0, 0, 10, 10), {}};
     const double nan = std::nan("");
-    const std::vector<std::pair<std::string, Polygon>> bad = {
-        {"two points", {{{X0, Y0}, {X0 + 5, Y0 + 5}}, {}}},
-        {"repeated points", {{{X0, Y0}, {X0, Y0}, {X0 + 5, Y0}, {X0 + 5, Y0}, {X0, Y0}}, {}}},
-        {"no area", {{{X0, Y0}, {X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}, {X0 + 3, Y0 + 3}}, {}}},
-        {"self-crossing", {{{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 10, Y0}, {X0, Y0 + 10}}, {}}},
-        {"not a number", {{{X0, Y0}, {X0 + 10, nan}, {X0 + 10, Y0}}, {}}},
-        {"infinite", {{{X0, Y0}, {X0 + 10, INFINITY}, {X0 + 10, Y0}}, {}}},
-        {"hole of two points", {Rect(0, 0, 10, 10), {{{X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}}}}},
-        {"hole crossing the outer ring", {Rect(0, 0, 10, 10), {Rect(5, 5, 15, 8)}}},
-        {"empty", {}},
+    // each with the rings its refusal names
+    const struct {
+        std::string name;
+        Polygon polygon;
+        std::string rings;
+    } bad[] = {
+        {"two points", {{{X0, Y0}, {X0 + 5, Y0 + 5}}, {}}, "outer ring"},
+        {"repeated points", {{{X0, Y0}, {X0, Y0}, {X0 + 5, Y0}, {X0 + 5, Y0}, {X0, Y0}}, {}}, "outer ring"},
+        {"no area", {{{X0, Y0}, {X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}, {X0 + 3, Y0 + 3}}, {}}, "outer ring"},
+        {"self-crossing", {{{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 10, Y0}, {X0, Y0 + 10}}, {}}, "outer ring"},
+        {"not a number", {{{X0, Y0}, {X0 + 10, nan}, {X0 + 10, Y0}}, {}}, "outer ring"},
+        {"infinite", {{{X0, Y0}, {X0 + 10, INFINITY}, {X0 + 10, Y0}}, {}}, "outer ring"},
+        {"hole of two points", {Rect(0, 0, 10, 10), {Rect(3, 3, 2, 2), {{X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}}}}, "hole 2"},
+        {"hole crossing the outer ring", {Rect(0, 0, 10, 10), {Rect(5, 5, 15, 8)}}, "outer ring and hole 1"},
+        {"empty", {}, "outer ring"},
     };
-    for (const auto& [name, polygon] : bad) {
+    for (const auto& [name, polygon, rings] : bad) {
         for (std::uint8_t op = 0; op < 3; ++op) {
             SCOPED_TRACE(name + ", operation " + std::to_string(op));
             std::vector<Polygon> result{good};
             std::int32_t errors = 3;
-            ClipPolygons(op, polygon, good, result, errors, 0.01);
+            std::string failure;
+            ClipPolygons(op, polygon, good, result, errors, 0.01, nullptr, &failure);
             EXPECT_EQ(errors, 4);
-            ClipPolygons(op, good, polygon, result, errors, 0.01);
+            EXPECT_EQ(failure.substr(0, failure.find(':')), "A, " + rings) << failure;
+            failure.clear();
+            ClipPolygons(op, good, polygon, result, errors, 0.01, nullptr, &failure);
             EXPECT_EQ(errors, 5);
+            EXPECT_EQ(failure.substr(0, failure.find(':')), "B, " + rings) << failure;
             EXPECT_EQ(result.size(), 1u);
         }
     }

@@ -19,7 +19,6 @@
 #include <string>
 
 #include "geometry/weiler/clip.h"
-#include "geometry/weiler/overlay.h"
 #include "geos_oracle.h"
 
 namespace {
@@ -40,16 +39,7 @@ bool OverlayParts(std::uint8_t op, const std::vector<Polygon>& a, const std::vec
                   std::vector<Polygon>& out, std::string& why) {
     std::int32_t errors = 0;
     auto clip = [&](std::uint8_t operation, const Polygon& x, const Polygon& y, std::vector<Polygon>& result) {
-        const std::int32_t before = errors;
-        Weiler::ClipPolygons(operation, x, y, result, errors, dopusk);
-        if (errors > before && why.empty()) {
-            try {
-                std::vector<Weiler::PolygonSources> sources;
-                Weiler::detail::Overlay(operation, dopusk).Run(x, y, sources);
-            } catch (const std::exception& e) {
-                why = e.what();
-            }
-        }
+        Weiler::ClipPolygons(operation, x, y, result, errors, dopusk, nullptr, &why);
     };
     auto subtract = [&](std::vector<Polygon> rest, const std::vector<Polygon>& cutters) {
         for (const Polygon& cutter : cutters) {
