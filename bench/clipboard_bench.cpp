@@ -13,6 +13,7 @@
 #include "model/kind_step.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -77,5 +78,8 @@ void BM_PasteContoursCommand(benchmark::State& state) {
 BENCHMARK(BM_PasteContoursCommand)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The program's heap settings, before the benchmarks allocate.
+const bool kProgramHeap = (platform::ApplyHeapSettings(), true);
 
 BENCHMARK_MAIN();

@@ -4,7 +4,6 @@
 // checks of one contour: the elongation coefficient, the self-check and the loop clean-up.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cmath>
 #include <optional>
@@ -64,12 +63,6 @@ void BM_GeosBoundaryIntersection(benchmark::State& state) {
 }
 BENCHMARK(BM_GeosBoundaryIntersection)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// Keep freed memory in the process as a long-running program would (see weiler_bench.cpp).
-const bool kHeapKept = [] {
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    mallopt(M_MMAP_THRESHOLD, 512 << 20);
-    return true;
-}();
 
 // Every side pair tested, as a walk without the grid does it.
 void BM_AllSidePairs(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "model/buffer_zone.h"
 #include "model/map_tools.h"
 #include "model/polygon.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -64,5 +65,8 @@ void BM_PlainRoundSide(benchmark::State& state) {
 BENCHMARK(BM_PlainRoundSide)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The program's heap settings, before the benchmarks allocate.
+const bool kProgramHeap = (platform::ApplyHeapSettings(), true);
 
 BENCHMARK_MAIN();

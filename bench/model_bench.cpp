@@ -3,11 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "bench_support.h"
+#include "common/lists.h"
 #include "common/state.h"
 #include "geos_oracle.h"
 #include "model/polygon.h"
@@ -94,9 +96,22 @@ BENCHMARK(BM_GeosLengthOf100kPoints)->Unit(benchmark::kMillisecond);
 void BM_ToleranceOf10kContours(benchmark::State& state) {
     Servis::ResetState();
     Servis::settings().strKatZemli = QStringLiteral("Земли\tЗ\t0,1\t\t");
+    // The table the tolerance reads, split from the text as the settings' loading splits it.
+    Servis::settings().arrKatZemli = Servis::StringToArray2D(Servis::settings().strKatZemli, QStringLiteral("\r"),
+                                                             QStringLiteral("\t"));
     Servis::settings().bytSKPtav = static_cast<quint8>(state.range(0));
     std::vector<std::shared_ptr<tavPolygon>> contours;
     for (int i = 0; i < 10000; ++i) contours.push_back(bench::Ring(12, 20 + i % 50, 400000 + i * 50.0, 2200000));
+    // The category's mean error of 0.1 m gives every parcel an area tolerance above zero.
+    double least = INFINITY, most = 0;
+    for (auto& c : contours) {
+        c->dblKvytTemp = 0;
+        const double d = c->dopusk();
+        least = std::min(least, d), most = std::max(most, d);
+    }
+    if (!bench::Expect(state, least > 0 && std::isfinite(most), "a tolerance is zero or not a number")) return;
+    state.counters["tolerance_min"] = least;
+    state.counters["tolerance_max"] = most;
     for (auto _ : state) {
         double sum = 0;
         for (auto& c : contours) {

@@ -26,6 +26,7 @@
 #include "platform/codec.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -402,6 +403,7 @@ void ReportPeaks(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::ApplyHeapSettings();  // as the program runs
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]));
     bool peaks = true;

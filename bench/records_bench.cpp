@@ -20,6 +20,7 @@
 #include "model/sub.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ BENCHMARK(BM_PassPremisesAlone)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::ApplyHeapSettings();  // as the program runs
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,10 +5,12 @@
 
 #include <memory>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygons_sort.h"
 #include "model/utilities.h"
+#include "geos_oracle.h"
 
 namespace {
 
@@ -57,6 +59,24 @@ void FillBlock(int n) {
     }
 }
 
+// Pairs of a block of n parcels in rows of 20 whose boxes may overlap: each parcel with its
+// neighbours along the row and across (always: the bend of their common side reaches into one
+// of them), and diagonally (when both bends near the common corner reach out), at most.
+qint64 BlockPairs(int n, bool diagonals) {
+    qint64 pairs = 0;
+    for (int k = 0; k < n; ++k) {
+        const int i = k / 20, j = k % 20;
+        for (int di = 0; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj) {
+                if ((di == 0 && dj <= 0) || (!diagonals && di != 0 && dj != 0)) continue;
+                const int i2 = i + di, j2 = j + dj;
+                if (j2 < 0 || j2 >= 20 || i2 * 20 + j2 >= n) continue;
+                ++pairs;
+            }
+    }
+    return pairs;
+}
+
 void BM_CrossingSearch(benchmark::State& state) {
     Servis::ResetState();
     const int n = static_cast<int>(state.range(0));
@@ -64,16 +84,76 @@ void BM_CrossingSearch(benchmark::State& state) {
     QuietSink sink;
     Utilits::UtilitsOptions options;
     options.blnNaklad = true;
+    // Checked once: the pairs of neighbouring parcels and no remark in a clean block.
+    Utilits::SearchCross(options, sink);
+    const qint64 pairs = sink.statuses - 1;
+    if (!bench::Expect(state, sink.remarkChars == 0, "remarks in a clean block")) return;
+    if (!bench::Expect(state, pairs >= BlockPairs(n, false) && pairs <= BlockPairs(n, true) + n, "not the neighbouring pairs"))
+        return;
     for (auto _ : state) {
         Utilits::SearchCross(options, sink);
         benchmark::DoNotOptimize(sink.statuses);
     }
-    // statuses per run: one per examined pair plus the result line; no remarks in a clean block
-    state.counters["pairs"] = static_cast<double>(sink.statuses) / static_cast<double>(state.iterations()) - 1;
-    state.counters["remark_chars"] = static_cast<double>(sink.remarkChars);
+    state.counters["pairs"] = static_cast<double>(pairs);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_CrossingSearch)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CrossingSearch)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Arg(128000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The reference: the same parcels in GEOS's STRtree, every parcel's candidates tested with
+// GEOSIntersects.
+void BM_PeerGeosStrtreeIntersects(benchmark::State& state) {
+    Servis::ResetState();
+    const int n = static_cast<int>(state.range(0));
+    FillBlock(n);
+    weiler_test::Geos geos;
+    GEOSContextHandle_t h = geos.handle();
+    std::vector<weiler_test::Geos::Geom> shapes;
+    for (const auto& p : Servis::project().collPolygons) {
+        Weiler::Polygon plain;
+        for (const auto& t : *p->objTochki) plain.outer.push_back({t->X, t->Y});
+        shapes.push_back(geos.FromPolygon(plain));
+    }
+    qint64 found = 0;
+    for (auto _ : state) {
+        GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+        for (auto& g : shapes) GEOSSTRtree_insert_r(h, tree, g.get(), g.get());
+        found = 0;
+        struct Visit {
+            GEOSContextHandle_t h;
+            const GEOSGeometry* self;
+            qint64* found;
+        };
+        for (auto& g : shapes) {
+            Visit v{h, g.get(), &found};
+            GEOSSTRtree_query_r(
+                h, tree, g.get(),
+                [](void* item, void* data) {
+                    auto* v = static_cast<Visit*>(data);
+                    auto* other = static_cast<const GEOSGeometry*>(item);
+                    if (other > v->self && GEOSIntersects_r(v->h, v->self, other) == 1) ++*v->found;
+                },
+                &v);
+        }
+        GEOSSTRtree_destroy_r(h, tree);
+        benchmark::DoNotOptimize(found);
+    }
+    bench::Expect(state, found >= BlockPairs(n, false), "not the neighbouring pairs");
+    state.counters["pairs"] = static_cast<double>(found);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_PeerGeosStrtreeIntersects)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Arg(128000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // 20 ceasing parcels of 40 x 25 m and 50 formed parcels of 20 x 20 m over the same 200 x 100 m:
 // the formed parcels' sides along X meet the ceasing ones', those along Y cross them.

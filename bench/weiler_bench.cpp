@@ -2,11 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
+#include <cmath>
 #include <random>
 
 #include "geometry/weiler/clip.h"
+#include "bench_support.h"
 #include "geos_oracle.h"
 
 namespace {
@@ -29,6 +29,25 @@ void BM_Weiler(benchmark::State& state) {
     const auto op = static_cast<std::uint8_t>(state.range(1));
     std::int32_t errors = 0;
     std::size_t parts = 0;
+    {
+        // Checked once: no error, and the area of GEOS's result within tolerance x perimeter.
+        std::vector<Polygon> result;
+        Weiler::ClipPolygons(op, a, b, result, errors, 0.01);
+        double area = 0;
+        for (const Polygon& p : result) {
+            area += Weiler::SignedArea2(p.outer) / 2;
+            for (const Ring& h : p.inners) area += Weiler::SignedArea2(h) / 2;
+        }
+        Geos geos;
+        auto ga = geos.FromPolygon(a), gb = geos.FromPolygon(b);
+        auto expected = geos.Wrap(op == 0   ? GEOSIntersection_r(geos.handle(), ga.get(), gb.get())
+                                  : op == 1 ? GEOSUnion_r(geos.handle(), ga.get(), gb.get())
+                                            : GEOSSymDifference_r(geos.handle(), ga.get(), gb.get()));
+        const double allowed = 0.01 * (Perimeter(a) + Perimeter(b));
+        if (!bench::Expect(state, errors == 0 && std::fabs(area - geos.Area(expected.get())) <= allowed,
+                           "the overlay's area is not GEOS's"))
+            return;
+    }
     for (auto _ : state) {
         std::vector<Polygon> result;
         Weiler::ClipPolygons(op, a, b, result, errors, 0.01);
@@ -44,6 +63,9 @@ void BM_Geos(benchmark::State& state) {
     const auto op = state.range(1);
     Geos geos;
     auto ga = geos.FromPolygon(a), gb = geos.FromPolygon(b);
+    if (!bench::Expect(state, GEOSisValid_r(geos.handle(), ga.get()) == 1 && GEOSisValid_r(geos.handle(), gb.get()) == 1,
+                       "invalid operands"))
+        return;
     for (auto _ : state) {
         GEOSGeometry* r = op == 0   ? GEOSIntersection_r(geos.handle(), ga.get(), gb.get())
                           : op == 1 ? GEOSUnion_r(geos.handle(), ga.get(), gb.get())
@@ -61,13 +83,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"n", "op", "jagged"})->Unit(benchmark::kMillisecond);
 }
 
-// Keep freed memory in the process as a long-running program would: otherwise the allocator
-// gives the heap top back after every iteration and page faults dominate the small cases.
-const bool kHeapKept = [] {
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    mallopt(M_MMAP_THRESHOLD, 512 << 20);
-    return true;
-}();
 
 BENCHMARK(BM_Weiler)->Apply(Sizes);
 BENCHMARK(BM_Geos)->Apply(Sizes);

@@ -1,8 +1,10 @@
 // The main of every benchmark program: the Qt application the benchmarks need (chosen by the
 // build: VEMORA_BENCH_WIDGETS, VEMORA_BENCH_GUI or neither), offscreen unless the caller picked
-// a platform, then Google Benchmark.
+// a platform, then Google Benchmark, with the program's heap settings.
 
 #include <benchmark/benchmark.h>
+
+#include "platform/heap.h"
 
 #if defined(VEMORA_BENCH_WIDGETS)
 #include <QApplication>
@@ -16,6 +18,8 @@ using BenchApp = QCoreApplication;
 #endif
 
 int main(int argc, char** argv) {
+    // The program's own heap settings, and no others: a figure here is a figure of the program.
+    platform::ApplyHeapSettings();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -16,6 +18,13 @@ std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy, qint32 k
 
 // A square of side `size` with its first corner at (x0, y0), points 1..4.
 std::shared_ptr<tavPolygon> Square(qint32 kind, const QString& name, double x0, double y0, double size);
+
+// The check of a benchmark's result, made once outside the timed loop: a broken path must not
+// look fast. Ends the benchmark with the reason when the result is wrong; true when it holds.
+inline bool Expect(benchmark::State& state, bool holds, const char* what) {
+    if (!holds) state.SkipWithError(what);
+    return holds;
+}
 
 // A 1920 x 1080 picture at 96 dpi to draw the map into.
 QImage Target(QImage::Format format);

@@ -5,11 +5,13 @@
 
 #include "app/frm_screen.h"
 #include "app/tav2.h"
+#include "platform/heap.h"
 #include "platform/ui.h"
 
 namespace Servis {
 
 int Main(int argc, char** argv) {
+    platform::ApplyHeapSettings();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Вемора"));
     QApplication::setOrganizationName(QStringLiteral("Vemora"));

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/tav2.h"
 #include "common/error.h"
@@ -16,6 +17,7 @@
 #include "geometry/coords/coord_system.h"
 #include "model/contour_zones.h"
 #include "model/buffer_zone.h"
+#include "model/contour_naming.h"
 #include "model/contour_union.h"
 #include "model/oks_blocks.h"
 #include "model/polygon.h"
@@ -35,12 +37,21 @@ const QString kAddZone = QStringLiteral("mnuTipPodTochkiAddZone");
 const QString kDeleteZone = QStringLiteral("mnuTipPodTochkiDeleteZone");
 
 // A derived contour (union, protection zone) joins the project as a formed parcel under a free name.
+// The inner contours it brings that the project does not hold yet (the land a union encloses
+// without covering it) follow it, named as new inner contours are.
 void AddFormedContour(const std::shared_ptr<tavPolygon>& c) {
     auto& polygons = Servis::project().collPolygons;
     c->SetTipPod(5);
     qint32 j = 1;
     c->GetFreeName(j, QString(), QString(), false, &polygons);
     polygons.Add(c, c->Name);
+    if (!c->VnutrKonturs) return;
+    qint32 k = 1;
+    for (const auto& inner : *c->VnutrKonturs) {
+        if (!inner || std::any_of(polygons.begin(), polygons.end(), [&](const auto& p) { return p == inner; })) continue;
+        Servis::PrepareNewPolygon(*inner, QString(), k, QString(), &polygons);
+        polygons.Add(inner, inner->Name);
+    }
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ bool IsExclude(const tavPolygon& a, const tavPolygon& b) {
     if (a.IsVnutr() == b.IsVnutr()) return false;
     const tavPolygon& inner = a.IsVnutr() ? a : b;
     const tavPolygon& other = a.IsVnutr() ? b : a;
-    return inner.ChVnutrDel.split(QChar(u'\r')).contains(other.Name);
+    // An empty list names nobody, a contour without a name (an overlay's result) included.
+    return !inner.ChVnutrDel.isEmpty() && inner.ChVnutrDel.split(QChar(u'\r')).contains(other.Name);
 }
 
 void AddRing(ClipPiece& piece, const tavPolygon& contour) {
@@ -61,6 +62,14 @@ ClipPiece MakeClipPiece(const tavPolygon& contour) {
     if (contour.VnutrKonturs)
         for (const auto& hole : *contour.VnutrKonturs)
             if (hole && hole->ToDoc && !IsExclude(*hole, contour)) AddRing(piece, *hole);
+    return piece;
+}
+
+ClipPiece MakeClipPiece(const tavPolygon& outline, const PolygonList& holes) {
+    ClipPiece piece;
+    AddRing(piece, outline);
+    for (const auto& hole : holes)
+        if (hole) AddRing(piece, *hole);
     return piece;
 }
 

@@ -35,6 +35,8 @@ struct ClipPiece {
 };
 // The contour with the inner contours that count as holes for Clip, its points copied.
 ClipPiece MakeClipPiece(const tavPolygon& contour);
+// The contour's outline with the given contours as its holes, whatever their kinds and flags.
+ClipPiece MakeClipPiece(const tavPolygon& outline, const PolygonList& holes);
 // Clip over pieces: the results keep their holes; their points are the operands' point objects
 // and new ones at the crossings, one object for a point standing in several results of the call.
 // Operations, failures and errors as Clip's (the coordinates are taken to be numbers).

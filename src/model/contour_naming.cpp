@@ -164,7 +164,7 @@ std::shared_ptr<tavPolygon> NewVirtualPolygon() {
     auto p = std::make_shared<tavPolygon>();
     p->SetTipPod(33);
     p->SetVirtualCoordinats(false, false);
-    p->KalkMaxMin(true);  // its record carries the caches of these points, as after a reading
+    // Its caches stay empty: a file holds them so, and a reading keeps the record's own.
     return p;
 }
 

@@ -4,8 +4,11 @@
 
 #include <QSet>
 
+#include <exception>
+
 #include "common/state.h"
 #include "model/clip_contours.h"
+#include "model/side_index.h"
 
 namespace Servis {
 
@@ -25,6 +28,40 @@ qsizetype FindAdjacent(const PolygonList& polygons, const tavPolygon& polygon,
 void AppendInner(PolygonList& holes, const std::shared_ptr<tavPolygon>& inner) {
     const bool keyed = !inner->Name.isEmpty() && !holes.Exists(inner->Name);
     holes.Add(inner, keyed ? inner->Name : QString());
+}
+
+// The union of R's outline, with the gaps closed so far as its holes, and A's outline: the outline
+// of the first piece in outline, the holes it encloses (the gaps now) in closed. The operands' own
+// inner contours take no part: they change no outline, and R keeps them as they are. The overlay
+// is Clip's (tolerance 0.01 m, failures counted); nothing in outline when it yields nothing.
+void UniteOutlines(const tavPolygon& R, const PolygonList& gaps, const tavPolygon& A, PolygonList& outline,
+                   PolygonList& closed, qint32& ErrorCount) {
+    model_detail::RequireFinite(R, false);
+    model_detail::RequireFinite(A, false);
+    try {
+        std::vector<Weiler::ClipPiece> pieces;
+        qint32 errors = 0;
+        Weiler::ClipPieces(Weiler::OpUnion, Weiler::MakeClipPiece(R, gaps), Weiler::MakeClipPiece(A, PolygonList()),
+                           pieces, errors, 0.01);
+        if (errors > 0) {
+            ErrorCount += errors;
+            return;
+        }
+        if (pieces.empty()) return;
+        Weiler::ClipPiece outer;
+        outer.plain.outer = pieces.front().plain.outer;
+        outer.points.push_back(pieces.front().points.front());
+        PolygonList made, all;
+        Weiler::AddPieceContours({outer}, made);
+        if (made.isEmpty()) return;
+        Weiler::AddPieceContours({pieces.front()}, all);  // the same outline, then the holes
+        for (qsizetype k = 2; k <= all.Count(); ++k) closed.Add(all(k));
+        outline.Add(made(1));
+    } catch (const std::exception&) {
+        ++ErrorCount;
+        outline.Clear();
+        closed.Clear();
+    }
 }
 
 }  // namespace
@@ -53,16 +90,20 @@ std::shared_ptr<tavPolygon> UnionPolygons(PolygonList& polygons, qint32& ErrorCo
     // A contour is taken out only when its overlay gives a result; one that gives none stays
     // where it is and is not offered again (R is then unchanged and would find it again).
     QSet<const tavPolygon*> refused;
+    // The land the united outline encloses that none of the contours covers: four parcels around
+    // a gap close it. It stays out of the result as inner contours of their own.
+    PolygonList gaps;
     for (qsizetype i = FindAdjacent(polygons, *R); i != 0; i = FindAdjacent(polygons, *R, refused)) {
         const std::shared_ptr<tavPolygon> A = polygons(i);
         const std::shared_ptr<PolygonList> H = R->VnutrKonturs;
-        PolygonList result;
-        Weiler::Clip(1, *R, *A, result, ErrorCount, 0.01);
+        PolygonList result, closed;
+        UniteOutlines(*R, gaps, *A, result, closed, ErrorCount);
         if (result.isEmpty()) {
             refused.insert(A.get());
         } else {
             polygons.Remove(i);
             R = result(1);
+            gaps = closed;
             united = true;
             R->VnutrKonturs = H;
             if (A->VnutrKonturs)
@@ -70,6 +111,11 @@ std::shared_ptr<tavPolygon> UnionPolygons(PolygonList& polygons, qint32& ErrorCo
                     if (inner) AppendInner(*H, inner);
         }
         if (blnProgress) ProgressValue(static_cast<float>(static_cast<double>(N - polygons.Count()) / N * 100));
+    }
+    // Each gap becomes an inner contour of the result, without a name: the caller names it.
+    for (const auto& gap : gaps) {
+        gap->SetTipPod(30);
+        R->VnutrKonturs->Add(gap);
     }
     return R;
 }

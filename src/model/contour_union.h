@@ -14,8 +14,9 @@ namespace Servis {
 // was absorbed), or null for an empty collection; united tells whether anything was absorbed.
 // Each round takes the first remaining contour that shares a side with the result; a contour whose
 // overlay yields nothing stays in the collection and is not offered again. The result keeps the
-// first contour's inner contours and gains those of every absorbed contour. Overlay failures are
-// counted in ErrorCount. With blnProgress the main window's bar shows the share taken so far.
+// first contour's inner contours and gains those of every absorbed contour; land that the united
+// outline encloses but no contour covers (parcels around a gap) is appended as new inner contours
+// of kind 30 without names. Overlay failures are counted in ErrorCount. With blnProgress the main window's bar shows the share taken so far.
 std::shared_ptr<tavPolygon> UnionPolygons(PolygonList& polygons, qint32& ErrorCount, bool blnProgress, bool& united);
 // Takes out of the collection the first contour that shares a side with the given one
 // (IsSmegnPolygonByLine) and puts it in found; false when there is none.

@@ -113,9 +113,10 @@ void GetChertegPlaceholders(QString& knUch, QString& knCh, QString& nT, QString&
     const bool kkr = IsKKR();
     if ((IsTP() || kkr) && pr.collOKS) {
         if (kkr) {
+            // The first block not being formed ends the walk, with or without a first contour.
             for (const auto& block : *pr.collOKS) {
-                if (block->IsObr() || !block->FirstPolygon) continue;
-                SetIfEmpty(knCh, Designation(*block->FirstPolygon));
+                if (block->IsObr()) continue;
+                if (block->FirstPolygon) SetIfEmpty(knCh, Designation(*block->FirstPolygon));
                 break;
             }
         } else if (FromBuildings(knUch, nT, cT)) {

@@ -229,11 +229,14 @@ bool CollectChangedPolygons(const Pol& contour, PolygonList& collection, bool sk
     hasOld = false;
     bool result = false;
     Pol matched;
-    if (contour->IsMK() && contour->VneshKonturs) {
-        for (const Pol& member : *contour->VneshKonturs) {
-            bool memberOld = false;
-            if (AddPolygonWithOldData(member, collection, skipOldInner, memberOld, matched, false)) result = true;
-            if (memberOld) hasOld = true;
+    if (contour->IsMK()) {
+        // A multi-contour object without a member list has nothing of its own to add.
+        if (contour->VneshKonturs) {
+            for (const Pol& member : *contour->VneshKonturs) {
+                bool memberOld = false;
+                if (AddPolygonWithOldData(member, collection, skipOldInner, memberOld, matched, false)) result = true;
+                if (memberOld) hasOld = true;
+            }
         }
     } else {
         result = AddPolygonWithOldData(contour, collection, skipOldInner, hasOld, matched, false);

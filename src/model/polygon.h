@@ -218,12 +218,15 @@ public:
     // CopyVnutr the inner-contour list. A contour without points keeps its attributes too, so
     // blnCloneEmpty changes nothing.
     std::shared_ptr<tavPolygon> Clone(bool CopyPoint = false, bool CopyVnutr = false, bool blnCloneEmpty = false) const;
-    // The record's lines joined by CR LF. Every contour, with or without points, is written as
-    // its full record (blnSaveNoPoints is kept for the callers' sake and changes nothing).
+    // The record's lines joined by CR LF. A contour without points is the record "0" alone
+    // unless blnSaveNoPoints asks for its attributes too (the clipboard writes "0", which a paste
+    // passes over).
     QString SaveString(bool blnSaveNoPoints = false) const;
+    // The full record's lines, also of a contour without points.
     QStringList SaveLines() const;
-    // Writes the record, its count line first, each point's record in place.
-    void WriteRecord(Servis::LineWriter& out) const;
+    // Writes the record, its count line first, each point's record in place; a contour without
+    // points writes the line "0" alone unless blnSaveNoPoints.
+    void WriteRecord(Servis::LineWriter& out, bool blnSaveNoPoints = true) const;
     // Reads one record; iStart/iEnd both 0: the lines hold one record from its count line at 0.
     // Refuses bad counts, tags and values with an AppError naming the tag and the line.
     void Import(const QStringList& lines, qsizetype iStart, qsizetype& iEnd, quint8 bytProjectTypeCache = 0);

@@ -121,7 +121,12 @@ void PassRecordTag(tavPolygon& p, int tag) {
 }
 }  // namespace polrec
 
-void tavPolygon::WriteRecord(Servis::LineWriter& out) const {
+void tavPolygon::WriteRecord(Servis::LineWriter& out, bool blnSaveNoPoints) const {
+    // A contour without points is the record "0" alone unless its attributes are asked for.
+    if (!blnSaveNoPoints && objTochki->isEmpty()) {
+        out.Line("0");
+        return;
+    }
     // The count line takes in itself, the fixed pairs, the further addresses and each point's
     // tag line and record.
 #define VEMORA_POLYGON_COUNT(tag, member, type, enc, def) +2
@@ -155,11 +160,11 @@ void tavPolygon::WriteRecord(Servis::LineWriter& out) const {
     Q_ASSERT(out.LineCount() - first == count);
 }
 
-QStringList tavPolygon::SaveLines() const { return SplitRecordLines(SaveString()); }
+QStringList tavPolygon::SaveLines() const { return SplitRecordLines(SaveString(true)); }
 
-QString tavPolygon::SaveString(bool /*blnSaveNoPoints*/) const {
+QString tavPolygon::SaveString(bool blnSaveNoPoints) const {
     Servis::LineWriter out(Servis::LineCodec::Utf8);
-    WriteRecord(out);
+    WriteRecord(out, blnSaveNoPoints);
     return out.Text();
 }
 
@@ -186,6 +191,7 @@ void tavPolygon::Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytPr
     if (lines.Index() < 0 || iEnd >= lines.Count())
         RaiseRecordError(kWhat, QString(), iEnd, Err::OutOfRange, QStringLiteral("запись выходит за конец текста"));
     OlderContourTags older;
+    bool placeholderPoints = false;  // the point blocks of a virtual contour, passed over
     while (lines.Index() <= iEnd) {
         const qsizetype i = lines.Index();
         const Servis::TextLine tagLine = lines.Next();
@@ -200,6 +206,7 @@ void tavPolygon::Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytPr
                 if (b < 1 || i + b > iEnd)
                     Servis::Raise(Err::OutOfRange, QStringLiteral("запись точки выходит за конец записи контура"));
                 if (tag == 57 && TipPod == 33) {  // a virtual contour keeps no points
+                    placeholderPoints = true;
                     lines.SkipTo(i + b + 1);
                     continue;
                 }
@@ -234,8 +241,10 @@ void tavPolygon::Import(Servis::LineCursor& lines, qsizetype& iEnd, quint8 bytPr
         }
     }
     older.Apply(*this);
-    // The caches are rebuilt from the points read, whatever the record said.
-    KalkMaxMin(true);
+    // The caches are rebuilt from the points read, whatever the record said. A virtual contour
+    // reads none of its points, and its caches are the record's own: they go back as they came.
+    if (placeholderPoints) KalkKoefVisible();
+    else KalkMaxMin(true);
 }
 
 void tavPolygon::ImportTipPod(quint8 bytTip, quint8 bytPod) {
@@ -288,7 +297,13 @@ PolygonList PolygonsFromClipboardText(const QString& text) {
     const qsizetype last = lines.size() - 1;
     qsizetype i = 2;
     while (i < last - 1) {
-        if (lines[i] != QStringLiteral("13")) {
+        // The marker is a number ("013" and " 13" are 13); a marker that is not one ends the
+        // reading, as a count that is not one does.
+        bool isNumber = false;
+        const qlonglong marker = lines[i].trimmed().toLongLong(&isNumber);
+        if (!isNumber)
+            RaiseRecordError(polrec::kWhat, QString(), i, Err::TypeMismatch, QStringLiteral("маркер записи не является числом"));
+        if (marker != 13) {
             i += 2;
             continue;
         }

@@ -33,11 +33,12 @@ protected:
 class tavTiles : public tavStoredRecord {};
 
 // The print view of the project: the user objects and the user documents placed on the sheets
-// (record lines of their blocks, without the count lines) and the print settings per drawing kind.
+// (the record lines of each one's block, without the count line) and the print settings per
+// drawing kind.
 class tavPrintView {
 public:
-    QStringList UserLines;
-    QStringList DocumentLines;
+    QList<QStringList> UserBlocks;
+    QList<QStringList> DocumentBlocks;
     QString Settings;
 };
 

@@ -171,9 +171,12 @@ tavSkpTPfloor FloorFromContours(const PolygonList& contours) {
 
 }  // namespace SkpTP
 
-void tavSkpTpObject::SetLevelsFromString(const QString& strLevels) {
+void tavSkpTpObject::SetLevelsFromString(const QString& strLevels) { SetLevelsFromColl(Servis::GetLevelsColl(strLevels)); }
+
+void tavSkpTpObject::SetLevelsFromColl(const LevelList& collLevels) {
     QList<std::shared_ptr<tavSkpTPfloor>> floors;
-    for (const auto& level : Servis::GetLevelsColl(strLevels)) {
+    for (const auto& level : collLevels) {
+        if (!level) continue;
         if (!level->objSkpTpFloor) level->objSkpTpFloor = std::make_shared<tavSkpTPfloor>();
         floors.append(level->objSkpTpFloor);
     }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <memory>
 
+#include "model/level.h"
 #include "model/polygon.h"
 
 class tavSkpTPfigure {
@@ -61,6 +62,9 @@ public:
     // The floors of the level lines of the text (joined by CR), in order; a level without
     // figures counts as an empty floor. A line that does not read raises and leaves the floors.
     void SetLevelsFromString(const QString& strLevels);
+    // The floors of the given levels themselves, not copies (a level without one gets an empty
+    // floor of its own).
+    void SetLevelsFromColl(const LevelList& collLevels);
     // Takes the caller's floors themselves, not copies.
     void SetFloors(const QList<std::shared_ptr<tavSkpTPfloor>>& floors) { floors_ = floors; }
     // √(Σ mp_эт²) over the floors' rounded errors, rounded to 3 decimals.

@@ -1,13 +1,16 @@
 // The geometry searches of the contour utilities: self-intersections, crossings and overlaps,
 // close points.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/box_tree.h"
 #include "model/utilities.h"
 #include "model/utilities_detail.h"
 
@@ -128,6 +131,16 @@ void SearchCross(const UtilitsOptions& options, UtilitsSink& sink) {
             f.minY = c->minY;
             f.maxY = c->maxY;
         }
+        // The boxes of the contours a pair may take as its second, in an R-tree: each contour
+        // meets the few boxes near its own instead of every other box.
+        std::vector<model_detail::BoxTree::Box> boxes(static_cast<std::size_t>(n));
+        for (std::size_t k = 0; k < facts.size(); ++k) {
+            const Facts& f = facts[k];
+            boxes[k] = f.testWith ? model_detail::BoxTree::Box{f.minX, f.minY, f.maxX, f.maxY}
+                                  : model_detail::BoxTree::Box{NAN, NAN, NAN, NAN};
+        }
+        const model_detail::BoxTree tree(boxes);
+        std::vector<int> near;
         RunFrame frame(sink, true);
         QString remarks;
         for (qsizetype i = 1; i <= n; ++i) {
@@ -135,8 +148,12 @@ void SearchCross(const UtilitsOptions& options, UtilitsSink& sink) {
             const Facts& a = facts[static_cast<std::size_t>(i - 1)];
             if (a.test) {
                 const auto& A = polygons[static_cast<std::size_t>(i - 1)];
-                for (qsizetype j = n; j >= 1; --j) {
-                    const Facts& b = facts[static_cast<std::size_t>(j - 1)];
+                tree.Query({a.minX, a.minY, a.maxX, a.maxY}, near);
+                // The pairs in the order of a walk from the last contour to the first.
+                std::sort(near.begin(), near.end(), std::greater<>());
+                for (const int place : near) {
+                    const qsizetype j = place + 1;
+                    const Facts& b = facts[static_cast<std::size_t>(place)];
                     if (b.test && j <= i) continue;
                     if (a.neighbour && b.neighbour) continue;
                     if (!b.testWith) continue;

@@ -16,16 +16,21 @@ namespace ProjectFile {
 
 namespace {
 
-void WriteBlock(Servis::LineWriter& out, int tag, const QStringList& recordLines) {
-    out.Whole(tag);
-    out.Whole(recordLines.size() + 1);
-    for (const QString& l : recordLines) out.Line(l);
+// One block per print object; a project without print objects writes none.
+void WriteBlocks(Servis::LineWriter& out, int tag, const QList<QStringList>& blocks) {
+    for (const QStringList& recordLines : blocks) {
+        out.Whole(tag);
+        out.Whole(recordLines.size() + 1);
+        for (const QString& l : recordLines) out.Line(l);
+    }
 }
 
-void WriteContour(Servis::LineWriter& out, int tag, const std::shared_ptr<tavPolygon>& pol) {
+// The point cache and the active contour write "0" when they have no points; a contour of the
+// project keeps its attributes without points too (a block "0" would be passed over on reading).
+void WriteContour(Servis::LineWriter& out, int tag, const std::shared_ptr<tavPolygon>& pol, bool blnSaveNoPoints) {
     out.Whole(tag);
-    if (pol) pol->WriteRecord(out);
-    else tavPolygon().WriteRecord(out);
+    if (pol) pol->WriteRecord(out, blnSaveNoPoints);
+    else tavPolygon().WriteRecord(out, blnSaveNoPoints);
 }
 
 }  // namespace
@@ -40,11 +45,11 @@ void WriteProject(Servis::LineWriter& out) {
         out.Whole(d.tag);
         out.Line(d.get(state));
     }
-    WriteContour(out, kTagPolAll, p.PolAll);
-    WriteContour(out, kTagPolAc, p.PolAc);
+    WriteContour(out, kTagPolAll, p.PolAll, false);
+    WriteContour(out, kTagPolAc, p.PolAc, false);
     // A project without the complex's contour writes the placeholder contour a reading makes.
-    WriteContour(out, kTagPolENK, p.PolENK ? p.PolENK : Servis::NewVirtualPolygon());
-    for (const auto& pol : p.collPolygons) WriteContour(out, kTagPolygon, pol);
+    WriteContour(out, kTagPolENK, p.PolENK ? p.PolENK : Servis::NewVirtualPolygon(), true);
+    for (const auto& pol : p.collPolygons) WriteContour(out, kTagPolygon, pol, true);
     for (const auto& smeg : p.collSmegniki) {
         if (!smeg) continue;
         out.Whole(kTagSmegnik);
@@ -52,8 +57,8 @@ void WriteProject(Servis::LineWriter& out) {
     }
     const tavPrintView empty;
     const tavPrintView& pv = p.objPrintView ? *p.objPrintView : empty;
-    WriteBlock(out, kTagPrintUsers, pv.UserLines);
-    WriteBlock(out, kTagPrintDocuments, pv.DocumentLines);
+    WriteBlocks(out, kTagPrintUsers, pv.UserBlocks);
+    WriteBlocks(out, kTagPrintDocuments, pv.DocumentBlocks);
     out.Line("");  // the final line: the reader never reads the last two lines as a pair
 }
 

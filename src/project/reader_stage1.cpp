@@ -99,11 +99,14 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
                     s.smegniki.Add(smeg);
                 }
                 break;
-            default:
+            default: {
+                // One print object per block; a block of no record lines holds none.
                 if (!s.printView) s.printView = std::make_shared<tavPrintView>();
-                (tag == kTagPrintUsers ? s.printView->UserLines : s.printView->DocumentLines) =
-                    Servis::AllLines(lines, last);
+                if (n <= 1) break;
+                auto& blocks = tag == kTagPrintUsers ? s.printView->UserBlocks : s.printView->DocumentBlocks;
+                blocks.append(Servis::AllLines(lines, last));
                 break;
+            }
             }
         } catch (const AppError& e) {
             Damaged(i, QStringLiteral("блок %1: %2").arg(tag).arg(e.description()));

@@ -298,8 +298,11 @@ void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
     p.collPolygons = s.polygons;
     p.collSmegniki = s.smegniki;
     if (s.newParcel) {
-        // The parcel's free designation (tavPolygon::GetFreeName) comes with the designations.
+        // The new parcel of an older file takes its kind by the work kind and the first free
+        // designation of that kind ("ЗУ1"); its entry in the list follows its new name.
         s.newParcel->SetTipPodNewUch();
+        qint32 j = 1;
+        s.newParcel->GetFreeName(j, QString(), QString(), true, &p.collPolygons);
     }
     if (p.bytProjectType == 1 && V < 40001) MigrateOldTechnicalPlan(s, V, p);
 }

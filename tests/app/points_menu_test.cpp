@@ -226,6 +226,26 @@ TEST_F(PointsMenu, UnitingAdjacentParcelsAddsOneFormedParcel) {
     EXPECT_EQ(w->fgKontur->rowCount(), 3);
 }
 
+// Four parcels around a square none of them covers: the formed parcel gets the square as a new
+// inner contour, named as a new inner contour is and placed after it in the list.
+TEST_F(PointsMenu, UnitingParcelsAroundAGapKeepsTheGapOut) {
+    const model_test::XY a = Rect(1000, 2000, 20, 10), b = Rect(1020, 2000, 10, 20), c = Rect(1010, 2020, 20, 10),
+                         d = Rect(1000, 2010, 10, 20);
+    Load({MakeContour(a, 0, "A"), MakeContour(b, 0, "B"), MakeContour(c, 0, "C"), MakeContour(d, 0, "D")}, {0, 1, 2, 3});
+    Run("mnuTipPodTochkiPoChasovoy(5)");
+    ASSERT_EQ(Count(), 6);
+    const auto u = Item(5), gap = Item(6);
+    EXPECT_EQ(u->TipPod, 5);
+    EXPECT_EQ(gap->TipPod, 30);
+    EXPECT_FALSE(gap->Name.isEmpty());
+    EXPECT_EQ(Servis::project().collPolygons.IndexOfKey(gap->Name), 6);
+    ASSERT_EQ(u->VnutrKonturs->Count(), 1);
+    EXPECT_EQ(u->VnutrKonturs->Item(1), gap);
+    u->KalkMaxMin(true);
+    gap->KalkMaxMin(true);
+    EXPECT_NEAR(std::abs(u->TAVrealAbs()) - std::abs(gap->TAVrealAbs()), model_test::GeosUnionArea({a, b, c, d}), 0.01);
+}
+
 TEST_F(PointsMenu, UnitingParcelsWithoutACommonSideFails) {
     Load({MakeContour(Rect(1000, 2000, 100, 80), 0, "A"), MakeContour(Rect(1300, 2000, 50, 50), 0, "B")}, {0, 1});
     ScopedScriptedUi ui;

@@ -22,6 +22,14 @@ double Area(tavPolygon& p) {
     return std::abs(p.TAVrealAbs());
 }
 
+// The land of a contour: its area less that of its inner contours.
+double Land(tavPolygon& p) {
+    double a = Area(p);
+    if (p.VnutrKonturs)
+        for (const auto& inner : *p.VnutrKonturs) a -= Area(*inner);
+    return a;
+}
+
 // One union over the contours, which stay in input as the union leaves them.
 struct Union {
     PolygonList input;
@@ -35,7 +43,8 @@ struct Union {
 };
 
 TEST(UnionPolygons, AbsorbsInRoundsWhatSharesASideWithTheResult) {
-    // A, B, C in a row, only A-B and B-C sharing sides (B also has a bend), given as A, C, B
+    // A, B, C in a row, only A-B and B-C sharing sides, given as A, C, B; B has a notch in the
+    // side it shares with C, which C closes into a gap of 21 m2 inside the united outline
     const XY a = Rect(0, 0, 10, 10);
     const XY b = {{10, 0}, {25, 0}, {25, 4}, {18, 6}, {25, 10}, {10, 10}};
     const XY c = {{25, 0}, {40, 0}, {40, 10}, {25, 10}, {25, 4}};
@@ -47,7 +56,10 @@ TEST(UnionPolygons, AbsorbsInRoundsWhatSharesASideWithTheResult) {
     EXPECT_TRUE(u.united);
     EXPECT_EQ(u.errors, 0);
     EXPECT_TRUE(u.input.isEmpty());
-    EXPECT_NEAR(Area(*u.R), GeosUnionArea({a, b, c}), 0.01);
+    EXPECT_NEAR(Area(*u.R), 400, 0.01);
+    ASSERT_EQ(u.R->VnutrKonturs->Count(), 1);
+    EXPECT_EQ(u.R->VnutrKonturs->Item(1)->TipPod, 30);
+    EXPECT_NEAR(Land(*u.R), GeosUnionArea({a, b, c}), 0.01);
     // the operands are left as they were
     EXPECT_EQ(A->objTochki->Count(), 4);
     EXPECT_EQ(B->objTochki->Count(), 6);
@@ -86,6 +98,34 @@ TEST(UnionPolygons, InnerContoursOfTheAbsorbedAreKept) {
     EXPECT_EQ(u.R->VnutrKonturs->Item(1), A->VnutrKonturs->Item(1));
     EXPECT_EQ(u.R->VnutrKonturs->Item(2), B->VnutrKonturs->Item(1));
     EXPECT_EQ(A->VnutrKonturs->Count(), 1);  // the first contour's own list is not touched
+}
+
+// Four parcels around a square of land that belongs to none of them: the united contour encloses
+// the square and gets it as an inner contour, so that the pair's area is the land of the four.
+TEST(UnionPolygons, AGapTheUnionClosesBecomesAnInnerContour) {
+    const XY a = Rect(0, 0, 20, 10), b = Rect(20, 0, 10, 20), c = Rect(10, 20, 20, 10), d = Rect(0, 10, 10, 20);
+    auto A = MakeContour(a, 5, QStringLiteral("А"));
+    AddInner(*A, MakeContour(Rect(2, 2, 2, 2), 30, QStringLiteral("в1")));
+    Union u({A, MakeContour(b, 5), MakeContour(c, 5), MakeContour(d, 5)});
+    ASSERT_TRUE(u.united);
+    EXPECT_EQ(u.errors, 0);
+    EXPECT_TRUE(u.input.isEmpty());
+    EXPECT_NEAR(Area(*u.R), 900, 0.01);
+    // the first contour's own inner contour, then the gap: new, of kind 30, without a name
+    ASSERT_EQ(u.R->VnutrKonturs->Count(), 2);
+    EXPECT_EQ(u.R->VnutrKonturs->Item(1), A->VnutrKonturs->Item(1));
+    auto gap = u.R->VnutrKonturs->Item(2);
+    EXPECT_EQ(gap->TipPod, 30);
+    EXPECT_TRUE(gap->Name.isEmpty());
+    EXPECT_EQ(gap->objTochki->Count(), 4);
+    EXPECT_NEAR(Area(*u.R) - Area(*gap), GeosUnionArea({a, b, c, d}), 0.01);
+
+    // a fifth parcel on the square, taken before the ring closes, fills it: nothing is enclosed
+    auto A2 = MakeContour(a, 5);
+    Union filled({A2, MakeContour(b, 5), MakeContour(c, 5), MakeContour(Rect(10, 10, 10, 10), 5), MakeContour(d, 5)});
+    EXPECT_TRUE(filled.input.isEmpty());
+    EXPECT_TRUE(filled.R->VnutrKonturs->isEmpty());
+    EXPECT_NEAR(Area(*filled.R), 900, 0.01);
 }
 
 TEST(UnionPolygons, AnOverlayThatYieldsNothingLeavesResultAndLeftoversIntact) {

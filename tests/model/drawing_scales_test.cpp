@@ -170,3 +170,20 @@ TEST(DrawingPlaceholders, ComplexWorksNameTheFirstObjectNotBeingFormed) {
     t.Get();
     EXPECT_EQ(t.knCh, QStringLiteral("С1"));
 }
+
+// A block not being formed ends the walk even without a first contour: the later block's
+// designation is not taken.
+TEST(DrawingPlaceholders, ComplexWorksStopAtTheFirstBlockNotBeingFormed) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 4;
+    Contour(35, QStringLiteral("С1"), 20)->TreeLevel = 0;
+    Servis::BuildOKSColl();
+    ASSERT_EQ(pr.collOKS->Count(), 1);
+    Tags named;
+    named.Get();
+    ASSERT_EQ(named.knCh, QStringLiteral("С1"));
+    pr.collOKS->AddBefore(std::make_shared<tavOKS>(), 1, QString());
+    Tags t;
+    t.Get();
+    EXPECT_TRUE(t.knCh.isEmpty()) << t.knCh.toStdString();
+}

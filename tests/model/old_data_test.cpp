@@ -175,3 +175,19 @@ TEST(SourceNumbers, GatheredByTheKindOfWorks) {
         EXPECT_EQ(Servis::GetKNIshColl(works).Count(), 0) << int(kind);
     }
 }
+
+// A multi-contour parcel without its member list adds nothing of its own: it is not taken for a
+// single contour whose old contour could be found.
+TEST(OldData, MultiContourParcelWithoutMembersAddsNothingOfItsOwn) {
+    auto P = Ring(2, QStringLiteral("50:12:0101010:10"), {"1", "2", "3"});
+    auto O = Ring(15, QStringLiteral("С1"), {"1", "2", "3"}, 0.1);
+    O->IsObozn2 = true;
+    O->Obozn2 = QStringLiteral("50:12:0101010:10");
+    Prepare();
+    P->VneshKonturs.reset();
+    PolygonList coll;
+    bool hasOld = true;
+    EXPECT_FALSE(Servis::CollectChangedPolygons(P, coll, false, hasOld));
+    EXPECT_FALSE(hasOld);
+    EXPECT_EQ(coll.Count(), 0);
+}

@@ -332,3 +332,50 @@ TEST(ContourClipboard, PastesAroundEmptyRecordsAndRefusesBadCounts) {
     const QString shifted = QStringLiteral("TAV_CB_POL\r\n0\r\n12\r\n5") + text.mid(text.indexOf(QStringLiteral("\r\n13\r\n")));
     EXPECT_EQ(Servis::PolygonsFromClipboardText(shifted).Count(), 2);
 }
+
+// A contour without points copies as the record "0", which a paste passes over; its full record
+// is written only when asked for.
+TEST(ContourClipboard, AnEmptyContourCopiesAsNothing) {
+    auto empty = std::make_shared<tavPolygon>();
+    empty->Name = QStringLiteral("Пустой");
+    EXPECT_EQ(empty->SaveString(), QStringLiteral("0"));
+    EXPECT_EQ(empty->SaveString(true).count(QStringLiteral("\r\n")) + 1, 241);
+    auto full = std::make_shared<tavPolygon>();
+    full->Name = QStringLiteral("Б");
+    full->AddTochka(QStringLiteral("1"), 1, 1);
+    PolygonList copied;
+    copied.Add(empty);
+    copied.Add(full);
+    const QString text = Servis::PolygonsToClipboardText(copied);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("TAV_CB_POL\r\n0\r\n13\r\n0\r\n13\r\n")));
+    const PolygonList pasted = Servis::PolygonsFromClipboardText(text);
+    ASSERT_EQ(pasted.Count(), 1);
+    EXPECT_EQ(pasted(1)->Name, QStringLiteral("Б"));
+}
+
+// The marker before each record is a number: "013" and " 13" are 13; a marker that is not a
+// number ends the reading with the record error, as a count that is not one does.
+TEST(ContourClipboard, MarkersAreComparedAsNumbers) {
+    auto p = std::make_shared<tavPolygon>();
+    p->Name = QStringLiteral("А");
+    p->AddTochka(QStringLiteral("1"), 1, 1);
+    PolygonList one;
+    one.Add(p);
+    const QString text = Servis::PolygonsToClipboardText(one);
+    const QString head = QStringLiteral("TAV_CB_POL\r\n0\r\n13\r\n");
+    ASSERT_TRUE(text.startsWith(head));
+    const QString record = text.mid(head.size());
+    for (const char* marker : {"13", "013", " 13", "13 "}) {
+        const QString t = QStringLiteral("TAV_CB_POL\r\n0\r\n") + QString::fromLatin1(marker) + QStringLiteral("\r\n") + record;
+        const PolygonList pasted = Servis::PolygonsFromClipboardText(t);
+        ASSERT_EQ(pasted.Count(), 1) << marker;
+        EXPECT_EQ(pasted(1)->Name, QStringLiteral("А")) << marker;
+    }
+    try {
+        Servis::PolygonsFromClipboardText(QStringLiteral("TAV_CB_POL\r\n0\r\nx\r\n") + record);
+        ADD_FAILURE() << "a marker that is not a number was passed over";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), Err::TypeMismatch) << e.what();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Запись контура"))) << e.what();
+    }
+}

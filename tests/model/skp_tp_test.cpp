@@ -7,6 +7,7 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
+#include "model/record_lists.h"
 #include "model/skp_tp.h"
 #include "polygon_builders.h"
 #include "support/errors.h"
@@ -98,6 +99,20 @@ TEST(SkpTP, ObjectTakesTheFloorsOfALevelsText) {
     EXPECT_EQ(object.Area(), 106);
     object.SetLevelsFromString(QString());
     EXPECT_EQ(object.Area(), 0);
+}
+
+// The levels given are the object's own: a figure added to a level's floor afterwards counts.
+TEST(SkpTP, ObjectTakesTheFloorsOfTheLevelsThemselves) {
+    LevelList levels = Servis::GetLevelsColl(QStringLiteral("01\t1\t\t15\t\t10¶5¶0\r01\t2\t\t\t"));
+    tavSkpTpObject object;
+    object.SetLevelsFromColl(levels);
+    EXPECT_EQ(object.Area(), 50);
+    ASSERT_TRUE(levels.Item(2)->objSkpTpFloor);  // a level without figures got a floor of its own
+    tavSkpTPfigure figure;
+    figure.Length = 4;
+    figure.Height = 3;
+    levels.Item(2)->objSkpTpFloor->AddFigure(figure);
+    EXPECT_EQ(object.Area(), 62);
 }
 
 TEST(SkpTP, FiguresFromContours) {

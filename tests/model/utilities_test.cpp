@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "common/project_state.h"
@@ -194,6 +195,44 @@ TEST_F(Utilities, PairsOfTheCrossingSearch) {
     ASSERT_EQ(sink.zamech.size(), 1);
     EXPECT_TRUE(sink.zamech[0].startsWith(QStringLiteral("Контур 'F' (линия"))) << sink.zamech[0];
     EXPECT_TRUE(sink.zamech[0].contains(QStringLiteral("пересекает контур 'N1'")));
+}
+
+// Many parcels of every size, a few across the whole block, and neighbours: the search meets
+// exactly the pairs of a walk over all pairs (boxes overlapping, not only touching), in its order.
+TEST_F(Utilities, CrossingSearchMeetsThePairsOfTheWholeWalkInItsOrder) {
+    std::mt19937 rng(52);
+    std::uniform_real_distribution<double> at(0, 1000), size(1, 60);
+    struct Item {
+        QString name;
+        double x, y, w, h;
+        bool parcel;
+    };
+    std::vector<Item> items;
+    for (int k = 0; k < 400; ++k) {
+        const bool big = k % 97 == 5;
+        const double w = big ? 900 : size(rng), h = big ? 700 : size(rng);
+        // some on a 10 m grid, so that boxes share their edges
+        const double x = k % 3 == 0 ? std::round(at(rng) / 10) * 10 : at(rng), y = k % 3 == 0 ? std::round(at(rng) / 10) * 10 : at(rng);
+        items.push_back({QStringLiteral("К%1").arg(k + 1), x, y, k % 3 == 0 ? 10 : w, k % 3 == 0 ? 10 : h, k % 4 != 1});
+        Add(Rect(x, y, items.back().w, items.back().h), items.back().parcel ? 5 : 20, items.back().name);
+    }
+    QStringList expected;
+    const auto n = static_cast<int>(items.size());
+    for (int i = 0; i < n; ++i) {
+        if (!items[i].parcel) continue;
+        for (int j = n - 1; j >= 0; --j) {
+            if (items[j].parcel && j <= i) continue;
+            const Item &a = items[i], &b = items[j];
+            if (a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y)
+                expected << QStringLiteral("Поиск пересечений контура '") + a.name + QStringLiteral("' и контура '") +
+                                b.name + QLatin1Char('\'');
+        }
+    }
+    Utilits::UtilitsOptions o;
+    Utilits::SearchCross(o, sink);
+    const QStringList pairs = sink.statuses.filter(QStringLiteral("Поиск пересечений"));
+    EXPECT_GT(expected.size(), 200);
+    EXPECT_EQ(pairs, expected);
 }
 
 TEST_F(Utilities, StopEndsTheCrossingSearchAndLeavesTheFlagClear) {
@@ -666,7 +705,12 @@ INSTANTIATE_TEST_SUITE_P(
         // its hole: the hole must last through both cuts
         GroupCase{"CeasingRingCutOnTwoSides",
                   {{Rect(-5, 5, 10, 10), {}}, {Rect(35, 25, 10, 10), {}}, {Rect(17, 17, 6, 6), {}}},
-                  {{Rect(0, 0, 40, 40), {Rect(15, 15, 10, 10)}}}}),
+                  {{Rect(0, 0, 40, 40), {Rect(15, 15, 10, 10)}}}},
+        // four formed parcels around a square that none of them covers, over one ceasing parcel:
+        // the square is ceasing land outside every formed parcel
+        GroupCase{"FormedAroundAGap",
+                  {{Rect(0, 0, 20, 10), {}}, {Rect(20, 0, 10, 20), {}}, {Rect(10, 20, 20, 10), {}}, {Rect(0, 10, 10, 20), {}}},
+                  {{Rect(0, 0, 30, 30), {}}}}),
     [](const testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Utilities, RedistributionWithoutOneSide) {

@@ -101,7 +101,9 @@ TEST(ProjectFile, FixtureReadsBackByteForByteAndAsEqualObjects) {
     EXPECT_EQ(petrov.Documents.Item(2)->strName, QStringLiteral("Договор аренды"));
     EXPECT_TRUE(p.collSmegniki.Item(2)->Out);
     EXPECT_EQ(p.strPriborProject.count(QChar(13)), 1);
-    EXPECT_EQ(p.objPrintView->UserLines, QStringList({QStringLiteral("1"), QStringLiteral("Надпись «север»")}));
+    ASSERT_EQ(p.objPrintView->UserBlocks.size(), 1);
+    EXPECT_EQ(p.objPrintView->UserBlocks[0], QStringList({QStringLiteral("1"), QStringLiteral("Надпись «север»")}));
+    EXPECT_TRUE(p.objPrintView->DocumentBlocks.isEmpty());
 
     // Written again: the same bytes; read again: the same project.
     const QByteArray written = ProjectFile::ProjectFileBytes();
@@ -402,7 +404,9 @@ TEST(ProjectFile, WindowsBoundaryPlanOpensAndWritesItsDatesBack) {
     // Written back: every date as the Windows versions write the zero date, and the same project.
     const QStringList written = ProjectFile::ProjectLines();
     const QStringList dates = DateLines(written);
-    EXPECT_EQ(dates.size(), 5 + 3 * 9);  // the project's five, three in each of the nine contour records
+    // the project's five, three in each of the eight contour records (the empty active contour is
+    // the record "0")
+    EXPECT_EQ(dates.size(), 5 + 3 * 8);
     EXPECT_EQ(dates, QStringList(dates.size(), QStringLiteral("0:00:00")));
     const QStringList first = Snapshot();
     ASSERT_TRUE(ParseProject(SplitFileLines(ProjectFile::ProjectFileBytes())));

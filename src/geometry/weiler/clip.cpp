@@ -10,14 +10,15 @@ namespace Weiler {
 
 void ClipPolygons(std::uint8_t Operation, const Polygon& PolygonA, const Polygon& PolygonB,
                   std::vector<Polygon>& Result, std::int32_t& ErrorCount, double Dopusk,
-                  std::vector<PolygonSources>* Sources) {
+                  std::vector<PolygonSources>* Sources, std::string* Failure) {
     std::vector<Polygon> pieces;
     std::vector<PolygonSources> sources;
     try {
         detail::Overlay overlay(Operation, Dopusk);
         pieces = overlay.Run(PolygonA, PolygonB, sources);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ++ErrorCount;
+        if (Failure && Failure->empty()) *Failure = e.what();
         return;
     }
     Result.reserve(Result.size() + pieces.size());

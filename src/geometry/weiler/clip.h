@@ -2,6 +2,7 @@
 // Boolean overlay of two contours with holes under a distance tolerance.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geometry/weiler/polygon_data.h"
@@ -18,8 +19,10 @@ namespace Weiler {
 // a coordinate that is not a number, or an inconsistency found while tracing) adds one to
 // ErrorCount and leaves Result as it was. An unknown operation code gives no result.
 // With Sources, the origin of every result point is appended there, one entry per result polygon.
+// With Failure, a failure's reason goes there when it is empty (so a run of calls keeps the
+// first); a fault of an operand names it and its ring: "B, hole 2: contour crosses itself".
 void ClipPolygons(std::uint8_t Operation, const Polygon& PolygonA, const Polygon& PolygonB,
                   std::vector<Polygon>& Result, std::int32_t& ErrorCount, double Dopusk,
-                  std::vector<PolygonSources>* Sources = nullptr);
+                  std::vector<PolygonSources>* Sources = nullptr, std::string* Failure = nullptr);
 
 }  // namespace Weiler

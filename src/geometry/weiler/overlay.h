@@ -15,9 +15,20 @@ struct OverlayFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The fault of an operand (0 A, 1 B), named with its ring as given (0 the outer ring, k the k-th
+// hole) and, for two rings that meet wrongly, the other one: "B, hole 2: contour has no area".
+OverlayFailure OperandFailure(int op, int ring, const char* what);
+OverlayFailure OperandFailure(int op, int ring, int other, const char* sameRing, const char* twoRings);
+
 // Where a piece of one operand's boundary (from a node to the next node of its ring) lies
-// with respect to the other operand.
-enum class Side : std::uint8_t { Outside, Inside, SharedSame, SharedOpposite };
+// with respect to the other operand. Void: the operand runs the same piece the other way too (a
+// neck or a hole along its outer ring narrower than the tolerance); the two bound nothing.
+enum class Side : std::uint8_t { Outside, Inside, SharedSame, SharedOpposite, Void };
+
+// Bits of a node's owners: a node of A, a node of B, and a node where an operand meets itself
+// (rings of one operand meeting, or two of its stretches closer than the tolerance).
+inline constexpr std::uint8_t kOwnerA = 1, kOwnerB = 2, kOwnTouch = 4;
+inline bool IsContact(std::uint8_t owners) { return (owners & (kOwnerA | kOwnerB)) == (kOwnerA | kOwnerB); }
 
 // The place after k in a ring of the given size.
 inline std::size_t NextInRing(std::size_t k, std::size_t size) { return k + 1 == size ? 0 : k + 1; }
@@ -54,6 +65,7 @@ private:
 
     struct Operand {
         std::vector<NodeRing> rings;    // node ids of the vertices; ring 0 is the outer one
+        std::vector<int> given;         // each ring's place in the operand as given
         std::vector<int> edgeBase;      // global id of each ring's first side
         std::vector<NodeRing> merged;   // the vertices with the contact nodes of their sides
         std::vector<std::vector<Side>> sides;  // side of the piece that starts at merged[k]
@@ -86,7 +98,7 @@ private:
     };
 
     // Preparation: checks, coordinates relative to the origin, outer clockwise, holes anticlockwise.
-    std::vector<PreparedRing> PrepareOperand(const Polygon& p) const;
+    std::vector<PreparedRing> PrepareOperand(const Polygon& p, int op) const;
     // Nodes of an operand's vertices; B's vertices within the tolerance of A's take A's nodes.
     void BuildOperandTables(int op, const std::vector<PreparedRing>& rings);
     // Crossings, vertices on sides and crossings of an operand's own sides.
@@ -101,6 +113,8 @@ private:
     // the others from its band index, built then: most overlays ask only at the few contact
     // nodes, where the index would cost more than it saves.
     bool IsInside(int op, const XY& p);
+    // The pieces an operand runs both ways are Void; every other side is set by MarkSides.
+    void MarkDoubledPieces(int op);
     // Classification of every piece against the other operand.
     void MarkSides(int op);
     void BuildResult(std::vector<Polygon>& result, std::vector<PolygonSources>& sources) const;
@@ -142,7 +156,7 @@ private:
     double cellScale_ = 0;  // cells per metre: 1 / (2 * dopusk_)
     XY origin_;
     std::vector<XY> nodes_;
-    std::vector<std::uint8_t> owners_;  // bit 1: a node of A, bit 2: a node of B
+    std::vector<std::uint8_t> owners_;  // kOwnerA, kOwnerB, kOwnTouch
     std::vector<VertexSource> sources_;
     Operand operands_[2];
     std::vector<EdgeRef> edges_;

@@ -82,6 +82,20 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
     std::vector<char> used(edges.size(), 0);
     std::vector<NodeRing> outers, holes;
     std::vector<double> outerAreas;
+    // A finished ring goes to the outer rings or the holes by its direction.
+    auto keep = [&](NodeRing& ring, double area2) {
+        if (area2 > 0) {
+            outers.push_back(std::move(ring));
+            outerAreas.push_back(area2);
+        } else {
+            holes.push_back(std::move(ring));
+        }
+    };
+    // Where a walk comes to a node twice (two pieces touching at a point, a hole touching its
+    // outer ring), the loop between is a ring of its own: every result ring is simple. The place
+    // of each node in the walk so far, -1 when it is not in it.
+    std::vector<int> placeOf(nodeCount, -1);
+    NodeRing walk, loop;
     for (int e0 = 0; e0 < static_cast<int>(edges.size()); ++e0) {
         if (used[e0]) continue;
         used[e0] = 1;
@@ -116,11 +130,25 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
         }
         double area2 = 0;
         if (!FinishRing(ring, area2)) continue;
-        if (area2 > 0) {
-            outers.push_back(std::move(ring));
-            outerAreas.push_back(area2);
-        } else {
-            holes.push_back(std::move(ring));
+        const double ringArea2 = area2;
+        walk.clear();
+        for (const int n : ring) {
+            const int seen = placeOf[n];
+            if (seen < 0) {
+                placeOf[n] = static_cast<int>(walk.size());
+                walk.push_back(n);
+                continue;
+            }
+            loop.assign(walk.begin() + seen, walk.end());
+            for (std::size_t k = static_cast<std::size_t>(seen) + 1; k < walk.size(); ++k) placeOf[walk[k]] = -1;
+            walk.resize(static_cast<std::size_t>(seen) + 1);
+            if (FinishRing(loop, area2)) keep(loop, area2);
+        }
+        for (const int n : walk) placeOf[n] = -1;
+        if (walk.size() == ring.size()) {
+            keep(ring, ringArea2);
+        } else if (FinishRing(walk, area2)) {
+            keep(walk, area2);
         }
     }
     // Largest first; each hole goes to the smallest outer ring around it.

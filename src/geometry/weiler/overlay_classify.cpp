@@ -95,27 +95,58 @@ bool Overlay::IsInside(int op, const XY& p) {
     return inside;
 }
 
-void Overlay::MarkSides(int op) {
-    const int other = 1 - op;
-    auto key = [](int u, int v) { return (static_cast<std::uint64_t>(u) << 32) | static_cast<std::uint32_t>(v); };
-    // Pieces of the other operand between two contact nodes: candidates for a shared stretch.
-    std::unordered_set<std::uint64_t> shared;
-    for (const NodeRing& ring : operands_[other].merged)
-        for (std::size_t k = 0; k < ring.size(); ++k) {
-            int u = ring[k], v = ring[NextInRing(k, ring.size())];
-            if (owners_[u] == 3 && owners_[v] == 3) shared.insert(key(u, v));
-        }
+namespace {
+std::uint64_t PieceKey(int u, int v) { return (static_cast<std::uint64_t>(u) << 32) | static_cast<std::uint32_t>(v); }
+}  // namespace
+
+void Overlay::MarkDoubledPieces(int op) {
     Operand& operand = operands_[op];
     operand.sides.assign(operand.merged.size(), {});
+    for (std::size_t r = 0; r < operand.merged.size(); ++r) operand.sides[r].assign(operand.merged[r].size(), Side::Outside);
+    // Only where the operand meets itself can it run a piece both ways: a stretch snapped onto
+    // another of its own (a neck, a hole along its outer ring) between two such nodes.
+    std::unordered_set<std::uint64_t> touching;
+    for (const NodeRing& ring : operand.merged)
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const int u = ring[k], v = ring[NextInRing(k, ring.size())];
+            if (owners_[u] & owners_[v] & kOwnTouch) touching.insert(PieceKey(u, v));
+        }
+    if (touching.empty()) return;
+    for (std::size_t r = 0; r < operand.merged.size(); ++r) {
+        const NodeRing& ring = operand.merged[r];
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const int u = ring[k], v = ring[NextInRing(k, ring.size())];
+            if ((owners_[u] & owners_[v] & kOwnTouch) && touching.count(PieceKey(v, u))) operand.sides[r][k] = Side::Void;
+        }
+    }
+}
+
+void Overlay::MarkSides(int op) {
+    const int other = 1 - op;
+    const auto key = PieceKey;
+    // Pieces of the other operand between two contact nodes: candidates for a shared stretch.
+    std::unordered_set<std::uint64_t> shared;
+    for (std::size_t r = 0; r < operands_[other].merged.size(); ++r) {
+        const NodeRing& ring = operands_[other].merged[r];
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            int u = ring[k], v = ring[NextInRing(k, ring.size())];
+            if (IsContact(owners_[u]) && IsContact(owners_[v]) && operands_[other].sides[r][k] != Side::Void)
+                shared.insert(key(u, v));
+        }
+    }
+    Operand& operand = operands_[op];
     for (std::size_t r = 0; r < operand.merged.size(); ++r) {
         const NodeRing& ring = operand.merged[r];
         auto& sides = operand.sides[r];
-        sides.resize(ring.size());
         bool known = false;
         for (std::size_t k = 0; k < ring.size(); ++k) {
+            if (sides[k] == Side::Void) {
+                known = false;
+                continue;
+            }
             const int u = ring[k], v = ring[NextInRing(k, ring.size())];
-            const bool contactU = owners_[u] == 3;
-            if (contactU && owners_[v] == 3) {
+            const bool contactU = IsContact(owners_[u]);
+            if (contactU && IsContact(owners_[v])) {
                 if (shared.count(key(u, v))) {
                     sides[k] = Side::SharedSame, known = false;
                     continue;

@@ -67,7 +67,7 @@ void DropBacktracks(std::vector<int>& ring) {
 
 void Overlay::AddSplit(int edge, double t, int node, int op) {
     splits_.push_back({edge, t, node});
-    owners_[node] |= static_cast<std::uint8_t>(op == 0 ? 1 : 2);
+    owners_[node] |= op == 0 ? kOwnerA : kOwnerB;
 }
 
 namespace {
@@ -178,7 +178,9 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
     if (Orient(pa1, pa2, pb1) == 0 && Orient(pa1, pa2, pb2) == 0) {
         double dist;
         const double t1 = Foot(pb1, pa1, pa2, dist), t2 = Foot(pb2, pa1, pa2, dist);
-        if (std::max(t1, t2) > 0 && std::min(t1, t2) < 1) throw OverlayFailure("contour runs along itself");
+        if (std::max(t1, t2) > 0 && std::min(t1, t2) < 1)
+            throw OperandFailure(r1.op, operands_[r1.op].given[r1.ring], operands_[r2.op].given[r2.ring],
+                                 "contour runs along itself", "rings run along each other");
     }
     // A vertex within the tolerance of another side of its own operand touches it there (a
     // hole meeting its outer ring, a ring pinched at a point): a node of that side.
@@ -188,6 +190,7 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
         const double t = Foot(nodes_[node], s1, s2, dist);
         if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
         touch = true;
+        owners_[node] |= kOwnTouch;
         if (Dist(nodes_[node], s1) < dopusk_ || Dist(nodes_[node], s2) < dopusk_) return;
         AddSplit(side, t, node, r1.op);
     };
@@ -197,7 +200,8 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
     const double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
     const double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
-        throw OverlayFailure("contour crosses itself");
+        throw OperandFailure(r1.op, operands_[r1.op].given[r1.ring], operands_[r2.op].given[r2.ring],
+                             "contour crosses itself", "rings cross");
 }
 
 void Overlay::TestEdgePair(int ea, int eb) {
@@ -258,6 +262,7 @@ void Overlay::BuildNewTochki(int op) {
                 if (merged.back() != next->node) merged.push_back(next->node);
         }
         DropBacktracks(merged);
+        if (merged.size() < 3) merged.clear();  // collapsed onto other rings: it bounds nothing
         operand.merged.push_back(std::move(merged));
     }
 }

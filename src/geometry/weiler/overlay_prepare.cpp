@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "geometry/weiler/overlay.h"
@@ -15,12 +16,28 @@ double SignedArea2(const Ring& ring) {
 
 namespace detail {
 
+namespace {
+std::string RingName(int ring) { return ring == 0 ? std::string("outer ring") : "hole " + std::to_string(ring); }
+}  // namespace
+
+OverlayFailure OperandFailure(int op, int ring, const char* what) {
+    return OverlayFailure(std::string(op == 0 ? "A, " : "B, ") + RingName(ring) + ": " + what);
+}
+
+OverlayFailure OperandFailure(int op, int ring, int other, const char* sameRing, const char* twoRings) {
+    if (other == ring) return OperandFailure(op, ring, sameRing);
+    const int first = std::min(ring, other), second = std::max(ring, other);
+    return OverlayFailure(std::string(op == 0 ? "A, " : "B, ") + RingName(first) + " and " + RingName(second) + ": " +
+                          twoRings);
+}
+
 Overlay::Overlay(std::uint8_t operation, double dopusk)
     : operation_(operation), dopusk_(std::isfinite(dopusk) && dopusk > 0 ? dopusk : 0) {}
 
 std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vector<PolygonSources>& sources) {
     if (!a.outer.empty()) origin_ = a.outer.front();
-    if (!std::isfinite(origin_.X) || !std::isfinite(origin_.Y)) throw OverlayFailure("coordinate is not a number");
+    if (!std::isfinite(origin_.X) || !std::isfinite(origin_.Y))
+        throw OperandFailure(0, 0, "coordinate is not a number");
     // A tolerance too small for the coordinates to show becomes the smallest they do.
     double size = 0;
     for (const Ring* ring : {&a.outer, &b.outer})
@@ -28,8 +45,8 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     dopusk_ = std::max(dopusk_, 1e-12 * size);
     if (!(dopusk_ > 0)) dopusk_ = 1e-300;
     cellScale_ = 1 / (2 * dopusk_);
-    auto ringsA = PrepareOperand(a);
-    auto ringsB = PrepareOperand(b);
+    auto ringsA = PrepareOperand(a, 0);
+    auto ringsB = PrepareOperand(b, 1);
     std::size_t points = 0;
     for (const auto* rings : {&ringsA, &ringsB})
         for (const PreparedRing& ring : *rings) points += ring.points.size();
@@ -43,6 +60,8 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     BuildOperandTables(1, ringsB);
     FindCrossings();
     for (int op = 0; op < 2; ++op) BuildNewTochki(op);
+    MarkDoubledPieces(0);
+    MarkDoubledPieces(1);
     MarkSides(0);
     MarkSides(1);
     std::vector<Polygon> result;
@@ -50,7 +69,7 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     return result;
 }
 
-std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) const {
+std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p, int op) const {
     std::vector<PreparedRing> rings;
     rings.reserve(p.inners.size() + 1);
     for (std::size_t r = 0; r <= p.inners.size(); ++r) {
@@ -64,7 +83,8 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) con
         double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
         for (std::size_t i = 0; i < src.size(); ++i) {
             const XY& q = src[i];
-            if (!std::isfinite(q.X) || !std::isfinite(q.Y)) throw OverlayFailure("coordinate is not a number");
+            if (!std::isfinite(q.X) || !std::isfinite(q.Y))
+                throw OperandFailure(op, prepared.source, "coordinate is not a number");
             XY rel{q.X - origin_.X, q.Y - origin_.Y};
             if (!ring.empty() && ring.back() == rel) continue;
             ring.push_back(rel);
@@ -73,11 +93,12 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p) con
             minY = std::min(minY, rel.Y), maxY = std::max(maxY, rel.Y);
         }
         while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back(), prepared.index.pop_back();
-        if (ring.size() < 3) throw OverlayFailure("contour has fewer than 3 points");
+        if (ring.size() < 3) throw OperandFailure(op, prepared.source, "contour has fewer than 3 points");
         double area2 = SignedArea2(ring);
         const double extent = std::max(maxX - minX, maxY - minY);
         // Only a ring whose area vanishes beside its size has none: thin slivers are contours too.
-        if (!(std::fabs(area2) > 1e-20 * extent * extent)) throw OverlayFailure("contour has no area");
+        if (!(std::fabs(area2) > 1e-20 * extent * extent))
+            throw OperandFailure(op, prepared.source, "contour has no area");
         // The outer ring clockwise, holes anticlockwise: the operand lies right of every side.
         bool clockwise = area2 > 0;
         if (clockwise != (r == 0)) {
@@ -181,7 +202,7 @@ int Overlay::AddNode(const XY& p, int operand, int ring, int index) {
 
 void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings) {
     Operand& operand = operands_[op];
-    const std::uint8_t bit = static_cast<std::uint8_t>(op == 0 ? 1 : 2);
+    const std::uint8_t bit = op == 0 ? kOwnerA : kOwnerB;
     for (const PreparedRing& ring : rings) {
         NodeRing ids;
         ids.reserve(ring.points.size());
@@ -197,16 +218,23 @@ void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings)
             // the same operand's where its rings meet (a hole touching its outer ring).
             int id = NearestNode(q, window);
             if (id < 0) id = AddNode(q, op, ring.source, ring.index[i]);
-            owners_[id] |= bit;
             if (!ids.empty() && ids.back() == id) continue;
+            if (owners_[id] & bit) owners_[id] |= kOwnTouch;  // met again: the operand touches itself
+            owners_[id] |= bit;
             ids.push_back(id);
         }
         DropBacktracks(ids);
-        if (ids.size() < 3) throw OverlayFailure("contour collapses within the tolerance");
+        if (ids.size() < 3) {
+            // A ring narrower than the tolerance bounds no area: a hole of no width is dropped,
+            // an outer ring of none leaves the operand empty.
+            if (ring.source != 0) continue;
+            return;  // the outer ring comes first: nothing of the operand is listed yet
+        }
         operand.edgeBase.push_back(static_cast<int>(edges_.size()));
         for (int i = 0; i < static_cast<int>(ids.size()); ++i)
             edges_.push_back({op, static_cast<int>(operand.rings.size()), i});
         operand.rings.push_back(std::move(ids));
+        operand.given.push_back(ring.source);
     }
 }
 

@@ -196,7 +196,7 @@ std::shared_ptr<tavWGSconvert> frmCoordSystemsChoose::TestWGSconvert() {
         usable = true;
     }
     cmdPrinat->setEnabled(usable);
-    cmdEditCoordSystem->setText(status + QStringLiteral("\n") + action);
+    cmdEditCoordSystem->setText(status + QStringLiteral("\r\n") + action);
     return w;
 }
 

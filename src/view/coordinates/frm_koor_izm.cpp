@@ -228,11 +228,14 @@ void frmKoorIzm::Form_Load() {
     kns_.clear();
     if (type == 1) {
         kns_ << QStringLiteral("-");
+        // The contour's own number is left out in the form the list holds, without blanks.
+        QString own = PolChange->ChKN;
+        Servis::TestKN(own, 1);
         for (const auto& c : Servis::project().collPolygons) {
             if (!c->IsOKS(false, false)) continue;
             QString kn = c->ChKN;
             if (!Servis::TestKN(kn, 1)) continue;
-            if (kn != PolChange->ChKN && !kns_.contains(kn)) kns_ << kn;
+            if (kn != own && !kns_.contains(kn)) kns_ << kn;
         }
         SetColumnList(ColKNcross, kns_);
         SetColumnList(ColH1, Lines(refs.strListH));

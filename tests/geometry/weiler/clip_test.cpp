@@ -172,6 +172,88 @@ TEST(WeilerClip, MeetingRingsAndSmallTolerancesAgreeWithGeos) {
     }
 }
 
+// Valid operands (by GEOS's check) that meet themselves within the tolerance: a thin neck or a
+// hole along its outer ring that the other operand meets, and parts of no width that carry no
+// area. The overlay agrees with GEOS's areas of the operands as given, every piece valid.
+TEST(WeilerClip, NecksAndCollapsedPartsAgreeWithGeosAreas) {
+    struct Fixture {
+        const char* name;
+        const char* a;
+        const char* b;
+        std::vector<double> tolerances;
+    };
+    const std::vector<Fixture> fixtures = {
+        {"thin neck along B's side", "POLYGON ((0 0, 100 0, 100 -1, 90 -0.001, 10 -0.001, 0 -1, 0 0))",
+         "POLYGON ((10 0, 90 0, 50 1, 10 0))", {0.01, 0.005}},
+        {"hole along its outer ring", "POLYGON ((0 0, 0 100, 100 0, 0 0))",
+         "POLYGON ((0 0, 100 0, 0 100, 0 0), (0 0, 50 1e-12, 60 0.001, 0 0))", {1e-9, 1e-6, 1e-3, 0.01}},
+        {"hole going out and back", "POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0), (2 2, 5 5, 2.000000001 2, 2 2))",
+         "POLYGON ((5 -1, 15 -1, 15 11, 5 11, 5 -1))", {1e-9, 1e-7, 1e-3, 0.01}},
+        {"hole narrower than the tolerance", "POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0), (2 2, 8 2.005, 8 2, 2 2))",
+         "POLYGON ((5 -1, 15 -1, 15 11, 5 11, 5 -1))", {0.01}},
+    };
+    Geos geos;
+    GEOSContextHandle_t h = geos.handle();
+    for (const Fixture& f : fixtures) {
+        auto ga = geos.FromWkt(f.a), gb = geos.FromWkt(f.b);
+        ASSERT_TRUE(GEOSisValid_r(h, ga.get()) == 1 && GEOSisValid_r(h, gb.get()) == 1) << f.name;
+        const Polygon a = geos.PolygonsOf(ga.get()).at(0), b = geos.PolygonsOf(gb.get()).at(0);
+        for (const double dopusk : f.tolerances) {
+            for (std::uint8_t op = 0; op < 3; ++op) {
+                SCOPED_TRACE(std::string(f.name) + ", tolerance " + std::to_string(dopusk) + ", operation " +
+                             std::to_string(op));
+                std::vector<Polygon> result;
+                std::int32_t errors = 0;
+                ClipPolygons(op, a, b, result, errors, dopusk);
+                ASSERT_EQ(errors, 0);
+                ExpectOriented(result);
+                double area = 0;
+                for (const Polygon& piece : result) {
+                    EXPECT_TRUE(geos.IsValid(piece));
+                    area += Weiler::SignedArea2(piece.outer) / 2;
+                    for (const Ring& hole : piece.inners) area += Weiler::SignedArea2(hole) / 2;
+                }
+                auto expected = geos.Wrap(op == 0   ? GEOSIntersection_r(h, ga.get(), gb.get())
+                                          : op == 1 ? GEOSUnion_r(h, ga.get(), gb.get())
+                                                    : GEOSSymDifference_r(h, ga.get(), gb.get()));
+                EXPECT_NEAR(area, geos.Area(expected.get()), dopusk * (Perimeter(a) + Perimeter(b)));
+            }
+        }
+    }
+}
+
+// Unions of spiky stars at 0.01 m: where spikes of the two meet, the boundary passes one point
+// more than once; every result ring is simple (a ring touching itself is split at the point).
+TEST(WeilerClip, SpikyUnionsGiveSimpleRings) {
+    Geos geos;
+    std::mt19937_64 rngA(1012), rngB(1013);
+    std::uniform_real_distribution<double> u(-1, 1);
+    int holes = 0;
+    for (int pair = 0; pair < 1; ++pair) {
+        const Polygon a{StarRing(rngA, X0, Y0, 100, 500, 1000, true), {}};
+        const Polygon b{StarRing(rngB, X0 + 400 * u(rngB), Y0 + 400 * u(rngB), 100, 500, 1000, pair % 2 == 0), {}};
+        if (!geos.IsValid(a) || !geos.IsValid(b)) continue;
+        {
+            SCOPED_TRACE("pair " + std::to_string(pair));
+            std::vector<Polygon> result;
+            std::int32_t errors = 0;
+            ClipPolygons(Weiler::OpUnion, a, b, result, errors, 0.01);
+            ASSERT_EQ(errors, 0);
+            double area = 0;
+            for (const Polygon& piece : result) {
+                EXPECT_TRUE(geos.IsValid(piece));
+                holes += static_cast<int>(piece.inners.size());
+                area += Weiler::SignedArea2(piece.outer) / 2;
+                for (const Ring& hole : piece.inners) area += Weiler::SignedArea2(hole) / 2;
+            }
+            auto ga = geos.FromPolygon(a), gb = geos.FromPolygon(b);
+            auto united = geos.Wrap(GEOSUnion_r(geos.handle(), ga.get(), gb.get()));
+            EXPECT_NEAR(area, geos.Area(united.get()), 0.01 * (Perimeter(a) + Perimeter(b)));
+        }
+    }
+    EXPECT_GT(holes, 0) << "the pairs were meant to pinch";
+}
+
 TEST(WeilerClip, TypicalShapes) {
     std::int32_t errors = 0;
     // The plus sign unites into one contour of its 12 boundary points.
@@ -252,29 +334,39 @@ TEST(WeilerClip, RandomOperandsAgreeWithGeos) {
     EXPECT_GT(compared, 2900);
 }
 
-TEST(WeilerClip, BadOperandsAreCountedAndChangeNothing) {
+// A refused call counts one error, adds nothing and names the operand and the rings at fault.
+TEST(WeilerClip, BadOperandsAreCountedNamedAndChangeNothing) {
     const Polygon good{Rect(0, 0, 10, 10), {}};
     const double nan = std::nan("");
-    const std::vector<std::pair<std::string, Polygon>> bad = {
-        {"two points", {{{X0, Y0}, {X0 + 5, Y0 + 5}}, {}}},
-        {"repeated points", {{{X0, Y0}, {X0, Y0}, {X0 + 5, Y0}, {X0 + 5, Y0}, {X0, Y0}}, {}}},
-        {"no area", {{{X0, Y0}, {X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}, {X0 + 3, Y0 + 3}}, {}}},
-        {"self-crossing", {{{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 10, Y0}, {X0, Y0 + 10}}, {}}},
-        {"not a number", {{{X0, Y0}, {X0 + 10, nan}, {X0 + 10, Y0}}, {}}},
-        {"infinite", {{{X0, Y0}, {X0 + 10, INFINITY}, {X0 + 10, Y0}}, {}}},
-        {"hole of two points", {Rect(0, 0, 10, 10), {{{X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}}}}},
-        {"hole crossing the outer ring", {Rect(0, 0, 10, 10), {Rect(5, 5, 15, 8)}}},
-        {"empty", {}},
+    // each with the rings its refusal names
+    const struct {
+        std::string name;
+        Polygon polygon;
+        std::string rings;
+    } bad[] = {
+        {"two points", {{{X0, Y0}, {X0 + 5, Y0 + 5}}, {}}, "outer ring"},
+        {"repeated points", {{{X0, Y0}, {X0, Y0}, {X0 + 5, Y0}, {X0 + 5, Y0}, {X0, Y0}}, {}}, "outer ring"},
+        {"no area", {{{X0, Y0}, {X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}, {X0 + 3, Y0 + 3}}, {}}, "outer ring"},
+        {"self-crossing", {{{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 10, Y0}, {X0, Y0 + 10}}, {}}, "outer ring"},
+        {"not a number", {{{X0, Y0}, {X0 + 10, nan}, {X0 + 10, Y0}}, {}}, "outer ring"},
+        {"infinite", {{{X0, Y0}, {X0 + 10, INFINITY}, {X0 + 10, Y0}}, {}}, "outer ring"},
+        {"hole of two points", {Rect(0, 0, 10, 10), {Rect(3, 3, 2, 2), {{X0 + 1, Y0 + 1}, {X0 + 2, Y0 + 2}}}}, "hole 2"},
+        {"hole crossing the outer ring", {Rect(0, 0, 10, 10), {Rect(5, 5, 15, 8)}}, "outer ring and hole 1"},
+        {"empty", {}, "outer ring"},
     };
-    for (const auto& [name, polygon] : bad) {
+    for (const auto& [name, polygon, rings] : bad) {
         for (std::uint8_t op = 0; op < 3; ++op) {
             SCOPED_TRACE(name + ", operation " + std::to_string(op));
             std::vector<Polygon> result{good};
             std::int32_t errors = 3;
-            ClipPolygons(op, polygon, good, result, errors, 0.01);
+            std::string failure;
+            ClipPolygons(op, polygon, good, result, errors, 0.01, nullptr, &failure);
             EXPECT_EQ(errors, 4);
-            ClipPolygons(op, good, polygon, result, errors, 0.01);
+            EXPECT_EQ(failure.substr(0, failure.find(':')), "A, " + rings) << failure;
+            failure.clear();
+            ClipPolygons(op, good, polygon, result, errors, 0.01, nullptr, &failure);
             EXPECT_EQ(errors, 5);
+            EXPECT_EQ(failure.substr(0, failure.find(':')), "B, " + rings) << failure;
             EXPECT_EQ(result.size(), 1u);
         }
     }

@@ -153,6 +153,28 @@ public:
             if (root(static_cast<int>(i)) == static_cast<int>(i)) ++pieces;
         return {pieces, holes};
     }
+    Geom FromWkt(const char* text) const {
+        GEOSWKTReader* reader = GEOSWKTReader_create_r(h_);
+        Geom g = Wrap(GEOSWKTReader_read_r(h_, reader, text));
+        GEOSWKTReader_destroy_r(h_, reader);
+        return g;
+    }
+    // The polygons of a polygon or multipolygon as plain rings, empty parts left out.
+    std::vector<Polygon> PolygonsOf(const GEOSGeometry* g) const {
+        std::vector<Polygon> out;
+        for (int i = 0; i < Parts(g); ++i) {
+            const GEOSGeometry* part = GEOSGetGeometryN_r(h_, g, i);
+            if (GEOSGeomTypeId_r(h_, part) != GEOS_POLYGON || GEOSisEmpty_r(h_, part) == 1) continue;
+            Polygon p;
+            p.outer = RingOf(GEOSGetExteriorRing_r(h_, part));
+            for (int k = 0; k < GEOSGetNumInteriorRings_r(h_, part); ++k) {
+                Ring hole = RingOf(GEOSGetInteriorRingN_r(h_, part, k));
+                if (!hole.empty()) p.inners.push_back(std::move(hole));
+            }
+            out.push_back(std::move(p));
+        }
+        return out;
+    }
     double Area(const GEOSGeometry* g) const {
         double a = 0;
         GEOSArea_r(h_, g, &a);

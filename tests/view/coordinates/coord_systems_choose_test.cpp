@@ -24,9 +24,9 @@
 
 namespace {
 
-const QString kMissing = QStringLiteral("Отсутствуют параметры перехода в WGS-84\nПерейти к настройке...");
-const QString kBad = QStringLiteral("Некорректные параметры перехода в WGS-84\nИзменить...");
-const QString kUsable = QStringLiteral("Параметры перехода в WGS-84 указаны\nИзменить...");
+const QString kMissing = QStringLiteral("Отсутствуют параметры перехода в WGS-84\r\nПерейти к настройке...");
+const QString kBad = QStringLiteral("Некорректные параметры перехода в WGS-84\r\nИзменить...");
+const QString kUsable = QStringLiteral("Параметры перехода в WGS-84 указаны\r\nИзменить...");
 
 std::shared_ptr<tavWGSconvert> Usable() {
     auto w = std::make_shared<tavWGSconvert>();

@@ -192,6 +192,25 @@ TEST(KoorIzmWindow, ColumnWidthsFollowTheProjectType) {
     }
 }
 
+// The crossing numbers offered are the other buildings' numbers: the contour's own, typed with
+// blanks, is left out as the list holds it, without them.
+TEST(KoorIzmWindow, CrossingNumbersLeaveOutTheContoursOwn) {
+    FreshProject(1);
+    auto& list = Servis::project().collPolygons;
+    auto other = Contour(kSquare, 35, QStringLiteral("Б"));
+    other->ChKN = QStringLiteral("50:01:0101001:15");
+    auto own = Contour(kSquare, 35, QStringLiteral("А"));
+    own->ChKN = QStringLiteral("50:01:0101001: 16");
+    list.Add(other, other->Name);
+    list.Add(own, own->Name);
+    Loaded l(own);
+    MenuSpy menu;
+    l.w.tavFG->Row(1);
+    l.w.tavFG_Click(ColKNcross, 2, 2);
+    EXPECT_TRUE(menu.offered.contains(QStringLiteral("50:01:0101001:15"))) << menu.offered.join(u'|').toStdString();
+    EXPECT_FALSE(menu.offered.contains(QStringLiteral("50:01:0101001:16"))) << menu.offered.join(u'|').toStdString();
+}
+
 TEST(KoorIzmWindow, PopupsWriteIntoTheSelectedRows) {
     FreshProject(0);
     Loaded l(Contour(kSquare));
