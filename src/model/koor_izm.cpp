@@ -114,6 +114,12 @@ QStringList RowTexts(const tavTochka& p) {
     return c;
 }
 
+QString HalfEmptyRowText(qint32 row, const QString& name) {
+    return QStringLiteral("Строка ") + QString::number(row) +
+           (name.trimmed().isEmpty() ? QString() : QStringLiteral(" (точка ") + name.trimmed() + QStringLiteral(")")) +
+           QStringLiteral(": заполните обе координаты X и Y или очистите обе");
+}
+
 QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow) {
     QList<RowValues> out;
     out.reserve(rows.size());
@@ -122,12 +128,13 @@ QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow) {
         failedRow = static_cast<qint32>(i + 1);
         const QStringList& c = rows[i].cells;
         auto cell = [&c](int col) { return col < c.size() ? c[col] : QString(); };
-        // The table's blank entry row (no point, no name, no coordinates) is no point.
-        if (!rows[i].point && cell(ColName).trimmed().isEmpty() && cell(ColX).trimmed().isEmpty() &&
-            cell(ColY).trimmed().isEmpty())
-            continue;
+        // A row without X and Y is no point (the blank entry row, or a row added by the arrow key
+        // that already carries the next name); one coordinate alone is refused, not read as 0.
+        const bool noX = cell(ColX).trimmed().isEmpty(), noY = cell(ColY).trimmed().isEmpty();
+        if (noX && noY) continue;
         RowValues v;
         v.Name = cell(ColName);
+        if (noX || noY) Servis::Raise(Err::InvalidCall, HalfEmptyRowText(failedRow, v.Name));
         v.X = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ColX)), v.Name);
         v.Y = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ColY)), v.Name);
         v.IsNew = model_detail::CellFlag(cell(ColNew));

@@ -73,9 +73,10 @@ struct RowValues {
 // means "not given" (-1), in "H1" and "H2" "no height"; any other text that is no number, and a
 // "Вид точки" or "Вид границы" that is no integer, raises 13 "Некорректное значение"; a
 // coordinate beyond the survey range raises 6. failedRow receives the 1-based row that raised.
-// A row added in the table without a name and coordinates (the table's blank entry row) is left
-// out.
+// A row whose X and Y are both empty is no point and is left out, whatever its name; a row with
+// only one of them raises 5 with HalfEmptyRowText.
 QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow);
+QString HalfEmptyRowText(qint32 row, const QString& name);
 
 // Which of the three kinds of contour the table edited.
 enum class Target { PointCache, Active, Other };

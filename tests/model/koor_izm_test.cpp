@@ -86,6 +86,24 @@ TEST(KoorIzmRows, ABadCellIsRefusedWithItsRow) {
     }
 }
 
+// A row without X and Y is passed over whatever else it holds; one coordinate alone is refused.
+TEST(KoorIzmRows, RowsWithoutCoordinates) {
+    auto contour = MakeContour(Rect(0, 0, 10, 10));
+    QList<Row> rows = RowsOf(*contour);
+    rows.append(Row{RowTexts(tavTochka()), nullptr});
+    rows.last().cells[ColX] = rows.last().cells[ColY] = QString();
+    rows.last().cells[ColName] = QStringLiteral("5");
+    rows[1].cells[ColX] = QStringLiteral(" ");
+    rows[1].cells[ColY] = QString();
+    const QList<RowValues> read = Read(rows);
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[1].point, contour->objTochki->Item(3));
+    rows.last().cells[ColY] = QStringLiteral("7");
+    qint32 failed = 0;
+    EXPECT_EQ(testing_support::ErrorOf([&] { ReadRows(rows, failed); }), 5);
+    EXPECT_EQ(failed, 5);
+}
+
 TEST(KoorIzmApply, RowsWriteIntoTheirOwnPointsSharedWithOtherContours) {
     auto& project = Servis::project();
     auto a = AddToProject(MakeContour(Rect(0, 0, 10, 10), 5, QStringLiteral("a")));
@@ -103,6 +121,7 @@ TEST(KoorIzmApply, RowsWriteIntoTheirOwnPointsSharedWithOtherContours) {
     rows.append(Row{RowTexts(tavTochka()), nullptr});          // added
     rows.last().cells[ColName] = QStringLiteral("9");
     rows.last().cells[ColX] = QStringLiteral("3");
+    rows.last().cells[ColY] = QStringLiteral("0");
     const auto before = *a->objTochki;
 
     const Outcome out = Apply(a, Read(rows), false);

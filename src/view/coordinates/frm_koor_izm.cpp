@@ -436,8 +436,9 @@ void frmKoorIzm::cmdPrinat_Click() {
     } catch (const AppError& e) {
         if (e.number() == Err::OutOfRange) {
             platform::MsgBox(QStringLiteral("Введите значение"), platform::vbExclamation);
-        } else if (e.number() == Err::TypeMismatch && failedRow > 0) {
-            platform::MsgBox(QStringLiteral("Некорректное значение"), platform::vbExclamation);
+        } else if ((e.number() == Err::TypeMismatch || e.number() == Err::InvalidCall) && failedRow > 0) {
+            platform::MsgBox(e.number() == Err::TypeMismatch ? QStringLiteral("Некорректное значение") : e.description(),
+                             platform::vbExclamation);
             tavFG->SelectRow(failedRow);
         } else {
             Servis::ShowError(e);

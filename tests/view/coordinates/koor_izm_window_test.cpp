@@ -333,6 +333,37 @@ TEST(KoorIzmWindow, ABadRowIsSelectedAndNothingChanges) {
     EXPECT_TRUE(window.scopes.isEmpty());
 }
 
+// The arrow key on the last row adds a row that already has the next name: left without
+// coordinates it is no point at the origin; with one coordinate it is refused with its row.
+TEST(KoorIzmWindow, ARowWithoutCoordinatesIsNoPoint) {
+    FreshProject();
+    auto& project = Servis::project();
+    project.PolAc = Contour(kSquare);
+    UndoWindow window;
+    {
+        ScopedScriptedUi ui;
+        Loaded l(project.PolAc);
+        l.w.tavFG->AddNewRow(-1);
+        ASSERT_EQ(l.w.tavFG->Rows(), 6);
+        EXPECT_EQ(l.w.tavFG->TextMatrix(5, ColName), QStringLiteral("5"));
+        l.w.cmdPrinat_Click();
+        EXPECT_EQ(l.w.result(), QDialog::Accepted);
+        ASSERT_EQ(project.PolAc->objTochki->Count(), 4);
+        EXPECT_EQ(project.PolAc->TAVrealAbs(), 100);
+    }
+    for (int col : {ColX, ColY}) {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(HalfEmptyRowText(5, QStringLiteral("5")));
+        Loaded l(project.PolAc);
+        l.w.tavFG->AddNewRow(-1);
+        l.w.tavFG->TextMatrix(5, col, QStringLiteral("3"));
+        l.w.cmdPrinat_Click();
+        EXPECT_NE(l.w.result(), QDialog::Accepted) << col;
+        EXPECT_EQ(l.w.tavFG->Row(), 5) << col;
+        EXPECT_EQ(project.PolAc->objTochki->Count(), 4) << col;
+    }
+}
+
 TEST(KoorIzmWindow, OkStoresTheListsOfItsProjectTypeAndTheBoxes) {
     struct Case {
         quint8 type;
