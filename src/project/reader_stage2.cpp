@@ -281,6 +281,7 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
 }  // namespace
 
 void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
+    p.blnExtentFromContours = !s.tagged || s.version < 3103;
     if (!s.tagged) {
         ApplyPositional(s, p, view);
         return;
