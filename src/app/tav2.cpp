@@ -145,6 +145,8 @@ void TAV2::Form_Load(const QString& commandLine) {
     startMessages.removeAll(QString());
 
     ScaleToInterfaceFactor();
+    // Every window the program shows from now on opens within the screen's available area.
+    Servis::InstallScreenFit();
 
     const SettingsGlobals& g = Servis::settings();
     CheckItem(QStringLiteral("mnuVidIsNew"), g.blnAddNpole);
@@ -318,12 +320,16 @@ void TAV2::Layout() {
 }
 
 void TAV2::ScaleToInterfaceFactor() {
-    const double k = Servis::settings().koefInterface;
+    double k = Servis::settings().koefInterface;
     if (k == 1.0 || !(k > 0.0)) return;
+    // Qt has already scaled for the screen's pixel density: the factor applies only as far as
+    // the toolbar still fits the screen's width, so no button hides behind its overflow.
+    const QRect area = Servis::AvailableScreenArea(this);
+    k = Servis::FittingFactor(QSize(ToolbarTAV->sizeHint().width(), 1), k, QRect(0, 0, area.width(), 1));
     // The map surface keeps its own font: its texts are sized in the map's millimetres.
     QFont poleFont = pole->font();
     poleFont.setResolveMask(QFont::AllPropertiesResolved);
-    Servis::ScaleForm(this, false);
+    Servis::ScaleFormBy(this, false, k);
     pole->setFont(poleFont);
     ToolbarTAV->setIconSize(ToolbarTAV->iconSize() * k);
 }

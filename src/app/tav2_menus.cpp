@@ -20,6 +20,7 @@
 #include "common/project_state.h"
 #include "app/tav2.h"
 #include "view/lists/tav2_lists.h"
+#include "view/coordinates/frm_coord_systems_choose.h"
 #include "view/reflists/frm_grid.h"
 #include "view/settings/frm_servis.h"
 #include "platform/ui.h"
@@ -133,6 +134,7 @@ void TAV2::BuildMenus() {
     vid->addSeparator();
     AddItem(vid, QStringLiteral("mnuVidPKK"), QStringLiteral("Публичная кадастровая карта"))->setCheckable(true);
     AddItem(vid, QStringLiteral("mnuVidWMSsettings"), QStringLiteral("Геопорталы..."));
+    AddItem(vid, QStringLiteral("mnuVidWMSSK"), QStringLiteral("Выбрать систему координат..."), true);
     vid->addSeparator();
     QMenu* panels = AddMenu(vid, QStringLiteral("mnuVidPanels"), QStringLiteral("Панели"));
     QAction* pm = AddItem(panels, QStringLiteral("mnuVidPanelsMain"), QStringLiteral("Главная"), true);
@@ -320,6 +322,21 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &TAV2::mnuFileExit_Click);
     connect(Menu(QStringLiteral("mnuHelpTAV")), &QAction::triggered, this, &TAV2::mnuHelpTAV_Click);
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
+    // The coordinate system of the web layers (memory slot 0); its button opens the editor of the
+    // user's coordinate systems.
+    connect(Menu(QStringLiteral("mnuVidWMSSK")), &QAction::triggered, this, [this] {
+        Servis::RunCommand([this] {
+            auto& g = Servis::settings();
+            frmCoordSystemsChoose f(this);
+            f.bytType = g.bytPKKconvertType;
+            f.strCS = g.strPKKconvertCS;
+            f.bytCZ = g.bytPKKconvertCZ;
+            if (!f.Show()) return;
+            g.bytPKKconvertType = f.bytType;
+            g.strPKKconvertCS = f.strCS;
+            g.bytPKKconvertCZ = f.bytCZ;
+        });
+    });
     BuildMapCommands();
     // The document contents: the sheet counts of each section.
     for (const auto& [item, kind] : {std::pair{"mnuPMtext", 26}, std::pair{"mnuKPtext", 31}}) {
