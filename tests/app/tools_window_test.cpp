@@ -82,6 +82,22 @@ protected:
 
 }  // namespace
 
+// The menu items keep their own captions; the toolbar's buttons say more in their tooltips.
+TEST_F(Tools, MenuCaptionsAndButtonTooltips) {
+    const struct {
+        const char *item, *caption, *button, *tooltip;
+    } cases[] = {
+        {"mnuToolsCrossLine", "Создать точку на пересечение линий", "CrossLine", "Создать точку на пересечении линий"},
+        {"mnuToolsIzmZon", "Охранная зона", "IzmZon", "Выделить охранную зону"},
+        {"mnuToolsStyk", "Стыковка", "Styk", "Стыковать контур"},
+        {"mnuToolsRazbivka", "Разбивка", "Razbivka", "Разбивка новых участков"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(w->Menu(QString::fromLatin1(c.item))->text(), S(c.caption)) << c.item;
+        EXPECT_EQ(w->Button(QString::fromLatin1(c.button))->toolTip(), S(c.tooltip)) << c.button;
+    }
+}
+
 TEST_F(Tools, TheirItemsAreOnExceptTheAbris) {
     for (const char* item : {"mnuToolsParallelogram", "mnuToolsZasechka", "mnuToolsDomer", "mnuToolsStyk", "mnuToolsRazbivka"})
         EXPECT_TRUE(w->Menu(QString::fromLatin1(item))->isEnabled()) << item;
