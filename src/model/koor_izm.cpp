@@ -114,6 +114,40 @@ QStringList RowTexts(const tavTochka& p) {
     return c;
 }
 
+QList<PastedPoint> PastedPoints(const QString& text, QString& error) {
+    error.clear();
+    QList<PastedPoint> out;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList lines = t.split(u'\n');
+    bool first = true;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i];
+        if (line.trimmed().isEmpty()) continue;
+        const QStringList cells = line.split(line.contains(u'\t') ? u'\t' : u';');
+        if (cells.size() == 1 && out.isEmpty() && first) return {};  // no table: not ours
+        const QString where = QStringLiteral("Строка ") + QString::number(i + 1) + QStringLiteral(" вставляемого текста: ");
+        if (cells.size() < 3) {
+            error = where + QStringLiteral("нужны имя, X и Y, разделенные табуляцией");
+            return {};
+        }
+        double x = 0, y = 0;
+        const bool numbers = !cells[1].trimmed().isEmpty() && !cells[2].trimmed().isEmpty() &&
+                             Servis::TryStrToDbl(cells[1].trimmed(), x) && Servis::TryStrToDbl(cells[2].trimmed(), y);
+        if (!numbers) {
+            if (first) {  // a header row
+                first = false;
+                continue;
+            }
+            error = where + QStringLiteral("X и Y должны быть числами");
+            return {};
+        }
+        first = false;
+        out.append(PastedPoint{cells[0].trimmed(), Num(x), Num(y)});
+    }
+    return out;
+}
+
 QString HalfEmptyRowText(qint32 row, const QString& name) {
     return QStringLiteral("Строка ") + QString::number(row) +
            (name.trimmed().isEmpty() ? QString() : QStringLiteral(" (точка ") + name.trimmed() + QStringLiteral(")")) +

@@ -104,6 +104,31 @@ TEST(KoorIzmRows, RowsWithoutCoordinates) {
     EXPECT_EQ(failed, 5);
 }
 
+// A spreadsheet's rows: name, X, Y; extra columns, blank lines and a header row are no trouble.
+TEST(KoorIzmPaste, SpreadsheetRows) {
+    struct Case {
+        const char* text;
+        const char* points;  // "name x y" joined by "|"
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1\t100.5\t200\r\n2\t101\t201,25\r\n", "1 100,5 200|2 101 201,25", false},
+        {"Имя\tX\tY\tСКП\n\n7\t1\t2\t0,1\n\n", "7 1 2", false},
+        {"a;1;2", "a 1 2", false},
+        {"\t5\t6", " 5 6", false},
+        {"just text", "", false},
+        {"1\t2", "", true},
+        {"1\t2\t3\n2\tx\t3", "", true},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        QStringList got;
+        for (const PastedPoint& p : PastedPoints(QString::fromUtf8(c.text), error)) got << p.name + " " + p.x + " " + p.y;
+        EXPECT_EQ(got.join('|'), QString::fromUtf8(c.points)) << c.text;
+        EXPECT_EQ(!error.isEmpty(), c.refused) << c.text;
+    }
+}
+
 TEST(KoorIzmApply, RowsWriteIntoTheirOwnPointsSharedWithOtherContours) {
     auto& project = Servis::project();
     auto a = AddToProject(MakeContour(Rect(0, 0, 10, 10), 5, QStringLiteral("a")));

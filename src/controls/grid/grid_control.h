@@ -139,6 +139,8 @@ public:
     // lines end at CR LF, CR or LF; a text whose first line does not fill the data columns
     // exactly, and a record text "TAV_CB_...", are ignored. Raises LostFocusMy once.
     void PasteText(const QString& Text);
+    // The host's own reading of pasted text, tried before PasteText; true when it took the text.
+    std::function<bool(const QString& text)> PasteHandler;
     // The meaning of each column as one digit, column 0 first (1 name, 2 X, 3 Y, 4 mean square
     // error, 5 fixing, 6 boundary, 7 ignored, 8 latitude, 9 longitude).
     QString ColsData();

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -153,6 +154,39 @@ frmKoorIzm::frmKoorIzm(QWidget* parent) : QDialog(parent) {
     connect(chkLite, &QCheckBox::clicked, this, [this] { chkLite_Click(); });
     connect(cmdPrinat, &QPushButton::clicked, this, [this] { cmdPrinat_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+    tavFG->ShowMnuCopy(true);
+    tavFG->PasteHandler = [this](const QString& text) { return PasteRows(text); };
+    auto* paste = new QShortcut(QKeySequence::Paste, tavFG, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(paste, &QShortcut::activated, this, [this] {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!PasteRows(text)) tavFG->PasteText(text);
+    });
+}
+
+bool frmKoorIzm::PasteRows(const QString& text) {
+    QString error;
+    const QList<PastedPoint> points = PastedPoints(text, error);
+    if (!error.isEmpty()) {
+        platform::MsgBox(error, platform::vbExclamation);
+        return true;
+    }
+    if (points.isEmpty()) return false;
+    for (const PastedPoint& p : points) {
+        qint32 last = tavFG->Rows() - 1;
+        const bool blank = last >= 1 && tavFG->TextMatrix(last, ColX).trimmed().isEmpty() &&
+                           tavFG->TextMatrix(last, ColY).trimmed().isEmpty() && !tavFG->RowData(last);
+        if (!blank) {
+            tavFG->Row(last);
+            tavFG->AddNewRow(-1);
+            // A last row without a name takes no row after it by the arrow's rule.
+            if (tavFG->Rows() == last + 1) tavFG->Rows(last + 2);
+            last = tavFG->Rows() - 1;
+        }
+        if (!p.name.isEmpty()) tavFG->TextMatrix(last, ColName, p.name);
+        tavFG->TextMatrix(last, ColX, p.x);
+        tavFG->TextMatrix(last, ColY, p.y);
+    }
+    return true;
 }
 
 frmKoorIzm::~frmKoorIzm() = default;

@@ -364,6 +364,30 @@ TEST(KoorIzmWindow, ARowWithoutCoordinatesIsNoPoint) {
     }
 }
 
+// A spreadsheet's rows pasted through the table's row menu become new points at OK.
+TEST(KoorIzmWindow, PastedSpreadsheetRowsBecomePoints) {
+    FreshProject();
+    auto& project = Servis::project();
+    project.PolAc = Contour({{0, 0}, {10, 0}});
+    UndoWindow window;
+    ScopedScriptedUi ui;
+    Loaded l(project.PolAc);
+    QApplication::clipboard()->setText(QStringLiteral("Имя\tX\tY\r\nн3\t10\t10\r\n\r\n4\t0\t10,5\r\n"));
+    QAction* paste = l.w.tavFG->mnuLst()->findChild<QAction*>(QStringLiteral("mnuLstPaste"));
+    ASSERT_TRUE(paste);
+    paste->trigger();
+    EXPECT_EQ(ColumnTexts(l.w, ColName), (QStringList{"1", "2", "н3", "4"}));
+    EXPECT_EQ(ColumnTexts(l.w, ColY), (QStringList{"0", "0", "10", "10,5"}));
+    // A text that is no table of points leaves the rows alone, a bad one says why.
+    ui->ExpectMessage(QStringLiteral("X и Y должны быть числами"));
+    QApplication::clipboard()->setText(QStringLiteral("5\t1\t2\n6\tабв\t3"));
+    paste->trigger();
+    EXPECT_EQ(l.w.tavFG->Rows(), 5);
+    l.w.cmdPrinat_Click();
+    ASSERT_EQ(project.PolAc->objTochki->Count(), 4);
+    EXPECT_EQ(project.PolAc->objTochki->Item(4)->Y, 10.5);
+}
+
 TEST(KoorIzmWindow, OkStoresTheListsOfItsProjectTypeAndTheBoxes) {
     struct Case {
         quint8 type;
