@@ -8,7 +8,10 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -293,13 +296,27 @@ void frmKoorIzm::Form_Load() {
     Layout();
 }
 
+void frmKoorIzm::SetColWidth(int col, int twips) {
+    if (twips > 0) {
+        // As wide as the header's text and, for coordinates, a seven-digit value with its
+        // decimals need in the fonts in use, whatever the designed width.
+        const QFontMetrics header(tavFG->fg()->horizontalHeader()->font());
+        const QFontMetrics cells(tavFG->fg()->font());
+        int need = header.horizontalAdvance(tavFG->TextMatrix(0, col)) + 16;
+        if (col >= ColX && col <= ZoneColY(10)) need = std::max(need, cells.horizontalAdvance(QStringLiteral("-0000000,000")) + 12);
+        const double k = std::max(1.0, static_cast<double>(Servis::settings().koefInterface));
+        twips = std::max(twips, static_cast<int>(std::ceil(need * 15.0 / k)));
+    }
+    tavFG->ColWidth(col, twips);
+}
+
 void frmKoorIzm::ApplyColumnWidths(bool lite) {
     const int view = lite ? 0 : 1 + std::min<int>(ProjectType(), 4);
     for (int c = ZoneColX(1); c <= ZoneColY(10); ++c) tavFG->ColWidth(c, 0);
     for (const WidthRow& row : kWidths) {
         int w = row.widths[view];
         if (!lite && ProjectType() == 4 && (row.col == ColGran || row.col == ColSpor) && IsBuildingContour()) w = 0;
-        tavFG->ColWidth(row.col, w);
+        SetColWidth(row.col, w);
     }
 }
 
@@ -321,11 +338,11 @@ void frmKoorIzm::cboZones_Click() {
         const int a = cboZones->count() < 10 ? 0 : cboZones->currentIndex() + 1;
         for (int c = ColX; c <= ZoneColY(10); ++c) tavFG->ColWidth(c, 0);
         if (a != 0 && a != Servis::project().bytCoordZoneProject) {
-            tavFG->ColWidth(ZoneColX(a), 1200);
-            tavFG->ColWidth(ZoneColY(a), 1200);
+            SetColWidth(ZoneColX(a), 1200);
+            SetColWidth(ZoneColY(a), 1200);
         } else {
-            tavFG->ColWidth(ColX, 1200);
-            tavFG->ColWidth(ColY, 1200);
+            SetColWidth(ColX, 1200);
+            SetColWidth(ColY, 1200);
         }
     });
 }

@@ -81,6 +81,8 @@ protected:
 
 private:
     void ApplyColumnWidths(bool lite);
+    // The column's width in twips at factor 1, widened to what its header and values need.
+    void SetColWidth(int col, int twips);
     void SetColumnList(int col, const QStringList& items, bool codes = false);
     QStringList PopupList(int col) const;
     bool IsBuildingContour() const;

@@ -9,6 +9,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QFontMetrics>
+#include <QTableView>
+#include <QHeaderView>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -129,6 +132,18 @@ TEST(KoorIzmWindow, OpensWithTheRowsAndCaption) {
     EXPECT_EQ(model->headerData(ColNew - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Новая"));
     EXPECT_EQ(model->headerData(ZoneColY(10) - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Y (10)"));
     EXPECT_EQ(model->headerData(ColGranType - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Вид границы"));
+}
+
+// Seven-digit coordinates and the headers fit their columns in the fonts in use.
+TEST(KoorIzmWindow, ValuesAndHeadersFitTheirColumns) {
+    FreshProject(0);
+    Loaded l(Contour({{412345.67, 1298783.125}, {412401.35, 1298790.48}, {412395.02, 1298846.91}}));
+    QTableView* view = l.w.tavFG->fg();
+    const QFontMetrics cells(view->font()), header(view->horizontalHeader()->font());
+    for (int col : {ColX, ColY})
+        EXPECT_GT(view->columnWidth(col - 1), cells.horizontalAdvance(l.w.tavFG->TextMatrix(1, col))) << col;
+    for (int col : {ColName, ColMZ, ColGran, ColMetod, ColPointType, ColGranType})
+        EXPECT_GT(view->columnWidth(col - 1), header.horizontalAdvance(l.w.tavFG->TextMatrix(0, col))) << col;
 }
 
 TEST(KoorIzmWindow, ZoneSelectorAndSimplifiedView) {
