@@ -206,6 +206,7 @@ TEST_F(Contours, PointNamesStandBesideTheirMarkersAtFullSize) {
     p->objTochki->Item(1)->SetName(QStringLiteral("т2"));
     QImage img = MakeImage(400, 400);
     SetView(img, 1, 100, 0);
+    PolAPI::state().lngTochkaRadius = 5;
     QPainter painter(&img);
     PolAPI::DrawOnePolygon(painter, *p, false, false);
     painter.end();
