@@ -212,14 +212,18 @@ TEST_F(Contours, PointNamesStandBesideTheirMarkersAtFullSize) {
     painter.end();
     const QPoint at = PixelOf(90, 10);
     const int r = PolAPI::state().lngTochkaRadius;
+    // Dark pixels: the name's (the marker is blue, though its outline may be dark: below the
+    // marker only the name can be dark).
     int left = img.width(), top = img.height(), bottom = -1;
-    for (int y = at.y(); y < at.y() + 40; ++y)
+    for (int y = at.y() - 2; y < at.y() + 40; ++y)
         for (int x = at.x() - r; x < at.x() + 60; ++x) {
             const QColor c = img.pixelColor(x, y);
             if (c.red() > 90 || c.green() > 90 || c.blue() > 90) continue;
-            left = std::min(left, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+            if (y > at.y() + r) left = std::min(left, x);
+            if (x > at.x() + r) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
         }
     ASSERT_GE(bottom, 0) << "no name drawn";
     EXPECT_GT(left, at.x() + r) << "the name's first letter lies under the marker";
