@@ -2,6 +2,7 @@
 // A command whose part of the program is not in this build yet is present and disabled.
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -23,6 +24,7 @@
 #include "view/coordinates/frm_coord_systems_choose.h"
 #include "view/reflists/frm_grid.h"
 #include "view/settings/frm_servis.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 namespace {
@@ -446,21 +448,25 @@ void TAV2::BuildToolbar() {
                                         QStringLiteral("Abris"), QStringLiteral("Move"), QStringLiteral("IsNew"),
                                         QStringLiteral("WMS"), QStringLiteral("Ugol"), QStringLiteral("Domer"),
                                         QStringLiteral("Razbivka")};
-    QStyle* st = style();
-    const QHash<QString, QIcon> standard = {
-        {QStringLiteral("New"), st->standardIcon(QStyle::SP_FileIcon)},
-        {QStringLiteral("Open"), st->standardIcon(QStyle::SP_DialogOpenButton)},
-        {QStringLiteral("Save"), st->standardIcon(QStyle::SP_DialogSaveButton)},
-        {QStringLiteral("Print"), markIcon(QStringLiteral("Пч"), QColor(230, 230, 230))},
-        {QStringLiteral("Undo"), st->standardIcon(QStyle::SP_ArrowBack)},
-        {QStringLiteral("Redo"), st->standardIcon(QStyle::SP_ArrowForward)},
+    // The standard actions take the desktop's icon theme where it has them; the rest, and the
+    // standard ones without a theme, the program's own pictures (icons/<key>.svg).
+    const QHash<QString, QString> themed = {
+        {QStringLiteral("New"), QStringLiteral("document-new")},   {QStringLiteral("Open"), QStringLiteral("document-open")},
+        {QStringLiteral("Save"), QStringLiteral("document-save")}, {QStringLiteral("Print"), QStringLiteral("document-print")},
+        {QStringLiteral("Undo"), QStringLiteral("edit-undo")},     {QStringLiteral("Redo"), QStringLiteral("edit-redo")},
+        {QStringLiteral("Uvel"), QStringLiteral("zoom-in")},       {QStringLiteral("Umen"), QStringLiteral("zoom-out")},
+        {QStringLiteral("All"), QStringLiteral("zoom-fit-best")},
     };
     for (const Row& r : rows) {
         const QString key = QString::fromLatin1(r.key);
         const QString mark = QString::fromUtf8(r.mark);
         QAction* command = r.command ? Menu(QString::fromUtf8(r.command)) : nullptr;
-        QIcon icon = standard.contains(key) ? standard.value(key)
-                                            : markIcon(mark, r.style == Toggle ? QColor(214, 232, 250) : QColor(240, 236, 214));
+        const QString drawn = platform::programPath(platform::Place::Shipped, QStringLiteral("icons/") + key + QStringLiteral(".svg"));
+        QIcon icon = QFileInfo::exists(drawn) ? QIcon(drawn) : QIcon();
+        if (themed.contains(key)) icon = QIcon::fromTheme(themed.value(key), icon);
+        // Without the program's pictures (a folder without icons/) the button shows its mark.
+        if (icon.isNull())
+            icon = markIcon(mark, r.style == Toggle ? QColor(214, 232, 250) : QColor(240, 236, 214));
         auto* b = new QAction(icon, QString::fromUtf8(r.tip), ToolbarTAV);
         b->setObjectName(key);
         b->setToolTip(QString::fromUtf8(r.tip));

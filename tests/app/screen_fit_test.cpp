@@ -6,8 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QToolBar>
 
+#include "app/frm_screen.h"
 #include "app/tav2.h"
 #include "common/numbers.h"
 #include "common/startup.h"
@@ -86,4 +92,32 @@ TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
         }
         Servis::SetAvailableScreenAreaForTests(std::nullopt);
     }
+}
+
+// The toolbar's buttons show the program's pictures (or the desktop theme's for the standard
+// actions), each with its tooltip; the splash shows the program's picture.
+TEST(Pictures, ToolbarButtonsAndSplash) {
+    testing_support::TempHome home;
+    const QDir source(QStringLiteral(VEMORA_SOURCE_DIR "/data/icons"));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("icons")));
+    for (const QString& f : source.entryList({QStringLiteral("*.svg")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(f), home.file(QStringLiteral("icons/") + f)));
+    Servis::ResetState();
+    TAV2 w;
+    int buttons = 0;
+    for (QAction* a : w.ToolbarTAV->actions()) {
+        if (a->isSeparator() || a->objectName().isEmpty()) continue;
+        ++buttons;
+        const QString svg = source.filePath(a->objectName() + QStringLiteral(".svg"));
+        EXPECT_TRUE(QFile::exists(svg)) << "no picture for " << a->objectName().toStdString();
+        EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("document-new")))
+            EXPECT_EQ(a->icon().pixmap(24, 24).toImage(), QIcon(svg).pixmap(24, 24).toImage()) << a->objectName().toStdString();
+        EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
+    }
+    EXPECT_GE(buttons, 40);
+    frmScreen splash;
+    auto* logo = splash.findChild<QLabel*>(QStringLiteral("imgLogo"));
+    ASSERT_TRUE(logo);
+    EXPECT_FALSE(logo->pixmap().isNull());
 }
