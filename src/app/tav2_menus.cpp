@@ -19,6 +19,7 @@
 #include "common/error.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "common/state.h"
 #include "app/tav2.h"
 #include "view/lists/tav2_lists.h"
 #include "view/coordinates/frm_coord_systems_choose.h"

@@ -111,8 +111,9 @@ TEST(Pictures, ToolbarButtonsAndSplash) {
         const QString svg = source.filePath(a->objectName() + QStringLiteral(".svg"));
         EXPECT_TRUE(QFile::exists(svg)) << "no picture for " << a->objectName().toStdString();
         EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
-        if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("document-new")))
+        if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("document-new"))) {
             EXPECT_EQ(a->icon().pixmap(24, 24).toImage(), QIcon(svg).pixmap(24, 24).toImage()) << a->objectName().toStdString();
+        }
         EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
     }
     EXPECT_GE(buttons, 40);

@@ -40,7 +40,7 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
-        const QString text = grid_->headerData(logical, Qt::Horizontal).toString();
+        const QString text = grid_->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
         if (text.isEmpty() || grid_->fixedRows() < 1 || !grid_->row(0).merge) {
             QHeaderView::paintSection(painter, rect, logical);
             return;
@@ -48,7 +48,7 @@ protected:
         const auto same = [&](int visual) {
             const int l = logicalIndex(visual);
             return l >= 0 && !isSectionHidden(l) && sectionSize(l) > 0 &&
-                   grid_->headerData(l, Qt::Horizontal).toString() == text;
+                   grid_->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString() == text;
         };
         const int visual = visualIndex(logical);
         int first = visual, last = visual;
