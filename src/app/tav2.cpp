@@ -145,8 +145,6 @@ void TAV2::Form_Load(const QString& commandLine) {
     startMessages.removeAll(QString());
 
     ScaleToInterfaceFactor();
-    // Every window the program shows from now on opens within the screen's available area.
-    Servis::InstallScreenFit();
 
     const SettingsGlobals& g = Servis::settings();
     CheckItem(QStringLiteral("mnuVidIsNew"), g.blnAddNpole);

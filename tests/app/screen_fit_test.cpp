@@ -54,6 +54,7 @@ TEST(ScreenFit, FittingFactorAndPlacement) {
 }
 
 TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
+    Servis::InstallScreenFit();  // as the program's entry does
     struct Screen {
         int width, height;
     };
