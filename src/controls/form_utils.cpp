@@ -147,11 +147,15 @@ void FitOnScreen(QWidget* window) {
     if (left != outer.left() || top != outer.top()) window->move(left, top);
 }
 
-void InstallScreenFit() {
-    static ScreenFitFilter* filter = nullptr;
-    if (filter || !qApp) return;
-    filter = new ScreenFitFilter(qApp);
-    qApp->installEventFilter(filter);
+void InstallScreenFit(bool on) {
+    static QPointer<ScreenFitFilter> filter;
+    if (!qApp || on == !filter.isNull()) return;
+    if (on) {
+        filter = new ScreenFitFilter(qApp);
+        qApp->installEventFilter(filter);
+    } else {
+        delete filter;
+    }
 }
 
 bool ShowOpenDialog(QString& fileName, const QString& filter, const QString& defaultFileName, const QString& title) {

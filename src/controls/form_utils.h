@@ -44,8 +44,9 @@ double FittingFactor(const QSize& base, double k, const QRect& area);
 // Moves a top-level window so that its frame lies within the available area, shrinking it
 // first (not below its minimum size) when it is larger.
 void FitOnScreen(QWidget* window);
-// From now on every top-level window that is shown is fitted on its screen (FitOnScreen).
-void InstallScreenFit();
+// From now on every top-level window that is shown is fitted on its screen (FitOnScreen);
+// false takes the rule away again.
+void InstallScreenFit(bool on = true);
 
 // The Open dialog: true and the chosen path in fileName; a cancel answers false silently, any
 // other failure shows "Ошибка: <description>(<number>)" and answers false.

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolBar>
 
 #include "app/frm_screen.h"
@@ -55,6 +56,7 @@ TEST(ScreenFit, FittingFactorAndPlacement) {
 
 TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
     Servis::InstallScreenFit();  // as the program's entry does
+    const auto uninstall = qScopeGuard([] { Servis::InstallScreenFit(false); });
     struct Screen {
         int width, height;
     };
