@@ -76,7 +76,9 @@ TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
             // The factor applies only as far as the toolbar fits (a narrow screen may show its
             // overflow at factor 1 already).
             const double applied = w.ToolbarTAV->iconSize().width() / 24.0;
-            if (applied > 1.0) EXPECT_LE(w.ToolbarTAV->sizeHint().width(), area.width()) << "the toolbar overflows";
+            if (applied > 1.0) {
+                EXPECT_LE(w.ToolbarTAV->sizeHint().width(), area.width()) << "the toolbar overflows";
+            }
             EXPECT_TRUE(area.contains(w.frameGeometry()));
             for (const char* name : {"mnuToolsServis(0)", "mnuObrIzmKoor", "mnuToolsUtilits(0)", "mnuKoorConvert",
                                      "mnuHelpAbout", "mnuVidWMSSK"}) {
