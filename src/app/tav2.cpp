@@ -37,9 +37,12 @@
 #include "controls/frm_status.h"
 #include "controls/wheel.h"
 #include "controls/modal.h"
+#include "controls/openers.h"
+#include "view/records/record_openers.h"
 #include "controls/text_file.h"
 #include "model/doc_selectors.h"
 #include "platform/paths.h"
+#include "render/map_hits.h"
 #include "render/polapi.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
@@ -74,6 +77,8 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
     selection_ = plainSelection_.get();
     g_instance = this;
     controls::setMainWindow(this);
+    // The record dialogs that other windows open.
+    Records::InstallOpeners();
     setObjectName(QStringLiteral("TAV2"));
     Form_Load(commandLine);
 }
@@ -86,6 +91,8 @@ TAV2::~TAV2() {
     Servis::startup().SetCoordSystemProjectHook = nullptr;
     CloseProjectFile();
     if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
+    Servis::openers().documents = nullptr;
+    Servis::openers().address = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);
@@ -149,8 +156,7 @@ void TAV2::Form_Load(const QString& commandLine) {
     const SettingsGlobals& g = Servis::settings();
     CheckItem(QStringLiteral("mnuVidIsNew"), g.blnAddNpole);
     CheckItem(QStringLiteral("mnuVidZalivka"), g.blnZalivka);
-    // The pick tolerance: thirteen pixels and 0.4 mm, in millimetres of the map.
-    Servis::view().dblPickTolerance = 13.0 / 2 * (25.4 / pole->logicalDpiX() + 25.4 / pole->logicalDpiY()) + 0.4;
+    Servis::view().dblPickTolerance = MapView::PickTolerance(pole->logicalDpiX(), pole->logicalDpiY());
     PolAPI::InitPixelsPerMM(*pole);
 
     recent_.Load();

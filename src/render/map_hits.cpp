@@ -63,6 +63,8 @@ struct Search {
 
 }  // namespace
 
+double PickTolerance(double dpiX, double dpiY) { return 13.0 / 2 * (25.4 / dpiX + 25.4 / dpiY) + 0.4; }
+
 std::shared_ptr<tavTochka> FindTochkaNear(double x, double y, bool showAll, qint32& lngPol, qint32& lngTochka) {
     const auto& v = Servis::view();
     if (v.ViewScale == 0) return nullptr;

@@ -17,6 +17,10 @@ class tavTochka;
 
 namespace MapView {
 
+// The pick tolerance of a surface of the given pixels per inch across and down, in screen
+// millimetres: thirteen pixels and the 0.4 mm of a contour line.
+double PickTolerance(double dpiX, double dpiY);
+
 // The point nearest to the screen position (x, y). lngPol and lngTochka are written only on a
 // hit: the contour's position in the project's collection and the point's position in it, both
 // 0 for a point of the active contour. Contours are measured on their cached coordinates.

@@ -6,6 +6,7 @@
 
 #include "common/collection.h"
 #include "common/lists.h"
+#include "common/tav_collection.h"
 
 namespace {
 
@@ -116,4 +117,30 @@ TEST(OrderedCollection, RekeyByNameKeepsOrderAndRefusesDuplicates) {
     c.Add(std::make_shared<Named>(Named{QStringLiteral("А")}));
     EXPECT_EQ(testing_support::ErrorOf([&] { Servis::RekeyByName(c); }), Err::DuplicateKey);
     EXPECT_EQ(c.Count(), 3);
+}
+
+// A new group is empty and usable; a group nested in another keeps its own key and members, and
+// both levels answer by position and by key.
+TEST(TavCollection, NewGroupAndGroupOfGroups) {
+    tavCollection<QString> fresh;
+    EXPECT_TRUE(fresh.Key.isEmpty());
+    EXPECT_EQ(fresh.objCollection.Count(), 0);
+    fresh.objCollection.Add(std::make_shared<QString>(QStringLiteral("a")), QStringLiteral("k"));
+    EXPECT_EQ(*fresh.objCollection.Item(QStringLiteral("K")), QStringLiteral("a"));
+
+    auto inner = std::make_shared<tavCollection<QString>>();
+    inner->Key = QString::fromUtf8("50:30:0010101");
+    inner->objCollection.Add(std::make_shared<QString>(QStringLiteral("н1")));
+    inner->objCollection.Add(std::make_shared<QString>(QStringLiteral("н2")), QStringLiteral("second"));
+    tavCollection<tavCollection<QString>> outer;
+    outer.Key = QStringLiteral("1-2");
+    outer.objCollection.Add(std::make_shared<tavCollection<QString>>());
+    outer.objCollection.Add(inner, inner->Key);
+    EXPECT_EQ(outer.objCollection.Count(), 2);
+    EXPECT_EQ(outer.objCollection.Item(1)->objCollection.Count(), 0);
+    const auto& got = outer.objCollection.Item(QString::fromUtf8("50:30:0010101"));
+    EXPECT_EQ(got->Key, QString::fromUtf8("50:30:0010101"));
+    EXPECT_EQ(*got->objCollection.Item(2), QStringLiteral("н2"));
+    EXPECT_EQ(*got->objCollection.Item(QStringLiteral("SECOND")), QStringLiteral("н2"));
+    EXPECT_EQ(outer.Key, QStringLiteral("1-2"));
 }

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/predicates.h"
+#include "common/project_facts.h"
 #include "common/project_state.h"
 #include "common/state.h"
 
@@ -214,4 +215,30 @@ TEST(SchemaPredicates, VersionTexts) {
     settings().bytVersionSchemaTP = 3;
     EXPECT_THROW(GetVersionSchemaTP(), AppError);
     EXPECT_EQ(VersionSchemaText(7), QString());
+}
+
+// The facts are the stored values until a provider is installed, then the provider's; removing
+// it brings the stored values back, and the shared predicates never follow the provider.
+TEST(ProjectFacts, StoredUnlessAProviderIsInstalled) {
+    SetProject(1, 8, 3, 4);
+    project().bytObjectKP = 1;
+    ProjectFacts f = CurrentProjectFacts();
+    EXPECT_EQ(f.bytProjectType, 1);
+    EXPECT_EQ(f.bytCodeTypeTP, 3);
+    EXPECT_EQ(f.bytTipTP, 4);
+    EXPECT_TRUE(f.IsKPzone);
+    SetProjectFactsProvider([] {
+        ProjectFacts chosen;
+        chosen.bytProjectType = 3;
+        chosen.bytObjectKP = 5;
+        return chosen;
+    });
+    f = CurrentProjectFacts();
+    EXPECT_EQ(f.bytProjectType, 3);
+    EXPECT_EQ(f.bytObjectKP, 5);
+    EXPECT_FALSE(f.IsKPzone);
+    EXPECT_EQ(StoredProjectFacts().bytProjectType, 1);
+    EXPECT_TRUE(IsTP());
+    SetProjectFactsProvider(nullptr);
+    EXPECT_EQ(CurrentProjectFacts().bytProjectType, 1);
 }

@@ -137,6 +137,8 @@ TEST(KoorIzmApply, RowsWriteIntoTheirOwnPointsSharedWithOtherContours) {
     project.PolAll = std::make_shared<tavPolygon>();
     project.PolAc = std::make_shared<tavPolygon>();
 
+    a->objTochki->Item(2)->SetXYzone(10, 7000.75, 8000.125);  // a further zone left alone
+
     QList<Row> rows = RowsOf(*a);
     rows[0].cells[ColX] = QStringLiteral("1,5");
     rows[0].cells[ColName] = QStringLiteral("н7");
@@ -158,7 +160,12 @@ TEST(KoorIzmApply, RowsWriteIntoTheirOwnPointsSharedWithOtherContours) {
     EXPECT_EQ(a->objTochki->Item(5)->Name(), QStringLiteral("9"));
     EXPECT_EQ(b->objTochki->Item(1)->X, 1.5);
     EXPECT_EQ(b->objTochki->Item(1)->Name(), QStringLiteral("н7"));
+    // A further zone's X and Y, each from its own column; the point's own Y stays.
     EXPECT_EQ(b->objTochki->Item(1)->Xzone(2), 100);
+    EXPECT_EQ(b->objTochki->Item(1)->Yzone(2), 200);
+    EXPECT_EQ(b->objTochki->Item(1)->Y, 0);
+    EXPECT_EQ(before.Item(2)->Xzone(10), 7000.75);
+    EXPECT_EQ(before.Item(2)->Yzone(10), 8000.125);
     EXPECT_NE(a->TAVrealTemp(), 0);  // the caches follow the new list
 }
 

@@ -157,6 +157,23 @@ TEST(MapToolsShift, ApplyShiftBuildsFromTheLoadedContourOnly) {
     EXPECT_NEAR(AreaOf(z), AreaOf(Zadachi::BufferZone(*old, 5, false, false, false)), 1e-9);
 }
 
+// A side whose neighbours meet it at different angles, shifted 5 m outwards: its first end
+// (point 2) travels 5 m on along the side before it, which stands square to it; its second end
+// (point 3) 5 x sqrt(2) m back along the side after it, which leaves it at 45 degrees. By hand:
+// 2 (10, 0) -> (15, 0), 3 (10, 20) -> (15, 15); the area grows from 250 to 337.5 m2.
+TEST(MapToolsShift, EachEndTravelsAlongItsOwnNeighbour) {
+    const auto old = MakeContour({{0, 0}, {10, 0}, {10, 20}, {0, 30}});
+    const MapTools::ShiftSpec side{MapTools::ShiftMode::Side, 2, 0, 315};
+    const auto moved = MapTools::ApplyShift(*old, side, 5);
+    const double expected[4][2] = {{0, 0}, {15, 0}, {15, 15}, {0, 30}};
+    for (qsizetype k = 1; k <= 4; ++k) {
+        EXPECT_NEAR(moved->objTochki->Item(k)->X, expected[k - 1][0], 1e-9) << k;
+        EXPECT_NEAR(moved->objTochki->Item(k)->Y, expected[k - 1][1], 1e-9) << k;
+    }
+    EXPECT_NEAR(AreaOf(moved), 337.5, 1e-9);
+    EXPECT_NEAR(MapTools::ShiftArea(*old, side)(5), 337.5, 1e-9);
+}
+
 TEST(MapToolsShift, ACollinearNeighbourIsRefusedWithoutHugeCoordinates) {
     // Point 2 lies on the line from 1 to 3: shifting side 2-3 would send point 2 off along 1-2.
     const auto old = MakeContour({{0, 0}, {0, 50}, {0, 100}, {50, 100}, {50, 0}});

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -42,7 +43,56 @@ struct FaultGuard {
     ~FaultGuard() { platform::setWriteFaultForTests(std::nullopt); }
 };
 
+// The system's own fsync and rename, seen from this program: while a recording is on, every
+// call on a path inside `folder` is written down ("fsync <path> <size>", "rename <from> <to>"),
+// and an fsync of a file whose name ends in `failSyncSuffix` fails with EIO.
+struct SyscallLog {
+    QString folder;
+    QString failSyncSuffix;
+    QStringList calls;
+};
+SyscallLog* g_log = nullptr;
+
+QString PathOfFd(int fd) {
+    return QFileInfo(QStringLiteral("/proc/self/fd/") + QString::number(fd)).symLinkTarget();
+}
+
+struct RecordingSyscalls {
+    SyscallLog log;
+    explicit RecordingSyscalls(const QString& folder) {
+        log.folder = QFileInfo(folder).canonicalFilePath();
+        g_log = &log;
+    }
+    ~RecordingSyscalls() { g_log = nullptr; }
+};
+
 }  // namespace
+
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    if (g_log) {
+        const QString path = PathOfFd(fd);
+        if (path.startsWith(g_log->folder)) {
+            struct stat st {};
+            ::fstat(fd, &st);
+            g_log->calls << QStringLiteral("fsync %1 %2").arg(path).arg(S_ISDIR(st.st_mode) ? -1 : st.st_size);
+            if (!g_log->failSyncSuffix.isEmpty() && path.endsWith(g_log->failSyncSuffix)) {
+                errno = EIO;
+                return -1;
+            }
+        }
+    }
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    if (g_log) {
+        const QString f = QFileInfo(QFile::decodeName(from)).absoluteFilePath();
+        if (f.startsWith(g_log->folder)) g_log->calls << QStringLiteral("rename %1 %2").arg(f, QFile::decodeName(to));
+    }
+    return real(from, to);
+}
 
 // A nearly full disk and a size limit, as the writes meet them: the old file keeps every byte,
 // the save reports why in Russian, and no temporary file is left behind.
@@ -206,4 +256,45 @@ TEST(AtomicFile, RealFullDisk) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "cases that wrote over the old file or reported success";
+}
+
+// Every byte reaches the disk in the temporary file before it replaces the target: the file
+// is synced with all its bytes, then renamed, then the folder is synced; a sync that fails
+// leaves the old file and says why.
+TEST(AtomicFile, TheTemporaryFileIsSyncedWholeBeforeTheRename) {
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString path = folder + QStringLiteral("/Участок.tv3");
+    const QByteArray old = Payload(1000, 'o'), fresh = Payload(5000, 'n');
+    WriteBytes(path, old);
+    {
+        RecordingSyscalls rec(folder);
+        AtomicFile f(path);
+        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.write(fresh.left(3000)));
+        ASSERT_TRUE(f.write(fresh.mid(3000)));
+        ASSERT_TRUE(f.commit());
+        const QStringList& calls = rec.log.calls;
+        ASSERT_EQ(calls.size(), 3) << calls.join(u'\n').toStdString();
+        const QStringList sync = calls[0].split(u' ');
+        ASSERT_EQ(sync.size(), 3);
+        const QString temp = sync[1];
+        EXPECT_EQ(sync[0], QStringLiteral("fsync"));
+        EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral(".Участок.tv3."))) << temp.toStdString();
+        EXPECT_EQ(sync[2], QString::number(fresh.size()));
+        EXPECT_EQ(calls[1], QStringLiteral("rename %1 %2").arg(temp, path));
+        EXPECT_EQ(calls[2], QStringLiteral("fsync %1 -1").arg(folder));
+    }
+    EXPECT_EQ(ReadBytes(path), fresh);
+
+    QString reason;
+    {
+        RecordingSyscalls rec(folder);
+        rec.log.failSyncSuffix = QStringLiteral(".tmp");
+        EXPECT_FALSE(platform::writeFileAtomically(path, old, NewFileMode::Shared, &reason));
+        EXPECT_EQ(rec.log.calls.size(), 1) << rec.log.calls.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(reason, QStringLiteral("Ошибка ввода-вывода: диск не записал данные"));
+    EXPECT_EQ(ReadBytes(path), fresh);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Участок.tv3")});
 }

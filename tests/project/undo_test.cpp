@@ -157,6 +157,36 @@ TEST_F(UndoTest, UndoThenRedoGivesBackTheStateWithTheSameDescription) {
     EXPECT_EQ(stacks.RedoToolTip(), QString());
 }
 
+// The active contour handed over to the list as a new contour (scope 4), undone and redone:
+// undone, the active contour has its points again and the list is as it was; redone, the
+// contour is in the list and the active contour is empty.
+TEST_F(UndoTest, HandOverOfTheActiveContourUndoneAndRedone) {
+    auto& pr = Servis::project();
+    const auto points = [](const std::shared_ptr<tavPolygon>& p) {
+        QStringList out;
+        if (p)
+            for (const auto& t : *p->objTochki) out << QStringLiteral("%1 %2 %3").arg(t->Name()).arg(t->X).arg(t->Y);
+        return out.join(u';');
+    };
+    pr.PolAc = MakeContour({{40, 0}, {52.5, 0}, {50, 7.25}, {40, 10}}, 5, "C");
+    const QString active = points(pr.PolAc), before = State();
+    stacks.AddUndo(4, 6, rec.refresh());
+    pr.collPolygons.Add(pr.PolAc, "C");
+    pr.PolAc = std::make_shared<tavPolygon>();
+    const QString after = State();
+
+    stacks.Undo(rec.refresh());
+    EXPECT_EQ(points(pr.PolAc), active);
+    EXPECT_EQ(State(), before);
+    stacks.Redo(rec.refresh());
+    EXPECT_EQ(State(), after);
+    ASSERT_EQ(pr.collPolygons.Count(), 3);
+    EXPECT_EQ(points(pr.collPolygons.Item(3)), active);
+    stacks.Undo(rec.refresh());
+    EXPECT_EQ(points(pr.PolAc), active);
+    EXPECT_EQ(State(), before);
+}
+
 TEST_F(UndoTest, SnapshotsAreDeepCopiesCountedByPoints) {
     auto& pr = Servis::project();
     pr.collSmegniki.Add(std::make_shared<tavSmegnik>());

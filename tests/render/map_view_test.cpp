@@ -288,6 +288,25 @@ TEST_F(MapHits, TheToleranceIsStrictAndNoViewFindsNothing) {
     EXPECT_TRUE(TransformFinite());
 }
 
+// Thirteen pixels and the 0.4 mm of a line, worked out by hand for each density: at 96 pixels
+// per inch 13 x 25.4 / 96 + 0.4 = 3.8396 mm, at 144 2.6931 mm, at 96 across and 144 down
+// 3.2663 mm. A point just inside is picked, one just outside is not.
+TEST_F(MapHits, ThePickToleranceIsThirteenPixelsAndTheLineWidthAtEachDensity) {
+    const struct {
+        double dpiX, dpiY, inside, outside;
+    } cases[] = {{96, 96, 3.835, 3.845}, {144, 144, 2.69, 2.70}, {96, 144, 3.26, 3.27}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpiX << " x " << c.dpiY << " dpi");
+        Servis::view().dblPickTolerance = MapView::PickTolerance(c.dpiX, c.dpiY);
+        for (const double d : {c.inside, c.outside}) {
+            Servis::project().collPolygons.Clear();
+            Add(At(50 + d, 50));
+            qint32 pol = 0, pt = 0;
+            EXPECT_EQ(MapView::FindTochkaNear(50, 50, true, pol, pt) != nullptr, d == c.inside) << d << " mm";
+        }
+    }
+}
+
 TEST_F(MapHits, NearestPointOfTheActiveContour) {
     auto& pr = Servis::project();
     pr.PolAc = MakeContour({{1000 - 50, 53}, {1000 - 47, 50}, {1000 - 50, 51}});

@@ -158,7 +158,8 @@ public:
 
     // --- file cells (tavGrid colours them and takes dropped files) ---
     // A chosen path in the form the cell keeps: under the project's folder "\folder\file"
-    // unless blnFullPath; a path holding "¦" is refused with a message and gives "".
+    // unless blnFullPath; a path holding "¦", "|", "¶", a TAB or a line break (the separators
+    // of the stored path lists) is refused with a message naming the character and gives "".
     QString CheckFilePath(const QString& p);
     // The file dialog for the current cell; the text the cell is to hold (its own on cancel).
     QString ChooseFile();

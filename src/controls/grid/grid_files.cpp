@@ -60,11 +60,21 @@ QString GridControl::CheckFilePath(const QString& p) {
         const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
         if (result.startsWith(base)) result = platform::toStoredPath(result.mid(base.size() - 1));
     }
-    if (result.contains(QChar(0x00A6))) {
-        platform::MsgBox(QStringLiteral("Путь к файлу содержит некорректный символ: ¦\rПереименуйте файл перед выбором."),
-                         platform::vbOKOnly);
-        return QString();
-    }
+    // The cell's paths are stored one per line, the lines joined by "|" in the record lines and
+    // by "¶" in older ones, with "¦" as the one-line form of a line break: a path holding any of
+    // these would come back split or changed.
+    static const struct {
+        QChar c;
+        const char* shown;
+    } kRefused[] = {{QChar(0x00A6), "¦"}, {QChar(u'|'), "|"}, {QChar(0x00B6), "¶"},
+                    {QChar(u'\t'), "табуляция"}, {QChar(u'\r'), "перевод строки"}, {QChar(u'\n'), "перевод строки"}};
+    for (const auto& r : kRefused)
+        if (result.contains(r.c)) {
+            platform::MsgBox(QStringLiteral("Путь к файлу содержит некорректный символ: ") + QString::fromUtf8(r.shown) +
+                                 QStringLiteral("\rПереименуйте файл перед выбором."),
+                             platform::vbOKOnly);
+            return QString();
+        }
     return result;
 }
 
@@ -140,12 +150,14 @@ void GridControl::OLEDragDrop(const QStringList& files) {
                 continue;
             }
             if (target < model_->fixedRows()) break;
+            const QString stored = CheckFilePath(file);
+            if (stored.isEmpty()) continue;  // refused with its message; no row for it
             if (blnAddNew && !model_->text(target, 1).isEmpty()) {
                 moveTo(target, 1, false);
                 AddNewRow(-1);
                 target = model_->rows() - 1;
             }
-            model_->setText(target, 1, CheckFilePath(file));
+            model_->setText(target, 1, stored);
             ColorFileCells(1);
             if (!blnAddNew) break;
         }

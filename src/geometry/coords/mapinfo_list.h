@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "common/collection.h"
-#include "geometry/coords/tav_collection.h"
+#include "common/tav_collection.h"
 #include "geometry/coords/wgs_convert.h"
 
 namespace tavCoordinatesConvert {

@@ -37,7 +37,7 @@
 #include "model/oks_blocks.h"
 #include "model/polygons_sort.h"
 #include "platform/ui.h"
-#include "view/lists/frm_list_find.h"
+#include "view/reflists/frm_list_find.h"
 #include "view/lists/frm_replace_coord_zone.h"
 #include "view/lists/kind_pictures.h"
 #include "view/lists/kontur_list.h"

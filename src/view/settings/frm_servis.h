@@ -114,6 +114,8 @@ public:
     void UpdateEngineerCaption(int slot);
     QString EngineerShortName(int slot) const;
     void SetCaptionDocument();
+    // The person's document in the document editor (context 6).
+    void cmdKIDocument_Click();
     // The slot menu on slot index: opens the menu (right button) on it.
     void optKI_MouseUp(int index, int button);
     void mnuKIsettingSave_Click();

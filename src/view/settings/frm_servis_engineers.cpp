@@ -20,8 +20,10 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "common/validators.h"
+#include "model/document.h"
 #include "controls/form_utils.h"
 #include "controls/modal.h"
+#include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "platform/xml.h"
 #include "platform/ui.h"
@@ -194,8 +196,9 @@ QWidget* frmServis::buildEngineers() {
     cmdKIDocument->setToolTip(
         QStringLiteral("Ипользуются для формирования заявления через веб-сервис прямого взаимодействия. В карте (плане) "
                        "границ указывается доверенность представителя."));
-    // The document editor comes with the documents' own window.
-    cmdKIDocument->setEnabled(false);
+    // The document editor is opened through its slot; without it the button stays disabled.
+    Servis::EnableForOpener(cmdKIDocument, static_cast<bool>(Servis::openers().documents));
+    connect(cmdKIDocument, &QPushButton::clicked, this, [this] { cmdKIDocument_Click(); });
     cl->addWidget(cmdKIDocument);
     cl->addStretch(1);
     auto* right = new QVBoxLayout;
@@ -323,6 +326,26 @@ void frmServis::optKIfiz_Click(int kind) {
                           "txtKIsroDate", "lblKIsroDate"})
         show(n, kind == 0);
     SetCaptionDocument();
+}
+
+void frmServis::cmdKIDocument_Click() {
+    Servis::RunCommand([&] {
+        if (!Servis::openers().documents) return;
+        QString& field = ki.strKIDocumentPerson[bytCurrentKI];
+        auto doc = std::make_shared<tavDocument>();
+        if (!field.isEmpty()) {
+            doc->Import(field);
+        } else {
+            doc->strCode = QStringLiteral("008001001000");
+            doc->strName = QStringLiteral("Паспорт");
+        }
+        Servis::DocumentsCall call;
+        call.bytStatus = 6;
+        call.collDocuments.Add(doc);
+        Servis::openers().documents(call);
+        if (call.bytStatus == 101) field = call.collDocuments.Count() > 0 ? call.collDocuments.Item(1)->Save() : QString();
+        SetCaptionDocument();
+    });
 }
 
 void frmServis::SetCaptionDocument() {

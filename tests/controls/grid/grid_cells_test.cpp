@@ -278,4 +278,29 @@ TEST(GridFiles, DroppedFilesAreCheckedByTheirWholeExtension) {
     EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("\\e.pdf"));
 }
 
+// The separators of the stored path lists are refused in a path, whether chosen or dropped, each
+// named in the message; a refused drop adds no row.
+TEST(GridFiles, PathsHoldingListSeparatorsAreRefused) {
+    ProjectFolder job;
+    ScopedScriptedUi ui;
+    tavGrid g;
+    g.Clip(QStringLiteral("\t"));
+    g.FormatColumn(1, 6);
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {{S("a|b.pdf"), S("|")}, {S("a¶b.pdf"), S("¶")}, {S("a\tb.pdf"), S("табуляция")},
+                 {S("a\nb.pdf"), S("перевод строки")}, {S("a\rb.pdf"), S("перевод строки")}};
+    for (const auto& c : cases) {
+        ui->ExpectMessage(S("Путь к файлу содержит некорректный символ: "));
+        EXPECT_EQ(g.CheckFilePath(QStringLiteral("/x/") + c.name), QString()) << c.shown.toStdString();
+        EXPECT_EQ(ui->shown().last().text,
+                  S("Путь к файлу содержит некорректный символ: ") + c.shown + S("\rПереименуйте файл перед выбором."));
+    }
+    g.OLEDragDrop({job.file(QStringLiteral("a.pdf"))});
+    ui->ExpectMessage(S("Путь к файлу содержит некорректный символ: |"));
+    g.OLEDragDrop({job.job + S("/a|b.pdf")});
+    EXPECT_EQ(g.Clip2(), S("\\a.pdf\t"));
+}
+
 #include "grid_cells_test.moc"

@@ -20,7 +20,7 @@
 #include "model/polygon.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
-#include "view/lists/frm_list_find.h"
+#include "view/reflists/frm_list_find.h"
 #include "view/lists/frm_replace_coord_zone.h"
 #include "view/lists/kind_pictures.h"
 #include "view/lists/kontur_list.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QPainter>
 
 #include "../../model/polygon_builders.h"
@@ -143,6 +145,32 @@ TEST_F(Pole, SelectionWindowColourByDirection) {
     EXPECT_TRUE(HasColour(pole.Frame(), PxOf(5, 12), QColor(0, 0, 255)));
     o.selX2 = 2;  // to the left: cyan, red over white
     EXPECT_TRUE(HasColour(pole.Frame(), PxOf(5, 12), QColor(255, 0, 0)));
+    o.WipeTransient();
+    EXPECT_EQ(pole.Frame(), pole.Picture());
+}
+
+// The line-shift preview as the tool leaves it for side 2-3 dragged 5 m north: the first end
+// travels 5 m north along its square neighbour to (1015, 2000), the second 5 x sqrt(2) m
+// north-west to (1015, 2015). The travels drawn at the other ends would put the first end at
+// (1017.07, 2000) and leave (1015, 2015) some 1.1 m off every line.
+TEST_F(Pole, TheShiftedSidesEndsAreDrawnWhereTheyTravel) {
+    Servis::project().PolAc = model_test::MakeContour({{1000, 2000}, {1010, 2000}, {1010, 2020}, {1000, 2030}});
+    MapView::Fit(Servis::project().collPolygons, true);
+    Redraw();
+    auto& o = pole.Overlays();
+    o.lngIzmLineI = 2;
+    o.dblIzmRasst = 5;
+    o.dblIzmDirr1 = 0;
+    o.dblIzmAlong1 = 5;
+    o.dblIzmDirr2 = 315;
+    o.dblIzmAlong2 = 5 * std::sqrt(2.0);
+    o.blnIzmLineShown = true;
+    const QImage frame = pole.Frame();
+    ASSERT_GT((PxOfGround(1017.07, 2000) - PxOfGround(1015, 2000)).manhattanLength(), 8);
+    EXPECT_TRUE(ChangedNear(frame, PxOfGround(1015, 2000)));
+    EXPECT_TRUE(ChangedNear(frame, PxOfGround(1015, 2015)));
+    EXPECT_TRUE(ChangedNear(frame, PxOfGround(1015, 2007.5)));
+    EXPECT_FALSE(ChangedNear(frame, PxOfGround(1017.07, 2000)));
     o.WipeTransient();
     EXPECT_EQ(pole.Frame(), pole.Picture());
 }

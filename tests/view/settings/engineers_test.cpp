@@ -17,6 +17,8 @@
 #include "common/settings_globals.h"
 #include "common/state.h"
 #include "common/validators.h"
+#include "controls/openers.h"
+#include "model/document.h"
 #include "controls/modal.h"
 #include "platform/xml.h"
 #include "support/scripted_ui.h"
@@ -246,4 +248,46 @@ TEST(SettingsDialogEngineers, AFileThatIsNotAnEngineerFileChangesNothing) {
         d.cmdCancel->click();
     });
     EXPECT_EQ(ui->pending(), 0);
+}
+
+// The person's document opens the document editor through its slot in context 6, starting from
+// the slot's document; the button is disabled while no editor is installed. OK after deleting
+// the passport empties field 15 and the caption asks to fill it again.
+TEST(SettingsDialogEngineers, ThePersonsDocumentGoesThroughTheDocumentsSlot) {
+    testing_support::TempHome home;
+    FillEngineers();
+    tavDocument passport;
+    passport.strCode = S("008001001000");
+    passport.strNumber = S("123456");
+    QStringList row = FullRow(0);
+    row[15] = passport.Save();
+    Servis::settings().KI.SetRow(0, row);
+
+    Servis::openers().documents = nullptr;
+    OpenServis([](frmServis& w) {
+        EXPECT_FALSE(w.cmdKIDocument->isEnabled());
+        EXPECT_EQ(w.cmdKIDocument->toolTip(), S("Недоступно в этой версии"));
+        w.cmdCancel_Click();
+    });
+
+    Servis::DocumentsCall seen;
+    Servis::openers().documents = [&](Servis::DocumentsCall& c) {
+        seen = c;
+        c.collDocuments = {};
+        c.bytStatus = 101;
+        return true;
+    };
+    OpenServis([](frmServis& w) {
+        w.optKI_Click(0);
+        EXPECT_TRUE(w.cmdKIDocument->isEnabled());
+        EXPECT_EQ(w.cmdKIDocument->text(), S("Изменить паспортные данные"));
+        w.cmdKIDocument_Click();
+        EXPECT_TRUE(w.ki.strKIDocumentPerson[0].isEmpty());
+        EXPECT_EQ(w.cmdKIDocument->text(), S("Заполнить паспортные данные"));
+        w.cmdCancel_Click();
+    });
+    Servis::openers().documents = nullptr;
+    EXPECT_EQ(seen.bytStatus, 6);
+    ASSERT_EQ(seen.collDocuments.Count(), 1);
+    EXPECT_EQ(seen.collDocuments.Item(1)->strNumber, S("123456"));
 }

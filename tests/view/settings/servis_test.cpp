@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -14,8 +16,10 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 
+#include "common/numbers.h"
 #include "common/setting_defaults.h"
 #include "common/settings_globals.h"
 #include "common/state.h"
@@ -68,6 +72,50 @@ void SetAllOther() {
     for (const ControlRow& r : servis_detail::Controls()) r.set(Servis::settings(), OtherValue(r));
 }
 
+// A value other than the stored one: OtherValue, or a second choice where that is stored.
+QVariant ChangedValue(const ControlRow& r, const QVariant& stored) {
+    const QVariant other = OtherValue(r);
+    if (!Same(other, stored)) return other;
+    switch (r.kind) {
+    case Kind::Check: return !stored.toBool();
+    case Kind::ByteCheck: return 1.0;
+    case Kind::Option: return static_cast<double>(r.min);
+    case Kind::Scroll: return static_cast<double>(r.min + 2);
+    case Kind::ComboIndex: return 1.0;
+    case Kind::ComboData: return 5.0;
+    case Kind::ComboText: return S("Mt=0,1 (своя)");
+    case Kind::Text: return S("U-") + QString::fromUtf8(r.name);
+    case Kind::Double: return 0.35;
+    case Kind::NumBox: return 15.0;
+    case Kind::Spin: return static_cast<double>(r.min);
+    case Kind::Slider: return r.min / static_cast<double>(r.scale);
+    }
+    return {};
+}
+
+// Sets the row's control as a user would: ticks, picks, types, drags.
+void SetControl(frmServis& d, const ControlRow& r, const QVariant& v) {
+    const QString name = QString::fromUtf8(r.name);
+    switch (r.kind) {
+    case Kind::Check: d.Control<QCheckBox>(name)->setChecked(v.toBool()); break;
+    case Kind::ByteCheck: d.Control<QCheckBox>(name)->setChecked(v.toDouble() != 0); break;
+    case Kind::Option: d.Control<QRadioButton>(name + QStringLiteral("(%1)").arg(v.toInt()))->setChecked(true); break;
+    case Kind::Scroll: d.Control<QScrollBar>(name)->setValue(v.toInt()); break;
+    case Kind::ComboIndex: d.Control<QComboBox>(name)->setCurrentIndex(v.toInt()); break;
+    case Kind::ComboData: {
+        auto* c = d.Control<QComboBox>(name);
+        c->setCurrentIndex(c->findData(v.toInt()));
+        break;
+    }
+    case Kind::ComboText: d.Control<QComboBox>(name)->setEditText(v.toString()); break;
+    case Kind::Text: d.Control<QLineEdit>(name)->setText(v.toString()); break;
+    case Kind::Double: d.Control<QLineEdit>(name)->setText(Servis::NumText(v.toDouble())); break;
+    case Kind::NumBox: d.Control<tavText>(name)->setText(Servis::NumText(v.toDouble())); break;
+    case Kind::Spin: d.Control<QSpinBox>(name)->setValue(v.toInt()); break;
+    case Kind::Slider: d.Control<QSlider>(name)->setValue(static_cast<int>(std::lround(v.toDouble() * r.scale))); break;
+    }
+}
+
 }  // namespace
 
 TEST(SettingsDialogPages, EveryControlShowsItsSettingAndOkStoresItBack) {
@@ -85,6 +133,63 @@ TEST(SettingsDialogPages, EveryControlShowsItsSettingAndOkStoresItBack) {
               QDialog::Accepted);
     for (const ControlRow& r : servis_detail::Controls())
         EXPECT_TRUE(Same(r.get(Servis::settings()), r.get(before))) << r.name;
+}
+
+// Every control set by the user to a value other than the stored one, the five colours and
+// the map font with every effect among them: OK stores each. (A control whose value OK leaves
+// out keeps the stored value and shows here.)
+TEST(SettingsDialogPages, EveryControlSetByTheUserIsStoredAtOk) {
+    const SettingsGlobals before = Servis::settings();
+    QList<QVariant> wanted;
+    for (const ControlRow& r : servis_detail::Controls()) {
+        wanted << ChangedValue(r, r.get(before));
+        ASSERT_FALSE(Same(wanted.last(), r.get(before))) << r.name;
+    }
+    ScopedScriptedUi ui;
+    const char* swatches[] = {"picColorLine", "picColorCircle", "picColorCircle2", "picColorZalivka", "picColorFon"};
+    for (int i = 0; i < 5; ++i) ui->ExpectColor(QColor(10 + i, 20 + i, 30 + i));
+    QFont font(S("DejaVu Serif"));
+    font.setPointSize(13);
+    font.setBold(true);
+    font.setItalic(true);
+    font.setUnderline(true);
+    font.setStrikeOut(true);
+    ui->ExpectFont(font);
+    const qint32 fontColour = 0x123456;
+    ASSERT_NE(before.poleForeColor, fontColour);
+    ASSERT_NE(before.poleFontName, S("DejaVu Serif"));
+    ASSERT_FALSE(before.poleFontBold || before.poleFontItalic || before.poleFontUnderline || before.poleFontStrikethru);
+    ASSERT_EQ(OpenServis([&](frmServis& d) {
+                  qsizetype i = 0;
+                  for (const ControlRow& r : servis_detail::Controls()) SetControl(d, r, wanted[i++]);
+                  for (const char* swatch : swatches) d.Control<QPushButton>(S(swatch))->click();
+                  d.cmdFontTxt->click();
+                  // The font dialog here offers no colour: the colour it would give goes into the
+                  // working value the picker fills.
+                  d.lngFontColor = fontColour;
+                  d.cmdOK->click();
+              }),
+              QDialog::Accepted);
+    EXPECT_EQ(ui->pending(), 0);
+    const SettingsGlobals& s = Servis::settings();
+    qsizetype i = 0;
+    for (const ControlRow& r : servis_detail::Controls()) {
+        EXPECT_TRUE(Same(r.get(s), wanted[i])) << r.name << ": " << r.get(s).toString().toStdString();
+        ++i;
+    }
+    const auto colour = [](int i) { return (10 + i) + (20 + i) * 256 + (30 + i) * 65536; };
+    EXPECT_EQ(s.lngColorLine, colour(0));
+    EXPECT_EQ(s.lngColorCircle, colour(1));
+    EXPECT_EQ(s.poleFillColor, colour(2));
+    EXPECT_EQ(s.lngColorZalivka, colour(3));
+    EXPECT_EQ(s.poleBackColor, colour(4));
+    EXPECT_EQ(s.poleFontName, S("DejaVu Serif"));
+    EXPECT_EQ(s.poleFontSize, 13);
+    EXPECT_TRUE(s.poleFontBold);
+    EXPECT_TRUE(s.poleFontItalic);
+    EXPECT_TRUE(s.poleFontUnderline);
+    EXPECT_TRUE(s.poleFontStrikethru);
+    EXPECT_EQ(s.poleForeColor, fontColour);
 }
 
 TEST(SettingsDialogPages, EdgeValuesOfTheStoredSettings) {

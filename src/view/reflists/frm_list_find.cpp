@@ -1,4 +1,4 @@
-#include "view/lists/frm_list_find.h"
+#include "view/reflists/frm_list_find.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,0 +1,134 @@
+# What makes the build fast: precompiled headers shared by every target, and unity batches.
+#
+# Parsing Qt's and the C++ library's headers is most of a compile here (four fifths of a
+# sanitized compile of a small source), so each heavy, stable header set is compiled once into a
+# precompiled header and every target reuses it (REUSE_FROM):
+#   vemora_pch_core     the libraries that use no widgets: QtCore, QtGui, the C++ library
+#   vemora_pch_widgets  the libraries and programs that use QtWidgets (controls and above)
+#   vemora_pch_test     the test executables: adds GoogleTest and the tests' printers
+# GCC takes a precompiled header only when the unit has the same flags and defines every macro
+# the header was made with (extra ones are harmless), so each pch target links the least of Qt
+# its users all link, and the test one has the tests' own optimisation level. A unit that cannot
+# take it parses the same headers as text (the build stays right, only slower; -Winvalid-pch
+# says so).
+#
+# New libraries need nothing: vemora_tune_targets() at the end of the top CMakeLists.txt gives
+# every library and program the core or the widgets header, by whether it links QtWidgets itself;
+# vemora_add_test() gives every test the test header.
+#
+# VEMORA_PCH=OFF builds without them. A compiler that cannot build one (checked once at
+# configure time) gets the same with a warning.
+
+option(VEMORA_PCH "Build with the shared precompiled headers" ON)
+
+set(VEMORA_PCH_CORE_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <string> <utility> <vector>
+  <QtGlobal> <QString> <QStringList> <QList> <QHash> <QByteArray> <QDate> <QDateTime>
+  <QFile> <QFileInfo> <QDir> <QRegularExpression>)
+set(VEMORA_PCH_WIDGETS_HEADERS ${VEMORA_PCH_CORE_HEADERS}
+  <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
+  <QRadioButton> <QGroupBox> <QBoxLayout> <QGridLayout> <QAction> <QMenu> <QMouseEvent> <QTimer>
+  <QPainter> <QTableView> <QHeaderView>)
+set(VEMORA_PCH_TEST_HEADERS ${VEMORA_PCH_WIDGETS_HEADERS}
+  <gtest/gtest.h> <QTemporaryDir> "${CMAKE_SOURCE_DIR}/tests/support/printers.h")
+
+if(VEMORA_PCH)
+  # Can this compiler build and use a precompiled header with the tree's flags? If not, say so
+  # and build without: a slower build, never a broken one.
+  set(_probe "${CMAKE_BINARY_DIR}/pch_probe")
+  file(WRITE "${_probe}/CMakeLists.txt"
+    "cmake_minimum_required(VERSION 3.25)\nproject(pch_probe CXX)\n"
+    "set(CMAKE_CXX_STANDARD 20)\nadd_library(probe STATIC a.cpp)\n"
+    "target_precompile_headers(probe PRIVATE <vector> <string>)\n")
+  file(WRITE "${_probe}/a.cpp" "int probe() { return static_cast<int>(std::vector<std::string>(2).size()); }\n")
+  get_directory_property(_opts COMPILE_OPTIONS)
+  string(REPLACE ";" " " _opts "${_opts}")
+  try_compile(VEMORA_PCH_WORKS PROJECT pch_probe
+    SOURCE_DIR "${_probe}" BINARY_DIR "${_probe}/build"
+    CMAKE_FLAGS "-DCMAKE_CXX_FLAGS=${_opts}" "-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}"
+    OUTPUT_VARIABLE _probe_out)
+  if(NOT VEMORA_PCH_WORKS)
+    message(WARNING "Precompiled headers do not build with this compiler; building without them.")
+    set(VEMORA_PCH OFF)
+  endif()
+endif()
+
+# One precompiled-header target: a static library of one empty source whose only product is the
+# header, compiled with the flags of its users.
+function(vemora_pch_target name)
+  cmake_parse_arguments(P "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
+  add_library(${name} STATIC "${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp")
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  target_compile_options(${name} PRIVATE ${P_OPTIONS})
+  target_precompile_headers(${name} PRIVATE ${P_HEADERS})
+endfunction()
+
+if(VEMORA_PCH)
+  vemora_pch_target(vemora_pch_core HEADERS ${VEMORA_PCH_CORE_HEADERS} LIBS Qt6::Core Qt6::Gui)
+  vemora_pch_target(vemora_pch_widgets HEADERS ${VEMORA_PCH_WIDGETS_HEADERS} LIBS Qt6::Widgets)
+endif()
+
+# The test header, made once the tests' flags are known (tests/CMakeLists.txt).
+function(vemora_make_test_pch)
+  if(VEMORA_PCH)
+    vemora_pch_target(vemora_pch_test HEADERS ${VEMORA_PCH_TEST_HEADERS}
+      LIBS Qt6::Widgets GTest::gtest OPTIONS ${ARGN})
+  endif()
+endfunction()
+
+# Gives target the shared header of its kind (core, widgets or test).
+function(vemora_use_pch target kind)
+  if(VEMORA_PCH)
+    get_target_property(_own ${target} PRECOMPILE_HEADERS)
+    get_target_property(_reuse ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(NOT _own AND NOT _reuse)
+      target_precompile_headers(${target} REUSE_FROM vemora_pch_${kind})
+    endif()
+  endif()
+endfunction()
+
+# Unity builds: the sources of a target compiled a batch at a time as one unit, so the headers
+# they share are parsed and their inline code generated once a batch instead of once a source
+# (a library compiles in a third to a half of its time beside the precompiled headers). Every
+# library and test under src/ and tests/ is built so, except those named here: their sources
+# define the same name in their anonymous namespaces (or in namespace scope of their tests), and
+# we do not rename code for the build's sake. A new target whose sources clash joins this list,
+# and so does one where a batch warns that a helper is unused: a helper of another source with
+# the same name and other parameters took its calls (the reference lists' two Tw).
+option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
+set(VEMORA_UNITY_EXCLUDE
+  vemora_model vemora_controls vemora_view_coordinates vemora_view_settings vemora_view_tools vemora_app
+  vemora_view_reflists
+  test_common test_grid test_model test_model_lists test_project test_settings test_settings_dialog
+  test_settings_global test_view_tools test_view_lists test_app test_view_records)
+set(VEMORA_UNITY_BATCH 8)
+
+# Every library and program below dir (recursively) that has no header of its own gets the core
+# or the widgets one, by whether it links QtWidgets itself; with unity, every one not excluded is
+# built in batches.
+function(vemora_tune_targets dir unity)
+  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS _targets)
+    get_target_property(_type ${t} TYPE)
+    if(NOT _type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR t MATCHES "^vemora_pch_")
+      continue()
+    endif()
+    get_target_property(_libs ${t} LINK_LIBRARIES)
+    if("Qt6::Widgets" IN_LIST _libs)
+      vemora_use_pch(${t} widgets)
+    else()
+      vemora_use_pch(${t} core)
+    endif()
+    if(unity AND VEMORA_UNITY AND NOT t IN_LIST VEMORA_UNITY_EXCLUDE)
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEMORA_UNITY_BATCH})
+      # In a batch every source is an included file, and GCC takes a test fixture of an
+      # anonymous namespace used by its test classes for a header's fault.
+      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS _subdirs)
+    vemora_tune_targets("${d}" ${unity})
+  endforeach()
+endfunction()

@@ -1,0 +1,20 @@
+# A faster linker when the machine has one: mold, else lld, else the compiler's default (GNU ld).
+# The sanitized test executables link large; GNU ld spends seconds on each.
+# VEMORA_LINKER=default keeps the compiler's own.
+include(CheckLinkerFlag)
+set(VEMORA_LINKER "auto" CACHE STRING "Linker: auto (mold, lld, default), mold, lld or default")
+if(NOT VEMORA_LINKER STREQUAL "default")
+  set(_candidates mold lld)
+  if(NOT VEMORA_LINKER STREQUAL "auto")
+    set(_candidates ${VEMORA_LINKER})
+  endif()
+  foreach(_ld IN LISTS _candidates)
+    string(TOUPPER "${_ld}" _LD)
+    check_linker_flag(CXX "-fuse-ld=${_ld}" VEMORA_HAVE_LD_${_LD})
+    if(VEMORA_HAVE_LD_${_LD})
+      add_link_options("-fuse-ld=${_ld}")
+      message(STATUS "Linking with ${_ld}")
+      break()
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,68 @@
+#pragma once
+// The table of dialogs that other windows open. A window cannot include the dialog it opens when
+// that dialog lives in another view library (or above it), so each dialog that others open has
+// one slot here: its own library's caller in src/app/ installs the slot at start, tests install
+// fakes. A caller's button is enabled exactly when the slot it needs is set
+// (EnableForOpener); while it is unset the button says "Недоступно в этой версии".
+//
+// A slot takes the dialog's public inputs, shows the dialog modally, gives back its outputs in the
+// same call record and answers whether the user accepted.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+#include "common/collection.h"
+
+class QWidget;
+class tavAddress;
+class tavDocument;
+class tavLandUse;
+
+namespace Servis {
+
+// The document list editor. In: bytStatus (the context), and, as the context asks, collDocuments
+// (single-document contexts) or strDocumentsCurrent (the documents as text), strFilter (a code
+// prefix limiting the kinds). Out: collDocuments and strDocumentsCurrent as the editor left
+// them, bytStatus 101 after OK in a single-document context, IsOk after OK.
+struct DocumentsCall {
+    quint8 bytStatus = 0;
+    OrderedCollection<std::shared_ptr<tavDocument>> collDocuments;
+    QString strDocumentsCurrent;
+    QString strFilter;
+    bool IsOk = false;
+};
+
+// The address editor. In: objAddress (edited in place on OK), blnNotDocument (no basis-document
+// button), blnKP (map-plan use). Out: blnOk.
+struct AddressCall {
+    std::shared_ptr<tavAddress> objAddress;
+    bool blnNotDocument = false;
+    bool blnKP = false;
+    bool blnOk = false;
+};
+
+// The project properties dialog's working copies, which it writes to the project on its own OK.
+// The dialog installs the hook while it is open, so that the document editor opened from it can
+// assign a document as the basis of the land category or of the permitted use.
+struct ProjectDialogCopies {
+    QString* strCategoryDocumentServis = nullptr;  // one document line; empty: none
+    tavLandUse* objLandUseServis = nullptr;        // none: nothing is assigned to it
+    std::function<void()> SetCaptionDocument;
+};
+
+struct Openers {
+    std::function<bool(DocumentsCall&)> documents;
+    std::function<bool(AddressCall&)> address;
+    // Set only while the project properties dialog is open.
+    std::function<ProjectDialogCopies()> projectCopies;
+};
+
+Openers& openers();
+
+// Enables the button exactly when its slot is set; an unset slot disables it with the tooltip
+// "Недоступно в этой версии" (a set slot clears that tooltip, and only that one).
+void EnableForOpener(QWidget* button, bool slotSet);
+
+}  // namespace Servis

@@ -1,0 +1,20 @@
+#pragma once
+// The opener slots of this library's dialogs: each copies the call's inputs into the dialog's
+// public members, shows a new window modally over the active window and copies the outputs back.
+// src/app/ installs them into Servis::openers() at start.
+
+namespace Servis {
+struct AddressCall;
+struct DocumentsCall;
+}  // namespace Servis
+
+namespace Records {
+
+// The document list editor; answers whether the user accepted (OK).
+bool OpenDocuments(Servis::DocumentsCall& call);
+// The address editor; answers blnOk.
+bool OpenAddress(Servis::AddressCall& call);
+// Installs both slots.
+void InstallOpeners();
+
+}  // namespace Records
