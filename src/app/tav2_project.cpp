@@ -25,6 +25,7 @@
 #include "controls/text_file.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "project/project_reader.h"
 #include "project/tv3_format.h"
 
 namespace {
@@ -149,7 +150,7 @@ bool TAV2::OpenProject(const QString& path) {
     ClearProject(true);
     SetStatus(message);
     // Files before 3103 kept no drawing extent: the reference point comes from the contours.
-    if (Servis::project().blnExtentFromContours) KalkMaxMinAll(false, false);
+    if (ProjectFile::ExtentFromContours()) KalkMaxMinAll(false, false);
     if (const double k = Servis::view().ViewScale; k > 0)
         SetStatus(QStringLiteral("M 1:") + QString::number(qRound64(k * 1000)), QStringLiteral("statusMashtab"));
     AfterProjectChange(false);

@@ -146,10 +146,6 @@ struct Project {
     QString strChangePart;
     QString strArchivePart;
 
-    // The file just read is older than 3103 and kept no drawing extent: the window computes it
-    // (KalkMaxMinAll) before its first drawing.
-    bool blnExtentFromContours = false;
-
     // The point cache of the list "Все точки", the active contour, the single real-estate complex.
     std::shared_ptr<tavPolygon> PolAll;
     std::shared_ptr<tavPolygon> PolAc;

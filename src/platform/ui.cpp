@@ -1,4 +1,5 @@
 #include "platform/ui.h"
+#include "platform/locale_scope.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

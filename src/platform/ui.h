@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -80,17 +79,6 @@ void setDialogParent(QWidget* parent);
 // the overwrite prompt, colour and font dialogs) speak the program's language whatever the
 // machine's locale. Needs a QCoreApplication; false when the translation is not installed.
 bool installStandardDialogTranslations();
-// Russian as the default locale for a scope (the language of the file dialog's type names).
-class RussianLocaleScope {
-public:
-    RussianLocaleScope();
-    ~RussianLocaleScope();
-    RussianLocaleScope(const RussianLocaleScope&) = delete;
-    RussianLocaleScope& operator=(const RussianLocaleScope&) = delete;
-
-private:
-    QLocale previous_;
-};
 
 // Runs before every message box and input box of the shorthands below, whatever Ui is in force
 // (the splash window closes itself so that no question hides behind it); nullptr removes it.

@@ -281,7 +281,6 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
 }  // namespace
 
 void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
-    p.blnExtentFromContours = !s.tagged || s.version < 3103;
     if (!s.tagged) {
         ApplyPositional(s, p, view);
         return;
@@ -311,6 +310,15 @@ QStringList SplitFileLines(const QByteArray& bytes) {
     return lines;
 }
 
+namespace {
+bool& ExtentFromContoursFlag() {
+    static bool flag = false;
+    return flag;
+}
+}  // namespace
+
+bool ExtentFromContours() { return ExtentFromContoursFlag(); }
+
 bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
     try {
         Stage1 s;
@@ -335,6 +343,7 @@ bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
             throw;
         }
         Servis::view() = view;
+        ExtentFromContoursFlag() = !s.tagged || s.version < 3103;
         BuildCoordObjects(p);
         // The classifier tables of the project just read: they depend on its type, kind of works
         // and zone flag.

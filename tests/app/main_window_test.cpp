@@ -41,6 +41,7 @@
 #include "app/recent_files.h"
 #include "app/single_instance.h"
 #include "app/tav2.h"
+#include "controls/form_utils.h"
 #include "controls/frm_status.h"
 #include "controls/text_file.h"
 #include "platform/codec.h"
@@ -838,6 +839,9 @@ TEST(MainWindow, StartsWithTheUserFolderApartFromTheProgramFolder) {
 
 TEST(MainWindow, InterfaceFactorEnlargesTheWindow) {
     testing_support::TempHome home;
+    // A screen with room for the toolbar at 1,5 (on a smaller one the factor stops where it fits).
+    Servis::SetAvailableScreenAreaForTests(QRect(0, 0, 3840, 2120));
+    const auto restore = qScopeGuard([] { Servis::SetAvailableScreenAreaForTests(std::nullopt); });
     const auto measure = [] {
         TAV2 w;
         return std::tuple{w.fgKontur->font().pointSizeF(), w.fraMain->width(), w.pole->font().pointSizeF()};

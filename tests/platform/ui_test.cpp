@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ui.h"
+#include "platform/locale_scope.h"
 #include "support/scripted_ui.h"
 
 using testing_support::ScopedScriptedUi;
