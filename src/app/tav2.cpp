@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -328,8 +329,8 @@ void TAV2::ScaleToInterfaceFactor() {
     if (k == 1.0 || !(k > 0.0)) return;
     // Qt has already scaled for the screen's pixel density: the factor applies only as far as
     // the toolbar still fits the screen's width, so no button hides behind its overflow.
-    const QRect area = Servis::AvailableScreenArea(this);
-    k = Servis::FittingFactor(QSize(ToolbarTAV->sizeHint().width(), 1), k, QRect(0, 0, area.width(), 1));
+    const int width = Servis::AvailableScreenArea(this).width(), toolbar = ToolbarTAV->sizeHint().width();
+    if (k > 1 && width > 0 && toolbar > 0) k = std::max(1.0, std::min(k, static_cast<double>(width) / toolbar));
     // The map surface keeps its own font: its texts are sized in the map's millimetres.
     QFont poleFont = pole->font();
     poleFont.setResolveMask(QFont::AllPropertiesResolved);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -63,9 +64,19 @@ void ShowDialogError(const AppError& e) {
 
 }  // namespace
 
+// The width and height a window manager's borders and title bar take at most, as commonly drawn.
+constexpr QSize kFrameAllowance(16, 48);
+
 void ScaleForm(QWidget* form, bool withSize) {
     double k = settings().koefInterface;
-    if (form && withSize && k > 1) k = FittingFactor(form->size(), k, AvailableScreenArea(form));
+    // The dialog's size at factor 1 is the larger of the size it asks for and the least its
+    // controls need (a dialog laid out by a layout grows past a designed size that is too small).
+    if (form && withSize && k > 1) {
+        const QSize base = form->size().expandedTo(form->layout() ? form->minimumSizeHint() : QSize());
+        // Room for the window manager's frame, which the dialog does not have yet.
+        const QRect area = AvailableScreenArea(form);
+        k = FittingFactor(base, k, area.isEmpty() ? area : area.adjusted(0, 0, -kFrameAllowance.width(), -kFrameAllowance.height()));
+    }
     ScaleFormBy(form, withSize, k);
 }
 

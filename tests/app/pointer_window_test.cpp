@@ -346,12 +346,12 @@ TEST_F(Pointer, SelectionByWindowCrossingAndClick) {
     EXPECT_EQ(selected(), "P");
 
     // A contour whose screen box is off is neither clicked nor caught by a window or crossing:
-    // the click falls through to the parcel under it.
+    // the click falls through to the smallest visible contour under it.
     pr.collPolygons.Item("B")->ToVisible = false;
     Click(1, 1030, 2030);
-    EXPECT_EQ(selected(), "P");
+    EXPECT_EQ(selected(), "D");
     Drag(1, Sx(1010, 2010), Sy(1010, 2010), Sx(1050, 2050), Sy(1050, 2050));
-    EXPECT_EQ(selected(), "P") << "nothing visible lies wholly inside the window";
+    EXPECT_EQ(selected(), "D") << "nothing visible lies wholly inside the window";
     Drag(1, Sx(1050, 2050), Sy(1050, 2050), Sx(1010, 2010), Sy(1010, 2010));
     EXPECT_EQ(selected(), "C D");
 }

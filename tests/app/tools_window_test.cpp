@@ -311,7 +311,6 @@ TEST_F(Tools, NewPointCapturesWithTheLeftAndCreatesWithTheRight) {
 // "Создать" leaves nothing of the last project in the contour panel or under the pointer, and
 // the points then placed through the new-point dialog show their contour's area at once.
 TEST_F(Tools, ANewProjectStartsWithClearPanelsAndItsContourShowsItsArea) {
-    auto& pr = Servis::project();
     w->fgKontur->SetRow(0);
     const QLabel* tipPod = w->findChild<QLabel*>(QStringLiteral("lblTipPod"));
     const QLabel* area = w->findChild<QLabel*>(QStringLiteral("lblTAV"));
@@ -324,6 +323,8 @@ TEST_F(Tools, ANewProjectStartsWithClearPanelsAndItsContourShowsItsArea) {
         ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
         w->mnuFileNew_Click();
     }
+    // "Создать" puts a new project in place of the old one.
+    auto& pr = Servis::project();
     EXPECT_EQ(pr.collPolygons.Count(), 0);
     EXPECT_EQ(name->text(), QString());
     EXPECT_FALSE(name->isEnabled());

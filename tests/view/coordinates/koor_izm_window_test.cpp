@@ -358,6 +358,7 @@ TEST(KoorIzmWindow, ARowWithoutCoordinatesIsNoPoint) {
     {
         ScopedScriptedUi ui;
         Loaded l(project.PolAc);
+        l.w.tavFG->Row(4);  // the arrow key on the last row
         l.w.tavFG->AddNewRow(-1);
         ASSERT_EQ(l.w.tavFG->Rows(), 6);
         EXPECT_EQ(l.w.tavFG->TextMatrix(5, ColName), QStringLiteral("5"));
@@ -370,6 +371,7 @@ TEST(KoorIzmWindow, ARowWithoutCoordinatesIsNoPoint) {
         ScopedScriptedUi ui;
         ui->ExpectMessage(HalfEmptyRowText(5, QStringLiteral("5")));
         Loaded l(project.PolAc);
+        l.w.tavFG->Row(4);  // the arrow key on the last row
         l.w.tavFG->AddNewRow(-1);
         l.w.tavFG->TextMatrix(5, col, QStringLiteral("3"));
         l.w.cmdPrinat_Click();
