@@ -65,6 +65,8 @@ TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
     for (const Screen s : {Screen{1280, 1024}, Screen{1600, 1000}}) {
         SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
         testing_support::TempHome home;
+        // The registry's dictionaries the dialogs read, from the program folder's copy.
+        ASSERT_TRUE(QFile::link(QStringLiteral(VEMORA_SOURCE_DIR "/data/XSD"), home.file(QStringLiteral("XSD"))));
         Servis::ResetState();
         tavXML::SaveSettingXML(QStringLiteral("Global"), QStringLiteral("koefInterface"), FirstStartFactor(s.height));
         const QRect area(0, 0, s.width, s.height - 40);  // the desktop's panel takes the rest
@@ -81,7 +83,9 @@ TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
             if (applied > 1.0) {
                 EXPECT_LE(w.ToolbarTAV->sizeHint().width(), area.width()) << "the toolbar overflows";
             }
-            EXPECT_TRUE(area.contains(w.frameGeometry()));
+            EXPECT_TRUE(area.contains(w.frameGeometry()))
+                << w.frameGeometry().x() << "," << w.frameGeometry().y() << " " << w.frameGeometry().width() << " x "
+                << w.frameGeometry().height();
             for (const char* name : {"mnuToolsServis(0)", "mnuObrIzmKoor", "mnuToolsUtilits(0)", "mnuKoorConvert",
                                      "mnuHelpAbout", "mnuVidWMSSK"}) {
                 QAction* item = w.Menu(QString::fromLatin1(name));
