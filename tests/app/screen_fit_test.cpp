@@ -75,7 +75,8 @@ TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
             TAV2 w;
             Servis::settings().intACad = 0;
             w.showNormal();
-            w.resize(area.size());
+            // As large as the screen takes it, its frame (when the platform draws one) included.
+            w.resize(area.size() - (w.frameGeometry().size() - w.geometry().size()));
             QApplication::processEvents();
             // The factor applies only as far as the toolbar fits (a narrow screen may show its
             // overflow at factor 1 already).
