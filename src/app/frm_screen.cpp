@@ -1,11 +1,14 @@
 #include "app/frm_screen.h"
 
+#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "common/startup.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 namespace {
@@ -29,7 +32,14 @@ frmScreen::frmScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     version->setAlignment(Qt::AlignCenter);
     auto* note = new QLabel(QStringLiteral("Рабочее место кадастрового инженера"), this);
     note->setAlignment(Qt::AlignCenter);
+    // The program's picture above its name, when the program folder has it.
+    const QString picture = platform::programPath(platform::Place::Shipped, QStringLiteral("icons/vemora.svg"));
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("imgLogo"));
+    image->setAlignment(Qt::AlignCenter);
+    if (QFileInfo::exists(picture)) image->setPixmap(QIcon(picture).pixmap(96, 96));
     layout->addStretch();
+    layout->addWidget(image);
     layout->addWidget(title);
     layout->addWidget(note);
     layout->addWidget(version);

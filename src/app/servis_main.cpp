@@ -5,6 +5,7 @@
 
 #include "app/frm_screen.h"
 #include "app/tav2.h"
+#include "controls/form_utils.h"
 #include "platform/heap.h"
 #include "platform/ui.h"
 
@@ -17,6 +18,8 @@ int Main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vemora"));
     QApplication::setDesktopFileName(QStringLiteral("ru.vemora.Vemora"));
     platform::installStandardDialogTranslations();
+    // Every window the program shows opens within the screen's available area.
+    Servis::InstallScreenFit();
 
     auto* splash = new frmScreen();
     splash->show();

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -340,12 +341,16 @@ void TAV2::Layout() {
 }
 
 void TAV2::ScaleToInterfaceFactor() {
-    const double k = Servis::settings().koefInterface;
+    double k = Servis::settings().koefInterface;
     if (k == 1.0 || !(k > 0.0)) return;
+    // Qt has already scaled for the screen's pixel density: the factor applies only as far as
+    // the toolbar still fits the screen's width, so no button hides behind its overflow.
+    const int width = Servis::AvailableScreenArea(this).width(), toolbar = ToolbarTAV->sizeHint().width();
+    if (k > 1 && width > 0 && toolbar > 0) k = std::max(1.0, std::min(k, static_cast<double>(width) / toolbar));
     // The map surface keeps its own font: its texts are sized in the map's millimetres.
     QFont poleFont = pole->font();
     poleFont.setResolveMask(QFont::AllPropertiesResolved);
-    Servis::ScaleForm(this, false);
+    Servis::ScaleFormBy(this, false, k);
     pole->setFont(poleFont);
     ToolbarTAV->setIconSize(ToolbarTAV->iconSize() * k);
 }

@@ -12,7 +12,11 @@ bool ProgramProjectFileIO::ParseProject(const QByteArray& bytes, bool& cut) {
 }
 
 bool ProgramProjectFileIO::SaveProject(const QString& path, QString& errorText) {
-    return ProjectFile::SaveProject(path, &errorText);
+    return ProjectFile::SaveProject(path, &errorText, platform::NewFileMode::Shared);
+}
+
+bool ProgramProjectFileIO::SaveProjectCopy(const QString& path, QString& errorText) {
+    return ProjectFile::SaveProject(path, &errorText, platform::NewFileMode::OwnerOnly);
 }
 
 namespace Servis {

@@ -17,12 +17,16 @@ public:
     // Writes the open project to the path, atomically (the old file stays whole on failure).
     // False when it could not be written, after the writer's message; errorText says why.
     virtual bool SaveProject(const QString& path, QString& errorText) = 0;
+    // The same for the program's own copies (automatic save, recovery): a new one is the user's
+    // alone, as they hold the project's personal data outside the folder the user chose.
+    virtual bool SaveProjectCopy(const QString& path, QString& errorText) { return SaveProject(path, errorText); }
 };
 
 class ProgramProjectFileIO : public ProjectFileIO {
 public:
     bool ParseProject(const QByteArray& bytes, bool& cut) override;
     bool SaveProject(const QString& path, QString& errorText) override;
+    bool SaveProjectCopy(const QString& path, QString& errorText) override;
 };
 
 namespace Servis {

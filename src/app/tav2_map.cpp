@@ -70,7 +70,11 @@ void TAV2::DrawAll(bool blnPKKredraw, bool blnDownload) {
         return;
     }
     drawing_ = true;
-    const auto done = qScopeGuard([this] { drawing_ = false; });
+    pole->BeginRedraw();
+    const auto done = qScopeGuard([this] {
+        drawing_ = false;
+        pole->EndRedraw();
+    });
     auto& v = Servis::view();
     const auto& pr = Servis::project();
     QImage& picture = pole->NewPicture();

@@ -2,6 +2,7 @@
 // A command whose part of the program is not in this build yet is present and disabled.
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -18,10 +19,13 @@
 #include "common/error.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "common/state.h"
 #include "app/tav2.h"
 #include "view/lists/tav2_lists.h"
+#include "view/coordinates/frm_coord_systems_choose.h"
 #include "view/reflists/frm_grid.h"
 #include "view/settings/frm_servis.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 namespace {
@@ -133,6 +137,7 @@ void TAV2::BuildMenus() {
     vid->addSeparator();
     AddItem(vid, QStringLiteral("mnuVidPKK"), QStringLiteral("Публичная кадастровая карта"))->setCheckable(true);
     AddItem(vid, QStringLiteral("mnuVidWMSsettings"), QStringLiteral("Геопорталы..."));
+    AddItem(vid, QStringLiteral("mnuVidWMSSK"), QStringLiteral("Выбрать систему координат..."), true);
     vid->addSeparator();
     QMenu* panels = AddMenu(vid, QStringLiteral("mnuVidPanels"), QStringLiteral("Панели"));
     QAction* pm = AddItem(panels, QStringLiteral("mnuVidPanelsMain"), QStringLiteral("Главная"), true);
@@ -168,16 +173,16 @@ void TAV2::BuildMenus() {
         {"mnuToolsSelect", "Выделить контур"},
         {"mnuToolsOGZ", "Измерить расстояние"},
         {"mnuToolsUgol", "Измерить угол"},
-        {"mnuToolsCrossLine", "Создать точку на пересечении линий"},
+        {"mnuToolsCrossLine", "Создать точку на пересечение линий"},
         {"mnuToolsCrossPerp", "Создать проекцию точки на линию"},
         {"mnuToolsParallelogram", "Создать четвертую точку параллелограмма"},
         {"mnuToolsZasechka", "Создать точку линейной засечкой"},
         {"mnuToolsDomer", "Создать точку по промерам"},
         {"mnuToolsIzmLine", "Сдвинуть линию"},
         {"mnuToolsIzmTochka", "Сдвинуть точку"},
-        {"mnuToolsIzmZon", "Выделить охранную зону"},
-        {"mnuToolsStyk", "Стыковать контур"},
-        {"mnuToolsRazbivka", "Разбивка новых участков"},
+        {"mnuToolsIzmZon", "Охранная зона"},
+        {"mnuToolsStyk", "Стыковка"},
+        {"mnuToolsRazbivka", "Разбивка"},
         {"mnuToolsAbris", "Сформировать абрис"},
     };
     for (const auto& [name, caption] : toolItems)
@@ -320,6 +325,21 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &TAV2::mnuFileExit_Click);
     connect(Menu(QStringLiteral("mnuHelpTAV")), &QAction::triggered, this, &TAV2::mnuHelpTAV_Click);
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
+    // The coordinate system of the web layers (memory slot 0); its button opens the editor of the
+    // user's coordinate systems.
+    connect(Menu(QStringLiteral("mnuVidWMSSK")), &QAction::triggered, this, [this] {
+        Servis::RunCommand([this] {
+            auto& g = Servis::settings();
+            frmCoordSystemsChoose f(this);
+            f.bytType = g.bytPKKconvertType;
+            f.strCS = g.strPKKconvertCS;
+            f.bytCZ = g.bytPKKconvertCZ;
+            if (!f.Show()) return;
+            g.bytPKKconvertType = f.bytType;
+            g.strPKKconvertCS = f.strCS;
+            g.bytPKKconvertCZ = f.bytCZ;
+        });
+    });
     BuildMapCommands();
     // The document contents: the sheet counts of each section.
     for (const auto& [item, kind] : {std::pair{"mnuPMtext", 26}, std::pair{"mnuKPtext", 31}}) {
@@ -429,21 +449,25 @@ void TAV2::BuildToolbar() {
                                         QStringLiteral("Abris"), QStringLiteral("Move"), QStringLiteral("IsNew"),
                                         QStringLiteral("WMS"), QStringLiteral("Ugol"), QStringLiteral("Domer"),
                                         QStringLiteral("Razbivka")};
-    QStyle* st = style();
-    const QHash<QString, QIcon> standard = {
-        {QStringLiteral("New"), st->standardIcon(QStyle::SP_FileIcon)},
-        {QStringLiteral("Open"), st->standardIcon(QStyle::SP_DialogOpenButton)},
-        {QStringLiteral("Save"), st->standardIcon(QStyle::SP_DialogSaveButton)},
-        {QStringLiteral("Print"), markIcon(QStringLiteral("Пч"), QColor(230, 230, 230))},
-        {QStringLiteral("Undo"), st->standardIcon(QStyle::SP_ArrowBack)},
-        {QStringLiteral("Redo"), st->standardIcon(QStyle::SP_ArrowForward)},
+    // The standard actions take the desktop's icon theme where it has them; the rest, and the
+    // standard ones without a theme, the program's own pictures (icons/<key>.svg).
+    const QHash<QString, QString> themed = {
+        {QStringLiteral("New"), QStringLiteral("document-new")},   {QStringLiteral("Open"), QStringLiteral("document-open")},
+        {QStringLiteral("Save"), QStringLiteral("document-save")}, {QStringLiteral("Print"), QStringLiteral("document-print")},
+        {QStringLiteral("Undo"), QStringLiteral("edit-undo")},     {QStringLiteral("Redo"), QStringLiteral("edit-redo")},
+        {QStringLiteral("Uvel"), QStringLiteral("zoom-in")},       {QStringLiteral("Umen"), QStringLiteral("zoom-out")},
+        {QStringLiteral("All"), QStringLiteral("zoom-fit-best")},
     };
     for (const Row& r : rows) {
         const QString key = QString::fromLatin1(r.key);
         const QString mark = QString::fromUtf8(r.mark);
         QAction* command = r.command ? Menu(QString::fromUtf8(r.command)) : nullptr;
-        QIcon icon = standard.contains(key) ? standard.value(key)
-                                            : markIcon(mark, r.style == Toggle ? QColor(214, 232, 250) : QColor(240, 236, 214));
+        const QString drawn = platform::programPath(platform::Place::Shipped, QStringLiteral("icons/") + key + QStringLiteral(".svg"));
+        QIcon icon = QFileInfo::exists(drawn) ? QIcon(drawn) : QIcon();
+        if (themed.contains(key)) icon = QIcon::fromTheme(themed.value(key), icon);
+        // Without the program's pictures (a folder without icons/) the button shows its mark.
+        if (icon.isNull())
+            icon = markIcon(mark, r.style == Toggle ? QColor(214, 232, 250) : QColor(240, 236, 214));
         auto* b = new QAction(icon, QString::fromUtf8(r.tip), ToolbarTAV);
         b->setObjectName(key);
         b->setToolTip(QString::fromUtf8(r.tip));

@@ -348,7 +348,7 @@ void TAV2::ReleaseSelect(int Shift, double x, double y) {
             const qint32 i = order[k];
             if (i < 1 || i > pr.collPolygons.Count()) continue;
             const auto& p = pr.collPolygons.Item(i);
-            if (!p->isPolVisible()) continue;
+            if (!p->ToVisible || !p->isPolVisible()) continue;
             bool inside = false;
             if (p->IsTav() || (p->IsTochki(false, true) && p->IsConstruction(false)))
                 inside = p->IsPointInPolygon(x, y);
@@ -382,7 +382,7 @@ void TAV2::ReleaseSelect(int Shift, double x, double y) {
     for (const qint32 i : order) {
         if (i < 1 || i > pr.collPolygons.Count()) continue;
         const auto& p = pr.collPolygons.Item(i);
-        if (!p->isPolVisible() || p->objTochki->isEmpty() || !p->IsCrossPre(*rect)) continue;
+        if (!p->ToVisible || !p->isPolVisible() || p->objTochki->isEmpty() || !p->IsCrossPre(*rect)) continue;
         const bool firstInside = rect->IsPointInPolygonGeo(*p->objTochki->Item(1));
         QString remarks;
         const bool crossed = rect->IsCross(*p, false, remarks);

@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
 #include "platform/ui.h"
+#include "project/project_reader.h"
 #include "project/tv3_format.h"
 
 namespace {
@@ -151,6 +152,8 @@ bool TAV2::OpenProject(const QString& path) {
     const QString message = StatusText();
     ClearProject(true);
     SetStatus(message);
+    // Files before 3103 kept no drawing extent: the reference point comes from the contours.
+    if (ProjectFile::ExtentFromContours()) KalkMaxMinAll(false, false);
     if (const double k = Servis::view().ViewScale; k > 0)
         SetStatus(QStringLiteral("M 1:") + QString::number(qRound64(k * 1000)), QStringLiteral("statusMashtab"));
     AfterProjectChange(false);
@@ -405,7 +408,7 @@ void TAV2::TimerAutoSave_Timer() {
         // The copies hold the project's personal data: the folder is the user's alone.
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QString error;
-    if (!Servis::projectFileIO().SaveProject(copy, error)) {
+    if (!Servis::projectFileIO().SaveProjectCopy(copy, error)) {
         SetStatus(QStringLiteral("Ошибка автоматического сохранения: ") + error);
         return;
     }

@@ -11,7 +11,7 @@
 
 void TAV2::ClearProject(bool afterRead) {
     ResetTools();
-    lists_->txtKonturName->clear();
+    lists_->ClearKonturData();
     // A read keeps the view and the texts it put in place; a new project has no view yet, so the
     // next drawing fits it.
     if (!afterRead) {
@@ -19,6 +19,10 @@ void TAV2::ClearProject(bool afterRead) {
         v.ViewScale = 0;
         v.ViewScreenX0 = 0;
         v.ViewScreenY0 = 0;
+        // Nor an anchor: a point placed before the first fit must not land among the last
+        // project's coordinates.
+        v.ViewWorldX0 = 0;
+        v.ViewWorldY0 = 0;
         Servis::project().intMashtab = 0;
     }
     if (fraMain->isVisible() && fgKontur->isEnabled()) fgKontur->setFocus();

@@ -115,7 +115,9 @@ void TAV2::ShowNewPointForm(double x, double y) {
     frmNewPoint dialog(this);
     dialog.dblX = dblX;
     dialog.dblY = dblY;
-    dialog.Show();
+    // The dialog leaves the drawing to its caller: the new point and the active contour's
+    // perimeter and area panels follow at once.
+    if (dialog.Show() == QDialog::Accepted) Draw(true, false);
 }
 
 // ---- Shift line, shift point, protection zone

@@ -236,14 +236,18 @@ double RoundDecimalOnText(double value, int digits, bool bankers) {
 }
 
 double TruncateOnText(double value, int digits) {
-    if (!std::isfinite(value)) return value;
-    const double p = kPow10[ClampDigits(digits)];
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value * p, std::chars_format::general, 15);
-    double clean = 0;
-    std::from_chars(buf, r.ptr, clean);
-    const double v = std::trunc(clean) / p;
-    return v == 0 ? 0.0 : v;
+    if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
+    const int n = ClampDigits(digits);
+    // The value's own 15-digit text cut after n decimals: a value whose text is an exact decimal
+    // (1265,1 held as the double just below it) keeps that decimal. The text of value * 10^n
+    // would carry the product's error into its last digits and cut one unit too far.
+    const Decimal d = decompose(value);
+    const int keep = d.exp + 1 + n;
+    if (keep <= 0) return 0.0;
+    std::string m = d.digits.substr(0, static_cast<size_t>(std::min(keep, static_cast<int>(d.digits.size()))));
+    m.append(static_cast<size_t>(std::max(0, keep - static_cast<int>(d.digits.size()))), '0');
+    if (m.find_first_not_of('0') == std::string::npos) return 0.0;
+    return parseC((d.negative ? "-" : "") + m + "e-" + std::to_string(n));
 }
 
 }  // namespace rounding_detail

@@ -51,16 +51,16 @@ inline double RoundDecimal(double value, int digits, bool bankers = false) {
     return RoundDecimalOnText(value, n, bankers);
 }
 
-// value * 10^digits written with 15 significant digits (which removes the noise of the
-// product), its fraction dropped towards zero, divided by 10^digits.
+// The value as its 15-significant-digit text shows it, cut after `digits` decimals (towards zero:
+// down for positive values, up for negative ones).
 inline double TruncateDigits(double value, int digits) {
     using namespace rounding_detail;
     const int n = ClampDigits(digits);
     const double p = kPow10[n];
     const double t = value * p;
     const double a = t < 0 ? -t : t;
-    // A whole number, or one further than the text's error from every whole number, keeps
-    // its whole part in the text.
+    // A whole number, or one further than the text's error (5e-15 of the value, with the
+    // product's 1.2e-16) from every whole number, keeps its whole part in the text.
     if (a < kBinaryLimit) {
         const double whole = static_cast<double>(static_cast<qint64>(a));
         const double fraction = a - whole;

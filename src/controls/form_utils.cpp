@@ -3,9 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -59,8 +64,23 @@ void ShowDialogError(const AppError& e) {
 
 }  // namespace
 
+// The width and height a window manager's borders and title bar take at most, as commonly drawn.
+constexpr QSize kFrameAllowance(16, 48);
+
 void ScaleForm(QWidget* form, bool withSize) {
-    const double k = settings().koefInterface;
+    double k = settings().koefInterface;
+    // The dialog's size at factor 1 is the larger of the size it asks for and the least its
+    // controls need (a dialog laid out by a layout grows past a designed size that is too small).
+    if (form && withSize && k > 1) {
+        const QSize base = form->size().expandedTo(form->layout() ? form->minimumSizeHint() : QSize());
+        // Room for the window manager's frame, which the dialog does not have yet.
+        const QRect area = AvailableScreenArea(form);
+        k = FittingFactor(base, k, area.isEmpty() ? area : area.adjusted(0, 0, -kFrameAllowance.width(), -kFrameAllowance.height()));
+    }
+    ScaleFormBy(form, withSize, k);
+}
+
+void ScaleFormBy(QWidget* form, bool withSize, double k) {
     if (!form || k == 1 || !(k > 0)) return;
     // Every font is read before any is changed: a child that inherits its font would otherwise
     // be scaled twice.
@@ -76,6 +96,77 @@ void ScaleForm(QWidget* form, bool withSize) {
     for (QWidget* w : children) ScaleSizeLimits(w, k);
     for (const auto& [w, font] : fonts)
         if (w) w->setFont(ScaledFont(font, k));
+}
+
+namespace {
+std::optional<QRect>& TestArea() {
+    static std::optional<QRect> area;
+    return area;
+}
+
+// Fits every top-level window as it is shown.
+class ScreenFitFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+                type != Qt::Desktop)
+                FitOnScreen(w);
+        }
+        return false;
+    }
+};
+}  // namespace
+
+QRect AvailableScreenArea(const QWidget* widget) {
+    if (TestArea()) return *TestArea();
+    const QScreen* screen = widget ? widget->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void SetAvailableScreenAreaForTests(const std::optional<QRect>& area) { TestArea() = area; }
+
+double FittingFactor(const QSize& base, double k, const QRect& area) {
+    if (!(k > 1) || area.isEmpty() || base.isEmpty()) return k;
+    const double fit = std::min(static_cast<double>(area.width()) / base.width(),
+                                static_cast<double>(area.height()) / base.height());
+    return std::max(1.0, std::min(k, fit));
+}
+
+void FitOnScreen(QWidget* window) {
+    if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect area = AvailableScreenArea(window);
+    if (area.isEmpty()) return;
+    // The frame's margins once the window manager has given it one; none before.
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
+    QSize size = inner.size();
+    const QSize room(area.width() - extraW, area.height() - extraH);
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.boundedTo(room).expandedTo(window->minimumSize());
+        window->resize(size);
+    }
+    const int w = size.width() + extraW, h = size.height() + extraH;
+    const int left = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - w));
+    const int top = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - h));
+    if (left != outer.left() || top != outer.top()) window->move(left, top);
+}
+
+void InstallScreenFit(bool on) {
+    static QPointer<ScreenFitFilter> filter;
+    if (!qApp || on == !filter.isNull()) return;
+    if (on) {
+        filter = new ScreenFitFilter(qApp);
+        qApp->installEventFilter(filter);
+    } else {
+        delete filter;
+    }
 }
 
 bool ShowOpenDialog(QString& fileName, const QString& filter, const QString& defaultFileName, const QString& title) {

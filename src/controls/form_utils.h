@@ -8,9 +8,11 @@
 // never multiplied again. Layouts place the controls, so positions are not scaled.
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 
 #include "common/array2d.h"
 
@@ -26,8 +28,25 @@ namespace Servis {
 
 // Scales the dialog by koefInterface: its own size when withSize (the main window keeps its
 // size), every font of it and its controls, and every fixed, minimum or maximum size. A factor
-// of exactly 1 changes nothing. Never raises.
+// of exactly 1 changes nothing. With its size the factor applies only as far as the dialog
+// still fits the screen's available area (FittingFactor). Never raises.
 void ScaleForm(QWidget* form, bool withSize = true);
+// The same by a factor given (the main window's, fitted to its toolbar).
+void ScaleFormBy(QWidget* form, bool withSize, double k);
+
+// The available area of the screen the widget is on (the primary screen's for none): the
+// screen less the desktop's panels. Tests may stand in another area (std::nullopt: the screen's).
+QRect AvailableScreenArea(const QWidget* widget = nullptr);
+void SetAvailableScreenAreaForTests(const std::optional<QRect>& area);
+// The interface factor that applies to something of size base at factor k: k, lowered so that
+// base * k fits within area, but never below 1.
+double FittingFactor(const QSize& base, double k, const QRect& area);
+// Moves a top-level window so that its frame lies within the available area, shrinking it
+// first (not below its minimum size) when it is larger.
+void FitOnScreen(QWidget* window);
+// From now on every top-level window that is shown is fitted on its screen (FitOnScreen);
+// false takes the rule away again.
+void InstallScreenFit(bool on = true);
 
 // The Open dialog: true and the chosen path in fileName; a cancel answers false silently, any
 // other failure shows "Ошибка: <description>(<number>)" and answers false.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 
 #include "common/startup.h"
@@ -39,7 +40,7 @@ QString fromTextArea(const QString& text) {
 }  // namespace
 
 frmStatus::frmStatus(QWidget* parent, int kind)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), bytTip(static_cast<quint8>(kind)) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), bytTip(static_cast<quint8>(kind)) {
     setObjectName(QStringLiteral("frmStatus"));
     setWindowTitle(QStringLiteral("Подождите немного..."));
 
@@ -79,7 +80,8 @@ frmStatus::frmStatus(QWidget* parent, int kind)
 }
 
 void frmStatus::layoutControls(int w, int h) {
-    const int bh = scaled(kButtonHeight);
+    // The buttons as high as their font needs, never more than the designed height.
+    const int bh = std::min(scaled(kButtonHeight), Command1[0]->sizeHint().height() + 8);
     const int textHeight = qMax(0, h - bh);
     txtStatus->setGeometry(0, 0, w, textHeight);
     fgStatus->setGeometry(txtStatus->geometry());

@@ -114,6 +114,46 @@ QStringList RowTexts(const tavTochka& p) {
     return c;
 }
 
+QList<PastedPoint> PastedPoints(const QString& text, QString& error) {
+    error.clear();
+    QList<PastedPoint> out;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList lines = t.split(u'\n');
+    bool first = true;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i];
+        if (line.trimmed().isEmpty()) continue;
+        const QStringList cells = line.split(line.contains(u'\t') ? u'\t' : u';');
+        if (cells.size() == 1 && out.isEmpty() && first) return {};  // no table: not ours
+        const QString where = QStringLiteral("Строка ") + QString::number(i + 1) + QStringLiteral(" вставляемого текста: ");
+        if (cells.size() < 3) {
+            error = where + QStringLiteral("нужны имя, X и Y, разделенные табуляцией");
+            return {};
+        }
+        double x = 0, y = 0;
+        const bool numbers = !cells[1].trimmed().isEmpty() && !cells[2].trimmed().isEmpty() &&
+                             Servis::TryStrToDbl(cells[1].trimmed(), x) && Servis::TryStrToDbl(cells[2].trimmed(), y);
+        if (!numbers) {
+            if (first) {  // a header row
+                first = false;
+                continue;
+            }
+            error = where + QStringLiteral("X и Y должны быть числами");
+            return {};
+        }
+        first = false;
+        out.append(PastedPoint{cells[0].trimmed(), Num(x), Num(y)});
+    }
+    return out;
+}
+
+QString HalfEmptyRowText(qint32 row, const QString& name) {
+    return QStringLiteral("Строка ") + QString::number(row) +
+           (name.trimmed().isEmpty() ? QString() : QStringLiteral(" (точка ") + name.trimmed() + QStringLiteral(")")) +
+           QStringLiteral(": заполните обе координаты X и Y или очистите обе");
+}
+
 QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow) {
     QList<RowValues> out;
     out.reserve(rows.size());
@@ -122,12 +162,13 @@ QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow) {
         failedRow = static_cast<qint32>(i + 1);
         const QStringList& c = rows[i].cells;
         auto cell = [&c](int col) { return col < c.size() ? c[col] : QString(); };
-        // The table's blank entry row (no point, no name, no coordinates) is no point.
-        if (!rows[i].point && cell(ColName).trimmed().isEmpty() && cell(ColX).trimmed().isEmpty() &&
-            cell(ColY).trimmed().isEmpty())
-            continue;
+        // A row without X and Y is no point (the blank entry row, or a row added by the arrow key
+        // that already carries the next name); one coordinate alone is refused, not read as 0.
+        const bool noX = cell(ColX).trimmed().isEmpty(), noY = cell(ColY).trimmed().isEmpty();
+        if (noX && noY) continue;
         RowValues v;
         v.Name = cell(ColName);
+        if (noX || noY) Servis::Raise(Err::InvalidCall, HalfEmptyRowText(failedRow, v.Name));
         v.X = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ColX)), v.Name);
         v.Y = tavTochka::CheckedCoordinate(model_detail::CellNumber(cell(ColY)), v.Name);
         v.IsNew = model_detail::CellFlag(cell(ColNew));

@@ -73,9 +73,20 @@ struct RowValues {
 // means "not given" (-1), in "H1" and "H2" "no height"; any other text that is no number, and a
 // "Вид точки" or "Вид границы" that is no integer, raises 13 "Некорректное значение"; a
 // coordinate beyond the survey range raises 6. failedRow receives the 1-based row that raised.
-// A row added in the table without a name and coordinates (the table's blank entry row) is left
-// out.
+// A row whose X and Y are both empty is no point and is left out, whatever its name; a row with
+// only one of them raises 5 with HalfEmptyRowText.
 QList<RowValues> ReadRows(const QList<Row>& rows, qint32& failedRow);
+QString HalfEmptyRowText(qint32 row, const QString& name);
+
+// Points pasted from a spreadsheet: per line the name, X and Y separated by TAB (or ";"),
+// further columns ignored. Blank lines are passed over, and a first line whose X or Y is no
+// number is taken for a header. X and Y come back as the program's number texts. A line with
+// fewer than three columns, or a later X or Y that is no number, refuses the whole text: error
+// names the line and nothing is answered. A text of one column answers nothing and no error.
+struct PastedPoint {
+    QString name, x, y;
+};
+QList<PastedPoint> PastedPoints(const QString& text, QString& error);
 
 // Which of the three kinds of contour the table edited.
 enum class Target { PointCache, Active, Other };

@@ -141,13 +141,12 @@ ShiftArea::ShiftArea(const tavPolygon& PolOld, const ShiftSpec& spec) : old_(Pol
     const qsizetype n = copy->objTochki->Count();
     tav_ = copy->IsTav() && n > 2;
     if (!tav_) return;
-    const int type = Servis::settings().bytOkruglType, digits = Servis::settings().intOkruglCount;
     x_.resize(n + 1);
     y_.resize(n + 1);
     for (qsizetype k = 1; k <= n; ++k) {
         const auto& p = copy->objTochki->Item(k);
-        x_[k] = Servis::RoundByType(type, p->X, digits);
-        y_[k] = Servis::RoundByType(type, p->Y, digits);
+        x_[k] = p->X;
+        y_[k] = p->Y;
     }
     x_[0] = x_[n];
     y_[0] = y_[n];
@@ -163,13 +162,12 @@ double ShiftArea::operator()(double d) const {
     qsizetype j = 0;
     XY pi{}, pj{};
     MovedPoints(old_, spec_, d, j, pi, pj);
-    const int type = Servis::settings().bytOkruglType, digits = Servis::settings().intOkruglCount;
     const qsizetype n = x_.size() - 1;
-    // The sum in the order of the contour's own area, over the rounded coordinates.
+    // The sum in the order of the contour's own area, over the coordinates OK stores.
     const auto at = [&](qsizetype k, bool wantX) {
         if (k == 0) k = n;
-        if (k == spec_.i) return Servis::RoundByType(type, wantX ? pi.X : pi.Y, digits);
-        if (j > 0 && k == j) return Servis::RoundByType(type, wantX ? pj.X : pj.Y, digits);
+        if (k == spec_.i) return wantX ? pi.X : pi.Y;
+        if (j > 0 && k == j) return wantX ? pj.X : pj.Y;
         return wantX ? x_[k] : y_[k];
     };
     double a = 0;

@@ -76,9 +76,11 @@ struct ShiftSpec {
 // the range of plane coordinates; PolOld never changes.
 std::shared_ptr<tavPolygon> ApplyShift(const tavPolygon& PolOld, const ShiftSpec& spec, double d);
 
-// The absolute area of ApplyShift(PolOld, spec, d) computed over the loaded contour's rounded
-// coordinates with only the moved points replaced, so that each round of the search costs one
-// pass over the coordinates and no copy. Zone mode builds the zone.
+// The absolute area of ApplyShift(PolOld, spec, d) over the very coordinates that contour keeps
+// (the moved points are not rounded, so neither is the area: measured on rounded coordinates
+// the search would stop on a contour other than the one stored), with only the moved points
+// replaced, so that each round of the search costs one pass over the coordinates and no copy.
+// Zone mode builds the zone and measures it as the contour measures itself.
 class ShiftArea {
 public:
     ShiftArea(const tavPolygon& PolOld, const ShiftSpec& spec);
@@ -91,7 +93,7 @@ private:
     double t1_ = 0, t2_ = 0;  // travel per metre of shift
     bool refused_ = false;
     qsizetype j_ = 0;
-    QList<double> x_, y_;     // rounded coordinates, index 0 = the last point
+    QList<double> x_, y_;     // the coordinates, index 0 = the last point
 };
 
 // The search of the shift for the required area T ends at most after these rounds: a side or a

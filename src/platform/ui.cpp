@@ -1,8 +1,10 @@
 #include "platform/ui.h"
+#include "platform/locale_scope.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QHash>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -108,11 +110,31 @@ private:
         }
         if (!r.defaultName.isEmpty()) dlg.selectFile(r.defaultName);
         FileDialogResult res;
+        // The type column names file types in the default locale's language: Russian, as the
+        // rest of the dialog, whatever the system's locale.
+        const RussianLocaleScope russian;
         if (dlg.exec() != QDialog::Accepted) return res;
         res.files = dlg.selectedFiles();
         int idx = r.filters.indexOf(dlg.selectedNameFilter());
         res.filterIndex = idx >= 0 ? idx + 1 : 1;
         return res;
+    }
+};
+
+// Texts of the standard dialogs that the installed Qt catalogue does not translate.
+class MissingTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        static const QHash<QByteArray, QString> texts = {
+            {"Folder", QStringLiteral("Папка")},   {"Drive", QStringLiteral("Диск")},
+            {"File", QStringLiteral("Файл")},       {"File Folder", QStringLiteral("Папка")},
+            {"Alias", QStringLiteral("Ссылка")},    {"Shortcut", QStringLiteral("Ярлык")},
+            {"Unknown", QStringLiteral("Неизвестно")},
+        };
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 && qstrcmp(context, "QFileSystemModel") != 0) return {};
+        return texts.value(QByteArray(sourceText));
     }
 };
 
@@ -136,8 +158,13 @@ bool installStandardDialogTranslations() {
         return false;
     }
     installed = translator;
+    // Installed last, it is asked first; it answers only the texts the catalogue lacks.
+    QCoreApplication::installTranslator(new MissingTexts(QCoreApplication::instance()));
     return true;
 }
+
+RussianLocaleScope::RussianLocaleScope() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+RussianLocaleScope::~RussianLocaleScope() { QLocale::setDefault(previous_); }
 
 Ui& ui() {
     auto& u = current();

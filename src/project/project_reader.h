@@ -28,6 +28,10 @@ bool ParseProject(const QByteArray& bytes, QString* error = nullptr, bool* cut =
 // The same on the file's lines (joined again with CR LF and read as above).
 bool ParseProject(const QStringList& lines, QString* error = nullptr, bool* cut = nullptr);
 
+// Whether the project last read keeps no drawing extent (a file older than 3103): its window
+// computes the extent from the contours (KalkMaxMinAll) before the first drawing.
+bool ExtentFromContours();
+
 // Reads a project file from disk and parses it; on success the project's path and title are the
 // file's. False when the file cannot be read or is damaged; error receives the message to show:
 // "Выбранный файл не содержит данных (пуст)", "Выбранный файл не содержит данных" or

@@ -78,9 +78,8 @@ QByteArray ProjectFileBytes() {
     return out.Take();
 }
 
-bool SaveProject(const QString& path, QString* error) {
-    // Project files hold names and documents of customers: a new one is the user's alone.
-    platform::AtomicFile file(path, platform::NewFileMode::OwnerOnly);
+bool SaveProject(const QString& path, QString* error, platform::NewFileMode mode) {
+    platform::AtomicFile file(path, mode);
     bool saved = file.open();
     QString reason;
     if (saved) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/atomic_file.h"
+
 namespace Servis {
 class LineWriter;
 }
@@ -21,12 +23,15 @@ QStringList ProjectLines();
 // Those lines as the bytes of the file.
 QByteArray ProjectFileBytes();
 
-// Writes the open project to path atomically (platform::AtomicFile; a new file gets mode 0600, an
-// existing one keeps its mode). A failed save leaves the old file as it was, shows
+// Writes the open project to path atomically (platform::AtomicFile). An existing file keeps its
+// mode and group; a new project file gets the mode the umask gives, as colleagues on a shared
+// project folder must open it, and a new copy of the program's own (automatic save, recovery)
+// OwnerOnly. A failed save leaves the old file as it was, shows
 // "Ошибка сохранения файла проекта: " with the reason and answers false (error gets the text).
 // A value the reader would refuse (a coordinate past its range, a number that is not finite)
 // fails the save so.
 // The project's path, title and unsaved-changes flag are not touched (the callers set them).
-bool SaveProject(const QString& path, QString* error = nullptr);
+bool SaveProject(const QString& path, QString* error = nullptr,
+                 platform::NewFileMode mode = platform::NewFileMode::Shared);
 
 }  // namespace ProjectFile

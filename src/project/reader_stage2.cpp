@@ -313,6 +313,15 @@ QStringList SplitFileLines(const QByteArray& bytes) {
     return lines;
 }
 
+namespace {
+bool& ExtentFromContoursFlag() {
+    static bool flag = false;
+    return flag;
+}
+}  // namespace
+
+bool ExtentFromContours() { return ExtentFromContoursFlag(); }
+
 bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
     try {
         Stage1 s;
@@ -337,6 +346,7 @@ bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
             throw;
         }
         Servis::view() = view;
+        ExtentFromContoursFlag() = !s.tagged || s.version < 3103;
         BuildCoordObjects(p);
         // The classifier tables of the project just read: they depend on its type, kind of works
         // and zone flag.

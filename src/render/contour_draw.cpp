@@ -261,6 +261,11 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     if ((!names && !circles) || !sp.blnTochkiToScreen) return;
     const bool sheet = s.blnCherteg;
     const bool autoPlace = blnPrint && s.printSetting.IsTochkiName && s.printSetting.IsTochkiAuto;
+    // On the screen a name is read beside its marker, in the map's font at its full size.
+    const bool screen = !blnPrint && !sheet;
+    std::optional<FontScope> screenFont;
+    if (screen && names) screenFont.emplace(ScreenNameFont(), 0);
+    const qint32 nameShift = screen && circles ? s.lngTochkaRadius + 1 : 0;
     const qsizetype n = std::min<qsizetype>(c.objTochki->Count(), sp.ptsAll.size());
     const bool skipKnown = sp.blnSkipScreen.size() > n;
     for (qsizetype i = 1; i <= n; ++i) {
@@ -307,7 +312,7 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
             PlaceTochkaLabel(c, i, name, x, y);
             if (sheet && s.printView) s.printView->AddTochkaObject(*pt, name, x, y, PrintFontHeightTochki(c));
         }
-        TextOut(painter, x, y, name);
+        TextOut(painter, x + nameShift, y, name);
     }
     if (c.VnutrKonturs) {
         for (const auto& v : *c.VnutrKonturs) {

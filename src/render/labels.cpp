@@ -46,6 +46,13 @@ QFont CreateRotatedFont(bool underline, bool italic, bool bold, double height) {
     return font;
 }
 
+QFont ScreenNameFont() {
+    QFont font(Servis::settings().poleFontName);
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setPixelSize(std::max(1, FontCellPixels(0)));
+    return font;
+}
+
 FontScope::FontScope(const QFont& font, double angle) : oldFont_(state().text.font), oldAngle_(state().text.angle) {
     state().text.font = font;
     state().text.angle = angle;

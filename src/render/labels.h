@@ -35,6 +35,9 @@ inline constexpr qint32 kSymbolCircle = 10400;
 QFont CreateRotatedFont(bool underline, bool italic, bool bold, double height);
 // The cell height in pixels that a font of height points asks for.
 qint32 FontCellPixels(double height);
+// The font of point names on the screen: the map's font at its size in points as its em (the
+// size every other program means), not shrunk to the cell.
+QFont ScreenNameFont();
 
 // Selects a font and its angle (degrees counter-clockwise) for the scope and restores the
 // previous one after.

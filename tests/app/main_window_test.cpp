@@ -26,6 +26,8 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <tuple>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/files.h"
@@ -39,6 +41,7 @@
 #include "app/recent_files.h"
 #include "app/single_instance.h"
 #include "app/tav2.h"
+#include "controls/form_utils.h"
 #include "controls/frm_status.h"
 #include "controls/text_file.h"
 #include "platform/codec.h"
@@ -551,6 +554,36 @@ TEST_F(MainWindowFile, AutomaticSaveCopies) {
     EXPECT_FALSE(QFile::exists(project + "b"));
 }
 
+// A new project file gets the mode the umask gives (colleagues on a shared folder open it); a
+// save over an existing file keeps that file's mode; the program's own copies stay the user's.
+TEST_F(MainWindowFile, ProjectFilesFollowTheUmaskAndCopiesStayPrivate) {
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    for (const auto& [mask, expected] : {std::pair<mode_t, unsigned>{022, 0644}, {077, 0600}}) {
+        ::umask(mask);
+        QFile::remove(project);
+        QFile::remove(project + "b");
+        TAV2 w;
+        ScopedScriptedUi ui;
+        ui->ExpectSaveFile(project);
+        ASSERT_TRUE(w.mnuFileSaveAs_Click());
+        EXPECT_EQ(modeOf(project), expected) << std::oct << mask;
+        Servis::settings().lngAutoSave = 1;
+        w.TimerAutoSave_Timer();
+        EXPECT_EQ(modeOf(project + "b"), 0600u) << std::oct << mask;
+        // Saved again over a file a colleague's group may write: its mode stays.
+        ASSERT_EQ(::chmod(QFile::encodeName(project).constData(), 0664), 0);
+        w.SetModified();
+        ASSERT_TRUE(w.mnuFileSave_Click());
+        EXPECT_EQ(modeOf(project), 0664u) << std::oct << mask;
+        Servis::settings().lngAutoSave = 0;
+    }
+}
+
 // An unnamed project's automatic-save copy outlives a run that ends without its shutdown and
 // is offered at the next start, newest first; "Нет" keeps it, the offer can delete it, and an
 // opened copy is the same project, unnamed and modified, until a save ends the copy.
@@ -845,6 +878,9 @@ TEST(MainWindow, StartsWithTheUserFolderApartFromTheProgramFolder) {
 
 TEST(MainWindow, InterfaceFactorEnlargesTheWindow) {
     testing_support::TempHome home;
+    // A screen with room for the toolbar at 1,5 (on a smaller one the factor stops where it fits).
+    Servis::SetAvailableScreenAreaForTests(QRect(0, 0, 3840, 2120));
+    const auto restore = qScopeGuard([] { Servis::SetAvailableScreenAreaForTests(std::nullopt); });
     const auto measure = [] {
         TAV2 w;
         return std::tuple{w.fgKontur->font().pointSizeF(), w.fraMain->width(), w.pole->font().pointSizeF()};
@@ -870,6 +906,25 @@ TEST_F(MainWindowFile, WindowsProjectOpensFromTheCommandLine) {
     EXPECT_EQ(w.StatusPanel("status")->text(), S("Файл проекта загружен корректно"));
     EXPECT_EQ(w.StatusPanel("statusMashtab")->text(), S("M 1:500"));  // a view scale of 0,5
     EXPECT_EQ(w.StatusPanel("statusX")->text(), S("X:"));
+}
+
+// Files before 3103 kept no reference point of the view: it is fitted to the contours' extent,
+// so the map shows them; later files keep the one they stored.
+TEST_F(MainWindowFile, AnOldFilesViewIsFittedToItsContours) {
+    for (const int version : {369, 3103}) {
+        QByteArray bytes = "0\r\n" + QByteArray::number(version) + "\r\n2\r\n0,5\r\n4\r\n20\r\n5\r\n120\r\n";
+        bytes += "13\r\n29\r\n51\r\n1\r\n58\r\n5\r\n";  // the record and its 28 lines
+        for (const auto& [n, x, y] : {std::tuple{"1", "1000", "2000"}, {"2", "1100", "2000"}, {"3", "1100", "2080"}})
+            bytes += QByteArray("57\r\n7\r\n81\r\n") + n + "\r\n82\r\n" + x + "\r\n83\r\n" + y + "\r\n";
+        bytes += "\r\n";
+        writeProject(project, bytes);
+        TAV2 w(nullptr, "\"" + project + "\"");
+        ASSERT_EQ(Servis::project().collPolygons.Count(), 1) << version;
+        const auto& v = Servis::view();
+        EXPECT_EQ(v.ViewWorldX0, version < 3103 ? 1000 : 0) << version;
+        EXPECT_EQ(v.ViewWorldY0, version < 3103 ? 2000 : 0) << version;
+        EXPECT_EQ(v.ViewScale, 0.5) << version;
+    }
 }
 
 // A cut file opens read-only with a warning: Save goes through Save As, and the file stays as it was.

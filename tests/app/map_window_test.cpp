@@ -240,6 +240,28 @@ TEST_F(MapWindow, RedrawsAndCentringAskedForDuringARedrawWait) {
     w->BackgroundLayers = nullptr;
 }
 
+// While the map is redrawn (a basemap download letting events run, a message box over the map)
+// the surface shows the last picture drawn whole, not the blank new one.
+TEST_F(MapWindow, TheLastWholePictureShowsWhileTheMapIsRedrawn) {
+    AddProject();
+    w->Draw(true, true);
+    const auto drawnPixels = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+        return n;
+    };
+    const int before = drawnPixels(w->pole->grab().toImage());
+    ASSERT_GT(before, 0);
+    int during = -1;
+    w->BackgroundLayers = [&](QPainter&, bool, bool) { during = drawnPixels(w->pole->grab().toImage()); };
+    w->Draw(true, false);
+    w->BackgroundLayers = nullptr;
+    EXPECT_EQ(during, before) << "the map showed a blank picture while it was redrawn";
+    EXPECT_EQ(drawnPixels(w->pole->grab().toImage()), before);
+}
+
 TEST_F(MapWindow, SelectionTotalsHighlightAndPointLists) {
     AddProject();
     auto& pr = Servis::project();

@@ -344,6 +344,16 @@ TEST_F(Pointer, SelectionByWindowCrossingAndClick) {
     // A click on empty map changes nothing.
     Click(1, 1200, 2200);
     EXPECT_EQ(selected(), "P");
+
+    // A contour whose screen box is off is neither clicked nor caught by a window or crossing:
+    // the click falls through to the smallest visible contour under it.
+    pr.collPolygons.Item("B")->ToVisible = false;
+    Click(1, 1030, 2030);
+    EXPECT_EQ(selected(), "D");
+    Drag(1, Sx(1010, 2010), Sy(1010, 2010), Sx(1050, 2050), Sy(1050, 2050));
+    EXPECT_EQ(selected(), "D") << "nothing visible lies wholly inside the window";
+    Drag(1, Sx(1050, 2050), Sy(1050, 2050), Sx(1010, 2010), Sy(1010, 2010));
+    EXPECT_EQ(selected(), "C D");
 }
 
 TEST_F(Pointer, AClickInsideAPointContourSelectsTheContourUnderIt) {

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "../model/polygon_builders.h"
 #include "app/tav2.h"
@@ -79,6 +81,22 @@ protected:
 };
 
 }  // namespace
+
+// The menu items keep their own captions; the toolbar's buttons say more in their tooltips.
+TEST_F(Tools, MenuCaptionsAndButtonTooltips) {
+    const struct {
+        const char *item, *caption, *button, *tooltip;
+    } cases[] = {
+        {"mnuToolsCrossLine", "Создать точку на пересечение линий", "CrossLine", "Создать точку на пересечении линий"},
+        {"mnuToolsIzmZon", "Охранная зона", "IzmZon", "Выделить охранную зону"},
+        {"mnuToolsStyk", "Стыковка", "Styk", "Стыковать контур"},
+        {"mnuToolsRazbivka", "Разбивка", "Razbivka", "Разбивка новых участков"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(w->Menu(QString::fromLatin1(c.item))->text(), S(c.caption)) << c.item;
+        EXPECT_EQ(w->Button(QString::fromLatin1(c.button))->toolTip(), S(c.tooltip)) << c.button;
+    }
+}
 
 TEST_F(Tools, TheirItemsAreOnExceptTheAbris) {
     for (const char* item : {"mnuToolsParallelogram", "mnuToolsZasechka", "mnuToolsDomer", "mnuToolsStyk", "mnuToolsRazbivka"})
@@ -288,4 +306,51 @@ TEST_F(Tools, NewPointCapturesWithTheLeftAndCreatesWithTheRight) {
     EXPECT_NEAR(X, 1040, 0.01);
     EXPECT_NEAR(Y, 2030, 0.01);
     EXPECT_EQ(pr.PolAc->objTochki->Count(), 1);
+}
+
+// "Создать" leaves nothing of the last project in the contour panel or under the pointer, and
+// the points then placed through the new-point dialog show their contour's area at once.
+TEST_F(Tools, ANewProjectStartsWithClearPanelsAndItsContourShowsItsArea) {
+    w->fgKontur->SetRow(0);
+    const QLabel* tipPod = w->findChild<QLabel*>(QStringLiteral("lblTipPod"));
+    const QLabel* area = w->findChild<QLabel*>(QStringLiteral("lblTAV"));
+    const QLineEdit* name = w->findChild<QLineEdit*>(QStringLiteral("txtKonturName"));
+    ASSERT_TRUE(tipPod && area && name);
+    ASSERT_EQ(name->text(), S("P"));
+    ASSERT_TRUE(area->text().contains(S("8000")));
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
+        w->mnuFileNew_Click();
+    }
+    // "Создать" puts a new project in place of the old one.
+    auto& pr = Servis::project();
+    EXPECT_EQ(pr.collPolygons.Count(), 0);
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_EQ(tipPod->text(), QString());
+    EXPECT_FALSE(area->text().contains(S("8000"))) << area->text().toStdString();
+
+    // The new-point dialog offers no coordinates of the last project.
+    w->ToolClick("mnuVidNewPoint");
+    int shown = 0;
+    const QList<std::pair<const char*, const char*>> points = {{"0", "0"}, {"0", "10"}, {"10", "10"}};
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto& f = static_cast<frmNewPoint&>(d);
+        EXPECT_LT(std::fabs(f.dblX), 1000) << "offered " << f.dblX;
+        EXPECT_LT(std::fabs(f.dblY), 2000) << "offered " << f.dblY;
+        f.txtX->setText(S(points[shown].first));
+        f.txtY->setText(S(points[shown].second));
+        ++shown;
+        f.cmdOK->click();
+    });
+    for (int k = 0; k < 3; ++k) {
+        const double x = 200 + 20 * k, y = 200;
+        w->pole_MouseMove(0, 0, x, y);
+        w->pole_MouseDown(2, 0, x, y);
+        w->pole_MouseUp(2, 0, x, y);
+    }
+    ASSERT_EQ(shown, 3);
+    ASSERT_EQ(pr.PolAc->objTochki->Count(), 3);
+    EXPECT_EQ(w->StatusPanel("statusTAV")->text(), S("Площадь: 50кв.м. "));
 }

@@ -161,6 +161,19 @@ TEST(TruncateDigits, RemovesMultiplicationNoise) {
     EXPECT_DOUBLE_EQ(TruncateDigits(1.15, 2), 1.15);
     EXPECT_DOUBLE_EQ(TruncateDigits(2.675, 2), 2.67);
     EXPECT_DOUBLE_EQ(TruncateDigits(-1.239, 2), -1.23);
+    // A decimal held as a double just below it is cut as its text shows it, not one unit lower.
+    struct Case {
+        double value;
+        int digits;
+        double expected;
+    };
+    const Case cases[] = {{1200 + 30 * 2.17, 3, 1265.1},
+                          {std::nextafter(1265.1, 0.0), 3, 1265.1},
+                          {65.09999999999995, 3, 65.1},
+                          {-65.09999999999995, 3, -65.1},
+                          {1.004999999999995, 3, 1.005},
+                          {1265.0999, 3, 1265.099}};
+    for (const Case& c : cases) EXPECT_EQ(TruncateDigits(c.value, c.digits), c.expected) << std::hexfloat << c.value;
 }
 
 TEST(IsLongText, OnlyPlainDigitTextsPass) {

@@ -1,9 +1,8 @@
 #pragma once
 // The rounding rules written out on the printed decimal text, as the reference of the fast
 // rounding: the value is printed with 15 significant digits ("%.14e"), those digits are
-// rounded to the wanted decimals (halves away from zero, or to even), and the rounded text is
-// read back; truncation prints value * 10^n with 15 significant digits, cuts the fraction and
-// divides. Also the values that find where a binary shortcut would differ: ties, their
+// rounded to the wanted decimals (halves away from zero, or to even) or cut after them, and the
+// rounded text is read back. Also the values that find where a binary shortcut would differ: ties, their
 // neighbours a few units in the last place away, short decimal texts and wide random values.
 // Shared by the identity test and the long run of the benchmark build.
 
@@ -49,12 +48,21 @@ inline double RoundOnText(double value, int n, bool bankers) {
 }
 
 inline double TruncateOnText(double value, int n) {
-    if (!std::isfinite(value)) return value;
-    const double p = std::pow(10.0, n);
+    if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", value * p);
-    const double r = std::trunc(std::strtod(buf, nullptr)) / p;
-    return r == 0 ? 0.0 : r;
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    const bool negative = buf[0] == '-';
+    std::string digits;
+    const char* p = buf + (negative ? 1 : 0);
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits.push_back(*p);
+    const int keep = std::atoi(p + 1) + 1 + n;
+    if (keep <= 0) return 0.0;
+    std::string m = keep >= static_cast<int>(digits.size())
+                        ? digits + std::string(static_cast<std::size_t>(keep) - digits.size(), '0')
+                        : digits.substr(0, static_cast<std::size_t>(keep));
+    if (m.find_first_not_of('0') == std::string::npos) return 0.0;
+    return std::strtod(((negative ? "-" : "") + m + "e-" + std::to_string(n)).c_str(), nullptr);
 }
 
 // The value of the 15-digit text of a number.
@@ -69,7 +77,8 @@ inline double FifteenDigits(double value) {
 inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Values for rounding to n decimals, in turn: a decimal tie at the n+1st decimal, the same tie
-// moved a few units in the last place, a short decimal text, a scaled random mantissa, and any
+// moved a few units in the last place, a short decimal text (or one moved likewise), a scaled
+// random mantissa, and any
 // finite double; every second one negative.
 class Values {
 public:
@@ -91,6 +100,8 @@ public:
             std::string t = Digits(intDigits) + "." + Digits(decimals);
             if (t == ".") t = "0";
             v = std::strtod(t.c_str(), nullptr);
+            // Every second one a few units in the last place off: the edges of truncation.
+            if (kind == 5) v = Nudge(v, static_cast<int>(rng_() % 9) - 4);
             break;
         }
         case 3: {

@@ -30,6 +30,11 @@ TEST(StatusWindow, ReportKindShowsTheTextReadOnlyWithOneButton) {
         EXPECT_TRUE(s.txtStatus->isReadOnly());
         EXPECT_TRUE(s.Command1[1]->isHidden());
         EXPECT_EQ(s.Command1[0]->width(), s.width());
+        // A window with a title bar, its button as high as its text needs.
+        EXPECT_FALSE(s.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(s.windowFlags() & Qt::WindowTitleHint);
+        EXPECT_FALSE(s.windowTitle().isEmpty());
+        EXPECT_LE(s.Command1[0]->height(), s.Command1[0]->sizeHint().height() + 8);
         QTest::keyClick(&s, Qt::Key_Escape);  // no second button: Esc does nothing
         EXPECT_TRUE(s.isVisible());
         s.Command1[0]->click();

@@ -86,6 +86,49 @@ TEST(KoorIzmRows, ABadCellIsRefusedWithItsRow) {
     }
 }
 
+// A row without X and Y is passed over whatever else it holds; one coordinate alone is refused.
+TEST(KoorIzmRows, RowsWithoutCoordinates) {
+    auto contour = MakeContour(Rect(0, 0, 10, 10));
+    QList<Row> rows = RowsOf(*contour);
+    rows.append(Row{RowTexts(tavTochka()), nullptr});
+    rows.last().cells[ColX] = rows.last().cells[ColY] = QString();
+    rows.last().cells[ColName] = QStringLiteral("5");
+    rows[1].cells[ColX] = QStringLiteral(" ");
+    rows[1].cells[ColY] = QString();
+    const QList<RowValues> read = Read(rows);
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[1].point, contour->objTochki->Item(3));
+    rows.last().cells[ColY] = QStringLiteral("7");
+    qint32 failed = 0;
+    EXPECT_EQ(testing_support::ErrorOf([&] { ReadRows(rows, failed); }), 5);
+    EXPECT_EQ(failed, 5);
+}
+
+// A spreadsheet's rows: name, X, Y; extra columns, blank lines and a header row are no trouble.
+TEST(KoorIzmPaste, SpreadsheetRows) {
+    struct Case {
+        const char* text;
+        const char* points;  // "name x y" joined by "|"
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1\t100.5\t200\r\n2\t101\t201,25\r\n", "1 100,5 200|2 101 201,25", false},
+        {"Имя\tX\tY\tСКП\n\n7\t1\t2\t0,1\n\n", "7 1 2", false},
+        {"a;1;2", "a 1 2", false},
+        {"\t5\t6", " 5 6", false},
+        {"just text", "", false},
+        {"1\t2", "", true},
+        {"1\t2\t3\n2\tx\t3", "", true},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        QStringList got;
+        for (const PastedPoint& p : PastedPoints(QString::fromUtf8(c.text), error)) got << p.name + " " + p.x + " " + p.y;
+        EXPECT_EQ(got.join('|'), QString::fromUtf8(c.points)) << c.text;
+        EXPECT_EQ(!error.isEmpty(), c.refused) << c.text;
+    }
+}
+
 TEST(KoorIzmApply, RowsWriteIntoTheirOwnPointsSharedWithOtherContours) {
     auto& project = Servis::project();
     auto a = AddToProject(MakeContour(Rect(0, 0, 10, 10), 5, QStringLiteral("a")));
@@ -105,6 +148,7 @@ TEST(KoorIzmApply, RowsWriteIntoTheirOwnPointsSharedWithOtherContours) {
     rows.append(Row{RowTexts(tavTochka()), nullptr});          // added
     rows.last().cells[ColName] = QStringLiteral("9");
     rows.last().cells[ColX] = QStringLiteral("3");
+    rows.last().cells[ColY] = QStringLiteral("0");
     const auto before = *a->objTochki;
 
     const Outcome out = Apply(a, Read(rows), false);

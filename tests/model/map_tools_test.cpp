@@ -33,6 +33,20 @@ double AreaOf(const std::shared_ptr<tavPolygon>& p) {
     return p->TAVrealAbs();
 }
 
+// The area of the coordinates a contour keeps, unrounded.
+double ExactArea(const tavPolygon& p) {
+    const auto& t = *p.objTochki;
+    const qsizetype n = t.Count();
+    double a = 0;
+    for (qsizetype k = 1; k <= n; ++k) {
+        const tavTochka& b = *t.Item(k);
+        const tavTochka& prev = *t.Item(k == 1 ? n : k - 1);
+        const tavTochka& next = *t.Item(k == n ? 1 : k + 1);
+        a += b.Y * (prev.X - next.X);
+    }
+    return std::fabs(a / 2);
+}
+
 }  // namespace
 
 TEST(MapToolsConstruction, ParallelogramFourthCorner) {
@@ -183,8 +197,27 @@ TEST(MapToolsShift, FastAreaEqualsTheWorkingCopysArea) {
          {MapTools::ShiftSpec{MapTools::ShiftMode::Side, 2, 300, 80}, MapTools::ShiftSpec{MapTools::ShiftMode::Side, 5, 20, 40},
           MapTools::ShiftSpec{MapTools::ShiftMode::Point, 1, 135, 0}}) {
         const MapTools::ShiftArea area(*old, spec);
-        for (double d : {0.0, 0.37, -1.5, 7.25}) EXPECT_EQ(area(d), AreaOf(MapTools::ApplyShift(*old, spec, d))) << d;
+        for (double d : {0.0, 0.37, -1.5, 7.25})
+            EXPECT_NEAR(area(d), ExactArea(*MapTools::ApplyShift(*old, spec, d)), 1e-6) << d;
     }
+}
+
+// A parcel in plane coordinates of seven digits, rounded to 2 decimals by the setting: the
+// search ends on the required area, and the contour that takes the shift has that area.
+TEST(MapToolsShift, TheRequiredAreaIsTheStoredContoursArea) {
+    const int digits = Servis::settings().intOkruglCount;
+    Servis::settings().intOkruglCount = 2;
+    const auto old = MakeContour({{412345.67, 1298783.12}, {412401.35, 1298790.48}, {412395.02, 1298846.91},
+                                  {412338.86, 1298839.27}});
+    const MapTools::ShiftSpec side{MapTools::ShiftMode::Side, 2, old->Dirr(1, true), old->Dirr(4, false)};
+    const MapTools::ShiftArea area(*old, side);
+    const double A0 = ExactArea(*old);
+    for (const double T : {3100.0, 3250.5, 3012.25}) {
+        const auto r = MapTools::FindShiftForArea(area, A0, A0, T);
+        EXPECT_EQ(r.outcome, MapTools::AreaSearch::Hit) << T;
+        EXPECT_NEAR(ExactArea(*MapTools::ApplyShift(*old, side, r.shift)), T, 0.01) << T << " at " << r.shift;
+    }
+    Servis::settings().intOkruglCount = digits;
 }
 
 TEST(MapToolsShift, RequiredAreaSearch) {

@@ -3,10 +3,16 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "platform/ui.h"
+#include "platform/locale_scope.h"
 #include "support/scripted_ui.h"
 
 using testing_support::ScopedScriptedUi;
@@ -65,4 +71,35 @@ TEST(StandardDialogs, SpeakRussian) {
     // The overwrite prompt of the save dialog.
     const QString prompt = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?");
     EXPECT_TRUE(prompt.contains(QStringLiteral("существует"))) << prompt.toStdString();
+}
+
+// The file list's type column: folders and the file types by name, in Russian, whatever the
+// system's locale (the type names come from the desktop's type database in the default locale).
+TEST(StandardDialogs, TheTypeColumnSpeaksRussian) {
+    ASSERT_TRUE(platform::installStandardDialogTranslations());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Проекты")));
+    QFile text(dir.filePath(QStringLiteral("заметки.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("текст\n");
+    text.close();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    {
+        const platform::RussianLocaleScope russian;
+        QFileSystemModel model;
+        const QModelIndex root = model.setRootPath(dir.path());
+        QElapsedTimer waited;
+        waited.start();
+        while ((model.rowCount(root) < 2 || model.canFetchMore(root)) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(model.rowCount(root), 2);
+        QStringList types;
+        for (int r = 0; r < model.rowCount(root); ++r) types << model.index(r, 2, root).data().toString();
+        types.sort();
+        EXPECT_EQ(types, (QStringList{QStringLiteral("Папка"), QStringLiteral("Текстовый документ")}));
+    }
+    EXPECT_EQ(QLocale().language(), QLocale::English) << "the scope gives the locale back";
+    QLocale::setDefault(before);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <functional>
+#include <sys/stat.h>
 
 #include "common/files.h"
 #include "common/project_state.h"
@@ -102,15 +104,30 @@ TEST(AtomicSaves, EverySaveKeepsTheOldFileOnAFullDiskOrASizeLimit) {
     }
 }
 
-// Project files and their copies hold customers' personal data.
-TEST(AtomicSaves, NewProjectFilesAreTheUsersAlone) {
+// A new project file gets the mode the umask gives (colleagues on a shared project folder open
+// it); the program's own copies hold customers' personal data and stay the user's alone; a save
+// over an existing file keeps its mode.
+TEST(AtomicSaves, NewProjectFilesFollowTheUmaskAndCopiesStayTheUsers) {
     testing_support::TempHome home;
-    const QString path = home.file(S("Участок.tv3"));
-    ASSERT_TRUE(ProjectFile::SaveProject(path));
-    EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);  // no group or other bits
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    for (const auto& [mask, groupReads] : {std::pair<mode_t, bool>{022, true}, {077, false}}) {
+        ::umask(mask);
+        const QString path = home.file(S("Участок.tv3"));
+        QFile::remove(path);
+        ASSERT_TRUE(ProjectFile::SaveProject(path));
+        EXPECT_EQ(bool(QFile::permissions(path) & QFileDevice::ReadGroup), groupReads) << std::oct << mask;
+        EXPECT_EQ(bool(QFile::permissions(path) & QFileDevice::ReadOther), groupReads) << std::oct << mask;
+        EXPECT_FALSE(QFile::permissions(path) & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        const QString copy = home.file(S("Участок.tv3b"));
+        QFile::remove(copy);
+        ASSERT_TRUE(ProjectFile::SaveProject(copy, nullptr, platform::NewFileMode::OwnerOnly));
+        EXPECT_EQ(QFile::permissions(copy) & 0x0077, 0) << std::oct << mask;  // no group or other bits
+    }
     const QString shared = home.file(S("Общий.tv3"));
     WriteBytes(shared, "0\r\n");
-    QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    ASSERT_TRUE(ProjectFile::SaveProject(shared));
-    EXPECT_TRUE(QFile::permissions(shared) & QFileDevice::ReadGroup) << "an existing file keeps its mode";
+    QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::WriteGroup);
+    ASSERT_TRUE(ProjectFile::SaveProject(shared, nullptr, platform::NewFileMode::OwnerOnly));
+    EXPECT_TRUE(QFile::permissions(shared) & QFileDevice::WriteGroup) << "an existing file keeps its mode";
 }

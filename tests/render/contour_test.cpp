@@ -193,6 +193,44 @@ TEST_F(Contours, MarkersAndNamesOnlyUpTo2000KeptPoints) {
     }
 }
 
+// On the screen a point's name starts beside its marker, not under it, in the map's font at its
+// size in points.
+TEST_F(Contours, PointNamesStandBesideTheirMarkersAtFullSize) {
+    auto& st = Servis::settings();
+    st.lngColorCircle = 0xFF0000;  // blue markers
+    st.lngColorLine = 0xFFFFFF;    // an outline the white image does not show
+    st.poleForeColor = 0;          // black names
+    st.blnZalivka = false;
+    st.blnDrawCircle = true;
+    auto p = MakeContour({{90, 10}, {90, 60}, {40, 60}}, 5);
+    p->objTochki->Item(1)->SetName(QStringLiteral("т2"));
+    QImage img = MakeImage(400, 400);
+    SetView(img, 1, 100, 0);
+    PolAPI::state().lngTochkaRadius = 5;
+    QPainter painter(&img);
+    PolAPI::DrawOnePolygon(painter, *p, false, false);
+    painter.end();
+    const QPoint at = PixelOf(90, 10);
+    const int r = PolAPI::state().lngTochkaRadius;
+    // Dark pixels: the name's (the marker is blue, though its outline may be dark: below the
+    // marker only the name can be dark).
+    int left = img.width(), top = img.height(), bottom = -1;
+    for (int y = at.y() - 2; y < at.y() + 40; ++y)
+        for (int x = at.x() - r; x < at.x() + 60; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 90 || c.green() > 90 || c.blue() > 90) continue;
+            if (y > at.y() + r) left = std::min(left, x);
+            if (x > at.x() + r) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    ASSERT_GE(bottom, 0) << "no name drawn";
+    EXPECT_GT(left, at.x() + r) << "the name's first letter lies under the marker";
+    // "т" is an x-height letter and "2" a digit: the digit is some 0,7 of the em high.
+    EXPECT_GE(bottom - top + 1, PolAPI::FontCellPixels(0) * 6 / 10) << "the name is smaller than its font size";
+}
+
 TEST_F(Contours, SegmentLabelsReadUprightAbove04Millimetre) {
     QImage img = MakeImage(400, 400);
     SetView(img, 0.1, 40, 0);  // 1:100, X 0..40 down the image

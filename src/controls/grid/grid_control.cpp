@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyleHints>
 #include <QTableView>
 #include <QTimer>
@@ -28,12 +31,58 @@ using grid::TwipsToPixels;
 namespace {
 // Twips times the interface factor, rounded to the nearest twip with halves to even.
 qint32 Scaled(double twips, double factor) { return static_cast<qint32>(std::nearbyint(twips * factor)); }
+
+// The header row of a grid: a merged header row shows a text that neighbouring columns share
+// once across them all, not clipped into each.
+class MergedHeader : public QHeaderView {
+public:
+    MergedHeader(GridModel* model, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(model) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+        const QString text = grid_->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty() || grid_->fixedRows() < 1 || !grid_->row(0).merge) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        const auto same = [&](int visual) {
+            const int l = logicalIndex(visual);
+            return l >= 0 && !isSectionHidden(l) && sectionSize(l) > 0 &&
+                   grid_->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString() == text;
+        };
+        const int visual = visualIndex(logical);
+        int first = visual, last = visual;
+        while (first > 0 && same(first - 1)) --first;
+        while (last + 1 < count() && same(last + 1)) ++last;
+        if (first == last) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logical;
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        // The text once, over the whole run, when its last section is painted (the sections
+        // are painted left to right).
+        if (visual != last) return;
+        const int left = sectionViewportPosition(logicalIndex(first));
+        opt.rect = QRect(left, rect.top(), rect.right() - left + 1, rect.height());
+        opt.text = text;
+        opt.textAlignment = Qt::AlignCenter;
+        style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
+    }
+
+private:
+    GridModel* grid_;
+};
 }  // namespace
 
 GridControl::GridControl(Flavour flavour, QWidget* parent) : QWidget(parent), flavour_(flavour) {
     model_ = new GridModel(this);
     fg_ = new QTableView(this);
     fg_->setObjectName(QStringLiteral("fg"));
+    fg_->setHorizontalHeader(new MergedHeader(model_, fg_));
     fg_->setModel(model_);
     fg_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     fg_->setWordWrap(false);

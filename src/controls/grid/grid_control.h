@@ -139,6 +139,12 @@ public:
     // lines end at CR LF, CR or LF; a text whose first line does not fill the data columns
     // exactly, and a record text "TAV_CB_...", are ignored. Raises LostFocusMy once.
     void PasteText(const QString& Text);
+    // A new row: at RowNumber, or after the last one (-1) as the arrow key on the last row adds
+    // it, with the columns' defaults and, in AutoText mode 1, the next name. Nothing while the
+    // current row's first cell is blank.
+    void AddNewRow(qint32 RowNumber);
+    // The host's own reading of pasted text, tried before PasteText; true when it took the text.
+    std::function<bool(const QString& text)> PasteHandler;
     // The meaning of each column as one digit, column 0 first (1 name, 2 X, 3 Y, 4 mean square
     // error, 5 fixing, 6 boundary, 7 ignored, 8 latitude, 9 longitude).
     QString ColsData();
@@ -232,7 +238,6 @@ private:
     // Internal operations.
     bool CommitEdit();
     void NextCell();
-    void AddNewRow(qint32 RowNumber);
     void ToggleCheck(qint32 Row, qint32 Col);
     void ReadCheckValue(qint32 Row, qint32 Col);
     void SelectDataArea(bool blnFixColSel);

@@ -120,6 +120,7 @@ void GridControl::mnuLstCopy_Click() {
 
 void GridControl::mnuLstPaste_Click() {
     const QString text = QGuiApplication::clipboard()->text();
+    if (PasteHandler && PasteHandler(text)) return;
     PasteText(text);
 }
 

@@ -8,12 +8,16 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -153,6 +157,39 @@ frmKoorIzm::frmKoorIzm(QWidget* parent) : QDialog(parent) {
     connect(chkLite, &QCheckBox::clicked, this, [this] { chkLite_Click(); });
     connect(cmdPrinat, &QPushButton::clicked, this, [this] { cmdPrinat_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+    tavFG->ShowMnuCopy(true);
+    tavFG->PasteHandler = [this](const QString& text) { return PasteRows(text); };
+    auto* paste = new QShortcut(QKeySequence::Paste, tavFG, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(paste, &QShortcut::activated, this, [this] {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!PasteRows(text)) tavFG->PasteText(text);
+    });
+}
+
+bool frmKoorIzm::PasteRows(const QString& text) {
+    QString error;
+    const QList<PastedPoint> points = PastedPoints(text, error);
+    if (!error.isEmpty()) {
+        platform::MsgBox(error, platform::vbExclamation);
+        return true;
+    }
+    if (points.isEmpty()) return false;
+    for (const PastedPoint& p : points) {
+        qint32 last = tavFG->Rows() - 1;
+        const bool blank = last >= 1 && tavFG->TextMatrix(last, ColX).trimmed().isEmpty() &&
+                           tavFG->TextMatrix(last, ColY).trimmed().isEmpty() && !tavFG->RowData(last);
+        if (!blank) {
+            tavFG->Row(last);
+            tavFG->AddNewRow(-1);
+            // A last row without a name takes no row after it by the arrow's rule.
+            if (tavFG->Rows() == last + 1) tavFG->Rows(last + 2);
+            last = tavFG->Rows() - 1;
+        }
+        if (!p.name.isEmpty()) tavFG->TextMatrix(last, ColName, p.name);
+        tavFG->TextMatrix(last, ColX, p.x);
+        tavFG->TextMatrix(last, ColY, p.y);
+    }
+    return true;
 }
 
 frmKoorIzm::~frmKoorIzm() = default;
@@ -262,13 +299,27 @@ void frmKoorIzm::Form_Load() {
     Layout();
 }
 
+void frmKoorIzm::SetColWidth(int col, int twips) {
+    if (twips > 0) {
+        // As wide as the header's text and, for coordinates, a seven-digit value with its
+        // decimals need in the fonts in use, whatever the designed width.
+        const QFontMetrics header(tavFG->fg()->horizontalHeader()->font());
+        const QFontMetrics cells(tavFG->fg()->font());
+        int need = header.horizontalAdvance(tavFG->TextMatrix(0, col)) + 16;
+        if (col >= ColX && col <= ZoneColY(10)) need = std::max(need, cells.horizontalAdvance(QStringLiteral("-0000000,000")) + 12);
+        const double k = std::max(1.0, static_cast<double>(Servis::settings().koefInterface));
+        twips = std::max(twips, static_cast<int>(std::ceil(need * 15.0 / k)));
+    }
+    tavFG->ColWidth(col, twips);
+}
+
 void frmKoorIzm::ApplyColumnWidths(bool lite) {
     const int view = lite ? 0 : 1 + std::min<int>(ProjectType(), 4);
     for (int c = ZoneColX(1); c <= ZoneColY(10); ++c) tavFG->ColWidth(c, 0);
     for (const WidthRow& row : kWidths) {
         int w = row.widths[view];
         if (!lite && ProjectType() == 4 && (row.col == ColGran || row.col == ColSpor) && IsBuildingContour()) w = 0;
-        tavFG->ColWidth(row.col, w);
+        SetColWidth(row.col, w);
     }
 }
 
@@ -290,11 +341,11 @@ void frmKoorIzm::cboZones_Click() {
         const int a = cboZones->count() < 10 ? 0 : cboZones->currentIndex() + 1;
         for (int c = ColX; c <= ZoneColY(10); ++c) tavFG->ColWidth(c, 0);
         if (a != 0 && a != Servis::project().bytCoordZoneProject) {
-            tavFG->ColWidth(ZoneColX(a), 1200);
-            tavFG->ColWidth(ZoneColY(a), 1200);
+            SetColWidth(ZoneColX(a), 1200);
+            SetColWidth(ZoneColY(a), 1200);
         } else {
-            tavFG->ColWidth(ColX, 1200);
-            tavFG->ColWidth(ColY, 1200);
+            SetColWidth(ColX, 1200);
+            SetColWidth(ColY, 1200);
         }
     });
 }
@@ -439,8 +490,9 @@ void frmKoorIzm::cmdPrinat_Click() {
     } catch (const AppError& e) {
         if (e.number() == Err::OutOfRange) {
             platform::MsgBox(QStringLiteral("Введите значение"), platform::vbExclamation);
-        } else if (e.number() == Err::TypeMismatch && failedRow > 0) {
-            platform::MsgBox(QStringLiteral("Некорректное значение"), platform::vbExclamation);
+        } else if ((e.number() == Err::TypeMismatch || e.number() == Err::InvalidCall) && failedRow > 0) {
+            platform::MsgBox(e.number() == Err::TypeMismatch ? QStringLiteral("Некорректное значение") : e.description(),
+                             platform::vbExclamation);
             tavFG->SelectRow(failedRow);
         } else {
             Servis::ShowError(e);

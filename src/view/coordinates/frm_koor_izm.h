@@ -53,6 +53,10 @@ public:
     void mnuList_Click(int Index);
     void cmdPrinat_Click();
     void ShowProgress();
+    // Rows of name, X and Y pasted from a spreadsheet (the row menu's "Вставить", Ctrl+V): each
+    // fills the blank last row or a row added after it. False for a text that is no such table;
+    // a bad one is refused with its message and adds nothing.
+    bool PasteRows(const QString& text);
 
     // --- controls --------------------------------------------------------------------------------
     tavGrid2* tavFG = nullptr;
@@ -77,6 +81,8 @@ protected:
 
 private:
     void ApplyColumnWidths(bool lite);
+    // The column's width in twips at factor 1, widened to what its header and values need.
+    void SetColWidth(int col, int twips);
     void SetColumnList(int col, const QStringList& items, bool codes = false);
     QStringList PopupList(int col) const;
     bool IsBuildingContour() const;

@@ -383,6 +383,19 @@ void TAV2Lists::fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool 
     if (Redraw) Main().Draw(true, true);
 }
 
+void TAV2Lists::ClearKonturData() {
+    txtKonturName->clear();
+    txtKonturName->setEnabled(false);
+    cmdNameOK->setEnabled(false);
+    lblTipPod->clear();
+    lblTAV->setText(QStringLiteral("Площадь: "));
+    blnChkAddUpdate = true;
+    for (QCheckBox* box : chkAdd) box->setCheckState(Qt::Unchecked);
+    blnChkAddUpdate = false;
+    for (const char* name : {"cmdKontur", "cmdSosedi"})
+        if (QPushButton* b = buttons_.value(QString::fromLatin1(name))) b->setProperty("stateAllows", false);
+}
+
 void TAV2Lists::fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild) {
     fgKontur->Model()->AppendNew();
     if (!blnIsChild) return;

@@ -97,6 +97,8 @@ public:
 
     // ---- The contour list
     void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin);
+    // The contour data panel as it stands with no contour chosen (a new project).
+    void ClearKonturData();
     void fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild);
     void fgKontur_SetRow(int Row);
     QPixmap fgKontur_Picture(const tavPolygon& PolCache) const;

@@ -47,9 +47,21 @@ QImage& MapPole::NewPicture() {
     return picture_;
 }
 
+void MapPole::BeginRedraw() {
+    if (!redrawing_) kept_ = picture_;
+    redrawing_ = true;
+}
+
+void MapPole::EndRedraw() {
+    redrawing_ = false;
+    kept_ = QImage();
+    update();
+}
+
 QImage MapPole::Frame() const {
-    QImage frame = picture_.isNull() ? QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32) : picture_.copy();
-    if (picture_.isNull()) frame.fill(Qt::white);
+    const QImage& shown = redrawing_ && !kept_.isNull() ? kept_ : picture_;
+    QImage frame = shown.isNull() ? QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32) : shown.copy();
+    if (shown.isNull()) frame.fill(Qt::white);
     QPainter p(&frame);
     PaintOverlays(p, overlays_);
     return frame;

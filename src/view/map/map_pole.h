@@ -38,7 +38,14 @@ public:
     MapOverlays& Overlays() { return overlays_; }
     const MapOverlays& Overlays() const { return overlays_; }
 
-    // What a paint shows: the picture with the overlays over it.
+    // A redraw of the picture runs between these two: meanwhile the surface keeps showing the
+    // last picture drawn whole, so a window or message shown over the map while the new one is
+    // drawn (a basemap download letting events run, an error box) leaves no blank map behind.
+    void BeginRedraw();
+    void EndRedraw();
+
+    // What a paint shows: the picture (the last whole one during a redraw) with the overlays
+    // over it.
     QImage Frame() const;
 
     // The progress bar of long operations, a child along the bottom edge (hidden at rest).
@@ -65,6 +72,8 @@ protected:
 
 private:
     QImage picture_;
+    QImage kept_;  // the last whole picture, while a redraw runs
+    bool redrawing_ = false;
     MapOverlays overlays_;
 };
 

@@ -55,6 +55,26 @@ QString FrameName(const QString& caption) {
     return names.value(caption);
 }
 
+// Tooltips of frames (by caption) and of the labels beside scroll bars (by the bar's name) that
+// differ from their controls' own.
+QString FrameTip(const QString& caption) {
+    static const QHash<QString, QString> tips = {
+        {QStringLiteral("Участки на отдельных листах:"),
+         QStringLiteral("Создавать отдельный лист для каждого образуемого (уточняемого) участка в разделе \"Сведения об "
+                        "образуемых (уточняемых) земельных участках и их частях\"")},
+        {QStringLiteral("Порядок точек при экспорте в XML"),
+         QStringLiteral("Порядок точек внешних контуров при экспорте в XML-файл межевого плана 04 версии")},
+    };
+    return tips.value(caption);
+}
+QString ScrollLabelTip(const QString& name) {
+    static const QHash<QString, QString> tips = {
+        {QStringLiteral("vsHeightKP"), QStringLiteral("Высота текста для номеров точек карты (плна) объекта землеустройства")},
+        {QStringLiteral("vsHeightSetka"), QStringLiteral("Высота текстов для координатной сетки")},
+    };
+    return tips.value(name);
+}
+
 // The locked box beside a scroll bar: tenths as a number, or the whole value.
 QString ScrollText(int scale, int v) { return scale == 10 ? Servis::NumText(v / 10.0) : QString::number(v); }
 // The text beside a slider: a percentage, or the value over the scale.
@@ -148,6 +168,7 @@ QWidget* frmServis::buildTable(int page) {
         if (QVBoxLayout* l = frames.value(caption)) return l;
         auto* box = new QGroupBox(caption);
         box->setObjectName(FrameName(caption));
+        box->setToolTip(FrameTip(caption));
         auto* l = new QVBoxLayout(box);
         column[r.column]->addWidget(box);
         frames.insert(caption, l);
@@ -182,6 +203,7 @@ QWidget* frmServis::buildTable(int page) {
             const QStringList tips = Q(r.tooltip).split(u'|');
             auto* group = new QButtonGroup(w);
             group->setObjectName(name);
+            if (name == QStringLiteral("optAllDistGP")) into->addWidget(new QLabel(QStringLiteral("Стрелки от исходных пунктов до:")));
             for (int i = 0; i < captions.size(); ++i) {
                 auto* o = new QRadioButton(captions[i]);
                 o->setObjectName(name + u'(' + QString::number(i) + u')');
@@ -194,7 +216,8 @@ QWidget* frmServis::buildTable(int page) {
         case Kind::Scroll: {
             auto* line = new QHBoxLayout;
             auto* label = new QLabel(Q(r.caption));
-            label->setToolTip(Q(r.tooltip));
+            const QString labelTip = ScrollLabelTip(name);
+            label->setToolTip(labelTip.isEmpty() ? Q(r.tooltip) : labelTip);
             auto* txt = new QLineEdit;
             txt->setObjectName(QStringLiteral("txt") + name.mid(2));
             txt->setReadOnly(true);
@@ -408,7 +431,8 @@ QWidget* frmServis::buildTemplates() {
         {26, "Сопроводительное письмо", 0}, {27, "Текстовая часть", 4}, {28, "Графическая часть", 4},
         {29, "Текстовая часть. Описание границ", 3}, {30, "Уведомление об ошибке в ЕГРН", 5},
         {31, "Уведомления о строительстве", 1}, {32, "План границ. Описание границ", 3},
-        {33, "Уведомления о сносе", 1}, {34, "Текстовая часть", 4}, {35, "Графическая часть", 4},
+        {33, "Уведомления о сносе", 1}, {34, "Текстовая часть\n(объекты без прав)", 4},
+        {35, "Графическая  часть\n(объекты без прав)", 4},
     };
     for (const Ved& v : veds) {
         auto* b = new QPushButton(Q(v.caption));

@@ -154,7 +154,7 @@ const QList<ControlRow>& Controls() {
         {1, 0, "", K::Check, "chkOboznCh", "Добавлять части земельных участков в схему расположения", "", "", 0, 0, 0,
          S(blnOboznCh), false},
         {1, 1, "Настройки параметров экспорта", K::ComboIndex, "cboACad", "Формировать чертежи в",
-         "Программа для создания чертежа", "AutoCAD|ZWCAD|Bricscad|GStarCAD|nanoCAD|ZWCAD+", 0, 0, 0, S(intACad), 1},
+         "Программа для создания чертежа", "DXF (AutoCAD и совместимые)|ZWCAD|Bricscad|GStarCAD|nanoCAD|ZWCAD+", 0, 0, 0, S(intACad), 1},
         {1, 1, "Настройки параметров экспорта", K::Check, "chkCadNoHardware", "Альтернативный запуск",
          "Альтернативный запуск AutoCAD (только в случае проблем в обычным запуском)", "", 0, 0, 0,
          S(blnCadNoHardware), false},

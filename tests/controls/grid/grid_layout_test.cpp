@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QTableView>
 #include <QTest>
 
@@ -104,6 +106,35 @@ TEST(GridLayout, MergeAndCellAlignment) {
     EXPECT_EQ(g.Col(), 1);
     EXPECT_EQ(g.model()->data(g.model()->indexOf(2, 3), Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// A merged header row shows its text once across the columns that share it, where one column
+// alone would clip it.
+TEST(GridLayout, AMergedHeaderTextSpansItsColumns) {
+    tavGrid g;
+    g.resize(400, 120);
+    g.FormatString(QStringLiteral("|a|b|c|d"));
+    const QString text = QStringLiteral("Код по классификатору");
+    g.Merge(0, 0, 2, 4, text);
+    for (int c = 1; c <= 4; ++c) g.ColWidth(c, 1000);  // 67 pixels each
+    g.show();
+    QApplication::processEvents();
+    QHeaderView* header = g.fg()->horizontalHeader();
+    const QImage img = header->grab().toImage();
+    const int textWidth = header->fontMetrics().horizontalAdvance(text);
+    const int runLeft = header->sectionViewportPosition(1), runRight = header->sectionViewportPosition(3) + header->sectionSize(3);
+    ASSERT_LT(textWidth, runRight - runLeft);
+    ASSERT_GT(textWidth, header->sectionSize(1));
+    int left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = runLeft; x < runRight; ++x)
+            if (qGray(img.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "no text";
+    EXPECT_LE(right - left + 1, textWidth + 4) << "the text is drawn more than once";
+    EXPECT_NEAR((left + right) / 2.0, (runLeft + runRight) / 2.0, 6) << "the text stands across the run";
 }
 
 TEST(GridLayout, RowNoHeadMakesRowZeroAnOrdinaryRowForGood) {

@@ -9,6 +9,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QFontMetrics>
+#include <QTableView>
+#include <QHeaderView>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -129,6 +132,18 @@ TEST(KoorIzmWindow, OpensWithTheRowsAndCaption) {
     EXPECT_EQ(model->headerData(ColNew - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Новая"));
     EXPECT_EQ(model->headerData(ZoneColY(10) - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Y (10)"));
     EXPECT_EQ(model->headerData(ColGranType - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Вид границы"));
+}
+
+// Seven-digit coordinates and the headers fit their columns in the fonts in use.
+TEST(KoorIzmWindow, ValuesAndHeadersFitTheirColumns) {
+    FreshProject(0);
+    Loaded l(Contour({{412345.67, 1298783.125}, {412401.35, 1298790.48}, {412395.02, 1298846.91}}));
+    QTableView* view = l.w.tavFG->fg();
+    const QFontMetrics cells(view->font()), header(view->horizontalHeader()->font());
+    for (int col : {ColX, ColY})
+        EXPECT_GT(view->columnWidth(col - 1), cells.horizontalAdvance(l.w.tavFG->TextMatrix(1, col))) << col;
+    for (int col : {ColName, ColMZ, ColGran, ColMetod, ColPointType, ColGranType})
+        EXPECT_GT(view->columnWidth(col - 1), header.horizontalAdvance(l.w.tavFG->TextMatrix(0, col))) << col;
 }
 
 TEST(KoorIzmWindow, ZoneSelectorAndSimplifiedView) {
@@ -350,6 +365,63 @@ TEST(KoorIzmWindow, ABadRowIsSelectedAndNothingChanges) {
     EXPECT_EQ(l.w.tavFG->Row(), 3);
     EXPECT_EQ(c->objTochki->Item(1)->Name(), QStringLiteral("1"));
     EXPECT_TRUE(window.scopes.isEmpty());
+}
+
+// The arrow key on the last row adds a row that already has the next name: left without
+// coordinates it is no point at the origin; with one coordinate it is refused with its row.
+TEST(KoorIzmWindow, ARowWithoutCoordinatesIsNoPoint) {
+    FreshProject();
+    auto& project = Servis::project();
+    project.PolAc = Contour(kSquare);
+    UndoWindow window;
+    {
+        ScopedScriptedUi ui;
+        Loaded l(project.PolAc);
+        l.w.tavFG->Row(4);  // the arrow key on the last row
+        l.w.tavFG->AddNewRow(-1);
+        ASSERT_EQ(l.w.tavFG->Rows(), 6);
+        EXPECT_EQ(l.w.tavFG->TextMatrix(5, ColName), QStringLiteral("5"));
+        l.w.cmdPrinat_Click();
+        EXPECT_EQ(l.w.result(), QDialog::Accepted);
+        ASSERT_EQ(project.PolAc->objTochki->Count(), 4);
+        EXPECT_EQ(project.PolAc->TAVrealAbs(), 100);
+    }
+    for (int col : {ColX, ColY}) {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(HalfEmptyRowText(5, QStringLiteral("5")));
+        Loaded l(project.PolAc);
+        l.w.tavFG->Row(4);  // the arrow key on the last row
+        l.w.tavFG->AddNewRow(-1);
+        l.w.tavFG->TextMatrix(5, col, QStringLiteral("3"));
+        l.w.cmdPrinat_Click();
+        EXPECT_NE(l.w.result(), QDialog::Accepted) << col;
+        EXPECT_EQ(l.w.tavFG->Row(), 5) << col;
+        EXPECT_EQ(project.PolAc->objTochki->Count(), 4) << col;
+    }
+}
+
+// A spreadsheet's rows pasted through the table's row menu become new points at OK.
+TEST(KoorIzmWindow, PastedSpreadsheetRowsBecomePoints) {
+    FreshProject();
+    auto& project = Servis::project();
+    project.PolAc = Contour({{0, 0}, {10, 0}});
+    UndoWindow window;
+    ScopedScriptedUi ui;
+    Loaded l(project.PolAc);
+    QApplication::clipboard()->setText(QStringLiteral("Имя\tX\tY\r\nн3\t10\t10\r\n\r\n4\t0\t10,5\r\n"));
+    QAction* paste = l.w.tavFG->mnuLst()->findChild<QAction*>(QStringLiteral("mnuLstPaste"));
+    ASSERT_TRUE(paste);
+    paste->trigger();
+    EXPECT_EQ(ColumnTexts(l.w, ColName), (QStringList{"1", "2", "н3", "4"}));
+    EXPECT_EQ(ColumnTexts(l.w, ColY), (QStringList{"0", "0", "10", "10,5"}));
+    // A text that is no table of points leaves the rows alone, a bad one says why.
+    ui->ExpectMessage(QStringLiteral("X и Y должны быть числами"));
+    QApplication::clipboard()->setText(QStringLiteral("5\t1\t2\n6\tабв\t3"));
+    paste->trigger();
+    EXPECT_EQ(l.w.tavFG->Rows(), 5);
+    l.w.cmdPrinat_Click();
+    ASSERT_EQ(project.PolAc->objTochki->Count(), 4);
+    EXPECT_EQ(project.PolAc->objTochki->Item(4)->Y, 10.5);
 }
 
 TEST(KoorIzmWindow, OkStoresTheListsOfItsProjectTypeAndTheBoxes) {

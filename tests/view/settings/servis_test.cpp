@@ -8,10 +8,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -21,6 +23,7 @@
 #include "common/setting_defaults.h"
 #include "common/settings_globals.h"
 #include "common/state.h"
+#include "controls/form_utils.h"
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
 #include "platform/xml.h"
@@ -232,6 +235,37 @@ TEST(SettingsDialogPages, ThePageShownAtOkOpensNextAndCancelKeepsIt) {
     });
 }
 
+// Captions and tooltips beyond the controls' own: frames, labels, the template buttons of the
+// works without rights, and the drawing target this program writes.
+TEST(SettingsDialogPages, CaptionsAndTooltips) {
+    OpenServis([](frmServis& d) {
+        const auto frame = [&d](const char* caption) -> QGroupBox* {
+            for (QGroupBox* b : d.findChildren<QGroupBox*>())
+                if (b->title() == S(caption)) return b;
+            return nullptr;
+        };
+        ASSERT_TRUE(frame("Участки на отдельных листах:"));
+        EXPECT_TRUE(frame("Участки на отдельных листах:")->toolTip().startsWith(S("Создавать отдельный лист для каждого образуемого (уточняемого)")));
+        ASSERT_TRUE(d.findChild<QGroupBox*>(S("fraClockWise")));
+        EXPECT_EQ(d.findChild<QGroupBox*>(S("fraClockWise"))->toolTip(),
+                  S("Порядок точек внешних контуров при экспорте в XML-файл межевого плана 04 версии"));
+        QStringList labels, labelTips;
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            labels << l->text();
+            labelTips << l->toolTip();
+        }
+        EXPECT_TRUE(labels.contains(S("Стрелки от исходных пунктов до:")));
+        EXPECT_TRUE(labelTips.contains(S("Высота текста для номеров точек карты (плна) объекта землеустройства")));
+        EXPECT_TRUE(labelTips.contains(S("Высота текстов для координатной сетки")));
+        EXPECT_EQ(d.Control<QLineEdit>(S("txtHeightKP"))->toolTip(), S("Высота текста для номеров точек участка"));
+        EXPECT_EQ(d.Control<QLineEdit>(S("txtHeightSetka"))->toolTip(), S("Высота текста для координатной сетки"));
+        EXPECT_EQ(d.Control<QPushButton>(S("Ved(34)"))->text(), S("Текстовая часть\n(объекты без прав)"));
+        EXPECT_EQ(d.Control<QPushButton>(S("Ved(35)"))->text(), S("Графическая  часть\n(объекты без прав)"));
+        EXPECT_EQ(d.Control<QComboBox>(S("cboACad"))->itemText(0), S("DXF (AutoCAD и совместимые)"));
+        d.cmdCancel->click();
+    });
+}
+
 TEST(SettingsDialogPages, TheCredoTableComesBackWholeWithItsHiddenRows) {
     Servis::settings().strKodCredo = Servis::DefaultKodCredo();
     OpenServis([](frmServis& d) {
@@ -278,6 +312,9 @@ TEST(SettingsDialogOk, RoundingShowsAtOnceAndReachesTheSettingsFile) {
 }
 
 TEST(SettingsDialogOk, TheInterfaceFactorScalesTheNextDialog) {
+    // A screen with room for the dialog at 1,5 (on a smaller one the factor stops where it fits).
+    Servis::SetAvailableScreenAreaForTests(QRect(0, 0, 3840, 2120));
+    const auto restore = qScopeGuard([] { Servis::SetAvailableScreenAreaForTests(std::nullopt); });
     double designPoints = 0;
     OpenServis([&](frmServis& d) {
         designPoints = d.cmdOK->font().pointSizeF();
