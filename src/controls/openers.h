@@ -55,6 +55,12 @@ struct ProjectDialogCopies {
 struct Openers {
     std::function<bool(DocumentsCall&)> documents;
     std::function<bool(AddressCall&)> address;
+    // The address classifier's picker, shown over an open address editor, whose boxes it reads
+    // and writes.
+    std::function<void(QWidget* addressEditor)> kladr;
+    // The online address search of an open address editor: asks the service with the editor's
+    // text and lists the suggestions; the chosen one goes into the editor.
+    std::function<void(QWidget* addressEditor)> addressOnline;
     // Set only while the project properties dialog is open.
     std::function<ProjectDialogCopies()> projectCopies;
 };

@@ -4,6 +4,8 @@
 
 #include "controls/openers.h"
 #include "view/records/frm_address.h"
+#include "view/records/frm_address_online.h"
+#include "view/records/frm_kladr.h"
 #include "view/records/frm_document.h"
 
 namespace Records {
@@ -35,9 +37,21 @@ bool OpenAddress(Servis::AddressCall& call) {
     return f.blnOk;
 }
 
+void OpenKladr(QWidget* addressEditor) {
+    auto* editor = qobject_cast<frmAddress*>(addressEditor);
+    frmKLADR picker(editor, addressEditor ? addressEditor : QApplication::activeWindow());
+    picker.Show();
+}
+
+void OpenAddressOnline(QWidget* addressEditor) {
+    if (auto* editor = qobject_cast<frmAddress*>(addressEditor)) FindAddressOnline(*editor);
+}
+
 void InstallOpeners() {
     Servis::openers().documents = OpenDocuments;
     Servis::openers().address = OpenAddress;
+    Servis::openers().kladr = OpenKladr;
+    Servis::openers().addressOnline = OpenAddressOnline;
 }
 
 }  // namespace Records

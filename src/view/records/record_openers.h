@@ -3,6 +3,8 @@
 // public members, shows a new window modally over the active window and copies the outputs back.
 // src/app/ installs them into Servis::openers() at start.
 
+class QWidget;
+
 namespace Servis {
 struct AddressCall;
 struct DocumentsCall;
@@ -14,7 +16,10 @@ namespace Records {
 bool OpenDocuments(Servis::DocumentsCall& call);
 // The address editor; answers blnOk.
 bool OpenAddress(Servis::AddressCall& call);
-// Installs both slots.
+// The classifier's picker and the online search over an open address editor.
+void OpenKladr(QWidget* addressEditor);
+void OpenAddressOnline(QWidget* addressEditor);
+// Installs the slots.
 void InstallOpeners();
 
 }  // namespace Records
