@@ -100,7 +100,7 @@ QList<std::shared_ptr<tavAddress>> tavWMS::ReadSuggestions(const QByteArray& bod
 
 std::optional<QList<std::shared_ptr<tavAddress>>> tavWMS::GetAddress(quint8 bytType, const QString& strRequest,
                                                                        qint32 lngCountResponds) {
-    if (!Servis::IsNotEmpty(strRequest)) return QList<std::shared_ptr<tavAddress>>();
+    if (strRequest.trimmed().isEmpty()) return QList<std::shared_ptr<tavAddress>>();
     try {
         const QString base = AddressUrlSetting();
         const QString token = AddressTokenSetting();

@@ -71,8 +71,11 @@ HttpResponse HttpSend(const HttpRequest& request, const HttpWait& wait) {
         response.error = QStringLiteral("Ответ сервера больше %1 МБ").arg(request.maxBytes / (1024 * 1024));
     } else if (response.aborted) {
         response.body.clear();
-    } else if (reply->error() != QNetworkReply::NoError && !status.isValid()) {
+    } else if (reply->error() != QNetworkReply::NoError && (response.status < 300 || response.status >= 600)) {
+        // No answer, or a 2xx answer that broke off (a failed decompression among others); an
+        // answer of another status is the caller's to judge.
         response.error = reply->errorString();
+        response.body.clear();
     }
     delete reply;
     return response;

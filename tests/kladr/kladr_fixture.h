@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -37,6 +38,11 @@ inline void WriteDbf(const QString& path, const std::vector<Field>& fields, cons
             DBFWriteStringAttribute(h, int(r), int(c), bytes.constData());
         }
     DBFClose(h);
+    // shapelib names the file it creates "<base>.dbf"; the test asked for its own spelling.
+    const QString made = path.left(path.lastIndexOf(u'.')) + QStringLiteral(".dbf");
+    if (made != path) {
+        ASSERT_TRUE(QFile::rename(made, path)) << path.toStdString();
+    }
 }
 
 inline QString S(const char* utf8) { return QString::fromUtf8(utf8); }

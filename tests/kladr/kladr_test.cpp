@@ -129,7 +129,8 @@ TEST(KladrLists, LevelsAndSearches) {
         {"cities of a district", L::City, P("50", "021"), std::nullopt, {"5002100100000"}},
         {"a city search", L::City, P("77"), S("зелено"), {"7700000200000"}},
         {"localities under the region row", L::Locality, P("77"), std::nullopt, {"7700000000100"}},
-        {"localities of a region alone", L::Locality, P("50"), std::nullopt, {"5000000000100", "5002100000100"}},
+        {"localities of a region alone", L::Locality, P("50"), std::nullopt, {"5000000000100"}},
+        {"localities of a district", L::Locality, P("50", "021"), std::nullopt, {"5002100000100"}},
         {"streets of a region alone", L::Street, P("77"), std::nullopt, {"77000000000007600", "77000000000028700"}},
         {"houses of a street", L::House, P("77", "000", "000", "000", "0287"), std::nullopt,
          {"7700000000002870001", "7700000000002870002"}},
@@ -193,9 +194,11 @@ TEST(KladrCopy, LowerCaseNamesAndAMissingFile) {
 
 TEST(KladrCopy, EmptyingLeavesNoRowsAndASmallerFile) {
     KladrFilled f;
+    f.db.Exec("BEGIN");
     for (int i = 0; i < 3000; ++i)
         f.db.Insert("DOMA", Kladr::Row{QStringLiteral("77000000000999%1").arg(i, 4, 10, QChar(u'0')), QString::number(i),
                                        S("ДОМ"), QStringLiteral("45286585000"), QStringLiteral("125009")});
+    f.db.Exec("COMMIT");
     const qint64 before = QFileInfo(f.db.path()).size();
     f.db.Clear();
     EXPECT_EQ(f.Count("KLADR") + f.Count("STREET") + f.Count("DOMA"), 0);

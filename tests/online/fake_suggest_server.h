@@ -34,7 +34,7 @@ public:
     FakeSuggestServer() {
         const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             int status;
-            std::string body, location;
+            std::string body, location, type;
             int delayMs;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -45,11 +45,12 @@ public:
                 body = body_;
                 location = location_;
                 delayMs = delayMs_;
+                type = type_;
             }
             if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             res.status = status;
             if (!location.empty()) res.set_header("Location", location);
-            res.set_content(body, "application/json");
+            res.set_content(body, type.c_str());
         };
         server_.Post(R"(/.*)", handle);
         server_.Get(R"(/.*)", handle);
@@ -68,12 +69,15 @@ public:
         tavXML::SaveSettingXML(QStringLiteral("AddressOnline"), QStringLiteral("strURL"), Base());
         tavXML::SaveSettingXML(QStringLiteral("AddressOnline"), QStringLiteral("strToken"), token);
     }
-    void Answer(int status, const std::string& body, int delayMs = 0, const std::string& location = {}) {
+    // A type the server does not compress ("application/octet-stream") sends the body as it is.
+    void Answer(int status, const std::string& body, int delayMs = 0, const std::string& location = {},
+                const std::string& type = "application/json") {
         std::lock_guard<std::mutex> lock(mutex_);
         status_ = status;
         body_ = body;
         delayMs_ = delayMs;
         location_ = location;
+        type_ = type;
     }
     std::vector<SeenRequest> Requests() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -90,6 +94,7 @@ private:
     std::string body_ = "{\"suggestions\": []}";
     int delayMs_ = 0;
     std::string location_;
+    std::string type_ = "application/json";
 };
 
 // Two suggestions and one without data: a Moscow house with a 19-character classifier code,

@@ -7,6 +7,7 @@
 #include "fake_suggest_server.h"
 #include "model/address.h"
 #include "online/wms.h"
+#include "platform/error.h"
 #include "platform/http.h"
 #include "platform/ui.h"
 #include "support/scripted_ui.h"
@@ -76,25 +77,29 @@ TEST(AddressOnline, FailuresShowTheErrorAndGiveNoCollection) {
         int status;
         std::string body;
         std::string location;
+        std::string type;
         bool collection;  // an empty collection without a message
     } cases[] = {
-        {"unauthorised", 401, R"({"suggestions": []})", {}, false},
-        {"server failure", 500, "", {}, false},
-        {"a redirect is not followed", 302, "", "/elsewhere", false},
-        {"not JSON", 200, "<html>", {}, false},
-        {"broken JSON", 200, R"({"suggestions": [)", {}, false},
-        {"suggestions no array", 200, R"({"suggestions": {"a": 1}})", {}, true},
-        {"no suggestions", 200, R"({"other": 1})", {}, true},
-        {"an answer past 10 MB", 200, "{\"suggestions\": [\"" + std::string(11 * 1024 * 1024, 'x') + "\"]}", {}, false},
+        {"unauthorised", 401, R"({"suggestions": []})", {}, "application/json", false},
+        {"server failure", 500, "", {}, "application/json", false},
+        {"a redirect is not followed", 302, "", "/elsewhere", "application/json", false},
+        {"not JSON", 200, "<html>", {}, "application/json", false},
+        {"broken JSON", 200, R"({"suggestions": [)", {}, "application/json", false},
+        {"suggestions no array", 200, R"({"suggestions": {"a": 1}})", {}, "application/json", true},
+        {"no suggestions", 200, R"({"other": 1})", {}, "application/json", true},
+        {"past 10 MB", 200, "{\"suggestions\": [\"" + std::string(11 * 1024 * 1024, 'x') + "\"]}", {}, "application/octet-stream", false},
+        {"past 10 MB compressed", 200, "{\"suggestions\": [\"" + std::string(11 * 1024 * 1024, 'x') + "\"]}", {}, "application/json", false},
     };
     for (const Case& c : cases) {
-        server.Answer(c.status, c.body, 0, c.location);
+        server.Answer(c.status, c.body, 0, c.location, c.type);
         ScopedScriptedUi ui;
         if (!c.collection) ui->ExpectMessage(QStringLiteral("Ошибка: "));
         tavWMS wms;
         const auto found = wms.GetAddress(0, U("Москва"), 10);
         EXPECT_EQ(found.has_value(), c.collection) << c.what;
-        if (found) EXPECT_TRUE(found->isEmpty()) << c.what;
+        if (found) {
+            EXPECT_TRUE(found->isEmpty()) << c.what;
+        }
     }
     for (const auto& r : server.Requests()) EXPECT_NE(r.path, "/elsewhere");
     // Plain http:// goes only to this computer: nothing is sent elsewhere.
