@@ -93,6 +93,8 @@ TAV2::~TAV2() {
     if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
     Servis::openers().documents = nullptr;
     Servis::openers().address = nullptr;
+    Servis::openers().kladr = nullptr;
+    Servis::openers().addressOnline = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);
