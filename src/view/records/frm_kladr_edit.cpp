@@ -228,9 +228,10 @@ void frmKladrEdit::cmdAddRegion_Click() {
         cmdAddRegion->setText(kKladrEditBusy);
         ReleasePickerDB();
         const Kladr::FolderIndex& index = *index_;
+        const QString path = Kladr::Database::DefaultPath();
         RunBeside([&] {
             Kladr::Database db;
-            db.Open(Kladr::Database::DefaultPath());
+            db.Open(path);
             Kladr::CopyPrefix(db, index, RR);
         });
         cmdAddRegion->setText(QStringLiteral("Регион добавлен"));
@@ -244,9 +245,10 @@ void frmKladrEdit::cmdAddDistrict_Click() {
         cmdAddDistrict->setText(kKladrEditBusy);
         ReleasePickerDB();
         const Kladr::FolderIndex& index = *index_;
+        const QString path = Kladr::Database::DefaultPath();
         RunBeside([&] {
             Kladr::Database db;
-            db.Open(Kladr::Database::DefaultPath());
+            db.Open(path);
             Kladr::CopyPrefix(db, index, DDDDD);
         });
         cmdAddDistrict->setText(QStringLiteral("Район добавлен"));
@@ -256,9 +258,10 @@ void frmKladrEdit::cmdAddDistrict_Click() {
 void frmKladrEdit::cmdClearRows_Click() {
     KladrEditTrap([&] {
         ReleasePickerDB();
+        const QString path = Kladr::Database::DefaultPath();
         RunBeside([&] {
             Kladr::Database db;
-            db.Open(Kladr::Database::DefaultPath());
+            db.Open(path);
             db.Clear();
         });
     });
