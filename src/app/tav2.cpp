@@ -106,6 +106,8 @@ TAV2::~TAV2() {
     Servis::openers().address = nullptr;
     ExportContext::remarksWindow() = nullptr;
     Servis::openers().clients = nullptr;
+    Servis::openers().kladr = nullptr;
+    Servis::openers().addressOnline = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);

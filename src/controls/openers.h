@@ -57,6 +57,12 @@ struct Openers {
     std::function<bool(AddressCall&)> address;
     // The customer editor: edits the open project's customers; answers whether OK wrote them.
     std::function<bool()> clients;
+    // The address classifier's picker, shown over an open address editor, whose boxes it reads
+    // and writes.
+    std::function<void(QWidget* addressEditor)> kladr;
+    // The online address search of an open address editor: asks the service with the editor's
+    // text and lists the suggestions; the chosen one goes into the editor.
+    std::function<void(QWidget* addressEditor)> addressOnline;
     // Set only while the project properties dialog is open.
     std::function<ProjectDialogCopies()> projectCopies;
 };

@@ -34,6 +34,7 @@
 #include "controls/tav_text.h"
 #include "model/address.h"
 #include "model/document.h"
+#include "online/wms.h"
 #include "platform/ui.h"
 #include "settings/xsd_dictionaries.h"
 #include "view/records/address_types.h"
@@ -152,9 +153,6 @@ void frmAddress::buildControls() {
     s->setColumnStretch(3, 2);
     cmdKLADR = push("cmdKLADR", QStringLiteral("Выбрать коды..."), QString());
     cmdFindByCode = push("cmdFindByCode(0)", QStringLiteral("Найти онлайн"), QString());
-    // The address classifier and the online search come with their own windows.
-    Records::LaterTarget(cmdKLADR);
-    Records::LaterTarget(cmdFindByCode);
     s->addWidget(cmdKLADR, 1, col++);
     s->addWidget(cmdFindByCode, 1, col++);
 
@@ -272,6 +270,8 @@ void frmAddress::buildControls() {
     connect(cmdRegionSave, &QToolButton::clicked, this, [this] { cmdRegionSave_Click(); });
     connect(cmdDocument, &QPushButton::clicked, this, [this] { cmdDocument_Click(); });
     connect(cmdUpdateNote, &QToolButton::clicked, this, [this] { cmdUpdateNote_Click(); });
+    connect(cmdKLADR, &QPushButton::clicked, this, [this] { cmdKLADR_Click(); });
+    connect(cmdFindByCode, &QPushButton::clicked, this, [this] { cmdFindByCode_Click(); });
     for (QLineEdit* e : {txtOKATO, txtOKTMO, txtKLADR, txtFIAS, txtPostal})
         connect(e, &QLineEdit::textChanged, this, [this] { MarkLengths(); });
     for (QPlainTextEdit* e : {txtOther, txtNote})
@@ -325,6 +325,7 @@ void frmAddress::Form_Load() {
     if (Servis::IsMPSchemaAbove4() && facts.bytProjectType == 0)
         lblNote->setText(lblNote->text() + QStringLiteral(" (не используется в 06 версии XML-схемы)"));
     if (projectAddress) cmdFromProject->hide();
+    EnableFinders();
     cmdDocument->setEnabled(!(projectType_ != 0 || newSchema_ || blnNotDocument));
     const bool planning = newSchema_ && projectType_ != 4;
     Records::Lock(txtFIAS, !planning);
@@ -459,6 +460,32 @@ void frmAddress::cmdPrinat_Click() {
 }
 
 void frmAddress::cmdClose_Click() { reject(); }
+
+void frmAddress::EnableFinders() {
+    Servis::EnableForOpener(cmdKLADR, bool(Servis::openers().kladr));
+    const bool online = bool(Servis::openers().addressOnline);
+    Servis::EnableForOpener(cmdFindByCode, online);
+    if (online && !tavWMS::AddressServiceConfigured()) {
+        cmdFindByCode->setEnabled(false);
+        cmdFindByCode->setToolTip(QStringLiteral("Сервис адресов не настроен: укажите в файле настроек раздел AddressOnline, "
+                                                 "ключи strURL (адрес сервиса) и strToken (ключ доступа)"));
+    }
+}
+
+void frmAddress::cmdKLADR_Click() {
+    if (Servis::openers().kladr) Servis::RunCommand([&] { Servis::openers().kladr(this); });
+}
+
+void frmAddress::cmdFindByCode_Click() {
+    if (Servis::openers().addressOnline) Servis::RunCommand([&] { Servis::openers().addressOnline(this); });
+    EnableFinders();
+}
+
+QString frmAddress::FieldsText() {
+    tavAddress fields;
+    SaveFromFra(fields);
+    return fields.StringToTxt(false, false, true, true, false);
+}
 
 void frmAddress::cmdClear_Click() { Servis::RunCommand([&] { LoadToFra(std::make_shared<tavAddress>(), 0); }); }
 

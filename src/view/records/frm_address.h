@@ -77,6 +77,11 @@ public:
     void cboType_GotFocus(int index);
     void cboType_LostFocus(int index);
     void optIsAddress_Click();
+    // "Выбрать коды..." (the classifier's picker) and "Найти онлайн", through the opener table.
+    void cmdKLADR_Click();
+    void cmdFindByCode_Click();
+    // The editor's fields as one line (for the online search).
+    QString FieldsText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +93,7 @@ private:
     void FillTypeLists(bool newSchema);
     void SaveFromFra(tavAddress& address);
     void SetCaptionDocument();
+    void EnableFinders();
     void MarkLengths();
     void MarkTypeName(int index);
     QString TypeText(int index) const;

@@ -5,6 +5,8 @@
 #include "controls/openers.h"
 #include "view/records/frm_address.h"
 #include "view/records/frm_client.h"
+#include "view/records/frm_address_online.h"
+#include "view/records/frm_kladr.h"
 #include "view/records/frm_document.h"
 
 namespace Records {
@@ -42,10 +44,22 @@ bool OpenClients() {
     return f.blnOk;
 }
 
+void OpenKladr(QWidget* addressEditor) {
+    auto* editor = qobject_cast<frmAddress*>(addressEditor);
+    frmKLADR picker(editor, addressEditor ? addressEditor : QApplication::activeWindow());
+    picker.Show();
+}
+
+void OpenAddressOnline(QWidget* addressEditor) {
+    if (auto* editor = qobject_cast<frmAddress*>(addressEditor)) FindAddressOnline(*editor);
+}
+
 void InstallOpeners() {
     Servis::openers().documents = OpenDocuments;
     Servis::openers().address = OpenAddress;
     Servis::openers().clients = OpenClients;
+    Servis::openers().kladr = OpenKladr;
+    Servis::openers().addressOnline = OpenAddressOnline;
 }
 
 }  // namespace Records

@@ -3,6 +3,8 @@
 // public members, shows a new window modally over the active window and copies the outputs back.
 // src/app/ installs them into Servis::openers() at start.
 
+class QWidget;
+
 namespace Servis {
 struct AddressCall;
 struct DocumentsCall;
@@ -16,6 +18,9 @@ bool OpenDocuments(Servis::DocumentsCall& call);
 bool OpenAddress(Servis::AddressCall& call);
 // The customer editor; answers whether OK wrote the project's customers.
 bool OpenClients();
+// The classifier's picker and the online search over an open address editor.
+void OpenKladr(QWidget* addressEditor);
+void OpenAddressOnline(QWidget* addressEditor);
 // Installs the slots.
 void InstallOpeners();
 
