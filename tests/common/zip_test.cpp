@@ -371,3 +371,22 @@ TEST(UnZipFiles, NestingStopsAtItsLimitAndDeletesOnlyWhatWasUnpacked) {
     EXPECT_TRUE(QFileInfo::exists(src + S("/damaged.zip")));   // refused: kept
     EXPECT_EQ(ZipTestTree(target), (QStringList{S("l1/"), S("l2/"), S("l3/"), S("l4/"), S("l4/l5.zip")}));
 }
+
+// Every input the unpacking fuzzer keeps (fuzz/corpus/unzip/) is unpacked or refused, and nothing
+// lands beside the folder.
+TEST(UnZip, FuzzCorpusIsUnpackedOrRefused) {
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/unzip"));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(inputs.isEmpty());
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        testing_support::TempHome home;
+        QString folder = home.file(S("out"));
+        const QString reason = tavZIP::UnZip(corpus.filePath(input), folder);
+        const QStringList tree = ZipTestTree(home.path());
+        for (const QString& item : tree) EXPECT_TRUE(item.startsWith(S("out/"))) << item.toStdString();
+        if (!reason.isEmpty()) {
+            EXPECT_TRUE(tree.isEmpty()) << reason.toStdString();
+        }
+    }
+}
