@@ -16,6 +16,7 @@
 
 #include "common/dictionaries.h"
 #include "common/error.h"
+#include "common/file_bytes.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/text.h"
@@ -843,15 +844,15 @@ void frmCoordSystems::ExportMapInfo(bool leftButton) {
         if (!Servis::ShowSaveDialog(path, QStringLiteral("prj-файлы (*.prj)|*.prj|txt-файлы (*.txt)|*.txt|Все файлы (*.*)|*.*"),
                                     QStringLiteral("Системы координат Вемора"), QStringLiteral("prj"), cancelled))
             return;
-        QByteArray bytes;
-        if (leftButton) {
-            bytes = platform::toCp1251(text + Servis::CrLf());
-        } else {
-            bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        try {
+            if (leftButton)
+                tavSignature::SaveText(path, text);
+            else
+                tavSignature::SaveTextUTF8(path, text);
+        } catch (const AppError& e) {
+            MsgBox(QStringLiteral("Не удалось записать файл \"") + path + QStringLiteral("\": ") + e.description(),
+                   platform::vbCritical);
         }
-        QString reason;
-        if (!platform::writeFileAtomically(path, bytes, platform::NewFileMode::Shared, &reason))
-            MsgBox(QStringLiteral("Не удалось записать файл \"") + path + QStringLiteral("\": ") + reason, platform::vbCritical);
     } catch (const AppError& e) {
         Servis::ShowError(e);
     }
