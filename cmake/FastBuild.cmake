@@ -103,7 +103,8 @@ option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
 set(VEMORA_UNITY_EXCLUDE)
 set(VEMORA_UNITY_ALONE_test_app coord_tools_test.cpp kind_menu_test.cpp main_window_test.cpp
   map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp)
-set(VEMORA_UNITY_ALONE_test_common engineers_test.cpp files_test.cpp setting_defaults_test.cpp)
+set(VEMORA_UNITY_ALONE_test_common engineers_test.cpp files_test.cpp setting_defaults_test.cpp
+  validators_test.cpp)
 set(VEMORA_UNITY_ALONE_test_grid grid_cells_test.cpp)
 set(VEMORA_UNITY_ALONE_test_model address_test.cpp client_test.cpp clip_contours_test.cpp
   contour_naming_test.cpp doc_contours_test.cpp doc_readiness_test.cpp document_test.cpp
