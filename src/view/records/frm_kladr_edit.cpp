@@ -221,38 +221,29 @@ void frmKladrEdit::RunBeside(const std::function<void()>& work) {
     if (failure) std::rethrow_exception(failure);
 }
 
-void frmKladrEdit::cmdAddRegion_Click() {
+void frmKladrEdit::CopyChosenPrefix(QComboBox* combo, int digits, QPushButton* button, const QString& done) {
     KladrEditTrap([&] {
-        const QString RR = cboRegion->currentData().toString().left(2);
-        if (RR.isEmpty() || !index_) return;
-        cmdAddRegion->setText(kKladrEditBusy);
+        const QString prefix = combo->currentData().toString().left(digits);
+        if (prefix.isEmpty() || !index_) return;
+        button->setText(kKladrEditBusy);
         ReleasePickerDB();
         const Kladr::FolderIndex& index = *index_;
         const QString path = Kladr::Database::DefaultPath();
         RunBeside([&] {
             Kladr::Database db;
             db.Open(path);
-            Kladr::CopyPrefix(db, index, RR);
+            Kladr::CopyPrefix(db, index, prefix);
         });
-        cmdAddRegion->setText(QStringLiteral("Регион добавлен"));
+        button->setText(done);
     });
 }
 
+void frmKladrEdit::cmdAddRegion_Click() {
+    CopyChosenPrefix(cboRegion, 2, cmdAddRegion, QStringLiteral("Регион добавлен"));
+}
+
 void frmKladrEdit::cmdAddDistrict_Click() {
-    KladrEditTrap([&] {
-        const QString DDDDD = cboDistrict->currentData().toString().left(5);
-        if (DDDDD.isEmpty() || !index_) return;
-        cmdAddDistrict->setText(kKladrEditBusy);
-        ReleasePickerDB();
-        const Kladr::FolderIndex& index = *index_;
-        const QString path = Kladr::Database::DefaultPath();
-        RunBeside([&] {
-            Kladr::Database db;
-            db.Open(path);
-            Kladr::CopyPrefix(db, index, DDDDD);
-        });
-        cmdAddDistrict->setText(QStringLiteral("Район добавлен"));
-    });
+    CopyChosenPrefix(cboDistrict, 5, cmdAddDistrict, QStringLiteral("Район добавлен"));
 }
 
 void frmKladrEdit::cmdClearRows_Click() {

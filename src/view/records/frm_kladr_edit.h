@@ -55,6 +55,9 @@ protected:
 private:
     void buildControls();
     void ReleasePickerDB();
+    // Copies the rows under the first `digits` of the code chosen in `combo` into the database,
+    // beside the window, with `button` telling the work and then `done`.
+    void CopyChosenPrefix(QComboBox* combo, int digits, QPushButton* button, const QString& done);
     // Runs the work beside the window (which stays live, its commands disabled) and raises what it raised.
     void RunBeside(const std::function<void()>& work);
 
