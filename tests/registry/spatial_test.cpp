@@ -123,6 +123,28 @@ TEST_F(SpatialWriters, FormedRectangleInABoundaryPlan) {
     EXPECT_TRUE(context_.strPointsOverMt.isEmpty());
 }
 
+TEST_F(SpatialWriters, ContoursOfFewPoints) {
+    const QList<SpatialPoint> all = {{"1", 100, 100}, {"2", 130, 100}};
+    const int units[] = {0, 2, 3};    // with the closing unit
+    const int borders[] = {0, 1, 2};  // one per point with current coordinates
+    for (int n = 0; n <= 2; ++n) {
+        ExportContext context;
+        platform::XmlDocument doc;
+        const XmlNode parcel = doc.setDocumentElement(doc.createElement(QStringLiteral("NewParcel")));
+        context.AddEntitySpatial(SpatialContour(QStringLiteral(":ЗУ1"), 5, all.mid(0, n)), parcel);
+        EXPECT_EQ(parcel.selectNodes(QStringLiteral("EntitySpatial/SpatialElement")).size(), 1) << n;
+        EXPECT_EQ(parcel.selectNodes(QStringLiteral("EntitySpatial/SpatialElement/SpelementUnit")).size(), units[n]) << n;
+        EXPECT_EQ(parcel.selectNodes(QStringLiteral("EntitySpatial/Borders/Border")).size(), borders[n]) << n;
+        EXPECT_TRUE(context.strZamech.isEmpty()) << n;
+    }
+    // The empty element is left for the schema check to report.
+    Skeleton mp(QStringLiteral("mp08-formed"));
+    mp.Write(kNewParcel + QStringLiteral("/EntitySpatial"), [&](const XmlNode& parcel) {
+        context_.AddEntitySpatial(SpatialContour(QStringLiteral(":ЗУ1"), 5, {}), parcel);
+    });
+    EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
+}
+
 TEST_F(SpatialWriters, CoordinatesRoundBySettingWithAPointInAnyLocale) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -1,6 +1,7 @@
 // Borders of a contour (one per side, with its end points, length, direction, description and
 // neighbours), the changed stretches of a related parcel's boundary point by point, and a
-// boundary removed whole.
+// boundary removed whole. A border is new when its edge, angle and neighbour list are made, so
+// they are appended directly (a lookup per side would cost an XPath evaluation each).
 
 #include "registry/export/export_context.h"
 
@@ -45,7 +46,7 @@ void ExportContext::AddBorders(const std::shared_ptr<tavPolygon>& contour, const
 
     std::shared_ptr<tavPolygon> w = contour;
     if (landDocument) {
-        w = contour->Clone(true, false);
+        w = WorkingCopy(*contour);
         const std::shared_ptr<tavPolygon> paired = contour->PolSmegNew();
         w->TochkiPoChasovoy(contour->IsAntiClockWise(false), true, paired ? paired->TAVreal() : 0);
         if (Servis::IsKKR()) w->TestLandDispute();
@@ -60,7 +61,7 @@ void ExportContext::AddBorders(const std::shared_ptr<tavPolygon>& contour, const
             const tavTochka& start = *points.Item(i);
             if (!start.IsNewKoord()) continue;
             const XmlNode border = tavXML::SetChildText(borders, QStringLiteral("Border"));
-            const XmlNode edge = tavXML::GetOrAddChild(border, QStringLiteral("Edge"));
+            const XmlNode edge = tavXML::SetChildText(border, QStringLiteral("Edge"));
             tavXML::SetAttr(border, QStringLiteral("Spatial"), tavXML::Value(spatial), 0, 22);
             qsizetype j = 0;
             for (qsizetype k = i + 1; k <= n && j == 0; ++k)
@@ -96,10 +97,10 @@ void ExportContext::AddBorders(const std::shared_ptr<tavPolygon>& contour, const
         tavXML::SetAttr(border, QStringLiteral("Point1"), tavXML::Value(QString::number(i)), 0, 22);
         tavXML::SetAttr(border, QStringLiteral("Point2"), tavXML::Value(endText), 0, 22);
         if (kp && !start.IsGran() && !start.IsSmeg()) continue;
-        const XmlNode edge = tavXML::GetOrAddChild(border, p + QStringLiteral("Edge"));
+        const XmlNode edge = tavXML::SetChildText(border, p + QStringLiteral("Edge"));
         if (kp && start.IsGran()) tavXML::SetChildText(edge, p + QStringLiteral("Definition"), start.Gran());
         if (neighboursWanted && start.IsSmeg()) {
-            const XmlNode neighbours = tavXML::GetOrAddChild(edge, p + QStringLiteral("Neighbours"));
+            const XmlNode neighbours = tavXML::SetChildText(edge, p + QStringLiteral("Neighbours"));
             const SmegnikList& list = *start.Smeg;
             for (qsizetype k = 1; k <= list.Count(); ++k) {
                 tavSmegnik& neighbour = *list.Item(k);
@@ -117,7 +118,7 @@ void ExportContext::AddBorders(const std::shared_ptr<tavPolygon>& contour, const
         }
         if (kp) continue;
         tavXML::SetChildText(edge, QStringLiteral("Length"), BordersLengthText(w->Rasst(i)), 0, 20);
-        const XmlNode angle = tavXML::GetOrAddChild(edge, QStringLiteral("Direction_Angle"));
+        const XmlNode angle = tavXML::SetChildText(edge, QStringLiteral("Direction_Angle"));
         const double direction = w->dirr2(i);
         tavXML::SetChildText(angle, QStringLiteral("Degree"), QString::number(Zadachi::DegreesOfDMS(direction)), 0, 3);
         tavXML::SetChildText(angle, QStringLiteral("Minute"), QString::number(Zadachi::MinutesOfDMS(direction)), 0, 2);

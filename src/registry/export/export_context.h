@@ -205,6 +205,10 @@ public:
     // become the registry's 0, 2, 1); nothing for a removed building contour.
     void AddUnderground(const XmlNode& element, const std::shared_ptr<tavPolygon>& contour, quint8 underground,
                         const std::shared_ptr<tavPolygon>& tested = nullptr);
+    // A working copy of the contour that shares its point list (not its inner contours or
+    // parents) and can be turned without touching the project's point order; the copy of the
+    // attributes is direct, with no round trip through the contour record.
+    static std::shared_ptr<tavPolygon> WorkingCopy(const tavPolygon& contour);
 
     // ---- Borders, changed and removed boundaries.
     // The borders of one contour under the Borders element; spatialNumber is the number of the

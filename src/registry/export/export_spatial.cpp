@@ -103,7 +103,7 @@ void ExportContext::AddSpatialElement(const std::shared_ptr<tavPolygon>& contour
 
     SpatialPolygon w = contour;
     if (Servis::IsMPorKKR() || IsSchemaParcels()) {
-        w = contour->Clone(true, false);
+        w = WorkingCopy(*contour);
         if ((Servis::IsNewSchema() || kkr) && contour->IsVnutr()) {
             w->Parents = contour->Parents;
             if (building) {
@@ -179,6 +179,13 @@ void ExportContext::AddSpelementUnit(const std::shared_ptr<tavPolygon>& contour,
     if (!kkr && circle) tavXML::SetChildText(unit, QStringLiteral("R"), SpatialTextOf(contour->r), 0, 38);
     tavXML::SetAttr(unit, typeUnit, tavXML::Value(circle ? QStringLiteral("Окружность") : QStringLiteral("Точка")), 0, 100);
     tavXML::SetAttr(unit, TagName(QStringLiteral("Su_Nmb")), tavXML::Value(QString::number(index)), 0, 22);
+}
+
+std::shared_ptr<tavPolygon> ExportContext::WorkingCopy(const tavPolygon& contour) {
+    auto copy = std::make_shared<tavPolygon>(contour);
+    copy->VnutrKonturs.reset();
+    copy->Parents = std::make_shared<WeakPolygonList>();
+    return copy;
 }
 
 bool ExportContext::IsNewOrdinate(const tavPolygon& contour, bool isRefined) const {
