@@ -134,3 +134,25 @@ TEST_F(ParcelParts, CeasingContourWithoutCounterpartIsRemoved) {
     EXPECT_EQ(contours.selectSingleNode(QStringLiteral("DeleteAllBorder/@NumberRecord")).text(), QStringLiteral("3"));
     EXPECT_EQ(contours.selectNodes(QStringLiteral("DeleteAllBorder/OldOrdinate")).size(), 3);
 }
+
+TEST_F(ParcelParts, HolesOfSeveralCeasingContoursStayWithTheirOwn) {
+    const QString number = QStringLiteral("50:12:0101010:15");
+    const Pol parcel = PartsContour(number, 2);
+    Members(parcel, {PartsContour(number + QStringLiteral("(1)"), 2)});
+    const Pol second = PartsContour(number + QStringLiteral("(2)"), 15, 100);
+    const Pol third = PartsContour(number + QStringLiteral("(3)"), 15, 300);
+    const Pol hole = PartsContour(number + QStringLiteral("(3) внутренний"), 30, 300);
+    hole->SetParentObject(third);
+    third->VnutrKonturs = std::make_shared<PolygonList>();
+    third->VnutrKonturs->Add(hole, hole->Name);
+    Servis::project().collPolygons.Add(second, second->Name);
+    Servis::project().collPolygons.Add(third, third->Name);
+    bool isNew = false;
+    context_.AddContours(parcel, root_, false, false, isNew);
+    const auto removed = root_.selectNodes(QStringLiteral("Contours/DeleteAllBorder"));
+    ASSERT_EQ(removed.size(), 2);
+    EXPECT_EQ(removed[0].attribute(QStringLiteral("NumberRecord")), QStringLiteral("2"));
+    EXPECT_EQ(removed[0].selectNodes(QStringLiteral("OldOrdinate")).size(), 3);
+    EXPECT_EQ(removed[1].attribute(QStringLiteral("NumberRecord")), QStringLiteral("3"));
+    EXPECT_EQ(removed[1].selectNodes(QStringLiteral("OldOrdinate")).size(), 6);  // its ring and its hole
+}

@@ -146,10 +146,15 @@ void ExportContext::AddDeleteAllBorder(const std::shared_ptr<tavPolygon>& contou
         removed = tavXML::SetChildText(parent, QStringLiteral("DeleteAllBorder"));
         tavXML::SetAttr(removed, QStringLiteral("NumberRecord"), tavXML::Value(numberRecord), 0, 10);
     }
-    const TochkaList& points = *contour->objTochki;
-    for (qsizetype i = 1; i <= points.Count(); ++i)
-        AddOrdinate(contour, *points.Item(i), tavXML::SetChildText(removed, QStringLiteral("OldOrdinate")), i, false, false);
+    // The points of the contour, then those of its holes, in the same element: a hole joins its
+    // own outer contour's element, also where the parent already holds the removed boundary of
+    // another contour (a lookup by name would find that one first).
+    auto writePoints = [&](const std::shared_ptr<tavPolygon>& ring) {
+        const TochkaList& points = *ring->objTochki;
+        for (qsizetype i = 1; i <= points.Count(); ++i)
+            AddOrdinate(ring, *points.Item(i), tavXML::SetChildText(removed, QStringLiteral("OldOrdinate")), i, false, false);
+    };
+    writePoints(contour);
     if (contour->IsVnutr() || !contour->IsVnutrKonturs()) return;
-    for (const std::shared_ptr<tavPolygon>& inner : *contour->VnutrKonturs)
-        AddDeleteAllBorder(inner, parent, numberRecord);
+    for (const std::shared_ptr<tavPolygon>& inner : *contour->VnutrKonturs) writePoints(inner);
 }
