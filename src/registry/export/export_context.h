@@ -16,6 +16,12 @@
 //                            other list) and the fixing codes of boundary marks
 //   export_blocks_cs.cpp     cadastral blocks, coordinate systems and codes, state of a point sign
 //   export_geodesy.cpp       geodetic bases and means of survey of the input data
+//   export_spatial.cpp       the spatial description of contours: elements, units, ordinates
+//   export_borders.cpp       borders of a contour, changed and removed boundaries
+//   export_parcel_parts.cpp  sub-parcels and contours of a parcel, rings of related parcels
+//   export_area_limits.cpp   limit sizes, registry area and its difference, neighbours per contour
+//   export_areas.cpp         the area blocks of parcels, parts, contours and buildings
+//   export_location.cpp      addresses and descriptions of location
 // A writer never stops on bad data: it adds its remark (AddZamech) and writes what it has.
 // Numbers go into documents as FormatNumber or Servis::CommaToPoint texts ("." decimal point),
 // never as tavXML::Value(double), whose text carries the program's decimal comma.
@@ -36,6 +42,8 @@
 
 class tavPolygon;
 class tavFlat;
+class tavTochka;
+class tavAddress;
 
 // One entry of the schema-version drop-down: its text and, for the documents whose versions are
 // numbered, the version number (the setting's value) it stands for.
@@ -169,4 +177,75 @@ public:
     // ---- Geodetic bases and means of survey of the input data.
     void AddGeodesicBases(const XmlNode& parent, bool isText = false);
     void AddMeansSurvey(const XmlNode& parent, bool isText = false);
+
+    // ---- Spatial description of contours. Contours are the project's own; a writer turns a
+    // working copy that shares the points, never the project's point order.
+    // The description of the contour (or of the contours of the list when one is given) under
+    // parent. isRefined: the object exists in the registry and its boundary is refined; with
+    // mergeOld too, the contour merged with its registry contour is written.
+    void AddEntitySpatial(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent,
+                          const PolygonList* contours = nullptr, bool isRefined = false, bool mergeOld = false);
+    // One spatial element; underground above 99 takes the contour's own position; outer is the
+    // outer contour when an inner contour is written.
+    void AddSpatialElement(const std::shared_ptr<tavPolygon>& contour, const XmlNode& container,
+                           const QString& numberText, bool isRefined, quint8 underground,
+                           const std::shared_ptr<tavPolygon>& outer = nullptr);
+    void AddSpelementUnit(const std::shared_ptr<tavPolygon>& contour, const tavTochka& point,
+                          const XmlNode& spatialElement, qsizetype index, bool isRefined,
+                          const std::shared_ptr<tavPolygon>& outer = nullptr);
+    bool IsNewOrdinate(const tavPolygon& contour, bool isRefined) const;
+    // The attributes of one ordinate element: isOld the point's old name and coordinates;
+    // withDetails the prefix, fixing, method, formula and accuracy; noContourAccuracy forbids the
+    // contour's accuracy in place of a point's "-".
+    void AddOrdinate(const std::shared_ptr<tavPolygon>& contour, const tavTochka& point, const XmlNode& element,
+                     qsizetype index, bool isOld, bool withDetails, bool noContourAccuracy = false,
+                     bool asNumberMark = false, const std::shared_ptr<tavPolygon>& outer = nullptr);
+    void CheckPointSKP(const QString& deltaText, const tavPolygon& contour, const tavTochka& point);
+    // The position of a building contour to the ground (the program's 0 ground, 1 above, 2 below
+    // become the registry's 0, 2, 1); nothing for a removed building contour.
+    void AddUnderground(const XmlNode& element, const std::shared_ptr<tavPolygon>& contour, quint8 underground,
+                        const std::shared_ptr<tavPolygon>& tested = nullptr);
+    // A working copy of the contour that shares its point list (not its inner contours or
+    // parents) and can be turned without touching the project's point order; the copy of the
+    // attributes is direct, with no round trip through the contour record.
+    static std::shared_ptr<tavPolygon> WorkingCopy(const tavPolygon& contour);
+
+    // ---- Borders, changed and removed boundaries.
+    // The borders of one contour under the Borders element; spatialNumber is the number of the
+    // spatial element they belong to.
+    void AddBorders(const std::shared_ptr<tavPolygon>& contour, const XmlNode& borders, qint32 spatialNumber);
+    void AddChangeBorder(const std::shared_ptr<tavPolygon>& contour, const tavTochka& point, const XmlNode& parent,
+                         qsizetype index);
+    void AddDeleteAllBorder(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent,
+                            const QString& numberRecord = QString());
+
+    // ---- Sub-parcels and contours of a parcel, rings of related parcels.
+    void AddSubParcels(const std::shared_ptr<tavPolygon>& parcel, const XmlNode& parent);
+    void AddExistSubParcels(const std::shared_ptr<tavPolygon>& parcel, const XmlNode& parent);
+    // isNewParcel is raised when a contour of an existing parcel is not found in the registry.
+    void AddContours(const std::shared_ptr<tavPolygon>& object, const XmlNode& parent, bool noGeometry, bool noArea,
+                     bool& isNewParcel);
+    void AddContour(const XmlNode& contours, const std::shared_ptr<tavPolygon>& contour, const QString& elementName,
+                    bool noGeometry, bool noArea, bool isNewParcel);
+    // A ring of a related parcel that exists only in the new (isNew) or only in the old situation.
+    void AddSpecifyRelatedRing(const std::shared_ptr<tavPolygon>& ring, const XmlNode& parent,
+                               const tavPolygon& relatedParcel, bool isNew);
+
+    // ---- Limit sizes, registry area and its difference; neighbours of every contour.
+    void AddMinMaxArea(const tavPolygon& contour, const XmlNode& parent);
+    void AddAreaInGKN(const tavPolygon& contour, const XmlNode& parent);
+    void AddDeltaArea(const tavPolygon& contour, const XmlNode& parent);
+    void AddParcelNeighboursAll(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent);
+
+    // ---- Area blocks.
+    void AddArea(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent, bool isMultiContour,
+                 bool noInaccuracy);
+    void AddAreaValue(const XmlNode& areaElement, double area, const QString& contourName, bool noRemark);
+    void AddAreaOKS(const XmlNode& parent, double area);
+
+    // ---- Addresses and descriptions of location. An empty prefix is replaced by strNsAdrInp,
+    // and the caller's variable keeps it.
+    void Location(const tavAddress& address, const XmlNode& parent, const QString& objectName,
+                  const QString& elementName, QString& prefix, const QString& numberRoom = QString(),
+                  bool isParcel = false, bool isShortAddress = false, bool isPropiska = false, bool isDate = false);
 };
