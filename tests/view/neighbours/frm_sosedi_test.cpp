@@ -1,0 +1,2 @@
+// The neighbours editor's window.
+#include <gtest/gtest.h>
