@@ -422,7 +422,12 @@ void TAV2Lists::fgKontur_Click() {
     Servis::RunCommand([this] {
         const auto selected = fgKontur->SelectedContours();
         const qsizetype n = selected.size();
-        if (n < 1) return;
+        if (n < 1) {
+            // Nothing selected: no parcel for the neighbours editor.
+            buttons_.value(QStringLiteral("cmdSosedi"))->setProperty("stateAllows", false);
+            buttons_.value(QStringLiteral("cmdSosedi"))->setEnabled(false);
+            return;
+        }
         for (const auto& c : selected)
             if (!c) Servis::Raise(Err::ObjectNotSet);
         const Servis::KonturFrameState s = Servis::KonturFrameOf(selected);
