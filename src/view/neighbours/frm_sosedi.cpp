@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "common/dates.h"
 #include "common/engineers.h"
@@ -302,7 +303,7 @@ QWidget* frmSosedi::BuildList() {
     cmdDel = button(QStringLiteral("cmdDel"), QStringLiteral("−"), QStringLiteral("Удалить выбранные земельные участки"), 0, 1);
     cmdClear = button(QStringLiteral("cmdClear"), QStringLiteral("×"),
                       QStringLiteral("Удалить из списка смежников, не выбранных в верхней таблице"), 0, 2);
-    cmdCopyTo = button(QStringLiteral("cmdCopyTo"), QStringLiteral("⇄"), QStringLiteral("Скопировать выбранных смежников в архив"), 1, 0);
+    cmdCopyTo = button(QStringLiteral("cmdCopyTo"), QStringLiteral("⇄"), QStringLiteral("Скопировать выбранные земельные участки в архив"), 1, 0);
     cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("П"), QString(), 1, 1);
     cmdUp = button(QStringLiteral("cmdUp"), QStringLiteral("↑"), QStringLiteral("Вверх по списку"), 2, 0);
     cmdDown = button(QStringLiteral("cmdDown"), QStringLiteral("↓"), QStringLiteral("Вниз по списку"), 2, 1);
@@ -315,16 +316,25 @@ QWidget* frmSosedi::BuildList() {
     buttons->addWidget(chkArj, 3, 0, 1, 3);
     buttons->setRowStretch(4, 1);
     row->addLayout(buttons);
-    connect(cmdAdd, &QPushButton::clicked, this, [this] {
-        Servis::RunCommand([this] { state_.cmdAdd(); });
-        txtName->setFocus();
-        txtName->selectAll();
+    // Add, the moves and the paste end silently on an error; the others show it.
+    const auto silent = [](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const AppError&) {
+        }
+    };
+    connect(cmdAdd, &QPushButton::clicked, this, [this, silent] {
+        silent([this] {
+            state_.cmdAdd();
+            txtName->setFocus();
+            txtName->selectAll();
+        });
     });
     connect(cmdDel, &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { state_.cmdDel(); }); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { state_.cmdClear(tavFG->Clip2()); }); });
     connect(cmdCopyTo, &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { state_.cmdCopyTo(); }); });
-    connect(cmdUp, &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { state_.cmdUp(); }); });
-    connect(cmdDown, &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { state_.cmdDown(); }); });
+    connect(cmdUp, &QPushButton::clicked, this, [this, silent] { silent([this] { state_.cmdUp(); }); });
+    connect(cmdDown, &QPushButton::clicked, this, [this, silent] { silent([this] { state_.cmdDown(); }); });
     connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
     connect(chkArj, &QCheckBox::clicked, this, [this] { chkArj_Click(); });
     return area;
@@ -896,7 +906,6 @@ void frmSosedi::cmdFind_Click() {
         QList<qint32> numbers;
         for (qint32 n : grid.collSelect) numbers.append(n);
         if (!numbers.isEmpty()) state_.ApplyFind(numbers);
-        Servis::UnloadFormByName(QStringLiteral("frmGrid"));
     });
 }
 

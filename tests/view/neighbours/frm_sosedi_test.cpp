@@ -503,3 +503,33 @@ TEST_F(SosediWindow, ADamagedArchiveIsToldOnceAndNotWrittenOver) {
     });
     EXPECT_EQ(Servis::SmegnikiFromListText(Servis::DecodeCR(StoredArchive())).Count(), 1);
 }
+
+TEST_F(SosediWindow, TheFinderAndTheClipboardWorkOnTheListRows) {
+    Servis::project().collSmegniki = {FrmNeighbour(QStringLiteral("n0")), FrmNeighbour(QStringLiteral("n1")),
+                                      FrmNeighbour(QStringLiteral("n2")), FrmNeighbour(QStringLiteral("n3")),
+                                      FrmNeighbour(QStringLiteral("n4"))};
+    Open(
+        [&](frmSosedi& f) {
+            f.lstSmeg->setCurrentRow(0);
+            f.cmdFind->click();
+            QList<int> rows;
+            for (int r = 0; r < f.lstSmeg->count(); ++r)
+                if (f.lstSmeg->item(r)->isSelected()) rows.append(r);
+            EXPECT_EQ(rows, (QList<int>{1, 4}));
+            EXPECT_EQ(f.state().SelectedRows(), rows);
+            f.mnuLstSmegCopy_Click();
+            f.mnuLstSmegPaste_Click();
+            EXPECT_EQ(f.lstSmeg->count(), 7);
+            EXPECT_EQ(f.state().SelectedRows(), (QList<int>{5, 6}));
+            EXPECT_EQ(f.lstSmeg->item(6)->text(), f.lstSmeg->item(4)->text());
+            EXPECT_TRUE(f.lstSmeg->item(6)->isSelected());
+            f.cmdCancel->click();
+        },
+        [](QDialog& d) {
+            auto& g = static_cast<frmGrid&>(d);
+            EXPECT_EQ(g.windowTitle(), QStringLiteral("Поиск смежных землепользователей"));
+            g.tavFG->TextMatrix(2, 2, QStringLiteral("ю"));
+            g.tavFG->TextMatrix(5, 2, QStringLiteral("ю"));
+            g.cmdPrinat->click();
+        });
+}
