@@ -134,7 +134,7 @@ void frmSosedi::BuildControls() {
     tableBox->setContentsMargins(0, 0, 0, 0);
     tavFG = new tavGrid(tableArea_);
     tavFG->setObjectName(QStringLiteral("tavFG"));
-    tavFG->setMinimumHeight(100);
+    tavFG->setMinimumHeight(130);
     tableBox->addWidget(tavFG, 1);
     fraIzv = qobject_cast<QGroupBox*>(BuildMeeting());
     tableBox->addWidget(fraIzv);
@@ -283,6 +283,7 @@ QWidget* frmSosedi::BuildList() {
     lstSmeg->setObjectName(QStringLiteral("lstSmeg"));
     lstSmeg->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstSmeg->setMinimumHeight(110);
+    lstSmeg->setMaximumHeight(140);
     lstSmeg->viewport()->installEventFilter(this);
     connect(lstSmeg, &QListWidget::itemSelectionChanged, this, [this] {
         ListSelectionFromWidget();
@@ -644,7 +645,9 @@ void frmSosedi::ArchiveDisplay() {
     // table and the meeting frame go, and the layout closes their place.
     tableArea_->setVisible(!arj);
     if (!arj) chkIzv_Click();
-    for (QWidget* w : std::initializer_list<QWidget*>{chkSmegCurrent, chkIzv, lblDateIzv, txtDateIzv, chkOut, chkGZK})
+    // The automatic search and the absence phrase belong to the project's neighbours as well.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdAutoFind, chkSmegCurrent, chkIzv, lblDateIzv, txtDateIzv, chkOut,
+                                                      cmdCboListEdit[21], chkGZK})
         w->setVisible(!arj);
     Relayout();
 }
