@@ -564,6 +564,7 @@ void frmSosedi::Form_Load() {
     tavFG->CboStyle(3);
     tavFG->AutoText(2);
     state_.strGridClip = clip;
+    strGridLoaded_ = tavFG->Clip2();
     // 8: the meeting places.
     cboMesto->clear();
     const auto& address = Servis::project().objAddress;
@@ -991,7 +992,9 @@ void frmSosedi::cmdOK_Click() {
         // Every value first; the project is touched only once the archive is written.
         const SmegnikList neighbours = state_.collSmegProject;
         const std::optional<QString> archive = state_.ArchiveToSave();
-        const QString table = tavFG->Clip2();
+        // An untouched table keeps the contour's text as it was (the grid writes every cell of a row).
+        QString table = tavFG->Clip2();
+        if (PolUch && table == strGridLoaded_) table = PolUch->SmegnikiClip;
         const QDate sobr = txtDateSobr->TextDate(), vozrS = txtDateVozrS->TextDate(), vozrPo = txtDateVozrPo->TextDate();
         const QString time = cboTime->currentText(), place = cboMesto->currentText();
         const QString opis = QString(txtOpis->toPlainText()).replace(u'\n', QStringLiteral("\r\n"));

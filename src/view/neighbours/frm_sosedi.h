@@ -165,6 +165,8 @@ private:
     Sosedi::SosediState state_;
     QWidget* tableArea_ = nullptr;
     QWidget* listArea_ = nullptr;
+    // The table's text as the grid showed it after loading.
+    QString strGridLoaded_;
     bool blnShowing_ = false;
     bool blnRule_ = false;
     bool blnLoaded_ = false;

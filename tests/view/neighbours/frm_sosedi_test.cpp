@@ -169,6 +169,7 @@ TEST_F(SosediWindow, AStretchInTheTableSwitchesOnTheRefinedParcelsSection) {
     const QString on = QStringLiteral("1\r1\r1\r1\r1\r1\r1\r1\r1");
     const QList<Case> cases{{"a stretch", QStringLiteral("1\t2\tx"), off, on},
                             {"an empty table", QString(), off, off},
+                            {"short rows, names of no point", QStringLiteral("н9\t\tx\rн7"), off, on},
                             {"flags too short", QStringLiteral("1\t2\tx"), QStringLiteral("1\r1\r1\r1\r1\r1\r1\r0"),
                              QStringLiteral("1\r1\r1\r1\r1\r1\r1\r0")}};
     for (const Case& c : cases) {
