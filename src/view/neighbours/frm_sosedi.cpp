@@ -94,7 +94,11 @@ frmSosedi::frmSosedi(QWidget* parent) : QDialog(parent) {
     });
 }
 
-frmSosedi::~frmSosedi() { state_.SetView(nullptr); }
+frmSosedi::~frmSosedi() {
+    // The children go after this part of the dialog: their focus changes must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    state_.SetView(nullptr);
+}
 
 QString frmSosedi::DefaultSmegList(int index) {
     switch (index) {
