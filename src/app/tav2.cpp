@@ -275,6 +275,7 @@ void TAV2::BuildPanels() {
     InstallPointHooks();
     BuildKindMenuCommands();
     InstallCoordToolHooks();
+    InstallNeighboursLauncher();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

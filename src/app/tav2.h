@@ -95,6 +95,12 @@ public:
     void MakeGraphicPart();
     void TimerAutoSave_Timer();
 
+    // ---- The neighbours editor's launcher (tav2_launch_neighbours.cpp)
+    // "Смежники": the neighbours editor for the one selected parcel (kinds 0, 2, 5, 7; 80 in a
+    // map-plan); refuses any other selection with a message.
+    void cmdSosedi_Click();
+    void InstallNeighboursLauncher();
+
     // Shell adaptation to the project type, and the shortcut hints of the menu captions.
     void SetProjectType() override;
     void AddShortcutHints();

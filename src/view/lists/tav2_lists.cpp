@@ -208,7 +208,7 @@ void TAV2Lists::BuildMain(QGroupBox* fraMain) {
     dataCol->addLayout(checks);
     auto* windows = new QHBoxLayout();
     // The editors behind these buttons open once their windows are in the build; the state the
-    // selection allows is kept in the property "stateAllows".
+    // selection allows is kept in the property "stateAllows". "Смежники" follows it already.
     const QList<std::array<QString, 3>> editors{
         {QStringLiteral("cmdKontur"), QStringLiteral("Контур"), QStringLiteral("Данные выбранного контура")},
         {QStringLiteral("cmdSosedi"), QStringLiteral("Смежники"), QStringLiteral("Смежные земельные участки")},
@@ -393,7 +393,10 @@ void TAV2Lists::ClearKonturData() {
     for (QCheckBox* box : chkAdd) box->setCheckState(Qt::Unchecked);
     blnChkAddUpdate = false;
     for (const char* name : {"cmdKontur", "cmdSosedi"})
-        if (QPushButton* b = buttons_.value(QString::fromLatin1(name))) b->setProperty("stateAllows", false);
+        if (QPushButton* b = buttons_.value(QString::fromLatin1(name))) {
+            b->setProperty("stateAllows", false);
+            if (QLatin1String(name) == QLatin1String("cmdSosedi")) b->setEnabled(false);
+        }
 }
 
 void TAV2Lists::fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild) {
@@ -419,13 +422,19 @@ void TAV2Lists::fgKontur_Click() {
     Servis::RunCommand([this] {
         const auto selected = fgKontur->SelectedContours();
         const qsizetype n = selected.size();
-        if (n < 1) return;
+        if (n < 1) {
+            // Nothing selected: no parcel for the neighbours editor.
+            buttons_.value(QStringLiteral("cmdSosedi"))->setProperty("stateAllows", false);
+            buttons_.value(QStringLiteral("cmdSosedi"))->setEnabled(false);
+            return;
+        }
         for (const auto& c : selected)
             if (!c) Servis::Raise(Err::ObjectNotSet);
         const Servis::KonturFrameState s = Servis::KonturFrameOf(selected);
         txtKonturName->setEnabled(n == 1);
         cmdNameOK->setEnabled(n == 1);
         buttons_.value(QStringLiteral("cmdSosedi"))->setProperty("stateAllows", s.sosedi);
+        buttons_.value(QStringLiteral("cmdSosedi"))->setEnabled(s.sosedi);
         txtKonturName->setText(s.name);
         blnChkAddUpdate = true;
         const Qt::CheckState states[3] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
