@@ -1,0 +1,31 @@
+#pragma once
+// A click on a disabled field of a frame. Qt gives a disabled widget no mouse events of its own:
+// a button release over it goes on to its parent, up to the frame that holds it. This filter,
+// installed on such a frame, hands every left or right button release that reaches the frame to
+// the host with the point in the frame's coordinates, so that a dialog can unlock the disabled
+// field under the pointer for mass editing (the host decides which control qualifies).
+
+#include <QObject>
+#include <QPointF>
+#include <functional>
+
+class QWidget;
+
+namespace controls {
+
+class FrameClickFilter : public QObject {
+public:
+    using Handler = std::function<void(QWidget* frame, const QPointF& pos)>;
+    // Installs a filter on the frame, owned by it; the handler runs on every release that the
+    // frame receives, after its children passed it on.
+    static FrameClickFilter* Install(QWidget* frame, Handler handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FrameClickFilter(QWidget* frame, Handler handler);
+    Handler handler_;
+};
+
+}  // namespace controls
