@@ -96,7 +96,7 @@ bool frmFlat::Allowed(const QWidget* control) const {
     if (control == cmdOldNumbers) return static_cast<bool>(o.oldNumbers);
     if (control == cmdPosition) return static_cast<bool>(o.position);
     if (control == txtKNroomFlat || control == txtNumberRoom) {
-        if (IsMM) return true;
+        if (IsMM) return false;  // a parking space has no rooms (the fields are hidden)
         const FlatPtr current = CurrentFlat();
         return current && current->strAssignation_Code_Flat == QLatin1String("205002000000") && objectKind_ == 4;
     }
