@@ -278,7 +278,9 @@ void frmPosition::ShowLevel() {
     Servis::MarkTextLength(*txtNumberOnPlan, 200, 0);
     txtDescription->setPlainText(level->strDescription);
     tavFGplans->Clip(level->strPlans);
+    // Declaring the columns again marks the files and gives an empty last row its scale.
     tavFGplans->FormatColumn(1, 6);
+    tavFGplans->FormatColumn(2, 2, QStringLiteral("1:100"));
     Servis::MarkRequired(lblNumber, collLevels.Count() > 1);
 }
 
