@@ -60,6 +60,7 @@ TEST(FlatPlans, EachFileGoesToThePremisesAndLevelItsNameGives) {
          {PlanLevel(QStringLiteral("1"), QString(), x), PlanLevel(QStringLiteral("3"), QString(), y)}, "7-3.jpg", 2},
         {"any file of the folder, not only images", "", onPlan5, "5-2.pdf", 2},
         {"a name no premises takes", "12", onPlan5, "9-9.jpg", 0},
+        {"a name holding the plan list's separator", "7|1", {}, "7|1.jpg", 0},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.what);
