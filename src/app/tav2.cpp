@@ -41,6 +41,7 @@
 #include "controls/modal.h"
 #include "controls/openers.h"
 #include "view/records/record_openers.h"
+#include "view/buildings/building_openers.h"
 #include "controls/text_file.h"
 #include "model/doc_selectors.h"
 #include "platform/paths.h"
@@ -82,6 +83,7 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
     controls::setMainWindow(this);
     // The record dialogs that other windows open.
     Records::InstallOpeners();
+    Buildings::InstallOpeners();
     // The registry export's remarks are shown in the status window.
     ExportContext::remarksWindow() = [this](quint8 kind, const QString& text) -> quint8 {
         frmStatus status(this, kind);
@@ -272,6 +274,7 @@ void TAV2::BuildPanels() {
     lblTAV = lists_->lblTAV;
     for (auto it = lists_->Buttons().cbegin(); it != lists_->Buttons().cend(); ++it) panelButtons_.insert(it.key(), it.value());
     SetKonturSelection(fgKontur);
+    InstallPremisesLaunchers();
     InstallPointHooks();
     BuildKindMenuCommands();
     InstallCoordToolHooks();

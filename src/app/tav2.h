@@ -223,6 +223,19 @@ public:
     void Caption_Update() override;
     OrderedCollection<std::shared_ptr<tavPolygon>> getSelectedPolygons() const override;
 
+    // ---- Premises launchers (tav2_launch_premises.cpp): "Контур" over parking spaces.
+    // The panel button "Контур": "Выберите контур" without a selection, else the parking-space
+    // branch below.
+    void cmdKontur_Click();
+    // With a parking space among the selected contours: the premises editor on the first one's
+    // parking-space text; a changed text (compared exactly) goes into every selected parking
+    // space, after a question when several contours are selected, and marks the project
+    // modified; the object blocks are rebuilt. True when it handled the click.
+    bool KonturParkingSpaces();
+    // "Контур" is enabled while the selection allows it and holds a parking space.
+    void UpdateKonturButton();
+    void InstallPremisesLaunchers();
+
     // View commands.
     void mnuVidAll_Click(int Index);
     void mnuVidUmen_Click();

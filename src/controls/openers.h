@@ -52,6 +52,39 @@ struct ProjectDialogCopies {
     std::function<void()> SetCaptionDocument;
 };
 
+// ---- Premises, levels, parts and previous numbers (view/buildings and the parts editors).
+// Each editor exchanges its whole list with the caller as one text, given in and, after OK,
+// given back; its answer (and blnOk/IsOk) says whether the user accepted. After a cancel the
+// text is left as the caller set it.
+// The premises editor: strFlatsCache (premises or parking-space lines), IsMM the parking-space
+// mode, IsPolMM the one parking space of a parking-space contour.
+struct FlatsCall {
+    QString strFlatsCache;
+    bool IsMM = false;
+    bool IsPolMM = false;
+    bool IsOk = false;
+};
+// The levels and plans editor: strLevelsCache (level lines by CR), blnOneLevel (at most one
+// level), blnNoNumberOnPlan (no number on plan, no new plan rows).
+struct PositionCall {
+    QString strLevelsCache;
+    bool blnOneLevel = false;
+    bool blnNoNumberOnPlan = false;
+    bool blnOk = false;
+};
+// The parts editor: strSubsCache (part lines).
+struct SubsCall {
+    QString strSubsCache;
+    bool blnOk = false;
+};
+// The previous numbers editor: strOldNumbers (lines by CR), the window's caption, IsFormatMP.
+struct OldNumbersCall {
+    QString strOldNumbers;
+    QString strCaption;
+    bool IsFormatMP = false;
+    bool blnOk = false;
+};
+
 struct Openers {
     std::function<bool(DocumentsCall&)> documents;
     std::function<bool(AddressCall&)> address;
@@ -65,6 +98,13 @@ struct Openers {
     std::function<void(QWidget* addressEditor)> addressOnline;
     // Set only while the project properties dialog is open.
     std::function<ProjectDialogCopies()> projectCopies;
+
+    // ---- Premises and levels editors (view/buildings), and the editors they open on a
+    // premises: parts and previous numbers (installed by their own library when it is built).
+    std::function<bool(FlatsCall&)> flats;
+    std::function<bool(PositionCall&)> position;
+    std::function<bool(SubsCall&)> subs;
+    std::function<bool(OldNumbersCall&)> oldNumbers;
 };
 
 Openers& openers();

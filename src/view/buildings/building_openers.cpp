@@ -1,0 +1,38 @@
+#include "view/buildings/building_openers.h"
+
+#include <QApplication>
+
+#include "controls/openers.h"
+#include "view/buildings/frm_flat.h"
+#include "view/buildings/frm_position.h"
+
+namespace Buildings {
+
+bool OpenFlats(Servis::FlatsCall& call) {
+    frmFlat f(QApplication::activeWindow());
+    f.strFlatsCache = call.strFlatsCache;
+    f.IsMM = call.IsMM;
+    f.IsPolMM = call.IsPolMM;
+    f.Show();
+    call.strFlatsCache = f.strFlatsCache;
+    call.IsOk = f.IsOk;
+    return f.IsOk;
+}
+
+bool OpenPosition(Servis::PositionCall& call) {
+    frmPosition f(QApplication::activeWindow());
+    f.strLevelsCache = call.strLevelsCache;
+    f.blnOneLevel = call.blnOneLevel;
+    f.blnNoNumberOnPlan = call.blnNoNumberOnPlan;
+    f.Show();
+    call.strLevelsCache = f.strLevelsCache;
+    call.blnOk = f.blnOk;
+    return f.blnOk;
+}
+
+void InstallOpeners() {
+    Servis::openers().flats = OpenFlats;
+    Servis::openers().position = OpenPosition;
+}
+
+}  // namespace Buildings

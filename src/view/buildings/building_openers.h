@@ -1,0 +1,19 @@
+#pragma once
+// The opener slots of this library's dialogs: each copies the call's inputs into a new window's
+// public members, shows it modally over the active window and copies the outputs back.
+// src/app/ installs them into Servis::openers() at start.
+
+namespace Servis {
+struct FlatsCall;
+struct PositionCall;
+}  // namespace Servis
+
+namespace Buildings {
+
+// The premises editor; answers whether the user accepted (OK).
+bool OpenFlats(Servis::FlatsCall& call);
+// The levels and plans editor; answers blnOk.
+bool OpenPosition(Servis::PositionCall& call);
+void InstallOpeners();
+
+}  // namespace Buildings
