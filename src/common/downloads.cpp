@@ -25,7 +25,7 @@ platform::HttpResponse downloadFetch(const QString& url, const DownloadTimeouts&
     request.userInput = false;
     if (!request.url.isValid()) {
         platform::HttpResponse refused;
-        refused.error = QStringLiteral("Неверный адрес \"%1\": %2").arg(url, request.url.errorString());
+        refused.error = QStringLiteral("Неверный адрес \"%1\"").arg(url);
         refused.errorCode = Err::InvalidCall;
         return refused;
     }

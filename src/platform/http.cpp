@@ -24,13 +24,6 @@ QString httpRefusedText(const QUrl& url, bool plainHttpAnyHost) {
                      .arg(httpShownUrl(url));
 }
 
-// Errors of the connection or of the protocol, as opposed to those Qt derives from the status of
-// an answer that did come (4xx, 5xx), which are the caller's to judge.
-bool httpTransportError(QNetworkReply::NetworkError code) {
-    const int c = int(code);
-    return (c > 0 && c < 200) || (c >= 300 && c < 400);
-}
-
 QString httpErrorText(QNetworkReply* reply, const QUrl& url) {
     const QString host = url.host();
     switch (reply->error()) {
@@ -118,8 +111,6 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
         response.errorCode = int(code);
         response.body.clear();
     };
-    bool announcedLength = false;
-    const qint64 length = response.header("Content-Length").toLongLong(&announcedLength);
     if (tooBig) {
         fail(QNetworkReply::UnknownContentError,
              request.maxBytes >= 1024 * 1024
@@ -131,15 +122,10 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
         fail(QNetworkReply::TimeoutError,
              sent ? QStringLiteral("Сервер %1 не отвечает дольше %2 с").arg(url.host()).arg(request.idleTimeoutMs / 1000.0)
                   : QStringLiteral("Не удалось связаться с сервером %1 за %2 с").arg(url.host()).arg(request.connectTimeoutMs / 1000.0));
-    } else if (reply->error() != QNetworkReply::NoError &&
-               (httpTransportError(reply->error()) || response.status < 300 || response.status >= 600)) {
-        // No answer, an answer that broke off, or a 2xx answer that failed otherwise (a failed
+    } else if (reply->error() != QNetworkReply::NoError && (response.status < 300 || response.status >= 600)) {
+        // No answer, or a 2xx answer that broke off (before its announced end, or a failed
         // decompression among others); an answer of another status is the caller's to judge.
         fail(reply->error(), httpErrorText(reply, url));
-    } else if (announcedLength && method != "HEAD" && response.header("Content-Encoding").isEmpty() &&
-               response.status != 204 && response.status != 304 && response.body.size() != length) {
-        fail(QNetworkReply::RemoteHostClosedError,
-             QStringLiteral("Ответ сервера %1 оборван: получено %2 байт из %3").arg(url.host()).arg(response.body.size()).arg(length));
     }
     delete reply;
 }

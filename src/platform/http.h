@@ -8,8 +8,7 @@
 //   ever asked;
 // - redirects are not followed: a 3xx comes back as the answer with its status;
 // - an answer body larger than the cap (10 MB unless the request says otherwise) aborts the
-//   request with an error; an answer that breaks off before its announced end is an error too,
-//   whatever its status;
+//   request with an error; a 2xx answer that breaks off before its announced end is an error too;
 // - while the request runs the caller's wait callback is called every poll interval with the
 //   time passed; it lets window events run (the callback decides) and answers false to abort.
 // A request may widen or bound this with its options: plain http:// to any host (for requests

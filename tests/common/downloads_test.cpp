@@ -92,6 +92,7 @@ TEST(Downloads, OnlyACompleteStatus200AnswerIsWritten) {
     cut.cutAt = 500;
     server.AnswerAt("/cut", cut);
     server.AnswerAt("/big", Answered(200, DownloadPattern(4096)));
+    server.AnswerAt("/tofile", Answered(302, "", "text/html", "file:///etc/passwd"));
 
     constexpr int kOlder = -1;  // the older file unchanged
     struct Case {
@@ -111,6 +112,7 @@ TEST(Downloads, OnlyACompleteStatus200AnswerIsWritten) {
         {"a body past the cap", server.Url("/big"), false, kOlder, false, kOlder, true},
         {"five redirects", server.Url("/hop5/0"), true, 9, true, 9, false},
         {"a sixth redirect", server.Url("/hop6/0"), false, kOlder, false, kOlder, true},
+        {"a redirect to a file", server.Url("/tofile"), false, kOlder, false, kOlder, true},
         {"a file address", QStringLiteral("file:///etc/passwd"), false, kOlder, false, kOlder, true},
         {"another scheme", QStringLiteral("ftp://127.0.0.1:%1/100").arg(server.Port()), false, kOlder, false, kOlder, true},
         {"not a URL", QStringLiteral("http://127.0.0.1:%1/a b%zz").arg(server.Port()), false, kOlder, false, kOlder, true},
@@ -186,9 +188,13 @@ TEST(Downloads, ASilentServerOrAnUnknownHostEndsTheDownload) {
         EXPECT_FALSE(tavZIP::DownloadInetAPI(nowhere, path));
     }
     {
+        // Plain http:// to a host other than this computer is asked (the lookup fails), not refused.
         ScopedScriptedUi ui;
         ui->ExpectMessage(QStringLiteral("Ошибка DownLoadXmlHttp: "));
-        EXPECT_FALSE(tavZIP::DownLoadXmlHttp(nowhere, path));
+        EXPECT_FALSE(tavZIP::DownLoadXmlHttp(nowhere, path, tavZIP::kDownloadInetApiTimeouts));
+        ASSERT_EQ(ui->shown().size(), 1);
+        EXPECT_TRUE(ui->shown()[0].text.contains(QStringLiteral("nowhere.invalid")));
+        EXPECT_FALSE(ui->shown()[0].text.contains(QStringLiteral("не разрешён"))) << ui->shown()[0].text.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path));
 }
