@@ -12,16 +12,16 @@ namespace tavZIP {
 
 namespace {
 
-platform::HttpResponse downloadFetch(const QString& url, const DownloadTimeouts& timeouts) {
+platform::HttpResponse downloadFetch(const QString& url, const DownloadLimits& limits) {
     platform::HttpRequest request;
     request.url = QUrl(url, QUrl::StrictMode);
     // Tile servers' rules ask for an agent that names the program, not a browser's.
     request.headers = {{"User-Agent", "Vemora/" + Servis::GetVersion(true).toLatin1()}};
-    request.maxBytes = timeouts.maxBytes;
+    request.maxBytes = limits.maxBytes;
     request.plainHttpAnyHost = true;
     request.maxRedirects = 5;
-    request.connectTimeoutMs = timeouts.connectMs;
-    request.idleTimeoutMs = timeouts.idleMs;
+    request.connectTimeoutMs = limits.connectMs;
+    request.idleTimeoutMs = limits.idleMs;
     request.userInput = false;
     if (!request.url.isValid()) {
         platform::HttpResponse refused;
@@ -35,8 +35,8 @@ platform::HttpResponse downloadFetch(const QString& url, const DownloadTimeouts&
 }  // namespace
 
 bool DownloadInetAPI(const QString& url, const QString& path, [[maybe_unused]] bool showProgress,
-                     const DownloadTimeouts& timeouts) {
-    const platform::HttpResponse response = downloadFetch(url, timeouts);
+                     const DownloadLimits& limits) {
+    const platform::HttpResponse response = downloadFetch(url, limits);
     if (response.cannotStart) {
         platform::MsgBox(QStringLiteral("Ошибка при открытии интернет-соединения (DownloadInetAPI)"));
         return false;
@@ -46,12 +46,12 @@ bool DownloadInetAPI(const QString& url, const QString& path, [[maybe_unused]] b
     return true;
 }
 
-bool DownLoadXmlHttp(const QString& url, const QString& path, const DownloadTimeouts& timeouts) {
+bool DownLoadXmlHttp(const QString& url, const QString& path, const DownloadLimits& limits) {
     const auto report = [](const QString& description, int number) {
         platform::MsgBox(QStringLiteral("Ошибка DownLoadXmlHttp: ") + description + u'(' + QString::number(number) + u')');
         return false;
     };
-    const platform::HttpResponse response = downloadFetch(url, timeouts);
+    const platform::HttpResponse response = downloadFetch(url, limits);
     if (!response.error.isEmpty()) return report(response.error, response.errorCode);
     if (response.status != 200) return false;
     try {

@@ -15,23 +15,23 @@
 
 namespace tavZIP {
 
-struct DownloadTimeouts {
+struct DownloadLimits {
     int connectMs;                         // name lookup, connection and sending the request
     int idleMs;                            // then the longest silence of the server
     qint64 maxBytes = 10 * 1024 * 1024;    // the largest answer taken
 };
-inline constexpr DownloadTimeouts kDownloadInetApiTimeouts{5000, 2000};
-inline constexpr DownloadTimeouts kDownloadXmlHttpTimeouts{60000, 30000};
+inline constexpr DownloadLimits kDownloadInetApiLimits{5000, 2000};
+inline constexpr DownloadLimits kDownloadXmlHttpLimits{60000, 30000};
 
 // True when a complete status-200 answer of at least one byte was written to the file. Shows
 // nothing, except "Ошибка при открытии интернет-соединения (DownloadInetAPI)" when the
 // connection cannot be opened at all (no TLS for an https:// address). An error writing the file
 // is raised (AppError). showProgress is accepted and has no effect.
 bool DownloadInetAPI(const QString& url, const QString& path, bool showProgress = false,
-                     const DownloadTimeouts& timeouts = kDownloadInetApiTimeouts);
+                     const DownloadLimits& limits = kDownloadInetApiLimits);
 // True when a complete status-200 answer (an empty one too) was written to the file. Another
 // status gives False without a message; a refused address, a network error, a time-out or a
 // failed write shows "Ошибка DownLoadXmlHttp: <description>(<number>)" and gives False.
-bool DownLoadXmlHttp(const QString& url, const QString& path, const DownloadTimeouts& timeouts = kDownloadXmlHttpTimeouts);
+bool DownLoadXmlHttp(const QString& url, const QString& path, const DownloadLimits& limits = kDownloadXmlHttpLimits);
 
 }  // namespace tavZIP

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "common/downloads.h"
+#include "platform/error.h"
 #include "support/fake_http_server.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -121,20 +122,20 @@ TEST(Downloads, OnlyACompleteStatus200AnswerIsWritten) {
         if (size == kOlder) EXPECT_EQ(target.Bytes(), kDownloadOlder) << what << ", " << function;
         else EXPECT_EQ(target.Bytes().size(), size) << what << ", " << function;
     };
-    tavZIP::DownloadTimeouts xmlTimeouts = tavZIP::kDownloadXmlHttpTimeouts;
-    tavZIP::DownloadTimeouts inetTimeouts = tavZIP::kDownloadInetApiTimeouts;
-    xmlTimeouts.maxBytes = inetTimeouts.maxBytes = 4000;
+    tavZIP::DownloadLimits xmlLimits = tavZIP::kDownloadXmlHttpLimits;
+    tavZIP::DownloadLimits inetLimits = tavZIP::kDownloadInetApiLimits;
+    xmlLimits.maxBytes = inetLimits.maxBytes = 4000;
     for (const Case& c : cases) {
         ScopedScriptedUi ui;
         {
             DownloadTarget target;
-            EXPECT_EQ(tavZIP::DownloadInetAPI(c.url, target.path, true, inetTimeouts), c.inet) << c.what;
+            EXPECT_EQ(tavZIP::DownloadInetAPI(c.url, target.path, true, inetLimits), c.inet) << c.what;
             expectBytes(target, c.inetBytes, c.what, "DownloadInetAPI");
         }
         EXPECT_TRUE(ui->shown().isEmpty()) << c.what;
         if (c.xmlMessage) ui->ExpectMessage(QStringLiteral("Ошибка DownLoadXmlHttp: "));
         DownloadTarget target;
-        EXPECT_EQ(tavZIP::DownLoadXmlHttp(c.url, target.path, xmlTimeouts), c.xml) << c.what;
+        EXPECT_EQ(tavZIP::DownLoadXmlHttp(c.url, target.path, xmlLimits), c.xml) << c.what;
         expectBytes(target, c.xmlBytes, c.what, "DownLoadXmlHttp");
         if (c.xmlMessage) {
             ASSERT_EQ(ui->shown().size(), 1) << c.what;
@@ -146,6 +147,17 @@ TEST(Downloads, OnlyACompleteStatus200AnswerIsWritten) {
         DownloadTarget target;
         ASSERT_TRUE(tavZIP::DownloadInetAPI(server.Url("/256"), target.path));
         EXPECT_EQ(target.Bytes().toStdString(), DownloadPattern(256));
+    }
+    // A file that cannot be written: DownloadInetAPI passes the error on, DownLoadXmlHttp shows it.
+    {
+        QTemporaryDir dir;
+        const QString unwritable = dir.filePath(QStringLiteral("missing/tile.png"));
+        EXPECT_THROW(tavZIP::DownloadInetAPI(server.Url("/100"), unwritable), AppError);
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(QStringLiteral("Ошибка DownLoadXmlHttp: "));
+        EXPECT_FALSE(tavZIP::DownLoadXmlHttp(server.Url("/100"), unwritable));
+        ASSERT_EQ(ui->shown().size(), 1);
+        EXPECT_TRUE(ui->shown()[0].text.endsWith(QStringLiteral("(75)"))) << ui->shown()[0].text.toStdString();
     }
     const auto requests = server.Requests();
     ASSERT_FALSE(requests.empty());
@@ -191,7 +203,7 @@ TEST(Downloads, ASilentServerOrAnUnknownHostEndsTheDownload) {
         // Plain http:// to a host other than this computer is asked (the lookup fails), not refused.
         ScopedScriptedUi ui;
         ui->ExpectMessage(QStringLiteral("Ошибка DownLoadXmlHttp: "));
-        EXPECT_FALSE(tavZIP::DownLoadXmlHttp(nowhere, path, tavZIP::kDownloadInetApiTimeouts));
+        EXPECT_FALSE(tavZIP::DownLoadXmlHttp(nowhere, path, tavZIP::kDownloadInetApiLimits));
         ASSERT_EQ(ui->shown().size(), 1);
         EXPECT_TRUE(ui->shown()[0].text.contains(QStringLiteral("nowhere.invalid")));
         EXPECT_FALSE(ui->shown()[0].text.contains(QStringLiteral("не разрешён"))) << ui->shown()[0].text.toStdString();
