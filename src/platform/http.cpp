@@ -6,38 +6,71 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslSocket>
 #include <QTimer>
 
 namespace platform {
 
-bool HttpAllowed(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https")) return true;
-    if (scheme != QLatin1String("http")) return false;
-    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
+namespace {
+
+bool httpIsHttps(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
+QString httpShownUrl(const QUrl& url) { return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery); }
+
+QString httpRefusedText(const QUrl& url, bool plainHttpAnyHost) {
+    return plainHttpAnyHost
+               ? QStringLiteral("Адрес %1 не разрешён: нужен http:// или https://").arg(httpShownUrl(url))
+               : QStringLiteral("Адрес %1 не разрешён: нужен https:// (http:// только к этому компьютеру)")
+                     .arg(httpShownUrl(url));
 }
 
-HttpResponse HttpSend(const HttpRequest& request, const HttpWait& wait) {
-    HttpResponse response;
-    if (!HttpAllowed(request.url)) {
-        response.error = QStringLiteral("Адрес %1 не разрешён: нужен https:// (http:// только к этому компьютеру)")
-                             .arg(request.url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
-        return response;
+QString httpErrorText(QNetworkReply* reply, const QUrl& url) {
+    const QString host = url.host();
+    switch (reply->error()) {
+        case QNetworkReply::ConnectionRefusedError: return QStringLiteral("Сервер %1 отказал в соединении").arg(host);
+        case QNetworkReply::RemoteHostClosedError:
+            return QStringLiteral("Сервер %1 закрыл соединение, не закончив ответ").arg(host);
+        case QNetworkReply::HostNotFoundError: return QStringLiteral("Сервер %1 не найден").arg(host);
+        case QNetworkReply::SslHandshakeFailedError:
+            return QStringLiteral("Не удалось установить защищённое соединение с сервером %1: %2").arg(host, reply->errorString());
+        default: return reply->errorString();
     }
-    QNetworkAccessManager manager;
-    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    QNetworkRequest r(request.url);
+}
+
+bool httpIsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+void httpDropHeader(HttpHeaders& headers, const char* name) {
+    headers.removeIf([&](const QPair<QByteArray, QByteArray>& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// One exchange with one address: the answer, or the failure, in response.
+void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, const QUrl& url, const QByteArray& method,
+                  const QByteArray& body, const HttpHeaders& headers, const HttpWait& wait, const QElapsedTimer& clock,
+                  HttpResponse& response) {
+    response = HttpResponse();
+    response.url = url;
+    QNetworkRequest r(url);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    for (const auto& [name, value] : request.headers) r.setRawHeader(name, value);
-    QNetworkReply* reply = manager.sendCustomRequest(r, request.method, request.body);
+    for (const auto& [name, value] : headers) r.setRawHeader(name, value);
+    QNetworkReply* reply =
+        method == "GET" && body.isEmpty() ? manager.get(r) : manager.sendCustomRequest(r, method, body);
 
     QEventLoop loop;
     bool tooBig = false;
+    bool timedOut = false;
+    bool sent = false;
+    QTimer watchdog;  // the connection's time-out until the request is out, then the silence's
+    watchdog.setSingleShot(true);
+    const auto heard = [&] {
+        sent = true;
+        if (request.idleTimeoutMs > 0) watchdog.start(request.idleTimeoutMs);
+        else watchdog.stop();
+    };
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::requestSent, &loop, heard);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, heard);
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        heard();
         if (reply->bytesAvailable() + response.body.size() > request.maxBytes) {
             tooBig = true;
             reply->abort();
@@ -45,8 +78,12 @@ HttpResponse HttpSend(const HttpRequest& request, const HttpWait& wait) {
         }
         response.body += reply->readAll();
     });
-    QElapsedTimer clock;
-    clock.start();
+    QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
+        if (reply->isFinished()) return;
+        timedOut = true;
+        reply->abort();
+    });
+    if (request.connectTimeoutMs > 0) watchdog.start(request.connectTimeoutMs);
     QTimer poll;
     poll.setInterval(request.pollMs);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -57,28 +94,123 @@ HttpResponse HttpSend(const HttpRequest& request, const HttpWait& wait) {
         }
     });
     poll.start();
-    if (!reply->isFinished()) loop.exec();
+    if (!reply->isFinished())
+        loop.exec(request.userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     poll.stop();
+    watchdog.stop();
 
-    if (!tooBig && !response.aborted) {
+    if (!tooBig && !response.aborted && !timedOut) {
         if (reply->bytesAvailable() + response.body.size() > request.maxBytes) tooBig = true;
         else response.body += reply->readAll();
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) response.status = status.toInt();
-    if (tooBig) {
+    response.headers = reply->rawHeaderPairs();
+    const auto fail = [&](QNetworkReply::NetworkError code, const QString& text) {
+        response.error = text;
+        response.errorCode = int(code);
         response.body.clear();
-        response.error = QStringLiteral("Ответ сервера больше %1 МБ").arg(request.maxBytes / (1024 * 1024));
+    };
+    if (tooBig) {
+        fail(QNetworkReply::UnknownContentError,
+             request.maxBytes >= 1024 * 1024
+                 ? QStringLiteral("Ответ сервера больше %1 МБ").arg(request.maxBytes / (1024 * 1024))
+                 : QStringLiteral("Ответ сервера больше %1 байт").arg(request.maxBytes));
     } else if (response.aborted) {
         response.body.clear();
+    } else if (timedOut) {
+        fail(QNetworkReply::TimeoutError,
+             sent ? QStringLiteral("Сервер %1 не отвечает дольше %2 с").arg(url.host()).arg(request.idleTimeoutMs / 1000.0)
+                  : QStringLiteral("Не удалось связаться с сервером %1 за %2 с").arg(url.host()).arg(request.connectTimeoutMs / 1000.0));
     } else if (reply->error() != QNetworkReply::NoError && (response.status < 300 || response.status >= 600)) {
-        // No answer, or a 2xx answer that broke off (a failed decompression among others); an
-        // answer of another status is the caller's to judge.
-        response.error = reply->errorString();
-        response.body.clear();
+        // No answer, or a 2xx answer that broke off (before its announced end, or a failed
+        // decompression among others); an answer of another status is the caller's to judge.
+        fail(reply->error(), httpErrorText(reply, url));
     }
     delete reply;
-    return response;
+}
+
+}  // namespace
+
+QByteArray HttpResponse::header(const QByteArray& name) const {
+    for (const auto& [k, v] : headers)
+        if (k.compare(name, Qt::CaseInsensitive) == 0) return v;
+    return {};
+}
+
+bool HttpAllowed(const QUrl& url, bool plainHttpAnyHost) {
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) return true;
+    if (scheme != QLatin1String("http")) return false;
+    if (plainHttpAnyHost) return true;
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+HttpResponse HttpSend(const HttpRequest& request, const HttpWait& wait) {
+    HttpResponse response;
+    response.url = request.url;
+    if (!HttpAllowed(request.url, request.plainHttpAnyHost)) {
+        response.error = httpRefusedText(request.url, request.plainHttpAnyHost);
+        response.errorCode = QNetworkReply::ProtocolUnknownError;
+        return response;
+    }
+    if (httpIsHttps(request.url) && !QSslSocket::supportsSsl()) {
+        response.cannotStart = true;
+        response.error = QStringLiteral("Защищённые соединения (https://) недоступны: не найдена библиотека TLS");
+        response.errorCode = QNetworkReply::UnknownNetworkError;
+        return response;
+    }
+    QNetworkAccessManager manager;
+    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    QElapsedTimer clock;
+    clock.start();
+    QUrl url = request.url;
+    QByteArray method = request.method;
+    QByteArray body = request.body;
+    HttpHeaders headers = request.headers;
+    for (int redirects = 0;; ++redirects) {
+        httpExchange(manager, request, url, method, body, headers, wait, clock, response);
+        if (!response.error.isEmpty() || response.aborted || request.maxRedirects <= 0 || !httpIsRedirect(response.status))
+            return response;
+        const QByteArray location = response.header("Location");
+        if (location.isEmpty()) return response;
+        const auto fail = [&](QNetworkReply::NetworkError code, const QString& text) {
+            response.error = text;
+            response.errorCode = int(code);
+            response.body.clear();
+            return response;
+        };
+        if (redirects == request.maxRedirects)
+            return fail(QNetworkReply::TooManyRedirectsError,
+                        QStringLiteral("Слишком много перенаправлений (больше %1)").arg(request.maxRedirects));
+        const QUrl next = url.resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
+        if (!next.isValid())
+            return fail(QNetworkReply::ProtocolFailure,
+                        QStringLiteral("Сервер %1 перенаправил на неверный адрес").arg(url.host()));
+        if (httpIsHttps(url) && !httpIsHttps(next))
+            return fail(QNetworkReply::InsecureRedirectError,
+                        QStringLiteral("Перенаправление с https:// на %1 не выполняется").arg(httpShownUrl(next)));
+        if (!HttpAllowed(next, request.plainHttpAnyHost))
+            return fail(QNetworkReply::ProtocolUnknownError, httpRefusedText(next, request.plainHttpAnyHost));
+        if (httpIsHttps(next) && !QSslSocket::supportsSsl())
+            return fail(QNetworkReply::UnknownNetworkError,
+                        QStringLiteral("Защищённые соединения (https://) недоступны: не найдена библиотека TLS"));
+        // Credentials go only where they were meant to go.
+        if (next.scheme().compare(url.scheme(), Qt::CaseInsensitive) != 0 ||
+            next.host().compare(url.host(), Qt::CaseInsensitive) != 0 || next.port() != url.port()) {
+            httpDropHeader(headers, "Authorization");
+            httpDropHeader(headers, "Cookie");
+        }
+        if (response.status == 303 || ((response.status == 301 || response.status == 302) && method == "POST")) {
+            method = "GET";
+            body.clear();
+            httpDropHeader(headers, "Content-Type");
+        }
+        url = next;
+    }
 }
 
 }  // namespace platform

@@ -1,0 +1,137 @@
+#pragma once
+// A fake HTTP or HTTPS server on 127.0.0.1 (cpp-httplib) for the clients of the HTTP layer: it
+// records every request and answers with what the test sets, per path or for all paths. Besides
+// ordinary answers it can delay, break off a body after some bytes (announcing the whole length)
+// and stay silent until it stops.
+
+#include <httplib.h>
+#include <strings.h>
+
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+struct SeenRequest {
+    std::string path;
+    std::multimap<std::string, std::string> headers;
+    std::string body;
+    std::string Header(const std::string& name) const {
+        for (const auto& [k, v] : headers)
+            if (strcasecmp(k.c_str(), name.c_str()) == 0) return v;
+        return {};
+    }
+};
+
+struct FakeAnswer {
+    int status = 200;
+    std::string body;
+    std::string type = "application/octet-stream";  // a type the server does not compress
+    std::string location;                           // a Location header when not empty
+    int delayMs = 0;
+    long cutAt = -1;      // >= 0: announce the whole body, send this many bytes and close
+    bool silent = false;  // accept the request and never answer (until the server stops)
+};
+
+// An ordinary answer.
+inline FakeAnswer Answered(int status, std::string body, std::string type = "application/octet-stream",
+                           std::string location = {}) {
+    FakeAnswer a;
+    a.status = status;
+    a.body = std::move(body);
+    a.type = std::move(type);
+    a.location = std::move(location);
+    return a;
+}
+
+class FakeHttpServer {
+public:
+    // Plain http; with the PEM files of a certificate and its key, https.
+    explicit FakeHttpServer(const std::string& certificatePem = {}, const std::string& keyPem = {}) {
+        if (certificatePem.empty()) server_ = std::make_unique<httplib::Server>();
+        else server_ = std::make_unique<httplib::SSLServer>(certificatePem.c_str(), keyPem.c_str());
+        https_ = !certificatePem.empty();
+        const auto handle = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+        server_->Post(R"(/.*)", handle);
+        server_->Get(R"(/.*)", handle);
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~FakeHttpServer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        server_->stop();
+        thread_.join();
+    }
+    FakeHttpServer(const FakeHttpServer&) = delete;
+    FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+
+    int Port() const { return port_; }
+    QString Base() const { return QStringLiteral("%1://127.0.0.1:%2").arg(https_ ? "https" : "http").arg(port_); }
+    QString Url(const std::string& path) const { return Base() + QString::fromStdString(path); }
+    // The answer of every path that has none of its own.
+    void AnswerAll(const FakeAnswer& answer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        default_ = answer;
+    }
+    void AnswerAt(const std::string& path, const FakeAnswer& answer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        byPath_[path] = answer;
+    }
+    std::vector<SeenRequest> Requests() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+
+private:
+    void Handle(const httplib::Request& req, httplib::Response& res) {
+        FakeAnswer a;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            SeenRequest seen{req.path, {}, req.body};
+            for (const auto& [k, v] : req.headers) seen.headers.emplace(k, v);
+            requests_.push_back(seen);
+            const auto it = byPath_.find(req.path);
+            a = it != byPath_.end() ? it->second : default_;
+            if (a.silent) wake_.wait(lock, [this] { return stopping_; });
+        }
+        if (a.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
+        res.status = a.status;
+        if (!a.location.empty()) res.set_header("Location", a.location);
+        if (a.cutAt < 0) {
+            res.set_content(a.body, a.type.c_str());
+            return;
+        }
+        const std::string body = a.body;
+        const size_t cut = std::min(size_t(a.cutAt), body.size());
+        res.set_content_provider(body.size(), a.type.c_str(), [body, cut](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset < cut) sink.write(body.data() + offset, cut - offset);
+            return offset < cut;  // false breaks the connection off
+        });
+    }
+
+    std::unique_ptr<httplib::Server> server_;
+    bool https_ = false;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::vector<SeenRequest> requests_;
+    FakeAnswer default_;
+    std::map<std::string, FakeAnswer> byPath_;
+};
+
+}  // namespace testing_support
