@@ -95,6 +95,7 @@ TEST(AddressOnline, FailuresShowTheErrorAndGiveNoCollection) {
         ScopedScriptedUi ui;
         if (!c.collection) ui->ExpectMessage(QStringLiteral("Ошибка: "));
         tavWMS wms;
+        wms.dblPauseSec = 600;  // a loaded machine never brings up the wait question here
         const auto found = wms.GetAddress(0, U("Москва"), 10);
         EXPECT_EQ(found.has_value(), c.collection) << c.what;
         if (found) {
