@@ -275,6 +275,7 @@ void TAV2::BuildPanels() {
     InstallPointHooks();
     BuildKindMenuCommands();
     InstallCoordToolHooks();
+    BuildImportCommands();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);
