@@ -60,3 +60,33 @@ TEST_F(ImportMenu, AnImportFillsTheListsNamesTheProjectAndADropImportsAlike) {
     EXPECT_EQ(w->UndoStacks().UndoToolTip(), S("Отменить: Импорт из Credo"));
     EXPECT_TRUE(w->windowTitle().contains(S("Участок")));
 }
+
+TEST_F(ImportMenu, ConversionsThereAndBackRestoreImportedContoursSharingPoints) {
+    const QString fod = home.file(S("a.fo3"));
+    testing_support::WriteBytes(fod, platform::toCp1251(S("_ТАБЛИЦА_КООРДИНАТ [ [1 1000.5 2000.25 0] [2 1010 2000 0] [3 1010 2010 0]"
+                                                          " [4 1000 2010 0] ]\r_участок [ _тип = 2 _контур [0 1 2 3] _контур [1 2 3] ]\r")));
+    const QString zem = home.file(S("b.zem"));
+    testing_support::WriteBytes(zem, "<WonderLand><Doc><Points><P X=\"5\" Y=\"6\"/><P X=\"7\" Y=\"8.5\"/><P X=\"9\" Y=\"6\"/></Points>"
+                                     "<Contours><ClosedAreaContour><Points>0;1;2;0</Points></ClosedAreaContour>"
+                                     "<Line><Points>1;2</Points></Line></Contours></Doc></WonderLand>");
+    w->pole_OLEDragDrop({fod, zem});
+    auto& pr = Servis::project();
+    ASSERT_EQ(pr.collPolygons.Count(), 5);
+    const auto coordinates = [&pr] {
+        QList<QPair<double, double>> out;
+        for (const auto& c : pr.collPolygons)
+            for (const auto& p : *c->objTochki) out << qMakePair(p->X, p->Y);
+        for (const auto& p : *pr.PolAll->objTochki) out << qMakePair(p->X, p->Y);
+        return out;
+    };
+    const auto before = coordinates();
+    w->mnuToolsConvert_Click(1);
+    EXPECT_NE(coordinates(), before);
+    w->mnuToolsConvert_Click(3);
+    const auto after = coordinates();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i].first, before[i].first, 1e-6) << i;
+        EXPECT_NEAR(after[i].second, before[i].second, 1e-6) << i;
+    }
+}
