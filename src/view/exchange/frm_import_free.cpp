@@ -170,7 +170,7 @@ void frmImportFree::Form_Load() {
         templates_[i] = t;
     }
     tavFG->Clip(QString(), 1, 1);
-    tavFG->ColsWidthArr({0, 1300, 1300, 1300});
+    tavFG->ColsWidthArr({QVariant(), 1300, 1300, 1300});
 }
 
 void frmImportFree::showEvent(QShowEvent* event) {
