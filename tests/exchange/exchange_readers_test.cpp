@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "common/settings_globals.h"
 #include "common/state.h"
+#include "../../fuzz/exchange_fuzz_input.h"
 #include "exchange/argo_zem.h"
 #include "exchange/catalogue.h"
 #include "exchange/exchange_text.h"
@@ -294,5 +296,17 @@ TEST(ArgoZem, DamagedFilesAndExternalEntities) {
     if (entity.Import(evil)) {
         for (const auto& c : entity.collPolygons)
             for (const auto& p : *c->objTochki) EXPECT_FALSE(p->Name().contains(S("SECRET")));
+    }
+}
+
+TEST(ExchangeFuzz, TheCorpusIsReadOrRefused) {
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/exchange"));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    ASSERT_GE(inputs.size(), 5);
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        ExchangeFuzzInput(testing_support::ReadBytes(corpus.filePath(input)));
     }
 }
