@@ -279,6 +279,7 @@ void TAV2::BuildPanels() {
     BuildKindMenuCommands();
     InstallCoordToolHooks();
     InstallNeighboursLauncher();
+    BuildImportCommands();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

@@ -293,7 +293,7 @@ public:
     void ClearUndo();
     const Undo::UndoStacks& UndoStacks() const { return undo_; }
     // The contour list rebuilt (redraw, re-sort, tree re-sort, full refill, recomputed extents).
-    void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin);
+    void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin) override;
 
     // ---- Pointer handlers of the map (tav2_pointer.cpp)
     void pole_MouseDown(int Button, int Shift, double x, double y);
@@ -312,6 +312,22 @@ public:
     bool blnMoveDrag() const { return blnMoveDrag_; }
     // The paths the coordinate import reads next (filled by a drop).
     const QStringList& collImportFiles() const { return collImportFiles_; }
+
+    // ---- Coordinate import (tav2_launch_import.cpp)
+    // The command: the open dialog when blnShowDialog, else the paths of collImportFiles.
+    void ImportKoor(bool blnShowDialog);
+    // Fills collImportFiles (the dialog: bytType 0 the import's filters, 1 the XML files') and
+    // unpacks the archives among it into strTempFolder; false when the dialog was cancelled.
+    bool CmnDlgImpKoor(const QString& strTempFolder, quint8 bytType, bool blnShowDialog);
+    static bool IsImportExt(const QString& ext);
+    void mnuFileImport_Click();
+    void mnuJobOpen_Click();
+    void mnuJobImportFree_Click();
+    void AddToPolAll(const tavPolygon& PolCache) override;
+    // The last imported path ("InitDirOpen"); the dialog opens in its folder.
+    const QString& strFileImport() const { return initDirOpen_; }
+    // "Файл" → "Импорт...", the import items of "Координаты" and the toolbar's "OpenKoor".
+    void BuildImportCommands();
 
     // ---- Tools (tav2_tools.cpp)
     // Turns the tool of the menu item on or off (toolbar buttons of the same key run it too).

@@ -95,6 +95,7 @@ void TAV2::BuildMenus() {
     AddItem(file, QStringLiteral("mnuFileSave"), QStringLiteral("Сохранить"), true)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     AddItem(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Сохранить как..."), true);
     AddItem(file, QStringLiteral("mnuFileCancel"), QStringLiteral("Отменить изменения"));
+    AddItem(file, QStringLiteral("mnuFileImport"), QStringLiteral("Импорт..."));
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuFileToXML"), QStringLiteral("Экспорт в XML..."));
     AddItem(file, QStringLiteral("mnuFileTo3D"), QStringLiteral("Экспорт в DXF (3D-модель объекта недвижимости)..."));
@@ -528,6 +529,7 @@ void TAV2::ToolbarClick(const QString& key) {
             {QStringLiteral("save"), QStringLiteral("mnuFileSave")},
             {QStringLiteral("servis"), QStringLiteral("mnuToolsServis(0)")},
             {QStringLiteral("izmkoor"), QStringLiteral("mnuObrIzmKoor")},
+            {QStringLiteral("openkoor"), QStringLiteral("mnuJobOpen")},
         };
         if (byKey.contains(k)) {
             Menu(byKey.value(k))->trigger();

@@ -428,7 +428,6 @@ void TAV2::pole_OLEDragDrop(const QStringList& files) {
             if (!OpenProject(project) && modified) SetModified(true);
             return;
         }
-        // The coordinate import (ImportKoor without its dialog) reads collImportFiles once it
-        // is in the build; until then the dropped files are left unread.
+        ImportKoor(false);
     });
 }

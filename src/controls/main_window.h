@@ -85,6 +85,18 @@ public:
     // Converts every point of the project (contours, point cache, active contour, initial points)
     // by the conversion code of tavTochka::ConvertCoord, as one undo step.
     virtual void mnuToolsConvert_Click(qint16 Index) { (void)Index; }
+
+    // Coordinate import: clones of the contour's points appended to the point pool and the
+    // all-points list; the contour list rebuilt (redraw, re-sort, tree re-sort, full refill,
+    // recomputed extents).
+    virtual void AddToPolAll(const tavPolygon& PolCache) { (void)PolCache; }
+    virtual void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin) {
+        (void)Redraw;
+        (void)ReSort;
+        (void)ReTreeSort;
+        (void)ReFull;
+        (void)ReKalkMaxMin;
+    }
 };
 
 // The installed main window, or a stand-in whose calls do nothing.

@@ -420,7 +420,11 @@ TEST_F(Pointer, ADroppedProjectIsOpenedAfterOneQuestionAndNothingIsImported) {
     EXPECT_EQ(ui->pending(), 0);
     ASSERT_EQ(ui->shown().size(), 3);
 
-    // Coordinate files alone are gathered for the import.
-    w->pole_OLEDragDrop({home.file("a.txt"), home.file("b.kml")});
+    // Coordinate files alone are imported.
+    testing_support::WriteBytes(home.file("a.kat"), "1         100 10 20 0\r\n");
+    testing_support::WriteBytes(home.file("b.kat"), "2         100 11 21 0\r\n");
+    const qsizetype pool = Servis::project().PolAll->objTochki->Count();
+    w->pole_OLEDragDrop({home.file("a.kat"), home.file("b.kat")});
     EXPECT_EQ(w->collImportFiles().size(), 2);
+    EXPECT_EQ(Servis::project().PolAll->objTochki->Count(), pool + 2);
 }

@@ -1,0 +1,52 @@
+// One input of the coordinate readers' fuzz target, shared with the unit test that runs the
+// target's corpus: the first byte chooses the reader (point catalogue, GeoMetr table, contour
+// description file over a small catalogue, FOD-1.1 text, ARGO drawing), the rest is the file.
+// A reader reads or refuses with AppError; a refusal is a valid outcome.
+
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "exchange/argo_zem.h"
+#include "exchange/catalogue.h"
+#include "exchange/exchange_text.h"
+#include "exchange/fod.h"
+#include "platform/error.h"
+
+inline void ExchangeFuzzInput(const QByteArray& input) {
+    if (input.isEmpty()) return;
+    const QByteArray bytes = input.mid(1);
+    const QStringList lines = Exchange::SplitLines(Exchange::DecodeText(bytes));
+    const QString text = lines.join(u'\r') + u'\r';
+    try {
+        switch (uchar(input.at(0)) % 5) {
+            case 0: Exchange::ReadKatTop(lines, QStringLiteral("f.kat")); break;
+            case 1: Exchange::ReadGeoMetr(text, QStringLiteral("f.txt")); break;
+            case 2: {
+                const auto catalogue = Exchange::ReadKatTop(
+                    {QStringLiteral("1         100 1 2 0"), QStringLiteral("2         100 3 4 0 /TS:\"Р-2\" /K:")}, QStringLiteral("f.top"));
+                Exchange::ReadAbr(lines, catalogue);
+                break;
+            }
+            case 3: {
+                tavFOD fod(QStringLiteral("f.fo3"));
+                fod.TextImport(text);
+                break;
+            }
+            default: {
+                static QTemporaryDir dir;
+                const QString path = dir.filePath(QStringLiteral("f.zem"));
+                QFile f(path);
+                if (!f.open(QIODevice::WriteOnly)) return;
+                f.write(bytes);
+                f.close();
+                tavArgoZem zem;
+                zem.Import(path);
+                break;
+            }
+        }
+    } catch (const AppError&) {
+    }
+}

@@ -1,0 +1,193 @@
+#include "exchange/catalogue.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/error.h"
+#include "common/numbers.h"
+#include "model/point.h"
+#include "model/polygon.h"
+
+namespace Exchange {
+
+namespace {
+
+[[noreturn]] void CatalogueFail(const QString& fileName, qsizetype line, const QString& what) {
+    Servis::Raise(Err::TypeMismatch,
+                  QStringLiteral("Файл ") + fileName + QStringLiteral(", строка ") + QString::number(line) + QStringLiteral(": ") + what);
+}
+
+// A coordinate of a catalogue: a number within the plane's range, or a message naming the field.
+double CatalogueCoordinate(const QString& field, const QString& axis, const QString& fileName, qsizetype line) {
+    double value = 0;
+    if (!Servis::TryStrToDbl(field, value))
+        CatalogueFail(fileName, line, axis + QStringLiteral(" \"") + field + QStringLiteral("\" не является числом"));
+    try {
+        return tavTochka::CheckedCoordinate(value, QString());
+    } catch (const AppError&) {
+        CatalogueFail(fileName, line, axis + QStringLiteral(" ") + field + QStringLiteral(" вне допустимого диапазона"));
+    }
+}
+
+// A new point with the attributes every imported catalogue point starts with.
+std::shared_ptr<tavTochka> CataloguePoint(tavPolygon& into, const QString& name, double x, double y) {
+    return into.AddTochka(name, x, y, true, QStringLiteral("-"), QStringLiteral("-"), 0);
+}
+
+// The text up to its first blank, and the rest after that blank (both trimmed); hasRest tells
+// whether a blank followed.
+QString CatalogueFirstField(const QString& text, QString& rest, bool& hasRest) {
+    const qsizetype blank = text.indexOf(u' ');
+    hasRest = blank >= 0;
+    if (!hasRest) {
+        rest.clear();
+        return text.trimmed();
+    }
+    rest = text.mid(blank + 1).trimmed();
+    return text.left(blank).trimmed();
+}
+
+}  // namespace
+
+KatTopData ReadKatTop(const QStringList& lines, const QString& fileName) {
+    KatTopData d;
+    d.points = std::make_shared<tavPolygon>();
+    d.marked = std::make_shared<tavPolygon>();
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        // Tabs count as blanks: an edited catalogue often has them.
+        const QString line = QString(lines.at(k)).replace(u'\t', u' ');
+        if (line.trimmed().isEmpty()) continue;
+        const qsizetype lineNo = k + 1;
+        const QString rawName = line.left(9).trimmed();
+        QString rest, tail;
+        bool more = false;
+        // Everything from character 11: the code, X, Y and the attributes.
+        CatalogueFirstField(line.mid(10).trimmed(), rest, more);
+        const QString xField = CatalogueFirstField(rest, tail, more);
+        if (xField.isEmpty() || !more) CatalogueFail(fileName, lineNo, QStringLiteral("нет координат X и Y"));
+        QString attributes;
+        bool hasAttributes = false;
+        const QString yField = CatalogueFirstField(tail, attributes, hasAttributes);
+        if (yField.isEmpty()) CatalogueFail(fileName, lineNo, QStringLiteral("нет координаты Y"));
+        const double x = CatalogueCoordinate(xField, QStringLiteral("X"), fileName, lineNo);
+        const double y = CatalogueCoordinate(yField, QStringLiteral("Y"), fileName, lineNo);
+        auto point = CataloguePoint(*d.points, rawName, x, y);
+        if (hasAttributes) {
+            const qsizetype ts = attributes.indexOf(QStringLiteral("/TS:"), 0, Qt::CaseInsensitive);
+            if (ts >= 0) {
+                QString newName = attributes.mid(ts + 4).trimmed();
+                const qsizetype kMark = newName.indexOf(QStringLiteral("/K:"), 0, Qt::CaseInsensitive);
+                if (kMark >= 0) newName = newName.left(kMark).trimmed();
+                if (newName.size() >= 2 && newName.startsWith(u'"') && newName.endsWith(u'"'))
+                    newName = newName.mid(1, newName.size() - 2);
+                newName = newName.trimmed();
+                d.renames << rawName + QStringLiteral("\r\n") + newName;
+                point->SetName(newName);
+            }
+        }
+        const QString afterX = hasAttributes ? attributes : yField;
+        if (afterX.contains(QStringLiteral("/K:"), Qt::CaseInsensitive))
+            CataloguePoint(*d.marked, point->Name(), point->X, point->Y);
+    }
+    return d;
+}
+
+std::shared_ptr<tavPolygon> ReadGeoMetr(const QString& text, const QString& fileName) {
+    auto pol = std::make_shared<tavPolygon>();
+    const qsizetype header = text.indexOf(QStringLiteral("Высота H"), 0, Qt::CaseInsensitive);
+    qsizetype from = header >= 0 ? header + 7 : 6;
+    // The line of a position, counted only for a message.
+    const auto lineOf = [&text](qsizetype at) { return text.left(at).count(u'\r') + 1; };
+    for (qsizetype p = text.indexOf(QStringLiteral(".|"), from); p >= 0; p = text.indexOf(QStringLiteral(".|"), from)) {
+        const QString name = text.mid(p + 2, 21).trimmed();
+        const QString xField = text.mid(p + 25, 13).trimmed();
+        const QString yField = text.mid(p + 40, 13).trimmed();
+        const double x = xField.isEmpty() ? 0 : CatalogueCoordinate(xField, QStringLiteral("X"), fileName, lineOf(p));
+        const double y = yField.isEmpty() ? 0 : CatalogueCoordinate(yField, QStringLiteral("Y"), fileName, lineOf(p));
+        CataloguePoint(*pol, name, x, y)->SetNameImport(name);
+        from = p + 54;
+    }
+    return pol;
+}
+
+QString AbrNameByNumber(const QStringList& renames, qint32 number) {
+    for (const QString& entry : renames) {
+        const qsizetype sep = entry.indexOf(QStringLiteral("\r\n"));
+        if (sep < 0) continue;
+        qint32 old = 0;
+        if (!Servis::IsLongText(entry.left(sep).trimmed(), old, false)) continue;
+        if (old == number) return entry.mid(sep + 2);
+    }
+    return QString();
+}
+
+AbrData ReadAbr(const QStringList& lines, const KatTopData& catalogue) {
+    AbrData out;
+    const tavPolygon& points = *catalogue.points;
+    auto current = std::make_shared<tavPolygon>();
+    qsizetype m = 0;
+    const auto restart = [&] {
+        current = std::make_shared<tavPolygon>();
+        m = 0;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.left(8).compare(QStringLiteral(" /LE:0 /"), Qt::CaseInsensitive) == 0) {
+            if (m < 2) {
+                ++out.dropped;
+            } else {
+                const qsizetype kl = line.indexOf(QStringLiteral("KL:"));
+                const QString code = kl >= 0 ? line.mid(kl + 3) : QString();
+                current->SetTipPod(82);
+                auto& pts = *current->objTochki;
+                if (m >= 4 && pts(1)->Name().compare(pts(m)->Name(), Qt::CaseInsensitive) == 0) {
+                    current->SetTipPod(40);
+                    pts.Remove(m);
+                    --m;
+                }
+                if (m >= 3 && i + 1 < lines.size() && lines.at(i + 1).compare(QStringLiteral("*Z"), Qt::CaseInsensitive) == 0)
+                    current->SetTipPod(40);
+                current->GetTipPodCredo(code);
+                current->TochkiNameImport();
+                out.contours << current;
+            }
+            restart();
+        }
+        const qsizetype dash = line.indexOf(QStringLiteral(" -"));
+        if (dash < 0) continue;
+        const QString ref = line.left(dash);
+        QString name = ref;
+        qsizetype at = points.FindTochka(name);
+        qint32 number = 0;
+        if (at == 0 && Servis::IsLongText(ref, number, false)) {
+            name = AbrNameByNumber(catalogue.renames, number);
+            at = name.isEmpty() ? 0 : points.FindTochka(name);
+        }
+        if (at == 0) continue;
+        const auto& found = points.objTochki->Item(at);
+        CataloguePoint(*current, name, found->X, found->Y);
+        ++m;
+    }
+    if (catalogue.marked && catalogue.marked->objTochki->Count() > 0) {
+        catalogue.marked->SetTipPod(92);
+        catalogue.marked->TochkiNameImport();
+        out.contours << catalogue.marked;
+    }
+    return out;
+}
+
+QString AbrPathOf(const QString& topPath) {
+    const QString exact = topPath.left(topPath.size() - 3) + QStringLiteral("abr");
+    if (QFileInfo(exact).isFile()) return exact;
+    const QFileInfo info(exact);
+    const QStringList found = info.dir().entryList({info.fileName()}, QDir::Files);
+    for (const QString& f : found)
+        if (f.compare(info.fileName(), Qt::CaseInsensitive) == 0) return info.dir().filePath(f);
+    // entryList's name filter already ignores case on most systems; look further when it did not.
+    const QStringList all = info.dir().entryList(QDir::Files);
+    for (const QString& f : all)
+        if (f.compare(info.fileName(), Qt::CaseInsensitive) == 0) return info.dir().filePath(f);
+    return QString();
+}
+
+}  // namespace Exchange

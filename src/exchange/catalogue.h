@@ -1,0 +1,53 @@
+#pragma once
+// Point catalogues of other programs: the blank-separated ".kat"/".top" catalogues (with the
+// contour description file ".abr" beside a ".top") and GeoMetr's fixed-column ".txt" tables.
+//
+// The readers build their own objects and touch nothing of the project: a file that fails part
+// way adds nothing. A failure raises AppError whose description names the file and the line
+// ("Файл a.kat, строка 12: ...").
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class tavPolygon;
+
+namespace Exchange {
+
+// What a ".kat"/".top" catalogue gave.
+struct KatTopData {
+    // The catalogue's points in file order, named as the file names them ("/TS:" applied, the
+    // import-name rule not yet).
+    std::shared_ptr<tavPolygon> points;
+    // A copy of every point marked "/K:".
+    std::shared_ptr<tavPolygon> marked;
+    // One entry per point renamed by "/TS:": the name of characters 1-9, CR LF, the new name.
+    QStringList renames;
+};
+
+// Reads a catalogue's lines (blank lines are passed over). fileName names the file in messages.
+KatTopData ReadKatTop(const QStringList& lines, const QString& fileName);
+
+// Reads a GeoMetr table from the file's text (lines joined by CR): the rows after "Высота H",
+// each with the import-name rule applied.
+std::shared_ptr<tavPolygon> ReadGeoMetr(const QString& text, const QString& fileName);
+
+// The new name of the catalogue point whose old name, read as a whole number, is number; ""
+// when none. Entries whose old name is not a whole number are passed over.
+QString AbrNameByNumber(const QStringList& renames, qint32 number);
+
+// What a contour description file gave: one contour per object (kinds from the codes, not yet
+// named), the set of the marked points last when it has any, and the objects dropped for having
+// fewer than two points.
+struct AbrData {
+    QList<std::shared_ptr<tavPolygon>> contours;
+    int dropped = 0;
+};
+AbrData ReadAbr(const QStringList& lines, const KatTopData& catalogue);
+
+// The description file beside a ".top": the same name with the extension "abr" in any letter
+// case; empty when there is none.
+QString AbrPathOf(const QString& topPath);
+
+}  // namespace Exchange

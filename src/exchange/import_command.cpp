@@ -1,0 +1,315 @@
+#include "exchange/import_command.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFileInfo>
+
+#include "common/error.h"
+#include "common/project_state.h"
+#include "common/startup.h"
+#include "common/state.h"
+#include "common/zip.h"
+#include "exchange/argo_zem.h"
+#include "exchange/catalogue.h"
+#include "exchange/exchange_text.h"
+#include "exchange/fod.h"
+#include "model/contour_naming.h"
+#include "model/polygon.h"
+#include "platform/ui.h"
+
+namespace Exchange {
+
+namespace {
+
+const QString kUnsupported = QStringLiteral("Импорт данных файлов не поддерживается: ");
+
+// What one file gave, taken into the project only once the file was read whole.
+struct ImportFileResult {
+    quint8 undoScope = 0;
+    quint8 undoKind = 0;
+    std::shared_ptr<tavPolygon> points;
+    QList<std::shared_ptr<tavPolygon>> contours;
+    bool testNames = false;  // named by TestName (vector files) rather than as new contours
+    QString status;          // the status text once it is in
+};
+
+// One run of the command.
+class ImportRun {
+public:
+    ImportRun(ImportState& state, const ImportHooks& hooks) : state_(state), hooks_(hooks) {}
+    void Run(bool blnShowDialog);
+
+private:
+    void Status(const QString& text) const {
+        if (hooks_.SetStatus) hooks_.SetStatus(text);
+    }
+    void AddNote(const QString& note) {
+        notes_ += (notes_.isEmpty() ? QString() : QStringLiteral("; ")) + note;
+        unsupportedLast_ = false;
+    }
+    // Files of kinds not read: one note listing their names.
+    void AddUnsupported(const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        if (unsupportedLast_) notes_ += QStringLiteral("; ") + name;
+        else AddNote(kUnsupported + name);
+        unsupportedLast_ = true;
+    }
+    void ImportFile(const QString& path, const QString& ext);
+    void Commit(ImportFileResult& r);
+    void Refresh();
+
+    ImportState& state_;
+    const ImportHooks& hooks_;
+    QString notes_;
+    bool unsupportedLast_ = false;
+    bool asked_ = false, wanted_ = false, wgsAsked_ = false, wgsRefused_ = false, contourReader_ = false;
+    qsizetype contoursBefore_ = 0;
+};
+
+qsizetype PoolCount() {
+    const auto& pool = Servis::project().PolAll;
+    return pool ? pool->objTochki->Count() : 0;
+}
+
+void ImportRun::Commit(ImportFileResult& r) {
+    if (hooks_.AddUndo && r.undoScope) hooks_.AddUndo(r.undoScope, r.undoKind);
+    if (r.points && r.points->objTochki->Count() > 0) {
+        if (hooks_.AddToPolAll) {
+            hooks_.AddToPolAll(*r.points);
+        } else {
+            auto& pool = Servis::project().PolAll;
+            if (!pool) pool = std::make_shared<tavPolygon>();
+            for (const auto& p : *r.points->objTochki) {
+                QString name;
+                pool->AddObjTochka(p->Clone(&name, false));
+            }
+        }
+    }
+    auto& coll = Servis::project().collPolygons;
+    const qsizetype n = r.contours.size();
+    if (n > 0 && r.testNames) {
+        if (hooks_.ProgressStart) hooks_.ProgressStart();
+        Servis::IndexPolygonsByName();
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto& c = r.contours.at(i);
+        if (r.testNames) {
+            c->TestName();
+        } else {
+            qint32 j = 1;
+            Servis::PrepareNewPolygon(*c, QString(), j);
+        }
+        coll.Add(c, c->Name);
+        if (r.testNames && hooks_.Progress) hooks_.Progress(int((i + 1) * 100 / n));
+    }
+    if (n > 0 && r.testNames && hooks_.ProgressEnd) hooks_.ProgressEnd();
+    if (!r.status.isEmpty()) Status(r.status);
+}
+
+void ImportRun::ImportFile(const QString& path, const QString& ext) {
+    const QString fileName = QFileInfo(path).fileName();
+    QStringList lines;
+    QString text;
+    if (ext == QStringLiteral("xml")) text = QStringLiteral("xml");
+    else if (ext != QStringLiteral("zem")) text = ReadTextFile(path, &lines);
+    else text = QFileInfo(path).size() > 0 ? QStringLiteral("zem") : QString();
+    if (text.isEmpty()) {
+        AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не содержит данных"));
+        return;
+    }
+    ImportFileResult r;
+    if (ext == QStringLiteral("top") || ext == QStringLiteral("kat")) {
+        if (ext == QStringLiteral("top") && !asked_) {
+            asked_ = true;
+            wanted_ = platform::MsgBox(QStringLiteral("Импортировать файлы описания контуров?"),
+                                       platform::vbYesNo + platform::vbQuestion) == platform::vbYes;
+        }
+        Status(QStringLiteral("Идет импорт координат. Ждите..."));
+        KatTopData data = ReadKatTop(lines, fileName);
+        Status(QStringLiteral("Импорт координат завершен."));
+        if (wanted_ && path.endsWith(QStringLiteral("top"), Qt::CaseInsensitive)) {
+            const QString abr = AbrPathOf(path);
+            QStringList abrLines;
+            if (!abr.isEmpty() && !ReadTextFile(abr, &abrLines).isEmpty()) {
+                Status(QStringLiteral("Идет импорт контуров. Ждите..."));
+                const AbrData contours = ReadAbr(abrLines, data);
+                r.contours = contours.contours;
+                r.status = QStringLiteral("Импорт завершен успешно.");
+                if (contours.dropped > 0)
+                    r.status += QStringLiteral(" Отсеяно ") + QString::number(contours.dropped) +
+                                QStringLiteral(" некорректных площадных(линейных) объектов");
+            }
+        }
+        data.points->TochkiNameImport();
+        r.points = data.points;
+        r.undoScope = 6;
+        r.undoKind = 17;
+    } else if (ext == QStringLiteral("txt")) {
+        r.points = ReadGeoMetr(text, fileName);
+        r.undoScope = 1;
+        r.undoKind = 18;
+    } else if (ext == QStringLiteral("fo3")) {
+        tavFOD fod(fileName);
+        fod.TextImport(text);
+        r.points = fod.PolAll;
+        r.contours = fod.polygons;
+        r.undoScope = 6;
+        r.undoKind = 19;
+    } else if (ext == QStringLiteral("xml")) {
+        contourReader_ = true;
+        // Registry documents are read by the registry import; until it is in the build every
+        // XML file counts as one of no known kind.
+        const int kind = hooks_.GetXMLKind ? hooks_.GetXMLKind(path) : 0;
+        (void)kind;
+        AddUnsupported(path);
+        return;
+    } else if (ext == QStringLiteral("mif")) {
+        contourReader_ = true;
+        AddUnsupported(path);
+        return;
+    } else {
+        // geojson, kml, tv3m, zem: the vector readers of kinds 0 to 3.
+        const int kind = ext == QStringLiteral("geojson") ? 0 : ext == QStringLiteral("kml") ? 1 : ext == QStringLiteral("tv3m") ? 2 : 3;
+        contourReader_ = true;
+        if (kind <= 1 && !wgsAsked_) {
+            wgsAsked_ = true;
+            if (!(hooks_.ChooseWGSCoordSystem && hooks_.ChooseWGSCoordSystem())) wgsRefused_ = true;
+        }
+        if (wgsRefused_) return;
+        if (kind != 3) {
+            AddUnsupported(path);
+            return;
+        }
+        tavArgoZem zem;
+        if (!zem.Import(path)) {
+            AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не удалось прочитать: ") + zem.Error());
+            return;
+        }
+        if (zem.collPolygons.isEmpty()) {
+            AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не содержит данных"));
+            return;
+        }
+        r.contours = zem.collPolygons;
+        r.testNames = true;
+        r.undoScope = 5;
+        r.undoKind = 39;
+    }
+    Commit(r);
+}
+
+void ImportRun::Refresh() {
+    if (Servis::project().collPolygons.Count() > contoursBefore_ && hooks_.fgKontur_Update) hooks_.fgKontur_Update();
+}
+
+void ImportRun::Run(bool blnShowDialog) {
+    QString temp = Servis::startup().TempFolder;
+    if (temp.isEmpty()) temp = QDir::tempPath() + u'/';
+    const QString folder = temp + Servis::NewGUID();
+    struct FolderGoes {
+        QString path;
+        ~FolderGoes() { QDir(path).removeRecursively(); }
+    } goes{folder};
+    if (!CmnDlgImpKoor(state_, folder, 0, blnShowDialog)) return;
+    const qsizetype pointsBefore = PoolCount();
+    contoursBefore_ = Servis::project().collPolygons.Count();
+    const QStringList list = state_.collFilesImport;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        const QString& path = list.at(i);
+        state_.strFileImport = path;
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (!IsImportExt(ext)) continue;
+        Status(QStringLiteral("Импорт файла: ") + path);
+        try {
+            ImportFile(path, ext);
+        } catch (const AppError& e) {
+            platform::MsgBox(e.description());
+            // The files read before stay, and the lists show them.
+            Refresh();
+            if (PoolCount() != pointsBefore && hooks_.fgAllZap) hooks_.fgAllZap();
+            Status(QStringLiteral("Импорт завершен."));
+            return;
+        }
+    }
+    Refresh();
+    // A file that brought contours brought coordinates too.
+    if (PoolCount() == pointsBefore && Servis::project().collPolygons.Count() == contoursBefore_ && !contourReader_) {
+        AddNote(QStringLiteral("Выбранные файлы не содержат координат"));
+    } else {
+        if (hooks_.ProjectName && hooks_.SetProjectName && hooks_.ProjectName().isEmpty() &&
+            !state_.strFileImport.endsWith(QStringLiteral("xml"), Qt::CaseInsensitive))
+            hooks_.SetProjectName(QFileInfo(state_.strFileImport).completeBaseName());
+        if (hooks_.fgAllZap) hooks_.fgAllZap();
+    }
+    if (!notes_.isEmpty()) platform::MsgBox(notes_);
+    Status(QStringLiteral("Импорт завершен."));
+}
+
+}  // namespace
+
+bool IsImportExt(const QString& ext) {
+    static const QStringList known = {QStringLiteral("kat"), QStringLiteral("xml"),     QStringLiteral("top"),
+                                      QStringLiteral("fo3"), QStringLiteral("mif"),     QStringLiteral("kml"),
+                                      QStringLiteral("geojson"), QStringLiteral("tv3m"), QStringLiteral("zem"),
+                                      QStringLiteral("txt")};
+    return known.contains(ext, Qt::CaseInsensitive);
+}
+
+QStringList ImportFilters(quint8 bytType) {
+    // Description and patterns, as the dialog lists them.
+    static const QList<QPair<const char*, const char*>> import = {
+        {"Поддерживаемые форматы", "*.kat;*.txt;*.top;*.fo3;*.xml;*.mif;*.kml;*.kmz;*.geojson;*.tv3m;*.zem;*.zip"},
+        {"Открытый обменный формат", "*.top"},
+        {"Формат ЗемПлан", "*.kat"},
+        {"Текстовый формат (GeoMetr)", "*.txt"},
+        {"Электронный формат обмена данными ФОД-1.1", "*.fo3"},
+        {"Кадастровая выписка(паспорт, план территории), ЕГРП", "*.xml"},
+        {"MapInfo MIF", "*.mif"},
+        {"Google KML", "*.kml"},
+        {"Google KMZ", "*.kmz"},
+        {"GeoJSON", "*.geojson"},
+        {"VemoraMobile", "*.tv3m"},
+        {"Чертеж АРГО", "*.zem"},
+        {"ZIP-архивы, содержащие файлы вышеуказанных форматов", "*.zip"},
+        {"Все файлы", "*.*"},
+    };
+    static const QList<QPair<const char*, const char*>> xml = {
+        {"Поддерживаемые форматы", "*.xml;*.zip"},
+        {"XML-файлы межевых, технических планов и т.п.", "*.xml"},
+        {"ZIP-архивы, содержащие XML-файлы", "*.zip"},
+        {"Все файлы", "*.*"},
+    };
+    QStringList out;
+    for (const auto& [description, patterns] : bytType == 1 ? xml : import) {
+        const QString p = QString::fromUtf8(patterns);
+        out << QString::fromUtf8(description) + QStringLiteral(" (") + QString(p).replace(u';', u' ') + u')';
+    }
+    return out;
+}
+
+bool CmnDlgImpKoor(ImportState& state, const QString& tempFolder, quint8 bytType, bool blnShowDialog) {
+    if (blnShowDialog) {
+        state.collFilesImport.clear();
+        platform::FileDialogRequest request;
+        request.filters = ImportFilters(bytType);
+        request.filterIndex = 1;
+        request.multiSelect = true;
+        if (!state.strFileImport.isEmpty()) request.initialDir = QFileInfo(state.strFileImport).absolutePath();
+        const platform::FileDialogResult chosen = platform::ui().openFile(request);
+        if (chosen.cancelled()) return false;
+        state.strFileImport = chosen.files.first();
+        state.collFilesImport = chosen.files;
+    }
+    QStringList& list = state.collFilesImport;
+    const bool anyArchive = std::any_of(list.cbegin(), list.cend(), [](const QString& p) {
+        const QString ext = QFileInfo(p).suffix();
+        return ext.compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0 || ext.compare(QStringLiteral("kmz"), Qt::CaseInsensitive) == 0;
+    });
+    if (anyArchive) list << tavZIP::UnZipFiles(list, tempFolder, false);
+    return true;
+}
+
+void ImportKoor(ImportState& state, bool blnShowDialog, const ImportHooks& hooks) {
+    ImportRun(state, hooks).Run(blnShowDialog);
+}
+
+}  // namespace Exchange

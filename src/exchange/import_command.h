@@ -1,0 +1,62 @@
+#pragma once
+// The coordinate import command: files chosen in the open dialog or dropped on the map, archives
+// among them unpacked, each file handed by its extension to its reader. The main window runs it
+// (TAV2::ImportKoor) and gives it what only the window has through ImportHooks.
+//
+// A file is taken into the project only when it was read whole: its undo step is recorded, its
+// points go to the point pool and its contours, named, to the project's contours. A file that
+// fails adds nothing; its message names file and line, and the command stops there with the
+// lists refreshed for the files read before. The unpacking folder is removed at the end of every
+// run, after a failure too.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class tavPolygon;
+
+namespace Exchange {
+
+// What the command asks of the main window. Every hook may be left empty: undo, lists, status
+// and progress then do nothing, the points go straight into the project's pool, the coordinate
+// system choice answers Cancel and every XML file is of no known kind.
+struct ImportHooks {
+    std::function<void(quint8 scope, quint8 kind)> AddUndo;
+    // Clones of the contour's points into the point pool and the all-points list.
+    std::function<void(const tavPolygon& points)> AddToPolAll;
+    std::function<void()> fgKontur_Update;
+    std::function<void()> fgAllZap;
+    std::function<void(const QString& text)> SetStatus;
+    std::function<void()> ProgressStart;
+    std::function<void(int percent)> Progress;
+    std::function<void()> ProgressEnd;
+    // The choice of the coordinate system WGS-84 files are converted into; false when cancelled.
+    std::function<bool()> ChooseWGSCoordSystem;
+    // The project's name ("" for a project not yet named) and its assignment.
+    std::function<QString()> ProjectName;
+    std::function<void(const QString& name)> SetProjectName;
+    // The kind of an XML file (0 none known, 1 the program's settings, 2 and above documents).
+    std::function<int(const QString& path)> GetXMLKind;
+};
+
+// What the main window keeps between runs: the paths to import (replaced by every dialog or
+// drop) and the last imported path, whose folder the dialog opens in.
+struct ImportState {
+    QStringList collFilesImport;
+    QString strFileImport;
+};
+
+// True for the extensions a reader takes (letter case ignored).
+bool IsImportExt(const QString& ext);
+// The open dialog's filters: 0 the import's, 1 the XML files'.
+QStringList ImportFilters(quint8 bytType);
+// Fills the list (the open dialog when blnShowDialog, else the list as it stands) and unpacks
+// the ZIP and KMZ archives among it into tempFolder, appending what they held. False when the
+// dialog was cancelled.
+bool CmnDlgImpKoor(ImportState& state, const QString& tempFolder, quint8 bytType, bool blnShowDialog);
+// The command.
+void ImportKoor(ImportState& state, bool blnShowDialog, const ImportHooks& hooks);
+
+}  // namespace Exchange

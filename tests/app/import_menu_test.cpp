@@ -1,0 +1,92 @@
+// The coordinate import from the main window: its menu items, key and toolbar button, a drop on
+// the map, and the lists and caption after it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QtTest/QTest>
+
+#include "model/point.h"
+#include "model/polygon.h"
+#include "platform/codec.h"
+#include "shown_main_window.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "view/lists/point_list.h"
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+using ImportMenu = ShownMainWindow;
+
+TEST_F(ImportMenu, TheItemsTheKeyAndTheButtonOpenTheDialog) {
+    for (const char* item : {"mnuFileImport", "mnuJobOpen", "mnuJobImportFree"}) EXPECT_TRUE(w->Menu(S(item))->isEnabled()) << item;
+    EXPECT_TRUE(w->Button(S("OpenKoor"))->isEnabled());
+    EXPECT_EQ(w->Menu(S("mnuFileImport"))->shortcut(), QKeySequence(S("Ctrl+I")));
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectOpenFile({}).ExpectOpenFile({}).ExpectOpenFile({});
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
+    w->ToolbarClick(S("OpenKoor"));
+    w->Menu(S("mnuJobOpen"))->trigger();
+    EXPECT_EQ(ui->pending(), 0);
+}
+
+TEST_F(ImportMenu, AnImportFillsTheListsNamesTheProjectAndADropImportsAlike) {
+    const QString zem = home.file(S("Участок.zem"));
+    testing_support::WriteBytes(zem, S("<WonderLand><Doc><Points><P X=\"1\" Y=\"2\"/><P X=\"3\" Y=\"4\"/><P X=\"5\" Y=\"0\"/></Points>"
+                                       "<Contours><ClosedAreaContour><Points>0;1;2</Points></ClosedAreaContour></Contours>"
+                                       "</Doc></WonderLand>")
+                                         .toUtf8());
+    const QString kat = home.file(S("b.kat"));
+    testing_support::WriteBytes(kat, platform::toCp1251(S("7         100 10 20 0\r\n")));
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectOpenFile({zem});
+    w->mnuFileImport_Click();
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 2);
+    EXPECT_EQ(w->fgKontur->model()->rowCount(), 2);
+    EXPECT_EQ(w->strFileImport(), zem);
+    EXPECT_TRUE(w->windowTitle().contains(S("Участок")));
+    EXPECT_TRUE(w->boolSaveZapros());
+    EXPECT_EQ(w->StatusText(), S("Импорт завершен."));
+    EXPECT_EQ(w->UndoStacks().UndoToolTip(), S("Отменить: Импорт из KML"));
+
+    w->pole_OLEDragDrop({kat});
+    EXPECT_EQ(Servis::project().PolAll->objTochki->Count(), 1);
+    EXPECT_EQ(w->fgAll->model()->rowCount(), 1);
+    EXPECT_EQ(w->UndoStacks().UndoToolTip(), S("Отменить: Импорт из Credo"));
+    EXPECT_TRUE(w->windowTitle().contains(S("Участок")));
+}
+
+TEST_F(ImportMenu, ConversionsThereAndBackRestoreImportedContoursSharingPoints) {
+    const QString fod = home.file(S("a.fo3"));
+    testing_support::WriteBytes(fod, platform::toCp1251(S("_ТАБЛИЦА_КООРДИНАТ [ [1 1000.5 2000.25 0] [2 1010 2000 0] [3 1010 2010 0]"
+                                                          " [4 1000 2010 0] ]\r_участок [ _тип = 2 _контур [0 1 2 3] _контур [1 2 3] ]\r")));
+    const QString zem = home.file(S("b.zem"));
+    testing_support::WriteBytes(zem, "<WonderLand><Doc><Points><P X=\"5\" Y=\"6\"/><P X=\"7\" Y=\"8.5\"/><P X=\"9\" Y=\"6\"/></Points>"
+                                     "<Contours><ClosedAreaContour><Points>0;1;2;0</Points></ClosedAreaContour>"
+                                     "<Line><Points>1;2</Points></Line></Contours></Doc></WonderLand>");
+    w->pole_OLEDragDrop({fod, zem});
+    auto& pr = Servis::project();
+    ASSERT_EQ(pr.collPolygons.Count(), 5);
+    const auto coordinates = [&pr] {
+        QList<QPair<double, double>> out;
+        for (const auto& c : pr.collPolygons)
+            for (const auto& p : *c->objTochki) out << qMakePair(p->X, p->Y);
+        for (const auto& p : *pr.PolAll->objTochki) out << qMakePair(p->X, p->Y);
+        return out;
+    };
+    const auto before = coordinates();
+    w->mnuToolsConvert_Click(1);
+    EXPECT_NE(coordinates(), before);
+    w->mnuToolsConvert_Click(3);
+    const auto after = coordinates();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i].first, before[i].first, 1e-6) << i;
+        EXPECT_NEAR(after[i].second, before[i].second, 1e-6) << i;
+    }
+}

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "common/settings_globals.h"
+#include "common/state.h"
+#include "../../fuzz/exchange_fuzz_input.h"
+#include "exchange/argo_zem.h"
+#include "exchange/catalogue.h"
+#include "exchange/exchange_text.h"
+#include "exchange/fod.h"
+#include "model/point.h"
+#include "model/polygon.h"
+#include "platform/atomic_file.h"
+#include "platform/codec.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+using testing_support::WriteBytes;
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The catalogue line the export writes: name padded to 10, code 100, X, Y, height 0.
+QString ReadersKatLine(const QString& name, const QString& x, const QString& y, const QString& tail = QString()) {
+    return name.leftJustified(10, u' ') + QStringLiteral("100     ") + x + QStringLiteral("          ") + y +
+           QStringLiteral("           0") + tail;
+}
+
+QStringList ReadersNames(const tavPolygon& pol) {
+    QStringList out;
+    for (const auto& p : *pol.objTochki) out << p->Name();
+    return out;
+}
+
+// The description of the error the call raises; empty when it raises none.
+QString ReadersError(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const AppError& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+}  // namespace
+
+TEST(ExchangeText, ACatalogueReadsAlikeInEveryEncodingAndLineEnd) {
+    testing_support::TempHome home;
+    const QString body = S("н1        100     512,125          7,5           0\nУ2        100     1          2           0\n");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cp1251 CR LF", platform::toCp1251(QString(body).replace(u'\n', QStringLiteral("\r\n")))},
+        {"cp1251 LF", platform::toCp1251(body)},
+        {"cp1251 CR", platform::toCp1251(QString(body).replace(u'\n', u'\r'))},
+        {"utf-8", body.toUtf8()},
+        {"utf-8 BOM CR LF", "\xEF\xBB\xBF" + QString(body).replace(u'\n', QStringLiteral("\r\n")).toUtf8()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = home.file(QStringLiteral("a.kat"));
+        WriteBytes(path, c.bytes);
+        QStringList lines;
+        const QString text = Exchange::ReadTextFile(path, &lines);
+        EXPECT_EQ(lines.size(), 2);
+        EXPECT_EQ(text, lines.join(u'\r') + u'\r');
+        const auto data = Exchange::ReadKatTop(lines, QStringLiteral("a.kat"));
+        data.points->TochkiNameImport();
+        EXPECT_EQ(ReadersNames(*data.points), (QStringList{S("1"), S("У2")}));
+        EXPECT_DOUBLE_EQ(data.points->objTochki->Item(1)->X, 512.125);
+    }
+}
+
+TEST(ExchangeText, AMissingFileOrFolderIsToldAndGivesNothing) {
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(S("выбранный файл удален")).ExpectMessage(S("каталог содержащий выбранный файл"));
+    EXPECT_TRUE(Exchange::ReadTextFile(home.file(QStringLiteral("none.kat"))).isEmpty());
+    EXPECT_TRUE(Exchange::ReadTextFile(home.file(QStringLiteral("gone/none.kat"))).isEmpty());
+}
+
+TEST(ExchangeText, WritesWindows1251AndReplacesNothingOnFailure) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("out.txt"));
+    Exchange::WriteText(path, S("Точка\r\n"));
+    EXPECT_EQ(testing_support::ReadBytes(path), platform::toCp1251(S("Точка\r\n")));
+    platform::setWriteFaultForTests(platform::WriteFault{2});
+    EXPECT_THROW(Exchange::WriteText(path, S("Другая точка\r\n")), AppError);
+    platform::setWriteFaultForTests(std::nullopt);
+    EXPECT_EQ(testing_support::ReadBytes(path), platform::toCp1251(S("Точка\r\n")));
+}
+
+TEST(Catalogue, KatLinesGiveNamedPointsRenamesAndMarks) {
+    const QString exported = S("12") + QString(8, u' ') + S("100") + QString(5, u' ') + S("512,125") + QString(10, u' ') +
+                             S("7,5") + QString(11, u' ') + S("0");
+    auto data = Exchange::ReadKatTop({exported, exported + S(" /TS:\"Р-1\""), ReadersKatLine(S("н15"), S("1"), S("2")),
+                                      ReadersKatLine(S("н"), S("3"), S("4"), S(" /K:")),
+                                      // Y is the line's last field.
+                                      S("7         100 5.5 6.25"), S("")},
+                                     S("a.kat"));
+    data.points->TochkiNameImport();
+    const auto& pts = *data.points->objTochki;
+    EXPECT_EQ(ReadersNames(*data.points), (QStringList{S("12"), S("Р-1"), S("15"), S("н"), S("7")}));
+    EXPECT_DOUBLE_EQ(pts(1)->X, 512.125);
+    EXPECT_DOUBLE_EQ(pts(1)->Y, 7.5);
+    EXPECT_EQ(pts(1)->H1, tavTochka::kNoHeight);
+    EXPECT_TRUE(pts(1)->IsNew);
+    EXPECT_EQ(pts(1)->MZ(), S("-"));
+    EXPECT_EQ(data.renames, QStringList{S("12\r\nР-1")});
+    EXPECT_TRUE(pts(3)->IsNew);
+    EXPECT_DOUBLE_EQ(pts(5)->Y, 6.25);
+    ASSERT_EQ(data.marked->objTochki->Count(), 1);
+    EXPECT_EQ(data.marked->objTochki->Item(1)->Name(), S("н"));
+
+    // The new flag of a plain name follows the setting.
+    Servis::settings().blnAddN = false;
+    auto off = Exchange::ReadKatTop({exported}, S("a.kat"));
+    off.points->TochkiNameImport();
+    EXPECT_FALSE(off.points->objTochki->Item(1)->IsNew);
+}
+
+TEST(Catalogue, BadLinesNameFileAndLine) {
+    const QString good = ReadersKatLine(S("1"), S("1"), S("2"));
+    struct Case {
+        QString line;
+        const char* message;
+    } cases[] = {
+        {ReadersKatLine(S("2"), S("12a"), S("2")), "Файл b.kat, строка 3: X \"12a\" не является числом"},
+        {ReadersKatLine(S("2"), S("1"), S("y")), "Файл b.kat, строка 3: Y \"y\" не является числом"},
+        {S("2         100 1"), "Файл b.kat, строка 3: нет координат X и Y"},
+        {S("2"), "Файл b.kat, строка 3: нет координат X и Y"},
+        {ReadersKatLine(S("2"), S("1e300"), S("2")), "Файл b.kat, строка 3: X 1e300 вне допустимого диапазона"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(ReadersError([&] { Exchange::ReadKatTop({good, S(""), c.line}, S("b.kat")); }), S(c.message));
+    }
+}
+
+TEST(Catalogue, GeoMetrRowsAfterTheHeader) {
+    // Columns counted from the "." of ".|": name from +2 (21), X from +25 (13), Y from +40 (13).
+    const auto row = [](const QString& n, const QString& name, const QString& x, const QString& y) {
+        return n + S(".|") + name.leftJustified(23, u' ') + x.leftJustified(15, u' ') + y.leftJustified(14, u' ') + S("|");
+    };
+    const QString text = S("Ведомость\r   N.| Имя  X  Y  Высота H\r") + row(S("  1"), S("н15"), S("100.5"), S("200,25")) + u'\r' +
+                         row(S("  2"), S("15"), S("101"), S("201")) + u'\r' + row(S("  3"), S("A"), S(""), S("7")) + u'\r';
+    const auto pol = Exchange::ReadGeoMetr(text, S("g.txt"));
+    EXPECT_EQ(ReadersNames(*pol), (QStringList{S("15"), S("15"), S("A")}));
+    EXPECT_DOUBLE_EQ(pol->objTochki->Item(1)->X, 100.5);
+    EXPECT_DOUBLE_EQ(pol->objTochki->Item(1)->Y, 200.25);
+    EXPECT_DOUBLE_EQ(pol->objTochki->Item(3)->X, 0);
+    EXPECT_EQ(ReadersError([&] { Exchange::ReadGeoMetr(S("Высота H\r") + row(S("1"), S("1"), S("x1"), S("2")), S("g.txt")); }), S("Файл g.txt, строка 2: X \"x1\" не является числом"));
+}
+
+TEST(Catalogue, DescriptionFileObjects) {
+    // The catalogue: points 1 to 4 and 7, which "/TS:" renames Р-7.
+    QStringList kat;
+    for (int i : {1, 2, 3, 4}) kat << ReadersKatLine(QString::number(i), QString::number(i * 10), QString::number(i));
+    kat << ReadersKatLine(S("7"), S("70"), S("7"), S(" /TS:\"Р-7\""));
+    const auto catalogue = Exchange::ReadKatTop(kat, S("a.top"));
+    const auto pt = [](const char* ref) { return S(ref) + S(" -1"); };
+    const QString end = S(" /LE:0 / KL:100");
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QStringList names;  // of the first contour; empty: none
+        qint32 kind;
+        int dropped;
+    } cases[] = {
+        {"repeated first point", {pt("1"), pt("2"), pt("3"), pt("4"), pt("1"), end}, {S("1"), S("2"), S("3"), S("4")}, 40, 0},
+        {"closing mark", {pt("1"), pt("2"), pt("3"), end, S("*Z")}, {S("1"), S("2"), S("3")}, 40, 0},
+        {"line", {pt("1"), pt("2"), pt("3"), end, S("x")}, {S("1"), S("2"), S("3")}, 82, 0},
+        {"short repeat", {pt("1"), pt("2"), pt("1"), end}, {S("1"), S("2"), S("1")}, 82, 0},
+        {"one point", {pt("1"), end}, {}, 0, 1},
+        {"renamed by number", {pt("7"), pt("1"), end}, {S("Р-7"), S("1")}, 82, 0},
+        {"unknown reference", {pt("9"), pt("1"), pt("2"), end}, {S("1"), S("2")}, 82, 0},
+        {"after the last end", {pt("1"), pt("2"), end, pt("3"), pt("4")}, {S("1"), S("2")}, 82, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto abr = Exchange::ReadAbr(c.lines, catalogue);
+        EXPECT_EQ(abr.dropped, c.dropped);
+        if (c.names.isEmpty()) {
+            EXPECT_TRUE(abr.contours.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(abr.contours.size(), 1);
+        EXPECT_EQ(ReadersNames(*abr.contours.first()), c.names);
+        EXPECT_EQ(abr.contours.first()->TipPod, c.kind);
+    }
+    const auto renamed = Exchange::ReadAbr({pt("7"), pt("1"), end}, catalogue);
+    EXPECT_DOUBLE_EQ(renamed.contours.first()->objTochki->Item(1)->X, 70);
+    // A rename entry whose old name is not a number stops nothing.
+    auto lettered = catalogue;
+    lettered.renames.prepend(S("Р-1\r\nР-2"));
+    EXPECT_EQ(Exchange::AbrNameByNumber(lettered.renames, 7), S("Р-7"));
+    EXPECT_EQ(Exchange::ReadAbr({pt("7"), pt("1"), end}, lettered).contours.size(), 1);
+}
+
+TEST(Fod, ParcelsExplicationsAndRecords) {
+    const QString text = S("_ТАБЛИЦА_КООРДИНАТ [ [н1 100 200 0] [2\t110\t210\t0] [3 120 220] [4 130 230 0] [5 140,5 240 0] ]\r"
+                           "_УЧАСТОК [ _тип = 2 _контур [0 1 3] _КОНТУР [ [ 1 2 ] ] _контур [3 0 1] ]\r"
+                           "_участок [ _тип=1 _контур [0 1 2] _контур [1 2 3] _контур [3] ]\r"
+                           "_экспликация [ _контур [2 3 0] _контур [0 1 2] ]\r");
+    tavFOD fod(S("a.fo3"));
+    fod.TextImport(text);
+    // The record of three fields takes no position.
+    EXPECT_EQ(ReadersNames(*fod.PolAll), (QStringList{S("1"), S("2"), S("4"), S("5")}));
+    EXPECT_TRUE(fod.PolAll->objTochki->Item(1)->IsNew);
+    EXPECT_DOUBLE_EQ(fod.PolAll->objTochki->Item(4)->X, 140.5);
+    QList<qint32> kinds;
+    for (const auto& c : fod.polygons) kinds << c->TipPod;
+    EXPECT_EQ(kinds, (QList<qint32>{0, 30, 30, 61, 61, 40}));
+    // Lone brackets are passed over; references point at the shared records.
+    EXPECT_EQ(ReadersNames(*fod.polygons.at(1)), (QStringList{S("2"), S("4")}));
+    EXPECT_EQ(fod.polygons.at(0)->objTochki->Item(1), fod.PolAll->objTochki->Item(1));
+    EXPECT_EQ(ReadersNames(*fod.polygons.at(5)), (QStringList{S("4"), S("5"), S("1")}));
+}
+
+TEST(Fod, BadValuesNameFileAndLine) {
+    const QString table = S("_ТАБЛИЦА_КООРДИНАТ [ [1 100 200 0] [2 110 210 0] ]\r");
+    struct Case {
+        QString text;
+        const char* message;
+    } cases[] = {
+        {table + S("_участок [ _тип = 2\r _контур [0 2] ]"), "Файл a.fo3, строка 3: ссылка на точку 2 вне таблицы координат (точек: 2)"},
+        {table + S("_участок [ _контур [0 -1] ]"), "Файл a.fo3, строка 2: ссылка на точку \"-1\" не является номером точки"},
+        {table + S("_участок [ _контур [0 x] ]"), "Файл a.fo3, строка 2: ссылка на точку \"x\" не является номером точки"},
+        {table + S("\r_участок [ _тип = два _контур [0 1] ]"), "Файл a.fo3, строка 3: значение _тип \"два\" не является числом"},
+        {S("_ТАБЛИЦА_КООРДИНАТ [\r[1 100 200 0]\r[2 1x0 210 0] ]"), "Файл a.fo3, строка 3: X \"1x0\" не является числом"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        tavFOD fod(S("a.fo3"));
+        EXPECT_EQ(ReadersError([&] { fod.TextImport(c.text); }), S(c.message));
+    }
+    // A parcel without "_тип" is not of type 2.
+    tavFOD untyped(S("a.fo3"));
+    untyped.TextImport(table + S("_участок [ _контур [0 1] ]"));
+    ASSERT_EQ(untyped.polygons.size(), 1);
+    EXPECT_EQ(untyped.polygons.first()->TipPod, 61);
+}
+
+TEST(ArgoZem, PointsContoursAndTheirPositions) {
+    testing_support::TempHome home;
+    const QString path = home.file(S("x.zem"));
+    WriteBytes(path, S("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<WonderLand><Doc><Points>"
+                       "<P X=\"100\" Y=\"200\"><Name Value=\"н1\"/></P><P X=\"110,5\" Y=\"200\"><Name Value=\"2\"/></P>"
+                       "<P X=\"110\" Y=\"210\"/><P X=\"100\" Y=\"210\"><Name Value=\"4\"/></P></Points>"
+                       "<Contours><ClosedAreaContour><Name Value=\"Уч\"/><Points>0;1;2;3;0</Points></ClosedAreaContour>"
+                       "<closedareacontour><Points>+1;1.0; 1;4;0;1</Points></closedareacontour>"
+                       "<ClosedAreaContour><Points>2</Points></ClosedAreaContour>"
+                       "<ClosedAreaContour><Name Value=\"без точек\"/></ClosedAreaContour>"
+                       "</Contours></Doc></WonderLand>")
+                           .toUtf8());
+    tavArgoZem zem;
+    ASSERT_TRUE(zem.Import(path));
+    ASSERT_EQ(zem.collPolygons.size(), 4);
+    const auto& set = zem.collPolygons.at(0);
+    EXPECT_EQ(set->TipPod, 92);
+    EXPECT_EQ(set->Name, S("x.zem"));
+    EXPECT_EQ(ReadersNames(*set), (QStringList{S("1"), S("2"), S("1"), S("4")}));
+    EXPECT_DOUBLE_EQ(set->objTochki->Item(1)->X, 200);
+    EXPECT_DOUBLE_EQ(set->objTochki->Item(1)->Y, 100);
+    EXPECT_DOUBLE_EQ(set->objTochki->Item(2)->Y, 110.5);
+    const auto& area = zem.collPolygons.at(1);
+    EXPECT_EQ(area->Name, S("Уч"));
+    EXPECT_EQ(area->objTochki->Count(), 5);
+    EXPECT_EQ(area->objTochki->Item(5), set->objTochki->Item(1));
+    // "+1", "1.0", " 1" and the position equal to the count are skipped; letter case decides the kind.
+    const auto& line = zem.collPolygons.at(2);
+    EXPECT_EQ(line->objTochki->Count(), 2);
+    EXPECT_EQ(line->TipPod, 82);
+    EXPECT_EQ(zem.collPolygons.at(3)->TipPod, 90);  // one point: a point kind
+}
+
+TEST(ArgoZem, DamagedFilesAndExternalEntities) {
+    testing_support::TempHome home;
+    const QString bad = home.file(S("bad.zem"));
+    WriteBytes(bad, "<WonderLand><Doc>");
+    tavArgoZem zem;
+    EXPECT_FALSE(zem.Import(bad));
+    EXPECT_FALSE(zem.Error().isEmpty());
+    // An external entity is never fetched: its name stays empty.
+    const QString secret = home.file(S("secret.txt"));
+    WriteBytes(secret, "SECRET");
+    const QString evil = home.file(S("evil.zem"));
+    WriteBytes(evil, ("<?xml version=\"1.0\"?><!DOCTYPE WonderLand [<!ENTITY e SYSTEM \"file://" + secret.toUtf8() +
+                      "\">]><WonderLand><Doc><Points><P X=\"1\" Y=\"2\"><Name Value=\"&e;\"/></P></Points></Doc></WonderLand>"));
+    tavArgoZem entity;
+    if (entity.Import(evil)) {
+        for (const auto& c : entity.collPolygons)
+            for (const auto& p : *c->objTochki) EXPECT_FALSE(p->Name().contains(S("SECRET")));
+    }
+}
+
+TEST(ExchangeFuzz, TheCorpusIsReadOrRefused) {
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/exchange"));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    ASSERT_GE(inputs.size(), 5);
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        ExchangeFuzzInput(testing_support::ReadBytes(corpus.filePath(input)));
+    }
+}

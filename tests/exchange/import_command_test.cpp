@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "exchange/import_command.h"
+#include "model/point.h"
+#include "model/polygon.h"
+#include "platform/codec.h"
+#include "project/undo.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QByteArray ImportKat(std::initializer_list<const char*> names) {
+    QByteArray out;
+    int i = 0;
+    for (const char* n : names) {
+        ++i;
+        out += platform::toCp1251(QString::fromUtf8(n).leftJustified(10, u' ') + QStringLiteral("100 ") +
+                                  QString::number(100 + i) + u' ' + QString::number(200 + i) + QStringLiteral(" 0\r\n"));
+    }
+    return out;
+}
+
+// A fresh project, the hooks recording what the command asked of the main window, and a
+// temporary folder for the files and the run's unpacking.
+class ImportCommand : public ::testing::Test {
+protected:
+    ImportCommand() {
+        auto& pr = Servis::project();
+        pr.PolAll = std::make_shared<tavPolygon>();
+        Servis::startup().TempFolder = home.file(S("tmp")) + u'/';
+        QDir().mkpath(home.file(S("tmp")));
+        hooks.SetStatus = [this](const QString& t) { statuses << t; };
+        hooks.ProjectName = [this] { return name; };
+        hooks.SetProjectName = [this](const QString& n) { name = n; };
+        hooks.fgKontur_Update = [this] { ++konturUpdates; };
+        hooks.fgAllZap = [this] { ++allZaps; };
+        hooks.AddUndo = [this](quint8 scope, quint8 kind) {
+            undos << kind;
+            undo.AddUndo(scope, kind, Undo::Refresh{});
+        };
+    }
+    QString File(const char* name, const QByteArray& bytes) {
+        const QString path = home.file(S(name));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WriteBytes(path, bytes);
+        return path;
+    }
+    void Run(const QStringList& files) {
+        state.collFilesImport = files;
+        Exchange::ImportKoor(state, false, hooks);
+    }
+    qsizetype Pool() const { return Servis::project().PolAll->objTochki->Count(); }
+    QStringList Contours() const {
+        QStringList out;
+        for (const auto& c : Servis::project().collPolygons) out << c->Name;
+        return out;
+    }
+    // Whatever is left in the unpacking folder.
+    QStringList Leftovers() const { return QDir(home.file(S("tmp"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    Exchange::ImportState state;
+    Exchange::ImportHooks hooks;
+    Undo::UndoStacks undo;
+    QStringList statuses;
+    QList<quint8> undos;
+    QString name;
+    int konturUpdates = 0, allZaps = 0;
+};
+
+void ImportMakeZip(const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries, zip_flags_t flags = ZIP_FL_ENC_UTF_8,
+                   bool link = false) {
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t i = zip_file_add(za, name.constData(), src, flags);
+        ASSERT_GE(i, 0) << zip_strerror(za);
+        if (link) zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+}  // namespace
+
+TEST_F(ImportCommand, ReadsTheListBackwardsAndNamesAnUnnamedProject) {
+    const QString a = File("a.kat", ImportKat({"1", "2"}));
+    const QString b = File("b.txt", S("Высота H\r\n  1.|3                        1            2             |\r\n").toUtf8());
+    Run({a, b});
+    EXPECT_EQ(Pool(), 3);
+    EXPECT_EQ(Servis::project().PolAll->objTochki->Item(1)->Name(), S("3"));  // b.txt first
+    EXPECT_EQ(name, S("a"));
+    EXPECT_EQ(state.strFileImport, a);
+    EXPECT_EQ(undos, (QList<quint8>{18, 17}));
+    EXPECT_EQ(allZaps, 1);
+    EXPECT_TRUE(statuses.contains(S("Импорт файла: ") + b));
+    EXPECT_EQ(statuses.last(), S("Импорт завершен."));
+
+    // A named project keeps its name.
+    name = S("Мой");
+    Run({a});
+    EXPECT_EQ(name, S("Мой"));
+    EXPECT_EQ(Pool(), 5);
+
+    // Undo "Импорт из Credo" gives the pool back as it was.
+    EXPECT_EQ(undo.UndoToolTip(), S("Отменить: Импорт из Credo"));
+    undo.Undo(Undo::Refresh{});
+    EXPECT_EQ(Servis::project().PolAll->objTochki->Count(), 3);
+}
+
+TEST_F(ImportCommand, NotesOfFilesWithoutDataAndOfKindsNotRead) {
+    ui->ExpectMessage(S("Импорт данных файлов не поддерживается: b.xml; a.xml"));
+    Run({File("a.xml", "<a/>"), File("b.xml", "<b/>")});
+    EXPECT_EQ(ui->shown().last().text, S("Импорт данных файлов не поддерживается: b.xml; a.xml"));
+    EXPECT_TRUE(name.isEmpty());
+
+    ui->ExpectMessage(S("Файл b.txt не содержит данных; Файл a.kat не содержит данных; Выбранные файлы не содержат координат"));
+    Run({File("a.kat", ""), File("b.txt", "")});
+
+    // A file of another extension is passed over without a note.
+    ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
+    Run({File("c.doc", "text")});
+    EXPECT_EQ(ui->shown().last().text, S("Выбранные файлы не содержат координат"));
+    EXPECT_TRUE(undos.isEmpty());
+}
+
+TEST_F(ImportCommand, AskForDescriptionFilesOnceAndStopReadingVectorsAfterACancelledChoice) {
+    const QString t1 = File("t1.top", ImportKat({"1", "2", "3"}));
+    const QString t2 = File("t2.TOP", ImportKat({"4", "5", "6"}));
+    File("t1.abr", "1 -1\r\n2 -1\r\n3 -1\r\n /LE:0 / KL:1\r\n");
+    File("t2.ABR", "4 -1\r\n5 -1\r\n /LE:0 / KL:1\r\n");
+    ui->ExpectMessage(S("Импортировать файлы описания контуров?"), platform::vbYes);
+    Run({t1, t2});
+    EXPECT_EQ(Pool(), 6);
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 2);
+    EXPECT_EQ(konturUpdates, 1);
+    EXPECT_EQ(undos, (QList<quint8>{17, 17}));
+    EXPECT_TRUE(statuses.contains(S("Импорт завершен успешно.")));
+
+    // Cancelling the choice at a.geojson leaves b.zem unread but c.kat is read; the choice is offered once.
+    int chooser = 0;
+    hooks.ChooseWGSCoordSystem = [&] {
+        ++chooser;
+        return false;
+    };
+    const QString zem = File("b.zem", "<WonderLand><Doc><Points><P X=\"1\" Y=\"2\"/></Points></Doc></WonderLand>");
+    Run({File("c.kat", ImportKat({"9"})), zem, File("a.geojson", "{}"), File("d.kml", "<kml/>")});
+    EXPECT_EQ(chooser, 1);
+    EXPECT_EQ(Pool(), 7);
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 2);
+}
+
+TEST_F(ImportCommand, DescriptionFileDroppedObjectsReachTheStatus) {
+    File("t.abr", "1 -1\r\n /LE:0 / KL:1\r\n");
+    ui->ExpectMessage(S("Импортировать файлы описания контуров?"), platform::vbYes);
+    Run({File("t.top", ImportKat({"1", "2"}))});
+    EXPECT_TRUE(statuses.contains(S("Импорт завершен успешно. Отсеяно 1 некорректных площадных(линейных) объектов")));
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
+}
+
+TEST_F(ImportCommand, AFailingFileAddsNothingAndStopsTheCommand) {
+    // b.kat is bad at line 12 (a trailing blank line is fine).
+    QByteArray bad = ImportKat({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
+    bad += platform::toCp1251(S("12        100 5x 6 0\r\n\r\n"));
+    const QString a = File("a.kat", ImportKat({"1"}) + "\r\n");
+    const QString c = File("c.fo3", "_ТАБЛИЦА_КООРДИНАТ [ [1 1 2 0] [2 3 4 0] ] _участок [ _контур [0 1] ]");
+    ui->ExpectMessage(S("Файл b.kat, строка 12: X \"5x\" не является числом"));
+    Run({a, File("b.kat", bad), c});
+    // c.fo3 was read first and stays; b.kat adds nothing; a.kat is not read.
+    EXPECT_EQ(Pool(), 2);
+    EXPECT_EQ(Contours().size(), 1);
+    EXPECT_EQ(konturUpdates, 1);
+    EXPECT_EQ(allZaps, 1);
+    EXPECT_EQ(undos, (QList<quint8>{19}));
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+TEST_F(ImportCommand, ArgoDrawingsThatFailOrHoldNothingAreNoted) {
+    hooks.ChooseWGSCoordSystem = [] { return true; };
+    ui->ExpectMessage(S("Файл x.zem не содержит данных; Файл y.zem не удалось прочитать: "));
+    Run({File("y.zem", "<WonderLand>"), File("x.zem", "<WonderLand><Doc/></WonderLand>")});
+    EXPECT_TRUE(ui->shown().last().text.startsWith(S("Файл x.zem не содержит данных; Файл y.zem не удалось прочитать: ")));
+
+    const QString good = File("g.zem",
+                              "<WonderLand><Doc><Points><P X=\"1\" Y=\"2\"/><P X=\"3\" Y=\"4\"/><P X=\"5\" Y=\"0\"/></Points>"
+                              "<Contours><ClosedAreaContour><Points>0;1;2</Points></ClosedAreaContour></Contours></Doc></WonderLand>");
+    name.clear();
+    Run({good});
+    EXPECT_EQ(Contours(), (QStringList{S("g.zem"), S("1")}));
+    EXPECT_EQ(undos.last(), 39);
+    EXPECT_EQ(name, S("g"));
+}
+
+TEST_F(ImportCommand, ArchivesAreReadFromTheRunsFolderWhichGoesAfterwards) {
+    const QString zip = home.file(S("pack.zip"));
+    ImportMakeZip(zip, {{"a.kat", ImportKat({"1", "2"})}, {"sub/b.top", ImportKat({"3"})}});
+    const QByteArray before = ReadBytes(zip);
+    ui->ExpectMessage(S("Импортировать файлы описания контуров?"), platform::vbNo);
+    Run({zip});
+    EXPECT_EQ(Pool(), 3);
+    EXPECT_EQ(ReadBytes(zip), before);
+    EXPECT_TRUE(Leftovers().isEmpty());
+
+    // An unflagged name in the DOS code page.
+    const QString dos = home.file(S("dos.zip"));
+    ImportMakeZip(dos, {{platform::toCp866(S("Участок.kat")), ImportKat({"4"})}}, ZIP_FL_ENC_RAW);
+    name.clear();
+    Run({dos});
+    EXPECT_EQ(name, S("Участок"));
+    EXPECT_EQ(Pool(), 4);
+
+    // Names leaving the folder and links refuse their archive; nothing is written outside.
+    for (const QByteArray& evil : {QByteArray("../x.kat"), QByteArray("/x.kat"), QByteArray("C:\\x.kat")}) {
+        SCOPED_TRACE(evil.toStdString());
+        const QString bad = home.file(S("bad.zip"));
+        ImportMakeZip(bad, {{"ok.kat", ImportKat({"5"})}, {evil, ImportKat({"6"})}});
+        ui->ExpectMessage(S("не распакован"));
+        ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
+        Run({bad});
+        EXPECT_EQ(Pool(), 4);
+        EXPECT_FALSE(QFileInfo::exists(home.file(S("x.kat"))));
+        EXPECT_FALSE(QFileInfo::exists(S("/x.kat")));
+    }
+    const QString linked = home.file(S("link.zip"));
+    ImportMakeZip(linked, {{"l.kat", "/etc/passwd"}}, ZIP_FL_ENC_UTF_8, true);
+    ui->ExpectMessage(S("не распакован"));
+    ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
+    Run({linked});
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+TEST_F(ImportCommand, TheDialogOffersTheFiltersAndStartsInTheLastFolder) {
+    state.strFileImport = home.file(S("old/a.kat"));
+    ui->ExpectOpenFile({});
+    Exchange::ImportKoor(state, true, hooks);
+    EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_TRUE(Leftovers().isEmpty());
+    const QStringList filters = Exchange::ImportFilters(0);
+    EXPECT_EQ(filters.size(), 14);
+    EXPECT_EQ(filters.at(11), S("Чертеж АРГО (*.zem)"));
+    EXPECT_EQ(Exchange::ImportFilters(1).first(), S("Поддерживаемые форматы (*.xml *.zip)"));
+}
