@@ -164,6 +164,8 @@ QString StoreFolder() {
 QString RootsFolder() { return StoreFolder() + QStringLiteral("/Roots"); }
 
 QList<CertificateRef> LoadStore(QStringList* unreadable) {
+    // A GOST public key is decoded when its certificate is parsed: the engine must be in first.
+    crypto::GostEngineLoaded();
     const QDir dir(StoreFolder());
     if (!dir.exists() || !QFileInfo(dir.path()).isReadable()) Servis::Raise(Err::PathAccess);
     QList<CertificateRef> out;

@@ -86,6 +86,7 @@ QByteArray signatureDer(CMS_ContentInfo* cms) {
 // Reads a ".sig": detached CMS signed-data, or an error.
 Owned<CMS_ContentInfo> signatureRead(const QString& sigPath) {
     const QByteArray bytes = ReadBytes(sigPath);
+    crypto::GostEngineLoaded();  // before the message's certificates are parsed
     Owned<BIO> in(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
     Owned<CMS_ContentInfo> cms(d2i_CMS_bio(in.get(), nullptr));
     if (!cms) crypto::CryptoFail(QStringLiteral("Файл подписи не прочитан"));

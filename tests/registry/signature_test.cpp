@@ -429,3 +429,42 @@ TEST_F(SignatureTest, EngineerNameCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first thing a run does may be reading the store or a signature: in a process where nothing
+// loaded the GOST engine before, GOST certificates must still give their keys. Runs in a fresh
+// process (the death-test child re-runs only this test); keys are made by the openssl command.
+bool signatureFreshProcessWorks(const QString& dir) {
+    const QString store = tavSignature::StoreFolder();
+    const QString key = store + QStringLiteral("/c.key"), cert = store + QStringLiteral("/c.pem");
+    if (openssl({"genpkey", "-engine", "gost", "-algorithm", "gost2012_256", "-pkeyopt", "paramset:A", "-out", key}).code ||
+        openssl({"req", "-engine", "gost", "-new", "-x509", "-key", key, "-subj", "/CN=Fresh", "-days", "3", "-out", cert}).code)
+        return false;
+    const QString a = dir + QStringLiteral("/a.xml");
+    WriteTestFile(a, "<a/>");
+    if (openssl({"cms", "-sign", "-engine", "gost", "-binary", "-outform", "DER", "-in", a, "-signer", cert, "-inkey",
+                 key, "-out", a + ".sig"})
+            .code)
+        return false;
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("корректна"));
+    if (!tavSignature::VerifyFile(a + ".sig")) return false;
+    const QString b = dir + QStringLiteral("/b.xml");
+    WriteTestFile(b, "<b/>");
+    const auto list = tavSignature::LoadStore();
+    if (list.size() != 1) return false;
+    CertificateRef ref = list[0];
+    bool check = false, second = false;
+    QString error;
+    return tavSignature::SignFile(b, ref, check, kTitle, kPrompt, second, true, error) && ui->pending() == 0;
+}
+
+}  // namespace
+
+TEST(SignatureFreshProcess, GostCertificatesReadBeforeTheEngineWasAskedFor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempHome home;
+    QTemporaryDir dir;
+    EXPECT_EXIT(std::exit(signatureFreshProcessWorks(dir.path()) ? 0 : 1), testing::ExitedWithCode(0), "");
+}
