@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/ui.h"
@@ -133,10 +134,16 @@ void BM_VerifyFile(benchmark::State& state) {
     }
     const long before = SignatureBenchPeakKb();
     for (auto _ : state)
-        if (!tavSignature::VerifyFile(sig)) std::abort();
+        if (!tavSignature::VerifyFile(sig)) {
+            fprintf(stderr, "%s\n", qPrintable(w.ui->lastText));
+            std::abort();
+        }
     state.counters["rss_growth_mb"] = double(SignatureBenchPeakKb() - before) / 1024.0;
     state.SetBytesProcessed(state.iterations() * state.range(0));
-    if (w.ui->lastText.contains(QStringLiteral("не подтверждён"))) std::abort();
+    if (w.ui->lastText.contains(QStringLiteral("не подтверждён"))) {
+        fprintf(stderr, "%s\n", qPrintable(w.ui->lastText));
+        std::abort();
+    }
 }
 
 void BM_OpensslVerify(benchmark::State& state) {

@@ -156,8 +156,10 @@ EVP_PKEY* storePemKey(const StoreCertificate& cert) {
 
 QString StoreFolder() {
     const QString folder = platform::programPath(platform::Place::User, QStringLiteral("Certificates"));
-    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
+    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder)) {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir().mkpath(folder + QStringLiteral("/Roots"));
+    }
     return folder;
 }
 

@@ -2,7 +2,7 @@
 // The user's personal certificate store: the folder "Certificates" of the user folder.
 //
 // What a caller may rely on:
-// - The folder is created with the user's permissions only (0700). Each entry is a PKCS #12 file
+// - The folder is created with the user's permissions only (0700), with its empty "Roots". Each entry is a PKCS #12 file
 //   (*.p12, *.pfx) or a PEM pair: name.pem (the certificate) and name.key (its private key, in
 //   PEM, encrypted or not). The certificate of a PKCS #12 file is read without its password and
 //   so must be stored unencrypted in the file (openssl pkcs12 -export -certpbe NONE); the key may
