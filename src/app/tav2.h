@@ -389,6 +389,12 @@ public:
     void mnuLstAllCopy_Click();
     void mnuLstAllPaste_Click();
 
+    // Detached signatures of the File menu (tav2_launch_signatures.cpp): sign the chosen files
+    // with one certificate, check the chosen ".sig" files.
+    void mnuFileToSign_Click();
+    void mnuFileVerify_Click();
+    void InstallSignatureCommands();
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -326,6 +326,7 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &TAV2::mnuFileExit_Click);
     connect(Menu(QStringLiteral("mnuHelpTAV")), &QAction::triggered, this, &TAV2::mnuHelpTAV_Click);
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
+    InstallSignatureCommands();
     // The coordinate system of the web layers (memory slot 0); its button opens the editor of the
     // user's coordinate systems.
     connect(Menu(QStringLiteral("mnuVidWMSSK")), &QAction::triggered, this, [this] {

@@ -2,6 +2,11 @@
 #include "platform/locale_scope.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHash>
@@ -67,6 +72,46 @@ public:
                                           defaultText, &ok);
         if (!ok) return std::nullopt;
         return s;
+    }
+
+    std::optional<int> chooseCertificate(const QString& title, const QString& prompt, const QStringList& lines) override {
+        QDialog dlg(g_parent);
+        dlg.setObjectName(QStringLiteral("frmCertificates"));
+        dlg.setWindowTitle(title);
+        auto* layout = new QVBoxLayout(&dlg);
+        auto* label = new QLabel(prompt, &dlg);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        auto* list = new QListWidget(&dlg);
+        list->setObjectName(QStringLiteral("lstCertificates"));
+        list->setAlternatingRowColors(true);
+        for (const QString& line : lines) list->addItem(QString(line).replace(QChar(13), QChar(10)));
+        if (!lines.isEmpty()) list->setCurrentRow(0);
+        layout->addWidget(list);
+        auto* buttons = new QDialogButtonBox(&dlg);
+        buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+        QObject::connect(list, &QListWidget::itemDoubleClicked, &dlg, &QDialog::accept);
+        dlg.resize(560, 320);
+        if (dlg.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+        return list->currentRow();
+    }
+
+    std::optional<QString> askPassword(const QString& title, const QString& prompt) override {
+        QInputDialog dlg(g_parent);
+        dlg.setObjectName(QStringLiteral("frmPassword"));
+        dlg.setWindowTitle(title);
+        dlg.setLabelText(prompt);
+        dlg.setTextEchoMode(QLineEdit::Password);
+        dlg.setOkButtonText(QStringLiteral("ОК"));
+        dlg.setCancelButtonText(QStringLiteral("Отмена"));
+        if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+        QString text = dlg.textValue();
+        dlg.setTextValue(QString());
+        return text;
     }
 
     FileDialogResult openFile(const FileDialogRequest& r) override {
@@ -204,5 +249,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     auto r = ui().inputBox(prompt, title, defaultText);
     return r ? *r : QString();
 }
+
+std::optional<int> Ui::chooseCertificate(const QString&, const QString&, const QStringList&) { return std::nullopt; }
+std::optional<QString> Ui::askPassword(const QString&, const QString&) { return std::nullopt; }
 
 }  // namespace platform

@@ -66,6 +66,11 @@ public:
     virtual QString chooseFolder(const QString& title, const QString& initialDir) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    // The certificate chooser: a modal list of one line per certificate (a line may hold line
+    // breaks); the 0-based index of the chosen line, nullopt when cancelled.
+    virtual std::optional<int> chooseCertificate(const QString& title, const QString& prompt, const QStringList& lines);
+    // A password, typed masked; nullopt when cancelled.
+    virtual std::optional<QString> askPassword(const QString& title, const QString& prompt);
 };
 
 // The Ui in force; a Qt one when none was installed.

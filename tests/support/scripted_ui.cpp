@@ -14,6 +14,8 @@ const char* kindName(ScriptedUi::Kind k) {
         case ScriptedUi::Kind::Folder: return "folder dialog";
         case ScriptedUi::Kind::Color: return "colour dialog";
         case ScriptedUi::Kind::Font: return "font dialog";
+        case ScriptedUi::Kind::Certificate: return "certificate chooser";
+        case ScriptedUi::Kind::Password: return "password prompt";
     }
     return "prompt";
 }
@@ -54,8 +56,17 @@ ScriptedUi& ScriptedUi::ExpectFont(std::optional<QFont> font) {
     return *this;
 }
 
+ScriptedUi& ScriptedUi::ExpectCertificate(const QString& containing, std::optional<int> choice) {
+    steps_.append(Step{Kind::Certificate, containing, choice.value_or(-1), {}, {}, {}, {}});
+    return *this;
+}
+ScriptedUi& ScriptedUi::ExpectPassword(const QString& containing, std::optional<QString> password) {
+    steps_.append(Step{Kind::Password, containing, 0, std::move(password), {}, {}, {}});
+    return *this;
+}
+
 const ScriptedUi::Step* ScriptedUi::next(Kind kind, const QString& text, const QString& title, int buttons) {
-    shown_.append(Shown{kind, text, title, buttons, QString()});
+    shown_.append(Shown{kind, text, title, buttons, QString(), {}});
     if (steps_.isEmpty()) {
         ADD_FAILURE() << "unexpected " << kindName(kind) << ": \"" << text.toStdString() << "\"";
         return nullptr;
@@ -111,6 +122,18 @@ std::optional<QColor> ScriptedUi::chooseColor(const QColor&) {
 std::optional<QFont> ScriptedUi::chooseFont(const QFont&) {
     const Step* s = next(Kind::Font, QString(), QString(), 0);
     return s ? s->font : std::nullopt;
+}
+
+std::optional<int> ScriptedUi::chooseCertificate(const QString& title, const QString& prompt, const QStringList& lines) {
+    const Step* s = next(Kind::Certificate, prompt, title, 0);
+    shown_.last().lines = lines;
+    if (!s || s->reply < 0) return std::nullopt;
+    return s->reply;
+}
+
+std::optional<QString> ScriptedUi::askPassword(const QString& title, const QString& prompt) {
+    const Step* s = next(Kind::Password, prompt, title, 0);
+    return s ? s->text : std::nullopt;
 }
 
 ScopedScriptedUi::ScopedScriptedUi() {

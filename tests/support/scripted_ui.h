@@ -18,7 +18,7 @@ namespace testing_support {
 
 class ScriptedUi : public platform::Ui {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Font };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Font, Certificate, Password };
     struct Step {
         Kind kind;
         QString containing;  // a part of the prompt; empty matches any
@@ -34,6 +34,7 @@ public:
         QString title;
         int buttons = 0;
         QString defaultText;  // an input box's offered answer
+        QStringList lines;    // the certificate chooser's lines
     };
 
     ~ScriptedUi() override;
@@ -45,6 +46,11 @@ public:
     ScriptedUi& ExpectFolder(const QString& folder);
     ScriptedUi& ExpectColor(std::optional<QColor> color);
     ScriptedUi& ExpectFont(std::optional<QFont> font);
+    // The certificate chooser whose prompt holds `containing`: the 0-based line chosen, or
+    // nullopt to cancel.
+    ScriptedUi& ExpectCertificate(const QString& containing, std::optional<int> choice);
+    // The password prompt holding `containing`: the password typed, or nullopt to cancel.
+    ScriptedUi& ExpectPassword(const QString& containing, std::optional<QString> password);
 
     // Every prompt shown so far, in order.
     const QList<Shown>& shown() const { return shown_; }
@@ -59,6 +65,8 @@ public:
     QString chooseFolder(const QString& title, const QString& initialDir) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
+    std::optional<int> chooseCertificate(const QString& title, const QString& prompt, const QStringList& lines) override;
+    std::optional<QString> askPassword(const QString& title, const QString& prompt) override;
 
 private:
     const Step* next(Kind kind, const QString& text, const QString& title, int buttons);
