@@ -272,6 +272,7 @@ void TAV2::BuildPanels() {
     lblTAV = lists_->lblTAV;
     for (auto it = lists_->Buttons().cbegin(); it != lists_->Buttons().cend(); ++it) panelButtons_.insert(it.key(), it.value());
     SetKonturSelection(fgKontur);
+    InstallContourLaunchers();
     InstallPointHooks();
     BuildKindMenuCommands();
     InstallCoordToolHooks();

@@ -81,6 +81,19 @@ public:
     // Runs the command of a toolbar button; the key's letter case does not count.
     void ToolbarClick(const QString& key);
 
+    // ---- The contour properties editor's commands (tav2_launch_contour.cpp)
+    // Wires "Контур" and "ЕНК" of the contour data frame, their clicks and right-button releases.
+    void InstallContourLaunchers();
+    // "Контур": the editor on the selected contours ("Выберите контур" without one), then the
+    // list gets the focus and the object blocks are rebuilt. Its right button: the coordinates.
+    void cmdKontur_Click();
+    void cmdKontur_MouseUp();
+    // "ЕНК": the editor on the single real-estate complex's own contour. Its right button: the
+    // menu "Технический план ЕНК".
+    void cmdENK_Click();
+    void cmdENK_MouseUp();
+    void fgKontur_Click() override;
+
     // Commands.
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
@@ -90,7 +103,7 @@ public:
     void mnuFileRecent_Click(int index);
     void mnuFileExit_Click();
     void mnuHelpAbout_Click();
-    void mnuHelpTAV_Click();
+    void mnuHelpTAV_Click() override;
     void MakeTextPart();
     void MakeGraphicPart();
     void TimerAutoSave_Timer();

@@ -85,6 +85,12 @@ public:
     // Converts every point of the project (contours, point cache, active contour, initial points)
     // by the conversion code of tavTochka::ConvertCoord, as one undo step.
     virtual void mnuToolsConvert_Click(qint16 Index) { (void)Index; }
+
+    // ---- The contour properties editor
+    // The contour list's click: the selection's data shown again after an edit.
+    virtual void fgKontur_Click() {}
+    // The program's help, as its menu item opens it.
+    virtual void mnuHelpTAV_Click() {}
 };
 
 // The installed main window, or a stand-in whose calls do nothing.
