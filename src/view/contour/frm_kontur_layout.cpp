@@ -78,6 +78,15 @@ public:
         }
         return Add(g, name, QString(), tip);
     }
+    // A small button at the end of the row above (the registry lookups beside their fields).
+    QPushButton* CmdBeside(const QString& name) {
+        auto* b = new QPushButton(host_);
+        b->setObjectName(name);
+        b->setFixedWidth(28);
+        grid_->addWidget(b, qMax(0, row_ - 1), 2);
+        f.RegisterControl(b, container_);
+        return b;
+    }
     QLabel* Lbl(const QString& name, const QString& caption) { return Add(new QLabel(caption, host_), name); }
     // A frame inside this container: registered here, a container of its own.
     QGroupBox* Frame(const QString& name, const QString& caption) {
@@ -172,15 +181,15 @@ void frmKontur::BuildTabs() {
         row->addWidget(right, 1);
         frmKonturLayout a(*this, tabs_[0], left);
         a.Cbo(QStringLiteral("cboKvartal"), QStringLiteral("Квартал:"))->setEditable(true);
-        a.Cmd(QStringLiteral("cmdRosreestr(0)"), QString());
-        a.Cmd(QStringLiteral("cmdAddress(0)"), QStringLiteral("..."), QStringLiteral("Адрес (местоположение)"));
+        a.CmdBeside(QStringLiteral("cmdRosreestr(0)"));
+        a.Cmd(QStringLiteral("cmdAddress(0)"), QStringLiteral("..."));
         a.Num(QStringLiteral("txtAreaUchDoc"), QStringLiteral("Площадь для документов"));
         a.Num(QStringLiteral("txtAreaInGKN"), QStringLiteral("Площадь по ЕГРН"));
-        a.Cmd(QStringLiteral("cmdRosreestr(6)"), QString());
+        a.CmdBeside(QStringLiteral("cmdRosreestr(6)"));
         a.Num(QStringLiteral("txtAreaFormula"), QStringLiteral("Площадь для формулы"));
         a.Grid(QStringLiteral("tavFGprev"), QStringLiteral("К№ исходных участков"));
         a.Cmd(QStringLiteral("cmdAutoPrev"), QStringLiteral("Найти"), QStringLiteral("Найти в проекте исходные участки"));
-        a.Cmd(QStringLiteral("cmdRosreestr(3)"), QString());
+        a.CmdBeside(QStringLiteral("cmdRosreestr(3)"));
         a.Stretch();
         frmKonturLayout b(*this, tabs_[0], right);
         b.Grid(QStringLiteral("tavFGproviding"), QStringLiteral("Сведения об обеспечении доступа"));
@@ -253,7 +262,7 @@ void frmKontur::BuildTabs() {
         v.Cbo(QStringLiteral("cboVnutrFalse"), QString());
         v.Lbl(QStringLiteral("lblKvartalProtokol"), QStringLiteral("Квартал:"));
         v.Cbo(QStringLiteral("cboKvartalProtokol"), QString())->setEditable(true);
-        v.Cmd(QStringLiteral("cmdRosreestr(2)"), QString());
+        v.CmdBeside(QStringLiteral("cmdRosreestr(2)"));
         v.Grid(QStringLiteral("tavFGchVnutr"), QString());
         v.Lbl(QStringLiteral("lblAreaUchDocProtokol1"), QStringLiteral("Площадь для документов"));
         v.Num(QStringLiteral("txtAreaProtokol"), QString());
