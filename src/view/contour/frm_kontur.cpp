@@ -864,14 +864,9 @@ bool frmKontur::cmdPrinat_Click() {
     if (!loaded_) return false;
     // The value shown is the value written: an open grid editor and the focused box's leave
     // handler finish first.
-    if (QWidget* focus = focusWidget()) {
-        for (QWidget* w = focus; w && w != this; w = w->parentWidget())
-            if (auto* t = qobject_cast<tavText*>(w)) {
-                t->txt_LostFocus();
-                break;
-            }
-        cmdPrinat->setFocus(Qt::OtherFocusReason);
-    }
+    // The focus moves to OK (as when OK is pressed by Enter in a box): a grid's in-place editor
+    // commits its cell, a typed field rounds and shows its value, before anything is read.
+    if (QWidget* focus = focusWidget(); focus && focus != cmdPrinat) cmdPrinat->setFocus(Qt::OtherFocusReason);
     controls::mainWindow().ProgressStart();
     ContourList all = polygonsKontur;
     for (const auto& c : touched_) all.Add(c);

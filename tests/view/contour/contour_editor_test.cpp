@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -536,4 +537,64 @@ TEST(ContourEditor, CancelAndAFailedOpening) {
 
     frmKontur empty;
     EXPECT_FALSE(empty.Load()) << "an empty collection opens nothing";
+}
+
+TEST(ContourEditor, ObjectPredicates) {
+    struct Case {
+        quint8 type;
+        quint8 tipTP;
+        quint8 codeTypeTP;
+        qint32 kind;
+        bool mainObject;
+        bool newObject;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 5, 0, 35, true, false, "an existing building of a complex"},
+        {1, 5, 0, 40, true, true, "a formed building of a complex"},
+        {1, 5, 0, 33, false, true, "the complex's own contour"},
+        {1, 5, 0, 58, false, true, "a part of an object in a complex"},
+        {1, 0, 0, 35, false, true, "a technical plan registering a new object"},
+        {1, 0, 1, 35, false, false, "a technical plan of changes"},
+        {4, 0, 0, 40, false, true, "complex works, formed building"},
+        {4, 0, 0, 35, false, false, "complex works, existing building"},
+    };
+    for (const Case& c : cases) {
+        SetProjectOfEditor(c.type, c.tipTP);
+        Servis::project().bytCodeTypeTP = c.codeTypeTP;
+        frmKontur w;
+        w.polygonsKontur.Add(ContourOfEditor(QStringLiteral("К"), c.kind));
+        EXPECT_EQ(w.IsENKMainObject(), c.mainObject) << c.what;
+        EXPECT_EQ(w.IsNewObjectKontur(), c.newObject) << c.what;
+    }
+    SetProjectOfEditor(4);
+    frmKontur works;
+    works.ShowObjectTypeCombo();
+    works.ShowObjectTypeCombo();
+    EXPECT_EQ(works.cboTP->count(), 3) << "complex works offer unfinished construction once";
+    EXPECT_EQ(works.lblName->text(), QStringLiteral("Тип:"));
+    EXPECT_FALSE(works.txtName->isVisibleTo(&works));
+}
+
+TEST(ContourEditor, OkWritesTheValueShownInAFocusedBox) {
+    EditorMainWindow main;
+    SetProjectOfEditor(0);
+    auto c = ContourOfEditor(QStringLiteral("ЗУ1"), 5);
+    frmKontur w;
+    auto* area = w.Ctl<tavText>(QStringLiteral("txtAreaUchDoc"));
+    double written = -1;
+    w.RegisterPage(frmKontur::PageStep::Parcel,
+                   {[&] {
+                        area->intOkrugl = 0;
+                        area->setText(QStringLiteral("10"));
+                        w.MarkFilled(area);
+                    },
+                    [&](tavPolygon&) { written = area->txt->text().toDouble(); }});
+    OpenEditor(w, {c});
+    w.activateWindow();
+    area->txt->setFocus();
+    area->txt->selectAll();
+    TypeInto(area->txt, QStringLiteral("12,6"));
+    ASSERT_TRUE(w.cmdPrinat_Click());
+    EXPECT_EQ(written, 13) << "the box's leave handler rounds before the page writes";
 }
