@@ -275,6 +275,7 @@ void TAV2::BuildPanels() {
     for (auto it = lists_->Buttons().cbegin(); it != lists_->Buttons().cend(); ++it) panelButtons_.insert(it.key(), it.value());
     SetKonturSelection(fgKontur);
     InstallPremisesLaunchers();
+    InstallContourLaunchers();
     InstallPointHooks();
     BuildKindMenuCommands();
     InstallCoordToolHooks();

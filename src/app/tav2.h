@@ -81,6 +81,20 @@ public:
     // Runs the command of a toolbar button; the key's letter case does not count.
     void ToolbarClick(const QString& key);
 
+    // ---- The contour properties editor's commands (tav2_launch_contour.cpp)
+    // Wires "Контур" and "ЕНК" of the contour data frame, their clicks and right-button releases.
+    void InstallContourLaunchers();
+    // "Контур": the editor on the selected contours ("Выберите контур" without one), then the
+    // list gets the focus and the object blocks are rebuilt; a selection holding a parking space
+    // goes to the premises editor instead (KonturParkingSpaces). Its right button: the coordinates.
+    void cmdKontur_Click();
+    void cmdKontur_MouseUp();
+    // "ЕНК": the editor on the single real-estate complex's own contour. Its right button: the
+    // menu "Технический план ЕНК".
+    void cmdENK_Click();
+    void cmdENK_MouseUp();
+    void fgKontur_Click() override;
+
     // Commands.
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
@@ -90,7 +104,7 @@ public:
     void mnuFileRecent_Click(int index);
     void mnuFileExit_Click();
     void mnuHelpAbout_Click();
-    void mnuHelpTAV_Click();
+    void mnuHelpTAV_Click() override;
     void MakeTextPart();
     void MakeGraphicPart();
     void TimerAutoSave_Timer();
@@ -224,15 +238,13 @@ public:
     OrderedCollection<std::shared_ptr<tavPolygon>> getSelectedPolygons() const override;
 
     // ---- Premises launchers (tav2_launch_premises.cpp): "Контур" over parking spaces.
-    // The panel button "Контур": "Выберите контур" without a selection, else the parking-space
-    // branch below.
-    void cmdKontur_Click();
     // With a parking space among the selected contours: the premises editor on the first one's
     // parking-space text; a changed text (compared exactly) goes into every selected parking
     // space, after a question when several contours are selected, and marks the project
     // modified; the object blocks are rebuilt. True when it handled the click.
     bool KonturParkingSpaces();
-    // "Контур" is enabled while the selection allows it and holds a parking space.
+    // "Контур" is enabled while the selection allows it (without the contour properties editor
+    // in the build, only while it also holds a parking space).
     void UpdateKonturButton();
     void InstallPremisesLaunchers();
 

@@ -43,7 +43,6 @@ bool PremisesHasParkingSpace(const PolygonList& contours) {
 void TAV2::InstallPremisesLaunchers() {
     QPushButton* button = PanelButton(QStringLiteral("cmdKontur"));
     if (!button) return;
-    connect(button, &QPushButton::clicked, this, [this] { cmdKontur_Click(); });
     button->installEventFilter(new PremisesKonturButtonWatch(button, [this] { UpdateKonturButton(); }));
     // After the lists' own handler, which sets what the selection allows.
     connect(fgKontur, &Lists::KonturList::SelectionChanged, this, [this] { UpdateKonturButton(); });
@@ -53,18 +52,10 @@ void TAV2::InstallPremisesLaunchers() {
 void TAV2::UpdateKonturButton() {
     QPushButton* button = PanelButton(QStringLiteral("cmdKontur"));
     if (!button) return;
-    // Until the contour properties editor is in the build, only parking spaces open here.
-    button->setEnabled(button->property("stateAllows").toBool() && PremisesHasParkingSpace(getSelectedPolygons()));
-}
-
-void TAV2::cmdKontur_Click() {
-    Servis::RunCommand([this] {
-        if (getSelectedPolygons().Count() == 0) {
-            platform::MsgBox(QStringLiteral("Выберите контур"), platform::vbCritical);
-            return;
-        }
-        KonturParkingSpaces();
-    });
+    // Without the contour properties editor in the build, only parking spaces open here.
+    const bool editor = button->property("hasWindow").toBool();
+    button->setEnabled(button->property("stateAllows").toBool() &&
+                       (editor || PremisesHasParkingSpace(getSelectedPolygons())));
 }
 
 bool TAV2::KonturParkingSpaces() {

@@ -618,9 +618,8 @@ void TAV2::SetProjectType() {
         if (T == 1) {
             ShowItem(QStringLiteral("cmdSosedi"), false);
             ShowItem(QStringLiteral("cmdENK"), true);
-            // Enabled for a single real-estate complex (O == 5) once its window is in this build;
-            // until then it stays disabled like every command without its window.
-            EnableItem(QStringLiteral("cmdENK"), false);
+            // Enabled for a single real-estate complex (O == 5): the contour editor on its contour.
+            EnableItem(QStringLiteral("cmdENK"), O == 5);
         }
         if (T == 1 && akt) {
             ShowItem(QStringLiteral("mnuTP"), false);

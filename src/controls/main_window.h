@@ -97,6 +97,11 @@ public:
         (void)ReFull;
         (void)ReKalkMaxMin;
     }
+    // ---- The contour properties editor
+    // The contour list's click: the selection's data shown again after an edit.
+    virtual void fgKontur_Click() {}
+    // The program's help, as its menu item opens it.
+    virtual void mnuHelpTAV_Click() {}
 };
 
 // The installed main window, or a stand-in whose calls do nothing.

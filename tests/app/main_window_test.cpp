@@ -276,9 +276,9 @@ TEST(MainWindow, ShellFollowsTheProjectType) {
     EXPECT_TRUE(visible(w, "mnuTP"));
     EXPECT_TRUE(visible(w, "mnuTPenk"));
     EXPECT_TRUE(visible(w, "mnuFileTo3D"));
-    // Shown, and disabled until the single real-estate complex has its window.
+    // Shown, and enabled for the single real-estate complex.
     EXPECT_TRUE(w.PanelButton("cmdENK")->isVisibleTo(&w));
-    EXPECT_FALSE(w.PanelButton("cmdENK")->isEnabled());
+    EXPECT_TRUE(w.PanelButton("cmdENK")->isEnabled());
     EXPECT_FALSE(w.PanelButton("cmdSosedi")->isVisibleTo(&w));
     EXPECT_FALSE(visible(w, "mnuTPother(0)"));
     EXPECT_FALSE(visible(w, "mnuTPother(1)"));

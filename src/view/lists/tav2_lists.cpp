@@ -395,8 +395,15 @@ void TAV2Lists::ClearKonturData() {
     for (const char* name : {"cmdKontur", "cmdSosedi"})
         if (QPushButton* b = buttons_.value(QString::fromLatin1(name))) {
             b->setProperty("stateAllows", false);
+            ApplyStateAllows(b);
             if (QLatin1String(name) == QLatin1String("cmdSosedi")) b->setEnabled(false);
         }
+}
+
+void TAV2Lists::ApplyStateAllows(QPushButton* button) {
+    // Only a button whose window is in the build (the main window sets "hasWindow") follows
+    // the selection; the others stay disabled.
+    if (button && button->property("hasWindow").toBool()) button->setEnabled(button->property("stateAllows").toBool());
 }
 
 void TAV2Lists::fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild) {
@@ -442,6 +449,7 @@ void TAV2Lists::fgKontur_Click() {
         chkAdd[1]->setCheckState(states[s.chkVisible]);
         blnChkAddUpdate = false;
         buttons_.value(QStringLiteral("cmdKontur"))->setProperty("stateAllows", s.editor);
+        ApplyStateAllows(buttons_.value(QStringLiteral("cmdKontur")));
         Main().Caption_Update();
         lblTipPod->setText(s.label);
     });

@@ -99,6 +99,8 @@ public:
     void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin);
     // The contour data panel as it stands with no contour chosen (a new project).
     void ClearKonturData();
+    // Enables an editor button of the data frame by its "stateAllows" once its window is in the build.
+    void ApplyStateAllows(QPushButton* button);
     void fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild);
     void fgKontur_SetRow(int Row);
     QPixmap fgKontur_Picture(const tavPolygon& PolCache) const;

@@ -149,16 +149,16 @@ TEST_F(ListsWindow, DataFrameFollowsTheSelection) {
     EXPECT_EQ(L->chkAdd[1]->checkState(), Qt::Unchecked);
     EXPECT_FALSE(coll.Item(3)->ToVisible);
 
-    // Survey project: an existing parcel refuses the editor, a formed one allows it; the button
-    // itself waits for its window.
+    // Survey project: an existing parcel refuses the editor, a formed one allows it.
     Servis::project().bytProjectType = 2;
     coll.Item(1)->TipPod = 0;
     QPushButton* kontur = w->PanelButton("cmdKontur");
     SelectRows({0});
     EXPECT_FALSE(kontur->property("stateAllows").toBool());
+    EXPECT_FALSE(kontur->isEnabled());
     SelectRows({1});
     EXPECT_TRUE(kontur->property("stateAllows").toBool());
-    EXPECT_FALSE(kontur->isEnabled());
+    EXPECT_TRUE(kontur->isEnabled());
 }
 
 TEST_F(ListsWindow, RenameKeepsThePlaceAndRefusesBadNames) {
