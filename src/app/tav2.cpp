@@ -273,6 +273,7 @@ void TAV2::BuildPanels() {
     for (auto it = lists_->Buttons().cbegin(); it != lists_->Buttons().cend(); ++it) panelButtons_.insert(it.key(), it.value());
     SetKonturSelection(fgKontur);
     InstallPointHooks();
+    InstallProjectLauncher();
     BuildKindMenuCommands();
     InstallCoordToolHooks();
 

@@ -65,6 +65,10 @@ struct Openers {
     std::function<void(QWidget* addressEditor)> addressOnline;
     // Set only while the project properties dialog is open.
     std::function<ProjectDialogCopies()> projectCopies;
+
+    // The project properties dialog's callers.
+    // The parcel-layout scheme editor: edits the scheme's data text in place; answers OK.
+    std::function<bool(QString& strSchemaParcelsCache)> schemaParcels;
 };
 
 Openers& openers();
