@@ -206,6 +206,8 @@ public:
     // A recorded grid's BeforeChange and focus loss.
     void Grid_BeforeChange(tavGrid* g);
     void Grid_LostFocus(tavGrid* g);
+    // A multi-line box's text with its line breaks as CR LF, as the project keeps them.
+    static QString BoxText(const QPlainTextEdit* box);
     // The undo description of a recorded control; empty for one without.
     static QString UndoTag(const QString& name);
 

@@ -90,6 +90,7 @@ void frmProject::BuildForm() {
     strip->addWidget(cmdClose);
     root->addLayout(strip);
     cmdPrinat->setDefault(true);
+    resize(820, 600);
     ConnectHandlers();
 }
 
@@ -507,6 +508,12 @@ void frmProject::BuildTab6(QWidget* page) {
     g->addWidget(txtNotes, r++, 0, 1, 4);
     g->setRowStretch(r - 1, 1);
     g->setColumnStretch(1, 1);
+}
+
+QString frmProject::BoxText(const QPlainTextEdit* box) {
+    QString text = box->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
 }
 
 // ---- wiring ---------------------------------------------------------------------------------------

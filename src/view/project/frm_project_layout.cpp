@@ -48,7 +48,7 @@ bool ProjectTextFilled(const QString& text) {
 // The work-kind texts turn red past the 4000 characters a document field takes.
 void ProjectMarkLength(QPlainTextEdit* box) {
     QPalette pal = box->palette();
-    pal.setColor(QPalette::Text, Servis::MarkColor(box->toPlainText().size() <= 4000));
+    pal.setColor(QPalette::Text, Servis::MarkColor(frmProject::BoxText(box).size() <= 4000));
     box->setPalette(pal);
 }
 
@@ -238,9 +238,9 @@ void frmProject::txtPZ_Change() {
     AddUndo(txtPZ);
     if (IsTypeKKR()) {
         const int i = cboPZ->currentIndex();
-        if (i >= 0 && i < 10) strPZKKRServis[i] = txtPZ->toPlainText();
+        if (i >= 0 && i < 10) strPZKKRServis[i] = BoxText(txtPZ);
     } else {
-        strPZServis = txtPZ->toPlainText();
+        strPZServis = BoxText(txtPZ);
     }
 }
 
@@ -252,7 +252,7 @@ void frmProject::ShowPZText() {
     } else {
         text = strPZServis;
     }
-    if (txtPZ->toPlainText() == text) return;
+    if (BoxText(txtPZ) == text) return;
     const bool loading = blnLoading;
     blnLoading = true;  // showing a working copy is no edit
     txtPZ->setPlainText(text);

@@ -77,6 +77,15 @@ QString ProjectSwitchLine(const QString& list, int n, bool on) {
 }
 
 
+// The rows of the initial-point grid that name a point: the grid's blank row (which shows the
+// default class) is no point and must not come back as one.
+QString ProjectNamedRows(const QString& clip) {
+    QStringList rows;
+    for (const QString& row : clip.split(u'\r'))
+        if (!row.section(u'\t', 0, 0).trimmed().isEmpty()) rows.append(row);
+    return rows.join(u'\r');
+}
+
 // Shows the tab that holds the control and gives it the focus.
 void ProjectFocusControl(QTabWidget* tabs, QWidget* control) {
     for (int i = 0; i < tabs->count(); ++i)
@@ -371,6 +380,7 @@ void frmProject::Form_Load() {
         tavFGKvartalKKR->RowNoHead(true);
         tavFGKvartalKKR->Cols(2);
         if (!p.strKvartalKKR.isEmpty()) tavFGKvartalKKR->Clip(p.strKvartalKKR);
+        else tavFGKvartalKKR->Rows(1);  // one blank row, which reads back as no quarter
         tavFGKvartalKKR->ColsWidthArr({QString(), 2400});
         tavFGKvartalKKR->FormatColumn(1, 2);
         tavFGKvartalKKR->CollCboListUpdate(QStringLiteral("1"),
@@ -485,7 +495,7 @@ void frmProject::cmdPrinat_Click() {
         p.strDocumentMapPlan = strDocumentMapPlanServis;
         p.objLandUse = objLandUseServis ? objLandUseServis->Clone() : std::make_shared<tavLandUse>();
         if (!p.objIshPunkty) p.objIshPunkty = std::make_shared<tavIshPunkty>();
-        p.objIshPunkty->ClipFromFG(tavFGish->Clip2());
+        p.objIshPunkty->ClipFromFG(ProjectNamedRows(tavFGish->Clip2()));
         p.dateGeodesicBase = txtDateGeodesicBase->TextDate();
         p.strNameDogovor = cboNameDogovor->currentText();
         p.strNomerDogovor = txtNomerDogovor->text();
@@ -502,9 +512,9 @@ void frmProject::cmdPrinat_Click() {
         p.bytConstraction = v.constraction;
         // 9
         if (t == 0) {
-            p.strVidRabot = txtVidRabot->toPlainText();
+            p.strVidRabot = BoxText(txtVidRabot);
         } else if (t == 1) {
-            p.strVidRabot = txtVidRabotTP->toPlainText();
+            p.strVidRabot = BoxText(txtVidRabotTP);
             if (cboCodeTypeTP->currentIndex() == 3) p.strVidRabot = Servis::CleanString(p.strVidRabot, 0, true);
         } else if (t == 2) {
             p.lngAcadMashtabPM = *v.mashtab4;
@@ -517,8 +527,8 @@ void frmProject::cmdPrinat_Click() {
             Servis::SetCoordSystemProject();
         }
         // 11 - 13
-        p.strPurpose = txtPurpose->toPlainText();
-        p.strNotes = txtNotes->toPlainText();
+        p.strPurpose = BoxText(txtPurpose);
+        p.strNotes = BoxText(txtNotes);
         p.blnIsMapPlan = Servis::GetCheckedIndex({optIsMapPlanOrTerritory[0], optIsMapPlanOrTerritory[1]}, 0) == 0;
         p.bytObjectKP = v.kp;
         p.strNameKP = txtNameKP->text();
@@ -543,8 +553,8 @@ void frmProject::cmdPrinat_Click() {
             const bool on = v.codeTypeTP != 2;
             p.strRazdelTP = ProjectSwitchLine(ProjectSwitchLine(p.strRazdelTP, 5, on), 6, on);
             p.strRazdelTP2 = ProjectSwitchLine(p.strRazdelTP2, 4, on);
-        } else if (t == 2 && txtZakluchPM->toPlainText() != p.strZakluchPM) {
-            p.strZakluchPM = txtZakluchPM->toPlainText();
+        } else if (t == 2 && BoxText(txtZakluchPM) != p.strZakluchPM) {
+            p.strZakluchPM = BoxText(txtZakluchPM);
         }
         // 16 - 20
         p.strKvartalKKR = tavFGKvartalKKR->Clip2();

@@ -185,7 +185,7 @@ QString frmProject::UndoValueText(QWidget* c) const {
         return QString();
     }
     if (auto* t = qobject_cast<tavText*>(c)) return t->Text();
-    if (auto* pl = qobject_cast<QPlainTextEdit*>(c)) return pl->toPlainText();
+    if (auto* pl = qobject_cast<QPlainTextEdit*>(c)) return BoxText(pl);
     if (auto* l = qobject_cast<QLineEdit*>(c)) return l->text();
     return QString();
 }
@@ -196,7 +196,7 @@ void frmProject::RememberUndoValue(QWidget* c) {
     ProjectUndoTrap([&] {
         if (blnGridChanged || !c) return;
         strUndoValue = UndoValueText(c);
-        strUndoVidRabot = txtVidRabot->toPlainText();
+        strUndoVidRabot = BoxText(txtVidRabot);
         strUndoDate = ProjectDateText(Servis::project().dateAcceptance);
         blnUndoReady = true;
     });
