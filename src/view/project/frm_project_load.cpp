@@ -477,6 +477,7 @@ void frmProject::cmdPrinat_Click() {
         return;
     }
 
+    bool written = false;
     Servis::RunCommand([&] {
         // 1, 2
         if (v.type != p.bytProjectType) {
@@ -574,8 +575,9 @@ void frmProject::cmdPrinat_Click() {
         main.SetProjectType();
         main.SetModified(true);
         p.boolSaveZapros = true;
+        written = true;
     });
-    accept();
+    if (written) accept();
 }
 
 // ---- Cancel, the memory of the coordinate system, the parcel-layout scheme -------------------------

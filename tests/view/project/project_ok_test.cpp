@@ -192,11 +192,11 @@ TEST(ProjectOk, ScaleIsCheckedBeforeAnythingIsWritten) {
                           {"3000000000", "Слишком большое значение"}, {"5000", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        p.strNotes = S("старые");
+        p.strNomerDogovor = S("старый");
         ScopedScriptedUi ui;
         if (*c.message) ui->ExpectMessage(S(c.message));
         OpenProjectDialog([&](frmProject& f) {
-            f.txtNotes->setPlainText(S("новые"));
+            f.txtNomerDogovor->setText(S("новый"));  // written before the scale
             f.cboMashtabACadPM->setEditText(S(c.text));
             f.cmdPrinat_Click();
             if (*c.message) {
@@ -205,7 +205,7 @@ TEST(ProjectOk, ScaleIsCheckedBeforeAnythingIsWritten) {
             }
         });
         EXPECT_EQ(p.lngAcadMashtabPM, *c.message ? 2000 : 5000);
-        EXPECT_EQ(p.strNotes, *c.message ? S("старые") : S("новые"));
+        EXPECT_EQ(p.strNomerDogovor, *c.message ? S("старый") : S("новый"));
     }
 }
 
