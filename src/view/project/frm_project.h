@@ -142,6 +142,7 @@ public:
     void Form_Load();
     void cmdPrinat_Click();
     void cmdClose_Click();
+    void reject() override;
     void cmdSaveSettings_Click();
     void cmdSchemaParcels_Click();
     bool LoadFailed() const { return loadFailed_; }

@@ -90,6 +90,15 @@ void frmProject::BuildForm() {
     strip->addWidget(cmdClose);
     root->addLayout(strip);
     cmdPrinat->setDefault(true);
+    // Long captions (the record buttons show their records) and long list items must not widen
+    // the dialog: they take the width the layout gives them.
+    for (QPushButton* b : {cmdDocument[0], cmdDocument[1], cmdLandUse, cmdDocumentTitleKP, cmdDocumentMapPlan,
+                           cmdDeclarantKP, cmdCoordinations})
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+    for (QComboBox* c : findChildren<QComboBox*>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+    }
     resize(820, 600);
     ConnectHandlers();
 }
@@ -162,7 +171,8 @@ void frmProject::BuildTab0(QWidget* page) {
                                QStringLiteral("cmdDocumentMapPlan"));
     cmdSchemaParcels = Named(new QPushButton(QStringLiteral("Схема расположения на КПТ..."), page),
                              QStringLiteral("cmdSchemaParcels"));
-    for (QPushButton* b : {cmdDeclarantKP, cmdDocumentTitleKP, cmdDocumentMapPlan, cmdSchemaParcels}) kp->addWidget(b);
+    for (QPushButton* b : {cmdDeclarantKP, cmdDocumentTitleKP, cmdDocumentMapPlan}) kp->addWidget(b, 2);
+    kp->addWidget(cmdSchemaParcels);
     kp->addStretch(1);
     g->addLayout(kp, r++, 0, 1, 4);
 
@@ -468,17 +478,17 @@ void frmProject::BuildTab6(QWidget* page) {
     g->addWidget(cmdKIadditional, r++, 3);
     fraPribor = Named(new QGroupBox(QStringLiteral("Сведения о средствах измерений"), page), QStringLiteral("fraPribor"));
     {
-        auto* h = new QHBoxLayout(fraPribor);
+        auto* h = new QVBoxLayout(fraPribor);
         const QStringList caps = {QStringLiteral("Из настроек"), QStringLiteral("Выбрать средства измерения для проекта")};
         for (int i = 0; i < 2; ++i) {
             optPribor[i] = Named(new QRadioButton(caps[i], fraPribor), QStringLiteral("optPribor(%1)").arg(i));
-            h->addWidget(optPribor[i], 1);
+            h->addWidget(optPribor[i]);
         }
     }
     g->addWidget(fraPribor, r++, 0, 1, 4);
     fraProject = Named(new QGroupBox(QStringLiteral("Система координат"), page), QStringLiteral("fraProject"));
     {
-        auto* h = new QHBoxLayout(fraProject);
+        auto* h = new QGridLayout(fraProject);
         cboCoordSystem = Named(new ProjectDropCombo(fraProject, [this](QComboBox* c) { ComboDropDown(c); }),
                                QStringLiteral("cboCoordSystem"));
         cboCoordSystem->setEditable(true);
@@ -491,10 +501,11 @@ void frmProject::BuildTab6(QWidget* page) {
         cmdSaveSettings = Named(new QPushButton(QStringLiteral("Запомнить выбор для новых проектов"), fraProject),
                                 QStringLiteral("cmdSaveSettings"));
         cmdSaveSettings->setToolTip(QStringLiteral("Использовать выбранную систему и зону координат в новых проектах"));
-        h->addWidget(cboCoordSystem, 2);
-        h->addWidget(new QLabel(QStringLiteral("Зона:"), fraProject));
-        h->addWidget(cboCoordZone);
-        h->addWidget(cmdSaveSettings);
+        h->addWidget(cboCoordSystem, 0, 0);
+        h->addWidget(new QLabel(QStringLiteral("Зона:"), fraProject), 0, 1);
+        h->addWidget(cboCoordZone, 0, 2);
+        h->addWidget(cmdSaveSettings, 1, 0, 1, 3, Qt::AlignLeft);
+        h->setColumnStretch(0, 1);
     }
     g->addWidget(fraProject, r++, 0, 1, 4);
     auto* notesRow = new QHBoxLayout();
@@ -633,7 +644,19 @@ void frmProject::ConnectHandlers() {
         optIsMapPlanOrTerritory[i]->installEventFilter(this);
         connect(optIsMapPlanOrTerritory[i], &QRadioButton::clicked, this, [this, i] { optIsMapPlanOrTerritory_MouseUp(i); });
     }
-    connect(sstProject, &QTabWidget::currentChanged, this, [this] { setWhatsThis(QString::number(HelpTopic())); });
+    connect(sstProject, &QTabWidget::currentChanged, this, [this](int index) {
+        // The keyboard can reach a hidden tab: go on to the next visible one.
+        if (index >= 0 && !sstProject->isTabVisible(index)) {
+            for (int step = 1; step < sstProject->count(); ++step) {
+                const int i = (index + step) % sstProject->count();
+                if (sstProject->isTabVisible(i)) {
+                    sstProject->setCurrentIndex(i);
+                    return;
+                }
+            }
+        }
+        setWhatsThis(QString::number(HelpTopic()));
+    });
 }
 
 bool frmProject::eventFilter(QObject* watched, QEvent* event) {

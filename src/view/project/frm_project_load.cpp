@@ -582,10 +582,13 @@ void frmProject::cmdPrinat_Click() {
 
 // ---- Cancel, the memory of the coordinate system, the parcel-layout scheme -------------------------
 
-void frmProject::cmdClose_Click() {
+void frmProject::cmdClose_Click() { reject(); }
+
+void frmProject::reject() {
+    // Escape and the title bar's close box cancel the same way.
     const Servis::Project& p = Servis::project();
     tavXSD::LoadDictionaries(p.bytProjectType, p.bytCodeTypeTP);
-    reject();
+    QDialog::reject();
 }
 
 void frmProject::cmdSaveSettings_Click() {
