@@ -87,6 +87,8 @@ TEST(ProjectLayout, BoundaryPlanComesBackAfterATechnicalPlan) {
         EXPECT_FALSE(f.picMP->isHidden());
         EXPECT_TRUE(f.picKKR->isHidden());
         EXPECT_EQ(f.tavFGScheme_Disposition_Parcels->FormatString(), S(" |<Схема расположения земельных участков"));
+        f.sstProject->setCurrentIndex(2);  // as the keyboard may: a hidden tab gives way to the next shown
+        EXPECT_EQ(f.sstProject->currentIndex(), 5);
         f.cmdClose_Click();
     });
 }

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 
 #include "common/project_state.h"
+#include "controls/openers.h"
+#include "model/client.h"
 #include "controls/grid/grid_control.h"
 #include "project/undo.h"
 #include "project_test_support.h"
@@ -152,4 +154,32 @@ TEST(ProjectUndo, FailedRestoreKeepsTheStepAndRecordingGoesOn) {
         EXPECT_EQ(f.collUndo().Count(), 2);
         f.cmdClose_Click();
     });
+}
+
+TEST(ProjectUndo, CustomersStepRestoresTheProjectsCustomersAndMarksItModified) {
+    ProjectMain main;
+    Servis::project().dateAcceptance = QDate(2026, 1, 2);
+    tavClient client;
+    client.Surname = S("Иванов");
+    const QString line = client.Save();
+    Servis::openers().clients = [line] {
+        Servis::project().strClients = line;
+        Servis::project().dateAcceptance = QDate(2026, 7, 8);
+        return true;
+    };
+    OpenProjectDialog([&, line](frmProject& f) {
+        EXPECT_TRUE(f.cmdClient->isEnabled());
+        f.cmdClient->click();
+        EXPECT_EQ(Servis::project().strClients, line);
+        EXPECT_TRUE(f.txtZakazchik->toPlainText().contains(S("Иванов")));
+        EXPECT_EQ(f.cmdUndo->toolTip(), S("Отменить: Изменение данных заказчика"));
+        main.modified = false;
+        f.cmdUndo->click();
+        EXPECT_EQ(Servis::project().strClients, QString());
+        EXPECT_EQ(Servis::project().dateAcceptance, QDate(2026, 1, 2));
+        EXPECT_EQ(f.txtZakazchik->toPlainText(), QString());
+        EXPECT_TRUE(main.modified);  // the project changed again, at once
+        f.cmdClose_Click();
+    });
+    Servis::openers().clients = nullptr;
 }
