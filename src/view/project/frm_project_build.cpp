@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -628,15 +629,9 @@ void frmProject::ConnectHandlers() {
         connect(g, &GridControl::BeforeChange, this, [this, g] { Grid_BeforeChange(g); });
         connect(g, &GridControl::LostFocusMy, this, [this, g] { Grid_LostFocus(g); });
     }
-    // The documents grids only show the list: a click stands for their button.
-    const std::array<std::pair<tavGrid*, QPushButton*>, 4> docs{{{tavFGdocuments, cmdDocumentsMP},
-                                                                 {tavFGdocumentsTP, cmdDocumentsTP},
-                                                                 {tavFGdocumentsPM, cmdDocumentsPM},
-                                                                 {tavFGdocumentsKP, cmdDocumentsKP}}};
-    for (const auto& [grid, button] : docs)
-        connect(grid, &GridControl::Click, this, [this, b = button](quint8, qint32, qint16, float, float) {
-            if (b->isEnabled()) cmdDocuments_Click(b);
-        });
+    // The documents grids only show the list: their table is disabled, so a click reaches the grid
+    // control itself and stands for the grid's button.
+    for (tavGrid* g : {tavFGdocuments, tavFGdocumentsTP, tavFGdocumentsPM, tavFGdocumentsKP}) g->installEventFilter(this);
     // Option arrays.
     for (int i = 0; i < 2; ++i) {
         optPribor[i]->installEventFilter(this);
@@ -673,6 +668,17 @@ bool frmProject::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonPress) {
         for (QRadioButton* o : optIsMapPlanOrTerritory)
             if (watched == o) optIsMapPlanOrTerritory_MouseDown();
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const std::array<std::pair<QObject*, QPushButton*>, 4> docs{{{tavFGdocuments, cmdDocumentsMP},
+                                                                     {tavFGdocumentsTP, cmdDocumentsTP},
+                                                                     {tavFGdocumentsPM, cmdDocumentsPM},
+                                                                     {tavFGdocumentsKP, cmdDocumentsKP}}};
+        for (const auto& [grid, button] : docs)
+            if (watched == grid && button->isEnabled()) {
+                cmdDocuments_Click(button);
+                return true;
+            }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
+#include "model/document.h"
 #include "project/undo.h"
 #include "project_test_support.h"
 
@@ -239,4 +242,29 @@ TEST(ProjectHandlers, TechnicalPlanTabFollowsObjectAndWorksKind) {
         EXPECT_FALSE(f.cmdUpdateVidRabotTP->isEnabled());
         f.cmdClose_Click();
     });
+}
+
+TEST(ProjectHooks, ClickOnAReadOnlyDocumentsGridOpensItsEditor) {
+    ProjectMain main;
+    Servis::project().bytProjectType = 1;
+    Servis::project().bytCodeTypeTP = 3;
+    int status = -1;
+    Servis::openers().documents = [&](Servis::DocumentsCall& call) {
+        status = call.bytStatus;
+        tavDocument d;
+        d.strName = S("Выписка");
+        Servis::project().strDocuments = d.Save();
+        return true;
+    };
+    OpenProjectDialog([](frmProject& f) {
+        EXPECT_TRUE(f.cmdDocumentsTP->isEnabled());
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(f.tavFGdocumentsTP, &release);
+        EXPECT_TRUE(f.tavFGdocumentsTP->TextMatrix(1, 1).contains(S("Выписка")));
+        f.cmdClose_Click();
+    });
+    Servis::openers().documents = nullptr;
+    EXPECT_EQ(status, 9);  // the inspection act's context
+    EXPECT_TRUE(main.modified);
 }
