@@ -277,6 +277,7 @@ void TAV2::BuildPanels() {
     InstallPremisesLaunchers();
     InstallContourLaunchers();
     InstallPointHooks();
+    InstallProjectLauncher();
     BuildKindMenuCommands();
     InstallCoordToolHooks();
     InstallNeighboursLauncher();

@@ -93,7 +93,6 @@ public:
     // menu "Технический план ЕНК".
     void cmdENK_Click();
     void cmdENK_MouseUp();
-    void fgKontur_Click() override;
 
     // Commands.
     void mnuFileNew_Click();
@@ -161,6 +160,14 @@ public:
     const QString& strFileTitle() const { return strFileTitle_; }
     bool boolSaveZapros() const;
     void SetModified(bool modified = true) override;
+
+    // The project properties dialog (tav2_launch_project.cpp).
+    // "Проект": closes an open project dialog and shows a new one modally.
+    void cmdProject_Click();
+    // Disables "Контур" and re-evaluates the contour list's selection.
+    void fgKontur_Click() override;
+    // Wires "Проект" and enables it.
+    void InstallProjectLauncher();
     bool blnProjectReadOnly() const { return readOnly_; }
     bool ProjectFileKept() const;
     // The automatic-save copy of the open project: its path with "b" appended, or for a

@@ -87,6 +87,4 @@ void TAV2::cmdENK_MouseUp() {
     if (QMenu* menu = SubMenu(QStringLiteral("mnuTPenk"))) controls::ShowPopupMenu(*menu, QCursor::pos());
 }
 
-void TAV2::fgKontur_Click() {
-    if (lists_) lists_->fgKontur_Click();
-}
+

@@ -62,6 +62,9 @@ public:
     }
     // The totals of the contours selected in the contour list, under the list.
     virtual void Caption_Update() {}
+    // Disables "Контур" and re-evaluates the contour list's selection, which enables the contour
+    // commands again as it allows.
+    virtual void fgKontur_Click() {}
     // The contour list installs its selection here (nullptr: the main window's own).
     virtual void SetKonturSelection(ContourSelection* selection) { (void)selection; }
     // The point lists refilled from the point cache and from the active contour.
@@ -98,8 +101,6 @@ public:
         (void)ReKalkMaxMin;
     }
     // ---- The contour properties editor
-    // The contour list's click: the selection's data shown again after an edit.
-    virtual void fgKontur_Click() {}
     // The program's help, as its menu item opens it.
     virtual void mnuHelpTAV_Click() {}
 };

@@ -105,6 +105,10 @@ struct Openers {
     std::function<bool(PositionCall&)> position;
     std::function<bool(SubsCall&)> subs;
     std::function<bool(OldNumbersCall&)> oldNumbers;
+
+    // The project properties dialog's callers.
+    // The parcel-layout scheme editor: edits the scheme's data text in place; answers OK.
+    std::function<bool(QString& strSchemaParcelsCache)> schemaParcels;
 };
 
 Openers& openers();
