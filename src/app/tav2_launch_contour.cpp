@@ -86,5 +86,3 @@ void TAV2::cmdENK_Click() {
 void TAV2::cmdENK_MouseUp() {
     if (QMenu* menu = SubMenu(QStringLiteral("mnuTPenk"))) controls::ShowPopupMenu(*menu, QCursor::pos());
 }
-
-
