@@ -91,47 +91,122 @@ endfunction()
 # Unity builds: the sources of a target compiled a batch at a time as one unit, so the headers
 # they share are parsed and their inline code generated once a batch instead of once a source
 # (a library compiles in a third to a half of its time beside the precompiled headers). Every
-# library and test under src/ and tests/ is built so. We do not rename code for the build's sake:
-# a source that defines a name in its anonymous namespace (or as a static) that another source of
-# its target defines too is compiled alone, named in VEMORA_UNITY_ALONE_<target>.
+# library and test under src/ and tests/ is built so, in batches of at most VEMORA_UNITY_BATCH
+# sources. We do not rename code for the build's sake: sources that define one name in their
+# anonymous namespaces (or as statics) go into different batches. Each quoted item of
+# VEMORA_UNITY_APART_<target> is such a set of sources (relative to the target's folder); the
+# batches are then filled first-fit in source order keeping every set apart.
 # `scripts/unity-clashes BUILD TARGET...` reads a build made with -DVEMORA_UNITY=OFF and prints the
-# clashes and the fewest sources that part them all; a new source that clashes is added so. A
-# batch that warns a helper is unused means a clash the script missed: a helper of another source
-# with the same name and other parameters took its calls silently (the reference lists' two Tw
-# did). Such a target goes into VEMORA_UNITY_EXCLUDE whole until its list is mended.
+# clashes and the line for this file; a new source that clashes is added so. A batch that fails
+# to compile, or warns that a helper is unused, means a clash the script missed: a helper of
+# another source with the same name and other parameters took its calls silently (the reference
+# lists' two Tw did). Such a target goes into VEMORA_UNITY_EXCLUDE whole until its list is mended.
 option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
 set(VEMORA_UNITY_EXCLUDE)
-set(VEMORA_UNITY_ALONE_test_app coord_tools_test.cpp kind_menu_test.cpp main_window_test.cpp
-  map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp)
-set(VEMORA_UNITY_ALONE_test_common engineers_test.cpp files_test.cpp setting_defaults_test.cpp
-  validators_test.cpp)
-set(VEMORA_UNITY_ALONE_test_grid grid_cells_test.cpp)
-set(VEMORA_UNITY_ALONE_test_model address_test.cpp client_test.cpp clip_contours_test.cpp
-  contour_naming_test.cpp doc_contours_test.cpp doc_readiness_test.cpp document_test.cpp
-  drawing_scales_test.cpp ish_punkt_test.cpp land_use_test.cpp neighbour_test.cpp
-  nested_records_test.cpp oks_blocks_test.cpp old_data_test.cpp point_numbering_test.cpp
-  polygon_legacy_test.cpp polygon_names_test.cpp pribor_test.cpp)
-set(VEMORA_UNITY_ALONE_test_model_lists contour_list_test.cpp)
-set(VEMORA_UNITY_ALONE_test_project atomic_saves_test.cpp project_land_use_test.cpp
-  project_migrations_test.cpp)
-set(VEMORA_UNITY_ALONE_test_settings backups_test.cpp)
-set(VEMORA_UNITY_ALONE_test_settings_dialog engineers_test.cpp)
-set(VEMORA_UNITY_ALONE_test_settings_global coord_slots_test.cpp global_settings_test.cpp)
-set(VEMORA_UNITY_ALONE_test_view_lists characteristic_test.cpp dialogs_test.cpp)
-set(VEMORA_UNITY_ALONE_test_view_records document_commands_test.cpp)
-set(VEMORA_UNITY_ALONE_test_view_tools dialogs_test.cpp)
-set(VEMORA_UNITY_ALONE_vemora_app tav2_coord_tools.cpp tav2_kind_commands.cpp tav2_menus.cpp
-  tav2_pointer.cpp)
-set(VEMORA_UNITY_ALONE_vemora_controls frm_cal.cpp)
-set(VEMORA_UNITY_ALONE_vemora_model address.cpp client.cpp coordination.cpp doc_contours.cpp
-  doc_readiness.cpp doc_selectors.cpp document.cpp flat.cpp land_use.cpp level.cpp map_tools.cpp
-  oks_blocks.cpp old_data.cpp permited.cpp point_record.cpp polygon_buffer.cpp polygon_cleanup.cpp
-  polygon_crossings.cpp polygon_location.cpp polygon_lookups.cpp schema_parcels.cpp)
-set(VEMORA_UNITY_ALONE_vemora_view_coordinates frm_trans_koor.cpp)
-set(VEMORA_UNITY_ALONE_vemora_view_reflists frm_grid.cpp)
-set(VEMORA_UNITY_ALONE_vemora_view_settings frm_servis.cpp)
-set(VEMORA_UNITY_ALONE_vemora_view_tools frm_new_point.cpp)
+set(VEMORA_UNITY_APART_test_app
+  "coord_tools_test.cpp kind_menu_test.cpp main_window_test.cpp map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp trans_koor_menu_test.cpp")
+set(VEMORA_UNITY_APART_test_common
+  "engineers_test.cpp files_test.cpp setting_defaults_test.cpp validators_test.cpp zip_test.cpp")
+set(VEMORA_UNITY_APART_test_grid "grid_cells_test.cpp grid_rows_test.cpp")
+set(VEMORA_UNITY_APART_test_model
+  "address_test.cpp client_test.cpp document_test.cpp ish_punkt_test.cpp land_use_test.cpp nested_records_test.cpp pribor_test.cpp record_lists_test.cpp"
+  "clip_contours_test.cpp contour_naming_test.cpp drawing_scales_test.cpp point_numbering_test.cpp polygon_names_test.cpp polygon_test.cpp"
+  "contour_facts_test.cpp polygon_names_test.cpp"
+  "contour_order_test.cpp doc_contours_test.cpp point_numbering_test.cpp"
+  "doc_contours_test.cpp doc_readiness_test.cpp drawing_scales_test.cpp oks_blocks_test.cpp oks_test.cpp old_data_test.cpp"
+  "doc_contours_test.cpp doc_readiness_test.cpp oks_blocks_test.cpp polygons_sort_test.cpp"
+  "doc_contours_test.cpp doc_readiness_test.cpp old_data_test.cpp"
+  "doc_readiness_test.cpp polygons_sort_test.cpp" "land_use_test.cpp polygon_realty_test.cpp"
+  "neighbour_test.cpp point_test.cpp"
+  "neighbour_test.cpp polygon_legacy_test.cpp polygon_record_test.cpp"
+  "nested_records_test.cpp polygon_record_test.cpp" "old_data_test.cpp polygon_neighbours_test.cpp")
+set(VEMORA_UNITY_APART_test_model_lists "contour_list_test.cpp kind_step_test.cpp")
+set(VEMORA_UNITY_APART_test_project
+  "atomic_saves_test.cpp coord_objects_test.cpp project_land_use_test.cpp"
+  "project_land_use_test.cpp project_migrations_test.cpp"
+  "project_migrations_test.cpp project_neighbours_test.cpp")
+set(VEMORA_UNITY_APART_test_settings "backups_test.cpp setting_file_test.cpp")
+set(VEMORA_UNITY_APART_test_settings_dialog "engineers_test.cpp servis_test.cpp")
+set(VEMORA_UNITY_APART_test_settings_global
+  "coord_slots_test.cpp global_settings_test.cpp settings_lists_test.cpp")
+set(VEMORA_UNITY_APART_test_view_lists "characteristic_test.cpp dialogs_test.cpp lists_test.cpp")
+set(VEMORA_UNITY_APART_test_view_records "document_commands_test.cpp document_test.cpp")
+set(VEMORA_UNITY_APART_test_view_tools "dialogs_test.cpp tool_objects_test.cpp")
+set(VEMORA_UNITY_APART_vemora_app
+  "tav2_coord_tools.cpp tav2_kind_commands.cpp tav2_menus.cpp tav2_points.cpp"
+  "tav2_pointer.cpp tav2_tool_steps.cpp")
+set(VEMORA_UNITY_APART_vemora_controls "frm_cal.cpp frm_status.cpp")
+set(VEMORA_UNITY_APART_vemora_model
+  "address.cpp client.cpp coordination.cpp document.cpp level.cpp permited.cpp point_record.cpp smegnik.cpp"
+  "client.cpp document.cpp" "client.cpp flat.cpp"
+  "doc_contours.cpp doc_readiness.cpp doc_selectors.cpp oks_blocks.cpp old_data.cpp polygons_sort.cpp"
+  "doc_selectors.cpp oks_blocks.cpp" "flat.cpp land_use.cpp permited.cpp schema_parcels.cpp sub.cpp"
+  "land_use.cpp level.cpp" "land_use.cpp level.cpp old_number.cpp"
+  "map_tools.cpp polygon_buffer.cpp polygon_cleanup.cpp polygon_crossings.cpp polygon_location.cpp polygon_lookups.cpp polygon_triangulation.cpp"
+  "polygon_crossings.cpp polygon_selfcheck.cpp")
+set(VEMORA_UNITY_APART_vemora_view_coordinates "frm_trans_koor.cpp frm_trans_koor_import.cpp")
+set(VEMORA_UNITY_APART_vemora_view_reflists "frm_grid.cpp frm_list_find.cpp")
+set(VEMORA_UNITY_APART_vemora_view_settings "frm_servis.cpp frm_servis_engineers.cpp")
+set(VEMORA_UNITY_APART_vemora_view_tools "frm_new_point.cpp frm_razbivka.cpp")
 set(VEMORA_UNITY_BATCH 8)
+
+# Puts every compiled source of target t into a unity group of at most VEMORA_UNITY_BATCH
+# sources, first fit in source order, no two sources of one VEMORA_UNITY_APART_<t> set together.
+function(vemora_unity_groups t)
+  get_target_property(_srcdir ${t} SOURCE_DIR)
+  get_target_property(_srcs ${t} SOURCES)
+  set(_all)
+  foreach(_s IN LISTS _srcs)
+    if(NOT _s MATCHES "\\$<" AND _s MATCHES "\\.(cpp|cxx|cc)$")
+      cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY "${_srcdir}" NORMALIZE OUTPUT_VARIABLE _abs)
+      cmake_path(RELATIVE_PATH _abs BASE_DIRECTORY "${_srcdir}" OUTPUT_VARIABLE _rel)
+      list(APPEND _all "${_rel}")
+    endif()
+  endforeach()
+  foreach(_set IN LISTS VEMORA_UNITY_APART_${t})
+    string(REPLACE " " ";" _members "${_set}")
+    foreach(_m IN LISTS _members)
+      if(NOT _m IN_LIST _all)
+        message(FATAL_ERROR "VEMORA_UNITY_APART_${t}: no source ${_srcdir}/${_m}")
+      endif()
+    endforeach()
+  endforeach()
+  set(_count 0)
+  foreach(_rel IN LISTS _all)
+    set(_partners)
+    foreach(_set IN LISTS VEMORA_UNITY_APART_${t})
+      string(REPLACE " " ";" _members "${_set}")
+      if(_rel IN_LIST _members)
+        list(APPEND _partners ${_members})
+      endif()
+    endforeach()
+    set(_g 0)
+    while(_g LESS _count)
+      list(LENGTH _group_${_g} _len)
+      if(_len LESS VEMORA_UNITY_BATCH)
+        set(_fits TRUE)
+        foreach(_p IN LISTS _partners)
+          if(_p IN_LIST _group_${_g})
+            set(_fits FALSE)
+            break()
+          endif()
+        endforeach()
+        if(_fits)
+          break()
+        endif()
+      endif()
+      math(EXPR _g "${_g} + 1")
+    endwhile()
+    if(_g EQUAL _count)
+      math(EXPR _count "${_count} + 1")
+      set(_group_${_g})
+    endif()
+    list(APPEND _group_${_g} "${_rel}")
+    set_source_files_properties("${_srcdir}/${_rel}" TARGET_DIRECTORY ${t}
+      PROPERTIES UNITY_GROUP "${t}_${_g}")
+  endforeach()
+  set_target_properties(${t} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
 
 # Every library and program below dir (recursively) that has no header of its own gets the core
 # or the widgets one, by whether it links QtWidgets itself; with unity, every one not excluded is
@@ -154,15 +229,8 @@ function(vemora_tune_targets dir unity)
       # In a batch every source is an included file, and GCC takes a test fixture of an
       # anonymous namespace used by its test classes for a header's fault.
       target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
-      if(DEFINED VEMORA_UNITY_ALONE_${t})
-        get_target_property(_srcdir ${t} SOURCE_DIR)
-        foreach(f IN LISTS VEMORA_UNITY_ALONE_${t})
-          if(NOT EXISTS "${_srcdir}/${f}")
-            message(FATAL_ERROR "VEMORA_UNITY_ALONE_${t}: no source ${_srcdir}/${f}")
-          endif()
-          set_source_files_properties("${_srcdir}/${f}" TARGET_DIRECTORY ${t}
-            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endforeach()
+      if(DEFINED VEMORA_UNITY_APART_${t})
+        vemora_unity_groups(${t})
       endif()
     endif()
   endforeach()

@@ -16,6 +16,31 @@ namespace Servis {
 inline QString FoldKey(const QString& key) { return key.toCaseFolded(); }
 }  // namespace Servis
 
+// The keys of an ordered collection, kept beside its items: positions are 0-based here. Compiled
+// once in the library rather than once for every item type and every source using one.
+class CollectionKeys {
+public:
+    // The 1-based position of the item under the key; 0 when absent.
+    qsizetype find(const QString& key) const;
+    // The key at the 0-based position (empty when it has none).
+    QString key(qsizetype pos) const { return keys_.isEmpty() ? QString() : keys_[pos]; }
+    // Records a key for an item about to be inserted at pos into a list of size items (an empty
+    // key for none); raises 457 for a key already present, before anything changes.
+    void insert(qsizetype pos, qsizetype size, const QString& key);
+    // Forgets the key of the item at pos, which is being removed.
+    void remove(qsizetype pos);
+    void clear();
+
+private:
+    void rebuild() const;
+
+    // Parallel to the items once an item has had a key; empty before (most lists have no keys).
+    QList<QString> keys_;
+    qsizetype keyCount_ = 0;
+    mutable QHash<QString, qsizetype> index_;
+    mutable bool dirty_ = false;
+};
+
 template <class T>
 class OrderedCollection {
 public:
@@ -77,26 +102,17 @@ public:
         return i ? &values_[i - 1] : nullptr;
     }
     // The 1-based position of the item under the key; 0 when absent.
-    qsizetype IndexOfKey(const QString& key) const {
-        if (key.isEmpty() || keyCount_ == 0) return 0;
-        if (dirty_) rebuild();
-        auto it = index_.constFind(Servis::FoldKey(key));
-        return it == index_.constEnd() ? 0 : it.value() + 1;
-    }
+    qsizetype IndexOfKey(const QString& key) const { return keys_.find(key); }
     // The key of the item at the 1-based position (empty when it has none).
     QString Key(qsizetype index) const {
         checkIndex(index);
-        return keys_.isEmpty() ? QString() : keys_[index - 1];
+        return keys_.key(index - 1);
     }
 
     void Remove(qsizetype index) {
         checkIndex(index);
+        keys_.remove(index - 1);
         values_.removeAt(index - 1);
-        if (!keys_.isEmpty()) {
-            if (!keys_[index - 1].isEmpty()) --keyCount_;
-            keys_.removeAt(index - 1);
-        }
-        dirty_ = true;
     }
     void Remove(const QString& key) {
         qsizetype i = IndexOfKey(key);
@@ -106,9 +122,6 @@ public:
     void Clear() {
         values_.clear();
         keys_.clear();
-        index_.clear();
-        keyCount_ = 0;
-        dirty_ = false;
     }
 
     iterator begin() { return values_.begin(); }
@@ -124,35 +137,10 @@ private:
         if (index < 1 || index > values_.size()) Servis::Raise(Err::OutOfRange);
     }
     void insertAt(qsizetype pos, T item, const QString& key) {
-        if (!key.isEmpty()) {
-            if (IndexOfKey(key) != 0) Servis::Raise(Err::DuplicateKey);
-            if (keys_.isEmpty()) keys_.resize(values_.size());  // the first key: the others get empty ones
-        }
-        const bool keyed = !key.isEmpty() || !keys_.isEmpty();
-        bool append = pos == values_.size();
+        keys_.insert(pos, values_.size(), key);
         values_.insert(pos, std::move(item));
-        if (keyed) keys_.insert(pos, key);
-        if (!append && !dirty_) {
-            // the keyed entries behind the new one move up: cheaper than rebuilding the index
-            for (auto it = index_.begin(); it != index_.end(); ++it)
-                if (it.value() >= pos) ++it.value();
-        }
-        if (!key.isEmpty()) {
-            ++keyCount_;
-            if (!dirty_) index_.insert(Servis::FoldKey(key), pos);
-        }
-    }
-    void rebuild() const {
-        index_.clear();
-        for (qsizetype i = 0; i < keys_.size(); ++i)
-            if (!keys_[i].isEmpty()) index_.insert(Servis::FoldKey(keys_[i]), i);
-        dirty_ = false;
     }
 
     QList<T> values_;
-    // Parallel to values_ once an item has had a key; empty before (most lists have no keys).
-    QList<QString> keys_;
-    qsizetype keyCount_ = 0;
-    mutable QHash<QString, qsizetype> index_;
-    mutable bool dirty_ = false;
+    CollectionKeys keys_;
 };

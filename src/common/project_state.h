@@ -28,6 +28,12 @@ class tavUndo;
 namespace Servis {
 
 struct Project {
+    // Out of line: the members are many, and few sources make or destroy a project.
+    Project();
+    ~Project();
+    Project(const Project&) = default;
+    Project& operator=(const Project&) = default;
+
     // Project type: 0 boundary plan, 1 technical plan, 2 survey project, 3 map-plan, 4 complex works.
     quint8 bytProjectType = 0;
     quint8 bytVidRabot = 8;

@@ -4,6 +4,9 @@
 #include "common/project_state.h"
 
 namespace Servis {
+Project::Project() = default;
+Project::~Project() = default;
+
 namespace {
 std::unique_ptr<Startup> g_startup;
 std::unique_ptr<ViewTransform> g_view;

@@ -23,6 +23,8 @@ QString TypeText(const Array2D& table, const QString& code) {
 QString RegionOf(const tavAddress& a) { return a.Region; }
 }  // namespace
 
+tavAddress::~tavAddress() = default;
+
 tavAddress::tavAddress() {
     Servis::SetAddressRegionReader(&RegionOf);
     const auto& d = tavXSD::dicts();

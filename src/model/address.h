@@ -34,6 +34,7 @@ public:
     // the default cadastral number when they form a number ("50" otherwise; empty when that
     // setting has one character or none); IsAddress and RF true.
     tavAddress();
+    ~tavAddress();
 
     QString Code_OKATO;
     QString OKTMO;

@@ -25,6 +25,7 @@ QString WorkDates(const tavDocument& d) {
 }  // namespace
 
 tavDocument::tavDocument() : blnToDeclaration(Servis::IsKP()) {}
+tavDocument::~tavDocument() = default;
 
 void tavDocument::Import(const QString& line) {
     const QChar sep = FieldSeparator();

@@ -31,6 +31,7 @@ class tavDocument {
 public:
     // The defaults; blnToDeclaration is true when the open project is a map-plan.
     tavDocument();
+    ~tavDocument();
 
     QString strCode = QStringLiteral("558502029900");  // document kind, registry classifier
     QString strName;

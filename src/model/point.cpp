@@ -28,6 +28,7 @@ QString tavLandDispute::Text() const {
 }
 
 tavTochka::tavTochka() = default;
+tavTochka::~tavTochka() = default;
 
 void tavTochka::SetName(const QString& value) { strName = Clean(value); }
 const QString& tavTochka::NoText() {

@@ -49,6 +49,7 @@ public:
     static double CheckedCoordinate(double value, const QString& pointName);
 
     tavTochka();
+    ~tavTochka();
 
     // ---- Public fields
     // Coordinates in further zones, keyed by the zone number as decimal text; shared with clones.

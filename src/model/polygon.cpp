@@ -13,6 +13,8 @@
 
 using namespace model_detail;
 
+tavPolygon::~tavPolygon() = default;
+
 tavPolygon::tavPolygon()
     : objTochki(std::make_shared<TochkaList>()),
       Parents(std::make_shared<WeakPolygonList>()),

@@ -43,6 +43,9 @@ class CrossData;
 class tavPolygon : public std::enable_shared_from_this<tavPolygon> {
 public:
     tavPolygon();
+    // Out of line: the members are many, and the sources that only destroy contours need not
+    // compile their destructors.
+    ~tavPolygon();
 
     // ---- Stored attributes (the fixed block of the record, in record order)
 #define VEMORA_POLYGON_MEMBER(tag, member, type, enc, def) type member = def;

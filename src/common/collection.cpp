@@ -1,0 +1,47 @@
+#include "common/collection.h"
+
+qsizetype CollectionKeys::find(const QString& key) const {
+    if (key.isEmpty() || keyCount_ == 0) return 0;
+    if (dirty_) rebuild();
+    auto it = index_.constFind(Servis::FoldKey(key));
+    return it == index_.constEnd() ? 0 : it.value() + 1;
+}
+
+void CollectionKeys::insert(qsizetype pos, qsizetype size, const QString& key) {
+    if (!key.isEmpty()) {
+        if (find(key) != 0) Servis::Raise(Err::DuplicateKey);
+        if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
+    }
+    if (!key.isEmpty() || !keys_.isEmpty()) keys_.insert(pos, key);
+    if (pos != size && !dirty_) {
+        // the keyed entries behind the new one move up: cheaper than rebuilding the index
+        for (auto it = index_.begin(); it != index_.end(); ++it)
+            if (it.value() >= pos) ++it.value();
+    }
+    if (!key.isEmpty()) {
+        ++keyCount_;
+        if (!dirty_) index_.insert(Servis::FoldKey(key), pos);
+    }
+}
+
+void CollectionKeys::remove(qsizetype pos) {
+    if (!keys_.isEmpty()) {
+        if (!keys_[pos].isEmpty()) --keyCount_;
+        keys_.removeAt(pos);
+    }
+    dirty_ = true;
+}
+
+void CollectionKeys::clear() {
+    keys_.clear();
+    index_.clear();
+    keyCount_ = 0;
+    dirty_ = false;
+}
+
+void CollectionKeys::rebuild() const {
+    index_.clear();
+    for (qsizetype i = 0; i < keys_.size(); ++i)
+        if (!keys_[i].isEmpty()) index_.insert(Servis::FoldKey(keys_[i]), i);
+    dirty_ = false;
+}
