@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -353,8 +354,9 @@ void TAV2::ScaleToInterfaceFactor() {
     double k = Servis::settings().koefInterface;
     if (k == 1.0 || !(k > 0.0)) return;
     // Qt has already scaled for the screen's pixel density: the factor applies only as far as
-    // the toolbar still fits the screen's width, so no button hides behind its overflow.
-    const int width = Servis::AvailableScreenArea(this).width(), toolbar = ToolbarTAV->sizeHint().width();
+    // each half of the toolbar still fits the screen's width, so no button hides behind an overflow.
+    const int width = Servis::AvailableScreenArea(this).width();
+    const int toolbar = std::max(ToolbarTAV->sizeHint().width(), ToolbarTAV2->sizeHint().width());
     if (k > 1 && width > 0 && toolbar > 0) k = std::max(1.0, std::min(k, static_cast<double>(width) / toolbar));
     // The map surface keeps its own font: its texts are sized in the map's millimetres.
     QFont poleFont = pole->font();
@@ -362,6 +364,23 @@ void TAV2::ScaleToInterfaceFactor() {
     Servis::ScaleFormBy(this, false, k);
     pole->setFont(poleFont);
     ToolbarTAV->setIconSize(ToolbarTAV->iconSize() * k);
+    ToolbarTAV2->setIconSize(ToolbarTAV2->iconSize() * k);
+    ArrangeToolbars();
+}
+
+void TAV2::ArrangeToolbars() {
+    if (!ToolbarTAV || !ToolbarTAV2) return;
+    const bool oneRow = ToolbarTAV->sizeHint().width() + ToolbarTAV2->sizeHint().width() <= width();
+    if (oneRow == !toolBarBreak(ToolbarTAV2)) return;
+    if (oneRow)
+        removeToolBarBreak(ToolbarTAV2);
+    else
+        insertToolBarBreak(ToolbarTAV2);
+}
+
+void TAV2::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ArrangeToolbars();
 }
 
 void TAV2::RestorePlacement() {

@@ -191,6 +191,12 @@ public:
 
     QTimer* TimerAutoSave = nullptr;
     QToolBar* ToolbarTAV = nullptr;
+    // The toolbar's second half, from the selection tool on: beside the first while the window is
+    // wide enough for both, on a row of its own below it when not, so no button hides behind an
+    // overflow mark.
+    QToolBar* ToolbarTAV2 = nullptr;
+    // Puts the second half beside or below the first for the window's width.
+    void ArrangeToolbars();
     QGroupBox* fraMain = nullptr;
     QGroupBox* fraObr = nullptr;
     MapView::MapPole* pole = nullptr;
@@ -417,6 +423,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Closing the main window ends the program: the project is let go, the settings written back.
     void closeEvent(QCloseEvent* event) override;
 

@@ -392,6 +392,11 @@ void TAV2::BuildToolbar() {
     ToolbarTAV->setObjectName(QStringLiteral("ToolbarTAV"));
     ToolbarTAV->setMovable(false);
     ToolbarTAV->setIconSize(QSize(24, 24));
+    ToolbarTAV2 = addToolBar(QStringLiteral("ToolbarTAV2"));
+    ToolbarTAV2->setObjectName(QStringLiteral("ToolbarTAV2"));
+    ToolbarTAV2->setMovable(false);
+    ToolbarTAV2->setIconSize(QSize(24, 24));
+    QToolBar* bar = ToolbarTAV;
     enum Style { Plain, Toggle, DropDown };
     struct Row {
         const char* key;
@@ -463,6 +468,7 @@ void TAV2::BuildToolbar() {
     for (const Row& r : rows) {
         const QString key = QString::fromLatin1(r.key);
         const QString mark = QString::fromUtf8(r.mark);
+        if (key == QStringLiteral("Select")) bar = ToolbarTAV2;
         QAction* command = r.command ? Menu(QString::fromUtf8(r.command)) : nullptr;
         const QString drawn = platform::programPath(platform::Place::Shipped, QStringLiteral("icons/") + key + QStringLiteral(".svg"));
         QIcon icon = QFileInfo::exists(drawn) ? QIcon(drawn) : QIcon();
@@ -478,7 +484,7 @@ void TAV2::BuildToolbar() {
         // A button is usable exactly when its menu command is; the documents' buttons when
         // the current type's document command is.
         b->setEnabled(command ? command->isEnabled() : false);
-        ToolbarTAV->addAction(b);
+        bar->addAction(b);
         buttons_.insert(key.toLower(), b);
         buttonKeys_ << key;
         connect(b, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
@@ -494,11 +500,11 @@ void TAV2::BuildToolbar() {
                 e->setVisible(false);
             }
             b->setMenu(list);
-            if (auto* tb = qobject_cast<QToolButton*>(ToolbarTAV->widgetForAction(b)))
+            if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(b)))
                 tb->setPopupMode(QToolButton::MenuButtonPopup);
         }
         if (separatorAfter.contains(key)) {
-            QAction* s = ToolbarTAV->addSeparator();
+            QAction* s = bar->addSeparator();
             if (key == QStringLiteral("IsNew")) s->setObjectName(QStringLiteral("SepTiles"));
         }
     }

@@ -8,10 +8,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSlider>
@@ -137,6 +139,31 @@ double FittingFactor(const QSize& base, double k, const QRect& area) {
     return std::max(1.0, std::min(k, fit));
 }
 
+namespace {
+// Moves the window's laid-out contents into a scroll area that fills it; false when it has no
+// layout to move (or is a main window, whose panels arrange themselves) or was moved already.
+bool ScrollWindowContents(QWidget* window) {
+    QLayout* layout = window->layout();
+    if (!layout || qobject_cast<QMainWindow*>(window) || window->findChild<QScrollArea*>(
+                                                            QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly))
+        return false;
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrollContents"));
+    contents->setLayout(layout);  // takes the layout and the widgets it holds from the window
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("scrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+    window->setMinimumSize(0, 0);
+    auto* whole = new QVBoxLayout(window);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(area);
+    whole->activate();
+    return true;
+}
+}  // namespace
+
 void FitOnScreen(QWidget* window) {
     if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
@@ -149,6 +176,8 @@ void FitOnScreen(QWidget* window) {
     QSize size = inner.size();
     const QSize room(area.width() - extraW, area.height() - extraH);
     if (size.width() > room.width() || size.height() > room.height()) {
+        const QSize least = window->minimumSize();
+        if (least.width() > room.width() || least.height() > room.height()) ScrollWindowContents(window);
         size = size.boundedTo(room).expandedTo(window->minimumSize());
         window->resize(size);
     }

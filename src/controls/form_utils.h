@@ -42,7 +42,8 @@ void SetAvailableScreenAreaForTests(const std::optional<QRect>& area);
 // base * k fits within area, but never below 1.
 double FittingFactor(const QSize& base, double k, const QRect& area);
 // Moves a top-level window so that its frame lies within the available area, shrinking it
-// first (not below its minimum size) when it is larger.
+// first (not below its minimum size) when it is larger. A dialog whose controls need more room
+// than the area has gets its contents in a scroll area ("scrollContents" inside "scrollArea").
 void FitOnScreen(QWidget* window);
 // From now on every top-level window that is shown is fitted on its screen (FitOnScreen);
 // false takes the rule away again.

@@ -12,7 +12,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <QToolButton>
 
 #include "app/frm_screen.h"
 #include "app/tav2.h"
@@ -51,6 +54,21 @@ TEST(ScreenFit, FittingFactorAndPlacement) {
     d.setGeometry(-50, 10, 1500, 1200);  // larger than the screen
     Servis::FitOnScreen(&d);
     EXPECT_TRUE(area.contains(d.frameGeometry()));
+
+    // Controls that need more room than the screen has scroll inside the window.
+    QDialog big;
+    auto* rows = new QVBoxLayout(&big);
+    auto* field = new QLabel(QStringLiteral("Поле"), &big);
+    field->setObjectName(QStringLiteral("txtField"));
+    field->setMinimumSize(1400, 1100);
+    rows->addWidget(field);
+    big.show();
+    EXPECT_FALSE(area.contains(big.frameGeometry()));
+    Servis::FitOnScreen(&big);
+    EXPECT_TRUE(area.contains(big.frameGeometry()))
+        << big.frameGeometry().width() << " x " << big.frameGeometry().height();
+    EXPECT_TRUE(big.findChild<QScrollArea*>(QStringLiteral("scrollArea")));
+    EXPECT_EQ(big.findChild<QLabel*>(QStringLiteral("txtField")), field) << "the controls stay the dialog's";
     Servis::SetAvailableScreenAreaForTests(std::nullopt);
 }
 
@@ -60,9 +78,7 @@ TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
     struct Screen {
         int width, height;
     };
-    // Not yet 1024 x 768: the settings dialog needs 1132 x 778 and the main window's panels more
-    // than 1024 pixels at factor 1.
-    for (const Screen s : {Screen{1280, 1024}, Screen{1600, 1000}}) {
+    for (const Screen s : {Screen{1024, 768}, Screen{1280, 1024}, Screen{1600, 1000}}) {
         SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
         testing_support::TempHome home;
         // The registry's dictionaries the dialogs read, from the program folder's copy.
@@ -74,15 +90,19 @@ TEST(ScreenFit, EveryWindowOpensWithinTheScreen) {
         {
             TAV2 w;
             Servis::settings().intACad = 0;
+            w.show();
+            // The platform's word on the first start's maximized state arrives before the
+            // window is made normal, not after.
+            QApplication::processEvents();
             w.showNormal();
             // As large as the screen takes it, its frame (when the platform draws one) included.
             w.resize(area.size() - (w.frameGeometry().size() - w.geometry().size()));
             QApplication::processEvents();
-            // The factor applies only as far as the toolbar fits (a narrow screen may show its
-            // overflow at factor 1 already).
-            const double applied = w.ToolbarTAV->iconSize().width() / 24.0;
-            if (applied > 1.0) {
-                EXPECT_LE(w.ToolbarTAV->sizeHint().width(), area.width()) << "the toolbar overflows";
+            // No toolbar button hides behind an overflow mark: the second half of the toolbar
+            // takes a row of its own when the window is too narrow for both.
+            for (QToolBar* bar : {w.ToolbarTAV, w.ToolbarTAV2}) {
+                const auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+                EXPECT_TRUE(!more || !more->isVisible()) << bar->objectName().toStdString() << " overflows";
             }
             EXPECT_TRUE(area.contains(w.frameGeometry()))
                 << w.frameGeometry().x() << "," << w.frameGeometry().y() << " " << w.frameGeometry().width() << " x "
@@ -120,7 +140,7 @@ TEST(Pictures, ToolbarButtonsAndSplash) {
     Servis::ResetState();
     TAV2 w;
     int buttons = 0;
-    for (QAction* a : w.ToolbarTAV->actions()) {
+    for (QAction* a : w.ToolbarTAV->actions() + w.ToolbarTAV2->actions()) {
         if (a->isSeparator() || a->objectName().isEmpty()) continue;
         ++buttons;
         const QString svg = source.filePath(a->objectName() + QStringLiteral(".svg"));
