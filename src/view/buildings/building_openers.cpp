@@ -5,6 +5,7 @@
 #include "controls/openers.h"
 #include "view/buildings/frm_flat.h"
 #include "view/buildings/frm_position.h"
+#include "view/buildings/frm_subs.h"
 
 namespace Buildings {
 
@@ -30,9 +31,19 @@ bool OpenPosition(Servis::PositionCall& call) {
     return f.blnOk;
 }
 
+bool OpenSubs(Servis::SubsCall& call) {
+    frmSubs f(QApplication::activeWindow());
+    f.strSubsCache = call.strSubsCache;
+    f.Show();
+    call.strSubsCache = f.strSubsCache;
+    call.blnOk = f.blnOk;
+    return f.blnOk;
+}
+
 void InstallOpeners() {
     Servis::openers().flats = OpenFlats;
     Servis::openers().position = OpenPosition;
+    Servis::openers().subs = OpenSubs;
 }
 
 }  // namespace Buildings

@@ -6,6 +6,7 @@
 namespace Servis {
 struct FlatsCall;
 struct PositionCall;
+struct SubsCall;
 }  // namespace Servis
 
 namespace Buildings {
@@ -14,6 +15,8 @@ namespace Buildings {
 bool OpenFlats(Servis::FlatsCall& call);
 // The levels and plans editor; answers blnOk.
 bool OpenPosition(Servis::PositionCall& call);
+// The parts editor; answers blnOk.
+bool OpenSubs(Servis::SubsCall& call);
 void InstallOpeners();
 
 }  // namespace Buildings
