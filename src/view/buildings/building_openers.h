@@ -7,6 +7,7 @@ namespace Servis {
 struct FlatsCall;
 struct PositionCall;
 struct SubsCall;
+struct OldNumbersCall;
 }  // namespace Servis
 
 namespace Buildings {
@@ -17,6 +18,8 @@ bool OpenFlats(Servis::FlatsCall& call);
 bool OpenPosition(Servis::PositionCall& call);
 // The parts editor; answers blnOk.
 bool OpenSubs(Servis::SubsCall& call);
+// The previous numbers editor; answers blnOk.
+bool OpenOldNumbers(Servis::OldNumbersCall& call);
 void InstallOpeners();
 
 }  // namespace Buildings

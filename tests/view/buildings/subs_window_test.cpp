@@ -149,12 +149,20 @@ TEST_F(SubsWindow, DesignationValueAndEditsGoIntoThePart) {
     w->txtArea->txt_LostFocus();
     EXPECT_DOUBLE_EQ(s->Area, 12.3);
 
-    // A second part without a designation keeps its box disabled after the first was shown.
+    // A part without a designation shows its box disabled after one with a designation.
     w->cmdAdd_Click();
     ASSERT_EQ(w->Subs().Count(), 2);
-    w->lstSubs->setCurrentRow(0);
+    const auto selectOnly = [&w](int row) {
+        w->lstSubs->clearSelection();
+        w->lstSubs->item(row)->setSelected(true);
+        w->lstSubs->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    };
+    selectOnly(0);
+    EXPECT_FALSE(w->txtObozn2->isEnabled());
     w->chkObozn->click();
-    w->lstSubs->setCurrentRow(1);
+    EXPECT_TRUE(w->txtObozn2->isEnabled());
+    selectOnly(1);
+    ASSERT_TRUE(w->fraSub->isEnabled());
     EXPECT_FALSE(w->txtObozn2->isEnabled());
 }
 

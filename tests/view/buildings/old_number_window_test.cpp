@@ -1,0 +1,234 @@
+// The previous numbers editor: its two modes and complex works, the list and its fields, the
+// clipboard and the column import, the numbers gathered from the project's buildings and the
+// public map (through a fake client).
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "../../controls/modal_runner.h"
+#include "buildings_test_support.h"
+#include "common/project_state.h"
+#include "controls/modal.h"
+#include "controls/tav_text.h"
+#include "model/old_number.h"
+#include "model/record_lists.h"
+#include "online/rosreestr.h"
+#include "support/scripted_ui.h"
+#include "view/buildings/frm_old_number.h"
+
+using namespace buildings_testing;
+using testing_support::ScopedScriptedUi;
+
+namespace {
+
+OldNumberPtr OldEntry(quint8 kind, const QString& text, const QString& type = QStringLiteral("01"), quint8 typeOKS = 0) {
+    auto e = std::make_shared<tavOldNumber>();
+    e->TypeKN = kind;
+    e->TypeN = type;
+    e->TypeOKS = typeOKS;
+    if (kind == 0) e->KN = text;
+    else if (kind == 1) e->Definition = text;
+    else e->Number = text;
+    return e;
+}
+
+QString OldLines(std::initializer_list<OldNumberPtr> entries) {
+    QStringList lines;
+    for (const auto& e : entries) lines << e->Save();
+    return lines.join(u'\r');
+}
+
+class OldNumberWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetBuildingDictionaries();
+        tavXSD::dicts().dicOldNumber =
+            Table({{"Инвентарный номер", "01"}, {"Условный номер", "02"}, {"Номер в реестре", "03"}});
+        savedProjectType_ = Servis::project().bytProjectType;
+        Servis::project().bytProjectType = 1;
+    }
+    void TearDown() override { Servis::project().bytProjectType = savedProjectType_; }
+    static std::unique_ptr<frmOldNumber> Open(const QString& text, bool full = false) {
+        auto w = std::make_unique<frmOldNumber>();
+        w->IsFormatMP = full;
+        w->strOldNumbers = text;
+        w->Form_Load();
+        return w;
+    }
+    static void Select(frmOldNumber& w, std::initializer_list<int> rows) {
+        w.lstOldNumbers->clearSelection();
+        for (int r : rows) w.lstOldNumbers->item(r)->setSelected(true);
+        w.lstOldNumbers->setCurrentRow(*rows.begin(), QItemSelectionModel::NoUpdate);
+    }
+    quint8 savedProjectType_ = 0;
+};
+
+}  // namespace
+
+TEST_F(OldNumberWindow, ModesAndComplexWorksLayTheWindowOut) {
+    const struct {
+        bool full, kkr;
+        const char* caption;
+        quint8 newKind;
+        const char* focus;
+        int kindsOfObject;
+    } cases[] = {{false, false, "Ранее присвоенные номера", 2, "txtNumber", 3},
+                 {false, true, "Ранее присвоенные номера", 2, "txtNumber", 2},
+                 {true, false, "Кадастровые номера, ранее присвоенные номера, адреса", 0, "txtKN", 3},
+                 {true, true, "Кадастровые номера, ранее присвоенные номера, адреса", 0, "txtKN", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.full << c.kkr);
+        Servis::project().bytProjectType = c.kkr ? 4 : 1;
+        auto w = Open(QString(), c.full);
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(w->fraOKS->title(), c.full ? QStringLiteral("Кадастровый номер, ранее присвоенный номер, адрес")
+                                             : QStringLiteral("Ранее присвоенный номер"));
+        for (QWidget* hidden : std::initializer_list<QWidget*>{w->optTypeKN[0], w->optTypeKN[1], w->optTypeKN[2], w->txtKN,
+                                                               w->cboTypeOKS, static_cast<QWidget*>(w->lblTypeOKS), w->cmdInfoWMS,
+                                                               w->cmdAutoInner, w->cmdFindInPKK})
+            EXPECT_EQ(hidden->isVisibleTo(w.get()), c.full) << hidden->objectName().toStdString();
+        EXPECT_EQ(w->cmdAddress->isVisibleTo(w.get()), c.full && !c.kkr);
+        EXPECT_EQ(w->txtDefinition->isVisibleTo(w.get()), c.full && c.kkr);
+        EXPECT_EQ(w->optTypeKN[1]->text(), c.kkr ? QStringLiteral("Обозначение") : QStringLiteral("Адрес много- квартирного дома"));
+        EXPECT_EQ(w->cboTypeOKS->count(), c.kindsOfObject);
+
+        w->cmdAdd_Click();
+        ASSERT_EQ(w->OldNumbers().Count(), 1);
+        EXPECT_EQ(w->OldNumbers().Item(1)->TypeKN, c.newKind);
+        EXPECT_EQ(w->OldNumbers().Item(1)->TypeN, QStringLiteral("01"));
+        ASSERT_NE(w->focusWidget(), nullptr);
+        EXPECT_EQ(w->focusWidget()->objectName(), QString::fromUtf8(c.focus));
+    }
+}
+
+TEST_F(OldNumberWindow, FullModeGreysTheDateAndOrganOfAnEarlierNumber) {
+    auto earlier = OldEntry(2, QStringLiteral("123"));
+    earlier->Organ = QStringLiteral("БТИ");
+    earlier->DateN = QDate(2001, 2, 3);
+    auto w = Open(OldLines({earlier, OldEntry(0, QStringLiteral("50:01:0101001:1"))}), true);
+    EXPECT_TRUE(w->txtNumber->isEnabled());
+    EXPECT_TRUE(w->cboType->isEnabled());
+    EXPECT_FALSE(w->txtDate->Enabled());
+    EXPECT_FALSE(w->txtOrgan->isEnabled());
+    EXPECT_FALSE(w->txtKN->isEnabled());
+    EXPECT_EQ(w->txtOrgan->text(), QStringLiteral("БТИ"));
+    Select(*w, {1});
+    EXPECT_TRUE(w->txtKN->isEnabled());
+    EXPECT_FALSE(w->txtNumber->isEnabled());
+    w->optTypeKN_Click(2);
+    EXPECT_EQ(w->OldNumbers().Item(2)->TypeKN, 2);
+    EXPECT_TRUE(w->txtNumber->isEnabled());
+    w->cmdPrinat_Click();
+    auto back = Servis::GetOldNumbersColl(w->strOldNumbers);
+    EXPECT_EQ(back.Item(1)->Organ, QStringLiteral("БТИ"));
+    EXPECT_EQ(back.Item(1)->DateN, QDate(2001, 2, 3));
+
+    Servis::project().bytProjectType = 4;
+    auto kkr = Open(OldLines({OldEntry(1, QStringLiteral("ОН1"))}), true);
+    EXPECT_TRUE(kkr->txtDefinition->isEnabled());
+    EXPECT_EQ(kkr->txtDefinition->text(), QStringLiteral("ОН1"));
+    EXPECT_EQ(kkr->lstOldNumbers->item(0)->text(), QStringLiteral("Обозначение: ОН1"));
+}
+
+TEST_F(OldNumberWindow, ListGivesBackItsEntries) {
+    auto empty = Open(QString());
+    EXPECT_EQ(empty->lstOldNumbers->count(), 0);
+    EXPECT_FALSE(empty->txtNumber->isEnabled());
+    EXPECT_FALSE(empty->cmdDel->isEnabled());
+    empty->cmdPrinat_Click();
+    EXPECT_TRUE(empty->blnOk);
+    EXPECT_EQ(empty->strOldNumbers, QString());
+
+    const auto a = OldEntry(2, QStringLiteral("1")), b = OldEntry(2, QStringLiteral("2"));
+    auto w = Open(a->Save() + QStringLiteral("\r-\r  \r") + b->Save());
+    ASSERT_EQ(w->lstOldNumbers->count(), 2);
+    w->cmdPrinat_Click();
+    EXPECT_EQ(w->strOldNumbers, OldLines({a, b}));
+
+    w = Open(OldLines({a}));
+    w->txtNumber->setText(QStringLiteral(" 12\t3 "));
+    EXPECT_EQ(w->OldNumbers().Item(1)->Number, QStringLiteral("12 3"));
+    EXPECT_EQ(w->lstOldNumbers->item(0)->text(), QStringLiteral("Ранее присвоенный Инвентарный номер 12 3"));
+    w->cboType->setCurrentIndex(2);
+    w->cboType_Click();
+    EXPECT_EQ(w->OldNumbers().Item(1)->TypeN, QStringLiteral("03"));
+}
+
+TEST_F(OldNumberWindow, CancelGivesBackTheCallersTextAndResetsTheMode) {
+    const QString given = OldLines({OldEntry(2, QStringLiteral("7"))});
+    frmOldNumber w;
+    w.IsFormatMP = true;
+    w.strOldNumbers = given;
+    QString captionShown;
+    ScopedModalRunner run([&](QDialog& d) {
+        auto& o = static_cast<frmOldNumber&>(d);
+        captionShown = o.windowTitle();
+        o.txtNumber->setText(QStringLiteral("8"));
+        o.cmdAdd_Click();
+        o.cmdClose_Click();
+    });
+    w.Show(QStringLiteral("Ранее присвоенные номера здания или сооружения"));
+    EXPECT_EQ(captionShown, QStringLiteral("Ранее присвоенные номера здания или сооружения"));
+    EXPECT_FALSE(w.blnOk);
+    EXPECT_EQ(w.strOldNumbers, given);
+    EXPECT_FALSE(w.IsFormatMP);
+}
+
+TEST_F(OldNumberWindow, SeveralSelectedGreyTheFieldsMoveAndDeleteTogether) {
+    auto w = Open(OldLines({OldEntry(2, QStringLiteral("a")), OldEntry(2, QStringLiteral("b")), OldEntry(2, QStringLiteral("c"))}));
+    const auto numbers = [&w] {
+        QString s;
+        for (const auto& e : w->OldNumbers()) s += e->Number;
+        return s;
+    };
+    Select(*w, {1, 2});
+    EXPECT_FALSE(w->txtNumber->isEnabled());
+    EXPECT_FALSE(w->fraOKS->isEnabled());
+    EXPECT_TRUE(w->cmdDel->isEnabled());
+    w->cmdUp_Click();
+    EXPECT_EQ(numbers(), QStringLiteral("bca"));
+    EXPECT_TRUE(w->lstOldNumbers->item(0)->isSelected());
+    EXPECT_TRUE(w->lstOldNumbers->item(1)->isSelected());
+    w->cmdUp_Click();
+    EXPECT_EQ(numbers(), QStringLiteral("bca"));
+    w->cmdDown_Click();
+    EXPECT_EQ(numbers(), QStringLiteral("abc"));
+
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("Удалить выбранные строки?"), platform::vbYes);
+    w->cmdDel_Click();
+    ASSERT_EQ(w->OldNumbers().Count(), 1);
+    EXPECT_EQ(numbers(), QStringLiteral("a"));
+    EXPECT_EQ(w->lstOldNumbers->count(), 1);
+}
+
+TEST_F(OldNumberWindow, ShowingAnEntryKeepsCodesTheListsLack) {
+    const auto unknownType = OldEntry(2, QStringLiteral("5"), QStringLiteral("99"));
+    auto w = Open(OldLines({unknownType}));
+    EXPECT_EQ(w->cboType->currentIndex(), 0);
+    w->cmdPrinat_Click();
+    EXPECT_EQ(w->strOldNumbers, OldLines({unknownType}));
+
+    Servis::project().bytProjectType = 4;
+    const auto enterprise = OldEntry(0, QStringLiteral("50:01:0101001:1"), QStringLiteral("01"), 2);
+    auto kkr = Open(OldLines({enterprise}), true);
+    EXPECT_EQ(kkr->cboTypeOKS->currentIndex(), 0);
+    kkr->cmdPrinat_Click();
+    EXPECT_EQ(kkr->strOldNumbers, OldLines({enterprise}));
+    // A pick stores the row, as always.
+    kkr = Open(OldLines({enterprise}), true);
+    kkr->cboTypeOKS->setCurrentIndex(1);
+    kkr->cboTypeOKS_Click();
+    EXPECT_EQ(kkr->OldNumbers().Item(1)->TypeOKS, 1);
+}
