@@ -232,3 +232,100 @@ TEST_F(OldNumberWindow, ShowingAnEntryKeepsCodesTheListsLack) {
     kkr->cboTypeOKS_Click();
     EXPECT_EQ(kkr->OldNumbers().Item(1)->TypeOKS, 1);
 }
+
+namespace {
+
+// The list menu's items as the menu enables them for the clipboard text; no item is picked.
+struct OldNumbersMenuState {
+    bool copy = false, paste = false, import = false;
+};
+OldNumbersMenuState MenuStateFor(frmOldNumber& w, const QString& clipboard) {
+    QApplication::clipboard()->setText(clipboard);
+    OldNumbersMenuState state;
+    const auto previous = controls::SetMenuRunner([&](QMenu&) -> QAction* {
+        state = {w.mnuLstCopy->isEnabled(), w.mnuLstPaste->isEnabled(), w.mnuLstImportKN->isEnabled()};
+        return nullptr;
+    });
+    w.ShowOldNumbersMenu();
+    controls::SetMenuRunner(previous);
+    return state;
+}
+
+QString Kinds(const frmOldNumber& w) {
+    QString s;
+    for (const auto& e : w.OldNumbers()) s += QString::number(e->TypeKN);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(OldNumberWindow, CopiesTheSelectedEntriesAndPastesThemByMode) {
+    QList<OldNumberPtr> five;
+    for (int i = 0; i < 5; ++i) five << OldEntry(static_cast<quint8>(i % 3), QString::number(i));
+    auto w = Open(OldLines({five[0], five[1], five[2], five[3], five[4]}), true);
+    Select(*w, {0, 2, 4});
+    w->mnuLstCopy_Click();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied, QStringLiteral("TAV_CB_OLD_NUMBERS\r\n") + five[0]->Save() + QStringLiteral("\r\n") + five[2]->Save() +
+                          QStringLiteral("\r\n") + five[4]->Save());
+
+    // Kinds 0, 2, 1: kept in the full mode, earlier numbers in the simple mode.
+    auto full = Open(OldLines({OldEntry(2, QStringLiteral("x"))}), true);
+    full->mnuLstPaste_Click();
+    EXPECT_EQ(Kinds(*full), QStringLiteral("2021"));
+    auto simple = Open(OldLines({OldEntry(2, QStringLiteral("x")), OldEntry(2, QStringLiteral("y"))}));
+    QApplication::clipboard()->setText(QStringLiteral("TAV_CB_OLD_NUMBERS\r\n") + five[0]->Save() + QStringLiteral("\r\n") +
+                                       five[1]->Save());
+    // Two pasted into three: the new lines 3 and 4 alone selected, the fields greyed.
+    simple->cmdAdd_Click();
+    simple->mnuLstPaste_Click();
+    EXPECT_EQ(Kinds(*simple), QStringLiteral("22222"));
+    EXPECT_EQ(simple->OldNumbers().Item(4)->KN, five[0]->KN);
+    QList<int> selected;
+    for (int i = 0; i < simple->lstOldNumbers->count(); ++i)
+        if (simple->lstOldNumbers->item(i)->isSelected()) selected << i;
+    EXPECT_EQ(selected, (QList<int>{3, 4}));
+    EXPECT_EQ(simple->lstOldNumbers->currentRow(), 4);
+    EXPECT_FALSE(simple->txtNumber->isEnabled());
+}
+
+TEST_F(OldNumberWindow, AWrongClipboardPastesNothing) {
+    const QString good = OldEntry(2, QStringLiteral("1"))->Save();
+    const struct {
+        const char* what;
+        QString text;
+        bool pasteEnabled;
+    } cases[] = {{"header alone", QStringLiteral("TAV_CB_OLD_NUMBERS"), true},
+                 {"header and text on its line", QStringLiteral("TAV_CB_OLD_NUMBERSx\r\n") + good, true},
+                 {"a bad line after a good one", QStringLiteral("TAV_CB_OLD_NUMBERS\r\n") + good + QStringLiteral("\r\n1\t2"), true},
+                 {"another header", QStringLiteral("TAV_CB_FLATS\r\n") + good, false},
+                 {"empty", QString(), false}};
+    for (const auto& c : cases) {
+        auto w = Open(OldLines({OldEntry(2, QStringLiteral("x"))}), true);
+        EXPECT_EQ(MenuStateFor(*w, c.text).paste, c.pasteEnabled) << c.what;
+        w->mnuLstPaste_Click();
+        EXPECT_EQ(w->OldNumbers().Count(), 1) << c.what;
+        EXPECT_EQ(w->lstOldNumbers->count(), 1) << c.what;
+    }
+}
+
+TEST_F(OldNumberWindow, ImportsAColumnOfCadastralNumbersWithAnyLineEnds) {
+    const QString crlf = QStringLiteral(" 50:01:0101001:12\r\n77:01:0001001:1\tx\r\n\r\n");
+    for (const QString& column : {crlf, QString(crlf).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                  QString(crlf).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))}) {
+        auto w = Open(QString(), true);
+        EXPECT_TRUE(MenuStateFor(*w, column).import);
+        w->mnuLstImportKN_Click();
+        ASSERT_EQ(w->OldNumbers().Count(), 1);
+        EXPECT_EQ(w->OldNumbers().Item(1)->TypeKN, 0);
+        // The number is the line as read; the blanks go when it is tested as a number.
+        EXPECT_EQ(w->OldNumbers().Item(1)->KN, QStringLiteral(" 50:01:0101001:12"));
+        w->mnuLstImportKN_Click();
+        EXPECT_EQ(w->OldNumbers().Count(), 2);
+        EXPECT_EQ(w->lstOldNumbers->currentRow(), 1);
+    }
+    auto simple = Open(QString());
+    const auto state = MenuStateFor(*simple, crlf);
+    EXPECT_FALSE(state.import);
+    EXPECT_FALSE(state.copy);
+}
