@@ -17,11 +17,13 @@
 #include <QRadioButton>
 
 #include "../../controls/modal_runner.h"
+#include "../../model/polygon_builders.h"
 #include "buildings_test_support.h"
 #include "common/project_state.h"
 #include "controls/modal.h"
 #include "controls/tav_text.h"
 #include "model/old_number.h"
+#include "model/polygon.h"
 #include "model/record_lists.h"
 #include "online/rosreestr.h"
 #include "support/scripted_ui.h"
@@ -328,4 +330,170 @@ TEST_F(OldNumberWindow, ImportsAColumnOfCadastralNumbersWithAnyLineEnds) {
     const auto state = MenuStateFor(*simple, crlf);
     EXPECT_FALSE(state.import);
     EXPECT_FALSE(state.copy);
+}
+
+namespace {
+
+using model_test::MakeContour;
+using model_test::Rect;
+
+// The project's contours for the scope, put back afterwards.
+class ScopedProjectContours {
+public:
+    explicit ScopedProjectContours(std::initializer_list<std::shared_ptr<tavPolygon>> all,
+                                   std::initializer_list<std::shared_ptr<tavPolygon>> parcels = {})
+        : all_(Servis::project().collPolygons), parcels_(Servis::project().collPolygonsUch) {
+        Servis::project().collPolygons = {};
+        Servis::project().collPolygonsUch = {};
+        for (const auto& p : all) Servis::project().collPolygons.Add(p);
+        for (const auto& p : parcels) Servis::project().collPolygonsUch.Add(p);
+    }
+    ~ScopedProjectContours() {
+        Servis::project().collPolygons = all_;
+        Servis::project().collPolygonsUch = parcels_;
+    }
+
+private:
+    OrderedCollection<std::shared_ptr<tavPolygon>> all_, parcels_;
+};
+
+std::shared_ptr<tavPolygon> BuildingAt(double x, double y, const char* name, const char* chkn = "") {
+    auto b = MakeContour(Rect(x, y, 4, 4), 35, QString::fromUtf8(name));
+    b->ChKN = QString::fromUtf8(chkn);
+    return b;
+}
+
+QString KNs(const frmOldNumber& w) {
+    QStringList s;
+    for (const auto& e : w.OldNumbers()) s << (e->TypeKN == 1 ? e->Definition : e->KN);
+    return s.join(u' ');
+}
+
+}  // namespace
+
+TEST_F(OldNumberWindow, FillsTheNumbersOfTheProjectsBuildingsOnTheParcel) {
+    auto parcel = MakeContour(Rect(0, 0, 100, 100), 0, QStringLiteral("50:01:0101001:5"));
+    ScopedProjectContours contours({parcel, BuildingAt(10, 10, "50:01:0101001: 15"), BuildingAt(30, 30, "Здание 1", "50:01:0101001:20"),
+                                    BuildingAt(50, 50, "50:01:0101001:5"), BuildingAt(500, 500, "50:01:0101001:30")});
+    auto w = Open(QString(), true);
+    w->polParcel = parcel;
+    w->cmdAutoInner_Click();
+    EXPECT_EQ(KNs(*w), QStringLiteral("50:01:0101001:15 50:01:0101001:20"));
+    w->cmdAutoInner_Click();
+    EXPECT_EQ(w->OldNumbers().Count(), 2);
+}
+
+TEST_F(OldNumberWindow, FillsAMultiContourParcelOnceAndDesignationsOnce) {
+    auto first = MakeContour(Rect(0, 0, 50, 50), 2, QStringLiteral("50:01:0101001:7(1)"));
+    auto second = MakeContour(Rect(50, 0, 50, 50), 2, QStringLiteral("50:01:0101001:7(2)"));
+    // Stands on both members.
+    auto across = MakeContour(Rect(45, 10, 10, 10), 35, QStringLiteral("50:01:0101001:40"));
+    {
+        ScopedProjectContours contours({first, second, across}, {first, second});
+        auto w = Open(QString(), true);
+        w->polParcel = first;
+        w->cmdAutoInner_Click();
+        EXPECT_EQ(KNs(*w), QStringLiteral("50:01:0101001:40"));
+    }
+    Servis::project().bytProjectType = 4;
+    auto parcel = MakeContour(Rect(0, 0, 100, 100), 0, QStringLiteral("50:01:0101001:5"));
+    ScopedProjectContours contours({parcel, BuildingAt(10, 10, "ОН1")});
+    auto w = Open(QString(), true);
+    w->polParcel = parcel;
+    w->cmdAutoInner_Click();
+    w->cmdAutoInner_Click();
+    EXPECT_EQ(KNs(*w), QStringLiteral("ОН1"));
+    EXPECT_EQ(w->OldNumbers().Item(1)->TypeKN, 1);
+}
+
+namespace {
+
+class FakeRosreestr : public tavRosreestr {
+public:
+    bool connected = true;
+    QStringList known;
+    QStringList answer;
+    QStringList looked;
+    bool Available() const override { return true; }
+    bool IsConnected() const override { return connected; }
+    OrderedCollection<QString> GetOKSonUch(QString&, QObject*, const std::shared_ptr<tavPolygon>&,
+                                           OrderedCollection<QString>& numbers, bool testWGS) override {
+        EXPECT_TRUE(testWGS);
+        for (const QString& n : numbers) known << n;
+        OrderedCollection<QString> out;
+        for (const QString& n : answer) out.Add(n);
+        return out;
+    }
+    bool GetInfoKN(const QString& number, std::shared_ptr<tavPolygon>&, bool showStatus, QString& status, bool, bool,
+                   qint32&) override {
+        EXPECT_TRUE(showStatus);
+        looked << number;
+        status = QStringLiteral("Данные не найдены");
+        return false;
+    }
+};
+
+// Installs the fake for the scope; the caller keeps a pointer to it.
+class ScopedFakeRosreestr {
+public:
+    ScopedFakeRosreestr() {
+        auto fake = std::make_unique<FakeRosreestr>();
+        fake_ = fake.get();
+        previous_ = online::SetRosreestr(std::move(fake));
+    }
+    ~ScopedFakeRosreestr() { online::SetRosreestr(std::move(previous_)); }
+    FakeRosreestr* operator->() { return fake_; }
+
+private:
+    FakeRosreestr* fake_;
+    std::unique_ptr<tavRosreestr> previous_;
+};
+
+}  // namespace
+
+TEST_F(OldNumberWindow, MapSearchPassesTheListedNumbersAndAddsOnlyNewOnes) {
+    ScopedFakeRosreestr client;
+    client->answer = {QStringLiteral("50:01:0101001:15"), QStringLiteral("50:01:0101001:16")};
+    auto w = Open(OldLines({OldEntry(0, QStringLiteral("50:01:0101001:15")), OldEntry(2, QStringLiteral("9"))}), true);
+    EXPECT_TRUE(w->cmdFindInPKK->isEnabled());
+    const QString caption = w->windowTitle();
+    w->cmdFindInPKK_Click();
+    EXPECT_EQ(client->known, QStringList{QStringLiteral("50:01:0101001:15")});
+    EXPECT_EQ(KNs(*w), QStringLiteral("50:01:0101001:15  50:01:0101001:16"));
+    EXPECT_EQ(w->windowTitle(), caption);
+
+    client->connected = false;
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("Отсутствует соединение с интернетом..."));
+    w->setWindowTitle(QStringLiteral("Свой заголовок"));
+    w->cmdFindInPKK_Click();
+    EXPECT_EQ(w->OldNumbers().Count(), 3);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Свой заголовок"));
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(ui->shown().size(), 1);
+}
+
+TEST_F(OldNumberWindow, ReferenceOffersTheClipboardsNumberAndChangesNothing) {
+    ScopedFakeRosreestr client;
+    const QString given = OldLines({OldEntry(0, QStringLiteral("abc"))});
+    auto w = Open(given, true);
+    EXPECT_TRUE(w->cmdInfoWMS->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("50:01:0101001:15 "));
+    ScopedScriptedUi ui;
+    ui->ExpectInput(QStringLiteral("Укажите корректный кадастровый номер"), QStringLiteral("50:01:0101001:15"));
+    w->cmdInfoWMS_Click();
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown().first().defaultText, QStringLiteral("50:01:0101001:15"));
+    EXPECT_EQ(client->looked, QStringList{QStringLiteral("50:01:0101001:15")});
+    w->cmdPrinat_Click();
+    EXPECT_EQ(w->strOldNumbers, given);
+}
+
+TEST_F(OldNumberWindow, WithTheStandInBothOnlineButtonsWait) {
+    auto w = Open(OldLines({OldEntry(0, QStringLiteral("50:01:0101001:15"))}), true);
+    for (QPushButton* b : {w->cmdFindInPKK, w->cmdInfoWMS}) {
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->toolTip().endsWith(QStringLiteral(" (недоступно в этой версии)")));
+    }
+    EXPECT_TRUE(w->cmdAutoInner->isEnabled());
 }
