@@ -19,6 +19,7 @@ class QWidget;
 class tavAddress;
 class tavDocument;
 class tavLandUse;
+class tavPolygon;
 
 namespace Servis {
 
@@ -77,12 +78,14 @@ struct SubsCall {
     QString strSubsCache;
     bool blnOk = false;
 };
-// The previous numbers editor: strOldNumbers (lines by CR), the window's caption, IsFormatMP.
+// The previous numbers editor: strOldNumbers (lines by CR), the window's caption (empty: the
+// mode's own), IsFormatMP; in the full mode polParcel, the parcel whose buildings it looks for.
 struct OldNumbersCall {
     QString strOldNumbers;
     QString strCaption;
     bool IsFormatMP = false;
     bool blnOk = false;
+    std::shared_ptr<tavPolygon> polParcel;
 };
 
 struct Openers {

@@ -4,7 +4,9 @@
 
 #include "controls/openers.h"
 #include "view/buildings/frm_flat.h"
+#include "view/buildings/frm_old_number.h"
 #include "view/buildings/frm_position.h"
+#include "view/buildings/frm_subs.h"
 
 namespace Buildings {
 
@@ -30,9 +32,31 @@ bool OpenPosition(Servis::PositionCall& call) {
     return f.blnOk;
 }
 
+bool OpenSubs(Servis::SubsCall& call) {
+    frmSubs f(QApplication::activeWindow());
+    f.strSubsCache = call.strSubsCache;
+    f.Show();
+    call.strSubsCache = f.strSubsCache;
+    call.blnOk = f.blnOk;
+    return f.blnOk;
+}
+
+bool OpenOldNumbers(Servis::OldNumbersCall& call) {
+    frmOldNumber f(QApplication::activeWindow());
+    f.IsFormatMP = call.IsFormatMP;
+    f.strOldNumbers = call.strOldNumbers;
+    f.polParcel = call.polParcel;
+    f.Show(call.strCaption);
+    call.strOldNumbers = f.strOldNumbers;
+    call.blnOk = f.blnOk;
+    return f.blnOk;
+}
+
 void InstallOpeners() {
     Servis::openers().flats = OpenFlats;
     Servis::openers().position = OpenPosition;
+    Servis::openers().subs = OpenSubs;
+    Servis::openers().oldNumbers = OpenOldNumbers;
 }
 
 }  // namespace Buildings

@@ -6,6 +6,8 @@
 namespace Servis {
 struct FlatsCall;
 struct PositionCall;
+struct SubsCall;
+struct OldNumbersCall;
 }  // namespace Servis
 
 namespace Buildings {
@@ -14,6 +16,10 @@ namespace Buildings {
 bool OpenFlats(Servis::FlatsCall& call);
 // The levels and plans editor; answers blnOk.
 bool OpenPosition(Servis::PositionCall& call);
+// The parts editor; answers blnOk.
+bool OpenSubs(Servis::SubsCall& call);
+// The previous numbers editor; answers blnOk.
+bool OpenOldNumbers(Servis::OldNumbersCall& call);
 void InstallOpeners();
 
 }  // namespace Buildings
