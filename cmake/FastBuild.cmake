@@ -104,9 +104,10 @@ endfunction()
 option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
 set(VEMORA_UNITY_EXCLUDE)
 set(VEMORA_UNITY_APART_test_app
-  "coord_tools_test.cpp kind_menu_test.cpp main_window_test.cpp map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp trans_koor_menu_test.cpp")
+  "coord_tools_test.cpp import_menu_test.cpp kind_menu_test.cpp main_window_test.cpp map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp trans_koor_menu_test.cpp")
 set(VEMORA_UNITY_APART_test_common
   "engineers_test.cpp files_test.cpp setting_defaults_test.cpp validators_test.cpp zip_test.cpp")
+set(VEMORA_UNITY_APART_test_exchange "exchange_readers_test.cpp import_command_test.cpp")
 set(VEMORA_UNITY_APART_test_grid "grid_cells_test.cpp grid_rows_test.cpp")
 set(VEMORA_UNITY_APART_test_model
   "address_test.cpp client_test.cpp document_test.cpp ish_punkt_test.cpp land_use_test.cpp nested_records_test.cpp pribor_test.cpp record_lists_test.cpp"
@@ -125,6 +126,7 @@ set(VEMORA_UNITY_APART_test_project
   "atomic_saves_test.cpp coord_objects_test.cpp project_land_use_test.cpp"
   "project_land_use_test.cpp project_migrations_test.cpp"
   "project_migrations_test.cpp project_neighbours_test.cpp")
+set(VEMORA_UNITY_APART_test_registry "areas_test.cpp parcel_parts_test.cpp spatial_test.cpp")
 set(VEMORA_UNITY_APART_test_settings "backups_test.cpp setting_file_test.cpp")
 set(VEMORA_UNITY_APART_test_settings_dialog "engineers_test.cpp servis_test.cpp")
 set(VEMORA_UNITY_APART_test_settings_global
