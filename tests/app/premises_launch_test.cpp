@@ -106,8 +106,9 @@ TEST_F(PremisesLaunch, ButtonFollowsTheSelection) {
     QPushButton* button = w->PanelButton(QStringLiteral("cmdKontur"));
     Select({0});
     EXPECT_TRUE(button->isEnabled());
+    // The contour properties editor takes the building.
     Select({1});
-    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
     w->fgKontur->ClearSelection();
     EXPECT_FALSE(button->isEnabled());
 

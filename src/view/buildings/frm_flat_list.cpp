@@ -16,6 +16,7 @@
 #include "model/address.h"
 #include "platform/ui.h"
 #include "view/buildings/frm_flat.h"
+#include "view/buildings/list_moves.h"
 
 namespace {
 
@@ -67,24 +68,9 @@ void frmFlat::cmdDel_Click() {
 }
 
 void frmFlat::MoveSelected(int step) {
-    const int n = lstFlats->count();
-    if (n == 0 || n != collFlats.Count()) return;
-    if (lstFlats->item(step < 0 ? 0 : n - 1)->isSelected()) return;
+    if (!Buildings::CanMoveSelectedRows(lstFlats, collFlats, step)) return;
     listBusy_ = true;
-    int current = -1;
-    for (int k = 0; k < n; ++k) {
-        const int i = step < 0 ? k : n - 1 - k;
-        if (!lstFlats->item(i)->isSelected()) continue;
-        QListWidgetItem* item = lstFlats->takeItem(i);
-        lstFlats->insertItem(i + step, item);
-        item->setSelected(true);
-        FlatPtr record = collFlats.Item(i + 1);
-        collFlats.Remove(i + 1);
-        if (i + step + 1 > collFlats.Count()) collFlats.Add(record);
-        else collFlats.AddBefore(record, i + step + 1);
-        current = i + step;
-    }
-    if (current >= 0) lstFlats->setCurrentRow(current, QItemSelectionModel::NoUpdate);
+    Buildings::MoveSelectedRows(lstFlats, collFlats, step);
     listBusy_ = false;
 }
 

@@ -3,6 +3,7 @@
 // public map in frm_old_number_fill.cpp.
 
 #include "view/buildings/frm_old_number.h"
+#include "view/buildings/list_moves.h"
 
 #include <QAction>
 #include <QApplication>
@@ -460,24 +461,9 @@ void frmOldNumber::cmdDel_Click() {
 }
 
 void frmOldNumber::MoveSelected(int step) {
-    const int n = lstOldNumbers->count();
-    if (n == 0 || n != collOldNumbers.Count()) return;
-    if (lstOldNumbers->item(step < 0 ? 0 : n - 1)->isSelected()) return;
+    if (!Buildings::CanMoveSelectedRows(lstOldNumbers, collOldNumbers, step)) return;
     listBusy_ = true;
-    int current = -1;
-    for (int k = 0; k < n; ++k) {
-        const int i = step < 0 ? k : n - 1 - k;
-        if (!lstOldNumbers->item(i)->isSelected()) continue;
-        QListWidgetItem* item = lstOldNumbers->takeItem(i);
-        lstOldNumbers->insertItem(i + step, item);
-        item->setSelected(true);
-        OldNumberPtr e = collOldNumbers.Item(i + 1);
-        collOldNumbers.Remove(i + 1);
-        if (i + step + 1 > collOldNumbers.Count()) collOldNumbers.Add(e);
-        else collOldNumbers.AddBefore(e, i + step + 1);
-        current = i + step;
-    }
-    if (current >= 0) lstOldNumbers->setCurrentRow(current, QItemSelectionModel::NoUpdate);
+    Buildings::MoveSelectedRows(lstOldNumbers, collOldNumbers, step);
     listBusy_ = false;
     lstOldNumbers_Click();
 }

@@ -1,6 +1,7 @@
 // The levels and plans editor (see frm_position.h).
 
 #include "view/buildings/frm_position.h"
+#include "view/buildings/list_moves.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -365,28 +366,12 @@ void frmPosition::cmdDel_Click() {
 }
 
 void frmPosition::MoveSelected(int step) {
-    const int n = lstLevels->count();
-    if (n == 0 || n != collLevels.Count()) return;
-    const int edge = step < 0 ? 0 : n - 1;
-    if (lstLevels->item(edge)->isSelected()) return;
+    if (!Buildings::CanMoveSelectedRows(lstLevels, collLevels, step)) return;
     // The shown level keeps what was typed since it was last stored.
     StoreLevel();
     intCurrentLevel = -1;
     listBusy_ = true;
-    int current = -1;
-    for (int k = 0; k < n; ++k) {
-        const int i = step < 0 ? k : n - 1 - k;
-        if (!lstLevels->item(i)->isSelected()) continue;
-        QListWidgetItem* item = lstLevels->takeItem(i);
-        lstLevels->insertItem(i + step, item);
-        item->setSelected(true);
-        LevelPtr level = collLevels.Item(i + 1);
-        collLevels.Remove(i + 1);
-        if (i + step + 1 > collLevels.Count()) collLevels.Add(level);
-        else collLevels.AddBefore(level, i + step + 1);
-        current = i + step;
-    }
-    if (current >= 0) lstLevels->setCurrentRow(current, QItemSelectionModel::NoUpdate);
+    Buildings::MoveSelectedRows(lstLevels, collLevels, step);
     listBusy_ = false;
     blnLoading = true;
     lstLevels_Click();

@@ -1,6 +1,7 @@
 // The parts editor (see frm_subs.h).
 
 #include "view/buildings/frm_subs.h"
+#include "view/buildings/list_moves.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -373,25 +374,9 @@ void frmSubs::cmdDel_Click() {
 }
 
 void frmSubs::MoveSelected(int step) {
-    const int n = lstSubs->count();
-    if (n == 0 || n != collSubs.Count()) return;
-    const int edge = step < 0 ? 0 : n - 1;
-    if (lstSubs->item(edge)->isSelected()) return;
+    if (!Buildings::CanMoveSelectedRows(lstSubs, collSubs, step)) return;
     listBusy_ = true;
-    int current = -1;
-    for (int k = 0; k < n; ++k) {
-        const int i = step < 0 ? k : n - 1 - k;
-        if (!lstSubs->item(i)->isSelected()) continue;
-        QListWidgetItem* item = lstSubs->takeItem(i);
-        lstSubs->insertItem(i + step, item);
-        item->setSelected(true);
-        SubPtr s = collSubs.Item(i + 1);
-        collSubs.Remove(i + 1);
-        if (i + step + 1 > collSubs.Count()) collSubs.Add(s);
-        else collSubs.AddBefore(s, i + step + 1);
-        current = i + step;
-    }
-    if (current >= 0) lstSubs->setCurrentRow(current, QItemSelectionModel::NoUpdate);
+    Buildings::MoveSelectedRows(lstSubs, collSubs, step);
     listBusy_ = false;
     lstSubs_Click();
 }

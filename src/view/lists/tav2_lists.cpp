@@ -430,9 +430,11 @@ void TAV2Lists::fgKontur_Click() {
         const auto selected = fgKontur->SelectedContours();
         const qsizetype n = selected.size();
         if (n < 1) {
-            // Nothing selected: no parcel for the neighbours editor.
+            // Nothing selected: no parcel for the neighbours editor, no contour for "Контур".
             buttons_.value(QStringLiteral("cmdSosedi"))->setProperty("stateAllows", false);
             buttons_.value(QStringLiteral("cmdSosedi"))->setEnabled(false);
+            buttons_.value(QStringLiteral("cmdKontur"))->setProperty("stateAllows", false);
+            ApplyStateAllows(buttons_.value(QStringLiteral("cmdKontur")));
             return;
         }
         for (const auto& c : selected)
