@@ -57,11 +57,7 @@ void frmFlat::cmdDel_Click() {
             platform::vbYes)
             return;
         listBusy_ = true;
-        for (int i = lstFlats->count() - 1; i >= 0; --i) {
-            if (!lstFlats->item(i)->isSelected()) continue;
-            delete lstFlats->takeItem(i);
-            collFlats.Remove(i + 1);
-        }
+        Buildings::RemoveSelectedRows(lstFlats, collFlats);
         listBusy_ = false;
         RefreshSelection();
     });

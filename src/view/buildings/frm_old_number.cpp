@@ -449,11 +449,7 @@ void frmOldNumber::cmdDel_Click() {
             platform::vbYes)
             return;
         listBusy_ = true;
-        for (int i = lstOldNumbers->count() - 1; i >= 0; --i) {
-            if (!lstOldNumbers->item(i)->isSelected()) continue;
-            delete lstOldNumbers->takeItem(i);
-            collOldNumbers.Remove(i + 1);
-        }
+        Buildings::RemoveSelectedRows(lstOldNumbers, collOldNumbers);
         listBusy_ = false;
         lstOldNumbers_Click();
     });

@@ -346,11 +346,7 @@ void frmPosition::cmdDel_Click() {
             return;
         intCurrentLevel = -1;
         listBusy_ = true;
-        for (int i = lstLevels->count() - 1; i >= 0; --i) {
-            if (!lstLevels->item(i)->isSelected()) continue;
-            delete lstLevels->takeItem(i);
-            collLevels.Remove(i + 1);
-        }
+        Buildings::RemoveSelectedRows(lstLevels, collLevels);
         listBusy_ = false;
         if (collLevels.Count() == 0) {
             AppendLevel();

@@ -362,11 +362,7 @@ void frmSubs::cmdDel_Click() {
             platform::vbYes)
             return;
         listBusy_ = true;
-        for (int i = lstSubs->count() - 1; i >= 0; --i) {
-            if (!lstSubs->item(i)->isSelected()) continue;
-            delete lstSubs->takeItem(i);
-            collSubs.Remove(i + 1);
-        }
+        Buildings::RemoveSelectedRows(lstSubs, collSubs);
         listBusy_ = false;
         lstSubs_Click();
     });

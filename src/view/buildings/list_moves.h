@@ -1,5 +1,5 @@
 #pragma once
-// Moving the selected entries of a list that stands beside a collection of their records (the
+// Moving and removing the selected entries of a list that stands beside a collection of their records (the
 // premises, levels, parts and previous-number editors).
 
 #include <QListWidget>
@@ -37,6 +37,16 @@ void MoveSelectedRows(QListWidget* list, OrderedCollection<T>& coll, int step) {
         current = i + step;
     }
     if (current >= 0) list->setCurrentRow(current, QItemSelectionModel::NoUpdate);
+}
+
+// Removes every selected entry with its record.
+template <class T>
+void RemoveSelectedRows(QListWidget* list, OrderedCollection<T>& coll) {
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (!list->item(i)->isSelected()) continue;
+        delete list->takeItem(i);
+        coll.Remove(i + 1);
+    }
 }
 
 }  // namespace Buildings
