@@ -112,14 +112,24 @@ void SmegSearchRun::SearchOne(const tavPolygon& p) {
     const auto point = [&p](qsizetype i) -> const tavTochka& { return *p.objTochki->Item(i); };
     // The contours already found at each point (by folded name), kept apart from the points.
     QList<QSet<QString>> found(n + 1);
+    // The candidates other than the contour itself whose boxes overlap its box, in project order:
+    // the only ones any point of it can lie on.
+    QList<const Candidate*> near;
+    for (const Candidate& cand : sources_)
+        if (cand.contour->Name != p.Name && p.IsCrossPre(*cand.contour)) near.append(&cand);
+    // The points of the stretches found on each near candidate. Another point of a stretch finds
+    // the very same stretch again (the walks stop only between two points), whose row is there
+    // already: such points are skipped, which keeps a stretch running on past the last point from
+    // being walked again at every one of its points.
+    QList<QList<bool>> inStretch(near.size());
     qsizetype i = 1, reach = 0;
     while (i <= n) {
-        for (const Candidate& cand : sources_) {
+        for (qsizetype ci = 0; ci < near.size(); ++ci) {
+            const Candidate& cand = *near[ci];
             const tavPolygon* c = cand.contour;
             const QString& key = cand.key;
             if (found[i].contains(key)) continue;
-            if (c->Name == p.Name) continue;
-            if (!p.IsCrossPre(*c)) continue;
+            if (!inStretch[ci].isEmpty() && inStretch[ci][i]) continue;
             if (p.IsEqual(*c)) {
                 const QString first = point(1).NameFull();
                 AddSmegRow(cand.designation, first, first, *c);
@@ -154,9 +164,18 @@ void SmegSearchRun::SearchOne(const tavPolygon& p) {
             if (e > reach) reach = e;
             found[i].insert(key);
             found[e].insert(key);
+            const auto markStretch = [&](qsizetype from, qsizetype to) {
+                if (inStretch[ci].isEmpty()) inStretch[ci] = QList<bool>(n + 1, false);
+                for (qsizetype v = from;; v = p.TochkaNextI(v)) {
+                    inStretch[ci][v] = true;
+                    if (v == to) break;
+                }
+            };
             if (i != 1 || s == 1) {
                 AddSmegRow(cand.designation, point(s).NameFull(), point(e).NameFull(), *c);
+                markStretch(s, e);
             } else if (whole) {
+                markStretch(1, n);
                 // Every point lies on c: the stretch running back through point 1 would never be
                 // reached again from its start, so the whole boundary is one row.
                 const QString first = point(1).NameFull();
