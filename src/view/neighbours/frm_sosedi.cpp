@@ -41,6 +41,7 @@
 #include "model/address.h"
 #include "model/document.h"
 #include "model/polygon.h"
+#include "model/smeg_meeting.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
 #include "settings/setting_file.h"
@@ -148,7 +149,9 @@ void frmSosedi::BuildControls() {
     cmdAutoFind = new QPushButton(QStringLiteral("A"), this);
     cmdAutoFind->setObjectName(QStringLiteral("cmdAutoFind"));
     cmdAutoFind->setFixedSize(28, 28);
-    Unavailable(cmdAutoFind);
+    cmdAutoFind->setToolTip(QStringLiteral("Найти смежные участки"));
+    cmdAutoFind->setAutoDefault(false);
+    connect(cmdAutoFind, &QPushButton::clicked, this, [this] { cmdAutoFind_Click(); });
     chkSmegCurrent = new QCheckBox(QStringLiteral("Редактировать данные смежников"), this);
     chkSmegCurrent->setObjectName(QStringLiteral("chkSmegCurrent"));
     chkIzv = new QCheckBox(QStringLiteral("Редактировать данные собрания"), this);
@@ -266,16 +269,19 @@ QWidget* frmSosedi::BuildMeeting() {
         b->setObjectName(name);
         b->setToolTip(tip);
         b->setAutoDefault(false);
-        Unavailable(b);
         g->addWidget(b, 1 + col / 2, 4 + col % 2);
         return b;
     };
-    // Their commands come with the automatic search of neighbours.
     cmdIzvCopy = button(QStringLiteral("cmdIzvCopy"), QStringLiteral("Копировать"), QStringLiteral("Копировать данные собрания"), 0);
     cmdIzvPaste = button(QStringLiteral("cmdIzvPaste"), QStringLiteral("Вставить"), QStringLiteral("Вставить данные собрания"), 1);
     cmdUpdateOpis = button(QStringLiteral("cmdUpdateOpis"), QStringLiteral("Описание"),
                            QStringLiteral("Обновить описание смежных земельных участков"), 2);
     cmdIzvPrint = button(QStringLiteral("cmdIzvPrint"), QStringLiteral("Публикация"), QStringLiteral("Печать публикации"), 3);
+    // The publication sheet comes with the boundary plan's workbook.
+    Unavailable(cmdIzvPrint);
+    connect(cmdIzvCopy, &QPushButton::clicked, this, [this] { cmdIzvCopy_Click(); });
+    connect(cmdIzvPaste, &QPushButton::clicked, this, [this] { cmdIzvPaste_Click(); });
+    connect(cmdUpdateOpis, &QPushButton::clicked, this, [this] { cmdUpdateOpis_Click(); });
     return box;
 }
 
@@ -531,6 +537,7 @@ int frmSosedi::Show() {
         // Loading ends silently; OK then writes nothing (blnLoaded_ stays false).
     }
     cmdOK->setEnabled(blnLoaded_);
+    const SmegMeeting::OpenEditorScope reading(&meetingReader_);
     return controls::ShowModal(*this);
 }
 

@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 
+#include "model/smeg_meeting.h"
 #include "view/neighbours/sosedi_state.h"
 
 class QAction;
@@ -93,6 +94,11 @@ public:
     void mnuLstSmegToIshod_Click();
     void FillCboList(int index);
     void UndoButtonsRefresh();
+    // The automatic search of neighbours and the meeting frame's commands.
+    void cmdAutoFind_Click();
+    void cmdIzvCopy_Click();
+    void cmdIzvPaste_Click();
+    void cmdUpdateOpis_Click();
 
     // ---- controls ---------------------------------------------------------------------------------
     tavGrid* tavFG = nullptr;
@@ -163,6 +169,18 @@ private:
     void UndoButtonsChanged() override { UndoButtonsRefresh(); }
 
     Sosedi::SosediState state_;
+    // What the notice sheets read while the editor is shown: the selected neighbours and the
+    // meeting fields as they stand.
+    class MeetingReader final : public SmegMeeting::Reader {
+    public:
+        explicit MeetingReader(const frmSosedi& form) : form_(form) {}
+        SmegnikList CollSmegSel() const override { return form_.CollSmegSel(); }
+        SmegMeeting::Values Meeting() const override;
+
+    private:
+        const frmSosedi& form_;
+    };
+    MeetingReader meetingReader_{*this};
     QWidget* tableArea_ = nullptr;
     QWidget* listArea_ = nullptr;
     // The table's text as the grid showed it after loading.

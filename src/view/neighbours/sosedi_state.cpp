@@ -2,10 +2,14 @@
 
 #include "view/neighbours/sosedi_state.h"
 
+#include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
+#include "common/dates.h"
 #include "common/error.h"
+#include "common/lists.h"
 #include "common/project_state.h"
 #include "common/text.h"
 #include "controls/main_window.h"
@@ -320,10 +324,92 @@ bool SosediState::InNeighbourFrame(const QString& name) {
     return frame.contains(name);
 }
 
+// ---- the meeting data -------------------------------------------------------------------------------
+
+namespace {
+const QString kIzvHead = QStringLiteral("TAV_CB_IZV");
+// The meeting fields in the order of the clipboard's lines 2 to 7.
+const char* const kIzvFields[6] = {"txtDateSobr", "cboTime", "txtDateVozrS", "txtDateVozrPo", "cboMesto", "txtOpis"};
+bool IsIzvDate(int i) { return i == 0 || i == 2 || i == 3; }
+}  // namespace
+
+QString SosediState::IzvToClipText() const {
+    QStringList lines{kIzvHead};
+    for (int i = 0; i < 6; ++i) {
+        const QString v = view_->ControlValue(QString::fromLatin1(kIzvFields[i]));
+        if (IsIzvDate(i)) {
+            QDate d;
+            Servis::TryReadStoredDate(v, d);
+            lines << Servis::StoredDateText(d);
+        } else {
+            // The description box gives its lines by LF; the text keeps them as CR, on one line.
+            lines << (i == 5 ? Servis::EncodeCR(QString(v).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r'), false) : v);
+        }
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+std::optional<QStringList> SosediState::ReadIzvText(const QString& text) {
+    // Line ends as other programs or mail may have left them; the description never holds one.
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(breaks);
+    if (lines.size() != 7 || lines[0] != kIzvHead) return std::nullopt;
+    QStringList values;
+    for (int i = 0; i < 6; ++i) {
+        const QString& line = lines[i + 1];
+        if (IsIzvDate(i)) {
+            QDate d;
+            if (!Servis::TryReadStoredDate(line, d)) return std::nullopt;
+            values << (d.isValid() ? Servis::DateText(d) : QString());
+        } else {
+            values << (i == 5 ? Servis::DecodeCR(line) : line);
+        }
+    }
+    return values;
+}
+
+void SosediState::ApplyMeeting(const QStringList& values) {
+    for (int i = 0; i < 6 && i < values.size(); ++i) view_->SetControlValue(QString::fromLatin1(kIzvFields[i]), values[i]);
+}
+
+bool SosediState::IzvFromClipText(const QString& text) {
+    // Every line is read before anything changes.
+    const std::optional<QStringList> values = ReadIzvText(text);
+    if (!values) return false;
+    UndoRecordNow(QStringLiteral("cmdIzvPaste"));
+    ApplyMeeting(*values);
+    return true;
+}
+
+QString SosediState::OpisFromTable(const QString& tableText) const {
+    if (tableText.isEmpty()) return {};
+    QSet<QString> named;
+    for (const QString& row : tableText.split(u'\r')) {
+        const QStringList cells = row.split(u'\t');
+        if (cells.size() > 2) named.insert(cells[2]);
+    }
+    QStringList parts;
+    qsizetype taken = 0;
+    for (const SmegnikPtr& s : collSmegProject) {
+        if (!s || s->GZK || !named.contains(s->NameToList())) continue;
+        ++taken;
+        QString part = s->KN.size() > 1 ? QStringLiteral("KN ") + s->KN : QString();
+        if (s->AdresUch.size() > 1) part = (part.isEmpty() ? QString() : part + QStringLiteral(", ")) + s->AdresUch;
+        parts << part;
+    }
+    // A neighbour with neither a usable number nor an address adds nothing; the separator after
+    // the one before it stays.
+    QString text;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (!parts[i].isEmpty()) text += parts[i] + (i + 1 < taken ? QStringLiteral("; ") : QString());
+    return text;
+}
+
 QString SosediState::UndoCtrlValue(const QString& name) const {
     const QString p = Prefix(name);
     if (p == QStringLiteral("tav")) return strGridClip;
     if (p == QStringLiteral("mnu")) return name;
+    if (name == QStringLiteral("cmdIzvPaste")) return IzvToClipText();
     if (p == QStringLiteral("cmd")) {
         if (name != QStringLiteral("cmdDocument")) return name;
         const SmegnikPtr s = CurrentSmegnik();
@@ -402,6 +488,11 @@ void SosediState::UndoApply(const tavUndo& r) {
     if (p == QStringLiteral("tav")) {
         view_->SetGridText(r.ValueStr);
         strGridClip = view_->GridText();
+        return;
+    }
+    if (name == QStringLiteral("cmdIzvPaste")) {
+        // The whole meeting data as it was before the paste.
+        if (const std::optional<QStringList> values = ReadIzvText(r.ValueStr)) ApplyMeeting(*values);
         return;
     }
     if (p == QStringLiteral("cmd") && name == QStringLiteral("cmdDocument")) {

@@ -15,6 +15,7 @@
 // had when its edit began and, for the list commands, copies of the list as it was.
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -135,6 +136,20 @@ public:
     // Selects the rows numbered (from 1) by the finder.
     void ApplyFind(const QList<qint32>& numbers);
 
+    // ---- the meeting data --------------------------------------------------------------------------
+    // The meeting data as the clipboard takes it: "TAV_CB_IZV", the meeting date, the time, the
+    // objection start and end (dates "dd.MM.yyyy", no date as "0:00:00"), the place and the
+    // description on one line (CR as "¦"); lines joined by CR LF, none after the last.
+    QString IzvToClipText() const;
+    // Fills the meeting fields from such a text (lines ended by CR LF, CR or LF) as one undo step:
+    // the meeting date first, so that the pasted objection dates win over the computed ones. Any
+    // other text, or one whose dates do not read, changes nothing and records no step.
+    bool IzvFromClipText(const QString& text);
+    // The description of the adjacent parcels: the project's neighbours named in the table's third
+    // cells whose boundaries are not established, in list order: "KN " and the number, the
+    // address, "; " between.
+    QString OpisFromTable(const QString& tableText) const;
+
     // ---- undo and redo -----------------------------------------------------------------------------
     OrderedCollection<std::shared_ptr<tavUndo>> collUndo;
     OrderedCollection<std::shared_ptr<tavUndo>> collRedo;
@@ -169,6 +184,9 @@ public:
 
 private:
     void Step(bool undo);
+    // The six meeting values of a clipboard text in the fields' own forms; none for another text.
+    static std::optional<QStringList> ReadIzvText(const QString& text);
+    void ApplyMeeting(const QStringList& values);
     void ResetRows();
     void SwapRows(int a, int b);
 

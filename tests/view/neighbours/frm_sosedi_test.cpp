@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPointF>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,6 +28,7 @@
 #include "controls/tav_text.h"
 #include "model/document.h"
 #include "model/polygon.h"
+#include "model/smeg_meeting.h"
 #include "platform/user_settings.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
@@ -533,4 +537,146 @@ TEST_F(SosediWindow, TheFinderAndTheClipboardWorkOnTheListRows) {
             g.tavFG->TextMatrix(5, 2, QStringLiteral("ю"));
             g.cmdPrinat->click();
         });
+}
+
+TEST_F(SosediWindow, MeetingDataTravelsThroughTheClipboardAsOneStep) {
+    pol->IzvDateSobr = QDate(2024, 3, 15);
+    pol->IzvTime = QStringLiteral("10:30");
+    pol->IzvVozrS = QDate(2024, 2, 1);  // not what the rule would give
+    pol->IzvVozrPo = QDate();           // no date: travels as the zero date
+    pol->IzvMesto = QStringLiteral("г. Балашиха, ул. Ленина, 5");
+    pol->IzvOpis = QStringLiteral("первая\rвторая\rтретья");
+    QString copied;
+    Open([&](frmSosedi& f) {
+        f.cmdIzvCopy->click();
+        copied = QApplication::clipboard()->text();
+        f.cmdCancel->click();
+    });
+    EXPECT_EQ(copied, QStringLiteral("TAV_CB_IZV\r\n15.03.2024\r\n10:30\r\n01.02.2024\r\n0:00:00\r\n"
+                                     "г. Балашиха, ул. Ленина, 5\r\nпервая¦вторая¦третья"));
+
+    // Into another parcel's editor, whose meeting is empty; with LF line ends too (mail).
+    for (const QString& text : {copied, QString(copied).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))}) {
+        pol = std::make_shared<tavPolygon>();
+        pol->TipPod = 5;
+        pol->IzvVozrPo = QDate(2020, 1, 1);
+        Open([&](frmSosedi& f) {
+            QApplication::clipboard()->setText(text);
+            f.cmdIzvPaste->click();
+            EXPECT_EQ(f.txtDateSobr->TextDate(), QDate(2024, 3, 15));
+            EXPECT_EQ(f.cboTime->currentText(), "10:30");
+            EXPECT_EQ(f.txtDateVozrS->TextDate(), QDate(2024, 2, 1));
+            EXPECT_FALSE(f.txtDateVozrPo->TextDate().isValid());
+            EXPECT_EQ(f.cboMesto->currentText(), "г. Балашиха, ул. Ленина, 5");
+            EXPECT_EQ(f.txtOpis->toPlainText(), "первая\nвторая\nтретья");
+            ASSERT_EQ(f.state().collUndo.Count(), 1);
+            f.cmdUndo->click();
+            EXPECT_FALSE(f.txtDateSobr->TextDate().isValid());
+            EXPECT_EQ(f.cboTime->currentText(), "");
+            EXPECT_FALSE(f.txtDateVozrS->TextDate().isValid());
+            EXPECT_EQ(f.txtDateVozrPo->TextDate(), QDate(2020, 1, 1));
+            EXPECT_EQ(f.cboMesto->currentText(), "");
+            EXPECT_EQ(f.txtOpis->toPlainText(), "");
+            f.cmdCancel->click();
+        });
+    }
+}
+
+TEST_F(SosediWindow, AMeetingTextOfAnotherShapeChangesNothing) {
+    const QString good = QStringLiteral("TAV_CB_IZV\r\n15.03.2024\r\n10:30\r\n01.02.2024\r\n02.03.2024\r\nместо\r\nописание");
+    const QList<QString> bad = {
+        QStringLiteral("TAV_CB_IZV\r\n15.03.2024\r\n10:30\r\n01.02.2024\r\n02.03.2024\r\nместо"),
+        good + QStringLiteral("\r\nлишняя"),
+        QString(good).replace(QStringLiteral("TAV_CB_IZV"), QStringLiteral("TAV_CB_SMEG")),
+        QString(good).replace(QStringLiteral("02.03.2024"), QStringLiteral("32.13.2024")),  // the fifth line
+    };
+    pol->IzvDateSobr = QDate(2024, 1, 15);
+    pol->IzvMesto = QStringLiteral("контора");
+    Open([&](frmSosedi& f) {
+        for (const QString& text : bad) {
+            QApplication::clipboard()->setText(text);
+            f.cmdIzvPaste->click();
+            EXPECT_EQ(f.txtDateSobr->TextDate(), QDate(2024, 1, 15)) << text.toStdString();
+            EXPECT_EQ(f.cboTime->currentText(), "") << text.toStdString();
+            EXPECT_EQ(f.cboMesto->currentText(), "контора") << text.toStdString();
+            EXPECT_EQ(f.state().collUndo.Count(), 0) << text.toStdString();
+        }
+        f.cmdCancel->click();
+    });
+}
+
+TEST_F(SosediWindow, TheDescriptionNamesTheNeighboursOfTheTable) {
+    auto& list = Servis::project().collSmegniki;
+    list(1)->AdresUch = QStringLiteral("д. Купавна, 3");
+    list(2)->KN = QStringLiteral("-");
+    list.Add(FrmNeighbour(QStringLiteral("Сидоров"), QStringLiteral("50:01:3")));   // boundaries established
+    list(3)->GZK = true;
+    list.Add(FrmNeighbour(QStringLiteral("Козлов"), QStringLiteral("50:01:4")));    // not in the table
+    pol->SmegnikiClip = QStringLiteral("1\t2\tПетров. -\r2\t3\tИванов. 50:01:1\r3\t4\tСидоров. 50:01:3");
+    pol->IzvOpis = QStringLiteral("старое");
+    Open([&](frmSosedi& f) {
+        f.cmdUpdateOpis->click();
+        EXPECT_EQ(f.txtOpis->toPlainText(), "KN 50:01:1, д. Купавна, 3; ");
+        f.cmdUpdateOpis->click();
+        ASSERT_EQ(f.state().collUndo.Count(), 1);
+        EXPECT_EQ(f.state().UndoToolTip(), "Отменить: Изменение описания смежных земельных участков");
+        // From the archive view the project's neighbours still make the text.
+        f.txtOpis->setPlainText(QString());
+        f.chkArj->click();
+        f.cmdUpdateOpis->click();
+        EXPECT_EQ(f.txtOpis->toPlainText(), "KN 50:01:1, д. Купавна, 3; ");
+        f.cmdCancel->click();
+    });
+}
+
+TEST_F(SosediWindow, TheAutomaticSearchFillsTheTableAndTheList) {
+    const auto contour = [](const QString& name, qint32 kind, const QList<QPointF>& xy) {
+        auto p = std::make_shared<tavPolygon>();
+        p->Name = name;
+        p->TipPod = kind;
+        int i = 0;
+        for (const QPointF& q : xy) p->AddTochka(QString::number(++i), q.x(), q.y(), false);
+        p->KalkMaxMin(true);
+        return p;
+    };
+    pol = contour(QStringLiteral(":ЗУ1"), 0, {{0, 0}, {0, 40}, {10, 40}, {50, 40}, {50, 0}});
+    const auto above = contour(QStringLiteral("50:01:0010101:7"), 20, {{10, 40}, {10, 80}, {50, 80}, {50, 40}});
+    const auto right = contour(QStringLiteral("50:01:0010101:1"), 20, {{50, 0}, {50, 40}, {90, 40}, {90, 0}});
+    Servis::project().collPolygons = {pol, above, right};
+    Servis::project().collSmegniki(1)->KN = QStringLiteral("50:01:0010101:1");
+    Open([&](frmSosedi& f) {
+        EXPECT_TRUE(f.cmdAutoFind->isEnabled());
+        f.cmdAutoFind->click();
+        EXPECT_EQ(f.state().collUndo.Count(), 0);
+        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+        ASSERT_EQ(f.lstSmeg->count(), 3);
+        EXPECT_EQ(f.lstSmeg->item(2)->text(), "-. 50:01:0010101:7");
+        f.cmdAutoFind->click();
+        EXPECT_EQ(f.lstSmeg->count(), 3);
+        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+        f.chkArj->click();
+        EXPECT_FALSE(f.cmdAutoFind->isVisible());
+        f.chkArj->click();
+        f.cmdOK->click();
+    });
+    ASSERT_EQ(Servis::project().collSmegniki.Count(), 3);
+    EXPECT_EQ(pol->SmegnikiClip, "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+}
+
+TEST_F(SosediWindow, NoticesReadTheOpenEditor) {
+    EXPECT_EQ(SmegMeeting::OpenEditor(), nullptr);
+    Open([&](frmSosedi& f) {
+        const SmegMeeting::Reader* r = SmegMeeting::OpenEditor();
+        ASSERT_NE(r, nullptr);
+        f.cboMesto->setEditText(QStringLiteral("не сохранено"));
+        f.txtDateSobr->setTextDate(QDate(2024, 5, 20));
+        SelectRow(f, 1);
+        EXPECT_EQ(r->Meeting().place, "не сохранено");
+        EXPECT_EQ(r->Meeting().date, "20.05.2024");
+        EXPECT_EQ(r->Meeting().objectionsTo, "17.05.2024");
+        ASSERT_EQ(r->CollSmegSel().Count(), 1);
+        EXPECT_EQ(r->CollSmegSel()(1)->Name, "Петров");
+        f.cmdCancel->click();
+    });
+    EXPECT_EQ(SmegMeeting::OpenEditor(), nullptr);
 }
