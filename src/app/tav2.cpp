@@ -283,6 +283,7 @@ void TAV2::BuildPanels() {
     InstallCoordToolHooks();
     InstallNeighboursLauncher();
     BuildImportCommands();
+    InstallXmlExportLauncher();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

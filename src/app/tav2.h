@@ -420,6 +420,15 @@ public:
     void mnuFileVerify_Click();
     void InstallSignatureCommands();
 
+    // ---- Registry XML export (tav2_launch_xml_export.cpp).
+    // "Экспорт в XML...": the readiness test, then a new export dialog for the project's document.
+    void mnuFileToXML_Click();
+    // The export dialog in the scheme-of-parcel-layout mode (the caller has checked the scheme's
+    // data); the mode is back to 0 once the dialog has closed.
+    void ShowSchemaParcelsXml();
+    // Wires "Экспорт в XML..." and installs the dialog's crossing check.
+    void InstallXmlExportLauncher();
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

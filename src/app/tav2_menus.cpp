@@ -609,10 +609,9 @@ void TAV2::SetProjectType() {
         ShowItem(QStringLiteral("mnuAI"), akt);
         ShowItem(QStringLiteral("mnuTPenk"), tp && O == 5);
         ShowItem(QStringLiteral("mnuFileTo3D"), false);
-        // Export to XML is enabled for every type but the survey project, once the export is in
-        // this build; until then it stays disabled.
+        // Export to XML is enabled for every type but the survey project.
         ShowItem(QStringLiteral("mnuFileToXML"), true);
-        EnableItem(QStringLiteral("mnuFileToXML"), false);
+        EnableItem(QStringLiteral("mnuFileToXML"), T != 2);
         Menu(QStringLiteral("mnuFileToXML"))->setProperty("typeAllows", T != 2);
         ShowItem(indexed(QStringLiteral("mnuTipPodUch"), 3), T != 3);
         ShowItem(indexed(QStringLiteral("mnuTipPodUch"), 10), T != 3 && T != 4);

@@ -112,6 +112,11 @@ struct Openers {
     // The project properties dialog's callers.
     // The parcel-layout scheme editor: edits the scheme's data text in place; answers OK.
     std::function<bool(QString& strSchemaParcelsCache)> schemaParcels;
+
+    // ---- Registry XML export dialog.
+    // The crossing check of its OK: the contour utilities window searching self-intersections
+    // and mutual intersections of the contours, which reports what it finds and closes.
+    std::function<void()> crossCheck;
 };
 
 Openers& openers();

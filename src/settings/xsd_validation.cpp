@@ -1,6 +1,7 @@
 #include "settings/xsd_validation.h"
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
 
 #include <QFile>
@@ -143,6 +144,27 @@ QString CheckedFileSchema(const platform::XmlDocument& doc, const platform::XmlN
     return QString();
 }
 
+void IgnoreReaderError(void*, xmlErrorPtr) {}
+
+// The local name of the file's document element, read by the streaming reader up to that
+// element; empty when the file cannot be read or has none.
+QString RootElementName(const QString& path) {
+    platform::xmlReady();
+    xmlTextReaderPtr reader =
+        xmlReaderForFile(QFile::encodeName(path).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!reader) return QString();
+    xmlTextReaderSetStructuredErrorHandler(reader, IgnoreReaderError, nullptr);
+    QString name;
+    while (xmlTextReaderRead(reader) == 1) {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
+        if (const xmlChar* local = xmlTextReaderConstLocalName(reader))
+            name = QString::fromUtf8(reinterpret_cast<const char*>(local));
+        break;
+    }
+    xmlFreeTextReader(reader);
+    return name;
+}
+
 void ShowStatus(const QString& text) {
     if (const auto& sink = Servis::startup().StatusTextSink) sink(text);
 }
@@ -212,7 +234,10 @@ QString WrittenDocumentSchema(const QString& xmlPath, bool schemeOfParcels) {
         if (IsConditionalLinearPart()) return QStringLiteral("TP/XSDTP%1/TPLinear_v03.xsd").arg(GetVersionSchemaTP());
         return QStringLiteral("TP/XSDTP%1/TP_v%1.xsd").arg(GetVersionSchemaTP());
     case 3: {
-        const QString name = FileNameOf(xmlPath);
+        // The root element says which document of the package the file is; the words of the
+        // file name only stand in when the file has no readable root.
+        const QString root = RootElementName(xmlPath);
+        const QString name = root.isEmpty() ? FileNameOf(xmlPath) : root;
         if (name.contains(QLatin1String("TerritoryToGKN")))
             return QStringLiteral("KP/XSDKP05/TerritoryToGKN/TerritoryToGKN_v01.xsd");
         if (name.contains(QLatin1String("MapPlan"))) return QStringLiteral("KP/XSDKP03/MapPlan/MapPlan_v01.xsd");

@@ -39,6 +39,7 @@
 
 #include "common/collection.h"
 #include "platform/xml.h"
+#include "registry/certificate.h"
 
 class tavPolygon;
 class tavFlat;
@@ -248,4 +249,22 @@ public:
     void Location(const tavAddress& address, const XmlNode& parent, const QString& objectName,
                   const QString& elementName, QString& prefix, const QString& numberRoom = QString(),
                   bool isParcel = false, bool isShortAddress = false, bool isPropiska = false, bool isDate = false);
+
+    // ---- Export dialog and run (frmXML, export_run.h): what the dialog's controls give the
+    // writers, and the root writers the run dispatches to.
+    tavSignature::CertificateRef objCertificate;   // signing certificate; empty: none chosen
+    tavSignature::CertificateRef objCertificate2;  // the combined second signature's certificate
+    bool chkSign2 = false;                         // ask for a second, combined signature
+    QDate txtDateRabot;                            // the date of works shown in the dialog
+    qint32 intCertificateEntry = 0;                // selected certificate entry: 0 no signing, 1 automatic
+    // The map-plan prefixes of the newer (true) or older (false) schemas.
+    void SetPrefixes(bool newSchema);
+    // The document roots. Each writes, shows the remarks, saves the file at path and signs it;
+    // true when the file was saved. Those whose documents are not in this build answer false.
+    bool tavSaveMPxml(const QString& path);
+    bool SaveSchemaParcelsXml(const QString& path);
+    bool tavSaveTPxml(const QString& path);
+    bool tavSaveAIxml(const QString& path);
+    bool tavSaveKPxml2014(const QString& path);
+    bool tavSaveKKRxml(const QString& path);
 };

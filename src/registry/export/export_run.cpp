@@ -1,0 +1,222 @@
+// One registry XML export run (export_run.h) and the map-plan prefixes the dialog state carries.
+
+#include "registry/export/export_run.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/error.h"
+#include "common/files.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/startup.h"
+#include "common/state.h"
+#include "common/zip.h"
+#include "platform/ui.h"
+#include "settings/setting_file.h"
+#include "settings/xsd_validation.h"
+
+namespace {
+
+const QString kExportSection = QStringLiteral("ExportXML");
+
+QString RunFolderPart(const QString& path) {
+    QString p = path;
+    p.replace(u'\\', u'/');
+    const qsizetype slash = p.lastIndexOf(u'/');
+    return slash < 0 ? QString() : p.left(slash);
+}
+
+QString RunFileNamePart(const QString& path) {
+    QString p = path;
+    p.replace(u'\\', u'/');
+    return p.mid(p.lastIndexOf(u'/') + 1);
+}
+
+QString RunInnerStem() { return Servis::IsKPZoneV2Doc() ? QStringLiteral("TerritoryToGKN_") : QStringLiteral("MapPlan_"); }
+
+// Makes the output folder and its "App"; raises with nothing left behind when either cannot be made.
+void MakeOutputFolders(const QString& folder) {
+    const QString app = folder + QStringLiteral("/App");
+    if (QFileInfo::exists(folder) || !QDir().mkdir(folder))
+        Servis::Raise(Err::PathNotFound, QStringLiteral("Нет доступа к папке. ") + folder);
+    if (!QDir().mkdir(app)) {
+        QDir(folder).removeRecursively();
+        Servis::Raise(Err::PathNotFound, QStringLiteral("Нет доступа к папке. ") + app);
+    }
+}
+
+void SaveExportOption(const QString& key, const QString& value) { tavXML::SaveSettingXML(kExportSection, key, value); }
+
+QString Flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void RememberOptions(const ExportContext& context, const ExportOptions& options, const QString& path) {
+    const bool scheme = context.IsSchemaParcels();
+    SaveExportOption(QStringLiteral("strInitDirExpXmlMP"), path);
+    if (options.cboCertificates >= 0) {
+        SaveExportOption(ExportOptionKey(QStringLiteral("cboCertificates"), scheme), QString::number(options.cboCertificates));
+        SaveExportOption(ExportOptionKey(QStringLiteral("cboCertificatesID"), scheme), options.certificateFingerprint);
+    }
+    SaveExportOption(QStringLiteral("chkActualData"), Flag(options.chkActualData));
+    SaveExportOption(QStringLiteral("chkCross"), Flag(options.chkCross));
+    SaveExportOption(QStringLiteral("chkOnline"), Flag(options.chkOnline));
+    SaveExportOption(ExportOptionKey(QStringLiteral("chkFindUchet"), scheme), Flag(options.chkFindUchet));
+    SaveExportOption(ExportOptionKey(QStringLiteral("optZIP"), scheme), options.optZIP == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    SaveExportOption(QStringLiteral("chkSign2"), Flag(options.chkSign2));
+}
+
+}  // namespace
+
+QString ExportOptionKey(const QString& key, bool schemeMode) {
+    if (!schemeMode) return key;
+    if (key == QLatin1String("chkFindUchet")) return QStringLiteral("ShemaParcels") + key;
+    return key + QStringLiteral("SchemaParcels");
+}
+
+ExportName OutputName(const ExportContext& context) {
+    using namespace Servis;
+    switch (project().bytProjectType) {
+    case 0:
+        if (context.IsSchemaParcels()) return {QStringLiteral("SchemaParcels_") + context.strGUID, ExportRoot::SchemaParcels};
+        return {QStringLiteral("GKUZU_") + context.strGUID, ExportRoot::BoundaryPlan};
+    case 1:
+        if (IsConditionalLinearPart())
+            return {QStringLiteral("GKULPART_") + ProjectAddressRegion() + u'_' + context.strGUID, ExportRoot::TechnicalPlan};
+        if (IsAktObsled()) return {QStringLiteral("act_") + context.strGUID, ExportRoot::InspectionAct};
+        return {QStringLiteral("GKUOKS_") + context.strGUID, ExportRoot::TechnicalPlan};
+    case 3:
+        if (context.IsMapPlanOnly()) return {RunInnerStem() + context.strGUID2, ExportRoot::MapPlan};
+        return {ZoneOrBoundTag() + u'_' + context.strGUID, ExportRoot::MapPlan};
+    case 4: return {QStringLiteral("MapPlanTerritory_") + context.strGUID, ExportRoot::ComplexWorks};
+    default: return {};
+    }
+}
+
+QString InnerMapPlanPath(const ExportContext& context) {
+    return context.strDirXMLfull + u'/' + RunInnerStem() + context.strGUID2 + QStringLiteral(".xml");
+}
+
+QString ExportRunWindow::ChooseSavePath(const QString& defaultName, const QString& initialDir) {
+    platform::FileDialogRequest request;
+    request.defaultName = defaultName;
+    request.initialDir = initialDir;
+    request.filters = {QStringLiteral("XML-файлы (*.xml)"), QStringLiteral("Все файлы (*.*)")};
+    request.filterIndex = 1;
+    request.defaultSuffix = QStringLiteral("xml");
+    const platform::FileDialogResult result = platform::ui().saveFile(request);
+    if (result.cancelled()) Servis::Raise(Err::Cancel);
+    return result.files.first();
+}
+
+bool WriteRoot(ExportContext& context, ExportRoot root, const QString& path) {
+    switch (root) {
+    case ExportRoot::SchemaParcels: return context.SaveSchemaParcelsXml(path);
+    case ExportRoot::BoundaryPlan: return context.tavSaveMPxml(path);
+    case ExportRoot::TechnicalPlan: return context.tavSaveTPxml(path);
+    case ExportRoot::InspectionAct: return context.tavSaveAIxml(path);
+    case ExportRoot::MapPlan: return context.tavSaveKPxml2014(path);
+    case ExportRoot::ComplexWorks: return context.tavSaveKKRxml(path);
+    case ExportRoot::None: return false;
+    }
+    return false;
+}
+
+RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const ExportOptions& options,
+                     const RootWriter& writer) {
+    using namespace Servis;
+    try {
+        // A technical plan of an object the chosen schema cannot describe.
+        if ((IsTPMM() || IsTPENK()) && !IsNewSchema()) {
+            platform::MsgBox(QStringLiteral("Выбранная версия XML-схемы не предусматривает тех.план ") +
+                                 (IsTPMM() ? QStringLiteral("машино-места") : QStringLiteral("единого недвижимого комлпекса")),
+                             platform::vbOKOnly, platform::defaultTitle());
+            return RunOutcome::StayOpen;
+        }
+
+        context.StartExport();
+        context.strGUID = NewGUID();
+        context.strGUID2 = NewGUID();
+        const QString initialDir =
+            RunFolderPart(tavXML::GetSettingXML(kExportSection, QStringLiteral("strInitDirExpXmlMP")));
+
+        if (options.chkCross && !IsTP()) window.CrossCheck();
+        // The online check of the registry's data is not in this build: chkOnline stays disabled.
+
+        window.SetOkCaption(QStringLiteral("Формирование..."));
+        context.intAppFileCount = 0;
+        context.collName.Clear();
+        context.collNameToSig.Clear();
+
+        const ExportName name = OutputName(context);
+        const QString chosen = window.ChooseSavePath(name.stem, initialDir);
+
+        bool written = false;
+        bool valid = false;
+        QString path = chosen;
+        if (name.root != ExportRoot::None) {
+            context.strDirXMLname = u'/' + name.stem;
+            context.strDirXMLfull = RunFolderPart(chosen) + context.strDirXMLname;
+            path = context.strDirXMLfull + u'/' + RunFileNamePart(chosen);
+            MakeOutputFolders(context.strDirXMLfull);
+            written = writer ? writer(context, name.root, path) : WriteRoot(context, name.root, path);
+            if (written) {
+                window.SetOkCaption(QStringLiteral("Проверка..."));
+                valid = tavXSD::ValidateXML(path, QString(), context.IsSchemaParcels());
+                if (valid && IsKP() && !context.IsMapPlanOnly() && context.bytKindZone != 2)
+                    valid = tavXSD::ValidateXML(InnerMapPlanPath(context), QString(), false);
+                if (options.optZIP == 0) {
+                    window.SetBusy(true);
+                    window.SetOkCaption(QStringLiteral("Архивация..."));
+                    tavZIP::ZipFolder(context.strDirXMLfull, valid);
+                    window.SetBusy(false);
+                }
+            } else {
+                tavZIP::DeleteFolder(context.strDirXMLfull);
+            }
+        }
+
+        Project& p = project();
+        if (options.dateWorks != p.dateCadastral) {
+            p.dateCadastral = options.dateWorks;
+            p.boolSaveZapros = true;
+            window.ProjectChanged();
+        }
+        // Registration tracking is not in this build: a valid document adds nothing.
+
+        RememberOptions(context, options, path);
+        if (!context.IsReq) {
+            context.objCertificate.reset();
+            context.objCertificate2.reset();
+        }
+        window.SetOkCaption(QStringLiteral("OK"));
+        return RunOutcome::Finished;
+    } catch (const AppError& e) {
+        window.SetBusy(false);
+        window.SetOkCaption(QStringLiteral("OK"));
+        if (e.number() != Err::Cancel)
+            platform::MsgBox(ErrorText(e), platform::vbOKOnly, platform::defaultTitle());
+        return RunOutcome::StayOpen;
+    }
+}
+
+void ExportContext::SetPrefixes(bool newSchema) {
+    strNsTns = QStringLiteral("tns:");
+    strPrefDoc.clear();
+    strNsCadEng = newSchema ? QStringLiteral("CadEng4:") : QStringLiteral("CadEng2:");
+    strNsDoc = newSchema ? QStringLiteral("DocI5:") : QStringLiteral("DocI3:");
+    strNsZone = newSchema ? QStringLiteral("zone4:") : QStringLiteral("Zon2:");
+    strNsAdrInp = newSchema ? QStringLiteral("adrInp6:") : QStringLiteral("adrInp2:");
+    strNsOfficial = newSchema ? QStringLiteral("Sen5:") : QStringLiteral("Off1:");
+    strNsOrg = newSchema ? QStringLiteral("Org4:") : QStringLiteral("Org3:");
+    strNsGov = newSchema ? QStringLiteral("Gov5:") : QStringLiteral("Gov3:");
+    strNsPerson = newSchema ? QStringLiteral("Person5:") : QStringLiteral("Person1:");
+    strSpaPrefix = newSchema ? QStringLiteral("Spa2:") : QStringLiteral("Spa1:");
+}
+
+// The document roots whose documents are not in this build yet.
+bool ExportContext::tavSaveMPxml(const QString&) { return false; }
+bool ExportContext::SaveSchemaParcelsXml(const QString&) { return false; }
+bool ExportContext::tavSaveTPxml(const QString&) { return false; }
+bool ExportContext::tavSaveAIxml(const QString&) { return false; }
+bool ExportContext::tavSaveKPxml2014(const QString&) { return false; }
+bool ExportContext::tavSaveKKRxml(const QString&) { return false; }

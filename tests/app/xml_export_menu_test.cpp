@@ -1,0 +1,60 @@
+// "Экспорт в XML..." of the main window: enabled for every project type but the survey project,
+// the readiness test first, a new dialog each time in the mode asked, and the crossing check
+// installed for it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "app/tav2.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "controls/modal_runner.h"
+#include "controls/openers.h"
+#include "model/polygon.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "view/registry/frm_xml.h"
+
+TEST(MainWindowXmlExport, TheMenuItemOpensAFreshDialogInItsMode) {
+    testing_support::TempHome home;
+    TAV2 w;
+    QAction* item = w.Menu(QStringLiteral("mnuFileToXML"));
+    ASSERT_NE(item, nullptr);
+    for (quint8 type : {0, 1, 2, 3, 4}) {
+        Servis::project().bytProjectType = type;
+        w.SetProjectType();
+        EXPECT_EQ(item->isEnabled(), type != 2) << int(type);
+    }
+    Servis::project().bytProjectType = 0;
+    w.SetProjectType();
+    EXPECT_TRUE(Servis::openers().crossCheck);
+
+    QList<quint8> modes;
+    QStringList leftovers;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* f = qobject_cast<frmXML*>(&d);
+        ASSERT_NE(f, nullptr);
+        modes << f->bytStatus();
+        // A dialog left over from the last time would still hold this.
+        leftovers << f->context.strZamech;
+        f->context.strZamech = QStringLiteral("from before");
+        EXPECT_EQ(Servis::startup().bytStatusXML, f->bytStatus());
+    });
+    testing_support::ScopedScriptedUi ui;
+    // Without contours the readiness test refuses with its own message.
+    ui->ExpectMessage(QString());
+    item->trigger();
+    EXPECT_EQ(runner.shown, 0);
+
+    auto contour = std::make_shared<tavPolygon>();
+    contour->Name = QStringLiteral("1");
+    Servis::project().collPolygons.Add(contour, contour->Name);
+    item->trigger();
+    item->trigger();
+    w.ShowSchemaParcelsXml();
+    EXPECT_EQ(modes, (QList<quint8>{0, 0, 10}));
+    EXPECT_EQ(leftovers, QStringList(3, QString()));
+    EXPECT_EQ(Servis::startup().bytStatusXML, 0);
+    EXPECT_EQ(ui->pending(), 0);
+}

@@ -1,0 +1,376 @@
+// The export run: names, output folders, the schema check with xmllint as the independent
+// judge, packing, what a failed writer, a cancel or an error leave behind, and the options kept.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "common/zip.h"
+#include "model/address.h"
+#include "registry/export/export_run.h"
+#include "settings/setting_file.h"
+#include "support/scripted_ui.h"
+#include "support/skeleton.h"
+
+using registry_testing::XmllintValid;
+using testing_support::ScopedScriptedUi;
+
+namespace {
+
+const QRegularExpression kGuid(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"));
+
+QString RunFixture(const QString& name) {
+    return testing_support::SourceDir() + QStringLiteral("/tests/registry/fixtures/skeleton-") + name + QStringLiteral(".xml");
+}
+
+// Writes a fixture to path, without the elements named in drop (which makes it invalid).
+bool PutRunFixture(const QString& name, const QString& path, const QStringList& drop = {}) {
+    platform::XmlDocument doc;
+    if (!doc.load(RunFixture(name))) return false;
+    for (const QString& element : drop) {
+        platform::XmlNode node = doc.documentElement().selectSingleNode(element);
+        if (!node.isNull()) node.parent().removeChild(node);
+    }
+    return doc.save(path);
+}
+
+class RecordingRunWindow : public ExportRunWindow {
+public:
+    QStringList captions;
+    QString offeredName;
+    int crossChecks = 0;
+    int changes = 0;
+    void SetOkCaption(const QString& caption) override { captions << caption; }
+    QString ChooseSavePath(const QString& defaultName, const QString& initialDir) override {
+        offeredName = defaultName;
+        return ExportRunWindow::ChooseSavePath(defaultName, initialDir);
+    }
+    void CrossCheck() override { ++crossChecks; }
+    void ProjectChanged() override { ++changes; }
+};
+
+QStringList RunEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class ExportRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.linked());
+        Servis::settings().bytVersionSchema = 6;  // "08"
+        Servis::project().bytProjectType = 0;
+    }
+    QString Out(const QString& name) const { return out_.filePath(name); }
+    QString Option(const QString& key) const { return tavXML::GetSettingXML(QStringLiteral("ExportXML"), key, QStringLiteral("-")); }
+
+    // A boundary-plan writer that writes mp08-formed (without drop) and a file into "App".
+    RootWriter PlanWriter(QStringList drop = {}) {
+        return [this, drop](ExportContext& c, ExportRoot root, const QString& path) {
+            ++writes_;
+            EXPECT_EQ(root, ExportRoot::BoundaryPlan);
+            QFile app(c.strDirXMLfull + QStringLiteral("/App/doc1.pdf"));
+            EXPECT_TRUE(app.open(QIODevice::WriteOnly));
+            return PutRunFixture(QStringLiteral("mp08-formed"), path, drop);
+        };
+    }
+
+    registry_testing::RegistryXsdHome home_;
+    QTemporaryDir out_;
+    ScopedScriptedUi ui_;
+    RecordingRunWindow window_;
+    ExportContext context_;
+    int writes_ = 0;
+};
+
+// One row per case of the name table; the context's GUIDs are fixed to read the names.
+TEST_F(ExportRunTest, NameTable) {
+    struct Case {
+        const char* what;
+        std::function<void(Servis::Project&)> set;
+        const char* stem;
+        ExportRoot root;
+    };
+    const Case cases[] = {
+        {"scheme of parcel layout", [](Servis::Project&) { Servis::startup().bytStatusXML = 10; }, "SchemaParcels_G1",
+         ExportRoot::SchemaParcels},
+        {"boundary plan", [](Servis::Project&) {}, "GKUZU_G1", ExportRoot::BoundaryPlan},
+        {"linear part, region 50",
+         [](Servis::Project& p) {
+             p.bytProjectType = 1;
+             p.bytConstraction = 1;
+             Servis::settings().bytVersionSchemaTP = 1;
+             p.objAddress = std::make_shared<tavAddress>();
+             p.objAddress->Region = QStringLiteral("50");
+         },
+         "GKULPART_50_G1", ExportRoot::TechnicalPlan},
+        {"inspection act", [](Servis::Project& p) { p.bytProjectType = 1, p.bytCodeTypeTP = 3; }, "act_G1",
+         ExportRoot::InspectionAct},
+        {"technical plan", [](Servis::Project& p) { p.bytProjectType = 1; }, "GKUOKS_G1", ExportRoot::TechnicalPlan},
+        {"map-plan alone, boundary",
+         [](Servis::Project& p) {
+             p.bytProjectType = 3, p.bytObjectKP = 4;
+             Servis::settings().bytZoneToGKN = 1;
+         },
+         "MapPlan_G2", ExportRoot::MapPlan},
+        {"map-plan alone, zone of the newer schema",
+         [](Servis::Project& p) {
+             p.bytProjectType = 3, p.bytObjectKP = 0;
+             Servis::settings().bytZoneToGKN = 1;
+         },
+         "TerritoryToGKN_G2", ExportRoot::MapPlan},
+        {"zone package", [](Servis::Project& p) { p.bytProjectType = 3, p.bytObjectKP = 1; }, "ZoneToGKN_G1",
+         ExportRoot::MapPlan},
+        {"boundary package", [](Servis::Project& p) { p.bytProjectType = 3, p.bytObjectKP = 5; }, "BoundToGKN_G1",
+         ExportRoot::MapPlan},
+        {"complex works", [](Servis::Project& p) { p.bytProjectType = 4; }, "MapPlanTerritory_G1",
+         ExportRoot::ComplexWorks},
+        {"survey project", [](Servis::Project& p) { p.bytProjectType = 2; }, "", ExportRoot::None},
+    };
+    for (const Case& c : cases) {
+        Servis::ResetState();
+        c.set(Servis::project());
+        ExportContext context;
+        context.strGUID = QStringLiteral("G1");
+        context.strGUID2 = QStringLiteral("G2");
+        const ExportName name = OutputName(context);
+        EXPECT_EQ(name.stem, QString::fromUtf8(c.stem)) << c.what;
+        EXPECT_EQ(name.root, c.root) << c.what;
+    }
+}
+
+// The typed name names the XML file in <chosen>/GKUZU_<GUID>; with "ZIP-архив" only the
+// archive of that folder remains, holding the document and App.
+TEST_F(ExportRunTest, WritesUnderTheGuidFolderAndPacksIt) {
+    ui_->ExpectSaveFile(Out(QStringLiteral("заявка.xml")));
+    ExportOptions options;
+    options.optZIP = 0;
+    ASSERT_EQ(RunExport(context_, window_, options, PlanWriter()), RunOutcome::Finished);
+
+    EXPECT_TRUE(kGuid.match(context_.strGUID).hasMatch()) << context_.strGUID.toStdString();
+    EXPECT_TRUE(kGuid.match(context_.strGUID2).hasMatch());
+    EXPECT_NE(context_.strGUID, context_.strGUID2);
+    const QString stem = QStringLiteral("GKUZU_") + context_.strGUID;
+    EXPECT_EQ(window_.offeredName, stem);
+    EXPECT_EQ(context_.strDirXMLname, u'/' + stem);
+    EXPECT_EQ(RunEntries(out_.path()), QStringList{stem + QStringLiteral(".zip")});
+    EXPECT_EQ(window_.captions,
+              (QStringList{"Формирование...", "Проверка...", "Архивация...", "OK"}));
+
+    QString unpacked;
+    ASSERT_EQ(tavZIP::UnZip(Out(stem + QStringLiteral(".zip")), unpacked), QString());
+    EXPECT_EQ(RunEntries(unpacked), (QStringList{"App", "заявка.xml"}));
+    EXPECT_EQ(RunEntries(unpacked + QStringLiteral("/App")), QStringList{"doc1.pdf"});
+    EXPECT_TRUE(XmllintValid(testing_support::RegistryXsdDir() + u'/' + registry_testing::kMp08,
+                             unpacked + QStringLiteral("/заявка.xml")));
+    QDir(unpacked).removeRecursively();
+
+    EXPECT_EQ(Option(QStringLiteral("strInitDirExpXmlMP")), Out(stem + QStringLiteral("/заявка.xml")));
+    EXPECT_EQ(Option(QStringLiteral("optZIP")), QStringLiteral("0"));
+    EXPECT_EQ(window_.crossChecks, 1);
+}
+
+// The run's verdict is xmllint's: a valid document stays valid in its folder; one without
+// GeneralCadastralWorks shows the validator's message and is packed as the faulty archive.
+TEST_F(ExportRunTest, VerdictsAreThoseOfXmllint) {
+    {
+        ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
+        ExportOptions folder;
+        folder.optZIP = 1;
+        ASSERT_EQ(RunExport(context_, window_, folder, PlanWriter()), RunOutcome::Finished);
+        const QString file = context_.strDirXMLfull + QStringLiteral("/plan.xml");
+        EXPECT_TRUE(XmllintValid(testing_support::RegistryXsdDir() + u'/' + registry_testing::kMp08, file));
+        EXPECT_EQ(ui_->shown().size(), 1);  // the save dialog alone: no message about the schema
+        EXPECT_EQ(Option(QStringLiteral("optZIP")), QStringLiteral("1"));
+        QDir(context_.strDirXMLfull).removeRecursively();
+    }
+    {
+        ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml"))).ExpectMessage(QStringLiteral("GeneralCadastralWorks"));
+        ExportOptions zip;
+        const QStringList drop{QStringLiteral("GeneralCadastralWorks")};
+        ASSERT_EQ(RunExport(context_, window_, zip, PlanWriter(drop)), RunOutcome::Finished);
+        EXPECT_EQ(RunEntries(out_.path()), QStringList{QStringLiteral("Файл_сформирован_с_ошибками.zip")});
+        const QString copy = Out(QStringLiteral("copy.xml"));
+        ASSERT_TRUE(PutRunFixture(QStringLiteral("mp08-formed"), copy, drop));
+        EXPECT_FALSE(XmllintValid(testing_support::RegistryXsdDir() + u'/' + registry_testing::kMp08, copy));
+    }
+}
+
+// A writer answering false (the user stopped at the remarks) leaves no folder, closes the
+// dialog with the options remembered, and a date changed in the box still becomes the project's.
+TEST_F(ExportRunTest, AFailedWriterLeavesNoFolderButKeepsOptionsAndDate) {
+    ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
+    ExportOptions options;
+    options.optZIP = 1;
+    options.chkCross = false;
+    options.dateWorks = QDate(2026, 3, 4);
+    const RootWriter refusing = [](ExportContext&, ExportRoot, const QString& path) {
+        return QFile(path).open(QIODevice::WriteOnly) && false;
+    };
+    EXPECT_EQ(RunExport(context_, window_, options, refusing), RunOutcome::Finished);
+    EXPECT_TRUE(RunEntries(out_.path()).isEmpty());
+    EXPECT_EQ(Option(QStringLiteral("optZIP")), QStringLiteral("1"));
+    EXPECT_EQ(Option(QStringLiteral("chkCross")), QStringLiteral("0"));
+    EXPECT_EQ(Servis::project().dateCadastral, QDate(2026, 3, 4));
+    EXPECT_TRUE(Servis::project().boolSaveZapros);
+    EXPECT_EQ(window_.changes, 1);
+    EXPECT_EQ(window_.crossChecks, 0);
+}
+
+// Cancel in the save dialog creates nothing and keeps the dialog; the next OK makes new GUIDs.
+TEST_F(ExportRunTest, CancelCreatesNothingAndTheNextRunHasNewGuids) {
+    ui_->ExpectSaveFile(QString());
+    ASSERT_EQ(RunExport(context_, window_, {}, PlanWriter()), RunOutcome::StayOpen);
+    EXPECT_EQ(window_.captions.last(), QStringLiteral("OK"));
+    EXPECT_TRUE(RunEntries(out_.path()).isEmpty());
+    EXPECT_EQ(writes_, 0);
+    EXPECT_EQ(Option(QStringLiteral("optZIP")), QStringLiteral("-"));
+    const QString first = context_.strGUID, second = context_.strGUID2;
+
+    ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
+    ASSERT_EQ(RunExport(context_, window_, {}, PlanWriter()), RunOutcome::Finished);
+    EXPECT_NE(context_.strGUID, first);
+    EXPECT_NE(context_.strGUID2, second);
+    EXPECT_NE(context_.strGUID, second);
+}
+
+// A parking space or a single complex under the older technical-plan schema is refused before
+// anything is asked or made.
+TEST_F(ExportRunTest, RefusesObjectsTheOlderTechnicalPlanSchemaLacks) {
+    const std::pair<quint8, const char*> cases[] = {{6, "машино-места"}, {5, "единого недвижимого комлпекса"}};
+    for (const auto& [object, word] : cases) {
+        Servis::project().bytProjectType = 1;
+        Servis::project().bytTipTP = object;
+        Servis::settings().bytVersionSchemaTP = 1;  // "03 версия"
+        ui_->ExpectMessage(QStringLiteral("Выбранная версия XML-схемы не предусматривает тех.план ") + QString::fromUtf8(word));
+        EXPECT_EQ(RunExport(context_, window_, {}, PlanWriter()), RunOutcome::StayOpen) << word;
+        EXPECT_EQ(writes_, 0);
+        EXPECT_TRUE(RunEntries(out_.path()).isEmpty());
+    }
+}
+
+// A folder that cannot be made is an error that keeps the dialog; a survey project writes
+// nothing and never touches the folder the user chose.
+TEST_F(ExportRunTest, ErrorsAndProjectsWithoutADocumentLeaveNothing) {
+    ui_->ExpectSaveFile(Out(QStringLiteral("missing/plan.xml"))).ExpectMessage(QStringLiteral("Ошибка: Нет доступа к папке"));
+    EXPECT_EQ(RunExport(context_, window_, {}, PlanWriter()), RunOutcome::StayOpen);
+    EXPECT_TRUE(ui_->shown().last().text.endsWith(QStringLiteral("(76)")));
+    EXPECT_TRUE(RunEntries(out_.path()).isEmpty());
+    EXPECT_EQ(writes_, 0);
+
+    Servis::project().bytProjectType = 2;
+    testing_support::WriteBytes(Out(QStringLiteral("notes.txt")), "kept");
+    ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
+    EXPECT_EQ(RunExport(context_, window_, {}, PlanWriter()), RunOutcome::Finished);
+    EXPECT_EQ(RunEntries(out_.path()), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_EQ(writes_, 0);
+}
+
+// A document whose schema the XSD folder lacks stops at the check with error 53; the written
+// folder stays as it is, unpacked.
+TEST_F(ExportRunTest, AMissingSchemaStopsAtTheCheck) {
+    Servis::project().bytProjectType = 1;
+    Servis::project().bytCodeTypeTP = 3;  // inspection act
+    ui_->ExpectSaveFile(Out(QStringLiteral("act.xml"))).ExpectMessage(QStringLiteral("(53)"));
+    const RootWriter writer = [](ExportContext&, ExportRoot, const QString& path) {
+        return PutRunFixture(QStringLiteral("mp08-formed"), path);
+    };
+    EXPECT_EQ(RunExport(context_, window_, {}, writer), RunOutcome::StayOpen);
+    EXPECT_EQ(RunEntries(out_.path()), QStringList{QStringLiteral("act_") + context_.strGUID});
+    EXPECT_EQ(RunEntries(context_.strDirXMLfull), (QStringList{"App", "act.xml"}));
+}
+
+// The map-plan package: the inner document counts; an archive-section object checks the outer
+// one only; a file named without the package words is checked by its root element.
+TEST_F(ExportRunTest, MapPlanPackageChecks) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool innerBroken;
+        quint8 kindZone;
+        const char* archive;  // "" the package's own name
+    };
+    const Case cases[] = {
+        {"valid outer, invalid inner", "ZoneToGKN.xml", true, 0, "Файл_сформирован_с_ошибками.zip"},
+        {"archive section: outer only", "ZoneToGKN.xml", true, 2, ""},
+        {"a name without the package words", "заявка.xml", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Servis::ResetState();
+        Servis::project().bytProjectType = 3;
+        Servis::project().bytObjectKP = 0;
+        Servis::settings().bytVersionSchemaKP2 = 1;
+        QTemporaryDir out;
+        ui_->ExpectSaveFile(out.filePath(QString::fromUtf8(c.typed)));
+        if (c.innerBroken && c.kindZone != 2) ui_->ExpectMessage(QString());
+        ExportContext context;
+        const RootWriter writer = [&c](ExportContext& ctx, ExportRoot, const QString& path) {
+            ctx.bytKindZone = c.kindZone;
+            const QStringList drop = c.innerBroken ? QStringList{QStringLiteral("Title")} : QStringList();
+            return PutRunFixture(QStringLiteral("zonetogkn05"), path) &&
+                   PutRunFixture(QStringLiteral("territorytogkn01"), InnerMapPlanPath(ctx), drop);
+        };
+        ExportOptions options;
+        EXPECT_EQ(RunExport(context, window_, options, writer), RunOutcome::Finished) << c.what;
+        const QString archive =
+            *c.archive ? QString::fromUtf8(c.archive) : QStringLiteral("ZoneToGKN_") + context.strGUID + QStringLiteral(".zip");
+        EXPECT_EQ(RunEntries(out.path()), QStringList{archive}) << c.what;
+        EXPECT_EQ(ui_->pending(), 0) << c.what;
+    }
+}
+
+// The scheme of parcel layout keeps its own keys; the ordinary ones stay as they were.
+TEST_F(ExportRunTest, SchemeModeKeepsItsOwnKeys) {
+    tavXML::SaveSettingXML(QStringLiteral("ExportXML"), QStringLiteral("optZIP"), QStringLiteral("0"));
+    tavXML::SaveSettingXML(QStringLiteral("ExportXML"), QStringLiteral("cboCertificates"), QStringLiteral("3"));
+    Servis::startup().bytStatusXML = 10;
+    ui_->ExpectSaveFile(Out(QStringLiteral("s.xml")));
+    ExportOptions options;
+    options.optZIP = 1;
+    options.cboCertificates = 0;
+    options.chkFindUchet = true;
+    const RootWriter refusing = [](ExportContext&, ExportRoot root, const QString&) {
+        EXPECT_EQ(root, ExportRoot::SchemaParcels);
+        return false;
+    };
+    EXPECT_EQ(RunExport(context_, window_, options, refusing), RunOutcome::Finished);
+    EXPECT_EQ(Option(QStringLiteral("optZIPSchemaParcels")), QStringLiteral("1"));
+    EXPECT_EQ(Option(QStringLiteral("cboCertificatesSchemaParcels")), QStringLiteral("0"));
+    EXPECT_EQ(Option(QStringLiteral("ShemaParcelschkFindUchet")), QStringLiteral("1"));
+    EXPECT_EQ(Option(QStringLiteral("optZIP")), QStringLiteral("0"));
+    EXPECT_EQ(Option(QStringLiteral("cboCertificates")), QStringLiteral("3"));
+    EXPECT_EQ(Option(QStringLiteral("chkFindUchet")), QStringLiteral("-"));
+}
+
+// Both columns of the prefix table; a run starts with every prefix empty again.
+TEST_F(ExportRunTest, PrefixesOfTheMapPlanSchemas) {
+    ExportContext c;
+    const auto all = [&c] {
+        return QStringList{c.strNsTns,  c.strPrefDoc,    c.strNsCadEng, c.strNsDoc,    c.strNsZone, c.strNsAdrInp,
+                           c.strNsOfficial, c.strNsOrg,  c.strNsGov,    c.strNsPerson, c.strSpaPrefix, c.strPrefBound};
+    };
+    c.strPrefBound = QStringLiteral("gBound2:");
+    c.strPrefDoc = QStringLiteral("x:");
+    c.SetPrefixes(true);
+    EXPECT_EQ(all(), (QStringList{"tns:", "", "CadEng4:", "DocI5:", "zone4:", "adrInp6:", "Sen5:", "Org4:", "Gov5:",
+                                  "Person5:", "Spa2:", "gBound2:"}));
+    c.SetPrefixes(false);
+    EXPECT_EQ(all(), (QStringList{"tns:", "", "CadEng2:", "DocI3:", "Zon2:", "adrInp2:", "Off1:", "Org3:", "Gov3:",
+                                  "Person1:", "Spa1:", "gBound2:"}));
+
+    ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
+    QStringList seen;
+    const RootWriter looking = [&seen](ExportContext& ctx, ExportRoot, const QString&) {
+        seen = QStringList{ctx.strNsTns, ctx.strPrefDoc, ctx.strNsCadEng, ctx.strNsDoc, ctx.strNsZone, ctx.strNsAdrInp,
+                           ctx.strNsOfficial, ctx.strNsOrg, ctx.strNsGov, ctx.strNsPerson, ctx.strSpaPrefix, ctx.strPrefBound};
+        return false;
+    };
+    RunExport(c, window_, {}, looking);
+    EXPECT_EQ(seen, QStringList(12, QString()));
+}
+
+}  // namespace
