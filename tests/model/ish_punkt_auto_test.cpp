@@ -82,6 +82,8 @@ TEST(IshPunktyAuto, ContoursThatDoNotCount) {
         {"kind 20", [](tavPolygon& c) { c.TipPod = 20; }},
         {"kind 63", [](tavPolygon& c) { c.TipPod = 63; }},
         {"kind 68", [](tavPolygon& c) { c.TipPod = 68; }},
+        {"inner contour", [](tavPolygon& c) { c.TipPod = 30; }},
+        {"scheme of geodetic constructions", [](tavPolygon& c) { c.TipPod = 70; }},
     };
     for (const Case& c : cases) {
         PolygonList area = Area({{1000, 0}, {1000, 1}, {1001, 1}});
