@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/predicates.h"
+#include "common/project_facts.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
@@ -309,7 +310,8 @@ void ReplaceOKS(QString& text, qint32 count) {
         {"единого недвижимого комлекса", "единого недвижимого комлекса", "единого недвижимого комлекса"},
         {"машино-места", "машино-места", "машино-мест"},
     };
-    const quint8 kind = project().bytTipTP;
+    // The kind in force: while the project dialog is open, the one it shows.
+    const quint8 kind = CurrentProjectFacts().bytTipTP;
     if (kind >= std::size(kWords)) return;
     const Words& w = kWords[kind];
     const char* countWord = count <= 0 ? w.combined : (IsEndsWithOne(count) ? w.single : w.plural);

@@ -60,7 +60,9 @@ QString DefaultCharacteristicsUch();
 QString DefaultCharacteristicsOKS(quint8 kind);
 
 // Fills "#OKSY#" (the count's word) and then "#OKS#" (the singular genitive) of a work wording
-// for the technical plan's object kind bytTipTP; another kind leaves the text unchanged.
+// for the technical plan's object kind in force (Servis::CurrentProjectFacts: the project
+// dialog's choice while it is open, else the stored bytTipTP); another kind leaves the text
+// unchanged.
 void ReplaceOKS(QString& text, qint32 count);
 
 // Whether the document has a changed parcel; answered by the document contour selectors once

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/project_facts.h"
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
@@ -145,4 +146,18 @@ TEST(SettingDefaults, ReplaceOKSByKindAndCount) {
     QString plain = S("без заполнителей");
     Servis::ReplaceOKS(plain, 1);
     EXPECT_EQ(plain, S("без заполнителей"));
+}
+
+// While the project dialog is open the kind it shows names the object, not the stored one.
+TEST(SettingDefaults, ReplaceOKSFollowsTheDialogsKind) {
+    Servis::project().bytTipTP = 0;
+    auto previous = Servis::SetProjectFactsProvider([] {
+        Servis::ProjectFacts f = Servis::StoredProjectFacts();
+        f.bytTipTP = 4;
+        return f;
+    });
+    QString text = S("#OKSY# #OKS#");
+    Servis::ReplaceOKS(text, 2);
+    Servis::SetProjectFactsProvider(previous);
+    EXPECT_EQ(text, S("помещений помещения"));
 }

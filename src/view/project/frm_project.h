@@ -33,6 +33,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -211,6 +212,37 @@ public:
     static QString BoxText(const QPlainTextEdit* box);
     // The undo description of a recorded control; empty for one without.
     static QString UndoTag(const QString& name);
+
+    // ---- texts, templates, map-plan area, premises, small commands, source-point catalogue ----
+    // (frm_project_texts.cpp, frm_project_files.cpp)
+    QPushButton *cmdKatalog = nullptr, *cmdKatalogAuto = nullptr, *cmdDateGeodesicSave = nullptr,
+                *cmdNameDogovorSave = nullptr, *cmdEditCoordSystem = nullptr;
+    QMenu *mnuListIshPunktState = nullptr, *mnuListIshPunktRadius = nullptr;
+    quint8 bytColMnu = 0;  // the grid column the state menu was opened for
+    // remember: keep txtVidRabot for the undo first (the button); the kind's Click does not, its
+    // step keeps the sentence from before.
+    void cmdUpdateVidRabot_Click(bool remember = true);
+    void cmdUpdateVidRabotTP_Click();
+    void cmdPZ_Click();
+    void cmdZakluchPM_Click();
+    void cmdVidRabotTP_Click();
+    void cmdNotes_Click();
+    void cmdAreaKP_Click();
+    void cmdFlats_Click();
+    void cmdMM_Click();
+    void cmdEditCoordSystem_Click();
+    void cmdDateGeodesicSave_Click();
+    void cmdNameDogovorSave_Click();
+    void cmdKatalog_Click();
+    void SelectIshPunktyAuto(double radius);
+    void tavFGish_Click(quint8 col, qint32 row, qint16 button);
+    void mnuListIshPunktState_Click(int index);
+    void mnuListIshPunktRadius_Click(int index);
+    void tavFGish_SaveToKatalog();
+    void BuildTextsControls();
+    void ConnectTextsHandlers();
+    void ConnectCatalogueHandlers();
+    void FlatsCommand(bool parkingPlaces);
 
     const OrderedCollection<std::shared_ptr<tavUndo>>& collUndo() const { return collUndo_; }
     const OrderedCollection<std::shared_ptr<tavUndo>>& collRedo() const { return collRedo_; }

@@ -556,15 +556,14 @@ void frmProject::ConnectHandlers() {
         connect(b, &QPushButton::clicked, this, [this, b] { cmdDocuments_Click(b); });
 
     // Buttons whose windows this version does not have.
-    for (QPushButton* b : {cmdPZ, cmdPZtoWord, cmdDeclarantKP, cmdDocumentTitleKP, cmdDocumentMapPlan,
-                           cmdUpdateVidRabot, cmdDocument[0], cmdDocument[1], cmdZemli, cmdDocCategory, cmdLandUse,
-                           cmdVidRabotTP, cmdUpdateVidRabotTP, cmdZakluchPM, cmdZakluchPMtoWord, cmdAreaKP,
-                           cmdCoordinations, cmdNotes}) {
+    for (QPushButton* b : {cmdPZtoWord, cmdDeclarantKP, cmdDocumentTitleKP, cmdDocumentMapPlan, cmdDocument[0],
+                           cmdDocument[1], cmdZemli, cmdDocCategory, cmdLandUse, cmdZakluchPMtoWord, cmdCoordinations}) {
         b->setEnabled(false);
         b->setToolTip(kUnavailable);
     }
-    cmdFlats->setToolTip(kUnavailable);
-    cmdMM->setToolTip(kUnavailable);
+    // Texts, templates, area, premises, small commands and the catalogue.
+    BuildTextsControls();
+    ConnectTextsHandlers();
 
     // Text boxes: focus remembers, change records.
     for (QPlainTextEdit* t : {txtVidRabot, txtPurpose, txtNotes, txtPZ, txtZakluchPM, txtVidRabotTP}) {

@@ -26,6 +26,7 @@
 #include "controls/form_utils.h"
 #include "controls/grid/grid_control.h"
 #include "controls/main_window.h"
+#include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "model/client.h"
 #include "model/document.h"
@@ -266,7 +267,7 @@ void frmProject::cboPZ_Click() {
 
 void frmProject::cboVidRabot_Click() {
     AddUndo(cboVidRabot);
-    // The work-kind sentence is composed by the work-kind texts; they are not in this version.
+    if (!blnLoading) cmdUpdateVidRabot_Click(false);  // the kind's step keeps the sentence from before
 }
 
 void frmProject::cboZemli_Click() {
@@ -318,7 +319,7 @@ void frmProject::cboTP_Click() {
         fraScheme->hide();
     }
     cboCodeTypeTP_Click();
-    // The technical plan's work-kind sentence is composed by the work-kind texts, not in this version.
+    if (!blnLoading && cboCodeTypeTP->currentIndex() != 3) cmdUpdateVidRabotTP_Click();
 }
 
 void frmProject::cboCodeTypeTP_Click() {
@@ -328,6 +329,7 @@ void frmProject::cboCodeTypeTP_Click() {
     } else {
         SetTechPlanLayout(true);
         EnableFlatsButtons();
+        if (!blnLoading) cmdUpdateVidRabotTP_Click();
     }
     if (cboCodeTypeTP->currentIndex() >= 0)
         tavXSD::SelectDocumentsDictionary(static_cast<quint8>(std::max(0, cboProjectType->currentIndex())),
@@ -335,9 +337,12 @@ void frmProject::cboCodeTypeTP_Click() {
 }
 
 void frmProject::SetTechPlanLayout(bool techPlan) {
-    // The work-kind buttons stay off until their composers are in this version.
-    cmdFlats->setEnabled(techPlan);
-    cmdMM->setEnabled(techPlan);
+    // The premises editor is reached through its opener slot.
+    const bool flats = static_cast<bool>(Servis::openers().flats);
+    cmdFlats->setEnabled(techPlan && flats);
+    cmdMM->setEnabled(techPlan && flats);
+    cmdUpdateVidRabotTP->setEnabled(techPlan);
+    cmdVidRabotTP->setEnabled(techPlan);
     EnableControl(tavFGschemeDispositionTP, techPlan);
     lblKN_IA->setText(techPlan ? QStringLiteral("В связи с:") : QStringLiteral("К№"));
     const int h = qRound((techPlan ? 960 : 480) / 15.0 * Servis::settings().koefInterface);
@@ -346,8 +351,9 @@ void frmProject::SetTechPlanLayout(bool techPlan) {
 }
 
 void frmProject::EnableFlatsButtons() {
-    cmdFlats->setEnabled(IsTPFlat());
-    cmdMM->setEnabled(IsTPMM());
+    const bool flats = static_cast<bool>(Servis::openers().flats);
+    cmdFlats->setEnabled(flats && IsTPFlat());
+    cmdMM->setEnabled(flats && IsTPMM());
 }
 
 void frmProject::SetFlatsCaptions() {

@@ -216,6 +216,13 @@ TEST(ProjectHandlers, FormulaFillsAZeroErrorAsTwoSteps) {
 TEST(ProjectHandlers, TechnicalPlanTabFollowsObjectAndWorksKind) {
     Servis::project().bytProjectType = 1;
     Servis::project().bytCodeTypeTP = 0;
+    Servis::project().bytTipTP = 4;
+    OpenProjectDialog([](frmProject& f) {  // without the premises editor both buttons stay off
+        EXPECT_FALSE(f.cmdFlats->isEnabled());
+        f.cmdClose_Click();
+    });
+    Servis::project().bytTipTP = 0;
+    Servis::openers().flats = [](Servis::FlatsCall&) { return false; };
     OpenProjectDialog([](frmProject& f) {
         f.cboTP->setCurrentIndex(6);  // parking place
         EXPECT_FALSE(f.fraScheme->isHidden());
@@ -240,8 +247,12 @@ TEST(ProjectHandlers, TechnicalPlanTabFollowsObjectAndWorksKind) {
         EXPECT_FALSE(f.cmdMM->isEnabled());
         EXPECT_FALSE(f.cmdVidRabotTP->isEnabled());
         EXPECT_FALSE(f.cmdUpdateVidRabotTP->isEnabled());
+        f.cboCodeTypeTP->setCurrentIndex(0);
+        EXPECT_TRUE(f.cmdVidRabotTP->isEnabled());
+        EXPECT_TRUE(f.cmdUpdateVidRabotTP->isEnabled());
         f.cmdClose_Click();
     });
+    Servis::openers().flats = nullptr;
 }
 
 TEST(ProjectHooks, ClickOnAReadOnlyDocumentsGridOpensItsEditor) {
