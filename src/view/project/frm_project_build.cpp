@@ -552,14 +552,14 @@ void frmProject::ConnectHandlers() {
     connect(cmdKIadditional, &QPushButton::clicked, this, [this] { cmdKIadditional_Click(); });
     connect(cmdClient, &QPushButton::clicked, this, [this] { cmdClient_Click(); });
     connect(cmdAddress, &QPushButton::clicked, this, [this] { cmdAddress_Click(); });
+    // Record buttons (requisites documents, land category, land use, agreements, applicant).
+    ConnectRecordButtons();
     for (QPushButton* b : {cmdDocumentsMP, cmdDocumentsTP, cmdDocumentsPM, cmdDocumentsKP})
         connect(b, &QPushButton::clicked, this, [this, b] { cmdDocuments_Click(b); });
 
     // Buttons whose windows this version does not have.
-    for (QPushButton* b : {cmdPZ, cmdPZtoWord, cmdDeclarantKP, cmdDocumentTitleKP, cmdDocumentMapPlan,
-                           cmdUpdateVidRabot, cmdDocument[0], cmdDocument[1], cmdZemli, cmdDocCategory, cmdLandUse,
-                           cmdVidRabotTP, cmdUpdateVidRabotTP, cmdZakluchPM, cmdZakluchPMtoWord, cmdAreaKP,
-                           cmdCoordinations, cmdNotes}) {
+    for (QPushButton* b : {cmdPZ, cmdPZtoWord, cmdUpdateVidRabot, cmdVidRabotTP, cmdUpdateVidRabotTP, cmdZakluchPM,
+                           cmdZakluchPMtoWord, cmdAreaKP, cmdNotes}) {
         b->setEnabled(false);
         b->setToolTip(kUnavailable);
     }
