@@ -31,6 +31,18 @@ namespace {
 
 const Array2D& PermitedClassifier() { return tavXSD::dicts().dicUtilizations; }
 
+// The grid's rows without the empty ones (the grid's new row carries the list column's "-").
+QString PermitedAncillaryText(tavGrid* grid) {
+    QStringList rows;
+    for (const QString& row : grid->Clip2().split(u'\r')) {
+        bool empty = true;
+        for (const QString& cell : row.split(u'\t'))
+            if (!cell.trimmed().isEmpty() && cell.trimmed() != QStringLiteral("-")) empty = false;
+        if (!empty) rows.append(row);
+    }
+    return rows.join(u'\r');
+}
+
 }  // namespace
 
 frmPermited::frmPermited(QWidget* parent) : QDialog(parent) {
@@ -263,7 +275,7 @@ void frmPermited::tavFGPermitedAncillary_LostFocusMy() {
     try {
         const PermitedPtr p = CurrentPermited();
         if (!p || !fraPermiteds->IsSingle()) return;
-        p->strPermitedAncillary = tavFGPermitedAncillary->Clip2();
+        p->strPermitedAncillary = PermitedAncillaryText(tavFGPermitedAncillary);
     } catch (const AppError&) {
     }
 }
