@@ -200,4 +200,26 @@ TEST_F(Permited, SizesAndAncillaryUsesAreStored) {
     EXPECT_EQ(p->strPermitedAncillary, QString());
 }
 
+TEST_F(Permited, TwoUsesWithTheSecondShown) {
+    tavPermited a;
+    a.SetPermittedUse(U("Для индивидуального жилищного строительства"));
+    a.strLandUse = QStringLiteral("2.0");
+    a.dblLimitSizeMin = 400;
+    a.dblLimitSizeMax = 1500;
+    tavPermited b;
+    b.bytPermitedPrimary = 1;
+    b.SetPermittedUse(U("Магазины"));
+    b.strLandUse = QStringLiteral("13.2");
+    b.strPermitedAncillary = U("Гаражи\tСклады");
+    auto d = Open(a.Save() + QChar(29) + b.Save());
+    QListWidget* lst = d->fraPermiteds->lst;
+    lst->clearSelection();
+    lst->setCurrentRow(1);
+    lst->item(1)->setSelected(true);
+    EXPECT_TRUE(d->optPermitedPrimary[1]->isChecked());
+    EXPECT_EQ(d->txtPermittedUse->text(), U("Магазины"));
+    EXPECT_EQ(d->tavFGPermitedAncillary->Clip2(), U("Гаражи\tСклады"));
+    SaveWindowPicture(*d, QStringLiteral("frm-permited.png"));
+}
+
 }  // namespace

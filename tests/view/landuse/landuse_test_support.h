@@ -54,3 +54,19 @@ inline void SetClipboard(const QString& text) { QApplication::clipboard()->setTe
 inline QString Clipboard() { return QApplication::clipboard()->text(); }
 
 }  // namespace landuse_testing
+
+#include <QDir>
+#include <QWidget>
+
+namespace landuse_testing {
+
+// With VEMORA_SCREENSHOT_DIR set, the shown window is saved there as name (for the docs).
+inline void SaveWindowPicture(QWidget& w, const QString& name) {
+    const QString dir = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QDir(dir).filePath(name));
+}
+
+}  // namespace landuse_testing

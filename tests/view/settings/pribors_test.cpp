@@ -99,4 +99,18 @@ TEST(ServisPribors, TheSettingsDialogStoresTheListAtOnceAndItsCancelKeepsIt) {
     EXPECT_EQ(Servis::settings().strKIpribors, line);
 }
 
+TEST(ServisPribors, TwoInstrumentsTheDefaultOneShown) {
+    auto d = OpenPribors(QStringLiteral("SOKKIA SET630RK\t20925-06\t№ 0123 от 01.02.2026\tю\tдо 01.02.2027\tТахеометр\r"
+                                        "Trimble R8s\t54710-13\t№ 77 от 10.03.2026\tq\t\t"));
+    EXPECT_EQ(d->fraPribors->lst->item(0)->text(), QStringLiteral("+  Тахеометр"));
+    EXPECT_EQ(d->fraPribors->lst->item(1)->text(), QStringLiteral("Trimble R8s. № 77 от 10.03.2026"));
+    EXPECT_EQ(d->txtDuration->text(), QStringLiteral("до 01.02.2027"));
+    const QString dir = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        d->show();
+        QApplication::processEvents();
+        d->grab().save(dir + QStringLiteral("/frm-servis-pribors.png"));
+    }
+}
+
 }  // namespace
