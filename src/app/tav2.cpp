@@ -85,6 +85,7 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
     // The record dialogs that other windows open.
     Records::InstallOpeners();
     Buildings::InstallOpeners();
+    InstallLandUseLaunchers();
     // The registry export's remarks are shown in the status window.
     ExportContext::remarksWindow() = [this](quint8 kind, const QString& text) -> quint8 {
         frmStatus status(this, kind);
@@ -111,6 +112,7 @@ TAV2::~TAV2() {
     Servis::openers().clients = nullptr;
     Servis::openers().kladr = nullptr;
     Servis::openers().addressOnline = nullptr;
+    InstallLandUseLaunchers(false);
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);

@@ -168,6 +168,9 @@ public:
     void fgKontur_Click() override;
     // Wires "Проект" and enables it.
     void InstallProjectLauncher();
+    // ---- Land use, agreements and the parcel-layout scheme: installs (or takes away) their
+    // dialogs' opener slots.
+    static void InstallLandUseLaunchers(bool install = true);
     bool blnProjectReadOnly() const { return readOnly_; }
     bool ProjectFileKept() const;
     // The automatic-save copy of the open project: its path with "b" appended, or for a

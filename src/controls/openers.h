@@ -117,6 +117,17 @@ struct Openers {
     // The crossing check of its OK: the contour utilities window searching self-intersections
     // and mutual intersections of the contours, which reports what it finds and closes.
     std::function<void()> crossCheck;
+    // ---- Land use, agreements and the applicant (view/landuse; the project properties dialog's
+    // record buttons, the contour editor's zone and parcel pages). Each edits its text in place
+    // and answers whether the user accepted.
+    // The agreement entries: entry lines joined by the character 29; a cancel leaves the text.
+    std::function<bool(QString& strCoordinationsCache)> coordination;
+    // The permitted uses of a zone: lines joined by the character 29; a cancel leaves the text.
+    std::function<bool(QString& strPermitedsCache)> permited;
+    // The land use: in its record line, out the edited line after OK and "" after a cancel.
+    std::function<bool(QString& strLandUses)> landUse;
+    // The map-plan's applicant: edits the project's strDeclarant itself.
+    std::function<bool()> declarant;
 };
 
 Openers& openers();

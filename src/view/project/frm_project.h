@@ -193,6 +193,19 @@ public:
     void cmdAddress_Click();
     void cmdDocuments_Click(QPushButton* button);
 
+    // ---- record buttons: requisites documents, land category, land use, agreements, applicant
+    // (frm_project_records.cpp) ----
+    void ConnectRecordButtons();
+    void RefreshRecordButtons();
+    void cmdDeclarantKP_Click();
+    // cmdDocumentTitleKP (the first slot) or cmdDocumentMapPlan (the second).
+    void cmdDocumentKP_Click(QPushButton* button);
+    void cmdDocument_Click(int index);
+    void cmdDocCategory_Click();
+    void cmdLandUse_Click();
+    void cmdCoordinations_Click();
+    void cmdZemli_Click();
+
     // ---- undo and redo ----
     void RememberUndoValue(QWidget* c);
     void RememberComboUndoValue(QComboBox* c);

@@ -552,12 +552,13 @@ void frmProject::ConnectHandlers() {
     connect(cmdKIadditional, &QPushButton::clicked, this, [this] { cmdKIadditional_Click(); });
     connect(cmdClient, &QPushButton::clicked, this, [this] { cmdClient_Click(); });
     connect(cmdAddress, &QPushButton::clicked, this, [this] { cmdAddress_Click(); });
+    // Record buttons (requisites documents, land category, land use, agreements, applicant).
+    ConnectRecordButtons();
     for (QPushButton* b : {cmdDocumentsMP, cmdDocumentsTP, cmdDocumentsPM, cmdDocumentsKP})
         connect(b, &QPushButton::clicked, this, [this, b] { cmdDocuments_Click(b); });
 
     // Buttons whose windows this version does not have.
-    for (QPushButton* b : {cmdPZtoWord, cmdDeclarantKP, cmdDocumentTitleKP, cmdDocumentMapPlan, cmdDocument[0],
-                           cmdDocument[1], cmdZemli, cmdDocCategory, cmdLandUse, cmdZakluchPMtoWord, cmdCoordinations}) {
+    for (QPushButton* b : {cmdPZtoWord, cmdZakluchPMtoWord}) {
         b->setEnabled(false);
         b->setToolTip(kUnavailable);
     }

@@ -169,6 +169,8 @@ void frmProject::RefreshOpenerButtons() {
     const QString tip = QStringLiteral("Заполняется при необходимости подготовки схемы расположения на КПТ");
     cmdSchemaParcels->setToolTip(tip);
     Servis::EnableForOpener(cmdSchemaParcels, static_cast<bool>(o.schemaParcels));
+    // Record buttons (requisites documents, land category, land use, agreements, applicant).
+    RefreshRecordButtons();
 }
 
 // ---- grids ----------------------------------------------------------------------------------------

@@ -813,7 +813,7 @@ void frmServis::cmdSKP_Click() {
 }
 
 void frmServis::UpdatePriborsCaption() {
-    // The instruments dialog comes with its own window; the button shows the list in force.
+    // The button shows the list in force.
     const QString records = Servis::settings().strKIpribors;
     QString caption;
     try {

@@ -29,6 +29,7 @@
 #include "platform/ui.h"
 #include "settings/xml_helpers.h"
 #include "view/settings/frm_servis.h"
+#include "view/settings/frm_servis_pribors.h"
 
 namespace {
 
@@ -205,8 +206,17 @@ QWidget* frmServis::buildEngineers() {
     right->addWidget(card, 1);
     cmdPribors = new QPushButton;
     cmdPribors->setObjectName(QStringLiteral("cmdPribors"));
-    // The instruments dialog comes with its own window.
-    cmdPribors->setEnabled(false);
+    // The instruments dialog: the list it gives back is in force at once; this dialog's Cancel
+    // does not undo it.
+    connect(cmdPribors, &QPushButton::clicked, this, [this] {
+        Servis::RunCommand([this] {
+            frmServisPribors f(this);
+            f.strPriborsCache = Servis::settings().strKIpribors;
+            f.Show();
+            Servis::settings().strKIpribors = f.strPriborsCache;
+            UpdatePriborsCaption();
+        });
+    });
     right->addWidget(cmdPribors);
     l->addLayout(right, 1);
     return w;
