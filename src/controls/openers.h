@@ -112,6 +112,10 @@ struct Openers {
     // The project properties dialog's callers.
     // The parcel-layout scheme editor: edits the scheme's data text in place; answers OK.
     std::function<bool(QString& strSchemaParcelsCache)> schemaParcels;
+
+    // ---- The change list editor (view/buildings), opened from the portal exchange window: shows
+    // it modally over the project's change lists; an error while it opens reaches the caller.
+    std::function<void()> changeList;
 };
 
 Openers& openers();

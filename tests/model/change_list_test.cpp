@@ -12,39 +12,15 @@
 #include "model/oks.h"
 #include "model/polygons_sort.h"
 #include "model/sub.h"
-#include "polygon_builders.h"
+#include "change_list_fixtures.h"
 
-using model_test::MakeContour;
-using model_test::Rect;
+using namespace change_list_testing;
 
 namespace {
 
 using Pol = std::shared_ptr<tavPolygon>;
 
 Servis::Project& Pr() { return Servis::project(); }
-
-void ChangeListProject(quint8 type, quint8 kind = 0) {
-    Pr().bytProjectType = type;
-    Pr().bytTipTP = kind;
-    Pr().PolENK = std::make_shared<tavPolygon>();
-    Pr().PolENK->TipPod = 33;
-}
-
-// A contour of the project: a square of side (or the rectangle 40 x 30 for side 0) placed at x0.
-Pol ChangeListContour(qint32 kind, const QString& name, double x0, double side, quint8 level = 0) {
-    auto p = MakeContour(side > 0 ? Rect(x0, 0, side, side) : Rect(x0, 0, 40, 30), kind, name);
-    p->TreeLevel = level;
-    Pr().collPolygons.Add(p, name);
-    return p;
-}
-
-QString ChangeListPart(const QString& designation, bool typed) {
-    tavSub part;
-    part.Area = 5;
-    part.Obozn2 = designation;
-    part.IsObozn2 = typed;
-    return part.Save();
-}
 
 // The ticks of a change list text by key, "key=tick" in row order.
 QStringList Ticks(const QString& text) {
