@@ -283,6 +283,7 @@ void TAV2::BuildPanels() {
     InstallCoordToolHooks();
     InstallNeighboursLauncher();
     BuildImportCommands();
+    InstallExchangeLauncher();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);
