@@ -48,6 +48,17 @@ ChangesGrid::ChangesGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
+    verticalHeader()->viewport()->installEventFilter(this);
+}
+
+bool ChangesGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == verticalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        if (event->type() == QEvent::MouseButtonRelease && MouseUp) MouseUp(Qt::RightButton);
+        return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
 }
 
 int ChangesGrid::RowSel() const { return currentRow(); }

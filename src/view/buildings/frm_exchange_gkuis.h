@@ -30,8 +30,9 @@ class QPushButton;
 // The grid of the change list: row captions in its fixed column (the vertical header), the ticks
 // in its one data column, each row's key as the tick cell's data (Qt::UserRole). Row() is the row
 // the selection started from, RowSel() the other end (the current row). It tells the window of
-// every left press (the edit it refuses) and of every mouse release; a right press changes
-// neither the current row nor the selection.
+// every left press on a tick (the edit it refuses) and of every mouse release over the ticks, and
+// of a right release over the captions; a right press changes neither the current row nor the
+// selection, and a left click on a caption selects its row only.
 class ChangesGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A right release over the captions counts as one over the grid.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class frmExchangeGKUIS : public QDialog {

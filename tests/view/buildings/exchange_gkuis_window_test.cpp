@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -89,6 +90,17 @@ void GridMouse(ChangesGrid* grid, QEvent::Type type, Qt::MouseButton button, int
 void GridClick(ChangesGrid* grid, Qt::MouseButton button, int row) {
     GridMouse(grid, QEvent::MouseButtonPress, button, row);
     GridMouse(grid, QEvent::MouseButtonRelease, button, row);
+}
+
+// A click on a row's caption.
+void CaptionClick(ChangesGrid* grid, Qt::MouseButton button, int row) {
+    QHeaderView* header = grid->verticalHeader();
+    const QPointF at(header->width() / 2.0, header->sectionViewportPosition(row) + header->sectionSize(row) / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, header->viewport()->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &event);
+    }
 }
 
 // A left-button drag from one row to another.
@@ -245,6 +257,14 @@ TEST(ChangeListWindow, TicksChangeByTheMouseRulesOnly) {
     GridClick(g, Qt::RightButton, 5);  // the release counts, not where it happens
     EXPECT_EQ(GridTicks(g).mid(0, 3), (QList<bool>{true, true, false}));
     EXPECT_EQ(g->RowSel(), 1);  // the right button moved nothing
+
+    // a left click on a caption selects its row without ticking; a right one over the captions
+    // counts as one over the ticks
+    CaptionClick(g, Qt::LeftButton, 3);
+    EXPECT_EQ(g->currentRow(), 3);
+    EXPECT_FALSE(g->IsTicked(3));
+    CaptionClick(g, Qt::RightButton, 7);
+    EXPECT_EQ(GridTicks(g).mid(3, 5), (QList<bool>{true, false, false, false, false}));
 
     // a left click on a ticked row while two rows are selected changes nothing
     GridMouse(g, QEvent::MouseButtonPress, Qt::LeftButton, 4);
