@@ -286,6 +286,7 @@ void TAV2::BuildPanels() {
     InstallNeighboursLauncher();
     BuildImportCommands();
     InstallXmlExportLauncher();
+    InstallExchangeLauncher();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

@@ -114,6 +114,15 @@ public:
     void cmdSosedi_Click();
     void InstallNeighboursLauncher();
 
+    // ---- The registry portal's exchange window (tav2_launch_exchange.cpp)
+    // Wires "Прямое взаимодействие..." and the toolbar's "Exchange" to mnuExchange_Click.
+    void InstallExchangeLauncher();
+    // Shows the exchange window modally.
+    void mnuExchange_Click();
+    // Enables the item and the button together while the project's own plan takes a change
+    // list, the one command of the window so far (SetProjectType calls it).
+    void UpdateExchangeCommand();
+
     // Shell adaptation to the project type, and the shortcut hints of the menu captions.
     void SetProjectType() override;
     void AddShortcutHints();

@@ -723,6 +723,8 @@ void TAV2::SetProjectType() {
         for (int i : {26, 37, 42, 47, 52}) ShowItem(indexed(QStringLiteral("mnuTipPodMK"), i), T == 0);
         // 8. The contour list's outline for the type.
         lists_->fgKontur_SetTree();
+        // The portal exchange window, while it offers the change list only.
+        UpdateExchangeCommand();
     } catch (const AppError& e) {
         platform::MsgBox(e.description());
     }

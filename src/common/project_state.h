@@ -145,10 +145,10 @@ struct Project {
     quint8 bytBasisConsideration = 0;
     quint8 bytReqType = 0;
     quint8 bytDeclarant = 0;
-    QString strCharacteristicsUch;
-    // Changed characteristics of the object kinds 0, 1, 2 and 4.
+    QString strCharacteristicsUch;  // the change list editor's strChangesParcel (model/change_list.h)
+    // Its strChangesBuilding, strChangesConstruction, strChangesUncompleted, strChangesFlat: kinds 0, 1, 2 (3), 4.
     std::array<QString, 4> strCharacteristicsOKS;
-    QString strNewPart;
+    QString strNewPart;  // the designations of the parts formed, changed and ceasing, joined by CR
     QString strChangePart;
     QString strArchivePart;
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRegularExpression>
@@ -444,6 +445,22 @@ void ApplySKPFormulaValue(qint32 row, tavText* box) {
     } catch (const AppError& e) {
         ShowDialogError(e);
     }
+}
+
+QString ListToString(const QListWidget* list, const QString& delimiter) {
+    QString out;
+    if (!list) return out;
+    for (int i = 0; i < list->count(); ++i) {
+        if (!out.isEmpty()) out += delimiter;
+        out += list->item(i)->text();
+    }
+    return out;
+}
+
+void FillListFromColl(QListWidget* list, const OrderedCollection<QString>& collection, bool clear) {
+    if (!list) return;
+    if (clear) list->clear();
+    for (const QString& item : collection) list->addItem(item);
 }
 
 }  // namespace Servis

@@ -15,10 +15,12 @@
 #include <optional>
 
 #include "common/array2d.h"
+#include "common/collection.h"
 
 class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
+class QListWidget;
 class QObject;
 class QSlider;
 class QWidget;
@@ -124,5 +126,11 @@ void FillSKPFormulaCombo(QComboBox* combo, bool addEmpty);
 // "Заменить значения СКП?" over another value. A row past the table does nothing; a row below
 // 0 or a value that is no number shows the error box and leaves the box alone.
 void ApplySKPFormulaValue(qint32 row, tavText* box);
+
+// List boxes and texts: the entries of the list in order joined by the delimiter (an empty list:
+// the empty text); the items of the collection appended to the list in order, the list emptied
+// first when clear. Neither raises.
+QString ListToString(const QListWidget* list, const QString& delimiter);
+void FillListFromColl(QListWidget* list, const OrderedCollection<QString>& collection, bool clear);
 
 }  // namespace Servis

@@ -128,6 +128,9 @@ struct Openers {
     std::function<bool(QString& strLandUses)> landUse;
     // The map-plan's applicant: edits the project's strDeclarant itself.
     std::function<bool()> declarant;
+    // ---- The change list editor (view/buildings), opened from the portal exchange window: shows
+    // it modally over the project's change lists; an error while it opens reaches the caller.
+    std::function<void()> changeList;
 };
 
 Openers& openers();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "controls/openers.h"
+#include "view/buildings/frm_exchange_gkuis.h"
 #include "view/buildings/frm_flat.h"
 #include "view/buildings/frm_old_number.h"
 #include "view/buildings/frm_position.h"
@@ -52,11 +53,17 @@ bool OpenOldNumbers(Servis::OldNumbersCall& call) {
     return f.blnOk;
 }
 
+void OpenChangeList() {
+    frmExchangeGKUIS f(QApplication::activeWindow());
+    f.Show();
+}
+
 void InstallOpeners() {
     Servis::openers().flats = OpenFlats;
     Servis::openers().position = OpenPosition;
     Servis::openers().subs = OpenSubs;
     Servis::openers().oldNumbers = OpenOldNumbers;
+    Servis::openers().changeList = OpenChangeList;
 }
 
 }  // namespace Buildings

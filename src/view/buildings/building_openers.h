@@ -20,6 +20,8 @@ bool OpenPosition(Servis::PositionCall& call);
 bool OpenSubs(Servis::SubsCall& call);
 // The previous numbers editor; answers blnOk.
 bool OpenOldNumbers(Servis::OldNumbersCall& call);
+// The change list editor over the open project; an error while it opens is raised.
+void OpenChangeList();
 void InstallOpeners();
 
 }  // namespace Buildings
