@@ -138,7 +138,7 @@ TEST_F(Documents, NamesNumbersAndTheirLimits) {
     const QString kindText =
         tavXSD::CodeToText(tavXSD::dicts().dicDocuments, QStringLiteral("558256000000"), nullptr, &notFound);
     ASSERT_FALSE(notFound);
-    EXPECT_EQ(kindText, S("Картографические материалы"));
+    EXPECT_EQ(kindText, S("Материалы картографо-геодезического фонда"));
     EXPECT_EQ(Child(Write(Doc("558256000000", "")), QStringLiteral("Name")), kindText);
     EXPECT_EQ(Child(Write(Doc("999999999999", "")), QStringLiteral("Name")), S("<none>"));
     // A number of 50 characters keeps 45.
