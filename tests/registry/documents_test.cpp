@@ -7,6 +7,7 @@
 #include "common/dictionaries.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/address.h"
 #include "model/document.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
@@ -294,4 +295,20 @@ TEST_F(Documents, ZoneTitleAndDocumentWithPrefixesValidate) {
     QString reason;
     EXPECT_TRUE(zone.Valid(registry_testing::kZoneToGkn05, &reason)) << reason.toStdString();
     EXPECT_EQ(zone.Value(QStringLiteral("Documents/Document/DocI5:AppliedFile/@Name")), S("App\\doc1.pdf"));
+}
+
+TEST_F(Documents, AnAddressCarriesItsDocumentInOlderBoundaryPlans) {
+    tavAddress address;
+    address.Region = QStringLiteral("50");
+    address.Other = S("деревня Ивановка, участок 5");
+    address.Document = std::make_shared<tavDocument>(Doc());
+    for (quint8 version : {quint8(5), quint8(6)}) {
+        Servis::settings().bytVersionSchema = version;
+        const XmlNode parent = root_.appendElement(QStringLiteral("Parcel"));
+        QString prefix;
+        context_.Location(address, parent, QStringLiteral(":ЗУ1"), QStringLiteral("Address"), prefix);
+        const XmlNode document = parent.firstChildElement().firstChildElement(QStringLiteral("Document"));
+        EXPECT_EQ(document.isNull(), version == 6) << int(version);
+        if (!document.isNull()) EXPECT_EQ(Child(document, QStringLiteral("Number")), S("12"));
+    }
 }
