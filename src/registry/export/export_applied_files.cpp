@@ -95,12 +95,13 @@ void ExportContext::AddScheme(const XmlNode& parent, const QString& filesText, c
             }
             prefix = namePrefix + QString::number(i + 1);
         }
-        const XmlNode target = ownFiles ? tavXML::SetChildText(scheme, QStringLiteral("AppliedFile")) : scheme;
         const QString path = AppliedPath(lines[i], tabSeparated);
         if (path.isEmpty()) {
+            // No applied file without a name: the schemas require one.
             AddZamech(QStringLiteral("Отсутствует образ ") + label);
             continue;
         }
+        const XmlNode target = ownFiles ? tavXML::SetChildText(scheme, QStringLiteral("AppliedFile")) : scheme;
         tavXML::SetAttr(target, QStringLiteral("Kind"), tavXML::Value(QStringLiteral("01")));
         tavXML::SetAttr(target, QStringLiteral("Name"),
                         tavXML::Value(CopyAppFile(path, prefix, 500, false, QStringLiteral("pdf"))), 0, 500);
