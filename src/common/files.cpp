@@ -14,8 +14,10 @@
 #include <unistd.h>
 
 #include "common/error.h"
+#include "common/project_state.h"
 #include "common/text.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 namespace tavZIP {
@@ -241,3 +243,14 @@ bool IsFileLocked(const QString& path, int& errNumber) {
 }
 
 }  // namespace tavZIP
+
+namespace Servis {
+
+QString ResolveRelativePath(const QString& path) {
+    if (!path.startsWith(u'\\') || path.startsWith(QStringLiteral("\\\\"))) return path;
+    const QString folder = tavZIP::GetFolder(project().strInitDir);
+    if (folder.isEmpty()) return path;
+    return platform::joinPath(platform::fromStoredPath(folder), platform::fromStoredPath(path));
+}
+
+}  // namespace Servis

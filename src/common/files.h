@@ -67,3 +67,12 @@ bool IsFileLocked(const QString& path, int& errNumber);
 void SetHoldTest(std::function<bool(const QString& path)> test);
 
 }  // namespace tavZIP
+
+namespace Servis {
+
+// A stored path "\folder\file" (one leading backslash) made absolute against the folder of the
+// open project's file; every other path, and every path while no project is open, is returned
+// unchanged.
+QString ResolveRelativePath(const QString& path);
+
+}  // namespace Servis

@@ -412,13 +412,6 @@ quint8 SliderAlpha(QSlider* slider) {
     return static_cast<quint8>(std::clamp(alpha, 0.0, 255.0));
 }
 
-QString ResolveRelativePath(const QString& path) {
-    if (!path.startsWith(u'\\') || path.startsWith(QStringLiteral("\\\\"))) return path;
-    const QString folder = tavZIP::GetFolder(project().strInitDir);
-    if (folder.isEmpty()) return path;
-    return platform::joinPath(platform::fromStoredPath(folder), platform::fromStoredPath(path));
-}
-
 void FillSKPFormulaCombo(QComboBox* combo, bool addEmpty) {
     const QString text = combo->currentText();
     combo->clear();

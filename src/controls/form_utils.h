@@ -114,11 +114,6 @@ void UnloadFormByName(const QString& name);
 // "Прозрачный" (below 20), "Полупрозрачный" or "Нерозрачный" (above 80).
 quint8 SliderAlpha(QSlider* slider);
 
-// A stored path "\folder\file" (one leading backslash) made absolute against the folder of the
-// open project's file; every other path, and every path while no project is open, is returned
-// unchanged.
-QString ResolveRelativePath(const QString& path);
-
 // Refills the combo with the formula texts of the accuracy-formula table (an empty first item
 // when addEmpty) and puts its text back.
 void FillSKPFormulaCombo(QComboBox* combo, bool addEmpty);

@@ -10,6 +10,7 @@
 
 #include "common/error.h"
 #include "common/files.h"
+#include "common/project_state.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -185,4 +186,20 @@ TEST(Files, LockTest) {
     err = 5;
     EXPECT_FALSE(tavZIP::IsFileLocked(QString(), err));
     EXPECT_EQ(err, 5);
+}
+
+TEST(Paths, RelativePathsResolveAgainstTheProjectsFolderOnly) {
+    EXPECT_EQ(Servis::ResolveRelativePath(S("\\scan\\a.pdf")), S("\\scan\\a.pdf")) << "no project open";
+    const QString saved = Servis::project().strInitDir;
+    Servis::project().strInitDir = QStringLiteral("/work/Job 5/plan.tv3");
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"\\scan\\a.pdf", "/work/Job 5/scan/a.pdf"},
+                 {"\\\\server\\share\\a.pdf", "\\\\server\\share\\a.pdf"},
+                 {"C:\\Work\\a.pdf", "C:\\Work\\a.pdf"},
+                 {"/data/a.pdf", "/data/a.pdf"},
+                 {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(Servis::ResolveRelativePath(S(c.in)), S(c.out)) << c.in;
+    Servis::project().strInitDir = saved;
 }

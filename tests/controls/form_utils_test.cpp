@@ -229,20 +229,6 @@ TEST(Controls, SliderAlphaTooltipsAndOpacity) {
     }
 }
 
-TEST(Paths, RelativePathsResolveAgainstTheProjectsFolderOnly) {
-    EXPECT_EQ(Servis::ResolveRelativePath(S("\\scan\\a.pdf")), S("\\scan\\a.pdf")) << "no project open";
-    Servis::project().strInitDir = QStringLiteral("/work/Job 5/plan.tv3");
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {{"\\scan\\a.pdf", "/work/Job 5/scan/a.pdf"},
-                 {"\\\\server\\share\\a.pdf", "\\\\server\\share\\a.pdf"},
-                 {"C:\\Work\\a.pdf", "C:\\Work\\a.pdf"},
-                 {"/data/a.pdf", "/data/a.pdf"},
-                 {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(Servis::ResolveRelativePath(S(c.in)), S(c.out)) << c.in;
-}
-
 TEST(Formulas, ComboAndValueOfTheFormulaTable) {
     Servis::settings().strSKPformulaValue = QStringLiteral("Mt=0.10\t0,1\rMt=0.20\t0.2");
     QComboBox combo;

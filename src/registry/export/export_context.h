@@ -22,6 +22,10 @@
 //   export_area_limits.cpp   limit sizes, registry area and its difference, neighbours per contour
 //   export_areas.cpp         the area blocks of parcels, parts, contours and buildings
 //   export_location.cpp      addresses and descriptions of location
+//   export_attached_files.cpp copies of attached files, software, date of works, signing, prefixes
+//   export_documents.cpp     the document element and the input documents
+//   export_applied_files.cpp applied files, nodal-point schemes, schemes and the appendix
+//   export_persons.cpp       the contractor, the customers and the names of persons
 // A writer never stops on bad data: it adds its remark (AddZamech) and writes what it has.
 // Numbers go into documents as FormatNumber or Servis::CommaToPoint texts ("." decimal point),
 // never as tavXML::Value(double), whose text carries the program's decimal comma.
@@ -37,6 +41,9 @@
 #include <functional>
 #include <memory>
 
+#include <QHash>
+#include <QSet>
+
 #include "common/collection.h"
 #include "platform/xml.h"
 #include "registry/certificate.h"
@@ -45,6 +52,8 @@ class tavPolygon;
 class tavFlat;
 class tavTochka;
 class tavAddress;
+class tavClient;
+class tavDocument;
 
 // One entry of the schema-version drop-down: its text and, for the documents whose versions are
 // numbered, the version number (the setting's value) it stands for.
@@ -87,8 +96,9 @@ public:
     // Signing and attached files of the export.
     bool blnSigningOn = true;      // written files are still to be signed
     qint32 intAppFileCount = 0;    // counter of the signed-file lookup
-    OrderedCollection<QString> collName;       // file names handled (keys)
-    OrderedCollection<QString> collNameToSig;  // file names still to be signed (keys)
+    // Keys are paths and compared with letter case: "Plan.pdf" and "plan.pdf" are two files here.
+    QHash<QString, QString> collName;  // name prefix given to each attached file, by its stored path
+    QSet<QString> collNameToSig;       // source files signed in this export, by resolved path (or a GUID)
 
     // Flags raised by writers and reported by the roots at the end of a document.
     bool blnIshPunktyState = false;  // the initial points carry state data
@@ -251,11 +261,9 @@ public:
                   bool isParcel = false, bool isShortAddress = false, bool isPropiska = false, bool isDate = false);
 
     // ---- Export dialog and run (frmXML, export_run.h): what the dialog's controls give the
-    // writers, and the root writers the run dispatches to.
-    tavSignature::CertificateRef objCertificate;   // signing certificate; empty: none chosen
+    // writers, and the root writers the run dispatches to. The certificate, the second signature
+    // and the date of works are below, with the writers that read them.
     tavSignature::CertificateRef objCertificate2;  // the combined second signature's certificate
-    bool chkSign2 = false;                         // ask for a second, combined signature
-    QDate txtDateRabot;                            // the date of works shown in the dialog
     qint32 intCertificateEntry = 0;                // selected certificate entry: 0 no signing, 1 automatic
     // The map-plan prefixes of the newer (true) or older (false) schemas.
     void SetPrefixes(bool newSchema);
@@ -267,4 +275,75 @@ public:
     bool tavSaveAIxml(const QString& path);
     bool tavSaveKPxml2014(const QString& path);
     bool tavSaveKKRxml(const QString& path);
+
+    // ---- Documents, attached files and persons.
+    // The dialog's choices the writers read: the date of works ("Дата работ"; null: none), whether
+    // a certificate entry other than "[Не подписывать ЭЦП]" is chosen, the certificate once chosen
+    // (kept for the whole dialog), and "Запрашивать вторую подпись".
+    QDate txtDateRabot;
+    bool blnSigningAsked = false;
+    tavSignature::CertificateRef objCertificate;
+    bool chkSign2 = false;
+    // Signs one file as tavSignature::SignFile does (its arguments); the dialog keeps SignFile,
+    // tests install a recording one.
+    using Signer = std::function<bool(const QString& path, tavSignature::CertificateRef& certificate, bool& checkName,
+                                      const QString& title, const QString& prompt, bool& second, bool showErrors,
+                                      QString& errorText)>;
+    Signer signer;
+
+    // The caller's switches of the document element (Document).
+    struct DocumentOptions {
+        bool noMapBlock = false;          // leave out the data of a cartographic work
+        QString elementName = QStringLiteral("Document");  // written as given, prefix included
+        QString issueOrganName = QStringLiteral("IssueOrgan");
+        QString prefix;                   // before the child names
+        bool addImage = false;            // the images as applied files
+        bool addSeries = false;
+        bool addDesc = false;
+        bool addSourcePublication = false;
+        bool forDeclaration = false;      // the statement or title of a zone or boundary package
+        bool isAppliedFilePDF = false;    // "AppliedFilePDF" in boundary plans above version 4
+        QString neighbourName;            // the neighbour whose document this is
+        bool isAppliedFileNoPDF = false;  // always "AppliedFile"
+    };
+
+    // Copies an attached file into "App" of the document's folder under prefix and the file's
+    // extension, with its ".sig" beside it, signs the copy unless noSign, and answers the name the
+    // document quotes ("App\doc1.pdf"); "" for an empty path or a copy that failed before its
+    // name was settled. format: the extension demanded ("" any). Failures become remarks.
+    QString CopyAppFile(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
+                        const QString& format);
+    void AddSoftware(const XmlNode& element);
+    void AddDateCadastral(const XmlNode& element);
+    // Signs the written file once per source file and export; sourcePath empty: always.
+    void SignXML(const QString& path, bool checkName, const QString& sourcePath);
+    // The name prefix of an attached file: "doc" and a number, the same for the same file.
+    QString AppFileName(const QString& path);
+
+    void Document(const tavDocument& document, const XmlNode& parent, const DocumentOptions& options);
+    // The input documents of documentsText (tavDocument lines joined by CR) under parent's
+    // "Documents"; true when one was written. mainENK: the complex as a whole, not one contour.
+    bool AddDocuments(const XmlNode& parent, const QString& documentsText, bool addSourcePublication,
+                      const QString& prefix, bool forDeclaration, bool mainENK, bool isAppliedFilePDF);
+    bool IsDocToIsh(const tavDocument& document, bool forDeclaration);
+
+    void AddAppliedFile(const XmlNode& parent, const QString& filesText, const QString& containerName,
+                        const QString& namePrefix);
+    void NodalPointSchemes(const XmlNode& parent);
+    void AddScheme(const XmlNode& parent, const QString& filesText, const QString& elementName,
+                   const QString& namePrefix, const QString& label, bool tabSeparated, bool allowMany,
+                   bool asAppliedFile);
+    void AddAppliedFilesJPG(const XmlNode& parent, const QString& filesText, const QString& elementName,
+                            const QString& namePrefix, const QString& label, bool tabSeparated);
+    void AddAppendix(const XmlNode& parent, const QString& documentsText);
+
+    // The engineer card of slot (-1: the one in force) as "Contractor" under parent. Raises 9 for
+    // a slot above 11.
+    void AddContractor(const XmlNode& parent, qint32 slot);
+    void AddClients(const XmlNode& parent);
+    void AddFIO(const XmlNode& parent, const tavClient& client, bool isDeclarant);
+
+private:
+    QString CopyAppFileAs(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
+                          const QString& format, bool keepPrefix);
 };

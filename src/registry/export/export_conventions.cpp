@@ -11,8 +11,14 @@
 #include "common/state.h"
 #include "model/oks.h"
 #include "model/polygon.h"
+#include "registry/signature.h"
 
-ExportContext::ExportContext() : collSpecifyRelated(std::make_shared<PolygonList>()) {}
+ExportContext::ExportContext() : collSpecifyRelated(std::make_shared<PolygonList>()) {
+    signer = [](const QString& path, tavSignature::CertificateRef& certificate, bool& checkName, const QString& title,
+                const QString& prompt, bool& second, bool showErrors, QString& errorText) {
+        return tavSignature::SignFile(path, certificate, checkName, title, prompt, second, showErrors, errorText);
+    };
+}
 
 void ExportContext::StartExport() {
     strNsTns.clear();
@@ -27,8 +33,8 @@ void ExportContext::StartExport() {
     strNsOrg.clear();
     strNsPerson.clear();
     strNsGov.clear();
-    collName.Clear();
-    collNameToSig.Clear();
+    collName.clear();
+    collNameToSig.clear();
     intAppFileCount = 0;
     collSpecifyRelated = std::make_shared<PolygonList>();
 }

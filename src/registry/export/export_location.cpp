@@ -7,6 +7,7 @@
 #include "common/dictionaries.h"
 #include "common/predicates.h"
 #include "model/address.h"
+#include "model/document.h"
 #include "model/polygon.h"
 #include "settings/date_texts.h"
 #include "settings/xml_helpers.h"
@@ -99,8 +100,13 @@ void ExportContext::Location(const tavAddress& address, const XmlNode& parent, c
     tavXML::SetChildText(element, p + QStringLiteral("Other"), address.Other, 0, 2500, nullptr, true);
     const bool noNote = (newest && isPropiska) || (Servis::IsMPSchemaAbove4() && !newest);
     if (!noNote) tavXML::SetChildText(element, p + QStringLiteral("Note"), address.Note, 0, 4000, nullptr, true);
-    // The basis document of the address (older boundary-plan schemas, not in the 2014 requests)
-    // is written by the document writer of the input data, which is wired here when it lands.
+    // The basis document of the address: older boundary-plan schemas, not in the 2014 requests.
+    if (!IsReq2014 && Servis::IsMP() && !newest && address.Document) {
+        DocumentOptions o;
+        o.addImage = o.addSeries = o.addDesc = true;
+        o.isAppliedFilePDF = true;
+        Document(*address.Document, element, o);
+    }
     std::shared_ptr<tavPolygon> house;
     if (LocationFilled(numberRoom) && !GetApartHouse(house))
         tavXML::SetChildText(element, p + QStringLiteral("NumberRoom"), numberRoom, 0, 255);

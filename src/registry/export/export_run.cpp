@@ -144,8 +144,10 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
 
         window.SetOkCaption(QStringLiteral("Формирование..."));
         context.intAppFileCount = 0;
-        context.collName.Clear();
-        context.collNameToSig.Clear();
+        context.collName.clear();
+        context.collNameToSig.clear();
+        // Entry 0 of the certificate list is "[Не подписывать ЭЦП]".
+        context.blnSigningAsked = context.intCertificateEntry != 0;
 
         const ExportName name = OutputName(context);
         const QString chosen = window.ChooseSavePath(name.stem, initialDir);
