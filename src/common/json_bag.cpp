@@ -1,6 +1,7 @@
 #include "common/json_bag.h"
 
 #include <QLocale>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/error.h"
@@ -9,8 +10,8 @@ namespace Servis {
 // A node is a place in a parsed document that the node shares; items never copy the tree.
 class jsonBagData {
 public:
-    std::shared_ptr<const nlohmann::ordered_json> root;
-    const nlohmann::ordered_json* node = nullptr;  // none: an empty or null node
+    std::shared_ptr<nlohmann::ordered_json> root;
+    nlohmann::ordered_json* node = nullptr;  // none: an empty or null node
 };
 }  // namespace Servis
 
@@ -82,4 +83,38 @@ QString jsonBag::Text() const {
     if (v.is_number_integer() || v.is_number_unsigned()) return QString::fromStdString(v.dump());
     if (v.is_number_float()) return QString::number(v.get<double>(), 'g', QLocale::FloatingPointShortest);
     return QString();
+}
+
+namespace {
+nlohmann::ordered_json& jsonBagObjectForAdd(std::shared_ptr<Servis::jsonBagData>& d) {
+    if (!d->node) {
+        d->root = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+        d->node = d->root.get();
+    }
+    if (!d->node->is_object()) throw AppError(13, QStringLiteral("Узел JSON не является объектом"));
+    return *d->node;
+}
+}  // namespace
+
+void jsonBag::Add(const QString& key, double value) {
+    if (!std::isfinite(value)) throw AppError(6, QStringLiteral("Число JSON вне допустимого диапазона: ") + key);
+    jsonBagObjectForAdd(d_)[key.toStdString()] = value;
+}
+
+void jsonBag::Add(const QString& key, qint64 value) { jsonBagObjectForAdd(d_)[key.toStdString()] = value; }
+
+void jsonBag::Add(const QString& key, bool value) { jsonBagObjectForAdd(d_)[key.toStdString()] = value; }
+
+void jsonBag::Add(const QString& key, const QString& value) {
+    jsonBagObjectForAdd(d_)[key.toStdString()] = value.toStdString();
+}
+
+QString jsonBag::JSON() const {
+    if (!d_->node) return QString();
+    return QString::fromStdString(d_->node->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+QString jsonBag::Quote(const QString& text) {
+    return QString::fromStdString(nlohmann::ordered_json(text.toStdString()).dump(-1, ' ', false,
+                                                                                   nlohmann::ordered_json::error_handler_t::replace));
 }
