@@ -47,6 +47,9 @@ void jsonBag::JSON(const QString& text) {
         throw AppError(5, QStringLiteral("Ошибка JSON в позиции %1").arg(chars + 1));
     } catch (const JsonBagTooDeep&) {
         throw AppError(5, QStringLiteral("Ошибка JSON: вложенность больше %1").arg(kJsonBagMaxDepth));
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond the double's range (1e400) and the like.
+        throw AppError(6, QStringLiteral("Ошибка JSON: число вне допустимого диапазона"));
     }
     d_->root = parsed;
     d_->node = parsed.get();
