@@ -270,6 +270,20 @@ TEST_F(Dxf, VerticesFollowThePointsNotTheCache) {
     EXPECT_TRUE(Text().contains(S(" 10\r\n500000\r\n 20\r\n6199990\r\n")));
 }
 
+// In a technical plan the model is the first object block's building contours.
+TEST_F(Dxf, ThreeDimensionalModelTakesTheFirstBlock) {
+    Servis::project().bytProjectType = 1;
+    auto a = Add(S("А"), Square(6200000, 500000, 20), 35);
+    for (const auto& p : *a->objTochki) p->H1 = 10, p->H2 = 13.5;
+    Add(S("Б"), Square(6300000, 600000, 20), 35);
+    const QString text = Text(true);
+    EXPECT_EQ(text.count(S("POLYLINE")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(S("VERTEX")), 8);
+    EXPECT_TRUE(text.contains(S(" 70 \r\n  9\r\n")));
+    EXPECT_FALSE(text.contains(S("6300000")));
+    EXPECT_FALSE(text.contains(S("TEXT")));
+}
+
 TEST_F(Dxf, ThreeDimensionalModelNeedsAnObjectBlock) {
     Add(S("У"), Square(6200000, 500000, 20), 5);
     const QString path = home.file(S("3d.dxf"));
