@@ -45,13 +45,14 @@ TEST_F(GeoJsonExport, GeometryByContour) {
     circle->r = 2;
     auto noCircle = Add(S("Р"), {{6200600, 500600}}, 95);         // a radius on a kind without a circle
     noCircle->r = 2;
+    Add(S("К90"), {{6200700, 500700}}, 90)->r = 2.5;             // a point with a radius
     const QByteArray bytes = Write();
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_FALSE(bytes.contains('\n'));
     const auto doc = nlohmann::json::parse(bytes.mid(3).toStdString());
     std::vector<std::string> types;
     for (const auto& f : doc["features"]) types.push_back(f["geometry"]["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"Polygon", "Point", "LineString", "Polygon", "Point"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"Polygon", "Point", "LineString", "Polygon", "Point", "Polygon"}));
     const std::string name = doc["features"][0]["properties"]["name"];
     EXPECT_EQ(QString::fromStdString(name), S(":ЗУ1\\2\x01"));
     const auto& rings = doc["features"][0]["geometry"]["coordinates"];
