@@ -1,6 +1,7 @@
 // One input of the coordinate readers' fuzz target, shared with the unit test that runs the
 // target's corpus: the first byte chooses the reader (point catalogue, GeoMetr table, contour
-// description file over a small catalogue, FOD-1.1 text, ARGO drawing), the rest is the file.
+// description file over a small catalogue, FOD-1.1 text, ARGO drawing, GeoJSON, KML, the mobile
+// companion's file), the rest is the file.
 // A reader reads or refuses with AppError; a refusal is a valid outcome.
 
 #pragma once
@@ -13,6 +14,9 @@
 #include "exchange/catalogue.h"
 #include "exchange/exchange_text.h"
 #include "exchange/fod.h"
+#include "exchange/geojson.h"
+#include "exchange/kml.h"
+#include "exchange/vemora_mobile.h"
 #include "platform/error.h"
 
 inline void ExchangeFuzzInput(const QByteArray& input) {
@@ -21,7 +25,8 @@ inline void ExchangeFuzzInput(const QByteArray& input) {
     const QStringList lines = Exchange::SplitLines(Exchange::DecodeText(bytes));
     const QString text = lines.join(u'\r') + u'\r';
     try {
-        switch (uchar(input.at(0)) % 5) {
+        switch (uchar(input.at(0)) % 8) {
+            // 4 to 7: the readers of files given by path.
             case 0: Exchange::ReadKatTop(lines, QStringLiteral("f.kat")); break;
             case 1: Exchange::ReadGeoMetr(text, QStringLiteral("f.txt")); break;
             case 2: {
@@ -36,14 +41,19 @@ inline void ExchangeFuzzInput(const QByteArray& input) {
                 break;
             }
             default: {
+                // The vector readers take a path.
                 static QTemporaryDir dir;
-                const QString path = dir.filePath(QStringLiteral("f.zem"));
+                const QString path = dir.filePath(QStringLiteral("f.in"));
                 QFile f(path);
                 if (!f.open(QIODevice::WriteOnly)) return;
                 f.write(bytes);
                 f.close();
-                tavArgoZem zem;
-                zem.Import(path);
+                switch (uchar(input.at(0)) % 8) {
+                    case 5: tavGeoJson().Import(path); break;
+                    case 6: tavKML().Import(path); break;
+                    case 7: tavVemoraMobile().Import(path); break;
+                    default: tavArgoZem().Import(path); break;
+                }
                 break;
             }
         }

@@ -440,6 +440,16 @@ public:
     void ShowSchemaParcelsXml();
     // Wires "Экспорт в XML..." and installs the dialog's crossing check.
     void InstallXmlExportLauncher();
+    // Exports for viewers, GIS, CAD, the mobile companion and the map image
+    // (tav2_launch_export_vector.cpp): KML (Index 0 save, 1 save and open), GeoJSON, the
+    // companion's file, the plane DXF, the 3D model of one object in DXF, the map as an image.
+    void InstallVectorExportCommands();
+    void mnuFileToKML_Click(int Index);
+    void mnuFileToGeoJson_Click();
+    void mnuFileToTV3M_Click();
+    void mnuFileToDXF_Click();
+    void mnuFileTo3D_Click();
+    void mnuFileToJPG_Click();
 
 protected:
     void changeEvent(QEvent* event) override;

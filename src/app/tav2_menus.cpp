@@ -98,6 +98,14 @@ void TAV2::BuildMenus() {
     AddItem(file, QStringLiteral("mnuFileImport"), QStringLiteral("Импорт..."));
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuFileToXML"), QStringLiteral("Экспорт в XML..."));
+    // Exports for viewers, GIS, CAD and the mobile companion (tav2_launch_export_vector.cpp).
+    QMenu* kml = AddMenu(file, QStringLiteral("mnuFileToKML"), QStringLiteral("Экспорт в Google (формат KML)..."));
+    AddItem(kml, indexed(QStringLiteral("mnuFileToKML"), 0), QStringLiteral("Сохранить файл *.KML"));
+    AddItem(kml, indexed(QStringLiteral("mnuFileToKML"), 1), QStringLiteral("Сохранить и запустить файл *.KML"));
+    AddItem(file, QStringLiteral("mnuFileToGeoJson"), QStringLiteral("Экспорт в формат GeoJSON..."));
+    AddItem(file, QStringLiteral("mnuFileToTV3M"), QStringLiteral("Экспорт в формат TV3M..."));
+    AddItem(file, QStringLiteral("mnuFileToDXF"), QStringLiteral("Экспорт в формат DXF..."));
+    AddItem(file, QStringLiteral("mnuFileToJPG"), QStringLiteral("Экспорт графического окна (JPG, BMP)..."));
     AddItem(file, QStringLiteral("mnuFileTo3D"), QStringLiteral("Экспорт в DXF (3D-модель объекта недвижимости)..."));
     AddItem(file, QStringLiteral("mnuFileToPan"), QStringLiteral("Экспорт в Панораму (формат MET)..."));
     AddItem(file, indexed(QStringLiteral("mnuFileToEGRZ"), 2), QStringLiteral("Экспорт в MapInfo (формат MIF/MID)..."));
@@ -327,6 +335,7 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuHelpTAV")), &QAction::triggered, this, &TAV2::mnuHelpTAV_Click);
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
     InstallSignatureCommands();
+    InstallVectorExportCommands();
     // The coordinate system of the web layers (memory slot 0); its button opens the editor of the
     // user's coordinate systems.
     connect(Menu(QStringLiteral("mnuVidWMSSK")), &QAction::triggered, this, [this] {

@@ -1,6 +1,7 @@
 #include "common/json_bag.h"
 
 #include <QLocale>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/error.h"
@@ -9,8 +10,8 @@ namespace Servis {
 // A node is a place in a parsed document that the node shares; items never copy the tree.
 class jsonBagData {
 public:
-    std::shared_ptr<const nlohmann::ordered_json> root;
-    const nlohmann::ordered_json* node = nullptr;  // none: an empty or null node
+    std::shared_ptr<nlohmann::ordered_json> root;
+    nlohmann::ordered_json* node = nullptr;  // none: an empty or null node
 };
 }  // namespace Servis
 
@@ -46,6 +47,9 @@ void jsonBag::JSON(const QString& text) {
         throw AppError(5, QStringLiteral("Ошибка JSON в позиции %1").arg(chars + 1));
     } catch (const JsonBagTooDeep&) {
         throw AppError(5, QStringLiteral("Ошибка JSON: вложенность больше %1").arg(kJsonBagMaxDepth));
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond the double's range (1e400) and the like.
+        throw AppError(6, QStringLiteral("Ошибка JSON: число вне допустимого диапазона"));
     }
     d_->root = parsed;
     d_->node = parsed.get();
@@ -82,4 +86,38 @@ QString jsonBag::Text() const {
     if (v.is_number_integer() || v.is_number_unsigned()) return QString::fromStdString(v.dump());
     if (v.is_number_float()) return QString::number(v.get<double>(), 'g', QLocale::FloatingPointShortest);
     return QString();
+}
+
+namespace {
+nlohmann::ordered_json& jsonBagObjectForAdd(std::shared_ptr<Servis::jsonBagData>& d) {
+    if (!d->node) {
+        d->root = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::object());
+        d->node = d->root.get();
+    }
+    if (!d->node->is_object()) throw AppError(13, QStringLiteral("Узел JSON не является объектом"));
+    return *d->node;
+}
+}  // namespace
+
+void jsonBag::Add(const QString& key, double value) {
+    if (!std::isfinite(value)) throw AppError(6, QStringLiteral("Число JSON вне допустимого диапазона: ") + key);
+    jsonBagObjectForAdd(d_)[key.toStdString()] = value;
+}
+
+void jsonBag::Add(const QString& key, qint64 value) { jsonBagObjectForAdd(d_)[key.toStdString()] = value; }
+
+void jsonBag::Add(const QString& key, bool value) { jsonBagObjectForAdd(d_)[key.toStdString()] = value; }
+
+void jsonBag::Add(const QString& key, const QString& value) {
+    jsonBagObjectForAdd(d_)[key.toStdString()] = value.toStdString();
+}
+
+QString jsonBag::JSON() const {
+    if (!d_->node) return QString();
+    return QString::fromStdString(d_->node->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+QString jsonBag::Quote(const QString& text) {
+    return QString::fromStdString(nlohmann::ordered_json(text.toStdString()).dump(-1, ' ', false,
+                                                                                   nlohmann::ordered_json::error_handler_t::replace));
 }

@@ -36,6 +36,19 @@ public:
     // and containers as the empty text.
     QString Text() const;
 
+    // Building an object: a member appended (or replaced in place) on an object node; an empty
+    // node becomes an object first. Numbers keep every digit of the double (they read back as the
+    // same double); a non-finite number raises AppError 6. On a node of any other kind: 13.
+    void Add(const QString& key, double value);
+    void Add(const QString& key, qint64 value);
+    void Add(const QString& key, bool value);
+    void Add(const QString& key, const QString& value);
+    // The node's compact serialisation: no whitespace, numbers in the invariant form (a point,
+    // a lower-case exponent), strings escaped as JSON requires. An empty node gives "".
+    QString JSON() const;
+    // A text written as a JSON string, quotes included, escaped as JSON requires.
+    static QString Quote(const QString& text);
+
 private:
     std::shared_ptr<Servis::jsonBagData> d_;
 };

@@ -13,6 +13,9 @@
 #include "exchange/catalogue.h"
 #include "exchange/exchange_text.h"
 #include "exchange/fod.h"
+#include "exchange/geojson.h"
+#include "exchange/kml.h"
+#include "exchange/vemora_mobile.h"
 #include "model/contour_naming.h"
 #include "model/polygon.h"
 #include "platform/ui.h"
@@ -176,20 +179,32 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
             if (!(hooks_.ChooseWGSCoordSystem && hooks_.ChooseWGSCoordSystem())) wgsRefused_ = true;
         }
         if (wgsRefused_) return;
-        if (kind != 3) {
-            AddUnsupported(path);
+        // Each vector reader answers false with a reason for a file it cannot read.
+        QList<std::shared_ptr<tavPolygon>> contours;
+        QString error;
+        bool read = false;
+        if (kind == 0) {
+            tavGeoJson json;
+            read = json.Import(path), error = json.Error(), contours = json.collPolygons;
+        } else if (kind == 1) {
+            tavKML kml;
+            read = kml.Import(path), error = kml.Error(), contours = kml.collPolygons;
+        } else if (kind == 2) {
+            tavVemoraMobile mobile;
+            read = mobile.Import(path), error = mobile.Error(), contours = mobile.collPolygons;
+        } else {
+            tavArgoZem zem;
+            read = zem.Import(path), error = zem.Error(), contours = zem.collPolygons;
+        }
+        if (!read) {
+            AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не удалось прочитать: ") + error);
             return;
         }
-        tavArgoZem zem;
-        if (!zem.Import(path)) {
-            AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не удалось прочитать: ") + zem.Error());
-            return;
-        }
-        if (zem.collPolygons.isEmpty()) {
+        if (contours.isEmpty()) {
             AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не содержит данных"));
             return;
         }
-        r.contours = zem.collPolygons;
+        r.contours = contours;
         r.testNames = true;
         r.undoScope = 5;
         r.undoKind = 39;
