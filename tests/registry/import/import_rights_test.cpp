@@ -8,6 +8,10 @@
 #include "settings/setting_file.h"
 #include "support/test_env.h"
 
+#include <QDir>
+
+#include "../../../fuzz/registry_import_fuzz_input.h"
+
 namespace {
 
 QString Rights8(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -122,4 +126,18 @@ TEST(ImportDispatcher, FileThatDoesNotParseIsNamedNotRead) {
     EXPECT_TRUE(r.error.contains(QStringLiteral("1"))) << r.error.toStdString();  // names the line
     EXPECT_TRUE(Servis::project().collSmegniki.isEmpty());
     EXPECT_TRUE(Servis::project().strDocuments.isEmpty());
+}
+
+// The fuzz target's corpus: every input read or refused, no crash, leak or expansion.
+TEST(ImportDispatcher, FuzzCorpusIsReadOrRefused) {
+    testing_support::TempHome home;
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/registry_import"));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    ASSERT_GE(inputs.size(), 5);
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        RegistryImportFuzzInput(testing_support::ReadBytes(corpus.filePath(input)));
+    }
+    // The rights extract among them was read (in import mode).
+    EXPECT_EQ(Servis::project().collSmegniki.Count(), 2);
 }
