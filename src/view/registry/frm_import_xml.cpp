@@ -101,6 +101,7 @@ frmImportXML::frmImportXML(QWidget* parent) : QDialog(parent) {
     chkImportXMLoms = box(fraKPTLoad, ll, "chkImportXMLoms", "Пункты ОМС",
                           "Границы населенных пунктов, муниципальных районов и т.п.");
     l->addWidget(fraKPTLoad);
+    static_cast<QVBoxLayout*>(l)->addStretch();
 
     fraEGRP = frame("fraEGRP", "ЕГРП");
     l = fraEGRP->layout();
