@@ -40,6 +40,11 @@ namespace Lists {
 class KonturList;
 class PointList;
 }  // namespace Lists
+// Registry XML import: the batch state and the outcome of one file.
+namespace Exchange {
+struct XmlBatch;
+struct XmlFileOutcome;
+}  // namespace Exchange
 
 // The main window is also the windows' controls::MainWindow: it installs itself at construction.
 class TAV2 : public QMainWindow, public controls::MainWindow {
@@ -365,6 +370,11 @@ public:
     const QString& strFileImport() const { return initDirOpen_; }
     // "Файл" → "Импорт...", the import items of "Координаты" and the toolbar's "OpenKoor".
     void BuildImportCommands();
+
+    // ---- Registry XML import (tav2_launch_xml_import.cpp)
+    // One XML file of an import run: refused, or read after the batch's import options (shown
+    // once, one undo step); the note names a file that could not be read or skipped objects.
+    Exchange::XmlFileOutcome ImportXMLFile(const QString& path, Exchange::XmlBatch& batch);
 
     // ---- Tools (tav2_tools.cpp)
     // Turns the tool of the menu item on or off (toolbar buttons of the same key run it too).

@@ -79,6 +79,7 @@ void TAV2::ImportKoor(bool blnShowDialog) {
         strFileTitle_ = name;
         SetCaption(name);
     };
+    hooks.ImportXMLFile = [this](const QString& path, Exchange::XmlBatch& batch) { return ImportXMLFile(path, batch); };
     Exchange::ImportState state{collImportFiles_, initDirOpen_};
     Exchange::ImportKoor(state, blnShowDialog, hooks);
     collImportFiles_ = state.collFilesImport;

@@ -67,6 +67,7 @@ private:
     bool unsupportedLast_ = false;
     bool asked_ = false, wanted_ = false, wgsAsked_ = false, wgsRefused_ = false, contourReader_ = false;
     qsizetype contoursBefore_ = 0;
+    XmlBatch xmlBatch_;
 };
 
 qsizetype PoolCount() {
@@ -160,11 +161,9 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
         r.undoKind = 19;
     } else if (ext == QStringLiteral("xml")) {
         contourReader_ = true;
-        // Registry documents are read by the registry import; until it is in the build every
-        // XML file counts as one of no known kind.
-        const int kind = hooks_.GetXMLKind ? hooks_.GetXMLKind(path) : 0;
-        (void)kind;
-        AddUnsupported(path);
+        const XmlFileOutcome outcome = hooks_.ImportXMLFile ? hooks_.ImportXMLFile(path, xmlBatch_) : XmlFileOutcome{true, {}};
+        if (outcome.unsupported) AddUnsupported(path);
+        else if (!outcome.note.isEmpty()) AddNote(outcome.note);
         return;
     } else if (ext == QStringLiteral("mif")) {
         contourReader_ = true;

@@ -19,6 +19,19 @@ class tavPolygon;
 
 namespace Exchange {
 
+// The registry XML files of one run: whether the next is the first, and whether the import options
+// were accepted for the batch.
+struct XmlBatch {
+    bool first = true;
+    bool confirmed = false;
+};
+// What one XML file gave: refused (of no registry kind, or the settings file), or a note for the
+// closing message (empty when all went well).
+struct XmlFileOutcome {
+    bool unsupported = false;
+    QString note;
+};
+
 // What the command asks of the main window. Every hook may be left empty: undo, lists, status
 // and progress then do nothing, the points go straight into the project's pool, the coordinate
 // system choice answers Cancel and every XML file is of no known kind.
@@ -37,8 +50,10 @@ struct ImportHooks {
     // The project's name ("" for a project not yet named) and its assignment.
     std::function<QString()> ProjectName;
     std::function<void(const QString& name)> SetProjectName;
-    // The kind of an XML file (0 none known, 1 the program's settings, 2 and above documents).
-    std::function<int(const QString& path)> GetXMLKind;
+    // Registry XML files: the main window detects the kind and reads the file (the import options
+    // once per batch, one undo step). The batch's state goes in and out; unset: every XML file is
+    // of no known kind.
+    std::function<XmlFileOutcome(const QString& path, XmlBatch& batch)> ImportXMLFile;
 };
 
 // What the main window keeps between runs: the paths to import (replaced by every dialog or

@@ -278,9 +278,8 @@ void frmDocument::buildControls() {
     }
     mnuLstDocumentsFromXML = mnuLstDocuments->addAction(QStringLiteral("Импортировать реквизиты из XML"));
     mnuLstDocumentsFromXML->setObjectName(QStringLiteral("mnuLstDocumentsFromXML"));
-    // The import of an extract's own details comes with the registry XML import.
-    mnuLstDocumentsFromXML->setEnabled(false);
-    mnuLstDocumentsFromXML->setToolTip(Records::LaterTargetTip());
+    // Registry XML import: the extracts' own details.
+    connect(mnuLstDocumentsFromXML, &QAction::triggered, this, [this] { mnuLstDocumentsFromXML_Click(); });
     connect(mnuLstDocumentsCopy, &QAction::triggered, this, [this] { mnuLstDocumentsCopy_Click(); });
     connect(mnuLstDocumentsPaste, &QAction::triggered, this, [this] { mnuLstDocumentsPaste_Click(); });
 }

@@ -103,6 +103,8 @@ public:
     void mnuLstDocumentsCopy_Click();
     void mnuLstDocumentsPaste_Click();
     void mnuLstDocumentsExport_Click(int index);
+    // The details of registry extracts chosen in the open dialog (frm_document_xml.cpp).
+    void mnuLstDocumentsFromXML_Click();
     // Sets the menu items' states and pops the menu up at the pointer.
     void ShowListMenu();
     // The clipboard text of the selected documents.

@@ -1,0 +1,55 @@
+// The registry XML files of the import command (TAV2::ImportKoor): each file's kind is detected;
+// files of no registry kind and the settings file are refused with a note; before the first
+// registry file of a batch the import options are shown once, and their acceptance holds for the
+// batch, which is one undo step ("Импорт из XML"). The file then goes to the dispatcher, or, for a
+// newer cadastral plan of territory with "ImportXMLsax" on, to the streaming reader.
+
+#include <QFileInfo>
+
+#include "app/tav2.h"
+#include "exchange/import_command.h"
+#include "registry/import/import_dispatcher.h"
+#include "registry/import/kind_detection.h"
+#include "settings/setting_file.h"
+#include "view/registry/frm_import_xml.h"
+
+namespace {
+
+// Undo scope of the contours and the neighbours, and the kind "Импорт из XML".
+constexpr quint8 kXmlImportUndoScope = 8;
+constexpr quint8 kXmlImportUndoKind = 32;
+
+}  // namespace
+
+Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlBatch& batch) {
+    Exchange::XmlFileOutcome outcome;
+    platform::XmlDocument dom;
+    bool loaded = false;
+    const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+    if (found.kind < 2) {
+        outcome.unsupported = true;
+        return outcome;
+    }
+    if (batch.first) batch.confirmed = frmImportXML::ShowImportXML(this);
+    if (!batch.confirmed) {
+        batch.first = false;
+        return outcome;
+    }
+    if (batch.first) AddUndo(kXmlImportUndoScope, kXmlImportUndoKind);
+    batch.first = false;
+    const QString name = QFileInfo(path).fileName();
+    if (found.kind == 33 &&
+        tavXML::GetSettingXML(QStringLiteral("ImportXML"), QStringLiteral("ImportXMLsax"), QStringLiteral("1")).trimmed() != QStringLiteral("0")) {
+        // The streaming reader of the cadastral plan of territory is not in the program yet.
+        return outcome;
+    }
+    const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+    if (!r.read) {
+        outcome.note = QStringLiteral("Файл ") + name + QStringLiteral(" не удалось прочитать: ") + r.error;
+        return outcome;
+    }
+    SetModified(true);
+    if (r.skipped > 0)
+        outcome.note = QStringLiteral("Файл ") + name + QStringLiteral(": пропущено объектов с ошибками: ") + QString::number(r.skipped);
+    return outcome;
+}

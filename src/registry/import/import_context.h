@@ -1,0 +1,54 @@
+#pragma once
+// The state of one registry XML import. The dispatcher (ImportRegistryXML) makes a fresh context
+// for every file and hands it to the one reader it calls, so no reader ever sees the root, the
+// flags or the namespace prefixes of another file. Readers set the format flags as they recognise
+// the layout and count the objects they had to skip.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace tavXML {
+
+struct ImportContext {
+    // What the file is.
+    quint8 bytImportKind = 0;     // document kind (KindByRootName)
+    QString strImportPath;        // the file; attached files are resolved against its folder
+    QString strRootName;          // the document element's name; readers' absolute paths start here
+
+    // Layout flags, set by the readers as they recognise the layout.
+    bool blnVersionedExtract = false;
+    bool blnNamesWithoutUnderscore = false;  // "EntitySpatial" for "Entity_Spatial" (StripUnderscore)
+    bool blnNewDocumentSchema = false;       // an own document of a newer schema
+    bool blnOwnDocument = false;             // one of the program's own documents read back
+    bool blnBuildingDocument = false;        // an own building document (technical plan, inspection act)
+    bool blnZoneExtract = false;
+    bool blnRightsInExtract = false;         // not kind 13 and the root holds ReestrExtract/ExtractObjectRight
+
+    // Options of section "ImportXML" taken at the start of the import.
+    quint8 bytImportUchType = 0;             // "ImportUchType": the kind of imported parcels
+    bool blnImportVirtualKonturs = false;    // "ImportVirtualKonturs"
+    bool blnImportXMLtempory = true;         // "ImportXMLtempory"
+    bool blnImportXMLVisibleOnly = false;    // "ImportXMLVisibleOnly"
+    bool blnImportDoubleKN = true;           // "ImportXMLdoubleKN"
+    bool blnImportReplace = false;           // "ImportXMLReplace"
+    QString strImportKvartal;                // the block of the plan of territory being read
+
+    // Prefixes (with their colon) under which the document element declares the registry's
+    // common namespaces; empty when it declares none (FindNamespacePrefixes).
+    QString strNsSpatial;
+    QString strNsAddress;
+    QString strNsDocument;
+    QString strNsCertification;
+    QString strNsSupplementary;
+    QString strNsParametersOKS;
+    QString strNsAssignationFlat;
+
+    // Objects a reader skipped because reading them failed; the import command names the count.
+    qint32 lngSkippedObjects = 0;
+};
+
+// Whether the document being read describes a building: a building extract (kinds 6, 7, 11, 12)
+// or an own building document read back.
+bool IsImportOKS(const ImportContext& context);
+
+}  // namespace tavXML

@@ -1,0 +1,80 @@
+#include "registry/import/import_dispatcher.h"
+
+#include "common/error.h"
+#include "registry/import/import_names.h"
+#include "registry/import/rights_extract.h"
+#include "registry/import/source_document.h"
+#include "settings/setting_file.h"
+
+namespace tavXML {
+
+QString HeaderDocumentCode(quint8 kind) {
+    switch (kind) {
+    case 2: case 4: case 8: return QStringLiteral("558214010000");
+    case 3: case 9: return QStringLiteral("558217000000");
+    case 5: case 10: return QStringLiteral("558213010000");
+    case 6: case 11: return QStringLiteral("558214000000");
+    case 7: case 12: return QStringLiteral("558213000000");
+    case 13: case 15: return QStringLiteral("558502029900");
+    case 33: return QStringLiteral("558217000000");
+    case 34: return QStringLiteral("558214010000");
+    case 35: return QStringLiteral("558214020000");
+    case 36: return QStringLiteral("558213020000");
+    case 37: case 39: return QStringLiteral("558214030000");
+    case 38: return QStringLiteral("558219000000");
+    default: return QStringLiteral("558213000000");
+    }
+}
+
+ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const XMLKind& found, const QString& path,
+                               bool headerOnly) {
+    ImportResult result;
+    if (!domLoaded) dom.load(path);
+    ImportContext context;
+    context.bytImportKind = found.kind;
+    context.strImportPath = path;
+    context.strRootName = found.root;
+    if (!dom.hasChildNodes()) {
+        // Detection saw the first elements, the file as a whole does not parse: nothing of it is read.
+        result.error = dom.errorText();
+        if (result.error.isEmpty()) result.error = QStringLiteral("файл не является документом XML");
+        return result;
+    }
+    FindNamespacePrefixes(dom, context);
+    const QString section = QStringLiteral("ImportXML");
+    bool ok = false;
+    const int uch = GetSettingXML(section, QStringLiteral("ImportUchType"), QStringLiteral("0")).trimmed().toInt(&ok);
+    context.bytImportUchType = ok && uch >= 0 && uch <= 255 ? quint8(uch) : 0;
+    context.blnImportVirtualKonturs = GetSettingXML(section, QStringLiteral("ImportVirtualKonturs"), QStringLiteral("0")).trimmed() == QStringLiteral("1");
+    try {
+        context.blnRightsInExtract = found.kind != 13 &&
+            !dom.selectSingleNode(found.root + QStringLiteral("/ReestrExtract/ExtractObjectRight")).isNull();
+    } catch (const AppError&) {
+    }
+    if (headerOnly) {
+        const quint8 k = found.kind;
+        // The zone extract spells its names as the newer layouts do, as its own import reads it.
+        if (k == 8 || k == 9 || k == 10 || k == 39) context.blnNamesWithoutUnderscore = true;
+        if (k != 14 && k != 16) {
+            const QString code = HeaderDocumentCode(k);
+            // The zone extract keeps the older header layout, as its import reads it.
+            if (k >= 33 && k != 39) result.document = tavImportEGRN::GetDetailsStatement(dom, context, code, true);
+            else result.document = ReadSourceDocument(dom, context, code, true);
+        }
+        result.read = true;
+        return result;
+    }
+    switch (found.kind) {
+    case 13:
+        ImportRightsExtract(dom, context, false, QStringLiteral("-"));
+        break;
+    default:
+        // The readers of the other kinds are not in the program yet.
+        break;
+    }
+    result.read = true;
+    result.skipped = context.lngSkippedObjects;
+    return result;
+}
+
+}  // namespace tavXML

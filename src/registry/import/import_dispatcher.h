@@ -1,0 +1,39 @@
+#pragma once
+// The one entry through which a registry XML file of a known kind is read into the open project,
+// and its header-only mode, in which the file only gives the document record that describes it.
+//
+// Every call sets up a fresh import context (kind, path, root, options, namespace prefixes) and
+// hands it to exactly one reader. A file that does not parse is not read at all and the result
+// says why; readers skip the objects whose reading fails and the result counts them.
+//
+// Readers present: the rights extract (kind 13) and the header-only mode of every kind. The other
+// kinds (the parcel, realty and territory-plan extracts, the program's own documents read back,
+// the newer extracts) reach no reader yet and leave the project as it was.
+
+#include <QString>
+#include <QtGlobal>
+
+#include "model/document.h"
+#include "platform/xml.h"
+#include "registry/import/import_context.h"
+#include "registry/import/kind_detection.h"
+
+namespace tavXML {
+
+struct ImportResult {
+    bool read = false;        // the file parsed and its reader ran (or header-only ran)
+    QString error;            // why the file could not be read ("<reason>, line N"); empty when read
+    qint32 skipped = 0;       // objects skipped because reading them failed
+    DocumentPtr document;     // header-only: the file's own document record, or null
+};
+
+// The document code of the header-only record of a kind.
+QString HeaderDocumentCode(quint8 kind);
+
+// dom: the document as detection loaded it, or an empty one (then the file is loaded here).
+// found: what detection gave (kind and root). In header-only mode the project is not touched and
+// kinds 14 and 16 give no record.
+ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const XMLKind& found, const QString& path,
+                               bool headerOnly);
+
+}  // namespace tavXML

@@ -1,0 +1,100 @@
+// Registry XML files in the main window's import: the options once per batch, one undo step,
+// refused and unreadable files named in the closing message.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QtTest/QTest>
+
+#include "controls/modal.h"
+#include "model/smegnik.h"
+#include "shown_main_window.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "view/registry/frm_import_xml.h"
+
+namespace {
+
+QString XmlMenu8(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A rights extract of one parcel with one holder.
+QByteArray XmlMenuRights(const char* holder, const char* regNumber) {
+    return QByteArray("<Extract><ReestrExtract><DeclarAttribute RequeryNumber=\"") + regNumber +
+           "\" RequeryDate=\"2024-01-01\"/><ExtractObjectRight><ExtractObject><ObjectRight><ObjectDesc><ObjectType>002001001000"
+           "</ObjectType><CadastralNumber>50:01:0010101:12</CadastralNumber></ObjectDesc><Right><Owner><Person><Content>" +
+           holder + "</Content></Person></Owner><Registration><Name>Собственность</Name><RegNumber>" + regNumber +
+           "</RegNumber></Registration></Right></ObjectRight></ExtractObject></ExtractObjectRight></ReestrExtract></Extract>";
+}
+
+// Accepts every import options window shown, counting them.
+struct XmlMenuOptionsRunner {
+    int shown = 0;
+    controls::ModalRunner previous;
+    XmlMenuOptionsRunner() {
+        previous = controls::SetModalRunner([this](QDialog& d) {
+            auto* options = dynamic_cast<frmImportXML*>(&d);
+            EXPECT_NE(options, nullptr);
+            if (!options) return int(QDialog::Rejected);
+            ++shown;
+            options->cmdPrinat_Click();
+            return d.result();
+        });
+    }
+    ~XmlMenuOptionsRunner() { controls::SetModalRunner(previous); }
+};
+
+}  // namespace
+
+using XmlImportMenu = ShownMainWindow;
+
+TEST_F(XmlImportMenu, TwoRightsExtractsOneOptionsWindowOneUndoStep) {
+    const QString a = home.file(QStringLiteral("a.xml")), b = home.file(QStringLiteral("b.XML"));
+    const QString foreign = home.file(QStringLiteral("c.xml"));
+    testing_support::WriteBytes(a, XmlMenuRights("Иванов И.И.", "R-1"));
+    testing_support::WriteBytes(b, XmlMenuRights("Петров П.П.", "R-2"));
+    testing_support::WriteBytes(foreign, "<gpx version=\"1.1\"/>");
+    testing_support::ScopedScriptedUi ui;
+    XmlMenuOptionsRunner options;
+    const qsizetype undos = w->UndoStacks().collUndo().Count();
+    ui->ExpectOpenFile({a, b, foreign}).ExpectMessage(XmlMenu8("Импорт данных файлов не поддерживается: c.xml"));
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(options.shown, 1);
+    EXPECT_EQ(w->UndoStacks().collUndo().Count(), undos + 1);
+    EXPECT_EQ(w->UndoStacks().UndoToolTip(), XmlMenu8("Отменить: Импорт из XML"));
+    QStringList names;
+    for (const auto& s : Servis::project().collSmegniki) names << s->Name;
+    EXPECT_EQ(names, (QStringList{XmlMenu8("Петров П.П."), XmlMenu8("Иванов И.И.")}));
+    EXPECT_EQ(w->StatusText(), XmlMenu8("Импорт завершен."));
+    EXPECT_TRUE(Servis::project().boolSaveZapros);
+}
+
+TEST_F(XmlImportMenu, AFileThatDoesNotParseIsNamedAndCancelReadsNothing) {
+    const QString broken = home.file(QStringLiteral("broken.xml"));
+    testing_support::WriteBytes(broken, XmlMenuRights("Иванов И.И.", "R-1").chopped(10));
+    testing_support::ScopedScriptedUi ui;
+    {
+        XmlMenuOptionsRunner options;
+        ui->ExpectOpenFile({broken}).ExpectMessage(XmlMenu8("Файл broken.xml не удалось прочитать: "));
+        w->mnuFileImport_Click();
+        EXPECT_EQ(ui->pending(), 0);
+        EXPECT_TRUE(Servis::project().collSmegniki.isEmpty());
+    }
+    // The options window cancelled: nothing is read, no undo step.
+    const QString a = home.file(QStringLiteral("a.xml"));
+    testing_support::WriteBytes(a, XmlMenuRights("Иванов И.И.", "R-1"));
+    const qsizetype undos = w->UndoStacks().collUndo().Count();
+    int shown = 0;
+    const auto previous = controls::SetModalRunner([&shown](QDialog&) {
+        ++shown;
+        return int(QDialog::Rejected);
+    });
+    ui->ExpectOpenFile({a, a});
+    w->mnuFileImport_Click();
+    controls::SetModalRunner(previous);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Servis::project().collSmegniki.isEmpty());
+    EXPECT_EQ(w->UndoStacks().collUndo().Count(), undos);
+}
