@@ -26,7 +26,9 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     platform::XmlDocument dom;
     bool loaded = false;
     const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
-    if (found.kind < 2) {
+    // A file whose objects the program cannot read yet is named with the unsupported ones rather
+    // than "imported" with nothing taken from it.
+    if (found.kind < 2 || !tavXML::IsImportReaderBuilt(found.kind)) {
         outcome.unsupported = true;
         return outcome;
     }

@@ -311,7 +311,7 @@ bool SignFile(const QString& path, CertificateRef& certificate, bool& checkEngin
 
 bool VerifyFile(const QString& sigPath) {
     const QString path = sigPath.left(sigPath.size() - 4);
-    const QString cr(QChar(Servis::kCR));
+    const QString cr{QChar(Servis::kCR)};
     try {
         Owned<CMS_ContentInfo> cms = signatureRead(sigPath);
         signatureVerify(cms.get(), path);

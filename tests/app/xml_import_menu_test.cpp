@@ -51,13 +51,17 @@ using XmlImportMenu = ShownMainWindow;
 TEST_F(XmlImportMenu, TwoRightsExtractsOneOptionsWindowOneUndoStep) {
     const QString a = home.file(QStringLiteral("a.xml")), b = home.file(QStringLiteral("b.XML"));
     const QString foreign = home.file(QStringLiteral("c.xml"));
+    // A territory plan: recognised, but its reader is not in the program yet, so it is named too
+    // rather than "imported" with nothing taken from it.
+    const QString kpt = home.file(QStringLiteral("d.xml"));
     testing_support::WriteBytes(a, XmlMenuRights("Иванов И.И.", "R-1"));
     testing_support::WriteBytes(b, XmlMenuRights("Петров П.П.", "R-2"));
     testing_support::WriteBytes(foreign, "<gpx version=\"1.1\"/>");
+    testing_support::WriteBytes(kpt, "<KPT><CadastralBlocks/></KPT>");
     testing_support::ScopedScriptedUi ui;
     XmlMenuOptionsRunner options;
     const qsizetype undos = w->UndoStacks().collUndo().Count();
-    ui->ExpectOpenFile({a, b, foreign}).ExpectMessage(XmlMenu8("Импорт данных файлов не поддерживается: c.xml"));
+    ui->ExpectOpenFile({a, b, foreign, kpt}).ExpectMessage(XmlMenu8("Импорт данных файлов не поддерживается: c.xml; d.xml"));
     w->activateWindow();
     QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(ui->pending(), 0);

@@ -26,6 +26,8 @@ QString HeaderDocumentCode(quint8 kind) {
     }
 }
 
+bool IsImportReaderBuilt(quint8 kind) { return kind == 13; }
+
 ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const XMLKind& found, const QString& path,
                                bool headerOnly) {
     ImportResult result;

@@ -27,6 +27,10 @@ struct ImportResult {
     DocumentPtr document;     // header-only: the file's own document record, or null
 };
 
+// Whether the program reads the objects of files of this kind (the readers of the other kinds come
+// later; header-only mode serves every kind).
+bool IsImportReaderBuilt(quint8 kind);
+
 // The document code of the header-only record of a kind.
 QString HeaderDocumentCode(quint8 kind);
 
