@@ -1,6 +1,7 @@
 // One input of the coordinate readers' fuzz target, shared with the unit test that runs the
 // target's corpus: the first byte chooses the reader (point catalogue, GeoMetr table, contour
-// description file over a small catalogue, FOD-1.1 text, ARGO drawing), the rest is the file.
+// description file over a small catalogue, FOD-1.1 text, ARGO drawing by the byte modulo 5; the
+// byte 5 a MapInfo MIF beside a MID of two rows), the rest is the file.
 // A reader reads or refuses with AppError; a refusal is a valid outcome.
 
 #pragma once
@@ -13,6 +14,7 @@
 #include "exchange/catalogue.h"
 #include "exchange/exchange_text.h"
 #include "exchange/fod.h"
+#include "exchange/mif.h"
 #include "platform/error.h"
 
 inline void ExchangeFuzzInput(const QByteArray& input) {
@@ -21,6 +23,16 @@ inline void ExchangeFuzzInput(const QByteArray& input) {
     const QStringList lines = Exchange::SplitLines(Exchange::DecodeText(bytes));
     const QString text = lines.join(u'\r') + u'\r';
     try {
+        if (uchar(input.at(0)) == 5) {
+            static QTemporaryDir mifDir;
+            QFile mid(mifDir.filePath(QStringLiteral("f.mid")));
+            if (!mid.open(QIODevice::WriteOnly)) return;
+            mid.write("\"50:21:0100101:1\"\r\n\"a\"\r\n");
+            mid.close();
+            tavMIF mif;
+            mif.TextImport(mifDir.filePath(QStringLiteral("f.mif")), lines);
+            return;
+        }
         switch (uchar(input.at(0)) % 5) {
             case 0: Exchange::ReadKatTop(lines, QStringLiteral("f.kat")); break;
             case 1: Exchange::ReadGeoMetr(text, QStringLiteral("f.txt")); break;
