@@ -283,6 +283,7 @@ void TAV2::BuildPanels() {
     InstallCoordToolHooks();
     InstallNeighboursLauncher();
     BuildImportCommands();
+    BuildExportTextCommands();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

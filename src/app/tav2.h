@@ -354,6 +354,20 @@ public:
     // "Файл" → "Импорт...", the import items of "Координаты" and the toolbar's "OpenKoor".
     void BuildImportCommands();
 
+    // ---- Coordinate export to text and MapInfo (tav2_launch_export_text.cpp)
+    // "Координаты" → "Экспорт координат...": the active contour's catalogue or TAB list.
+    void mnuJobSave_Click();
+    // "Файл" → the CSV/TXT/ТехноКад (1), MapInfo (2) and QNT (3) exports.
+    void mnuFileToEGRZ_Click(int Index);
+    // "Файл" → "Экспорт в Панораму (формат MET)...".
+    void mnuFileToPan_Click();
+    // "Координаты" → "Экспорт углов и длин линий в Credo".
+    void mnuOtchetVedPodgCredo_Click();
+    // The stake-out's readiness: 0, or -1 after showing why not.
+    int TestVedPodg();
+    // Connects the export items and the toolbar's "Pan" and "MapInfo".
+    void BuildExportTextCommands();
+
     // ---- Tools (tav2_tools.cpp)
     // Turns the tool of the menu item on or off (toolbar buttons of the same key run it too).
     void ToolClick(const QString& item);
