@@ -38,8 +38,14 @@ frmEGRZ::frmEGRZ(quint8 status, const QString& initDir, QWidget* parent)
     for (int c = 1; c < dirs_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->header()->hide();
     Dir1->setMinimumSize(320, 260);
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { Dir1_Change(dirs_->filePath(index)); });
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (!revealing_) Dir1_Change(dirs_->filePath(index));
+    });
+    // The folders load in the background: the shown folder is opened in the tree as its
+    // parents arrive.
+    connect(dirs_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        if (folder_ == path || folder_.startsWith(path.endsWith(u'/') ? path : path + u'/')) Reveal();
+    });
 
     lblPath = new QLabel(this);
     lblPath->setObjectName(QStringLiteral("lblPath"));
@@ -173,11 +179,17 @@ void frmEGRZ::cboCSVformat_Click() {
 void frmEGRZ::Dir1_Change(const QString& folder) {
     folder_ = QDir::cleanPath(folder);
     lblPath->setText(QStringLiteral("Файлы с координатами сохранятся в папку:\r\n") + folder_);
+    Reveal();
+}
+
+void frmEGRZ::Reveal() {
     const QModelIndex index = dirs_->index(folder_);
-    if (index.isValid() && Dir1->currentIndex() != index) {
-        Dir1->setCurrentIndex(index);
-        Dir1->scrollTo(index);
-    }
+    if (!index.isValid()) return;
+    revealing_ = true;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) Dir1->expand(p);
+    Dir1->setCurrentIndex(index);
+    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    revealing_ = false;
 }
 
 void frmEGRZ::cmdNewDir_Click() {

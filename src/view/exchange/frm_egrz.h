@@ -59,9 +59,13 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
+    // Opens the tree at the shown folder and selects it.
+    void Reveal();
+
     quint8 bytStatus_;
     QString strInitDir_;
     QString folder_;
     QString result_;
     QFileSystemModel* dirs_ = nullptr;
+    bool revealing_ = false;
 };
