@@ -1,7 +1,8 @@
 // One input of the coordinate readers' fuzz target, shared with the unit test that runs the
 // target's corpus: the first byte chooses the reader (point catalogue, GeoMetr table, contour
 // description file over a small catalogue, FOD-1.1 text, ARGO drawing, GeoJSON, KML, the mobile
-// companion's file), the rest is the file.
+// companion's file by the byte modulo 8; the byte 8 a MapInfo MIF beside a MID of two rows), the
+// rest is the file.
 // A reader reads or refuses with AppError; a refusal is a valid outcome.
 
 #pragma once
@@ -16,6 +17,7 @@
 #include "exchange/fod.h"
 #include "exchange/geojson.h"
 #include "exchange/kml.h"
+#include "exchange/mif.h"
 #include "exchange/vemora_mobile.h"
 #include "platform/error.h"
 
@@ -25,6 +27,16 @@ inline void ExchangeFuzzInput(const QByteArray& input) {
     const QStringList lines = Exchange::SplitLines(Exchange::DecodeText(bytes));
     const QString text = lines.join(u'\r') + u'\r';
     try {
+        if (uchar(input.at(0)) == 8) {
+            static QTemporaryDir mifDir;
+            QFile mid(mifDir.filePath(QStringLiteral("f.mid")));
+            if (!mid.open(QIODevice::WriteOnly)) return;
+            mid.write("\"50:21:0100101:1\"\r\n\"a\"\r\n");
+            mid.close();
+            tavMIF mif;
+            mif.TextImport(mifDir.filePath(QStringLiteral("f.mif")), lines);
+            return;
+        }
         switch (uchar(input.at(0)) % 8) {
             // 4 to 7: the readers of files given by path.
             case 0: Exchange::ReadKatTop(lines, QStringLiteral("f.kat")); break;

@@ -287,6 +287,7 @@ void TAV2::BuildPanels() {
     BuildImportCommands();
     InstallXmlExportLauncher();
     InstallExchangeLauncher();
+    BuildExportTextCommands();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

@@ -375,6 +375,19 @@ public:
     // One XML file of an import run: refused, or read after the batch's import options (shown
     // once, one undo step); the note names a file that could not be read or skipped objects.
     Exchange::XmlFileOutcome ImportXMLFile(const QString& path, Exchange::XmlBatch& batch);
+    // ---- Coordinate export to text and MapInfo (tav2_launch_export_text.cpp)
+    // "Координаты" → "Экспорт координат...": the active contour's catalogue or TAB list.
+    void mnuJobSave_Click();
+    // "Файл" → the CSV/TXT/ТехноКад (1), MapInfo (2) and QNT (3) exports.
+    void mnuFileToEGRZ_Click(int Index);
+    // "Файл" → "Экспорт в Панораму (формат MET)...".
+    void mnuFileToPan_Click();
+    // "Координаты" → "Экспорт углов и длин линий в Credo".
+    void mnuOtchetVedPodgCredo_Click();
+    // The stake-out's readiness: 0, or -1 after showing why not.
+    int TestVedPodg();
+    // Connects the export items and the toolbar's "Pan" and "MapInfo".
+    void BuildExportTextCommands();
 
     // ---- Tools (tav2_tools.cpp)
     // Turns the tool of the menu item on or off (toolbar buttons of the same key run it too).

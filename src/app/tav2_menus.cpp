@@ -108,7 +108,9 @@ void TAV2::BuildMenus() {
     AddItem(file, QStringLiteral("mnuFileToJPG"), QStringLiteral("Экспорт графического окна (JPG, BMP)..."));
     AddItem(file, QStringLiteral("mnuFileTo3D"), QStringLiteral("Экспорт в DXF (3D-модель объекта недвижимости)..."));
     AddItem(file, QStringLiteral("mnuFileToPan"), QStringLiteral("Экспорт в Панораму (формат MET)..."));
-    AddItem(file, indexed(QStringLiteral("mnuFileToEGRZ"), 2), QStringLiteral("Экспорт в MapInfo (формат MIF/MID)..."));
+    AddItem(file, indexed(QStringLiteral("mnuFileToEGRZ"), 1), QStringLiteral("Экспорт в формат CSV, TXT, ТехноКад..."));
+    AddItem(file, indexed(QStringLiteral("mnuFileToEGRZ"), 2), QStringLiteral("Экспорт в MapInfo (формат MID/MIF)..."));
+    AddItem(file, indexed(QStringLiteral("mnuFileToEGRZ"), 3), QStringLiteral("Экспорт в формат QNT..."));
     AddItem(file, QStringLiteral("mnuExchange"), QStringLiteral("Прямое взаимодействие..."));
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuFileToSign"), QStringLiteral("Подписать файлы с помощью ЭЦП..."));
@@ -174,6 +176,7 @@ void TAV2::BuildMenus() {
     QAction* izmKoor = AddItem(job, QStringLiteral("mnuObrIzmKoor"), QStringLiteral("Изменение координат..."), true);
     izmKoor->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     connect(izmKoor, &QAction::triggered, this, [this] { mnuObrIzmKoor_Click(); });
+    AddItem(job, QStringLiteral("mnuOtchetVedPodgCredo"), QStringLiteral("Экспорт углов и длин линий в Credo"));
     BuildCoordMenuItems(job);
 
     // Инструменты

@@ -16,6 +16,7 @@
 #include "exchange/geojson.h"
 #include "exchange/kml.h"
 #include "exchange/vemora_mobile.h"
+#include "exchange/mif.h"
 #include "model/contour_naming.h"
 #include "model/polygon.h"
 #include "platform/ui.h"
@@ -33,6 +34,8 @@ struct ImportFileResult {
     std::shared_ptr<tavPolygon> points;
     QList<std::shared_ptr<tavPolygon>> contours;
     bool testNames = false;  // named by TestName (vector files) rather than as new contours
+    bool testNameArr = false;  // with testNames: by TestNameArr (MapInfo names)
+    bool oneCounter = false;   // new contours numbered by one counter for the whole file
     QString status;          // the status text once it is in
 };
 
@@ -95,13 +98,15 @@ void ImportRun::Commit(ImportFileResult& r) {
         if (hooks_.ProgressStart) hooks_.ProgressStart();
         Servis::IndexPolygonsByName();
     }
+    qint32 counter = 1;
     for (qsizetype i = 0; i < n; ++i) {
         const auto& c = r.contours.at(i);
         if (r.testNames) {
-            c->TestName();
+            if (r.testNameArr) c->TestNameArr();
+            else c->TestName();
         } else {
             qint32 j = 1;
-            Servis::PrepareNewPolygon(*c, QString(), j);
+            Servis::PrepareNewPolygon(*c, QString(), r.oneCounter ? counter : j);
         }
         coll.Add(c, c->Name);
         if (r.testNames && hooks_.Progress) hooks_.Progress(int((i + 1) * 100 / n));
@@ -167,8 +172,23 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
         return;
     } else if (ext == QStringLiteral("mif")) {
         contourReader_ = true;
-        AddUnsupported(path);
-        return;
+        tavMIF mif;
+        if (hooks_.ProgressStart) hooks_.ProgressStart();
+        mif.Progress = hooks_.Progress;
+        struct ProgressEnds {
+            const ImportHooks& hooks;
+            ~ProgressEnds() {
+                if (hooks.ProgressEnd) hooks.ProgressEnd();
+            }
+        } ends{hooks_};
+        mif.TextImport(path, lines);
+        r.contours = mif.polygons;
+        // Contours named by the MID keep their names where free; the others are numbered on.
+        r.testNames = mif.IsMID;
+        r.testNameArr = mif.IsMID;
+        r.oneCounter = true;
+        r.undoScope = 5;
+        r.undoKind = 33;
     } else {
         // geojson, kml, tv3m, zem: the vector readers of kinds 0 to 3.
         const int kind = ext == QStringLiteral("geojson") ? 0 : ext == QStringLiteral("kml") ? 1 : ext == QStringLiteral("tv3m") ? 2 : 3;

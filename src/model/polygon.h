@@ -587,6 +587,23 @@ public:
     void ConvertCoord(qint16 Index);
     QString ConvertCoordToPKK(quint8 bytOkrugl, bool IsBbox = false) const;
 
+    // ---- Texts of other programs' coordinate files (polygon_exchange.cpp). Lines of the
+    // CSV/TXT/ТехноКад/QNT and MET texts end in CR LF, those of the MapInfo texts in CR alone.
+    // The CSV/TXT/ТехноКад/QNT list of the contour by the settings' export options: lngKontur 0
+    // for an outer contour, else the running number of an inner one under lngKonturVnesh, which
+    // a multi-contour member's whole number replaces; blnMK for the members the first one adds.
+    QString KoorEGRZ(qint32 lngKontur, qint32& lngKonturVnesh, bool blnMK, bool blnQNT) const;
+    // The MIF object text of the contour (AddKonturs) and of its point layer (AddTochki, with
+    // blnMifMidTochki); strMID receives the MID rows joined by CR. A contour without points gives
+    // the empty text and leaves strMID as it was.
+    QString KoorMapInfo(QString& strMID, bool AddKonturs, bool AddTochki) const;
+    // One MIF coordinate line: X2 Y2, or Y2 X2 with blnEGRZyx.
+    static QString KoorMapInfoTochka(const tavTochka& objTochka);
+    // The text cut to the width of the MID's name column (32 characters).
+    static QString NameToMID(const QString& text);
+    // The MET record of the contour; the empty text without points.
+    QString KoorPanCad() const;
+
     // ---- Clean-up (polygon_cleanup.cpp)
     // A new areal contour (kind 40, not in the project) of points on the circle, the first due
     // north of the centre, clockwise; this contour itself when it is no circle with a radius.

@@ -257,3 +257,21 @@ TEST_F(ImportCommand, TheDialogOffersTheFiltersAndStartsInTheLastFolder) {
     EXPECT_EQ(filters.at(11), S("Чертеж АРГО (*.zem)"));
     EXPECT_EQ(Exchange::ImportFilters(1).first(), S("Поддерживаемые форматы (*.xml *.zip)"));
 }
+
+TEST_F(ImportCommand, MapInfoFilesNameTheirContoursOrAddNothing) {
+    const QByteArray head = "Version 300\r\nColumns 1\r\n  Name Char(32)\r\nData\r\n";
+    const QString good = File("a.mif", head + "Pline 2\r\n1 2\r\n3 4\r\nPline 2\r\n5 6\r\n7 8\r\n");
+    File("a.mid", platform::toCp1251(S("\"Дорога\"\r\n\"Дорога\"\r\n")));
+    // The second object has no MID row: nothing of b.mif is added.
+    const QString bad = File("b.mif", head + "Pline 2\r\n1 2\r\n3 4\r\nPline 2\r\n5 6\r\n7 8\r\n");
+    File("b.mid", "\"x\"\r\n");
+    ui->ExpectMessage(S("Файл b.mif, строка 8"));
+    Run({bad, good});
+    // a.mif was read first: two contours named by the MID (no cadastral column: the first column
+    // as it stands), the second one made unique.
+    const QStringList names = Contours();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names.at(0), S("\"Дорога\""));
+    EXPECT_NE(names.at(1), names.at(0));
+    EXPECT_EQ(undos, (QList<quint8>{33}));
+}
