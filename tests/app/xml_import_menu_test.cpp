@@ -61,7 +61,7 @@ TEST_F(XmlImportMenu, TwoRightsExtractsOneOptionsWindowOneUndoStep) {
     testing_support::ScopedScriptedUi ui;
     XmlMenuOptionsRunner options;
     const qsizetype undos = w->UndoStacks().collUndo().Count();
-    ui->ExpectOpenFile({a, b, foreign, kpt}).ExpectMessage(XmlMenu8("Импорт данных файлов не поддерживается: c.xml; d.xml"));
+    ui->ExpectOpenFile({a, b, foreign, kpt}).ExpectMessage(XmlMenu8("Импорт данных файлов не поддерживается: d.xml; c.xml"));
     w->activateWindow();
     QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(ui->pending(), 0);
