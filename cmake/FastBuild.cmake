@@ -104,29 +104,36 @@ endfunction()
 option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
 set(VEMORA_UNITY_EXCLUDE)
 set(VEMORA_UNITY_APART_test_app
-  "coord_tools_test.cpp import_menu_test.cpp kind_menu_test.cpp main_window_test.cpp map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp trans_koor_menu_test.cpp")
+  "coord_tools_test.cpp export_text_menu_test.cpp import_menu_test.cpp kind_menu_test.cpp main_window_test.cpp map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp trans_koor_menu_test.cpp")
 set(VEMORA_UNITY_APART_test_common
   "engineers_test.cpp files_test.cpp setting_defaults_test.cpp validators_test.cpp zip_test.cpp")
-set(VEMORA_UNITY_APART_test_exchange "exchange_readers_test.cpp import_command_test.cpp")
+set(VEMORA_UNITY_APART_test_exchange
+  "companion_dxf_test.cpp coord_export_test.cpp exchange_readers_test.cpp geojson_test.cpp import_command_test.cpp kml_test.cpp mif_test.cpp")
 set(VEMORA_UNITY_APART_test_grid "grid_cells_test.cpp grid_rows_test.cpp")
 set(VEMORA_UNITY_APART_test_model
-  "address_test.cpp client_test.cpp document_test.cpp ish_punkt_test.cpp land_use_test.cpp nested_records_test.cpp pribor_test.cpp record_lists_test.cpp"
+  "address_test.cpp client_test.cpp document_test.cpp ish_punkt_test.cpp land_use_test.cpp nested_records_test.cpp pribor_test.cpp record_lists_test.cpp vid_rabot_texts_test.cpp"
+  "address_test.cpp ish_punkt_auto_test.cpp"
   "clip_contours_test.cpp contour_naming_test.cpp drawing_scales_test.cpp point_numbering_test.cpp polygon_names_test.cpp polygon_test.cpp"
   "contour_facts_test.cpp polygon_names_test.cpp"
-  "contour_order_test.cpp doc_contours_test.cpp point_numbering_test.cpp"
-  "doc_contours_test.cpp doc_readiness_test.cpp drawing_scales_test.cpp oks_blocks_test.cpp oks_test.cpp old_data_test.cpp"
+  "contour_order_test.cpp doc_contours_test.cpp ish_punkt_auto_test.cpp point_numbering_test.cpp"
+  "contour_union_test.cpp ish_punkt_auto_test.cpp"
+  "doc_contours_test.cpp doc_readiness_test.cpp drawing_scales_test.cpp oks_blocks_test.cpp oks_test.cpp old_data_test.cpp vid_rabot_texts_test.cpp"
   "doc_contours_test.cpp doc_readiness_test.cpp oks_blocks_test.cpp polygons_sort_test.cpp"
   "doc_contours_test.cpp doc_readiness_test.cpp old_data_test.cpp"
-  "doc_readiness_test.cpp polygons_sort_test.cpp" "land_use_test.cpp polygon_realty_test.cpp"
+  "doc_readiness_test.cpp polygons_sort_test.cpp"
+  "land_use_test.cpp polygon_realty_test.cpp"
   "neighbour_test.cpp point_test.cpp"
   "neighbour_test.cpp polygon_legacy_test.cpp polygon_record_test.cpp"
-  "nested_records_test.cpp polygon_record_test.cpp" "old_data_test.cpp polygon_neighbours_test.cpp")
+  "nested_records_test.cpp polygon_record_test.cpp"
+  "old_data_test.cpp polygon_neighbours_test.cpp")
 set(VEMORA_UNITY_APART_test_model_lists "contour_list_test.cpp kind_step_test.cpp")
 set(VEMORA_UNITY_APART_test_project
   "atomic_saves_test.cpp coord_objects_test.cpp project_land_use_test.cpp"
   "project_land_use_test.cpp project_migrations_test.cpp"
   "project_migrations_test.cpp project_neighbours_test.cpp")
-set(VEMORA_UNITY_APART_test_registry "areas_test.cpp parcel_parts_test.cpp spatial_test.cpp")
+set(VEMORA_UNITY_APART_test_registry
+  "applied_files_test.cpp attached_files_test.cpp documents_test.cpp persons_test.cpp"
+  "areas_test.cpp parcel_parts_test.cpp spatial_test.cpp")
 set(VEMORA_UNITY_APART_test_settings "backups_test.cpp setting_file_test.cpp")
 set(VEMORA_UNITY_APART_test_settings_dialog "engineers_test.cpp servis_test.cpp")
 set(VEMORA_UNITY_APART_test_settings_global
@@ -140,10 +147,13 @@ set(VEMORA_UNITY_APART_vemora_app
 set(VEMORA_UNITY_APART_vemora_controls "frm_cal.cpp frm_status.cpp")
 set(VEMORA_UNITY_APART_vemora_model
   "address.cpp client.cpp coordination.cpp document.cpp level.cpp permited.cpp point_record.cpp smegnik.cpp"
-  "client.cpp document.cpp" "client.cpp flat.cpp"
+  "client.cpp document.cpp"
+  "client.cpp flat.cpp"
   "doc_contours.cpp doc_readiness.cpp doc_selectors.cpp oks_blocks.cpp old_data.cpp polygons_sort.cpp"
-  "doc_selectors.cpp oks_blocks.cpp" "flat.cpp land_use.cpp permited.cpp schema_parcels.cpp sub.cpp"
-  "land_use.cpp level.cpp" "land_use.cpp level.cpp old_number.cpp"
+  "doc_selectors.cpp oks_blocks.cpp"
+  "flat.cpp land_use.cpp permited.cpp schema_parcels.cpp sub.cpp"
+  "land_use.cpp level.cpp"
+  "land_use.cpp level.cpp old_number.cpp"
   "map_tools.cpp polygon_buffer.cpp polygon_cleanup.cpp polygon_crossings.cpp polygon_location.cpp polygon_lookups.cpp polygon_triangulation.cpp"
   "polygon_crossings.cpp polygon_selfcheck.cpp")
 set(VEMORA_UNITY_APART_vemora_view_coordinates "frm_trans_koor.cpp frm_trans_koor_import.cpp")
