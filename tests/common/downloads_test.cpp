@@ -119,7 +119,9 @@ TEST(Downloads, OnlyACompleteStatus200AnswerIsWritten) {
         {"not a URL", QStringLiteral("http://127.0.0.1:%1/a b%zz").arg(server.Port()), false, kOlder, false, kOlder, true},
     };
     const auto expectBytes = [](const DownloadTarget& target, int size, const char* what, const char* function) {
-        if (size == kOlder) EXPECT_EQ(target.Bytes(), kDownloadOlder) << what << ", " << function;
+        if (size == kOlder) {
+            EXPECT_EQ(target.Bytes(), kDownloadOlder) << what << ", " << function;
+        }
         else EXPECT_EQ(target.Bytes().size(), size) << what << ", " << function;
     };
     tavZIP::DownloadLimits xmlLimits = tavZIP::kDownloadXmlHttpLimits;

@@ -171,7 +171,9 @@ TEST_F(GeoJsonImport, CrsDecidesDegreesOrMetres) {
         }
         ASSERT_EQ(json.collPolygons.size(), 1) << c.crs;
         const double gotX = json.collPolygons[0]->objTochki->Item(1)->X;
-        if (c.degrees) EXPECT_NEAR(gotX, x, 1e-6) << c.crs;
+        if (c.degrees) {
+            EXPECT_NEAR(gotX, x, 1e-6) << c.crs;
+        }
         else EXPECT_GT(std::abs(gotX - x), 1e5) << c.crs;  // 39 m east of 0°, 0°
     }
 }

@@ -284,16 +284,23 @@ TEST_F(KmlImport, BadFilesGiveNothingAndNeverAFetch) {
                                         "<kml><Document><Placemark><name>&x;</name><Point><coordinates>37.5,55.7</coordinates>"
                                         "</Point></Placemark></Document></kml>");
     tavKML withEntity;
-    if (withEntity.Import(entity))
-        for (const auto& c : withEntity.collPolygons) EXPECT_TRUE(c->Name.isEmpty() || c->Name == S("контур")) << c->Name.toStdString();
+    if (withEntity.Import(entity)) {
+        for (const auto& c : withEntity.collPolygons) {
+            EXPECT_TRUE(c->Name.isEmpty() || c->Name == S("контур")) << c->Name.toStdString();
+        }
+    }
     for (const Case& c : cases) {
         const QString file = home.file(S("bad.kml"));
         testing_support::WriteBytes(file, c.text);
         tavKML kml;
         const bool loaded = kml.Import(file);
-        if (!loaded) EXPECT_FALSE(kml.Error().isEmpty()) << c.text;
+        if (!loaded) {
+            EXPECT_FALSE(kml.Error().isEmpty()) << c.text;
+        }
         // An entity from outside either refuses the file or stays unread; nothing else is taken.
-        if (c.loads) EXPECT_TRUE(loaded) << c.text;
+        if (c.loads) {
+            EXPECT_TRUE(loaded) << c.text;
+        }
         EXPECT_TRUE(kml.collPolygons.isEmpty()) << c.text;
     }
 }

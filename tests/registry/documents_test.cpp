@@ -309,6 +309,8 @@ TEST_F(Documents, AnAddressCarriesItsDocumentInOlderBoundaryPlans) {
         context_.Location(address, parent, QStringLiteral(":ЗУ1"), QStringLiteral("Address"), prefix);
         const XmlNode document = parent.firstChildElement().firstChildElement(QStringLiteral("Document"));
         EXPECT_EQ(document.isNull(), version == 6) << int(version);
-        if (!document.isNull()) EXPECT_EQ(Child(document, QStringLiteral("Number")), S("12"));
+        if (!document.isNull()) {
+            EXPECT_EQ(Child(document, QStringLiteral("Number")), S("12"));
+        }
     }
 }

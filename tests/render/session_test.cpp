@@ -71,7 +71,9 @@ TEST_F(Session, ComplexWorksDrawTheCeasingDashesSolidButKeepThePartDashes) {
                           Case{PolAPI::Pen::BlackDash, 0, true}, Case{PolAPI::Pen::RedDash, 0, true}}) {
         Servis::project().bytProjectType = c.projectType;
         const int ink = InkAlongLine(c.pen);
-        if (c.dashed) EXPECT_LT(ink, 190) << int(c.pen) << " type " << int(c.projectType);
+        if (c.dashed) {
+            EXPECT_LT(ink, 190) << int(c.pen) << " type " << int(c.projectType);
+        }
         else EXPECT_GE(ink, 198) << int(c.pen) << " type " << int(c.projectType);
     }
 }
