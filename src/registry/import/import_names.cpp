@@ -97,7 +97,8 @@ void FindNamespacePrefixes(const platform::XmlDocument& dom, ImportContext& cont
     for (const auto& [name, value] : root.attributes()) {
         if (value.isEmpty() || !name.startsWith(QLatin1String("xmlns:"))) continue;
         const QString prefix = name.mid(6) + u':';
-        auto has = [&](const char* fragment) { return value.contains(QLatin1String(fragment)); };
+        const QString& uri = value;  // a structured binding cannot be captured under older compilers
+        auto has = [&uri](const char* fragment) { return uri.contains(QLatin1String(fragment)); };
         if (has("address-output")) context.strNsAddress = prefix;
         if (has("entity-spatial")) context.strNsSpatial = prefix;
         if (has("document-output") || has("complex-types/document")) context.strNsDocument = prefix;
