@@ -1,8 +1,9 @@
 // The registry XML files of the import command (TAV2::ImportKoor): each file's kind is detected;
 // files of no registry kind and the settings file are refused with a note; before the first
 // registry file of a batch the import options are shown once, and their acceptance holds for the
-// batch, which is one undo step ("Импорт из XML"). The file then goes to the dispatcher, or, for a
-// newer cadastral plan of territory with "ImportXMLsax" on, to the streaming reader.
+// batch, which is one undo step ("Импорт из XML"). The file then goes to the dispatcher. (The newer
+// cadastral plan of territory, to go to the streaming reader with "ImportXMLsax" on, has no reader
+// yet and is named with the unsupported files.)
 
 #include <QFileInfo>
 
@@ -40,11 +41,6 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     if (batch.first) AddUndo(kXmlImportUndoScope, kXmlImportUndoKind);
     batch.first = false;
     const QString name = QFileInfo(path).fileName();
-    if (found.kind == 33 &&
-        tavXML::GetSettingXML(QStringLiteral("ImportXML"), QStringLiteral("ImportXMLsax"), QStringLiteral("1")).trimmed() != QStringLiteral("0")) {
-        // The streaming reader of the cadastral plan of territory is not in the program yet.
-        return outcome;
-    }
     const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
     if (!r.read) {
         outcome.note = QStringLiteral("Файл ") + name + QStringLiteral(" не удалось прочитать: ") + r.error;

@@ -44,8 +44,10 @@ void frmSosedi::cmdIzvPaste_Click() {
 
 void frmSosedi::cmdUpdateOpis_Click() {
     try {
-        const QString text = state_.OpisFromTable(GridText());
-        if (text.isEmpty() && GridText().isEmpty()) return;
+        const QString table = GridText();
+        // An empty table leaves the description as it is.
+        if (table.isEmpty()) return;
+        const QString text = state_.OpisFromTable(table);
         if (text == txtOpis->toPlainText()) return;
         // One step, described as the description's own edits are.
         state_.UndoBegin(QStringLiteral("txtOpis"));
