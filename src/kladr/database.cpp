@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <sqlite3.h>
 
 #include "platform/error.h"
@@ -77,11 +78,6 @@ void KladrFoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
-int KladrCollate(void*, int n1, const void* p1, int n2, const void* p2) {
-    return CompareNames(QString::fromUtf16(static_cast<const char16_t*>(p1), n1 / 2),
-                        QString::fromUtf16(static_cast<const char16_t*>(p2), n2 / 2));
-}
-
 // The code conditions of each level (constants only; the parts are bound as ?1 and ?2, the
 // prefix range that the CODE index answers).
 struct KladrLevelSql {
@@ -153,8 +149,7 @@ void Database::Open(const QString& path) {
     path_ = path;
     try {
         if (sqlite3_create_function_v2(db, "kladr_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                                       KladrFoldFunction, nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_create_collation_v2(db, "kladr_ru", SQLITE_UTF16, nullptr, KladrCollate, nullptr) != SQLITE_OK)
+                                       KladrFoldFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
             KladrDbRaise(db);
         for (const char* t : {"KLADR", "STREET", "DOMA"}) {
             Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CODE TEXT, NAME TEXT, SOCR TEXT, OCATD TEXT, \"INDEX\" TEXT)")
@@ -192,7 +187,8 @@ Result Database::List(Level level, const Parts& parts, const std::optional<QStri
     QString sql = QStringLiteral("SELECT CODE, NAME, SOCR, OCATD, \"INDEX\" FROM %1 WHERE %2")
                       .arg(QLatin1String(l.table), QLatin1String(l.where));
     if (search) sql += QStringLiteral(" AND instr(kladr_fold(NAME), ?4) > 0");
-    sql += QStringLiteral(" ORDER BY NAME COLLATE kladr_ru, CODE");
+    // Ordered here, not by the engine: a collation callback compares two names afresh at every
+    // step of the engine's sort, where a sort key is built once a row.
     KladrStmt st(db_, sql);
     if (level != Level::Region) {
         const QString prefix = KladrPrefix(level, parts);
@@ -201,9 +197,27 @@ Result Database::List(Level level, const Parts& parts, const std::optional<QStri
     }
     if (level == Level::District) st.Bind(3, parts.R + QStringLiteral("00000000000"));
     if (search) st.Bind(4, FoldName(*search));
+    struct Keyed {
+        bool nameNull;
+        QCollatorSortKey key;
+        Row row;
+    };
+    std::vector<Keyed> keyed;
+    const QCollator& collator = KladrCollator();
+    while (st.Step()) {
+        Row row{st.Text(0), st.Text(1), st.Text(2), st.Optional(3), st.Optional(4)};
+        const bool nameNull = sqlite3_column_type(st.get(), 1) == SQLITE_NULL;
+        keyed.push_back(Keyed{nameNull, collator.sortKey(row.NAME), std::move(row)});
+    }
+    // Names in the classifier's order (a missing name first), equal names by code.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.nameNull != b.nameNull) return a.nameNull;
+        if (const int c = a.key.compare(b.key)) return c < 0;
+        return a.row.CODE < b.row.CODE;
+    });
     Result r;
-    while (st.Step())
-        r.rows.push_back(Row{st.Text(0), st.Text(1), st.Text(2), st.Optional(3), st.Optional(4)});
+    r.rows.reserve(keyed.size());
+    for (Keyed& k : keyed) r.rows.push_back(std::move(k.row));
     return r;
 }
 
