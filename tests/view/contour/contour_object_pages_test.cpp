@@ -248,9 +248,10 @@ TEST(ObjectPages, OneBuildingIsFilledAndWrittenBack) {
     w.MarkChanged(w.Control(QStringLiteral("cboAssignation_Code")));
     years->setEditText(QStringLiteral("2001"));
     w.Ctl<QLineEdit>(QStringLiteral("txtBuild_Name"))->setText(QStringLiteral("Склад"));
+    w.Ctl<tavText>(QStringLiteral("txtArea"))->txt->setText(QStringLiteral("сто"));
     ASSERT_TRUE(w.cmdPrinat_Click());
     EXPECT_EQ(c->Assignation_Code, QStringLiteral("204001000000"));
-    EXPECT_EQ(c->Area, 120.5);
+    EXPECT_EQ(c->Area, 0) << "letters in the area store 0";
     EXPECT_EQ(c->Wall, QStringLiteral("Кирпичные\rДеревянные"));
     EXPECT_EQ(c->YearTP, QStringLiteral("2001"));
     EXPECT_EQ(c->YearTPtype, 1);
@@ -383,7 +384,7 @@ TEST(ObjectPages, NumberBoxBesideThePurpose) {
         {0, 35, 1, "12,6", "12,6", "Площадь (кв.м.)*", true},
         {0, 35, 2, "12,6", "12,6", "Площадь (кв.м.)*", false},
         {2, 35, 1, "1", "1", "Площадь (кв.м.)*", false},
-        {3, 35, 1, "1", "1", "Значение (м.)", false},
+        {3, 35, 1, "1,4", "1", "Значение (м.)", false},
         {4, 35, 1, "1", "1", "Площадь (кв.м.)*", false},
         {6, 35, 1, "1", "1", "Площадь (кв.м.)*", false},
     };
@@ -404,6 +405,7 @@ TEST(ObjectPages, NumberBoxBesideThePurpose) {
         ApplyAssignationCode(w);
         const QString what = QStringLiteral("kind %1 position %2").arg(c.tipTP).arg(c.position);
         EXPECT_EQ(box->txt->text(), QString::fromUtf8(c.shown)) << what.toStdString();
+        EXPECT_EQ(box->intOkrugl, QString::fromUtf8(c.shown) == QString::fromUtf8(c.value) ? 1 : 0) << what.toStdString();
         EXPECT_EQ(w.Ctl<QLabel>(QStringLiteral("lblArea"))->text(), QString::fromUtf8(c.label)) << what.toStdString();
         EXPECT_EQ(On(w, "cmdMM"), c.mm) << what.toStdString();
         if (c.tipTP == 1 && c.position == 1) {
