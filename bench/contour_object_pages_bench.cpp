@@ -1,6 +1,6 @@
 // The contour editor's building page: opening a building of a technical plan of 2,000 object
-// blocks, whose prelude rebuilds the blocks each time. Peer: the rebuilding of the blocks alone,
-// the opening's largest part.
+// blocks, whose prelude rebuilds the blocks each time. Peers: the rebuilding of the blocks alone,
+// and the window built without opening (its widgets), the two parts of an opening.
 
 #include <benchmark/benchmark.h>
 
@@ -58,5 +58,16 @@ void BM_PeerBuildBlocks(benchmark::State& state) {
     if (!blocks || blocks->Count() != state.range(0)) state.SkipWithError("blocks not built");
 }
 BENCHMARK(BM_PeerBuildBlocks)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_PeerBuildWindow(benchmark::State& state) {
+    int built = 0;
+    for (auto _ : state) {
+        frmKontur w;
+        benchmark::DoNotOptimize(w.Controls().size());
+        ++built;
+    }
+    if (built != static_cast<int>(state.iterations())) state.SkipWithError("window not built");
+}
+BENCHMARK(BM_PeerBuildWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
