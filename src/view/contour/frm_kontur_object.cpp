@@ -134,8 +134,6 @@ QStringList ParentChoices(const QString& sourceChoices, const QString& parentDes
 
 namespace {
 
-const QString kObjectNoWriteTip = QStringLiteral("Недоступно в этой версии");
-
 // The texts of a classifier table (column 0), every row.
 GridCboList ObjectDictTexts(const Array2D& table) {
     auto list = std::make_shared<OrderedCollection<QString>>();
@@ -523,7 +521,6 @@ void ObjectPages::Build() {
         f.SetUnavailable(ObjectCtl(f, "cmdMM"));
     }
     if (!Servis::openers().documents) f.SetUnavailable(ObjectCtl(f, "cmdDocumentsTP"));
-    (void)kObjectNoWriteTip;
 }
 
 void ObjectPages::Connect() {

@@ -108,13 +108,13 @@ void ObjectPagesOpen(frmKontur& w, const QList<std::shared_ptr<tavPolygon>>& con
 }
 
 // Shown on its tab (a tab that is not current hides its page).
-bool Shown(const frmKontur& w, const char* name) {
+bool ObjectPagesShown(const frmKontur& w, const char* name) {
     QWidget* c = w.Control(QString::fromLatin1(name));
     for (int i = 0; i < TabCount; ++i)
         if (w.Tab(i)->isAncestorOf(c)) return c->isVisibleTo(w.Tab(i));
     return c->isVisibleTo(&w);
 }
-bool On(const frmKontur& w, const char* name) { return frmKontur::IsControlEnabled(w.Control(QString::fromLatin1(name))); }
+bool ObjectPagesOn(const frmKontur& w, const char* name) { return frmKontur::IsControlEnabled(w.Control(QString::fromLatin1(name))); }
 
 }  // namespace
 
@@ -171,15 +171,15 @@ TEST(ObjectPages, LayoutByObjectType) {
         contour->TP = c.tp;
         frmKontur w;
         ObjectPagesOpen(w, {contour});
-        EXPECT_EQ(Shown(w, "picConstruction"), c.structure) << c.what;
-        EXPECT_EQ(Shown(w, "tavFGKeyParameters"), c.structure) << c.what;
-        EXPECT_EQ(Shown(w, "picBuilding"), !c.structure) << c.what;
-        EXPECT_EQ(Shown(w, "txtBuild_Name"), !c.structure) << c.what;
+        EXPECT_EQ(ObjectPagesShown(w, "picConstruction"), c.structure) << c.what;
+        EXPECT_EQ(ObjectPagesShown(w, "tavFGKeyParameters"), c.structure) << c.what;
+        EXPECT_EQ(ObjectPagesShown(w, "picBuilding"), !c.structure) << c.what;
+        EXPECT_EQ(ObjectPagesShown(w, "txtBuild_Name"), !c.structure) << c.what;
         if (c.tipTP == 5 && c.kind != 33) {
             // "Здание" brings the building layout back.
             w.cboTP->setCurrentIndex(0);
-            EXPECT_TRUE(Shown(w, "picBuilding")) << c.what;
-            EXPECT_FALSE(Shown(w, "picConstruction")) << c.what;
+            EXPECT_TRUE(ObjectPagesShown(w, "picBuilding")) << c.what;
+            EXPECT_FALSE(ObjectPagesShown(w, "picConstruction")) << c.what;
         }
         Servis::project().collPolygons = {};
     }
@@ -193,20 +193,20 @@ TEST(ObjectPages, ComplexWorksBuilding) {
     c->Harakteristika = QStringLiteral("сведения");
     frmKontur w;
     ObjectPagesOpen(w, {c});
-    EXPECT_FALSE(Shown(w, "fraMainTP(0)"));
-    EXPECT_TRUE(Shown(w, "fraMainTP(1)"));
-    EXPECT_FALSE(Shown(w, "chkNotKoorTP"));
+    EXPECT_FALSE(ObjectPagesShown(w, "fraMainTP(0)"));
+    EXPECT_TRUE(ObjectPagesShown(w, "fraMainTP(1)"));
+    EXPECT_FALSE(ObjectPagesShown(w, "chkNotKoorTP"));
     ASSERT_EQ(w.cboTP->count(), 3);
     EXPECT_EQ(w.cboTP->itemText(2), QStringLiteral("Объект незавершенного строительства"));
     // The chooser changes no layout in complex works.
-    const bool building = Shown(w, "picBuilding");
+    const bool building = ObjectPagesShown(w, "picBuilding");
     w.cboTP->setCurrentIndex(1);
-    EXPECT_EQ(Shown(w, "picBuilding"), building);
+    EXPECT_EQ(ObjectPagesShown(w, "picBuilding"), building);
     EXPECT_EQ(w.chkObozn2->text(), QStringLiteral("Учетный номер:"));
     EXPECT_EQ(w.chkObozn2->toolTip(), QStringLiteral("Учетный номер контура в соответствии со сведениями ЕГРН"));
     EXPECT_EQ(w.txtObozn2->toolTip(), w.chkObozn2->toolTip());
     EXPECT_EQ(w.Ctl<QCheckBox>(QStringLiteral("chkKKR_NO(1)"))->checkState(), Qt::Checked);
-    EXPECT_FALSE(Shown(w, "cboMethod(0)")) << "complex works hide the method for every object";
+    EXPECT_FALSE(ObjectPagesShown(w, "cboMethod(0)")) << "complex works hide the method for every object";
     ObjectPagesMainWindow main;
     ASSERT_TRUE(w.cmdPrinat_Click());
     EXPECT_EQ(c->TP, 1);
@@ -240,8 +240,8 @@ TEST(ObjectPages, OneBuildingIsFilledAndWrittenBack) {
     EXPECT_EQ(floors->itemText(0), QString()) << "an empty first item";
     EXPECT_EQ(floors->currentText(), QString());
     EXPECT_EQ(w.Ctl<QLineEdit>(QStringLiteral("txtChKnTP"))->text(), QStringLiteral("50:20:0010101:100"));
-    EXPECT_FALSE(Shown(w, "cboMethod(0)"));
-    EXPECT_FALSE(On(w, "tavFGCad_Number_Prev")) << "an existing object's sources are locked";
+    EXPECT_FALSE(ObjectPagesShown(w, "cboMethod(0)"));
+    EXPECT_FALSE(ObjectPagesOn(w, "tavFGCad_Number_Prev")) << "an existing object's sources are locked";
     EXPECT_EQ(w.Ctl<QLineEdit>(QStringLiteral("txtBuild_Name"))->text(), QStringLiteral("Гараж"));
 
     w.Ctl<QComboBox>(QStringLiteral("cboAssignation_Code"))->setCurrentIndex(1);
@@ -282,7 +282,7 @@ TEST(ObjectPages, TwoBuildingsAndTheComplexWriteOnlyWhatTheyMay) {
         ObjectPagesOpen(w, {a, b});
         for (const char* name : {"txtArea", "cboAssignation_Code", "tavFGwall", "cboYearTP", "cboFloors", "txtChKnTP",
                                  "tavKvartalTP", "tavFGParent_CadastralNumbers", "cmdFlats", "cmdMM", "cboTP"})
-            EXPECT_FALSE(On(w, name)) << name;
+            EXPECT_FALSE(ObjectPagesOn(w, name)) << name;
         // A click on a locked registry field unlocks nothing: the frame has no unlocking of its own.
         ASSERT_TRUE(w.cmdPrinat_Click());
         EXPECT_EQ(a->Area, 10);
@@ -303,10 +303,10 @@ TEST(ObjectPages, TwoBuildingsAndTheComplexWriteOnlyWhatTheyMay) {
         complex->KeyParameters = QStringLiteral("Протяженность\t10");
         frmKontur w;
         ObjectPagesOpen(w, {complex});
-        EXPECT_TRUE(On(w, "cboAssignation_Name"));
-        EXPECT_TRUE(On(w, "txtConstruction_Name"));
-        EXPECT_FALSE(On(w, "tavFGKeyParameters"));
-        EXPECT_FALSE(On(w, "txtArea"));
+        EXPECT_TRUE(ObjectPagesOn(w, "cboAssignation_Name"));
+        EXPECT_TRUE(ObjectPagesOn(w, "txtConstruction_Name"));
+        EXPECT_FALSE(ObjectPagesOn(w, "tavFGKeyParameters"));
+        EXPECT_FALSE(ObjectPagesOn(w, "txtArea"));
         EXPECT_TRUE(w.Ctl<QLabel>(QStringLiteral("lblAssignation_Name"))->text().endsWith(QLatin1Char('*')));
         w.Ctl<QComboBox>(QStringLiteral("cboAssignation_Name"))->setEditText(QStringLiteral("Комплекс"));
         w.Ctl<QLineEdit>(QStringLiteral("txtConstruction_Name"))->setText(QStringLiteral("Завод"));
@@ -333,9 +333,9 @@ TEST(ObjectPages, PremisesStructuresAndReadiness) {
         auto* code = w.Ctl<QComboBox>(QStringLiteral("cboAssignation_Code"));
         ASSERT_EQ(code->count(), 3);
         EXPECT_EQ(code->currentText(), QStringLiteral("Жилое помещение"));
-        EXPECT_TRUE(Shown(w, "fraDegree_Readiness"));
-        EXPECT_FALSE(Shown(w, "fraYear"));
-        EXPECT_FALSE(Shown(w, "cboFloors")) << "a plan document hides the floors beside readiness";
+        EXPECT_TRUE(ObjectPagesShown(w, "fraDegree_Readiness"));
+        EXPECT_FALSE(ObjectPagesShown(w, "fraYear"));
+        EXPECT_FALSE(ObjectPagesShown(w, "cboFloors")) << "a plan document hides the floors beside readiness";
         auto* readiness = w.Ctl<QComboBox>(QStringLiteral("cboDegree_Readiness"));
         EXPECT_EQ(readiness->currentText(), QStringLiteral("40"));
         // Typed and OK pressed at once: the box is left first.
@@ -407,7 +407,7 @@ TEST(ObjectPages, NumberBoxBesideThePurpose) {
         EXPECT_EQ(box->txt->text(), QString::fromUtf8(c.shown)) << what.toStdString();
         EXPECT_EQ(box->intOkrugl, QString::fromUtf8(c.shown) == QString::fromUtf8(c.value) ? 1 : 0) << what.toStdString();
         EXPECT_EQ(w.Ctl<QLabel>(QStringLiteral("lblArea"))->text(), QString::fromUtf8(c.label)) << what.toStdString();
-        EXPECT_EQ(On(w, "cmdMM"), c.mm) << what.toStdString();
+        EXPECT_EQ(ObjectPagesOn(w, "cmdMM"), c.mm) << what.toStdString();
         if (c.tipTP == 1 && c.position == 1) {
             // A typed 4.4 becomes 4 on leaving.
             w.activateWindow();
@@ -482,9 +482,9 @@ TEST(ObjectPages, RegistryAndImages) {
         contour->Cad_Number_Prev = QStringLiteral("50:20:0010101:5");
         frmKontur w;
         ObjectPagesOpen(w, {contour});
-        EXPECT_EQ(Shown(w, "cboMethod(0)"), c.formed);
-        EXPECT_EQ(Shown(w, "txtChKnTP"), !c.formed);
-        EXPECT_EQ(On(w, "tavFGCad_Number_Prev"), c.formed);
+        EXPECT_EQ(ObjectPagesShown(w, "cboMethod(0)"), c.formed);
+        EXPECT_EQ(ObjectPagesShown(w, "txtChKnTP"), !c.formed);
+        EXPECT_EQ(ObjectPagesOn(w, "tavFGCad_Number_Prev"), c.formed);
         auto* diagram = w.Ctl<tavGrid>(QStringLiteral("tavFGDiagramTP"));
         EXPECT_EQ(diagram->Filter(), QString::fromLatin1(c.filter));
         EXPECT_EQ(diagram->ColumnFormat(2).DefaultValue, QStringLiteral("1:100")) << "a new drawing row's scale";
@@ -510,7 +510,7 @@ TEST(ObjectPages, RegistryAndImages) {
     frmKontur w;
     ObjectPagesOpen(w, {circle});
     ASSERT_EQ(w.pageState(), PageBuilding);
-    ASSERT_TRUE(Shown(w, "txtR"));
+    ASSERT_TRUE(ObjectPagesShown(w, "txtR"));
     auto* r = w.Ctl<tavText>(QStringLiteral("txtR"));
     r->txt->setText(QStringLiteral("7"));
     w.MarkChanged(r);
@@ -522,7 +522,7 @@ TEST(ObjectPages, RegistryAndImages) {
     auto second = ObjectPagesContour(QStringLiteral("ОКС2/2"), 35, 1);
     frmKontur notHead;
     ObjectPagesOpen(notHead, {second});
-    EXPECT_FALSE(Shown(notHead, "fraObraz"));
+    EXPECT_FALSE(ObjectPagesShown(notHead, "fraObraz"));
     EXPECT_EQ(notHead.ssUchData->tabText(8), QStringLiteral("Измерения и расчеты"));
 }
 
@@ -544,9 +544,9 @@ TEST(ObjectPages, BlockPage) {
         EXPECT_EQ(w.ssUchData->tabText(7), QStringLiteral("Блок ЕНК"));
         auto* grid = w.Ctl<tavGrid>(QStringLiteral("tavFGdocumentsTP"));
         EXPECT_EQ(grid->FormatString(), QStringLiteral(" |<Наименование|<Реквизиты|<Листов"));
-        EXPECT_FALSE(On(w, "tavFGdocumentsTP"));
-        EXPECT_FALSE(Shown(w, "chkInsertEntryENK")) << "kind of works 0";
-        EXPECT_FALSE(On(w, "cmdDocumentsTP")) << "no document slot";
+        EXPECT_FALSE(ObjectPagesOn(w, "tavFGdocumentsTP"));
+        EXPECT_FALSE(ObjectPagesShown(w, "chkInsertEntryENK")) << "kind of works 0";
+        EXPECT_FALSE(ObjectPagesOn(w, "cmdDocumentsTP")) << "no document slot";
         // Two marked phrases are appended after a line break.
         Servis::StoreSettingList(QStringLiteral("PzPm"), QStringLiteral("strPzPmTemplate"),
                                  QStringLiteral("Первая\tq\rВторая\tq\rТретья\tq"));
@@ -584,8 +584,8 @@ TEST(ObjectPages, BlockPage) {
     {
         frmKontur w;
         ObjectPagesOpen(w, {entry});
-        EXPECT_TRUE(Shown(w, "chkInsertEntryENK")) << "changes of an existing entry";
-        ASSERT_TRUE(On(w, "cmdDocumentsTP"));
+        EXPECT_TRUE(ObjectPagesShown(w, "chkInsertEntryENK")) << "changes of an existing entry";
+        ASSERT_TRUE(ObjectPagesOn(w, "cmdDocumentsTP"));
         w.Ctl<QPushButton>(QStringLiteral("cmdDocumentsTP"))->click();
         EXPECT_EQ(contexts, QList<int>{15});
         EXPECT_EQ(w.Ctl<tavGrid>(QStringLiteral("tavFGdocumentsTP"))->Rows(), 2);
@@ -608,8 +608,8 @@ TEST(ObjectPages, BlockPage) {
         ObjectPagesOpen(w, {head});
         ASSERT_TRUE(w.ssUchData->isTabVisible(7));
         EXPECT_EQ(w.ssUchData->tabText(7), QStringLiteral("Заключение"));
-        EXPECT_FALSE(Shown(w, "cmdDocumentsTP"));
-        EXPECT_FALSE(Shown(w, "tavFGdocumentsTP"));
+        EXPECT_FALSE(ObjectPagesShown(w, "cmdDocumentsTP"));
+        EXPECT_FALSE(ObjectPagesShown(w, "tavFGdocumentsTP"));
     }
 }
 
@@ -621,7 +621,7 @@ TEST(ObjectPages, PremisesAndParkingSpacesOnTheirSlot) {
         auto c = ObjectPagesContour(QStringLiteral("ОКС1"), 40);
         frmKontur w;
         ObjectPagesOpen(w, {c});
-        EXPECT_FALSE(On(w, "cmdFlats")) << "no premises slot";
+        EXPECT_FALSE(ObjectPagesOn(w, "cmdFlats")) << "no premises slot";
         EXPECT_EQ(w.Ctl<QPushButton>(QStringLiteral("cmdFlats"))->toolTip(), QStringLiteral("Недоступно в этой версии"));
         Servis::project().collPolygons = {};
     }
@@ -638,8 +638,8 @@ TEST(ObjectPages, PremisesAndParkingSpacesOnTheirSlot) {
     c->Assignation_Code = QStringLiteral("204001000000");
     frmKontur w;
     ObjectPagesOpen(w, {c});
-    ASSERT_TRUE(On(w, "cmdFlats"));
-    ASSERT_TRUE(On(w, "cmdMM")) << "a formed building at position 1";
+    ASSERT_TRUE(ObjectPagesOn(w, "cmdFlats"));
+    ASSERT_TRUE(ObjectPagesOn(w, "cmdMM")) << "a formed building at position 1";
     w.Ctl<QPushButton>(QStringLiteral("cmdFlats"))->click();
     w.Ctl<QPushButton>(QStringLiteral("cmdMM"))->click();
     EXPECT_EQ(handed, (QList<std::pair<QString, bool>>{{"помещения", false}, {"места", true}}));
