@@ -35,6 +35,7 @@
 #include "model/polygons_sort.h"
 #include "model/record_lists.h"
 #include "platform/ui.h"
+#include "view/contour/frm_kontur_object.h"
 
 using namespace KonturEditor;
 
@@ -65,9 +66,9 @@ const char* const kSelectionLocks[] = {
 // The buttons whose dialogs are not in this build.
 const char* const kUnavailableButtons[] = {
     "cmdRosreestr(0)", "cmdRosreestr(2)", "cmdRosreestr(3)", "cmdRosreestr(6)", "cmdAutoPrev", "cmdOldNumbersOKSmp",
-    "cmdOldNumbersOKS", "cmdLandUse", "cmdTerritorialZone", "cmdConditionalNumber", "cmdFlats", "cmdMM",
+    "cmdOldNumbersOKS", "cmdLandUse", "cmdTerritorialZone", "cmdConditionalNumber",
     "cmdPosition(0)", "cmdPosition(1)", "cmdAddAddressDop", "cmdEditAddressDop", "cmdDelAddressDop",
-    "cmdAutoSobstvenniki", "cmdDocumentsTP", "cmdPZ", "cmdPZtoWord", "cmdEditCoordSystem"};
+    "cmdAutoSobstvenniki", "cmdPZtoWord"};
 
 // The fields a click enables whatever the number of contours.
 const char* const kClickFields[] = {"txtSKPkontur", "txtAreaUchDoc", "txtAreaInGKN", "txtR", "txtAreaUchDocCh",
@@ -118,6 +119,7 @@ frmKontur::frmKontur(QWidget* parent) : QDialog(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(ssUchData, &QTabWidget::currentChanged, this, [this] { SetHelpContext(); });
     Servis::RegisterForm(this);
+    InstallObjectPages(*this);
 }
 
 frmKontur::~frmKontur() = default;
@@ -837,8 +839,6 @@ void frmKontur::cmdDocEncumbrance_Click() {
         Servis::ShowError(e);
     }
 }
-
-void frmKontur::cmdDocumentsTP_Click() {}
 
 void frmKontur::txtAccountNumber_Change() {
     Servis::MarkAccountNumberText(*Ctl<QLineEdit>(QStringLiteral("txtAccountNumber")), true);
