@@ -35,6 +35,7 @@
 #include "model/polygons_sort.h"
 #include "model/record_lists.h"
 #include "platform/ui.h"
+#include "view/contour/frm_kontur_zone.h"
 
 using namespace KonturEditor;
 
@@ -118,6 +119,7 @@ frmKontur::frmKontur(QWidget* parent) : QDialog(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(ssUchData, &QTabWidget::currentChanged, this, [this] { SetHelpContext(); });
     Servis::RegisterForm(this);
+    InstallZonePages(*this);
 }
 
 frmKontur::~frmKontur() = default;
