@@ -600,6 +600,7 @@ TEST(ContourZonePages, ValuesTheListsCannotShowAreKeptByAnUntouchedOk) {
         std::function<std::shared_ptr<tavPolygon>()> open;
         std::function<QString(const tavPolygon&)> value;
         QString stored;
+        bool locked = false;
     };
     const auto codeZone = [](const tavPolygon& c) { return c.CodeZone; };
     const Case cases[] = {
@@ -636,7 +637,7 @@ TEST(ContourZonePages, ValuesTheListsCannotShowAreKeptByAnUntouchedOk) {
              other->CodeZone = QStringLiteral("218040010000");
              return other;
          },
-         codeZone, QStringLiteral("218040010000")},
+         codeZone, QStringLiteral("218040010000"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -646,6 +647,7 @@ TEST(ContourZonePages, ValuesTheListsCannotShowAreKeptByAnUntouchedOk) {
         auto contour = c.open();
         frmKontur w;
         OpenZoneEditor(w, {contour});
+        if (c.locked) EXPECT_FALSE(frmKontur::IsControlEnabled(w.Control(QStringLiteral("cboCodeZone"))));
         ASSERT_TRUE(w.cmdPrinat_Click());
         EXPECT_EQ(c.value(*contour), c.stored);
     }
