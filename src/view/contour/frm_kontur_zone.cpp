@@ -81,6 +81,7 @@ void SetPlainText(frmKontur& f, const QString& name, const QString& stored) {
 void SetLineText(frmKontur& f, const QString& name, const QString& value) {
     auto* t = f.Ctl<QLineEdit>(name);
     t->setText(value);
+    t->setCursorPosition(0);  // a long text shows its beginning
     f.MarkFilled(t);
 }
 
