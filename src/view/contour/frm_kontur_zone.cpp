@@ -234,6 +234,15 @@ void BuildBoundaryFrame(frmKontur& f) {
 
 // ---- Filling
 
+// An additional address as its list item: the short text of a map-plan, or, for an address that
+// holds only a note or what follows the locality (kept by OK), its full text, so that the item
+// is not blank.
+QString AddressDopText(const tavAddress* a) {
+    if (!a) return QString();
+    const QString shortText = a->StringToTxt(true, true, true, false, true);
+    return shortText.isEmpty() ? a->StringToTxt(true, true, true, true, true) : shortText;
+}
+
 void FillZoneFields(frmKontur& f, const tavPolygon& first) {
     auto* code = f.Ctl<QComboBox>(QStringLiteral("cboCodeZone"));
     const Array2D& dict = ZoneDictionary();
@@ -267,7 +276,7 @@ void FillZoneFields(frmKontur& f, const tavPolygon& first) {
         // The window took the working copies of the additional addresses when it opened.
         auto* dop = f.Ctl<QComboBox>(QStringLiteral("cboAddressDop"));
         dop->clear();
-        for (const auto& a : f.collAddressDop) dop->addItem(a ? a->StringToTxt(true, true, true, false, true) : QString());
+        for (const auto& a : f.collAddressDop) dop->addItem(AddressDopText(a.get()));
         f.MarkFilled(dop);
     }
     if (kind == 0) {

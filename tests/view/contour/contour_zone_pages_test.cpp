@@ -544,7 +544,9 @@ TEST(ContourZonePages, AdditionalAddressesHoldingOnlyANoteOrAStreetSurviveOk) {
     ASSERT_TRUE(noted->IsEmpty());  // the short text of a map-plan leaves the note out
     frmKontur w;
     OpenZoneEditor(w, {zone});
-    EXPECT_EQ(w.Ctl<QComboBox>(QStringLiteral("cboAddressDop"))->count(), 3);
+    auto* list = w.Ctl<QComboBox>(QStringLiteral("cboAddressDop"));
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->itemText(0).contains(QStringLiteral("вдоль реки")));
     ASSERT_TRUE(w.cmdPrinat_Click());
     ASSERT_EQ(zone->AddressCollDop->Count(), 2);
     EXPECT_EQ(zone->AddressCollDop->Item(1)->Note, QStringLiteral("вдоль реки"));
@@ -647,7 +649,9 @@ TEST(ContourZonePages, ValuesTheListsCannotShowAreKeptByAnUntouchedOk) {
         auto contour = c.open();
         frmKontur w;
         OpenZoneEditor(w, {contour});
-        if (c.locked) EXPECT_FALSE(frmKontur::IsControlEnabled(w.Control(QStringLiteral("cboCodeZone"))));
+        if (c.locked) {
+            EXPECT_FALSE(frmKontur::IsControlEnabled(w.Control(QStringLiteral("cboCodeZone"))));
+        }
         ASSERT_TRUE(w.cmdPrinat_Click());
         EXPECT_EQ(c.value(*contour), c.stored);
     }
