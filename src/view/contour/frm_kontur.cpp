@@ -36,6 +36,7 @@
 #include "model/record_lists.h"
 #include "platform/ui.h"
 #include "view/contour/frm_kontur_object.h"
+#include "view/contour/frm_kontur_zone.h"
 
 using namespace KonturEditor;
 
@@ -119,6 +120,7 @@ frmKontur::frmKontur(QWidget* parent) : QDialog(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(ssUchData, &QTabWidget::currentChanged, this, [this] { SetHelpContext(); });
     Servis::RegisterForm(this);
+    InstallZonePages(*this, ApplyAssignationCode);
     InstallObjectPages(*this);
 }
 
