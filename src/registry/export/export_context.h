@@ -54,6 +54,7 @@ class tavTochka;
 class tavAddress;
 class tavClient;
 class tavDocument;
+class tavOldNumber;
 class tavLevel;
 class tavSub;
 class tavOKS;
@@ -416,4 +417,25 @@ public:
 private:
     QString CopyAppFileAs(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
                           const QString& format, bool keepPrefix);
+
+    // ---- Boundary-plan sections: objects on a parcel, previous numbers, specified related
+    // parcels and the cadastral block (export_mp_objects.cpp, export_mp_related.cpp).
+public:
+    // The objects standing on the parcel (its OldNumbersOKS) under parent. perParcel: one entry
+    // per parcel led by its cadastral number (the input data); withKind: the apartment-house and
+    // property-complex flags (and, in complex works, the "ObjectsRealty" list).
+    void AddObjectsRealty(const XmlNode& parent, const tavPolygon& parcel, bool perParcel, bool withKind);
+    // One "ObjectRealty" per record of records (old-number record lines joined by CR), or with
+    // an older schema (newForm false) the previous numbers alone in "Old_Numbers" + suffix.
+    void AddObjectRealty(const XmlNode& parent, const QString& records, const QString& suffix, bool newForm,
+                         bool perParcel, bool withKind, const QString& parcelNumber);
+    void AddOldNumber(const XmlNode& list, const tavOldNumber& record, const QString& suffix);
+    // One "SpecifyRelatedParcel" (before the approximal ones) with its whole boundary; answered
+    // through element.
+    void AddSpecifyRelatedParcel(const XmlNode& parent, const std::shared_ptr<tavPolygon>& contour, XmlNode& element);
+    // An inner contour of a document parcel that the work leaves as it was: its one parent's
+    // namesakes in contours keep every point and every mean square error, or no old stretch at all.
+    bool IsInnerWithoutChange(const tavPolygon& contour, const PolygonList& contours) const;
+    // "CadastralBlock" = the contour's block without blanks, written also when invalid.
+    void AddCadastralBlock(const XmlNode& parent, const tavPolygon& contour);
 };

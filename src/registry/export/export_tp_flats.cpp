@@ -98,7 +98,7 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
             tavXML::SetChildText(el, QStringLiteral("CadastralBlock"), block, 0, 13);
             if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый квартал ") + kinds + QStringLiteral(": ") + label);
         }
-        // PREVIOUS NUMBERS: AddObjectRealty (el, strOldNumbersFlat, "", false, false, false) once merged.
+        AddObjectRealty(el, flat.strOldNumbersFlat, QString(), false, false, false, QString());
 
         if (!inHouse) {
             // The building the premises lies in.
@@ -129,8 +129,8 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
                                       located);
                     } else {
                         const XmlNode parentNumber = tavXML::GetOrAddChild(el, QStringLiteral("ParentCadastralNumber"));
-                        // BUILDING'S PREVIOUS NUMBERS: AddObjectRealty (parentNumber, strOldNumbersFlatOKS, "OKS", ...) once merged.
-                        Q_UNUSED(parentNumber);
+                        AddObjectRealty(parentNumber, flat.strOldNumbersFlatOKS, QStringLiteral("OKS"), false, false,
+                                        false, QString());
                     }
                 } else if (way == 2) {
                     if (!flat.AddressOKSObj || flat.AddressOKSObj->IsEmpty()) {

@@ -55,7 +55,7 @@ void ExportContext::AddPrevWithRedistributed(const XmlNode& parent, const std::s
             const std::shared_ptr<tavPolygon> owner = part->Parent();
             std::shared_ptr<tavPolygon> areaOf = part;
             if (!owner) {
-                // CADASTRAL BLOCK of the formed contour: AddCadastralBlock (entry, *contour) once merged.
+                AddCadastralBlock(entry, *contour);
             } else {
                 bool ok = false;
                 const QString number = Servis::TestKNFormat(owner->OboznT(), Servis::KNParcel, ok);
