@@ -242,7 +242,7 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
         }
 
         const std::shared_ptr<tavPolygon> contour = flat.PolMM.lock();
-        if (isParking && !inHouse && contour) {
+        if (isParking && !inHouse && flat.IsPolMM() && contour) {
             const XmlNode location = tavXML::GetOrAddChild(el, QStringLiteral("SpecificLocation"));
             QList<std::shared_ptr<tavTochka>> marks;
             QSet<QString> keysUsed;
