@@ -84,6 +84,17 @@ std::shared_ptr<tavOKS> TpBlock(const Pol& first) {
     return block;
 }
 
+// A new part "чп1" of 8 square metres leased out, added to the block's part contours.
+Pol TpPart(const std::shared_ptr<tavOKS>& block) {
+    Pol p = TpContour(S("Часть"), 58, {{"5", 101, 101}, {"6", 105, 101}, {"7", 105, 105}});
+    p->Obozn2 = S("чп1");
+    p->TempNumberKontur = S("чп1");
+    p->Area = 8;
+    p->Harakteristika = S("Аренда");
+    block->collPolygonsSubs.Add(p);
+    return p;
+}
+
 void TpSetBlocks(const QList<std::shared_ptr<tavOKS>>& blocks) {
     auto list = std::make_shared<OKSList>();
     for (const auto& b : blocks) list->Add(b);
@@ -488,13 +499,7 @@ TEST_F(TpSections, PartsWorksWriteStraightUnderTheObjectAndValidate) {
     Pol building = TpBuilding();
     building->ChKN = QStringLiteral("50:12:0101010:10");
     auto block = TpBlock(building);
-    Pol p = TpContour(S("Часть"), 58, {{"5", 101, 101}, {"6", 105, 101}, {"7", 105, 105}});
-    p->Obozn2 = S("чп1");
-    p->TempNumberKontur = S("чп1");
-    p->Area = 8;
-    p->Harakteristika = S("Аренда");
-    p->SubDescription = S("Часть под аренду");
-    block->collPolygonsSubs.Add(p);
+    TpPart(block)->SubDescription = S("Часть под аренду");
     Works(0, 2);
     Skeleton tp(QStringLiteral("tp06-parts"));
     tp.Write(QStringLiteral("Building/Package/SubBuildings/NewSubBuilding"),
@@ -506,4 +511,412 @@ TEST_F(TpSections, PartsWorksWriteStraightUnderTheObjectAndValidate) {
     EXPECT_EQ(tp.Value(sub + QStringLiteral("/Description")), S("Часть под аренду"));
     EXPECT_EQ(tp.Count(sub + QStringLiteral("/EntitySpatial/SpatialElement/SpelementUnit")), 4);
     EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+}
+
+// ---- Premises and parking spaces
+
+namespace {
+
+std::shared_ptr<tavFlat> TpFlat(const char* number, const char* code, double area, const QString& levels) {
+    auto flat = std::make_shared<tavFlat>();
+    flat->strKNflat = S(number);
+    flat->strAssignation_Code_Flat = S(code);
+    flat->dblAreaFlat = area;
+    flat->strLevelsFlat = levels;
+    flat->strKvartal = QStringLiteral("50:12:0101010");
+    flat->strKNflatOKS = QStringLiteral("50:12:0101010:10");
+    flat->AddressObj = TpAddress();
+    return flat;
+}
+
+}  // namespace
+
+TEST_F(TpSections, PremisesInChangesAndInAnApartmentHouse) {
+    const QString levels = TpLevelLine("01", "", Source(QStringLiteral("p.jpg")) + QStringLiteral("\t1:100"), "3");
+    // Changes: only the first premises, straight into the parent.
+    Works(4, 1);
+    Servis::project().bytTipTP = 4;
+    Servis::project().bytCodeTypeTP = 1;
+    for (const char* n : {"50:12:0101010:101", "50:12:0101010:102", "50:12:0101010:103"})
+        context_.collFlats.Add(TpFlat(n, "205001000000", 40, levels));
+    XmlNode parent = Fresh();
+    context_.AddFlat(parent, false, false);
+    EXPECT_EQ(parent.attribute(QStringLiteral("CadastralNumber")), QStringLiteral("50:12:0101010:101"));
+    EXPECT_EQ(Count(parent, QStringLiteral("NewFlat|Flat")), 0);
+    EXPECT_EQ(Count(parent, QStringLiteral("Area")), 1);
+    EXPECT_TRUE(Remarks().contains(S("При учете изменений в файл может быть экспортировано только первое по списку помещение")))
+        << context_.strZamech.toStdString();
+
+    // An apartment house: a premises with a valid number is named by it alone and remembered.
+    Servis::project().bytTipTP = 0;
+    Servis::project().bytCodeTypeTP = 0;
+    Works(0, 0);
+    context_.collFlats.Clear();
+    context_.collFlats.Add(TpFlat("50:12:0101010:101", "205001000000", 40, levels));
+    context_.collFlats.Add(TpFlat("", "205001000000", 52.5, levels));
+    parent = Fresh();
+    context_.AddFlat(parent, false, true);
+    ASSERT_EQ(Count(parent, QStringLiteral("Flats/Flat")), 2);
+    EXPECT_EQ(Count(parent, QStringLiteral("Flats/Flat[1]/*")), 1);
+    EXPECT_EQ(Text(parent, QStringLiteral("Flats/Flat[1]/CadastralNumber")), QStringLiteral("50:12:0101010:101"));
+    ASSERT_EQ(context_.collDocFlats.Count(), 1);
+    EXPECT_EQ(context_.collDocFlats.Item(1), QStringLiteral("50:12:0101010:101"));
+    EXPECT_EQ(Text(parent, QStringLiteral("Flats/Flat[2]/Area")), QStringLiteral("52.5"));
+    EXPECT_EQ(Text(parent, QStringLiteral("Flats/Flat[2]/Assignation/AssignationType")), QStringLiteral("205001000000"));
+    EXPECT_EQ(Count(parent, QStringLiteral("Flats/Flat[2]/PositionInObject/Position")), 1);
+    EXPECT_EQ(Count(parent, QStringLiteral("Flats/Flat[2]/CadastralBlock")), 0);
+
+    // An empty list writes nothing, not even the group.
+    context_.collMM.Clear();
+    parent = Fresh();
+    context_.AddFlat(parent, true, true);
+    EXPECT_FALSE(parent.hasChildNodes());
+}
+
+TEST_F(TpSections, PremisesRegistrationValidates) {
+    Servis::project().bytTipTP = 4;
+    Works(4, 0);
+    const QString levels = TpLevelLine("01", "", Source(QStringLiteral("p.jpg")) + QStringLiteral("\t1:100"), "3");
+    auto room = TpFlat("", "205002000000", 18.2, levels);
+    room->strKNroomFlat = QStringLiteral("50:12:0101010:55");
+    room->strNumberRoom = QStringLiteral("2");
+    auto common = TpFlat("", "206001000000", 30, levels);
+    common->blnCommon = true;
+    common->blnAncillary = true;
+    context_.collFlats.Add(room);
+    context_.collFlats.Add(common);
+    Skeleton tp(QStringLiteral("tp06-flat"));
+    tp.Write(QStringLiteral("Flat/Package/NewFlats/NewFlat"),
+             [&](const XmlNode& parent) { context_.AddFlat(parent, false, false); });
+    QString reason;
+    EXPECT_TRUE(tp.Valid(registry_testing::kTp06, &reason)) << reason.toStdString();
+    const QString flats = QStringLiteral("Flat/Package/NewFlats/NewFlat");
+    ASSERT_EQ(tp.Count(flats), 2);
+    EXPECT_EQ(tp.Value(flats + QStringLiteral("[1]/Assignation/AssignationCode")), QStringLiteral("206002000000"));
+    EXPECT_EQ(tp.Value(flats + QStringLiteral("[1]/Assignation/AssignationType")), QStringLiteral("205002000000"));
+    EXPECT_EQ(tp.Value(flats + QStringLiteral("[1]/ParentCadastralNumber/CadastralNumberFlat")), QStringLiteral("50:12:0101010:55"));
+    EXPECT_EQ(tp.Value(flats + QStringLiteral("[1]/Address/NumberRoom")), QStringLiteral("2"));
+    EXPECT_EQ(tp.Value(flats + QStringLiteral("[2]/Assignation/TotalAssets")), QStringLiteral("true"));
+    EXPECT_EQ(tp.Count(flats + QStringLiteral("[2]/Assignation/AuxiliaryFlat")), 0);
+    EXPECT_EQ(tp.Value(flats + QStringLiteral("[2]/ParentCadastralNumber/CadastralNumberOKS")), QStringLiteral("50:12:0101010:10"));
+    EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+}
+
+TEST_F(TpSections, PremisesAreaThatRoundsToZero) {
+    Servis::project().bytTipTP = 4;
+    const QString levels = TpLevelLine("01", "", Source(QStringLiteral("p.jpg")) + QStringLiteral("\t1:100"), "3");
+    for (quint8 works : {quint8(0), quint8(1)}) {
+        context_.strZamech.clear();
+        context_.collFlats.Clear();
+        context_.collFlats.Add(TpFlat("50:12:0101010:101", "205001000000", 0.04, levels));
+        Works(4, works);
+        const XmlNode parent = Fresh();
+        context_.AddFlat(parent, false, false);
+        const QString area = works == 0 ? Text(parent, QStringLiteral("NewFlat/Area")) : Text(parent, QStringLiteral("Area"));
+        EXPECT_EQ(area, works == 0 ? QStringLiteral("0.0") : QString());
+        EXPECT_EQ(Count(parent, QStringLiteral("Area|NewFlat/Area")), works == 0 ? 1 : 0);
+        const QString remark = works == 0 ? S("Площадь помещения должна отличаться от ноля: ")
+                                          : S("Площадь помещения = 0кв.м., не экспортирована в файл");
+        EXPECT_TRUE(Remarked(remark)) << int(works) << context_.strZamech.toStdString();
+    }
+}
+
+TEST_F(TpSections, ParkingSpaceDistancesMarksAndSurveyValidate) {
+    Servis::project().bytTipTP = 6;
+    Works(6, 0);
+    // A space of 5 by 2.5 and two marks south and east of its first point.
+    Pol space = TpContour(S("ММ1"), 34, {{"1", 100, 100}, {"2", 105, 100}, {"3", 105, 102.5}, {"4", 100, 102.5}});
+    Pol marks = TpContour(S("Метки"), 95, {{"101", 87.5, 100}, {"102", 100, 110}});
+    Servis::Project& p = Servis::project();
+    p.collMetki.Add(marks, marks->Name);
+    for (const auto& point : *marks->objTochki) p.collMetkiTochki.Add(point, marks->Name + u'/' + point->Name());
+    auto flat = TpFlat("", "205001000000", 12.5, QString());
+    flat->IsMM = true;
+    flat->strMetki = S("Метки/101\rМетки/102");
+    flat->PolMM = space;
+    context_.collMM.Add(flat);
+    Skeleton tp(QStringLiteral("tp06-parking"));
+    tp.Write(QStringLiteral("CarParkingSpace/Package/NewCarParkingSpaces/NewCarParkingSpace"),
+             [&](const XmlNode& parent) { context_.AddFlat(parent, true, false); });
+    tp.Write(QStringLiteral("CarParkingSpace/Survey"), [&](const XmlNode& parent) { context_.AddSurvey(parent, 0); });
+    QString reason;
+    EXPECT_TRUE(tp.Valid(registry_testing::kTp06, &reason)) << reason.toStdString();
+    const QString location = QStringLiteral("CarParkingSpace/Package/NewCarParkingSpaces/NewCarParkingSpace/SpecificLocation");
+    EXPECT_EQ(tp.Count(location + QStringLiteral("/SpecificMarkDistances/SpecificMarkDistance")), 8);
+    EXPECT_EQ(tp.Value(location + QStringLiteral("/SpecificMarkDistances/SpecificMarkDistance[1]/Distance")), QStringLiteral("12.5"));
+    EXPECT_EQ(tp.Value(location + QStringLiteral("/SpecificMarkDistances/SpecificMarkDistance[5]/NumberMark")), QStringLiteral("102"));
+    EXPECT_EQ(tp.Value(location + QStringLiteral("/SpecificMarkDistances/SpecificMarkDistance[5]/Distance")), QStringLiteral("10"));
+    EXPECT_EQ(tp.Count(location + QStringLiteral("/CharacterPointDistances/CharacterPointDistance")), 4);
+    EXPECT_EQ(tp.Value(location + QStringLiteral("/CharacterPointDistances/CharacterPointDistance[2]/Distance")), QStringLiteral("2.5"));
+    EXPECT_EQ(tp.Value(location + QStringLiteral("/CharacterPointDistances/CharacterPointDistance[4]/NumberPoint2")), QStringLiteral("1"));
+    EXPECT_EQ(tp.Count(location + QStringLiteral("/SpecificMarksLocation/SpecificMarks/SpecificMark[@TypeUnit='Точка']")), 2);
+    EXPECT_EQ(tp.Value(location + QStringLiteral("/SpecificMarksLocation/SpecificMarks/SpecificMark[2]/MarkOrdinate/@NumberMark")),
+              QStringLiteral("102"));
+    EXPECT_EQ(tp.Value(location + QStringLiteral("/SpecificMarksLocation/@CsCode")), QStringLiteral("50.2"));
+    EXPECT_EQ(tp.Count(location + QStringLiteral("/ContoursLocationFlat")), 0);
+    // The survey of a parking space without object blocks lists its marks.
+    EXPECT_EQ(tp.Count(QStringLiteral("CarParkingSpace/Survey/GeopointsOpred/Element")), 2);
+
+    // Without marks the sides are still measured; an unknown key is reported.
+    for (const char* keys : {"", "Метки/999"}) {
+        context_.strZamech.clear();
+        flat->strMetki = S(keys);
+        const XmlNode parent = Fresh();
+        context_.AddFlat(parent, true, false);
+        EXPECT_EQ(Count(parent, QStringLiteral("NewCarParkingSpace/SpecificLocation/CharacterPointDistances/CharacterPointDistance")), 4);
+        EXPECT_EQ(Count(parent, QStringLiteral("NewCarParkingSpace/SpecificLocation/SpecificMarkDistances")), 0);
+        const QString remark = *keys ? S("Не найдена спец.метка: 'Метки/999', указанная в данных машино-места: ММ1")
+                                     : S("Не указаны спец.метки для машино-места: ММ1");
+        EXPECT_TRUE(Remarked(remark)) << keys << context_.strZamech.toStdString();
+    }
+}
+
+// ---- Survey
+
+TEST_F(TpSections, BuildingWithPlansPartAndSurveyValidates) {
+    Works(0, 0);
+    Pol building = TpBuilding();
+    building->SubLevels = TpLevelLine("01", "1", Source(QStringLiteral("f1.jpg")) + S("\t1:100"), "") + u'\r' +
+                          TpLevelLine("01", "2", Source(QStringLiteral("f2.jpg")) + S("\t1:100"), "");
+    building->TempNumberKontur = QStringLiteral("1");
+    auto block = TpBlock(building);
+    TpPart(block);
+    TpSetBlocks({block});
+    Skeleton tp(QStringLiteral("tp06-building"));
+    tp.Write(kTpNewBuilding + QStringLiteral("/Plans"), [&](const XmlNode& parent) {
+        context_.AddPlans(parent, *building);
+        context_.AddSubs(parent, block, nullptr, false);
+    });
+    // The survey goes before the drawing of the contour.
+    tp.WriteInto(QStringLiteral("Building"), [&](const XmlNode& parent) {
+        context_.AddSurvey(parent, 0);
+        XmlNode(parent).insertBefore(parent.firstChildElement(QStringLiteral("Survey")),
+                                     parent.firstChildElement(QStringLiteral("DiagramContour")));
+    });
+    QString reason;
+    EXPECT_TRUE(tp.Valid(registry_testing::kTp06, &reason)) << reason.toStdString();
+    EXPECT_EQ(tp.Count(kTpNewBuilding + QStringLiteral("/Plans/Plan")), 2);
+    EXPECT_EQ(tp.Value(kTpNewBuilding + QStringLiteral("/Plans/Plan[2]/@Name")), QStringLiteral("App\\doc2.jpg"));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("out/App/doc2.jpg"))));
+    EXPECT_EQ(tp.Count(kTpNewBuilding + QStringLiteral("/SubBuildings/NewSubBuilding")), 1);
+    EXPECT_EQ(tp.Count(QStringLiteral("Building/Survey/GeopointsOpred/Element")), 7);
+    EXPECT_EQ(tp.Count(QStringLiteral("Building/Survey/TochnGeopointsObject/Element[@Number='1']")), 4);
+    EXPECT_EQ(tp.Value(QStringLiteral("Building/Survey/TochnGeopointsSubObject/Element[1]/@NumberRecordDefinition")), S("чп1"));
+    EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+}
+
+TEST_F(TpSections, SurveyWhatIsListed) {
+    // Works on parts without a part contour: no section.
+    Pol building = TpBuilding();
+    auto block = TpBlock(building);
+    TpSetBlocks({block});
+    Works(0, 2);
+    context_.AddSurvey(root_, 0);
+    EXPECT_TRUE(root_.firstChildElement(QStringLiteral("Survey")).isNull());
+
+    // Only unmeasured contours: the newest schema leaves no empty section, an older one keeps it.
+    Works(0, 0);
+    building->NotIzmer = true;
+    for (quint8 version : {quint8(2), quint8(1)}) {
+        Servis::settings().bytVersionSchemaTP = version;
+        const XmlNode parent = Fresh();
+        context_.AddSurvey(parent, 0);
+        EXPECT_EQ(Count(parent, QStringLiteral("Survey")), version == 2 ? 0 : 1);
+    }
+    Servis::settings().bytVersionSchemaTP = 2;
+    building->NotIzmer = false;
+
+    // An empty contour list lists the first contour, which stays in it; a number "-" gives no Number.
+    block->collPolygonsON.Clear();
+    building->TempNumberKontur = QStringLiteral("-");
+    XmlNode parent = Fresh();
+    context_.AddSurvey(parent, 0);
+    EXPECT_EQ(block->collPolygonsON.Count(), 1);
+    EXPECT_EQ(Count(parent, QStringLiteral("Survey/GeopointsOpred/Element")), 4);
+    EXPECT_EQ(Count(parent, QStringLiteral("Survey/*/Element/@Number")), 0);
+
+    // The second building of an apartment house is not listed; every block of a complex is.
+    building->Assignation_Code = QStringLiteral("204003000000");
+    building->TempNumberKontur = QStringLiteral("1");
+    Pol second = TpBuilding("Здание 2");
+    TpSetBlocks({block, TpBlock(second)});
+    parent = Fresh();
+    context_.AddSurvey(parent, 0);
+    EXPECT_EQ(Count(parent, QStringLiteral("Survey/GeopointsOpred/Element")), 4);
+    Servis::project().bytTipTP = 5;
+    parent = Fresh();
+    context_.AddSurvey(parent, 0);
+    EXPECT_EQ(Count(parent, QStringLiteral("Survey/GeopointsOpred/Element")), 8);
+    Servis::project().bytTipTP = 0;
+
+    // A part of two contours: each contour's number, the part's number as the record.
+    building->Assignation_Code.clear();
+    TpSetBlocks({block});
+    Pol part = TpContour(S("Часть"), 58, {{"123456789012345678901234567890", 101, 101}, {"6", 105, 101}, {"7", 105, 105}});
+    part->TempNumberKontur = S("чп1");
+    Pol member1 = TpContour(S("Часть(1)"), 58, {{"8", 101, 106}, {"9", 103, 106}, {"10", 103, 108}});
+    Pol member2 = TpContour(S("Часть(2)"), 58, {{"11", 101, 109}, {"12", 103, 109}, {"13", 103, 111}});
+    member1->TempNumberKontur = QStringLiteral("1");
+    member2->TempNumberKontur = QStringLiteral("2");
+    part->VneshKonturs = std::make_shared<PolygonList>();
+    part->VneshKonturs->Add(member1);
+    part->VneshKonturs->Add(member2);
+    block->collPolygonsSubs.Add(part);
+    parent = Fresh();
+    context_.AddSurvey(parent, 0);
+    const QString sub = QStringLiteral("Survey/TochnGeopointsSubObject/Element");
+    EXPECT_EQ(Count(parent, sub), 6);
+    EXPECT_EQ(Count(parent, sub + QStringLiteral("[@Number='1'][@NumberRecordDefinition='чп1']")), 3);
+    EXPECT_EQ(Count(parent, sub + QStringLiteral("[@Number='2'][@NumberRecordDefinition='чп1']")), 3);
+    EXPECT_EQ(Count(parent, QStringLiteral("Survey/GeopointsOpred/Element[@Number='чп1 2']")), 3);
+
+    // The part described whole: its 30-character point name is cut to 22.
+    part->VneshKonturs.reset();
+    parent = Fresh();
+    context_.AddSurvey(parent, 0);
+    EXPECT_EQ(Text(parent, sub + QStringLiteral("[1]/@NumGeopoint")), QStringLiteral("1234567890123456789012"));
+    EXPECT_EQ(Count(parent, sub + QStringLiteral("[@NumberRecordDefinition='чп1']")), 3);
+}
+
+// ---- Intersection points and redistributed parts
+
+TEST_F(TpSections, IntersectionPoints) {
+    Pol building = TpContour(S("Здание"), 40,
+                             {{"1", 100, 100}, {"2", 105, 100}, {"3", 110, 100}, {"4", 110, 105}, {"5", 110, 110},
+                              {"6", 105, 110}, {"7", 100, 110}, {"8", 100, 105}});
+    XmlNode parent = Fresh();
+    context_.AddIntersection(parent, building, 100);
+    EXPECT_FALSE(parent.hasChildNodes());
+    EXPECT_FALSE(parent.hasAttribute(QStringLiteral("CsCode")));
+
+    building->objTochki->Item(3)->SetKNcross(QStringLiteral("50:12:0101010:20"));
+    building->objTochki->Item(3)->H2 = 5.5;
+    building->objTochki->Item(7)->SetKNcross(QStringLiteral("50:12:0101010:21"));
+    building->objTochki->Item(7)->H1 = 1.2;
+    parent = Fresh();
+    context_.AddIntersection(parent, building, 100);
+    EXPECT_EQ(parent.attribute(QStringLiteral("CsCode")), QStringLiteral("50.2"));
+    const QString units = QStringLiteral("SpatialElementIntersection/SpelementUnitIntersection");
+    ASSERT_EQ(Count(parent, units), 2);
+    EXPECT_EQ(Text(parent, units + QStringLiteral("[1]/@SuNmb")), QStringLiteral("3"));
+    EXPECT_EQ(Text(parent, units + QStringLiteral("[2]/@SuNmb")), QStringLiteral("7"));
+    EXPECT_EQ(Text(parent, units + QStringLiteral("[1]/OrdinateIntersection/@X")), QStringLiteral("110.00"));
+    EXPECT_FALSE(parent.selectSingleNode(units + QStringLiteral("[1]/OrdinateIntersection")).hasAttribute(QStringLiteral("H1")));
+    EXPECT_EQ(Text(parent, units + QStringLiteral("[2]/IntersectionCadastralNumbers/CadastralNumber")),
+              QStringLiteral("50:12:0101010:21"));
+    EXPECT_EQ(Text(parent, units + QStringLiteral("[2]/OrdinateIntersection/@H1")), QStringLiteral("+1.2"));
+    EXPECT_EQ(Text(parent, units + QStringLiteral("[1]/OrdinateIntersection/@H2")), QStringLiteral("+5.5"));
+
+    // The heights go into the document as numbers the registry reads.
+    Skeleton tp(QStringLiteral("tp06-building"));
+    tp.WriteInto(kTpNewBuilding, [&](const XmlNode& newBuilding) {
+        XmlNode point = XmlNode(newBuilding).appendElement(QStringLiteral("IntersectionPoints")).appendElement(QStringLiteral("IntersectionPoint"));
+        point.setAttribute(QStringLiteral("Definition"), QStringLiteral("1"));
+        context_.AddIntersection(point.appendElement(QStringLiteral("EntitySpatialIntersection")), building, 100);
+    });
+    QString reason;
+    EXPECT_TRUE(tp.Valid(registry_testing::kTp06, &reason)) << reason.toStdString();
+    EXPECT_EQ(Text(parent, QStringLiteral("SpatialElementIntersection/@Underground")), QStringLiteral("0"));
+}
+
+TEST_F(TpSections, RedistributedParts) {
+    Servis::Project& p = Servis::project();
+    p.bytProjectType = 0;
+    p.bytVidRabot = 2;
+    Servis::settings().bytVersionSchema = 6;
+    Pol formed = TpContour(S(":ЗУ1"), 5, {{"1", 100, 100}, {"2", 110, 100}, {"3", 110, 110}});
+    formed->ChastiProtocol = std::make_shared<PolygonList>();
+
+    // No part of redistribution: the remark once per formed parcel.
+    XmlNode parent = Fresh();
+    context_.AddPrevWithRedistributed(parent, formed);
+    EXPECT_FALSE(parent.hasChildNodes());
+    EXPECT_EQ(Remarks(), QStringList{S("В проекте не найдены контуры с типом: 'Часть исходного участка (перераспределение)'")});
+
+    // A part whose source parcel is designated by one character.
+    context_.strZamech.clear();
+    Pol source = TpContour(S("А"), 0, {{"1", 100, 100}, {"2", 110, 100}, {"3", 110, 110}});
+    Pol part = TpContour(S("Часть А"), 68, {{"1", 100, 100}, {"2", 105, 100}, {"3", 105, 105}});
+    part->SetParentObject(source);
+    formed->ChastiProtocol->Add(part);
+    parent = Fresh();
+    context_.AddPrevWithRedistributed(parent, formed);
+    ASSERT_EQ(Count(parent, QStringLiteral("PrevWithRedistributed/PrevWithRedistribute")), 1);
+    EXPECT_EQ(Count(parent, QStringLiteral("PrevWithRedistributed/PrevWithRedistribute/CadastralNumber")), 1);
+    EXPECT_EQ(Text(parent, QStringLiteral("PrevWithRedistributed/PrevWithRedistribute/CadastralNumber")), QString());
+    EXPECT_TRUE(Remarked(S("Некорректный номер кадастровый номер участка: 'А'"))) << context_.strZamech.toStdString();
+    EXPECT_EQ(Count(parent, QStringLiteral("PrevWithRedistributed/PrevWithRedistribute/IncludedPart")), 1);
+
+    // An older schema writes nothing and reports nothing.
+    context_.strZamech.clear();
+    Servis::settings().bytVersionSchema = 5;
+    parent = Fresh();
+    context_.AddPrevWithRedistributed(parent, formed);
+    EXPECT_FALSE(parent.hasChildNodes());
+    EXPECT_TRUE(context_.strZamech.isEmpty());
+}
+
+// ---- Map-plan agreements and archive information
+
+TEST_F(TpSections, AgreementsAndArchiveInformation) {
+    Servis::Project& p = Servis::project();
+    p.bytProjectType = 3;
+    p.blnIsMapPlan = true;
+    context_.strNsTns = QStringLiteral("tns:");
+
+    // A zone without agreements: one agreement of dashes; its information of dashes and the date of works.
+    p.bytObjectKP = 0;
+    XmlNode parent = Fresh();
+    context_.AddCoordinations(parent);
+    context_.AddInformation(parent);
+    EXPECT_EQ(Count(parent, QStringLiteral("Coordinations/Coordination")), 1);
+    for (const char* path : {"Coordinations/Coordination/Name", "Coordinations/Coordination/Official/Appointment",
+                             "Coordinations/Coordination/Official/tns:FamilyName",
+                             "Coordinations/Coordination/Official/tns:FirstName", "Information/NumberReg",
+                             "Information/NameArchive"})
+        EXPECT_EQ(Text(parent, S(path)), QStringLiteral("-")) << path;
+    EXPECT_EQ(Text(parent, QStringLiteral("Information/DateReg")), QStringLiteral("2024-03-01"));
+    EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+
+    // A territory without agreements: none, and the remark.
+    p.bytObjectKP = 5;
+    parent = Fresh();
+    context_.AddCoordinations(parent);
+    EXPECT_FALSE(parent.hasChildNodes());
+    EXPECT_EQ(Remarks(), QStringList{S("Отсутствуют сведения о согласованиях (в данных проекта)")});
+
+    // Three agreements: the title validates; without its surname the third is reported.
+    QStringList lines;
+    for (const char* surname : {"Сидоров", "Петров", "Иванов"}) {
+        tavCoordination c;
+        c.SetName(S("Комитет"));
+        c.strAppointment = S("Председатель");
+        c.strFamilyName = S(surname);
+        c.strFirstName = S("Семён");
+        lines << c.Save();
+    }
+    p.strCoordinations = lines.join(QChar(29));
+    p.strInformationNumberReg = QStringLiteral("77-123");
+    p.dateInformationReg = QDate(2024, 2, 20);
+    p.strInformationNameArchive = S("Архив");
+    context_.strZamech.clear();
+    Skeleton kp(QStringLiteral("mapplan01"));
+    XmlNode(kp.Node(QStringLiteral("Title"))).removeChild(kp.Node(QStringLiteral("Title/Information")));
+    kp.Write(QStringLiteral("Title/Coordinations"), [&](const XmlNode& title) {
+        context_.AddCoordinations(title);
+        context_.AddInformation(title);
+    });
+    QString reason;
+    EXPECT_TRUE(kp.Valid(registry_testing::kMapPlan01, &reason)) << reason.toStdString();
+    EXPECT_EQ(kp.Count(QStringLiteral("Title/Coordinations/Coordination")), 3);
+    EXPECT_EQ(kp.Value(QStringLiteral("Title/Information/DateReg")), QStringLiteral("2024-02-20"));
+    EXPECT_EQ(kp.Value(QStringLiteral("Title/Coordinations/Coordination[3]/Official/tns:FamilyName")), S("Иванов"));
+    EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+    tavCoordination third;
+    third.Import(lines[2]);
+    third.strFamilyName.clear();
+    lines[2] = third.Save();
+    p.strCoordinations = lines.join(QChar(29));
+    context_.AddCoordinations(Fresh());
+    EXPECT_EQ(Remarks(), QStringList{S("Не установлена фамилия представителя в сведениях о согласованиях (3)")});
 }

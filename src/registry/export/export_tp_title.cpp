@@ -6,6 +6,7 @@
 #include "registry/export/export_context.h"
 
 #include "common/cadastral_numbers.h"
+#include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "model/coordination.h"
@@ -30,10 +31,11 @@ void ExportContext::AddIntersection(const XmlNode& parent, const std::shared_ptr
         const XmlNode unit = tavXML::SetChildText(element, QStringLiteral("SpelementUnitIntersection"));
         const XmlNode ordinate = tavXML::SetChildText(unit, QStringLiteral("OrdinateIntersection"));
         AddOrdinate(contour, *point, ordinate, i, false, true);
+        // The heights' texts carry the program's decimal comma; the document wants a point.
         if (model_detail::IsTextFilled(point->H1str()))
-            tavXML::SetAttr(ordinate, QStringLiteral("H1"), tavXML::Value(point->H1str()));
+            tavXML::SetAttr(ordinate, QStringLiteral("H1"), tavXML::Value(Servis::CommaToPoint(point->H1str().trimmed())));
         if (model_detail::IsTextFilled(point->H2str()))
-            tavXML::SetAttr(ordinate, QStringLiteral("H2"), tavXML::Value(point->H2str()));
+            tavXML::SetAttr(ordinate, QStringLiteral("H2"), tavXML::Value(Servis::CommaToPoint(point->H2str().trimmed())));
         AddProvidingPass(point->KNcross(), unit, QStringLiteral("IntersectionCadastralNumbers"), true,
                          QStringLiteral(" точки пересечения в контуре '") + contour->Name + u'\'');
         tavXML::SetAttr(unit, QStringLiteral("TypeUnit"), tavXML::Value(QStringLiteral("Точка")), 0, 100);
