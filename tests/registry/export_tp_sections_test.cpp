@@ -682,7 +682,18 @@ TEST_F(TpSections, BuildingWithPlansPartAndSurveyValidates) {
     auto block = TpBlock(building);
     TpPart(block);
     TpSetBlocks({block});
+    building->Wall = tavXSD::dicts().dicWall(1, 0);
+    building->YearTP = QStringLiteral("2015");
+    building->floors = QStringLiteral("2");
     Skeleton tp(QStringLiteral("tp06-building"));
+    const XmlNode newBuilding = tp.Node(kTpNewBuilding);
+    XmlNode(newBuilding).removeChild(tp.Node(kTpNewBuilding + QStringLiteral("/ExploitationChar")));
+    XmlNode(newBuilding).removeChild(tp.Node(kTpNewBuilding + QStringLiteral("/Floors")));
+    tp.Write(kTpNewBuilding + QStringLiteral("/ElementsConstruct"), [&](const XmlNode& parent) {
+        context_.AddElementsConstruct(*building, parent);
+        context_.AddExploitationChar(*building, parent);
+        context_.AddFloors(*building, parent);
+    });
     tp.Write(kTpNewBuilding + QStringLiteral("/Plans"), [&](const XmlNode& parent) {
         context_.AddPlans(parent, *building);
         context_.AddSubs(parent, block, nullptr, false);
@@ -697,6 +708,7 @@ TEST_F(TpSections, BuildingWithPlansPartAndSurveyValidates) {
     EXPECT_TRUE(tp.Valid(registry_testing::kTp06, &reason)) << reason.toStdString();
     EXPECT_EQ(tp.Count(kTpNewBuilding + QStringLiteral("/Plans/Plan")), 2);
     EXPECT_EQ(tp.Value(kTpNewBuilding + QStringLiteral("/Plans/Plan[2]/@Name")), QStringLiteral("App\\doc2.jpg"));
+    EXPECT_EQ(tp.Value(kTpNewBuilding + QStringLiteral("/Floors/@Floors")), QStringLiteral("2"));
     EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("out/App/doc2.jpg"))));
     EXPECT_EQ(tp.Count(kTpNewBuilding + QStringLiteral("/SubBuildings/NewSubBuilding")), 1);
     EXPECT_EQ(tp.Count(QStringLiteral("Building/Survey/GeopointsOpred/Element")), 7);

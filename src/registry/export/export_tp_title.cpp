@@ -140,7 +140,7 @@ void ExportContext::AddInformation(const XmlNode& parent) {
     const XmlNode information = tavXML::GetOrAddChild(parent, QStringLiteral("Information"));
     const QString number = project.strInformationNumberReg.trimmed();
     tavXML::SetChildText(information, QStringLiteral("NumberReg"), number.isEmpty() ? QStringLiteral("-") : number, 0, 45);
-    if (project.strInformationNumberReg.isEmpty() && !zone)
+    if (number.isEmpty() && !zone)
         AddZamech(QStringLiteral("Не установлен регистрационный номер передачи в государственный фонд данных (в данных проекта)"));
     const bool dated = project.dateInformationReg.isValid();
     tavXML::SetChildText(information, QStringLiteral("DateReg"),
@@ -150,6 +150,6 @@ void ExportContext::AddInformation(const XmlNode& parent) {
     const QString archive = project.strInformationNameArchive.trimmed();
     tavXML::SetChildText(information, QStringLiteral("NameArchive"), archive.isEmpty() ? QStringLiteral("-") : archive, 0,
                          500);
-    if (project.strInformationNameArchive.isEmpty() && !zone)
+    if (archive.isEmpty() && !zone)
         AddZamech(QStringLiteral("Не установлено наименование органа в информации о передаче в государственный фонд данных (в данных проекта)"));
 }
