@@ -13,6 +13,7 @@
 #include "model/coordination.h"
 #include "model/flat.h"
 #include "model/level.h"
+#include "model/old_number.h"
 #include "model/oks.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -600,6 +601,50 @@ TEST_F(TpSections, PremisesRegistrationValidates) {
     EXPECT_EQ(tp.Count(flats + QStringLiteral("[2]/Assignation/AuxiliaryFlat")), 0);
     EXPECT_EQ(tp.Value(flats + QStringLiteral("[2]/ParentCadastralNumber/CadastralNumberOKS")), QStringLiteral("50:12:0101010:10"));
     EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+}
+
+TEST_F(TpSections, BuildingOfThePremisesInTheOlderSchema) {
+    Servis::project().bytTipTP = 4;
+    Servis::settings().bytVersionSchemaTP = 1;
+    Works(4, 0);
+    tavOldNumber old;
+    old.TypeN = QStringLiteral("01");
+    old.Number = QStringLiteral("123-45");
+    const QString levels = TpLevelLine("01", "", Source(QStringLiteral("p.jpg")) + QStringLiteral("\t1:100"), "3");
+    struct Case {
+        quint8 way;
+        bool filled;
+        const char* path;    // what the building is named by, under the premises
+        const char* remark;  // the remark when it is not given
+    } cases[] = {
+        {0, true, "ParentCadastralNumber/CadastralNumberOKS", nullptr},
+        {0, false, nullptr, "Не установлен кадастровый номер объекта недвижимости, в котором расположено помещение: "},
+        {1, true, "ParentCadastralNumber/OldNumbersOKS/OldNumber/@Number", nullptr},
+        {1, false, nullptr, "Не установлены ранее присвоенные номера объекта недвижимости, в котором расположено помещение: "},
+        {2, true, "ParentCadastralNumber/Address/Region", nullptr},
+        {2, false, nullptr, "Не установлен адрес объекта недвижимости, в котором расположено помещение: "},
+    };
+    for (const Case& c : cases) {
+        context_.strZamech.clear();
+        context_.collFlats.Clear();
+        auto flat = TpFlat("", "205001000000", 40, levels);
+        flat->bytFlatOKS = c.way;
+        if (!c.filled || c.way != 0) flat->strKNflatOKS.clear();
+        if (c.filled && c.way == 1) flat->strOldNumbersFlatOKS = old.Save();
+        if (c.filled && c.way == 2) flat->AddressOKSObj = TpAddress();
+        flat->strOldNumbersFlat = old.Save();
+        context_.collFlats.Add(flat);
+        const XmlNode parent = Fresh();
+        context_.AddFlat(parent, false, false);
+        const XmlNode el = parent.firstChildElement(QStringLiteral("NewFlat"));
+        EXPECT_EQ(Text(el, QStringLiteral("OldNumbers/OldNumber/@Number")), QStringLiteral("123-45")) << int(c.way);
+        if (c.path) {
+            EXPECT_FALSE(Text(el, S(c.path)).isEmpty()) << c.path;
+        } else {
+            EXPECT_EQ(Count(el, QStringLiteral("ParentCadastralNumber/*")), 0) << int(c.way);
+            EXPECT_TRUE(Remarked(S(c.remark))) << int(c.way) << context_.strZamech.toStdString();
+        }
+    }
 }
 
 TEST_F(TpSections, PremisesAreaThatRoundsToZero) {
