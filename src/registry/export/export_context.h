@@ -54,6 +54,10 @@ class tavTochka;
 class tavAddress;
 class tavClient;
 class tavDocument;
+class tavOldNumber;
+class tavLevel;
+class tavSub;
+class tavOKS;
 
 // One entry of the schema-version drop-down: its text and, for the documents whose versions are
 // numbered, the version number (the setting's value) it stands for.
@@ -343,7 +347,95 @@ public:
     void AddClients(const XmlNode& parent);
     void AddFIO(const XmlNode& parent, const tavClient& client, bool isDeclarant);
 
+    // ---- Technical plan and map-plan title: characteristics of an object, levels and floor
+    // plans, parts, premises and parking spaces, the survey section, intersection points,
+    // redistributed parts, agreements and archive information (export_tp_*.cpp).
+    //   export_tp_characteristics.cpp  previous numbers of premises, walls, year, floors, key
+    //                                  parameters, names, permitted uses
+    //   export_tp_levels.cpp           positions on levels, level attributes, plan images, plans
+    //   export_tp_parts.cpp            parts of buildings, constructions, premises and complexes
+    //   export_tp_flats.cpp            premises and parking spaces
+    //   export_tp_survey.cpp           methods and accuracy of the points of a technical plan
+    //   export_tp_title.cpp            intersection points, redistributed parts, agreements and
+    //                                  archive information of a map-plan
+    void AddPrevCadastralNumbers(const XmlNode& parent, const tavFlat& flat);
+    void AddElementsConstruct(const tavPolygon& contour, const XmlNode& parent);
+    void AddExploitationChar(const tavPolygon& contour, const XmlNode& parent);
+    void AddFloors(const tavPolygon& contour, const XmlNode& parent);
+    // wholeObject: "KeyParameters" of the object; otherwise the part's "KeyParameterSubObject".
+    void AddKeyParameters(const tavPolygon& contour, const XmlNode& parent, bool wholeObject);
+    void AddKeyParameters(const tavSub& part, const XmlNode& parent);
+    // The part's main characteristic of its type, area and name (for remarks).
+    void AddKeyParameterSub(const QString& type, double area, const QString& name, const XmlNode& parent);
+    void AddAssignationName(const tavPolygon& contour, const XmlNode& parent);
+    void AddConstructionName(const tavPolygon& contour, const XmlNode& parent);
+    void AddObjectPermittedUses(const QString& uses, const XmlNode& parent);
+
+    // levels: level lines joined by CR; label names the object in the remark on a missing
+    // position, planLabel in the remark on a missing plan image (empty for parts).
+    void AddLevels(const QString& levels, const XmlNode& parent, const QString& label, bool isParkingSpace,
+                   const QString& planLabel);
+    void AddPosition(const tavLevel& level, const XmlNode& element, const QString& planLabel);
+    void AddLevelAttributes(const XmlNode& element, const tavLevel& level, bool numberRequired);
+    // entry: the plan entry's fields (image path, scale).
+    void AddPlanImage(const XmlNode& plan, const QStringList& entry, const tavLevel& level);
+    void AddPlans(const XmlNode& parent, const tavPolygon& contour);
+
+    // block null: the first object block of the technical plan (put into block); flat: the
+    // premises whose parts are written (kind 4).
+    void AddSubs(const XmlNode& parent, std::shared_ptr<tavOKS>& block, const tavFlat* flat, bool isComplexEntry);
+    // The element of one part in the container; null for an existing part in registration works.
+    XmlNode AddSubElement(const XmlNode& container, bool isExisting);
+
+    // The premises (or parking spaces) of collFlats (collMM) under parent; inHouse: inside the
+    // description of an apartment house.
+    void AddFlat(const XmlNode& parent, bool isParking, bool inHouse);
+    static QString FlatKindName(bool isParking, bool genitive);
+    void AddOtherParentENK(const XmlNode& element);
+    // The coordinates of the marks used (points: the ordinary points among them).
+    void AddFlatMarksLocation(const XmlNode& location, const QList<std::shared_ptr<tavTochka>>& marks,
+                              const std::shared_ptr<tavPolygon>& contour, bool points);
+
+    // objectIndex: the 1-based object block to write, 0 all of them.
+    void AddSurvey(const XmlNode& parent, qint32 objectIndex);
+    void AddSurveyContour(const std::shared_ptr<tavPolygon>& first, const std::shared_ptr<tavPolygon>& contour,
+                          const XmlNode& survey, const QString& numberText, bool& formulaMissing);
+    void AddGeopointsOpredTP(const std::shared_ptr<tavPolygon>& first, const std::shared_ptr<tavPolygon>& contour,
+                             const XmlNode& list, const QString& numberText);
+    void AddTochnGeopointsTP(const std::shared_ptr<tavPolygon>& first, const std::shared_ptr<tavPolygon>& contour,
+                             const XmlNode& list, const QString& numberText, bool& formulaMissing,
+                             const QString& innerRecord, const QString& partRecord);
+    void AddSurveyMarks(const XmlNode& survey, const PolygonList& contours, const std::shared_ptr<tavPolygon>& first,
+                        bool& formulaMissing);
+
+    // underground above 99: the contour's own position.
+    void AddIntersection(const XmlNode& parent, const std::shared_ptr<tavPolygon>& contour, quint8 underground);
+    void AddPrevWithRedistributed(const XmlNode& parent, const std::shared_ptr<tavPolygon>& contour);
+    void AddCoordinations(const XmlNode& parent);
+    void AddInformation(const XmlNode& parent);
+
 private:
     QString CopyAppFileAs(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
                           const QString& format, bool keepPrefix);
+
+    // ---- Boundary-plan sections: objects on a parcel, previous numbers, specified related
+    // parcels and the cadastral block (export_mp_objects.cpp, export_mp_related.cpp).
+public:
+    // The objects standing on the parcel (its OldNumbersOKS) under parent. perParcel: one entry
+    // per parcel led by its cadastral number (the input data); withKind: the apartment-house and
+    // property-complex flags (and, in complex works, the "ObjectsRealty" list).
+    void AddObjectsRealty(const XmlNode& parent, const tavPolygon& parcel, bool perParcel, bool withKind);
+    // One "ObjectRealty" per record of records (old-number record lines joined by CR), or with
+    // an older schema (newForm false) the previous numbers alone in "Old_Numbers" + suffix.
+    void AddObjectRealty(const XmlNode& parent, const QString& records, const QString& suffix, bool newForm,
+                         bool perParcel, bool withKind, const QString& parcelNumber);
+    void AddOldNumber(const XmlNode& list, const tavOldNumber& record, const QString& suffix);
+    // One "SpecifyRelatedParcel" (before the approximal ones) with its whole boundary; answered
+    // through element.
+    void AddSpecifyRelatedParcel(const XmlNode& parent, const std::shared_ptr<tavPolygon>& contour, XmlNode& element);
+    // An inner contour of a document parcel that the work leaves as it was: its one parent's
+    // namesakes in contours keep every point and every mean square error, or no old stretch at all.
+    bool IsInnerWithoutChange(const tavPolygon& contour, const PolygonList& contours) const;
+    // "CadastralBlock" = the contour's block without blanks, written also when invalid.
+    void AddCadastralBlock(const XmlNode& parent, const tavPolygon& contour);
 };
