@@ -105,6 +105,7 @@ private:
     void FindCrossings();
     void TestEdgePair(int ea, int eb);
     void TestOwnEdgePair(int e1, int e2);
+    void TestFoldedNeighbours(int e1, int e2);
     void AddSplit(int edge, double t, int node, int op);
     // The merged node lists: each vertex followed by the contact nodes of its side, in order.
     void BuildNewTochki(int op);

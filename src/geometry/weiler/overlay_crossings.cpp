@@ -153,7 +153,11 @@ void Overlay::FindCrossings() {
             const bool meet = (b2.minY <= b1.maxY) & (b2.maxY >= b1.minY);
             const bool neighbours =
                 (b1.op == b2.op) & ((b1.u == b2.u) | (b1.u == b2.v) | (b1.v == b2.u) | (b1.v == b2.v));
-            if (!meet || neighbours) continue;
+            if (!meet) continue;
+            if (neighbours) {
+                TestFoldedNeighbours(b1.e, b2.e);
+                continue;
+            }
             if (b1.op == b2.op) {
                 TestOwnEdgePair(b1.e, b2.e);
             } else if (b1.op == 0) {
@@ -163,6 +167,33 @@ void Overlay::FindCrossings() {
             }
         }
     }
+}
+
+void Overlay::TestFoldedNeighbours(int e1, int e2) {
+    // Two sides of one ring from a common node c: where the far end of one lies within the
+    // tolerance of the other, the ring turns back onto itself there (a spike narrower than the
+    // tolerance). That end becomes a node of the other side, and the spike, now running one
+    // stretch both ways, is dropped with the merged lists.
+    const EdgeRef& r1 = edges_[e1];
+    const EdgeRef& r2 = edges_[e2];
+    const NodeRing& ring1 = operands_[r1.op].rings[r1.ring];
+    const NodeRing& ring2 = operands_[r2.op].rings[r2.ring];
+    const int a[2] = {ring1[r1.index], ring1[NextInRing(r1.index, ring1.size())]};
+    const int b[2] = {ring2[r2.index], ring2[NextInRing(r2.index, ring2.size())]};
+    auto fold = [&](const int far[2], const int side[2], int sideEdge) {
+        const int c = far[0] == side[0] || far[0] == side[1] ? far[0] : far[1];
+        const int p = far[0] == c ? far[1] : far[0];
+        if (p == side[0] || p == side[1]) return;  // both ends in common: a spike of no width
+        double dist;
+        const double t = Foot(nodes_[p], nodes_[side[0]], nodes_[side[1]], dist);
+        if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
+        const int q = side[0] == c ? side[1] : side[0];
+        if (Dist(nodes_[p], nodes_[q]) < dopusk_) return;
+        owners_[p] |= kOwnTouch;
+        AddSplit(sideEdge, t, p, r1.op);
+    };
+    fold(a, b, e2);
+    fold(b, a, e1);
 }
 
 void Overlay::TestOwnEdgePair(int e1, int e2) {
