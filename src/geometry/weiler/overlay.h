@@ -2,6 +2,7 @@
 // The working data of one overlay call and its passes. Each call of ClipPolygons builds its own
 // Overlay, so calls share nothing.
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -106,6 +107,8 @@ private:
     void TestEdgePair(int ea, int eb);
     void TestOwnEdgePair(int e1, int e2);
     void TestFoldedNeighbours(int e1, int e2);
+    // The nodes at the ends of a side.
+    std::array<int, 2> EndsOf(int e) const;
     void AddSplit(int edge, double t, int node, int op);
     // The merged node lists: each vertex followed by the contact nodes of its side, in order.
     void BuildNewTochki(int op);

@@ -2,6 +2,7 @@
 // and the merged node lists that carry them.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -169,18 +170,20 @@ void Overlay::FindCrossings() {
     }
 }
 
+std::array<int, 2> Overlay::EndsOf(int e) const {
+    const EdgeRef& r = edges_[e];
+    const NodeRing& ring = operands_[r.op].rings[r.ring];
+    return {ring[r.index], ring[NextInRing(r.index, ring.size())]};
+}
+
 void Overlay::TestFoldedNeighbours(int e1, int e2) {
     // Two sides of one ring from a common node c: where the far end of one lies within the
     // tolerance of the other, the ring turns back onto itself there (a spike narrower than the
     // tolerance). That end becomes a node of the other side, and the spike, now running one
     // stretch both ways, is dropped with the merged lists.
-    const EdgeRef& r1 = edges_[e1];
-    const EdgeRef& r2 = edges_[e2];
-    const NodeRing& ring1 = operands_[r1.op].rings[r1.ring];
-    const NodeRing& ring2 = operands_[r2.op].rings[r2.ring];
-    const int a[2] = {ring1[r1.index], ring1[NextInRing(r1.index, ring1.size())]};
-    const int b[2] = {ring2[r2.index], ring2[NextInRing(r2.index, ring2.size())]};
-    auto fold = [&](const int far[2], const int side[2], int sideEdge) {
+    const int op = edges_[e1].op;
+    const std::array<int, 2> a = EndsOf(e1), b = EndsOf(e2);
+    auto fold = [&](const std::array<int, 2>& far, const std::array<int, 2>& side, int sideEdge) {
         const int c = far[0] == side[0] || far[0] == side[1] ? far[0] : far[1];
         const int p = far[0] == c ? far[1] : far[0];
         if (p == side[0] || p == side[1]) return;  // both ends in common: a spike of no width
@@ -190,7 +193,7 @@ void Overlay::TestFoldedNeighbours(int e1, int e2) {
         const int q = side[0] == c ? side[1] : side[0];
         if (Dist(nodes_[p], nodes_[q]) < dopusk_) return;
         owners_[p] |= kOwnTouch;
-        AddSplit(sideEdge, t, p, r1.op);
+        AddSplit(sideEdge, t, p, op);
     };
     fold(a, b, e2);
     fold(b, a, e1);
@@ -199,10 +202,7 @@ void Overlay::TestFoldedNeighbours(int e1, int e2) {
 void Overlay::TestOwnEdgePair(int e1, int e2) {
     const EdgeRef& r1 = edges_[e1];
     const EdgeRef& r2 = edges_[e2];
-    const NodeRing& ring1 = operands_[r1.op].rings[r1.ring];
-    const NodeRing& ring2 = operands_[r2.op].rings[r2.ring];
-    const int a[2] = {ring1[r1.index], ring1[NextInRing(r1.index, ring1.size())]};
-    const int b[2] = {ring2[r2.index], ring2[NextInRing(r2.index, ring2.size())]};
+    const std::array<int, 2> a = EndsOf(e1), b = EndsOf(e2);
     if (a[0] == b[0] || a[0] == b[1] || a[1] == b[0] || a[1] == b[1]) return;
     const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
     // Sides of one operand that lie along each other over a stretch.
@@ -236,17 +236,12 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
 }
 
 void Overlay::TestEdgePair(int ea, int eb) {
-    const EdgeRef& ra = edges_[ea];
-    const EdgeRef& rb = edges_[eb];
-    const NodeRing& ringA = operands_[0].rings[ra.ring];
-    const NodeRing& ringB = operands_[1].rings[rb.ring];
-    const int a[2] = {ringA[ra.index], ringA[NextInRing(ra.index, ringA.size())]};
-    const int b[2] = {ringB[rb.index], ringB[NextInRing(rb.index, ringB.size())]};
+    const std::array<int, 2> a = EndsOf(ea), b = EndsOf(eb);
     const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
 
     // A vertex lying on the other operand's side (not at its ends) is a contact node of that side.
     bool handled = false;
-    auto onSide = [&](int node, const XY& s1, const XY& s2, int side, int sideOp, const int ends[2]) {
+    auto onSide = [&](int node, const XY& s1, const XY& s2, int side, int sideOp, const std::array<int, 2>& ends) {
         if (node == ends[0] || node == ends[1]) return;
         double dist;
         double t = Foot(nodes_[node], s1, s2, dist);
