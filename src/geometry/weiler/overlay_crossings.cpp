@@ -291,6 +291,14 @@ void Overlay::BuildNewTochki(int op) {
         if (merged.size() < 3) merged.clear();  // collapsed onto other rings: it bounds nothing
         operand.merged.push_back(std::move(merged));
     }
+    // A node the operand passes twice is one where it meets itself: two of its stretches closer
+    // than the tolerance (a neck, a sliver) that both pass a node of the other operand.
+    std::vector<char> met(nodes_.size(), 0);
+    for (const NodeRing& ring : operand.merged)
+        for (const int n : ring) {
+            if (met[n]) owners_[n] |= kOwnTouch;
+            met[n] = 1;
+        }
 }
 
 }  // namespace Weiler::detail

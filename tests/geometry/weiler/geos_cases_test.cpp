@@ -81,14 +81,9 @@ bool OverlayParts(std::uint8_t op, const std::vector<Polygon>& a, const std::vec
 // its list). The isochrones are in degrees: 0.01 is about a kilometre there, as wide as they are.
 const std::set<std::string> kOpenAtTight = {
     "robust/overlay/TestOverlay-geos-368.xml case 1 op 1",      // union: area off by 610 of 2.8e8
-    "robust/overlay/TestOverlay-geos-737.xml case 1 op 0",      // result walk does not close
-    "robust/overlay/TestOverlay-geos-737.xml case 1 op 2",      // result walk does not close
 };
 const std::set<std::string> kOpenAtCoarse = {
     "robust/overlay/TestOverlay-geos-1051.xml case 1 op 1",     // union: area 22127, GEOS 12769
-    "robust/overlay/TestOverlay-geos-737.xml case 1 op 0",      // result walk does not close
-    "robust/overlay/TestOverlay-geos-737.xml case 1 op 1",      // result walk does not close
-    "robust/overlay/TestOverlay-geos-737.xml case 1 op 2",      // result walk does not close
     "robust/overlay/TestOverlay-isochrone.xml case 35 op 1",    // result walk does not close
     "robust/overlay/TestOverlay-isochrone.xml case 36 op 1",    // result walk does not close
     "robust/overlay/TestOverlay-isochrone.xml case 48 op 2",    // result walk does not close
