@@ -60,8 +60,14 @@ bool OverlayParts(std::uint8_t op, const std::vector<Polygon>& a, const std::vec
             for (const Polygon& piece : out) {
                 std::vector<Polygon> united;
                 clip(Weiler::OpUnion, piece, merged, united);
-                if (united.size() == 1) {
+                // Apart, the union is the two as they were; overlapping, it is one polygon or,
+                // where its outline passes a point twice, lobes that meet there (largest first).
+                const bool overlapping =
+                    united.size() == 1 ||
+                    (united.size() > 1 && AreaOf(united) < AreaOf({piece, merged}) - dopusk * (Perimeter(piece) + Perimeter(merged)));
+                if (overlapping) {
                     merged = std::move(united[0]);
+                    for (std::size_t k = 1; k < united.size(); ++k) apart.push_back(std::move(united[k]));
                 } else {
                     apart.push_back(piece);
                 }
@@ -79,11 +85,8 @@ bool OverlayParts(std::uint8_t op, const std::vector<Polygon>& a, const std::vec
 // The multipolygon cases the overlay does not yet get right, at the tight tolerance and at 0.01:
 // each still fails as described, and the test says so when one starts to pass (then it leaves
 // its list). The isochrones are in degrees: 0.01 is about a kilometre there, as wide as they are.
-const std::set<std::string> kOpenAtTight = {
-    "robust/overlay/TestOverlay-geos-368.xml case 1 op 1",      // union: area off by 610 of 2.8e8
-};
+const std::set<std::string> kOpenAtTight = {};
 const std::set<std::string> kOpenAtCoarse = {
-    "robust/overlay/TestOverlay-geos-1051.xml case 1 op 1",     // union: area 22127, GEOS 12769
     "robust/overlay/TestOverlay-isochrone.xml case 35 op 1",    // result walk does not close
     "robust/overlay/TestOverlay-isochrone.xml case 36 op 1",    // result walk does not close
     "robust/overlay/TestOverlay-isochrone.xml case 48 op 2",    // result walk does not close
