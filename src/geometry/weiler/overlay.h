@@ -106,7 +106,8 @@ private:
     void FindCrossings();
     void TestEdgePair(int ea, int eb);
     void TestOwnEdgePair(int e1, int e2);
-    void TestFoldedNeighbours(int e1, int e2);
+    // Sides e1 and e2 of operand op, with their end nodes, that have one end in common.
+    void TestFoldedNeighbours(int op, int e1, const std::array<int, 2>& a, int e2, const std::array<int, 2>& b);
     // The nodes at the ends of a side.
     std::array<int, 2> EndsOf(int e) const;
     void AddSplit(int edge, double t, int node, int op);

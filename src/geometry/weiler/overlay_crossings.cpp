@@ -156,7 +156,7 @@ void Overlay::FindCrossings() {
                 (b1.op == b2.op) & ((b1.u == b2.u) | (b1.u == b2.v) | (b1.v == b2.u) | (b1.v == b2.v));
             if (!meet) continue;
             if (neighbours) {
-                TestFoldedNeighbours(b1.e, b2.e);
+                TestFoldedNeighbours(b1.op, b1.e, {b1.u, b1.v}, b2.e, {b2.u, b2.v});
                 continue;
             }
             if (b1.op == b2.op) {
@@ -176,27 +176,28 @@ std::array<int, 2> Overlay::EndsOf(int e) const {
     return {ring[r.index], ring[NextInRing(r.index, ring.size())]};
 }
 
-void Overlay::TestFoldedNeighbours(int e1, int e2) {
+void Overlay::TestFoldedNeighbours(int op, int e1, const std::array<int, 2>& a, int e2, const std::array<int, 2>& b) {
     // Two sides of one ring from a common node c: where the far end of one lies within the
     // tolerance of the other, the ring turns back onto itself there (a spike narrower than the
     // tolerance). That end becomes a node of the other side, and the spike, now running one
-    // stretch both ways, is dropped with the merged lists.
-    const int op = edges_[e1].op;
-    const std::array<int, 2> a = EndsOf(e1), b = EndsOf(e2);
-    auto fold = [&](const std::array<int, 2>& far, const std::array<int, 2>& side, int sideEdge) {
-        const int c = far[0] == side[0] || far[0] == side[1] ? far[0] : far[1];
-        const int p = far[0] == c ? far[1] : far[0];
-        if (p == side[0] || p == side[1]) return;  // both ends in common: a spike of no width
-        double dist;
-        const double t = Foot(nodes_[p], nodes_[side[0]], nodes_[side[1]], dist);
-        if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
-        const int q = side[0] == c ? side[1] : side[0];
-        if (Dist(nodes_[p], nodes_[q]) < dopusk_) return;
-        owners_[p] |= kOwnTouch;
-        AddSplit(sideEdge, t, p, op);
-    };
-    fold(a, b, e2);
-    fold(b, a, e1);
+    // stretch both ways, is dropped with the merged lists. Every vertex comes here: most turn by
+    // less than a right angle and are passed over at once, the rest compared squared.
+    const int c = a[0] == b[0] || a[0] == b[1] ? a[0] : a[1];
+    const int p = a[0] == c ? a[1] : a[0], q = b[0] == c ? b[1] : b[0];
+    if (p == q) return;  // both ends in common: a spike of no width
+    const XY &at = nodes_[c], &pp = nodes_[p], &qq = nodes_[q];
+    const double px = pp.X - at.X, py = pp.Y - at.Y, qx = qq.X - at.X, qy = qq.Y - at.Y;
+    if (!(px * qx + py * qy > 0)) return;
+    const double cross = px * qy - py * qx, p2 = px * px + py * py, q2 = qx * qx + qy * qy;
+    if (!(cross * cross < dopusk_ * dopusk_ * std::max(p2, q2))) return;  // both too far from the other's line
+    if (Dist(pp, qq) < dopusk_) return;
+    // The nearer far end lies on the longer side.
+    const bool pOnB = p2 < q2;
+    const int node = pOnB ? p : q, edge = pOnB ? e2 : e1;
+    const std::array<int, 2>& side = pOnB ? b : a;
+    const double along = (px * qx + py * qy) / std::max(p2, q2);  // the foot's place from c, 0..1
+    owners_[node] |= kOwnTouch;
+    AddSplit(edge, side[0] == c ? along : 1 - along, node, op);
 }
 
 void Overlay::TestOwnEdgePair(int e1, int e2) {
