@@ -1,7 +1,8 @@
 // The overlay against GEOS on many random pairs of star-shaped contours (the benchmark build runs
 // what the tests cannot afford): smooth stars of 500 points, spiky stars of 1,000 and of 10,000
-// points, each family from its own pair of seeds. Prints every pair that fails (an error, or an
-// area off GEOS's by more than tolerance x perimeter) and exits 1 when there is one.
+// points, each family from its own pair of seeds. Prints every pair that fails (an error, an area
+// off GEOS's by more than tolerance x perimeter, or a piece GEOS finds invalid, such as a ring that
+// passes one point twice) and exits 1 when there is one.
 // Arguments: the number of pairs (10,000 by default), the tolerance (0.01) and, to run one
 // family alone, its number (1-3), then to share a run between processes, a shard and the number
 // of shards (shard k of n takes the pairs whose number leaves k after division by n; every process
@@ -81,6 +82,13 @@ int main(int argc, char** argv) {
                 if (!(off <= allowed)) {
                     ++failed;
                     std::printf("%s pair %d op %d: area off by %g (allowed %g)\n", f.name, pair, op, off, allowed);
+                    continue;
+                }
+                int invalid = 0;
+                for (const Polygon& piece : result) invalid += geos.IsValid(piece) ? 0 : 1;
+                if (invalid > 0) {
+                    ++failed;
+                    std::printf("%s pair %d op %d: %d pieces invalid by GEOS\n", f.name, pair, op, invalid);
                 }
             }
         }

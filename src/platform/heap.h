@@ -7,6 +7,7 @@ namespace platform {
 // for large blocks below 512 MB): the overlay and the checks allocate and free the same large
 // arrays call after call, and a heap given back and grown again costs a fresh page fault for
 // every page of them. Benchmarks call it too, so that they time the program as it runs.
-void ApplyHeapSettings();
+// False where the C library has no such settings (not glibc): nothing is set there.
+bool ApplyHeapSettings();
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // The working data of one overlay call and its passes. Each call of ClipPolygons builds its own
 // Overlay, so calls share nothing.
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -105,6 +106,10 @@ private:
     void FindCrossings();
     void TestEdgePair(int ea, int eb);
     void TestOwnEdgePair(int e1, int e2);
+    // Sides e1 and e2 of operand op, with their end nodes, that have one end in common.
+    void TestFoldedNeighbours(int op, int e1, const std::array<int, 2>& a, int e2, const std::array<int, 2>& b);
+    // The nodes at the ends of a side.
+    std::array<int, 2> EndsOf(int e) const;
     void AddSplit(int edge, double t, int node, int op);
     // The merged node lists: each vertex followed by the contact nodes of its side, in order.
     void BuildNewTochki(int op);

@@ -163,7 +163,17 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
         int owner = -1;
         for (int i = static_cast<int>(polygons.size()) - 1; i >= 0 && owner < 0; --i)
             if (IsInsideRing(nodes_, polygons[i][0], probe)) owner = i;
-        if (owner < 0) throw OverlayFailure("hole outside every result contour");
+        if (owner < 0) {
+            // A hole no wider on average than the tolerance (twice its area over its length) is
+            // what is left of an outer ring that collapsed within it: it bounds nothing.
+            double length = 0;
+            for (std::size_t k = 0; k < hole.size(); ++k) {
+                const XY &u = nodes_[hole[k]], &v = nodes_[hole[NextInRing(k, hole.size())]];
+                length += std::hypot(v.X - u.X, v.Y - u.Y);
+            }
+            if (std::fabs(RingArea2(hole)) / 2 <= dopusk_ * length / 2) continue;
+            throw OverlayFailure("hole outside every result contour");
+        }
         polygons[owner].push_back(std::move(hole));
     }
     for (const auto& rings : polygons) {

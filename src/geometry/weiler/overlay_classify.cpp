@@ -124,14 +124,15 @@ void Overlay::MarkDoubledPieces(int op) {
 void Overlay::MarkSides(int op) {
     const int other = 1 - op;
     const auto key = PieceKey;
-    // Pieces of the other operand between two contact nodes: candidates for a shared stretch.
-    std::unordered_set<std::uint64_t> shared;
+    // Pieces of the other operand between two contact nodes: candidates for a shared stretch,
+    // and the pieces it runs both ways, where it has no inside on either hand.
+    std::unordered_set<std::uint64_t> shared, voided;
     for (std::size_t r = 0; r < operands_[other].merged.size(); ++r) {
         const NodeRing& ring = operands_[other].merged[r];
         for (std::size_t k = 0; k < ring.size(); ++k) {
             int u = ring[k], v = ring[NextInRing(k, ring.size())];
-            if (IsContact(owners_[u]) && IsContact(owners_[v]) && operands_[other].sides[r][k] != Side::Void)
-                shared.insert(key(u, v));
+            if (IsContact(owners_[u]) && IsContact(owners_[v]))
+                (operands_[other].sides[r][k] == Side::Void ? voided : shared).insert(key(u, v));
         }
     }
     Operand& operand = operands_[op];
@@ -153,6 +154,10 @@ void Overlay::MarkSides(int op) {
                 }
                 if (shared.count(key(v, u))) {
                     sides[k] = Side::SharedOpposite, known = false;
+                    continue;
+                }
+                if (voided.count(key(u, v))) {  // each way there, so the reverse is there too
+                    sides[k] = Side::Outside, known = false;
                     continue;
                 }
             }

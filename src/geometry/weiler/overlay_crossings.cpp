@@ -2,6 +2,7 @@
 // and the merged node lists that carry them.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -153,7 +154,11 @@ void Overlay::FindCrossings() {
             const bool meet = (b2.minY <= b1.maxY) & (b2.maxY >= b1.minY);
             const bool neighbours =
                 (b1.op == b2.op) & ((b1.u == b2.u) | (b1.u == b2.v) | (b1.v == b2.u) | (b1.v == b2.v));
-            if (!meet || neighbours) continue;
+            if (!meet) continue;
+            if (neighbours) {
+                TestFoldedNeighbours(b1.op, b1.e, {b1.u, b1.v}, b2.e, {b2.u, b2.v});
+                continue;
+            }
             if (b1.op == b2.op) {
                 TestOwnEdgePair(b1.e, b2.e);
             } else if (b1.op == 0) {
@@ -165,13 +170,40 @@ void Overlay::FindCrossings() {
     }
 }
 
+std::array<int, 2> Overlay::EndsOf(int e) const {
+    const EdgeRef& r = edges_[e];
+    const NodeRing& ring = operands_[r.op].rings[r.ring];
+    return {ring[r.index], ring[NextInRing(r.index, ring.size())]};
+}
+
+void Overlay::TestFoldedNeighbours(int op, int e1, const std::array<int, 2>& a, int e2, const std::array<int, 2>& b) {
+    // Two sides of one ring from a common node c: where the far end of one lies within the
+    // tolerance of the other, the ring turns back onto itself there (a spike narrower than the
+    // tolerance). That end becomes a node of the other side, and the spike, now running one
+    // stretch both ways, is dropped with the merged lists. Every vertex comes here: most turn by
+    // less than a right angle and are passed over at once, the rest compared squared.
+    const int c = a[0] == b[0] || a[0] == b[1] ? a[0] : a[1];
+    const int p = a[0] == c ? a[1] : a[0], q = b[0] == c ? b[1] : b[0];
+    if (p == q) return;  // both ends in common: a spike of no width
+    const XY &at = nodes_[c], &pp = nodes_[p], &qq = nodes_[q];
+    const double px = pp.X - at.X, py = pp.Y - at.Y, qx = qq.X - at.X, qy = qq.Y - at.Y;
+    if (!(px * qx + py * qy > 0)) return;
+    const double cross = px * qy - py * qx, p2 = px * px + py * py, q2 = qx * qx + qy * qy;
+    if (!(cross * cross < dopusk_ * dopusk_ * std::max(p2, q2))) return;  // both too far from the other's line
+    if (Dist(pp, qq) < dopusk_) return;
+    // The nearer far end lies on the longer side.
+    const bool pOnB = p2 < q2;
+    const int node = pOnB ? p : q, edge = pOnB ? e2 : e1;
+    const std::array<int, 2>& side = pOnB ? b : a;
+    const double along = (px * qx + py * qy) / std::max(p2, q2);  // the foot's place from c, 0..1
+    owners_[node] |= kOwnTouch;
+    AddSplit(edge, side[0] == c ? along : 1 - along, node, op);
+}
+
 void Overlay::TestOwnEdgePair(int e1, int e2) {
     const EdgeRef& r1 = edges_[e1];
     const EdgeRef& r2 = edges_[e2];
-    const NodeRing& ring1 = operands_[r1.op].rings[r1.ring];
-    const NodeRing& ring2 = operands_[r2.op].rings[r2.ring];
-    const int a[2] = {ring1[r1.index], ring1[NextInRing(r1.index, ring1.size())]};
-    const int b[2] = {ring2[r2.index], ring2[NextInRing(r2.index, ring2.size())]};
+    const std::array<int, 2> a = EndsOf(e1), b = EndsOf(e2);
     if (a[0] == b[0] || a[0] == b[1] || a[1] == b[0] || a[1] == b[1]) return;
     const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
     // Sides of one operand that lie along each other over a stretch.
@@ -205,17 +237,12 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
 }
 
 void Overlay::TestEdgePair(int ea, int eb) {
-    const EdgeRef& ra = edges_[ea];
-    const EdgeRef& rb = edges_[eb];
-    const NodeRing& ringA = operands_[0].rings[ra.ring];
-    const NodeRing& ringB = operands_[1].rings[rb.ring];
-    const int a[2] = {ringA[ra.index], ringA[NextInRing(ra.index, ringA.size())]};
-    const int b[2] = {ringB[rb.index], ringB[NextInRing(rb.index, ringB.size())]};
+    const std::array<int, 2> a = EndsOf(ea), b = EndsOf(eb);
     const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
 
     // A vertex lying on the other operand's side (not at its ends) is a contact node of that side.
     bool handled = false;
-    auto onSide = [&](int node, const XY& s1, const XY& s2, int side, int sideOp, const int ends[2]) {
+    auto onSide = [&](int node, const XY& s1, const XY& s2, int side, int sideOp, const std::array<int, 2>& ends) {
         if (node == ends[0] || node == ends[1]) return;
         double dist;
         double t = Foot(nodes_[node], s1, s2, dist);
@@ -265,6 +292,14 @@ void Overlay::BuildNewTochki(int op) {
         if (merged.size() < 3) merged.clear();  // collapsed onto other rings: it bounds nothing
         operand.merged.push_back(std::move(merged));
     }
+    // A node the operand passes twice is one where it meets itself: two of its stretches closer
+    // than the tolerance (a neck, a sliver) that both pass a node of the other operand.
+    std::vector<char> met(nodes_.size(), 0);
+    for (const NodeRing& ring : operand.merged)
+        for (const int n : ring) {
+            if (met[n]) owners_[n] |= kOwnTouch;
+            met[n] = 1;
+        }
 }
 
 }  // namespace Weiler::detail

@@ -60,8 +60,14 @@ bool OverlayParts(std::uint8_t op, const std::vector<Polygon>& a, const std::vec
             for (const Polygon& piece : out) {
                 std::vector<Polygon> united;
                 clip(Weiler::OpUnion, piece, merged, united);
-                if (united.size() == 1) {
+                // Apart, the union is the two as they were; overlapping, it is one polygon or,
+                // where its outline passes a point twice, lobes that meet there (largest first).
+                const bool overlapping =
+                    united.size() == 1 ||
+                    (united.size() > 1 && AreaOf(united) < AreaOf({piece, merged}) - dopusk * (Perimeter(piece) + Perimeter(merged)));
+                if (overlapping) {
                     merged = std::move(united[0]);
+                    for (std::size_t k = 1; k < united.size(); ++k) apart.push_back(std::move(united[k]));
                 } else {
                     apart.push_back(piece);
                 }
@@ -76,14 +82,15 @@ bool OverlayParts(std::uint8_t op, const std::vector<Polygon>& a, const std::vec
     return errors == 0;
 }
 
-// The multipolygon cases the overlay does not yet get right at the tight tolerance: each still
-// fails as described, and the test says so when one starts to pass (then it leaves this list).
-const std::set<std::string> kOpenAtTight = {
-    "robust/overlay/TestOverlay-geos-368.xml case 1 op 1",      // union: area off by 610 of 2.8e8
-    "robust/overlay/TestOverlay-geos-737.xml case 1 op 0",      // result walk does not close
-    "robust/overlay/TestOverlay-geos-737.xml case 1 op 2",      // result walk does not close
-    "robust/overlay/TestOverlay-jts-808.xml case 1 op 2",       // result walk does not close
-    "robust/overlay/TestOverlay-pg-4182-2.xml case 1 op 2",     // result walk does not close
+// The multipolygon cases the overlay does not yet get right, at the tight tolerance and at 0.01:
+// each still fails as described, and the test says so when one starts to pass (then it leaves
+// its list). The isochrones are in degrees: 0.01 is about a kilometre there, as wide as they are.
+const std::set<std::string> kOpenAtTight = {};
+const std::set<std::string> kOpenAtCoarse = {
+    "robust/overlay/TestOverlay-isochrone.xml case 35 op 1",    // result walk does not close
+    "robust/overlay/TestOverlay-isochrone.xml case 36 op 1",    // result walk does not close
+    "robust/overlay/TestOverlay-isochrone.xml case 48 op 2",    // result walk does not close
+    "robust/overlay/TestOverlay-isochrone.xml case 76 op 2",    // result walk does not close
 };
 
 TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
@@ -142,14 +149,14 @@ TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
             for (std::uint8_t op = 0; op < 3; ++op) {
                 const std::string key = file + " case " + number + " op " + std::to_string(op);
                 const std::string name = key + (atTight ? " (tight)" : " (0.01)");
-                const bool open = atTight && kOpenAtTight.count(key) > 0;
+                const bool open = (atTight ? kOpenAtTight : kOpenAtCoarse).count(key) > 0;
                 if (open) ++openSeen;
                 std::vector<Polygon> result;
                 std::string why;
                 if (!OverlayParts(op, a, b, dopusk, result, why)) {
                     if (valid) {
                         ++tally.failed;
-                        if (atTight && !open) ADD_FAILURE() << name << ": refused valid operands (" << why << ")";
+                        if (!open) ADD_FAILURE() << name << ": refused valid operands (" << why << ")";
                     } else {
                         ++tally.refused;
                     }
@@ -170,10 +177,10 @@ TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
                     ++tally.invalidOther;  // GEOS's own answer on an invalid operand is no reference
                 } else if (std::fabs(got - want) > allowed) {
                     ++tally.wrong;
-                    if (atTight && !open) ADD_FAILURE() << name << ": area " << got << ", GEOS " << want;
+                    if (!open) ADD_FAILURE() << name << ": area " << got << ", GEOS " << want;
                 } else if (invalid > 0) {
                     ++tally.invalidPieces;
-                    if (atTight) ADD_FAILURE() << name << ": " << invalid << " pieces invalid by GEOS";
+                    ADD_FAILURE() << name << ": " << invalid << " pieces invalid by GEOS";
                 } else {
                     ++tally.passed;
                     if (open) ADD_FAILURE() << name << " passes now: take it off the open list";
@@ -183,7 +190,8 @@ TEST(WeilerGeosCases, AreasAgreeOrInvalidOperandsAreRefused) {
     }
     GEOSWKTReader_destroy_r(h, wkt);
     GEOSWKBReader_destroy_r(h, wkb);
-    EXPECT_EQ(openSeen, static_cast<int>(kOpenAtTight.size())) << "a case of the open list is no longer in the fixtures";
+    EXPECT_EQ(openSeen, static_cast<int>(kOpenAtTight.size() + kOpenAtCoarse.size()))
+        << "a case of an open list is no longer in the fixtures";
     for (const bool atTight : {true, false}) {
         const Tally& t = atTight ? tight : coarse;
         std::printf("GEOS cases at %s: %d passed, %d wrong area, %d with invalid pieces, %d refused valid operands; "
