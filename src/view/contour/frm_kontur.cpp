@@ -35,6 +35,7 @@
 #include "model/polygons_sort.h"
 #include "model/record_lists.h"
 #include "platform/ui.h"
+#include "view/contour/frm_kontur_parcel.h"
 
 using namespace KonturEditor;
 
@@ -65,7 +66,7 @@ const char* const kSelectionLocks[] = {
 // The buttons whose dialogs are not in this build.
 const char* const kUnavailableButtons[] = {
     "cmdRosreestr(0)", "cmdRosreestr(2)", "cmdRosreestr(3)", "cmdRosreestr(6)", "cmdAutoPrev", "cmdOldNumbersOKSmp",
-    "cmdOldNumbersOKS", "cmdLandUse", "cmdTerritorialZone", "cmdConditionalNumber", "cmdFlats", "cmdMM",
+    "cmdOldNumbersOKS", "cmdLandUse", "cmdFlats", "cmdMM",
     "cmdPosition(0)", "cmdPosition(1)", "cmdAddAddressDop", "cmdEditAddressDop", "cmdDelAddressDop",
     "cmdAutoSobstvenniki", "cmdDocumentsTP", "cmdPZ", "cmdPZtoWord", "cmdEditCoordSystem"};
 
@@ -118,6 +119,7 @@ frmKontur::frmKontur(QWidget* parent) : QDialog(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(ssUchData, &QTabWidget::currentChanged, this, [this] { SetHelpContext(); });
     Servis::RegisterForm(this);
+    InstallParcelPages(*this);
 }
 
 frmKontur::~frmKontur() = default;
