@@ -114,9 +114,11 @@ private:
 };
 
 void ParcelPage::Install() {
-    // Captions, tooltips and lists of the general tab.
-    C<QComboBox>("cboKvartal")
-        ->setToolTip(QStringLiteral("В случае многоконтурного участка квартал присваивается всем входящим контурам"));
+    // Captions, tooltips and lists of the general tab. The quarter is typed as well as chosen: a
+    // typed quarter is a change to write.
+    auto* quarter = C<QComboBox>("cboKvartal");
+    connect(quarter->lineEdit(), &QLineEdit::textEdited, this, [this, quarter] { f.MarkChanged(quarter); });
+    quarter->setToolTip(QStringLiteral("В случае многоконтурного участка квартал присваивается всем входящим контурам"));
     C<tavText>("txtAreaInGKN")
         ->setToolTip(QStringLiteral(
             "Площадь по выписке из ЕГРН. Если участок многоконтурный, указывается площадь всего участка"));
@@ -211,6 +213,13 @@ void ParcelPage::Install() {
             [this] { KonturParcel::cmdConditionalNumber_Click(f); });
     C<QPushButton>("cmdConditionalNumber")->setToolTip(QStringLiteral("Определить условный номер автоматически"));
 
+    // The user sets or clears a box; only the opening shows one grey (contours that differ).
+    for (const char* name : {"chkIsUtilization", "chkNotIzmer", "chkSpecifyParcelApproximal(0)", "chkKKR_NO(0)",
+                             "chkIsTerritorialZone", "chkIsForestName", "chkChUtochn"}) {
+        auto* box = C<QCheckBox>(name);
+        connect(box, &QAbstractButton::pressed, this, [box] { box->setTristate(false); });
+    }
+
     f.RegisterPage(frmKontur::PageStep::Parcel, {[this] { Fill(); }, [this](tavPolygon& c) { Write(c); }});
 }
 
@@ -263,18 +272,7 @@ void ParcelPage::FillGeneral(const tavPolygon& first) {
     auto* prev = C<tavGrid>("tavFGprev");
     prev->Start(first.prev, 2, {QVariant(), 2700}, QString(), true, true, 1, 1, sources);
     f.MarkFilled(prev);
-    auto access = std::make_shared<OrderedCollection<QString>>();
-    if (kkr) {
-        access->Add(QStringLiteral("земли общего пользования, земельные участки общего пользования, территория общего пользования"));
-        access->Add(QStringLiteral("доступ обеспечен посредством зоны "));
-    } else {
-        for (const char* item : {"земли общего пользования", "территория общего пользования",
-                                 " (земельный участок общего пользования)",
-                                 " (расположен в границах территории общего пользования)",
-                                 "земли общего пользования, земельные участки общего пользования, территории общего пользования"})
-            access->Add(ParcelFromUtf8(item));
-    }
-    for (const QString& d : f.Lists.ParcelDesignations) access->Add(d);
+    auto access = std::make_shared<OrderedCollection<QString>>(KonturParcel::AccessChoices(f.Lists.ParcelDesignations));
     auto* providing = C<tavGrid>("tavFGproviding");
     providing->Start(first.Providing, 2, {QVariant(), 3200}, QString(), true, true, 1, 1, access);
     f.MarkFilled(providing);
@@ -505,11 +503,38 @@ std::shared_ptr<tavPolygon> SelectedContour(const frmKontur& form, const tavPoly
     return {};
 }
 
+OrderedCollection<QString> AccessChoices(const OrderedCollection<QString>& parcelDesignations) {
+    OrderedCollection<QString> out;
+    if (Servis::IsKKR()) {
+        out.Add(QStringLiteral("земли общего пользования, земельные участки общего пользования, территория общего пользования"));
+        out.Add(QStringLiteral("доступ обеспечен посредством зоны "));
+    } else {
+        for (const char* item : {"земли общего пользования", "территория общего пользования",
+                                 " (земельный участок общего пользования)",
+                                 " (расположен в границах территории общего пользования)",
+                                 "земли общего пользования, земельные участки общего пользования, территории общего пользования"})
+            out.Add(ParcelFromUtf8(item));
+    }
+    // Without parcels the list ends with the fixed texts (no empty item).
+    for (const QString& d : parcelDesignations) out.Add(d);
+    return out;
+}
+
 Array2D CategoryTable() {
     const auto& s = Servis::settings();
     if (s.arrKatZemli.IsDim()) return s.arrKatZemli;
+    // Read from the text: a short row gives empty cells rather than no table.
     const QString text = s.strKatZemli.isEmpty() ? Servis::DefaultKatZemli() : s.strKatZemli;
-    return Servis::StringToArray2D(text, QStringLiteral("\r"), QStringLiteral("\t"));
+    QList<QStringList> rows;
+    qsizetype cols = 0;
+    for (const QString& line : text.split(QLatin1Char('\r'))) {
+        rows.append(line.split(QLatin1Char('\t')));
+        cols = qMax(cols, rows.last().size());
+    }
+    Array2D table(rows.size(), cols);
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size(); ++c) table(r, c) = rows[r][c];
+    return table;
 }
 
 bool FillCategories(frmKontur& form, int categoryIndex) {

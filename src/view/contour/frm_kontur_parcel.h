@@ -26,6 +26,10 @@ namespace KonturParcel {
 // is the index asked for.
 bool FillCategories(frmKontur& form, int categoryIndex);
 
+// The suggestions of the access grid tavFGproviding: the fixed texts of the project type, then the
+// designations of the project's parcels.
+OrderedCollection<QString> AccessChoices(const OrderedCollection<QString>& parcelDesignations);
+
 // The handlers of the parcel pages' buttons and lists (public for the tests).
 void cmdTerritorialZone_Click(frmKontur& form);
 void cmdConditionalNumber_Click(frmKontur& form);
