@@ -110,6 +110,7 @@ private:
     frmKontur& f;
     // One OK: the group writer (made when the OK writes its first contour) and the method code.
     std::unique_ptr<Servis::ParcelGroupWriter> group_;
+    KonturParcel::SelectionByAddress selected_;
     QString methodCode_;
 };
 
@@ -411,6 +412,7 @@ void ParcelPage::Write(tavPolygon& contour) {
     // The OK writes the first selected contour first: a new OK, a new written set.
     if (&contour == f.polygonsKontur.Item(1).get() || !group_) {
         group_ = std::make_unique<Servis::ParcelGroupWriter>(Servis::project().collPolygonsUch);
+        selected_ = KonturParcel::IndexSelection(f);
         methodCode_.clear();
         if (Servis::IsKKR() && Writes("cboMethod(1)")) {
             const int row = C<QComboBox>("cboMethod(1)")->currentIndex();
@@ -424,7 +426,7 @@ void ParcelPage::Write(tavPolygon& contour) {
     if (Writes("cboKodUch")) contour.KodUch = static_cast<quint8>(C<QComboBox>("cboKodUch")->currentIndex() + 1);
     if (Writes("cboEZparent")) contour.EZparent = C<QComboBox>("cboEZparent")->currentText();
     // The parcel group.
-    std::shared_ptr<tavPolygon> self = KonturParcel::SelectedContour(f, contour);
+    std::shared_ptr<tavPolygon> self = selected_.value(&contour);
     if (self) {
         for (const auto& m : group_->TakeUnwritten(self)) WriteGroupMember(*m, contour);
     }
@@ -497,10 +499,11 @@ void TouchGroupsOf(frmKontur& form, const PolygonList& contours) {
         for (const auto& m : index.Members(c)) form.TouchContour(m);
 }
 
-std::shared_ptr<tavPolygon> SelectedContour(const frmKontur& form, const tavPolygon& contour) {
+SelectionByAddress IndexSelection(const frmKontur& form) {
+    SelectionByAddress out;
     for (const auto& c : form.polygonsKontur)
-        if (c.get() == &contour) return c;
-    return {};
+        if (c) out.insert(c.get(), c);
+    return out;
 }
 
 OrderedCollection<QString> AccessChoices(const OrderedCollection<QString>& parcelDesignations) {

@@ -10,6 +10,7 @@
 // once per OK; areas, source parcels, access and the unified-land-use lists stay with the
 // contour edited.
 
+#include <QHash>
 #include <memory>
 
 #include "model/polygon.h"
@@ -44,8 +45,9 @@ void InstallPartDataPage(frmKontur& form);
 // The contours of the selected contours' groups in the list, which OK writes besides the
 // selection: the window keeps their copies for a failed OK.
 void TouchGroupsOf(frmKontur& form, const PolygonList& contours);
-// The selected contour's own reference (null when the contour is not selected).
-std::shared_ptr<tavPolygon> SelectedContour(const frmKontur& form, const tavPolygon& contour);
+// The selected contours by address: an OK's writes get a contour's own reference from it.
+using SelectionByAddress = QHash<const tavPolygon*, std::shared_ptr<tavPolygon>>;
+SelectionByAddress IndexSelection(const frmKontur& form);
 
 // The land-category table of the settings (its text when the table is not built yet).
 Array2D CategoryTable();

@@ -165,10 +165,13 @@ private:
 
     void Write(tavPolygon& c) {
         if (&c == f.polygonsKontur.Item(1).get() || !index_)
+        {
             index_ = std::make_unique<Servis::ParcelGroupIndex>(Servis::project().collPolygonsUch);
+            selected_ = KonturParcel::IndexSelection(f);
+        }
         if (f.Writes(QStringLiteral("tavFGsobstvenniki"))) {
             const QString owners = f.Ctl<tavGrid>(QStringLiteral("tavFGsobstvenniki"))->Clip2();
-            if (auto self = KonturParcel::SelectedContour(f, c)) Servis::WriteOwnersToGroup(*index_, self, owners);
+            if (auto self = selected_.value(&c)) Servis::WriteOwnersToGroup(*index_, self, owners);
             else c.Sobstvenniki = owners;
         }
         if (f.Writes(QStringLiteral("tavFGprevPM"))) c.prev = f.Ctl<tavGrid>(QStringLiteral("tavFGprevPM"))->Clip2();
@@ -179,6 +182,7 @@ private:
 
     frmKontur& f;
     std::unique_ptr<Servis::ParcelGroupIndex> index_;
+    KonturParcel::SelectionByAddress selected_;
 };
 
 // ---- The part data of a boundary-plan part, and the encumbrance list
@@ -270,7 +274,10 @@ private:
 
     void Write(tavPolygon& c) {
         if (&c == f.polygonsKontur.Item(1).get() || !index_)
+        {
             index_ = std::make_unique<Servis::ParcelGroupIndex>(Servis::project().collPolygons);
+            selected_ = KonturParcel::IndexSelection(f);
+        }
         QString code;
         const bool kind = f.Writes(QStringLiteral("cboEncumbranceTypeCh"));
         if (kind) {
@@ -283,7 +290,7 @@ private:
                 }
         }
         if (f.Writes(QStringLiteral("txtAreaUchDocCh"))) c.Area = f.Ctl<tavText>(QStringLiteral("txtAreaUchDocCh"))->TextDouble();
-        for (const auto& m : index_->Members(KonturParcel::SelectedContour(f, c))) {
+        for (const auto& m : index_->Members(selected_.value(&c))) {
             if (f.Writes(QStringLiteral("txtHarakteristika")))
                 m->Harakteristika = f.Ctl<QLineEdit>(QStringLiteral("txtHarakteristika"))->text();
             if (kind) m->EncumbranceType = code;
@@ -297,6 +304,7 @@ private:
 
     frmKontur& f;
     std::unique_ptr<Servis::ParcelGroupIndex> index_;
+    KonturParcel::SelectionByAddress selected_;
 };
 
 }  // namespace
