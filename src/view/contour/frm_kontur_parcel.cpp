@@ -126,8 +126,9 @@ void ParcelPage::Install() {
     C<tavText>("txtAreaFormula")
         ->setToolTip(QStringLiteral(
             "Площадь, применяемая для расчета погрешности. Если указан 0, то принимается фактическая площадь"));
+    // The long caption takes two lines, so that the tab keeps the window's width.
     C<QCheckBox>("chkNotIzmer")
-        ->setText(QStringLiteral("Не добавлять данные участка в раздел \"Сведения о выполненных измерениях и расчетах\""));
+        ->setText(QStringLiteral("Не добавлять данные участка в раздел\n\"Сведения о выполненных измерениях и расчетах\""));
     C<QCheckBox>("chkNotIzmer")
         ->setToolTip(QStringLiteral("Если участок не имеет реальных координат или его измерения не проводились. "
                                     "Актуально прежде всего для измененных земельных участков."));
@@ -174,6 +175,7 @@ void ParcelPage::Install() {
         inner->setToolTip(QStringLiteral("Используется до 06 версии XML-схемы включительно"));
         NameParcelLabel(f, QStringLiteral("lblType_ProtectiveForest"),
                         QStringLiteral("Категория защитных лесов (текстовое описание, для 05 и 06 версии схемы XML)"), inner);
+        if (auto* l = f.findChild<QLabel*>(QStringLiteral("lblType_ProtectiveForest"))) l->setWordWrap(true);
         QWidget* host = inner->parentWidget();
         auto* grid = qobject_cast<QGridLayout*>(host->layout());
         int row = grid ? grid->rowCount() : 0;
@@ -219,6 +221,15 @@ void ParcelPage::Install() {
                              "chkIsTerritorialZone", "chkIsForestName", "chkChUtochn"}) {
         auto* box = C<QCheckBox>(name);
         connect(box, &QAbstractButton::pressed, this, [box] { box->setTristate(false); });
+    }
+
+    // Lists of long classifier texts size to the window, not to their longest item.
+    for (const char* name : {"cboMethod(1)", "cboZemli", "cboZOP", "cboKodUch", "cboEZparent", "cboForestUse",
+                             "cboForestCategoryProtective", "cboEncumbranceTypeCh", "cboGeopoint_Opred", "cboFormula",
+                             "cboCoordSystem"}) {
+        auto* combo = C<QComboBox>(name);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(20);
     }
 
     f.RegisterPage(frmKontur::PageStep::Parcel, {[this] { Fill(); }, [this](tavPolygon& c) { Write(c); }});
@@ -358,8 +369,13 @@ void ParcelPage::FillOther(const tavPolygon& first) {
     del->Start(first.EZdel, 2, {QVariant(), 2400}, kParcelEZdelTip, true, true, 1, 1, parcels);
     f.MarkFilled(ins);
     f.MarkFilled(del);
-    if (auto* l = f.findChild<QLabel*>(QStringLiteral("lblEZins"))) l->setText(insLabel);
+    // The long captions wrap, so that the tab keeps the window's width.
+    if (auto* l = f.findChild<QLabel*>(QStringLiteral("lblEZins"))) {
+        l->setWordWrap(true);
+        l->setText(insLabel);
+    }
     if (auto* l = f.findChild<QLabel*>(QStringLiteral("lblEZdel"))) {
+        l->setWordWrap(true);
         l->setText(kParcelEZdelTip);
         l->setToolTip(kParcelEZdelTip);
     }

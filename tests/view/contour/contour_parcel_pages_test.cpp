@@ -124,7 +124,7 @@ TEST(ContourParcelPages, GeneralTabOfFormedAndExistingParcels) {
         EXPECT_EQ(TabsOnPages(w), (QList<int>{0, 1, 8, 9}));
         EXPECT_FALSE(EnabledOnPages(w, "chkSpecifyParcelApproximal(0)"));
         EXPECT_TRUE(EnabledOnPages(w, "tavFGprev"));
-        EXPECT_EQ(w.Ctl<QCheckBox>(QStringLiteral("chkNotIzmer"))->text(),
+        EXPECT_EQ(w.Ctl<QCheckBox>(QStringLiteral("chkNotIzmer"))->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
                   QStringLiteral("Не добавлять данные участка в раздел \"Сведения о выполненных измерениях и расчетах\""));
         EXPECT_FALSE(w.Control(QStringLiteral("chkKKR_NO(0)"))->isVisibleTo(&w));
         EXPECT_FALSE(w.Control(QStringLiteral("cboMethod(1)"))->isVisibleTo(&w));
