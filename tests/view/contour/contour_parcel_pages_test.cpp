@@ -531,6 +531,36 @@ TEST(ContourParcelPages, MethodFrame) {
     EXPECT_EQ(c->FormulaTP, QStringLiteral("Mt = 0,2"));
 }
 
+TEST(ContourParcelPages, MethodFrameBelongsToItsStates) {
+    struct Case {
+        quint8 type;
+        qint32 kind;
+        PageState state;
+        bool frame;
+    };
+    const Case cases[] = {
+        {0, 5, PageParcel, true},       {0, 50, PageParcelPart, true}, {1, 35, PageBuilding, true},
+        {0, 30, PageInnerContour, true}, {3, 80, PageZone, true},       {1, 95, PageMarks, true},
+        {1, 0, PageNone, true},          {2, 5, PageSurveyParcel, false}, {0, 68, PageSourcePart, false},
+    };
+    for (const Case& k : cases) {
+        ProjectOfPages(k.type);
+        auto c = ParcelOfPages(QStringLiteral("К1"), k.kind);
+        c->Geopoint_Opred = QStringLiteral("Картометрический метод");
+        frmKontur w;
+        OpenPages(w, {c});
+        ASSERT_EQ(w.pageState(), k.state) << k.kind;
+        auto* method = w.Ctl<QComboBox>(QStringLiteral("cboGeopoint_Opred"));
+        EXPECT_EQ(method->currentText() == c->Geopoint_Opred, k.frame) << k.kind;
+        method->setEditText(QStringLiteral("Аналитический метод"));
+        w.MarkChanged(method);
+        ASSERT_TRUE(w.cmdPrinat_Click()) << k.kind;
+        EXPECT_EQ(c->Geopoint_Opred,
+                  k.frame ? QStringLiteral("Аналитический метод") : QStringLiteral("Картометрический метод"))
+            << k.kind;
+    }
+}
+
 // ---- Part data
 
 TEST(ContourParcelPages, PartDataOfPartsAndBuildings) {
@@ -645,6 +675,18 @@ TEST(ContourParcelPages, UntouchedOkKeepsWhatThePageCannotShow) {
          [](const tavPolygon& c) { return c.ZOP; }},
         {"parcel code above 5", 0, 5, [](tavPolygon& c) { c.KodUch = 7; },
          [](const tavPolygon& c) { return QString::number(c.KodUch); }},
+        {"encumbrance kinds without their table", 0, 50,
+         [](tavPolygon& c) {
+             tavXSD::dicts().dicEncumbrances = Array2D();
+             c.EncumbranceType = QStringLiteral("022001000000");
+         },
+         [](const tavPolygon& c) { return c.EncumbranceType; }},
+        {"methods without their table", 4, 5,
+         [](tavPolygon& c) {
+             tavXSD::dicts().dicMethod = Array2D();
+             c.MethodKKR = QStringLiteral("2");
+         },
+         [](const tavPolygon& c) { return c.MethodKKR; }},
         {"membership that is no cadastral number", 0, 5,
          [](tavPolygon& c) {
              c.KodUch = 3;
