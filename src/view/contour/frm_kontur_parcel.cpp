@@ -264,10 +264,8 @@ void ParcelPage::FillGeneral(const tavPolygon& first) {
     // 4: areas; the area for the accuracy formula as well.
     const auto area = [this](const char* name, double value, qint16 decimals) {
         auto* box = C<tavText>(name);
-        const QString tip = box->ToolTip();
         box->AreaFormat(value, decimals, false);
         f.MarkFilled(box);
-        return tip;
     };
     area("txtAreaUchDoc", first.Area, 2);
     C<tavText>("txtAreaUchDoc")->setToolTip(kParcelAreaTip);
