@@ -37,6 +37,7 @@
 #include "platform/ui.h"
 #include "view/contour/frm_kontur_object.h"
 #include "view/contour/frm_kontur_zone.h"
+#include "view/contour/frm_kontur_parcel.h"
 
 using namespace KonturEditor;
 
@@ -67,7 +68,7 @@ const char* const kSelectionLocks[] = {
 // The buttons whose dialogs are not in this build.
 const char* const kUnavailableButtons[] = {
     "cmdRosreestr(0)", "cmdRosreestr(2)", "cmdRosreestr(3)", "cmdRosreestr(6)", "cmdAutoPrev", "cmdOldNumbersOKSmp",
-    "cmdOldNumbersOKS", "cmdLandUse", "cmdTerritorialZone", "cmdConditionalNumber",
+    "cmdOldNumbersOKS", "cmdLandUse",
     "cmdPosition(0)", "cmdPosition(1)", "cmdAddAddressDop", "cmdEditAddressDop", "cmdDelAddressDop",
     "cmdAutoSobstvenniki", "cmdPZtoWord"};
 
@@ -120,6 +121,7 @@ frmKontur::frmKontur(QWidget* parent) : QDialog(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(ssUchData, &QTabWidget::currentChanged, this, [this] { SetHelpContext(); });
     Servis::RegisterForm(this);
+    InstallParcelPages(*this);
     InstallZonePages(*this, ApplyAssignationCode);
     InstallObjectPages(*this);
 }
