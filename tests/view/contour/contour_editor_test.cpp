@@ -121,6 +121,19 @@ void RegisterTestParcelPage(frmKontur& w) {
 
 }  // namespace
 
+// The pages add their controls to one window: a name given twice would leave the registry
+// answering for one control while the other is filled, written and unlocked by nobody.
+TEST(ContourEditor, EveryNamedControlOnce) {
+    frmKontur w;
+    QHash<QString, int> seen;
+    for (QWidget* control : w.Controls())
+        if (!control->objectName().isEmpty()) ++seen[control->objectName()];
+    QStringList twice;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > 1) twice << it.key();
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(u' ').toStdString();
+}
+
 TEST(ContourEditor, PageStatesAndTabs) {
     struct Case {
         quint8 type;
