@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "bench_support.h"
 #include "common/project_state.h"
@@ -17,6 +20,21 @@ namespace {
 
 constexpr int kContours = 2000;
 constexpr int kPoints = 100;
+
+// The first point of every contour, to check that a round there and back brings it home.
+std::vector<std::pair<double, double>> FirstPoints() {
+    std::vector<std::pair<double, double>> points;
+    for (const auto& c : Servis::project().collPolygons) points.emplace_back(c->objTochki->Item(1)->X, c->objTochki->Item(1)->Y);
+    return points;
+}
+
+bool BackHome(const std::vector<std::pair<double, double>>& before, qsizetype converted) {
+    const auto after = FirstPoints();
+    double worst = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        worst = std::max({worst, std::abs(after[i].first - before[i].first), std::abs(after[i].second - before[i].second)});
+    return converted == 2 * kContours * kPoints && worst < 0.01;
+}
 
 void MakeProject() {
     Servis::ResetState();
@@ -37,7 +55,14 @@ void BM_ConvertProjectTransformation(benchmark::State& state) {
     t.Ystart = 2200000;
     t.Xend = 400100;
     t.Yend = 2200200;
+    const auto home = FirstPoints();
     qsizetype n = 0;
+    t.A = std::numbers::pi / 7;
+    n += Servis::ConvertProjectCoord(10);
+    t.A = -std::numbers::pi / 7;
+    n += Servis::ConvertProjectCoord(10);
+    if (!bench::Expect(state, BackHome(home, n), "the round does not bring the points home")) return;
+    n = 0;
     for (auto _ : state) {
         t.A = std::numbers::pi / 7;
         n += Servis::ConvertProjectCoord(10);
@@ -50,7 +75,11 @@ BENCHMARK(BM_ConvertProjectTransformation)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertProjectFixed(benchmark::State& state) {
     MakeProject();
-    qsizetype n = 0;
+    const auto home = FirstPoints();
+    qsizetype n = Servis::ConvertProjectCoord(1);
+    n += Servis::ConvertProjectCoord(3);
+    if (!bench::Expect(state, BackHome(home, n), "the round does not bring the points home")) return;
+    n = 0;
     for (auto _ : state) {
         n += Servis::ConvertProjectCoord(1);
         n += Servis::ConvertProjectCoord(3);
