@@ -16,6 +16,21 @@
 
 namespace {
 
+// The ring of every benchmark here: 100,000 points on a circle of 5 km, whose area and perimeter
+// are those of the inscribed polygon (the centimetre rounding moves them by far less than 1 m²
+// and 1 cm).
+constexpr int kRingPoints = 100000;
+constexpr double kRingRadius = 5000;
+const double kRingArea = kRingPoints / 2.0 * kRingRadius * kRingRadius * std::sin(2 * M_PI / kRingPoints);
+const double kRingPerimeter = 2.0 * kRingPoints * kRingRadius * std::sin(M_PI / kRingPoints);
+
+bool AreaHolds(benchmark::State& state, double area) {
+    return bench::ExpectNear(state, std::fabs(area), kRingArea, 10, "not the ring's area");
+}
+bool PerimeterHolds(benchmark::State& state, double perimeter) {
+    return bench::ExpectNear(state, perimeter, kRingPerimeter, 0.5, "not the ring's perimeter");
+}
+
 // The area after a change of one point (moved there and back in turn), as an edit leaves it:
 // KalkMaxMin rebuilds the rounded arrays, then the area.
 void BM_AreaOf100kPoints(benchmark::State& state) {
@@ -23,6 +38,8 @@ void BM_AreaOf100kPoints(benchmark::State& state) {
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
     tavTochka& moved = *p->objTochki->Item(50000);
     double step = 0.37;
+    p->KalkMaxMin(true);
+    if (!AreaHolds(state, p->TAVdbl())) return;
     for (auto _ : state) {
         moved.X += step;
         step = -step;
@@ -37,6 +54,8 @@ void BM_AreaOf100kPointsAllRounded(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
     int digits = 2;
+    p->KalkMaxMin(true);
+    if (!AreaHolds(state, p->TAVdbl())) return;
     for (auto _ : state) {
         Servis::settings().intOkruglCount = digits;
         digits = 5 - digits;
@@ -49,6 +68,7 @@ BENCHMARK(BM_AreaOf100kPointsAllRounded)->Unit(benchmark::kMillisecond);
 void BM_AreaOnlyOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
+    if (!AreaHolds(state, p->TAVreal())) return;
     for (auto _ : state) benchmark::DoNotOptimize(p->TAVreal());
 }
 BENCHMARK(BM_AreaOnlyOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -56,6 +76,7 @@ BENCHMARK(BM_AreaOnlyOf100kPoints)->Unit(benchmark::kMillisecond);
 void BM_PerimeterOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
+    if (!PerimeterHolds(state, p->Perimetr())) return;
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -66,6 +87,7 @@ void BM_PerimeterOf100kPointsUncached(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
     Servis::settings().intOkruglCount = 3;
+    if (!PerimeterHolds(state, p->Perimetr())) return;
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPointsUncached)->Unit(benchmark::kMillisecond);
@@ -80,6 +102,7 @@ void BM_GeosAreaOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     weiler_test::Geos geos;
     const auto g = geos.FromPolygon(PlainOf(*bench::Ring(100000, 5000, 400000, 2200000)));
+    if (!AreaHolds(state, geos.Area(g.get()))) return;
     for (auto _ : state) benchmark::DoNotOptimize(geos.Area(g.get()));
 }
 BENCHMARK(BM_GeosAreaOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -88,6 +111,7 @@ void BM_GeosLengthOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     weiler_test::Geos geos;
     const auto g = geos.FromPolygon(PlainOf(*bench::Ring(100000, 5000, 400000, 2200000)));
+    if (!PerimeterHolds(state, geos.Length(g.get()))) return;
     for (auto _ : state) benchmark::DoNotOptimize(geos.Length(g.get()));
 }
 BENCHMARK(BM_GeosLengthOf100kPoints)->Unit(benchmark::kMillisecond);
