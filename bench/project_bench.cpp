@@ -13,10 +13,12 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,12 @@ void PeerRead(const QByteArray& bytes, PeerModel& m) {
     m.texts.clear();
     const char* b = bytes.constData();
     const char* end = b + bytes.size();
+    // Its arrays are sized from the count of lines first, as a reader of a whole file in memory
+    // does: grown by doubling, a few arrays of hundreds of megabytes cost more in fresh pages
+    // than the reading itself.
+    const auto lines = static_cast<size_t>(std::count(b, end, '\n')) + 1;
+    m.numbers.reserve(lines);
+    m.texts.reserve(lines);
     std::string number;
     while (b < end) {
         const char* nl = static_cast<const char*>(std::memchr(b, '\n', static_cast<size_t>(end - b)));
@@ -120,6 +128,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 void Report(benchmark::State& state, const QByteArray& bytes) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.counters["points/s"] =
@@ -141,12 +155,16 @@ void OpenEach(benchmark::State& state, const QByteArray& bytes, qint64 contours,
     const bool read = ProjectFile::ParseProject(bytes) && OpenedWhole(contours, neighbours);
     Servis::ResetState();
     if (!bench::Expect(state, read, "the file does not open to its contours")) return;
+    const long faults = MinorFaults();
     for (auto _ : state) {
         if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
         state.PauseTiming();
         Servis::ResetState();
         state.ResumeTiming();
     }
+    // Fresh pages of a round (the release included): a page first touched costs far more than
+    // the reading of its bytes on a virtual machine.
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Open(benchmark::State& state) {
@@ -162,15 +180,16 @@ void BM_OpenPeerLineReader(benchmark::State& state) {
     // Once untimed, as ours: an X and a Y line for every point at least.
     PeerRead(bytes, m);
     const bool read = static_cast<qint64>(m.numbers.size()) >= 2 * state.range(0);
-    m = PeerModel();
     if (!bench::Expect(state, read, "not the numbers of the points")) return;
+    const long faults = MinorFaults();
+    // Its arrays are kept from round to round, as ours reuses the heap its freed model leaves: a
+    // round that freed them could hand their pages back to the system (the heap top is trimmed
+    // past 512 MB) and pay for every page again, which is not the reading.
     for (auto _ : state) {
         PeerRead(bytes, m);
         benchmark::DoNotOptimize(m.numbers.data());
-        state.PauseTiming();
-        m = PeerModel();
-        state.ResumeTiming();
     }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
     Report(state, bytes);
 }
 BENCHMARK(BM_OpenPeerLineReader)->Apply(Sizes);
