@@ -17,8 +17,8 @@
 namespace {
 
 // The ring of every benchmark here: 100,000 points on a circle of 5 km, whose area and perimeter
-// are those of the inscribed polygon (the centimetre rounding moves them by far less than 1 m²
-// and 1 cm).
+// are those of the inscribed polygon: the centimetre rounding moves the area by far less than
+// 10 m², and makes the outline a little jagged, 2.7 m longer in all.
 constexpr int kRingPoints = 100000;
 constexpr double kRingRadius = 5000;
 const double kRingArea = kRingPoints / 2.0 * kRingRadius * kRingRadius * std::sin(2 * M_PI / kRingPoints);
@@ -27,8 +27,11 @@ const double kRingPerimeter = 2.0 * kRingPoints * kRingRadius * std::sin(M_PI / 
 bool AreaHolds(benchmark::State& state, double area) {
     return bench::ExpectNear(state, std::fabs(area), kRingArea, 10, "not the ring's area");
 }
-bool PerimeterHolds(benchmark::State& state, double perimeter) {
-    return bench::ExpectNear(state, perimeter, kRingPerimeter, 0.5, "not the ring's perimeter");
+// The program sums the side lengths rounded to the setting's digits: half a unit of the last digit
+// a side at most from the exact sum (GEOS's, digits 0 standing for none).
+bool PerimeterHolds(benchmark::State& state, double perimeter, int digits = 0) {
+    const double slack = digits > 0 ? kRingPoints * 0.5 * std::pow(10.0, -digits) : 0.5;
+    return bench::ExpectNear(state, perimeter, kRingPerimeter + 2.7, slack, "not the ring's perimeter");
 }
 
 // The area after a change of one point (moved there and back in turn), as an edit leaves it:
@@ -76,7 +79,7 @@ BENCHMARK(BM_AreaOnlyOf100kPoints)->Unit(benchmark::kMillisecond);
 void BM_PerimeterOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
-    if (!PerimeterHolds(state, p->Perimetr())) return;
+    if (!PerimeterHolds(state, p->Perimetr(), Servis::settings().intOkruglCount)) return;
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -87,7 +90,7 @@ void BM_PerimeterOf100kPointsUncached(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
     Servis::settings().intOkruglCount = 3;
-    if (!PerimeterHolds(state, p->Perimetr())) return;
+    if (!PerimeterHolds(state, p->Perimetr(), 3)) return;
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPointsUncached)->Unit(benchmark::kMillisecond);

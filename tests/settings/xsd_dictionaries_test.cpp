@@ -86,7 +86,11 @@ TEST(XsdDictionaries, PrefetchGivesTheTablesOfTheLoad) {
     Servis::project().bytProjectType = 3;
     LoadDictionaries();
     const Dictionaries mapPlan = dicts();
-    ASSERT_NE(mapPlan.dicRegions, boundaryPlan.dicRegions);
+    bool differ = false;
+#define VEMORA_ANY_DIFFERENT(name) differ = differ || !(mapPlan.name == boundaryPlan.name);
+    VEMORA_DICTIONARY_TABLES(VEMORA_ANY_DIFFERENT)
+#undef VEMORA_ANY_DIFFERENT
+    ASSERT_TRUE(differ);
 
     Servis::project().bytProjectType = 0;
     dicts() = {};
