@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "app/tav2.h"
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "model/kind_step.h"
 #include "model/polygon.h"
@@ -48,6 +49,10 @@ PolygonList Contours(int n) {
 void BM_PasteContoursModel(benchmark::State& state) {
     const PolygonList source = Contours(static_cast<int>(state.range(0)));
     const QString text = Servis::PolygonsToClipboardText(source);
+    // Every pasted contour is added, under a name of its own.
+    Servis::project().collPolygons = Contours(static_cast<int>(state.range(0)));
+    Servis::AppendPastedPolygons(Servis::PolygonsFromClipboardText(text));
+    if (!bench::Expect(state, Servis::project().collPolygons.Count() == 2 * state.range(0), "not every contour pasted")) return;
     for (auto _ : state) {
         state.PauseTiming();
         Servis::project().collPolygons = Contours(static_cast<int>(state.range(0)));
@@ -65,6 +70,11 @@ void BM_PasteContoursCommand(benchmark::State& state) {
     TAV2 w;
     w.resize(1200, 800);
     QGuiApplication::clipboard()->setText(Servis::PolygonsToClipboardText(Contours(n)));
+    Servis::project().collPolygons = Contours(state.range(1) ? n : 0);
+    w.fgKontur_Update(false, true, true, true, false);
+    w.mnuTipPodPaste_Click();
+    if (!bench::Expect(state, Servis::project().collPolygons.Count() == (state.range(1) ? 2 : 1) * n, "not every contour pasted"))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         Servis::project().collPolygons = Contours(state.range(1) ? n : 0);

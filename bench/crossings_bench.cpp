@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "bench_support.h"
 #include "common/state.h"
 #include "geometry/intersections.h"
 #include "geos_oracle.h"
@@ -33,6 +34,13 @@ void BM_CrossTwoContours(benchmark::State& state) {
     const auto a = WavyRing("A", n, 0, 0);
     const auto b = WavyRing("B", n, 30, 1);
     qsizetype lines = 0;
+    {
+        // The rings cross all round: a remark line for each crossing, two at least.
+        QString remarks;
+        if (!bench::Expect(state, a->IsCross(*b, true, remarks) && remarks.count(QStringLiteral("\r\n")) >= 2,
+                           "the crossings are not found"))
+            return;
+    }
     for (auto _ : state) {
         QString remarks;
         benchmark::DoNotOptimize(a->IsCross(*b, true, remarks));
@@ -56,6 +64,11 @@ void BM_GeosBoundaryIntersection(benchmark::State& state) {
     const auto b = geos.FromPolygon(plain(*WavyRing("B", n, 30, 1)));
     const auto la = geos.Wrap(GEOSBoundary_r(geos.handle(), a.get()));
     const auto lb = geos.Wrap(GEOSBoundary_r(geos.handle(), b.get()));
+    {
+        auto x = geos.Wrap(GEOSIntersection_r(geos.handle(), la.get(), lb.get()));
+        if (!bench::Expect(state, x && GEOSGetNumGeometries_r(geos.handle(), x.get()) >= 2, "the crossings are not found"))
+            return;
+    }
     for (auto _ : state) {
         auto x = geos.Wrap(GEOSIntersection_r(geos.handle(), la.get(), lb.get()));
         benchmark::DoNotOptimize(x.get());
@@ -69,7 +82,7 @@ void BM_AllSidePairs(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto a = WavyRing("A", n, 0, 0);
     const auto b = WavyRing("B", n, 30, 1);
-    for (auto _ : state) {
+    auto count = [&] {
         int found = 0;
         for (qsizetype i = 1; i <= n; ++i) {
             const auto& a1 = a->objTochki->Item(i);
@@ -85,8 +98,12 @@ void BM_AllSidePairs(benchmark::State& state) {
                     ++found;
             }
         }
-        benchmark::DoNotOptimize(found);
-    }
+        return found;
+    };
+    // Two closed rings in general position cross an even number of times.
+    const int crossings = count();
+    if (!bench::Expect(state, crossings >= 2 && crossings % 2 == 0, "the crossings are not found")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(count());
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_AllSidePairs)->Arg(1000)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
@@ -108,6 +125,17 @@ void BM_CrossProject(benchmark::State& state) {
         p->KalkMaxMin(true);
         parcels.push_back(p);
     }
+    auto check = [&parcels] {
+        QString remarks;
+        for (size_t i = 0; i < parcels.size(); ++i)
+            for (size_t j = i + 1; j < parcels.size(); ++j)
+                if (parcels[i]->IsCrossPre(*parcels[j])) parcels[i]->IsCross(*parcels[j], true, remarks);
+        return remarks.count(QStringLiteral("\r\n"));
+    };
+    // Every pair of neighbours in a row or a column crosses: a remark line at least for each.
+    qsizetype neighbours = 0;
+    for (int k = 0; k < count; ++k) neighbours += ((k + 1) % cols != 0 && k + 1 < count) + (k + cols < count);
+    if (!bench::Expect(state, check() >= neighbours, "the neighbours' crossings are not all found")) return;
     qsizetype lines = 0;
     for (auto _ : state) {
         QString remarks;
@@ -132,7 +160,8 @@ void BM_Kvyt(benchmark::State& state) {
         p->AddTochka(QString::number(k + 1), 300 * std::cos(a), 100 * std::sin(a));
     }
     p->KalkMaxMin(true);
-    double k = 0;
+    double k = p->Kvyt();
+    if (!bench::Expect(state, std::isfinite(k) && k > 0, "no elongation coefficient")) return;
     for (auto _ : state) benchmark::DoNotOptimize(k = p->Kvyt());
     state.counters["k"] = k;
     state.SetComplexityN(n);
@@ -143,6 +172,11 @@ BENCHMARK(BM_Kvyt)->Arg(1000)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchma
 void BM_TestCrossItself(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto p = WavyRing("A", n, 0, 0);
+    {
+        QString remarks;
+        p->TestCrossItself(remarks);
+        if (!bench::Expect(state, remarks.isEmpty(), "remarks on a simple ring")) return;
+    }
     for (auto _ : state) {
         QString remarks;
         p->TestCrossItself(remarks);
@@ -176,6 +210,17 @@ void BM_DeleteCrossItself(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto ring = LoopRing(n);
     qsizetype left = 0;
+    {
+        // Every loop is cut off: fewer points, and still a ring round the circle.
+        auto p = std::make_shared<tavPolygon>();
+        for (const auto& t : *ring->objTochki) p->AddTochka(t->Name(), t->X, t->Y);
+        p->DeleteCrossItself();
+        QString remarks;
+        p->TestCrossItself(remarks);
+        if (!bench::Expect(state, p->objTochki->Count() < n && p->objTochki->Count() >= n / 4 && remarks.isEmpty(),
+                           "the loops are not cut off"))
+            return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto p = std::make_shared<tavPolygon>();

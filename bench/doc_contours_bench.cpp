@@ -43,6 +43,12 @@ void BuildProject(int n, quint8 projectType) {
 
 void BM_CollectDocContours(benchmark::State& state) {
     BuildProject(int(state.range(0)), quint8(state.range(1)));
+    // Every block's new parcel is in the document; the sheet of the block is not.
+    VedMP::CollectDocContours(false, false);
+    const qsizetype doc = Servis::project().collPolygonsDoc->Count();
+    if (!bench::Expect(state, doc >= state.range(0) / 8 && doc < Servis::project().collPolygons.Count(),
+                       "not the document's contours"))
+        return;
     for (auto _ : state) {
         VedMP::CollectDocContours(false, false);
         benchmark::DoNotOptimize(Servis::project().collPolygonsDoc->Count());
@@ -56,6 +62,9 @@ BENCHMARK(BM_CollectDocContours)
 
 void BM_PolygonsSortPeer(benchmark::State& state) {
     BuildProject(int(state.range(0)), quint8(state.range(1)));
+    const qsizetype count = Servis::project().collPolygons.Count();
+    Servis::PolygonsSort();
+    if (!bench::Expect(state, Servis::project().collPolygons.Count() == count, "the sort lost contours")) return;
     for (auto _ : state) Servis::PolygonsSort();
 }
 BENCHMARK(BM_PolygonsSortPeer)->ArgsProduct({{2000}, {0, 4}})->Unit(benchmark::kMicrosecond);

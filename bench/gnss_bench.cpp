@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 
+#include "bench_support.h"
 #include "gnss/gps.h"
 
 namespace {
@@ -42,6 +43,14 @@ QByteArray message(int i) {
 void BM_DecodeStream(benchmark::State& state) {
     QByteArray stream;
     for (int i = 0; stream.size() < state.range(0) * 1024 * 1024; ++i) stream += message(i);
+    {
+        // The last message's position comes out of the stream (latitude 55 degrees and a little).
+        tavGPS g;
+        for (qsizetype i = 0; i < stream.size(); i += 4096) g.LoadInput(QByteArrayView(stream).sliced(i, qMin<qsizetype>(4096, stream.size() - i)));
+        if (!bench::Expect(state, std::abs(g.lat() - 55.0) < 0.1 || std::abs(g.lat() - 55.0 * M_PI / 180) < 0.01,
+                           "no position decoded"))
+            return;
+    }
     for (auto _ : state) {
         tavGPS g;
         for (qsizetype i = 0; i < stream.size(); i += 4096) g.LoadInput(QByteArrayView(stream).sliced(i, qMin<qsizetype>(4096, stream.size() - i)));

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QString>
 #include <memory>
 
+#include "bench_support.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
@@ -36,6 +38,12 @@ QString BigGridText(int rows, int cols) {
 
 void BM_GridFillFromText(benchmark::State& state) {
     const QString text = BigGridText(static_cast<int>(state.range(0)), 6);
+    {
+        // A row of the grid for each line, below the title row.
+        tavGrid g;
+        g.Clip(text);
+        if (!bench::Expect(state, g.Rows() == state.range(0) + 1, "not a row for each line")) return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<tavGrid>();
@@ -54,6 +62,11 @@ BENCHMARK(BM_GridFillFromText)->Arg(100000)->Unit(benchmark::kMillisecond);
 // The whole life of a dialog's grid: created, filled, read back once, closed.
 void BM_GridCreateFillReadClose(benchmark::State& state) {
     const QString text = BigGridText(static_cast<int>(state.range(0)), 6);
+    {
+        tavGrid g;
+        g.Clip(text);
+        if (!bench::Expect(state, g.Clip2().count(u'\r') >= state.range(0) - 1, "not every line read back")) return;
+    }
     for (auto _ : state) {
         tavGrid g;
         g.resize(800, 600);
@@ -67,6 +80,7 @@ void BM_GridReadBackText(benchmark::State& state) {
     const QString text = BigGridText(static_cast<int>(state.range(0)), 6);
     tavGrid g;
     g.Clip(text);
+    if (!bench::Expect(state, g.Clip2().count(u'\r') >= state.range(0) - 1, "not every line read back")) return;
     for (auto _ : state) {
         QString back = g.Clip2();
         benchmark::DoNotOptimize(back.size());
@@ -89,6 +103,7 @@ void BM_GridPolygon(benchmark::State& state) {
     tavGrid g;
     g.Clip(CoordinateRows(static_cast<int>(state.range(0))));
     g.ColsData(QStringLiteral("0123"));
+    if (!bench::Expect(state, g.Polygon()->objTochki->Count() == state.range(0), "not a point for each row")) return;
     for (auto _ : state) {
         auto contour = g.Polygon();
         benchmark::DoNotOptimize(contour->objTochki->Count());
@@ -101,7 +116,7 @@ BENCHMARK(BM_GridPolygon)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_PeerReadCoordinates(benchmark::State& state) {
     tavGrid g;
     g.Clip(CoordinateRows(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
+    auto read = [&g] {
         std::vector<std::shared_ptr<tavTochka>> points;
         for (int r = 1; r < g.Rows(); ++r) {
             double x = 0, y = 0;
@@ -113,8 +128,10 @@ void BM_PeerReadCoordinates(benchmark::State& state) {
             p->Y = y;
             points.push_back(std::move(p));
         }
-        benchmark::DoNotOptimize(points.size());
-    }
+        return points.size();
+    };
+    if (!bench::Expect(state, static_cast<qint64>(read()) == state.range(0), "not a point for each row")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(read());
 }
 BENCHMARK(BM_PeerReadCoordinates)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -142,6 +159,11 @@ void BM_GridColorFileCells(benchmark::State& state) {
     tavGrid g;
     g.Clip(files.text);
     g.FormatColumn(1, 6);
+    // Missing, present and signed files each in a colour of their own.
+    g.ColorFileCells(1);
+    QSet<QRgb> colours;
+    for (int r = g.model()->fixedRows(); r < g.model()->rows(); ++r) colours.insert(g.model()->style(r, 1).fore.rgb());
+    if (!bench::Expect(state, colours.size() == 3, "not three colours of file cells")) return;
     for (auto _ : state) g.ColorFileCells(1);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -149,12 +171,15 @@ BENCHMARK(BM_GridColorFileCells)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_PeerFileExists(benchmark::State& state) {
     FileCells files(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    auto count = [&files] {
         int present = 0;
         for (const QString& f : files.absolute)
             if (QFileInfo::exists(f)) present += QFileInfo::exists(f + QStringLiteral(".sig")) ? 2 : 1;
-        benchmark::DoNotOptimize(present);
-    }
+        return present;
+    };
+    // Half present, a quarter signed as well.
+    if (!bench::Expect(state, count() == state.range(0) / 2 + state.range(0) / 4, "not the files made")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(count());
 }
 BENCHMARK(BM_PeerFileExists)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "bench_support.h"
 #include "model/buffer_zone.h"
 #include "model/map_tools.h"
 #include "model/polygon.h"
@@ -48,6 +49,8 @@ BENCHMARK(BM_CappedSearchSide)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_ZoneRound(benchmark::State& state) {
     const auto old = Circle(static_cast<int>(state.range(0)));
     const MapTools::ShiftArea area(*old, {MapTools::ShiftMode::Zone, 0, 0, 0});
+    // A wider zone holds more.
+    if (!bench::Expect(state, std::isfinite(area(2)) && area(2) > area(1) && area(1) > 0, "not the zone's area")) return;
     double d = 1;
     for (auto _ : state) benchmark::DoNotOptimize(area(d += 0.001));
 }
@@ -55,6 +58,13 @@ BENCHMARK(BM_ZoneRound)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PlainRoundSide(benchmark::State& state) {
     const auto old = Circle(static_cast<int>(state.range(0)));
+    {
+        auto copy = MapTools::ApplyShift(*old, kSide, 1);
+        copy->KalkMaxMin(false);
+        if (!bench::Expect(state, copy->objTochki->Count() == old->objTochki->Count() && copy->TAVrealAbs() > 0,
+                           "the shifted contour lost its points"))
+            return;
+    }
     double d = 1;
     for (auto _ : state) {
         auto copy = MapTools::ApplyShift(*old, kSide, d += 0.001);

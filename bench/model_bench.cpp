@@ -16,6 +16,24 @@
 
 namespace {
 
+// The ring of every benchmark here: 100,000 points on a circle of 5 km, whose area and perimeter
+// are those of the inscribed polygon: the centimetre rounding moves the area by far less than
+// 10 m², and makes the outline a little jagged, 2.7 m longer in all.
+constexpr int kRingPoints = 100000;
+constexpr double kRingRadius = 5000;
+const double kRingArea = kRingPoints / 2.0 * kRingRadius * kRingRadius * std::sin(2 * M_PI / kRingPoints);
+const double kRingPerimeter = 2.0 * kRingPoints * kRingRadius * std::sin(M_PI / kRingPoints);
+
+bool AreaHolds(benchmark::State& state, double area) {
+    return bench::ExpectNear(state, std::fabs(area), kRingArea, 10, "not the ring's area");
+}
+// The program sums the side lengths rounded to the setting's digits: half a unit of the last digit
+// a side at most from the exact sum (GEOS's, digits 0 standing for none).
+bool PerimeterHolds(benchmark::State& state, double perimeter, int digits = 0) {
+    const double slack = digits > 0 ? kRingPoints * 0.5 * std::pow(10.0, -digits) : 0.5;
+    return bench::ExpectNear(state, perimeter, kRingPerimeter + 2.7, slack, "not the ring's perimeter");
+}
+
 // The area after a change of one point (moved there and back in turn), as an edit leaves it:
 // KalkMaxMin rebuilds the rounded arrays, then the area.
 void BM_AreaOf100kPoints(benchmark::State& state) {
@@ -23,6 +41,8 @@ void BM_AreaOf100kPoints(benchmark::State& state) {
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
     tavTochka& moved = *p->objTochki->Item(50000);
     double step = 0.37;
+    p->KalkMaxMin(true);
+    if (!AreaHolds(state, p->TAVdbl())) return;
     for (auto _ : state) {
         moved.X += step;
         step = -step;
@@ -37,6 +57,8 @@ void BM_AreaOf100kPointsAllRounded(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
     int digits = 2;
+    p->KalkMaxMin(true);
+    if (!AreaHolds(state, p->TAVdbl())) return;
     for (auto _ : state) {
         Servis::settings().intOkruglCount = digits;
         digits = 5 - digits;
@@ -49,6 +71,7 @@ BENCHMARK(BM_AreaOf100kPointsAllRounded)->Unit(benchmark::kMillisecond);
 void BM_AreaOnlyOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
+    if (!AreaHolds(state, p->TAVreal())) return;
     for (auto _ : state) benchmark::DoNotOptimize(p->TAVreal());
 }
 BENCHMARK(BM_AreaOnlyOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -56,6 +79,7 @@ BENCHMARK(BM_AreaOnlyOf100kPoints)->Unit(benchmark::kMillisecond);
 void BM_PerimeterOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
+    if (!PerimeterHolds(state, p->Perimetr(), Servis::settings().intOkruglCount)) return;
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -66,6 +90,7 @@ void BM_PerimeterOf100kPointsUncached(benchmark::State& state) {
     Servis::ResetState();
     auto p = bench::Ring(100000, 5000, 400000, 2200000);
     Servis::settings().intOkruglCount = 3;
+    if (!PerimeterHolds(state, p->Perimetr(), 3)) return;
     for (auto _ : state) benchmark::DoNotOptimize(p->Perimetr());
 }
 BENCHMARK(BM_PerimeterOf100kPointsUncached)->Unit(benchmark::kMillisecond);
@@ -80,6 +105,7 @@ void BM_GeosAreaOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     weiler_test::Geos geos;
     const auto g = geos.FromPolygon(PlainOf(*bench::Ring(100000, 5000, 400000, 2200000)));
+    if (!AreaHolds(state, geos.Area(g.get()))) return;
     for (auto _ : state) benchmark::DoNotOptimize(geos.Area(g.get()));
 }
 BENCHMARK(BM_GeosAreaOf100kPoints)->Unit(benchmark::kMillisecond);
@@ -88,6 +114,7 @@ void BM_GeosLengthOf100kPoints(benchmark::State& state) {
     Servis::ResetState();
     weiler_test::Geos geos;
     const auto g = geos.FromPolygon(PlainOf(*bench::Ring(100000, 5000, 400000, 2200000)));
+    if (!PerimeterHolds(state, geos.Length(g.get()))) return;
     for (auto _ : state) benchmark::DoNotOptimize(geos.Length(g.get()));
 }
 BENCHMARK(BM_GeosLengthOf100kPoints)->Unit(benchmark::kMillisecond);

@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/point_numbering.h"
@@ -36,11 +38,26 @@ PolygonList Grid(int side) {
 
 int SideFor(qint64 points) { return static_cast<int>(std::lround(std::sqrt(points / 4.0))); }
 
+// The grid numbered through: each of its (side + 1)^2 corners under one name of its own, none
+// left unnamed.
+bool NumberedThrough(const PolygonList& list, int side) {
+    QSet<QString> names;
+    for (const auto& c : list)
+        for (const auto& t : *c->objTochki) {
+            if (t->Name().isEmpty() || t->Name() == QStringLiteral("x")) return false;
+            names.insert(t->Name());
+        }
+    return names.size() == (side + 1) * (side + 1);
+}
+
 void BM_AutoNumPoints(benchmark::State& state) {
     QTemporaryDir home;
     qputenv("VEMORA_HOME", home.path().toLocal8Bit());
     Servis::ResetState();
-    Grid(SideFor(state.range(0)));
+    const int side = SideFor(state.range(0));
+    const PolygonList list = Grid(side);
+    Servis::AutoNumPoints(true);
+    if (!bench::Expect(state, NumberedThrough(list, side), "the corners are not numbered through")) return;
     for (auto _ : state) Servis::AutoNumPoints(true);
     state.SetComplexityN(state.range(0));
 }
@@ -50,7 +67,11 @@ BENCHMARK(BM_AutoNumPoints)->Arg(6250)->Arg(25000)->Arg(100000)->Unit(benchmark:
 template <void (*Loop)(const PolygonList&)>
 void NumberLoop(benchmark::State& state) {
     Servis::ResetState();
-    const PolygonList list = Grid(SideFor(state.range(0)));
+    const int side = SideFor(state.range(0));
+    const PolygonList list = Grid(side);
+    for (const auto& c : list) c->TochkiNameClear(1);
+    Loop(list);
+    if (!bench::Expect(state, NumberedThrough(list, side), "the corners are not numbered through")) return;
     for (auto _ : state) {
         for (const auto& c : list) c->TochkiNameClear(1);
         Loop(list);

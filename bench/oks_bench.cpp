@@ -40,6 +40,10 @@ void Fill(bool complexWorks, int count) {
 
 void BM_BuildOKSColl(benchmark::State& state) {
     Fill(state.range(1) != 0, static_cast<int>(state.range(0)));
+    Servis::BuildOKSColl(true, true, state.range(1) != 0);
+    const qsizetype blocks = Servis::project().collOKS->Count();
+    if (!bench::Expect(state, blocks >= state.range(0) / 5 && blocks <= state.range(0), "not an object block a building"))
+        return;
     for (auto _ : state) {
         Servis::BuildOKSColl(true, true, state.range(1) != 0);
         benchmark::DoNotOptimize(Servis::project().collOKS->Count());
@@ -53,6 +57,7 @@ BENCHMARK(BM_BuildOKSColl)
 
 void BM_PlainWalk(benchmark::State& state) {
     Fill(false, static_cast<int>(state.range(0)));
+    if (!bench::Expect(state, Servis::project().collPolygons.Count() == state.range(0), "not the contours filled")) return;
     for (auto _ : state) {
         PolygonList list;
         for (const auto& c : Servis::project().collPolygons) list.Add(c);

@@ -9,16 +9,20 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/record_lines.h"
 #include "common/state.h"
@@ -95,6 +99,12 @@ void PeerRead(const QByteArray& bytes, PeerModel& m) {
     m.texts.clear();
     const char* b = bytes.constData();
     const char* end = b + bytes.size();
+    // Its arrays are sized from the count of lines first, as a reader of a whole file in memory
+    // does: grown by doubling, a few arrays of hundreds of megabytes cost more in fresh pages
+    // than the reading itself.
+    const auto lines = static_cast<size_t>(std::count(b, end, '\n')) + 1;
+    m.numbers.reserve(lines);
+    m.texts.reserve(lines);
     std::string number;
     while (b < end) {
         const char* nl = static_cast<const char*>(std::memchr(b, '\n', static_cast<size_t>(end - b)));
@@ -118,25 +128,48 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 void Report(benchmark::State& state, const QByteArray& bytes) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.counters["points/s"] =
         benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Opens the file once a round; the model's release is not the reader's time.
-void OpenEach(benchmark::State& state, const QByteArray& bytes) {
+// The open project holds the contours of 100 points each that the file was written from, and
+// its neighbours.
+bool OpenedWhole(qint64 contours, qint64 neighbours = 0) {
+    const auto& polygons = Servis::project().collPolygons;
+    qint64 points = 0;
+    for (const auto& pol : polygons) points += pol->objTochki->Count();
+    return polygons.Count() == contours && points == 100 * contours && Servis::project().collSmegniki.Count() == neighbours;
+}
+
+// Opens the file once a round; the model's release is not the reader's time. The first open,
+// untimed, checks what was read (and, as for the peer, leaves the memory of a model in the heap).
+void OpenEach(benchmark::State& state, const QByteArray& bytes, qint64 contours, qint64 neighbours = 0) {
+    const bool read = ProjectFile::ParseProject(bytes) && OpenedWhole(contours, neighbours);
+    Servis::ResetState();
+    if (!bench::Expect(state, read, "the file does not open to its contours")) return;
+    const long faults = MinorFaults();
     for (auto _ : state) {
         if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
         state.PauseTiming();
         Servis::ResetState();
         state.ResumeTiming();
     }
+    // Fresh pages of a round (the release included): a page first touched costs far more than
+    // the reading of its bytes on a virtual machine.
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Open(benchmark::State& state) {
     const QByteArray& bytes = FileOf(state.range(0));
-    OpenEach(state, bytes);
+    OpenEach(state, bytes, state.range(0) / 100);
     Report(state, bytes);
 }
 BENCHMARK(BM_Open)->Apply(Sizes);
@@ -144,13 +177,19 @@ BENCHMARK(BM_Open)->Apply(Sizes);
 void BM_OpenPeerLineReader(benchmark::State& state) {
     const QByteArray& bytes = FileOf(state.range(0));
     PeerModel m;
+    // Once untimed, as ours: an X and a Y line for every point at least.
+    PeerRead(bytes, m);
+    const bool read = static_cast<qint64>(m.numbers.size()) >= 2 * state.range(0);
+    if (!bench::Expect(state, read, "not the numbers of the points")) return;
+    const long faults = MinorFaults();
+    // Its arrays are kept from round to round, as ours reuses the heap its freed model leaves: a
+    // round that freed them could hand their pages back to the system (the heap top is trimmed
+    // past 512 MB) and pay for every page again, which is not the reading.
     for (auto _ : state) {
         PeerRead(bytes, m);
         benchmark::DoNotOptimize(m.numbers.data());
-        state.PauseTiming();
-        m = PeerModel();
-        state.ResumeTiming();
     }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
     Report(state, bytes);
 }
 BENCHMARK(BM_OpenPeerLineReader)->Apply(Sizes);
@@ -169,6 +208,18 @@ void WriteFile(const QByteArray& bytes) {
 // without its flush to disk (which the peer has not either).
 void Save(benchmark::State& state) {
     qsizetype size = 0;
+    {
+        // Once untimed: the file written is the project's whole text.
+        QFile f(SavePath());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+        Servis::LineWriter out(Servis::LineCodec::Cp1251, [&](const char* data, qsizetype n) {
+            size += n;
+            return f.write(data, n) == n;
+        });
+        ProjectFile::WriteProject(out);
+        if (!bench::Expect(state, out.Finish() && size == ProjectFile::ProjectFileBytes().size(), "not the whole project written"))
+            return;
+    }
     for (auto _ : state) {
         QFile f(SavePath());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
@@ -191,7 +242,9 @@ void BM_SaveFresh(benchmark::State& state) {
 BENCHMARK(BM_SaveFresh)->Apply(Sizes);
 
 void BM_SaveAfterOpen(benchmark::State& state) {
-    if (!ProjectFile::ParseProject(FileOf(state.range(0)))) state.SkipWithError("not read");
+    if (!bench::Expect(state, ProjectFile::ParseProject(FileOf(state.range(0))) && OpenedWhole(state.range(0) / 100),
+                       "the file does not open to its contours"))
+        return;
     Save(state);
     Servis::ResetState();
 }
@@ -199,6 +252,8 @@ BENCHMARK(BM_SaveAfterOpen)->Apply(Sizes);
 
 void BM_SavePeerRawWrite(benchmark::State& state) {
     const QByteArray& bytes = FileOf(state.range(0));
+    WriteFile(bytes);
+    if (!bench::Expect(state, QFileInfo(SavePath()).size() == bytes.size(), "not the whole file written")) return;
     for (auto _ : state) WriteFile(bytes);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
@@ -216,7 +271,7 @@ void BM_OpenAddresses(benchmark::State& state) {
     FillProject(200000, true);
     const QByteArray bytes = ProjectFile::ProjectFileBytes();
     Servis::ResetState();  // the built project's release is not the reader's time
-    OpenEach(state, bytes);
+    OpenEach(state, bytes, 2000);
 }
 BENCHMARK(BM_OpenAddresses)->Unit(benchmark::kMillisecond);
 
@@ -227,7 +282,8 @@ void BM_OpenOverOpen(benchmark::State& state) {
     FillProject(200000, true);
     const QByteArray bytes = ProjectFile::ProjectFileBytes();
     Servis::ResetState();
-    if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+    if (!bench::Expect(state, ProjectFile::ParseProject(bytes) && OpenedWhole(2000), "the file does not open to its contours"))
+        return;
     for (auto _ : state) {
         if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
     }
@@ -274,13 +330,13 @@ void BM_OpenLandUses(benchmark::State& state) {
     FillLandUses();
     const QByteArray bytes = ProjectFile::ProjectFileBytes();
     Servis::ResetState();
-    OpenEach(state, bytes);
+    OpenEach(state, bytes, 2000);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_OpenLandUses)->Unit(benchmark::kMillisecond);
 
 // n neighbour blocks as the neighbour record writes them (33 lines: every field filled, two
-// documents of the right), inserted before the print blocks (tag 1000) of a written file.
+// documents of the right), added at the end of a written file that has no print blocks.
 void AddNeighbourBlocks(QByteArray& bytes, int n) {
     const QStringList doc = {QStringLiteral("558401000000"), QStringLiteral("Выписка из ЕГРН"), QString(),
                              QStringLiteral("50-01/123"), QStringLiteral("15.02.2024"),
@@ -303,9 +359,9 @@ void AddNeighbourBlocks(QByteArray& bytes, int n) {
             QStringLiteral("ivanov@example.ru"), QStringLiteral("902"), docs};
         text += block.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     }
-    const qsizetype at = bytes.lastIndexOf("\r\n1000\r\n");
-    if (at < 0) std::abort();
-    bytes.insert(at + 2, platform::toCp1251(text));
+    // The file holds no print blocks: the neighbours go last, before the writer's final line.
+    if (!bytes.endsWith("\r\n\r\n")) std::abort();
+    bytes.insert(bytes.size() - 2, platform::toCp1251(text));
 }
 
 // 2,000 contours of 100 points and 200 neighbours.
@@ -322,14 +378,15 @@ const QByteArray& NeighboursFile() {
 
 void BM_OpenNeighbours(benchmark::State& state) {
     const QByteArray& bytes = NeighboursFile();
-    OpenEach(state, bytes);
+    OpenEach(state, bytes, 2000, 200);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_OpenNeighbours)->Unit(benchmark::kMillisecond);
 
 // Saves the project the file opens to.
 void SaveOpened(benchmark::State& state, const QByteArray& bytes) {
-    if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+    if (!bench::Expect(state, ProjectFile::ParseProject(bytes) && OpenedWhole(2000, 200), "the file does not open to its contours"))
+        return;
     Save(state);
     Servis::ResetState();
 }
@@ -351,7 +408,7 @@ const QByteArray& LandUsesNeighboursFile() {
 
 void BM_OpenLandUsesNeighbours(benchmark::State& state) {
     const QByteArray& bytes = LandUsesNeighboursFile();
-    OpenEach(state, bytes);
+    OpenEach(state, bytes, 2000, 200);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_OpenLandUsesNeighbours)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "bench_support.h"
 #include "common/project_state.h"
@@ -17,6 +20,23 @@ namespace {
 
 constexpr int kContours = 2000;
 constexpr int kPoints = 100;
+
+// The first point of every contour, to check where a round there and back leaves it.
+std::vector<std::pair<double, double>> FirstPoints() {
+    std::vector<std::pair<double, double>> points;
+    for (const auto& c : Servis::project().collPolygons) points.emplace_back(c->objTochki->Item(1)->X, c->objTochki->Item(1)->Y);
+    return points;
+}
+
+bool BackHome(const std::vector<std::pair<double, double>>& before, qsizetype converted, double tolerance) {
+    const auto after = FirstPoints();
+    double worst = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!std::isfinite(after[i].first) || !std::isfinite(after[i].second)) return false;
+        worst = std::max({worst, std::abs(after[i].first - before[i].first), std::abs(after[i].second - before[i].second)});
+    }
+    return converted == 2 * kContours * kPoints && worst < tolerance;
+}
 
 void MakeProject() {
     Servis::ResetState();
@@ -37,7 +57,16 @@ void BM_ConvertProjectTransformation(benchmark::State& state) {
     t.Ystart = 2200000;
     t.Xend = 400100;
     t.Yend = 2200200;
+    const auto home = FirstPoints();
     qsizetype n = 0;
+    t.A = std::numbers::pi / 7;
+    n += Servis::ConvertProjectCoord(10);
+    t.A = -std::numbers::pi / 7;
+    n += Servis::ConvertProjectCoord(10);
+    // The turn is undone, but the shift from the start point to the end point (224 m) is made twice:
+    // every point stays within twice that of its place (337 m at the far corner).
+    if (!bench::Expect(state, BackHome(home, n, 450), "the points went astray")) return;
+    n = 0;
     for (auto _ : state) {
         t.A = std::numbers::pi / 7;
         n += Servis::ConvertProjectCoord(10);
@@ -50,7 +79,11 @@ BENCHMARK(BM_ConvertProjectTransformation)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertProjectFixed(benchmark::State& state) {
     MakeProject();
-    qsizetype n = 0;
+    const auto home = FirstPoints();
+    qsizetype n = Servis::ConvertProjectCoord(1);
+    n += Servis::ConvertProjectCoord(3);
+    if (!bench::Expect(state, BackHome(home, n, 0.01), "the round does not bring the points home")) return;
+    n = 0;
     for (auto _ : state) {
         n += Servis::ConvertProjectCoord(1);
         n += Servis::ConvertProjectCoord(3);

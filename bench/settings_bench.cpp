@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QDialog>
+#include <QLineEdit>
+#include <algorithm>
 
+#include "bench_support.h"
 #include "common/dictionaries.h"
 #include "common/engineers.h"
 #include "common/setting_defaults.h"
@@ -44,6 +47,19 @@ void Fill() {
 void BM_OpenSettingsDialog(benchmark::State& state) {
     Fill();
     controls::SetModalRunner([](QDialog& d) { return d.result(); });
+    {
+        // The engineers' slots reach their controls.
+        frmServis w;
+        w.Show();
+        const auto edits = w.findChildren<QLineEdit*>();
+        const bool loaded = std::any_of(edits.begin(), edits.end(), [](const QLineEdit* e) {
+            return e->text() == QStringLiteral("Поле 1 исполнителя 0");
+        });
+        if (!bench::Expect(state, loaded, "the engineers' slots are not loaded")) {
+            controls::SetModalRunner(nullptr);
+            return;
+        }
+    }
     for (auto _ : state) {
         frmServis w;
         w.Show();

@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygon.h"
@@ -34,8 +35,20 @@ double PeakMB() {
     return u.ru_maxrss / 1024.0;
 }
 
+// One step recorded, a contour removed and the step undone: the 1,000 contours are back, the
+// removal waits on the redo stack.
+bool UndoBringsBack() {
+    Undo::UndoStacks stacks;
+    stacks.AddUndo(5, 11, {});
+    if (stacks.lngUndoSize() <= 0) return false;
+    Servis::project().collPolygons.Remove(1);
+    stacks.Undo({});
+    return Servis::project().collPolygons.Count() == 1000 && stacks.collRedo().Count() == 1;
+}
+
 void BM_AddUndo(benchmark::State& state) {
     FillProject();
+    if (!bench::Expect(state, UndoBringsBack(), "the undo does not bring the contours back")) return;
     for (auto _ : state) {
         Undo::UndoStacks stacks;
         stacks.AddUndo(5, 11, {});
@@ -46,6 +59,7 @@ void BM_AddUndo(benchmark::State& state) {
 
 void BM_UndoOneStep(benchmark::State& state) {
     FillProject();
+    if (!bench::Expect(state, UndoBringsBack(), "the undo does not bring the contours back")) return;
     for (auto _ : state) {
         state.PauseTiming();
         Undo::UndoStacks stacks;
@@ -61,6 +75,9 @@ void BM_UndoOneStep(benchmark::State& state) {
 // The peer: the record texts of the same contours, which a copy reads back.
 void BM_RecordTexts(benchmark::State& state) {
     FillProject();
+    qsizetype total = 0;
+    for (const auto& p : Servis::project().collPolygons) total += p->SaveString().size();
+    if (!bench::Expect(state, total > 1000 * 100 * 10, "no record text of the points")) return;
     for (auto _ : state) {
         qsizetype size = 0;
         for (const auto& p : Servis::project().collPolygons) size += p->SaveString().size();

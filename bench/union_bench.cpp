@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench_support.h"
 #include "common/state.h"
 #include "model/contour_union.h"
 #include "model/polygon.h"
@@ -32,6 +33,18 @@ void BM_Unite100AdjacentParcels(benchmark::State& state) {
     Servis::ResetState();
     double area = 0;
     qsizetype left = 0, points = 0;
+    {
+        // All 100 absorbed: one square of 200 m, 40,000 m², its outline through the 40 corners of
+        // the parcels on it.
+        PolygonList parcels = Block(10);
+        qint32 errors = 0;
+        bool united = false;
+        auto result = Servis::UnionPolygons(parcels, errors, false, united);
+        result->KalkMaxMin(true);
+        if (!bench::ExpectNear(state, result->TAVrealAbs(), 40000, 0.01, "the united area is not 40,000 m²") ||
+            !bench::Expect(state, united && errors == 0 && result->objTochki->Count() == 40, "not the block's outline"))
+            return;
+    }
     for (auto _ : state) {
         // Fresh parcels each round: a round leaves its first parcel sharing points with the result.
         state.PauseTiming();

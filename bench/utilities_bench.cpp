@@ -174,6 +174,16 @@ void FillRedistribution() {
 void BM_Redistribution50Over20(benchmark::State& state) {
     QuietSink sink;
     qsizetype made = 0;
+    {
+        // Every formed parcel lies over one ceasing parcel or two: 50 to 100 pieces.
+        Servis::ResetState();
+        FillRedistribution();
+        Servis::PolygonsSort();
+        const qsizetype before = Servis::project().collPolygons.Count();
+        Utilits::ChastiProtocol(sink);
+        made = Servis::project().collPolygons.Count() - before;
+        if (!bench::Expect(state, made >= 50 && made <= 100, "not the pieces of the formed parcels")) return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         Servis::ResetState();

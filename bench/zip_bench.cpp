@@ -125,7 +125,9 @@ void BM_EncodeBase64(benchmark::State& state) {
 }
 
 void BM_DecodeBase64(benchmark::State& state) {
-    const QString text = tavSignature::EncodeBase64(ZipBenchBytes(state.range(0) << 20));
+    const QByteArray bytes = ZipBenchBytes(state.range(0) << 20);
+    const QString text = tavSignature::EncodeBase64(bytes);
+    if (tavSignature::DecodeBase64(text) != bytes) std::abort();
     for (auto _ : state) benchmark::DoNotOptimize(tavSignature::DecodeBase64(text));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -133,6 +135,7 @@ void BM_DecodeBase64(benchmark::State& state) {
 // The peer: Qt's codec on bytes, without the program's text and checks around it.
 void BM_QtBase64Both(benchmark::State& state) {
     const QByteArray bytes = ZipBenchBytes(state.range(0) << 20);
+    if (QByteArray::fromBase64(bytes.toBase64()) != bytes) std::abort();
     for (auto _ : state) benchmark::DoNotOptimize(QByteArray::fromBase64(bytes.toBase64()));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }

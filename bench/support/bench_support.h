@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <cmath>
 #include <memory>
 
 #include "model/polygon.h"
@@ -24,6 +25,11 @@ std::shared_ptr<tavPolygon> Square(qint32 kind, const QString& name, double x0, 
 inline bool Expect(benchmark::State& state, bool holds, const char* what) {
     if (!holds) state.SkipWithError(what);
     return holds;
+}
+
+// The same for a figure that must come within tolerance of the expected one.
+inline bool ExpectNear(benchmark::State& state, double value, double expected, double tolerance, const char* what) {
+    return Expect(state, std::abs(value - expected) <= tolerance, what);
 }
 
 // A 1920 x 1080 picture at 96 dpi to draw the map into.

@@ -1,6 +1,8 @@
 #include "settings/xsd_dictionaries.h"
 
 #include <QHash>
+#include <mutex>
+#include <thread>
 
 #include "common/dictionaries.h"
 #include "common/lists.h"
@@ -20,6 +22,13 @@ struct CachedRows {
     QString rows;  // without the dash row
 };
 
+// The start reads the dictionaries on a thread of its own (PrefetchDictionaries): the cache is
+// used under this lock.
+std::mutex& RowsCacheLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 QHash<QString, CachedRows>& RowsCache() {
     static QHash<QString, CachedRows> cache;
     return cache;
@@ -31,14 +40,34 @@ QString OneLine(QString text) {
     return text;
 }
 
+// The schema elements are found by walking the children rather than by XPath: a dictionary
+// holds thousands of enumerations, and a path query for each one's text cost more than the parse.
+const QString& XsdNamespace() {
+    static const QString ns = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+    return ns;
+}
+
+bool IsXsdElement(const platform::XmlNode& n, QLatin1StringView local) {
+    return n.isElement() && n.localName() == local && n.namespaceUri() == XsdNamespace();
+}
+
+platform::XmlNode XsdChild(const platform::XmlNode& parent, QLatin1StringView local) {
+    for (platform::XmlNode c = parent.firstChild(); c; c = c.nextSibling())
+        if (IsXsdElement(c, local)) return c;
+    return {};
+}
+
 QString ParseRows(const QString& path, const QString& typeName) {
     platform::XmlDocument doc;
     if (!doc.load(path)) return QString();
+    const platform::XmlNode schema = doc.documentElement();
+    if (!IsXsdElement(schema, QLatin1StringView("schema"))) return QString();
     platform::XmlNode restriction;
     if (typeName.isEmpty()) {
-        restriction = doc.selectSingleNode(QStringLiteral("xs:schema/xs:simpleType/xs:restriction"));
+        // The first restriction of a simple type of the schema.
+        for (platform::XmlNode c = schema.firstChild(); c && !restriction; c = c.nextSibling())
+            if (IsXsdElement(c, QLatin1StringView("simpleType"))) restriction = XsdChild(c, QLatin1StringView("restriction"));
     } else {
-        const platform::XmlNode schema = doc.selectSingleNode(QStringLiteral("xs:schema"));
         for (const platform::XmlNode& child : schema.childElements()) {
             if (child.attribute(QStringLiteral("name")) == typeName) {
                 restriction = child.firstChildElement(QStringLiteral("xs:restriction"));
@@ -47,8 +76,9 @@ QString ParseRows(const QString& path, const QString& typeName) {
         }
     }
     QString rows;
-    for (const platform::XmlNode& e : restriction.childElements(QStringLiteral("xs:enumeration"))) {
-        const platform::XmlNode text = e.selectSingleNode(QStringLiteral("xs:annotation/xs:documentation"));
+    for (platform::XmlNode e = restriction ? restriction.firstChild() : platform::XmlNode(); e; e = e.nextSibling()) {
+        if (!IsXsdElement(e, QLatin1StringView("enumeration"))) continue;
+        const platform::XmlNode text = XsdChild(XsdChild(e, QLatin1StringView("annotation")), QLatin1StringView("documentation"));
         if (text.isNull()) continue;
         if (!rows.isEmpty()) rows += u'\r';
         rows += OneLine(text.text()) + u'\t' + OneLine(e.attribute(QStringLiteral("value")));
@@ -76,6 +106,7 @@ QString ReadDictionaryXSD(const QString& name, const DictionaryOptions& options)
         if (path.isEmpty()) return QString();
         const FileStamp stamp = StampOf(path);
         const QString key = path + u'\n' + options.typeName;
+        const std::lock_guard<std::mutex> hold(RowsCacheLock());
         auto& cache = RowsCache();
         auto it = cache.find(key);
         if (it == cache.end() || !(it->stamp == stamp)) it = cache.insert(key, {stamp, ParseRows(path, options.typeName)});
@@ -86,24 +117,58 @@ QString ReadDictionaryXSD(const QString& name, const DictionaryOptions& options)
     }
 }
 
-void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
+namespace {
+
+// What the tables read depends on, taken from the project and the settings on the calling thread:
+// building the tables from it reads only the schema files.
+struct LoadInputs {
+    quint8 type = 0;
+    bool zone = false;
+    quint8 vs = 0;
+    QString mpVersion;
+    bool newSchema = false;
+    bool kpV2 = false;
+    bool planDocument = false;
+    bool registryAddresses = false;  // the address tables of the registry's own classifier
+    QString defaultFolder;           // the folder of the dictionaries read without one
+
+    bool operator==(const LoadInputs&) const = default;
+};
+
+LoadInputs InputsOf(quint8 projectType, quint8 zoneFlag) {
     using namespace Servis;
     const Project& p = project();
-    const quint8 type = projectType == kCurrent ? p.bytProjectType : projectType;
-    const bool zone = zoneFlag == kCurrent ? IsKPZone() : zoneFlag != 0;
+    LoadInputs in;
+    in.type = projectType == kCurrent ? p.bytProjectType : projectType;
+    in.zone = zoneFlag == kCurrent ? IsKPZone() : zoneFlag != 0;
     // Before the settings are read the boundary-plan version is 0; the default folders then
     // take the version of setting 1, without touching the setting itself.
-    const quint8 vs = settings().bytVersionSchema;
-    const QString mpVersion = VersionSchemaText(vs == 0 ? 1 : vs);
+    in.vs = settings().bytVersionSchema;
+    in.mpVersion = VersionSchemaText(in.vs == 0 ? 1 : in.vs);
+    in.newSchema = IsNewSchema();
+    in.kpV2 = IsKPVersion2();
+    in.planDocument = IsPlanDocument();
+    in.registryAddresses = in.planDocument || in.type == 2 || in.type == 3 || IsAktObsled() || IsKKR();
+    DictionaryOptions o;
+    o.version = in.mpVersion;
+    in.defaultFolder = DefaultFolder(o);
+    return in;
+}
 
+Dictionaries BuildDictionaries(const LoadInputs& in) {
     auto read = [&](const QString& folder, const char* name, bool dash = false) {
         DictionaryOptions o;
         o.dashRow = dash;
-        o.folder = folder;
-        o.version = mpVersion;
-        return StringToArray2D(ReadDictionaryXSD(QString::fromLatin1(name), o), QStringLiteral("\r"),
-                               QStringLiteral("\t"));
+        o.folder = folder.isEmpty() ? in.defaultFolder : folder;
+        o.version = in.mpVersion;
+        return Servis::StringToArray2D(ReadDictionaryXSD(QString::fromLatin1(name), o), QStringLiteral("\r"),
+                                       QStringLiteral("\t"));
     };
+    const quint8 type = in.type;
+    const quint8 vs = in.vs;
+    const bool zone = in.zone;
+    const bool newSchema = in.newSchema;
+    const bool kpV2 = in.kpV2;
 
     const QString mp04 = QStringLiteral("MP/XSD04");
     const QString kp03 = QStringLiteral("KP/XSDKP03/SchemaCommon");
@@ -111,8 +176,6 @@ void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
     const QString tp02 = QStringLiteral("TP/XSDTP02");
     const QString tp03 = QStringLiteral("TP/XSDTP03");
     const QString tp06 = QStringLiteral("TP/XSDTP06");
-    const bool newSchema = IsNewSchema();
-    const bool kpV2 = IsKPVersion2();
 
     Dictionaries d;
     d.dicDocumentsMP = (vs >= 3 && vs <= 5) ? read(QStringLiteral("MP/XSD05"), "dAllDocuments_v02")
@@ -141,7 +204,7 @@ void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
     d.dicAssBuilding = newSchema ? read(tp06, "dAssBuilding_v02", true) : read(tp02, "dAss_b", true);
     d.dicAssFlat = read(tp02, "dAss_f", true);
     d.dicTypeStorey = read(tp03, "dTypeStorey_v01");
-    if (IsPlanDocument() || type == 2 || type == 3 || IsAktObsled() || IsKKR()) {
+    if (in.registryAddresses) {
         d.dicDistrict = read(kp03, "dDistrict_v01");
         d.dicCity = read(kp03, "dCity_v01");
         d.dicStreets = read(kp03, "dStreets_v01");
@@ -156,7 +219,7 @@ void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
     d.dicOldNumber = newSchema ? read(tp06, "dOldNumber_v02") : read(tp02, "dOld_Number");
     d.dicMethodFormation = read(tp02, "dMethod_Formation", true);
     d.dicMethod = read(QStringLiteral("KKR/XSDKKR01"), "dMethod_v02");
-    d.dicTypeParameter = IsPlanDocument() ? read(tp03, "dTypeParameter_v01", true) : read(tp02, "dType_Parameter", true);
+    d.dicTypeParameter = in.planDocument ? read(tp03, "dTypeParameter_v01", true) : read(tp02, "dType_Parameter", true);
     d.dicTypeParameterSub = read(newSchema ? tp06 : tp03, "dTypeParameterSub_v01", true);
     const QString kp02 = QStringLiteral("KP/XSDKP02");  // the map-plan's default folder
     d.dicCurrentChanges = read(kp02, "dCurrentChanges");
@@ -183,7 +246,49 @@ void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
     d.dicSpecialTypeFlat = read(tp06, "dSpecialTypeFlat_v01", true);
     d.dicNetworkPoints = read(tp06, "dNetworkPoints_v01");
 
-    dicts() = std::move(d);
+    return d;
+}
+
+// The tables of the start, read on a thread of their own while the main window is built.
+struct DictionaryPrefetch {
+    std::thread worker;
+    LoadInputs inputs;
+    Dictionaries result;
+    ~DictionaryPrefetch() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+DictionaryPrefetch& Prefetch() {
+    static DictionaryPrefetch prefetch;
+    return prefetch;
+}
+
+}  // namespace
+
+void PrefetchDictionaries() {
+    DictionaryPrefetch& f = Prefetch();
+    if (f.worker.joinable()) return;
+    // The cache and its lock outlive the prefetch (made first, destroyed after it), whose thread
+    // fills the cache.
+    RowsCacheLock();
+    RowsCache();
+    f.inputs = InputsOf(kCurrent, kCurrent);
+    f.worker = std::thread([&f] { f.result = BuildDictionaries(f.inputs); });
+}
+
+void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
+    const LoadInputs in = InputsOf(projectType, zoneFlag);
+    DictionaryPrefetch& f = Prefetch();
+    // A prefetch still under way is waited for in any case: it fills the rows cache.
+    const bool prefetched = f.worker.joinable();
+    if (prefetched) f.worker.join();
+    if (prefetched && f.inputs == in) {
+        dicts() = std::move(f.result);
+        f.result = {};
+    } else {
+        dicts() = BuildDictionaries(in);
+    }
     SelectDocumentsDictionary(projectType, worksKind);
 }
 

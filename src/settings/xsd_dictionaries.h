@@ -34,6 +34,12 @@ QString ReadDictionaryXSD(const QString& name, const DictionaryOptions& options 
 // that type: bytVidRabot, bytCodeTypeTP or bytVisitPurpose) and zone flag (Servis::IsKPZone).
 void LoadDictionaries(quint8 projectType = kCurrent, quint8 worksKind = kCurrent, quint8 zoneFlag = kCurrent);
 
+// Starts reading the tables of the project and settings in force on a thread of its own (the
+// program calls it at start, before the main window is built). The next LoadDictionaries waits
+// for it and takes its tables when project and settings still give the same ones; else it reads
+// them itself, from the files the thread has parsed already.
+void PrefetchDictionaries();
+
 // One status line when the XSD folders lack the schemas of the current document (its document-kind
 // table came out empty, so every classifier list would be empty), naming the folders looked in and
 // the one the user puts the schemas into; empty when the schemas are there.

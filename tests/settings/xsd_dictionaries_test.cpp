@@ -71,6 +71,41 @@ TEST(XsdDictionaries, RealDictionariesLoadIntoTheirTables) {
     EXPECT_EQ(dicts().dicDocuments, dicts().dicDocumentsTP);
 }
 
+// The start reads the tables on a thread while the main window is built: the load after it has
+// the tables a load alone reads, and one whose project changed meanwhile reads its own.
+TEST(XsdDictionaries, PrefetchGivesTheTablesOfTheLoad) {
+    xsd_testing::RegistryHome home;
+    ASSERT_TRUE(home.linked());
+    auto expectSame = [](const Dictionaries& a, const Dictionaries& b) {
+#define VEMORA_EXPECT_SAME(name) EXPECT_EQ(a.name, b.name) << #name;
+        VEMORA_DICTIONARY_TABLES(VEMORA_EXPECT_SAME)
+#undef VEMORA_EXPECT_SAME
+    };
+    LoadDictionaries();
+    const Dictionaries boundaryPlan = dicts();
+    Servis::project().bytProjectType = 3;
+    LoadDictionaries();
+    const Dictionaries mapPlan = dicts();
+    bool differ = false;
+#define VEMORA_ANY_DIFFERENT(name) differ = differ || !(mapPlan.name == boundaryPlan.name);
+    VEMORA_DICTIONARY_TABLES(VEMORA_ANY_DIFFERENT)
+#undef VEMORA_ANY_DIFFERENT
+    ASSERT_TRUE(differ);
+
+    Servis::project().bytProjectType = 0;
+    dicts() = {};
+    PrefetchDictionaries();
+    LoadDictionaries();
+    expectSame(dicts(), boundaryPlan);
+    EXPECT_GT(dicts().dicDocuments.Rows(), 0);
+
+    PrefetchDictionaries();
+    Servis::project().bytProjectType = 3;
+    LoadDictionaries();
+    expectSame(dicts(), mapPlan);
+    Servis::project().bytProjectType = 0;
+}
+
 TEST(XsdDictionaries, MapPlanSecondVersionSharesLocationTables) {
     xsd_testing::RegistryHome home;
     Servis::project().bytProjectType = 3;
