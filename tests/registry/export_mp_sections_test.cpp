@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include "common/project_state.h"
+#include "geometry/coords/coord_system.h"
+#include "model/smegnik.h"
+#include "model/permited.h"
 #include "common/state.h"
 #include "model/address.h"
 #include "model/old_number.h"
@@ -282,4 +285,328 @@ TEST_F(MpSections, CadastralBlockWrittenAndChecked) {
         EXPECT_EQ(context_.strZamech,
                   c.remark ? QStringLiteral("Некорректный кадастровый квартал в данных контура: :ЗУ1\r\n") : QString());
     }
+}
+
+// ---- Input data
+
+namespace {
+
+// One instrument line: name, number, certificate, the mark, validity.
+QString MpInstrument(bool marked, const QString& certificate = QStringLiteral("Свидетельство 1")) {
+    return QStringLiteral("Тахеометр\t12345\t") + certificate + (marked ? QStringLiteral("\tю") : QStringLiteral("\tq")) +
+           QStringLiteral("\t2025\t");
+}
+
+void MpInstruments(const QString& text) {
+    Servis::settings().strKIpribors = text;
+    Servis::project().bytPribor = 0;
+}
+
+// A source parcel in the document with registered parts of the given numbers.
+Pol MpSourceParcel(const QString& name, const QStringList& parts, qint32 kind = 0) {
+    auto parcel = MpParcel(name, QString());
+    parcel->TipPod = kind;
+    parcel->Chasti = std::make_shared<PolygonList>();
+    for (const QString& number : parts) {
+        auto part = std::make_shared<tavPolygon>();
+        part->Name = number;
+        part->TipPod = 45;
+        part->SetParentObject(parcel);
+        parcel->Chasti->Add(part, number);
+    }
+    Servis::project().collPolygons.Add(parcel, name);
+    return parcel;
+}
+
+}  // namespace
+
+TEST_F(MpSections, InputDataOnlyWhenThereIsSomethingToWrite) {
+    struct Case {
+        const char* what;
+        QString instruments;
+        bool scheme;  // the scheme of parcel layout
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing", QString(), false, false},
+        // The letter "ю" of a certificate's month marks no instrument.
+        {"unmarked instrument", MpInstrument(false, QStringLiteral("Свидетельство до 15 июня")), false, false},
+        {"marked instrument", MpInstrument(true), false, true},
+        {"scheme of parcel layout", QString(), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        context_.StartDocument();
+        MpInstruments(c.instruments);
+        MpSourceParcel(QStringLiteral("50:01:0010101:55"), {QStringLiteral("1")});
+        Servis::startup().bytStatusXML = c.scheme ? 10 : 0;
+        const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("Plan"));
+        context_.Input_Data(parent, false, false, QString(), false);
+        EXPECT_EQ(parent.hasChildNodes(), c.written);
+        EXPECT_EQ(context_.strZamech.contains(QStringLiteral("Отсутствуют исходные данные в данных проекта")), !c.written);
+        Servis::project().collPolygons.Clear();
+    }
+    Servis::startup().bytStatusXML = 0;
+}
+
+TEST_F(MpSections, InputDataSourceParcelsWithObjectsAndParts) {
+    MpInstruments(MpInstrument(true));
+    MpSourceParcel(QStringLiteral("50:01:0010101:55"), {QStringLiteral("1"), QStringLiteral("2")});
+    const Pol withObjects = MpSourceParcel(QStringLiteral("50:01:0010101:56"), {});
+    withObjects->OldNumbersOKS = MpRecords({MpNumberRecord(0, QStringLiteral("50:01:0010101:101"))});
+    Skeleton mp(QStringLiteral("mp08-formed"));
+    context_.Input_Data(mp.root(), false, false, QString(), false);
+    QString reason;
+    EXPECT_TRUE(mp.Valid(registry_testing::kMp08, &reason)) << reason.toStdString();
+    EXPECT_EQ(mp.Count(QStringLiteral("InputData")), 1);
+    // Written after the parts, the objects stand before them.
+    EXPECT_EQ(MpChildNames(mp.Node(QStringLiteral("InputData"))).mid(3).join(u','),
+              QStringLiteral("ObjectsRealty,SubParcels"));
+    const QString sub = QStringLiteral("InputData/SubParcels/SubParcel");
+    ASSERT_EQ(mp.Count(sub), 2);
+    EXPECT_EQ(mp.Value(sub + QStringLiteral("[1]/CadastralNumberParcel")), QStringLiteral("50:01:0010101:55"));
+    EXPECT_EQ(mp.Value(sub + QStringLiteral("[2]/NumberRecord")), QStringLiteral("2"));
+    EXPECT_EQ(mp.Value(QStringLiteral("InputData/ObjectsRealty/ObjectRealty/CadastralNumberParcel")),
+              QStringLiteral("50:01:0010101:56"));
+}
+
+TEST_F(MpSections, InputDataPartsOnceNumericAndNotOfUnifiedLandUse) {
+    MpInstruments(MpInstrument(true));
+    // One part reached through both contours of a multi-contour parcel.
+    const Pol first = MpSourceParcel(QStringLiteral("50:01:0010101:56(1)"), {QStringLiteral("1")}, 2);
+    const Pol second = MpSourceParcel(QStringLiteral("50:01:0010101:56(2)"), {}, 2);
+    second->Chasti->Add(first->Chasti->Item(1), QStringLiteral("1"));
+    MpSourceParcel(QStringLiteral("50:01:0010101:57"), {QStringLiteral("2а")});
+    const Pol entry = MpSourceParcel(QStringLiteral("50:01:0010101:58"), {QStringLiteral("3")});
+    entry->KodUch = 3;
+    MpSourceParcel(QStringLiteral("50:01:10101:59"), {QStringLiteral("4")});
+    context_.Input_Data(root_, false, false, QString(), false);
+    const XmlNode subParcels = root_.selectSingleNode(QStringLiteral("InputData/SubParcels"));
+    ASSERT_FALSE(subParcels.isNull());
+    QStringList written;
+    for (const XmlNode& sub : subParcels.childElements())
+        written << sub.firstChildElement(QStringLiteral("CadastralNumberParcel")).text() + u'/' +
+                       sub.firstChildElement(QStringLiteral("NumberRecord")).text();
+    EXPECT_EQ(written, QStringList({QStringLiteral("50:01:0010101:56/1"), QStringLiteral("50:01:0010101:57/2а")}));
+    const QStringList remarks = Remarks();
+    EXPECT_TRUE(remarks.contains(
+        QStringLiteral("Учетный номер части земельного участка'2а' на участке '50:01:0010101:57' - должен быть числом")));
+    EXPECT_TRUE(remarks.contains(QStringLiteral("Некорректный кадастровый номер исходного участка: 50:01:10101:59")));
+}
+
+TEST_F(MpSections, InputDataOfTechnicalPlansAndOtherDocuments) {
+    MpInstruments(MpInstrument(true));
+    MpSourceParcel(QStringLiteral("50:01:0010101:55"), {QStringLiteral("1")});
+    auto& p = Servis::project();
+    p.bytProjectType = 1;
+    Servis::settings().bytVersionSchemaTP = 2;
+    context_.collDocFlats.Add(QStringLiteral("50:01:0010101:100"));
+    context_.collDocFlats.Add(QStringLiteral("50:01:0010101:101"));
+    context_.collDocMM.Add(QStringLiteral("50:01:0010101:200"));
+    const XmlNode firstCall = XmlNode(root_).appendElement(QStringLiteral("First"));
+    context_.Input_Data(firstCall, false, false, QString(), false);
+    EXPECT_EQ(firstCall.selectNodes(QStringLiteral("InputData/FlatsEGRN/CadastralNumber")).size(), 2);
+    EXPECT_EQ(firstCall.selectNodes(QStringLiteral("InputData/CarParkingSpaces/CadastralNumber")).size(), 1);
+    EXPECT_EQ(firstCall.selectNodes(QStringLiteral("InputData/SubParcels")).size(), 0);
+    // The next call lists only what was gathered since.
+    context_.collDocFlats.Add(QStringLiteral("50:01:0010101:102"));
+    const XmlNode secondCall = XmlNode(root_).appendElement(QStringLiteral("Second"));
+    context_.Input_Data(secondCall, false, false, QString(), false);
+    EXPECT_EQ(secondCall.selectSingleNode(QStringLiteral("InputData/FlatsEGRN")).text(), QStringLiteral("50:01:0010101:102"));
+    EXPECT_TRUE(secondCall.selectSingleNode(QStringLiteral("InputData/CarParkingSpaces")).isNull());
+
+    // Uncompleted construction, map-plan, complex works: nothing after the instruments.
+    for (const std::pair<quint8, quint8>& kind : {std::pair<quint8, quint8>{1, 2}, {3, 0}, {4, 0}}) {
+        SCOPED_TRACE(kind.first);
+        p.bytProjectType = kind.first;
+        p.bytTipTP = kind.second;
+        context_.collDocFlats.Add(QStringLiteral("50:01:0010101:103"));
+        const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("Other"));
+        context_.Input_Data(parent, false, false, QString(), false);
+        const XmlNode section = parent.firstChildElement();
+        ASSERT_FALSE(section.isNull());
+        EXPECT_EQ(section.lastChild().name(), QStringLiteral("MeansSurvey"));
+        context_.collDocFlats.Clear();
+    }
+}
+
+// ---- Parcel neighbours
+
+namespace {
+
+std::shared_ptr<tavSmegnik> MpNeighbour(const QString& holder, const QString& number, const QString& right,
+                                        const QString& address = QStringLiteral("г. Москва, ул. Тверская, 1")) {
+    auto n = std::make_shared<tavSmegnik>();
+    n->Name = holder;
+    n->KN = number;
+    n->VidPrava = right;
+    n->Propiska = address;
+    Servis::project().collSmegniki.Add(n);
+    return n;
+}
+
+QString MpRow(const QString& first, const QString& last, const std::shared_ptr<tavSmegnik>& neighbour) {
+    return first + u'\t' + last + u'\t' + (neighbour ? neighbour->NameToList() : QStringLiteral("Никто. 50:01:0010101:99"));
+}
+
+}  // namespace
+
+TEST_F(MpSections, NeighboursGroupedByStretchNumberAndRight) {
+    const QString own = QStringLiteral("Собственность");
+    const QString lease = QStringLiteral("Аренда");
+    const auto a1 = MpNeighbour(QStringLiteral("Иванов"), QStringLiteral("50:01:0010101:10"), own);
+    const auto a2 = MpNeighbour(QStringLiteral("Петров"), QStringLiteral("50:01:0010101:10"), own);
+    const auto b1 = MpNeighbour(QStringLiteral("Сидоров"), QStringLiteral("50:01: 0010101:11"), own);
+    const auto b2 = MpNeighbour(QStringLiteral("ООО Лес"), QStringLiteral("50:01:0010101:11"), lease);
+    const auto b3 = MpNeighbour(QStringLiteral("Кузнецов"), QStringLiteral("50:01:0010101:11"), own);
+    const auto mailOnly = MpNeighbour(QStringLiteral("Орлов"), QStringLiteral("50:01:0010101:12"), own, QString());
+    mailOnly->Email = QStringLiteral("orlov@example.ru");
+    const auto established = MpNeighbour(QStringLiteral("Соколов"), QStringLiteral("50:01:0010101:13"), own);
+    established->GZK = true;
+    const auto noNumber = MpNeighbour(QStringLiteral("Земли общего пользования"), QString(), own);
+
+    const Pol contour = MpParcel(QStringLiteral(":ЗУ1"), QString());
+    for (const char* name : {"1", "2", "3"}) contour->AddTochka(QString::fromUtf8(name), 100, 100, false);
+    contour->SmegnikiClip = QStringList({MpRow(QStringLiteral("1"), QStringLiteral("2"), a1),
+                                         MpRow(QStringLiteral("1(а)"), QStringLiteral("2"), a2),
+                                         MpRow(QStringLiteral("2"), QStringLiteral("3"), b1),
+                                         MpRow(QStringLiteral("2"), QStringLiteral("3"), b2),
+                                         MpRow(QStringLiteral("2"), QStringLiteral("3"), b3),
+                                         MpRow(QStringLiteral("9"), QString(), mailOnly),
+                                         MpRow(QStringLiteral("3"), QStringLiteral("1"), established),
+                                         MpRow(QStringLiteral("3"), QStringLiteral("1"), noNumber),
+                                         QStringLiteral("3\t1\t"),
+                                         MpRow(QStringLiteral("3"), QStringLiteral("1"), nullptr)})
+                                .join(u'\r');
+
+    Skeleton mp(QStringLiteral("mp08-formed"));
+    const QString parcel = QStringLiteral("Package/FormParcels/NewParcel");
+    mp.WriteInto(parcel, [&](const XmlNode& element) { context_.AddParcelNeighboursAll(contour, element); });
+    QString reason;
+    EXPECT_TRUE(mp.Valid(registry_testing::kMp08, &reason)) << reason.toStdString();
+
+    const QString stretches = parcel + QStringLiteral("/RelatedParcels/ParcelNeighbours");
+    ASSERT_EQ(mp.Count(stretches), 3);
+    EXPECT_EQ(mp.Value(stretches + QStringLiteral("[1]/Definition")), QStringLiteral("1 - 2"));
+    EXPECT_EQ(mp.Value(stretches + QStringLiteral("[3]/Definition")), QStringLiteral("9"));
+    // Two holders of one right on one stretch: one entry with two owners.
+    const QString first = stretches + QStringLiteral("[1]/ParcelNeighbour");
+    EXPECT_EQ(mp.Count(first), 1);
+    EXPECT_EQ(mp.Count(first + QStringLiteral("/OwnerNeighbours/NameRight")), 1);
+    EXPECT_EQ(mp.Count(first + QStringLiteral("/OwnerNeighbours/OwnerNeighbour")), 2);
+    // Rights A, B, A of one parcel: three entries of that number, each with its right.
+    const QString second = stretches + QStringLiteral("[2]/ParcelNeighbour");
+    ASSERT_EQ(mp.Count(second), 3);
+    EXPECT_EQ(mp.Count(second + QStringLiteral("[CadastralNumber='50:01:0010101:11']")), 3);
+    EXPECT_EQ(mp.Value(second + QStringLiteral("[2]/OwnerNeighbours/NameRight")), lease);
+    EXPECT_EQ(mp.Value(second + QStringLiteral("[3]/OwnerNeighbours/NameRight")), own);
+    // An e-mail without an address.
+    const QString contact = stretches + QStringLiteral("[3]/ParcelNeighbour/OwnerNeighbours/OwnerNeighbour/ContactOwner");
+    EXPECT_EQ(MpChildNames(mp.Node(contact)).join(u','), QStringLiteral("Email"));
+    EXPECT_EQ(mp.Count(parcel + QStringLiteral("//ParcelNeighbour[CadastralNumber='50:01:0010101:13']")), 0);
+
+    EXPECT_EQ(Remarks(), QStringList({
+                             QStringLiteral("Точка '9' участка ':ЗУ1', указанная в данных смежников, не найдена в контуре"),
+                             QStringLiteral("Участок ':ЗУ1', часть границы '3 - 1': Указанный смежник не найден в списке"),
+                             QStringLiteral("Не установлен адрес для связи с правообладателем участка "
+                                            "'50:01:0010101:12', смежного с ':ЗУ1'"),
+                         }));
+}
+
+TEST_F(MpSections, NeighboursOfAnOlderSchemaAndBadNumbers) {
+    MpUse(MpKind::BoundaryPlanOlder);
+    const auto bad = MpNeighbour(QStringLiteral("Иванов"), QStringLiteral("50:01:10"), QStringLiteral("Собственность"));
+    const auto good = MpNeighbour(QStringLiteral("Петров"), QStringLiteral("50:01:0010101:10"), QString(), QString());
+    const Pol contour = MpParcel(QStringLiteral(":ЗУ1"), QString());
+    contour->AddTochka(QStringLiteral("1"), 100, 100, false);
+    contour->SmegnikiClip = MpRow(QStringLiteral("1"), QString(), bad) + u'\r' + MpRow(QStringLiteral("1"), QString(), good);
+    context_.AddParcelNeighbours(*contour, root_);
+    const QString owners = QStringLiteral("RelatedParcels/ParcelNeighbours/ParcelNeighbour/OwnerNeighbours");
+    EXPECT_EQ(root_.selectNodes(owners + QStringLiteral("/OwnerNeighbour")).size(), 1);
+    // Without the newest schema the address goes straight into the owner, here as an empty element.
+    EXPECT_TRUE(root_.selectSingleNode(owners + QStringLiteral("/OwnerNeighbour/ContactOwner")).isNull());
+    EXPECT_FALSE(root_.selectSingleNode(owners + QStringLiteral("/OwnerNeighbour/ContactAddress")).isNull());
+    EXPECT_EQ(Remarks(), QStringList({
+                             QStringLiteral("Некорректный кадастровый номер '50:01:10' участка, смежного с ':ЗУ1'"),
+                             QStringLiteral("Не установлен вид права участка '50:01:0010101:10', смежного с ':ЗУ1'"),
+                             QStringLiteral("Не установлен адрес для связи с правообладателем участка "
+                                            "'50:01:0010101:10', смежного с ':ЗУ1'"),
+                         }));
+}
+
+// ---- Note, encumbrance, permitted uses and limit sizes
+
+TEST_F(MpSections, NoteOfZoneDesignationAndDescription) {
+    struct Case {
+        const char* zop;
+        const char* description;
+        bool complex;
+        const char* note;  // nullptr: no element
+    };
+    const Case cases[] = {
+        {"-", "a", false, nullptr},
+        {"50.01.2.3", "Охранная зона", false, "50.01.2.3. Охранная зона"},
+        {"50.01.2.3", "", false, "50.01.2.3"},
+        {"-", "Охранная зона", false, "Охранная зона"},
+        {"50.01.2.3", "Охранная зона", true, "Охранная зона"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note ? c.note : "none");
+        MpUse(c.complex ? MpKind::Complex : MpKind::BoundaryPlan);
+        tavPolygon contour;
+        contour.ZOP = QString::fromUtf8(c.zop);
+        contour.Harakteristika = QString::fromUtf8(c.description);
+        const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("Parcel"));
+        context_.AddNote(contour, parent);
+        const XmlNode note = parent.firstChildElement(QStringLiteral("Note"));
+        EXPECT_EQ(note.isNull(), c.note == nullptr);
+        if (c.note) {
+            EXPECT_EQ(note.text(), QString::fromUtf8(c.note));
+        }
+    }
+}
+
+TEST_F(MpSections, EncumbranceCodesAndNumbers) {
+    struct Case {
+        MpKind kind;
+        const char* type;
+        const char* account;
+        const char* path;   // the number element
+        const char* value;  // its text
+        const char* written;  // the type written
+    };
+    const Case cases[] = {
+        {MpKind::BoundaryPlan, "-", "50:01:0010101: 7", "CadastralNumberRestriction", "50:01:0010101:7", "022099000000"},
+        {MpKind::BoundaryPlan, "022001000000", "50.01.2.3", "RegNumbBorder", "50.01.2.3", "022001000000"},
+        {MpKind::BoundaryPlanOlder, "022001000000", "50.01.2.3", "AccountNumber", "50.01.2.3", "022001000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        MpUse(c.kind);
+        context_.StartDocument();
+        tavPolygon part;
+        part.Name = QStringLiteral("чзу1");
+        part.TipPod = 50;
+        part.Harakteristika = QStringLiteral("Сервитут");
+        part.EncumbranceType = QString::fromUtf8(c.type);
+        part.AccountNumber = QString::fromUtf8(c.account);
+        const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("NewSubParcel"));
+        context_.AddEncumbrance(part, parent, true, false);
+        EXPECT_EQ(parent.selectSingleNode(QStringLiteral("Encumbrance/Type")).text(), QString::fromUtf8(c.written));
+        EXPECT_EQ(parent.selectSingleNode(QStringLiteral("Encumbrance/") + QString::fromUtf8(c.path)).text(),
+                  QString::fromUtf8(c.value));
+        EXPECT_EQ(context_.strZamech.isEmpty(), QString::fromUtf8(c.type) != QStringLiteral("-"));
+    }
+    EXPECT_EQ(context_.strZamech, QString());
+    context_.StartDocument();
+    MpUse(MpKind::BoundaryPlan);
+    tavPolygon part;
+    part.Name = QStringLiteral("чзу1");
+    part.EncumbranceType = QStringLiteral("-");
+    const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("Invariable"));
+    context_.AddEncumbrance(part, parent, true, true);  // left out in the newest schema
+    EXPECT_FALSE(parent.hasChildNodes());
+    context_.AddEncumbrance(part, parent, true, false);
+    EXPECT_EQ(Remarks(), QStringList{QStringLiteral("Код обременения части: 'чзу1' не найден в XML-схеме и заменен на "
+                                                    "'Иные ограничения (обременения) прав'")});
 }

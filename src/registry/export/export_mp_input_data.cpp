@@ -14,6 +14,7 @@
 #include "model/oks.h"
 #include "model/polygon.h"
 #include "model/pribor.h"
+#include "model/record_lists.h"
 #include "platform/error.h"
 #include "settings/xml_helpers.h"
 
@@ -21,19 +22,13 @@
 
 namespace {
 
-// Some instrument of the list text is marked for the documents. Lines are read one by one as the
-// means-of-survey writer reads them, so that both agree on a list with a damaged line.
+// Some instrument of the list text is marked for the documents. A list that does not read
+// counts as none marked.
 bool InputDataInstrumentMarked(const QString& text) {
-    for (const QString& line : text.split(u'\r')) {
-        const QString t = QString(line).remove(u'\n');
-        if (t.trimmed().isEmpty() || t.trimmed() == QStringLiteral("-")) continue;
-        tavPribor instrument;
-        try {
-            instrument.Import(t);
-        } catch (const AppError&) {
-            continue;
-        }
-        if (instrument.blnDefault) return true;
+    try {
+        for (const auto& instrument : Servis::GetPriborColl(text))
+            if (instrument && instrument->blnDefault) return true;
+    } catch (const AppError&) {
     }
     return false;
 }

@@ -45,7 +45,8 @@ void ExportContext::AddEncumbrance(const tavPolygon& contour, const XmlNode& par
     QString type = contour.EncumbranceType;
     bool notFound = false;
     tavXSD::CodeToText(tavXSD::dicts().dicEncumbrances, type, nullptr, &notFound);
-    if (notFound) {
+    // The classifier as loaded leads with the placeholder "-", which is no code of the schema.
+    if (notFound || !model_detail::IsTextFilled(type)) {
         type = QStringLiteral("022099000000");
         AddZamech(QStringLiteral("Код обременения части: '") + contour.Name +
                   QStringLiteral("' не найден в XML-схеме и заменен на 'Иные ограничения (обременения) прав'"));
