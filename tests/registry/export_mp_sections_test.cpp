@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/dictionaries.h"
 #include "common/project_state.h"
 #include "geometry/coords/coord_system.h"
 #include "model/smegnik.h"
@@ -12,6 +13,7 @@
 #include "model/polygon.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
+#include "settings/xml_helpers.h"
 #include "settings/xsd_dictionaries.h"
 #include "support/skeleton.h"
 
@@ -609,4 +611,154 @@ TEST_F(MpSections, EncumbranceCodesAndNumbers) {
     context_.AddEncumbrance(part, parent, true, false);
     EXPECT_EQ(Remarks(), QStringList{QStringLiteral("Код обременения части: 'чзу1' не найден в XML-схеме и заменен на "
                                                     "'Иные ограничения (обременения) прав'")});
+}
+
+namespace {
+
+tavPermited MpPermitted(quint8 kind, const QString& use, const QString& landUse, double minimum = 0, double maximum = 0,
+                  const QString& ancillary = QString()) {
+    tavPermited p;
+    p.bytPermitedPrimary = kind;
+    p.SetPermittedUse(use);
+    p.strLandUse = landUse;
+    p.dblLimitSizeMin = minimum;
+    p.dblLimitSizeMax = maximum;
+    p.strPermitedAncillary = ancillary;
+    return p;
+}
+
+QString MpUses(const QList<tavPermited>& records) {
+    QStringList lines;
+    for (const tavPermited& r : records) lines << r.Save();
+    return lines.join(QChar(29));
+}
+
+// A map-plan of a territorial zone; version2: the newer map-plan schemas.
+void MpMapPlan(bool version2) {
+    auto& p = Servis::project();
+    p.bytProjectType = 3;
+    p.bytObjectKP = 0;
+    p.blnIsMapPlan = false;
+    Servis::settings().bytVersionSchemaKP2 = version2 ? 1 : 0;
+    tavXSD::LoadDictionaries();
+}
+
+}  // namespace
+
+TEST_F(MpSections, LimitSizeWrittenAsRegistryDecimals) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    struct Case {
+        double minimum, maximum;
+        const char* max;  // nullptr: no element
+        const char* min;
+    };
+    const Case cases[] = {
+        {0, 0, nullptr, nullptr},
+        {0, 1500.5, "1500.5", nullptr},
+        {1200, 25000, "25000", "1200"},
+        {600.25, 0, nullptr, "600.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maximum);
+        const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("Use"));
+        context_.AddLimitSize(parent, c.minimum, c.maximum);
+        const XmlNode limits = parent.firstChildElement(QStringLiteral("LimitSize"));
+        EXPECT_EQ(limits.isNull(), c.max == nullptr && c.min == nullptr);
+        const XmlNode max = limits.firstChildElement(QStringLiteral("Max"));
+        const XmlNode min = limits.firstChildElement(QStringLiteral("Min"));
+        EXPECT_EQ(max.isNull() ? QStringLiteral("<none>") : max.text(), c.max ? QString::fromUtf8(c.max) : QStringLiteral("<none>"));
+        EXPECT_EQ(min.isNull() ? QStringLiteral("<none>") : min.text(), c.min ? QString::fromUtf8(c.min) : QStringLiteral("<none>"));
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST_F(MpSections, PermittedUsesOnePerRecordOrGrouped) {
+    MpMapPlan(false);
+    tavPolygon zone;
+    zone.Name = QStringLiteral("Ж-1");
+    zone.PermittedUses = MpUses({MpPermitted(0, QStringLiteral("Жилая застройка"), QStringLiteral("214001000000"), 0, 1500,
+                                       QStringLiteral("Гаражи\t") + tavXSD::CodeToText(tavXSD::dicts().dicUtilizations,
+                                                                                      QStringLiteral("141001000000"))),
+                                 MpPermitted(1, QStringLiteral("Магазины"), QStringLiteral("-"), 100, 0),
+                                 MpPermitted(0, QStringLiteral("Сады"), QStringLiteral("214001000000"), 0, 0,
+                                       QStringLiteral("Теплицы\t-"))});
+    // Without grouping: one "PermittedUses" per record.
+    const XmlNode plain = XmlNode(root_).appendElement(QStringLiteral("TerritorialZone"));
+    EXPECT_TRUE(context_.AddPermittedUses(zone, plain, false));
+    ASSERT_EQ(plain.selectNodes(QStringLiteral("PermittedUses")).size(), 3);
+    EXPECT_EQ(MpChildNames(plain.selectSingleNode(QStringLiteral("PermittedUses[1]/PermitedPrimary"))).join(u','),
+              QStringLiteral("PermittedUse,LandUse,PermitedAncillary,LimitSize"));
+    EXPECT_EQ(plain.selectSingleNode(QStringLiteral("PermittedUses[1]/PermitedPrimary/PermitedAncillary/LandUse")).text(),
+              QStringLiteral("141001000000"));
+    EXPECT_EQ(MpChildNames(plain.selectSingleNode(QStringLiteral("PermittedUses[2]/PermitedConditionally"))).join(u','),
+              QStringLiteral("PermittedUse,LimitSize"));
+    EXPECT_TRUE(context_.strZamech.isEmpty());
+
+    // Grouped into the MapPlan: the texts joined, the first limits, the ancillary uses before them.
+    Servis::settings().blnMapPlanGroupPermitted = true;
+    const XmlNode grouped = XmlNode(root_).appendElement(QStringLiteral("TerritorialZone"));
+    EXPECT_TRUE(context_.AddPermittedUses(zone, grouped, true));
+    ASSERT_EQ(grouped.selectNodes(QStringLiteral("PermittedUses")).size(), 2);
+    const XmlNode primary = grouped.selectSingleNode(QStringLiteral("PermittedUses[1]/PermitedPrimary"));
+    EXPECT_EQ(grouped.selectNodes(QStringLiteral("PermittedUses[1]/*")).size(), 1);
+    EXPECT_EQ(primary.firstChildElement(QStringLiteral("PermittedUse")).text(), QStringLiteral("Жилая застройка; Сады"));
+    EXPECT_EQ(MpChildNames(primary).join(u','),
+              QStringLiteral("PermittedUse,PermitedAncillary,PermitedAncillary,LimitSize"));
+    EXPECT_EQ(primary.selectSingleNode(QStringLiteral("LimitSize/Max")).text(), QStringLiteral("1500"));
+    EXPECT_EQ(grouped.selectSingleNode(QStringLiteral("PermittedUses[2]/PermitedConditionally/LimitSize/Min")).text(),
+              QStringLiteral("100"));
+    EXPECT_EQ(Remarks(), QStringList{QStringLiteral("В файл MapPlan экспортированы только первые по списку предельные "
+                                                    "размеры, из-за включенной в настройках опции группирования ВРИ")});
+
+    // Nothing to take.
+    zone.PermittedUses = QStringLiteral("-");
+    EXPECT_FALSE(context_.AddPermittedUses(zone, XmlNode(root_).appendElement(QStringLiteral("Empty")), false));
+}
+
+TEST_F(MpSections, PermittedUsesOfATerritorialZoneDocument) {
+    MpMapPlan(true);
+    context_.strNsZone = QStringLiteral("zone4:");
+    tavPolygon zone;
+    zone.Name = QStringLiteral("Ж-1");
+    zone.PermittedUses = MpUses({MpPermitted(0, QStringLiteral("Жилая застройка"), QStringLiteral("214001000000"), 0, 1500.5,
+                                             QStringLiteral("Гаражи\t") +
+                                                 tavXSD::CodeToText(tavXSD::dicts().dicUtilizations,
+                                                                    QStringLiteral("214001000000"))),
+                                 MpPermitted(1, QStringLiteral("Магазины"), QStringLiteral("214001000000"))});
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    Skeleton kp(QStringLiteral("zonetogkn05"));
+    kp.Write(QStringLiteral("ArchiveZones"), [&](const XmlNode& root) {
+        XmlNode z = XmlNode(root).appendElement(QStringLiteral("NewZones")).appendElement(QStringLiteral("Zone"));
+        tavXML::SetChildText(z, QStringLiteral("zone4:CadastralDistrict"), QStringLiteral("50:12"));
+        tavXML::SetChildText(z, QStringLiteral("zone4:CodeZone"), QStringLiteral("218030000000"));
+        tavXML::SetChildText(z, QStringLiteral("zone4:CodeZoneDoc"), QStringLiteral("Ж-1"));
+        XmlNode territorial = z.appendElement(QStringLiteral("TerritorialZone"));
+        EXPECT_TRUE(context_.AddPermittedUses(zone, territorial, false));
+        const XmlNode mapPlan = territorial.appendElement(QStringLiteral("MapPlan"));
+        tavXML::SetChildText(mapPlan, QStringLiteral("DocI5:CodeDocument"), QStringLiteral("558252000000"));
+        tavXML::SetChildText(mapPlan, QStringLiteral("DocI5:Number"), QStringLiteral("1"));
+        tavXML::SetChildText(mapPlan, QStringLiteral("DocI5:Date"), QStringLiteral("2024-01-15"));
+        tavXML::SetChildText(mapPlan, QStringLiteral("DocI5:IssueOrgan"), QStringLiteral("Администрация"));
+        XmlNode file = tavXML::SetChildText(mapPlan, QStringLiteral("DocI5:AppliedFile"));
+        file.setAttribute(QStringLiteral("Kind"), QStringLiteral("02"));
+        file.setAttribute(QStringLiteral("Name"), QStringLiteral("App\\MapPlan_1.xml"));
+        file.setAttribute(QStringLiteral("GUID"), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950f"));
+    });
+    QLocale::setDefault(saved);
+    QString reason;
+    EXPECT_TRUE(kp.Valid(registry_testing::kZoneToGkn05, &reason)) << reason.toStdString();
+    const QString uses = QStringLiteral("NewZones/Zone/TerritorialZone/zone4:PermittedUses");
+    EXPECT_EQ(kp.Count(uses), 2);
+    EXPECT_EQ(kp.Count(uses + QStringLiteral("//zone4:PermittedUse")), 0);
+    EXPECT_EQ(kp.Value(uses + QStringLiteral("[1]/zone4:PermitedPrimary/zone4:LimitSize/zone4:Max")), QStringLiteral("1500.5"));
+    EXPECT_EQ(kp.Value(uses + QStringLiteral("[1]/zone4:PermitedPrimary/zone4:PermitedAncillary/zone4:LandUse")),
+              QStringLiteral("214001000000"));
+    EXPECT_TRUE(context_.strZamech.isEmpty());
+    // A use without a code is reported.
+    zone.PermittedUses = MpUses({MpPermitted(1, QStringLiteral("Магазины"), QStringLiteral("-"))});
+    context_.AddPermittedUses(zone, XmlNode(root_).appendElement(QStringLiteral("TerritorialZone")), false);
+    EXPECT_EQ(Remarks(), QStringList{QStringLiteral("Не указано разрешенное использование (по классификатору) для "
+                                                    "территориальной зоны")});
 }
