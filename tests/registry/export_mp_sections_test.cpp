@@ -762,3 +762,129 @@ TEST_F(MpSections, PermittedUsesOfATerritorialZoneDocument) {
     EXPECT_EQ(Remarks(), QStringList{QStringLiteral("Не указано разрешенное использование (по классификатору) для "
                                                     "территориальной зоны")});
 }
+
+// ---- Specified related parcels and unchanged inner contours
+
+namespace {
+
+// The user's list with "МСК-50" whose zone 2 the project uses, and lands whose accuracy is 0.10.
+void MpGeometrySettings() {
+    auto& p = Servis::project();
+    p.strCoordSystemProject = QStringLiteral("МСК-50");
+    p.bytCoordZoneProject = 2;
+    Servis::settings().bytClockWise = 0;
+    auto system = std::make_shared<tavCoordSystem>();
+    system->Name = QStringLiteral("МСК-50");
+    system->Region = QStringLiteral("50");
+    auto zone = std::make_shared<tavCoordZone>();
+    zone->Number = 2;
+    zone->ID = QStringLiteral("ID7");
+    system->collZones.Add(zone);
+    Servis::collCoordSystems()->Clear();
+    Servis::collCoordSystems()->Add(system);
+    Array2D& table = Servis::settings().arrKatZemli;
+    table.Dim(1, 3);
+    table(0, 0) = QStringLiteral("Земли населённых пунктов");
+    table(0, 2) = QStringLiteral("0,1");
+}
+
+// A 30 by 40 rectangle; old: registered points keeping their old coordinates and errors;
+// methods: the method text of each point (empty: none).
+Pol MpRectangle(const QString& name, qint32 kind, bool old, const QStringList& methods = {}, double offset = 0) {
+    auto contour = std::make_shared<tavPolygon>();
+    contour->Name = name;
+    contour->TipPod = kind;
+    const double xy[4][2] = {{100, 100}, {130, 100}, {130, 140}, {100, 140}};
+    for (int i = 0; i < 4; ++i) {
+        const auto point = contour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1] + offset, !old,
+                                              QStringLiteral("-"), QStringLiteral("-"), 0.1,
+                                              i < methods.size() ? methods[i] : QString());
+        if (old) point->SetOldData(*point);
+    }
+    contour->KalkMaxMin(true);
+    return contour;
+}
+
+}  // namespace
+
+TEST_F(MpSections, SpecifiedRelatedParcelBeforeTheApproximalOnes) {
+    MpGeometrySettings();
+    const Pol related = MpRectangle(QStringLiteral("50:12:0101010:16"), 20, true);
+    Skeleton mp(QStringLiteral("mp08-specify"));
+    XmlNode written;
+    mp.WriteInto(QStringLiteral("Package/SpecifyParcel"),
+                 [&](const XmlNode& parent) { context_.AddSpecifyRelatedParcel(parent, related, written); });
+    QString reason;
+    EXPECT_TRUE(mp.Valid(registry_testing::kMp08, &reason)) << reason.toStdString();
+    EXPECT_EQ(written.name(), QStringLiteral("SpecifyRelatedParcel"));
+    EXPECT_EQ(mp.Value(QStringLiteral("Package/SpecifyParcel/SpecifyRelatedParcel/@CadastralNumber")),
+              QStringLiteral("50:12:0101010:16"));
+    EXPECT_EQ(mp.Count(QStringLiteral("Package/SpecifyParcel/SpecifyRelatedParcel/AllBorder/*")), 1);
+    EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+
+    // Placed before the approximal parcels; a designation that is no number is still written.
+    const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("SpecifyParcel"));
+    XmlNode(parent).appendElement(QStringLiteral("SpecifyParcelApproximal"));
+    XmlNode(parent).appendElement(QStringLiteral("SpecifyParcelApproximal"));
+    const Pol odd = MpRectangle(QStringLiteral("Смежный 1"), 20, true);
+    context_.AddSpecifyRelatedParcel(parent, odd, written);
+    EXPECT_EQ(MpChildNames(parent).join(u','),
+              QStringLiteral("SpecifyRelatedParcel,SpecifyParcelApproximal,SpecifyParcelApproximal"));
+    EXPECT_FALSE(written.attribute(QStringLiteral("CadastralNumber")).isEmpty());
+    EXPECT_FALSE(written.firstChildElement(QStringLiteral("AllBorder")).isNull());
+    EXPECT_EQ(Remarks(), QStringList{QStringLiteral("Некорректный кадастровый номер смежного участка: ") + odd->OboznT(false)});
+}
+
+TEST_F(MpSections, SpecifiedRelatedParcelContourNumberInOlderSchemas) {
+    MpGeometrySettings();
+    const Pol related = MpRectangle(QStringLiteral("50:12:0101010:16(2)"), 20, true);
+    const Pol newContour = MpRectangle(QStringLiteral("50:12:0101010:16(2)"), 0, false);
+    const Pol oldContour = MpRectangle(QStringLiteral("50:12:0101010:16(3)"), 20, true);
+    related->SetPolSmegNew(newContour);
+    related->SetPolSmegOld(oldContour);
+    for (const MpKind kind : {MpKind::BoundaryPlanOlder, MpKind::BoundaryPlan}) {
+        MpUse(kind);
+        const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("SpecifyParcel"));
+        XmlNode written;
+        context_.AddSpecifyRelatedParcel(parent, related, written);
+        EXPECT_EQ(written.attribute(QStringLiteral("NumberRecord")), kind == MpKind::BoundaryPlanOlder ? QStringLiteral("3") : QString());
+    }
+    EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+}
+
+TEST_F(MpSections, InnerContourWithoutChange) {
+    enum class Change { None, OneError, AllNew };
+    struct Case {
+        const char* what;
+        int parents;
+        bool chosen;
+        bool inDocument;
+        Change change;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"two candidate parents", 2, true, true, Change::None, false},
+        {"no chosen parent", 1, false, true, Change::None, false},
+        {"not in the document", 1, true, false, Change::None, false},
+        {"all points old, errors equal", 1, true, true, Change::None, true},
+        {"one error changed", 1, true, true, Change::OneError, false},
+        {"no old stretch", 1, true, true, Change::AllNew, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Pol parent = MpRectangle(QStringLiteral("50:12:0101010:15"), 0, true);
+        const Pol other = MpRectangle(QStringLiteral("50:12:0101010:17"), 0, true);
+        const Pol namesake = MpRectangle(QStringLiteral("50:12:0101010:15"), 0, c.change != Change::AllNew);
+        if (c.change == Change::OneError) namesake->objTochki->Item(2)->SKP = 0.2;
+        auto inner = std::make_shared<tavPolygon>();
+        inner->Name = QStringLiteral("50:12:0101010:15_1");
+        inner->TipPod = 30;
+        inner->ToDoc = c.inDocument;
+        inner->Parents = std::make_shared<WeakPolygonList>();
+        inner->Parents->Add(parent);
+        if (c.parents == 2) inner->Parents->Add(other);
+        if (c.chosen) inner->SetParentObject(parent);
+        const PolygonList contours{other, namesake};
+        EXPECT_EQ(context_.IsInnerWithoutChange(*inner, contours), c.expected);
+    }
+}
