@@ -888,3 +888,147 @@ TEST_F(MpSections, InnerContourWithoutChange) {
         EXPECT_EQ(context_.IsInnerWithoutChange(*inner, contours), c.expected);
     }
 }
+
+// ---- The survey section
+
+namespace {
+
+// Two method texts of the method dictionary and their codes.
+struct MpMethods {
+    QString first, firstCode, second, secondCode;
+};
+
+MpMethods MpMethodTexts() {
+    const Array2D& table = tavXSD::dicts().dicGeopointOpred;
+    return {table.At(1, 0), table.At(1, 1), table.At(2, 0), table.At(2, 1)};
+}
+
+Pol MpPart(const Pol& parcel, const QString& name, qint32 kind, bool refined = false) {
+    const Pol part = MpRectangle(name, kind, false);
+    part->ChUtochn = refined;
+    part->SetParentObject(parcel);
+    if (!parcel->Chasti) parcel->Chasti = std::make_shared<PolygonList>();
+    parcel->Chasti->Add(part, name);
+    return part;
+}
+
+void MpDocParcels(const QList<Pol>& parcels) {
+    auto& doc = Servis::project().collPolygonsDoc;
+    doc->Clear();
+    for (const Pol& p : parcels) doc->Add(p, p->Name);
+}
+
+QStringList MpSurveyItems(const XmlNode& survey) {
+    QStringList items;
+    for (const XmlNode& table : survey.childElements())
+        for (const XmlNode& item : table.childElements())
+            items << item.name() + u':' + item.firstChildElement(QStringLiteral("CadastralNumberDefinition")).text() +
+                         (item.firstChildElement(QStringLiteral("NumberRecordDefinition")).isNull()
+                              ? QString()
+                              : u'/' + item.firstChildElement(QStringLiteral("NumberRecordDefinition")).text());
+    return items;
+}
+
+}  // namespace
+
+TEST_F(MpSections, SurveyOfParcelsAndPartsInSchemaOrder) {
+    MpGeometrySettings();
+    const MpMethods m = MpMethodTexts();
+    ASSERT_FALSE(m.second.isEmpty());
+    // The first parcel is not measured, only its part is written; the second's points have two methods.
+    const Pol first = MpRectangle(QStringLiteral(":ЗУ1"), 5, false);
+    first->NotIzmer = true;
+    MpPart(first, QStringLiteral("чзу1"), 50);
+    const Pol second = MpRectangle(QStringLiteral(":ЗУ2"), 5, false, {m.first, m.first, m.second, m.second}, 100);
+    second->Geopoint_Opred = m.first;
+    MpDocParcels({first, second});
+
+    Skeleton mp(QStringLiteral("mp08-formed"));
+    mp.WriteInto(QString(), [&](const XmlNode& root) {
+        context_.AddSurveyMP(root);
+        XmlNode(root).insertBefore(root.firstChildElement(QStringLiteral("Survey")),
+                                   root.firstChildElement(QStringLiteral("SchemeGeodesicPlotting")));
+    });
+    QString reason;
+    EXPECT_TRUE(mp.Valid(registry_testing::kMp08, &reason)) << reason.toStdString();
+    EXPECT_EQ(MpChildNames(mp.Node(QStringLiteral("Survey"))).join(u','),
+              QStringLiteral("GeopointsOpred,TochnGeopointsParcels,TochnGeopointsSubParcels,TochnAreaParcels,"
+                             "TochnAreaSubParcels"));
+    EXPECT_EQ(MpSurveyItems(mp.Node(QStringLiteral("Survey"))),
+              QStringList({QStringLiteral("GeopointOpred:") + first->Chasti->Item(1)->OboznT(true),
+                           QStringLiteral("GeopointOpred::ЗУ2"), QStringLiteral("TochnGeopointsParcel::ЗУ2"),
+                           QStringLiteral("TochnGeopointsSubParcel::ЗУ1/") + first->Chasti->Item(1)->OboznT(true),
+                           QStringLiteral("TochnAreaParcel::ЗУ2"),
+                           QStringLiteral("TochnAreaSubParcel::ЗУ1/") + first->Chasti->Item(1)->OboznT(true)}));
+    const QString methods = QStringLiteral("Survey/GeopointsOpred/GeopointOpred[2]/Methods");
+    ASSERT_EQ(mp.Count(methods), 2);
+    EXPECT_EQ(mp.Value(methods + QStringLiteral("[1]/GeopointOpred")), m.firstCode);
+    EXPECT_EQ(mp.Value(methods + QStringLiteral("[2]/GeopointOpred")), m.secondCode);
+    EXPECT_TRUE(mp.Value(methods + QStringLiteral("[2]/GeopointOpredDescription")).startsWith(QStringLiteral("Точки: ")));
+}
+
+TEST_F(MpSections, SurveyItemsByKindOfWorksPartsAndRelatedParcels) {
+    MpGeometrySettings();
+    const auto items = [&](const QList<Pol>& parcels) {
+        context_.StartDocument();
+        MpDocParcels(parcels);
+        const XmlNode parent = XmlNode(root_).appendElement(QStringLiteral("MP"));
+        context_.AddSurveyMP(parent);
+        return MpSurveyItems(parent.firstChildElement(QStringLiteral("Survey"))).join(u' ');
+    };
+
+    // Parts of kind 63, outside the document, or registered and not refined write nothing.
+    const Pol parcel = MpRectangle(QStringLiteral(":ЗУ1"), 5, false);
+    MpPart(parcel, QStringLiteral("чзу1"), 63);
+    MpPart(parcel, QStringLiteral("чзу2"), 50)->ToDoc = false;
+    MpPart(parcel, QStringLiteral("3"), 45);
+    MpPart(parcel, QStringLiteral("4"), 45, true);
+    const QString part = parcel->Chasti->Item(4)->OboznT(true);
+    const QString partItems = QStringLiteral("TochnGeopointsSubParcel::ЗУ1/") + part +
+                              QStringLiteral(" TochnAreaSubParcel::ЗУ1/") + part;
+    EXPECT_EQ(items({parcel}), QStringLiteral("GeopointOpred::ЗУ1 GeopointOpred:") + part +
+                                   QStringLiteral(" TochnGeopointsParcel::ЗУ1 ") +
+                                   QStringLiteral("TochnGeopointsSubParcel::ЗУ1/") + part +
+                                   QStringLiteral(" TochnAreaParcel::ЗУ1 TochnAreaSubParcel::ЗУ1/") + part);
+
+    // Formation of parts: the parts' items only.
+    Servis::project().bytVidRabot = 7;
+    EXPECT_EQ(items({parcel}), QStringLiteral("GeopointOpred:") + part + u' ' + partItems);
+    Servis::project().bytVidRabot = 8;
+
+    // A parcel written as a specified related parcel states no area accuracy.
+    context_.collSpecifyRelated->Add(parcel, parcel->Name);
+    EXPECT_FALSE(items({parcel}).contains(QStringLiteral("TochnAreaParcel:")));
+    EXPECT_TRUE(items({parcel}).contains(QStringLiteral("TochnGeopointsParcel::ЗУ1")));
+    context_.collSpecifyRelated->Clear();
+
+    // Everything left out: an empty section and its remark.
+    parcel->NotIzmerTemp = true;
+    EXPECT_EQ(items({parcel}), QString());
+    EXPECT_EQ(Remarks(), QStringList{QStringLiteral("Нет данных для создания раздела 'Сведения о выполенных измерениях и "
+                                                    "расчетах' (в данных контура всех участков отключен экспорт в этот раздел)")});
+}
+
+TEST_F(MpSections, SurveyOfAnUnmeasuredUnifiedLandUse) {
+    MpGeometrySettings();
+    Servis::settings().blnMKtoIzmer = true;
+    auto unified = std::make_shared<tavPolygon>();
+    unified->Name = QStringLiteral("50:12:0101010:20");
+    unified->TipPod = 3;
+    unified->NotIzmer = true;
+    unified->VneshKonturs = std::make_shared<PolygonList>();
+    const Pol measured = MpRectangle(QStringLiteral("50:12:0101010:21"), 0, false);
+    const Pol notMeasured = MpRectangle(QStringLiteral("50:12:0101010:22"), 0, false, {}, 100);
+    notMeasured->NotIzmer = true;
+    for (const Pol& member : {measured, notMeasured}) {
+        member->KodUch = 3;
+        member->SetParentMK(unified);
+        unified->VneshKonturs->Add(member, member->Name);
+    }
+    MpDocParcels({unified});
+    context_.AddSurveyMP(root_);
+    const XmlNode survey = root_.firstChildElement(QStringLiteral("Survey"));
+    EXPECT_EQ(survey.selectNodes(QStringLiteral("GeopointsOpred/GeopointOpred")).size(), 1);
+    EXPECT_EQ(survey.selectNodes(QStringLiteral("TochnGeopointsParcels/TochnGeopointsParcel")).size(), 1);
+    EXPECT_EQ(survey.selectNodes(QStringLiteral("TochnAreaParcels/TochnAreaParcel")).size(), 3);
+}
