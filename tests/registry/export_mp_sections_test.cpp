@@ -1032,3 +1032,22 @@ TEST_F(MpSections, SurveyOfAnUnmeasuredUnifiedLandUse) {
     EXPECT_EQ(survey.selectNodes(QStringLiteral("TochnGeopointsParcels/TochnGeopointsParcel")).size(), 1);
     EXPECT_EQ(survey.selectNodes(QStringLiteral("TochnAreaParcels/TochnAreaParcel")).size(), 3);
 }
+
+TEST_F(MpSections, EncumbranceOfAFormedPartInTheSubParcelsDocument) {
+    MpGeometrySettings();
+    const Pol parcel = MpRectangle(QStringLiteral("50:12:0101010:15"), 0, true);
+    const Pol part = MpPart(parcel, QStringLiteral("чзу1"), 50);
+    part->Harakteristika = QStringLiteral("Сервитут для прохода");
+    part->EncumbranceType = QStringLiteral("-");
+    part->AccountNumber = QStringLiteral("50:12:0101010: 16");
+    Skeleton mp(QStringLiteral("mp08-subparcels"));
+    mp.WriteInto(QStringLiteral("Package"), [&](const XmlNode& package) { context_.AddSubParcels(parcel, package); });
+    QString reason;
+    EXPECT_TRUE(mp.Valid(registry_testing::kMp08, &reason)) << reason.toStdString();
+    const QString encumbrance = QStringLiteral("Package/SubParcels/NewSubParcel/Encumbrance");
+    EXPECT_EQ(mp.Value(encumbrance + QStringLiteral("/Name")), QStringLiteral("Сервитут для прохода"));
+    EXPECT_EQ(mp.Value(encumbrance + QStringLiteral("/Type")), QStringLiteral("022099000000"));
+    EXPECT_EQ(mp.Value(encumbrance + QStringLiteral("/CadastralNumberRestriction")), QStringLiteral("50:12:0101010:16"));
+    EXPECT_TRUE(Remarks().contains(QStringLiteral("Код обременения части: 'чзу1' не найден в XML-схеме и заменен на "
+                                                  "'Иные ограничения (обременения) прав'")));
+}
