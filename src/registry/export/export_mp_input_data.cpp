@@ -19,6 +19,7 @@
 #include "settings/xml_helpers.h"
 
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -100,6 +101,22 @@ void ExportContext::Input_Data(const XmlNode& parent, bool noKontur, bool isText
     }
 
     QSet<QString> handled;  // parcels whose objects are written, by Name
+    // The pairs already listed under "Realty" and "SubParcels" (IsPairWritten over an index),
+    // read from the section once, so that a long list is not walked for every new entry.
+    std::optional<QSet<QString>> realtyPairs;
+    std::optional<QSet<QString>> partPairs;
+    const auto pairWritten = [](std::optional<QSet<QString>>& index, const XmlNode& list, const QString& name1,
+                                const QString& value1, const QString& name2, const QString& value2) {
+        if (!index) {
+            index.emplace();
+            for (const XmlNode& child : list.childElements())
+                index->insert(child.firstChildElement(name1).text() + QChar(31) + child.firstChildElement(name2).text());
+        }
+        const QString key = value1 + QChar(31) + value2;
+        if (index->contains(key)) return true;
+        index->insert(key);
+        return false;
+    };
     for (const std::shared_ptr<tavPolygon>& contour : project.collPolygons) {
         if (!contour || !contour->IsUchIshodToDoc()) continue;
         const QString designation = contour->OboznT(true, false, false);
@@ -124,8 +141,8 @@ void ExportContext::Input_Data(const XmlNode& parent, bool noKontur, bool isText
             for (const auto& record : contour->ObjectRealty(true, false, false)) {
                 const XmlNode realty =
                     tavXML::GetOrInsertChild(section, QStringLiteral("Realty"), QStringLiteral("SubParcels"), QString());
-                if (IsPairWritten(realty, QStringLiteral("CadastralNumber"), number,
-                                  QStringLiteral("CadastralNumber_OtherNumber"), record->KN))
+                if (pairWritten(realtyPairs, realty, QStringLiteral("CadastralNumber"), number,
+                                QStringLiteral("CadastralNumber_OtherNumber"), record->KN))
                     continue;
                 const XmlNode oks = tavXML::SetChildText(realty, QStringLiteral("OKS"));
                 tavXML::SetChildText(oks, QStringLiteral("CadastralNumber"), number, 0, 40);
@@ -139,7 +156,7 @@ void ExportContext::Input_Data(const XmlNode& parent, bool noKontur, bool isText
             if (!part || !part->ToDocMK() || !part->IsChastUcht(true)) continue;
             const XmlNode subParcels = tavXML::GetOrAddChild(section, QStringLiteral("SubParcels"));
             const QString partNumber = part->NameMK();
-            if (IsPairWritten(subParcels, numberName, number, recordName, partNumber)) continue;
+            if (pairWritten(partPairs, subParcels, numberName, number, recordName, partNumber)) continue;
             const XmlNode sub = tavXML::SetChildText(subParcels, QStringLiteral("SubParcel"));
             tavXML::SetChildText(sub, numberName, number, 0, 40);
             tavXML::SetChildText(sub, recordName, partNumber, 0, 40);

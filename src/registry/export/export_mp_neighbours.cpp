@@ -40,6 +40,12 @@ void ExportContext::AddParcelNeighbours(const tavPolygon& contour, const XmlNode
     const auto& neighbours = Servis::project().collSmegniki;
     const QString& name = contour.Name;
 
+    // The list's entries by their list text, in list order: a table row finds its neighbours
+    // without walking the whole list (the list text is composed anew on every call).
+    QHash<QString, QList<NeighbourPtr>> byListText;
+    for (const NeighbourPtr& neighbour : neighbours)
+        if (neighbour) byListText[neighbour->NameToList()].append(neighbour);
+
     QList<NeighboursOfStretch> stretches;
     QHash<QString, qsizetype> stretchIndex;
     for (const QString& row : contour.SmegnikiClip.split(u'\r')) {
@@ -56,10 +62,9 @@ void ExportContext::AddParcelNeighbours(const tavPolygon& contour, const XmlNode
         if (!last.isEmpty()) checkPoint(last);
         const QString definition = last.isEmpty() ? first : first + QStringLiteral(" - ") + last;
 
-        bool listed = false;
-        for (const NeighbourPtr& neighbour : neighbours) {
-            if (!neighbour || neighbour->NameToList() != fields[2]) continue;
-            listed = true;
+        const auto found = byListText.constFind(fields[2]);
+        const bool listed = found != byListText.constEnd();
+        for (const NeighbourPtr& neighbour : listed ? *found : QList<NeighbourPtr>()) {
             bool valid = false;
             const QString number = Servis::TestKNFormat(neighbour->KN, Servis::KNParcel, valid);
             // Established boundaries and neighbours without a number are no related parcels.
