@@ -69,6 +69,8 @@ TEST_F(ParcelParts, SubParcelsOfAnExistingParcelInOrder) {
     EXPECT_EQ(PartsChildNames(sub).join(u','), QStringLiteral("NewSubParcel,ExistSubParcel,InvariableSubParcel"));
     EXPECT_EQ(sub.selectNodes(QStringLiteral("*/EntitySpatial")).size(), 2);
     EXPECT_EQ(sub.selectNodes(QStringLiteral("InvariableSubParcel/EntitySpatial")).size(), 0);
+    EXPECT_EQ(sub.selectNodes(QStringLiteral("*/Encumbrance/Type")).size(), 2);
+    EXPECT_EQ(sub.selectNodes(QStringLiteral("InvariableSubParcel/Encumbrance")).size(), 0);
     EXPECT_EQ(sub.selectSingleNode(QStringLiteral("ExistSubParcel/@NumberRecord")).text(), QStringLiteral("2"));
     EXPECT_EQ(sub.selectSingleNode(QStringLiteral("InvariableSubParcel/@NumberRecord")).text(), QStringLiteral("3"));
     EXPECT_FALSE(sub.selectSingleNode(QStringLiteral("NewSubParcel/@Definition")).text().isEmpty());
@@ -76,8 +78,12 @@ TEST_F(ParcelParts, SubParcelsOfAnExistingParcelInOrder) {
     EXPECT_GT(sub.selectNodes(QStringLiteral("ExistSubParcel/EntitySpatial/SpatialElement/SpelementUnit/NewOrdinate")).size(), 0);
     EXPECT_EQ(sub.selectNodes(QStringLiteral("NewSubParcel/EntitySpatial/SpatialElement/SpelementUnit/NewOrdinate")).size(), 0);
     EXPECT_EQ(sub.selectNodes(QStringLiteral("*/Area/Inaccuracy")).size(), 2);  // not on the unchanged part
+    // The encumbrance of each part is written too (the unchanged part's is left out in the newest
+    // schema); no dictionary is loaded here, so each code is reported.
     EXPECT_EQ(context_.strZamech,
-              QStringLiteral("Если обозначение части '2' не будет найдено в базе ГКН - вероятность отказа в кадастровом учете\r\n"
+              QStringLiteral("Код обременения части: 'чзу1' не найден в XML-схеме и заменен на 'Иные ограничения (обременения) прав'\r\n"
+                             "Код обременения части: '2' не найден в XML-схеме и заменен на 'Иные ограничения (обременения) прав'\r\n"
+                             "Если обозначение части '2' не будет найдено в базе ГКН - вероятность отказа в кадастровом учете\r\n"
                              "Если обозначение части '3' не будет найдено в базе ГКН - вероятность отказа в кадастровом учете\r\n"));
 
     // Only the refined registered part is listed among the existing sub-parcels.

@@ -61,9 +61,12 @@ void ExportContext::AddDeltaArea(const tavPolygon& contour, const XmlNode& paren
 }
 
 void ExportContext::AddParcelNeighboursAll(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent) {
-    // The neighbours of one contour are written by AddParcelNeighbours, which comes with the
-    // boundary plan's section writers; until it is wired here this writes nothing. The order it
-    // will take: the contour itself, or each contour of a multi-contour object in turn.
-    Q_UNUSED(contour);
-    Q_UNUSED(parent);
+    // The contour itself, or each contour of a multi-contour object in turn.
+    if (!contour->IsMK()) {
+        AddParcelNeighbours(*contour, parent);
+        return;
+    }
+    if (!contour->VneshKonturs) return;
+    for (const std::shared_ptr<tavPolygon>& member : *contour->VneshKonturs)
+        if (member) AddParcelNeighbours(*member, parent);
 }

@@ -419,7 +419,9 @@ private:
                           const QString& format, bool keepPrefix);
 
     // ---- Boundary-plan sections: objects on a parcel, previous numbers, specified related
-    // parcels and the cadastral block (export_mp_objects.cpp, export_mp_related.cpp).
+    // parcels and the cadastral block (export_mp_objects.cpp, export_mp_related.cpp), input data
+    // (export_mp_input_data.cpp), neighbours (export_mp_neighbours.cpp), note, encumbrance,
+    // permitted uses and limit sizes (export_mp_notes.cpp), the survey (export_mp_survey.cpp).
 public:
     // The objects standing on the parcel (its OldNumbersOKS) under parent. perParcel: one entry
     // per parcel led by its cadastral number (the input data); withKind: the apartment-house and
@@ -438,4 +440,37 @@ public:
     bool IsInnerWithoutChange(const tavPolygon& contour, const PolygonList& contours) const;
     // "CadastralBlock" = the contour's block without blanks, written also when invalid.
     void AddCadastralBlock(const XmlNode& parent, const tavPolygon& contour);
+
+    // The input data (documentsText: tavDocument lines joined by CR): documents, geodetic bases,
+    // instruments, then the source parcels' objects and registered parts (boundary plan), the
+    // entries of a unified complex (mainENK) or the existing premises and parking spaces listed
+    // since the last call (technical plan). noKontur is the callers' and not read here.
+    void Input_Data(const XmlNode& parent, bool noKontur, bool isText, const QString& documentsText, bool mainENK);
+    // Some child of list has a first child name1 with text value1 and a first child name2 with
+    // text value2 (exact comparison; a missing child reads as empty).
+    bool IsPairWritten(const XmlNode& list, const QString& name1, const QString& value1, const QString& name2,
+                       const QString& value2) const;
+    // "RelatedParcels" of one contour from its neighbour table, grouped by stretch and number.
+    void AddParcelNeighbours(const tavPolygon& contour, const XmlNode& parent);
+    void AddNote(const tavPolygon& contour, const XmlNode& parent);
+    // skip: no "Name" or registry number element for a blank value; leaveOut: nothing at all in
+    // the newest schema.
+    void AddEncumbrance(const tavPolygon& contour, const XmlNode& parent, bool skip, bool leaveOut);
+    // The zone's permitted uses (mapPlan: written into the MapPlan document, where they may be
+    // grouped); true when a use was taken.
+    bool AddPermittedUses(const tavPolygon& contour, const XmlNode& parent, bool mapPlan);
+    // Limits in square metres, 0 not set; nothing when both are 0.
+    void AddLimitSize(const XmlNode& parent, double minimum, double maximum);
+    // The "Survey" section over the document's parcels (collPolygonsDoc) and their parts.
+    void AddSurveyMP(const XmlNode& parent);
+    void AddGeopointsOpred(const XmlNode& survey, const std::shared_ptr<tavPolygon>& contour, bool isMain);
+    void AddTochnGeopointsParcel(const XmlNode& survey, const std::shared_ptr<tavPolygon>& contour, bool isMain);
+    void AddTochnGeopointsSubParcel(const XmlNode& survey, const std::shared_ptr<tavPolygon>& part,
+                                    const std::shared_ptr<tavPolygon>& parcel, bool isMain);
+    void AddTochnAreaParcel(const XmlNode& survey, const std::shared_ptr<tavPolygon>& contour, bool isMain);
+    void AddTochnAreaSubParcel(const XmlNode& survey, const std::shared_ptr<tavPolygon>& part, bool isMain,
+                               const std::shared_ptr<tavPolygon>& parcel);
+    // Already written as a specified related parcel (collSpecifyRelated); a multi-contour object
+    // only when all its contours are.
+    bool IsSpecifiedRelated(const tavPolygon& contour) const;
 };

@@ -24,13 +24,31 @@ void ExportContext::AddSpecifyRelatedParcel(const XmlNode& parent, const std::sh
     if (Servis::IsNewSchema()) return;
 
     const std::shared_ptr<tavPolygon> newContour = contour->PolSmegNew();
-    if (!newContour || !Servis::HasContourNumber(newContour->OboznT())) return;
+    if (!newContour || !Servis::HasContourNumber(newContour->OboznT(false))) return;
     const std::shared_ptr<tavPolygon> oldContour = contour->PolSmegOld();
     tavXML::SetAttr(element, TagName(QStringLiteral("Number_Record")), oldContour ? oldContour->MKnomer(true) : QString(),
                     0, 10);
     if (newContour->MKnomer(true).isEmpty())
         AddZamech(QStringLiteral("Некорректный номер контура смежного участка: ") + contour->OboznT(false));
 }
+
+namespace {
+
+// More than one point, each at its old coordinates (the error not compared).
+bool RelatedAllCoordinatesOld(const tavPolygon& contour) {
+    if (!contour.objTochki || contour.objTochki->Count() < 2) return false;
+    for (const auto& point : *contour.objTochki)
+        if (!point || !point->IsNewAsOldKoord(false)) return false;
+    return true;
+}
+
+bool RelatedAllErrorsOld(const tavPolygon& contour) {
+    for (const auto& point : *contour.objTochki)
+        if (!point || !point->IsNewAsOldSKP()) return false;
+    return true;
+}
+
+}  // namespace
 
 bool ExportContext::IsInnerWithoutChange(const tavPolygon& contour, const PolygonList& contours) const {
     const std::shared_ptr<tavPolygon> parent = contour.Parent();
@@ -42,8 +60,10 @@ bool ExportContext::IsInnerWithoutChange(const tavPolygon& contour, const Polygo
         bool equalSkp = false;
         qsizetype start = 0;
         if (other->IsChangeBorder(equal, equalSkp, start)) {
-            // Every point old, but a mean square error changed.
-            if (equal && !equalSkp) return false;
+            // Every point at its old coordinates, but a mean square error changed. IsChangeBorder
+            // counts a point as old only with its error, so that its blnEqual never holds beside
+            // a changed error: the coordinates are compared here on their own.
+            if (RelatedAllCoordinatesOld(*other) && !RelatedAllErrorsOld(*other)) return false;
         } else if (other->objTochki && other->objTochki->Count() > 0) {
             return false;
         }

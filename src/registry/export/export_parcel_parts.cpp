@@ -45,8 +45,7 @@ void ExportContext::AddSubParcels(const std::shared_ptr<tavPolygon>& parcel, con
             invariable = true;
         }
         AddArea(part, element, true, false);
-        // The encumbrance of the part (AddEncumbrance) comes with the boundary plan's section
-        // writers and is wired here when it lands.
+        AddEncumbrance(*part, element, true, invariable);
         if (invariable) {
             if (part->IsMK()) {
                 bool isNew = false;
