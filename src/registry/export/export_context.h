@@ -473,4 +473,11 @@ public:
     // Already written as a specified related parcel (collSpecifyRelated); a multi-contour object
     // only when all its contours are.
     bool IsSpecifiedRelated(const tavPolygon& contour) const;
+
+private:
+    // The project's neighbours by their list text, built once a document (StartDocument drops
+    // it): every contour's table rows look their neighbours up in it.
+    struct NeighbourIndex;
+    std::shared_ptr<NeighbourIndex> neighbourIndex_;
+    const NeighbourIndex& NeighboursByListText();
 };

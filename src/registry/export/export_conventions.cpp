@@ -46,6 +46,7 @@ void ExportContext::StartDocument() {
     strPointMethodsReplaced.clear();
     strPointsDashSKP.clear();
     strPointsOverMt.clear();
+    neighbourIndex_.reset();
 }
 
 ExportContext::RemarksWindow& ExportContext::remarksWindow() {

@@ -35,16 +35,32 @@ struct NeighboursOfStretch {
 
 }  // namespace
 
+struct ExportContext::NeighbourIndex {
+    const void* list = nullptr;
+    qsizetype count = 0;
+    QHash<QString, QList<NeighbourPtr>> byListText;
+};
+
+const ExportContext::NeighbourIndex& ExportContext::NeighboursByListText() {
+    const auto& neighbours = Servis::project().collSmegniki;
+    // Taken again when the project's list is another or has grown or shrunk since.
+    if (!neighbourIndex_ || neighbourIndex_->list != &neighbours || neighbourIndex_->count != neighbours.Count()) {
+        auto index = std::make_shared<NeighbourIndex>();
+        index->list = &neighbours;
+        index->count = neighbours.Count();
+        for (const NeighbourPtr& neighbour : neighbours)
+            if (neighbour) index->byListText[neighbour->NameToList()].append(neighbour);
+        neighbourIndex_ = std::move(index);
+    }
+    return *neighbourIndex_;
+}
+
 void ExportContext::AddParcelNeighbours(const tavPolygon& contour, const XmlNode& parent) {
     if (contour.SmegnikiClip.isEmpty()) return;
-    const auto& neighbours = Servis::project().collSmegniki;
     const QString& name = contour.Name;
-
     // The list's entries by their list text, in list order: a table row finds its neighbours
     // without walking the whole list (the list text is composed anew on every call).
-    QHash<QString, QList<NeighbourPtr>> byListText;
-    for (const NeighbourPtr& neighbour : neighbours)
-        if (neighbour) byListText[neighbour->NameToList()].append(neighbour);
+    const QHash<QString, QList<NeighbourPtr>>& byListText = NeighboursByListText().byListText;
 
     QList<NeighboursOfStretch> stretches;
     QHash<QString, qsizetype> stretchIndex;
