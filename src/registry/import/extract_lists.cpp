@@ -1,0 +1,62 @@
+#include <QRegularExpression>
+
+#include "common/error.h"
+#include "model/old_number.h"
+#include "registry/import/extract_readers.h"
+#include "registry/import/import_names.h"
+
+namespace tavXML {
+
+XmlNode ExtractNode(const XmlNode& node, const QString& path) {
+    if (node.isNull() || path.isEmpty()) return {};
+    try {
+        return node.selectSingleNode(path);
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+QString ExtractText(const XmlNode& node, const QString& path, const QString& defaultValue) {
+    const XmlNode n = ExtractNode(node, path);
+    return n.isNull() ? defaultValue : n.text();
+}
+
+QDate ExtractDate(const QString& text) {
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})([T +\\-Z].*)?$"));
+    const auto m = iso.match(text.trimmed());
+    if (!m.hasMatch()) return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QString ReadOldNumber(const XmlNode& element, QString& list) {
+    tavOldNumber entry;
+    entry.TypeN = element.attribute(QStringLiteral("Type"), QStringLiteral("01"));
+    entry.Number = element.attribute(QStringLiteral("Number"), QStringLiteral("-"));
+    entry.DateN = ExtractDate(element.attribute(QStringLiteral("Date")));
+    entry.Organ = element.attribute(QStringLiteral("Organ"));
+    if (entry.IsEmpty()) return list;
+    if (!list.isEmpty()) list += QChar(13);
+    list += entry.Save();
+    return list;
+}
+
+QString ReadOldNumbers(ImportContext& context, const XmlNode& element, const QString& name) {
+    QString list;
+    const XmlNode holder = ExtractNode(element, StripUnderscore(context, name));
+    for (const XmlNode& child : holder.childElements()) ReadOldNumber(child, list);
+    return list;
+}
+
+}  // namespace tavXML
+
+namespace tavImportEGRN {
+
+QStringList GetListValues(const platform::XmlNode& node, const QString& path, const QString& childPath) {
+    QStringList values;
+    const platform::XmlNode list = tavXML::ExtractNode(node, path);
+    for (const platform::XmlNode& item : list.childElements())
+        values << (childPath == QStringLiteral("-") ? item.text() : tavXML::ExtractText(item, childPath));
+    return values;
+}
+
+}  // namespace tavImportEGRN
