@@ -97,8 +97,12 @@ std::shared_ptr<tavTochka> ReadOrdinate(ImportContext& context, const XmlNode& r
             point->H2 = value;
     }
     QString fixing = ordinate.attribute(StripUnderscore(context, QStringLiteral("Geopoint_Zacrep")), QStringLiteral("-"));
-    // The fixing dictionary is led by "-": a code it does not hold reads as "-".
-    if (!context.blnVersionedExtract && !context.blnOwnDocument) fixing = tavXSD::CodeToText(FixingTable(context), fixing);
+    // The fixing dictionary is led by "-": a code it does not hold (or a dictionary missing) reads as "-".
+    if (!context.blnVersionedExtract && !context.blnOwnDocument) {
+        bool notFound = false;
+        fixing = tavXSD::CodeToText(FixingTable(context), fixing, nullptr, &notFound);
+        if (notFound) fixing = QStringLiteral("-");
+    }
     point->SetMZ(fixing);
     if (context.blnOwnDocument && !context.blnBuildingDocument &&
         ordinate.attribute(StripUnderscore(context, QStringLiteral("Point_Pref"))) == QStringLiteral("н"))
