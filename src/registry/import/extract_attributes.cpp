@@ -123,12 +123,9 @@ void ReadCostAndState(ImportContext& context, const XmlNode& element, tavPolygon
     if (!state.isEmpty())
         contour.ETCadd(QStringLiteral("Статус участка: ") + AttributesCodeText(tavXSD::dicts().dicStates, state));
     const QString created = element.attribute(QStringLiteral("DateCreated"));
-    if (!created.isEmpty()) {
-        const QDate date = ExtractDate(created);
-        // A text that is no date is kept as the registry gave it.
-        contour.ETCadd(QStringLiteral("Дата постановки на учет: ") +
-                       (date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : created));
-    }
+    // A text that is no date gives no line.
+    const QDate date = ExtractDate(created);
+    if (date.isValid()) contour.ETCadd(QStringLiteral("Дата постановки на учет: ") + date.toString(QStringLiteral("dd.MM.yyyy")));
     if (!contour.ETC.contains(QStringLiteral("Кадастровый инженер"))) {
         const QString engineers = ReadContractors(element.ownerDocument(), context);
         if (!engineers.isEmpty()) contour.ETCadd(QStringLiteral("Кадастровый инженер: ") + engineers);
