@@ -441,3 +441,22 @@ TEST(ExtractReaders, RealtyKeyParameterAndNumberLists) {
     const QString old = tavXML::ReadOldNumbers(context, list.root, QStringLiteral("Old_Numbers"));
     EXPECT_TRUE(old.startsWith(QStringLiteral("02\t77"))) << old.toStdString();
 }
+
+TEST(ExtractReaders, ParcelCodeTable) {
+    struct Case {
+        const char* name;
+        quint8 kodUch;
+        const char* parent;
+    };
+    for (const Case c : {Case{"05", 5, ""}, Case{"06", 1, ""}, Case{"04", 4, "50:01:1:1"}, Case{"zz", 1, ""}}) {
+        tavXML::ImportContext context;
+        context.bytImportKind = 2;
+        ReadersDoc x(QStringLiteral("<P CadastralNumber='50:01:1:7'><Name>%1</Name><ParentCadastralNumbers>50:01:1:1"
+                                    "</ParentCadastralNumbers></P>").arg(QLatin1String(c.name)));
+        tavPolygon p;
+        tavXML::ReadParcelRecord(context, x.root, p, {});
+        EXPECT_EQ(p.KodUch, c.kodUch) << c.name;
+        EXPECT_EQ(p.EZparent, QLatin1String(c.parent)) << c.name;
+        EXPECT_EQ(p.Name, QStringLiteral("50:01:1:7")) << c.name;
+    }
+}
