@@ -28,6 +28,19 @@ QDate ExtractDate(const QString& text) {
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
+void UniqueImportName(ImportContext& context, tavPolygon& contour, qint32 j, bool setObozn) {
+    if (contour.Name.isEmpty()) contour.Name = QStringLiteral("1");
+    const QString original = contour.Name;
+    const QString key = original.toCaseFolded() + QChar(0) + QString::number(j);
+    const qint32 start = std::max(j, context.hashNameNext.value(key, j));
+    contour.TestName(start, setObozn);
+    if (contour.Name.size() > original.size() + 1) {
+        bool ok = false;
+        const qint32 used = contour.Name.mid(original.size() + 1).toInt(&ok);
+        if (ok && used >= start) context.hashNameNext.insert(key, used + 1);
+    }
+}
+
 QString ReadOldNumber(const XmlNode& element, QString& list) {
     tavOldNumber entry;
     entry.TypeN = element.attribute(QStringLiteral("Type"), QStringLiteral("01"));

@@ -96,7 +96,7 @@ QString ImportParcelExtract(const platform::XmlDocument& dom, ImportContext& con
                     outText = parcel.attribute(QStringLiteral("CadastralNumber"), QStringLiteral("-"));
                     c->Name = outText + QStringLiteral("(") + element.attribute(numberName, QStringLiteral("1")) + QStringLiteral(")");
                     c->Obozn2 = c->Name;
-                    c->TestName(1, true);
+                    UniqueImportName(context, *c, 1, true);
                     ParcelsAdd(c);
                 }
             }
@@ -123,7 +123,7 @@ QString ImportParcelExtract(const platform::XmlDocument& dom, ImportContext& con
                     if (!c) continue;
                     c->EZparent = parent->OboznT(true);
                     c->KodUch = 3;
-                    c->TestName(1, false);
+                    UniqueImportName(context, *c, 1, false);
                     ParcelsAdd(c);
                 } catch (const AppError&) {
                     ++context.lngSkippedObjects;

@@ -45,6 +45,9 @@ XmlNode ExtractNode(const XmlNode& node, const QString& path);
 QString ExtractText(const XmlNode& node, const QString& path, const QString& defaultValue = QString());
 // A date of the registry: "yyyy-mm-dd", a time or zone after it allowed; the null date otherwise.
 QDate ExtractDate(const QString& text);
+// tavPolygon::TestName(j, setObozn) against the project's contours, starting past the counters
+// this import already used for the same name: the same name, without trying them again.
+void UniqueImportName(ImportContext& context, tavPolygon& contour, qint32 j, bool setObozn);
 
 // ---- Documents and attached files (extract_documents.cpp)
 

@@ -194,7 +194,7 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
         }
         ReadCostAndState(context, r, contour);
     }
-    contour.TestName(args.index, false);
+    UniqueImportName(context, contour, args.index, false);
 }
 
 }  // namespace tavXML

@@ -152,7 +152,7 @@ void AddRingContours(ImportContext& context, PolygonList& rings, tavPolygon& mai
             const auto probe = ring->UgolTyg();
             if (probe && !main.IsPointInPolygonGeo(*probe)) ring->SetTipPod(main.TipPod);
         }
-        ring->TestName(1, true);
+        UniqueImportName(context, *ring, 1, true);
         Servis::project().collPolygons.Add(ring, ring->Name);
     }
 }

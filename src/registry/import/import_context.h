@@ -4,6 +4,7 @@
 // flags or the namespace prefixes of another file. Readers set the format flags as they recognise
 // the layout and count the objects they had to skip.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,9 @@ struct ImportContext {
     // them, and the count of neighbours then; -1: not built.
     QSet<QStringList> setSmegnikKeys;
     qsizetype lngSmegnikIndexed = -1;
+    // For a contour name and counter start: the counter after the last one a clash of this import
+    // used (UniqueImportName), so that the names "1", "1_1", "1_2" ... are not tried again.
+    QHash<QString, qint32> hashNameNext;
 };
 
 // Whether the document being read describes a building: a building extract (kinds 6, 7, 11, 12)
