@@ -460,3 +460,23 @@ TEST(ExtractReaders, ParcelCodeTable) {
         EXPECT_EQ(p.Name, QStringLiteral("50:01:1:7")) << c.name;
     }
 }
+
+TEST(ExtractReaders, UniqueNamesAsTheSequentialSearchGivesThem) {
+    auto& coll = Servis::project().collPolygons;
+    for (const char* name : {"1", "1_2"}) {
+        auto p = std::make_shared<tavPolygon>();
+        p->Name = QLatin1String(name);
+        coll.Add(p, p->Name);
+    }
+    tavXML::ImportContext context;
+    QStringList names;
+    for (int k = 0; k < 3; ++k) {
+        auto p = std::make_shared<tavPolygon>();
+        p->Name = QStringLiteral("1");
+        tavXML::UniqueImportName(context, *p, 1, true);
+        EXPECT_EQ(p->Obozn2, QStringLiteral("1"));
+        coll.Add(p, p->Name);
+        names << p->Name;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("1_1"), QStringLiteral("1_3"), QStringLiteral("1_4")}));
+}
