@@ -217,4 +217,24 @@ qint16 SetUtilizationByCode(const QString& code, tavPolygon* contour, bool setPr
     return 0;
 }
 
+qint16 SetCategoryByCode(const QString& code, tavPolygon* contour) {
+    if (!model_detail::IsTextFilled(code)) return 0;
+    const Array2D& table = settings().arrKatZemli;
+    if (!table.Has(2, 2)) return 0;
+    for (qsizetype r = 0; r < table.Rows() && r <= 32767; ++r) {
+        if (table.At(r, 4) != code) continue;
+        const auto row = static_cast<qint16>(r);
+        if (contour) {
+            contour->Zemli = row;
+            contour->IsUtilization = true;
+        } else {
+            // The project keeps its category in a byte; a row past it cannot be the project's.
+            if (r > 255) return 0;
+            project().bytZemli = quint8(r);
+        }
+        return row;
+    }
+    return 0;
+}
+
 }  // namespace Servis

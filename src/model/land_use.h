@@ -93,5 +93,10 @@ void SetLandUseFromTable(qint16 row, tavPolygon* contour);
 // land use's row when setProject. Answers the row, 0 when none matches (or the code is blank or
 // "-"), changing nothing then.
 qint16 SetUtilizationByCode(const QString& code, tavPolygon* contour, bool setProject);
+// The row of the land-category table (settings' arrKatZemli) whose column 4 is the code: with a
+// contour it becomes the contour's Zemli and its IsUtilization is set; without one, the project's
+// bytZemli. Answers the row, 0 when none matches (or the code is blank or "-", or the table has
+// fewer than three rows or columns), changing nothing then. The first row answers 0 too.
+qint16 SetCategoryByCode(const QString& code, tavPolygon* contour);
 
 }  // namespace Servis

@@ -102,3 +102,21 @@ TEST_F(XmlImportMenu, AFileThatDoesNotParseIsNamedAndCancelReadsNothing) {
     EXPECT_TRUE(Servis::project().collSmegniki.isEmpty());
     EXPECT_EQ(w->UndoStacks().collUndo().Count(), undos);
 }
+
+TEST_F(XmlImportMenu, AParcelExtractFillsTheContoursAndNeighbours) {
+    const QString kvzu = home.file(QStringLiteral("kvzu.xml"));
+    testing_support::WriteBytes(kvzu, testing_support::ReadBytes(testing_support::SourceDir() +
+                                                                 QStringLiteral("/tests/registry/fixtures/older/kvzu.xml")));
+    testing_support::ScopedScriptedUi ui;
+    XmlMenuOptionsRunner options;
+    ui->ExpectOpenFile({kvzu});
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(options.shown, 1);
+    EXPECT_TRUE(Servis::project().collPolygons.Exists(QStringLiteral("50:01:0010101:12")));
+    EXPECT_GE(w->fgKontur->model()->rowCount(), 5);
+    EXPECT_EQ(Servis::project().collSmegniki.Count(), 3);
+    EXPECT_TRUE(Servis::project().strDocuments.startsWith(QStringLiteral("558214010000\t")));
+    EXPECT_EQ(w->StatusText(), XmlMenu8("Импорт завершен."));
+}

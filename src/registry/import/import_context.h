@@ -4,8 +4,13 @@
 // flags or the namespace prefixes of another file. Readers set the format flags as they recognise
 // the layout and count the objects they had to skip.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include "common/array2d.h"
 
 namespace tavXML {
 
@@ -45,6 +50,17 @@ struct ImportContext {
 
     // Objects a reader skipped because reading them failed; the import command names the count.
     qint32 lngSkippedObjects = 0;
+
+    // The fixing dictionary of the spatial readers, loaded at its first use in this import.
+    Array2D arrZacrep;
+    bool blnZacrepLoaded = false;
+    // The neighbours' compared fields (number, name, right, address) as AddSmegnikUnique last saw
+    // them, and the count of neighbours then; -1: not built.
+    QSet<QStringList> setSmegnikKeys;
+    qsizetype lngSmegnikIndexed = -1;
+    // For a contour name and counter start: the counter after the last one a clash of this import
+    // used (UniqueImportName), so that the names "1", "1_1", "1_2" ... are not tried again.
+    QHash<QString, qint32> hashNameNext;
 };
 
 // Whether the document being read describes a building: a building extract (kinds 6, 7, 11, 12)

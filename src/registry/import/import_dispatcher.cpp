@@ -1,6 +1,7 @@
 #include "registry/import/import_dispatcher.h"
 
 #include "common/error.h"
+#include "registry/import/extract_readers.h"
 #include "registry/import/import_names.h"
 #include "registry/import/rights_extract.h"
 #include "registry/import/source_document.h"
@@ -26,7 +27,9 @@ QString HeaderDocumentCode(quint8 kind) {
     }
 }
 
-bool IsImportReaderBuilt(quint8 kind) { return kind == 13; }
+bool IsImportReaderBuilt(quint8 kind) {
+    return kind == 13 || kind == 2 || kind == 4 || kind == 5 || kind == 8 || kind == 10;
+}
 
 ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const XMLKind& found, const QString& path,
                                bool headerOnly) {
@@ -67,6 +70,11 @@ ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const
         return result;
     }
     switch (found.kind) {
+    case 2: case 4: case 5: case 8: case 10: {
+        const QString number = ImportParcelExtract(dom, context);
+        ImportRightsExtract(dom, context, true, number);
+        break;
+    }
     case 13:
         ImportRightsExtract(dom, context, false, QStringLiteral("-"));
         break;

@@ -6,9 +6,10 @@
 // hands it to exactly one reader. A file that does not parse is not read at all and the result
 // says why; readers skip the objects whose reading fails and the result counts them.
 //
-// Readers present: the rights extract (kind 13) and the header-only mode of every kind. The other
-// kinds (the parcel, realty and territory-plan extracts, the program's own documents read back,
-// the newer extracts) reach no reader yet and leave the project as it was.
+// Readers present: the parcel extracts (kinds 2, 4, 5, 8, 10, each followed by its embedded
+// rights), the rights extract (kind 13) and the header-only mode of every kind. The other kinds
+// (the realty and territory-plan extracts, the program's own documents read back, the newer
+// extracts) reach no reader yet and leave the project as it was.
 
 #include <QString>
 #include <QtGlobal>

@@ -138,6 +138,11 @@ TEST(ImportDispatcher, FuzzCorpusIsReadOrRefused) {
         SCOPED_TRACE(input.toStdString());
         RegistryImportFuzzInput(testing_support::ReadBytes(corpus.filePath(input)));
     }
-    // The rights extract among them was read (in import mode).
-    EXPECT_EQ(Servis::project().collSmegniki.Count(), 2);
+    // The rights extract among them was read (in import mode): its two holders; the parcel extracts
+    // among them were read too.
+    qsizetype holders = 0;
+    for (const auto& s : Servis::project().collSmegniki) holders += s->KN == QStringLiteral("50:01:0010101:0012") ? 1 : 0;
+    EXPECT_EQ(holders, 2);
+    EXPECT_TRUE(Servis::project().collPolygons.Exists(QStringLiteral("50:01:0010101:12")));
+    EXPECT_TRUE(Servis::project().collPolygons.Exists(QStringLiteral("50:01:0010102:6")));
 }

@@ -1,0 +1,75 @@
+#include <QRegularExpression>
+
+#include "common/error.h"
+#include "model/old_number.h"
+#include "registry/import/extract_readers.h"
+#include "registry/import/import_names.h"
+
+namespace tavXML {
+
+XmlNode ExtractNode(const XmlNode& node, const QString& path) {
+    if (node.isNull() || path.isEmpty()) return {};
+    try {
+        return node.selectSingleNode(path);
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+QString ExtractText(const XmlNode& node, const QString& path, const QString& defaultValue) {
+    const XmlNode n = ExtractNode(node, path);
+    return n.isNull() ? defaultValue : n.text();
+}
+
+QDate ExtractDate(const QString& text) {
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})([T +\\-Z].*)?$"));
+    const auto m = iso.match(text.trimmed());
+    if (!m.hasMatch()) return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+void UniqueImportName(ImportContext& context, tavPolygon& contour, qint32 j, bool setObozn) {
+    if (contour.Name.isEmpty()) contour.Name = QStringLiteral("1");
+    const QString original = contour.Name;
+    const QString key = original.toCaseFolded() + QChar(0) + QString::number(j);
+    const qint32 start = std::max(j, context.hashNameNext.value(key, j));
+    contour.TestName(start, setObozn);
+    if (contour.Name.size() > original.size() + 1) {
+        bool ok = false;
+        const qint32 used = contour.Name.mid(original.size() + 1).toInt(&ok);
+        if (ok && used >= start) context.hashNameNext.insert(key, used + 1);
+    }
+}
+
+QString ReadOldNumber(const XmlNode& element, QString& list) {
+    tavOldNumber entry;
+    entry.TypeN = element.attribute(QStringLiteral("Type"), QStringLiteral("01"));
+    entry.Number = element.attribute(QStringLiteral("Number"), QStringLiteral("-"));
+    entry.DateN = ExtractDate(element.attribute(QStringLiteral("Date")));
+    entry.Organ = element.attribute(QStringLiteral("Organ"));
+    if (entry.IsEmpty()) return list;
+    if (!list.isEmpty()) list += QChar(13);
+    list += entry.Save();
+    return list;
+}
+
+QString ReadOldNumbers(ImportContext& context, const XmlNode& element, const QString& name) {
+    QString list;
+    const XmlNode holder = ExtractNode(element, StripUnderscore(context, name));
+    for (const XmlNode& child : holder.childElements()) ReadOldNumber(child, list);
+    return list;
+}
+
+}  // namespace tavXML
+
+namespace tavImportEGRN {
+
+QStringList GetListValues(const platform::XmlNode& node, const QString& path, const QString& childPath) {
+    QStringList values;
+    const platform::XmlNode list = tavXML::ExtractNode(node, path);
+    for (const platform::XmlNode& item : list.childElements())
+        values << (childPath == QStringLiteral("-") ? item.text() : tavXML::ExtractText(item, childPath));
+    return values;
+}
+
+}  // namespace tavImportEGRN
