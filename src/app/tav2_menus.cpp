@@ -27,6 +27,7 @@
 #include "view/settings/frm_servis.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "model/doc_readiness.h"
 
 namespace {
 
@@ -215,6 +216,19 @@ void TAV2::BuildMenus() {
     QMenu* mp = AddMenu(nullptr, QStringLiteral("mnuMP"), QStringLiteral("Межевой план"));
     AddItem(mp, QStringLiteral("mnuMPtext"), QStringLiteral("Текстовая часть (полностью)"));
     AddItem(mp, indexed(QStringLiteral("mnuMPcherteg"), 0), QStringLiteral("Чертёж земельных участков и их частей"));
+    // The scheme of parcel layout on the cadastral plan of the territory: its registry XML.
+    QMenu* shemaKPT = AddMenu(mp, QStringLiteral("mnuShemaKPT"), QStringLiteral("Схема расположения на КПТ"));
+    AddItem(shemaKPT, QStringLiteral("mnuShemaKPTtext"), QStringLiteral("Текстовая часть"));
+    AddItem(shemaKPT, QStringLiteral("mnuShemaKPTcherteg"), QStringLiteral("Графическая часть"));
+    AddItem(shemaKPT, QStringLiteral("mnuShemaKPTxml"), QStringLiteral("Экспорт в XML.."), true);
+    connect(Menu(QStringLiteral("mnuShemaKPTxml")), &QAction::triggered, this, [this] {
+        if (Servis::NoDataForDoc(true, true, false)) return;
+        if (Servis::project().strSchemaParcels.isEmpty()) {
+            platform::MsgBox(QStringLiteral("Не заполнены параметры схемы расположения в данных проекта"), platform::vbOKOnly);
+            return;
+        }
+        ShowSchemaParcelsXml();
+    });
 
     QMenu* tp = AddMenu(nullptr, QStringLiteral("mnuTP"), QStringLiteral("Технический план"));
     AddItem(tp, QStringLiteral("mnuTPtext"), QStringLiteral("Текстовая часть (полностью)"));

@@ -115,6 +115,17 @@ qsizetype CountObrUch() {
     return CountIn(project().collPolygonsDoc.get(), [](const tavPolygon& p) { return p.IsObr(); });
 }
 
+bool HasChastiProtocolWithoutParent() {
+    const auto& doc = project().collPolygonsDoc;
+    if (!doc) return false;
+    for (const auto& parcel : *doc) {
+        if (!parcel || !parcel->ChastiProtocol) continue;
+        for (const auto& part : *parcel->ChastiProtocol)
+            if (part && !part->Parent()) return true;
+    }
+    return false;
+}
+
 bool IsIshPunktName(const QString& name) {
     const QString wanted = RemoveSpaces(name);
     const auto& list = project().objIshPunkty;

@@ -28,6 +28,8 @@ qsizetype CountChastiToDoc();
 // parcels.
 qsizetype CountUtochnUch();
 qsizetype CountObrUch();
+// Over collPolygonsDoc and each one's protocol parts in order: a part lies on no parcel (no Parent).
+bool HasChastiProtocolWithoutParent();
 
 // Whether the name is one of the project's initial geodetic points.
 bool IsIshPunktName(const QString& name);

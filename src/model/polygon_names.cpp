@@ -46,6 +46,20 @@ QString tavPolygon::NameMK(quint8 projectType) const { return Servis::TextBefore
 
 bool tavPolygon::IsEntryEZ() const { return IsUch(false) && (KodUchValue() == 3 || KodUchValue() == 4); }
 
+bool tavPolygon::IsInsertInEZ() const {
+    if (!IsEntryEZ()) return false;
+    const auto& doc = Servis::project().collPolygonsDoc;
+    if (!doc) return false;
+    const QString own = Servis::RemoveSpaces(OboznT());
+    if (own.isEmpty()) return false;
+    for (const auto& ez : *doc) {
+        if (!ez || !ez->isEZ() || ez->EZins.size() <= 1) continue;
+        for (const QString& line : ez->EZins.split(u'\r'))
+            if (Servis::RemoveSpaces(line.trimmed()) == own) return true;
+    }
+    return false;
+}
+
 QString tavPolygon::EZparentTempValue() const {
     bool ok = false;
     const QString kn = Servis::TestKNFormat(EZparent, Servis::KNParcel, ok);

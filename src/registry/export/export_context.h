@@ -474,6 +474,35 @@ public:
     // only when all its contours are.
     bool IsSpecifiedRelated(const tavPolygon& contour) const;
 
+    // ---- Boundary plan and scheme of parcel layout: the roots and their parcel sections
+    // (export_mp_root.cpp, export_mp_root_form.cpp, export_mp_root_specify.cpp,
+    // export_mp_root_related.cpp, export_schema_parcels.cpp).
+    // The boundary plan root itself (tavSaveMPxml hands over to it).
+    bool tavSaveMPxml05(const QString& path);
+    // "FormParcels" under parent: a "NewParcel" per formed parcel of collPolygonsDoc and, in a
+    // boundary plan, a "ChangeParcel" per changed parcel. In a boundary plan parent becomes the
+    // "FormParcels" element (the related parcels go into it). changedContours receives the old
+    // boundaries of refined parcels met (boundary plan only). In complex works (project type 4)
+    // only the "NewParcel" elements are written, with their own "Method".
+    void AddFormParcels(XmlNode& parent, PolygonList& changedContours);
+    // "Utilization" under parent (got, handed back through utilization) with the contour's use.
+    void AddUtilization(const XmlNode& parent, const tavPolygon& contour, XmlNode& utilization);
+    // The refined parcels of collPolygonsDoc. Boundary plan: "SpecifyParcel" (approximal false) or
+    // "SpecifyParcelsApproximal" under parent, and parent becomes it; only the first refined
+    // parcel is written unless approximal, the others go to changedContours. Complex works: parent
+    // is the list element and the parcels whose IsSpecifyParcelApproximal equals approximal go in.
+    void AddSpecifyParcels(XmlNode& parent, bool approximal, PolygonList& changedContours);
+    // One refined unified land use (a contour of TipPod 3 with its entries) under list.
+    void AddSpecifyParcelEZ(const XmlNode& list, const std::shared_ptr<tavPolygon>& contour, bool approximal);
+    // One refined single or multi-contour parcel under list; spatialFlag goes to AddEntitySpatial.
+    void AddSpecifyParcel(const XmlNode& list, const std::shared_ptr<tavPolygon>& contour, bool noSubParcels,
+                          bool spatialFlag);
+    // The parts-only section "SubParcels" under parent (boundary plans forming or refining parts).
+    void AddSubParcels(const XmlNode& parent);
+    // The adjacent parcels whose boundaries the work changes, from changedContours, under parent
+    // (nothing when approximal); collSpecifyRelated is made anew and lists those written.
+    void AddRelatedParcelsSection(const XmlNode& parent, bool approximal, const PolygonList& changedContours);
+
 private:
     // The project's neighbours by their list text, built once a document (StartDocument drops
     // it): every contour's table rows look their neighbours up in it.

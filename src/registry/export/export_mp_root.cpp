@@ -1,0 +1,187 @@
+// The boundary plan document root ("MP") and its parts-only section.
+
+#include "registry/export/export_context.h"
+
+#include <QFileInfo>
+
+#include "common/cadastral_numbers.h"
+#include "common/error.h"
+#include "common/files.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/doc_contours.h"
+#include "model/doc_readiness.h"
+#include "model/model_support.h"
+#include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "settings/xml_helpers.h"
+
+namespace {
+
+using XmlNode = platform::XmlNode;
+
+}  // namespace
+
+bool ExportContext::tavSaveMPxml(const QString& path) { return tavSaveMPxml05(path); }
+
+bool ExportContext::tavSaveMPxml05(const QString& path) {
+    auto& project = Servis::project();
+    const quint8 works = project.bytVidRabot;
+    const bool newest = Servis::IsNewSchema();
+    PolygonList changedContours;
+    StartDocument();
+
+    platform::XmlDocument doc;
+    XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("MP")));
+    tavXML::SetAttr(root, QStringLiteral("GUID"), tavXML::Value(strGUID), 0, 50, true);
+    if (strGUID.isEmpty()) AddZamech(QStringLiteral("Не установлен номер файла экспорта"));
+    tavXML::SetAttr(root, QStringLiteral("Version"), tavXML::Value(Servis::GetVersionSchema()), 0, 2);
+    AddSoftware(root);
+    XmlNode package = tavXML::GetOrAddChild(root, QStringLiteral("Package"));
+
+    Servis::PolygonsSort(true);
+    VedMP::CollectDocContours();
+    if (!project.collPolygonsDoc || project.collPolygonsDoc->isEmpty())
+        AddZamech(QStringLiteral("В проекте нет ни одного участка (пространственная составляющая файла не заполнена)"));
+
+    const bool approximal = works == 10 && Servis::CountUtochnUch() > 1;
+    if (works == 7 || works == 11)
+        AddSubParcels(package);
+    else if (works == 8 || works == 10)
+        AddSpecifyParcels(package, approximal, changedContours);
+    else
+        AddFormParcels(package, changedContours);
+    AddRelatedParcelsSection(package, approximal, changedContours);
+
+    const XmlNode general = tavXML::GetOrAddChild(root, QStringLiteral("GeneralCadastralWorks"));
+    AddContractor(general, -1);
+    bool reasonWritten = false;
+    tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(project.strVidRabot), 1, 4000, &reasonWritten);
+    if (!reasonWritten) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"));
+    AddClients(general);
+    AddDateCadastral(general);
+    if (project.strPurpose.trimmed().size() > 1)
+        tavXML::SetChildText(general, QStringLiteral("Purpose"), tavXML::Value(project.strPurpose), 1);
+
+    if (!newest) AddCoordSystems(root);
+    Input_Data(root, false, false, project.strDocuments, false);
+    if (works != 0 || Servis::settings().blnAddSurveyToMerge) AddSurveyMP(root);
+
+    if (model_detail::IsTextFilled(project.strPZ)) {
+        tavXML::SetChildText(root, QStringLiteral("Conclusion"), tavXML::Value(project.strPZ));
+    } else if (works == 8 || works == 10) {
+        AddZamech(QStringLiteral("При выбранном виде работ раздел 'Заключение кадастрового инженера' является обязательным"));
+    } else {
+        AddZamech(QStringLiteral("Раздел 'Заключение кадастрового инженера' не заполнен"));
+    }
+
+    const auto filled = [](const QString& text) { return model_detail::IsTextFilled(text); };
+    AddScheme(root, project.strSchemeGeodesicPlotting, QStringLiteral("SchemeGeodesicPlotting"), QStringLiteral("geodesic"),
+              QStringLiteral("схемы геодезических построений"), false, false, false);
+    AddScheme(root, project.strSchemeDispositionParcels, QStringLiteral("SchemeDisposition"), QStringLiteral("disposition"),
+              QStringLiteral("схемы расположения"), false, false, false);
+    if (!filled(project.strSchemeDispositionParcels) && works != 0)
+        AddZamech(QStringLiteral("Отсутствует образ документа 'Схема расположения земельных участков'"));
+    AddScheme(root, project.strDiagramParcelsSubParcels, QStringLiteral("DiagramParcelsSubParcels"), QStringLiteral("diagram"),
+              QStringLiteral("чертежа"), false, newest, newest);
+    if (!filled(project.strDiagramParcelsSubParcels))
+        AddZamech(QStringLiteral("Отсутствует образ документа 'Чертеж земельных участков и их частей'"));
+    AddScheme(root, project.strAgreementDocument, QStringLiteral("AgreementDocument"), QStringLiteral("agreement"),
+              QStringLiteral("акта согласования границ"), false, newest, newest);
+    if (!filled(project.strAgreementDocument) && (works == 8 || works == 10))
+        AddZamech(QStringLiteral("Отсутствует образ документа 'Акт согласования местоположения границы земельного "
+                                 "участка'"));
+    NodalPointSchemes(root);
+    AddAppendix(root, project.strDocuments);
+
+    const QString app = strDirXMLfull + QStringLiteral("/App");
+    if (strDirXMLfull.isEmpty() || !QFileInfo(app).isDir() || tavZIP::CountFiles(app) == 0) {
+        if (!strDirXMLfull.isEmpty()) tavZIP::DeleteFolder(app);
+        AddZamech(QStringLiteral("Отсутствуют образы документов приложения и графической части"));
+    }
+
+    // What the section writers gathered, one line each.
+    if (!strZakrepZamech.isEmpty()) AddZamech(strZakrepZamech);
+    if (!strZamechMetodKontur.isEmpty())
+        AddZamech(QStringLiteral("Метод определения координат контуров: ") + strZamechMetodKontur +
+                  QStringLiteral(" заменен на 'Иное описание', в связи с ограничением XML-схемы"));
+    if (!strPointMethodsReplaced.isEmpty())
+        AddZamech(QStringLiteral("Метод определения координат точек: ") + strPointMethodsReplaced +
+                  QStringLiteral(" заменен на 'Иное описание', в связи с ограничением XML-схемы"));
+    if (!strPointsDashSKP.isEmpty())
+        AddZamech(QStringLiteral("СКП точек: '") + strPointsDashSKP +
+                  QStringLiteral("' заменено на СКП контура, т.к. прочерки не допускаются выбранной XML-схемой"));
+    if (!strPointsOverMt.isEmpty())
+        AddZamech(QStringLiteral("СКП точек: '") + strPointsOverMt +
+                  QStringLiteral("' превышает величину нормативного допуска для выбранной категории земель"));
+    if (newest) {
+        if (blnCsNotFound)
+            AddZamech(QStringLiteral("Система координат, выбранная в данных проекта (контура), не найдена в настройках"));
+        if (blnCsNoRegion) AddZamech(QStringLiteral("Не указан номер региона в настройках систем координат"));
+        if (blnCsNoZone)
+            AddZamech(QStringLiteral("Не указан номер зоны картографической проекции в данных проекта (контура)"));
+    } else {
+        if (works == 12 || works == 2)
+            AddZamech(QStringLiteral("Сведения реквизита 3 раздела 'Сведения об образуемых земельных участках' не "
+                                     "предусмотрены выбранной XML-схемой"));
+        if (blnIshPunktyState)
+            AddZamech(QStringLiteral("Сведения о состоянии исходных пунктов не предусмотрены выбранной XML-схемой"));
+        AddZamech(QStringLiteral("Выбранная версия XML-схемы не предусматривает сведения, добавленные в состав "
+                                 "межевого плана с 01.01.2017г."));
+    }
+
+    if (!ShowZamech()) return false;
+    if (!doc.save(path)) Servis::Raise(Err::PathAccess, doc.errorText());
+    if (Servis::IsMP() || !IsReq) SignXML(path, true, QString());
+    return true;
+}
+
+void ExportContext::AddSubParcels(const XmlNode& parent) {
+    const XmlNode subParcels = tavXML::GetOrAddChild(parent, QStringLiteral("SubParcels"));
+    XmlNode parcelNumber = tavXML::SetChildText(subParcels, QStringLiteral("CadastralNumberParcel"));
+    const bool newest = Servis::IsNewSchema();
+    const bool refinedParts = Servis::project().bytVidRabot == 11;
+    bool numberSet = false;
+    for (const std::shared_ptr<tavPolygon>& part : Servis::project().collPolygons) {
+        if (!part || !part->ToDocMK()) continue;
+        const bool formed = part->IsChastObr();
+        if (!formed && !(refinedParts && part->IsChastUcht(false) && part->ChUtochn)) continue;
+        bool refined = false;
+        XmlNode el;
+        if (formed) {
+            el = tavXML::InsertChildBefore(subParcels, QStringLiteral("NewSubParcel"), QStringLiteral("ExistSubParcel"),
+                                           QString());
+        } else {
+            el = tavXML::SetChildText(subParcels, QStringLiteral("ExistSubParcel"));
+            refined = newest;
+        }
+
+        bool ok = false;
+        QString number;
+        if (const std::shared_ptr<tavPolygon> owner = part->Parent())
+            number = Servis::TestKNFormat(owner->OboznT(), Servis::KNParcel, ok);
+        if (!ok) number = Servis::TestKNFormat(Servis::GetFirstKNIsh(), Servis::KNParcel, ok);
+        if (!numberSet && number.size() > 1) {
+            parcelNumber.setText(number.left(40));
+            numberSet = true;
+        }
+        QString tested = number;
+        if (!Servis::TestKN(tested, Servis::KNParcel))
+            AddZamech(QStringLiteral("Не указан кадастровый номер участка, в пределах контурого расположена часть: '") +
+                      part->Name + u'\'');
+
+        AddArea(part, el, true, false);
+        AddEncumbrance(*part, el, true, false);
+        if (part->IsMK()) {
+            bool isNew = false;
+            AddContours(part, el, false, false, isNew);
+        } else {
+            AddEntitySpatial(part, el, nullptr, refined, refined);
+        }
+        if (formed)
+            tavXML::SetAttr(el, QStringLiteral("Definition"), tavXML::Value(part->OboznT()), 0, 50);
+        else
+            tavXML::SetAttr(el, QStringLiteral("NumberRecord"), tavXML::Value(part->NameMK()), 0, 10);
+    }
+}

@@ -1,0 +1,758 @@
+// The boundary plan root and its parcel sections, written whole through the root from projects
+// built in code, and the scheme of parcel layout.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "common/engineers.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "geometry/coords/coord_system.h"
+#include "model/address.h"
+#include "model/client.h"
+#include "model/doc_contours.h"
+#include "model/doc_readiness.h"
+#include "model/document.h"
+#include "model/ish_punkt.h"
+#include "model/land_use.h"
+#include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "model/schema_parcels.h"
+#include "platform/xml.h"
+#include "registry/export/export_context.h"
+#include "settings/xsd_dictionaries.h"
+#include "support/skeleton.h"
+#include "support/test_env.h"
+
+using platform::XmlNode;
+
+namespace {
+
+using Pol = std::shared_ptr<tavPolygon>;
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A 30 by 40 m rectangle of new points (accuracy 0.10) at (x0, y0).
+Pol RootRectangle(const QString& name, qint32 kind, double x0 = 1000, double y0 = 2000, bool old = false) {
+    auto contour = std::make_shared<tavPolygon>();
+    contour->Name = name;
+    contour->TipPod = kind;
+    contour->Kvartal = QStringLiteral("50:01:0010101");
+    const double xy[4][2] = {{x0, y0}, {x0 + 30, y0}, {x0 + 30, y0 + 40}, {x0, y0 + 40}};
+    for (int i = 0; i < 4; ++i) {
+        const auto point = contour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], !old, QStringLiteral("-"),
+                                              QStringLiteral("-"), 0.1);
+        if (old) point->SetOldData(*point);
+    }
+    contour->KalkMaxMin(true);
+    return contour;
+}
+
+// The engineer card of slot 0, filled as the boundary plan needs it.
+void RootEngineer() {
+    QStringList cells(Servis::kKIFields);
+    cells[0] = S("Иванов");
+    cells[1] = S("Иван");
+    cells[2] = S("Иванович");
+    cells[4] = S("77-11-123");
+    cells[5] = S("+7 495 000-00-00");
+    cells[6] = S("Москва, ул. Тверская, 1");
+    cells[7] = S("ivanov@example.ru");
+    cells[10] = QStringLiteral("0");
+    cells[18] = S("123-456-789 01");
+    cells[21] = S("4567");
+    cells[22] = S("Ассоциация СРО «Кадастр»");
+    Servis::engineers().SetRow(0, cells);
+}
+
+std::shared_ptr<tavAddress> RootAddress() {
+    auto a = std::make_shared<tavAddress>();
+    a->Code_OKATO = QStringLiteral("46000000000");
+    a->Code_KLADR = QStringLiteral("5000000000000");
+    a->Region = QStringLiteral("50");
+    a->LocalityType = S("д");
+    a->LocalityName = S("Ивановка");
+    a->Note = S("Московская область, деревня Ивановка");
+    return a;
+}
+
+class MpRoot : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.linked());
+        Servis::project() = Servis::Project();
+        auto& p = Servis::project();
+        auto& s = Servis::settings();
+        p.bytProjectType = 0;
+        p.bytVidRabot = 1;
+        Servis::startup().bytStatusXML = 0;
+        s.bytVersionSchema = 6;
+        s.bytVersionSchemaKPT = 0;
+        s.blnAddSurveyToMerge = false;
+        s.bytClockWise = 0;
+        tavXSD::LoadDictionaries();
+
+        // Coordinates in zone 2 of "МСК-50"; lands of category row 0 with accuracy 0.10.
+        p.strCoordSystemProject = S("МСК-50");
+        p.bytCoordZoneProject = 2;
+        auto system = std::make_shared<tavCoordSystem>();
+        system->Name = S("МСК-50");
+        system->Region = QStringLiteral("50");
+        auto zone = std::make_shared<tavCoordZone>();
+        zone->Number = 2;
+        zone->ID = QStringLiteral("ID7");
+        system->collZones.Add(zone);
+        Servis::collCoordSystems()->Clear();
+        Servis::collCoordSystems()->Add(system);
+        Array2D& table = s.arrKatZemli;
+        table.Dim(1, 5);
+        table(0, 0) = S("Земли населённых пунктов");
+        table(0, 2) = QStringLiteral("0,1");
+        table(0, 4) = QStringLiteral("003002000000");
+        p.bytZemli = 0;
+
+        RootEngineer();
+        p.bytKIproject = 1;
+        p.strNomerDogovor = QStringLiteral("12/24");
+        p.dateDogovor = QDate(2024, 1, 10);
+        tavClient client;
+        client.ClientType = 0;
+        client.Surname = S("Петров");
+        client.First = S("Пётр");
+        client.SNILS = S("109-876-543 21");
+        p.strClients = client.Save();
+        p.strVidRabot = S("Раздел земельного участка");
+        p.strPurpose = S("Образование двух участков");
+        p.strPZ = S("Заключение кадастрового инженера");
+        p.objAddress = RootAddress();
+        p.objLandUse = std::make_shared<tavLandUse>();
+        p.objLandUse->bytUtilizationAllowedUse = 1;
+        p.objLandUse->strAllowedUse = QStringLiteral("214001000000");
+        p.objIshPunkty = std::make_shared<tavIshPunkty>();
+        p.objIshPunkty->LoadFromOldFormat(QStringList{S("Пункт 1"), S("ГГС"), S("3 класс"), QStringLiteral("1234,5"),
+                                                      QStringLiteral("2000"), S("Сохранился"), S("Сохранился"),
+                                                      S("Сохранился")}
+                                              .join(u'\t'));
+        p.dateGeodesicBase = QDate(2024, 3, 15);
+        p.bytPribor = 0;
+        s.strKIpribors = S("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.2026");
+
+        ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("out/App"))));
+        context_.strDirXMLfull = dir_.filePath(QStringLiteral("out"));
+        context_.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        context_.txtDateRabot = QDate(2024, 3, 1);
+        tavDocument input;
+        input.strCode = QStringLiteral("558101010000");
+        input.strName = S("Выписка");
+        input.strNumber = QStringLiteral("1");
+        input.Date1 = QDate(2024, 1, 15);
+        input.strImage = Image(QStringLiteral("doc.pdf"));
+        p.strDocuments = input.Save();
+        p.strDiagramParcelsSubParcels = Image(QStringLiteral("diagram.pdf"));
+        p.strSchemeDispositionParcels = Image(QStringLiteral("disposition.pdf"));
+
+        ExportContext::remarksWindow() = [this](quint8, const QString& text) {
+            shown_ = text;
+            return answer_;
+        };
+    }
+    void TearDown() override {
+        ExportContext::remarksWindow() = nullptr;
+        Servis::project() = Servis::Project();
+        Servis::collCoordSystems()->Clear();
+        Servis::startup().bytStatusXML = 0;
+    }
+    QString Image(const QString& name) {
+        const QString path = dir_.filePath(name);
+        testing_support::WriteBytes(path, "%PDF-1.4 image");
+        return path;
+    }
+    static Pol Add(const Pol& contour) {
+        Servis::project().collPolygons.Add(contour, contour->Name);
+        return contour;
+    }
+    // Two formed parcels of a division of 50:01:0010101:10.
+    static void Division() {
+        Servis::project().bytVidRabot = 1;
+        for (int i = 1; i <= 2; ++i) {
+            const Pol parcel = Add(RootRectangle(QStringLiteral("ЗУ%1").arg(i), 5, 1000 + 40.0 * i));
+            parcel->prev = QStringLiteral("50:01:0010101:10");
+            parcel->Providing = QStringLiteral("50:01:0010101:7");
+        }
+    }
+    // Writes through the root; answers whether the file was written and loads it.
+    bool Write() {
+        path_ = dir_.filePath(QStringLiteral("out/GKUZU.xml"));
+        QFile::remove(path_);
+        const bool written = context_.tavSaveMPxml(path_);
+        if (written) {
+            EXPECT_TRUE(doc_.load(path_)) << doc_.errorText().toStdString();
+        }
+        return written;
+    }
+    bool Valid(const char* schema = registry_testing::kMp08) {
+        QString reason;
+        const bool valid = registry_testing::XmllintValid(home_.file(QStringLiteral("XSD/") + QString::fromLatin1(schema)),
+                                                          path_, &reason);
+        EXPECT_TRUE(valid) << reason.toStdString();
+        return valid;
+    }
+    QString Value(const QString& path) const {
+        const XmlNode node = doc_.selectSingleNode(path);
+        return node.isNull() ? QString() : node.text();
+    }
+    int Count(const QString& path) const { return static_cast<int>(doc_.selectNodes(path).size()); }
+    QStringList Remarks() const { return context_.strZamech.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+    int Remarked(const QString& text) const { return static_cast<int>(Remarks().count(text)); }
+    bool RemarkedPart(const QString& part) const { return context_.strZamech.contains(part); }
+
+    registry_testing::RegistryXsdHome home_;
+    QTemporaryDir dir_;
+    ExportContext context_;
+    platform::XmlDocument doc_;
+    QString path_;
+    QString shown_;
+    quint8 answer_ = 0;
+};
+
+}  // namespace
+
+// ---- The root: a valid division, the skeleton and the summaries
+
+TEST_F(MpRoot, DivisionOfTwoFormedParcelsValidates) {
+    Division();
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    EXPECT_EQ(Value(QStringLiteral("MP/@Version")), QStringLiteral("08"));
+    EXPECT_EQ(Value(QStringLiteral("MP/@GUID")), context_.strGUID);
+    EXPECT_EQ(Value(QStringLiteral("MP/Package/FormParcels/@Method")), QStringLiteral("2"));
+    ASSERT_EQ(Count(QStringLiteral("MP/Package/FormParcels/NewParcel")), 2);
+    const QList<XmlNode> parcels = doc_.selectNodes(QStringLiteral("MP/Package/FormParcels/NewParcel"));
+    EXPECT_EQ(parcels[0].attribute(QStringLiteral("Definition")), S(":ЗУ1"));
+    EXPECT_EQ(parcels[1].attribute(QStringLiteral("Definition")), S(":ЗУ2"));
+    const QString first = QStringLiteral("MP/Package/FormParcels/NewParcel[1]");
+    EXPECT_EQ(Value(first + QStringLiteral("/PrevCadastralNumbers/CadastralNumber")), QStringLiteral("50:01:0010101:10"));
+    EXPECT_EQ(Value(first + QStringLiteral("/Area/Area")), QStringLiteral("1200"));
+    EXPECT_EQ(Value(first + QStringLiteral("/Area/Unit")), QStringLiteral("055"));
+    const Pol contour = Servis::project().collPolygons.Item(1);
+    EXPECT_EQ(Value(first + QStringLiteral("/Area/Inaccuracy")).toDouble(), std::round(contour->dopusk()));
+    EXPECT_EQ(Count(first + QStringLiteral("/EntitySpatial/SpatialElement/SpelementUnit")), 5);
+    EXPECT_EQ(shown_, context_.strZamech);  // the remarks were shown, and the file kept
+    EXPECT_FALSE(RemarkedPart(S("В проекте не найдено образуемых")));
+}
+
+TEST_F(MpRoot, RemarksOfTheRootAndNoFileWhenStopped) {
+    Division();
+    context_.strGUID.clear();
+    Servis::project().strVidRabot.clear();
+    Servis::project().strPZ = QStringLiteral("-");
+    Servis::project().strDiagramParcelsSubParcels.clear();
+    Servis::project().strSchemeDispositionParcels.clear();
+    Servis::project().strDocuments.clear();
+    ASSERT_TRUE(Write());
+    const QStringList remarks = Remarks();
+    ASSERT_FALSE(remarks.isEmpty());
+    EXPECT_EQ(remarks.first(), S("Не установлен номер файла экспорта"));
+    EXPECT_TRUE(Count(QStringLiteral("MP/GeneralCadastralWorks/Reason")) == 1);
+    EXPECT_TRUE(Value(QStringLiteral("MP/GeneralCadastralWorks/Reason")).isEmpty());
+    EXPECT_EQ(Remarked(S("Не установлен вид работ в данных проекта")), 1);
+    EXPECT_EQ(Remarked(S("Раздел 'Заключение кадастрового инженера' не заполнен")), 1);
+    EXPECT_EQ(Count(QStringLiteral("MP/Conclusion")), 0);
+    EXPECT_EQ(Remarked(S("Отсутствуют образы документов приложения и графической части")), 1);
+    EXPECT_FALSE(QFileInfo::exists(context_.strDirXMLfull + QStringLiteral("/App")));
+    EXPECT_EQ(Remarked(S("Отсутствует образ документа 'Чертеж земельных участков и их частей'")), 1);
+    EXPECT_EQ(Remarked(S("Отсутствует образ документа 'Схема расположения земельных участков'")), 1);
+
+    // The conclusion is obligatory when refining; stopping in the remarks window leaves no file.
+    ExportContext refining;
+    refining.strDirXMLfull = context_.strDirXMLfull;
+    Servis::project().bytVidRabot = 8;
+    answer_ = 1;
+    const QString path = dir_.filePath(QStringLiteral("stopped.xml"));
+    EXPECT_FALSE(refining.tavSaveMPxml(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(refining.strZamech.contains(
+        S("При выбранном виде работ раздел 'Заключение кадастрового инженера' является обязательным")));
+}
+
+TEST_F(MpRoot, SurveyOfAMergeOnlyWhenAskedAndTheOlderSchemaSummary) {
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        Servis::project().collPolygons.Clear();
+        const Pol merged = Add(RootRectangle(S("ЗУ1"), 5));
+        merged->prev = QStringLiteral("50:01:0010101:10\r50:01:0010101:11");
+        merged->Providing = QStringLiteral("50:01:0010101:7");
+        Servis::project().bytVidRabot = 0;
+        Servis::settings().blnAddSurveyToMerge = asked;
+        ExportContext context;
+        context.strDirXMLfull = context_.strDirXMLfull;
+        context.strGUID = context_.strGUID;
+        ASSERT_TRUE(context.tavSaveMPxml(dir_.filePath(QStringLiteral("merge.xml"))));
+        platform::XmlDocument doc;
+        ASSERT_TRUE(doc.load(dir_.filePath(QStringLiteral("merge.xml"))));
+        EXPECT_EQ(doc.selectNodes(QStringLiteral("MP/Survey")).size(), asked ? 1 : 0);
+        EXPECT_EQ(doc.selectSingleNode(QStringLiteral("MP/Package/FormParcels/@Method")).text(), QStringLiteral("6"));
+        EXPECT_FALSE(context.strZamech.contains(S("Схема расположения земельных участков")));
+    }
+
+    // The older schema ends with the remark on the boundary plan's changes of 2017, and the
+    // collected method texts are lines of their own.
+    Servis::settings().bytVersionSchema = 5;
+    context_.strZamechMetodKontur = S("'Метод А'");
+    ExportContext older;
+    older.strDirXMLfull = context_.strDirXMLfull;
+    older.strGUID = context_.strGUID;
+    ASSERT_TRUE(older.tavSaveMPxml(dir_.filePath(QStringLiteral("older.xml"))));
+    const QStringList remarks = older.strZamech.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(remarks.isEmpty());
+    EXPECT_EQ(remarks.last(),
+              S("Выбранная версия XML-схемы не предусматривает сведения, добавленные в состав межевого плана с 01.01.2017г."));
+}
+
+// ---- Formed parcels: the method by kind of works and the checks of previous parcels
+
+TEST_F(MpRoot, MethodAndChecksByKindOfWorks) {
+    struct Case {
+        const char* what;
+        quint8 works;
+        quint8 version;
+        int parcels;
+        QString prev;
+        bool protocolPartWithoutParent;
+        const char* method;
+        const char* remark;  // the remark expected, null: none of those in the table
+        int times;
+    };
+    const QString one = QStringLiteral("50:01:0010101:10");
+    const Case cases[] = {
+        {"merge of one parcel", 0, 6, 1, one, false, "6",
+         "При объединении, у контура ЗУ1 должно быть не менее двух предыдущих участков", 1},
+        {"division keeping a changed parcel without one", 3, 6, 3, one, false, "3",
+         "При выбранном виде работ, в проекте должен присутствовать участок с типом 'Измененный'", 3},
+        {"redistribution with parts on territories", 2, 6, 3, one, true, "4",
+         "В проекте обнаружены части, расположенные на территориях (без исходных участков), проверьте выбор вида работ", 1},
+        {"redistribution with lands, version 4", 12, 4, 1, one, false, "4",
+         "Выбранная версия XML-схемы на предусматривает вид работ по перераспределению с землями", 1},
+        {"redistribution with lands, version 6, no previous", 12, 6, 1, QString(), false, "7",
+         "При перераспределении, у контура ЗУ1 должен быть как минимум один предыдущий участок", 1},
+        {"formation from lands with a previous number", 9, 6, 1, one, false, "5",
+         "При образовании из земель, у контура ЗУ1 не должно быть предыдущих участков", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Servis::project().collPolygons.Clear();
+        Servis::project().bytVidRabot = c.works;
+        Servis::settings().bytVersionSchema = c.version;
+        for (int i = 1; i <= c.parcels; ++i) {
+            const Pol parcel = Add(RootRectangle(QStringLiteral("ЗУ%1").arg(i), 5, 1000 + 40.0 * i));
+            parcel->prev = c.prev;
+            parcel->Providing = QStringLiteral("50:01:0010101:7");
+            if (c.protocolPartWithoutParent) {
+                parcel->ChastiProtocol = std::make_shared<PolygonList>();
+                parcel->ChastiProtocol->Add(RootRectangle(QStringLiteral("чзу%1").arg(i), 68));
+            }
+        }
+        ExportContext context;
+        const XmlNode package = doc_.setDocumentElement(doc_.createElement(QStringLiteral("Package")));
+        Servis::PolygonsSort(true);
+        VedMP::CollectDocContours();
+        // The protocol parts of the collected parcels (the sort rebuilds the project's own).
+        if (c.protocolPartWithoutParent)
+            for (const Pol& parcel : *Servis::project().collPolygonsDoc) {
+                parcel->ChastiProtocol = std::make_shared<PolygonList>();
+                parcel->ChastiProtocol->Add(RootRectangle(QStringLiteral("чзу"), 68));
+            }
+        XmlNode parent = package;
+        PolygonList changed;
+        context.AddFormParcels(parent, changed);
+        EXPECT_EQ(parent.name(), QStringLiteral("FormParcels"));
+        EXPECT_EQ(parent.attribute(QStringLiteral("Method")), QString::fromLatin1(c.method));
+        EXPECT_EQ(context.strZamech.split(QStringLiteral("\r\n")).count(S(c.remark)), c.times) << context.strZamech.toStdString();
+    }
+
+    // No formed parcel: the section without a method and its remark.
+    Servis::project().collPolygons.Clear();
+    Servis::PolygonsSort(true);
+    VedMP::CollectDocContours();
+    ExportContext none;
+    XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("Package")));
+    PolygonList changed;
+    none.AddFormParcels(parent, changed);
+    EXPECT_EQ(parent.name(), QStringLiteral("FormParcels"));
+    EXPECT_FALSE(parent.hasAttribute(QStringLiteral("Method")));
+    EXPECT_TRUE(none.strZamech.contains(S("В проекте не найдено образуемых земельных участков")));
+}
+
+TEST_F(MpRoot, FormedParcelDetails) {
+    Servis::project().bytVidRabot = 1;
+    const Pol parcel = Add(RootRectangle(S("ЗУ1"), 5));
+    parcel->prev = QStringLiteral("50:01:0010101:10");
+    parcel->IsUtilization = true;
+    parcel->LandUse = std::make_shared<tavLandUse>();
+    parcel->LandUse->bytUtilizationAllowedUse = 2;
+    for (const auto& [code, text] : {std::pair{"21400100000", "ab"}, std::pair{"214001000000", "Для жилья"}}) {
+        auto use = std::make_shared<tavLandUsePermitted>();
+        use->strAllowedUse = QString::fromLatin1(code);
+        use->strPermittedUseText = S(text);
+        parcel->LandUse->collPermitUses.Add(use);
+    }
+    Servis::PolygonsSort(true);
+    VedMP::CollectDocContours();
+    ExportContext context;
+    XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("Package")));
+    PolygonList changed;
+    context.AddFormParcels(parent, changed);
+    EXPECT_TRUE(context.strZamech.contains(S("Не установлены номера участков для обеспечения доступа к ЗУ1")));
+    const QList<XmlNode> uses = doc_.selectNodes(QStringLiteral("Package/FormParcels/NewParcel/LandPermittedUses/"
+                                                                "PermittedUsesGradReg/PermittedUse"));
+    ASSERT_EQ(uses.size(), 2);
+    EXPECT_FALSE(uses[0].hasAttribute(QStringLiteral("AllowedUse")));
+    EXPECT_FALSE(uses[0].hasAttribute(QStringLiteral("PermittedUseText")));
+    EXPECT_EQ(uses[1].attribute(QStringLiteral("AllowedUse")), QStringLiteral("214001000000"));
+    EXPECT_EQ(uses[1].attribute(QStringLiteral("PermittedUseText")), S("Для жилья"));
+}
+
+TEST_F(MpRoot, ChangedParcelsEntriesAndNumbers) {
+    Servis::project().bytVidRabot = 1;
+    Add(RootRectangle(S("ЗУ1"), 5))->prev = QStringLiteral("50:01:0010101:10");
+    const Pol changed = Add(RootRectangle(S("Измененный"), 10, 1100, 2000, true));
+    changed->EZdel = QStringLiteral("5");
+    Servis::PolygonsSort(true);
+    VedMP::CollectDocContours();
+    ExportContext context;
+    XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("Package")));
+    PolygonList changedContours;
+    context.AddFormParcels(parent, changedContours);
+    ASSERT_EQ(doc_.selectNodes(QStringLiteral("Package/FormParcels/ChangeParcel")).size(), 1);
+    EXPECT_EQ(doc_.selectNodes(QStringLiteral("Package/FormParcels/ChangeParcel/DeleteEntryParcels")).size(), 0);
+    const QString designation = changed->OboznT();
+    EXPECT_EQ(designation, changed->Name);
+    EXPECT_TRUE(context.strZamech.contains(S("Некорректный кадастровый номер участка: \"") + designation + u'"' +
+                                           QStringLiteral("\r\n")));
+    EXPECT_FALSE(context.strZamech.contains(S(" в данных контура: ")));
+    EXPECT_EQ(doc_.selectSingleNode(QStringLiteral("Package/FormParcels/@Method")).text(), QStringLiteral("3"));
+}
+
+TEST_F(MpRoot, ComplexWorksMethodThatIsNoNumberIsNoMethod) {
+    Servis::project().bytProjectType = 4;
+    const Pol parcel = Add(RootRectangle(S("ЗУ1"), 5));
+    parcel->prev = QStringLiteral("50:01:0010101:10");
+    parcel->MethodKKR = QString();
+    const Pol other = Add(RootRectangle(S("ЗУ2"), 5, 1100));
+    other->MethodKKR = QStringLiteral("7");
+    Servis::PolygonsSort(true);
+    VedMP::CollectDocContours();
+    ExportContext context;
+    XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("Parcels")));
+    PolygonList changed;
+    ASSERT_NO_THROW(context.AddFormParcels(parent, changed));
+    EXPECT_EQ(parent.name(), QStringLiteral("Parcels"));  // complex works keep their own parent
+    const QList<XmlNode> parcels = doc_.selectNodes(QStringLiteral("Parcels/FormParcels/NewParcel"));
+    ASSERT_EQ(parcels.size(), 2);
+    EXPECT_FALSE(parcels[0].hasAttribute(QStringLiteral("Method")));
+    EXPECT_TRUE(parcels[0].selectNodes(QStringLiteral("PrevCadastralNumbers/Other")).isEmpty());
+    EXPECT_EQ(parcels[1].attribute(QStringLiteral("Method")), QStringLiteral("7"));
+    EXPECT_EQ(parcels[1].selectSingleNode(QStringLiteral("PrevCadastralNumbers/Other")).text(),
+              S("земли, находящиеся в государственной или муниципальной собственности"));
+    EXPECT_TRUE(context.strZamech.contains(S("Не указан способ образования участка: ЗУ1")));
+    EXPECT_FALSE(context.strZamech.contains(S("При разделе")));
+    EXPECT_FALSE(context.strZamech.contains(S("При перераспределении")));
+}
+
+// ---- The predicates the sections choose by
+
+TEST_F(MpRoot, PartsWithoutParentAndEntriesInsertedIntoAUnifiedLandUse) {
+    auto& doc = *Servis::project().collPolygonsDoc;
+    doc.Clear();
+    EXPECT_FALSE(Servis::HasChastiProtocolWithoutParent());
+    const Pol parcel = RootRectangle(S("ЗУ1"), 5);
+    doc.Add(parcel, parcel->Name);
+    parcel->ChastiProtocol = std::make_shared<PolygonList>();
+    const Pol withParent = RootRectangle(S("чзу1"), 68);
+    withParent->SetParentObject(parcel);
+    parcel->ChastiProtocol->Add(withParent);
+    EXPECT_FALSE(Servis::HasChastiProtocolWithoutParent());
+    parcel->ChastiProtocol->Add(RootRectangle(S("чзу2"), 68));
+    EXPECT_TRUE(Servis::HasChastiProtocolWithoutParent());
+
+    // An entry listed in a unified land use of the document.
+    const Pol entry = RootRectangle(S("ЗУ2"), 5);
+    entry->KodUch = 3;
+    const Pol ez = RootRectangle(S("50:01:0010101:20"), 3, 1100, 2000, true);
+    ez->VneshKonturs = std::make_shared<PolygonList>();
+    ez->VneshKonturs->Add(RootRectangle(S("50:01:0010101:21"), 0, 1100, 2000, true));
+    EXPECT_FALSE(entry->IsInsertInEZ());  // no unified land use collected yet
+    ez->EZins = entry->OboznT();
+    doc.Add(ez, ez->Name);
+    EXPECT_TRUE(entry->IsInsertInEZ());
+    entry->KodUch = 1;
+    EXPECT_FALSE(entry->IsInsertInEZ());  // no entry
+    entry->KodUch = 3;
+    ez->EZins = QStringLiteral("x");
+    EXPECT_FALSE(entry->IsInsertInEZ());  // a list of one character
+    doc.Clear();
+}
+
+// ---- Refined parcels
+
+TEST_F(MpRoot, RefinementWritesTheFirstRefinedParcel) {
+    Servis::project().bytVidRabot = 8;
+    const Pol first = Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true));
+    const Pol second = Add(RootRectangle(QStringLiteral("50:01:0010101:11"), 0, 1100, 2000, true));
+    first->AreaInGKN = 1200;
+    second->AreaInGKN = 1200;
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    EXPECT_EQ(Count(QStringLiteral("MP/Package/SpecifyParcel/ExistParcel")), 1);
+    EXPECT_EQ(Value(QStringLiteral("MP/Package/SpecifyParcel/ExistParcel/@CadastralNumber")),
+              QStringLiteral("50:01:0010101:10"));
+    // The second has no old boundary of its own: it is left out and marked.
+    EXPECT_TRUE(RemarkedPart(S("Участок 50:01:0010101:11 не будет экспортирован в XML-файл")));
+    EXPECT_TRUE(second->NotIzmerTemp);
+
+    // No refined parcel at all.
+    Servis::project().collPolygons.Clear();
+    Add(RootRectangle(S("ЗУ1"), 5));
+    ExportContext none;
+    none.strDirXMLfull = context_.strDirXMLfull;
+    ASSERT_TRUE(none.tavSaveMPxml(dir_.filePath(QStringLiteral("none.xml"))));
+    EXPECT_TRUE(none.strZamech.contains(S("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'")));
+}
+
+TEST_F(MpRoot, ErrorCorrectionOfSeveralParcelsIsApproximal) {
+    Servis::project().bytVidRabot = 10;
+    for (int i = 0; i < 3; ++i) Add(RootRectangle(QStringLiteral("50:01:0010101:%1").arg(10 + i), 0, 1000 + 40.0 * i, 2000, true));
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("MP/Package/SpecifyParcelsApproximal/SpecifyParcelApproximal")), 3);
+    EXPECT_EQ(Count(QStringLiteral("//SpecifyRelatedParcel")), 0);
+    EXPECT_TRUE(context_.collSpecifyRelated->isEmpty());
+}
+
+TEST_F(MpRoot, UnifiedLandUseEntries) {
+    Servis::project().bytVidRabot = 8;
+    // A new entry designated "ЗУ1" with the code of an ordinary parcel, an "ЗУ" entry matching
+    // nothing, and a unified land use without entries.
+    const Pol entry = Add(RootRectangle(S("ЗУ1"), 5, 1200));
+    entry->KodUch = 1;
+    Servis::PolygonsSort(true);
+    VedMP::CollectDocContours();
+    const Pol ez = RootRectangle(QStringLiteral("50:01:0010101:20"), 3, 1000, 2000, true);
+    ez->EZins = entry->OboznT() + S("\r:ЗУ9");
+    Servis::project().boolSaveZapros = false;
+    ExportContext context;
+    const XmlNode list = doc_.setDocumentElement(doc_.createElement(QStringLiteral("SpecifyParcel")));
+    context.AddSpecifyParcelEZ(list, ez, false);
+    const QList<XmlNode> inserted = doc_.selectNodes(QStringLiteral("SpecifyParcel/ExistEZ/ExistEZParcels/CompositionEZ/"
+                                                                    "InsertEntryParcels/InsertEntryParcel"));
+    ASSERT_EQ(inserted.size(), 2);
+    const XmlNode newEntry = inserted[0].firstChildElement(QStringLiteral("NewEntryParcel"));
+    ASSERT_FALSE(newEntry.isNull());
+    EXPECT_EQ(newEntry.attribute(QStringLiteral("Name")), QStringLiteral("03"));
+    EXPECT_EQ(entry->KodUch, 3);
+    EXPECT_TRUE(Servis::project().boolSaveZapros);  // the export changed the project
+    EXPECT_TRUE(context.strZamech.contains(S("Код участка ЗУ1 изменен на '03 - Обособленный'")));
+    EXPECT_FALSE(inserted[1].firstChildElement(QStringLiteral("ExistEntryParcel")).isNull());
+    EXPECT_TRUE(context.strZamech.contains(S("Некорректный кадастровый номер включаемого в ЕЗ участка: :ЗУ9")));
+    EXPECT_FALSE(context.strZamech.contains(S("'Обособленный участок'")));
+
+    ExportContext empty;
+    const Pol bare = RootRectangle(QStringLiteral("50:01:0010101:21"), 3, 1000, 2000, true);
+    empty.AddSpecifyParcelEZ(list, bare, false);
+    EXPECT_TRUE(empty.strZamech.contains(S("должно быть выбрано значение 'Обособленный участок' или 'Условный участок'")));
+}
+
+// ---- Parts only
+
+TEST_F(MpRoot, PartsOnlySection) {
+    const Pol parcel = Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true));
+    const Pol other = Add(RootRectangle(QStringLiteral("50:01:0010101:11"), 0, 1100, 2000, true));
+    auto part = [](const Pol& owner, const QString& name, qint32 kind, bool refined) {
+        const Pol p = RootRectangle(name, kind, owner ? owner->objTochki->Item(1)->X + 5 : 5000, 2005);
+        p->ChUtochn = refined;
+        p->SetParentObject(owner);
+        return p;
+    };
+    // A refined registered part first, then a formed one on the other parcel.
+    const Pol registered = part(parcel, QStringLiteral("1"), 45, true);
+    const Pol formed = part(other, S("чзу1"), 50, false);
+    for (const quint8 works : {quint8(7), quint8(11)}) {
+        SCOPED_TRACE(works);
+        Servis::project().bytVidRabot = works;
+        Servis::project().collPolygons.Clear();
+        Servis::project().collPolygons.Add(registered, registered->Name);
+        Servis::project().collPolygons.Add(formed, formed->Name);
+        ExportContext context;
+        const XmlNode package = doc_.setDocumentElement(doc_.createElement(QStringLiteral("Package")));
+        context.AddSubParcels(package);
+        QStringList names;
+        for (const XmlNode& child : package.firstChildElement().childElements()) names << child.name();
+        EXPECT_EQ(names.join(u','), works == 7 ? QStringLiteral("CadastralNumberParcel,NewSubParcel")
+                                               : QStringLiteral("CadastralNumberParcel,NewSubParcel,ExistSubParcel"));
+        // The first part written names the parcel.
+        EXPECT_EQ(package.firstChildElement().firstChildElement().text(),
+                  works == 7 ? QStringLiteral("50:01:0010101:11") : QStringLiteral("50:01:0010101:10"));
+    }
+
+    // A part on no parcel and no source number of the kind of works.
+    Servis::project().collPolygons.Clear();
+    const Pol lonely = part(nullptr, S("чзу2"), 50, false);
+    Servis::project().collPolygons.Add(lonely, lonely->Name);
+    Servis::project().collKNIsh.Clear();
+    ExportContext context;
+    const XmlNode package = doc_.setDocumentElement(doc_.createElement(QStringLiteral("Package")));
+    context.AddSubParcels(package);
+    EXPECT_TRUE(package.firstChildElement().firstChildElement().text().isEmpty());
+    EXPECT_TRUE(context.strZamech.contains(
+        S("Не указан кадастровый номер участка, в пределах контурого расположена часть: 'чзу2'")));
+}
+
+// ---- Related parcels
+
+TEST_F(MpRoot, RelatedParcelsInStretchesAndApproximalLast) {
+    // A neighbour whose points 2 and 5 move: two stretches.
+    auto neighbour = std::make_shared<tavPolygon>();
+    neighbour->Name = QStringLiteral("50:01:0010101:30");
+    neighbour->TipPod = 20;
+    const double xy[6][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
+    for (int i = 0; i < 6; ++i) {
+        const auto point = neighbour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], false, QStringLiteral("-"),
+                                                QStringLiteral("-"), 0.1);
+        point->SetOldData(*point);
+    }
+    neighbour->objTochki->Item(2)->X += 0.5;
+    neighbour->objTochki->Item(5)->X += 0.5;
+    neighbour->objTochki->Item(2)->IsNew = true;
+    neighbour->objTochki->Item(5)->IsNew = true;
+    neighbour->KalkMaxMin(true);
+    const Pol approximal = RootRectangle(QStringLiteral("50:01:0010101:31"), 0, 1000, 2000, true);
+    approximal->IsSpecifyParcelApproximal = true;
+    PolygonList changed;
+    changed.Add(approximal);
+    changed.Add(neighbour);
+    ExportContext context;
+    const XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("FormParcels")));
+    context.AddRelatedParcelsSection(parent, false, changed);
+    QStringList names;
+    for (const XmlNode& child : parent.childElements()) names << child.name();
+    EXPECT_EQ(names.join(u','), QStringLiteral("SpecifyRelatedParcel,SpecifyRelatedParcel,SpecifyParcelApproximal"));
+    EXPECT_TRUE(context.collSpecifyRelated->Exists(neighbour->Name));
+
+    // With the approximal flag nothing is written and the written list is empty.
+    ExportContext flagged;
+    const XmlNode other = doc_.setDocumentElement(doc_.createElement(QStringLiteral("SpecifyParcelsApproximal")));
+    flagged.AddRelatedParcelsSection(other, true, changed);
+    EXPECT_TRUE(other.childElements().isEmpty());
+    EXPECT_TRUE(flagged.collSpecifyRelated->isEmpty());
+}
+
+TEST_F(MpRoot, RelatedParcelWithRepeatedPointNames) {
+    const Pol neighbour = RootRectangle(QStringLiteral("50:01:0010101:30"), 20, 1000, 2000, true);
+    neighbour->objTochki->Item(3)->SetName(QStringLiteral("5"));
+    neighbour->objTochki->Item(4)->SetName(QStringLiteral("5"));
+    neighbour->objTochki->Item(2)->X += 0.5;
+    neighbour->objTochki->Item(2)->IsNew = true;
+    PolygonList changed;
+    changed.Add(neighbour);
+    ExportContext context;
+    const XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("FormParcels")));
+    context.AddRelatedParcelsSection(parent, false, changed);
+    EXPECT_TRUE(context.strZamech.contains(S("В контуре '50:01:0010101:30' обнаружены повторяющиеся имена точек: 5. "
+                                             "Это может привести к самопересечению контура")))
+        << context.strZamech.toStdString();
+}
+
+// ---- The scheme of parcel layout
+
+class SchemaParcelsRoot : public MpRoot {
+protected:
+    void SetUp() override {
+        MpRoot::SetUp();
+        Servis::startup().bytStatusXML = 10;
+        tavSchemaParcels scheme;
+        scheme.strName = S("Постановление");
+        scheme.strNumber = QStringLiteral("1");
+        scheme.strDate = QDate(2024, 1, 15);
+        scheme.strIssueOrgans = S("Администрация");
+        scheme.strParcelSchema_In_Block = Image(QStringLiteral("scheme.pdf"));
+        Servis::project().strSchemaParcels = scheme.Save();
+        Servis::project().objLandUse->strIspolz = S("Для жилья");
+    }
+    bool WriteScheme() {
+        path_ = dir_.filePath(QStringLiteral("out/SchemaParcels.xml"));
+        QFile::remove(path_);
+        const bool written = context_.SaveSchemaParcelsXml(path_);
+        if (written) {
+            EXPECT_TRUE(doc_.load(path_)) << doc_.errorText().toStdString();
+        }
+        return written;
+    }
+};
+
+TEST_F(SchemaParcelsRoot, OneAndTwoParcelsOfTheOlderSchema) {
+    Add(RootRectangle(S("ЗУ1"), 5))->prev = QStringLiteral("50:01:0010101:10");
+    ASSERT_TRUE(WriteScheme()) << context_.strZamech.toStdString();
+    Valid(registry_testing::kSchemaParcels01);
+    EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel/@Definition")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SchemaParcels/FormingMethod")), 0);
+    EXPECT_EQ(Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Utilization/@ByDoc")), S("Для жилья"));
+    EXPECT_EQ(Remarks().last(), S("Координаты округлены до целого значения, в связи с ограничением XML-схемы"));
+    const QString x = Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Entity_Spatial/Spatial_Element/"
+                                           "Spelement_Unit/NewOrdinate/@X"));
+    EXPECT_FALSE(x.contains(u'.')) << x.toStdString();
+
+    Add(RootRectangle(S("ЗУ2"), 5, 1100))->prev = QStringLiteral("50:01:0010101:10");
+    ASSERT_TRUE(WriteScheme());
+    Valid(registry_testing::kSchemaParcels01);
+    EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel/@Definition")), 2);
+}
+
+TEST_F(SchemaParcelsRoot, FormingMethodOfTheNewerSchema) {
+    Servis::settings().bytVersionSchemaKPT = 1;
+    Add(RootRectangle(S("ЗУ1"), 5));
+    struct Case {
+        quint8 works;
+        const char* method;
+        const char* remarkEnd;  // null: no remark on the method
+    };
+    for (const Case& c : {Case{0, "2", "'Перераспределение'"}, Case{4, "3", "'Раздел'"}, Case{9, "1", nullptr}}) {
+        SCOPED_TRACE(c.works);
+        Servis::project().bytVidRabot = c.works;
+        ExportContext context;
+        const QString path = dir_.filePath(QStringLiteral("scheme.xml"));
+        ASSERT_TRUE(context.SaveSchemaParcelsXml(path));
+        platform::XmlDocument doc;
+        ASSERT_TRUE(doc.load(path));
+        EXPECT_EQ(doc.selectSingleNode(QStringLiteral("SchemaParcels/FormingMethod/@FormingMethod")).text(),
+                  QString::fromLatin1(c.method));
+        const bool remarked = context.strZamech.contains(S("Метод формирования СРЗУ изменен на "));
+        EXPECT_EQ(remarked, c.remarkEnd != nullptr);
+        if (c.remarkEnd) {
+            EXPECT_TRUE(context.strZamech.contains(S(c.remarkEnd)));
+        }
+    }
+}
+
+TEST_F(SchemaParcelsRoot, MissingParticularsOfTheSchemeAndAZone) {
+    tavSchemaParcels scheme;
+    scheme.strName = S("Постановление");
+    scheme.strNumber = QStringLiteral("1");
+    scheme.strAccountNumber = QStringLiteral("Ж-1");
+    scheme.strNameZone = S("Жилая зона");
+    Servis::project().strSchemaParcels = scheme.Save();
+    Add(RootRectangle(S("ЗУ1"), 5));
+    ASSERT_TRUE(WriteScheme());
+    EXPECT_EQ(Count(QStringLiteral("SchemaParcels/Document/IssueOrgans/IssueOrgan")), 1);
+    EXPECT_TRUE(Value(QStringLiteral("SchemaParcels/Document/IssueOrgans/IssueOrgan")).isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("SchemaParcels/Document/Date")), 1);
+    EXPECT_TRUE(Value(QStringLiteral("SchemaParcels/Document/Date")).isEmpty());
+    EXPECT_EQ(Remarked(S("Не указан уполномоченный орган в сведениях об утверждении схемы расположения")), 1);
+    EXPECT_EQ(Remarked(S("Не указана дата документа в сведениях об утверждении схемы расположения")), 1);
+    // The zone wins over the worded use.
+    EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Utilization")), 0);
+    EXPECT_EQ(Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/TerritorialZone/AccountNumber")),
+              QStringLiteral("Ж-1"));
+}
