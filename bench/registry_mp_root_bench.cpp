@@ -54,8 +54,7 @@ void BM_BoundaryPlanRoot(benchmark::State& state) {
     {
         platform::XmlDocument doc;
         if (!bench::Expect(state, write() && doc.load(path), "not written")) return;
-        if (!bench::Expect(state,
-                           doc.selectNodes(QStringLiteral("MP/Package/FormParcels/NewParcel")).size() == parcels,
+        if (!bench::Expect(state, doc.selectNodes(QStringLiteral("MP/Package/FormParcels/NewParcel")).size() == parcels,
                            "parcels missing"))
             return;
     }
@@ -79,7 +78,8 @@ void BM_FormParcels(benchmark::State& state) {
     {
         platform::XmlDocument doc;
         const platform::XmlNode section = write(doc);
-        if (!bench::Expect(state, section.selectNodes(QStringLiteral("NewParcel")).size() == parcels, "parcels missing"))
+        if (!bench::Expect(state, section.selectNodes(QStringLiteral("NewParcel")).size() == parcels,
+                           "parcels missing"))
             return;
     }
     for (auto _ : state) {

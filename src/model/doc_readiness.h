@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class tavPolygon;
+
 namespace Servis {
 
 // True when the document cannot be made; with showMessage the reason is shown as an error box.
@@ -30,6 +32,9 @@ qsizetype CountUtochnUch();
 qsizetype CountObrUch();
 // Over collPolygonsDoc and each one's protocol parts in order: a part lies on no parcel (no Parent).
 bool HasChastiProtocolWithoutParent();
+// The contour is an entry of a unified land use (tavPolygon::IsEntryEZ) listed by its designation
+// in EZins of a unified land use of collPolygonsDoc as the last CollectDocContours left it.
+bool IsInsertInEZ(const tavPolygon& contour);
 
 // Whether the name is one of the project's initial geodetic points.
 bool IsIshPunktName(const QString& name);

@@ -309,8 +309,6 @@ public:
     QString NameMKorEZ() const;
     QString EZparentTempValue() const;
     bool IsEntryEZ() const;
-    // An entry (IsEntryEZ) listed by designation in EZins of a unified land use of collPolygonsDoc.
-    bool IsInsertInEZ() const;
     bool IsNameMK() const;
     QString MKnomer(bool fromObozn = false) const;
     QString NameToEGRZ() const;

@@ -7,6 +7,7 @@
 #include "common/registry_codes.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "model/doc_readiness.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
 
@@ -45,20 +46,6 @@ QString tavPolygon::NameOrObozn(quint8 projectType) const {
 QString tavPolygon::NameMK(quint8 projectType) const { return Servis::TextBeforeBracket(NameOrObozn(projectType)); }
 
 bool tavPolygon::IsEntryEZ() const { return IsUch(false) && (KodUchValue() == 3 || KodUchValue() == 4); }
-
-bool tavPolygon::IsInsertInEZ() const {
-    if (!IsEntryEZ()) return false;
-    const auto& doc = Servis::project().collPolygonsDoc;
-    if (!doc) return false;
-    const QString own = Servis::RemoveSpaces(OboznT());
-    if (own.isEmpty()) return false;
-    for (const auto& ez : *doc) {
-        if (!ez || !ez->isEZ() || ez->EZins.size() <= 1) continue;
-        for (const QString& line : ez->EZins.split(u'\r'))
-            if (Servis::RemoveSpaces(line.trimmed()) == own) return true;
-    }
-    return false;
-}
 
 QString tavPolygon::EZparentTempValue() const {
     bool ok = false;
@@ -227,6 +214,20 @@ bool tavPolygon::IsOksKN(QString& strKN) const {
     if (IsKN(t, Servis::KNParcelOrContour)) {
         strKN = t;
         return true;
+    }
+    return false;
+}
+
+bool Servis::IsInsertInEZ(const tavPolygon& contour) {
+    if (!contour.IsEntryEZ()) return false;
+    const auto& doc = project().collPolygonsDoc;
+    if (!doc) return false;
+    const QString own = RemoveSpaces(contour.OboznT());
+    if (own.isEmpty()) return false;
+    for (const auto& ez : *doc) {
+        if (!ez || !ez->isEZ() || ez->EZins.size() <= 1) continue;
+        for (const QString& line : ez->EZins.split(u'\r'))
+            if (RemoveSpaces(line.trimmed()) == own) return true;
     }
     return false;
 }

@@ -9,12 +9,14 @@
 
 #include "common/engineers.h"
 #include "common/project_state.h"
+#include "common/setting_defaults.h"
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
 #include "model/address.h"
 #include "model/client.h"
 #include "model/doc_contours.h"
 #include "model/doc_readiness.h"
+#include "model/doc_selectors.h"
 #include "model/document.h"
 #include "model/ish_punkt.h"
 #include "model/land_use.h"
@@ -154,6 +156,7 @@ protected:
         p.strDiagramParcelsSubParcels = Image(QStringLiteral("diagram.pdf"));
         p.strSchemeDispositionParcels = Image(QStringLiteral("disposition.pdf"));
 
+        Servis::SetChangedParcelTest([] { return Servis::FindIzmenUch() > 0; });
         ExportContext::remarksWindow() = [this](quint8, const QString& text) {
             shown_ = text;
             return answer_;
@@ -161,6 +164,7 @@ protected:
     }
     void TearDown() override {
         ExportContext::remarksWindow() = nullptr;
+        Servis::SetChangedParcelTest(nullptr);
         Servis::project() = Servis::Project();
         Servis::collCoordSystems()->Clear();
         Servis::startup().bytStatusXML = 0;
@@ -195,8 +199,8 @@ protected:
     }
     bool Valid(const char* schema = registry_testing::kMp08) {
         QString reason;
-        const bool valid = registry_testing::XmllintValid(home_.file(QStringLiteral("XSD/") + QString::fromLatin1(schema)),
-                                                          path_, &reason);
+        const bool valid = registry_testing::XmllintValid(
+            home_.file(QStringLiteral("XSD/") + QString::fromLatin1(schema)), path_, &reason);
         EXPECT_TRUE(valid) << reason.toStdString();
         return valid;
     }
@@ -231,10 +235,12 @@ TEST_F(MpRoot, DivisionOfTwoFormedParcelsValidates) {
     EXPECT_EQ(Value(QStringLiteral("MP/Package/FormParcels/@Method")), QStringLiteral("2"));
     ASSERT_EQ(Count(QStringLiteral("MP/Package/FormParcels/NewParcel")), 2);
     const QList<XmlNode> parcels = doc_.selectNodes(QStringLiteral("MP/Package/FormParcels/NewParcel"));
-    EXPECT_EQ(parcels[0].attribute(QStringLiteral("Definition")), S(":ЗУ1"));
-    EXPECT_EQ(parcels[1].attribute(QStringLiteral("Definition")), S(":ЗУ2"));
+    // A division designates its parcels after the source parcel.
+    EXPECT_EQ(parcels[0].attribute(QStringLiteral("Definition")), S("50:01:0010101:10:ЗУ1"));
+    EXPECT_EQ(parcels[1].attribute(QStringLiteral("Definition")), S("50:01:0010101:10:ЗУ2"));
     const QString first = QStringLiteral("MP/Package/FormParcels/NewParcel[1]");
-    EXPECT_EQ(Value(first + QStringLiteral("/PrevCadastralNumbers/CadastralNumber")), QStringLiteral("50:01:0010101:10"));
+    EXPECT_EQ(Value(first + QStringLiteral("/PrevCadastralNumbers/CadastralNumber")),
+              QStringLiteral("50:01:0010101:10"));
     EXPECT_EQ(Value(first + QStringLiteral("/Area/Area")), QStringLiteral("1200"));
     EXPECT_EQ(Value(first + QStringLiteral("/Area/Unit")), QStringLiteral("055"));
     const Pol contour = Servis::project().collPolygons.Item(1);
@@ -308,8 +314,8 @@ TEST_F(MpRoot, SurveyOfAMergeOnlyWhenAskedAndTheOlderSchemaSummary) {
     ASSERT_TRUE(older.tavSaveMPxml(dir_.filePath(QStringLiteral("older.xml"))));
     const QStringList remarks = older.strZamech.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_FALSE(remarks.isEmpty());
-    EXPECT_EQ(remarks.last(),
-              S("Выбранная версия XML-схемы не предусматривает сведения, добавленные в состав межевого плана с 01.01.2017г."));
+    EXPECT_EQ(remarks.last(), S("Выбранная версия XML-схемы не предусматривает сведения, добавленные в состав межевого "
+                                "плана с 01.01.2017г."));
 }
 
 // ---- Formed parcels: the method by kind of works and the checks of previous parcels
@@ -333,7 +339,8 @@ TEST_F(MpRoot, MethodAndChecksByKindOfWorks) {
         {"division keeping a changed parcel without one", 3, 6, 3, one, false, "3",
          "При выбранном виде работ, в проекте должен присутствовать участок с типом 'Измененный'", 3},
         {"redistribution with parts on territories", 2, 6, 3, one, true, "4",
-         "В проекте обнаружены части, расположенные на территориях (без исходных участков), проверьте выбор вида работ", 1},
+         "В проекте обнаружены части, расположенные на территориях (без исходных участков), проверьте выбор вида работ",
+         1},
         {"redistribution with lands, version 4", 12, 4, 1, one, false, "4",
          "Выбранная версия XML-схемы на предусматривает вид работ по перераспределению с землями", 1},
         {"redistribution with lands, version 6, no previous", 12, 6, 1, QString(), false, "7",
@@ -370,7 +377,8 @@ TEST_F(MpRoot, MethodAndChecksByKindOfWorks) {
         context.AddFormParcels(parent, changed);
         EXPECT_EQ(parent.name(), QStringLiteral("FormParcels"));
         EXPECT_EQ(parent.attribute(QStringLiteral("Method")), QString::fromLatin1(c.method));
-        EXPECT_EQ(context.strZamech.split(QStringLiteral("\r\n")).count(S(c.remark)), c.times) << context.strZamech.toStdString();
+        EXPECT_EQ(context.strZamech.split(QStringLiteral("\r\n")).count(S(c.remark)), c.times)
+            << context.strZamech.toStdString();
     }
 
     // No formed parcel: the section without a method and its remark.
@@ -406,8 +414,9 @@ TEST_F(MpRoot, FormedParcelDetails) {
     PolygonList changed;
     context.AddFormParcels(parent, changed);
     EXPECT_TRUE(context.strZamech.contains(S("Не установлены номера участков для обеспечения доступа к ЗУ1")));
-    const QList<XmlNode> uses = doc_.selectNodes(QStringLiteral("Package/FormParcels/NewParcel/LandPermittedUses/"
-                                                                "PermittedUsesGradReg/PermittedUse"));
+    const QList<XmlNode> uses =
+        doc_.selectNodes(QStringLiteral("Package/FormParcels/NewParcel/LandPermittedUses/"
+                                        "PermittedUsesGradReg/PermittedUse"));
     ASSERT_EQ(uses.size(), 2);
     EXPECT_FALSE(uses[0].hasAttribute(QStringLiteral("AllowedUse")));
     EXPECT_FALSE(uses[0].hasAttribute(QStringLiteral("PermittedUseText")));
@@ -450,12 +459,17 @@ TEST_F(MpRoot, ComplexWorksMethodThatIsNoNumberIsNoMethod) {
     PolygonList changed;
     ASSERT_NO_THROW(context.AddFormParcels(parent, changed));
     EXPECT_EQ(parent.name(), QStringLiteral("Parcels"));  // complex works keep their own parent
-    const QList<XmlNode> parcels = doc_.selectNodes(QStringLiteral("Parcels/FormParcels/NewParcel"));
-    ASSERT_EQ(parcels.size(), 2);
-    EXPECT_FALSE(parcels[0].hasAttribute(QStringLiteral("Method")));
-    EXPECT_TRUE(parcels[0].selectNodes(QStringLiteral("PrevCadastralNumbers/Other")).isEmpty());
-    EXPECT_EQ(parcels[1].attribute(QStringLiteral("Method")), QStringLiteral("7"));
-    EXPECT_EQ(parcels[1].selectSingleNode(QStringLiteral("PrevCadastralNumbers/Other")).text(),
+    XmlNode withoutMethod, redistributed;
+    for (const XmlNode& node : doc_.selectNodes(QStringLiteral("Parcels/FormParcels/NewParcel")))
+        (node.attribute(QStringLiteral("Definition")).endsWith(S("ЗУ1")) ? withoutMethod : redistributed) = node;
+    ASSERT_FALSE(withoutMethod.isNull());
+    ASSERT_FALSE(redistributed.isNull());
+    EXPECT_FALSE(withoutMethod.hasAttribute(QStringLiteral("Method")));
+    EXPECT_TRUE(withoutMethod.selectNodes(QStringLiteral("PrevCadastralNumbers/Other")).isEmpty());
+    EXPECT_EQ(withoutMethod.selectSingleNode(QStringLiteral("PrevCadastralNumbers/CadastralNumber")).text(),
+              QStringLiteral("50:01:0010101:10"));
+    EXPECT_EQ(redistributed.attribute(QStringLiteral("Method")), QStringLiteral("7"));
+    EXPECT_EQ(redistributed.selectSingleNode(QStringLiteral("PrevCadastralNumbers/Other")).text(),
               S("земли, находящиеся в государственной или муниципальной собственности"));
     EXPECT_TRUE(context.strZamech.contains(S("Не указан способ образования участка: ЗУ1")));
     EXPECT_FALSE(context.strZamech.contains(S("При разделе")));
@@ -484,15 +498,15 @@ TEST_F(MpRoot, PartsWithoutParentAndEntriesInsertedIntoAUnifiedLandUse) {
     const Pol ez = RootRectangle(S("50:01:0010101:20"), 3, 1100, 2000, true);
     ez->VneshKonturs = std::make_shared<PolygonList>();
     ez->VneshKonturs->Add(RootRectangle(S("50:01:0010101:21"), 0, 1100, 2000, true));
-    EXPECT_FALSE(entry->IsInsertInEZ());  // no unified land use collected yet
+    EXPECT_FALSE(Servis::IsInsertInEZ(*entry));  // no unified land use collected yet
     ez->EZins = entry->OboznT();
     doc.Add(ez, ez->Name);
-    EXPECT_TRUE(entry->IsInsertInEZ());
+    EXPECT_TRUE(Servis::IsInsertInEZ(*entry));
     entry->KodUch = 1;
-    EXPECT_FALSE(entry->IsInsertInEZ());  // no entry
+    EXPECT_FALSE(Servis::IsInsertInEZ(*entry));  // no entry
     entry->KodUch = 3;
     ez->EZins = QStringLiteral("x");
-    EXPECT_FALSE(entry->IsInsertInEZ());  // a list of one character
+    EXPECT_FALSE(Servis::IsInsertInEZ(*entry));  // a list of one character
     doc.Clear();
 }
 
@@ -519,12 +533,14 @@ TEST_F(MpRoot, RefinementWritesTheFirstRefinedParcel) {
     ExportContext none;
     none.strDirXMLfull = context_.strDirXMLfull;
     ASSERT_TRUE(none.tavSaveMPxml(dir_.filePath(QStringLiteral("none.xml"))));
-    EXPECT_TRUE(none.strZamech.contains(S("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'")));
+    EXPECT_TRUE(none.strZamech.contains(
+        S("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'")));
 }
 
 TEST_F(MpRoot, ErrorCorrectionOfSeveralParcelsIsApproximal) {
     Servis::project().bytVidRabot = 10;
-    for (int i = 0; i < 3; ++i) Add(RootRectangle(QStringLiteral("50:01:0010101:%1").arg(10 + i), 0, 1000 + 40.0 * i, 2000, true));
+    for (int i = 0; i < 3; ++i)
+        Add(RootRectangle(QStringLiteral("50:01:0010101:%1").arg(10 + i), 0, 1000 + 40.0 * i, 2000, true));
     ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
     EXPECT_EQ(Count(QStringLiteral("MP/Package/SpecifyParcelsApproximal/SpecifyParcelApproximal")), 3);
     EXPECT_EQ(Count(QStringLiteral("//SpecifyRelatedParcel")), 0);
@@ -545,8 +561,9 @@ TEST_F(MpRoot, UnifiedLandUseEntries) {
     ExportContext context;
     const XmlNode list = doc_.setDocumentElement(doc_.createElement(QStringLiteral("SpecifyParcel")));
     context.AddSpecifyParcelEZ(list, ez, false);
-    const QList<XmlNode> inserted = doc_.selectNodes(QStringLiteral("SpecifyParcel/ExistEZ/ExistEZParcels/CompositionEZ/"
-                                                                    "InsertEntryParcels/InsertEntryParcel"));
+    const QList<XmlNode> inserted =
+        doc_.selectNodes(QStringLiteral("SpecifyParcel/ExistEZ/ExistEZParcels/CompositionEZ/"
+                                        "InsertEntryParcels/InsertEntryParcel"));
     ASSERT_EQ(inserted.size(), 2);
     const XmlNode newEntry = inserted[0].firstChildElement(QStringLiteral("NewEntryParcel"));
     ASSERT_FALSE(newEntry.isNull());
@@ -561,7 +578,8 @@ TEST_F(MpRoot, UnifiedLandUseEntries) {
     ExportContext empty;
     const Pol bare = RootRectangle(QStringLiteral("50:01:0010101:21"), 3, 1000, 2000, true);
     empty.AddSpecifyParcelEZ(list, bare, false);
-    EXPECT_TRUE(empty.strZamech.contains(S("должно быть выбрано значение 'Обособленный участок' или 'Условный участок'")));
+    EXPECT_TRUE(
+        empty.strZamech.contains(S("должно быть выбрано значение 'Обособленный участок' или 'Условный участок'")));
 }
 
 // ---- Parts only
@@ -659,8 +677,9 @@ TEST_F(MpRoot, RelatedParcelWithRepeatedPointNames) {
     ExportContext context;
     const XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("FormParcels")));
     context.AddRelatedParcelsSection(parent, false, changed);
-    EXPECT_TRUE(context.strZamech.contains(S("В контуре '50:01:0010101:30' обнаружены повторяющиеся имена точек: 5. "
-                                             "Это может привести к самопересечению контура")))
+    EXPECT_TRUE(
+        context.strZamech.contains(S("В контуре '50:01:0010101:30' обнаружены повторяющиеся имена точек: 5. "
+                                     "Это может привести к самопересечению контура")))
         << context.strZamech.toStdString();
 }
 
@@ -700,8 +719,9 @@ TEST_F(SchemaParcelsRoot, OneAndTwoParcelsOfTheOlderSchema) {
     EXPECT_EQ(Count(QStringLiteral("SchemaParcels/FormingMethod")), 0);
     EXPECT_EQ(Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Utilization/@ByDoc")), S("Для жилья"));
     EXPECT_EQ(Remarks().last(), S("Координаты округлены до целого значения, в связи с ограничением XML-схемы"));
-    const QString x = Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Entity_Spatial/Spatial_Element/"
-                                           "Spelement_Unit/NewOrdinate/@X"));
+    const QString x =
+        Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Entity_Spatial/Spatial_Element/"
+                             "Spelement_Unit/NewOrdinate/@X"));
     EXPECT_FALSE(x.contains(u'.')) << x.toStdString();
 
     Add(RootRectangle(S("ЗУ2"), 5, 1100))->prev = QStringLiteral("50:01:0010101:10");
@@ -722,6 +742,8 @@ TEST_F(SchemaParcelsRoot, FormingMethodOfTheNewerSchema) {
         SCOPED_TRACE(c.works);
         Servis::project().bytVidRabot = c.works;
         ExportContext context;
+        context.strDirXMLfull = context_.strDirXMLfull;
+        ASSERT_TRUE(QDir().mkpath(context.strDirXMLfull + QStringLiteral("/App")));
         const QString path = dir_.filePath(QStringLiteral("scheme.xml"));
         ASSERT_TRUE(context.SaveSchemaParcelsXml(path));
         platform::XmlDocument doc;

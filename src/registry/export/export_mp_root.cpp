@@ -57,7 +57,8 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     const XmlNode general = tavXML::GetOrAddChild(root, QStringLiteral("GeneralCadastralWorks"));
     AddContractor(general, -1);
     bool reasonWritten = false;
-    tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(project.strVidRabot), 1, 4000, &reasonWritten);
+    tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(project.strVidRabot), 1, 4000,
+                         &reasonWritten);
     if (!reasonWritten) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"));
     AddClients(general);
     AddDateCadastral(general);
@@ -71,27 +72,29 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     if (model_detail::IsTextFilled(project.strPZ)) {
         tavXML::SetChildText(root, QStringLiteral("Conclusion"), tavXML::Value(project.strPZ));
     } else if (works == 8 || works == 10) {
-        AddZamech(QStringLiteral("При выбранном виде работ раздел 'Заключение кадастрового инженера' является обязательным"));
+        AddZamech(
+            QStringLiteral("При выбранном виде работ раздел 'Заключение кадастрового инженера' является обязательным"));
     } else {
         AddZamech(QStringLiteral("Раздел 'Заключение кадастрового инженера' не заполнен"));
     }
 
     const auto filled = [](const QString& text) { return model_detail::IsTextFilled(text); };
-    AddScheme(root, project.strSchemeGeodesicPlotting, QStringLiteral("SchemeGeodesicPlotting"), QStringLiteral("geodesic"),
-              QStringLiteral("схемы геодезических построений"), false, false, false);
-    AddScheme(root, project.strSchemeDispositionParcels, QStringLiteral("SchemeDisposition"), QStringLiteral("disposition"),
-              QStringLiteral("схемы расположения"), false, false, false);
+    AddScheme(root, project.strSchemeGeodesicPlotting, QStringLiteral("SchemeGeodesicPlotting"),
+              QStringLiteral("geodesic"), QStringLiteral("схемы геодезических построений"), false, false, false);
+    AddScheme(root, project.strSchemeDispositionParcels, QStringLiteral("SchemeDisposition"),
+              QStringLiteral("disposition"), QStringLiteral("схемы расположения"), false, false, false);
     if (!filled(project.strSchemeDispositionParcels) && works != 0)
         AddZamech(QStringLiteral("Отсутствует образ документа 'Схема расположения земельных участков'"));
-    AddScheme(root, project.strDiagramParcelsSubParcels, QStringLiteral("DiagramParcelsSubParcels"), QStringLiteral("diagram"),
-              QStringLiteral("чертежа"), false, newest, newest);
+    AddScheme(root, project.strDiagramParcelsSubParcels, QStringLiteral("DiagramParcelsSubParcels"),
+              QStringLiteral("diagram"), QStringLiteral("чертежа"), false, newest, newest);
     if (!filled(project.strDiagramParcelsSubParcels))
         AddZamech(QStringLiteral("Отсутствует образ документа 'Чертеж земельных участков и их частей'"));
     AddScheme(root, project.strAgreementDocument, QStringLiteral("AgreementDocument"), QStringLiteral("agreement"),
               QStringLiteral("акта согласования границ"), false, newest, newest);
     if (!filled(project.strAgreementDocument) && (works == 8 || works == 10))
-        AddZamech(QStringLiteral("Отсутствует образ документа 'Акт согласования местоположения границы земельного "
-                                 "участка'"));
+        AddZamech(
+            QStringLiteral("Отсутствует образ документа 'Акт согласования местоположения границы земельного "
+                           "участка'"));
     NodalPointSchemes(root);
     AddAppendix(root, project.strDocuments);
 
@@ -117,18 +120,21 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
                   QStringLiteral("' превышает величину нормативного допуска для выбранной категории земель"));
     if (newest) {
         if (blnCsNotFound)
-            AddZamech(QStringLiteral("Система координат, выбранная в данных проекта (контура), не найдена в настройках"));
+            AddZamech(
+                QStringLiteral("Система координат, выбранная в данных проекта (контура), не найдена в настройках"));
         if (blnCsNoRegion) AddZamech(QStringLiteral("Не указан номер региона в настройках систем координат"));
         if (blnCsNoZone)
             AddZamech(QStringLiteral("Не указан номер зоны картографической проекции в данных проекта (контура)"));
     } else {
         if (works == 12 || works == 2)
-            AddZamech(QStringLiteral("Сведения реквизита 3 раздела 'Сведения об образуемых земельных участках' не "
-                                     "предусмотрены выбранной XML-схемой"));
+            AddZamech(
+                QStringLiteral("Сведения реквизита 3 раздела 'Сведения об образуемых земельных участках' не "
+                               "предусмотрены выбранной XML-схемой"));
         if (blnIshPunktyState)
             AddZamech(QStringLiteral("Сведения о состоянии исходных пунктов не предусмотрены выбранной XML-схемой"));
-        AddZamech(QStringLiteral("Выбранная версия XML-схемы не предусматривает сведения, добавленные в состав "
-                                 "межевого плана с 01.01.2017г."));
+        AddZamech(
+            QStringLiteral("Выбранная версия XML-схемы не предусматривает сведения, добавленные в состав "
+                           "межевого плана с 01.01.2017г."));
     }
 
     if (!ShowZamech()) return false;

@@ -30,34 +30,43 @@ bool FormFilled(const QString& text) { return model_detail::IsTextFilled(text); 
 // (when the code has one) into remark, the parts-on-territories remark once a call.
 QString FormMethodByWorks(quint8 works, QString& remark, bool partsWithoutParent, bool& partsRemarked) {
     switch (works) {
-    case 0: return QStringLiteral("6");
-    case 1: return Servis::HasIzmenUch() ? QStringLiteral("3") : QStringLiteral("2");
-    case 2:
-        if (partsWithoutParent && !partsRemarked) {
-            partsRemarked = true;
-            remark = QStringLiteral("В проекте обнаружены части, расположенные на территориях (без исходных участков), "
-                                    "проверьте выбор вида работ");
-        }
-        return QStringLiteral("4");
-    case 3:
-        if (!Servis::HasIzmenUch())
-            remark = QStringLiteral("При выбранном виде работ, в проекте должен присутствовать участок с типом 'Измененный'");
-        return QStringLiteral("3");
-    case 4: return QStringLiteral("1");
-    case 5:
-        if (!Servis::HasIzmenUch())
-            remark = QStringLiteral("При данном виде работ в проекте должен присутствовать участок с типом 'измененный' "
-                                    "с данными единого землепользования");
-        return QStringLiteral("3");
-    case 12:
-        if (Servis::IsMPSchemaAbove4()) return QStringLiteral("7");
-        remark = QStringLiteral("Выбранная версия XML-схемы на предусматривает вид работ по перераспределению с землями");
-        return QStringLiteral("4");
-    case 6:
-    case 7:
-    case 8:
-    case 9: return QStringLiteral("5");
-    default: return QString();
+        case 0:
+            return QStringLiteral("6");
+        case 1:
+            return Servis::HasIzmenUch() ? QStringLiteral("3") : QStringLiteral("2");
+        case 2:
+            if (partsWithoutParent && !partsRemarked) {
+                partsRemarked = true;
+                remark = QStringLiteral(
+                    "В проекте обнаружены части, расположенные на территориях (без исходных участков), "
+                    "проверьте выбор вида работ");
+            }
+            return QStringLiteral("4");
+        case 3:
+            if (!Servis::HasIzmenUch())
+                remark = QStringLiteral(
+                    "При выбранном виде работ, в проекте должен присутствовать участок с типом 'Измененный'");
+            return QStringLiteral("3");
+        case 4:
+            return QStringLiteral("1");
+        case 5:
+            if (!Servis::HasIzmenUch())
+                remark = QStringLiteral(
+                    "При данном виде работ в проекте должен присутствовать участок с типом 'измененный' "
+                    "с данными единого землепользования");
+            return QStringLiteral("3");
+        case 12:
+            if (Servis::IsMPSchemaAbove4()) return QStringLiteral("7");
+            remark = QStringLiteral(
+                "Выбранная версия XML-схемы на предусматривает вид работ по перераспределению с землями");
+            return QStringLiteral("4");
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+            return QStringLiteral("5");
+        default:
+            return QString();
     }
 }
 
@@ -114,10 +123,11 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
     for (qsizetype index = 1; index <= count; ++index) {
         const std::shared_ptr<tavPolygon> contour = doc->Item(index);
         if (!contour) continue;
-        if (!contour->IsObr() || contour->IsInsertInEZ()) {
+        if (!contour->IsObr() || Servis::IsInsertInEZ(*contour)) {
             if (mp && (contour->TipPod == 0 || contour->TipPod == 2 || contour->TipPod == 3)) {
                 bool whole = false;
-                if (!Servis::CollectChangedPolygons(contour, changedContours, true, whole)) contour->NotIzmerTemp = true;
+                if (!Servis::CollectChangedPolygons(contour, changedContours, true, whole))
+                    contour->NotIzmerTemp = true;
             }
             continue;
         }
@@ -134,9 +144,10 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
         qint32 previous = 0;
         if (complex && hasMethodKKR && methodKKR == 7) {
             const XmlNode prev = tavXML::GetOrAddChild(el, QStringLiteral("PrevCadastralNumbers"));
-            tavXML::SetChildText(prev, QStringLiteral("Other"),
-                                 QStringLiteral("земли, находящиеся в государственной или муниципальной собственности"));
-        } else if (!complex || hasMethodKKR) {
+            tavXML::SetChildText(
+                prev, QStringLiteral("Other"),
+                QStringLiteral("земли, находящиеся в государственной или муниципальной собственности"));
+        } else {
             previous = AddProvidingPass(contour->prev, el, TagName(QStringLiteral("Prev_CadastralNumbers")), true);
         }
         if (mp) AddPrevWithRedistributed(el, contour);
@@ -157,7 +168,8 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
         AddArea(contour, el, true, false);
         QString prefix;
         if (const std::shared_ptr<tavAddress> address = contour->AddresOrProject())
-            Location(*address, el, contour->Name, QStringLiteral("Address"), prefix, QString(), true, false, false, true);
+            Location(*address, el, contour->Name, QStringLiteral("Address"), prefix, QString(), true, false, false,
+                     true);
 
         // Category.
         const XmlNode category = tavXML::GetOrAddChild(el, QStringLiteral("Category"));
@@ -166,7 +178,8 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
         if (!categoryCode.isEmpty())
             tavXML::SetAttr(category, QStringLiteral("Category"), tavXML::Value(categoryCode), 0, 12);
         else
-            AddZamech(QStringLiteral("Не установлены коды категорий земель в окне 'Данные проекта' или 'Данные контура'"));
+            AddZamech(
+                QStringLiteral("Не установлены коды категорий земель в окне 'Данные проекта' или 'Данные контура'"));
         const QString categoryDocument = contour->CategoryDocumentValue();
         if (!categoryDocument.isEmpty() && (mp || complex)) {
             tavDocument document;
@@ -185,16 +198,18 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
             if (newest || complex) {
                 tavXML::SetChildText(natural, QStringLiteral("Forestry"), contour->Forestry);
             }
-            if (FormFilled(contour->ForestUse)) tavXML::SetChildText(natural, QStringLiteral("ForestUse"), contour->ForestUse);
+            if (FormFilled(contour->ForestUse))
+                tavXML::SetChildText(natural, QStringLiteral("ForestUse"), contour->ForestUse);
             if (newest || complex) {
                 if (FormFilled(contour->QuarterNumbers))
-                    AddProvidingPass(contour->QuarterNumbers, natural, QStringLiteral("QuarterNumbers"), false, QString(),
-                                     false, QString(), QStringLiteral("QuarterNumber"));
+                    AddProvidingPass(contour->QuarterNumbers, natural, QStringLiteral("QuarterNumbers"), false,
+                                     QString(), false, QString(), QStringLiteral("QuarterNumber"));
                 if (FormFilled(contour->TaxationSeparations))
-                    AddProvidingPass(contour->TaxationSeparations, natural, QStringLiteral("TaxationSeparations"), false,
-                                     QString(), false, QString(), QStringLiteral("TaxationSeparation"));
+                    AddProvidingPass(contour->TaxationSeparations, natural, QStringLiteral("TaxationSeparations"),
+                                     false, QString(), false, QString(), QStringLiteral("TaxationSeparation"));
                 if (FormFilled(contour->ForestCategoryProtective))
-                    tavXML::SetChildText(natural, QStringLiteral("CodeProtectiveForest"), contour->ForestCategoryProtective);
+                    tavXML::SetChildText(natural, QStringLiteral("CodeProtectiveForest"),
+                                         contour->ForestCategoryProtective);
                 if (FormFilled(contour->ForestEncumbrances)) {
                     const XmlNode list = tavXML::GetOrAddChild(natural, QStringLiteral("ForestEncumbrances"));
                     for (const QString& line : contour->ForestEncumbrances.split(u'\r'))
@@ -203,7 +218,8 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
                                                  tavXSD::TextToCode(tavXSD::dicts().dicForestEncumbrances, line));
                 }
             } else if (FormFilled(contour->Type_ProtectiveForest)) {
-                tavXML::SetChildText(natural, QStringLiteral("ProtectiveForest"), contour->Type_ProtectiveForest, 0, 255);
+                tavXML::SetChildText(natural, QStringLiteral("ProtectiveForest"), contour->Type_ProtectiveForest, 0,
+                                     255);
             }
         }
 
@@ -224,14 +240,15 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
             } else {
                 const XmlNode uses = tavXML::GetOrAddChild(useElement, QStringLiteral("PermittedUsesGradReg"));
                 if (landUse->collPermitUses.isEmpty())
-                    AddZamech(QStringLiteral("Не добавлены ВРИ по град.регламенту для участка '") + contour->Name + u'\'');
+                    AddZamech(QStringLiteral("Не добавлены ВРИ по град.регламенту для участка '") + contour->Name +
+                              u'\'');
                 for (const auto& item : landUse->collPermitUses) {
                     if (!item) continue;
                     const XmlNode use = tavXML::SetChildText(uses, QStringLiteral("PermittedUse"));
                     tavXML::SetAttr(use, QStringLiteral("AllowedUse"), tavXML::Value(item->strAllowedUse), 11, 12);
                     if (!complex)
-                        tavXML::SetAttr(use, QStringLiteral("PermittedUseText"), tavXML::Value(item->strPermittedUseText),
-                                        2, 4000);
+                        tavXML::SetAttr(use, QStringLiteral("PermittedUseText"),
+                                        tavXML::Value(item->strPermittedUseText), 2, 4000);
                 }
             }
         } else {
@@ -244,9 +261,10 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
                 AddUtilization(el, *contour, useElement);
                 documentName = QStringLiteral("DocUtilization");
                 if (kind == 1)
-                    AddZamech(QStringLiteral("ВРИ по новому классификатору не предусмотрен выбранной XML-схемой, поэтому "
-                                             "для участка '") +
-                              contour->Name + QStringLiteral("' указаны ВРИ по старому справочнику"));
+                    AddZamech(
+                        QStringLiteral("ВРИ по новому классификатору не предусмотрен выбранной XML-схемой, поэтому "
+                                       "для участка '") +
+                        contour->Name + QStringLiteral("' указаны ВРИ по старому справочнику"));
                 else if (kind == 2)
                     AddZamech(QStringLiteral("ВРИ по град.регламенту не предусмотрен выбранной XML-схемой, поэтому для "
                                              "участка '") +
@@ -295,9 +313,10 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
                 } else {
                     tavXML::SetChildText(zonesElement, QStringLiteral("TerritorialZone"), zoneText, 0, 1500);
                     if (!landUse || landUse->bytUtilizationAllowedUse != 2)
-                        AddZamech(QStringLiteral("При указании сведений о территориальной зоне, ВРИ необходимо выбрать по "
-                                                 "град.регламенту, в данных контура: '") +
-                                  contour->Name + u'\'');
+                        AddZamech(
+                            QStringLiteral("При указании сведений о территориальной зоне, ВРИ необходимо выбрать по "
+                                           "град.регламенту, в данных контура: '") +
+                            contour->Name + u'\'');
                 }
             }
         }
@@ -311,7 +330,8 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
             method = FormMethodByWorks(project.bytVidRabot, remark, partsWithoutParent, partsRemarked);
             if (!remark.isEmpty()) AddZamech(remark);
         }
-        if (!method.isEmpty()) tavXML::SetAttr(complex ? el : formParcels, QStringLiteral("Method"), tavXML::Value(method));
+        if (!method.isEmpty())
+            tavXML::SetAttr(complex ? el : formParcels, QStringLiteral("Method"), tavXML::Value(method));
         qint32 methodNumber = 0;
         if (FormMethodNumber(method, methodNumber)) {
             const QString check = FormPrevCheck(methodNumber, previous, contour->Name, complex);
@@ -337,7 +357,9 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
                 const QString number = Servis::TestKNFormat(line, Servis::KNParcel, ok);
                 const XmlNode entry = tavXML::SetChildText(list, QStringLiteral("DeleteEntryParcel"));
                 tavXML::SetAttr(entry, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
-                if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер исключаемого из состава ЕЗ участка: ") + line);
+                if (!ok)
+                    AddZamech(QStringLiteral("Некорректный кадастровый номер исключаемого из состава ЕЗ участка: ") +
+                              line);
             }
         }
         for (qsizetype k = 1; k <= count; ++k) {
@@ -348,7 +370,9 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
             bool ok = false;
             const QString number = Servis::TestKNFormat(other->OboznT(), Servis::KNParcel, ok);
             tavXML::SetAttr(entry, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
-            if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер входящего в состав ЕЗ участка: ") + other->OboznT());
+            if (!ok)
+                AddZamech(QStringLiteral("Некорректный кадастровый номер входящего в состав ЕЗ участка: ") +
+                          other->OboznT());
         }
         for (qsizetype k = 1; k <= count; ++k) {
             const std::shared_ptr<tavPolygon> other = doc->Item(k);
@@ -382,8 +406,8 @@ void ExportContext::AddUtilization(const XmlNode& parent, const tavPolygon& cont
     if (!landUse) return;
     const Array2D& table = tavXSD::dicts().dicUtilizations;
     if (landUse->intUtilization > 0 && table.Rows() > 0 && table.UBound(1) >= landUse->intUtilization)
-        tavXML::SetAttr(utilization, QStringLiteral("Utilization"), tavXML::Value(table.At(landUse->intUtilization, 1)), 0,
-                        12);
+        tavXML::SetAttr(utilization, QStringLiteral("Utilization"), tavXML::Value(table.At(landUse->intUtilization, 1)),
+                        0, 12);
     if (FormFilled(landUse->strIspolz))
         tavXML::SetAttr(utilization, QStringLiteral("ByDoc"), tavXML::Value(landUse->strIspolz), 0, 4000);
 }

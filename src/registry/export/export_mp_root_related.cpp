@@ -21,7 +21,9 @@ using XmlNode = platform::XmlNode;
 bool RelatedKept(const tavTochka& point) { return point.IsNewAsOldKoord(true); }
 bool RelatedBoth(const tavTochka& point) { return point.IsOldKoord() && point.IsNewKoord(); }
 
-bool RelatedIsNumber(const QString& text) { return !text.isEmpty() && text.toLongLong() >= 0 && QString::number(text.toLongLong()) == text.trimmed(); }
+bool RelatedIsNumber(const QString& text) {
+    return !text.isEmpty() && text.toLongLong() >= 0 && QString::number(text.toLongLong()) == text.trimmed();
+}
 
 // The names of the inner contours of a contour (none for a missing one).
 QStringList RelatedInnerNames(const std::shared_ptr<tavPolygon>& contour) {
@@ -34,7 +36,8 @@ QStringList RelatedInnerNames(const std::shared_ptr<tavPolygon>& contour) {
 
 }  // namespace
 
-void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approximal, const PolygonList& changedContours) {
+void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approximal,
+                                             const PolygonList& changedContours) {
     collSpecifyRelated = std::make_shared<PolygonList>();
     if (approximal) return;
     const bool newest = Servis::IsNewSchema();
@@ -42,7 +45,8 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
     QHash<QString, XmlNode> gainedContours;  // "Contours" of adjacent multi-contour parcels by number
 
     auto header = [&](const std::shared_ptr<tavPolygon>& c) {
-        const XmlNode element = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName, QString());
+        const XmlNode element =
+            tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName, QString());
         bool ok = false;
         const QString number = Servis::TestKNFormat(c->OboznT(), Servis::KNParcel, ok);
         tavXML::SetAttr(element, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
@@ -70,7 +74,8 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
     auto remarkRepeated = [&](const tavPolygon& c) {
         const QString names = c.TestTochkiNames();
         if (!names.isEmpty())
-            AddZamech(QStringLiteral("В контуре '") + c.Name + QStringLiteral("' обнаружены повторяющиеся имена точек: ") + names +
+            AddZamech(QStringLiteral("В контуре '") + c.Name +
+                      QStringLiteral("' обнаружены повторяющиеся имена точек: ") + names +
                       QStringLiteral(". Это может привести к самопересечению контура"));
     };
 
@@ -80,7 +85,8 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
         if (c->isEZ() || c->IsSpecifyParcelApproximal) {
             if (c->IsVnutr()) continue;
             if (c->IsMK()) {
-                const std::shared_ptr<tavPolygon> target = c->IsVneshKonturs() ? c : Servis::FindDocMKByFirstContour(*c);
+                const std::shared_ptr<tavPolygon> target =
+                    c->IsVneshKonturs() ? c : Servis::FindDocMKByFirstContour(*c);
                 if (target) AddSpecifyParcel(tavXML::SetChildText(parent, approximalName), target, false, true);
             } else if (c->isEZ()) {
                 AddSpecifyParcelEZ(parent, c, true);
@@ -157,23 +163,29 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
         if (!changed && !inner && !c->IsVnutr()) {
             if (n > 0) {
                 if (!Servis::AddObjectIfNew(*collSpecifyRelated, c->Name, c)) {
-                    if (const std::shared_ptr<tavPolygon>* stored = collSpecifyRelated->Find(c->Name); stored && *stored)
+                    if (const std::shared_ptr<tavPolygon>* stored = collSpecifyRelated->Find(c->Name);
+                        stored && *stored)
                         c = *stored;
                 }
                 AddSpecifyRelatedParcel(parent, c, last);
             } else if (!c->PolSmegNew()) {
                 const std::shared_ptr<tavPolygon> old = c->PolSmegOld();
                 if (old && c->IsMK()) {
-                    last = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName, QString());
+                    last = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName,
+                                                     QString());
                     AddDeleteAllBorder(old, last, QString());
                     bool ok = false;
                     const QString number = Servis::TestKNFormat(c->OboznT(), Servis::KNParcel, ok);
                     tavXML::SetAttr(last, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
-                    if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер смежного участка: ") + c->OboznT(false));
+                    if (!ok)
+                        AddZamech(QStringLiteral("Некорректный кадастровый номер смежного участка: ") +
+                                  c->OboznT(false));
                     if (!newest) {
-                        tavXML::SetAttr(last, TagName(QStringLiteral("Number_Record")), tavXML::Value(old->MKnomer(true)), 0, 10);
+                        tavXML::SetAttr(last, TagName(QStringLiteral("Number_Record")),
+                                        tavXML::Value(old->MKnomer(true)), 0, 10);
                         if (!RelatedIsNumber(old->MKnomer(true)))
-                            AddZamech(QStringLiteral("Некорректный номер контура смежного участка: ") + c->OboznT(false));
+                            AddZamech(QStringLiteral("Некорректный номер контура смежного участка: ") +
+                                      c->OboznT(false));
                     }
                 }
             } else {
@@ -181,10 +193,13 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
                 const QString number = Servis::TestKNFormat(c->OboznT(), Servis::KNParcel, ok);
                 XmlNode contours = gainedContours.value(number);
                 if (contours.isNull()) {
-                    last = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName, QString());
+                    last = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName,
+                                                     QString());
                     contours = tavXML::SetChildText(last, QStringLiteral("Contours"));
                     tavXML::SetAttr(last, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
-                    if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер смежного участка: ") + c->OboznT(false));
+                    if (!ok)
+                        AddZamech(QStringLiteral("Некорректный кадастровый номер смежного участка: ") +
+                                  c->OboznT(false));
                     gainedContours.insert(number, contours);
                 }
                 AddContour(contours, c->PolSmegNew(), QStringLiteral("NewContour"), false, false, true);
@@ -197,8 +212,8 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
             if (c->ChastiCount(false) > 0 && c->Chasti) {
                 bool hasRefined = false;
                 for (const auto& part : *c->Chasti)
-                    hasRefined = hasRefined || (part && part->ChUtochn && part->IsChastUcht(false) && part->TipPod != 63 &&
-                                                part->ToDocMK());
+                    hasRefined = hasRefined || (part && part->ChUtochn && part->IsChastUcht(false) &&
+                                                part->TipPod != 63 && part->ToDocMK());
                 if (hasRefined)
                     AddZamech(QStringLiteral("Уточняемые части участка '") + c->Name +
                               QStringLiteral("' не экспортированы в файл"));

@@ -22,6 +22,24 @@ bool SpecifyIsRefined(const tavPolygon& contour) {
 
 QString SpecifyNumber(const QString& text, bool& ok) { return Servis::TestKNFormat(text, Servis::KNParcel, ok); }
 
+// The attribute "CadastralNumber" of the designation without blanks, written also when invalid;
+// an invalid one adds remark + the designation.
+void SpecifyNumberAttribute(ExportContext& context, const XmlNode& element, const QString& designation,
+                            const QString& remark) {
+    bool ok = false;
+    tavXML::SetAttr(element, QStringLiteral("CadastralNumber"), tavXML::Value(SpecifyNumber(designation, ok)), 0, 40);
+    if (!ok) context.AddZamech(remark + designation);
+}
+
+// The contour's own address in complex works, when it has one.
+void SpecifyAddress(ExportContext& context, const XmlNode& element, const tavPolygon& contour) {
+    if (!contour.AddressObj || contour.AddressObj->StringToTxt().isEmpty()) return;
+    QString prefix;
+    if (const std::shared_ptr<tavAddress> address = contour.AddresOrProject())
+        context.Location(*address, element, contour.Name, QStringLiteral("Address"), prefix, QString(), true, false,
+                         false, true);
+}
+
 }  // namespace
 
 void ExportContext::AddSpecifyParcels(XmlNode& parent, bool approximal, PolygonList& changedContours) {
@@ -29,8 +47,8 @@ void ExportContext::AddSpecifyParcels(XmlNode& parent, bool approximal, PolygonL
     const bool complex = Servis::IsKKR();
     XmlNode section = parent;
     if (mp) {
-        section = tavXML::GetOrAddChild(parent, approximal ? QStringLiteral("SpecifyParcelsApproximal")
-                                                           : QStringLiteral("SpecifyParcel"));
+        section = tavXML::GetOrAddChild(
+            parent, approximal ? QStringLiteral("SpecifyParcelsApproximal") : QStringLiteral("SpecifyParcel"));
         parent = section;
     }
     const std::shared_ptr<PolygonList> doc = Servis::project().collPolygonsDoc;
@@ -70,7 +88,8 @@ void ExportContext::AddSpecifyParcels(XmlNode& parent, bool approximal, PolygonL
         }
     }
     if (mp && refined == 0)
-        AddZamech(QStringLiteral("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'"));
+        AddZamech(
+            QStringLiteral("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'"));
 }
 
 void ExportContext::AddSpecifyParcel(const XmlNode& list, const std::shared_ptr<tavPolygon>& contour, bool noSubParcels,
@@ -82,23 +101,19 @@ void ExportContext::AddSpecifyParcel(const XmlNode& list, const std::shared_ptr<
         wrapper = tavXML::SetChildText(list, contour->IsSpecifyParcelApproximal ? QStringLiteral("CadastralErrorParcel")
                                                                                 : QStringLiteral("SpecifyParcel"));
     const bool error = contour->IsSpecifyParcelApproximal && complex;
-    const XmlNode el =
-        tavXML::SetChildText(wrapper, error ? QStringLiteral("CadastralErrorExistParcel") : QStringLiteral("ExistParcel"));
+    const XmlNode el = tavXML::SetChildText(
+        wrapper, error ? QStringLiteral("CadastralErrorExistParcel") : QStringLiteral("ExistParcel"));
 
-    bool ok = false;
-    const QString designation = contour->OboznT();
-    tavXML::SetAttr(el, QStringLiteral("CadastralNumber"), tavXML::Value(SpecifyNumber(designation, ok)), 0, 40);
-    if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер уточняемого участка: ") + designation);
+    SpecifyNumberAttribute(*this, el, contour->OboznT(),
+                           QStringLiteral("Некорректный кадастровый номер уточняемого участка: "));
 
     AddCadastralBlock(el, *contour);
     if (!error) AddObjectsRealty(el, *contour, false, false);
     AddArea(contour, el, true, false);
     if (mp) {
         if (!noSubParcels && contour->ChastiCount(false) > 0) AddSubParcels(contour, el);
-    } else if (complex && !error && contour->AddressObj && !contour->AddressObj->StringToTxt().isEmpty()) {
-        QString prefix;
-        if (const std::shared_ptr<tavAddress> address = contour->AddresOrProject())
-            Location(*address, el, contour->Name, QStringLiteral("Address"), prefix, QString(), true, false, false, true);
+    } else if (complex && !error) {
+        SpecifyAddress(*this, el, *contour);
     }
     if (contour->IsMK()) {
         bool isNew = false;
@@ -115,33 +130,30 @@ void ExportContext::AddSpecifyParcel(const XmlNode& list, const std::shared_ptr<
     if (mp) AddParcelNeighboursAll(contour, el);
 }
 
-void ExportContext::AddSpecifyParcelEZ(const XmlNode& list, const std::shared_ptr<tavPolygon>& contour, bool approximal) {
+void ExportContext::AddSpecifyParcelEZ(const XmlNode& list, const std::shared_ptr<tavPolygon>& contour,
+                                       bool approximal) {
     const bool mp = Servis::IsMP();
     const bool complex = Servis::IsKKR();
     XmlNode wrapper = list;
     if (complex)
-        wrapper = tavXML::SetChildText(list, approximal ? QStringLiteral("CadastralErrorParcel") : QStringLiteral("SpecifyParcel"));
+        wrapper = tavXML::SetChildText(
+            list, approximal ? QStringLiteral("CadastralErrorParcel") : QStringLiteral("SpecifyParcel"));
     else if (approximal)
         wrapper = tavXML::SetChildText(list, QStringLiteral("SpecifyParcelApproximal"));
     const bool error = complex && approximal;
-    const XmlNode ez = tavXML::SetChildText(wrapper, error ? QStringLiteral("CadastralErrorExistEZ") : QStringLiteral("ExistEZ"));
+    const XmlNode ez =
+        tavXML::SetChildText(wrapper, error ? QStringLiteral("CadastralErrorExistEZ") : QStringLiteral("ExistEZ"));
     const XmlNode el =
         tavXML::SetChildText(ez, error ? QStringLiteral("CadastralErrorEZ") : QStringLiteral("ExistEZParcels"));
 
-    bool ok = false;
-    const QString designation = contour->OboznT();
-    tavXML::SetAttr(el, QStringLiteral("CadastralNumber"), tavXML::Value(SpecifyNumber(designation, ok)), 0, 40);
-    if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер единого землепользования: ") + designation);
+    SpecifyNumberAttribute(*this, el, contour->OboznT(),
+                           QStringLiteral("Некорректный кадастровый номер единого землепользования: "));
 
     AddCadastralBlock(el, *contour);
     if (!error) AddObjectsRealty(el, *contour, false, false);
     AddArea(contour, el, true, false);
     if (complex) {
-        if (!error && contour->AddressObj && !contour->AddressObj->StringToTxt().isEmpty()) {
-            QString prefix;
-            if (const std::shared_ptr<tavAddress> address = contour->AddresOrProject())
-                Location(*address, el, contour->Name, QStringLiteral("Address"), prefix, QString(), true, false, false, true);
-        }
+        if (!error) SpecifyAddress(*this, el, *contour);
     } else if (contour->ChastiCount(false) > 0) {
         AddSubParcels(contour, el);
     }
@@ -181,9 +193,11 @@ void ExportContext::AddSpecifyParcelEZ(const XmlNode& list, const std::shared_pt
                         Servis::project().boolSaveZapros = true;
                     }
                     tavXML::SetAttr(newEntry, QStringLiteral("Name"),
-                                    tavXML::Value(QStringLiteral("%1").arg(candidate->KodUch, 2, 10, QLatin1Char('0'))), 0, 2);
+                                    tavXML::Value(QStringLiteral("%1").arg(candidate->KodUch, 2, 10, QLatin1Char('0'))),
+                                    0, 2);
                     tavXML::SetAttr(newEntry, QStringLiteral("Definition"),
-                                    tavXML::Value(candidate->Obozn(Servis::settings().blnDefinitionOboznT, true)), 0, 50);
+                                    tavXML::Value(candidate->Obozn(Servis::settings().blnDefinitionOboznT, true)), 0,
+                                    50);
                     newEntryWritten = true;
                     handled = true;
                     break;
@@ -194,7 +208,8 @@ void ExportContext::AddSpecifyParcelEZ(const XmlNode& list, const std::shared_pt
             bool existingOk = false;
             const QString existingNumber = SpecifyNumber(number, existingOk);
             tavXML::SetAttr(existing, QStringLiteral("CadastralNumber"), tavXML::Value(existingNumber), 0, 40);
-            if (!existingOk) AddZamech(QStringLiteral("Некорректный кадастровый номер включаемого в ЕЗ участка: ") + number);
+            if (!existingOk)
+                AddZamech(QStringLiteral("Некорректный кадастровый номер включаемого в ЕЗ участка: ") + number);
         }
     }
     if (contour->EZdel.size() > 1) {
@@ -205,7 +220,8 @@ void ExportContext::AddSpecifyParcelEZ(const XmlNode& list, const std::shared_pt
             const XmlNode entry = tavXML::SetChildText(deleted, QStringLiteral("DeleteEntryParcel"));
             tavXML::SetAttr(entry, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
             if (!lineOk)
-                AddZamech(QStringLiteral("Некорректный кадастровый номер исключаемого из ЕЗ входящего участка: ") + number);
+                AddZamech(QStringLiteral("Некорректный кадастровый номер исключаемого из ЕЗ входящего участка: ") +
+                          number);
         }
     }
     if (!error) {
@@ -224,11 +240,8 @@ void ExportContext::AddSpecifyParcelEZ(const XmlNode& list, const std::shared_pt
             const XmlNode item = tavXML::SetChildText(entries, QStringLiteral("ExistEZEntryParcel"));
             AddArea(entry, item, false, false);
             AddEntitySpatial(entry, item, nullptr, true, true);
-            bool entryOk = false;
-            const QString entryDesignation = entry->OboznT();
-            tavXML::SetAttr(item, QStringLiteral("CadastralNumber"), tavXML::Value(SpecifyNumber(entryDesignation, entryOk)),
-                            0, 40);
-            if (!entryOk) AddZamech(QStringLiteral("Некорректный кадастровый номер участка, входящего в ЕЗ: ") + entryDesignation);
+            SpecifyNumberAttribute(*this, item, entry->OboznT(),
+                                   QStringLiteral("Некорректный кадастровый номер участка, входящего в ЕЗ: "));
             if (mp) AddParcelNeighboursAll(entry, el);
         }
     }

@@ -28,21 +28,26 @@ using XmlNode = platform::XmlNode;
 // has none of its own.
 QString SchemeFormingMethod(quint8 works, QString& remark) {
     switch (works) {
-    case 6:
-    case 9: return QStringLiteral("1");
-    case 2:
-    case 12: return QStringLiteral("2");
-    case 1: return QStringLiteral("3");
-    case 3:
-    case 4:
-    case 5:
-        remark = QStringLiteral("XML-схема не предусматривает выбранный вид работ, поэтому Метод формирования СРЗУ "
-                                "изменен на 'Раздел'");
-        return QStringLiteral("3");
-    default:
-        remark = QStringLiteral("XML-схема не предусматривает выбранный вид работ, поэтому Метод формирования СРЗУ "
-                                "изменен на 'Перераспределение'");
-        return QStringLiteral("2");
+        case 6:
+        case 9:
+            return QStringLiteral("1");
+        case 2:
+        case 12:
+            return QStringLiteral("2");
+        case 1:
+            return QStringLiteral("3");
+        case 3:
+        case 4:
+        case 5:
+            remark = QStringLiteral(
+                "XML-схема не предусматривает выбранный вид работ, поэтому Метод формирования СРЗУ "
+                "изменен на 'Раздел'");
+            return QStringLiteral("3");
+        default:
+            remark = QStringLiteral(
+                "XML-схема не предусматривает выбранный вид работ, поэтому Метод формирования СРЗУ "
+                "изменен на 'Перераспределение'");
+            return QStringLiteral("2");
     }
 }
 
@@ -75,7 +80,8 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     bool written = false;
     tavXML::SetChildText(document, QStringLiteral("Name"), tavXML::Value(scheme.strName), 0, 255, &written);
     if (!written)
-        AddZamech(QStringLiteral("Не указано наименование вида документа в сведениях об утверждении схемы расположения"));
+        AddZamech(
+            QStringLiteral("Не указано наименование вида документа в сведениях об утверждении схемы расположения"));
     written = false;
     tavXML::SetChildText(document, QStringLiteral("Number"), tavXML::Value(scheme.strNumber), 0, 45, &written);
     if (!written) AddZamech(QStringLiteral("Не указан номер документа в сведениях об утверждении схемы расположения"));
@@ -93,7 +99,8 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
         organs = scheme.strIssueOrgans.split(u'\r');
     }
     const XmlNode organList = tavXML::GetOrAddChild(document, QStringLiteral("IssueOrgans"));
-    for (const QString& organ : organs) tavXML::SetChildText(organList, QStringLiteral("IssueOrgan"), tavXML::Value(organ), 0, 255);
+    for (const QString& organ : organs)
+        tavXML::SetChildText(organList, QStringLiteral("IssueOrgan"), tavXML::Value(organ), 0, 255);
 
     // The formed parcels.
     const XmlNode newParcels = tavXML::GetOrAddChild(root, QStringLiteral("NewParcels"));
@@ -118,10 +125,11 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
 
             const std::shared_ptr<tavAddress> address = c->AddresOrProject();
             written = false;
-            tavXML::SetChildText(parcel, QStringLiteral("Note"), tavXML::Value(address ? address->Note : QString()), 1, 4000,
-                                 &written);
+            tavXML::SetChildText(parcel, QStringLiteral("Note"), tavXML::Value(address ? address->Note : QString()), 1,
+                                 4000, &written);
             if (!written)
-                AddZamech(QStringLiteral("Не указано неформализованное описание адреса (местоположения) участка: ") + c->Name);
+                AddZamech(QStringLiteral("Не указано неформализованное описание адреса (местоположения) участка: ") +
+                          c->Name);
 
             QStringList zone;
             bool isRegistry = false;
@@ -136,9 +144,11 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
                 written = false;
                 tavXML::SetChildText(territorial, QStringLiteral("AccountNumber"), tavXML::Value(zone.value(0)), 0, 255,
                                      &written);
-                if (!written) AddZamech(QStringLiteral("Не указано обозначение территориальной  зоны участка: ") + c->Name);
+                if (!written)
+                    AddZamech(QStringLiteral("Не указано обозначение территориальной  зоны участка: ") + c->Name);
                 written = false;
-                tavXML::SetChildText(territorial, QStringLiteral("NameZone"), tavXML::Value(zone.value(1)), 0, 255, &written);
+                tavXML::SetChildText(territorial, QStringLiteral("NameZone"), tavXML::Value(zone.value(1)), 0, 255,
+                                     &written);
                 if (!written) AddZamech(QStringLiteral("Не указан вид территориальной зоны участка: ") + c->Name);
             }
 
@@ -148,9 +158,11 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
             if (!code.isEmpty())
                 tavXML::SetAttr(category, QStringLiteral("Category"), tavXML::Value(code), 0, 12);
             else
-                AddZamech(QStringLiteral("Не установлены коды категорий земель в окне 'Данные проекта' или 'Данные контура'"));
+                AddZamech(QStringLiteral(
+                    "Не установлены коды категорий земель в окне 'Данные проекта' или 'Данные контура'"));
             if (formed > 1)
-                tavXML::SetAttr(parcel, QStringLiteral("Definition"), tavXML::Value(c->Obozn(true, true, true, false)), 0, 50);
+                tavXML::SetAttr(parcel, QStringLiteral("Definition"), tavXML::Value(c->Obozn(true, true, true, false)),
+                                0, 50);
         }
     }
 
