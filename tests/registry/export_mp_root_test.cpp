@@ -683,6 +683,67 @@ TEST_F(MpRoot, RelatedParcelWithRepeatedPointNames) {
         << context.strZamech.toStdString();
 }
 
+TEST_F(MpRoot, RelatedParcelsWholeBoundaryGainedContoursAndPartsWithoutAnElement) {
+    // Points kept, mean square errors changed: the whole boundary.
+    const Pol errors = RootRectangle(QStringLiteral("50:01:0010101:30"), 20, 1000, 2000, true);
+    for (const auto& point : *errors->objTochki) point->SKP = 0.2;
+    // A multi-contour neighbour gaining two contours.
+    PolygonList changed{errors};
+    PolygonList gainedContours;  // the new situation's contours, held (the links are weak)
+    for (int i = 2; i <= 3; ++i) {
+        auto gaining = std::make_shared<tavPolygon>();
+        gaining->Name = QStringLiteral("50:01:0010101:40(%1)").arg(i);
+        gaining->TipPod = 20;
+        const Pol gained = RootRectangle(gaining->Name, 20, 1100 + 40.0 * i, 2000);
+        gaining->SetPolSmegNew(gained);
+        gainedContours.Add(gained);
+        changed.Add(gaining);
+    }
+    // A contour without points or counterparts whose registered part is refined: no element of
+    // its own, so its parts are left out with a remark.
+    auto bare = std::make_shared<tavPolygon>();
+    bare->Name = QStringLiteral("50:01:0010101:50");
+    bare->TipPod = 20;
+    bare->Chasti = std::make_shared<PolygonList>();
+    const Pol part = RootRectangle(QStringLiteral("50:01:0010101:50/1"), 45, 1000, 2000, true);
+    part->ChUtochn = true;
+    part->SetParentObject(bare);
+    bare->Chasti->Add(part, part->Name);
+    changed.Add(bare);
+
+    registry_testing::Skeleton mp(QStringLiteral("mp08-formed"));
+    mp.WriteInto(QStringLiteral("Package/FormParcels"),
+                 [&](const XmlNode& parent) { context_.AddRelatedParcelsSection(parent, false, changed); });
+    QString reason;
+    EXPECT_TRUE(mp.Valid(registry_testing::kMp08, &reason)) << reason.toStdString();
+    const QString related = QStringLiteral("Package/FormParcels/SpecifyRelatedParcel");
+    EXPECT_EQ(mp.Count(related), 2);
+    EXPECT_EQ(mp.Count(related + QStringLiteral("/AllBorder")), 1);
+    EXPECT_EQ(mp.Count(related + QStringLiteral("/Contours")), 1);
+    EXPECT_EQ(mp.Count(related + QStringLiteral("/Contours/NewContour")), 2);
+    EXPECT_EQ(mp.Count(QStringLiteral("//ExistSubParcels")), 0);
+    EXPECT_EQ(Remarked(S("Уточняемые части участка '50:01:0010101:50' не экспортированы в файл")), 1);
+}
+
+TEST_F(MpRoot, PartsOnlyDocumentValidates) {
+    Servis::project().bytVidRabot = 7;
+    const Pol parcel = Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true));
+    parcel->AreaInGKN = 1200;
+    auto part = std::make_shared<tavPolygon>();
+    part->Name = S("чзу1");
+    part->TipPod = 50;
+    const double xy[4][2] = {{1005, 2005}, {1015, 2005}, {1015, 2015}, {1005, 2015}};
+    for (const auto& p : xy) part->AddTochka(QString::number(part->objTochki->Count() + 1), p[0], p[1], true,
+                                             QStringLiteral("-"), QStringLiteral("-"), 0.1);
+    part->KalkMaxMin(true);
+    part->EncumbranceType = QStringLiteral("022001000000");
+    Add(part);
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    EXPECT_EQ(Value(QStringLiteral("MP/Package/SubParcels/CadastralNumberParcel")), QStringLiteral("50:01:0010101:10"));
+    EXPECT_EQ(Count(QStringLiteral("MP/Package/SubParcels/NewSubParcel")), 1);
+}
+
 // ---- The scheme of parcel layout
 
 class SchemaParcelsRoot : public MpRoot {
