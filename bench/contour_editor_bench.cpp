@@ -8,7 +8,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "model/contour_editor_rules.h"
 #include "model/polygon.h"
@@ -17,7 +19,7 @@
 namespace {
 
 // n contours in the project's sorted parcel list: 40 % ceasing parcels (kind 20) spread over
-// 100 quarters, the rest formed parcels (kind 5).
+// 40 quarters (i % 100 with i % 5 < 2), the rest formed parcels (kind 5).
 KonturEditor::ContourList ProjectOfEditorBench(int n) {
     Servis::project().bytProjectType = 0;
     auto& parcels = Servis::project().collPolygonsUch;
@@ -55,6 +57,14 @@ BENCHMARK(BM_EditorOpening)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kM
 
 void BM_PeerQuarterWalkAndScan(benchmark::State& state) {
     const auto all = ProjectOfEditorBench(static_cast<int>(state.range(0)));
+    {
+        const auto lists = KonturEditor::BuildQuarterLists(Servis::project().collPolygonsUch, KonturEditor::PageParcel);
+        const auto scan = KonturEditor::ScanSelection(all);
+        const auto quarters = lists.QuarterList.filter(QRegularExpression(QStringLiteral("^50:20:00100\\d\\d$")));
+        if (!bench::Expect(state, quarters.size() == 40 && scan.count == all.Count(),
+                           "not the 40 quarters or not the whole selection"))
+            return;
+    }
     for (auto _ : state) {
         auto lists = KonturEditor::BuildQuarterLists(Servis::project().collPolygonsUch, KonturEditor::PageParcel);
         auto scan = KonturEditor::ScanSelection(all);
@@ -90,6 +100,9 @@ BENCHMARK(BM_EditorOk)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisec
 
 void BM_PeerSnapshots(benchmark::State& state) {
     const auto all = ProjectOfEditorBench(static_cast<int>(state.range(0)));
+    if (!bench::Expect(state, KonturEditor::SnapshotContours(all).size() == static_cast<size_t>(all.Count()),
+                       "not a copy of every contour"))
+        return;
     for (auto _ : state) {
         auto copies = KonturEditor::SnapshotContours(all);
         benchmark::DoNotOptimize(copies.size());
@@ -99,7 +112,21 @@ void BM_PeerSnapshots(benchmark::State& state) {
 BENCHMARK(BM_PeerSnapshots)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Unique lines: the set beside the list against a split of the whole list per call.
+// The text of n distinct lines, each once: the length of a run that refused no line.
+qsizetype UniqueLinesLength(qsizetype n) {
+    qsizetype length = n - 1;  // the CRs
+    for (qsizetype i = 0; i < n; ++i) length += QStringLiteral("50:20:0010101:%1").arg(i).size();
+    return length;
+}
+
 void BM_UniqueLinesWithSet(benchmark::State& state) {
+    {
+        KonturEditor::UniqueLines lines;
+        for (int i = 0; i < state.range(0); ++i) lines.Add(QStringLiteral("50:20:0010101:%1").arg(i));
+        lines.Add(QStringLiteral("50:20:0010101:0"));
+        if (!bench::Expect(state, lines.Text().size() == UniqueLinesLength(state.range(0)), "a line lost or doubled"))
+            return;
+    }
     for (auto _ : state) {
         KonturEditor::UniqueLines lines;
         for (int i = 0; i < state.range(0); ++i) lines.Add(QStringLiteral("50:20:0010101:%1").arg(i));
@@ -110,6 +137,12 @@ void BM_UniqueLinesWithSet(benchmark::State& state) {
 BENCHMARK(BM_UniqueLinesWithSet)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_UniqueLinesSplitPerCall(benchmark::State& state) {
+    {
+        QString list;
+        for (int i = 0; i < state.range(0); ++i) KonturEditor::AddUniqueLine(QStringLiteral("50:20:0010101:%1").arg(i), list);
+        KonturEditor::AddUniqueLine(QStringLiteral("50:20:0010101:0"), list);
+        if (!bench::Expect(state, list.size() == UniqueLinesLength(state.range(0)), "a line lost or doubled")) return;
+    }
     for (auto _ : state) {
         QString list;
         for (int i = 0; i < state.range(0); ++i) KonturEditor::AddUniqueLine(QStringLiteral("50:20:0010101:%1").arg(i), list);

@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
@@ -44,9 +45,25 @@ void PointCache(int n) {
     }
 }
 
+// The table holds a row per point, the last one the last point's cells.
+bool TableHolds(benchmark::State& state, tavGrid2& grid) {
+    const auto& points = *Servis::project().PolAll->objTochki;
+    const auto last = static_cast<qint32>(points.Count());
+    return bench::Expect(state,
+                         grid.Rows() == last + 1 &&
+                             grid.TextMatrix(last, KoorIzm::ColX) == KoorIzm::RowTexts(*points.Item(last))[KoorIzm::ColX],
+                         "not a row per point");
+}
+
 void BM_KoorIzmOpen(benchmark::State& state) {
     Home home;
     PointCache(static_cast<int>(state.range(0)));
+    {
+        frmKoorIzm w;
+        w.PolChange = Servis::project().PolAll;
+        w.Form_Load();
+        if (!TableHolds(state, *w.tavFG)) return;
+    }
     for (auto _ : state) {
         frmKoorIzm w;
         w.PolChange = Servis::project().PolAll;
@@ -56,15 +73,29 @@ void BM_KoorIzmOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_KoorIzmOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+void FillItemModel(QStandardItemModel& model) {
+    for (const auto& p : *Servis::project().PolAll->objTochki) {
+        QList<QStandardItem*> items;
+        for (const QString& cell : KoorIzm::RowTexts(*p)) items.append(new QStandardItem(cell));
+        model.appendRow(items);
+    }
+}
+
 void BM_PeerCellsIntoItemModel(benchmark::State& state) {
     PointCache(static_cast<int>(state.range(0)));
+    {
+        QStandardItemModel model;
+        FillItemModel(model);
+        const auto& last = *Servis::project().PolAll->objTochki->Item(state.range(0));
+        if (!bench::Expect(state,
+                           model.rowCount() == state.range(0) &&
+                               model.item(model.rowCount() - 1, KoorIzm::ColX)->text() == KoorIzm::RowTexts(last)[KoorIzm::ColX],
+                           "not a row per point"))
+            return;
+    }
     for (auto _ : state) {
         QStandardItemModel model;
-        for (const auto& p : *Servis::project().PolAll->objTochki) {
-            QList<QStandardItem*> items;
-            for (const QString& cell : KoorIzm::RowTexts(*p)) items.append(new QStandardItem(cell));
-            model.appendRow(items);
-        }
+        FillItemModel(model);
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
@@ -73,6 +104,17 @@ BENCHMARK(BM_PeerCellsIntoItemModel)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_KoorIzmAccept(benchmark::State& state) {
     Home home;
     PointCache(static_cast<int>(state.range(0)));
+    {
+        frmKoorIzm w;
+        w.PolChange = Servis::project().PolAll;
+        w.Form_Load();
+        w.tavFG->TextMatrix(5000, KoorIzm::ColX, QStringLiteral("450500,125"));
+        w.cmdPrinat_Click();
+        if (!bench::Expect(state,
+                           w.result() == QDialog::Accepted && Servis::project().PolAll->objTochki->Item(5000)->X == 450500.125,
+                           "the edited row was not written"))
+            return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         frmKoorIzm w;
@@ -110,6 +152,13 @@ struct PassFixture {
     }
 };
 
+// Every document contour's first point lies on a row and took its name from it.
+bool FirstPointsNamed(benchmark::State& state) {
+    qsizetype named = 0;
+    for (const auto& c : Servis::project().collPolygons) named += !c->objTochki->Item(1)->Name().isEmpty();
+    return bench::Expect(state, named == Servis::project().collPolygons.Count(), "a point on a row kept its own name");
+}
+
 void BM_SameCoordinatesApply(benchmark::State& state) {
     PassFixture f(static_cast<int>(state.range(0)));
     QList<KoorIzm::RowValues> values;
@@ -122,19 +171,25 @@ void BM_SameCoordinatesApply(benchmark::State& state) {
         values.append(v);
     }
     Servis::project().PolAll = f.rows;
+    KoorIzm::Apply(f.rows, values, true);
+    if (!FirstPointsNamed(state)) return;
     for (auto _ : state) KoorIzm::Apply(f.rows, values, true);
 }
 BENCHMARK(BM_SameCoordinatesApply)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_PeerSameCoordinatesPlain(benchmark::State& state) {
     PassFixture f(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    const auto pass = [&f] {
         for (const auto& c : Servis::project().collPolygons) {
             if (!f.rows->IsCrossPre(*c)) continue;
             for (const auto& p : *f.rows->objTochki)
                 c->CopyAttribute(p->X, p->Y, p->IsNew, p->MZ(), p->Gran(), p->Name(), p->SKP, true, p->GeopointOpred(),
                                  p->Formula(), static_cast<qint16>(p->PointType), static_cast<qint16>(p->GranType));
         }
+    };
+    pass();
+    if (!FirstPointsNamed(state)) return;
+    for (auto _ : state) pass();
 }
 BENCHMARK(BM_PeerSameCoordinatesPlain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -47,9 +47,47 @@ void Project(int contours, int points) {
     v.dblPickTolerance = 3.84;
 }
 
-// A cursor at the grid's centre, a few metres off the nearest point.
+// The view centred on a point of the middle contour, so that the cursor of the searches, 0.7 m
+// north and 1.3 m east of the centre, lies within the pick tolerance of that contour's points and
+// inside no other contour's box.
+void AimAtMiddleContour(int contours, int points) {
+    const auto& c = *Servis::project().collPolygons.Item((contours + 1) / 2);
+    const auto& t = *c.objTochki->Item(points / 8 + 1);
+    auto& v = Servis::view();
+    v.ViewWorldX0 = t.X;
+    v.ViewWorldY0 = t.Y;
+}
+
+// The peer: every point of every contour, distance over scale, strictly nearer wins.
+const tavTochka* PeerNearest() {
+    const auto& v = Servis::view();
+    const double X = v.ViewWorldX0 + 0.7, Y = v.ViewWorldY0 + 1.3;
+    double best = 100;
+    const tavTochka* found = nullptr;
+    for (const auto& c : Servis::project().collPolygons)
+        for (qsizetype j = 1; j < c->tochkiXPI.size(); ++j) {
+            const double dx = c->tochkiXPI[j] - X, dy = c->tochkiYPI[j] - Y;
+            const double d = std::sqrt(dx * dx + dy * dy) / v.ViewScale;
+            if (d < best && d < v.dblPickTolerance) {
+                best = d;
+                found = c->objTochki->Item(j).get();
+            }
+        }
+    return found;
+}
+
+// The search and the peer find the same point, and a point at all.
+bool NearestHolds(benchmark::State& state) {
+    const auto& v = Servis::view();
+    qint32 pol = 0, pt = 0;
+    const auto found = MapView::FindTochkaNear(v.ViewScreenX0 + 1.3, v.ViewScreenY0 - 0.7, true, pol, pt);
+    return bench::Expect(state, found && found.get() == PeerNearest(), "not the nearest point");
+}
+
 void Search(benchmark::State& state, int contours, int points) {
     Project(contours, points);
+    AimAtMiddleContour(contours, points);
+    if (!NearestHolds(state)) return;
     const auto& v = Servis::view();
     qint32 hits = 0;
     for (auto _ : state) {
@@ -61,25 +99,11 @@ void Search(benchmark::State& state, int contours, int points) {
     benchmark::DoNotOptimize(hits);
 }
 
-// The peer: every point of every contour, distance over scale, strictly nearer wins.
 void SearchPeer(benchmark::State& state, int contours, int points) {
     Project(contours, points);
-    const auto& v = Servis::view();
-    const double X = v.ViewWorldX0 + 0.7, Y = v.ViewWorldY0 + 1.3;
-    for (auto _ : state) {
-        double best = 100;
-        const tavTochka* found = nullptr;
-        for (const auto& c : Servis::project().collPolygons)
-            for (qsizetype j = 1; j < c->tochkiXPI.size(); ++j) {
-                const double dx = c->tochkiXPI[j] - X, dy = c->tochkiYPI[j] - Y;
-                const double d = std::sqrt(dx * dx + dy * dy) / v.ViewScale;
-                if (d < best && d < v.dblPickTolerance) {
-                    best = d;
-                    found = c->objTochki->Item(j).get();
-                }
-            }
-        benchmark::DoNotOptimize(found);
-    }
+    AimAtMiddleContour(contours, points);
+    if (!NearestHolds(state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(PeerNearest());
 }
 
 void BM_NearestPoint_OneContour200k(benchmark::State& s) { Search(s, 1, 200000); }
@@ -87,40 +111,56 @@ void BM_NearestPoint_OneContour200k_Peer(benchmark::State& s) { SearchPeer(s, 1,
 void BM_NearestPoint_2000x100(benchmark::State& s) { Search(s, 2000, 100); }
 void BM_NearestPoint_2000x100_Peer(benchmark::State& s) { SearchPeer(s, 2000, 100); }
 
+// The parcels cover much of the picture.
+bool DrawnOn(benchmark::State& state, const QImage& img) {
+    return bench::Expect(state, bench::InkedShare(img) > 0.2, "the parcels were not drawn");
+}
+
 // One pan step: the offsets move 5 mm and the picture is drawn anew.
+void PanStep(QImage& img, double dx) {
+    Servis::view().ViewScreenX0 += dx;
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PolAPI::DrawPolygons(p, false, true, 0);
+}
+
 void BM_PanStep_100k(benchmark::State& state) {
     Project(1000, 100);
     QImage img = bench::Target(QImage::Format_RGB32);
-    auto& v = Servis::view();
+    PanStep(img, 0);
+    if (!DrawnOn(state, img)) return;
     double dx = 5;
     for (auto _ : state) {
-        v.ViewScreenX0 += dx;
+        PanStep(img, dx);
         dx = -dx;
-        img.fill(Qt::white);
-        QPainter p(&img);
-        PolAPI::DrawPolygons(p, false, true, 0);
     }
     state.counters["points"] = 100000;
+}
+
+void PanStepPeer(QImage& img, double dx) {
+    auto& v = Servis::view();
+    v.ViewScreenX0 += dx;
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setBrush(QColor(255, 255, 200));
+    for (const auto& c : Servis::project().collPolygons) {
+        QPolygonF ring;
+        for (const auto& t : *c->objTochki)
+            ring << QPointF(Servis::ScreenWorldY(t->Y, false) * v.dblPixelsPerMMX,
+                            Servis::ScreenWorldX(t->X, false) * v.dblPixelsPerMMY);
+        p.drawPolygon(ring);
+    }
 }
 
 void BM_PanStep_100k_Peer(benchmark::State& state) {
     Project(1000, 100);
     QImage img = bench::Target(QImage::Format_RGB32);
-    auto& v = Servis::view();
+    PanStepPeer(img, 0);
+    if (!DrawnOn(state, img)) return;
     double dx = 5;
     for (auto _ : state) {
-        v.ViewScreenX0 += dx;
+        PanStepPeer(img, dx);
         dx = -dx;
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.setBrush(QColor(255, 255, 200));
-        for (const auto& c : Servis::project().collPolygons) {
-            QPolygonF ring;
-            for (const auto& t : *c->objTochki)
-                ring << QPointF(Servis::ScreenWorldY(t->Y, false) * v.dblPixelsPerMMX,
-                                Servis::ScreenWorldX(t->X, false) * v.dblPixelsPerMMY);
-            p.drawPolygon(ring);
-        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <map>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/record_lines.h"
 #include "common/state.h"
@@ -153,18 +154,34 @@ void BM_SaveWithPremises(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWithPremises)->Apply(Sizes);
 
+// The premises of a building's text, joined by the character 29.
+qsizetype PremisesIn(const QString& flats) { return flats.isEmpty() ? 0 : flats.count(QChar(29)) + 1; }
+
+void ReadRecord(const QByteArray& record, tavPolygon& pol, bool pass) {
+    Servis::LineCursor lines(record, Servis::LineCodec::Utf8);
+    qsizetype iEnd = 0;
+    pol.Import(lines, iEnd, 1, pass);
+}
+
 // The building records read with (1) and without (0) the record pass.
 void BM_ReadBuildingRecords(benchmark::State& state) {
     const auto& records = RecordsOf(static_cast<int>(state.range(0)));
     const bool pass = state.range(1) != 0;
     qsizetype bytes = 0;
     for (const auto& r : records) bytes += r.size();
+    {
+        tavPolygon last;
+        ReadRecord(records.back(), last, pass);
+        if (!bench::Expect(state,
+                           last.Name == QStringLiteral("Здание %1").arg(records.size()) && last.objTochki->Count() == 4 &&
+                               PremisesIn(last.Flats) == kPremises,
+                           "not the building with its points and premises"))
+            return;
+    }
     for (auto _ : state) {
         for (const auto& r : records) {
             tavPolygon pol;
-            Servis::LineCursor lines(r, Servis::LineCodec::Utf8);
-            qsizetype iEnd = 0;
-            pol.Import(lines, iEnd, 1, pass);
+            ReadRecord(r, pol, pass);
             benchmark::DoNotOptimize(pol.Flats.constData());
         }
     }
@@ -181,6 +198,9 @@ void BM_PassPremisesAlone(benchmark::State& state) {
     QStringList texts;
     for (const auto& pol : Servis::project().collPolygons) texts << pol->Flats;
     Servis::ResetState();
+    qsizetype passed = 0;
+    for (const QString& t : texts) passed += PremisesIn(Servis::PassFlats(t));
+    if (!bench::Expect(state, passed == texts.size() * kPremises, "premises lost in the pass")) return;
     for (auto _ : state)
         for (const QString& t : texts) benchmark::DoNotOptimize(Servis::PassFlats(t).constData());
     Report(state, 0);

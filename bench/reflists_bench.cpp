@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "common/state.h"
 #include "common/text.h"
 #include "controls/grid/grid_control.h"
@@ -28,6 +29,10 @@ QString Catalogue(int rows) {
     return out.join(u'\r');
 }
 
+// The grid column of a row's ninth field, empty in the catalogue, which the accept benchmark
+// edits (column 0 is the grid's fixed column; the tenth field's column is not written back).
+constexpr qint32 kEditedColumn = 9;
+
 struct Home {
     QTemporaryDir dir;
     explicit Home(int rows) {
@@ -37,9 +42,31 @@ struct Home {
     }
 };
 
+// The grid row holds a cell of exactly that text.
+bool RowHolds(tavGrid& grid, qint32 row, const QString& text) {
+    for (qint32 c = 0; c < grid.Cols(); ++c)
+        if (grid.TextMatrix(row, c) == text) return true;
+    return false;
+}
+
+// A row per catalogue row, the last one the last point's.
+bool GridHolds(benchmark::State& state, tavGrid& grid, int rows) {
+    return bench::Expect(state, grid.Rows() >= rows + 1 && RowHolds(grid, rows, QStringLiteral("П%1").arg(rows)),
+                         "not a row per catalogue row");
+}
+
+// The rows the find filter shows.
+int ShownRows(tavGrid& grid) {
+    int shown = 0;
+    for (qint32 r = 1; r < grid.Rows(); ++r) shown += grid.RowHeight(r) > 0;
+    return shown;
+}
+
 void BM_CatalogueOpen(benchmark::State& state) {
     Home home(static_cast<int>(state.range(0)));
     frmGrid w;
+    w.Form_Load();
+    if (!GridHolds(state, *w.tavFG, static_cast<int>(state.range(0)))) return;
     for (auto _ : state) {
         w.Form_Load();
         benchmark::DoNotOptimize(w.tavFG->Rows());
@@ -47,16 +74,29 @@ void BM_CatalogueOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+void ReadIntoItemModel(QStandardItemModel& model) {
+    const QString text = Servis::LoadSettingList(QStringLiteral("MZ"), QStringLiteral("strKatalog3"));
+    for (const QString& row : text.split(u'\r')) {
+        QList<QStandardItem*> items;
+        for (const QString& cell : row.split(u'\t')) items.append(new QStandardItem(cell));
+        model.appendRow(items);
+    }
+}
+
 void BM_PeerReadIntoItemModel(benchmark::State& state) {
     Home home(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        const QString text = Servis::LoadSettingList(QStringLiteral("MZ"), QStringLiteral("strKatalog3"));
+    {
         QStandardItemModel model;
-        for (const QString& row : text.split(u'\r')) {
-            QList<QStandardItem*> items;
-            for (const QString& cell : row.split(u'\t')) items.append(new QStandardItem(cell));
-            model.appendRow(items);
-        }
+        ReadIntoItemModel(model);
+        if (!bench::Expect(state,
+                           model.rowCount() == state.range(0) &&
+                               model.item(model.rowCount() - 1, 0)->text() == QStringLiteral("П%1").arg(state.range(0)),
+                           "not a row per catalogue row"))
+            return;
+    }
+    for (auto _ : state) {
+        QStandardItemModel model;
+        ReadIntoItemModel(model);
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
@@ -67,6 +107,11 @@ void BM_CatalogueFilter(benchmark::State& state) {
     frmGrid w;
     w.IsFind = true;
     w.Form_Load();
+    w.txtFind->setText(QStringLiteral("п9999"));
+    const int found = ShownRows(*w.tavFG);
+    w.txtFind->clear();
+    if (!bench::Expect(state, found == 1 && ShownRows(*w.tavFG) == state.range(0), "the filter shows other rows"))
+        return;
     for (auto _ : state) {
         w.txtFind->setText(QStringLiteral("п9999"));
         w.txtFind->clear();
@@ -74,27 +119,41 @@ void BM_CatalogueFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueFilter)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+int PeerSearch(const QStringList& rows) {
+    int shown = 0;
+    for (const QString& find : {QStringLiteral("п9999"), QString()})
+        for (const QString& row : rows) {
+            const QString t = QString(row).remove(u'\t').toLower();
+            shown += !t.isEmpty() && t.contains(find);
+        }
+    return shown;
+}
+
 void BM_PeerSearchRowTexts(benchmark::State& state) {
     const QStringList rows = Catalogue(static_cast<int>(state.range(0))).split(u'\r');
-    for (auto _ : state) {
-        int shown = 0;
-        for (const QString& find : {QStringLiteral("п9999"), QString()})
-            for (const QString& row : rows) {
-                const QString t = QString(row).remove(u'\t').toLower();
-                shown += !t.isEmpty() && t.contains(find);
-            }
-        benchmark::DoNotOptimize(shown);
-    }
+    if (!bench::Expect(state, PeerSearch(rows) == rows.size() + 1, "the search shows other rows")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(PeerSearch(rows));
 }
 BENCHMARK(BM_PeerSearchRowTexts)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueAccept(benchmark::State& state) {
     Home home(static_cast<int>(state.range(0)));
     frmGrid w;
+    {
+        w.Form_Load();
+        w.tavFG->TextMatrix(5000, kEditedColumn, QStringLiteral("ю"));
+        w.cmdPrinat_Click();
+        const QStringList stored = Servis::LoadSettingList(QStringLiteral("MZ"), QStringLiteral("strKatalog3")).split(u'\r');
+        if (!bench::Expect(state,
+                           stored.size() == state.range(0) && stored[4999].startsWith(QStringLiteral("П5000\t")) &&
+                               stored[4999].split(u'\t').value(8) == QStringLiteral("ю"),
+                           "the edited catalogue was not stored"))
+            return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         w.Form_Load();
-        w.tavFG->TextMatrix(5000, 10, QStringLiteral("ю"));
+        w.tavFG->TextMatrix(5000, kEditedColumn, QStringLiteral("ю"));
         state.ResumeTiming();
         w.cmdPrinat_Click();
     }
@@ -104,6 +163,10 @@ BENCHMARK(BM_CatalogueAccept)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_PeerStoreSetting(benchmark::State& state) {
     Home home(static_cast<int>(state.range(0)));
     const QString text = Catalogue(static_cast<int>(state.range(0)));
+    tavXML::SaveSettingXML(QStringLiteral("MZ"), QStringLiteral("strKatalog3"), Servis::EncodeCR(text));
+    if (!bench::Expect(state, Servis::LoadSettingList(QStringLiteral("MZ"), QStringLiteral("strKatalog3")) == text,
+                       "the catalogue was not stored"))
+        return;
     for (auto _ : state) tavXML::SaveSettingXML(QStringLiteral("MZ"), QStringLiteral("strKatalog3"), Servis::EncodeCR(text));
 }
 BENCHMARK(BM_PeerStoreSetting)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -110,6 +110,12 @@ void BM_AddSmegnikUnique(benchmark::State& state) {
 BENCHMARK(BM_AddSmegnikUnique)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMicrosecond);
 
 // The same two offers as a walk over every neighbour with tavSmegnik::IsEqual.
+bool WalkFinds(const tavSmegnik& offer) {
+    for (const auto& e : Servis::project().collSmegniki)
+        if (e->IsEqual(offer)) return true;
+    return false;
+}
+
 void BM_AddSmegnikWalkPeer(benchmark::State& state) {
     const int n = int(state.range(0));
     Servis::ResetState();
@@ -117,16 +123,10 @@ void BM_AddSmegnikWalkPeer(benchmark::State& state) {
     for (int i = 0; i < n; ++i) list.Add(ExtractBenchNeighbour(i));
     const SmegnikPtr fresh = ExtractBenchNeighbour(n + 1);
     const SmegnikPtr again = ExtractBenchNeighbour(n / 2);
+    if (!bench::Expect(state, !WalkFinds(*fresh) && WalkFinds(*again), "a new neighbour found or an equal one missed"))
+        return;
     for (auto _ : state) {
-        for (const SmegnikPtr& offer : {fresh, again}) {
-            bool found = false;
-            for (const auto& e : list)
-                if (e->IsEqual(*offer)) {
-                    found = true;
-                    break;
-                }
-            benchmark::DoNotOptimize(found);
-        }
+        for (const SmegnikPtr& offer : {fresh, again}) benchmark::DoNotOptimize(WalkFinds(*offer));
     }
     state.SetComplexityN(n);
 }

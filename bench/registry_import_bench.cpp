@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "bench_support.h"
@@ -40,13 +41,19 @@ void BM_GetXMLKind(benchmark::State& state) {
 }
 BENCHMARK(BM_GetXMLKind)->Arg(1)->Arg(500 * 1024)->Unit(benchmark::kMicrosecond);
 
+QByteArray FirstBlock(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(4096);
+}
+
 void BM_FirstBlockPeer(benchmark::State& state) {
     const QString path = ImportBenchFile(state.range(0));
-    for (auto _ : state) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(f.read(4096));
-    }
+    const QByteArray first = FirstBlock(path);
+    if (!bench::Expect(state, first.size() == std::min<qint64>(4096, QFileInfo(path).size()) && first.startsWith("<?xml"),
+                       "not the file's first block"))
+        return;
+    for (auto _ : state) benchmark::DoNotOptimize(FirstBlock(path));
 }
 BENCHMARK(BM_FirstBlockPeer)->Arg(1)->Arg(500 * 1024)->Unit(benchmark::kMicrosecond);
 
@@ -102,11 +109,14 @@ void BM_MergeWalkPeer(benchmark::State& state) {
     ImportBenchNeighbours(n);
     const auto& list = Servis::project().collSmegniki;
     const SmegnikPtr newcomer = ImportBenchNewcomer();
-    for (auto _ : state) {
+    const auto walk = [&list](const tavSmegnik& offer) {
         bool found = false;
-        for (const auto& e : list) found = found || (e->KN == newcomer->KN && e->Name == newcomer->Name);
-        benchmark::DoNotOptimize(found);
-    }
+        for (const auto& e : list) found = found || (e->KN == offer.KN && e->Name == offer.Name);
+        return found;
+    };
+    if (!bench::Expect(state, !walk(*newcomer) && walk(*list.Item(n / 2)), "a new neighbour found or a present one missed"))
+        return;
+    for (auto _ : state) benchmark::DoNotOptimize(walk(*newcomer));
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_MergeWalkPeer)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMicrosecond);

@@ -45,15 +45,26 @@ void ThousandParcels() {
     Servis::PolygonsSort();
 }
 
+// The picture drawn anew.
+void Redraw(QImage& img) {
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    PolAPI::DrawPolygons(painter, false, true, 0);
+}
+
+// Filled parcels of 30 m, 40 m apart, cover 44 % of the picture they fill; the contour zoomed in
+// on its edge covers half of it.
+bool FilledShare(benchmark::State& state, const QImage& img, double least) {
+    return bench::Expect(state, bench::InkedShare(img) > least, "the contours were not drawn filled");
+}
+
 void BM_Redraw1000Parcels(benchmark::State& state) {
     ThousandParcels();
     QImage img = bench::Target(QImage::Format_ARGB32_Premultiplied);
     View(img, 1.0, 1000 + 12 * 40, 2000 + 20 * 40);  // 1:1000 shows the whole grid
-    for (auto _ : state) {
-        img.fill(Qt::white);
-        QPainter painter(&img);
-        PolAPI::DrawPolygons(painter, false, true, 0);
-    }
+    Redraw(img);
+    if (!FilledShare(state, img, 0.4)) return;
+    for (auto _ : state) Redraw(img);
     state.counters["points"] = 100000;
 }
 BENCHMARK(BM_Redraw1000Parcels)->Unit(benchmark::kMillisecond);
@@ -72,13 +83,16 @@ void BM_Redraw1000ParcelsQPainterPeer(benchmark::State& state) {
                            std::lrint(((v.ViewWorldX0 - t->X) / v.ViewScale + v.ViewScreenY0) * v.dblPixelsPerMMY));
         polys.append(poly);
     }
-    for (auto _ : state) {
+    const auto redraw = [&img, &polys] {
         img.fill(Qt::white);
         QPainter painter(&img);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(QColor(102, 255, 102, 237));
         for (const auto& poly : polys) painter.drawPolygon(poly);
-    }
+    };
+    redraw();
+    if (!FilledShare(state, img, 0.4)) return;
+    for (auto _ : state) redraw();
 }
 BENCHMARK(BM_Redraw1000ParcelsQPainterPeer)->Unit(benchmark::kMillisecond);
 
@@ -91,11 +105,9 @@ void BM_Redraw100kPointContourZoomedIn(benchmark::State& state) {
     QImage img = bench::Target(QImage::Format_ARGB32_Premultiplied);
     // 1:2000 on the eastern edge: about 500 m of the 31 km boundary, under 2 per cent.
     View(img, 2.0, 400000, 2205000);
-    for (auto _ : state) {
-        img.fill(Qt::white);
-        QPainter painter(&img);
-        PolAPI::DrawPolygons(painter, false, true, 0);
-    }
+    Redraw(img);
+    if (!FilledShare(state, img, 0.45)) return;
+    for (auto _ : state) Redraw(img);
 }
 BENCHMARK(BM_Redraw100kPointContourZoomedIn)->Unit(benchmark::kMillisecond);
 
@@ -110,6 +122,12 @@ void BM_PolygonsSort2000(benchmark::State& state) {
         if (i % 2 == 0) pr.collPolygons.Add(bench::Ring(8, 3, x + 5, y, 30, QStringLiteral("Н") + n));
         else pr.collPolygons.Add(bench::Ring(8, 3, x - 5, y, 50, QStringLiteral("ЧЗУ") + n));
     }
+    // Every parcel counted as one, every hole or part under its parcel, every contour drawn once.
+    Servis::PolygonsSort();
+    bool linked = pr.collPolygonsUch.Count() == 1000 && pr.arrDrawOrder.size() == 2000;
+    for (qsizetype i = 2; linked && i <= pr.collPolygons.Count(); i += 2)
+        linked = pr.collPolygons.Item(i)->Parent() == pr.collPolygons.Item(i - 1);
+    if (!bench::Expect(state, linked, "not every contour sorted into its place")) return;
     for (auto _ : state) Servis::PolygonsSort();
 }
 BENCHMARK(BM_PolygonsSort2000)->Unit(benchmark::kMillisecond);

@@ -36,4 +36,14 @@ QImage Target(QImage::Format format) {
     return img;
 }
 
+double InkedShare(const QImage& img) {
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    qint64 inked = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) inked += (line[x] & 0xffffff) != 0xffffff;
+    }
+    return rgb.isNull() ? 0 : double(inked) / (qint64(rgb.width()) * rgb.height());
+}
+
 }  // namespace bench

@@ -35,4 +35,7 @@ inline bool ExpectNear(benchmark::State& state, double value, double expected, d
 // A 1920 x 1080 picture at 96 dpi to draw the map into.
 QImage Target(QImage::Format format);
 
+// The share of the picture's pixels that are not white: what a drawing put on it.
+double InkedShare(const QImage& img);
+
 }  // namespace bench
