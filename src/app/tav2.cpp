@@ -481,13 +481,6 @@ void TAV2::FirstStartCheck() {
     if (g.intACad != -1) return;
     g.intACad = 0;
     g.intOffice = 0;
-    // The report of the first start is a window of its own rather than the main window's transient
-    // (an X server without a window manager leaves a transient window black), and it runs no loop
-    // of its own: the start goes on behind it. It holds the input while it is open; OK closes and
-    // frees it.
-    auto* status = new frmStatus(nullptr, 0);
-    status->setAttribute(Qt::WA_DeleteOnClose);
-    status->setWindowModality(Qt::ApplicationModal);
-    status->Form_Load();
-    status->show();
+    frmStatus status(this, 0);
+    status.Show();
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -16,7 +15,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QPointer>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
@@ -1011,48 +1009,4 @@ TEST_F(MainWindowFile, SplashIsCentredAndClosesBeforeAnyMessage) {
         EXPECT_EQ(frmScreen::current(), nullptr);
     }
     platform::setUi(std::move(previous));
-}
-
-// The first start: shown, the main window opens the report of the first start as a window of its
-// own (no transient of the main window, which an X server without a window manager never
-// exposes), filled by the probe once it is up; no loop of its own waits for its OK, so the start
-// goes on. OK closes and frees it, and the next showing opens none.
-TEST(MainWindow, FirstStartReportOpensBesideTheGoingStart) {
-    testing_support::TempHome home;
-    Servis::SetProgramFinder([](const QString& exe) {
-        return exe == QStringLiteral("librecad") || exe == QStringLiteral("libreoffice") ? QStringLiteral("/usr/bin/") + exe
-                                                                                         : QString();
-    });
-    Servis::SetScreenHeightSource([] { return 700; });
-    const auto restore = qScopeGuard([] {
-        Servis::SetProgramFinder(nullptr);
-        Servis::SetScreenHeightSource(nullptr);
-    });
-    const auto reports = [] {
-        QList<frmStatus*> found;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<frmStatus*>(top); s && s->isVisible()) found << s;
-        return found;
-    };
-    ScopedModalRunner modal([](QDialog& d) { d.reject(); });  // a modal run would end here at once
-    TAV2 w;
-    ASSERT_EQ(Servis::settings().intACad, -1);
-    w.show();
-    QApplication::processEvents();  // the check queued by showing, then the report's own activation
-    QApplication::processEvents();
-    ASSERT_EQ(reports().size(), 1);
-    const QPointer<frmStatus> status = reports().first();
-    EXPECT_EQ(modal.shown, 0);
-    EXPECT_EQ(status->parentWidget(), nullptr);
-    EXPECT_EQ(status->windowModality(), Qt::ApplicationModal);
-    EXPECT_TRUE(status->txtStatus->toPlainText().endsWith(S("Программы найдены. Добро пожаловать в Вемора!")));
-    EXPECT_TRUE(status->Command1[0]->isEnabled());
-    EXPECT_EQ(Servis::settings().intACad, 0);
-    status->Command1[0]->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(status.isNull());
-    w.hide();
-    w.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(reports().isEmpty());
 }
