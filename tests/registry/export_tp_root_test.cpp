@@ -509,3 +509,18 @@ TEST_F(TpRoot, InspectionActByVersion) {
                   c.remark);
     }
 }
+
+TEST_F(TpRoot, EntriesOfAComplexCarryTheirOwnGraphicPart) {
+    Servis::project().bytTipTP = 5;
+    Building(40, QStringLiteral("А"), 0);
+    const Pol second = Building(40, QStringLiteral("Б"), 0, 50);
+    second->SchemeDispositionTP = Source(QStringLiteral("Б-dis.pdf"));
+    Write();
+    const QString entries = QStringLiteral("/TP/UnifiedRealEstateComplex/EntryUnifiedComplex/EntryENK");
+    ASSERT_EQ(Count(entries), 2) << Remarks();
+    const QString entry = entries + QStringLiteral("[2]");
+    EXPECT_TRUE(Value(entry + QStringLiteral("/SchemeGeodesicPlotting/@Name")).startsWith(QStringLiteral("App\\geo2")));
+    EXPECT_TRUE(Value(entry + QStringLiteral("/SchemeDisposition/@Name")).startsWith(QStringLiteral("App\\dis2")));
+    EXPECT_TRUE(Value(entry + QStringLiteral("/DiagramContour/@Name")).startsWith(QStringLiteral("App\\dia2")));
+    EXPECT_EQ(Count(entry + QStringLiteral("/Package/NewBuilding")), 1);
+}
