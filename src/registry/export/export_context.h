@@ -502,6 +502,30 @@ public:
     // The adjacent parcels whose boundaries the work changes, from changedContours, under parent
     // (nothing when approximal); collSpecifyRelated is made anew and lists those written.
     void AddRelatedParcelsSection(const XmlNode& parent, bool approximal, const PolygonList& changedContours);
+    // ---- Technical plan, inspection act, map-plans and complex works: the document roots and
+    // the real-estate object (export_tp_root.cpp, export_tp_root_oks.cpp, export_ai.cpp).
+    bool tavSaveTPxml03(const QString& path);
+    // One real-estate object under parent: contours the block's outer contours (null: none),
+    // contour the object's (normally the block's first contour), tag the object tag ("" in complex
+    // works), complexCall the single real-estate complex itself, blockIndex its block's position.
+    void AddOKS(const XmlNode& parent, std::shared_ptr<tavOKS>& block, const PolygonList* contours,
+                const std::shared_ptr<tavPolygon>& contour, QString tag, bool apartHouse, bool noContours,
+                bool complexCall, qint32 blockIndex);
+    void AddOKSNumber(const XmlNode& element, const tavPolygon& contour, bool asAttribute);
+    void AddOKSIdentification(const XmlNode& object, const std::shared_ptr<tavOKS>& block, const tavPolygon& contour,
+                              const QString& tag, quint8 works, quint8 kind, bool errorObject, bool isEntry);
+    void AddOKSBody(const XmlNode& object, std::shared_ptr<tavOKS>& block, const PolygonList* contours,
+                    const std::shared_ptr<tavPolygon>& contour, bool apartHouse, bool noContours, bool complexCall,
+                    bool errorObject);
+    // Readiness in whole per cent, 1 to 99; 0 and 100 or more are remarked.
+    void AddDegreeReadiness(const XmlNode& object, const tavPolygon& contour);
+    // New, existing and removed contours of a multi-contour object, in that order.
+    void AddOKSContours(const XmlNode& object, const tavOKS& block);
+    void AddCompositionENK(const XmlNode& object);
+    void AddOKSEntryDocuments(const XmlNode& entry, std::shared_ptr<tavOKS>& block, const tavPolygon& contour,
+                              qint32 blockIndex);
+    // Shows the remarks; when the user keeps the document, saves it at path and signs it.
+    bool SaveRootDocument(platform::XmlDocument& doc, const QString& path);
 
 private:
     // The project's neighbours by their list text, built once a document (StartDocument drops

@@ -216,7 +216,5 @@ void ExportContext::SetPrefixes(bool newSchema) {
 }
 
 // The document roots whose documents are not in this build yet.
-bool ExportContext::tavSaveTPxml(const QString&) { return false; }
-bool ExportContext::tavSaveAIxml(const QString&) { return false; }
 bool ExportContext::tavSaveKPxml2014(const QString&) { return false; }
 bool ExportContext::tavSaveKKRxml(const QString&) { return false; }
