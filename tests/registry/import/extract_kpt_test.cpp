@@ -250,3 +250,19 @@ TEST(TerritoryPlan, ExtractRegisteredWhenNothingElseIsRead) {
     ASSERT_EQ(docs.Count(), 1);
     EXPECT_EQ(docs.Item(1)->strCode, QStringLiteral("558217000000"));
 }
+
+TEST(TerritoryPlan, GeodeticPointWithoutOrdinatesIsCounted) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("oms.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<KPT><CadastralBlocks><CadastralBlock CadastralNumber='50:01:0010104'><OMSPoints><OMSPoint/>"
+            "</OMSPoints></CadastralBlock></CadastralBlocks></KPT>");
+    f.close();
+    const tavXML::ImportResult r = Import(path);
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 0) << Dump();
+    auto& ish = Servis::project().objIshPunkty;
+    EXPECT_TRUE(!ish || ish->collIshPunkty.Count() == 0);
+}

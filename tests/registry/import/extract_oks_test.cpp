@@ -399,3 +399,33 @@ TEST(BuildingExtracts, PartsOfABuilding) {
         c.check(*coll(2), Names());
     }
 }
+
+TEST(BuildingExtracts, BadInputSkipsTheStepOnly) {
+    testing_support::TempHome home;
+    Servis::project().strInitDir = home.file(QStringLiteral("project.tav"));
+    // A version that is no number is not tested; an unknown underground code reads as above
+    // ground; a plan without a file leaves the level without plans.
+    const QString xml = QStringLiteral(
+        "<KPOKS Version='abc' xmlns:ns3='urn:x/entity-spatial/5'><Realty><Building CadastralNumber='50:01:0010101:950'>"
+        "<EntitySpatial><ns3:SpatialElement Underground='7'>"
+        "<ns3:SpelementUnit SuNmb='1'><ns3:Ordinate X='0' Y='0' NumGeopoint='1'/></ns3:SpelementUnit>"
+        "<ns3:SpelementUnit SuNmb='2'><ns3:Ordinate X='0' Y='9' NumGeopoint='2'/></ns3:SpelementUnit>"
+        "<ns3:SpelementUnit SuNmb='3'><ns3:Ordinate X='9' Y='9' NumGeopoint='3'/></ns3:SpelementUnit>"
+        "<ns3:SpelementUnit SuNmb='1'><ns3:Ordinate X='0' Y='0' NumGeopoint='1'/></ns3:SpelementUnit>"
+        "</ns3:SpatialElement></EntitySpatial>"
+        "<Flats><Flat CadastralNumber='50:01:0010101:951'><PositionInObject><Levels><Level Number='1' Type='03'>"
+        "<Plans><Plan Scale='1:100'/></Plans></Level></Levels></PositionInObject></Flat></Flats>"
+        "</Building></Realty></KPOKS>");
+    const tavXML::ImportResult r = Import(WriteFile(home, QStringLiteral("bad.xml"), xml));
+    ASSERT_TRUE(r.read);
+    auto c = Contour(QStringLiteral("50:01:0010101:950"));
+    ASSERT_TRUE(c) << extract_test::Dump();
+    EXPECT_EQ(c->Underground, 0);
+    EXPECT_EQ(c->objTochki->Count(), 3);
+    const auto flats = OksFlats(Servis::project().strFlatsProject);
+    ASSERT_EQ(flats.size(), 1);
+    tavLevel level;
+    level.Import(flats[0]->strLevelsFlat);
+    EXPECT_EQ(level.strNumber, QStringLiteral("1"));
+    EXPECT_TRUE(level.strPlans.isEmpty());
+}
