@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 
 #include "controls/modal.h"
+#include "model/ish_punkt.h"
 #include "model/smegnik.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
@@ -51,13 +52,13 @@ using XmlImportMenu = ShownMainWindow;
 TEST_F(XmlImportMenu, TwoRightsExtractsOneOptionsWindowOneUndoStep) {
     const QString a = home.file(QStringLiteral("a.xml")), b = home.file(QStringLiteral("b.XML"));
     const QString foreign = home.file(QStringLiteral("c.xml"));
-    // A territory plan: recognised, but its reader is not in the program yet, so it is named too
+    // A boundary plan: recognised, but its reader is not in the program yet, so it is named too
     // rather than "imported" with nothing taken from it.
     const QString kpt = home.file(QStringLiteral("d.xml"));
     testing_support::WriteBytes(a, XmlMenuRights("Иванов И.И.", "R-1"));
     testing_support::WriteBytes(b, XmlMenuRights("Петров П.П.", "R-2"));
     testing_support::WriteBytes(foreign, "<gpx version=\"1.1\"/>");
-    testing_support::WriteBytes(kpt, "<KPT><CadastralBlocks/></KPT>");
+    testing_support::WriteBytes(kpt, "<STD_MP/>");
     testing_support::ScopedScriptedUi ui;
     XmlMenuOptionsRunner options;
     const qsizetype undos = w->UndoStacks().collUndo().Count();
@@ -119,4 +120,26 @@ TEST_F(XmlImportMenu, AParcelExtractFillsTheContoursAndNeighbours) {
     EXPECT_EQ(Servis::project().collSmegniki.Count(), 3);
     EXPECT_TRUE(Servis::project().strDocuments.startsWith(QStringLiteral("558214010000\t")));
     EXPECT_EQ(w->StatusText(), XmlMenu8("Импорт завершен."));
+}
+
+TEST_F(XmlImportMenu, ATerritoryPlanFillsContoursNeighboursAndInitialPoints) {
+    const QString kpt = home.file(QStringLiteral("kpt.xml"));
+    testing_support::WriteBytes(kpt, testing_support::ReadBytes(testing_support::SourceDir() +
+                                                                QStringLiteral("/tests/registry/fixtures/older/kpt.xml")));
+    testing_support::ScopedScriptedUi ui;
+    XmlMenuOptionsRunner options;
+    // The second block's geodetic point without a number ordinate is named in the closing message.
+    ui->ExpectOpenFile({kpt}).ExpectMessage(XmlMenu8("пропущено объектов с ошибками: 1"));
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(options.shown, 1);
+    auto& project = Servis::project();
+    EXPECT_TRUE(project.collPolygons.Exists(QStringLiteral("50:01:0010101:1")));
+    EXPECT_TRUE(project.collPolygons.Exists(XmlMenu8("ПунктыОМС")));
+    EXPECT_GE(w->fgKontur->model()->rowCount(), 15);
+    EXPECT_GE(project.collSmegniki.Count(), 2);
+    ASSERT_TRUE(project.objIshPunkty);
+    EXPECT_EQ(project.objIshPunkty->collIshPunkty.Count(), 2);
+    EXPECT_TRUE(project.strDocuments.startsWith(QStringLiteral("558217000000\t")));
 }

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "registry/import/extract_readers.h"
+#include "registry/import/extract_objects.h"
 #include "registry/import/import_names.h"
 #include "registry/import/rights_extract.h"
 #include "registry/import/source_document.h"
@@ -28,6 +29,7 @@ QString HeaderDocumentCode(quint8 kind) {
 }
 
 bool IsImportReaderBuilt(quint8 kind) {
+    if (kind == 3 || kind == 6 || kind == 7 || kind == 9 || kind == 11 || kind == 12) return true;
     return kind == 13 || kind == 2 || kind == 4 || kind == 5 || kind == 8 || kind == 10;
 }
 
@@ -77,6 +79,12 @@ ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const
     }
     case 13:
         ImportRightsExtract(dom, context, false, QStringLiteral("-"));
+        break;
+    case 6: case 7: case 11: case 12:
+        ImportRealtyExtract(dom, context);
+        break;
+    case 3: case 9:
+        ImportTerritoryPlan(dom, context);
         break;
     default:
         // The readers of the other kinds are not in the program yet.
