@@ -107,6 +107,12 @@ std::shared_ptr<tavPolygon> ReadLandRecord(ImportContext& context, const XmlNode
 
     std::shared_ptr<tavPolygon> c;
     if (isEZ) {
+        // An entry read on its own (one contour, as in a plan of territory) widens the parent's
+        // bounds too: its placeholder then covers its entries, not a corner at the origin.
+        if (first) {
+            first->TestKalkMaxMin(true);
+            parent->UpdateVirtualCoordinats(*first);
+        }
         if (parent->TAVdbl() == 0) parent->SetVirtualCoordinats(false, first != nullptr);
         if (subtype == QStringLiteral("02")) {
             c = parent;

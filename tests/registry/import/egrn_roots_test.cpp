@@ -227,6 +227,12 @@ TEST(NewerExtracts, PlanOfTerritoryOfBlocksZonesBoundariesRealtyAndPoints) {
     ASSERT_TRUE(ez) << all;
     EXPECT_EQ(ez->TipPod, 3);
     EXPECT_EQ(names.count(QStringLiteral("69:10:0000001:20")), 1);
+    // Its placeholder covers its entries.
+    ASSERT_EQ(ez->objTochki->Count(), 4);
+    for (const auto& p : *ez->objTochki) {
+        EXPECT_GE(p->X, 309900.0);
+        EXPECT_GE(p->Y, 2210000.0);
+    }
     for (const char* n : {"69:10:0000001:11", "69:10:0000001:12"}) {
         auto c = RootsContour(QLatin1String(n));
         ASSERT_TRUE(c) << n;
