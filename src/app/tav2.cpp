@@ -52,6 +52,7 @@
 #include "platform/ui.h"
 #include "platform/user_settings.h"
 #include "settings/global/global_settings.h"
+#include "registry/import/egrn_readers.h"
 #include "settings/xsd_dictionaries.h"
 #include "view/lists/kontur_list.h"
 #include "view/lists/tav2_lists.h"
@@ -104,6 +105,7 @@ TAV2::~TAV2() {
     Servis::startup().DoEventsHook = nullptr;
     InstallModelHooks(false);
     Servis::startup().SetCoordSystemProjectHook = nullptr;
+    tavImportEGRN::SetProjectTypeHook() = nullptr;
     CloseProjectFile();
     if (&controls::mainWindow() == this) controls::setMainWindow(nullptr);
     Servis::openers().documents = nullptr;

@@ -23,6 +23,7 @@
 #include "model/polygon.h"
 #include "platform/ui.h"
 #include "project/project_defaults.h"
+#include "registry/import/egrn_readers.h"
 #include "view/lists/frm_characteristic.h"
 #include "view/lists/kontur_list.h"
 #include "view/lists/tav2_lists.h"
@@ -108,6 +109,7 @@ void TAV2::InstallPointHooks() {
     lists_->chkAdd_Click = [this](int index) { chkAdd_Click(index); };
     lists_->DeferredCoordEdit = [this](quint8 zone) { ShowKoorIzmSelected(zone); };
     Servis::startup().SetCoordSystemProjectHook = [this] { SetCoordSystemProject(); };
+    tavImportEGRN::SetProjectTypeHook() = [this] { SetProjectType(); };
 }
 
 // ---- Menu commands

@@ -13,10 +13,11 @@ void CollectionKeys::insert(qsizetype pos, qsizetype size, const QString& key) {
         if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
     }
     if (!key.isEmpty() || !keys_.isEmpty()) keys_.insert(pos, key);
-    if (pos != size && !dirty_) {
-        // the keyed entries behind the new one move up: cheaper than rebuilding the index
-        for (auto it = index_.begin(); it != index_.end(); ++it)
-            if (it.value() >= pos) ++it.value();
+    if (pos != size && !dirty_ && !keys_.isEmpty()) {
+        // the keyed entries behind the new one move up: only those are touched, so inserting
+        // near the end costs what lies behind, not the whole index
+        for (qsizetype i = pos + 1; i < keys_.size(); ++i)
+            if (!keys_[i].isEmpty()) index_[Servis::FoldKey(keys_[i])] = i;
     }
     if (!key.isEmpty()) {
         ++keyCount_;

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <memory>
 
 #include "common/array2d.h"
+
+class tavPolygon;
 
 namespace tavXML {
 
@@ -61,6 +64,12 @@ struct ImportContext {
     // For a contour name and counter start: the counter after the last one a clash of this import
     // used (UniqueImportName), so that the names "1", "1_1", "1_2" ... are not tried again.
     QHash<QString, qint32> hashNameNext;
+
+    // ---- newer extracts (egrn_*.cpp)
+    // The project's contours by point count and area to 3 decimals, for the duplicate test of
+    // holes: built at the first test, then kept up as the readers add contours.
+    QMultiHash<QString, std::weak_ptr<tavPolygon>> hashContourShapes;
+    bool blnContourShapesIndexed = false;
 };
 
 // Whether the document being read describes a building: a building extract (kinds 6, 7, 11, 12)

@@ -1,6 +1,7 @@
 #include "registry/import/import_dispatcher.h"
 
 #include "common/error.h"
+#include "registry/import/egrn_readers.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/extract_objects.h"
 #include "registry/import/import_names.h"
@@ -30,6 +31,9 @@ QString HeaderDocumentCode(quint8 kind) {
 
 bool IsImportReaderBuilt(quint8 kind) {
     if (kind == 3 || kind == 6 || kind == 7 || kind == 9 || kind == 11 || kind == 12) return true;
+    if (kind >= 34 && kind <= 37) return true;
+    // The newer plan of territory: through the DOM only while the streaming reader is not chosen.
+    if (kind == 33) return GetSettingXML(QStringLiteral("ImportXML"), QStringLiteral("ImportXMLsax"), QStringLiteral("1")).trimmed() == QStringLiteral("0");
     return kind == 13 || kind == 2 || kind == 4 || kind == 5 || kind == 8 || kind == 10;
 }
 
@@ -86,6 +90,11 @@ ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const
     case 3: case 9:
         ImportTerritoryPlan(dom, context);
         break;
+    case 33: tavImportEGRN::ImportKPT(dom, context); break;
+    case 34: tavImportEGRN::ImportLand(dom, context); break;
+    case 35: tavImportEGRN::ImportOKS(dom, context); break;
+    case 36: tavImportEGRN::ImportRoom(dom, context); break;
+    case 37: tavImportEGRN::ImportZone(dom, context); break;
     default:
         // The readers of the other kinds are not in the program yet.
         break;
