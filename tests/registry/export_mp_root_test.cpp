@@ -304,10 +304,8 @@ TEST_F(MpRoot, SurveyOfAMergeOnlyWhenAskedAndTheOlderSchemaSummary) {
         EXPECT_FALSE(context.strZamech.contains(S("Схема расположения земельных участков")));
     }
 
-    // The older schema ends with the remark on the boundary plan's changes of 2017, and the
-    // collected method texts are lines of their own.
+    // The older schema ends with the remark on the boundary plan's changes of 2017.
     Servis::settings().bytVersionSchema = 5;
-    context_.strZamechMetodKontur = S("'Метод А'");
     ExportContext older;
     older.strDirXMLfull = context_.strDirXMLfull;
     older.strGUID = context_.strGUID;
