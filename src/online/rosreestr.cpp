@@ -20,6 +20,21 @@ bool tavRosreestr::GetInfoKN(const QString&, std::shared_ptr<tavPolygon>& contou
     return false;
 }
 
+OrderedCollection<QString> tavRosreestr::CheckKvartal(QString&, QObject*, const std::shared_ptr<tavPolygon>&,
+                                                      const std::shared_ptr<tavOKS>&, const QString&, bool) {
+    return {};
+}
+
+OrderedCollection<QString> tavRosreestr::CheckPrev(QString&, QObject*, const std::shared_ptr<tavPolygon>&,
+                                                   const std::shared_ptr<tavOKS>&, const QString&, bool, qint32) {
+    return {};
+}
+
+OrderedCollection<QString> tavRosreestr::CheckOKSparents(QString&, QObject*, const std::shared_ptr<tavOKS>&,
+                                                         const QString&, bool) {
+    return {};
+}
+
 namespace online {
 namespace {
 std::unique_ptr<tavRosreestr>& RosreestrInstance() {

@@ -10,6 +10,7 @@
 #include "common/collection.h"
 
 class QObject;
+class tavOKS;
 class tavPolygon;
 
 class tavRosreestr {
@@ -32,6 +33,28 @@ public:
     // the object's contour when found. Answers whether it was found. Built-in: not found.
     virtual bool GetInfoKN(const QString& number, std::shared_ptr<tavPolygon>& contour, bool showStatus, QString& status,
                            bool onlyReference, bool onlyMap, qint32& objectKind);
+
+    // ---- The checks of the contour editor's lookups. Each looks at the checked contours (the
+    // contour, each member of its VneshKonturs when it has any, or the block's outer contours),
+    // leaves out what listed (CR lines) names already, puts its remarks into status and answers
+    // nothing without the WGS-84 parameters when testWGS is set. Built-in: nothing.
+    // The cadastral quarters of the contour or of the block.
+    virtual OrderedCollection<QString> CheckKvartal(QString& status, QObject* statusLabel,
+                                                    const std::shared_ptr<tavPolygon>& contour,
+                                                    const std::shared_ptr<tavOKS>& block, const QString& listed,
+                                                    bool testWGS);
+    // The registered parcels the contour overlaps, or the registered objects the block
+    // overlaps. For a block, objectType is the type of object the found ones are compared
+    // with (tavPolygon::TP; -1: the type of the block's first contour); the block and its
+    // contours are never changed.
+    virtual OrderedCollection<QString> CheckPrev(QString& status, QObject* statusLabel,
+                                                 const std::shared_ptr<tavPolygon>& contour,
+                                                 const std::shared_ptr<tavOKS>& block, const QString& listed,
+                                                 bool testWGS, qint32 objectType = -1);
+    // The registered parcels under the block's outer contours.
+    virtual OrderedCollection<QString> CheckOKSparents(QString& status, QObject* statusLabel,
+                                                       const std::shared_ptr<tavOKS>& block, const QString& listed,
+                                                       bool testWGS);
 };
 
 namespace online {

@@ -65,12 +65,9 @@ const char* const kSelectionLocks[] = {
     // tab 9
     "chkIsForestName"};
 
-// The buttons whose dialogs are not in this build.
-const char* const kUnavailableButtons[] = {
-    "cmdRosreestr(0)", "cmdRosreestr(2)", "cmdRosreestr(3)", "cmdRosreestr(6)", "cmdAutoPrev", "cmdOldNumbersOKSmp",
-    "cmdOldNumbersOKS", "cmdLandUse",
-    "cmdPosition(0)", "cmdPosition(1)", "cmdAddAddressDop", "cmdEditAddressDop", "cmdDelAddressDop",
-    "cmdAutoSobstvenniki", "cmdPZtoWord"};
+// The buttons whose dialogs are not in this build (the sub-dialogs' buttons follow their opener
+// slots: InstallSubDialogs).
+const char* const kUnavailableButtons[] = {"cmdPZtoWord"};
 
 // The fields a click enables whatever the number of contours.
 const char* const kClickFields[] = {"txtSKPkontur", "txtAreaUchDoc", "txtAreaInGKN", "txtR", "txtAreaUchDocCh",
@@ -124,6 +121,7 @@ frmKontur::frmKontur(QWidget* parent) : QDialog(parent) {
     InstallParcelPages(*this);
     InstallZonePages(*this, ApplyAssignationCode);
     InstallObjectPages(*this);
+    InstallSubDialogs();
 }
 
 frmKontur::~frmKontur() = default;

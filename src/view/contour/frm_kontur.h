@@ -179,6 +179,24 @@ public:
     void txtAccountNumber_Change();
     void txtAccountNumberBound_Change();
     void txtType_ProtectiveForest_Change();
+    // ---- Sub-dialogs, number fills and lookups (frm_kontur_sub.cpp). Each sub-dialog opens
+    // through its slot of Servis::openers(); its button is locked while the slot is unset.
+    void cmdAddAddressDop_Click();
+    void cmdEditAddressDop_Click();
+    void cmdDelAddressDop_Click();
+    void cmdSubsOKS_Click();
+    void cmdPosition_Click(int index);
+    void cmdLandUse_Click();
+    void EditOldNumbers(bool formatMP);
+    // Fills the grid of that name from the overlapping contours of the project (the
+    // cadastral-number mode of Servis::TestKN), under the busy cursor.
+    void AutoFillNumbers(const QString& gridName, qint32 mode);
+    // The registry lookups 0..6 (through online::rosreestr()); the owners from the neighbours.
+    void cmdRosreestr_Click(int index);
+    void cmdAutoSobstvenniki_Click();
+    // A release over the zone frame (frame coordinates): on the permitted-use grid, its editor.
+    void fraTerritorialZone_MouseUp(double x, double y);
+    void txtNameZone_Change();
     // OK: answers whether the contours were written and the dialog closed.
     bool cmdPrinat_Click();
     void cmdClose_Click();
@@ -216,6 +234,7 @@ private:
     void RunWrites(tavPolygon& contour);
     void WriteHeader(tavPolygon& contour);
     void InstallClickFilter();
+    void InstallSubDialogs();
     void TrackChanges(QWidget* control);
     QWidget* HandledContainerOf(QWidget* widget) const;
     QWidget* RegisteredFieldOf(QWidget* widget) const;

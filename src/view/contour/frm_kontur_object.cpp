@@ -511,11 +511,7 @@ void ObjectPages::Build() {
         if (auto* b = f.Ctl<QPushButton>(QStringLiteral("cmdPZtoWord")))
             b->setToolTip(QStringLiteral("Экспортировать заключение в MS Word (OO Writer)"));
     }
-    // The commands whose dialogs and searches land with the editor's sub-dialogs, and the slots
-    // that are not set.
-    for (const char* name : {"cmdSubsOKS", "cmdAutoPrevTP", "cmdAutoPrevTPkvartals", "cmdRosreestr(1)", "cmdRosreestr(4)",
-                             "cmdRosreestr(5)"})
-        f.SetUnavailable(ObjectCtl(f, name));
+    // The slots that are not set (the sub-dialogs, fills and lookups: frmKontur::InstallSubDialogs).
     if (!Servis::openers().flats) {
         f.SetUnavailable(ObjectCtl(f, "cmdFlats"));
         f.SetUnavailable(ObjectCtl(f, "cmdMM"));

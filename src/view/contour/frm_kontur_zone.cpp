@@ -85,6 +85,15 @@ void SetLineText(frmKontur& f, const QString& name, const QString& value) {
     f.MarkFilled(t);
 }
 
+// An additional address as its list item: the short text of a map-plan, or, for an address that
+// holds only a note or what follows the locality (kept by OK), its full text, so that the item
+// is not blank.
+QString AddressDopText(const tavAddress* a) {
+    if (!a) return QString();
+    const QString shortText = a->StringToTxt(true, true, true, false, true);
+    return shortText.isEmpty() ? a->StringToTxt(true, true, true, true, true) : shortText;
+}
+
 }  // namespace KonturZonePages
 
 using namespace KonturZonePages;
@@ -154,7 +163,7 @@ void BuildZoneFrames(frmKontur& f) {
     for (const auto& [name, tip] : {std::pair{"cmdAddAddressDop", "Добавить дополнительный адрес"},
                                     {"cmdEditAddressDop", "Редактировать дополнительный адрес, выбранный в списке"},
                                     {"cmdDelAddressDop", "Удалить дополнительный адрес, выбранный в списке"}}) {
-        // Their dialogs land later: the tooltip tells why they stay locked.
+        // A button whose dialog is not installed keeps the tooltip that tells why it is locked.
         QWidget* b = f.Control(QString::fromLatin1(name));
         if (!f.IsUnavailable(b)) b->setToolTip(QString::fromUtf8(tip));
     }
@@ -206,7 +215,6 @@ void BuildZoneFrames(frmKontur& f) {
         find->setObjectName(QStringLiteral("cmdAutoPrevEconomic"));
         f.RegisterControl(find, economic);
         lay->addWidget(find, 0, Qt::AlignLeft);
-        f.SetUnavailable(find);
     }
     kinds->addStretch(0);
 }
@@ -233,15 +241,6 @@ void BuildBoundaryFrame(frmKontur& f) {
 }
 
 // ---- Filling
-
-// An additional address as its list item: the short text of a map-plan, or, for an address that
-// holds only a note or what follows the locality (kept by OK), its full text, so that the item
-// is not blank.
-QString AddressDopText(const tavAddress* a) {
-    if (!a) return QString();
-    const QString shortText = a->StringToTxt(true, true, true, false, true);
-    return shortText.isEmpty() ? a->StringToTxt(true, true, true, true, true) : shortText;
-}
 
 void FillZoneFields(frmKontur& f, const tavPolygon& first) {
     auto* code = f.Ctl<QComboBox>(QStringLiteral("cboCodeZone"));
@@ -277,6 +276,8 @@ void FillZoneFields(frmKontur& f, const tavPolygon& first) {
         auto* dop = f.Ctl<QComboBox>(QStringLiteral("cboAddressDop"));
         dop->clear();
         for (const auto& a : f.collAddressDop) dop->addItem(AddressDopText(a.get()));
+        // No row is chosen until the user picks one: edit and delete act on the chosen row only.
+        dop->setCurrentIndex(-1);
         f.MarkFilled(dop);
     }
     if (kind == 0) {

@@ -6,6 +6,7 @@
 #include "view/contour/frm_kontur_zone.h"
 
 class QLabel;
+class tavAddress;
 class QPlainTextEdit;
 class QWidget;
 
@@ -24,6 +25,8 @@ QString PlainTextValue(const QPlainTextEdit& edit, const QString& stored);
 // Fill a box and mark it filled.
 void SetPlainText(frmKontur& f, const QString& name, const QString& stored);
 void SetLineText(frmKontur& f, const QString& name, const QString& value);
+// An additional address as its item of cboAddressDop.
+QString AddressDopText(const tavAddress* a);
 
 }  // namespace KonturZonePages
 
