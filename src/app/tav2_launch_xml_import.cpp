@@ -2,8 +2,9 @@
 // files of no registry kind and the settings file are refused with a note; before the first
 // registry file of a batch the import options are shown once, and their acceptance holds for the
 // batch, which is one undo step ("Импорт из XML"). The file then goes to the dispatcher. (The newer
-// cadastral plan of territory, to go to the streaming reader with "ImportXMLsax" on, has no reader
-// yet and is named with the unsupported files.)
+// cadastral plan of territory goes through the document reader while "ImportXMLsax" is off; with it
+// on, the streaming reader it asks for is not in the program yet, and the file is named with the
+// unsupported files.)
 
 #include <QFileInfo>
 
