@@ -132,8 +132,8 @@ set(VEMORA_UNITY_APART_test_project
   "project_land_use_test.cpp project_migrations_test.cpp"
   "project_migrations_test.cpp project_neighbours_test.cpp")
 set(VEMORA_UNITY_APART_test_registry
-  "applied_files_test.cpp attached_files_test.cpp documents_test.cpp persons_test.cpp"
-  "areas_test.cpp parcel_parts_test.cpp spatial_test.cpp")
+  "applied_files_test.cpp attached_files_test.cpp documents_test.cpp export_mp_root_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp persons_test.cpp"
+  "areas_test.cpp export_mp_root_test.cpp export_mp_sections_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp parcel_parts_test.cpp spatial_test.cpp")
 set(VEMORA_UNITY_APART_test_settings "backups_test.cpp setting_file_test.cpp")
 set(VEMORA_UNITY_APART_test_settings_dialog "engineers_test.cpp servis_test.cpp")
 set(VEMORA_UNITY_APART_test_settings_global
@@ -156,6 +156,9 @@ set(VEMORA_UNITY_APART_vemora_model
   "land_use.cpp level.cpp old_number.cpp"
   "map_tools.cpp polygon_buffer.cpp polygon_cleanup.cpp polygon_crossings.cpp polygon_location.cpp polygon_lookups.cpp polygon_triangulation.cpp"
   "polygon_crossings.cpp polygon_selfcheck.cpp")
+set(VEMORA_UNITY_APART_vemora_registry
+  "export/export_mp_root.cpp export/export_mp_root_form.cpp export/export_mp_root_related.cpp export/export_mp_root_specify.cpp export/export_schema_parcels.cpp"
+  "import/egrn_rights.cpp import/rights_extract.cpp")
 set(VEMORA_UNITY_APART_vemora_view_coordinates "frm_trans_koor.cpp frm_trans_koor_import.cpp")
 set(VEMORA_UNITY_APART_vemora_view_reflists "frm_grid.cpp frm_list_find.cpp")
 set(VEMORA_UNITY_APART_vemora_view_settings "frm_servis.cpp frm_servis_engineers.cpp")
