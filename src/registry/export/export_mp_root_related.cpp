@@ -5,6 +5,7 @@
 #include "registry/export/export_context.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "common/cadastral_numbers.h"
 #include "common/lists.h"
@@ -79,6 +80,9 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
                       QStringLiteral(". Это может привести к самопересечению контура"));
     };
 
+    // The designations of the changed contours' former boundaries, taken once for the section.
+    QSet<QString> oldOfChanged;
+    bool oldOfChangedTaken = false;
     for (std::shared_ptr<tavPolygon> c : changedContours) {
         if (!c) continue;
         // Parcels refined with approximate boundaries and unified land uses come last.
@@ -148,9 +152,11 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
             const std::shared_ptr<tavPolygon> before = c->PolSmegOld();
             const QStringList newNames = RelatedInnerNames(now);
             const QStringList oldNames = RelatedInnerNames(before);
-            QStringList oldOfChanged;
-            for (const auto& other : changedContours)
-                if (other && other->PolSmegOld()) oldOfChanged << other->PolSmegOld()->OboznT(false);
+            if (!oldOfChangedTaken) {
+                for (const auto& other : changedContours)
+                    if (other && other->PolSmegOld()) oldOfChanged.insert(other->PolSmegOld()->OboznT(false));
+                oldOfChangedTaken = true;
+            }
             if (now && now->VnutrKonturs)
                 for (const auto& x : *now->VnutrKonturs)
                     if (x && !oldNames.contains(x->Name) && !oldOfChanged.contains(x->Name))
