@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
-#include <geos_c.h>
 
 #include "common/project_state.h"
 #include "common/settings_globals.h"
@@ -21,6 +20,7 @@
 #include "registry/import/import_dispatcher.h"
 #include "settings/setting_file.h"
 #include "support/test_env.h"
+#include "import/extract_test_support.h"
 
 namespace {
 
@@ -61,15 +61,7 @@ double RootsGeosArea(const QList<std::pair<double, double>>& points) {
         wkt += QString::number(p.first, 'f', 2) + u' ' + QString::number(p.second, 'f', 2);
     }
     wkt += QStringLiteral("))");
-    GEOSContextHandle_t h = GEOS_init_r();
-    GEOSWKTReader* reader = GEOSWKTReader_create_r(h);
-    GEOSGeometry* g = GEOSWKTReader_read_r(h, reader, wkt.toUtf8().constData());
-    double area = -1;
-    if (g) GEOSArea_r(h, g, &area);
-    if (g) GEOSGeom_destroy_r(h, g);
-    GEOSWKTReader_destroy_r(h, reader);
-    GEOS_finish_r(h);
-    return area;
+    return extract_test::GeosArea(wkt);
 }
 
 double RootsArea(tavPolygon& c) {

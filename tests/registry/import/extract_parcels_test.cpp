@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <geos_c.h>
 
 #include "common/dictionaries.h"
 #include "common/project_state.h"
@@ -18,6 +17,7 @@
 #include "registry/import/import_dispatcher.h"
 #include "settings/setting_file.h"
 #include "support/test_env.h"
+#include "import/extract_test_support.h"
 
 namespace {
 
@@ -56,15 +56,7 @@ double ParcelsGeosArea(const QString& file, const QString& ringPath) {
                ordinates[k].attribute(QStringLiteral("Y")).replace(u',', u'.');
     }
     wkt += QStringLiteral("))");
-    GEOSContextHandle_t h = GEOS_init_r();
-    GEOSWKTReader* reader = GEOSWKTReader_create_r(h);
-    GEOSGeometry* g = GEOSWKTReader_read_r(h, reader, wkt.toUtf8().constData());
-    double area = -1;
-    if (g) GEOSArea_r(h, g, &area);
-    if (g) GEOSGeom_destroy_r(h, g);
-    GEOSWKTReader_destroy_r(h, reader);
-    GEOS_finish_r(h);
-    return area;
+    return extract_test::GeosArea(wkt);
 }
 
 double ParcelsArea(tavPolygon& c) {
