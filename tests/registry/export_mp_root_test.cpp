@@ -26,6 +26,7 @@
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
+#include "support/msk50.h"
 #include "support/skeleton.h"
 #include "support/test_env.h"
 
@@ -100,15 +101,7 @@ protected:
         // Coordinates in zone 2 of "МСК-50"; lands of category row 0 with accuracy 0.10.
         p.strCoordSystemProject = S("МСК-50");
         p.bytCoordZoneProject = 2;
-        auto system = std::make_shared<tavCoordSystem>();
-        system->Name = S("МСК-50");
-        system->Region = QStringLiteral("50");
-        auto zone = std::make_shared<tavCoordZone>();
-        zone->Number = 2;
-        zone->ID = QStringLiteral("ID7");
-        system->collZones.Add(zone);
-        Servis::collCoordSystems()->Clear();
-        Servis::collCoordSystems()->Add(system);
+        registry_testing::ListMsk50();
         Array2D& table = s.arrKatZemli;
         table.Dim(1, 5);
         table(0, 0) = S("Земли населённых пунктов");

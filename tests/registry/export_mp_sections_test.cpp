@@ -15,6 +15,7 @@
 #include "registry/export/export_context.h"
 #include "settings/xml_helpers.h"
 #include "settings/xsd_dictionaries.h"
+#include "support/msk50.h"
 #include "support/skeleton.h"
 
 using platform::XmlNode;
@@ -773,15 +774,7 @@ void MpGeometrySettings() {
     p.strCoordSystemProject = QStringLiteral("МСК-50");
     p.bytCoordZoneProject = 2;
     Servis::settings().bytClockWise = 0;
-    auto system = std::make_shared<tavCoordSystem>();
-    system->Name = QStringLiteral("МСК-50");
-    system->Region = QStringLiteral("50");
-    auto zone = std::make_shared<tavCoordZone>();
-    zone->Number = 2;
-    zone->ID = QStringLiteral("ID7");
-    system->collZones.Add(zone);
-    Servis::collCoordSystems()->Clear();
-    Servis::collCoordSystems()->Add(system);
+    registry_testing::ListMsk50();
     Array2D& table = Servis::settings().arrKatZemli;
     table.Dim(1, 3);
     table(0, 0) = QStringLiteral("Земли населённых пунктов");

@@ -21,6 +21,7 @@
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
+#include "support/msk50.h"
 #include "support/skeleton.h"
 
 using platform::XmlNode;
@@ -33,19 +34,6 @@ using Pol = std::shared_ptr<tavPolygon>;
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString kTpNewBuilding = QStringLiteral("Building/Package/NewBuildings/NewBuilding");
-
-// The user's list with "МСК-50" of region 50 whose zone 2 has the identifier ID7.
-void TpListSystem() {
-    auto system = std::make_shared<tavCoordSystem>();
-    system->Name = QStringLiteral("МСК-50");
-    system->Region = QStringLiteral("50");
-    auto zone = std::make_shared<tavCoordZone>();
-    zone->Number = 2;
-    zone->ID = QStringLiteral("ID7");
-    system->collZones.Add(zone);
-    Servis::collCoordSystems()->Clear();
-    Servis::collCoordSystems()->Add(system);
-}
 
 struct TpPoint {
     const char* name;
@@ -125,7 +113,7 @@ protected:
         Servis::settings().bytVersionSchemaTP = 2;
         Servis::startup().bytStatusXML = 0;
         tavXSD::LoadDictionaries();
-        TpListSystem();
+        registry_testing::ListMsk50();
         ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("out/App"))));
         context_.strDirXMLfull = dir_.filePath(QStringLiteral("out"));
         context_.txtDateRabot = QDate(2024, 3, 1);

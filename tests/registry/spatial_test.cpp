@@ -11,6 +11,7 @@
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "registry/geopoint_methods.h"
+#include "support/msk50.h"
 #include "support/skeleton.h"
 
 using platform::XmlNode;
@@ -23,19 +24,6 @@ using Pol = std::shared_ptr<tavPolygon>;
 const QString kNewParcel = QStringLiteral("Package/FormParcels/NewParcel");
 const QString kExistParcel = QStringLiteral("Package/SpecifyParcel/ExistParcel");
 const QString kNewBuilding = QStringLiteral("Building/Package/NewBuildings/NewBuilding");
-
-// The user's list with "МСК-50" of region 50 whose zone 2 has the identifier ID7.
-void SpatialListSystem() {
-    auto system = std::make_shared<tavCoordSystem>();
-    system->Name = QStringLiteral("МСК-50");
-    system->Region = QStringLiteral("50");
-    auto zone = std::make_shared<tavCoordZone>();
-    zone->Number = 2;
-    zone->ID = QStringLiteral("ID7");
-    system->collZones.Add(zone);
-    Servis::collCoordSystems()->Clear();
-    Servis::collCoordSystems()->Add(system);
-}
 
 // Lands of one category whose standard accuracy is 0.20.
 void SpatialCategoryMt() {
@@ -74,7 +62,7 @@ protected:
         p.bytCoordZoneProject = 2;
         Servis::settings().bytVersionSchema = 6;
         Servis::settings().bytClockWise = 0;
-        SpatialListSystem();
+        registry_testing::ListMsk50();
         SpatialCategoryMt();
     }
     ExportContext context_;
