@@ -24,7 +24,9 @@
 #include "model/flat.h"
 #include "model/ish_punkt.h"
 #include "model/land_use.h"
+#include "model/level.h"
 #include "model/polygon.h"
+#include "model/polygons_sort.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "registry/portal/exchange.h"
@@ -715,4 +717,105 @@ TEST_F(Exchange, OnlyAPrivateWorkFolderTakesAPackage) {
     EXPECT_TRUE(WorkEntries().isEmpty());
     Servis::startup().WorkFolder = work_.path() + u'/';
     EXPECT_TRUE(Build(1));
+}
+
+// ---- Technical plan of premises; a boundary plan specifying a parcel
+
+namespace {
+
+std::shared_ptr<tavFlat> Premises(const QString& plan, double area, const char* other) {
+    auto flat = std::make_shared<tavFlat>();
+    flat->strAssignation_Code_Flat = QStringLiteral("205001000000");
+    flat->dblAreaFlat = area;
+    tavLevel level;
+    level.strType = QStringLiteral("01");
+    level.strPlans = plan + QStringLiteral("\t1:100");
+    level.strNumberOnPlan = QStringLiteral("3");
+    flat->strLevelsFlat = level.Save();
+    flat->strKvartal = QStringLiteral("50:12:0101010");
+    flat->strKNflatOKS = QStringLiteral("50:12:0101010:10");
+    flat->AddressObj = std::make_shared<tavAddress>();
+    flat->AddressObj->Code_OKATO = QStringLiteral("46000000000");
+    flat->AddressObj->Code_KLADR = QStringLiteral("5000000000000");
+    flat->AddressObj->Region = QStringLiteral("50");
+    flat->AddressObj->Other = S(other);
+    return flat;
+}
+
+}  // namespace
+
+TEST_F(Exchange, PremisesStatementListsEachPremisesLocation) {
+    PutPemPair(TestC1(), QStringLiteral("c1"));
+    ex_.objCertificate = StoreCertificate();
+    Servis::Project& p = Servis::project();
+    p.collPolygons.Clear();
+    p.bytProjectType = 1;
+    p.bytTipTP = 4;
+    p.bytCodeTypeTP = 0;
+    p.bytVidRabot = 0;
+    p.strVidRabot = S("Договор");
+    p.PolENK = std::make_shared<tavPolygon>();
+    p.PolENK->TipPod = 33;
+    Servis::settings().bytVersionSchemaTP = 2;
+    const QString plan = files_.filePath(QStringLiteral("plan.jpg"));
+    WriteBytes(plan, "\xFF\xD8\xFF\xE0 image");
+    p.strFlatsProject = Premises(plan, 40, "г. Москва, ул. Тверская, д. 1, кв. 1")->Save() + QChar(29) +
+                        Premises(plan, 52.5, "г. Москва, ул. Тверская, д. 1, кв. 2")->Save();
+    ASSERT_TRUE(Build(11)) << status_.join(u'\n').toStdString();
+    const QString g = Guid();
+    const QString folder = Unpack();
+    QString planFolder = unpacked_.filePath(QStringLiteral("plan"));
+    ASSERT_EQ(tavZIP::UnZip(folder + QStringLiteral("/gkuoks_") + g + QStringLiteral(".zip"), planFolder), QString());
+    const QString planFile = planFolder + QStringLiteral("/gkuoks_") + g + QStringLiteral(".xml");
+    QString reason;
+    const bool lint = registry_testing::XmllintValid(home_.file(QStringLiteral("XSD/") + registry_testing::kTp06), planFile, &reason);
+    EXPECT_TRUE(lint) << reason.toStdString();
+    EXPECT_EQ(tavXSD::ValidateFile(planFile, QString::fromLatin1(registry_testing::kTp06)).valid, lint);
+    LoadStatement(folder);
+    const QString gku = QStringLiteral("Statement/StatementGKU/GKU/");
+    ASSERT_EQ(Count(gku + QStringLiteral("Flats/Location")), 2);
+    EXPECT_EQ(Value(gku + QStringLiteral("Flats/Location[2]/adrInp6:Other")), S("г. Москва, ул. Тверская, д. 1, кв. 2"));
+    EXPECT_EQ(Count(gku + QStringLiteral("Objects")), 0);
+    EXPECT_EQ(Value(QStringLiteral("AppliedDocuments/AppliedDocument[1]/Doc6:CodeDocument")), QStringLiteral("558211010000"));
+}
+
+TEST_F(Exchange, SpecifiedParcelCarriesItsChangeList) {
+    Servis::Project& p = Servis::project();
+    p.collPolygons.Clear();
+    p.bytVidRabot = 7;
+    const auto parcel = Parcel(QStringLiteral("50:01:0010101:10"), 0, 1000);
+    p.collPolygons.Add(parcel, parcel->Name);
+    p.strCharacteristicsUch = S("Площадь\tchArea\t-1\rАдрес\tchAddress\t0\rЧасти\tchParts\t0\rМестоположение\tchLocation\t-1");
+    p.strNewPart = S("ч1\r");
+    p.strChangePart = S("ч2");
+    Servis::PolygonsSort();  // as the plan writer leaves the project before the statement is written
+    for (const quint8 index : {quint8(2), quint8(0)}) {
+        tavExchange ex;
+        ex.bytType = 10;
+        ex.bytVersion = index;
+        ex.SetFormat();
+        platform::XmlDocument doc;
+        doc.loadXml(QStringLiteral("<StatementGKU/>"));
+        ex.AddStatementObject(doc.documentElement(), QString());
+        const XmlNode root = doc.documentElement();
+        EXPECT_EQ(root.selectSingleNode(QStringLiteral("GKUIS/CadastralNumber")).text(), QStringLiteral("50:01:0010101:10"));
+        QStringList changes;
+        for (const XmlNode& n : root.selectNodes(QStringLiteral("GKUIS/Parcel/*"))) changes << n.name() + u'=' + n.text();
+        if (index == 0) {
+            EXPECT_TRUE(changes.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(changes, (QStringList{"Area=true", "Parts=ч1ч2", "Location=true"}));
+        EXPECT_EQ(root.selectNodes(QStringLiteral("GKUIS/Parcel/Parts/Part")).size(), 2);
+    }
+    // Correction of an error goes under its own element.
+    p.bytVidRabot = 10;
+    tavExchange ex;
+    ex.bytType = 10;
+    ex.bytVersion = 2;
+    ex.SetFormat();
+    platform::XmlDocument doc;
+    doc.loadXml(QStringLiteral("<StatementGKU/>"));
+    ex.AddStatementObject(doc.documentElement(), QString());
+    EXPECT_EQ(doc.documentElement().selectNodes(QStringLiteral("FixCadastralError/CadastralNumber")).size(), 1);
 }
