@@ -819,3 +819,80 @@ TEST_F(Exchange, SpecifiedParcelCarriesItsChangeList) {
     ex.AddStatementObject(doc.documentElement(), QString());
     EXPECT_EQ(doc.documentElement().selectNodes(QStringLiteral("FixCadastralError/CadastralNumber")).size(), 1);
 }
+
+TEST_F(Exchange, DeliveryByTheSetting) {
+    struct Case {
+        quint8 kind;
+        const char* way;
+        const char* path;
+        const char* value;
+    };
+    ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("Address"), S("Москва, а/я 1")));
+    ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("AddressMFC"), S("Москва, МФЦ")));
+    ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("ReceiptPostAddress"), S("Москва, до востребования")));
+    const Case cases[] = {
+        {1, "785004000000", "Delivery/Del1:WebService", "true"},
+        {1, "785003000000", "Delivery/Del1:LinkEmail", ""},
+        {1, "785002000000", "Delivery/Del1:PostAddress", "Москва, а/я 1"},
+        {1, "785005000000", "Delivery/Del1:MFC/Del1:AddressMFC", "Москва, МФЦ"},
+        {1, "785001000000", "Delivery/Del1:OKU/Del1:AdditionalCopy", "false"},
+        {10, "785004000000", "Delivery/WebService", "true"},
+        {10, "785004000000", "Delivery/ReceiptPostAddress", "Москва, до востребования"},
+        {1, "785004000000", "Delivery/Del1:ReceiptPostAddress", "<none>"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("Kind_Delivery"), QString::fromLatin1(c.way)));
+        tavExchange ex;
+        ex.bytType = c.kind;
+        ex.bytVersion = c.kind == 1 ? 3 : 2;
+        ex.SetFormat();
+        platform::XmlDocument doc;
+        doc.loadXml(QStringLiteral("<Parent/>"));
+        ex.AddDelivery(doc.documentElement(), c.kind);
+        const XmlNode node = doc.documentElement().selectSingleNode(QString::fromLatin1(c.path));
+        EXPECT_EQ(node.isNull() ? QStringLiteral("<none>") : node.text(), S(c.value)) << c.way << " " << c.path;
+    }
+    // The old format sends the multifunctional centre as the registry office, with the office's details.
+    ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("Kind_Delivery"), QStringLiteral("785005000000")));
+    ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("INN_RR"), QStringLiteral("7705401340")));
+    tavExchange old;
+    platform::XmlDocument doc;
+    doc.loadXml(QStringLiteral("<Declarant/>"));
+    old.AddDeliveryOld(doc.documentElement());
+    EXPECT_EQ(doc.documentElement().selectSingleNode(QStringLiteral("Delivery/Kind_Delivery")).text(), QStringLiteral("785001000000"));
+    EXPECT_EQ(doc.documentElement().selectSingleNode(QStringLiteral("Delivery/Organization_RR/INN_RR")).text(),
+              QStringLiteral("7705401340"));
+}
+
+TEST_F(Exchange, AppliedFilesOneImageInTheNamespacedFormats) {
+    QTemporaryDir request;
+    tavDocument document;
+    document.strName = S("Схема");
+    document.strNumber = QStringLiteral("1");
+    document.Date1 = QDate(2024, 2, 1);
+    document.strImage = files_.filePath(QStringLiteral("a/scan.pdf")) + u'\r' + files_.filePath(QStringLiteral("b/scan.pdf"));
+    for (const quint8 index : {quint8(2), quint8(0)}) {
+        tavExchange ex;
+        ex.bytType = 60;
+        ex.bytVersion = index;
+        ex.SetFormat();
+        ex.strReqFolder = request.filePath(QString::number(index));
+        ASSERT_TRUE(QDir().mkpath(ex.strReqFolder));
+        QStringList lines;
+        ex.statusSink = [&](const QString& line) { lines << line; };
+        platform::XmlDocument doc;
+        doc.loadXml(QStringLiteral("<Documents/>"));
+        ex.AddAppliedDocument(doc.documentElement(), 60, 50, document.strImage, QString(), &document, QStringLiteral("1doc"));
+        QStringList names;
+        for (const XmlNode& n : doc.documentElement().selectNodes(QStringLiteral("*/*[@Name]")))
+            names << n.attribute(QStringLiteral("Name"));
+        if (index == 2) {
+            EXPECT_EQ(names, QStringList{QStringLiteral("scan.pdf")});
+            EXPECT_EQ(lines, QStringList{S("В выбранной версии XML-схемы заявления может быть прикреплен только один образ документа")});
+        } else {
+            EXPECT_EQ(names, (QStringList{QStringLiteral("scan.pdf"), QStringLiteral("scan (2).pdf")}));
+            EXPECT_EQ(ReadBytes(ex.strReqFolder + QStringLiteral("/scan (2).pdf")), QByteArray("%PDF-1.4 scan b"));
+            EXPECT_TRUE(lines.isEmpty());
+        }
+    }
+}
