@@ -40,10 +40,7 @@ QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The written file judged by xmllint and by the program's validator: both verdicts must agree.
 bool RootValid(const QString& file, const QString& schema, QString* reason) {
-    const bool lint = registry_testing::XmllintValid(testing_support::RegistryXsdDir() + u'/' + schema, file, reason);
-    const tavXSD::SchemaVerdict verdict = tavXSD::ValidateFile(file, schema);
-    EXPECT_EQ(verdict.valid, lint) << "program: " << verdict.reason.toStdString();
-    return lint;
+    return registry_testing::FileValid(file, schema, reason);
 }
 
 class TpRoot : public testing::Test {

@@ -272,7 +272,7 @@ public:
     // The map-plan prefixes of the newer (true) or older (false) schemas.
     void SetPrefixes(bool newSchema);
     // The document roots. Each writes, shows the remarks, saves the file at path and signs it;
-    // true when the file was saved. Those whose documents are not in this build answer false.
+    // true when the file was saved.
     bool tavSaveMPxml(const QString& path);
     bool SaveSchemaParcelsXml(const QString& path);
     bool tavSaveTPxml(const QString& path);
@@ -526,6 +526,33 @@ public:
                               qint32 blockIndex);
     // Shows the remarks; when the user keeps the document, saves it at path and signs it.
     bool SaveRootDocument(platform::XmlDocument& doc, const QString& path);
+
+    // ---- Map-plans and complex works (export_kp_root.cpp, export_kp_sections.cpp, export_kkr_root.cpp)
+    // The outer ZoneToGKN / BoundToGKN document and the inner MapPlan / TerritoryToGKN one.
+    void WriteKPOuter(platform::XmlDocument& doc, const std::shared_ptr<tavPolygon>& first);
+    void WriteKPInner(platform::XmlDocument& doc, const std::shared_ptr<tavPolygon>& first, const PolygonList& contours);
+    void AddKPDeclarant(const XmlNode& root);
+    // The object's area and tolerance (hectares from 1,000,000 square metres).
+    void AddKPArea(const XmlNode& parent);
+    void AddKPTail(const XmlNode& root);
+    // Software, GUID and the title's customers, contractor and agreements of an inner document.
+    XmlNode AddKPInnerTitle(const XmlNode& root);
+    // The summary of replaced point methods and accuracies; in complex works also the contours'
+    // methods, accuracies over the limit and the coordinate-system flags.
+    void AddPointRemarks(bool complexWorks);
+    // The zone (boundary) section under parent, handed back in zoneElement (boundElement) except
+    // for state 2; withMapPlan: in the outer document, with the reference to the inner one.
+    // state: 0 new, 1 changed, 2 archive.
+    void AddZone(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent, XmlNode& zoneElement,
+                 bool withMapPlan, quint8 state);
+    void AddCulturals(const XmlNode& specialZone, const QString& culturals);
+    void AddBound(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent, XmlNode& boundElement,
+                  bool withMapPlan, quint8 state, const QString& elementName);
+    void AddMapPlanDocument(const XmlNode& parent, const tavPolygon& contour);
+    // Without approval particulars: [position. ]full name[. organisation] of the engineer in force.
+    static QString DefaultIssueOrgan();
+    // The explanatory note of complex works under the root.
+    void AddKKRExplanatoryNote(const XmlNode& root);
 
 private:
     // The project's neighbours by their list text, built once a document (StartDocument drops

@@ -214,7 +214,3 @@ void ExportContext::SetPrefixes(bool newSchema) {
     strNsPerson = newSchema ? QStringLiteral("Person5:") : QStringLiteral("Person1:");
     strSpaPrefix = newSchema ? QStringLiteral("Spa2:") : QStringLiteral("Spa1:");
 }
-
-// The document roots whose documents are not in this build yet.
-bool ExportContext::tavSaveKPxml2014(const QString&) { return false; }
-bool ExportContext::tavSaveKKRxml(const QString&) { return false; }

@@ -81,6 +81,13 @@ bool Skeleton::Valid(const QString& schema, QString* reason) {
     return lint;
 }
 
+bool FileValid(const QString& file, const QString& schema, QString* reason) {
+    const bool lint = XmllintValid(testing_support::RegistryXsdDir() + u'/' + schema, file, reason);
+    const tavXSD::SchemaVerdict verdict = tavXSD::ValidateFile(file, schema);
+    EXPECT_EQ(verdict.valid, lint) << file.toStdString() << "\nprogram: " << verdict.reason.toStdString();
+    return lint;
+}
+
 QString Skeleton::Value(const QString& path) const {
     const XmlNode node = Node(path);
     return node.isNull() ? QString() : node.text();

@@ -28,6 +28,7 @@ inline const char* const kSchemaParcels01 = "SchemaParcels/XSDSchemaParcels01/Sc
 inline const char* const kMapPlan01 = "KP/XSDKP03/MapPlan/MapPlan_v01.xsd";
 inline const char* const kTerritory01 = "KP/XSDKP05/TerritoryToGKN/TerritoryToGKN_v01.xsd";
 inline const char* const kZoneToGkn05 = "KP/XSDKP05/ZoneToGKN/ZoneToGKN_v05.xsd";
+inline const char* const kBoundToGkn03 = "KP/XSDKP03/BoundToGKN/BoundToGKN_v03.xsd";
 
 // VEMORA_HOME for the scope, with its XSD folder linked to the repository's data/XSD, so that
 // the dictionary loader and the program's validator read the registry's files.
@@ -77,5 +78,10 @@ private:
 
 // The verdict of xmllint --noout --nonet --schema on a file (true: valid); its messages in reason.
 bool XmllintValid(const QString& schemaPath, const QString& file, QString* reason = nullptr);
+
+// A written file judged by xmllint and by the program's validator against the schema (relative
+// to data/XSD; VEMORA_HOME must be a RegistryXsdHome): differing verdicts fail the test, the
+// answer is xmllint's.
+bool FileValid(const QString& file, const QString& schema, QString* reason = nullptr);
 
 }  // namespace registry_testing
