@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "common/project_state.h"
+#include "model/document.h"
 #include "model/flat.h"
 #include "model/point.h"
 #include "registry/import/egrn_readers.h"
@@ -70,10 +71,22 @@ void TpReadIntersectionPoints(ImportContext& context, const XmlNode& element, qs
     }
 }
 
-// The index-th applied file of the scheme element O/name ("" when none).
+// The index-th applied file of the scheme element O/name ("" when none): the element itself when
+// it names its file, else its index-th "AppliedFile" child. The layout decides, not the type of
+// the project being read into.
 QString TpScheme(ImportContext& context, const XmlNode& object, const QString& name, int index) {
-    QString path;
-    return GetAppliedFileImage(context, object, name, path, true, index);
+    const XmlNode holder = ExtractNode(object, name);
+    if (holder.isNull()) return {};
+    XmlNode file;
+    if (holder.hasAttribute(QStringLiteral("Name"))) {
+        if (index == 1) file = holder;
+    } else {
+        const QList<XmlNode> files = holder.childElements(context.strNsDocument + QStringLiteral("AppliedFile"));
+        if (index >= 1 && index <= files.size()) file = files.at(index - 1);
+    }
+    DocumentPtr record;
+    if (file.isNull() || !ReadAppliedFile(context, file, record, QString(), 0, false)) return {};
+    return record->strImage;
 }
 
 Pol ReadTPObject(ImportContext& context, const XmlNode& e, quint8 kind, const XmlNode& object, int index) {
