@@ -272,7 +272,7 @@ void ImportTechnicalPlan(const platform::XmlDocument& dom, ImportContext& contex
             contour->SetNameOrObozn(number);
             TpAdd(context, contour, 0);
         }
-        OwnStep([&] { ReadSubObjects(context, p.parent(), *contour, pn, &flat, kind == 4); });
+        OwnStep([&] { ReadSubObjects(context, p.parent(), *contour, pn, kind == 4 ? &flat : nullptr, kind == 4); });
         if (kind == 4) {
             // Without the replace option the record joins the project's premises.
             QString& list = project.strFlatsProject;

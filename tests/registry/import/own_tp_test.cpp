@@ -139,6 +139,8 @@ TEST(OwnTechnicalPlan, PremisesPackages) {
         EXPECT_EQ(flats.last()->strKNflat, isExist ? QStringLiteral("50:01:0010101:501") : QStringLiteral("50:01:0010101:502"));
         if (isExist) {
             EXPECT_DOUBLE_EQ(flats.last()->dblAreaFlat, 40.5);
+        } else {
+            EXPECT_FALSE(flats.last()->strSubsFlat.isEmpty());  // its part
         }
         if (c.records == 2) {
             EXPECT_EQ(flats.first()->strKNflat, QStringLiteral("50:01:0010101:500"));
