@@ -313,7 +313,6 @@ TEST(OwnBoundaryPlan, SharedSectionsVariants) {
                                        "</OutdoorPoint></ConditionPoint>"));
     QString emptyMeans = base;
     emptyMeans.replace(QRegularExpression(QStringLiteral("<MeansSurvey>.*</MeansSurvey>")), QStringLiteral("<MeansSurvey/>"));
-    QString twoAncillary;  // see the zone description's test for permitted uses
     const Case cases[] = {
         {"version 7", v7,
          [](const Servis::Project& p) {

@@ -172,6 +172,7 @@ TEST(OwnTechnicalPlan, OlderPlanObjectWithoutGeometry) {
     EXPECT_EQ(b->Underground_Floors, QStringLiteral("1"));
 }
 
+// An "Underground" of 9 is no position: the ring is kept, above ground.
 TEST(OwnTechnicalPlan, IntersectionPointsGiveHeightsToEqualPoints) {
     own_test::Home home;
     const QString e = QStringLiteral(
@@ -180,7 +181,7 @@ TEST(OwnTechnicalPlan, IntersectionPointsGiveHeightsToEqualPoints) {
                           "<IntersectionCadastralNumbers><CadastralNumber>50:01:0010101:9</CadastralNumber></IntersectionCadastralNumbers>"
                           "</SpatialElementIntersection></EntitySpatialIntersection></IntersectionPoint></IntersectionPoints>"
                           "</NewBuilding>")
-                          .arg(TpRing(100));
+                          .arg(TpRing(100).replace(QStringLiteral("<SpatialElement>"), QStringLiteral("<SpatialElement Underground=\"9\">")));
     ASSERT_TRUE(Import(home.Put(QStringLiteral("tp.xml"), Tp(QStringLiteral("Building"), QStringLiteral("<NewBuildings>%1</NewBuildings>").arg(e)))).read);
     auto& c = Servis::project().collPolygons;
     ASSERT_EQ(c.Count(), 1);
@@ -192,4 +193,5 @@ TEST(OwnTechnicalPlan, IntersectionPointsGiveHeightsToEqualPoints) {
     EXPECT_EQ(hit->KNcross(), QStringLiteral("50:01:0010101:9"));
     EXPECT_TRUE(points.Item(1)->KNcross().isEmpty());
     EXPECT_NE(points.Item(1)->H1, 1.5);
+    EXPECT_EQ(c(1)->Underground, 0);  // an unknown position reads as above ground
 }
