@@ -52,8 +52,8 @@ using XmlImportMenu = ShownMainWindow;
 TEST_F(XmlImportMenu, TwoRightsExtractsOneOptionsWindowOneUndoStep) {
     const QString a = home.file(QStringLiteral("a.xml")), b = home.file(QStringLiteral("b.XML"));
     const QString foreign = home.file(QStringLiteral("c.xml"));
-    // A boundary plan: recognised, but its reader is not in the program yet, so it is named too
-    // rather than "imported" with nothing taken from it.
+    // An empty boundary plan: recognised and read, with nothing taken from it; only the foreign
+    // file is named.
     const QString kpt = home.file(QStringLiteral("d.xml"));
     testing_support::WriteBytes(a, XmlMenuRights("Иванов И.И.", "R-1"));
     testing_support::WriteBytes(b, XmlMenuRights("Петров П.П.", "R-2"));
@@ -62,7 +62,7 @@ TEST_F(XmlImportMenu, TwoRightsExtractsOneOptionsWindowOneUndoStep) {
     testing_support::ScopedScriptedUi ui;
     XmlMenuOptionsRunner options;
     const qsizetype undos = w->UndoStacks().collUndo().Count();
-    ui->ExpectOpenFile({a, b, foreign, kpt}).ExpectMessage(XmlMenu8("Импорт данных файлов не поддерживается: d.xml; c.xml"));
+    ui->ExpectOpenFile({a, b, foreign, kpt}).ExpectMessage(XmlMenu8("Импорт данных файлов не поддерживается: c.xml"));
     w->activateWindow();
     QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(ui->pending(), 0);

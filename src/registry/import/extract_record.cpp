@@ -82,7 +82,8 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
         contour.Name = number;
         contour.ChKN = number;
         if (element.name() == QStringLiteral("ExistContour")) {
-            contour.Name += QStringLiteral("(") + element.attribute(QStringLiteral("Number_Record")) + QStringLiteral(")");
+            contour.Name += QStringLiteral("(") + element.attribute(StripUnderscore(context, QStringLiteral("Number_Record"))) +
+                           QStringLiteral(")");
         } else if (element.name() == QStringLiteral("NewContour")) {
             const QString definition = element.attribute(QStringLiteral("Definition"));
             if (!contour.Name.isEmpty()) contour.Name += QStringLiteral("(") + definition + QStringLiteral(")");

@@ -5,6 +5,7 @@
 #include "registry/import/extract_readers.h"
 #include "registry/import/extract_objects.h"
 #include "registry/import/import_names.h"
+#include "registry/import/own_readers.h"
 #include "registry/import/rights_extract.h"
 #include "registry/import/source_document.h"
 #include "settings/setting_file.h"
@@ -34,6 +35,7 @@ bool IsImportReaderBuilt(quint8 kind) {
     if (kind >= 34 && kind <= 37) return true;
     // The newer plan of territory: through the DOM only while the streaming reader is not chosen.
     if (kind == 33) return GetSettingXML(QStringLiteral("ImportXML"), QStringLiteral("ImportXMLsax"), QStringLiteral("1")).trimmed() == QStringLiteral("0");
+    if ((kind >= 14 && kind <= 17) || kind == 38 || kind == 39) return true;  // own documents, zone description
     return kind == 13 || kind == 2 || kind == 4 || kind == 5 || kind == 8 || kind == 10;
 }
 
@@ -95,6 +97,12 @@ ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const
     case 35: tavImportEGRN::ImportOKS(dom, context); break;
     case 36: tavImportEGRN::ImportRoom(dom, context); break;
     case 37: tavImportEGRN::ImportZone(dom, context); break;
+    case 14: ImportBoundaryPlan(dom, context); break;
+    case 15: ImportSchemaParcels(dom, context); break;
+    case 16: ImportTechnicalPlan(dom, context); break;
+    case 17: ImportMapPlan(dom, context); break;
+    case 38: ImportInspectionAct(dom, context); break;
+    case 39: ImportKVZone(dom, context); break;
     default:
         // The readers of the other kinds are not in the program yet.
         break;
