@@ -1,7 +1,7 @@
 // The coordinate exports and the MapInfo reader as the program runs them: ТехноКад and MapInfo
 // export and MapInfo import of 500 to 2,000 contours of 100 points (with the growth), and the
 // ТехноКад export of multi-contour objects, whose first member walks the whole project for its
-// other members. Each run checks what it wrote or read.
+// other members. Each checks what it wrote or read once, outside the timed loop.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "exchange/coord_export.h"
@@ -47,9 +48,8 @@ void BM_TechnoCadExport(benchmark::State& state) {
     Servis::settings().bytCSVformat = 1;
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    for (auto _ : state) {
-        if (Exchange::SaveEGRZ(1, folder) != (pairs ? n / 2 : n)) std::abort();
-    }
+    if (!bench::Expect(state, Exchange::SaveEGRZ(1, folder) == (pairs ? n / 2 : n), "not every object written")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(Exchange::SaveEGRZ(1, folder));
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_TechnoCadExport)->ArgsProduct({{500, 1000, 2000}, {0}})->Unit(benchmark::kMillisecond)->Complexity();
@@ -62,9 +62,9 @@ void BM_MapInfoExport(benchmark::State& state) {
     s.blnMifMid = false;
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    for (auto _ : state) {
-        if (Exchange::SaveMapInfo(folder, {399900, 1199900, 415100, 1212100}, QStringLiteral("b")) != 1) std::abort();
-    }
+    const auto save = [&folder] { return Exchange::SaveMapInfo(folder, {399900, 1199900, 415100, 1212100}, QStringLiteral("b")); };
+    if (!bench::Expect(state, save() == 1, "the MapInfo file not written")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(save());
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_MapInfoExport)->RangeMultiplier(2)->Range(500, 2000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -77,13 +77,16 @@ void BM_MapInfoImport(benchmark::State& state) {
     const QString folder = dir.path() + u'/';
     Exchange::SaveMapInfo(folder, {399900, 1199900, 415100, 1212100}, QStringLiteral("b"));
     const QString path = folder + QStringLiteral("b.MIF");
-    for (auto _ : state) {
+    const auto read = [&path] {
         QStringList lines;
         Exchange::ReadTextFile(path, &lines);
         tavMIF mif;
         mif.TextImport(path, lines);
-        if (mif.polygons.size() != n || mif.polygons.last()->objTochki->Count() != 100) std::abort();
-    }
+        return mif.polygons;
+    };
+    const auto polygons = read();
+    if (!bench::Expect(state, polygons.size() == n && polygons.last()->objTochki->Count() == 100, "not every contour read")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(read());
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_MapInfoImport)->RangeMultiplier(2)->Range(500, 2000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -1,6 +1,6 @@
 // The coordinate import's readers as the program runs them: a point catalogue and a FOD-1.1 text
 // of 1,000 to 100,000 points (with the growth), and the unpacking of a 100 MB archive of
-// catalogues by the import's file list. Each run checks what it read.
+// catalogues by the import's file list. Each checks what it read once, outside the timed loop.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <zip.h>
 
+#include "bench_support.h"
 #include "exchange/catalogue.h"
 #include "exchange/fod.h"
 #include "exchange/import_command.h"
@@ -41,9 +42,11 @@ QString ExchangeBenchFod(int n) {
 void BM_ReadKatTop(benchmark::State& state) {
     const int n = int(state.range(0));
     const QStringList lines = ExchangeBenchKat(n);
+    if (!bench::Expect(state, Exchange::ReadKatTop(lines, QStringLiteral("a.kat")).points->objTochki->Count() == n,
+                       "not every point read"))
+        return;
     for (auto _ : state) {
         const auto data = Exchange::ReadKatTop(lines, QStringLiteral("a.kat"));
-        if (data.points->objTochki->Count() != n) std::abort();
         benchmark::DoNotOptimize(data.points.get());
     }
     state.SetComplexityN(n);
@@ -53,10 +56,17 @@ BENCHMARK(BM_ReadKatTop)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchma
 void BM_FodTextImport(benchmark::State& state) {
     const int n = int(state.range(0));
     const QString text = ExchangeBenchFod(n);
+    {
+        tavFOD fod(QStringLiteral("a.fo3"));
+        fod.TextImport(text);
+        if (!bench::Expect(state, fod.PolAll->objTochki->Count() == n && fod.polygons.size() == n / 4,
+                           "not every point or parcel read"))
+            return;
+    }
     for (auto _ : state) {
         tavFOD fod(QStringLiteral("a.fo3"));
         fod.TextImport(text);
-        if (fod.PolAll->objTochki->Count() != n || fod.polygons.size() != n / 4) std::abort();
+        benchmark::DoNotOptimize(fod.PolAll.get());
     }
     state.SetComplexityN(n);
 }
@@ -89,12 +99,15 @@ const QString& ExchangeBenchArchive() {
 
 void BM_UnpackImportArchive(benchmark::State& state) {
     const QString archive = ExchangeBenchArchive();
-    for (auto _ : state) {
+    // The unpacked catalogues in place of the archive when the unpacking succeeded.
+    const auto unpack = [&archive] {
         QTemporaryDir work;
         Exchange::ImportState st;
         st.collFilesImport = {archive};
-        if (!Exchange::CmnDlgImpKoor(st, work.filePath(QStringLiteral("run")), 0, false) || st.collFilesImport.size() != 10) std::abort();
-    }
+        return Exchange::CmnDlgImpKoor(st, work.filePath(QStringLiteral("run")), 0, false) ? st.collFilesImport.size() : -1;
+    };
+    if (!bench::Expect(state, unpack() == 10, "the archive's ten catalogues not unpacked")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(unpack());
     state.SetBytesProcessed(state.iterations() * qint64(100) * (1 << 20));
 }
 BENCHMARK(BM_UnpackImportArchive)->Unit(benchmark::kMillisecond)->UseRealTime();

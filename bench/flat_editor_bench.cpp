@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QGroupBox>
 
+#include "bench_support.h"
 #include "common/dictionaries.h"
 #include "model/address.h"
 #include "model/flat.h"
@@ -50,6 +51,12 @@ void Report(benchmark::State& state, double editor, double peer) {
 
 void BM_FlatEditorOpen(benchmark::State& state) {
     const QString text = PremisesText(static_cast<int>(state.range(0)));
+    {
+        frmFlat w;
+        w.strFlatsCache = text;
+        w.Form_Load();
+        if (!bench::Expect(state, w.lstFlats->count() == state.range(0), "not every premises listed")) return;
+    }
     double editor = 0, peer = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -58,7 +65,6 @@ void BM_FlatEditorOpen(benchmark::State& state) {
         w.strFlatsCache = text;
         w.Form_Load();
         editor += Seconds(t);
-        if (w.lstFlats->count() != state.range(0)) state.SkipWithError("not every premises listed");
         state.PauseTiming();
         t.restart();
         Servis::FlatList read;
@@ -75,6 +81,12 @@ void BM_FlatEditorOk(benchmark::State& state) {
     frmFlat w;
     w.strFlatsCache = text;
     w.Form_Load();
+    {
+        w.cmdPrinat_Click();
+        QString joined;
+        Servis::CollToString29(w.Flats(), joined);
+        if (!bench::Expect(state, joined == w.strFlatsCache, "OK wrote another text")) return;
+    }
     double editor = 0, peer = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -86,7 +98,6 @@ void BM_FlatEditorOk(benchmark::State& state) {
         QString joined;
         Servis::CollToString29(w.Flats(), joined);
         peer += Seconds(t);
-        if (joined != w.strFlatsCache) state.SkipWithError("OK wrote another text");
         state.ResumeTiming();
     }
     Report(state, editor, peer);
@@ -104,6 +115,12 @@ void BM_FlatEditorKeystroke(benchmark::State& state) {
         state.SkipWithError("the name box was not unlocked");
         return;
     }
+    // A keystroke writes the name into every selected record.
+    w.txtName->clear();
+    w.txtName->insert(QStringLiteral("a"));
+    bool written = true;
+    for (const auto& f : w.Flats()) written = written && f->strName == QStringLiteral("a");
+    if (!bench::Expect(state, written, "the keystroke missed a record")) return;
     w.txtName->clear();
     double editor = 0, peer = 0;
     int typed = 0;
@@ -118,7 +135,6 @@ void BM_FlatEditorKeystroke(benchmark::State& state) {
         t.restart();
         for (const auto& f : w.Flats()) f->strName = name;
         peer += Seconds(t);
-        if (w.Flats().Item(n)->strName.size() != typed) state.SkipWithError("the keystroke missed a record");
         if (typed >= 200) {
             w.txtName->clear();
             typed = 0;

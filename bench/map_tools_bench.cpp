@@ -34,15 +34,16 @@ void BM_CappedSearchSide(benchmark::State& state) {
     const auto old = Circle(static_cast<int>(state.range(0)));
     const double A0 = old->TAVrealAbs();
     const MapTools::ShiftArea area(*old, kSide);
-    for (auto _ : state) {
-        const auto r = MapTools::FindShiftForArea(
+    const auto search = [&] {
+        return MapTools::FindShiftForArea(
             [&](double d) {
                 benchmark::DoNotOptimize(area(d));
                 return A0;
             },
             A0, A0, A0 / 2);
-        if (r.outcome != MapTools::AreaSearch::Capped) state.SkipWithError("not capped");
-    }
+    };
+    if (!bench::Expect(state, search().outcome == MapTools::AreaSearch::Capped, "not capped")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(search());
 }
 BENCHMARK(BM_CappedSearchSide)->Arg(10000)->Unit(benchmark::kMillisecond);
 

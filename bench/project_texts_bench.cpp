@@ -35,11 +35,9 @@ PolygonList WorkArea(int points) {
 void BM_SelectIshPunktyAuto(benchmark::State& state) {
     const QString catalogue = Catalogue(static_cast<int>(state.range(0)));
     const PolygonList area = WorkArea(static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        const auto text = Servis::SelectIshPunktyAuto(QString(), catalogue, area, 1e8);
-        if (!bench::Expect(state, text && text->count(u'\r') == 2, "three points chosen")) return;
-        benchmark::DoNotOptimize(text);
-    }
+    const auto chosen = Servis::SelectIshPunktyAuto(QString(), catalogue, area, 1e8);
+    if (!bench::Expect(state, chosen && chosen->count(u'\r') == 2, "three points chosen")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(Servis::SelectIshPunktyAuto(QString(), catalogue, area, 1e8));
     state.SetComplexityN(state.range(0) * state.range(1));
 }
 BENCHMARK(BM_SelectIshPunktyAuto)
@@ -61,11 +59,9 @@ void BM_VidRabotTPText(benchmark::State& state) {
         c->Method = QStringLiteral("-");
         pr.collPolygons.Add(c, c->Name);
     }
-    for (auto _ : state) {
-        const QString text = Servis::VidRabotTPText(0, 1, QStringLiteral("г. Химки"));
-        if (!bench::Expect(state, text.startsWith(QStringLiteral("изменением сведений")), "a change sentence")) return;
-        benchmark::DoNotOptimize(text);
-    }
+    const auto sentence = [] { return Servis::VidRabotTPText(0, 1, QStringLiteral("г. Химки")); };
+    if (!bench::Expect(state, sentence().startsWith(QStringLiteral("изменением сведений")), "a change sentence")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(sentence());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_VidRabotTPText)->RangeMultiplier(2)->Range(250, 2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

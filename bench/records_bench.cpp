@@ -129,9 +129,18 @@ void Report(benchmark::State& state, qsizetype bytes) {
 }
 
 void BM_OpenWithPremises(benchmark::State& state) {
-    const QByteArray& bytes = FileOf(static_cast<int>(state.range(0)));
+    const int buildings = static_cast<int>(state.range(0));
+    const QByteArray& bytes = FileOf(buildings);
+    {
+        const bool read = ProjectFile::ParseProject(bytes);
+        const auto& polygons = Servis::project().collPolygons;
+        const bool whole = read && polygons.Count() == buildings &&
+                           polygons.Item(buildings)->Flats.count(QChar(29)) + 1 == kPremises;
+        Servis::ResetState();
+        if (!bench::Expect(state, whole, "not every building read with its premises")) return;
+    }
     for (auto _ : state) {
-        if (!ProjectFile::ParseProject(bytes)) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(ProjectFile::ParseProject(bytes));
         state.PauseTiming();
         Servis::ResetState();
         state.ResumeTiming();
