@@ -280,6 +280,8 @@ TEST(SaxReader, PlanOfTwoBlocks) {
     ASSERT_TRUE(construction) << all;
     EXPECT_EQ(construction->TipPod, 35);
     EXPECT_EQ(construction->Underground, 0);
+    // The building before it had an address and no contours: the address stays with it.
+    EXPECT_EQ(construction->AddressObj->Note, QString());
     const QStringList keys = construction->KeyParameters.split(u'\r');
     ASSERT_EQ(keys.size(), 2) << construction->KeyParameters.toStdString();
     EXPECT_TRUE(keys[0].endsWith(QStringLiteral("\t12,5"))) << keys[0].toStdString();
