@@ -361,6 +361,8 @@ void tavSaxContentHandler::PointValue(SaxName n) {
 }
 
 void tavSaxContentHandler::AddressElement(SaxName n, bool start) {
+    // A section or record starting inside an address (no registry file does) resets the record.
+    if (!objAddress) objAddress = std::make_shared<tavAddress>();
     tavAddress& a = *objAddress;
     if (Is(fBoundaries)) {
         if (n == SaxName::name) {
