@@ -355,6 +355,8 @@ TEST(SaxReader, ElementNamesAreCaseSensitive) {
                              QStringLiteral("</Land_Records>")));
     ASSERT_TRUE(Find(QStringLiteral("N")));
     EXPECT_EQ(Find(QStringLiteral("N"))->AreaInGKN, 0);
+    // No details statement: no source document.
+    EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0);
 }
 
 TEST(SaxReader, VisibleOnlyKeepsAHoleOfADroppedOuterRingInItsOwnElement) {
