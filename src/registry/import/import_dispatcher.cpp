@@ -7,6 +7,7 @@
 #include "registry/import/import_names.h"
 #include "registry/import/own_readers.h"
 #include "registry/import/rights_extract.h"
+#include "registry/import/sax_reader.h"
 #include "registry/import/source_document.h"
 #include "settings/setting_file.h"
 
@@ -33,14 +34,16 @@ QString HeaderDocumentCode(quint8 kind) {
 bool IsImportReaderBuilt(quint8 kind) {
     if (kind == 3 || kind == 6 || kind == 7 || kind == 9 || kind == 11 || kind == 12) return true;
     if (kind >= 34 && kind <= 37) return true;
-    // The newer plan of territory: through the DOM only while the streaming reader is not chosen.
-    if (kind == 33) return GetSettingXML(QStringLiteral("ImportXML"), QStringLiteral("ImportXMLsax"), QStringLiteral("1")).trimmed() == QStringLiteral("0");
+    // The newer plan of territory: the streaming reader, or the DOM while "ImportXMLsax" is "0".
+    if (kind == 33) return true;
     if ((kind >= 14 && kind <= 17) || kind == 38 || kind == 39) return true;  // own documents, zone description
     return kind == 13 || kind == 2 || kind == 4 || kind == 5 || kind == 8 || kind == 10;
 }
 
 ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const XMLKind& found, const QString& path,
                                bool headerOnly) {
+    // The streaming reader never loads the document.
+    if (!headerOnly && found.kind == 33 && !domLoaded && tavSAX::IsChosen()) return tavSAX::ImportResultFor(path);
     ImportResult result;
     if (!domLoaded) dom.load(path);
     ImportContext context;

@@ -289,8 +289,8 @@ TEST(NewerExtracts, PlanOfTerritoryOfBlocksZonesBoundariesRealtyAndPoints) {
 
 TEST(NewerExtracts, PlanOfTerritoryOptions) {
     testing_support::TempHome home;
-    // The streaming reader chosen: the dispatcher does not claim the plan.
-    EXPECT_FALSE(tavXML::IsImportReaderBuilt(33));
+    // The streaming reader chosen: the plan is read all the same, by that reader.
+    EXPECT_TRUE(tavXML::IsImportReaderBuilt(33));
     RootsOption("ImportXMLsax", "0");
     RootsOption("ImportXMLTerritorialZone", "0");
     RootsOption("ImportXMLBound", "0");

@@ -1,0 +1,30 @@
+#pragma once
+// The streaming reader of the newer cadastral plan of territory (root
+// "extract_cadastral_plan_territory"): one pass of libxml2's SAX2 parser over the file, never
+// holding the document, with tavSaxContentHandler collecting the contours; they and the extract's
+// source document reach the project only after the whole file has parsed and been read.
+//
+// The parser loads no DTD, fetches nothing, substitutes no entity and keeps libxml2's limits on
+// huge input; a document type declaration is refused. A file that does not parse, or a value that
+// does not convert, ends the parse: AppError "строка N: <description>" (the description names the
+// element and its text), and the project is left as it was.
+
+#include <QByteArray>
+#include <QString>
+
+#include "registry/import/import_dispatcher.h"
+
+namespace tavSAX {
+
+// Reads the plan at path into the project; raises AppError as above.
+void Import(const QString& path);
+// The same from bytes in memory.
+void ImportBytes(const QByteArray& bytes);
+
+// Whether the plan of territory goes to the streaming reader: option "ImportXMLsax" of section
+// "ImportXML" (default "1") is not "0".
+bool IsChosen();
+// Import as the dispatcher reports it: read, or the error.
+tavXML::ImportResult ImportResultFor(const QString& path);
+
+}  // namespace tavSAX

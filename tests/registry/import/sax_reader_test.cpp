@@ -1,0 +1,496 @@
+// The streaming reader of the newer cadastral plan of territory: contour assembly from small
+// plans written here, the handler on a fixture plan of two blocks, refusals, and the same
+// geometry as the document reader on a generated plan.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPointF>
+#include <QTemporaryDir>
+
+#include "common/project_state.h"
+#include "common/settings_globals.h"
+#include "common/state.h"
+#include "kpt_generator.h"
+#include "model/address.h"
+#include "model/land_use.h"
+#include "model/point.h"
+#include "model/polygon.h"
+#include "model/record_lists.h"
+#include "platform/xml.h"
+#include "registry/import/import_dispatcher.h"
+#include "registry/import/sax_reader.h"
+#include "settings/setting_file.h"
+#include "support/test_env.h"
+
+namespace {
+
+constexpr double kX = 309000, kY = 2210000;
+
+// A rectangle of w along y and h along x from (x, y), written closed unless told.
+QList<QPointF> Rect(double x, double y, double w, double h) {
+    return {{x, y}, {x, y + w}, {x + h, y + w}, {x + h, y}};
+}
+
+QString Ring(QList<QPointF> points, bool close = true, const QString& firstExtra = {}) {
+    if (close) points << points.first();
+    QString s = QStringLiteral("<spatial_element><ordinates>");
+    for (qsizetype i = 0; i < points.size(); ++i)
+        s += QStringLiteral("<ordinate><x>%1</x><y>%2</y><ord_nmb>%3</ord_nmb>%4</ordinate>")
+                 .arg(points[i].x(), 0, 'f', 2)
+                 .arg(points[i].y(), 0, 'f', 2)
+                 .arg(i + 1)
+                 .arg(i == 0 ? firstExtra : QString());
+    return s + QStringLiteral("</ordinates></spatial_element>");
+}
+
+QString Contour(const QStringList& rings, const QString& head = {}) {
+    return QStringLiteral("<contour>") + head + QStringLiteral("<entity_spatial><spatials_elements>") + rings.join(QString()) +
+           QStringLiteral("</spatials_elements></entity_spatial></contour>");
+}
+
+QString Contours(const QStringList& contours) {
+    return QStringLiteral("<contours_location><contours>") + contours.join(QString()) +
+           QStringLiteral("</contours></contours_location>");
+}
+
+QString Record(const QString& tag, const QString& number, const QString& contours, const QString& extra = {}) {
+    return u'<' + tag + QStringLiteral("><object><common_data><cad_number>") + number +
+           QStringLiteral("</cad_number></common_data></object>") + extra + contours + QStringLiteral("</") + tag + u'>';
+}
+
+QString Land(const QString& number, const QString& contours, const QString& extra = {}) {
+    return QStringLiteral("<land_records>") + Record(QStringLiteral("land_record"), number, contours, extra) +
+           QStringLiteral("</land_records>");
+}
+
+QString Building(const QString& number, const QString& contours) {
+    return QStringLiteral("<build_records>") + Record(QStringLiteral("build_record"), number, contours) +
+           QStringLiteral("</build_records>");
+}
+
+QByteArray Plan(const QString& baseData, const QString& afterRecords = {}) {
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><extract_cadastral_plan_territory><cadastral_blocks>"
+                           "<cadastral_block><cadastral_number>69:10:0000009</cadastral_number><record_data><base_data>") +
+            baseData + QStringLiteral("</base_data></record_data>") + afterRecords +
+            QStringLiteral("</cadastral_block></cadastral_blocks></extract_cadastral_plan_territory>"))
+        .toUtf8();
+}
+
+// A fresh project in a fresh program folder.
+struct SaxProject {
+    testing_support::TempHome home;
+    SaxProject() { Servis::ResetState(); }
+};
+
+void SaxOption(const char* key, const char* value) {
+    tavXML::SaveSettingXML(QStringLiteral("ImportXML"), QLatin1String(key), QLatin1String(value));
+}
+
+const PolygonList& Contours() { return Servis::project().collPolygons; }
+
+QStringList Names() {
+    QStringList names;
+    for (const auto& p : Contours()) names << p->Name;
+    return names;
+}
+
+std::shared_ptr<tavPolygon> Find(const QString& name) {
+    return Contours().Exists(name) ? Contours()(name) : nullptr;
+}
+
+QList<QPointF> Points(const tavPolygon& c) {
+    QList<QPointF> points;
+    for (const auto& p : *c.objTochki) points << QPointF(p->X, p->Y);
+    return points;
+}
+
+QString Fixture(const char* name) {
+    return testing_support::SourceDir() + QStringLiteral("/tests/registry/fixtures/egrn/") + QLatin1String(name);
+}
+
+// The error of a refused plan, or "" when it was read.
+QString ErrorOf(const QByteArray& bytes) {
+    try {
+        tavSAX::ImportBytes(bytes);
+    } catch (const AppError& e) {
+        return e.description();
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---- Contour assembly
+
+TEST(SaxAssembly, RingsLoseTheirClosingPointAndRealtyRingsTakeTheirKind) {
+    const QList<QPointF> square = Rect(kX, kY, 10, 10);
+    struct Case {
+        const char* what;
+        bool realty;
+        QString ring;
+        int kind;
+        qsizetype points;
+        double radius;
+    } cases[] = {
+        {"closed land ring", false, Ring(square), 20, 4, 0},
+        {"closed realty ring", true, Ring(square), 35, 4, 0},
+        {"open realty ring", true, Ring(square, false), 80, 4, 0},
+        {"two realty points", true, Ring({{kX, kY}, {kX + 1, kY}}, false), 80, 2, 0},
+        {"one point with r", true, Ring({{kX, kY}}, false, QStringLiteral("<r>2,5</r>")), 90, 1, 2.5},
+        {"one point with r__", true, Ring({{kX, kY}}, false, QStringLiteral("<r__>3</r__>")), 90, 1, 3},
+        {"two equal points", true, Ring({{kX, kY}, {kX, kY}}, false), 90, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SaxProject project;
+        const QString contours = Contours({Contour({c.ring})});
+        tavSAX::ImportBytes(Plan(c.realty ? Building(QStringLiteral("N"), contours) : Land(QStringLiteral("N"), contours)));
+        auto n = Find(QStringLiteral("N"));
+        ASSERT_TRUE(n) << c.what << ' ' << Names().join(u'|').toStdString();
+        EXPECT_EQ(n->TipPod, c.kind) << c.what;
+        EXPECT_EQ(n->objTochki->Count(), c.points) << c.what;
+        EXPECT_DOUBLE_EQ(n->r, c.radius) << c.what;
+    }
+}
+
+TEST(SaxAssembly, TheLargestRingOfAContourIsItsOuterContour) {
+    {
+        SaxProject project;
+        // 100 then 20: the first stays outer, the second is its only inner contour, delivered after it.
+        tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({Ring(Rect(kX, kY, 10, 10)),
+                                                                               Ring(Rect(kX + 2, kY + 2, 4, 5))})}))));
+        ASSERT_EQ(Names(), QStringList({QStringLiteral("N"), QStringLiteral("N внутренний контур 1")}));
+        auto outer = Contours()(1), inner = Contours()(2);
+        EXPECT_EQ(outer->TipPod, 20);
+        EXPECT_EQ(inner->TipPod, 30);
+        ASSERT_TRUE(outer->VnutrKonturs);
+        ASSERT_EQ(outer->VnutrKonturs->Count(), 1);
+        EXPECT_EQ(outer->VnutrKonturs->Item(1), inner);
+    }
+    {
+        SaxProject project;
+        // 10, 50, 30: the outer contour takes the 50 ring's points under its own name, the 50 ring
+        // object the 10 ring's; both inner rings stay in order.
+        const auto r10 = Rect(kX, kY, 2, 5), r50 = Rect(kX + 20, kY, 5, 10), r30 = Rect(kX + 40, kY, 5, 6);
+        tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({Ring(r10), Ring(r50), Ring(r30)})}))));
+        auto outer = Find(QStringLiteral("N"));
+        auto first = Find(QStringLiteral("N внутренний контур 1"));
+        auto second = Find(QStringLiteral("N внутренний контур 2"));
+        ASSERT_TRUE(outer && first && second) << Names().join(u'|').toStdString();
+        EXPECT_EQ(Points(*outer), r50);
+        EXPECT_EQ(Points(*first), r10);
+        EXPECT_EQ(Points(*second), r30);
+        EXPECT_NEAR(outer->TAVrealAbsTemp(), 50, 1e-6);
+        EXPECT_NEAR(first->TAVrealAbsTemp(), 10, 1e-6);
+        ASSERT_EQ(outer->VnutrKonturs->Count(), 2);
+        EXPECT_EQ(outer->VnutrKonturs->Item(1), first);
+        EXPECT_EQ(outer->VnutrKonturs->Item(2), second);
+        EXPECT_EQ(Names().indexOf(QStringLiteral("N внутренний контур 1")), 1);
+    }
+    {
+        SaxProject project;
+        // Equal areas: no exchange.
+        const auto a = Rect(kX, kY, 2, 5), b = Rect(kX + 20, kY, 5, 2);
+        tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({Ring(a), Ring(b)})}))));
+        EXPECT_EQ(Points(*Find(QStringLiteral("N"))), a);
+        EXPECT_EQ(Points(*Find(QStringLiteral("N внутренний контур 1"))), b);
+    }
+}
+
+TEST(SaxAssembly, ContourNumberNamesTheFollowingElementsAndInnerRingsStayWithTheirOwn) {
+    SaxProject project;
+    const QString pp3 = QStringLiteral("<number_pp>3</number_pp>"), pp5 = QStringLiteral("<number_pp>5</number_pp>");
+    tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"),
+                                  Contours({Contour({Ring(Rect(kX, kY, 10, 10)), Ring(Rect(kX + 1, kY + 1, 2, 2))}, pp3),
+                                            Contour({Ring(Rect(kX + 50, kY, 10, 10))}),
+                                            Contour({Ring(Rect(kX + 100, kY, 10, 10))}, pp5)}))));
+    EXPECT_EQ(Names(), QStringList({QStringLiteral("N(3)"), QStringLiteral("N(3) внутренний контур 1"),
+                                    QStringLiteral("N(3)_1"), QStringLiteral("N(5)")}));
+    EXPECT_EQ(Contours()(1)->VnutrKonturs->Count(), 1);
+    EXPECT_EQ(Contours()(3)->VnutrKonturs->Count(), 0);
+}
+
+TEST(SaxAssembly, ExchangedOrdinatesAndLevelCodes) {
+    {
+        SaxProject project;
+        Servis::settings().blnXtoYxmlKPT = true;
+        tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({Ring(Rect(kX, kY, 10, 10))})}))));
+        const auto p = Contours()(1)->objTochki->Item(1);
+        EXPECT_DOUBLE_EQ(p->Y, kX);
+        EXPECT_DOUBLE_EQ(p->X, kY);
+    }
+    SaxProject project;
+    auto level = [](const char* code) { return QStringLiteral("<level_contour><code>%1</code></level_contour>").arg(QLatin1String(code)); };
+    // A code holds for one ring only; 5 is no level and leaves the contour as it is.
+    tavSAX::ImportBytes(Plan(Building(QStringLiteral("B"),
+                                      Contours({Contour({Ring(Rect(kX, kY, 10, 10))}, level("0")),
+                                                Contour({Ring(Rect(kX + 20, kY, 10, 10)), Ring(Rect(kX + 21, kY + 1, 2, 2))},
+                                                        level("1")),
+                                                Contour({Ring(Rect(kX + 40, kY, 10, 10))}, level("2")),
+                                                Contour({Ring(Rect(kX + 60, kY, 10, 10))}, level("5"))}))));
+    QList<int> levels;
+    for (const auto& c : Contours()) levels << c->Underground;
+    EXPECT_EQ(levels, QList<int>({0, 2, 0, 1, 0})) << Names().join(u'|').toStdString();
+}
+
+// ---- The handler on a plan of two blocks
+
+TEST(SaxReader, PlanOfTwoBlocks) {
+    SaxProject project;
+    tavSAX::Import(Fixture("kpt-stream.xml"));
+    const std::string all = Names().join(u'|').toStdString();
+    EXPECT_EQ(Names(), QStringList({
+                           QStringLiteral("69:10:0000001:1"),
+                           QStringLiteral("69:10:0000001:1 внутренний контур 1"),
+                           QStringLiteral("69:10:0000001:2"),
+                           QStringLiteral("69:10:0000001:60"),
+                           QStringLiteral("69:10:0000001"),
+                           QStringLiteral("69:10:0000001 внутренний контур 1"),
+                           QStringLiteral("Граница 69.00.1"),
+                           QStringLiteral("Зона 69:10-6.1"),
+                           QStringLiteral("69:10:0000002:7"),
+                       }));
+
+    // A land record: parcel code, category, area, address relative to a landmark, cost on the
+    // outer contour only.
+    auto parcel = Find(QStringLiteral("69:10:0000001:1"));
+    auto hole = Find(QStringLiteral("69:10:0000001:1 внутренний контур 1"));
+    ASSERT_TRUE(parcel && hole) << all;
+    EXPECT_EQ(parcel->TipPod, 20);
+    EXPECT_EQ(parcel->KodUch, 5);
+    EXPECT_DOUBLE_EQ(parcel->AreaInGKN, 1000.5);
+    EXPECT_TRUE(parcel->IsUtilization);
+    EXPECT_EQ(parcel->LandUse->strIspolz, QStringLiteral("для жилья"));
+    EXPECT_FALSE(parcel->AddressObj->IsAddress);
+    EXPECT_EQ(parcel->AddressObj->Note,
+              QStringLiteral("Местоположение установлено относительно ориентира, расположенного в границах участка. у реки. "
+                             "Почтовый адрес ориентира: дом 1"));
+    EXPECT_EQ(parcel->ETC, QStringLiteral("Кадастровая стоимость: 12345.67р."));
+    EXPECT_EQ(hole->ETC, QString());
+    EXPECT_EQ(hole->TipPod, 30);
+    // Without a subtype the parcel code is 1; the readable address fills the empty note.
+    auto second = Find(QStringLiteral("69:10:0000001:2"));
+    EXPECT_EQ(second->KodUch, 1);
+    EXPECT_TRUE(second->AddressObj->IsAddress);
+    EXPECT_EQ(second->AddressObj->Note, QStringLiteral("Тверь"));
+    EXPECT_EQ(second->AddressObj->Code_OKATO, QStringLiteral("28000"));
+
+    // Two unknown parameter elements add nothing; two heights add two rows.
+    auto construction = Find(QStringLiteral("69:10:0000001:60"));
+    ASSERT_TRUE(construction) << all;
+    EXPECT_EQ(construction->TipPod, 35);
+    EXPECT_EQ(construction->Underground, 0);
+    // The building before it had an address and no contours: the address stays with it.
+    EXPECT_EQ(construction->AddressObj->Note, QString());
+    const QStringList keys = construction->KeyParameters.split(u'\r');
+    ASSERT_EQ(keys.size(), 2) << construction->KeyParameters.toStdString();
+    EXPECT_TRUE(keys[0].endsWith(QStringLiteral("\t12,5"))) << keys[0].toStdString();
+    EXPECT_TRUE(keys[1].endsWith(QStringLiteral("\t7"))) << keys[1].toStdString();
+
+    // The block's boundary keeps its inner ring and none of the last records' values: not the
+    // address of the building without contours, not the parcel code or cost.
+    auto block = Find(QStringLiteral("69:10:0000001"));
+    auto blockHole = Find(QStringLiteral("69:10:0000001 внутренний контур 1"));
+    ASSERT_TRUE(block && blockHole) << all;
+    EXPECT_EQ(block->TipPod, 20);
+    EXPECT_EQ(blockHole->TipPod, 30);
+    ASSERT_TRUE(block->VnutrKonturs);
+    EXPECT_EQ(block->VnutrKonturs->Count(), 1);
+    EXPECT_NE(block->AddressObj->Note, QStringLiteral("адрес здания"));
+    EXPECT_EQ(block->ETC, QString());
+    EXPECT_EQ(block->KodUch, 1);
+    EXPECT_NE(Find(QStringLiteral("69:10:0000002:7"))->AddressObj->Note, QStringLiteral("адрес здания"));
+
+    auto boundary = Find(QStringLiteral("Граница 69.00.1"));
+    EXPECT_EQ(boundary->SubjectsBoundary, QStringLiteral("A\rB"));
+    EXPECT_EQ(boundary->ETC, QStringLiteral("Дата постановки на учёт: 2019-05-05\r\nНаименование объекта: Граница субъекта"));
+    auto zone = Find(QStringLiteral("Зона 69:10-6.1"));
+    EXPECT_EQ(zone->NameZone, QStringLiteral("Охранная зона"));
+    EXPECT_EQ(zone->CodeZone, QStringLiteral("05"));
+    EXPECT_EQ(zone->NumberZone, QStringLiteral("-"));
+    EXPECT_EQ(zone->ETC, QStringLiteral("Дата постановки на учёт: 2020-01-01\r\nТип зоны: Охранная зона"));
+
+    // The prefixed second block reads as the first; the details statement is the source document.
+    EXPECT_EQ(Find(QStringLiteral("69:10:0000002:7"))->TipPod, 20);
+    const auto docs = Servis::GetDocumentsColl(1);
+    ASSERT_EQ(docs.Count(), 1);
+    EXPECT_EQ(docs(1)->strIssueOrgan, QStringLiteral("Филиал ППК Роскадастр. Инженер. И.И. Иванов"));
+    EXPECT_EQ(docs(1)->strNumber, QStringLiteral("КУВИ-001/2024-1"));
+}
+
+TEST(SaxReader, SectionOptions) {
+    struct Case {
+        const char* key;
+        const char* value;
+        QStringList absent;
+        QStringList present;
+    } cases[] = {
+        {"ImportXMLParcels", "0", {QStringLiteral("69:10:0000001:1"), QStringLiteral("69:10:0000002:7")},
+         {QStringLiteral("69:10:0000001"), QStringLiteral("69:10:0000001:60"), QStringLiteral("Граница 69.00.1")}},
+        // The next block's records carry no boundary prefix.
+        {"ImportXMLBound", "0", {QStringLiteral("Граница 69.00.1")},
+         {QStringLiteral("Зона 69:10-6.1"), QStringLiteral("69:10:0000002:7")}},
+        {"ImportXMLTerritorialZone", "0", {}, {QStringLiteral("Зона 69:10-6.1")}},
+        {"ImportXMLRealty", "0", {QStringLiteral("69:10:0000001:60")}, {QStringLiteral("69:10:0000001:2")}},
+    };
+    for (const Case& c : cases) {
+        SaxProject project;
+        SaxOption(c.key, c.value);
+        SaxOption("ImportXMLSpecialZone", "1");
+        tavSAX::Import(Fixture("kpt-stream.xml"));
+        const std::string all = Names().join(u'|').toStdString();
+        for (const QString& n : c.absent) EXPECT_FALSE(Find(n)) << c.key << ' ' << n.toStdString() << ' ' << all;
+        for (const QString& n : c.present) EXPECT_TRUE(Find(n)) << c.key << ' ' << n.toStdString() << ' ' << all;
+        EXPECT_FALSE(QStringList(Names()).join(u'|').contains(QStringLiteral("Граница 69:10"))) << c.key << ' ' << all;
+    }
+}
+
+TEST(SaxReader, ElementNamesAreCaseSensitive) {
+    SaxProject project;
+    SaxOption("ImportXMLParcels", "0");
+    // Not a section: the records inside are read under the options of none.
+    tavSAX::ImportBytes(Plan(QStringLiteral("<Land_Records>") +
+                             Record(QStringLiteral("land_record"), QStringLiteral("N"),
+                                    Contours({Contour({Ring(Rect(kX, kY, 10, 10))})})) +
+                             QStringLiteral("</Land_Records>")));
+    ASSERT_TRUE(Find(QStringLiteral("N")));
+    EXPECT_EQ(Find(QStringLiteral("N"))->AreaInGKN, 0);
+    // No details statement: no source document.
+    EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0);
+}
+
+TEST(SaxReader, VisibleOnlyKeepsAHoleOfADroppedOuterRingInItsOwnElement) {
+    SaxProject project;
+    SaxOption("ImportXMLVisibleOnly", "1");
+    // The view shows x from kX-100 to kX+100 and y from kY-100 to kY+100 (1 m a millimetre).
+    auto& v = Servis::view();
+    v.ViewScale = 1;
+    v.ViewWorldX0 = kX + 100;
+    v.ViewWorldY0 = kY - 100;
+    v.ViewScreenX0 = 0;
+    v.ViewScreenY0 = 0;
+    v.ViewWidth = 200;
+    v.ViewHeight = 200;
+    // First element: a visible outer ring with no hole. Second: its outer ring lies far outside,
+    // its (larger than nothing) hole inside the view.
+    tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"),
+                                  Contours({Contour({Ring(Rect(kX, kY, 10, 10))}, QStringLiteral("<number_pp>1</number_pp>")),
+                                            Contour({Ring(Rect(kX + 5000, kY, 50, 50)), Ring(Rect(kX + 20, kY + 20, 5, 5))},
+                                                    QStringLiteral("<number_pp>2</number_pp>"))}))));
+    const std::string all = Names().join(u'|').toStdString();
+    ASSERT_EQ(Contours().Count(), 2) << all;
+    EXPECT_EQ(Contours()(1)->VnutrKonturs->Count(), 0) << all;
+    EXPECT_EQ(Contours()(2)->Name, QStringLiteral("N(2) внутренний контур 1"));
+    EXPECT_EQ(Contours()(2)->TipPod, 20);
+}
+
+// ---- Refusals
+
+TEST(SaxReader, AFailedParseAddsNothing) {
+    QFile f(Fixture("kpt-stream.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    QByteArray badX = good;
+    const qsizetype at = badX.lastIndexOf("<x>");
+    badX.replace(at, badX.indexOf("</x>", at) - at, "<x>abc");
+    const int badLine = int(badX.left(at).count('\n')) + 1;
+    const QByteArray huge = Plan(Land(QStringLiteral("N"), QString()).replace(
+        QStringLiteral("<cad_number>N"), QStringLiteral("<cad_number>") + QString(11 * 1024 * 1024, u'N')));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"x of abc", badX, QStringLiteral("строка %1: элемент x: значение «abc» не преобразуется").arg(badLine)},
+        {"truncated", good.left(good.size() - 200), QStringLiteral("документ XML не разобран")},
+        {"external entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<extract_cadastral_plan_territory>&x;</extract_cadastral_plan_territory>",
+         QStringLiteral("DOCTYPE")},
+        {"nested entities",
+         "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+         "<extract_cadastral_plan_territory>&b;</extract_cadastral_plan_territory>",
+         QStringLiteral("DOCTYPE")},
+        {"value past the limit", huge, QStringLiteral("элемент cad_number: значение длиннее 10000000 байт")},
+        {"attribute past libxml2's limit",
+         "<extract_cadastral_plan_territory a=\"" + QByteArray(11 * 1024 * 1024, 'a') + "\"/>",
+         QStringLiteral("документ XML не разобран")},
+        {"UTF-16 declared as UTF-8",
+         QByteArray(reinterpret_cast<const char*>(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>").utf16()),
+                    2 * 40),
+         QStringLiteral("документ XML не разобран")},
+    };
+    for (const Case& c : cases) {
+        SaxProject project;
+        const QString error = ErrorOf(c.bytes);
+        EXPECT_TRUE(error.contains(c.expected)) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(Contours().Count(), 0) << c.what;
+        EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0) << c.what;
+    }
+}
+
+TEST(SaxReader, TheDispatcherReportsTheFailedLine) {
+    SaxProject project;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Plan(Land(QStringLiteral("N"), Contours({Contour({Ring(Rect(kX, kY, 10, 10))})}))).replace("<x>309000.00", "<x>3o9"));
+    f.close();
+    platform::XmlDocument dom;
+    bool loaded = false;
+    const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+    ASSERT_TRUE(tavXML::IsImportReaderBuilt(found.kind));
+    const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+    EXPECT_FALSE(r.read);
+    EXPECT_EQ(r.error, QStringLiteral("строка 1: элемент x: значение «3o9» не преобразуется"));
+    EXPECT_EQ(Contours().Count(), 0);
+}
+
+// ---- The same geometry as the document reader
+
+TEST(SaxReader, SameRingsAndOuterNamesAsTheDocumentReader) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kpt.xml"));
+    bench::KptFigures figures;
+    ASSERT_TRUE(bench::WriteKpt(path, 1200, &figures));
+    // Each ring as its kind and its points in order; the outer names. The readers deliver in
+    // different orders, zones and boundaries are named by each reader's own rule.
+    struct Read {
+        QStringList rings;
+        QStringList outerNames;
+    };
+    auto readWith = [&](const char* sax) {
+        SaxProject project;
+        SaxOption("ImportXMLsax", sax);
+        SaxOption("ImportXMLdoubleKN", "1");
+        SaxOption("ImportXMLoms", "0");
+        Servis::settings().blnNameToNomerXml = true;
+        platform::XmlDocument dom;
+        bool loaded = false;
+        const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+        const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+        EXPECT_TRUE(r.read) << r.error.toStdString();
+        Read out;
+        for (const auto& c : Contours()) {
+            QString ring = QString::number(c->TipPod);
+            for (const auto& p : *c->objTochki) ring += QStringLiteral(" %1;%2").arg(p->X, 0, 'f', 2).arg(p->Y, 0, 'f', 2);
+            out.rings << ring;
+            if (c->TipPod != 30 && !c->Name.startsWith(QStringLiteral("Зона")) &&
+                !c->Name.startsWith(QStringLiteral("Граница")) && !c->Name.startsWith(QStringLiteral("69:10-")))
+                out.outerNames << c->Name;
+        }
+        out.rings.sort();
+        out.outerNames.sort();
+        return out;
+    };
+    const Read dom = readWith("0");
+    const Read sax = readWith("1");
+    EXPECT_EQ(sax.rings.size(), figures.landRecords + figures.holes + figures.buildings + 2 * figures.blocks +
+                                    figures.zones + figures.boundaries);
+    ASSERT_EQ(sax.rings.size(), dom.rings.size());
+    for (qsizetype i = 0; i < sax.rings.size(); ++i)
+        ASSERT_EQ(sax.rings[i], dom.rings[i]) << i;
+    EXPECT_EQ(sax.outerNames.size(), figures.landRecords + figures.buildings + figures.blocks);
+    EXPECT_EQ(sax.outerNames, dom.outerNames);
+}
