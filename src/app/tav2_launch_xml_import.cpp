@@ -1,10 +1,9 @@
 // The registry XML files of the import command (TAV2::ImportKoor): each file's kind is detected;
 // files of no registry kind and the settings file are refused with a note; before the first
 // registry file of a batch the import options are shown once, and their acceptance holds for the
-// batch, which is one undo step ("Импорт из XML"). The file then goes to the dispatcher. (The newer
-// cadastral plan of territory goes through the document reader while "ImportXMLsax" is off; with it
-// on, the streaming reader it asks for is not in the program yet, and the file is named with the
-// unsupported files.)
+// batch, which is one undo step ("Импорт из XML"). The file then goes to the dispatcher. A file that
+// could not be read is named with the reason; the streaming reader of the plan of territory gives the
+// line and the element that failed ("Файл <name>, строка <n>: …").
 
 #include <QFileInfo>
 
@@ -44,7 +43,9 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     const QString name = QFileInfo(path).fileName();
     const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
     if (!r.read) {
-        outcome.note = QStringLiteral("Файл ") + name + QStringLiteral(" не удалось прочитать: ") + r.error;
+        const bool atLine = r.error.startsWith(QStringLiteral("строка "));
+        outcome.note = QStringLiteral("Файл ") + name + (atLine ? QStringLiteral(", ") : QStringLiteral(" не удалось прочитать: ")) +
+                       r.error;
         return outcome;
     }
     SetModified(true);

@@ -104,6 +104,23 @@ TEST_F(XmlImportMenu, AFileThatDoesNotParseIsNamedAndCancelReadsNothing) {
     EXPECT_EQ(w->UndoStacks().collUndo().Count(), undos);
 }
 
+// The streaming reader of the plan of territory names the file, the line and the element that
+// failed, and leaves the project as it was.
+TEST_F(XmlImportMenu, APlanOfTerritoryThatFailsNamesTheLineAndAddsNothing) {
+    QByteArray bytes = testing_support::ReadBytes(testing_support::SourceDir() +
+                                                  QStringLiteral("/tests/registry/fixtures/egrn/kpt-stream.xml"));
+    bytes.replace("<x>309000</x><y>2210010</y>", "<x>abc</x><y>2210010</y>");
+    const QString kpt = home.file(QStringLiteral("kpt.xml"));
+    testing_support::WriteBytes(kpt, bytes);
+    const qsizetype contours = Servis::project().collPolygons.Count();
+    testing_support::ScopedScriptedUi ui;
+    XmlMenuOptionsRunner options;
+    ui->ExpectOpenFile({kpt}).ExpectMessage(XmlMenu8("Файл kpt.xml, строка 35: элемент x: значение «abc» не преобразуется"));
+    w->mnuFileImport_Click();
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(Servis::project().collPolygons.Count(), contours);
+}
+
 TEST_F(XmlImportMenu, AParcelExtractFillsTheContoursAndNeighbours) {
     const QString kvzu = home.file(QStringLiteral("kvzu.xml"));
     testing_support::WriteBytes(kvzu, testing_support::ReadBytes(testing_support::SourceDir() +

@@ -8,10 +8,9 @@
 //
 // Readers present: the parcel extracts (kinds 2, 4, 5, 8, 10, each followed by its embedded
 // rights), the rights extract (kind 13), the older realty extracts (6, 7, 11, 12) and cadastral
-// plans of territory (3, 9), the newer extracts (34 to 37, and 33 while "ImportXMLsax" is off)
-// and the header-only mode of every kind. The other kinds (the program's own documents read back,
-// the newer plan of territory through the streaming reader) reach no reader yet and leave the
-// project as it was.
+// plans of territory (3, 9), the newer extracts (34 to 37; 33 through the streaming reader, or
+// through the document while "ImportXMLsax" is "0"), the program's own documents read back (14 to
+// 17, 38) and the registry's zone description (39), and the header-only mode of every kind.
 
 #include <QString>
 #include <QtGlobal>
