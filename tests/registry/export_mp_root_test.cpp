@@ -309,6 +309,27 @@ TEST_F(MpRoot, SurveyOfAMergeOnlyWhenAskedAndTheOlderSchemaSummary) {
                                 "плана с 01.01.2017г."));
 }
 
+TEST_F(MpRoot, TheTwoMethodSummariesAreLinesOfTheirOwn) {
+    Division();
+    const Pol first = Servis::project().collPolygons.Item(1);
+    const Pol second = Servis::project().collPolygons.Item(2);
+    first->Geopoint_Opred = S("Способ, которого нет в классификаторе");
+    second->objTochki->Item(2)->SetGeopointOpred(S("Иной способ, которого нет в классификаторе"));
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    const QString tail = S(" заменен на 'Иное описание', в связи с ограничением XML-схемы");
+    QStringList contours;
+    QStringList points;
+    for (const QString& line : Remarks()) {
+        if (line.startsWith(S("Метод определения координат контуров: "))) contours << line;
+        if (line.startsWith(S("Метод определения координат точек: "))) points << line;
+    }
+    ASSERT_EQ(contours.size(), 1) << context_.strZamech.toStdString();
+    ASSERT_EQ(points.size(), 1) << context_.strZamech.toStdString();
+    EXPECT_EQ(contours[0], S("Метод определения координат контуров: ЗУ1") + tail);
+    EXPECT_EQ(points[0], S("Метод определения координат точек: н2") + tail);
+}
+
 // ---- Formed parcels: the method by kind of works and the checks of previous parcels
 
 TEST_F(MpRoot, MethodAndChecksByKindOfWorks) {
@@ -528,6 +549,31 @@ TEST_F(MpRoot, RefinementWritesTheFirstRefinedParcel) {
         S("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'")));
 }
 
+TEST_F(MpRoot, ASecondRefinedParcelWithAnOldBoundaryGoesWithTheAdjacentParcels) {
+    Servis::project().bytVidRabot = 8;
+    const Pol first = Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true));
+    const Pol second = Add(RootRectangle(QStringLiteral("50:01:0010101:11"), 0, 1100, 2000, true));
+    first->AreaInGKN = 1200;
+    second->AreaInGKN = 1200;
+    // The second parcel's registered boundary, half a metre off: its old boundary is collected.
+    const Pol registered = Add(RootRectangle(S("С1"), 15, 1100.5, 2000, true));
+    registered->IsObozn2 = true;
+    registered->Obozn2 = QStringLiteral("50:01:0010101:11");
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    EXPECT_EQ(Value(QStringLiteral("MP/Package/SpecifyParcel/ExistParcel/@CadastralNumber")),
+              QStringLiteral("50:01:0010101:10"));
+    EXPECT_EQ(Remarked(S("Допускается не более одного уточняемого участка. Участок 50:01:0010101:11 будет "
+                         "перемещен в раздел 'Уточнение границ смежных участков'")),
+              1);
+    EXPECT_FALSE(RemarkedPart(S("не будет экспортирован в XML-файл")));
+    EXPECT_FALSE(second->NotIzmerTemp);
+    QStringList related;
+    for (const XmlNode& element : doc_.selectNodes(QStringLiteral("//SpecifyRelatedParcel")))
+        related << element.attribute(QStringLiteral("CadastralNumber"));
+    EXPECT_TRUE(related.contains(QStringLiteral("50:01:0010101:11"))) << related.join(u' ').toStdString();
+}
+
 TEST_F(MpRoot, ErrorCorrectionOfSeveralParcelsIsApproximal) {
     Servis::project().bytVidRabot = 10;
     for (int i = 0; i < 3; ++i)
@@ -649,12 +695,56 @@ TEST_F(MpRoot, RelatedParcelsInStretchesAndApproximalLast) {
     EXPECT_EQ(names.join(u','), QStringLiteral("SpecifyRelatedParcel,SpecifyRelatedParcel,SpecifyParcelApproximal"));
     EXPECT_TRUE(context.collSpecifyRelated->Exists(neighbour->Name));
 
+    // An approximal parcel met between two neighbours: both neighbours still come before it.
+    const Pol later = std::make_shared<tavPolygon>(*neighbour);
+    later->Name = QStringLiteral("50:01:0010101:32");
+    PolygonList between{neighbour, approximal, later};
+    ExportContext second;
+    const XmlNode section = doc_.setDocumentElement(doc_.createElement(QStringLiteral("FormParcels")));
+    second.AddRelatedParcelsSection(section, false, between);
+    names.clear();
+    for (const XmlNode& child : section.childElements())
+        names << child.name() + u' ' + child.attribute(QStringLiteral("CadastralNumber"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("SpecifyRelatedParcel 50:01:0010101:30"),
+                                  QStringLiteral("SpecifyRelatedParcel 50:01:0010101:30"),
+                                  QStringLiteral("SpecifyRelatedParcel 50:01:0010101:32"),
+                                  QStringLiteral("SpecifyRelatedParcel 50:01:0010101:32"),
+                                  QStringLiteral("SpecifyParcelApproximal ")}));
+
     // With the approximal flag nothing is written and the written list is empty.
     ExportContext flagged;
     const XmlNode other = doc_.setDocumentElement(doc_.createElement(QStringLiteral("SpecifyParcelsApproximal")));
     flagged.AddRelatedParcelsSection(other, true, changed);
     EXPECT_TRUE(other.childElements().isEmpty());
     EXPECT_TRUE(flagged.collSpecifyRelated->isEmpty());
+}
+
+TEST_F(MpRoot, RelatedParcelWhoseLastPointIsNewClosesAtPointOne) {
+    // Points 1 to 5 registered and kept; point 6 is new, without old coordinates.
+    auto neighbour = std::make_shared<tavPolygon>();
+    neighbour->Name = QStringLiteral("50:01:0010101:30");
+    neighbour->TipPod = 20;
+    const double xy[6][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
+    for (int i = 0; i < 6; ++i) {
+        const auto point = neighbour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], i == 5,
+                                                QStringLiteral("-"), QStringLiteral("-"), 0.1);
+        if (i < 5) point->SetOldData(*point);
+    }
+    neighbour->KalkMaxMin(true);
+    PolygonList changed{neighbour};
+    ExportContext context;
+    const XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("FormParcels")));
+    context.AddRelatedParcelsSection(parent, false, changed);
+    ASSERT_EQ(parent.childElements().size(), 1);
+    // The stretch runs from the last kept point over the new one back to point 1, which closes it.
+    QStringList points;
+    for (const XmlNode& change : parent.selectNodes(QStringLiteral("SpecifyRelatedParcel/ChangeBorder"))) {
+        QStringList ordinates;
+        for (const XmlNode& ordinate : change.childElements())
+            ordinates << ordinate.name().left(3) + ordinate.attribute(QStringLiteral("NumGeopoint"));
+        points << ordinates.join(u'+');
+    }
+    EXPECT_EQ(points, (QStringList{QStringLiteral("Old5+New5"), QStringLiteral("New6"), QStringLiteral("Old1")}));
 }
 
 TEST_F(MpRoot, RelatedParcelWithRepeatedPointNames) {
@@ -829,4 +919,28 @@ TEST_F(SchemaParcelsRoot, MissingParticularsOfTheSchemeAndAZone) {
     EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Utilization")), 0);
     EXPECT_EQ(Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/TerritorialZone/AccountNumber")),
               QStringLiteral("Ж-1"));
+}
+
+TEST_F(SchemaParcelsRoot, WordedUseOrZoneOfTheNewerSchema) {
+    Servis::settings().bytVersionSchemaKPT = 1;
+    Servis::project().bytVidRabot = 9;
+    Add(RootRectangle(S("ЗУ1"), 5));
+    for (const bool zoned : {false, true}) {
+        SCOPED_TRACE(zoned);
+        tavSchemaParcels scheme;
+        scheme.strName = S("Постановление");
+        scheme.strNumber = QStringLiteral("1");
+        scheme.strDate = QDate(2024, 1, 15);
+        scheme.strIssueOrgans = S("Администрация");
+        if (zoned) {
+            scheme.strAccountNumber = QStringLiteral("Ж-1");
+            scheme.strNameZone = S("Жилая зона");
+        }
+        Servis::project().strSchemaParcels = scheme.Save();
+        ASSERT_TRUE(WriteScheme()) << context_.strZamech.toStdString();
+        const QString parcel = QStringLiteral("SchemaParcels/NewParcels/NewParcel");
+        EXPECT_EQ(Value(parcel + QStringLiteral("/Utilization/@ByDoc")), zoned ? QString() : S("Для жилья"));
+        EXPECT_EQ(Count(parcel + QStringLiteral("/TerritorialZone")), zoned ? 1 : 0);
+        EXPECT_EQ(Value(parcel + QStringLiteral("/TerritorialZone/NameZone")), zoned ? S("Жилая зона") : QString());
+    }
 }

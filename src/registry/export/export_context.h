@@ -527,6 +527,19 @@ public:
     // Shows the remarks; when the user keeps the document, saves it at path and signs it.
     bool SaveRootDocument(platform::XmlDocument& doc, const QString& path);
 
+    // ---- Related parcels' insertion point (export_mp_root_related.cpp)
+    // A new empty "SpecifyRelatedParcel" under parent, before its first "SpecifyParcelApproximal"
+    // (last when there is none). While AddRelatedParcelsSection writes into parent that place is
+    // kept for the section instead of being searched for among everything written so far.
+    XmlNode InsertSpecifyRelatedParcel(const XmlNode& parent);
+
+private:
+    struct RelatedPlace {
+        XmlNode section;  // the related parcels' section being written; null outside it
+        XmlNode anchor;   // its first "SpecifyParcelApproximal"; null while there is none
+    };
+    RelatedPlace relatedPlace_;
+
 private:
     // The project's neighbours by their list text, built once a document (StartDocument drops
     // it): every contour's table rows look their neighbours up in it.
