@@ -5,8 +5,9 @@
 //
 // Counters: doc_mb is the written document's size; rss_peak_mb the process's peak resident size
 // after the runs; rss_rise_mb how far writing and checking lifted it above the resident size with
-// the project built (the compiled schema and the output's DOM count in the rise). For the peak of a process doing one size,
-// run one benchmark alone under /usr/bin/time -v:
+// the project built (the compiled schema and the output's DOM count in the rise); the peak only
+// rises, so the rise means something for the first size and repetition of a process alone. For
+// the peak of a process doing one size, run one benchmark alone under /usr/bin/time -v:
 //   bench_registry_export_run --benchmark_filter='BM_ExportRun/2000$'
 
 #include <benchmark/benchmark.h>
