@@ -22,20 +22,13 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "common/engineers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/address.h"
-#include "model/client.h"
-#include "model/document.h"
-#include "model/ish_punkt.h"
-#include "model/land_use.h"
 #include "model/polygon.h"
 #include "platform/xml.h"
 #include "registry/export/export_run.h"
-#include "settings/xsd_dictionaries.h"
 #include "settings/xsd_validation.h"
-#include "support/msk50.h"
+#include "support/mp_project.h"
 
 namespace {
 
@@ -62,86 +55,17 @@ double RunBenchPeakMb() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// What the boundary plan schema wants of a project besides its parcels: the engineer, the
-// customer, the kind of works, an input document with its image, the drawing, the address, the
-// land category and use, the geodetic base, the instrument and the coordinate system.
+// A division into N formed parcels with every particular the boundary plan schema asks for; the
+// images are one small file.
 void RunBenchProject(const QString& imageFolder, int parcels) {
     Servis::ResetState();
-    auto& p = Servis::project();
-    auto& s = Servis::settings();
-    p.bytProjectType = 0;
-    p.bytVidRabot = 1;
-    s.bytVersionSchema = 6;
-    s.bytClockWise = 0;
-    tavXSD::LoadDictionaries();
-
-    registry_testing::ListMsk50();
-    p.strCoordSystemProject = QStringLiteral("МСК-50");
-    p.bytCoordZoneProject = 2;
-
-    s.arrKatZemli.Dim(1, 5);
-    s.arrKatZemli(0, 0) = QStringLiteral("Земли населённых пунктов");
-    s.arrKatZemli(0, 2) = QStringLiteral("0,1");
-    s.arrKatZemli(0, 4) = QStringLiteral("003002000000");
-    p.bytZemli = 0;
-
-    QStringList card(Servis::kKIFields);
-    card[0] = QStringLiteral("Сидоров");
-    card[1] = QStringLiteral("Семён");
-    card[4] = QStringLiteral("50-12-345");
-    card[5] = QStringLiteral("+7 495 111-22-33");
-    card[6] = QStringLiteral("Москва, ул. Новая, 3");
-    card[7] = QStringLiteral("sidorov@example.ru");
-    card[10] = QStringLiteral("0");
-    card[18] = QStringLiteral("111-222-333 44");
-    card[21] = QStringLiteral("1234");
-    card[22] = QStringLiteral("СРО «Кадастровые инженеры»");
-    Servis::engineers().SetRow(0, card);
-    p.bytKIproject = 1;
-    p.strNomerDogovor = QStringLiteral("7");
-    p.dateDogovor = QDate(2024, 2, 1);
-    tavClient customer;
-    customer.ClientType = 0;
-    customer.Surname = QStringLiteral("Кузнецов");
-    customer.First = QStringLiteral("Олег");
-    customer.SNILS = QStringLiteral("222-333-444 55");
-    p.strClients = customer.Save();
-    p.strVidRabot = QStringLiteral("Раздел земельного участка");
-    p.strPurpose = QStringLiteral("Образование участков");
-    p.strPZ = QStringLiteral("Заключение");
-
-    auto address = std::make_shared<tavAddress>();
-    address->Code_OKATO = QStringLiteral("46000000000");
-    address->Code_KLADR = QStringLiteral("5000000000000");
-    address->Region = QStringLiteral("50");
-    address->LocalityType = QStringLiteral("с");
-    address->LocalityName = QStringLiteral("Петровское");
-    address->Note = QStringLiteral("Московская область, село Петровское");
-    p.objAddress = address;
-    p.objLandUse = std::make_shared<tavLandUse>();
-    p.objLandUse->bytUtilizationAllowedUse = 1;
-    p.objLandUse->strAllowedUse = QStringLiteral("214001000000");
-    p.objIshPunkty = std::make_shared<tavIshPunkty>();
-    p.objIshPunkty->LoadFromOldFormat(QStringLiteral("Пункт 7\tГГС\t3 класс\t1000,5\t2001\tСохранился\tСохранился\tСохранился"));
-    p.dateGeodesicBase = QDate(2024, 2, 10);
-    p.bytPribor = 0;
-    s.strKIpribors = QStringLiteral("GNSS-приёмник\t77-1\tСвидетельство 12\tю\tдо 01.01.2027");
-    p.dateCadastral = QDate(2024, 3, 1);
-
     const QString image = imageFolder + QStringLiteral("/scan.pdf");
     QFile file(image);
     if (file.open(QIODevice::WriteOnly)) file.write("%PDF-1.4 scan");
     file.close();
-    tavDocument input;
-    input.strCode = QStringLiteral("558101010000");
-    input.strName = QStringLiteral("Выписка");
-    input.strNumber = QStringLiteral("3");
-    input.Date1 = QDate(2024, 1, 20);
-    input.strImage = image;
-    p.strDocuments = input.Save();
-    p.strDiagramParcelsSubParcels = image;
-    p.strSchemeDispositionParcels = image;
-
+    registry_testing::FillBoundaryPlanParticulars([&](const QString&) { return image; });
+    auto& p = Servis::project();
+    p.dateCadastral = QDate(2024, 3, 1);
     for (int i = 0; i < parcels; ++i) {
         const QString name = QStringLiteral("ЗУ%1").arg(i + 1);
         auto parcel = bench::Ring(kRunPoints, 20, 1000 + 100.0 * (i % 100), 2000 + 100.0 * (i / 100), 5, name);

@@ -26,7 +26,7 @@
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
-#include "support/msk50.h"
+#include "support/mp_project.h"
 #include "support/skeleton.h"
 #include "support/test_env.h"
 
@@ -54,32 +54,20 @@ Pol RootRectangle(const QString& name, qint32 kind, double x0 = 1000, double y0 
     return contour;
 }
 
-// The engineer card of slot 0, filled as the boundary plan needs it.
-void RootEngineer() {
-    QStringList cells(Servis::kKIFields);
-    cells[0] = S("Иванов");
-    cells[1] = S("Иван");
-    cells[2] = S("Иванович");
-    cells[4] = S("77-11-123");
-    cells[5] = S("+7 495 000-00-00");
-    cells[6] = S("Москва, ул. Тверская, 1");
-    cells[7] = S("ivanov@example.ru");
-    cells[10] = QStringLiteral("0");
-    cells[18] = S("123-456-789 01");
-    cells[21] = S("4567");
-    cells[22] = S("Ассоциация СРО «Кадастр»");
-    Servis::engineers().SetRow(0, cells);
-}
-
-std::shared_ptr<tavAddress> RootAddress() {
-    auto a = std::make_shared<tavAddress>();
-    a->Code_OKATO = QStringLiteral("46000000000");
-    a->Code_KLADR = QStringLiteral("5000000000000");
-    a->Region = QStringLiteral("50");
-    a->LocalityType = S("д");
-    a->LocalityName = S("Ивановка");
-    a->Note = S("Московская область, деревня Ивановка");
-    return a;
+// The neighbour 50:01:0010101:30, six points around two 10 m squares in a row; the first
+// `registered` points have old coordinates equal to their new ones, the others new ones only.
+Pol RegisteredNeighbour(int registered) {
+    auto neighbour = std::make_shared<tavPolygon>();
+    neighbour->Name = QStringLiteral("50:01:0010101:30");
+    neighbour->TipPod = 20;
+    const double xy[6][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
+    for (int i = 0; i < 6; ++i) {
+        const auto point = neighbour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], i >= registered,
+                                                QStringLiteral("-"), QStringLiteral("-"), 0.1);
+        if (i < registered) point->SetOldData(*point);
+    }
+    neighbour->KalkMaxMin(true);
+    return neighbour;
 }
 
 class MpRoot : public testing::Test {
@@ -87,67 +75,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home_.linked());
         Servis::project() = Servis::Project();
-        auto& p = Servis::project();
-        auto& s = Servis::settings();
-        p.bytProjectType = 0;
-        p.bytVidRabot = 1;
         Servis::startup().bytStatusXML = 0;
-        s.bytVersionSchema = 6;
-        s.bytVersionSchemaKPT = 0;
-        s.blnAddSurveyToMerge = false;
-        s.bytClockWise = 0;
-        tavXSD::LoadDictionaries();
-
-        // Coordinates in zone 2 of "МСК-50"; lands of category row 0 with accuracy 0.10.
-        p.strCoordSystemProject = S("МСК-50");
-        p.bytCoordZoneProject = 2;
-        registry_testing::ListMsk50();
-        Array2D& table = s.arrKatZemli;
-        table.Dim(1, 5);
-        table(0, 0) = S("Земли населённых пунктов");
-        table(0, 2) = QStringLiteral("0,1");
-        table(0, 4) = QStringLiteral("003002000000");
-        p.bytZemli = 0;
-
-        RootEngineer();
-        p.bytKIproject = 1;
-        p.strNomerDogovor = QStringLiteral("12/24");
-        p.dateDogovor = QDate(2024, 1, 10);
-        tavClient client;
-        client.ClientType = 0;
-        client.Surname = S("Петров");
-        client.First = S("Пётр");
-        client.SNILS = S("109-876-543 21");
-        p.strClients = client.Save();
-        p.strVidRabot = S("Раздел земельного участка");
-        p.strPurpose = S("Образование двух участков");
-        p.strPZ = S("Заключение кадастрового инженера");
-        p.objAddress = RootAddress();
-        p.objLandUse = std::make_shared<tavLandUse>();
-        p.objLandUse->bytUtilizationAllowedUse = 1;
-        p.objLandUse->strAllowedUse = QStringLiteral("214001000000");
-        p.objIshPunkty = std::make_shared<tavIshPunkty>();
-        p.objIshPunkty->LoadFromOldFormat(QStringList{S("Пункт 1"), S("ГГС"), S("3 класс"), QStringLiteral("1234,5"),
-                                                      QStringLiteral("2000"), S("Сохранился"), S("Сохранился"),
-                                                      S("Сохранился")}
-                                              .join(u'\t'));
-        p.dateGeodesicBase = QDate(2024, 3, 15);
-        p.bytPribor = 0;
-        s.strKIpribors = S("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.2026");
+        registry_testing::FillBoundaryPlanParticulars([this](const QString& name) { return Image(name); });
 
         ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("out/App"))));
         context_.strDirXMLfull = dir_.filePath(QStringLiteral("out"));
         context_.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
         context_.txtDateRabot = QDate(2024, 3, 1);
-        tavDocument input;
-        input.strCode = QStringLiteral("558101010000");
-        input.strName = S("Выписка");
-        input.strNumber = QStringLiteral("1");
-        input.Date1 = QDate(2024, 1, 15);
-        input.strImage = Image(QStringLiteral("doc.pdf"));
-        p.strDocuments = input.Save();
-        p.strDiagramParcelsSubParcels = Image(QStringLiteral("diagram.pdf"));
-        p.strSchemeDispositionParcels = Image(QStringLiteral("disposition.pdf"));
 
         Servis::SetChangedParcelTest([] { return Servis::FindIzmenUch() > 0; });
         ExportContext::remarksWindow() = [this](quint8, const QString& text) {
@@ -179,6 +113,15 @@ protected:
             parcel->prev = QStringLiteral("50:01:0010101:10");
             parcel->Providing = QStringLiteral("50:01:0010101:7");
         }
+    }
+    // A refinement (kind 8) of 50:01:0010101:10 and :11, registered parcels of 1200 sq. m; answers
+    // the second.
+    static Pol TwoRefinedParcels() {
+        Servis::project().bytVidRabot = 8;
+        Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true))->AreaInGKN = 1200;
+        const Pol second = Add(RootRectangle(QStringLiteral("50:01:0010101:11"), 0, 1100, 2000, true));
+        second->AreaInGKN = 1200;
+        return second;
     }
     // Writes through the root; answers whether the file was written and loads it.
     bool Write() {
@@ -525,11 +468,7 @@ TEST_F(MpRoot, PartsWithoutParentAndEntriesInsertedIntoAUnifiedLandUse) {
 // ---- Refined parcels
 
 TEST_F(MpRoot, RefinementWritesTheFirstRefinedParcel) {
-    Servis::project().bytVidRabot = 8;
-    const Pol first = Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true));
-    const Pol second = Add(RootRectangle(QStringLiteral("50:01:0010101:11"), 0, 1100, 2000, true));
-    first->AreaInGKN = 1200;
-    second->AreaInGKN = 1200;
+    const Pol second = TwoRefinedParcels();
     ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
     Valid();
     EXPECT_EQ(Count(QStringLiteral("MP/Package/SpecifyParcel/ExistParcel")), 1);
@@ -550,11 +489,7 @@ TEST_F(MpRoot, RefinementWritesTheFirstRefinedParcel) {
 }
 
 TEST_F(MpRoot, ASecondRefinedParcelWithAnOldBoundaryGoesWithTheAdjacentParcels) {
-    Servis::project().bytVidRabot = 8;
-    const Pol first = Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true));
-    const Pol second = Add(RootRectangle(QStringLiteral("50:01:0010101:11"), 0, 1100, 2000, true));
-    first->AreaInGKN = 1200;
-    second->AreaInGKN = 1200;
+    const Pol second = TwoRefinedParcels();
     // The second parcel's registered boundary, half a metre off: its old boundary is collected.
     const Pol registered = Add(RootRectangle(S("С1"), 15, 1100.5, 2000, true));
     registered->IsObozn2 = true;
@@ -668,15 +603,7 @@ TEST_F(MpRoot, PartsOnlySection) {
 
 TEST_F(MpRoot, RelatedParcelsInStretchesAndApproximalLast) {
     // A neighbour whose points 2 and 5 move: two stretches.
-    auto neighbour = std::make_shared<tavPolygon>();
-    neighbour->Name = QStringLiteral("50:01:0010101:30");
-    neighbour->TipPod = 20;
-    const double xy[6][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
-    for (int i = 0; i < 6; ++i) {
-        const auto point = neighbour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], false, QStringLiteral("-"),
-                                                QStringLiteral("-"), 0.1);
-        point->SetOldData(*point);
-    }
+    const Pol neighbour = RegisteredNeighbour(6);
     neighbour->objTochki->Item(2)->X += 0.5;
     neighbour->objTochki->Item(5)->X += 0.5;
     neighbour->objTochki->Item(2)->IsNew = true;
@@ -721,16 +648,7 @@ TEST_F(MpRoot, RelatedParcelsInStretchesAndApproximalLast) {
 
 TEST_F(MpRoot, RelatedParcelWhoseLastPointIsNewClosesAtPointOne) {
     // Points 1 to 5 registered and kept; point 6 is new, without old coordinates.
-    auto neighbour = std::make_shared<tavPolygon>();
-    neighbour->Name = QStringLiteral("50:01:0010101:30");
-    neighbour->TipPod = 20;
-    const double xy[6][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
-    for (int i = 0; i < 6; ++i) {
-        const auto point = neighbour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], i == 5,
-                                                QStringLiteral("-"), QStringLiteral("-"), 0.1);
-        if (i < 5) point->SetOldData(*point);
-    }
-    neighbour->KalkMaxMin(true);
+    const Pol neighbour = RegisteredNeighbour(5);
     PolygonList changed{neighbour};
     ExportContext context;
     const XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("FormParcels")));
