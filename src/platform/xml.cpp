@@ -1,6 +1,7 @@
 #include "platform/xml.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
@@ -728,6 +729,35 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
     return doc;
 }
 
+// The bytes' well-formedness alone, building no tree: the save's read-back check of a large
+// document costs one scan instead of a second document in memory. Same options and error text
+// as parseBytes.
+bool wellFormedBytes(const QByteArray& bytes, QString& error) {
+    if (bytes.size() > INT_MAX) {
+        error = QStringLiteral("Файл XML слишком велик");
+        return false;
+    }
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
+    if (!ctxt) {
+        error = QStringLiteral("Недостаточно памяти для разбора XML");
+        return false;
+    }
+    // No callbacks: the parser still checks every well-formedness rule, it just builds nothing.
+    std::memset(ctxt->sax, 0, sizeof(xmlSAXHandler));
+    ctxt->sax->initialized = XML_SAX2_MAGIC;
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlParseDocument(ctxt);
+    const bool ok = ctxt->wellFormed != 0;
+    if (!ok) {
+        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        const QString message =
+            e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("неизвестная ошибка");
+        error = QStringLiteral("Ошибка разбора XML (строка %1): %2").arg(e ? e->line : 0).arg(message);
+    }
+    xmlFreeParserCtxt(ctxt);
+    return ok;
+}
+
 }  // namespace
 
 bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& options) {
@@ -1000,13 +1030,11 @@ bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
     // What reached the disk is read back and parsed before it replaces the file.
     auto wellFormed = [](const QByteArray& written, QString& reason) {
         QString error;
-        xmlDocPtr doc = written.trimmed().isEmpty() ? nullptr : parseBytes(written, nullptr, false, error);
-        if (!doc) {
+        if (written.trimmed().isEmpty() || !wellFormedBytes(written, error)) {
             reason = QStringLiteral("записанный документ не читается (") +
                      (error.isEmpty() ? QStringLiteral("документ пуст") : error) + u')';
             return false;
         }
-        xmlFreeDoc(doc);
         return true;
     };
     if (!file.open() || !file.write(bytes) || !file.commit(wellFormed)) {

@@ -12,6 +12,8 @@
 #include "controls/modal_runner.h"
 #include "controls/openers.h"
 #include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "model/schema_parcels.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/registry/frm_xml.h"
@@ -57,4 +59,42 @@ TEST(MainWindowXmlExport, TheMenuItemOpensAFreshDialogInItsMode) {
     EXPECT_EQ(leftovers, QStringList(3, QString()));
     EXPECT_EQ(Servis::startup().bytStatusXML, 0);
     EXPECT_EQ(ui->pending(), 0);
+}
+
+// "Межевой план" → "Схема расположения на КПТ" → "Экспорт в XML..": an empty scheme record stops
+// at its message; a filled one opens the dialog in the scheme mode, which ends with the dialog.
+TEST(MainWindowXmlExport, TheSchemeItemWantsTheSchemeRecord) {
+    testing_support::TempHome home;
+    TAV2 w;
+    Servis::project().bytProjectType = 0;
+    w.SetProjectType();
+    QAction* item = w.Menu(QStringLiteral("mnuShemaKPTxml"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    auto contour = std::make_shared<tavPolygon>();
+    contour->Name = QStringLiteral("ЗУ1");
+    contour->TipPod = 5;  // a formed parcel: the readiness test passes
+    Servis::project().collPolygons.Add(contour, contour->Name);
+    Servis::PolygonsSort(true);
+
+    QList<quint8> modes;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* f = qobject_cast<frmXML*>(&d);
+        ASSERT_NE(f, nullptr);
+        modes << Servis::startup().bytStatusXML;
+    });
+    testing_support::ScopedScriptedUi ui;
+    Servis::project().strSchemaParcels.clear();
+    ui->ExpectMessage(QStringLiteral("Не заполнены параметры схемы расположения в данных проекта"));
+    item->trigger();
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(runner.shown, 0);
+
+    tavSchemaParcels scheme;
+    scheme.strName = QStringLiteral("Постановление");
+    Servis::project().strSchemaParcels = scheme.Save();
+    item->trigger();
+    EXPECT_EQ(modes, QList<quint8>{10});
+    EXPECT_EQ(Servis::startup().bytStatusXML, 0);
+    Servis::project() = Servis::Project();
 }

@@ -26,7 +26,7 @@
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
-#include "support/msk50.h"
+#include "support/mp_project.h"
 #include "support/skeleton.h"
 #include "support/test_env.h"
 
@@ -54,32 +54,20 @@ Pol RootRectangle(const QString& name, qint32 kind, double x0 = 1000, double y0 
     return contour;
 }
 
-// The engineer card of slot 0, filled as the boundary plan needs it.
-void RootEngineer() {
-    QStringList cells(Servis::kKIFields);
-    cells[0] = S("Иванов");
-    cells[1] = S("Иван");
-    cells[2] = S("Иванович");
-    cells[4] = S("77-11-123");
-    cells[5] = S("+7 495 000-00-00");
-    cells[6] = S("Москва, ул. Тверская, 1");
-    cells[7] = S("ivanov@example.ru");
-    cells[10] = QStringLiteral("0");
-    cells[18] = S("123-456-789 01");
-    cells[21] = S("4567");
-    cells[22] = S("Ассоциация СРО «Кадастр»");
-    Servis::engineers().SetRow(0, cells);
-}
-
-std::shared_ptr<tavAddress> RootAddress() {
-    auto a = std::make_shared<tavAddress>();
-    a->Code_OKATO = QStringLiteral("46000000000");
-    a->Code_KLADR = QStringLiteral("5000000000000");
-    a->Region = QStringLiteral("50");
-    a->LocalityType = S("д");
-    a->LocalityName = S("Ивановка");
-    a->Note = S("Московская область, деревня Ивановка");
-    return a;
+// The neighbour 50:01:0010101:30, six points around two 10 m squares in a row; the first
+// `registered` points have old coordinates equal to their new ones, the others new ones only.
+Pol RegisteredNeighbour(int registered) {
+    auto neighbour = std::make_shared<tavPolygon>();
+    neighbour->Name = QStringLiteral("50:01:0010101:30");
+    neighbour->TipPod = 20;
+    const double xy[6][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
+    for (int i = 0; i < 6; ++i) {
+        const auto point = neighbour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], i >= registered,
+                                                QStringLiteral("-"), QStringLiteral("-"), 0.1);
+        if (i < registered) point->SetOldData(*point);
+    }
+    neighbour->KalkMaxMin(true);
+    return neighbour;
 }
 
 class MpRoot : public testing::Test {
@@ -87,67 +75,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home_.linked());
         Servis::project() = Servis::Project();
-        auto& p = Servis::project();
-        auto& s = Servis::settings();
-        p.bytProjectType = 0;
-        p.bytVidRabot = 1;
         Servis::startup().bytStatusXML = 0;
-        s.bytVersionSchema = 6;
-        s.bytVersionSchemaKPT = 0;
-        s.blnAddSurveyToMerge = false;
-        s.bytClockWise = 0;
-        tavXSD::LoadDictionaries();
-
-        // Coordinates in zone 2 of "МСК-50"; lands of category row 0 with accuracy 0.10.
-        p.strCoordSystemProject = S("МСК-50");
-        p.bytCoordZoneProject = 2;
-        registry_testing::ListMsk50();
-        Array2D& table = s.arrKatZemli;
-        table.Dim(1, 5);
-        table(0, 0) = S("Земли населённых пунктов");
-        table(0, 2) = QStringLiteral("0,1");
-        table(0, 4) = QStringLiteral("003002000000");
-        p.bytZemli = 0;
-
-        RootEngineer();
-        p.bytKIproject = 1;
-        p.strNomerDogovor = QStringLiteral("12/24");
-        p.dateDogovor = QDate(2024, 1, 10);
-        tavClient client;
-        client.ClientType = 0;
-        client.Surname = S("Петров");
-        client.First = S("Пётр");
-        client.SNILS = S("109-876-543 21");
-        p.strClients = client.Save();
-        p.strVidRabot = S("Раздел земельного участка");
-        p.strPurpose = S("Образование двух участков");
-        p.strPZ = S("Заключение кадастрового инженера");
-        p.objAddress = RootAddress();
-        p.objLandUse = std::make_shared<tavLandUse>();
-        p.objLandUse->bytUtilizationAllowedUse = 1;
-        p.objLandUse->strAllowedUse = QStringLiteral("214001000000");
-        p.objIshPunkty = std::make_shared<tavIshPunkty>();
-        p.objIshPunkty->LoadFromOldFormat(QStringList{S("Пункт 1"), S("ГГС"), S("3 класс"), QStringLiteral("1234,5"),
-                                                      QStringLiteral("2000"), S("Сохранился"), S("Сохранился"),
-                                                      S("Сохранился")}
-                                              .join(u'\t'));
-        p.dateGeodesicBase = QDate(2024, 3, 15);
-        p.bytPribor = 0;
-        s.strKIpribors = S("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.2026");
+        registry_testing::FillBoundaryPlanParticulars([this](const QString& name) { return Image(name); });
 
         ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("out/App"))));
         context_.strDirXMLfull = dir_.filePath(QStringLiteral("out"));
         context_.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
         context_.txtDateRabot = QDate(2024, 3, 1);
-        tavDocument input;
-        input.strCode = QStringLiteral("558101010000");
-        input.strName = S("Выписка");
-        input.strNumber = QStringLiteral("1");
-        input.Date1 = QDate(2024, 1, 15);
-        input.strImage = Image(QStringLiteral("doc.pdf"));
-        p.strDocuments = input.Save();
-        p.strDiagramParcelsSubParcels = Image(QStringLiteral("diagram.pdf"));
-        p.strSchemeDispositionParcels = Image(QStringLiteral("disposition.pdf"));
 
         Servis::SetChangedParcelTest([] { return Servis::FindIzmenUch() > 0; });
         ExportContext::remarksWindow() = [this](quint8, const QString& text) {
@@ -179,6 +113,15 @@ protected:
             parcel->prev = QStringLiteral("50:01:0010101:10");
             parcel->Providing = QStringLiteral("50:01:0010101:7");
         }
+    }
+    // A refinement (kind 8) of 50:01:0010101:10 and :11, registered parcels of 1200 sq. m; answers
+    // the second.
+    static Pol TwoRefinedParcels() {
+        Servis::project().bytVidRabot = 8;
+        Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true))->AreaInGKN = 1200;
+        const Pol second = Add(RootRectangle(QStringLiteral("50:01:0010101:11"), 0, 1100, 2000, true));
+        second->AreaInGKN = 1200;
+        return second;
     }
     // Writes through the root; answers whether the file was written and loads it.
     bool Write() {
@@ -307,6 +250,27 @@ TEST_F(MpRoot, SurveyOfAMergeOnlyWhenAskedAndTheOlderSchemaSummary) {
     ASSERT_FALSE(remarks.isEmpty());
     EXPECT_EQ(remarks.last(), S("Выбранная версия XML-схемы не предусматривает сведения, добавленные в состав межевого "
                                 "плана с 01.01.2017г."));
+}
+
+TEST_F(MpRoot, TheTwoMethodSummariesAreLinesOfTheirOwn) {
+    Division();
+    const Pol first = Servis::project().collPolygons.Item(1);
+    const Pol second = Servis::project().collPolygons.Item(2);
+    first->Geopoint_Opred = S("Способ, которого нет в классификаторе");
+    second->objTochki->Item(2)->SetGeopointOpred(S("Иной способ, которого нет в классификаторе"));
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    const QString tail = S(" заменен на 'Иное описание', в связи с ограничением XML-схемы");
+    QStringList contours;
+    QStringList points;
+    for (const QString& line : Remarks()) {
+        if (line.startsWith(S("Метод определения координат контуров: "))) contours << line;
+        if (line.startsWith(S("Метод определения координат точек: "))) points << line;
+    }
+    ASSERT_EQ(contours.size(), 1) << context_.strZamech.toStdString();
+    ASSERT_EQ(points.size(), 1) << context_.strZamech.toStdString();
+    EXPECT_EQ(contours[0], S("Метод определения координат контуров: ЗУ1") + tail);
+    EXPECT_EQ(points[0], S("Метод определения координат точек: н2") + tail);
 }
 
 // ---- Formed parcels: the method by kind of works and the checks of previous parcels
@@ -504,11 +468,7 @@ TEST_F(MpRoot, PartsWithoutParentAndEntriesInsertedIntoAUnifiedLandUse) {
 // ---- Refined parcels
 
 TEST_F(MpRoot, RefinementWritesTheFirstRefinedParcel) {
-    Servis::project().bytVidRabot = 8;
-    const Pol first = Add(RootRectangle(QStringLiteral("50:01:0010101:10"), 0, 1000, 2000, true));
-    const Pol second = Add(RootRectangle(QStringLiteral("50:01:0010101:11"), 0, 1100, 2000, true));
-    first->AreaInGKN = 1200;
-    second->AreaInGKN = 1200;
+    const Pol second = TwoRefinedParcels();
     ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
     Valid();
     EXPECT_EQ(Count(QStringLiteral("MP/Package/SpecifyParcel/ExistParcel")), 1);
@@ -526,6 +486,27 @@ TEST_F(MpRoot, RefinementWritesTheFirstRefinedParcel) {
     ASSERT_TRUE(none.tavSaveMPxml(dir_.filePath(QStringLiteral("none.xml"))));
     EXPECT_TRUE(none.strZamech.contains(
         S("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'")));
+}
+
+TEST_F(MpRoot, ASecondRefinedParcelWithAnOldBoundaryGoesWithTheAdjacentParcels) {
+    const Pol second = TwoRefinedParcels();
+    // The second parcel's registered boundary, half a metre off: its old boundary is collected.
+    const Pol registered = Add(RootRectangle(S("С1"), 15, 1100.5, 2000, true));
+    registered->IsObozn2 = true;
+    registered->Obozn2 = QStringLiteral("50:01:0010101:11");
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    EXPECT_EQ(Value(QStringLiteral("MP/Package/SpecifyParcel/ExistParcel/@CadastralNumber")),
+              QStringLiteral("50:01:0010101:10"));
+    EXPECT_EQ(Remarked(S("Допускается не более одного уточняемого участка. Участок 50:01:0010101:11 будет "
+                         "перемещен в раздел 'Уточнение границ смежных участков'")),
+              1);
+    EXPECT_FALSE(RemarkedPart(S("не будет экспортирован в XML-файл")));
+    EXPECT_FALSE(second->NotIzmerTemp);
+    QStringList related;
+    for (const XmlNode& element : doc_.selectNodes(QStringLiteral("//SpecifyRelatedParcel")))
+        related << element.attribute(QStringLiteral("CadastralNumber"));
+    EXPECT_TRUE(related.contains(QStringLiteral("50:01:0010101:11"))) << related.join(u' ').toStdString();
 }
 
 TEST_F(MpRoot, ErrorCorrectionOfSeveralParcelsIsApproximal) {
@@ -622,15 +603,7 @@ TEST_F(MpRoot, PartsOnlySection) {
 
 TEST_F(MpRoot, RelatedParcelsInStretchesAndApproximalLast) {
     // A neighbour whose points 2 and 5 move: two stretches.
-    auto neighbour = std::make_shared<tavPolygon>();
-    neighbour->Name = QStringLiteral("50:01:0010101:30");
-    neighbour->TipPod = 20;
-    const double xy[6][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
-    for (int i = 0; i < 6; ++i) {
-        const auto point = neighbour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], false, QStringLiteral("-"),
-                                                QStringLiteral("-"), 0.1);
-        point->SetOldData(*point);
-    }
+    const Pol neighbour = RegisteredNeighbour(6);
     neighbour->objTochki->Item(2)->X += 0.5;
     neighbour->objTochki->Item(5)->X += 0.5;
     neighbour->objTochki->Item(2)->IsNew = true;
@@ -649,12 +622,47 @@ TEST_F(MpRoot, RelatedParcelsInStretchesAndApproximalLast) {
     EXPECT_EQ(names.join(u','), QStringLiteral("SpecifyRelatedParcel,SpecifyRelatedParcel,SpecifyParcelApproximal"));
     EXPECT_TRUE(context.collSpecifyRelated->Exists(neighbour->Name));
 
+    // An approximal parcel met between two neighbours: both neighbours still come before it.
+    const Pol later = std::make_shared<tavPolygon>(*neighbour);
+    later->Name = QStringLiteral("50:01:0010101:32");
+    PolygonList between{neighbour, approximal, later};
+    ExportContext second;
+    const XmlNode section = doc_.setDocumentElement(doc_.createElement(QStringLiteral("FormParcels")));
+    second.AddRelatedParcelsSection(section, false, between);
+    names.clear();
+    for (const XmlNode& child : section.childElements())
+        names << child.name() + u' ' + child.attribute(QStringLiteral("CadastralNumber"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("SpecifyRelatedParcel 50:01:0010101:30"),
+                                  QStringLiteral("SpecifyRelatedParcel 50:01:0010101:30"),
+                                  QStringLiteral("SpecifyRelatedParcel 50:01:0010101:32"),
+                                  QStringLiteral("SpecifyRelatedParcel 50:01:0010101:32"),
+                                  QStringLiteral("SpecifyParcelApproximal ")}));
+
     // With the approximal flag nothing is written and the written list is empty.
     ExportContext flagged;
     const XmlNode other = doc_.setDocumentElement(doc_.createElement(QStringLiteral("SpecifyParcelsApproximal")));
     flagged.AddRelatedParcelsSection(other, true, changed);
     EXPECT_TRUE(other.childElements().isEmpty());
     EXPECT_TRUE(flagged.collSpecifyRelated->isEmpty());
+}
+
+TEST_F(MpRoot, RelatedParcelWhoseLastPointIsNewClosesAtPointOne) {
+    // Points 1 to 5 registered and kept; point 6 is new, without old coordinates.
+    const Pol neighbour = RegisteredNeighbour(5);
+    PolygonList changed{neighbour};
+    ExportContext context;
+    const XmlNode parent = doc_.setDocumentElement(doc_.createElement(QStringLiteral("FormParcels")));
+    context.AddRelatedParcelsSection(parent, false, changed);
+    ASSERT_EQ(parent.childElements().size(), 1);
+    // The stretch runs from the last kept point over the new one back to point 1, which closes it.
+    QStringList points;
+    for (const XmlNode& change : parent.selectNodes(QStringLiteral("SpecifyRelatedParcel/ChangeBorder"))) {
+        QStringList ordinates;
+        for (const XmlNode& ordinate : change.childElements())
+            ordinates << ordinate.name().left(3) + ordinate.attribute(QStringLiteral("NumGeopoint"));
+        points << ordinates.join(u'+');
+    }
+    EXPECT_EQ(points, (QStringList{QStringLiteral("Old5+New5"), QStringLiteral("New6"), QStringLiteral("Old1")}));
 }
 
 TEST_F(MpRoot, RelatedParcelWithRepeatedPointNames) {
@@ -829,4 +837,28 @@ TEST_F(SchemaParcelsRoot, MissingParticularsOfTheSchemeAndAZone) {
     EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Utilization")), 0);
     EXPECT_EQ(Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/TerritorialZone/AccountNumber")),
               QStringLiteral("Ж-1"));
+}
+
+TEST_F(SchemaParcelsRoot, WordedUseOrZoneOfTheNewerSchema) {
+    Servis::settings().bytVersionSchemaKPT = 1;
+    Servis::project().bytVidRabot = 9;
+    Add(RootRectangle(S("ЗУ1"), 5));
+    for (const bool zoned : {false, true}) {
+        SCOPED_TRACE(zoned);
+        tavSchemaParcels scheme;
+        scheme.strName = S("Постановление");
+        scheme.strNumber = QStringLiteral("1");
+        scheme.strDate = QDate(2024, 1, 15);
+        scheme.strIssueOrgans = S("Администрация");
+        if (zoned) {
+            scheme.strAccountNumber = QStringLiteral("Ж-1");
+            scheme.strNameZone = S("Жилая зона");
+        }
+        Servis::project().strSchemaParcels = scheme.Save();
+        ASSERT_TRUE(WriteScheme()) << context_.strZamech.toStdString();
+        const QString parcel = QStringLiteral("SchemaParcels/NewParcels/NewParcel");
+        EXPECT_EQ(Value(parcel + QStringLiteral("/Utilization/@ByDoc")), zoned ? QString() : S("Для жилья"));
+        EXPECT_EQ(Count(parcel + QStringLiteral("/TerritorialZone")), zoned ? 1 : 0);
+        EXPECT_EQ(Value(parcel + QStringLiteral("/TerritorialZone/NameZone")), zoned ? S("Жилая зона") : QString());
+    }
 }

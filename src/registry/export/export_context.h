@@ -553,8 +553,19 @@ public:
     static QString DefaultIssueOrgan();
     // The explanatory note of complex works under the root.
     void AddKKRExplanatoryNote(const XmlNode& root);
+    // ---- Related parcels' insertion point (export_mp_root_related.cpp)
+    // A new empty "SpecifyRelatedParcel" under parent, before its first "SpecifyParcelApproximal"
+    // (last when there is none). While AddRelatedParcelsSection writes into parent that place is
+    // kept for the section instead of being searched for among everything written so far.
+    XmlNode InsertSpecifyRelatedParcel(const XmlNode& parent);
 
 private:
+    struct RelatedPlace {
+        XmlNode section;  // the related parcels' section being written; null outside it
+        XmlNode anchor;   // its first "SpecifyParcelApproximal"; null while there is none
+    };
+    RelatedPlace relatedPlace_;
+
     // The project's neighbours by their list text, built once a document (StartDocument drops
     // it): every contour's table rows look their neighbours up in it.
     struct NeighbourIndex;

@@ -12,8 +12,7 @@
 
 void ExportContext::AddSpecifyRelatedParcel(const XmlNode& parent, const std::shared_ptr<tavPolygon>& contour,
                                             XmlNode& element) {
-    element = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"),
-                                        QStringLiteral("SpecifyParcelApproximal"), QString());
+    element = InsertSpecifyRelatedParcel(parent);
     const XmlNode allBorder = tavXML::SetChildText(element, QStringLiteral("AllBorder"));
     AddEntitySpatial(contour, allBorder, nullptr, true, false);
 

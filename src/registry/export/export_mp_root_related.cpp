@@ -35,7 +35,36 @@ QStringList RelatedInnerNames(const std::shared_ptr<tavPolygon>& contour) {
     return names;
 }
 
+// The first element named name from node on among its siblings; null when none.
+platform::XmlNode RelatedFirstNamed(XmlNode node, const QString& name) {
+    for (; node; node = node.nextSibling())
+        if (node.isElement() && node.name() == name) return node;
+    return {};
+}
+
+// Forgets the section's place when the section ends, also by an error.
+template <typename Place>
+class RelatedPlaceScope {
+public:
+    explicit RelatedPlaceScope(Place& place) : place_(place) {}
+    ~RelatedPlaceScope() { place_ = {}; }
+    RelatedPlaceScope(const RelatedPlaceScope&) = delete;
+    RelatedPlaceScope& operator=(const RelatedPlaceScope&) = delete;
+
+private:
+    Place& place_;
+};
+
 }  // namespace
+
+XmlNode ExportContext::InsertSpecifyRelatedParcel(const XmlNode& parent) {
+    if (relatedPlace_.section.isNull() || !(parent == relatedPlace_.section))
+        return tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"),
+                                         QStringLiteral("SpecifyParcelApproximal"), QString());
+    XmlNode section = parent;
+    return section.insertBefore(parent.ownerDocument().createElement(QStringLiteral("SpecifyRelatedParcel")),
+                                relatedPlace_.anchor);
+}
 
 void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approximal,
                                              const PolygonList& changedContours) {
@@ -43,11 +72,14 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
     if (approximal) return;
     const bool newest = Servis::IsNewSchema();
     const QString approximalName = QStringLiteral("SpecifyParcelApproximal");
+    // Every related parcel goes before the first approximal parcel: its place is found once and
+    // kept while the section grows, so the section is written in time linear in its size.
+    relatedPlace_ = {parent, RelatedFirstNamed(parent.firstChild(), approximalName)};
+    const RelatedPlaceScope placeScope(relatedPlace_);
     QHash<QString, XmlNode> gainedContours;  // "Contours" of adjacent multi-contour parcels by number
 
     auto header = [&](const std::shared_ptr<tavPolygon>& c) {
-        const XmlNode element =
-            tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName, QString());
+        const XmlNode element = InsertSpecifyRelatedParcel(parent);
         bool ok = false;
         const QString number = Servis::TestKNFormat(c->OboznT(), Servis::KNParcel, ok);
         tavXML::SetAttr(element, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
@@ -88,6 +120,7 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
         // Parcels refined with approximate boundaries and unified land uses come last.
         if (c->isEZ() || c->IsSpecifyParcelApproximal) {
             if (c->IsVnutr()) continue;
+            const XmlNode lastBefore = parent.lastChild();
             if (c->IsMK()) {
                 const std::shared_ptr<tavPolygon> target =
                     c->IsVneshKonturs() ? c : Servis::FindDocMKByFirstContour(*c);
@@ -97,6 +130,10 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
             } else {
                 AddSpecifyParcel(tavXML::SetChildText(parent, approximalName), c, false, true);
             }
+            // Approximal parcels are appended: the first of them is among the children just added.
+            if (relatedPlace_.anchor.isNull())
+                relatedPlace_.anchor =
+                    RelatedFirstNamed(lastBefore ? lastBefore.nextSibling() : parent.firstChild(), approximalName);
             continue;
         }
 
@@ -177,8 +214,7 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
             } else if (!c->PolSmegNew()) {
                 const std::shared_ptr<tavPolygon> old = c->PolSmegOld();
                 if (old && c->IsMK()) {
-                    last = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName,
-                                                     QString());
+                    last = InsertSpecifyRelatedParcel(parent);
                     AddDeleteAllBorder(old, last, QString());
                     bool ok = false;
                     const QString number = Servis::TestKNFormat(c->OboznT(), Servis::KNParcel, ok);
@@ -199,8 +235,7 @@ void ExportContext::AddRelatedParcelsSection(const XmlNode& parent, bool approxi
                 const QString number = Servis::TestKNFormat(c->OboznT(), Servis::KNParcel, ok);
                 XmlNode contours = gainedContours.value(number);
                 if (contours.isNull()) {
-                    last = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"), approximalName,
-                                                     QString());
+                    last = InsertSpecifyRelatedParcel(parent);
                     contours = tavXML::SetChildText(last, QStringLiteral("Contours"));
                     tavXML::SetAttr(last, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
                     if (!ok)

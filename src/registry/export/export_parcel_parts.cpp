@@ -177,8 +177,7 @@ void ExportContext::AddContour(const XmlNode& contours, const std::shared_ptr<ta
 void ExportContext::AddSpecifyRelatedRing(const std::shared_ptr<tavPolygon>& ring, const XmlNode& parent,
                                           const tavPolygon& relatedParcel, bool isNew) {
     if (!ring->ToDoc) return;
-    const XmlNode related = tavXML::InsertChildBefore(parent, QStringLiteral("SpecifyRelatedParcel"),
-                                                      QStringLiteral("SpecifyParcelApproximal"), QString());
+    const XmlNode related = InsertSpecifyRelatedParcel(parent);
     const QString designation = relatedParcel.OboznT(false);
     bool valid = false;
     const QString number = Servis::TestKNFormat(designation, Servis::KNParcel, valid);
