@@ -68,10 +68,20 @@ void IndexShapes(ImportContext& context) {
 }  // namespace
 
 QString ContourShapeKey(tavPolygon& contour) {
-    // The area as IsEqual compares it.
+    // The area as IsEqual compares it; the least X and Y exactly, as equal contours have the same
+    // points: copies of one figure elsewhere (a plan's standard holes) share no key.
     contour.TestKalkMaxMin(true);
-    return QString::number(contour.objTochki->Count()) + u'|' +
-           QString::number(Servis::RoundBySetting(std::abs(contour.dblAreaTemp), 3), 'f', 3);
+    const auto& points = *contour.objTochki;
+    double minX = 0, minY = 0;
+    for (qsizetype i = 1; i <= points.Count(); ++i) {
+        const auto& t = points.Item(i);
+        if (i == 1 || t->X < minX) minX = t->X;
+        if (i == 1 || t->Y < minY) minY = t->Y;
+    }
+    // + 0.0 makes -0 and 0, equal as coordinates, one text.
+    return QString::number(points.Count()) + u'|' +
+           QString::number(Servis::RoundBySetting(std::abs(contour.dblAreaTemp), 3), 'f', 3) + u'|' +
+           QString::number(minX + 0.0, 'g', 17) + u'|' + QString::number(minY + 0.0, 'g', 17);
 }
 
 void AddContour(ImportContext& context, const std::shared_ptr<tavPolygon>& contour, qsizetype after) {
@@ -103,9 +113,9 @@ bool IsDuplicateContour(ImportContext& context, tavPolygon& contour, qsizetype& 
     if (count < 0) count = Servis::project().collPolygons.Count();
     if (count == 0) return false;
     IndexShapes(context);
-    const auto candidates = context.hashContourShapes.values(ContourShapeKey(contour));
-    for (const auto& weak : candidates) {
-        const auto other = weak.lock();
+    const auto [from, to] = context.hashContourShapes.equal_range(ContourShapeKey(contour));
+    for (auto it = from; it != to; ++it) {
+        const auto other = it->lock();
         if (!other || other.get() == &contour) continue;
         other->TestKalkMaxMin(true);
         if (contour.IsEqual(*other)) return true;

@@ -88,7 +88,8 @@ void AddContour(ImportContext& context, const std::shared_ptr<tavPolygon>& conto
 // Under blnVnutrToVnesh: a hole (no line) whose inside point is not inside outer takes outer's
 // kind, and level 1 when outer is a building contour.
 void AdjustInnerContours(const PolygonList& inner, tavPolygon* outer);
-// The duplicate test's key of a contour: point count and area to 3 decimals (its caches made).
+// The duplicate test's key of a contour: point count, area to 3 decimals, least X and least Y
+// (its caches made).
 QString ContourShapeKey(tavPolygon& contour);
 
 // ---- Addresses (egrn_address.cpp)

@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "common/error.h"
 #include "model/old_number.h"
@@ -7,8 +8,43 @@
 
 namespace tavXML {
 
+namespace {
+
+// Whether the step is a plain element name (an optional prefix and a colon before it).
+bool IsPlainStep(QStringView step) {
+    if (step.isEmpty()) return false;
+    qsizetype colons = 0;
+    for (qsizetype i = 0; i < step.size(); ++i) {
+        const QChar c = step[i];
+        const bool start = i == 0 || step[i - 1] == u':';
+        if (c == u':') {
+            if (start || i + 1 == step.size() || ++colons > 1) return false;
+        } else if (!(c.isLetter() || c == u'_' || (!start && (c.isDigit() || c == u'-' || c == u'.')))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first element in document order at the end of the child steps from steps[k] on.
+XmlNode FirstOnSteps(const XmlNode& from, const QList<QStringView>& steps, qsizetype k) {
+    if (k == steps.size()) return from;
+    for (XmlNode c = from.firstChild(); c; c = c.nextSibling()) {
+        if (!c.isElement() || c.name() != steps[k]) continue;
+        XmlNode found = FirstOnSteps(c, steps, k + 1);
+        if (found) return found;
+    }
+    return {};
+}
+
+}  // namespace
+
 XmlNode ExtractNode(const XmlNode& node, const QString& path) {
     if (node.isNull() || path.isEmpty()) return {};
+    // Most paths are element names joined by "/": walked here, they cost no XPath evaluation,
+    // whose context alone outweighs the walk. Anything else goes to XPath.
+    const QList<QStringView> steps = QStringView(path).split(u'/');
+    if (std::all_of(steps.begin(), steps.end(), IsPlainStep)) return FirstOnSteps(node, steps, 0);
     try {
         return node.selectSingleNode(path);
     } catch (const AppError&) {

@@ -66,8 +66,8 @@ struct ImportContext {
     QHash<QString, qint32> hashNameNext;
 
     // ---- newer extracts (egrn_*.cpp)
-    // The project's contours by point count and area to 3 decimals, for the duplicate test of
-    // holes: built at the first test, then kept up as the readers add contours.
+    // The project's contours by point count, area to 3 decimals and least X and Y, for the
+    // duplicate test of holes: built at the first test, then kept up as the readers add contours.
     QMultiHash<QString, std::weak_ptr<tavPolygon>> hashContourShapes;
     bool blnContourShapesIndexed = false;
 };

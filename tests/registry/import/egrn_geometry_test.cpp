@@ -216,6 +216,55 @@ TEST(EgrnGeometry, HolesOutsideTheirRingAndIdenticalHoles) {
     EXPECT_EQ(project(3)->TipPod, 10);  // outside its ring: the outer's kind
 }
 
+TEST(EgrnGeometry, HolesOutsideABuildingTakeLevelOne) {
+    // The outer square covers x 0..100, y 0..100; one hole inside, one square and one line of
+    // two points outside it.
+    const QString rings = EgrnSquare(100, 0, 100) + EgrnSquare(50, 50, 10) + EgrnSquare(500, 500, 10) +
+                          EgrnRing({{600, 600}, {610, 610}}, false);
+    struct Case {
+        const char* name;
+        bool withCircle;  // a building's rings: closed ones are kind 35
+        bool setting;
+        int outerKind, insideLevel, outsideKind, outsideLevel, lineLevel;
+    } cases[] = {
+        {"building", true, true, 35, 0, 35, 1, 0},
+        {"building, setting off", true, false, 35, 0, 35, 0, 0},
+        {"parcel", false, true, 20, 0, 20, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Servis::ResetState();
+        Servis::settings().blnVnutrToVnesh = c.setting;
+        tavXML::ImportContext context;
+        context.bytImportUchType = 20;
+        EgrnDoc doc(EgrnContour(rings));
+        auto outer = tavImportEGRN::ReadContour(context, doc.root(), QStringLiteral("b"), c.withCircle, false, false, false);
+        ASSERT_TRUE(outer) << c.name;
+        EXPECT_EQ(outer->TipPod, c.outerKind) << c.name;
+        const auto& project = Servis::project().collPolygons;
+        ASSERT_EQ(project.Count(), 3) << c.name;
+        EXPECT_EQ(project(1)->TreeLevel, c.insideLevel) << c.name;
+        EXPECT_EQ(project(2)->TipPod, c.outsideKind) << c.name;
+        EXPECT_EQ(project(2)->TreeLevel, c.outsideLevel) << c.name;
+        // A line is never moved out.
+        EXPECT_EQ(project(3)->TreeLevel, c.lineLevel) << c.name;
+        if (c.withCircle) EXPECT_EQ(project(3)->TipPod, 80) << c.name;
+    }
+}
+
+TEST(EgrnGeometry, AHoleIsADuplicateByItsPointsWhereverItsRingStarts) {
+    tavXML::ImportContext context;
+    // A hole of the first parcel, the same hole from its third corner in the second parcel, and
+    // the same figure 30 m away in the third: the second is dropped, the third kept.
+    EgrnDoc first(EgrnContour(EgrnSquare(100, 0, 100) + EgrnRing({{50, 50}, {50, 60}, {40, 60}, {40, 50}})));
+    EgrnDoc second(EgrnContour(EgrnSquare(100, 0, 100) + EgrnRing({{40, 60}, {40, 50}, {50, 50}, {50, 60}})));
+    EgrnDoc third(EgrnContour(EgrnSquare(100, 0, 100) + EgrnRing({{80, 50}, {80, 60}, {70, 60}, {70, 50}})));
+    for (const EgrnDoc* d : {&first, &second, &third})
+        ASSERT_TRUE(tavImportEGRN::ReadContour(context, d->root(), QStringLiteral("p"), false, false, false, false));
+    const auto& project = Servis::project().collPolygons;
+    ASSERT_EQ(project.Count(), 2) << EgrnNames().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(project(2)->objTochki->Item(1)->X, 80);
+}
+
 TEST(EgrnAddress, FieldsKeptOrEmptiedNotesKindAndLandmark) {
     const tavAddress fresh;
     {

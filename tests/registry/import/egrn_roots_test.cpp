@@ -17,6 +17,7 @@
 #include "model/smegnik.h"
 #include "model/sub.h"
 #include "platform/xml.h"
+#include "registry/import/egrn_readers.h"
 #include "registry/import/import_dispatcher.h"
 #include "settings/setting_file.h"
 #include "support/test_env.h"
@@ -306,6 +307,54 @@ TEST(NewerExtracts, PlanOfTerritoryOptions) {
     EXPECT_FALSE(names.contains(QStringLiteral("69:10:0000001:100")));
     // With the double-number option on (the default), the listed-again block adds its contour again.
     EXPECT_EQ(names.filter(QRegularExpression(QStringLiteral("^69:10:0000001(_\\d+)?$"))).size(), 2) << all;
+}
+
+TEST(NewerExtracts, PlanOfTerritoryReadsOnlyTheVisibleWhenTheMapHasAScale) {
+    testing_support::TempHome home;
+    // Parcel 1 within the view (x 900..1000, y 0..100 once drawn), parcel 2 far outside it.
+    auto parcel = [](int n, double x, double y) {
+        QString ring;
+        const std::pair<double, double> corners[] = {{x, y}, {x, y + 10}, {x - 10, y + 10}, {x - 10, y}, {x, y}};
+        for (const auto& [cx, cy] : corners)
+            ring += QStringLiteral("<ordinate><x>%1</x><y>%2</y></ordinate>").arg(cx).arg(cy);
+        return QStringLiteral("<land_record><object><common_data><cad_number>69:10:0000001:%1</cad_number></common_data>"
+                              "</object><contours_location><contours><contour><entity_spatial><spatials_elements>"
+                              "<spatial_element><ordinates>%2</ordinates></spatial_element></spatials_elements>"
+                              "</entity_spatial></contour></contours></contours_location></land_record>")
+            .arg(n)
+            .arg(ring);
+    };
+    platform::XmlDocument dom;
+    ASSERT_TRUE(dom.loadXml(QStringLiteral("<extract_cadastral_plan_territory><cadastral_blocks><cadastral_block>"
+                                           "<cadastral_number>69:10:0000001</cadastral_number><record_data><base_data>"
+                                           "<land_records>") +
+                            parcel(1, 960, 20) + parcel(2, 5000, 5000) +
+                            QStringLiteral("</land_records></base_data></record_data></cadastral_block></cadastral_blocks>"
+                                           "</extract_cadastral_plan_territory>")));
+    const QStringList visible{QStringLiteral("69:10:0000001:1")};
+    const QStringList both{QStringLiteral("69:10:0000001:1"), QStringLiteral("69:10:0000001:2")};
+    struct Case {
+        const char* value;
+        double scale;  // 0: the map not drawn yet
+        QStringList names;
+    } cases[] = {
+        {"1", 1, visible}, {"1.0", 1, visible}, {"1", 0, both}, {"0", 1, both}, {"2", 1, both},
+    };
+    for (const auto& c : cases) {
+        Servis::ResetState();
+        auto& v = Servis::view();
+        v.ViewScale = c.scale;
+        v.ViewWorldX0 = 1000;
+        v.ViewWorldY0 = 0;
+        v.ViewWidth = 100;
+        v.ViewHeight = 100;
+        RootsOption("ImportXMLVisibleOnly", c.value);
+        tavXML::ImportContext context;
+        context.blnImportXMLVisibleOnly = true;  // the plan decides it afresh
+        tavImportEGRN::ImportKPT(dom, context);
+        EXPECT_EQ(RootsNames(), c.names) << c.value << " scale " << c.scale;
+        EXPECT_EQ(context.blnImportXMLVisibleOnly, c.names == visible) << c.value << " scale " << c.scale;
+    }
 }
 
 TEST(NewerExtracts, ConstructionWithoutDeclarationRoomsKeyParametersAndParts) {

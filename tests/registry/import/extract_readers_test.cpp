@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "common/dictionaries.h"
+#include "common/error.h"
 #include "common/project_state.h"
 #include "common/settings_globals.h"
 #include "common/state.h"
@@ -479,4 +480,31 @@ TEST(ExtractReaders, UniqueNamesAsTheSequentialSearchGivesThem) {
         names << p->Name;
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("1_1"), QStringLiteral("1_3"), QStringLiteral("1_4")}));
+}
+
+TEST(ExtractReaders, PathsFindWhatXPathFinds) {
+    // Plain paths are walked without XPath: the same node in document order, prefixes and
+    // names with "-" and "." included; any other path still goes to XPath.
+    ReadersDoc d(QStringLiteral("<r xmlns='urn:d' xmlns:p='urn:p'><a><c>1</c></a><a><b>2</b><b>3</b></a>"
+                                "<p:a><p:b>4</p:b></p:a><a-b.c>5</a-b.c><d><e/></d><d><e><f>6</f></e></d></r>"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/b", "2"},   {"a/c", "1"},      {"p:a/p:b", "4"}, {"a-b.c", "5"}, {"d/e/f", "6"}, {"x", nullptr},
+        {"a/b/z", nullptr}, {"b", nullptr}, {"a/", nullptr}, {"a[2]/b", "2"}, {"a/b[2]", "3"}, {".//f", "6"},
+        {"*/p:b", "4"}, {"a[c]/c", "1"},
+    };
+    for (const auto& [path, text] : cases) {
+        const QString p = QLatin1String(path);
+        const XmlNode found = tavXML::ExtractNode(d.root, p);
+        EXPECT_EQ(found.isNull(), text == nullptr) << path;
+        if (text) EXPECT_EQ(found.text(), QLatin1String(text)) << path;
+        XmlNode oracle;
+        try {
+            oracle = d.root.selectSingleNode(p);
+        } catch (const AppError&) {
+        }
+        EXPECT_TRUE(found == oracle) << path;
+    }
+    // From the document: its element is the first step.
+    EXPECT_EQ(tavXML::ExtractNode(d.dom.asNode(), QStringLiteral("r/d/e/f")).text(), QStringLiteral("6"));
+    EXPECT_TRUE(tavXML::ExtractNode(XmlNode(), QStringLiteral("a")).isNull());
 }
