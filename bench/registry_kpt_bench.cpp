@@ -28,7 +28,10 @@ qsizetype KptBenchImport(const QString& path) {
     platform::XmlDocument dom;
     bool loaded = false;
     const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
-    tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+    // A document already loaded goes to the document reader whatever "ImportXMLsax" says; the
+    // streaming reader has its own benchmark.
+    if (!loaded) dom.load(path);
+    tavXML::ImportRegistryXML(dom, true, found, path, false);
     return Servis::project().collPolygons.Count();
 }
 
