@@ -21,8 +21,8 @@ void TAV2::mnuExchange_Click() {
 }
 
 void TAV2::UpdateExchangeCommand() {
-    // The window holds nothing else yet than the change list of the project's own plan.
-    const bool allowed = frmExchange::IsChangeListRequest();
+    // The portal's window serves every project (it says itself what its settings lack).
+    const bool allowed = true;
     EnableItem(QStringLiteral("mnuExchange"), allowed);
     if (QAction* button = Button(QStringLiteral("Exchange"))) button->setEnabled(allowed);
 }
