@@ -5,7 +5,9 @@
 
 #include "app/tav2.h"
 #include "common/error.h"
+#include "view/registry/frm_declarant.h"
 #include "view/registry/frm_exchange.h"
+#include "controls/openers.h"
 
 void TAV2::InstallExchangeLauncher() {
     if (QAction* item = Menu(QStringLiteral("mnuExchange")))
@@ -13,6 +15,11 @@ void TAV2::InstallExchangeLauncher() {
     if (QAction* button = Button(QStringLiteral("Exchange")))
         connect(button, &QAction::triggered, this, [this] { mnuExchange_Click(); });
     UpdateExchangeCommand();
+    // The map-plan's applicant, edited from the project dialog.
+    Servis::openers().declarant = [this] {
+        frmDeclarant editor(this);
+        return editor.Show() == QDialog::Accepted;
+    };
 }
 
 void TAV2::mnuExchange_Click() {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "../../fuzz/portal_answer_fuzz_input.h"
 #include "common/file_bytes.h"
 #include "platform/http.h"
 #include "registry/portal/exchange.h"
@@ -107,6 +108,14 @@ TEST(PortalReader, ReadsByNamespaceWhateverThePrefixes) {
         EXPECT_TRUE(answer.response.isNull());
     }
     EXPECT_EQ(tavExchange::ReadDetails(QStringLiteral("<a><message>m</a>")), std::make_pair(QString(), QString()));
+}
+
+// The fuzz target's corpus: every input read or found empty, no crash or leak.
+TEST(PortalReader, FuzzCorpus) {
+    const QDir corpus(SourceDir() + QStringLiteral("/fuzz/corpus/portal_answer"));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(inputs.isEmpty());
+    for (const QString& input : inputs) PortalAnswerFuzzInput(tavSignature::ReadBytes(corpus.filePath(input)));
 }
 
 TEST_F(PortalClient, EventsAndStatuses) {
