@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include "../../fuzz/portal_answer_fuzz_input.h"
@@ -294,4 +297,40 @@ TEST_F(PortalClient, AnswersWithADeclarationAndOtherPrefixes) {
     EXPECT_EQ(ex_.getAllRequestKI().Count(), 0);
     EXPECT_EQ(status_, (QStringList{S("Загружаются данные о всех событиях..."), S("Ошибка сервера: Подпись не прошла проверку"),
                                     S("Некорректный ответ сервера (getAllEvents)")}));
+}
+
+// The HTTP layer's polled request: the layer's rules hold.
+TEST(HttpPending, RefusesRedirectsAndCaps) {
+    FakeHttpServer server;
+    platform::HttpPending pending;
+    const auto run = [&](const platform::HttpRequest& request) {
+        pending.Start(request);
+        QElapsedTimer clock;
+        clock.start();
+        while (pending.ReadyState() != 4 && clock.elapsed() < 20000) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return pending.Response();
+    };
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(server.Url("/cxf/External"));
+    server.AnswerAll(Answered(302, "moved", "text/plain", "http://127.0.0.1:1/elsewhere"));
+    auto response = run(request);
+    EXPECT_EQ(response.status, 302);  // not followed
+    EXPECT_EQ(response.body, "moved");
+    server.AnswerAll(Answered(200, std::string(2048, 'x'), "text/plain"));
+    request.maxBytes = 1024;
+    response = run(request);
+    EXPECT_FALSE(response.error.isEmpty());
+    EXPECT_TRUE(response.body.isEmpty());
+    request.url = QUrl(QStringLiteral("http://192.0.2.10/cxf/External"));
+    response = run(request);
+    EXPECT_EQ(pending.ReadyState(), 4);
+    EXPECT_FALSE(response.error.isEmpty());
+    pending.Abort();
+    EXPECT_EQ(pending.ReadyState(), 0);
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
