@@ -35,7 +35,11 @@ void BM_GetEventsIntoRequests(benchmark::State& state) {
         requests = collRequests.Count();
         benchmark::DoNotOptimize(requests);
     }
-    if (requests != std::max(1, events / 10)) state.SkipWithError("wrong number of requests");
+    if (requests != std::max(1, events / 10)) {
+        static std::string why;
+        why = "wrong number of requests: " + std::to_string(requests);
+        state.SkipWithError(why.c_str());
+    }
     state.counters["events/s"] = benchmark::Counter(double(events) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["MB"] = double(body.size()) / (1024.0 * 1024.0);
 }
