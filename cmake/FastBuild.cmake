@@ -158,7 +158,8 @@ set(VEMORA_UNITY_APART_vemora_model
   "polygon_crossings.cpp polygon_selfcheck.cpp")
 set(VEMORA_UNITY_APART_vemora_registry
   "export/export_mp_root.cpp export/export_mp_root_form.cpp export/export_mp_root_related.cpp export/export_mp_root_specify.cpp export/export_schema_parcels.cpp"
-  "import/egrn_rights.cpp import/rights_extract.cpp")
+  "import/egrn_rights.cpp import/rights_extract.cpp"
+  "portal/exchange_sections.cpp portal/exchange_package.cpp portal/exchange_client.cpp")
 set(VEMORA_UNITY_APART_vemora_view_coordinates "frm_trans_koor.cpp frm_trans_koor_import.cpp")
 set(VEMORA_UNITY_APART_vemora_view_reflists "frm_grid.cpp frm_list_find.cpp")
 set(VEMORA_UNITY_APART_vemora_view_settings "frm_servis.cpp frm_servis_engineers.cpp")

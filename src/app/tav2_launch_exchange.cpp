@@ -5,7 +5,9 @@
 
 #include "app/tav2.h"
 #include "common/error.h"
+#include "view/registry/frm_declarant.h"
 #include "view/registry/frm_exchange.h"
+#include "controls/openers.h"
 
 void TAV2::InstallExchangeLauncher() {
     if (QAction* item = Menu(QStringLiteral("mnuExchange")))
@@ -13,6 +15,11 @@ void TAV2::InstallExchangeLauncher() {
     if (QAction* button = Button(QStringLiteral("Exchange")))
         connect(button, &QAction::triggered, this, [this] { mnuExchange_Click(); });
     UpdateExchangeCommand();
+    // The map-plan's applicant, edited from the project dialog.
+    Servis::openers().declarant = [this] {
+        frmDeclarant editor(this);
+        return editor.Show() == QDialog::Accepted;
+    };
 }
 
 void TAV2::mnuExchange_Click() {
@@ -21,8 +28,8 @@ void TAV2::mnuExchange_Click() {
 }
 
 void TAV2::UpdateExchangeCommand() {
-    // The window holds nothing else yet than the change list of the project's own plan.
-    const bool allowed = frmExchange::IsChangeListRequest();
+    // The portal's window serves every project (it says itself what its settings lack).
+    const bool allowed = true;
     EnableItem(QStringLiteral("mnuExchange"), allowed);
     if (QAction* button = Button(QStringLiteral("Exchange"))) button->setEnabled(allowed);
 }

@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QSslSocket>
 #include <QTimer>
+#include <utility>
 
 namespace platform {
 
@@ -212,5 +213,107 @@ HttpResponse HttpSend(const HttpRequest& request, const HttpWait& wait) {
         url = next;
     }
 }
+
+// ---- HttpPending
+
+struct HttpPending::State {
+    std::unique_ptr<QNetworkAccessManager> manager;
+    QNetworkReply* reply = nullptr;
+    HttpRequest request;
+    HttpResponse response;
+    int readyState = 0;
+    bool tooBig = false;
+
+    void Drop() {
+        if (!reply) return;
+        QNetworkReply* r = std::exchange(reply, nullptr);
+        QObject::disconnect(r, nullptr, nullptr, nullptr);
+        if (!r->isFinished()) r->abort();
+        r->deleteLater();
+    }
+    void Complete(const HttpResponse& r) {
+        response = r;
+        readyState = 4;
+    }
+    void Finished() {
+        QNetworkReply* r = reply;
+        if (!tooBig) {
+            if (r->bytesAvailable() + response.body.size() > request.maxBytes) tooBig = true;
+            else response.body += r->readAll();
+        }
+        const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) response.status = status.toInt();
+        response.headers = r->rawHeaderPairs();
+        if (tooBig) {
+            response.error = QStringLiteral("Ответ сервера больше %1 МБ").arg(request.maxBytes / (1024 * 1024));
+            response.errorCode = QNetworkReply::UnknownContentError;
+            response.body.clear();
+        } else if (r->error() != QNetworkReply::NoError && (response.status < 300 || response.status >= 600)) {
+            response.error = httpErrorText(r, request.url);
+            response.errorCode = int(r->error());
+            response.body.clear();
+        }
+        Drop();
+        readyState = 4;
+    }
+};
+
+HttpPending::HttpPending() : d_(std::make_unique<State>()) {}
+
+HttpPending::~HttpPending() { d_->Drop(); }
+
+void HttpPending::Start(const HttpRequest& request) {
+    Abort();
+    d_->request = request;
+    d_->response = HttpResponse();
+    d_->response.url = request.url;
+    d_->tooBig = false;
+    HttpResponse refused;
+    refused.url = request.url;
+    if (!HttpAllowed(request.url, request.plainHttpAnyHost)) {
+        refused.error = httpRefusedText(request.url, request.plainHttpAnyHost);
+        refused.errorCode = QNetworkReply::ProtocolUnknownError;
+        return d_->Complete(refused);
+    }
+    if (httpIsHttps(request.url) && !QSslSocket::supportsSsl()) {
+        refused.cannotStart = true;
+        refused.error = QStringLiteral("Защищённые соединения (https://) недоступны: не найдена библиотека TLS");
+        refused.errorCode = QNetworkReply::UnknownNetworkError;
+        return d_->Complete(refused);
+    }
+    if (!d_->manager) {
+        d_->manager = std::make_unique<QNetworkAccessManager>();
+        d_->manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    QNetworkRequest r(request.url);
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto& [name, value] : request.headers) r.setRawHeader(name, value);
+    QNetworkReply* reply = d_->manager->sendCustomRequest(r, request.method, request.body);
+    d_->reply = reply;
+    d_->readyState = 1;
+    State* d = d_.get();
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [d, reply] {
+        if (d->reply != reply || d->tooBig) return;
+        if (reply->bytesAvailable() + d->response.body.size() > d->request.maxBytes) {
+            d->tooBig = true;
+            reply->abort();
+            return;
+        }
+        d->response.body += reply->readAll();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [d, reply] {
+        if (d->reply == reply) d->Finished();
+    });
+}
+
+void HttpPending::Abort() {
+    d_->Drop();
+    d_->readyState = 0;
+    d_->response = HttpResponse();
+}
+
+int HttpPending::ReadyState() const { return d_->readyState; }
+
+const HttpResponse& HttpPending::Response() const { return d_->response; }
 
 }  // namespace platform

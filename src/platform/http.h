@@ -25,6 +25,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -66,5 +67,31 @@ using HttpWait = std::function<bool(qint64 elapsedMs)>;
 bool HttpAllowed(const QUrl& url, bool plainHttpAnyHost = false);
 
 HttpResponse HttpSend(const HttpRequest& request, const HttpWait& wait = nullptr);
+
+// ---- An asynchronous request the caller polls (the registry portal's client): Start sends and
+// returns at once; the answer comes in while the calling thread runs its event loop (the caller
+// lets events run between its polls of ReadyState). Starting again, or Abort, abandons what is
+// still out: one request at a time. The rules of HttpSend hold (certificate checks, no redirect
+// followed, http:// only to this computer unless the request widens it, the answer's cap); a
+// refused address or a failure completes the request with its error and an empty body.
+class HttpPending {
+public:
+    HttpPending();
+    ~HttpPending();
+    HttpPending(const HttpPending&) = delete;
+    HttpPending& operator=(const HttpPending&) = delete;
+
+    void Start(const HttpRequest& request);
+    // Abandons the request under way; the state goes back to 0.
+    void Abort();
+    // 0 nothing started (or abandoned), 1 under way, 4 complete.
+    int ReadyState() const;
+    // The answer once complete; empty before.
+    const HttpResponse& Response() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
 
 }  // namespace platform

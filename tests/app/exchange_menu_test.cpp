@@ -1,4 +1,4 @@
-// "Прямое взаимодействие...": the item and the toolbar's "Exchange" follow the project's plan,
+// "Прямое взаимодействие...": the item and the toolbar's "Exchange" are enabled for every project,
 // and reach the change list editor through the exchange window.
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "common/state.h"
 #include "support/test_env.h"
 
-TEST(MainWindowExchange, ItemAndButtonFollowTheProjectsPlan) {
+TEST(MainWindowExchange, ItemAndButtonEnabledForEveryProject) {
     testing_support::TempHome home;
     TAV2 w;
     QAction* item = w.Menu(QStringLiteral("mnuExchange"));
@@ -24,8 +24,8 @@ TEST(MainWindowExchange, ItemAndButtonFollowTheProjectsPlan) {
     struct Case {
         quint8 type, vidRabot, codeTypeTP;
         bool enabled;
-    } cases[] = {{0, 7, 0, true}, {0, 0, 0, false}, {1, 7, 1, true}, {1, 7, 2, true},
-                 {1, 7, 0, false}, {1, 7, 3, false}, {3, 7, 1, false}, {0, 8, 0, true}};
+    } cases[] = {{0, 7, 0, true}, {0, 0, 0, true}, {1, 7, 1, true}, {1, 7, 2, true},
+                 {1, 7, 0, true}, {1, 7, 3, true}, {3, 7, 1, true}, {0, 8, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.type) << "/" << int(c.vidRabot) << "/" << int(c.codeTypeTP));
         Servis::Project& p = Servis::project();

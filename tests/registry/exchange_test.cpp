@@ -34,6 +34,7 @@
 #include "settings/setting_file.h"
 #include "settings/xsd_dictionaries.h"
 #include "settings/xsd_validation.h"
+#include "support/fake_portal.h"
 #include "support/msk50.h"
 #include "support/scripted_ui.h"
 #include "support/skeleton.h"
@@ -895,4 +896,84 @@ TEST_F(Exchange, AppliedFilesOneImageInTheNamespacedFormats) {
             EXPECT_TRUE(lines.isEmpty());
         }
     }
+}
+
+// ---- Sending the package to the portal (a fake one on 127.0.0.1)
+
+TEST_F(Exchange, CreateRequestSendsThePackageAndReadsTheNumber) {
+    FakePortal portal;
+    const auto configure = [&](const QString& host, const QString& ns) {
+        ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("Host"), host));
+        ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("Namespace"), ns));
+    };
+    configure(portal.Host(), QString::fromLatin1(kFakePortalNamespace));
+    PutPemPair(TestC1(), QStringLiteral("c1"));
+    ex_.waitSeconds = 20;
+    ex_.Connection();
+    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    ui_->ExpectCertificate(kPlanPrompt, 0);
+    QString result = QStringLiteral("before");
+    bool saveCopy = false;
+    quint8 version = 2;
+    QString basis;
+    const auto send = [&](bool deleteArchive = false) {
+        status_.clear();
+        result.clear();
+        return ex_.CreateRequest(10, QString(), QDate(2024, 3, 1), 0, QStringLiteral("50"), QStringLiteral("46000000000"),
+                                 deleteArchive, result, saveCopy, version, basis);
+    };
+    ASSERT_TRUE(send()) << status_.join(u'\n').toStdString();
+    EXPECT_EQ(result, S("Заявка-1"));
+    EXPECT_EQ(status_.mid(status_.size() - 2), (QStringList{S("Заявление отправляется..."), S("Загружается номер заявления...")}));
+    auto bodies = portal.Bodies("createRequest");
+    ASSERT_EQ(bodies.size(), 1u);
+    platform::XmlDocument sent;
+    ASSERT_TRUE(sent.loadBytes(QByteArray::fromStdString(bodies[0])));
+    const XmlNode envelope = sent.documentElement();
+    EXPECT_EQ(envelope.name(), QStringLiteral("soapenv:Envelope"));
+    ASSERT_EQ(envelope.childElements().size(), 2);
+    EXPECT_EQ(envelope.childElements()[0].name(), QStringLiteral("soapenv:Header"));
+    EXPECT_FALSE(envelope.childElements()[0].hasChildNodes());
+    const XmlNode op = envelope.selectSingleNode(QStringLiteral("soapenv:Body/urn:createRequest"));
+    ASSERT_FALSE(op.isNull());
+    QStringList names, values;
+    for (const XmlNode& c : op.childElements()) names << c.name(), values << c.text();
+    EXPECT_EQ(names, (QStringList{"region", "okato", "oktmo", "requestData", "requestType"}));
+    EXPECT_EQ(values[0], QStringLiteral("50"));
+    EXPECT_EQ(values[1], QStringLiteral("46000000000"));
+    EXPECT_EQ(values[2], QString());
+    EXPECT_EQ(tavSignature::DecodeBase64(values[3]), tavSignature::ReadBytes(ex_.strZIPFile));
+    EXPECT_EQ(values[4], QStringLiteral("558101020000"));
+
+    // A fault: no number, its text as a status line; the archive deleted after sending.
+    portal.Set([](FakePortal::State& s) { s.fault = true; });
+    EXPECT_FALSE(send(true));
+    EXPECT_EQ(result, QString());
+    EXPECT_TRUE(status_.contains(S("Ошибка сервера: Подпись не прошла проверку"))) << status_.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ex_.strZIPFile));
+    // An empty answer.
+    portal.Set([](FakePortal::State& s) { s.fault = false, s.empty = true; });
+    EXPECT_FALSE(send());
+    EXPECT_EQ(status_.last(), S("Заявление не создано. Вероятная причина: Сертификат ЭЦП не поддерживается сервером"));
+
+    // A slow portal: No gives up, Yes waits for the number.
+    portal.Set([](FakePortal::State& s) { s.empty = false, s.delayMs = 1000; });
+    ex_.waitSeconds = 0.2;
+    ui_->ExpectMessage(S("Сервер не отвечает. Подождать ещё?"), platform::vbNo);
+    EXPECT_FALSE(send());
+    EXPECT_EQ(result, S("Сервер не отвечает (CreateRequest)"));
+    for (int i = 0; i < 30; ++i) ui_->ExpectMessage(S("Сервер не отвечает. Подождать ещё?"), platform::vbYes);
+    EXPECT_TRUE(send());
+    EXPECT_EQ(result, S("Заявка-1"));
+    ui_->Clear();
+
+    // Without the namespace, or with plain http:// to another computer, nothing is built or sent.
+    const size_t count = portal.Requests().size();
+    for (const auto& [host, ns] : {std::pair{portal.Host(), QString()},
+                                   std::pair{QStringLiteral("http://192.0.2.10"), QString::fromLatin1(kFakePortalNamespace)}}) {
+        configure(host, ns);
+        EXPECT_FALSE(send());
+        EXPECT_EQ(status_.size(), 1) << status_.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(portal.Requests().size(), count);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,6 +91,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         byPath_[path] = answer;
     }
+    // Answers every request by the function (run on the server's thread, under its lock: it must
+    // not call back into the server); it takes precedence over the set answers.
+    void AnswerBy(std::function<FakeAnswer(const SeenRequest&)> responder) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        responder_ = std::move(responder);
+    }
     std::vector<SeenRequest> Requests() {
         std::lock_guard<std::mutex> lock(mutex_);
         return requests_;
@@ -104,7 +111,7 @@ private:
             for (const auto& [k, v] : req.headers) seen.headers.emplace(k, v);
             requests_.push_back(seen);
             const auto it = byPath_.find(req.path);
-            a = it != byPath_.end() ? it->second : default_;
+            a = responder_ ? responder_(seen) : it != byPath_.end() ? it->second : default_;
             if (a.silent) wake_.wait(lock, [this] { return stopping_; });
         }
         if (a.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
@@ -132,6 +139,7 @@ private:
     std::vector<SeenRequest> requests_;
     FakeAnswer default_;
     std::map<std::string, FakeAnswer> byPath_;
+    std::function<FakeAnswer(const SeenRequest&)> responder_;
 };
 
 }  // namespace testing_support

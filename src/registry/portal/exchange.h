@@ -30,15 +30,31 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "common/collection.h"
 #include "platform/xml.h"
 #include "registry/certificate.h"
 
 class ExportContext;
 class tavClient;
+namespace platform {
+class HttpPending;
+}
+
+// ---- Portal client (exchange_client.cpp): one request of the engineer's, as its events tell it.
+struct tavEvent {
+    QString Number;           // the request number (its key in collRequests)
+    QStringList CollEvents;   // every event ID met, each once, in the order met
+    QString ID;               // the latest STATUS event's ID
+    QString StatusDate;       // and its date ("2024-03-01T10:15:00")
+    QStringList IDoutdocs;    // OUTDOC event IDs, in the order met
+    QStringList Outdocs;      // the output documents' base64 texts (getMessage fills them)
+    QString StatusAll;        // every event's status code followed by CR (getMessage with showAll)
+};
 class tavDocument;
 class QObject;
 
@@ -151,6 +167,88 @@ public:
     // Keeps the base64 text of the file in strRequestData; an error shows its description and
     // leaves the previous text.
     bool LoadZIP(const QString& path);
+
+
+    // ---- Portal client (exchange_client.cpp): the SOAP calls createRequest, getEvents,
+    // loadEventDetails and deleteEvents, the events of the engineer's requests, the waits.
+    // The endpoint is "https://" + Host + ":4455/cxf/External?wsdl" (a port in Host replaces
+    // 4455; "http://" only to this computer); Host and the service namespace bound to "urn" are
+    // the keys "Host" and "Namespace" of section "Exchange", without defaults. Answers are read
+    // by namespace and local name, whatever the prefixes and with or without a declaration.
+    // Bodies are never logged: they carry personal data.
+    using RequestCollection = OrderedCollection<std::shared_ptr<tavEvent>>;
+    RequestCollection collRequests;  // key: the request number
+    std::shared_ptr<platform::HttpPending> objHTTP;  // the one request under way; Connection creates it
+
+    // The endpoint of the settings; empty when Host or Namespace is missing or Host is refused.
+    static QString PortalEndpoint();
+    static QString PortalNamespace();
+    // Why the portal commands are unavailable ("" when the settings are complete).
+    static QString PortalSettingsProblem();
+
+    void Connection();
+    void Disconnection() {}
+    void SendData(const QString& path);
+    void GetData(const QString& path);
+    QString GetRequestNumber();
+    QString getMessage(const QString& requestNumber, bool& showAll);
+    const RequestCollection& getAllRequestKI();
+    QStringList Outdocs(const QString& requestNumber) const;
+    bool DeleteRequest(const QString& requestNumber);
+    bool CreateRequest(quint8 kind, const QString& cadastralNumber, const QDate& workDate, quint8 objectKind,
+                       const QString& regionCode, const QString& districtCode, bool deleteArchive, QString& result,
+                       bool& saveCopy, quint8& versionIndex, QString& basisName);
+    // Decodes the request's output documents into folder as "<number>_<i>.zip" (of the number
+    // only letters, digits, "-" and "_" kept; a taken name gets " (2)" ...); the paths written.
+    QStringList SaveOutdocs(const QString& requestNumber, const QString& folder);
+
+    void ClearEvents();
+    quint8 ReadyState() const;
+    // Polls until the request is complete (True); after each `seconds` asks whether to wait
+    // more (No: False); False at once without a request under way.
+    bool WaitReadyStatus(double seconds);
+    double waitSeconds = 120;
+    // Window hooks of the wait: the progress (0..100; -1 hides the bar) and the question (true:
+    // wait more). Without a question hook the platform's message box asks.
+    std::function<void(int percent)> waitProgress;
+    std::function<bool()> waitQuestion;
+
+    static bool IsNewerStatus(const QString& newDate, const QString& storedDate, const QString& newID,
+                              const QString& storedID);
+    static QString StatusCodeText(const QString& code);
+
+    // The body of a call: the envelope in doc, its "soapenv:Body" answered.
+    static XmlNode NewEnvelope(platform::XmlDocument& doc);
+    void SendGetEvents(const QString& lastEventID);
+    void SendLoadEventDetails(const QString& eventID);
+    void SendDeleteEvents(const QStringList& eventIDs);
+
+    // The reader of the portal's answers. ok: the text parsed as a SOAP envelope; response: the
+    // element "<operation>Response" of the body (null when absent); fault: a SOAP fault's text.
+    struct SoapAnswer {
+        platform::XmlDocument doc;
+        bool parsed = false;
+        bool envelope = false;
+        XmlNode response;
+        QString fault;
+    };
+    static SoapAnswer ReadAnswer(const QByteArray& body, const QString& operation);
+    // The text of the child element of that local name ("" when absent).
+    static QString ChildText(const XmlNode& parent, const QString& localName);
+    // The events of a getEvents response into requests.
+    static void ReadEvents(const XmlNode& response, RequestCollection& requests);
+    // "message" and "code" of a detailsXML text; both empty when it does not parse.
+    static std::pair<QString, QString> ReadDetails(const QString& detailsXML);
+
+private:
+    // The answer of the completed call, with a SOAP fault reported as a status line.
+    std::optional<SoapAnswer> GetResponseDoc(const QString& operation);
+    void Send(const QByteArray& body);
+    bool LoadEvents(const QString& lastEventID);
+    QStringList LoadOutdocs(const QStringList& eventIDs, const QString& requestNumber);
+    QString LoadOutdoc(const QString& eventID);
+    bool CreateRequestSend(quint8 kind, const QString& regionCode, const QString& districtCode, bool deleteArchive,
+                           QString& result);
 
 private:
     // A name in strReqFolder not yet taken: the name itself, else "stem (2).ext" and on.

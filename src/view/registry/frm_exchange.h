@@ -1,14 +1,32 @@
 #pragma once
-// "Прямое взаимодействие": the registry portal's exchange window. So far it holds what reaches
-// the change list editor of the project's own plan: the button "Перечень изменений", shown while
-// the plan concerns a registered object (a boundary plan of works on an existing object, a
-// technical plan of an existing object other than an inspection act), and "Закрыть". The
-// declarants, request kinds, sending and events of the portal come with the portal client.
+// "Прямое взаимодействие": the registry portal's exchange window. It owns one tavExchange and
+// drives it: the declarant, the request kind, the object kind, the schema version, the basis,
+// region and district (from the program's XSD/REQ/KLADR.xml, the user's copy first), the
+// cadastral number (the last 20 sent) and the date of works; commands "Отправить", "Обновить",
+// "Состояние", "Сохранить документы...", "Удалить заявку" and "Закрыть"; the status list and the
+// wait's progress bar; and "Перечень изменений", shown while the project's own plan concerns a
+// registered object (the change list editor's opener).
+//
+// Without the portal settings (keys "Host" and "Namespace" of section "Exchange") the portal
+// commands are disabled, their tooltip naming the keys; without the region file, sending is.
+// The choices are remembered: the project's request declarant, kind, basis and cadastral numbers
+// (set on sending; the project then counts as modified), the settings' "OKS", "Region",
+// "District" and the schema index ("VersionSchemaReq" for requests, "VersionSchema" for
+// statements).
 
 #include <QDialog>
+#include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
 class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
+class QTreeWidget;
+class tavExchange;
 
 class frmExchange : public QDialog {
     Q_OBJECT
@@ -28,7 +46,44 @@ public:
     // The handlers, as the user's actions call them.
     void cmdGKUIS_Click();
     void cmdClose_Click();
+    void cmdSend_Click();
+    void cmdRefresh_Click();
+    void cmdState_Click();
+    void cmdSaveDocs_Click();
+    void cmdDelete_Click();
+    void cboType_Click();
+    void cboRegion_Click();
+
+    // The request kind of the kind list's choice.
+    quint8 RequestKind() const;
+    tavExchange& Exchange() { return *exchange_; }
+    // Not while a call runs: its wait is under way.
+    void reject() override;
 
     QLabel* lblRequest = nullptr;
-    QPushButton *cmdGKUIS = nullptr, *cmdClose = nullptr;
+    QComboBox *cboDeclarant = nullptr, *cboType = nullptr, *cboObject = nullptr, *cboVersion = nullptr,
+              *cboBasis = nullptr, *cboRegion = nullptr, *cboDistrict = nullptr, *cboCadNum = nullptr;
+    QDateEdit* dtpDate = nullptr;
+    QCheckBox *chkSaveBeforeSend = nullptr, *chkAll = nullptr;
+    QListWidget* lstStatus = nullptr;
+    QProgressBar* prbWait = nullptr;
+    QTreeWidget* lstRequests = nullptr;
+    QPlainTextEdit* txtState = nullptr;
+    QPushButton *cmdSend = nullptr, *cmdRefresh = nullptr, *cmdState = nullptr, *cmdSaveDocs = nullptr,
+                *cmdDelete = nullptr, *cmdGKUIS = nullptr, *cmdClose = nullptr;
+
+private:
+    void LoadRegions();
+    void FillVersions();
+    void UpdateCommands();
+    void SetBusy(bool busy);
+    bool EnsureConnected();
+    QString ChosenRequest() const;
+    void AddStatus(const QString& text);
+
+    std::unique_ptr<tavExchange> exchange_;
+    bool connected_ = false;
+    bool busy_ = false;
+    bool regionsLoaded_ = false;
+    QString regionFile_;
 };
