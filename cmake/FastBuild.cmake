@@ -132,14 +132,17 @@ set(VEMORA_UNITY_APART_test_project
   "project_land_use_test.cpp project_migrations_test.cpp"
   "project_migrations_test.cpp project_neighbours_test.cpp")
 set(VEMORA_UNITY_APART_test_registry
-  "applied_files_test.cpp attached_files_test.cpp documents_test.cpp export_mp_root_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp persons_test.cpp"
-  "areas_test.cpp export_mp_root_test.cpp export_mp_sections_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp parcel_parts_test.cpp spatial_test.cpp")
+  "applied_files_test.cpp attached_files_test.cpp documents_test.cpp exchange_client_test.cpp exchange_test.cpp export_kp_root_test.cpp export_mp_root_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp import/own_mp_test.cpp import/own_roundtrip_test.cpp import/own_small_test.cpp import/own_tp_test.cpp persons_test.cpp"
+  "areas_test.cpp export_kp_root_test.cpp export_mp_root_test.cpp export_mp_sections_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp import/own_roundtrip_test.cpp parcel_parts_test.cpp spatial_test.cpp"
+  "export_kp_root_test.cpp export_run_test.cpp"
+  "import/own_mp_test.cpp import/sax_reader_test.cpp")
 set(VEMORA_UNITY_APART_test_settings "backups_test.cpp setting_file_test.cpp")
 set(VEMORA_UNITY_APART_test_settings_dialog "engineers_test.cpp servis_test.cpp")
 set(VEMORA_UNITY_APART_test_settings_global
   "coord_slots_test.cpp global_settings_test.cpp settings_lists_test.cpp")
 set(VEMORA_UNITY_APART_test_view_lists "characteristic_test.cpp dialogs_test.cpp lists_test.cpp")
 set(VEMORA_UNITY_APART_test_view_records "document_commands_test.cpp document_test.cpp")
+set(VEMORA_UNITY_APART_test_view_registry "declarant_window_test.cpp exchange_portal_window_test.cpp")
 set(VEMORA_UNITY_APART_test_view_tools "dialogs_test.cpp tool_objects_test.cpp")
 set(VEMORA_UNITY_APART_vemora_app
   "tav2_coord_tools.cpp tav2_kind_commands.cpp tav2_menus.cpp tav2_points.cpp"
@@ -158,7 +161,9 @@ set(VEMORA_UNITY_APART_vemora_model
   "polygon_crossings.cpp polygon_selfcheck.cpp")
 set(VEMORA_UNITY_APART_vemora_registry
   "export/export_mp_root.cpp export/export_mp_root_form.cpp export/export_mp_root_related.cpp export/export_mp_root_specify.cpp export/export_schema_parcels.cpp"
+  "import/egrn_address.cpp import/sax_handler.cpp"
   "import/egrn_rights.cpp import/rights_extract.cpp"
+  "import/own_mp.cpp import/own_tp.cpp"
   "portal/exchange_sections.cpp portal/exchange_package.cpp portal/exchange_client.cpp")
 set(VEMORA_UNITY_APART_vemora_view_coordinates "frm_trans_koor.cpp frm_trans_koor_import.cpp")
 set(VEMORA_UNITY_APART_vemora_view_reflists "frm_grid.cpp frm_list_find.cpp")
