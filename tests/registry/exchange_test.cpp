@@ -35,6 +35,7 @@
 #include "settings/xsd_dictionaries.h"
 #include "settings/xsd_validation.h"
 #include "support/fake_portal.h"
+#include "support/mp_project.h"
 #include "support/msk50.h"
 #include "support/scripted_ui.h"
 #include "support/skeleton.h"
@@ -163,24 +164,6 @@ QString Passport() {
     return d.Save();
 }
 
-// A kind-0 engineer card in slot 0 with passport and SNILS.
-void Engineer() {
-    QStringList cells(Servis::kKIFields);
-    cells[0] = S("Иванов");
-    cells[1] = S("Иван");
-    cells[2] = S("Иванович");
-    cells[4] = S("77-11-123");
-    cells[5] = S("+7 495 000-00-00");
-    cells[6] = S("Москва, ул. Тверская, 1");
-    cells[7] = S("ivanov@example.ru");
-    cells[10] = QStringLiteral("0");
-    cells[15] = Passport();
-    cells[18] = S("123-456-789 01");
-    cells[21] = S("4567");
-    cells[22] = S("Ассоциация СРО «Кадастр»");
-    Servis::engineers().SetRow(0, cells);
-}
-
 class Exchange : public testing::Test {
 protected:
     void SetUp() override {
@@ -188,53 +171,11 @@ protected:
         Servis::ResetState();
         Servis::startup().WorkFolder = work_.path() + u'/';
         auto& p = Servis::project();
-        auto& s = Servis::settings();
-        p.bytProjectType = 0;
-        p.bytVidRabot = 1;
-        s.bytVersionSchema = 6;
-        s.blnAddSurveyToMerge = false;
-        tavXSD::LoadDictionaries();
-        p.strCoordSystemProject = S("МСК-50");
-        p.bytCoordZoneProject = 2;
-        registry_testing::ListMsk50();
-        Array2D& table = s.arrKatZemli;
-        table.Dim(1, 5);
-        table(0, 0) = S("Земли населённых пунктов");
-        table(0, 2) = QStringLiteral("0,1");
-        table(0, 4) = QStringLiteral("003002000000");
-        p.bytZemli = 0;
-        Engineer();
-        p.bytKIproject = 1;
-        p.strNomerDogovor = QStringLiteral("12/24");
-        p.dateDogovor = QDate(2024, 1, 10);
-        tavClient customer;
-        customer.ClientType = 0;
-        customer.Surname = S("Петров");
-        customer.First = S("Пётр");
-        customer.SNILS = S("109-876-543 21");
-        p.strClients = customer.Save();
-        p.strVidRabot = S("Раздел земельного участка");
-        p.strPurpose = S("Образование двух участков");
-        p.strPZ = S("Заключение кадастрового инженера");
-        p.objAddress = std::make_shared<tavAddress>();
-        p.objAddress->Code_OKATO = QStringLiteral("46000000000");
-        p.objAddress->Code_KLADR = QStringLiteral("5000000000000");
-        p.objAddress->Region = QStringLiteral("50");
-        p.objAddress->LocalityType = S("д");
-        p.objAddress->LocalityName = S("Ивановка");
-        p.objAddress->Note = S("Московская область, деревня Ивановка");
-        p.objLandUse = std::make_shared<tavLandUse>();
-        p.objLandUse->bytUtilizationAllowedUse = 1;
-        p.objLandUse->strAllowedUse = QStringLiteral("214001000000");
-        p.objIshPunkty = std::make_shared<tavIshPunkty>();
-        p.objIshPunkty->LoadFromOldFormat(QStringList{S("Пункт 1"), S("ГГС"), S("3 класс"), QStringLiteral("1234,5"),
-                                                      QStringLiteral("2000"), S("Сохранился"), S("Сохранился"),
-                                                      S("Сохранился")}
-                                              .join(u'\t'));
-        p.dateGeodesicBase = QDate(2024, 3, 15);
-        p.strDiagramParcelsSubParcels = Image(QStringLiteral("diagram.pdf"));
-        p.strSchemeDispositionParcels = Image(QStringLiteral("disposition.pdf"));
-        s.strKIpribors = S("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.2026");
+        registry_testing::FillBoundaryPlanParticulars([this](const QString& name) { return Image(name); });
+        // The engineer's card of slot 0 with a passport and SNILS "123-456-789 01".
+        QStringList cells = Servis::engineers().Row(0);
+        cells[15] = Passport();
+        Servis::engineers().SetRow(0, cells);
         p.strDocuments = Document("a") + u'\r' + Document("b");
         for (int i = 1; i <= 2; ++i) {
             const auto parcel = Parcel(QStringLiteral("ЗУ%1").arg(i), 5, 1000 + 40.0 * i);

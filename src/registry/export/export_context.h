@@ -537,9 +537,10 @@ public:
     void AddKPTail(const XmlNode& root);
     // Software, GUID and the title's customers, contractor and agreements of an inner document.
     XmlNode AddKPInnerTitle(const XmlNode& root);
-    // The summary of replaced point methods and accuracies; in complex works also the contours'
-    // methods, accuracies over the limit and the coordinate-system flags.
-    void AddPointRemarks(bool complexWorks);
+    // The summary of replaced point methods and accuracies; with contoursAndLimits also the
+    // contours' methods and accuracies over the limit (boundary plan, complex works), with
+    // coordSystems the coordinate-system flags.
+    void AddPointRemarks(bool contoursAndLimits, bool coordSystems);
     // The zone (boundary) section under parent, handed back in zoneElement (boundElement) except
     // for state 2; withMapPlan: in the outer document, with the reference to the inner one.
     // state: 0 new, 1 changed, 2 archive.

@@ -82,7 +82,7 @@ bool ExportContext::tavSaveKKRxml(const QString& path) {
     const QString app = strDirXMLfull + QStringLiteral("/App");
     if (tavZIP::CountFiles(app) == 0) tavZIP::DeleteFolder(app);
 
-    AddPointRemarks(true);
+    AddPointRemarks(true, true);
     return SaveRootDocument(doc, path);
 }
 
@@ -144,8 +144,8 @@ void ExportContext::AddKKRExplanatoryNote(const XmlNode& root) {
     }
 }
 
-void ExportContext::AddPointRemarks(bool complexWorks) {
-    if (complexWorks && !strZamechMetodKontur.isEmpty())
+void ExportContext::AddPointRemarks(bool contoursAndLimits, bool coordSystems) {
+    if (contoursAndLimits && !strZamechMetodKontur.isEmpty())
         AddZamech(QStringLiteral("Метод определения координат контуров: ") + strZamechMetodKontur +
                   QStringLiteral(" заменен на 'Иное описание', в связи с ограничением XML-схемы"));
     if (!strPointMethodsReplaced.isEmpty())
@@ -154,10 +154,10 @@ void ExportContext::AddPointRemarks(bool complexWorks) {
     if (!strPointsDashSKP.isEmpty())
         AddZamech(QStringLiteral("СКП точек: '") + strPointsDashSKP +
                   QStringLiteral("' заменено на СКП контура, т.к. прочерки не допускаются выбранной XML-схемой"));
-    if (!complexWorks) return;
-    if (!strPointsOverMt.isEmpty())
+    if (contoursAndLimits && !strPointsOverMt.isEmpty())
         AddZamech(QStringLiteral("СКП точек: '") + strPointsOverMt +
                   QStringLiteral("' превышает величину нормативного допуска для выбранной категории земель"));
+    if (!coordSystems) return;
     if (blnCsNotFound)
         AddZamech(QStringLiteral("Система координат, выбранная в данных проекта (контура), не найдена в настройках"));
     if (blnCsNoRegion) AddZamech(QStringLiteral("Не указан номер региона в настройках систем координат"));

@@ -323,7 +323,7 @@ void ExportContext::AddKPTail(const XmlNode& root) {
     AddAppliedFile(root, project.strDiagramParcelsSubParcels, QStringLiteral("Diagram"), QStringLiteral("diagram"));
     if (!model_detail::IsTextFilled(project.strDiagramParcelsSubParcels))
         AddZamech(QStringLiteral("Отсутствует образ документа 'План границ объекта землеустройства'"));
-    AddPointRemarks(false);
+    AddPointRemarks(false, false);
     if (Servis::IsKPEconomicZone() && Servis::settings().bytVersionSchemaKP2 != 1)
         AddZamech(QStringLiteral("Выбранная версия XML-схемы не допускает формирования особых экономических зон"));
     const QString app = strDirXMLfull + QStringLiteral("/App");

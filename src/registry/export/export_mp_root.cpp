@@ -106,26 +106,8 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
 
     // What the section writers gathered, one line each.
     if (!strZakrepZamech.isEmpty()) AddZamech(strZakrepZamech);
-    if (!strZamechMetodKontur.isEmpty())
-        AddZamech(QStringLiteral("Метод определения координат контуров: ") + strZamechMetodKontur +
-                  QStringLiteral(" заменен на 'Иное описание', в связи с ограничением XML-схемы"));
-    if (!strPointMethodsReplaced.isEmpty())
-        AddZamech(QStringLiteral("Метод определения координат точек: ") + strPointMethodsReplaced +
-                  QStringLiteral(" заменен на 'Иное описание', в связи с ограничением XML-схемы"));
-    if (!strPointsDashSKP.isEmpty())
-        AddZamech(QStringLiteral("СКП точек: '") + strPointsDashSKP +
-                  QStringLiteral("' заменено на СКП контура, т.к. прочерки не допускаются выбранной XML-схемой"));
-    if (!strPointsOverMt.isEmpty())
-        AddZamech(QStringLiteral("СКП точек: '") + strPointsOverMt +
-                  QStringLiteral("' превышает величину нормативного допуска для выбранной категории земель"));
-    if (newest) {
-        if (blnCsNotFound)
-            AddZamech(
-                QStringLiteral("Система координат, выбранная в данных проекта (контура), не найдена в настройках"));
-        if (blnCsNoRegion) AddZamech(QStringLiteral("Не указан номер региона в настройках систем координат"));
-        if (blnCsNoZone)
-            AddZamech(QStringLiteral("Не указан номер зоны картографической проекции в данных проекта (контура)"));
-    } else {
+    AddPointRemarks(true, newest);
+    if (!newest) {
         if (works == 12 || works == 2)
             AddZamech(
                 QStringLiteral("Сведения реквизита 3 раздела 'Сведения об образуемых земельных участках' не "
