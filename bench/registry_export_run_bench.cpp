@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -47,12 +46,6 @@ double RunBenchResidentMb() {
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(getpagesize()) / (1024.0 * 1024.0) : 0;
-}
-
-double RunBenchPeakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
 }
 
 // A division into N formed parcels with every particular the boundary plan schema asks for; the
@@ -162,8 +155,8 @@ void BM_ExportRun(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["doc_mb"] = double(QFileInfo(checked).size()) / (1024.0 * 1024.0);
-    state.counters["rss_peak_mb"] = RunBenchPeakMb();
-    state.counters["rss_rise_mb"] = RunBenchPeakMb() - before;
+    state.counters["rss_peak_mb"] = bench::PeakResidentMb();
+    state.counters["rss_rise_mb"] = bench::PeakResidentMb() - before;
     state.SetComplexityN(parcels);
 }
 BENCHMARK(BM_ExportRun)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();

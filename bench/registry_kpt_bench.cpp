@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include "bench_support.h"
 #include "common/project_state.h"
@@ -35,12 +34,6 @@ qsizetype KptBenchImport(const QString& path) {
     return Servis::project().collPolygons.Count();
 }
 
-double KptPeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
 void BM_ImportKptDom(benchmark::State& state) {
     const int n = int(state.range(0));
     bench::KptFigures f;
@@ -49,7 +42,7 @@ void BM_ImportKptDom(benchmark::State& state) {
     const qsizetype expected = f.landRecords + f.holes + f.buildings + 2 * f.blocks + f.zones + f.boundaries;
     if (!bench::Expect(state, !path.isEmpty() && KptBenchImport(path) == expected, "the plan was not read whole")) return;
     for (auto _ : state) benchmark::DoNotOptimize(KptBenchImport(path));
-    state.counters["peak_rss_mb"] = KptPeakMegabytes();
+    state.counters["peak_rss_mb"] = bench::PeakResidentMb();
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_ImportKptDom)->Arg(5000)->Arg(20000)->Arg(50000)->Complexity()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,7 +4,6 @@
 // size a process to compare them).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,9 +81,7 @@ void BM_ImportTerritoryPlan(benchmark::State& state) {
     const QString path = KptBenchFile(n);
     // Parcels, buildings, zones and their holes.
     if (!bench::Expect(state, KptBenchImport(path) == n + n / 10 + 200, "not every object of the plan was read")) return;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_mb"] = bench::PeakResidentMb();
     for (auto _ : state) benchmark::DoNotOptimize(KptBenchImport(path));
     state.SetComplexityN(n);
 }

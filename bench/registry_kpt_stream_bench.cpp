@@ -15,7 +15,6 @@
 #include <cstring>
 #include <malloc.h>
 #include <map>
-#include <sys/resource.h>
 #include <vector>
 
 #include <libxml/parser.h>
@@ -54,12 +53,6 @@ const KptFile& KptOfSize(int mb) {
     if (!bench::WriteKpt(f.path, int(mb * recordsPerMb), &f.figures)) f.path.clear();
     f.bytes = QFileInfo(f.path).size();
     return files.emplace(mb, f).first->second;
-}
-
-double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
 }
 
 double HeapMegabytes() {
@@ -143,7 +136,7 @@ void TimeImport(benchmark::State& state, ImportStep import) {
     state.SetBytesProcessed(state.iterations() * f.bytes);
     state.counters["contours"] = double(contours);
     state.counters["project_heap_mb"] = heap;
-    state.counters["peak_rss_mb"] = PeakMegabytes();
+    state.counters["peak_rss_mb"] = bench::PeakResidentMb();
     state.counters["file_mb"] = double(f.bytes) / 1e6;
 }
 

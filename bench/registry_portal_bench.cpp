@@ -7,17 +7,16 @@
 // go with it.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/document.h"
@@ -41,19 +40,6 @@ public:
     std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
 };
 
-int PortalBenchRun(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("openssl"), args);
-    p.waitForFinished(-1);
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-long PortalBenchPeakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
 struct PortalBenchWorld {
     QTemporaryDir dir;
     tavSignature::CertificateRef certificate;
@@ -64,9 +50,9 @@ struct PortalBenchWorld {
         const QString store = tavSignature::StoreFolder();
         const QString key = store + QStringLiteral("/bench.key");
         const QString cert = store + QStringLiteral("/bench.pem");
-        if (PortalBenchRun({"genpkey", "-engine", "gost", "-algorithm", "gost2012_256", "-pkeyopt", "paramset:A", "-out",
+        if (bench::RunOpenssl({"genpkey", "-engine", "gost", "-algorithm", "gost2012_256", "-pkeyopt", "paramset:A", "-out",
                             key}) != 0 ||
-            PortalBenchRun({"req", "-engine", "gost", "-new", "-x509", "-key", key, "-subj", "/CN=Bench", "-days", "30",
+            bench::RunOpenssl({"req", "-engine", "gost", "-new", "-x509", "-key", key, "-subj", "/CN=Bench", "-days", "30",
                             "-out", cert}) != 0)
             std::abort();
         platform::setUi(std::make_unique<PortalBenchUi>());
@@ -76,7 +62,7 @@ struct PortalBenchWorld {
         const QString work = dir.filePath(QStringLiteral("work"));
         if (!QDir().mkpath(work) || ::chmod(QFile::encodeName(work).constData(), 0700) != 0) std::abort();
         Servis::startup().WorkFolder = work + u'/';
-        startKb = PortalBenchPeakKb();
+        startKb = bench::PeakResidentKb();
     }
     // Four scanned images of megabytes / 4 each (random bytes: scans hardly compress), as the
     // project's documents.
@@ -130,7 +116,7 @@ void BM_RequestPackage(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["package_mb"] = packageMb;
-    state.counters["peak_rise_mb"] = double(PortalBenchPeakKb() - w.startKb) / 1024.0;
+    state.counters["peak_rise_mb"] = double(bench::PeakResidentKb() - w.startKb) / 1024.0;
     state.SetBytesProcessed(state.iterations() * state.range(0) * (1 << 20));
 }
 

@@ -5,15 +5,14 @@
 // are read in pieces, so it stays near zero for both sizes.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "platform/ui.h"
 #include "registry/certificate_store.h"
 #include "registry/signature.h"
@@ -36,19 +35,6 @@ public:
     QString lastText;
 };
 
-int SignatureBenchRun(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("openssl"), args);
-    p.waitForFinished(-1);
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-long SignatureBenchPeakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
 struct SignatureBenchWorld {
     QTemporaryDir dir;
     QString cert, key;
@@ -60,9 +46,9 @@ struct SignatureBenchWorld {
         const QString store = tavSignature::StoreFolder();
         key = store + QStringLiteral("/bench.key");
         cert = store + QStringLiteral("/bench.pem");
-        if (SignatureBenchRun({"genpkey", "-engine", "gost", "-algorithm", "gost2012_256", "-pkeyopt", "paramset:A",
+        if (bench::RunOpenssl({"genpkey", "-engine", "gost", "-algorithm", "gost2012_256", "-pkeyopt", "paramset:A",
                                "-out", key}) != 0 ||
-            SignatureBenchRun({"req", "-engine", "gost", "-new", "-x509", "-key", key, "-subj", "/CN=Bench", "-days",
+            bench::RunOpenssl({"req", "-engine", "gost", "-new", "-x509", "-key", key, "-subj", "/CN=Bench", "-days",
                                "30", "-out", cert}) != 0)
             std::abort();
         QFile::copy(cert, tavSignature::RootsFolder() + QStringLiteral("/bench.pem"));
@@ -95,7 +81,7 @@ SignatureBenchWorld& SignatureBench() {
 void BM_SignFile(benchmark::State& state) {
     auto& w = SignatureBench();
     const QString path = w.File(state.range(0));
-    const long before = SignatureBenchPeakKb();
+    const long before = bench::PeakResidentKb();
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path + QStringLiteral(".sig"));
@@ -104,10 +90,10 @@ void BM_SignFile(benchmark::State& state) {
         QString error;
         if (!tavSignature::SignFile(path, w.remembered, check, QString(), QString(), second, true, error)) std::abort();
     }
-    state.counters["rss_growth_mb"] = double(SignatureBenchPeakKb() - before) / 1024.0;
+    state.counters["rss_growth_mb"] = double(bench::PeakResidentKb() - before) / 1024.0;
     state.SetBytesProcessed(state.iterations() * state.range(0));
     // Checked once outside the timing: the peer accepts what we wrote.
-    if (SignatureBenchRun({"cms", "-verify", "-engine", "gost", "-binary", "-inform", "DER", "-in",
+    if (bench::RunOpenssl({"cms", "-verify", "-engine", "gost", "-binary", "-inform", "DER", "-in",
                            path + QStringLiteral(".sig"), "-content", path, "-CAfile", w.cert, "-out", "/dev/null"}) != 0)
         std::abort();
 }
@@ -117,7 +103,7 @@ void BM_OpensslSign(benchmark::State& state) {
     const QString path = w.File(state.range(0));
     const QString out = path + QStringLiteral(".openssl.sig");
     for (auto _ : state)
-        if (SignatureBenchRun({"cms", "-sign", "-engine", "gost", "-binary", "-outform", "DER", "-in", path,
+        if (bench::RunOpenssl({"cms", "-sign", "-engine", "gost", "-binary", "-outform", "DER", "-in", path,
                                "-signer", w.cert, "-inkey", w.key, "-out", out}) != 0)
             std::abort();
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -132,13 +118,13 @@ void BM_VerifyFile(benchmark::State& state) {
         QString error;
         if (!tavSignature::SignFile(path, w.remembered, check, QString(), QString(), second, true, error)) std::abort();
     }
-    const long before = SignatureBenchPeakKb();
+    const long before = bench::PeakResidentKb();
     for (auto _ : state)
         if (!tavSignature::VerifyFile(sig)) {
             fprintf(stderr, "%s\n", qPrintable(w.ui->lastText));
             std::abort();
         }
-    state.counters["rss_growth_mb"] = double(SignatureBenchPeakKb() - before) / 1024.0;
+    state.counters["rss_growth_mb"] = double(bench::PeakResidentKb() - before) / 1024.0;
     state.SetBytesProcessed(state.iterations() * state.range(0));
     if (w.ui->lastText.contains(QStringLiteral("не подтверждён"))) {
         fprintf(stderr, "%s\n", qPrintable(w.ui->lastText));
@@ -150,7 +136,7 @@ void BM_OpensslVerify(benchmark::State& state) {
     auto& w = SignatureBench();
     const QString path = w.File(state.range(0));
     for (auto _ : state)
-        if (SignatureBenchRun({"cms", "-verify", "-engine", "gost", "-binary", "-inform", "DER", "-in",
+        if (bench::RunOpenssl({"cms", "-verify", "-engine", "gost", "-binary", "-inform", "DER", "-in",
                                path + QStringLiteral(".sig"), "-content", path, "-CAfile", w.cert, "-out",
                                "/dev/null"}) != 0)
             std::abort();

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include "bench_support.h"
 #include "common/project_state.h"
@@ -29,12 +28,6 @@ void FillProject() {
     }
 }
 
-double PeakMB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
-}
-
 // One step recorded, a contour removed and the step undone: the 1,000 contours are back, the
 // removal waits on the redo stack.
 bool UndoBringsBack() {
@@ -54,7 +47,7 @@ void BM_AddUndo(benchmark::State& state) {
         stacks.AddUndo(5, 11, {});
         benchmark::DoNotOptimize(stacks.lngUndoSize());
     }
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = bench::PeakResidentMb();
 }
 
 void BM_UndoOneStep(benchmark::State& state) {
@@ -69,7 +62,7 @@ void BM_UndoOneStep(benchmark::State& state) {
         stacks.Undo({});
         benchmark::DoNotOptimize(stacks.collRedo().Count());
     }
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = bench::PeakResidentMb();
 }
 
 // The peer: the record texts of the same contours, which a copy reads back.

@@ -1,5 +1,9 @@
 #include "bench_support.h"
 
+#include <sys/resource.h>
+
+#include <QProcess>
+
 #include <cmath>
 
 namespace bench {
@@ -44,6 +48,19 @@ double InkedShare(const QImage& img) {
         for (int x = 0; x < rgb.width(); ++x) inked += (line[x] & 0xffffff) != 0xffffff;
     }
     return rgb.isNull() ? 0 : double(inked) / (qint64(rgb.width()) * rgb.height());
+}
+
+long PeakResidentKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+int RunOpenssl(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("openssl"), args);
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 }  // namespace bench

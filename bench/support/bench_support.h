@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <memory>
 
@@ -37,5 +38,13 @@ QImage Target(QImage::Format format);
 
 // The share of the picture's pixels that are not white: what a drawing put on it.
 double InkedShare(const QImage& img);
+
+// The process's peak resident memory so far (it only rises), in kilobytes and in megabytes.
+long PeakResidentKb();
+inline double PeakResidentMb() { return double(PeakResidentKb()) / 1024.0; }
+
+// Runs openssl with args (the GOST engine's key and certificate making); its exit code, -1 when it
+// did not end normally.
+int RunOpenssl(const QStringList& args);
 
 }  // namespace bench
