@@ -22,21 +22,7 @@ namespace {
 constexpr int kRootPoints = 50;
 
 // N formed parcels of a division of one source parcel, rings of 50 points 100 m apart.
-void RootProject(int parcels) {
-    Servis::ResetState();
-    auto& p = Servis::project();
-    p.bytProjectType = 0;
-    p.bytVidRabot = 1;
-    Servis::settings().bytVersionSchema = 6;
-    for (int i = 0; i < parcels; ++i) {
-        const QString name = QStringLiteral("ЗУ%1").arg(i + 1);
-        auto parcel = bench::Ring(kRootPoints, 20, 100.0 * (i % 100), 100.0 * (i / 100), 5, name);
-        parcel->Kvartal = QStringLiteral("50:12:0101010");
-        parcel->prev = QStringLiteral("50:12:0101010:1");
-        parcel->Providing = QStringLiteral("50:12:0101010:2");
-        p.collPolygons.Add(parcel, name);
-    }
-}
+void RootProject(int parcels) { bench::DivisionProject(parcels, kRootPoints, QStringLiteral("50:12:0101010:2")); }
 
 void BM_BoundaryPlanRoot(benchmark::State& state) {
     const int parcels = int(state.range(0));

@@ -22,18 +22,7 @@ constexpr int kOwnPoints = 100;
 
 // Writes the plan of N formed parcels; answers whether it was written.
 bool OwnWritePlan(int parcels, const QString& folder, const QString& path) {
-    Servis::ResetState();
-    auto& p = Servis::project();
-    p.bytProjectType = 0;
-    p.bytVidRabot = 1;
-    Servis::settings().bytVersionSchema = 6;
-    for (int i = 0; i < parcels; ++i) {
-        const QString name = QStringLiteral("ЗУ%1").arg(i + 1);
-        auto parcel = bench::Ring(kOwnPoints, 20, 100.0 * (i % 100), 100.0 * (i / 100), 5, name);
-        parcel->Kvartal = QStringLiteral("50:12:0101010");
-        parcel->prev = QStringLiteral("50:12:0101010:1");
-        p.collPolygons.Add(parcel, name);
-    }
+    bench::DivisionProject(parcels, kOwnPoints);
     QDir().mkpath(folder + QStringLiteral("/App"));
     ExportContext context;
     context.strDirXMLfull = folder;

@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "common/project_state.h"
+#include "common/state.h"
+
 namespace bench {
 
 std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy, qint32 kind, const QString& name) {
@@ -48,6 +51,22 @@ double InkedShare(const QImage& img) {
         for (int x = 0; x < rgb.width(); ++x) inked += (line[x] & 0xffffff) != 0xffffff;
     }
     return rgb.isNull() ? 0 : double(inked) / (qint64(rgb.width()) * rgb.height());
+}
+
+void DivisionProject(int parcels, int points, const QString& providing) {
+    Servis::ResetState();
+    auto& p = Servis::project();
+    p.bytProjectType = 0;
+    p.bytVidRabot = 1;
+    Servis::settings().bytVersionSchema = 6;
+    for (int i = 0; i < parcels; ++i) {
+        const QString name = QStringLiteral("ЗУ%1").arg(i + 1);
+        auto parcel = Ring(points, 20, 100.0 * (i % 100), 100.0 * (i / 100), 5, name);
+        parcel->Kvartal = QStringLiteral("50:12:0101010");
+        parcel->prev = QStringLiteral("50:12:0101010:1");
+        parcel->Providing = providing;
+        p.collPolygons.Add(parcel, name);
+    }
 }
 
 long PeakResidentKb() {

@@ -21,6 +21,11 @@ std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy, qint32 k
 // A square of side `size` with its first corner at (x0, y0), points 1..4.
 std::shared_ptr<tavPolygon> Square(qint32 kind, const QString& name, double x0, double y0, double size);
 
+// A boundary plan dividing one source parcel (kind of works 1, the newest schema) into `parcels`
+// formed parcels "ЗУ1".. of block 50:12:0101010: rings of `points` points, 20 m in radius, 100 m
+// apart, a hundred to a row; each with the source number and, when given, the providing parcel.
+void DivisionProject(int parcels, int points, const QString& providing = {});
+
 // The check of a benchmark's result, made once outside the timed loop: a broken path must not
 // look fast. Ends the benchmark with the reason when the result is wrong; true when it holds.
 inline bool Expect(benchmark::State& state, bool holds, const char* what) {
