@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTimer>
 #include <QTemporaryDir>
 
 #include "../../fuzz/portal_answer_fuzz_input.h"
 #include "common/file_bytes.h"
+#include "platform/codec.h"
 #include "platform/http.h"
 #include "registry/portal/exchange.h"
 #include "settings/setting_file.h"
@@ -333,4 +335,54 @@ TEST(HttpPending, RefusesRedirectsAndCaps) {
     pending.Abort();
     EXPECT_EQ(pending.ReadyState(), 0);
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// An envelope file goes out as UTF-8 whatever its own encoding; a file that does not parse says
+// why and sends nothing.
+TEST_F(PortalClient, SendDataSendsAnEnvelopeFileAsUtf8) {
+    Connect();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("getEvents.xml"));
+    const QString envelope = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                                            "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                                            "xmlns:urn=\"%1\"><soapenv:Header/><soapenv:Body><urn:getEvents>"
+                                            "<lastEventID>%2</lastEventID></urn:getEvents></soapenv:Body></soapenv:Envelope>\r\n")
+                                 .arg(QString::fromLatin1(kFakePortalNamespace), S("Заявка-1/3"));
+    tavSignature::SaveBytes(path, platform::toCp1251(envelope));
+    ex_.SendData(path);
+    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    const auto sent = portal_.Bodies("getEvents");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << sent[0];
+    EXPECT_EQ(FakePortal::Values(sent[0], "lastEventID"), std::vector<std::string>{"Заявка-1/3"});
+
+    const size_t before = portal_.Requests().size();
+    tavSignature::SaveBytes(path, "<soapenv:Envelope>");
+    ui_->ExpectMessage(S("Ошибка разбора XML (строка 1)"));
+    ex_.SendData(path);
+    EXPECT_EQ(portal_.Requests().size(), before);
+}
+
+// The answer of a completed call is written as received; an empty answer writes nothing, and
+// nothing is written while no call has completed.
+TEST_F(PortalClient, GetDataWritesTheAnswer) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("answer.xml"));
+    ex_.GetData(path);
+    EXPECT_FALSE(QFile::exists(path));
+    Events({{"R-1", "R-1/1", "STATUS", "2024-03-01T10:00:00"}});
+    Connect();
+    ex_.SendGetEvents(QString());
+    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    ex_.GetData(path);
+    const QByteArray written = tavSignature::ReadBytes(path);
+    EXPECT_EQ(written, ex_.objHTTP->Response().body);
+    EXPECT_TRUE(written.contains("<ns2:getEventsResponse")) << written.toStdString();
+
+    const QString second = folder.filePath(QStringLiteral("empty.xml"));
+    portal_.Set([](FakePortal::State& s) { s.empty = true; });
+    ex_.SendGetEvents(QString());
+    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    ex_.GetData(second);
+    EXPECT_FALSE(QFile::exists(second));
 }

@@ -1,12 +1,10 @@
 // The customer editor: building the window, opening it, the list with its commands (add, delete,
-// the archive, the clipboard), OK and Cancel. The frame's fields and buttons are in
-// frm_client_frame.cpp.
+// the archive, the clipboard), OK and Cancel. The frame is ClientFrame (frm_client_frame.cpp).
 
 #include "view/records/frm_client.h"
 
 #include <QClipboard>
 #include <QCursor>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +15,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "common/dictionaries.h"
 #include "common/error.h"
 #include "common/predicates.h"
 #include "common/project_facts.h"
@@ -103,8 +100,10 @@ void frmClient::buildControls() {
     lblDate->hide();
     txtDate->hide();
 
-    buildFrame();
+    fraClient = new ClientFrame([this] { return Current(); }, this);
+    connect(fraClient, &ClientFrame::ListTextChanged, this, [this] { UpdateListItem(); });
     top->addWidget(fraClient, 3);
+    static_cast<ClientFrameControls&>(*this) = *fraClient;
 
     auto* bottom = new QHBoxLayout();
     cmdPrinat = button("cmdPrinat", QStringLiteral("OK"));
@@ -142,8 +141,8 @@ void frmClient::Form_Load() {
     Servis::ScaleForm(this, true);
     blnOk = false;
     dateFilled_ = false;
-    layout_ = Records::InitialClientLayout();
-    Servis::FillComboFromDict(tavXSD::dicts().dicGovernanceCode, cboGovernance_Code, 19, false, false);
+    fraClient->ResetLayout();
+    fraClient->FillGovernanceList();
     LoadClientToList(true);
     const Servis::ProjectFacts facts = Servis::CurrentProjectFacts();
     if (TakesAcceptanceDate(facts)) {
@@ -153,9 +152,7 @@ void frmClient::Form_Load() {
         lblDate->show();
         dateFilled_ = true;
     }
-    txtRegDate->setTextType(1);
-    Records::ApplyProjectTypeRules(layout_, Facts());
-    ApplyLayout();
+    fraClient->ApplyProjectTypeRules();
     if (Servis::IsPlanDocument()) {
         lblDate->hide();
         txtDate->hide();
@@ -205,14 +202,13 @@ void frmClient::lstClients_Click() {
             lstClients->setCurrentItem(selected.first(), QItemSelectionModel::NoUpdate);
             inSelection_ = false;
             fraClient->setEnabled(true);
-            LoadClientToFra();
+            fraClient->LoadClientToFra(data().collClients);
         } else {
             fraClient->setEnabled(false);
         }
         cmdDel->setEnabled(!selected.isEmpty());
         cmdSave->setEnabled(!selected.isEmpty());
-        Records::SelectionLayout(layout_, Facts(), Captions(), one);
-        ApplyLayout();
+        fraClient->SelectionLayout(one);
     } catch (const AppError&) {
         // The selection's handling ends silently.
     }
@@ -365,3 +361,11 @@ void frmClient::cmdPrinat_Click() {
 }
 
 void frmClient::cmdClose_Click() { reject(); }
+
+// ---- the frame's handlers ---------------------------------------------------------------------------
+
+void frmClient::txtName_LostFocus() { fraClient->txtName_LostFocus(); }
+void frmClient::cmdDocument_Click() { fraClient->cmdDocument_Click(); }
+void frmClient::cmdDocumentDov_Click() { fraClient->cmdDocumentDov_Click(); }
+void frmClient::cmdAddress_Click() { fraClient->cmdAddress_Click(); }
+void frmClient::cmdAddressUr_Click() { fraClient->cmdAddressUr_Click(); }

@@ -8,32 +8,27 @@
 // out customers without any name, OGRN or INN) with the works-acceptance date. "Сохранить в
 // шаблоны" and the regular-customers list change the archive strClientsT at once.
 //
-// The frame's layout for the project type and the customer's kind is a map of control states
-// (client_layout.h) that the window keeps for a showing and puts on its controls.
+// The frame is ClientFrame (frm_client_frame.h), editing the selected customer; its controls are
+// also reachable here under their names (ClientFrameControls).
 
 #include <QDialog>
-#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
 
 #include "common/collection.h"
 #include "view/records/client_layout.h"
+#include "view/records/frm_client_frame.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class tavClient;
 class tavText;
 
-class frmClient : public QDialog {
+class frmClient : public QDialog, public ClientFrameControls {
     Q_OBJECT
 public:
     struct Data {
@@ -59,7 +54,7 @@ public:
     // Appends the customers of a clipboard text and selects exactly them; answers how many.
     qsizetype PasteClients(const QString& text);
     // The frame's layout as the rules left it.
-    const Records::ClientLayout& layout() const { return layout_; }
+    const Records::ClientLayout& layout() const { return fraClient->layout(); }
 
     // The controls, under their names.
     QListWidget* lstClients = nullptr;
@@ -69,14 +64,7 @@ public:
     QLabel* lblDate = nullptr;
     QMenu* mnuLst = nullptr;
     QAction *mnuLstCopy = nullptr, *mnuLstPaste = nullptr;
-    QGroupBox* fraClient = nullptr;
-    QComboBox *cboType = nullptr, *cboPredstavitel = nullptr, *cboDov = nullptr, *cboGovernance_Code = nullptr;
-    QLineEdit *txtSurname = nullptr, *txtFirst = nullptr, *txtPatronymic = nullptr, *txtName = nullptr;
-    QLineEdit *txtAppointment = nullptr, *txtSNILS = nullptr, *txtCountry = nullptr, *txtRegNumber = nullptr;
-    QLineEdit *txtINN = nullptr, *txtCode_OGRN = nullptr, *txtEmail = nullptr, *txtTelephone = nullptr;
-    tavText* txtRegDate = nullptr;
-    QCheckBox *chkDeclarant = nullptr, *chkKPnotAgent = nullptr;
-    QPushButton *cmdDocument = nullptr, *cmdDocumentDov = nullptr, *cmdAddress = nullptr, *cmdAddressUr = nullptr;
+    ClientFrame* fraClient = nullptr;  // its controls are also this window's (ClientFrameControls)
 
     // The handlers (the tests call them as the user's actions would).
     void lstClients_Click();
@@ -89,40 +77,22 @@ public:
     void mnuLstPaste_Click();
     void cmdPrinat_Click();
     void cmdClose_Click();
-    void cboType_Click();
+    // The frame's handlers.
     void txtName_LostFocus();
     void cmdDocument_Click();
     void cmdDocumentDov_Click();
     void cmdAddress_Click();
     void cmdAddressUr_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
-    void buildFrame();
     void Form_Load();
-    void LoadClientToFra();
     void UpdateListItem();
     void SaveClientsToProject();
-    void ShowGovernance(const QString& code);
-    void ApplyLayout();
-    void Relayout(void (*rule)(Records::ClientLayout&, const Records::ClientLayoutFacts&,
-                               const Records::ClientCaptionFacts&));
     // The selected customer, or none.
     std::shared_ptr<tavClient> Current() const;
-    // Runs a field's store on the selected customer, when there is one.
-    void Store(void (*write)(tavClient&, frmClient&));
-    Records::ClientLayoutFacts Facts() const;
-    Records::ClientCaptionFacts Captions() const;
     void Select(qsizetype first, qsizetype last);
 
-    Records::ClientLayout layout_;
-    QHash<QString, QWidget*> controls_;
-    QGridLayout* frameGrid_ = nullptr;
     bool dateFilled_ = false;
     bool inSelection_ = false;
-    // The governance list's extra item for a code the dictionary lacks (its code); empty: none.
-    QString extraGovernance_;
 };

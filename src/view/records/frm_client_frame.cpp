@@ -1,18 +1,17 @@
-// The customer editor's frame: its controls, showing the selected customer, storing each change
-// in its stored form at once, the layout map put on the controls, and the document and address
-// buttons.
+// The customer frame (see frm_client_frame.h): its controls, showing the current customer,
+// storing each change in its stored form at once, the layout map put on the controls, and the
+// document and address buttons.
+
+#include "view/records/frm_client_frame.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <algorithm>
-#include <functional>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -20,10 +19,10 @@
 #include "common/error.h"
 #include "common/project_facts.h"
 #include "common/validators.h"
+#include "controls/form_utils.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "model/client.h"
-#include "view/records/frm_client.h"
 #include "view/records/record_openers.h"
 
 namespace {
@@ -38,41 +37,47 @@ void ClientStep(const std::function<void()>& step) {
 
 }  // namespace
 
+ClientFrame::ClientFrame(std::function<std::shared_ptr<tavClient>()> current, QWidget* parent)
+    : QGroupBox(QStringLiteral("Заказчик "), parent), current_(std::move(current)) {
+    setObjectName(QStringLiteral("fraClient"));
+    buildControls();
+}
+
+ClientFrame::~ClientFrame() = default;
+
 // ---- building ------------------------------------------------------------------------------------
 
-void frmClient::buildFrame() {
-    fraClient = new QGroupBox(QStringLiteral("Заказчик "), this);
-    fraClient->setObjectName(QStringLiteral("fraClient"));
-    frameGrid_ = new QGridLayout(fraClient);
+void ClientFrame::buildControls() {
+    frameGrid_ = new QGridLayout(this);
     const auto keep = [this](QWidget* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
         controls_.insert(w->objectName(), w);
     };
     const auto label = [&](const char* name) {
-        auto* l = new QLabel(fraClient);
+        auto* l = new QLabel(this);
         keep(l, name);
         return l;
     };
     const auto line = [&](const char* name) {
-        auto* e = new QLineEdit(fraClient);
+        auto* e = new QLineEdit(this);
         keep(e, name);
         return e;
     };
     const auto combo = [&](const char* name, bool typing) {
-        auto* c = new QComboBox(fraClient);
+        auto* c = new QComboBox(this);
         c->setEditable(typing);
         if (typing) c->setInsertPolicy(QComboBox::NoInsert);
         keep(c, name);
         return c;
     };
     const auto push = [&](const char* name) {
-        auto* b = new QPushButton(fraClient);
+        auto* b = new QPushButton(this);
         b->setAutoDefault(false);
         keep(b, name);
         return b;
     };
     const auto check = [&](const char* name) {
-        auto* b = new QCheckBox(fraClient);
+        auto* b = new QCheckBox(this);
         keep(b, name);
         return b;
     };
@@ -98,7 +103,7 @@ void frmClient::buildFrame() {
     cboGovernance_Code->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     txtINN = line("txtINN");
     txtCode_OGRN = line("txtCode_OGRN");
-    txtRegDate = new tavText(fraClient);
+    txtRegDate = new tavText(this);
     keep(txtRegDate, "txtRegDate");
     txtEmail = line("txtEmail");
     txtTelephone = line("txtTelephone");
@@ -157,42 +162,42 @@ void frmClient::buildFrame() {
     ApplyLayout();
 
     // Each change is stored at once in its stored form.
-    const auto onText = [this](QLineEdit* e, void (*write)(tavClient&, frmClient&), bool relist) {
+    const auto onText = [this](QLineEdit* e, void (*write)(tavClient&, ClientFrame&), bool relist) {
         connect(e, &QLineEdit::textChanged, this, [this, write, relist] {
             Store(write);
-            if (relist) UpdateListItem();
+            if (relist) emit ListTextChanged();
         });
     };
-    onText(txtSurname, [](tavClient& c, frmClient& f) {
+    onText(txtSurname, [](tavClient& c, ClientFrame& f) {
         const QString t = f.txtSurname->text().trimmed();
         c.Surname = t.isEmpty() ? QStringLiteral("-") : t;
     }, true);
-    onText(txtFirst, [](tavClient& c, frmClient& f) { c.First = f.txtFirst->text().trimmed(); }, true);
-    onText(txtPatronymic, [](tavClient& c, frmClient& f) { c.Patronymic = f.txtPatronymic->text().trimmed(); }, true);
-    onText(txtName, [](tavClient& c, frmClient& f) { c.Name = f.txtName->text().trimmed(); }, true);
-    onText(txtAppointment, [](tavClient& c, frmClient& f) { c.Appointment = f.txtAppointment->text().trimmed(); }, false);
-    onText(txtSNILS, [](tavClient& c, frmClient& f) {
+    onText(txtFirst, [](tavClient& c, ClientFrame& f) { c.First = f.txtFirst->text().trimmed(); }, true);
+    onText(txtPatronymic, [](tavClient& c, ClientFrame& f) { c.Patronymic = f.txtPatronymic->text().trimmed(); }, true);
+    onText(txtName, [](tavClient& c, ClientFrame& f) { c.Name = f.txtName->text().trimmed(); }, true);
+    onText(txtAppointment, [](tavClient& c, ClientFrame& f) { c.Appointment = f.txtAppointment->text().trimmed(); }, false);
+    onText(txtSNILS, [](tavClient& c, ClientFrame& f) {
         // The mask's own characters alone are no number.
         static const QRegularExpression digit(QStringLiteral("\\d"));
         const QString t = f.txtSNILS->text().trimmed();
         c.SNILS = t.contains(digit) ? t : QString();
     }, false);
-    onText(txtCountry, [](tavClient& c, frmClient& f) { c.Country = f.txtCountry->text().trimmed(); }, true);
-    onText(txtRegNumber, [](tavClient& c, frmClient& f) { c.RegNumber = f.txtRegNumber->text().trimmed(); }, false);
-    onText(txtINN, [](tavClient& c, frmClient& f) { c.INN = f.txtINN->text(); }, false);
-    onText(txtCode_OGRN, [](tavClient& c, frmClient& f) { c.Code_OGRN = f.txtCode_OGRN->text(); }, false);
-    onText(txtEmail, [](tavClient& c, frmClient& f) { c.Email = f.txtEmail->text(); }, false);
-    onText(txtTelephone, [](tavClient& c, frmClient& f) { c.Telephone = f.txtTelephone->text(); }, false);
+    onText(txtCountry, [](tavClient& c, ClientFrame& f) { c.Country = f.txtCountry->text().trimmed(); }, true);
+    onText(txtRegNumber, [](tavClient& c, ClientFrame& f) { c.RegNumber = f.txtRegNumber->text().trimmed(); }, false);
+    onText(txtINN, [](tavClient& c, ClientFrame& f) { c.INN = f.txtINN->text(); }, false);
+    onText(txtCode_OGRN, [](tavClient& c, ClientFrame& f) { c.Code_OGRN = f.txtCode_OGRN->text(); }, false);
+    onText(txtEmail, [](tavClient& c, ClientFrame& f) { c.Email = f.txtEmail->text(); }, false);
+    onText(txtTelephone, [](tavClient& c, ClientFrame& f) { c.Telephone = f.txtTelephone->text(); }, false);
     connect(txtCode_OGRN, &QLineEdit::textChanged, this, [this] { Servis::MarkOgrnText(*txtCode_OGRN); });
     connect(txtEmail, &QLineEdit::textChanged, this, [this] { Servis::MarkEmailText(*txtEmail); });
     connect(cboPredstavitel, &QComboBox::editTextChanged, this, [this] {
-        Store([](tavClient& c, frmClient& f) { c.Predstavitel = f.cboPredstavitel->currentText().trimmed(); });
+        Store([](tavClient& c, ClientFrame& f) { c.Predstavitel = f.cboPredstavitel->currentText().trimmed(); });
     });
     connect(cboDov, &QComboBox::editTextChanged, this, [this] {
-        Store([](tavClient& c, frmClient& f) { c.Dov = f.cboDov->currentText().trimmed(); });
+        Store([](tavClient& c, ClientFrame& f) { c.Dov = f.cboDov->currentText().trimmed(); });
     });
     connect(cboGovernance_Code, &QComboBox::currentIndexChanged, this, [this] {
-        Store([](tavClient& c, frmClient& f) {
+        Store([](tavClient& c, ClientFrame& f) {
             const int pos = f.cboGovernance_Code->currentIndex();
             const Array2D& table = tavXSD::dicts().dicGovernanceCode;
             // The extra item holds a code the dictionary lacks: it stays until the user chooses.
@@ -200,17 +205,17 @@ void frmClient::buildFrame() {
         });
     });
     connect(txtRegDate, &tavText::Change, this, [this] {
-        Store([](tavClient& c, frmClient& f) { c.RegDate = f.txtRegDate->TextDate(); });
+        Store([](tavClient& c, ClientFrame& f) { c.RegDate = f.txtRegDate->TextDate(); });
     });
     connect(cboType, &QComboBox::currentIndexChanged, this, [this] { cboType_Click(); });
     connect(chkDeclarant, &QCheckBox::toggled, this, [this] {
         if (Facts().P != 1) return;
-        Store([](tavClient& c, frmClient& f) { c.IsDeclarant = f.chkDeclarant->isChecked(); });
+        Store([](tavClient& c, ClientFrame& f) { c.IsDeclarant = f.chkDeclarant->isChecked(); });
         Relayout(&Records::SetVisibleDov);
     });
     connect(chkKPnotAgent, &QCheckBox::toggled, this, [this] {
         Relayout(&Records::SetEnabledButtons);
-        if (Facts().P == 3) Store([](tavClient& c, frmClient& f) { c.KPnotAgent = f.chkKPnotAgent->isChecked(); });
+        if (Facts().P == 3) Store([](tavClient& c, ClientFrame& f) { c.KPnotAgent = f.chkKPnotAgent->isChecked(); });
     });
     connect(cmdDocument, &QPushButton::clicked, this, [this] { cmdDocument_Click(); });
     connect(cmdDocumentDov, &QPushButton::clicked, this, [this] { cmdDocumentDov_Click(); });
@@ -218,14 +223,14 @@ void frmClient::buildFrame() {
     connect(cmdAddressUr, &QPushButton::clicked, this, [this] { cmdAddressUr_Click(); });
 }
 
-bool frmClient::eventFilter(QObject* watched, QEvent* event) {
+bool ClientFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtName && event->type() == QEvent::FocusOut) txtName_LostFocus();
-    return QDialog::eventFilter(watched, event);
+    return QGroupBox::eventFilter(watched, event);
 }
 
 // ---- the layout -------------------------------------------------------------------------------------
 
-Records::ClientLayoutFacts frmClient::Facts() const {
+Records::ClientLayoutFacts ClientFrame::Facts() const {
     const Servis::ProjectFacts p = Servis::CurrentProjectFacts();
     Records::ClientLayoutFacts f;
     f.P = p.bytProjectType;
@@ -235,15 +240,34 @@ Records::ClientLayoutFacts frmClient::Facts() const {
     return f;
 }
 
-Records::ClientCaptionFacts frmClient::Captions() const { return Records::CaptionFactsOf(Current().get()); }
+Records::ClientCaptionFacts ClientFrame::Captions() const { return Records::CaptionFactsOf(current_().get()); }
 
-void frmClient::Relayout(void (*rule)(Records::ClientLayout&, const Records::ClientLayoutFacts&,
-                                      const Records::ClientCaptionFacts&)) {
+void ClientFrame::Relayout(void (*rule)(Records::ClientLayout&, const Records::ClientLayoutFacts&,
+                                        const Records::ClientCaptionFacts&)) {
     rule(layout_, Facts(), Captions());
     ApplyLayout();
 }
 
-void frmClient::ApplyLayout() {
+void ClientFrame::ResetLayout() { layout_ = Records::InitialClientLayout(); }
+
+void ClientFrame::FillGovernanceList() {
+    const QSignalBlocker block(cboGovernance_Code);
+    extraGovernance_.clear();
+    Servis::FillComboFromDict(tavXSD::dicts().dicGovernanceCode, cboGovernance_Code, 19, false, false);
+}
+
+void ClientFrame::SelectionLayout(bool frameEnabled) {
+    Records::SelectionLayout(layout_, Facts(), Captions(), frameEnabled);
+    ApplyLayout();
+}
+
+void ClientFrame::ApplyProjectTypeRules() {
+    txtRegDate->setTextType(1);
+    Records::ApplyProjectTypeRules(layout_, Facts());
+    ApplyLayout();
+}
+
+void ClientFrame::ApplyLayout() {
     for (auto it = layout_.cbegin(); it != layout_.cend(); ++it) {
         QWidget* w = controls_.value(it.key());
         if (!w) continue;
@@ -279,11 +303,11 @@ void frmClient::ApplyLayout() {
 
 // ---- showing a customer -----------------------------------------------------------------------------
 
-void frmClient::Store(void (*write)(tavClient&, frmClient&)) {
-    if (const auto c = Current()) write(*c, *this);
+void ClientFrame::Store(void (*write)(tavClient&, ClientFrame&)) {
+    if (const auto c = current_()) write(*c, *this);
 }
 
-void frmClient::ShowGovernance(const QString& code) {
+void ClientFrame::ShowGovernance(const QString& code) {
     const QSignalBlocker block(cboGovernance_Code);
     if (!extraGovernance_.isEmpty()) {
         cboGovernance_Code->removeItem(cboGovernance_Code->count() - 1);
@@ -302,8 +326,8 @@ void frmClient::ShowGovernance(const QString& code) {
     cboGovernance_Code->setCurrentIndex(cboGovernance_Code->count() - 1);
 }
 
-void frmClient::LoadClientToFra() {
-    const auto c = Current();
+void ClientFrame::LoadClientToFra(const Clients& all) {
+    const auto c = current_();
     if (!c) return;
     const Records::ClientLayoutFacts facts = Facts();
     ClientStep([&] {
@@ -313,7 +337,7 @@ void frmClient::LoadClientToFra() {
         const auto add = [](QComboBox* box, const QString& text) {
             if (!text.isEmpty() && box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) box->addItem(text);
         };
-        for (const auto& other : data().collClients) {
+        for (const auto& other : all) {
             if (!other) continue;
             add(cboPredstavitel, other->Predstavitel);
             add(cboDov, other->Dov);
@@ -360,85 +384,66 @@ void frmClient::LoadClientToFra() {
     });
 }
 
-void frmClient::cboType_Click() {
+void ClientFrame::cboType_Click() {
     Servis::RunCommand([&] {
         const int k = cboType->currentIndex();
         if (k < 0) return;
-        if (const auto c = Current()) c->ClientType = static_cast<quint8>(k);
-        UpdateListItem();
+        if (const auto c = current_()) c->ClientType = static_cast<quint8>(k);
+        emit ListTextChanged();
         Relayout(&Records::SetVisibleByType);
     });
 }
 
-void frmClient::txtName_LostFocus() {
+void ClientFrame::txtName_LostFocus() {
     if (txtName->text().isEmpty()) txtName->setText(QStringLiteral("-"));
 }
 
 // ---- documents and addresses ------------------------------------------------------------------------
 
-void frmClient::cmdDocument_Click() {
+void ClientFrame::EditDocument(bool dov) {
     Servis::RunCommand([&] {
-        const auto c = Current();
+        const auto c = current_();
         if (!c) return;
+        const DocumentPtr& own = dov ? c->DocumentDov : c->Document;
         auto copy = std::make_shared<tavDocument>();
-        if (c->Document) {
-            copy->bytStatus = c->Document->bytStatus;
-            copy->Import(c->Document->Save());
+        if (own) {
+            copy->bytStatus = own->bytStatus;
+            copy->Import(own->Save());
         }
         Servis::DocumentsCall call;
-        call.bytStatus = 1;
-        call.collDocuments.Add(copy);
-        Records::OpenDocuments(call);
-        if (call.bytStatus == 101)
-            c->Document = call.collDocuments.Count() > 0 ? call.collDocuments.Item(1) : std::make_shared<tavDocument>();
-        Relayout(&Records::SetCaptions);
-    });
-}
-
-void frmClient::cmdDocumentDov_Click() {
-    Servis::RunCommand([&] {
-        const auto c = Current();
-        if (!c) return;
-        auto copy = std::make_shared<tavDocument>();
-        if (c->DocumentDov) {
-            copy->bytStatus = c->DocumentDov->bytStatus;
-            copy->Import(c->DocumentDov->Save());
-        }
-        Servis::DocumentsCall call;
-        call.bytStatus = 11;
+        call.bytStatus = dov ? 11 : 1;
         call.collDocuments.Add(copy);
         Records::OpenDocuments(call);
         if (call.bytStatus == 101) {
-            if (call.collDocuments.Count() > 0) c->DocumentDov = call.collDocuments.Item(1);
-            else c->NewDocumentDov();
+            // Accepted emptied: the identity document starts as a plain document record, the
+            // power of attorney as the customer's default one.
+            if (call.collDocuments.Count() > 0) (dov ? c->DocumentDov : c->Document) = call.collDocuments.Item(1);
+            else if (dov) c->NewDocumentDov();
+            else c->Document = std::make_shared<tavDocument>();
         }
         Relayout(&Records::SetCaptions);
     });
 }
 
-void frmClient::cmdAddress_Click() {
+void ClientFrame::cmdDocument_Click() { EditDocument(false); }
+
+void ClientFrame::cmdDocumentDov_Click() { EditDocument(true); }
+
+void ClientFrame::EditAddress(bool ur) {
     Servis::RunCommand([&] {
-        const auto c = Current();
-        if (!c) return;
-        if (!c->objAdresClient) c->objAdresClient = std::make_shared<tavAddress>();
+        const auto c = current_();
+        // A person's legal-address button makes the consent, which comes with the office documents.
+        if (!c || (ur && c->ClientType == 0)) return;
+        AddressPtr& address = ur ? c->objAdresClientUr : c->objAdresClient;
+        if (!address) address = std::make_shared<tavAddress>();
         Servis::AddressCall call;
-        call.objAddress = c->objAdresClient;
+        call.objAddress = address;
         call.blnNotDocument = true;
         Records::OpenAddress(call);
         Relayout(&Records::SetCaptions);
     });
 }
 
-void frmClient::cmdAddressUr_Click() {
-    Servis::RunCommand([&] {
-        const auto c = Current();
-        // A person's button makes the consent, which comes with the office documents.
-        if (!c || c->ClientType == 0) return;
-        if (!c->objAdresClientUr) c->objAdresClientUr = std::make_shared<tavAddress>();
-        Servis::AddressCall call;
-        call.objAddress = c->objAdresClientUr;
-        call.blnNotDocument = true;
-        Records::OpenAddress(call);
-        Relayout(&Records::SetCaptions);
-    });
-}
+void ClientFrame::cmdAddress_Click() { EditAddress(false); }
+
+void ClientFrame::cmdAddressUr_Click() { EditAddress(true); }

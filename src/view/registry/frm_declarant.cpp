@@ -2,11 +2,7 @@
 
 #include "view/registry/frm_declarant.h"
 
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,65 +12,34 @@
 #include "controls/form_utils.h"
 #include "controls/modal.h"
 #include "model/client.h"
+#include "view/records/frm_client_frame.h"
 #include "view/reflists/frm_grid.h"
-
-namespace {
-QLineEdit* Field(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-}  // namespace
 
 frmDeclarant::frmDeclarant(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDeclarant"));
     setWindowTitle(QStringLiteral("Заявитель"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* root = new QVBoxLayout(this);
-    fraClient = new QGroupBox(QStringLiteral("Заявитель"), this);
-    fraClient->setObjectName(QStringLiteral("fraClient"));
-    auto* form = new QFormLayout(fraClient);
-    cboType = new QComboBox(fraClient);
-    cboType->setObjectName(QStringLiteral("cboType"));
-    cboType->addItems({QStringLiteral("Физическое лицо"), QStringLiteral("Юридическое лицо"),
-                       QStringLiteral("Орган государственной власти, местного самоуправления"),
-                       QStringLiteral("Иностранное юридическое лицо")});
-    txtName = Field(fraClient, "txtName");
-    txtSurname = Field(fraClient, "txtSurname");
-    txtFirst = Field(fraClient, "txtFirst");
-    txtPatronymic = Field(fraClient, "txtPatronymic");
-    txtAppointment = Field(fraClient, "txtAppointment");
-    txtINN = Field(fraClient, "txtINN");
-    txtCode_OGRN = Field(fraClient, "txtCode_OGRN");
-    txtSNILS = Field(fraClient, "txtSNILS");
-    txtEmail = Field(fraClient, "txtEmail");
-    txtTelephone = Field(fraClient, "txtTelephone");
-    form->addRow(QStringLiteral("Вид:"), cboType);
-    form->addRow(QStringLiteral("Наименование:"), txtName);
-    form->addRow(QStringLiteral("Фамилия:"), txtSurname);
-    form->addRow(QStringLiteral("Имя:"), txtFirst);
-    form->addRow(QStringLiteral("Отчество:"), txtPatronymic);
-    form->addRow(QStringLiteral("Должность:"), txtAppointment);
-    form->addRow(QStringLiteral("ИНН:"), txtINN);
-    form->addRow(QStringLiteral("ОГРН:"), txtCode_OGRN);
-    form->addRow(QStringLiteral("СНИЛС:"), txtSNILS);
-    form->addRow(QStringLiteral("Эл. почта:"), txtEmail);
-    form->addRow(QStringLiteral("Телефон:"), txtTelephone);
-    root->addWidget(fraClient);
+    fraClient = new ClientFrame([this] { return objClient; }, this);
+    fraClient->setTitle(QStringLiteral("Заявитель"));
+    root->addWidget(fraClient, 1);
     auto* strip = new QHBoxLayout;
     cmdLoad = new QPushButton(QStringLiteral("Загрузить..."), this);
     cmdLoad->setObjectName(QStringLiteral("cmdLoad"));
+    cmdLoad->setToolTip(QStringLiteral("Загрузить из списка постоянных заказчиков"));
+    cmdLoad->setAutoDefault(false);
     cmdOK = new QPushButton(QStringLiteral("ОК"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Отмена"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
     strip->addWidget(cmdLoad);
     strip->addStretch(1);
     strip->addWidget(cmdOK);
     strip->addWidget(cmdCancel);
     root->addLayout(strip);
-    resize(460, 0);
+    resize(560, 0);
     connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -89,6 +54,8 @@ int frmDeclarant::Show() {
 
 void frmDeclarant::Form_Load() {
     Servis::ScaleForm(this);
+    fraClient->ResetLayout();
+    fraClient->FillGovernanceList();
     objClient = std::make_shared<tavClient>();
     const QString& line = Servis::project().strDeclarant;
     if (line.isEmpty() || !objClient->Import(line)) {
@@ -96,37 +63,16 @@ void frmDeclarant::Form_Load() {
         objClient->ClientType = 2;
     }
     LoadClient();
+    fraClient->ApplyProjectTypeRules();
 }
 
 void frmDeclarant::LoadClient() {
     if (!objClient) return;
-    const tavClient& c = *objClient;
-    cboType->setCurrentIndex(c.ClientType < cboType->count() ? c.ClientType : 0);
-    txtSurname->setText(c.Surname);
-    txtFirst->setText(c.First);
-    txtPatronymic->setText(c.Patronymic);
-    txtName->setText(c.Name);
-    txtAppointment->setText(c.Appointment);
-    txtINN->setText(c.INN);
-    txtCode_OGRN->setText(c.Code_OGRN);
-    txtSNILS->setText(c.SNILS);
-    txtEmail->setText(c.Email);
-    txtTelephone->setText(c.Telephone);
-}
-
-void frmDeclarant::StoreClient() {
-    tavClient& c = *objClient;
-    c.ClientType = quint8(std::max(0, cboType->currentIndex()));
-    c.Surname = txtSurname->text().trimmed();
-    c.First = txtFirst->text().trimmed();
-    c.Patronymic = txtPatronymic->text().trimmed();
-    c.Name = txtName->text().trimmed();
-    c.Appointment = txtAppointment->text().trimmed();
-    c.INN = txtINN->text().trimmed();
-    c.Code_OGRN = txtCode_OGRN->text().trimmed();
-    c.SNILS = txtSNILS->text().trimmed();
-    c.Email = txtEmail->text().trimmed();
-    c.Telephone = txtTelephone->text().trimmed();
+    // The representative and power-of-attorney lists offer the applicant's own texts.
+    ClientFrame::Clients own;
+    own.Add(objClient);
+    fraClient->LoadClientToFra(own);
+    fraClient->SelectionLayout(true);
 }
 
 void frmDeclarant::cmdLoad_Click() {
@@ -135,7 +81,7 @@ void frmDeclarant::cmdLoad_Click() {
         Servis::refLists().bytGridKind = 39;
         grid.targets.declarant = [this](const std::shared_ptr<tavClient>& chosen) {
             if (!chosen) return;
-            objClient = std::make_shared<tavClient>(*chosen);
+            objClient = chosen;
             LoadClient();
         };
         grid.Show();
@@ -143,7 +89,6 @@ void frmDeclarant::cmdLoad_Click() {
 }
 
 void frmDeclarant::cmdOK_Click() {
-    StoreClient();
     Servis::project().strDeclarant = objClient->Save();
     accept();
 }

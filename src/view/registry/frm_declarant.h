@@ -1,16 +1,13 @@
 #pragma once
-// "Заявитель": the map-plan's applicant (the project's strDeclarant). The applicant's kind,
-// names, position, INN, OGRN, SNILS, e-mail and telephone in the frame fraClient; an empty
-// applicant opens as a state or municipal body. "Загрузить..." takes the customer ticked in the
-// regular-customers list (kind 39); OK writes the applicant's line into the project, Cancel
-// changes nothing.
+// "Заявитель": the map-plan's applicant (the project's strDeclarant), edited in the customer
+// frame fraClient with its documents and addresses; an empty applicant opens as a state or
+// municipal body. "Загрузить..." takes the customer ticked in the regular-customers list
+// (kind 39); OK writes the applicant's line into the project, Cancel changes nothing.
 
 #include <QDialog>
 #include <memory>
 
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
+class ClientFrame;
 class QPushButton;
 class tavClient;
 
@@ -30,15 +27,9 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+    // The applicant being edited; the frame writes into it at once.
     std::shared_ptr<tavClient> objClient;
 
-    QGroupBox* fraClient = nullptr;
-    QComboBox* cboType = nullptr;
-    QLineEdit *txtSurname = nullptr, *txtFirst = nullptr, *txtPatronymic = nullptr, *txtName = nullptr,
-              *txtAppointment = nullptr, *txtINN = nullptr, *txtCode_OGRN = nullptr, *txtSNILS = nullptr,
-              *txtEmail = nullptr, *txtTelephone = nullptr;
+    ClientFrame* fraClient = nullptr;
     QPushButton *cmdLoad = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
-
-private:
-    void StoreClient();
 };

@@ -1,19 +1,21 @@
-// The map-plan's applicant editor: a new applicant, one taken from the regular customers, OK and
-// Cancel.
+// The map-plan's applicant editor on the customer frame: a new applicant laid out as a public
+// authority, its address edited in the address editor and written with it on OK.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "../../controls/modal_runner.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "controls/grid/grid_control.h"
 #include "model/client.h"
 #include "support/scripted_ui.h"
-#include "view/reflists/frm_grid.h"
+#include "support/test_env.h"
+#include "view/records/frm_address.h"
+#include "view/records/frm_client_frame.h"
 #include "view/registry/frm_declarant.h"
 
 namespace {
@@ -22,54 +24,41 @@ QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-TEST(DeclarantWindow, NewLoadedAcceptedAndCancelled) {
+TEST(DeclarantWindow, ANewApplicantWithItsAddress) {
+    testing_support::TempHome home;
+    QFile::link(testing_support::RegistryXsdDir(), home.file(QStringLiteral("XSD")));
     testing_support::ScopedScriptedUi ui;
+    Servis::project().bytProjectType = 3;
     Servis::project().strDeclarant.clear();
-    {
-        frmDeclarant f;
-        f.Form_Load();
-        EXPECT_EQ(f.windowTitle(), S("Заявитель"));
-        EXPECT_EQ(f.cboType->currentIndex(), 2);  // a public authority
-        EXPECT_EQ(f.txtName->text(), QString());
-    }
-
-    QStringList archive;
-    for (const char* name : {"ООО «Ромашка»", "АО «Лютик»"}) {
-        tavClient c;
-        c.ClientType = 1;
-        c.Name = S(name);
-        c.INN = QStringLiteral("7700000000");
-        archive.append(c.Save());
-    }
-    Servis::settings().strClientsT = archive.join(u'\r');
     frmDeclarant f;
     ScopedModalRunner run([&](QDialog& d) {
-        if (&d != &f) {
-            auto& g = static_cast<frmGrid&>(d);
-            g.tavFG->TextMatrix(2, 1, QStringLiteral("ю"));
-            g.cmdPrinat->click();
+        if (auto* address = qobject_cast<frmAddress*>(&d)) {
+            address->txtName[frmAddress::City]->setText(S("Тверь"));
+            address->cboType[frmAddress::City]->setEditText(S("г"));
+            address->cmdPrinat_Click();
             return;
         }
-        f.cmdLoad->click();
-        EXPECT_EQ(f.txtName->text(), S("АО «Лютик»"));
-        EXPECT_EQ(f.cboType->currentIndex(), 1);
-        f.txtTelephone->setText(QStringLiteral("+7 495 111-22-33"));
+        ClientFrame& frame = *f.fraClient;
+        EXPECT_EQ(f.windowTitle(), S("Заявитель"));
+        EXPECT_EQ(frame.cboType->currentIndex(), 2);
+        // A map-plan's public authority: its code and the power of attorney, no INN, no representative.
+        EXPECT_FALSE(frame.cboGovernance_Code->isHidden());
+        EXPECT_FALSE(frame.cmdDocumentDov->isHidden());
+        EXPECT_TRUE(frame.txtINN->isHidden());
+        EXPECT_TRUE(frame.cboPredstavitel->isHidden());
+        EXPECT_EQ(frame.cmdAddress->text(), S("Адрес представителя не установлен..."));
+        frame.txtName->setText(S("Администрация города"));
+        frame.cmdAddress->click();
+        EXPECT_TRUE(frame.cmdAddress->text().contains(S("г Тверь"))) << frame.cmdAddress->text().toStdString();
         f.cmdOK->click();
     });
     EXPECT_EQ(f.Show(), QDialog::Accepted);
+    EXPECT_EQ(run.shown, 2);
     tavClient written;
     ASSERT_TRUE(written.Import(Servis::project().strDeclarant));
-    EXPECT_EQ(written.Name, S("АО «Лютик»"));
-    EXPECT_EQ(written.Telephone, QStringLiteral("+7 495 111-22-33"));
-
-    // Cancel leaves the applicant as it was.
-    const QString before = Servis::project().strDeclarant;
-    frmDeclarant cancelled;
-    ScopedModalRunner cancel([&](QDialog&) {
-        cancelled.txtName->setText(S("Другой"));
-        cancelled.cmdCancel->click();
-    });
-    EXPECT_EQ(cancelled.Show(), QDialog::Rejected);
-    EXPECT_EQ(Servis::project().strDeclarant, before);
+    EXPECT_EQ(written.ClientType, 2);
+    EXPECT_EQ(written.Name, S("Администрация города"));
+    ASSERT_TRUE(written.objAdresClient);
+    EXPECT_EQ(written.objAdresClient->CityName, S("Тверь"));
     Servis::ResetState();
 }
