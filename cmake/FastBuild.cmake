@@ -229,6 +229,35 @@ function(vemora_unity_groups t)
   set_target_properties(${t} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
+# moc runs only for a target with a QObject class, gadget or namespace of its own: for the others
+# the automatic moc step and its empty unit cost seconds each for nothing. moc looks at the
+# target's sources and at the headers beside them of the same name, and so does this test.
+# A target that gains a Q_OBJECT needs a fresh configure (cmake -S . -B <build>) before it links.
+function(vemora_moc_only_if_needed t)
+  get_target_property(_moc ${t} AUTOMOC)
+  if(NOT _moc)
+    return()
+  endif()
+  get_target_property(_srcdir ${t} SOURCE_DIR)
+  get_target_property(_sources ${t} SOURCES)
+  foreach(_src IN LISTS _sources)
+    if(_src MATCHES "^\\$<")
+      return()  # a generated list: leave moc on
+    endif()
+    cmake_path(ABSOLUTE_PATH _src BASE_DIRECTORY "${_srcdir}")
+    cmake_path(REMOVE_EXTENSION _src LAST_ONLY OUTPUT_VARIABLE _base)
+    foreach(_f IN ITEMS "${_src}" "${_base}.h" "${_base}_p.h" "${_base}.hpp")
+      if(EXISTS "${_f}")
+        file(STRINGS "${_f}" _hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+        if(_hits)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # Every library and program below dir (recursively) that has no header of its own gets the core
 # or the widgets one, by whether it links QtWidgets itself; with unity, every one not excluded is
 # built in batches.
@@ -239,6 +268,7 @@ function(vemora_tune_targets dir unity)
     if(NOT _type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR t MATCHES "^vemora_pch_")
       continue()
     endif()
+    vemora_moc_only_if_needed(${t})
     get_target_property(_libs ${t} LINK_LIBRARIES)
     if("Qt6::Widgets" IN_LIST _libs)
       vemora_use_pch(${t} widgets)
