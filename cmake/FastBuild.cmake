@@ -104,7 +104,7 @@ endfunction()
 option(VEMORA_UNITY "Build the libraries and tests in unity batches" ON)
 set(VEMORA_UNITY_EXCLUDE)
 set(VEMORA_UNITY_APART_test_app
-  "coord_tools_test.cpp export_text_menu_test.cpp import_menu_test.cpp kind_menu_test.cpp main_window_test.cpp map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp trans_koor_menu_test.cpp")
+  "coord_tools_test.cpp export_text_menu_test.cpp import_menu_test.cpp kind_menu_test.cpp declarant_launch_test.cpp main_window_test.cpp map_window_test.cpp pointer_window_test.cpp tools_window_test.cpp trans_koor_menu_test.cpp")
 set(VEMORA_UNITY_APART_test_common
   "engineers_test.cpp files_test.cpp setting_defaults_test.cpp validators_test.cpp zip_test.cpp")
 set(VEMORA_UNITY_APART_test_exchange
