@@ -62,7 +62,8 @@ std::atomic<int> g_depth{0};
 }  // namespace
 
 HeapReserve::HeapReserve(std::size_t bytes) {
-    if (bytes < kMinReserve) return;
+    // Other threads allocate from arenas of their own: the main heap is the main thread's.
+    if (bytes < kMinReserve || gettid() != getpid()) return;
     bytes = bytes > kMaxReserve ? kMaxReserve : (bytes + kHugePage - 1) & ~(kHugePage - 1);
     active_ = true;
     ++g_depth;

@@ -20,8 +20,9 @@ bool ApplyHeapSettings();
 // at nearly every pointer followed; on a virtual machine that is most of the build. The memory is
 // only reserved: a page is resident once the model touches it, so the peak stays the model's own.
 // The end puts the heap's growth step back; the model keeps its memory. Nothing is done for less
-// than 32 MB, where the C library is not glibc on Linux, or under a sanitizer that brings its own
-// allocator. Reserves may nest; the outermost one's end restores the setting.
+// than 32 MB, off the main thread (other threads allocate from arenas of their own), where the C
+// library is not glibc on Linux, or under a sanitizer that brings its own allocator. Reserves may
+// nest; the outermost one's end restores the setting.
 class HeapReserve {
 public:
     explicit HeapReserve(std::size_t bytes);

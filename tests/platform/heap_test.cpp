@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #if __has_include(<malloc.h>)
 #include <malloc.h>
@@ -74,6 +75,10 @@ TEST(HeapReserve, GrowsTheFreeTopAndAsksForHugePages) {
         EXPECT_NE(MappingFlags(middle).find(" hg"), std::string::npos) << MappingFlags(middle);
         std::free(block);
     }
+    // Another thread allocates from an arena of its own: nothing is done for it.
+    std::size_t advisedOff = 1;
+    std::thread([&] { advisedOff = platform::HeapReserve(wanted).Advised(); }).join();
+    EXPECT_EQ(advisedOff, 0u);
 #else
     // A sanitizer's allocator or another C library: the reserve does nothing.
     platform::HeapReserve reserve(std::size_t(96) << 20);
