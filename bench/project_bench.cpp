@@ -3,7 +3,10 @@
 // with from_chars, the rest kept as std::string), and writing the same bytes to a file.
 //
 // After the benchmarks the program opens each size's file in a child process of its own and
-// prints the peak memory of the open beside the file's size (run with --no-peak to skip).
+// prints the peak memory of the open beside the file's size, and the time of that first open
+// beside the line reader's in a child of its own (run with --no-peak to skip): the rounds above
+// reuse the memory of the model the round before left, a program opening a project builds it in
+// memory it never touched.
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +18,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <sys/resource.h>
 #include <string>
@@ -422,22 +427,52 @@ qint64 PeakKiB() {
     return -1;
 }
 
-// The child: opens the file and prints the peak memory before and after.
-int OpenPeak(const QString& path) {
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The child: opens the file (or, with peer, reads its bytes and their lines as the line reader
+// does) and prints the peak memory before and after, the wall and the CPU time of it.
+int OpenPeak(const QString& path, bool peer) {
     Servis::ResetState();
     const qint64 before = PeakKiB();
-    QString error;
-    if (!ProjectFile::ReadProjectFile(path, &error)) {
-        std::printf("not read: %s\n", qPrintable(error));
-        return 1;
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = CpuMs();
+    if (peer) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return 1;
+        PeerModel m;
+        PeerRead(f.readAll(), m);
+        benchmark::DoNotOptimize(m.numbers.data());
+    } else {
+        QString error;
+        if (!ProjectFile::ReadProjectFile(path, &error)) {
+            std::printf("not read: %s\n", qPrintable(error));
+            return 1;
+        }
     }
-    std::printf("%lld %lld\n", static_cast<long long>(before), static_cast<long long>(PeakKiB()));
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+    std::printf("%lld %lld %.1f %.1f\n", static_cast<long long>(before), static_cast<long long>(PeakKiB()), ms,
+                CpuMs() - cpu);
     return 0;
 }
 
+// Runs the child on the file: its four figures, empty when it failed.
+QList<QByteArray> RunChild(const char* self, const char* mode) {
+    QProcess child;
+    child.start(QString::fromLocal8Bit(self), {QString::fromLatin1(mode), SavePath()});
+    child.waitForFinished(-1);
+    const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+    return f.size() == 4 ? f : QList<QByteArray>();
+}
+
 void ReportPeaks(const char* self) {
-    std::printf("\nPeak memory of an open (child process; VmHWM after the open minus before it)\n");
-    std::printf("%10s %10s %12s %10s\n", "points", "file MiB", "peak+ MiB", "peak/file");
+    std::printf("\nFirst open in a fresh process beside the line reader in one (child processes; peak: VmHWM after\n"
+                "minus before; times wall / CPU in ms)\n");
+    std::printf("%8s %9s %9s %9s %15s %15s %10s\n", "points", "file MiB", "peak+ MiB", "peak/file", "open ms",
+                "reader ms", "open/reader");
     for (const int n : kSizes) {
         const QByteArray& bytes = FileOf(n);
         {
@@ -445,13 +480,17 @@ void ReportPeaks(const char* self) {
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
             f.write(bytes);
         }
-        QProcess child;
-        child.start(QString::fromLocal8Bit(self), {QStringLiteral("--open-peak"), SavePath()});
-        child.waitForFinished(-1);
-        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        const QList<QByteArray> open = RunChild(self, "--open-peak");
+        const QList<QByteArray> peer = RunChild(self, "--peer-peak");
+        if (open.isEmpty() || peer.isEmpty()) {
+            std::printf("%8d: a child failed\n", n);
+            continue;
+        }
         const double file = static_cast<double>(bytes.size()) / (1 << 20);
-        const double peak = static_cast<double>(f.value(1).toLongLong() - f.value(0).toLongLong()) / 1024;
-        std::printf("%10d %10.1f %12.1f %10.2f\n", n, file, peak, peak / file);
+        const double peak = static_cast<double>(open[1].toLongLong() - open[0].toLongLong()) / 1024;
+        std::printf("%8d %9.1f %9.1f %9.2f %7.1f /%6.1f %7.1f /%6.1f %10.2f\n", n, file, peak, peak / file,
+                    open[2].toDouble(), open[3].toDouble(), peer[2].toDouble(), peer[3].toDouble(),
+                    open[3].toDouble() / peer[3].toDouble());
     }
 }
 
@@ -460,7 +499,8 @@ void ReportPeaks(const char* self) {
 int main(int argc, char** argv) {
     platform::ApplyHeapSettings();  // as the program runs
     QCoreApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]), false);
+    if (argc == 3 && std::strcmp(argv[1], "--peer-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]), true);
     bool peaks = true;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {

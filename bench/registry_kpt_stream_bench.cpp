@@ -2,7 +2,9 @@
 // reader of the same file with the same parser options (callbacks that count elements and text
 // bytes), on generated plans of about 50, 200 and 500 MB; the document reader on the 50 MB plan.
 // Counters: MB/s (bytes_per_second), contours, the process's peak resident memory and the heap the
-// project holds after the import. Peak memory is per process: run one size per process
+// project holds after the import; first_ms and first_cpu_ms: the first import of the process, the
+// one an engineer waits for, which builds the model in memory the process never touched (the later
+// rounds reuse what the previous model left). Peak memory is per process: run one size per process
 // (--benchmark_filter=.../200) to read it. The generated files live in a temporary folder under
 // the system's one and go with the process.
 
@@ -12,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <vector>
@@ -53,6 +57,12 @@ const KptFile& KptOfSize(int mb) {
     if (!bench::WriteKpt(f.path, int(mb * recordsPerMb), &f.figures)) f.path.clear();
     f.bytes = QFileInfo(f.path).size();
     return files.emplace(mb, f).first->second;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double HeapMegabytes() {
@@ -121,13 +131,20 @@ void TimeImport(benchmark::State& state, ImportStep import) {
     if (!bench::Expect(state, !f.path.isEmpty(), "no plan")) return;
     double heap = 0;
     qint64 contours = 0;
+    double firstMs = -1, firstCpuMs = -1;
     for (auto _ : state) {
         state.PauseTiming();
         Servis::ResetState();
         const double before = HeapMegabytes();
+        const auto wall = std::chrono::steady_clock::now();
+        const double cpu = ThreadCpuMs();
         state.ResumeTiming();
         import(f.path);
         state.PauseTiming();
+        if (firstMs < 0) {
+            firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+            firstCpuMs = ThreadCpuMs() - cpu;
+        }
         contours = Servis::project().collPolygons.Count();
         heap = HeapMegabytes() - before;
         state.ResumeTiming();
@@ -138,6 +155,8 @@ void TimeImport(benchmark::State& state, ImportStep import) {
     state.counters["project_heap_mb"] = heap;
     state.counters["peak_rss_mb"] = bench::PeakResidentMb();
     state.counters["file_mb"] = double(f.bytes) / 1e6;
+    state.counters["first_ms"] = firstMs;
+    state.counters["first_cpu_ms"] = firstCpuMs;
 }
 
 void BM_KptStreamImport(benchmark::State& state) {

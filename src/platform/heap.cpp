@@ -6,16 +6,99 @@
 #include <malloc.h>
 #endif
 
+#include <cstdint>
+#include <cstdlib>
+
+// The reserve needs glibc's main heap as it is: not where a sanitizer brings its own allocator.
+#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer) && !__has_feature(memory_sanitizer)
+#define VEMORA_HEAP_RESERVE 1
+#endif
+#else
+#define VEMORA_HEAP_RESERVE 1
+#endif
+#endif
+
+#if defined(VEMORA_HEAP_RESERVE)
+#include <atomic>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+constexpr std::size_t kMapThreshold = std::size_t(512) << 20;
+// The heap's growth step outside a reserve (glibc's own default, set so that a reserve can put it
+// back).
+constexpr std::size_t kTopPad = std::size_t(128) << 10;
+
+}  // namespace
 
 bool ApplyHeapSettings() {
 #if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, int(kMapThreshold));
+    mallopt(M_MMAP_THRESHOLD, int(kMapThreshold));
+    mallopt(M_TOP_PAD, int(kTopPad));
     return true;
 #else
     return false;
 #endif
 }
+
+#if defined(VEMORA_HEAP_RESERVE)
+
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+constexpr std::size_t kMinReserve = std::size_t(32) << 20;
+// A top pad is an int: a larger reserve is cut to 2 GB less a huge page.
+constexpr std::size_t kMaxReserve = (std::size_t(2) << 30) - kHugePage;
+
+std::atomic<int> g_depth{0};
+
+}  // namespace
+
+HeapReserve::HeapReserve(std::size_t bytes) {
+    // Other threads allocate from arenas of their own: the main heap is the main thread's.
+    if (bytes < kMinReserve || gettid() != getpid()) return;
+    bytes = bytes > kMaxReserve ? kMaxReserve : (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    active_ = true;
+    ++g_depth;
+    // The growth step while the model is built: a trim keeps the reserve, and the one growth
+    // below takes it whole.
+    mallopt(M_TOP_PAD, int(bytes));
+    const std::size_t top = mallinfo2().keepcost;
+    if (top < bytes) {
+        // A request just past the free top (served from the heap, below the mapping threshold)
+        // grows the heap once, by the request and the pad; freed, it joins the top again.
+        const std::size_t ask = top + kHugePage;
+        if (ask < kMapThreshold) {
+            // Kept in a volatile so that the compiler does not drop the pair.
+            void* volatile block = std::malloc(ask);
+            std::free(block);
+        }
+    }
+    // The free top ends at the program break; its whole huge pages are advised.
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::size_t topNow = mallinfo2().keepcost;
+    if (end == std::uintptr_t(-1) || topNow > end) return;
+    const std::uintptr_t from = (end - topNow + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t to = end & ~(kHugePage - 1);
+    if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) advised_ = to - from;
+}
+
+HeapReserve::~HeapReserve() {
+    if (active_ && --g_depth == 0) mallopt(M_TOP_PAD, int(kTopPad));
+}
+
+#else
+
+HeapReserve::HeapReserve(std::size_t) {}
+HeapReserve::~HeapReserve() = default;
+
+#endif
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
-// The heap settings of the program, set once at start, before anything is allocated in bulk.
+// The heap settings of the program, set once at start, before anything is allocated in bulk, and
+// the heap made ready for a large model built in one go.
+
+#include <cstddef>
 
 namespace platform {
 
@@ -9,5 +12,30 @@ namespace platform {
 // every page of them. Benchmarks call it too, so that they time the program as it runs.
 // False where the C library has no such settings (not glibc): nothing is set there.
 bool ApplyHeapSettings();
+
+// While it lives, the heap is ready for a model of about `bytes` built in one go (an import of a
+// registry extract, the open of a project): the free top of the main heap is grown to that size
+// once and the kernel is asked to back it with huge pages (2 MB). Building hundreds of thousands
+// of small objects in fresh memory otherwise costs a page fault every 4 KB and a page-table walk
+// at nearly every pointer followed; on a virtual machine that is most of the build. The memory is
+// only reserved: a page is resident once the model touches it, so the peak stays the model's own.
+// The end puts the heap's growth step back; the model keeps its memory. Nothing is done for less
+// than 32 MB, off the main thread (other threads allocate from arenas of their own), where the C
+// library is not glibc on Linux, or under a sanitizer that brings its own allocator. Reserves may
+// nest; the outermost one's end restores the setting.
+class HeapReserve {
+public:
+    explicit HeapReserve(std::size_t bytes);
+    ~HeapReserve();
+    HeapReserve(const HeapReserve&) = delete;
+    HeapReserve& operator=(const HeapReserve&) = delete;
+
+    // The bytes of the heap advised for huge pages (whole 2 MB pages); 0 where nothing was done.
+    std::size_t Advised() const { return advised_; }
+
+private:
+    std::size_t advised_ = 0;
+    bool active_ = false;
+};
 
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "model/record_lists.h"
 #include "model/record_pass.h"
 #include "platform/codec.h"
+#include "platform/heap.h"
 #include "settings/xsd_dictionaries.h"
 
 namespace ProjectFile {
@@ -323,6 +324,8 @@ bool& ExtentFromContoursFlag() {
 bool ExtentFromContours() { return ExtentFromContoursFlag(); }
 
 bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
+    // The model of a project takes about four times its file's bytes.
+    platform::HeapReserve heap(std::size_t(bytes.size()) * 4);
     try {
         Stage1 s;
         {

@@ -1,6 +1,9 @@
 #include "registry/import/import_dispatcher.h"
 
+#include <QFileInfo>
+
 #include "common/error.h"
+#include "platform/heap.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/extract_objects.h"
@@ -45,6 +48,8 @@ ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const
     // The streaming reader never loads the document.
     if (!headerOnly && found.kind == 33 && !domLoaded && tavSAX::IsChosen()) return tavSAX::ImportResultFor(path);
     ImportResult result;
+    // The document's tree takes about nine times the file's bytes, the model read from it four.
+    platform::HeapReserve heap(headerOnly ? 0 : std::size_t(QFileInfo(path).size()) * (domLoaded ? 4 : 13));
     if (!domLoaded) dom.load(path);
     ImportContext context;
     context.bytImportKind = found.kind;

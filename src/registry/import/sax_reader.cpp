@@ -17,6 +17,7 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "model/polygon.h"
+#include "platform/heap.h"
 #include "registry/import/sax_handler.h"
 #include "registry/import/source_document.h"
 #include "settings/setting_file.h"
@@ -175,17 +176,23 @@ void AddToProject(const tavSaxContentHandler& h) {
     }
 }
 
+// The heap a plan's model takes, per byte of its file.
+constexpr std::size_t kHeapPerFileByte = 4;
+
 }  // namespace
 
 void Import(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Servis::Raise(Err::FileNotFound, QStringLiteral("файл не открывается"));
+    // The contours, points and their records take about four times the file's bytes.
+    platform::HeapReserve heap(std::size_t(file.size()) * kHeapPerFileByte);
     auto run = std::make_unique<SaxRun>();
     Parse(*run, [&](char* buffer, qint64 size) { return file.read(buffer, size); });
     AddToProject(run->handler);
 }
 
 void ImportBytes(const QByteArray& bytes) {
+    platform::HeapReserve heap(std::size_t(bytes.size()) * kHeapPerFileByte);
     auto run = std::make_unique<SaxRun>();
     qint64 pos = 0;
     Parse(*run, [&](char* buffer, qint64 size) {
