@@ -63,15 +63,14 @@ T* ReuseFor(std::vector<T>& v, std::size_t n) {
     return v.data();
 }
 
-// Copies the n items of from to to in the order of key(item), a number from lo to hi; equal keys
-// keep their order. The items are counted into buckets by key (a bucket's keys all below the next
-// bucket's), then each bucket is sorted on its own. Start: work space.
+// Copies the n items of from to to, counted into count buckets by key(item), a number from lo to
+// hi: a bucket's keys all below the next bucket's, each bucket's items in their order in from.
+// Bucket b ends at start[b] and begins where the one before ends.
 template <class T, class Key>
-void SortByKey(const T* from, T* to, int n, Key key, double lo, double hi, std::vector<int>& start) {
-    const int count = std::max(1, n / 2);
+void BucketByKey(const T* from, T* to, int n, Key key, double lo, double hi, int count, std::vector<int>& start) {
     const double scale = hi > lo ? count / (hi - lo) : 0;
     // Keys that differ by next to nothing (subnormal) make the scale infinite, and t infinite or
-    // not a number: all of them go to the last bucket, which is sorted as well.
+    // not a number: all of them go to the last bucket.
     auto bucketOf = [&](double k) {
         const double t = (k - lo) * scale;
         return t < count - 1 ? static_cast<int>(t) : count - 1;
@@ -81,6 +80,14 @@ void SortByKey(const T* from, T* to, int n, Key key, double lo, double hi, std::
     for (int i = 0; i < n; ++i) ++start[bucketOf(key(from[i])) + 1];
     for (int b = 0; b < count; ++b) start[b + 1] += start[b];
     for (int i = 0; i < n; ++i) to[start[bucketOf(key(from[i]))]++] = from[i];
+}
+
+// Copies the n items of from to to in the order of key(item), a number from lo to hi; equal keys
+// keep their order: counted into buckets, then each bucket sorted on its own. Start: work space.
+template <class T, class Key>
+void SortByKey(const T* from, T* to, int n, Key key, double lo, double hi, std::vector<int>& start) {
+    const int count = std::max(1, n / 2);
+    BucketByKey(from, to, n, key, lo, hi, count, start);
     auto less = [&](const T& x, const T& y) { return key(x) < key(y); };
     for (int b = 0; b < count; ++b) {
         T* const first = to + (b == 0 ? 0 : start[b - 1]);

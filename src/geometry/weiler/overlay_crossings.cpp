@@ -71,12 +71,20 @@ void Overlay::AddSplit(int edge, double t, int node, int op) {
     owners_[node] |= op == 0 ? kOwnerA : kOwnerB;
 }
 
+namespace {
+struct KeyedSide {
+    double key;
+    int e;
+};
+}  // namespace
+
 void Overlay::FindCrossings() {
     // Sweep along X over the extents of all sides, widened by the tolerance, in the order of
     // their lower X, equal ones by side id.
     const int n = static_cast<int>(edges_.size());
     static thread_local struct {
         std::vector<SideRef> byId, sides;
+        std::vector<KeyedSide> keyed, order;
         std::vector<double> lowX, lowY, highY;
         std::vector<int> start;
     } work;
@@ -97,8 +105,14 @@ void Overlay::FindCrossings() {
         }
     }
     auto minX = [this](const SideRef& s) { return std::min(s.p.X, s.q.X) - dopusk_; };
+    // Sorted as pairs of the lower X and the side, a third of a side's size, then the sides
+    // gathered in that order.
+    KeyedSide* const keyed = ReuseFor(work.keyed, n);
+    for (int e = 0; e < n; ++e) keyed[e] = {minX(byId[e]), e};
+    KeyedSide* const order = ReuseFor(work.order, n);
+    SortByKey(keyed, order, n, [](const KeyedSide& k) { return k.key; }, lo, hi, work.start);
     SideRef* const sides = ReuseFor(work.sides, n);
-    SortByKey(byId, sides, n, minX, lo, hi, work.start);
+    for (int i = 0; i < n; ++i) sides[i] = byId[order[i].e];
     // The extents apart, each value in an array of its own, and a block of empty ones past the
     // last: the scan reads four at a time, with no test of the end.
     constexpr int kBlock = 4;
