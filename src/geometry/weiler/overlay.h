@@ -218,7 +218,7 @@ private:
     std::int64_t CellOf(double v) const {
         const double t = v * cellScale_;
         const auto c = static_cast<std::int64_t>(t);
-        return t < static_cast<double>(c) ? c - 1 : c;  // floor
+        return c - static_cast<std::int64_t>(t < static_cast<double>(c));  // floor, with no branch to guess
     }
     // The first node of a cell (-1 for none); the slot of a cell, made when missing.
     int CellHead(std::uint64_t key) const;

@@ -239,24 +239,26 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
     // The vertices ordered by X, each compared with those after it less than the tolerance
     // further along X.
     struct Vertex {
-        double x, y;
+        double x;
         int index;
     };
     static thread_local struct {
         std::vector<Vertex> given, sorted;
+        std::vector<double> y;
         std::vector<int> start;
         std::vector<char> close;
     } work;
     const int m = static_cast<int>(points);
     Vertex* const given = ReuseFor(work.given, points);
+    double* const y = ReuseFor(work.y, points);
     double lo = INFINITY, hi = -INFINITY;
     {
         int k = 0;
         for (const auto* rings : {&ringsA, &ringsB})
             for (const PreparedRing& ring : *rings)
                 for (const XY& q : ring.points) {
-                    given[k] = {q.X, q.Y, k};
-                    ++k;
+                    given[k] = {q.X, k};
+                    y[k++] = q.Y;
                     lo = std::min(lo, q.X), hi = std::max(hi, q.X);
                 }
     }
@@ -269,7 +271,7 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
     char* const close = work.close.data();
     for (int a = 0; a < m; ++a)
         for (int b = a + 1; b < m && sorted[b].x - sorted[a].x <= reach; ++b) {
-            const double dy = sorted[b].y - sorted[a].y;
+            const double dy = y[sorted[b].index] - y[sorted[a].index];
             if (std::fabs(dy) > reach || !(std::hypot(sorted[b].x - sorted[a].x, dy) < reach)) continue;
             close[sorted[a].index] = close[sorted[b].index] = 1;
         }
