@@ -54,9 +54,12 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     owners_.reserve(points + points / 4);
     sources_.reserve(points + points / 4);
     cellNext_.reserve(points + points / 4);
-    ReserveCells(points + points / 4);
     edges_.reserve(points);
     const char* close = MarkCloseVertices(ringsA, ringsB, points);
+    // The cells hold the nodes of vertices with others near; the rest go there only when the
+    // crossings need them.
+    const auto closeCount = static_cast<std::size_t>(std::count(close, close + points, 1));
+    ReserveCells(closeCount + closeCount / 4);
     BuildOperandTables(0, ringsA, close);
     for (const PreparedRing& ring : ringsA) close += ring.points.size();
     BuildOperandTables(1, ringsB, close);
@@ -130,8 +133,10 @@ std::uint64_t CellKey(std::int64_t cx, std::int64_t cy) {
 void Overlay::ReserveCells(std::size_t nodes) {
     std::size_t size = 16;
     while (size < 2 * nodes) size *= 2;
-    if (cellBits_.empty()) cellBits_.assign(std::max<std::size_t>(size / 8, 16), 0);  // 8 bits a slot
     if (size <= cells_.size()) return;
+    // The bits grow with the table (8 a slot): set again from the keys moved over.
+    cellBits_.assign(size / 8, 0);
+    const std::size_t bits = cellBits_.size() * 64 - 1;
     std::vector<Cell> old = std::exchange(cells_, std::vector<Cell>(size));
     const std::size_t mask = size - 1;
     for (const Cell& c : old) {
@@ -139,6 +144,8 @@ void Overlay::ReserveCells(std::size_t nodes) {
         std::size_t i = static_cast<std::size_t>(c.key) & mask;
         while (cells_[i].head >= 0) i = (i + 1) & mask;
         cells_[i] = c;
+        const std::size_t bit = static_cast<std::size_t>(c.key) & bits;
+        cellBits_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
 }
 
@@ -228,6 +235,7 @@ int Overlay::NodeNear(const XY& p) {
             }
             return id;
         }
+        ReserveCells(nodes_.size() + nodes_.size() / 4);
         for (const int id : unlisted_) ListNode(id);
         unlisted_.clear();
     }
