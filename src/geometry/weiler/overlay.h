@@ -2,6 +2,7 @@
 // The working data of one overlay call and its passes. Each call of ClipPolygons builds its own
 // Overlay, so calls share nothing.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -48,6 +49,61 @@ double SignedArea2Of(std::size_t n, At at) {
         s += x1 * y2 - x2 * y1;
     }
     return s;
+}
+
+// The first n elements of a work array a thread keeps from one overlay to the next, as an earlier
+// call left them: most calls need no new memory and nothing cleared. An array far larger than
+// needed is given back first, so one huge overlay does not hold its memory for good.
+template <class T>
+T* ReuseFor(std::vector<T>& v, std::size_t n) {
+    if (v.size() < n || v.size() / 4 > n + 4096) {
+        std::vector<T>().swap(v);
+        v.resize(n);
+    }
+    return v.data();
+}
+
+// Copies the n items of from to to, counted into count buckets by key(item), a number from lo to
+// hi: a bucket's keys all below the next bucket's, each bucket's items in their order in from.
+// Bucket b ends at start[b] and begins where the one before ends.
+template <class T, class Key>
+void BucketByKey(const T* from, T* to, int n, Key key, double lo, double hi, int count, std::vector<int>& start) {
+    const double scale = hi > lo ? count / (hi - lo) : 0;
+    // Keys that differ by next to nothing (subnormal) make the scale infinite, and t infinite or
+    // not a number: all of them go to the last bucket.
+    auto bucketOf = [&](double k) {
+        const double t = (k - lo) * scale;
+        return t < count - 1 ? static_cast<int>(t) : count - 1;
+    };
+    // Each bucket's start, moved on to its end as the items are counted in.
+    start.assign(count + 1, 0);
+    for (int i = 0; i < n; ++i) ++start[bucketOf(key(from[i])) + 1];
+    for (int b = 0; b < count; ++b) start[b + 1] += start[b];
+    for (int i = 0; i < n; ++i) to[start[bucketOf(key(from[i]))]++] = from[i];
+}
+
+// Copies the n items of from to to in the order of key(item), a number from lo to hi; equal keys
+// keep their order: counted into buckets, then each bucket sorted on its own. Start: work space.
+template <class T, class Key>
+void SortByKey(const T* from, T* to, int n, Key key, double lo, double hi, std::vector<int>& start) {
+    const int count = std::max(1, n / 2);
+    BucketByKey(from, to, n, key, lo, hi, count, start);
+    auto less = [&](const T& x, const T& y) { return key(x) < key(y); };
+    for (int b = 0; b < count; ++b) {
+        T* const first = to + (b == 0 ? 0 : start[b - 1]);
+        T* const last = to + start[b];
+        if (last - first > 32) {
+            std::stable_sort(first, last, less);
+            continue;
+        }
+        for (T* i = first + 1; i < last; ++i) {
+            if (!less(*i, *(i - 1))) continue;
+            const T item = *i;
+            T* j = i;
+            for (; j > first && less(item, *(j - 1)); --j) *j = *(j - 1);
+            *j = item;
+        }
+    }
 }
 
 // Removes the spikes of no width (a node, the next and the same node again) from a closed ring of
@@ -100,16 +156,24 @@ private:
 
     // Preparation: checks, coordinates relative to the origin, outer clockwise, holes anticlockwise.
     std::vector<PreparedRing> PrepareOperand(const Polygon& p, int op) const;
+    // Which vertices (A's rings, then B's, in their order) have another vertex closer than the
+    // tolerance: one flag each, valid until the next call in this thread.
+    const char* MarkCloseVertices(const std::vector<PreparedRing>& ringsA, const std::vector<PreparedRing>& ringsB,
+                                  std::size_t points) const;
     // Nodes of an operand's vertices; B's vertices within the tolerance of A's take A's nodes.
-    void BuildOperandTables(int op, const std::vector<PreparedRing>& rings);
+    // Close: the flags of its vertices from MarkCloseVertices.
+    void BuildOperandTables(int op, const std::vector<PreparedRing>& rings, const char* close);
     // Crossings, vertices on sides and crossings of an operand's own sides.
     void FindCrossings();
-    void TestEdgePair(int ea, int eb);
-    void TestOwnEdgePair(int e1, int e2);
-    // Sides e1 and e2 of operand op, with their end nodes, that have one end in common.
-    void TestFoldedNeighbours(int op, int e1, const std::array<int, 2>& a, int e2, const std::array<int, 2>& b);
-    // The nodes at the ends of a side.
-    std::array<int, 2> EndsOf(int e) const;
+    // A side as the crossing search reads it: its ends' points and nodes, its id and operand.
+    struct SideRef {
+        XY p, q;
+        int e, op, u, v;
+    };
+    void TestEdgePair(const SideRef& a, const SideRef& b);
+    void TestOwnEdgePair(const SideRef& a, const SideRef& b);
+    // Two sides of one operand that have one end in common.
+    void TestFoldedNeighbours(const SideRef& a, const SideRef& b);
     void AddSplit(int edge, double t, int node, int op);
     // The merged node lists: each vertex followed by the contact nodes of its side, in order.
     void BuildNewTochki(int op);
@@ -135,10 +199,15 @@ private:
     };
     // Nodes by cells of twice the tolerance: the nearest node closer than the tolerance to a
     // point (-1 when there is none), and a new node.
+    // Only the nodes listed in the cells are searched.
     int NearestNode(const XY& p) const { return NearestNode(p, WindowOf(p)); }
     int NearestNode(const XY& p, const CellWindow& window) const;
-    // A new node at p from the given point of an operand (operand -1: a crossing).
-    int AddNode(const XY& p, int operand, int ring, int index);
+    // The same among all nodes, listed or not.
+    int NodeNear(const XY& p);
+    // A new node at p from the given point of an operand (operand -1: a crossing), listed in the
+    // cells or left for NodeNear to list.
+    int AddNode(const XY& p, int operand, int ring, int index, bool listed);
+    void ListNode(int id);
     // Asks the memory for the cells a later search will read: a ring's vertices come one after
     // another, so their cells can be on their way meanwhile.
     void PrefetchCells(const CellWindow& window) const;
@@ -149,7 +218,7 @@ private:
     std::int64_t CellOf(double v) const {
         const double t = v * cellScale_;
         const auto c = static_cast<std::int64_t>(t);
-        return t < static_cast<double>(c) ? c - 1 : c;  // floor
+        return c - static_cast<std::int64_t>(t < static_cast<double>(c));  // floor, with no branch to guess
     }
     // The first node of a cell (-1 for none); the slot of a cell, made when missing.
     int CellHead(std::uint64_t key) const;
@@ -179,6 +248,8 @@ private:
     // looks at are empty, and this answers for them without touching the larger table.
     std::vector<std::uint64_t> cellBits_;
     std::vector<int> cellNext_;
+    std::vector<int> unlisted_;  // nodes not yet in the cells
+    int directSearches_ = 0;     // NodeNear's searches of all nodes
 };
 
 }  // namespace Weiler::detail

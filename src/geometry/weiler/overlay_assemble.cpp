@@ -72,13 +72,22 @@ void Overlay::BuildResult(std::vector<Polygon>& result, std::vector<PolygonSourc
 void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Polygon>& result,
                         std::vector<PolygonSources>& sources) const {
     const int nodeCount = static_cast<int>(nodes_.size());
-    std::vector<int> start(nodeCount + 1, 0), out(edges.size());
+    // The pieces out of each node, with the node each goes to: node n's end at start[n + 1].
+    struct Out {
+        int edge, to;
+    };
+    static thread_local struct {
+        std::vector<int> start, placeOf;
+        std::vector<Out> out;
+    } work;
+    std::vector<int>& start = work.start;
+    start.assign(nodeCount + 1, 0);
     for (const DirectedEdge& e : edges) ++start[e.from + 1];
     for (int n = 0; n < nodeCount; ++n) start[n + 1] += start[n];
-    {
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (int e = 0; e < static_cast<int>(edges.size()); ++e) out[fill[edges[e].from]++] = e;
-    }
+    Out* const out = ReuseFor(work.out, edges.size());
+    for (int e = 0; e < static_cast<int>(edges.size()); ++e) out[start[edges[e].from]++] = {e, edges[e].to};
+    for (int n = nodeCount; n > 0; --n) start[n] = start[n - 1];  // each moved on to its end above
+    start[0] = 0;
     std::vector<char> used(edges.size(), 0);
     std::vector<NodeRing> outers, holes;
     std::vector<double> outerAreas;
@@ -94,8 +103,20 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
     // Where a walk comes to a node twice (two pieces touching at a point, a hole touching its
     // outer ring), the loop between is a ring of its own: every result ring is simple. The place
     // of each node in the walk so far, -1 when it is not in it.
-    std::vector<int> placeOf(nodeCount, -1);
+    // Kept by the thread with every place -1 between walks.
+    std::vector<int>& placeOf = work.placeOf;
+    if (placeOf.size() < static_cast<std::size_t>(nodeCount) ||
+        placeOf.size() / 4 > static_cast<std::size_t>(nodeCount) + 4096)
+        placeOf.assign(nodeCount, -1);
     NodeRing walk, loop;
+    // The places set are those of the walk's nodes; should anything throw, they go back with it.
+    struct Clean {
+        std::vector<int>& placeOf;
+        const NodeRing& walk;
+        ~Clean() {
+            for (const int n : walk) placeOf[n] = -1;
+        }
+    } clean{placeOf, walk};
     for (int e0 = 0; e0 < static_cast<int>(edges.size()); ++e0) {
         if (used[e0]) continue;
         used[e0] = 1;
@@ -107,26 +128,26 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
             ring.push_back(node);
             // The area lies left of the walk in these coordinates: keep to the sharpest left turn,
             // going straight back last.
-            int best = -1, candidates = 0;
+            int best = -1, candidates = 0, next = -1;
             for (int k = start[node]; k < start[node + 1]; ++k)
-                if (!used[out[k]]) best = out[k], ++candidates;
+                if (!used[out[k].edge]) best = out[k].edge, next = out[k].to, ++candidates;
             if (candidates > 1) {
                 const double ix = nodes_[node].X - nodes_[prev].X, iy = nodes_[node].Y - nodes_[prev].Y;
                 double bestTurn = -INFINITY;
                 for (int k = start[node]; k < start[node + 1]; ++k) {
-                    const int e = out[k];
+                    const int e = out[k].edge, to = out[k].to;
                     if (used[e]) continue;
-                    const double ox = nodes_[edges[e].to].X - nodes_[node].X;
-                    const double oy = nodes_[edges[e].to].Y - nodes_[node].Y;
+                    const double ox = nodes_[to].X - nodes_[node].X;
+                    const double oy = nodes_[to].Y - nodes_[node].Y;
                     const double cross = ix * oy - iy * ox, dot = ix * ox + iy * oy;
                     const double turn = cross == 0 && dot < 0 ? -M_PI : std::atan2(cross, dot);
-                    if (turn > bestTurn) best = e, bestTurn = turn;
+                    if (turn > bestTurn) best = e, next = to, bestTurn = turn;
                 }
             }
             if (best < 0) throw OverlayFailure("result walk does not close");
             used[best] = 1;
             prev = node;
-            node = edges[best].to;
+            node = next;
         }
         double area2 = 0;
         if (!FinishRing(ring, area2)) continue;

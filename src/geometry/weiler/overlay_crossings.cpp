@@ -72,120 +72,104 @@ void Overlay::AddSplit(int edge, double t, int node, int op) {
 }
 
 namespace {
-
-// A side's extent widened by the tolerance, with its ends and operand: the sweep reads these in
-// its order, one after another.
-struct SweepBox {
-    double minX, maxX, minY, maxY;
-    int e, op, u, v;
+struct KeyedSide {
+    double key;
+    int e;
 };
-
-// The positions 0..n-1 ordered by their values, equal values by position: counted into buckets by
-// value (a bucket's values all below the next bucket's), then each bucket sorted on its own.
-std::vector<int> OrderByValue(const std::vector<double>& values) {
-    const int n = static_cast<int>(values.size());
-    double lo = INFINITY, hi = -INFINITY;
-    for (const double v : values) lo = std::min(lo, v), hi = std::max(hi, v);
-    const int count = std::max(1, n / 2);
-    const double scale = hi > lo ? count / (hi - lo) : 0;
-    std::vector<int> bucket(n), start(count + 1, 0);
-    for (int i = 0; i < n; ++i) {
-        // Values that differ by next to nothing (subnormal) make the scale infinite, and t
-        // infinite or not a number: all of them go to the last bucket, which is sorted as well.
-        const double t = (values[i] - lo) * scale;
-        bucket[i] = t < count - 1 ? static_cast<int>(t) : count - 1;
-        ++start[bucket[i] + 1];
-    }
-    for (int b = 0; b < count; ++b) start[b + 1] += start[b];
-    std::vector<std::pair<double, int>> sorted(n);
-    {
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (int i = 0; i < n; ++i) sorted[fill[bucket[i]]++] = {values[i], i};
-    }
-    auto less = [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first < b.first; };
-    for (int b = 0; b < count; ++b) {
-        const auto first = sorted.begin() + start[b], last = sorted.begin() + start[b + 1];
-        if (last - first > 32) {
-            std::stable_sort(first, last, less);
-            continue;
-        }
-        for (auto i = first + 1; i < last; ++i) {
-            const auto item = *i;
-            auto j = i;
-            for (; j > first && less(item, *(j - 1)); --j) *j = *(j - 1);
-            *j = item;
-        }
-    }
-    std::vector<int> order(n);
-    for (int i = 0; i < n; ++i) order[i] = sorted[i].second;
-    return order;
-}
-
 }  // namespace
 
 void Overlay::FindCrossings() {
-    // Sweep along X over the extents of all sides, widened by the tolerance.
+    // Sweep along X over the extents of all sides, widened by the tolerance, in the order of
+    // their lower X, equal ones by side id.
     const int n = static_cast<int>(edges_.size());
-    std::vector<SweepBox> boxes(n);
-    std::vector<double> keys(n);
-    for (int e = 0; e < n; ++e) {
-        const EdgeRef& r = edges_[e];
-        const NodeRing& ring = operands_[r.op].rings[r.ring];
-        const int u = ring[r.index];
-        const int v = ring[NextInRing(r.index, ring.size())];
-        const XY &p = nodes_[u], &q = nodes_[v];
-        boxes[e] = {std::min(p.X, q.X) - dopusk_, std::max(p.X, q.X) + dopusk_, std::min(p.Y, q.Y) - dopusk_,
-                    std::max(p.Y, q.Y) + dopusk_, e, r.op, u, v};
-        keys[e] = boxes[e].minX;
+    static thread_local struct {
+        std::vector<SideRef> byId, sides;
+        std::vector<KeyedSide> keyed, order;
+        std::vector<double> lowX, lowY, highY;
+        std::vector<int> start;
+    } work;
+    SideRef* const byId = ReuseFor(work.byId, n);
+    double lo = INFINITY, hi = -INFINITY;
+    for (int op = 0; op < 2; ++op) {
+        const Operand& operand = operands_[op];
+        for (std::size_t r = 0; r < operand.rings.size(); ++r) {
+            const NodeRing& ring = operand.rings[r];
+            const int base = operand.edgeBase[r];
+            for (std::size_t k = 0, size = ring.size(); k < size; ++k) {
+                const int u = ring[k], v = ring[NextInRing(k, size)];
+                const int e = base + static_cast<int>(k);
+                byId[e] = {nodes_[u], nodes_[v], e, op, u, v};
+                const double x = std::min(nodes_[u].X, nodes_[v].X) - dopusk_;
+                lo = std::min(lo, x), hi = std::max(hi, x);
+            }
+        }
     }
-    {
-        const std::vector<int> order = OrderByValue(keys);
-        std::vector<SweepBox> sorted(n);
-        for (int i = 0; i < n; ++i) sorted[i] = boxes[order[i]];
-        boxes.swap(sorted);
-    }
+    auto minX = [this](const SideRef& s) { return std::min(s.p.X, s.q.X) - dopusk_; };
+    // Sorted as pairs of the lower X and the side, a third of a side's size, then the sides
+    // gathered in that order.
+    KeyedSide* const keyed = ReuseFor(work.keyed, n);
+    for (int e = 0; e < n; ++e) keyed[e] = {minX(byId[e]), e};
+    KeyedSide* const order = ReuseFor(work.order, n);
+    SortByKey(keyed, order, n, [](const KeyedSide& k) { return k.key; }, lo, hi, work.start);
+    SideRef* const sides = ReuseFor(work.sides, n);
+    for (int i = 0; i < n; ++i) sides[i] = byId[order[i].e];
+    // The extents apart, each value in an array of its own, and a block of empty ones past the
+    // last: the scan reads four at a time, with no test of the end.
+    constexpr int kBlock = 4;
+    double* const lowX = ReuseFor(work.lowX, n + kBlock);
+    double* const lowY = ReuseFor(work.lowY, n + kBlock);
+    double* const highY = ReuseFor(work.highY, n + kBlock);
     for (int i = 0; i < n; ++i) {
-        const SweepBox& b1 = boxes[i];
-        for (int j = i + 1; j < n && boxes[j].minX <= b1.maxX; ++j) {
-            const SweepBox& b2 = boxes[j];
-            // Sides of one operand with a common end (neighbours in a ring above all) meet there.
-            // Worked out without branches: most boxes here are passed over, in no order a branch
-            // predictor could learn.
-            const bool meet = (b2.minY <= b1.maxY) & (b2.maxY >= b1.minY);
-            const bool neighbours =
-                (b1.op == b2.op) & ((b1.u == b2.u) | (b1.u == b2.v) | (b1.v == b2.u) | (b1.v == b2.v));
-            if (!meet) continue;
-            if (neighbours) {
-                TestFoldedNeighbours(b1.op, b1.e, {b1.u, b1.v}, b2.e, {b2.u, b2.v});
-                continue;
+        const SideRef& side = sides[i];
+        lowX[i] = minX(side);
+        lowY[i] = std::min(side.p.Y, side.q.Y) - dopusk_;
+        highY[i] = std::max(side.p.Y, side.q.Y) + dopusk_;
+    }
+    for (int i = n; i < n + kBlock; ++i) lowX[i] = INFINITY, lowY[i] = INFINITY, highY[i] = -INFINITY;
+    for (int i = 0; i < n; ++i) {
+        const SideRef& s1 = sides[i];
+        const double maxX = std::max(s1.p.X, s1.q.X) + dopusk_;
+        const double minY = lowY[i], maxY = highY[i];
+        for (int j = i + 1;; j += kBlock) {
+            // The sides up to the first that starts past this one's end, whose extents meet this
+            // one's, as bits. Most extents here are passed over, in no order a branch predictor
+            // could learn: worked out without branches.
+            unsigned within = 0, meet = 0;
+            for (int k = 0; k < kBlock; ++k) {
+                const bool x = lowX[j + k] <= maxX;
+                const bool y = (lowY[j + k] <= maxY) & (highY[j + k] >= minY);
+                within |= static_cast<unsigned>(x) << k;
+                meet |= static_cast<unsigned>(x & y) << k;
             }
-            if (b1.op == b2.op) {
-                TestOwnEdgePair(b1.e, b2.e);
-            } else if (b1.op == 0) {
-                TestEdgePair(b1.e, b2.e);
-            } else {
-                TestEdgePair(b2.e, b1.e);
+            for (; meet != 0; meet &= meet - 1) {
+                const SideRef& s2 = sides[j + __builtin_ctz(meet)];
+                if (s1.op == s2.op) {
+                    // Sides of one operand with a common end (neighbours in a ring above all) meet there.
+                    if (s1.u == s2.u || s1.u == s2.v || s1.v == s2.u || s1.v == s2.v)
+                        TestFoldedNeighbours(s1, s2);
+                    else
+                        TestOwnEdgePair(s1, s2);
+                } else if (s1.op == 0) {
+                    TestEdgePair(s1, s2);
+                } else {
+                    TestEdgePair(s2, s1);
+                }
             }
+            if (within != (1u << kBlock) - 1) break;
         }
     }
 }
 
-std::array<int, 2> Overlay::EndsOf(int e) const {
-    const EdgeRef& r = edges_[e];
-    const NodeRing& ring = operands_[r.op].rings[r.ring];
-    return {ring[r.index], ring[NextInRing(r.index, ring.size())]};
-}
-
-void Overlay::TestFoldedNeighbours(int op, int e1, const std::array<int, 2>& a, int e2, const std::array<int, 2>& b) {
+void Overlay::TestFoldedNeighbours(const SideRef& a, const SideRef& b) {
     // Two sides of one ring from a common node c: where the far end of one lies within the
     // tolerance of the other, the ring turns back onto itself there (a spike narrower than the
     // tolerance). That end becomes a node of the other side, and the spike, now running one
     // stretch both ways, is dropped with the merged lists. Every vertex comes here: most turn by
     // less than a right angle and are passed over at once, the rest compared squared.
-    const int c = a[0] == b[0] || a[0] == b[1] ? a[0] : a[1];
-    const int p = a[0] == c ? a[1] : a[0], q = b[0] == c ? b[1] : b[0];
+    const int c = a.u == b.u || a.u == b.v ? a.u : a.v;
+    const int p = a.u == c ? a.v : a.u, q = b.u == c ? b.v : b.u;
     if (p == q) return;  // both ends in common: a spike of no width
-    const XY &at = nodes_[c], &pp = nodes_[p], &qq = nodes_[q];
+    const XY &at = a.u == c ? a.p : a.q, &pp = a.u == c ? a.q : a.p, &qq = b.u == c ? b.q : b.p;
     const double px = pp.X - at.X, py = pp.Y - at.Y, qx = qq.X - at.X, qy = qq.Y - at.Y;
     if (!(px * qx + py * qy > 0)) return;
     const double cross = px * qy - py * qx, p2 = px * px + py * py, q2 = qx * qx + qy * qy;
@@ -193,19 +177,20 @@ void Overlay::TestFoldedNeighbours(int op, int e1, const std::array<int, 2>& a, 
     if (Dist(pp, qq) < dopusk_) return;
     // The nearer far end lies on the longer side.
     const bool pOnB = p2 < q2;
-    const int node = pOnB ? p : q, edge = pOnB ? e2 : e1;
-    const std::array<int, 2>& side = pOnB ? b : a;
+    const int node = pOnB ? p : q;
+    const SideRef& side = pOnB ? b : a;
     const double along = (px * qx + py * qy) / std::max(p2, q2);  // the foot's place from c, 0..1
     owners_[node] |= kOwnTouch;
-    AddSplit(edge, side[0] == c ? along : 1 - along, node, op);
+    AddSplit(side.e, side.u == c ? along : 1 - along, node, a.op);
 }
 
-void Overlay::TestOwnEdgePair(int e1, int e2) {
-    const EdgeRef& r1 = edges_[e1];
-    const EdgeRef& r2 = edges_[e2];
-    const std::array<int, 2> a = EndsOf(e1), b = EndsOf(e2);
+void Overlay::TestOwnEdgePair(const SideRef& one, const SideRef& two) {
+    const EdgeRef& r1 = edges_[one.e];
+    const EdgeRef& r2 = edges_[two.e];
+    const std::array<int, 2> a{one.u, one.v}, b{two.u, two.v};
+    const int e1 = one.e, e2 = two.e;
     if (a[0] == b[0] || a[0] == b[1] || a[1] == b[0] || a[1] == b[1]) return;
-    const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
+    const XY &pa1 = one.p, &pa2 = one.q, &pb1 = two.p, &pb2 = two.q;
     // Sides of one operand that lie along each other over a stretch.
     if (Orient(pa1, pa2, pb1) == 0 && Orient(pa1, pa2, pb2) == 0) {
         double dist;
@@ -217,17 +202,19 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
     // A vertex within the tolerance of another side of its own operand touches it there (a
     // hole meeting its outer ring, a ring pinched at a point): a node of that side.
     bool touch = false;
-    auto onSide = [&](int node, const XY& s1, const XY& s2, int side) {
+    auto onSide = [&](int node, const XY& at, const XY& s1, const XY& s2, int side) {
         double dist;
-        const double t = Foot(nodes_[node], s1, s2, dist);
+        const double t = Foot(at, s1, s2, dist);
         if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
         touch = true;
         owners_[node] |= kOwnTouch;
-        if (Dist(nodes_[node], s1) < dopusk_ || Dist(nodes_[node], s2) < dopusk_) return;
+        if (Dist(at, s1) < dopusk_ || Dist(at, s2) < dopusk_) return;
         AddSplit(side, t, node, r1.op);
     };
-    for (int k = 0; k < 2; ++k) onSide(b[k], pa1, pa2, e1);
-    for (int k = 0; k < 2; ++k) onSide(a[k], pb1, pb2, e2);
+    onSide(b[0], pb1, pa1, pa2, e1);
+    onSide(b[1], pb2, pa1, pa2, e1);
+    onSide(a[0], pa1, pb1, pb2, e2);
+    onSide(a[1], pa2, pb1, pb2, e2);
     if (touch) return;
     const double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
     const double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
@@ -236,23 +223,27 @@ void Overlay::TestOwnEdgePair(int e1, int e2) {
                              "contour crosses itself", "rings cross");
 }
 
-void Overlay::TestEdgePair(int ea, int eb) {
-    const std::array<int, 2> a = EndsOf(ea), b = EndsOf(eb);
-    const XY &pa1 = nodes_[a[0]], &pa2 = nodes_[a[1]], &pb1 = nodes_[b[0]], &pb2 = nodes_[b[1]];
+void Overlay::TestEdgePair(const SideRef& sa, const SideRef& sb) {
+    const std::array<int, 2> a{sa.u, sa.v}, b{sb.u, sb.v};
+    const int ea = sa.e, eb = sb.e;
+    const XY &pa1 = sa.p, &pa2 = sa.q, &pb1 = sb.p, &pb2 = sb.q;
 
     // A vertex lying on the other operand's side (not at its ends) is a contact node of that side.
     bool handled = false;
-    auto onSide = [&](int node, const XY& s1, const XY& s2, int side, int sideOp, const std::array<int, 2>& ends) {
+    auto onSide = [&](int node, const XY& at, const XY& s1, const XY& s2, int side, int sideOp,
+                      const std::array<int, 2>& ends) {
         if (node == ends[0] || node == ends[1]) return;
         double dist;
-        double t = Foot(nodes_[node], s1, s2, dist);
+        double t = Foot(at, s1, s2, dist);
         if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
-        if (Dist(nodes_[node], s1) < dopusk_ || Dist(nodes_[node], s2) < dopusk_) return;
+        if (Dist(at, s1) < dopusk_ || Dist(at, s2) < dopusk_) return;
         AddSplit(side, t, node, sideOp);
         handled = true;
     };
-    for (int k = 0; k < 2; ++k) onSide(b[k], pa1, pa2, ea, 0, a);
-    for (int k = 0; k < 2; ++k) onSide(a[k], pb1, pb2, eb, 1, b);
+    onSide(b[0], pb1, pa1, pa2, ea, 0, a);
+    onSide(b[1], pb2, pa1, pa2, ea, 0, a);
+    onSide(a[0], pa1, pb1, pb2, eb, 1, b);
+    onSide(a[1], pa2, pb1, pb2, eb, 1, b);
     if (handled) return;
     if (a[0] == b[0] || a[0] == b[1] || a[1] == b[0] || a[1] == b[1]) return;
 
@@ -263,8 +254,8 @@ void Overlay::TestEdgePair(int ea, int eb) {
     const double s = d1 / (d1 - d2);  // along B
     const XY x{pa1.X + t * (pa2.X - pa1.X), pa1.Y + t * (pa2.Y - pa1.Y)};
     // A crossing within the tolerance of a node is a contact at that node.
-    int node = NearestNode(x);
-    if (node < 0) node = AddNode(x, -1, 0, 0);
+    int node = NodeNear(x);
+    if (node < 0) node = AddNode(x, -1, 0, 0, true);
     if (node != a[0] && node != a[1]) AddSplit(ea, t, node, 0);
     if (node != b[0] && node != b[1]) AddSplit(eb, s, node, 1);
 }

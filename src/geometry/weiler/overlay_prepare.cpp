@@ -54,10 +54,15 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     owners_.reserve(points + points / 4);
     sources_.reserve(points + points / 4);
     cellNext_.reserve(points + points / 4);
-    ReserveCells(points + points / 4);
     edges_.reserve(points);
-    BuildOperandTables(0, ringsA);
-    BuildOperandTables(1, ringsB);
+    const char* close = MarkCloseVertices(ringsA, ringsB, points);
+    // The cells hold the nodes of vertices with others near; the rest go there only when the
+    // crossings need them.
+    const auto closeCount = static_cast<std::size_t>(std::count(close, close + points, 1));
+    ReserveCells(closeCount + closeCount / 4);
+    BuildOperandTables(0, ringsA, close);
+    for (const PreparedRing& ring : ringsA) close += ring.points.size();
+    BuildOperandTables(1, ringsB, close);
     FindCrossings();
     for (int op = 0; op < 2; ++op) BuildNewTochki(op);
     MarkDoubledPieces(0);
@@ -112,24 +117,26 @@ std::vector<Overlay::PreparedRing> Overlay::PrepareOperand(const Polygon& p, int
 
 
 namespace {
-// A cell's key, which is also where its search in the table starts: the column hashed, the row
-// added, so that the cells of a column (two of them in each search) lie side by side. Two cells
-// of one key share a list, which costs a few distances and changes no answer.
-std::uint64_t ColumnKey(std::int64_t cx) {
-    auto h = static_cast<std::uint64_t>(cx);
+// A cell's key, which is also where its search in the table starts: both indices mixed, so that
+// the cells a ring passes, a few rows or columns apart, spread over the table instead of piling
+// into one long run of slots. Two cells of one key share a list, which costs a few distances and
+// changes no answer.
+std::uint64_t CellKey(std::int64_t cx, std::int64_t cy) {
+    auto h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(cy);
     h ^= h >> 31;
     h *= 0xBF58476D1CE4E5B9ULL;
     h ^= h >> 32;
     return h;
 }
-std::uint64_t CellKey(std::int64_t cx, std::int64_t cy) { return ColumnKey(cx) + static_cast<std::uint64_t>(cy); }
 }  // namespace
 
 void Overlay::ReserveCells(std::size_t nodes) {
     std::size_t size = 16;
     while (size < 2 * nodes) size *= 2;
-    if (cellBits_.empty()) cellBits_.assign(std::max<std::size_t>(size / 8, 16), 0);  // 8 bits a slot
     if (size <= cells_.size()) return;
+    // The bits grow with the table (8 a slot): set again from the keys moved over.
+    cellBits_.assign(size / 8, 0);
+    const std::size_t bits = cellBits_.size() * 64 - 1;
     std::vector<Cell> old = std::exchange(cells_, std::vector<Cell>(size));
     const std::size_t mask = size - 1;
     for (const Cell& c : old) {
@@ -137,6 +144,8 @@ void Overlay::ReserveCells(std::size_t nodes) {
         std::size_t i = static_cast<std::size_t>(c.key) & mask;
         while (cells_[i].head >= 0) i = (i + 1) & mask;
         cells_[i] = c;
+        const std::size_t bit = static_cast<std::size_t>(c.key) & bits;
+        cellBits_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
 }
 
@@ -168,9 +177,8 @@ int Overlay::NearestNode(const XY& p, const CellWindow& window) const {
     int id = -1;
     double best = dopusk_;
     for (std::int64_t cx = window.x0; cx <= window.x1; ++cx) {
-        const std::uint64_t column = ColumnKey(cx);
         for (std::int64_t cy = window.y0; cy <= window.y1; ++cy)
-            for (int n = CellHead(column + static_cast<std::uint64_t>(cy)); n >= 0; n = cellNext_[n]) {
+            for (int n = CellHead(CellKey(cx, cy)); n >= 0; n = cellNext_[n]) {
                 const double dx = nodes_[n].X - p.X, dy = nodes_[n].Y - p.Y;
                 if (std::fabs(dx) > best || std::fabs(dy) > best) continue;  // the distance is at least either
                 const double d = std::hypot(dx, dy);
@@ -182,42 +190,127 @@ int Overlay::NearestNode(const XY& p, const CellWindow& window) const {
 
 void Overlay::PrefetchCells(const CellWindow& window) const {
     const std::size_t bits = cellBits_.size() * 64 - 1, mask = cells_.size() - 1;
-    for (const std::int64_t cx : {window.x0, window.x1}) {
-        const std::uint64_t key = ColumnKey(cx) + static_cast<std::uint64_t>(window.y0);
-        __builtin_prefetch(&cellBits_[(static_cast<std::size_t>(key) & bits) >> 6]);
-        __builtin_prefetch(&cells_[static_cast<std::size_t>(key) & mask], 1);
-    }
+    for (const std::int64_t cx : {window.x0, window.x1})
+        for (const std::int64_t cy : {window.y0, window.y1}) {
+            const std::uint64_t key = CellKey(cx, cy);
+            __builtin_prefetch(&cellBits_[(static_cast<std::size_t>(key) & bits) >> 6]);
+            __builtin_prefetch(&cells_[static_cast<std::size_t>(key) & mask], 1);
+        }
 }
 
-int Overlay::AddNode(const XY& p, int operand, int ring, int index) {
+int Overlay::AddNode(const XY& p, int operand, int ring, int index, bool listed) {
     const int id = static_cast<int>(nodes_.size());
     nodes_.push_back(p);
     owners_.push_back(0);
     sources_.push_back({operand, ring, index, id});
-    int& head = CellSlot(CellKey(CellOf(p.X), CellOf(p.Y)));
-    cellNext_.push_back(head);
-    head = id;
+    cellNext_.push_back(-1);
+    if (listed)
+        ListNode(id);
+    else
+        unlisted_.push_back(id);
     return id;
 }
 
-void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings) {
+void Overlay::ListNode(int id) {
+    const XY& p = nodes_[id];
+    int& head = CellSlot(CellKey(CellOf(p.X), CellOf(p.Y)));
+    cellNext_[id] = head;
+    head = id;
+}
+
+int Overlay::NodeNear(const XY& p) {
+    if (!unlisted_.empty()) {
+        // The first few points are compared with every node; then the nodes not yet in the
+        // cells go there, which costs about as much as a few dozen such comparisons.
+        constexpr int kDirect = 8;
+        if (directSearches_ < kDirect) {
+            ++directSearches_;
+            int id = -1;
+            double best = dopusk_;
+            for (int n = 0, count = static_cast<int>(nodes_.size()); n < count; ++n) {
+                const double dx = nodes_[n].X - p.X, dy = nodes_[n].Y - p.Y;
+                if (std::fabs(dx) > best || std::fabs(dy) > best) continue;
+                const double d = std::hypot(dx, dy);
+                if (d < best) best = d, id = n;  // in the order made: the first of equals stays
+            }
+            return id;
+        }
+        ReserveCells(nodes_.size() + nodes_.size() / 4);
+        for (const int id : unlisted_) ListNode(id);
+        unlisted_.clear();
+    }
+    return NearestNode(p);
+}
+
+const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, const std::vector<PreparedRing>& ringsB,
+                                       std::size_t points) const {
+    // The vertices ordered by X, each compared with those after it less than the tolerance
+    // further along X.
+    struct Vertex {
+        double x;
+        int index;
+    };
+    static thread_local struct {
+        std::vector<Vertex> given, sorted;
+        std::vector<double> y;
+        std::vector<int> start;
+        std::vector<char> close;
+    } work;
+    const int m = static_cast<int>(points);
+    Vertex* const given = ReuseFor(work.given, points);
+    double* const y = ReuseFor(work.y, points);
+    double lo = INFINITY, hi = -INFINITY;
+    {
+        int k = 0;
+        for (const auto* rings : {&ringsA, &ringsB})
+            for (const PreparedRing& ring : *rings)
+                for (const XY& q : ring.points) {
+                    given[k] = {q.X, k};
+                    y[k++] = q.Y;
+                    lo = std::min(lo, q.X), hi = std::max(hi, q.X);
+                }
+    }
+    Vertex* const sorted = ReuseFor(work.sorted, points);
+    SortByKey(given, sorted, m, [](const Vertex& v) { return v.x; }, lo, hi, work.start);
+    // A little wider than the tolerance: a vertex left unmarked must be farther from every other
+    // than any search takes for near.
+    const double reach = dopusk_ * (1 + 1e-9);
+    work.close.assign(points, 0);
+    char* const close = work.close.data();
+    for (int a = 0; a < m; ++a)
+        for (int b = a + 1; b < m && sorted[b].x - sorted[a].x <= reach; ++b) {
+            const double dy = y[sorted[b].index] - y[sorted[a].index];
+            if (std::fabs(dy) > reach || !(std::hypot(sorted[b].x - sorted[a].x, dy) < reach)) continue;
+            close[sorted[a].index] = close[sorted[b].index] = 1;
+        }
+    return close;
+}
+
+[[gnu::flatten]] void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings,
+                                                  const char* close) {
     Operand& operand = operands_[op];
     const std::uint8_t bit = op == 0 ? kOwnerA : kOwnerB;
     for (const PreparedRing& ring : rings) {
+        const char* const near = close;
+        close += ring.points.size();
         NodeRing ids;
         ids.reserve(ring.points.size());
         constexpr std::size_t kAhead = 8;
         const std::size_t size = ring.points.size();
         CellWindow ahead[kAhead];
-        for (std::size_t i = 0; i < std::min(kAhead, size); ++i) PrefetchCells(ahead[i] = WindowOf(ring.points[i]));
+        for (std::size_t i = 0; i < std::min(kAhead, size); ++i)
+            if (near[i]) PrefetchCells(ahead[i] = WindowOf(ring.points[i]));
         for (std::size_t i = 0; i < size; ++i) {
             const CellWindow window = ahead[i % kAhead];
-            if (i + kAhead < size) PrefetchCells(ahead[i % kAhead] = WindowOf(ring.points[i + kAhead]));
+            if (i + kAhead < size && near[i + kAhead])
+                PrefetchCells(ahead[i % kAhead] = WindowOf(ring.points[i + kAhead]));
             const XY& q = ring.points[i];
             // Any node within the tolerance stands for this vertex: A's for B's vertices, and
-            // the same operand's where its rings meet (a hole touching its outer ring).
-            int id = NearestNode(q, window);
-            if (id < 0) id = AddNode(q, op, ring.source, ring.index[i]);
+            // the same operand's where its rings meet (a hole touching its outer ring). A vertex
+            // with no other that near is a node of its own, and only a later search for a
+            // crossing needs it in the cells.
+            int id = near[i] ? NearestNode(q, window) : -1;
+            if (id < 0) id = AddNode(q, op, ring.source, ring.index[i], near[i] != 0);
             if (!ids.empty() && ids.back() == id) continue;
             if (owners_[id] & bit) owners_[id] |= kOwnTouch;  // met again: the operand touches itself
             owners_[id] |= bit;
