@@ -194,6 +194,7 @@ TEST_F(RegistrySchemas, ReasonsAreXmllintsFirstComplaint) {
         {"<Reason>Договор</Reason>", ""},
         {clients, "<Unknown/>" + clients},
         {"<SNILS>12345678901</SNILS>", "<SNILS>1234</SNILS>"},
+        {clients, QByteArray(70000, '\n') + "<Unknown/>" + clients},  // past line 65535: both say 65535
     };
     int n = 0;
     for (const auto& [from, to] : breaks) {
