@@ -121,11 +121,14 @@ QString RunBenchChecked(benchmark::State& state, int parcels) {
     context.txtDateRabot = Servis::project().dateCadastral;
     const QString path = folder + QStringLiteral("/GKUZU.xml");
     if (!bench::Expect(state, context.tavSaveMPxml(path), "the root wrote no document")) return QString();
-    platform::XmlDocument doc;
-    if (!bench::Expect(state, doc.load(path), "the document does not load")) return QString();
-    if (!bench::Expect(state, doc.selectNodes(QStringLiteral("MP/Package/FormParcels/NewParcel")).size() == parcels,
-                       "parcels missing"))
-        return QString();
+    {
+        // Gone before the run below: the run's peak is its own.
+        platform::XmlDocument doc;
+        if (!bench::Expect(state, doc.load(path), "the document does not load")) return QString();
+        if (!bench::Expect(state, doc.selectNodes(QStringLiteral("MP/Package/FormParcels/NewParcel")).size() == parcels,
+                           "parcels missing"))
+            return QString();
+    }
     const tavXSD::SchemaVerdict verdict =
         tavXSD::ValidateFile(path, tavXSD::WrittenDocumentSchema(path, false));
     if (!verdict.valid) std::fprintf(stderr, "%s\n", verdict.reason.toUtf8().constData());

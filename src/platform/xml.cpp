@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <iconv.h>
@@ -44,6 +45,18 @@ void xmlReady() {
     }
 }
 
+namespace {
+
+// A new empty document with its own dictionary, so element and attribute names are interned
+// (one copy of each name, nothing to free per node) as in a parsed document.
+xmlDocPtr newEmptyDoc() {
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    if (doc && !doc->dict) doc->dict = xmlDictCreate();
+    return doc;
+}
+
+}  // namespace
+
 namespace xmldetail {
 
 // One libxml2 document and every node that was created for it or detached from it. Detached
@@ -57,7 +70,7 @@ struct DocHolder {
 
     DocHolder() {
         xmlReady();
-        doc = xmlNewDoc(BAD_CAST "1.0");
+        doc = newEmptyDoc();
     }
     ~DocHolder() {
         std::set<xmlNodePtr> freeNodes;
@@ -116,11 +129,31 @@ QString qualifiedAttrName(const xmlAttr* a) {
     return local;
 }
 
-void validateName(const QString& name) {
-    QByteArray u = name.toUtf8();
-    if (name.isEmpty() || xmlValidateQName(BAD_CAST u.constData(), 0) != 0)
+// Whether an element's or attribute's written name ("p:local", or "local" without a prefix)
+// is the UTF-8 name; no string is built.
+bool writtenNameIs(const xmlNs* ns, const xmlChar* local, const QByteArray& name) {
+    const char* wanted = name.constData();
+    size_t length = static_cast<size_t>(name.size());
+    if (ns && ns->prefix) {
+        const size_t prefixLength = std::strlen(reinterpret_cast<const char*>(ns->prefix));
+        if (length <= prefixLength || std::memcmp(wanted, ns->prefix, prefixLength) != 0 || wanted[prefixLength] != ':')
+            return false;
+        wanted += prefixLength + 1;
+        length -= prefixLength + 1;
+    }
+    return local && std::strlen(reinterpret_cast<const char*>(local)) == length && std::memcmp(local, wanted, length) == 0;
+}
+
+bool elementNamed(const xmlNode* n, const QByteArray& name) {
+    return n->type == XML_ELEMENT_NODE && (name.isEmpty() || writtenNameIs(n->ns, n->name, name));
+}
+
+void validateUtf8Name(const QByteArray& u, const QString& name) {
+    if (u.isEmpty() || xmlValidateQName(BAD_CAST u.constData(), 0) != 0)
         raise(QStringLiteral("Недопустимое имя XML: ") + name);
 }
+
+void validateName(const QString& name) { validateUtf8Name(name.toUtf8(), name); }
 
 bool isAncestorOrSelf(xmlNodePtr candidate, xmlNodePtr node) {
     for (xmlNodePtr p = node; p; p = p->parent)
@@ -131,6 +164,9 @@ bool isAncestorOrSelf(xmlNodePtr candidate, xmlNodePtr node) {
 // Gives elements and attributes created with a written prefix ("p:name") their namespace
 // once the prefix is declared above them.
 void bindPrefixes(xmlDocPtr doc, xmlNodePtr top) {
+    // The common case, a new element of a plain name without attributes: nothing to bind.
+    if (!top->children && !top->properties && top->name && !std::strchr(reinterpret_cast<const char*>(top->name), ':'))
+        return;
     std::vector<xmlNodePtr> stack{top};
     while (!stack.empty()) {
         xmlNodePtr n = stack.back();
@@ -158,8 +194,10 @@ void bindPrefixes(xmlDocPtr doc, xmlNodePtr top) {
             if (!ns) continue;
             QByteArray local(colon + 1);
             a->ns = ns;
-            xmlFree(const_cast<xmlChar*>(a->name));
-            a->name = xmlStrdup(BAD_CAST local.constData());
+            // Names of a document with a dictionary belong to the dictionary.
+            if (!doc->dict || !xmlDictOwns(doc->dict, a->name)) xmlFree(const_cast<xmlChar*>(a->name));
+            a->name = doc->dict ? xmlDictLookup(doc->dict, BAD_CAST local.constData(), -1)
+                                : xmlStrdup(BAD_CAST local.constData());
         }
         for (xmlNodePtr c = n->children; c; c = c->next) stack.push_back(c);
     }
@@ -190,6 +228,12 @@ void silentXPathError(void*, const xmlError*) {}
 }  // namespace
 
 QString xmlSafeText(const QString& text) {
+    // Nearly every text is allowed as it is: answered without a copy.
+    const auto allowed = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 || u == 9 || u == 10 || u == 13) && u != 0xFFFE && u != 0xFFFF && !QChar::isSurrogate(u);
+    };
+    if (std::all_of(text.cbegin(), text.cend(), allowed)) return text;
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
@@ -338,9 +382,32 @@ QString xmlWrittenNamesPath(const QString& path) {
 
 namespace {
 
+// A path that is one written name ("Parcel", "tns:Parcel"), the name test xmlWrittenNamesPath
+// turns into "*[name()='…']" and nothing else.
+bool isPlainName(const QString& path) {
+    const qsizetype n = path.size();
+    if (n == 0 || !isNameStart(path[0])) return false;
+    qsizetype i = 1;
+    while (i < n && isNameChar(path[i])) ++i;
+    if (i == n) return true;
+    if (path[i] != u':' || i + 1 >= n || !isNameStart(path[i + 1])) return false;
+    i += 2;
+    while (i < n && isNameChar(path[i])) ++i;
+    return i == n;
+}
+
 QList<XmlNode> selectFrom(const std::shared_ptr<DocHolder>& holder, xmlNodePtr context, const QString& path,
                           XmlNode (*make)(const std::shared_ptr<DocHolder>&, xmlNodePtr)) {
     QList<XmlNode> result;
+    if (isPlainName(path)) {
+        // The child elements of that written name in document order, as XPath selects them, without
+        // building an XPath context for each look-up (the writers make one for nearly every element).
+        if (context->type == XML_ATTRIBUTE_NODE) return result;
+        const QByteArray wanted = path.toUtf8();
+        for (xmlNodePtr c = context->children; c; c = c->next)
+            if (elementNamed(c, wanted)) result.append(make(holder, c));
+        return result;
+    }
     const QByteArray expr = xmlWrittenNamesPath(path).toUtf8();
     xmlXPathContextPtr ctx = xmlXPathNewContext(holder->doc);
     if (!ctx) raise(QStringLiteral("Недопустимый вызов процедуры или аргумент"));
@@ -473,8 +540,9 @@ std::optional<QString> XmlNode::findAttribute(const QString& name) const {
             if (fromXml(ns->prefix) == prefix) return fromXml(ns->href);
         return std::nullopt;
     }
+    const QByteArray wanted = name.toUtf8();
     for (xmlAttrPtr a = n->properties; a; a = a->next)
-        if (qualifiedAttrName(a) == name) return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+        if (writtenNameIs(a->ns, a->name, wanted)) return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
     return std::nullopt;
 }
 
@@ -502,9 +570,10 @@ void XmlNode::setAttribute(const QString& name, const QString& value) {
         bindPrefixes(n->doc, n);
         return;
     }
-    validateName(name);
+    const QByteArray nm = name.toUtf8();
+    validateUtf8Name(nm, name);
     for (xmlAttrPtr a = n->properties; a; a = a->next) {
-        if (qualifiedAttrName(a) == name) {
+        if (writtenNameIs(a->ns, a->name, nm)) {
             xmlSetNsProp(n, a->ns, a->name, BAD_CAST v.constData());
             return;
         }
@@ -518,14 +587,14 @@ void XmlNode::setAttribute(const QString& name, const QString& value) {
             return;
         }
     }
-    const QByteArray nm = name.toUtf8();
     xmlNewProp(n, BAD_CAST nm.constData(), BAD_CAST v.constData());
 }
 
 void XmlNode::removeAttribute(const QString& name) {
     requireElement();
+    const QByteArray wanted = name.toUtf8();
     for (xmlAttrPtr a = N(node_)->properties; a; a = a->next) {
-        if (qualifiedAttrName(a) == name) {
+        if (writtenNameIs(a->ns, a->name, wanted)) {
             xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(a));
             doc_->looseAttrs.push_back(a);
             return;
@@ -580,14 +649,18 @@ QList<XmlNode> XmlNode::childNodes() const {
 
 QList<XmlNode> XmlNode::childElements(const QString& name) const {
     QList<XmlNode> out;
-    for (XmlNode c = firstChild(); c; c = c.nextSibling())
-        if (c.isElement() && (name.isEmpty() || c.name() == name)) out.append(c);
+    if (!node_ || N(node_)->type == XML_ATTRIBUTE_NODE) return out;
+    const QByteArray wanted = name.toUtf8();
+    for (xmlNodePtr c = N(node_)->children; c; c = c->next)
+        if (elementNamed(c, wanted)) out.append(XmlNode(doc_, c));
     return out;
 }
 
 XmlNode XmlNode::firstChildElement(const QString& name) const {
-    for (XmlNode c = firstChild(); c; c = c.nextSibling())
-        if (c.isElement() && (name.isEmpty() || c.name() == name)) return c;
+    if (!node_ || N(node_)->type == XML_ATTRIBUTE_NODE) return {};
+    const QByteArray wanted = name.toUtf8();
+    for (xmlNodePtr c = N(node_)->children; c; c = c->next)
+        if (elementNamed(c, wanted)) return XmlNode(doc_, c);
     return {};
 }
 
@@ -612,8 +685,13 @@ XmlNode XmlNode::insertBefore(const XmlNode& child, const XmlNode& reference) {
         xmlDocGetRootElement(doc_->doc) != c)
         raise(QStringLiteral("Документ XML уже имеет корневой элемент"));
     if (reference.node_ == c) return toInsert;
-    if (c->parent) xmlUnlinkNode(c);
-    else doc_->loose.push_back(c);  // keeps the record even if it came from there
+    if (c->parent) {
+        xmlUnlinkNode(c);
+    } else if (!doc_->loose.empty() && doc_->loose.back() == c) {
+        // Made just now and recorded as loose: from here on the tree it joins owns it. (A node
+        // recorded earlier keeps its record; the destructor skips nodes that have a parent.)
+        doc_->loose.pop_back();
+    }
     linkBefore(parent, c, reference.node_ ? N(reference.node_) : nullptr);
     if (c->type == XML_ELEMENT_NODE) bindPrefixes(doc_->doc, c);
     return toInsert;
@@ -662,6 +740,7 @@ QList<XmlNode> XmlNode::selectNodes(const QString& path) const {
 }
 
 XmlNode XmlNode::selectSingleNode(const QString& path) const {
+    if (node_ && isPlainName(path)) return firstChildElement(path);
     const QList<XmlNode> all = selectNodes(path);
     return all.isEmpty() ? XmlNode() : all.first();
 }
@@ -781,7 +860,7 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& optio
         d_->doc = doc;
         return true;
     }
-    d_->doc = xmlNewDoc(BAD_CAST "1.0");
+    d_->doc = newEmptyDoc();
     d_->error = error;
     return false;
 }
@@ -800,7 +879,7 @@ bool XmlDocument::load(const QString& path, const XmlLoadOptions& options) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         d_->retired.push_back(d_->doc);
-        d_->doc = xmlNewDoc(BAD_CAST "1.0");
+        d_->doc = newEmptyDoc();
         d_->error = QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") + f.errorString();
         return false;
     }
@@ -836,8 +915,8 @@ XmlNode XmlDocument::setDocumentElement(const XmlNode& element) {
 
 XmlNode XmlDocument::createElement(const QString& name) {
     if (!d_) raiseNothing();
-    validateName(name);
     const QByteArray nm = name.toUtf8();
+    validateUtf8Name(nm, name);
     xmlNodePtr n = xmlNewDocNode(d_->doc, nullptr, BAD_CAST nm.constData(), nullptr);
     d_->loose.push_back(n);
     return makeNode(d_, n);
@@ -876,6 +955,7 @@ QList<XmlNode> XmlDocument::selectNodes(const QString& path) const {
 }
 
 XmlNode XmlDocument::selectSingleNode(const QString& path) const {
+    if (d_ && isPlainName(path)) return asNode().firstChildElement(path);
     const QList<XmlNode> all = selectNodes(path);
     return all.isEmpty() ? XmlNode() : all.first();
 }
@@ -985,13 +1065,70 @@ bool pruneUnwritable(xmlNodePtr parent, EncodingTest& test, bool change) {
 
 }  // namespace
 
-QByteArray XmlDocument::toBytes(const XmlSaveOptions& options) const {
-    if (!d_) return {};
+namespace {
+
+// Where the serialiser's output goes: a byte array, or the atomic file in large blocks (the file
+// is written without a buffer of its own). LF becomes CR LF on the way when asked.
+class SaveSink {
+public:
+    SaveSink(QByteArray* bytes, AtomicFile* file, bool crlf) : bytes_(bytes), file_(file), crlf_(crlf) {
+        if (file_) block_.reserve(kBlock + 4096);
+    }
+    static int write(void* context, const char* data, int length) {
+        return static_cast<SaveSink*>(context)->put(data, length) ? length : -1;
+    }
+    // Writes what is still held; false when the file refused anything.
+    bool finish() {
+        flush();
+        return !failed_;
+    }
+
+private:
+    static constexpr size_t kBlock = size_t(1) << 20;
+
+    bool put(const char* data, int length) {
+        if (failed_) return false;
+        const char* p = data;
+        const char* end = data + length;
+        while (p < end) {
+            const char* lf = crlf_ ? static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))) : nullptr;
+            const char* stop = lf ? lf : end;
+            append(p, stop - p);
+            if (!lf) break;
+            append("\r\n", 2);
+            p = lf + 1;
+        }
+        return !failed_;
+    }
+    void append(const char* data, qsizetype length) {
+        if (length <= 0) return;
+        if (bytes_) {
+            bytes_->append(data, length);
+            return;
+        }
+        block_.insert(block_.end(), data, data + length);
+        if (block_.size() >= kBlock) flush();
+    }
+    void flush() {
+        if (!file_ || block_.empty() || failed_) return;
+        if (!file_->write(block_.data(), qint64(block_.size()))) failed_ = true;
+        block_.clear();
+    }
+
+    QByteArray* bytes_;
+    AtomicFile* file_;
+    bool crlf_;
+    bool failed_ = false;
+    std::vector<char> block_;
+};
+
+// Serialises the document into the sink: for an encoding that cannot hold every name, a copy
+// without what it cannot hold (the caller's document stays as it is). False when libxml2 cannot
+// write the encoding or the sink refused the output.
+bool serialise(xmlDocPtr doc, const XmlSaveOptions& options, SaveSink& sink) {
     const QByteArray enc = options.encoding.isEmpty() ? QByteArray("UTF-8") : options.encoding.toLatin1();
-    xmlDocPtr doc = d_->doc;
     xmlDocPtr copy = nullptr;
     if (!unicodeEncoding(enc)) {
-        // The caller's document stays as it is; a copy loses what the encoding cannot hold.
         EncodingTest test(enc);
         if (test.known() && pruneUnwritable(reinterpret_cast<xmlNodePtr>(doc), test, false)) {
             copy = xmlCopyDoc(doc, 1);
@@ -1001,31 +1138,42 @@ QByteArray XmlDocument::toBytes(const XmlSaveOptions& options) const {
             }
         }
     }
-    xmlBufferPtr buf = xmlBufferCreate();
     int flags = XML_SAVE_AS_XML;
     if (options.pretty) flags |= XML_SAVE_FORMAT;
     if (!options.declaration) flags |= XML_SAVE_NO_DECL;
-    QByteArray out;
-    if (xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, enc.constData(), flags)) {
+    // Without its document element (or with it dropped for the encoding) the output is no document.
+    bool ok = xmlDocGetRootElement(doc) != nullptr;
+    if (xmlSaveCtxtPtr ctxt = xmlSaveToIO(&SaveSink::write, nullptr, &sink, enc.constData(), flags)) {
         xmlSaveDoc(ctxt, doc);
-        xmlSaveClose(ctxt);
-        out = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
+        ok = xmlSaveClose(ctxt) >= 0 && ok;
+    } else {
+        ok = false;
     }
-    xmlBufferFree(buf);
     if (copy) xmlFreeDoc(copy);
-    const bool byteWise = !enc.toUpper().startsWith("UTF-16") && !enc.toUpper().startsWith("UCS");
-    if (options.crlf && byteWise) {
-        // Text nodes never hold a raw CR (it is written as a reference), so every LF is a line
-        // break or a text LF; a reader turns CR LF back into LF either way.
-        out.replace("\n", "\r\n");
-    }
+    return ok;
+}
+
+// CR LF line breaks for byte-wise encodings only. Text nodes never hold a raw CR (it is written
+// as a reference), so every LF is a line break or a text LF; a reader turns CR LF back into LF
+// either way.
+bool crlfFor(const XmlSaveOptions& options) {
+    const QByteArray enc = options.encoding.toLatin1().toUpper();
+    return options.crlf && !enc.startsWith("UTF-16") && !enc.startsWith("UCS");
+}
+
+}  // namespace
+
+QByteArray XmlDocument::toBytes(const XmlSaveOptions& options) const {
+    if (!d_) return {};
+    QByteArray out;
+    SaveSink sink(&out, nullptr, crlfFor(options));
+    serialise(d_->doc, options, sink);
     return out;
 }
 
 bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
     if (!d_) return false;
     d_->error.clear();
-    const QByteArray bytes = toBytes(options);
     AtomicFile file(path, options.newFileMode);
     // What reached the disk is read back and parsed before it replaces the file.
     auto wellFormed = [](const QByteArray& written, QString& reason) {
@@ -1037,7 +1185,25 @@ bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
         }
         return true;
     };
-    if (!file.open() || !file.write(bytes) || !file.commit(wellFormed)) {
+    bool ok = file.open();
+    if (ok) {
+        // Serialised straight into the file: no copy of the whole text in memory.
+        SaveSink sink(nullptr, &file, crlfFor(options));
+        const bool serialised = serialise(d_->doc, options, sink);
+        ok = sink.finish();
+        if (ok && options.readBack) {
+            ok = file.commit(wellFormed);
+        } else if (ok && !serialised) {
+            // Without the read-back an output libxml2 could not finish is refused here.
+            file.cancel();
+            d_->error = QStringLiteral("Не удаётся записать файл ") + path +
+                        QStringLiteral(": записанный документ не читается (документ пуст)");
+            return false;
+        } else if (ok) {
+            ok = file.commit();
+        }
+    }
+    if (!ok) {
         d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + file.errorText();
         return false;
     }

@@ -26,9 +26,14 @@
 // elements and attributes whose names the encoding cannot hold (with their content and values),
 // and comments and processing instructions whose text it cannot hold; a CDATA section becomes
 // plain text. The document itself is not changed. By default the output is pretty-printed with
-// CR LF line breaks and carries the XML declaration. save() writes through platform::AtomicFile
-// and parses what it wrote before that replaces the file: a document that would not read back
-// is never written.
+// CR LF line breaks and carries the XML declaration. save() serialises straight into a
+// platform::AtomicFile and parses what it wrote before that replaces the file: a document that
+// would not read back is never written (unless the caller checks the file itself, see
+// XmlSaveOptions::readBack).
+//
+// New documents intern element and attribute names in a dictionary, as parsed ones do. A path
+// that is one written name ("Parcel", "tns:Parcel") is answered by a walk over the children,
+// with XPath's answer.
 //
 // Messages: libxml2 never prints to the terminal; its first error is the reason errorText()
 // gives. Code that calls libxml2 directly calls xmlReady() first.
@@ -151,6 +156,10 @@ struct XmlSaveOptions {
     bool pretty = true;
     bool crlf = true;  // CR LF line breaks, as the program's stored files keep them
     NewFileMode newFileMode = NewFileMode::Shared;  // save(): the mode of a file that does not exist yet
+    // save(): parse what reached the disk before it replaces the file. A caller that reads the
+    // written file through a parser anyway (the registry export validates it against its schema)
+    // may leave this out; an output libxml2 could not finish is still refused.
+    bool readBack = true;
 };
 
 class XmlDocument {
@@ -183,8 +192,9 @@ public:
     XmlNode selectSingleNode(const QString& path) const;
 
     QByteArray toBytes(const XmlSaveOptions& options = {}) const;
-    // Writes atomically (platform::AtomicFile) after checking that the output parses; false and
-    // errorText() ("Не удаётся записать файл <path>: <reason>") on failure, the file unchanged.
+    // Writes atomically (platform::AtomicFile), serialising straight into the file, after checking
+    // that the output parses (see XmlSaveOptions::readBack); false and errorText() ("Не удаётся
+    // записать файл <path>: <reason>") on failure, the file unchanged.
     bool save(const QString& path, const XmlSaveOptions& options = {});
     // The document as text without declaration; pretty with LF breaks.
     QString toString(bool pretty = false) const;

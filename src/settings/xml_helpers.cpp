@@ -1,5 +1,7 @@
 #include "settings/xml_helpers.h"
 
+#include <algorithm>
+
 #include "common/error.h"
 #include "common/formulas.h"
 #include "common/numbers.h"
@@ -51,6 +53,9 @@ QString Value::text() const {
 bool IsValuePresent(const Value& value) { return !value.isMissing() && !Servis::TrimText(value.text()).isEmpty(); }
 
 QString RemoveControlChars(const QString& text) {
+    // Nearly every value is clean: it is answered as it is, without a copy.
+    const auto control = [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; };
+    if (std::none_of(text.cbegin(), text.cend(), control)) return text;
     QString t;
     t.reserve(text.size());
     for (QChar c : text)

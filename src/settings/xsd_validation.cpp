@@ -165,6 +165,65 @@ QString RootElementName(const QString& path) {
     return name;
 }
 
+// Whether the text before the document element may declare a document type (or cannot be told
+// from the head of the file, as in UTF-16): the stream check below leaves such files alone.
+bool MayDeclareDocumentType(QFile& file) {
+    const QByteArray head = file.peek(64 * 1024);
+    qsizetype i = 0;
+    for (;;) {
+        i = head.indexOf('<', i);
+        if (i < 0 || i + 1 >= head.size()) return true;
+        const unsigned char next = static_cast<unsigned char>(head[i + 1]);
+        if (next == '?') {
+            i = head.indexOf("?>", i + 2);
+            if (i < 0) return true;
+            i += 2;
+        } else if (head.mid(i, 4) == "<!--") {
+            i = head.indexOf("-->", i + 4);
+            if (i < 0) return true;
+            i += 3;
+        } else {
+            // The document element, or a declaration ("<!DOCTYPE") or anything unexpected.
+            const bool nameStart = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') || next == '_' || next >= 0x80;
+            return !nameStart;
+        }
+    }
+}
+
+int ReadFromFile(void* context, char* buffer, int length) {
+    const qint64 n = static_cast<QFile*>(context)->read(buffer, length);
+    return n < 0 ? -1 : static_cast<int>(n);
+}
+
+struct StreamCheck {
+    xmlSchemaValidCtxtPtr validator = nullptr;
+    bool failed = false;
+};
+
+void StopAtFirstError(void* data, xmlErrorPtr) {
+    auto* check = static_cast<StreamCheck*>(data);
+    check->failed = true;
+    if (xmlParserCtxtPtr parser = xmlSchemaValidCtxtGetParserCtxt(check->validator)) xmlStopParser(parser);
+}
+
+// The schema's check of the file as it is read, building no tree: true only when the file is
+// well-formed and conforms without a single error or warning. A large document costs one scan
+// and no second copy of itself in memory. Everything else goes to the check of the parsed tree,
+// which gives the verdict its reason with the line of the element (as xmllint does); so the
+// stream stops at its first error.
+bool ConformsAsStream(QFile& file, xmlSchemaPtr schema) {
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
+    if (!validator) return false;
+    StreamCheck check;
+    check.validator = validator;
+    xmlSchemaSetValidStructuredErrors(validator, StopAtFirstError, &check);
+    // Read through the open file, as the tree check reads it: no decompression, no URL.
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateIO(ReadFromFile, nullptr, &file, XML_CHAR_ENCODING_NONE);
+    const int rc = input ? xmlSchemaValidateStream(validator, input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
+    xmlSchemaFreeValidCtxt(validator);
+    return rc == 0 && !check.failed;
+}
+
 void ShowStatus(const QString& text) {
     if (const auto& sink = Servis::startup().StatusTextSink) sink(text);
 }
@@ -180,6 +239,14 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
         verdict.code = Err::FileNotFound;
         verdict.reason = QStringLiteral("не удаётся открыть файл: ") + file.errorString();
         return verdict;
+    }
+    // A document type declares entities the two checks treat apart: such files take the tree's.
+    if (!MayDeclareDocumentType(file)) {
+        if (ConformsAsStream(file, schema.get())) {
+            verdict.valid = true;
+            return verdict;
+        }
+        file.seek(0);
     }
     const QByteArray bytes = file.readAll();
     FirstError error;

@@ -271,3 +271,96 @@ TEST(XmlDocument, NothingIsPrintedToStandardError) {
     EXPECT_THROW(text.selectNodes(QStringLiteral("no-such-function(r)")), AppError);
     EXPECT_EQ(capture.text(), QByteArray());
 }
+
+// A path of one written name is answered without XPath; the answer is XPath's, from every kind
+// of context: prefixed, default-namespace and unbound-prefix names, names with "." and "-".
+TEST(XmlDocument, OneNamePathsSelectWhatTheXPathSelects) {
+    XmlDocument d = parsed(kRegistryDoc);
+    XmlNode package = d.selectSingleNode(QStringLiteral("MP/Package"));
+    package.appendElement(QStringLiteral("u:Loose"));  // prefix u is declared nowhere
+    package.appendElement(QStringLiteral("a.b-c"));
+    package.appendElement(QStringLiteral("Parcel"));
+    const XmlNode parcel = package.firstChildElement(QStringLiteral("Parcel"));
+    const XmlNode contexts[] = {d.asNode(), d.documentElement(), package, parcel,
+                                parcel.selectSingleNode(QStringLiteral("@Definition")),
+                                d.selectSingleNode(QStringLiteral("//Name")).firstChild()};
+    const char* names[] = {"MP", "Package", "Parcel", "Spa:Entity_Spatial", "Entity_Spatial", "u:Loose", "Loose",
+                           "a.b-c", "Name", "Definition", "xs:Parcel"};
+    int found = 0;
+    for (const XmlNode& context : contexts) {
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(name) + " under " + context.name().toStdString());
+            const QString plain = QString::fromLatin1(name);
+            const QList<XmlNode> byXPath = context.selectNodes(QStringLiteral("self::node()/") + plain);
+            EXPECT_EQ(context.selectNodes(plain), byXPath);
+            EXPECT_EQ(context.selectSingleNode(plain), byXPath.isEmpty() ? XmlNode() : byXPath.first());
+            found += int(byXPath.size());
+        }
+    }
+    EXPECT_EQ(found, 8);  // MP, Package, 3 × Parcel, u:Loose, a.b-c, Spa:Entity_Spatial
+    EXPECT_EQ(d.selectSingleNode(QStringLiteral("MP")), d.documentElement());
+}
+
+// Where two large texts part (-1: nowhere); their whole bytes are too many for a message.
+qsizetype FirstDifference(const QByteArray& a, const QByteArray& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return i;
+    return a.size() == b.size() ? -1 : n;
+}
+
+// save() serialises straight into the file: the bytes are those of toBytes(), whose CR LF breaks
+// are the LF output with every LF doubled, also across the blocks a large document is written in,
+// and with the read-back left out; an eight-bit encoding writes the pruned copy.
+TEST(XmlDocument, SavedBytesAreTheSerialisedBytes) {
+    testing_support::TempHome home;
+    XmlDocument big = parsed("<r><Setting a=\"1\"/><X\xe8\x80\x80 c=\"3\"/></r>");
+    QString lines;
+    for (int i = 0; i < 120000; ++i) lines += QStringLiteral("строка %1\n").arg(i);
+    big.documentElement().appendElement(QStringLiteral("Text")).setText(lines);
+    struct Case {
+        const char* encoding;
+        bool crlf;
+        bool pretty;
+    } cases[] = {{"UTF-8", true, true}, {"windows-1251", true, true}, {"UTF-8", false, false}, {"UTF-16", true, true}};
+    for (const Case& c : cases) {
+        for (const bool readBack : {true, false}) {
+            SCOPED_TRACE(std::string(c.encoding) + (c.crlf ? " crlf" : "") + (readBack ? " read back" : ""));
+            platform::XmlSaveOptions o;
+            o.encoding = QString::fromLatin1(c.encoding);
+            o.crlf = c.crlf;
+            o.pretty = c.pretty;
+            o.readBack = readBack;
+            const QString path = home.file(QStringLiteral("big.xml"));
+            ASSERT_TRUE(big.save(path, o)) << big.errorText().toStdString();
+            const QByteArray saved = testing_support::ReadBytes(path);
+            EXPECT_EQ(FirstDifference(saved, big.toBytes(o)), -1);
+            platform::XmlSaveOptions lf = o;
+            lf.crlf = false;
+            QByteArray expected = big.toBytes(lf);
+            if (c.crlf && o.encoding != QLatin1String("UTF-16")) expected.replace("\n", "\r\n");
+            EXPECT_EQ(FirstDifference(saved, expected), -1);
+            EXPECT_GT(saved.size(), 1 << 20);  // more than one block of the file
+            EXPECT_EQ(saved.contains("<X"), !o.encoding.startsWith(QLatin1String("windows")) && !o.encoding.startsWith(QLatin1String("UTF-16")));
+        }
+    }
+}
+
+// Without the read-back a save still refuses an output that is no document: an encoding libxml2
+// does not know, or a document element the encoding cannot name. Nothing is left on disk.
+TEST(XmlDocument, SavingWithoutReadBackRefusesWhatIsNoDocument) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("out.xml"));
+    platform::XmlSaveOptions o;
+    o.readBack = false;
+    o.encoding = QStringLiteral("no-such-encoding");
+    XmlDocument plain = parsed("<r/>");
+    EXPECT_FALSE(plain.save(path, o));
+    EXPECT_TRUE(plain.errorText().contains(QStringLiteral("не читается"))) << plain.errorText().toStdString();
+    o.encoding = QStringLiteral("windows-1251");
+    XmlDocument unnamed = parsed("<\xe8\x80\x80/>");
+    EXPECT_FALSE(unnamed.save(path, o));
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(plain.save(path, platform::XmlSaveOptions{}));
+    EXPECT_EQ(testing_support::ReadBytes(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r/>\r\n"));
+}

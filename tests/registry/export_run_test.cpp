@@ -200,6 +200,23 @@ TEST_F(ExportRunTest, VerdictsAreThoseOfXmllint) {
     }
 }
 
+// The run checks the root file against its schema, so the root's save leaves out its own
+// read-back while the run writes, and only then; a file that does not parse is still caught, by
+// the check, and packed as the faulty archive.
+TEST_F(ExportRunTest, TheRunsCheckStandsInForTheSavesReadBack) {
+    bool readBackInRun = true;
+    const RootWriter unreadable = [&readBackInRun](ExportContext& c, ExportRoot, const QString& path) {
+        readBackInRun = c.RootSaveOptions().readBack;
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("<MP><Package>") > 0;
+    };
+    ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml"))).ExpectMessage(QStringLiteral("строка 1:"));
+    ASSERT_EQ(RunExport(context_, window_, ExportOptions(), unreadable), RunOutcome::Finished);
+    EXPECT_FALSE(readBackInRun);
+    EXPECT_TRUE(context_.RootSaveOptions().readBack);
+    EXPECT_EQ(RunEntries(out_.path()), QStringList{QStringLiteral("Файл_сформирован_с_ошибками.zip")});
+}
+
 // A writer answering false (the user stopped at the remarks) leaves no folder, closes the
 // dialog with the options remembered, and a date changed in the box still becomes the project's.
 TEST_F(ExportRunTest, AFailedWriterLeavesNoFolderButKeepsOptionsAndDate) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <array>
 
@@ -179,6 +180,48 @@ TEST_F(RegistrySchemas, ValidDocumentsAndTheirBreaksAgreeWithXmllint) {
             EXPECT_TRUE(b.reason.startsWith(QStringLiteral("строка "))) << b.reason;
         }
     }
+}
+
+// The reason of a nonconforming file is xmllint's first complaint, line and message, also where
+// the fault shows only at an element's end (a missing last child): the line is the element's own.
+TEST_F(RegistrySchemas, ReasonsAreXmllintsFirstComplaint) {
+    const QString schema = QStringLiteral("MP/XSD08/MP_v08.xsd");
+    const QByteArray valid =
+        testing_support::ReadBytes(testing_support::SourceDir() + QStringLiteral("/tests/settings/fixtures/mp_v08.xml"));
+    const QByteArray clients =
+        "<Clients><Client><Person><FamilyName>Петров</FamilyName>";
+    const std::pair<QByteArray, QByteArray> breaks[] = {
+        {"<Reason>Договор</Reason>", ""},
+        {clients, "<Unknown/>" + clients},
+        {"<SNILS>12345678901</SNILS>", "<SNILS>1234</SNILS>"},
+        {clients, QByteArray(70000, '\n') + "<Unknown/>" + clients},  // past line 65535: both say 65535
+    };
+    int n = 0;
+    for (const auto& [from, to] : breaks) {
+        SCOPED_TRACE(from.toStdString());
+        QByteArray broken = valid;
+        ASSERT_EQ(broken.count(from), 1);
+        broken.replace(from, to);
+        const QString path = Write(QStringLiteral("reason%1.xml").arg(++n), broken);
+        QProcess p;
+        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                            Real("MP/XSD08/MP_v08.xsd"), path});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString first = QString::fromUtf8(p.readAllStandardError()).split(u'\n').first();
+        static const QRegularExpression complaint(QStringLiteral(":(\\d+): .*Schemas validity error : (.*)$"));
+        const QRegularExpressionMatch m = complaint.match(first);
+        ASSERT_TRUE(m.hasMatch()) << first.toStdString();
+        const SchemaVerdict v = ValidateFile(path, schema);
+        EXPECT_FALSE(v.valid);
+        EXPECT_EQ(v.reason, QStringLiteral("строка ") + m.captured(1) + QStringLiteral(": ") + m.captured(2).trimmed());
+    }
+    // a break at the end of an element: the complaint names the element's first line
+    QByteArray lastChild = valid;
+    lastChild.replace(QByteArray(clients).left(9), "<!--");
+    lastChild.replace("</Client></Clients>", "-->");
+    const SchemaVerdict v = ValidateFile(Write(QStringLiteral("last.xml"), lastChild), schema);
+    EXPECT_FALSE(v.valid);
+    EXPECT_TRUE(v.reason.startsWith(QStringLiteral("строка 8: Element 'GeneralCadastralWorks'"))) << v.reason.toStdString();
 }
 
 TEST_F(RegistrySchemas, ChosenFilesReportLines) {

@@ -96,6 +96,10 @@ public:
     quint8 bytObjectType = 0;   // object being written: 0 building … 6 car parking space
     quint8 bytVidRabot = 0;     // its kind of works: 0 registration, 1 changes, 2 parts, 3 inspection act
     quint8 bytKindZone = 0;     // map-plan object section: 0 new, 1 changed, 2 archive
+    bool blnRunValidates = false;  // the export run checks the written root file against its schema
+    // How a root writer saves its document: without the save's own read-back while the run is
+    // about to validate the written file anyway (export_run.cpp).
+    platform::XmlSaveOptions RootSaveOptions() const;
 
     // Signing and attached files of the export.
     bool blnSigningOn = true;      // written files are still to be signed

@@ -120,7 +120,7 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     }
 
     if (!ShowZamech()) return false;
-    if (!doc.save(path)) Servis::Raise(Err::PathAccess, doc.errorText());
+    if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
     if (Servis::IsMP() || !IsReq) SignXML(path, true, QString());
     return true;
 }

@@ -46,6 +46,18 @@ void MakeOutputFolders(const QString& folder) {
     }
 }
 
+// Marks the context's root writing as checked by the run for as long as the writer runs.
+class RunValidatesScope {
+public:
+    explicit RunValidatesScope(ExportContext& context) : context_(context) { context_.blnRunValidates = true; }
+    ~RunValidatesScope() { context_.blnRunValidates = false; }
+    RunValidatesScope(const RunValidatesScope&) = delete;
+    RunValidatesScope& operator=(const RunValidatesScope&) = delete;
+
+private:
+    ExportContext& context_;
+};
+
 void SaveExportOption(const QString& key, const QString& value) { tavXML::SaveSettingXML(kExportSection, key, value); }
 
 QString Flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -90,6 +102,12 @@ ExportName OutputName(const ExportContext& context) {
     case 4: return {QStringLiteral("MapPlanTerritory_") + context.strGUID, ExportRoot::ComplexWorks};
     default: return {};
     }
+}
+
+platform::XmlSaveOptions ExportContext::RootSaveOptions() const {
+    platform::XmlSaveOptions options;
+    options.readBack = !blnRunValidates;
+    return options;
 }
 
 QString InnerMapPlanPath(const ExportContext& context) {
@@ -160,7 +178,11 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
             context.strDirXMLfull = RunFolderPart(chosen) + context.strDirXMLname;
             path = context.strDirXMLfull + u'/' + RunFileNamePart(chosen);
             MakeOutputFolders(context.strDirXMLfull);
-            written = writer ? writer(context, name.root, path) : WriteRoot(context, name.root, path);
+            {
+                // The root file is validated below: its save need not parse it back first.
+                RunValidatesScope validates(context);
+                written = writer ? writer(context, name.root, path) : WriteRoot(context, name.root, path);
+            }
             if (written) {
                 window.SetOkCaption(QStringLiteral("Проверка..."));
                 valid = tavXSD::ValidateXML(path, QString(), context.IsSchemaParcels());

@@ -177,7 +177,7 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     if (!strDirXMLfull.isEmpty() && QFileInfo(app).isDir() && tavZIP::CountFiles(app) == 0) tavZIP::DeleteFolder(app);
 
     if (!ShowZamech()) return false;
-    if (!doc.save(path)) Servis::Raise(Err::PathAccess, doc.errorText());
+    if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
     SignXML(path, false, QString());
     return true;
 }

@@ -233,7 +233,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
 
 bool ExportContext::SaveRootDocument(platform::XmlDocument& doc, const QString& path) {
     if (!ShowZamech()) return false;
-    if (!doc.save(path)) Servis::Raise(Err::PathNotFound, doc.errorText());
+    if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathNotFound, doc.errorText());
     SignXML(path, true, QString());
     return true;
 }
