@@ -72,7 +72,7 @@ TEST(EgrnGeometry, RingKindsWithCirclesClosingRepeatAndRadius) {
         ASSERT_TRUE(r) << c.name;
         EXPECT_EQ(r->objTochki->Count(), c.points) << c.name;
         EXPECT_EQ(r->TipPod, c.kind) << c.name;
-        if (c.points == 1) EXPECT_DOUBLE_EQ(r->r, 2.75);
+        if (c.points == 1) { EXPECT_DOUBLE_EQ(r->r, 2.75); }
     }
 }
 
@@ -247,7 +247,7 @@ TEST(EgrnGeometry, HolesOutsideABuildingTakeLevelOne) {
         EXPECT_EQ(project(2)->TreeLevel, c.outsideLevel) << c.name;
         // A line is never moved out.
         EXPECT_EQ(project(3)->TreeLevel, c.lineLevel) << c.name;
-        if (c.withCircle) EXPECT_EQ(project(3)->TipPod, 80) << c.name;
+        if (c.withCircle) { EXPECT_EQ(project(3)->TipPod, 80) << c.name; }
     }
 }
 

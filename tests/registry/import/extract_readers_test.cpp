@@ -496,7 +496,7 @@ TEST(ExtractReaders, PathsFindWhatXPathFinds) {
         const QString p = QLatin1String(path);
         const XmlNode found = tavXML::ExtractNode(d.root, p);
         EXPECT_EQ(found.isNull(), text == nullptr) << path;
-        if (text) EXPECT_EQ(found.text(), QLatin1String(text)) << path;
+        if (text) { EXPECT_EQ(found.text(), QLatin1String(text)) << path; }
         XmlNode oracle;
         try {
             oracle = d.root.selectSingleNode(p);
