@@ -91,7 +91,7 @@ endfunction()
 # Unity builds: the sources of a target compiled a batch at a time as one unit, so the headers
 # they share are parsed and their inline code generated once a batch instead of once a source
 # (a library compiles in a third to a half of its time beside the precompiled headers). Every
-# library and test under src/ and tests/ is built so, in batches of at most VEMORA_UNITY_BATCH
+# library and test under src/ and tests/ is built so, in batches of at most VEMORA_UNITY_BATCH (VEMORA_UNITY_BATCH_WINDOWS for the windows)
 # sources. We do not rename code for the build's sake: sources that define one name in their
 # anonymous namespaces (or as statics) go into different batches. Each quoted item of
 # VEMORA_UNITY_APART_<target> is such a set of sources (relative to the target's folder); the
@@ -170,10 +170,25 @@ set(VEMORA_UNITY_APART_vemora_view_reflists "frm_grid.cpp frm_list_find.cpp")
 set(VEMORA_UNITY_APART_vemora_view_settings "frm_servis.cpp frm_servis_engineers.cpp")
 set(VEMORA_UNITY_APART_vemora_view_tools "frm_new_point.cpp frm_razbivka.cpp")
 set(VEMORA_UNITY_BATCH 8)
+# The windows' sources are large and the ones edited most: a change to one of them rebuilds its
+# whole batch, so their batches are smaller (a batch costs about two seconds of its own, the
+# precompiled header's load, so the clean build hardly changes).
+set(VEMORA_UNITY_BATCH_WINDOWS 4)
 
-# Puts every compiled source of target t into a unity group of at most VEMORA_UNITY_BATCH
+# The batch size of target t.
+function(vemora_unity_batch_of t out)
+  get_target_property(_srcdir ${t} SOURCE_DIR)
+  if(_srcdir MATCHES "/src/(view|app)(/|$)")
+    set(${out} ${VEMORA_UNITY_BATCH_WINDOWS} PARENT_SCOPE)
+  else()
+    set(${out} ${VEMORA_UNITY_BATCH} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Puts every compiled source of target t into a unity group of at most its batch size
 # sources, first fit in source order, no two sources of one VEMORA_UNITY_APART_<t> set together.
 function(vemora_unity_groups t)
+  vemora_unity_batch_of(${t} _batch)
   get_target_property(_srcdir ${t} SOURCE_DIR)
   get_target_property(_srcs ${t} SOURCES)
   set(_all)
@@ -204,7 +219,7 @@ function(vemora_unity_groups t)
     set(_g 0)
     while(_g LESS _count)
       list(LENGTH _group_${_g} _len)
-      if(_len LESS VEMORA_UNITY_BATCH)
+      if(_len LESS _batch)
         set(_fits TRUE)
         foreach(_p IN LISTS _partners)
           if(_p IN_LIST _group_${_g})
@@ -276,7 +291,8 @@ function(vemora_tune_targets dir unity)
       vemora_use_pch(${t} core)
     endif()
     if(unity AND VEMORA_UNITY AND NOT t IN_LIST VEMORA_UNITY_EXCLUDE)
-      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEMORA_UNITY_BATCH})
+      vemora_unity_batch_of(${t} _batch)
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_batch})
       # In a batch every source is an included file, and GCC takes a test fixture of an
       # anonymous namespace used by its test classes for a header's fault.
       target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
