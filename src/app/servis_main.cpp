@@ -5,16 +5,8 @@
 #include <QEvent>
 #include <QStringList>
 #include <QTimer>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 #include "app/frm_screen.h"
 #include "app/tav2.h"
@@ -48,58 +40,22 @@ private:
     bool fired_ = false;
 };
 
-// The start touches several megabytes of fresh heap. Where the first touch of a page is dear (tens
-// of microseconds on a virtual machine, against about one for a page made resident in bulk), the
-// heap's first megabytes are made resident in one call and handed back to the allocator, which
-// then serves the start from them: the heap settings keep freed memory in the process. Blocks
-// below the allocator's mapping threshold come from the one contiguous heap, and freed in
-// reverse order they merge back into its top.
-void PrefaultHeap(std::size_t bytes) {
-#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::size_t kBlock = 96 * 1024;
-    std::vector<char*> blocks;
-    blocks.reserve(bytes / kBlock + 1);
-    for (std::size_t got = 0; got < bytes; got += kBlock) {
-        char* b = static_cast<char*>(std::malloc(kBlock));
-        if (!b) break;
-        // Only a run of adjacent blocks is one range of the heap.
-        if (!blocks.empty() && (b < blocks.back() || b > blocks.back() + 2 * kBlock)) {
-            std::free(b);
-            break;
-        }
-        blocks.push_back(b);
-    }
-    if (!blocks.empty()) {
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto first = (reinterpret_cast<std::uintptr_t>(blocks.front()) + page - 1) & ~(page - 1);
-        const auto last = (reinterpret_cast<std::uintptr_t>(blocks.back()) + kBlock) & ~(page - 1);
-        // A kernel without the call (before 5.14) refuses it: the pages are then touched one by one.
-        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-    }
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-#else
-    (void)bytes;
-#endif
-}
-
 }  // namespace
 
 namespace Servis {
 
 int Main(int argc, char** argv) {
     const bool heapKept = platform::ApplyHeapSettings();
-#if defined(__GLIBC__)
     // The threads allocate from the one heap: the start's dictionary thread then reuses the memory
     // made resident below instead of growing a heap of its own page by page.
-    if (heapKept) mallopt(M_ARENA_MAX, 1);
-#endif
+    if (heapKept) platform::UseOneHeapArena();
     QApplication app(argc, argv);
     // The accessibility bridge connects to the session bus now rather than at the splash's first
     // label. Without a session bus D-Bus forks a helper to look for one, and a fork makes every
     // page the process has written fault once more at its next write: done while the process is
     // still small, that costs the least, and the heap made resident below stays so.
     QAccessible::isActive();
-    if (heapKept) PrefaultHeap(std::size_t{8} << 20);
+    if (heapKept) platform::MakeHeapResident(std::size_t{8} << 20);
     QApplication::setApplicationName(QStringLiteral("Вемора"));
     QApplication::setOrganizationName(QStringLiteral("Vemora"));
     QApplication::setDesktopFileName(QStringLiteral("ru.vemora.Vemora"));

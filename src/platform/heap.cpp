@@ -8,6 +8,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 // The reserve needs glibc's main heap as it is: not where a sanitizer brings its own allocator.
 #if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -22,8 +28,6 @@
 
 #if defined(VEMORA_HEAP_RESERVE)
 #include <atomic>
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace platform {
@@ -45,6 +49,46 @@ bool ApplyHeapSettings() {
     return true;
 #else
     return false;
+#endif
+}
+
+void UseOneHeapArena() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+// The start touches several megabytes of fresh heap. Where the first touch of a page is dear (tens
+// of microseconds on a virtual machine, against about one for a page made resident in bulk), the
+// heap's first megabytes are made resident in one call and handed back to the allocator, which
+// then serves the start from them: the heap settings keep freed memory in the process. Blocks
+// below the allocator's mapping threshold come from the one contiguous heap, and freed in
+// reverse order they merge back into its top.
+void MakeHeapResident(std::size_t bytes) {
+#if defined(__GLIBC__) && defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::size_t kBlock = 96 * 1024;
+    std::vector<char*> blocks;
+    blocks.reserve(bytes / kBlock + 1);
+    for (std::size_t got = 0; got < bytes; got += kBlock) {
+        char* b = static_cast<char*>(std::malloc(kBlock));
+        if (!b) break;
+        // Only a run of adjacent blocks is one range of the heap.
+        if (!blocks.empty() && (b < blocks.back() || b > blocks.back() + 2 * kBlock)) {
+            std::free(b);
+            break;
+        }
+        blocks.push_back(b);
+    }
+    if (!blocks.empty()) {
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto first = (reinterpret_cast<std::uintptr_t>(blocks.front()) + page - 1) & ~(page - 1);
+        const auto last = (reinterpret_cast<std::uintptr_t>(blocks.back()) + kBlock) & ~(page - 1);
+        // A kernel without the call (before 5.14) refuses it: the pages are then touched one by one.
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+#else
+    (void)bytes;
 #endif
 }
 

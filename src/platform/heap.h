@@ -13,6 +13,16 @@ namespace platform {
 // False where the C library has no such settings (not glibc): nothing is set there.
 bool ApplyHeapSettings();
 
+// Every thread allocates from the main heap (glibc: one arena): a thread started early then uses
+// memory the start already made resident instead of growing a heap of its own page by page.
+void UseOneHeapArena();
+
+// Makes the first `bytes` of fresh heap resident in one call and hands them back to the allocator,
+// which then serves the next allocations from them (the heap settings keep freed memory in the
+// process). Where first touching a page is dear, as on a virtual machine, this is much cheaper than
+// faulting the pages in one by one. Nothing is done where the kernel or C library lacks the call.
+void MakeHeapResident(std::size_t bytes);
+
 // While it lives, the heap is ready for a model of about `bytes` built in one go (an import of a
 // registry extract, the open of a project): the free top of the main heap is grown to that size
 // once and the kernel is asked to back it with huge pages (2 MB). Building hundreds of thousands
