@@ -156,10 +156,16 @@ private:
 
     // Preparation: checks, coordinates relative to the origin, outer clockwise, holes anticlockwise.
     std::vector<PreparedRing> PrepareOperand(const Polygon& p, int op) const;
-    // Which vertices (A's rings, then B's, in their order) have another vertex closer than the
-    // tolerance: one flag each, valid until the next call in this thread.
+    // A vertex (its place among A's rings, then B's, in their order) and its X.
+    struct VertexByX {
+        double x;
+        int index;
+    };
+    // Which vertices have another vertex closer than the tolerance: one flag each, valid until the
+    // next call in this thread. ByX: the vertices in the order of X, equal ones by place, valid as
+    // long.
     const char* MarkCloseVertices(const std::vector<PreparedRing>& ringsA, const std::vector<PreparedRing>& ringsB,
-                                  std::size_t points) const;
+                                  std::size_t points, const VertexByX*& byX) const;
     // Nodes of an operand's vertices; B's vertices within the tolerance of A's take A's nodes.
     // Close: the flags of its vertices from MarkCloseVertices.
     void BuildOperandTables(int op, const std::vector<PreparedRing>& rings, const char* close);
@@ -170,6 +176,14 @@ private:
         XY p, q;
         int e, op, u, v;
     };
+    // The sides in the order of their lower X less the tolerance, equal ones by id, into order
+    // (room for n + 1). LowEnds (when each vertex has a node of its own, else null): which sides
+    // have their lower end at each vertex; the order is then read from the vertices' order.
+    struct KeyedSide {
+        double key;
+        int e;
+    };
+    void OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n, KeyedSide* order);
     void TestEdgePair(const SideRef& a, const SideRef& b);
     void TestOwnEdgePair(const SideRef& a, const SideRef& b);
     // Two sides of one operand that have one end in common.
@@ -227,6 +241,9 @@ private:
 
     std::uint8_t operation_;
     double dopusk_;
+    // The vertices by X from MarkCloseVertices when no vertex has another near, so that vertex k
+    // is node k and side k starts there; null when some do.
+    const VertexByX* verticesByX_ = nullptr;
     double cellScale_ = 0;  // cells per metre: 1 / (2 * dopusk_)
     XY origin_;
     std::vector<XY> nodes_;

@@ -72,11 +72,54 @@ void Overlay::AddSplit(int edge, double t, int node, int op) {
 }
 
 namespace {
-struct KeyedSide {
-    double key;
-    int e;
-};
+// A vertex's flags for the order of the sides: the side it starts has its lower end there (its
+// first end where both have one X); the side that ends there has; the vertex starts its ring.
+constexpr std::uint8_t kLowEndOfOwn = 1, kLowEndOfBefore = 2, kRingStart = 4;
 }  // namespace
+
+void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n, KeyedSide* order) {
+    auto keyOf = [this](const SideRef& s) { return std::min(s.p.X, s.q.X) - dopusk_; };
+    if (lowEnds != nullptr) {
+        // Each side at its lower end in the vertices' order, the one before a vertex first, with
+        // no branch on which there are (order has room for one more); the keys then come in
+        // order, and the few runs of equal ones out of the order of the ids are put in it.
+        int count = 0;
+        for (int i = 0; i < n; ++i) {
+            const int k = verticesByX_[i].index;
+            const std::uint8_t low = lowEnds[k];
+            const double key = verticesByX_[i].x - dopusk_;
+            int before = k - 1;
+            if (low & kRingStart) {
+                const EdgeRef& at = edges_[k];
+                before = k + static_cast<int>(operands_[at.op].rings[at.ring].size()) - 1;
+            }
+            order[count] = {key, before};
+            count += (low & kLowEndOfBefore) != 0;
+            order[count] = {key, k};
+            count += (low & kLowEndOfOwn) != 0;
+        }
+        for (int i = 1; i < n; ++i) {
+            if (!((order[i].key == order[i - 1].key) & (order[i].e < order[i - 1].e))) continue;
+            const KeyedSide side = order[i];
+            int j = i;
+            for (; j > 0 && order[j - 1].key == side.key && order[j - 1].e > side.e; --j) order[j] = order[j - 1];
+            order[j] = side;
+        }
+        return;
+    }
+    // Sorted as pairs of the lower X and the side, a third of a side's size.
+    static thread_local struct {
+        std::vector<KeyedSide> keyed;
+        std::vector<int> start;
+    } work;
+    KeyedSide* const keyed = ReuseFor(work.keyed, n);
+    double lo = INFINITY, hi = -INFINITY;
+    for (int e = 0; e < n; ++e) {
+        keyed[e] = {keyOf(byId[e]), e};
+        lo = std::min(lo, keyed[e].key), hi = std::max(hi, keyed[e].key);
+    }
+    SortByKey(keyed, order, n, [](const KeyedSide& k) { return k.key; }, lo, hi, work.start);
+}
 
 void Overlay::FindCrossings() {
     // Sweep along X over the extents of all sides, widened by the tolerance, in the order of
@@ -84,12 +127,15 @@ void Overlay::FindCrossings() {
     const int n = static_cast<int>(edges_.size());
     static thread_local struct {
         std::vector<SideRef> byId, sides;
-        std::vector<KeyedSide> keyed, order;
+        std::vector<KeyedSide> order;
         std::vector<double> lowX, lowY, highY;
-        std::vector<int> start;
+        std::vector<std::uint8_t> lowEnds;
     } work;
     SideRef* const byId = ReuseFor(work.byId, n);
-    double lo = INFINITY, hi = -INFINITY;
+    // With a node of its own at every vertex, vertex k starts side k, and each vertex's flags say
+    // which of its two sides have their lower end there.
+    std::uint8_t* const lowEnds =
+        verticesByX_ != nullptr && nodes_.size() == static_cast<std::size_t>(n) ? ReuseFor(work.lowEnds, n) : nullptr;
     for (int op = 0; op < 2; ++op) {
         const Operand& operand = operands_[op];
         for (std::size_t r = 0; r < operand.rings.size(); ++r) {
@@ -99,18 +145,18 @@ void Overlay::FindCrossings() {
                 const int u = ring[k], v = ring[NextInRing(k, size)];
                 const int e = base + static_cast<int>(k);
                 byId[e] = {nodes_[u], nodes_[v], e, op, u, v};
-                const double x = std::min(nodes_[u].X, nodes_[v].X) - dopusk_;
-                lo = std::min(lo, x), hi = std::max(hi, x);
+                if (lowEnds != nullptr) {
+                    const double x = nodes_[u].X, before = nodes_[ring[k == 0 ? size - 1 : k - 1]].X;
+                    lowEnds[e] = static_cast<std::uint8_t>((x <= nodes_[v].X ? kLowEndOfOwn : 0) |
+                                                           (before > x ? kLowEndOfBefore : 0) |
+                                                           (k == 0 ? kRingStart : 0));
+                }
             }
         }
     }
-    auto minX = [this](const SideRef& s) { return std::min(s.p.X, s.q.X) - dopusk_; };
-    // Sorted as pairs of the lower X and the side, a third of a side's size, then the sides
-    // gathered in that order.
-    KeyedSide* const keyed = ReuseFor(work.keyed, n);
-    for (int e = 0; e < n; ++e) keyed[e] = {minX(byId[e]), e};
-    KeyedSide* const order = ReuseFor(work.order, n);
-    SortByKey(keyed, order, n, [](const KeyedSide& k) { return k.key; }, lo, hi, work.start);
+    // The sides gathered in their order.
+    KeyedSide* const order = ReuseFor(work.order, n + 1);
+    OrderSides(byId, lowEnds, n, order);
     SideRef* const sides = ReuseFor(work.sides, n);
     for (int i = 0; i < n; ++i) sides[i] = byId[order[i].e];
     // The extents apart, each value in an array of its own, and a block of empty ones past the
@@ -121,7 +167,7 @@ void Overlay::FindCrossings() {
     double* const highY = ReuseFor(work.highY, n + kBlock);
     for (int i = 0; i < n; ++i) {
         const SideRef& side = sides[i];
-        lowX[i] = minX(side);
+        lowX[i] = order[i].key;
         lowY[i] = std::min(side.p.Y, side.q.Y) - dopusk_;
         highY[i] = std::max(side.p.Y, side.q.Y) + dopusk_;
     }

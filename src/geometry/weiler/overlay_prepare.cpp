@@ -55,10 +55,14 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     sources_.reserve(points + points / 4);
     cellNext_.reserve(points + points / 4);
     edges_.reserve(points);
-    const char* close = MarkCloseVertices(ringsA, ringsB, points);
+    const VertexByX* byX = nullptr;
+    const char* close = MarkCloseVertices(ringsA, ringsB, points, byX);
     // The cells hold the nodes of vertices with others near; the rest go there only when the
     // crossings need them.
     const auto closeCount = static_cast<std::size_t>(std::count(close, close + points, 1));
+    // With none near, every vertex is a node of its own, in the same order, and starts its side:
+    // the crossing search reads the order of its sides from that of the vertices.
+    if (closeCount == 0) verticesByX_ = byX;
     ReserveCells(closeCount + closeCount / 4);
     BuildOperandTables(0, ringsA, close);
     for (const PreparedRing& ring : ringsA) close += ring.points.size();
@@ -243,13 +247,10 @@ int Overlay::NodeNear(const XY& p) {
 }
 
 const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, const std::vector<PreparedRing>& ringsB,
-                                       std::size_t points) const {
+                                       std::size_t points, const VertexByX*& byX) const {
     // The vertices ordered by X, each compared with those after it less than the tolerance
     // further along X.
-    struct Vertex {
-        double x;
-        int index;
-    };
+    using Vertex = VertexByX;
     static thread_local struct {
         std::vector<Vertex> given, sorted;
         std::vector<double> y;
@@ -272,6 +273,7 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
     }
     Vertex* const sorted = ReuseFor(work.sorted, points);
     SortByKey(given, sorted, m, [](const Vertex& v) { return v.x; }, lo, hi, work.start);
+    byX = sorted;
     // A little wider than the tolerance: a vertex left unmarked must be farther from every other
     // than any search takes for near.
     const double reach = dopusk_ * (1 + 1e-9);
