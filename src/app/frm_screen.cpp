@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/svg_icon.h"
 #include "common/startup.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -37,7 +38,7 @@ frmScreen::frmScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("imgLogo"));
     image->setAlignment(Qt::AlignCenter);
-    if (QFileInfo::exists(picture)) image->setPixmap(QIcon(picture).pixmap(96, 96));
+    if (QFileInfo::exists(picture)) image->setPixmap(Servis::SvgIcon(picture).pixmap(96, 96));
     layout->addStretch();
     layout->addWidget(image);
     layout->addWidget(title);

@@ -31,8 +31,8 @@ QString RecentFileList::Caption(int i, const QString& path) {
 }
 
 void RecentFileList::Load() {
-    const QString app = platform::userStoreAppName();
-    for (int i = 0; i < kSlots; ++i) paths[i] = platform::GetSetting(app, kSection, QString::number(i));
+    const platform::SettingsReader stored(platform::userStoreAppName());
+    for (int i = 0; i < kSlots; ++i) paths[i] = stored.value(kSection, QString::number(i));
 }
 
 void RecentFileList::Save() const {

@@ -64,9 +64,6 @@ TAV2* g_instance = nullptr;
 
 const QString kSettings = QStringLiteral("Settings");
 
-QString readValue(const QString& key, const QString& def = QString()) {
-    return platform::GetSetting(platform::userStoreAppName(), kSettings, key, def);
-}
 void writeValue(const QString& key, const QString& value) {
     platform::SaveSetting(platform::userStoreAppName(), kSettings, key, value);
 }
@@ -154,16 +151,20 @@ void TAV2::Form_Load(const QString& commandLine) {
     Servis::SetChangedParcelTest([] { return Servis::FindIzmenUch() > 0; });
 
     // Panels.
-    Menu(QStringLiteral("mnuVidPanelsMain"))->setChecked(isTrue(readValue(QStringLiteral("VidPanelsMain"), QStringLiteral("True"))));
-    Menu(QStringLiteral("mnuVidPanelsObr"))->setChecked(isTrue(readValue(QStringLiteral("VidPanelsObr"), QStringLiteral("True"))));
+    const platform::SettingsReader stored(platform::userStoreAppName());
+    const auto storedValue = [&stored](const QString& key, const QString& def = QString()) {
+        return stored.value(kSettings, key, def);
+    };
+    Menu(QStringLiteral("mnuVidPanelsMain"))->setChecked(isTrue(storedValue(QStringLiteral("VidPanelsMain"), QStringLiteral("True"))));
+    Menu(QStringLiteral("mnuVidPanelsObr"))->setChecked(isTrue(storedValue(QStringLiteral("VidPanelsObr"), QStringLiteral("True"))));
     Button(QStringLiteral("PanelsMain"))->setChecked(Menu(QStringLiteral("mnuVidPanelsMain"))->isChecked());
     Button(QStringLiteral("PanelsObr"))->setChecked(Menu(QStringLiteral("mnuVidPanelsObr"))->isChecked());
     Menu(QStringLiteral("mnuVidVse"))->setChecked(true);
     Button(QStringLiteral("Vse"))->setChecked(true);
     AddShortcutHints();
-    initDirOpen_ = readValue(QStringLiteral("InitDirOpen"));
-    initDirSave_ = readValue(QStringLiteral("InitDirSave"));
-    initDirPan_ = readValue(QStringLiteral("InitDirPan"));
+    initDirOpen_ = storedValue(QStringLiteral("InitDirOpen"));
+    initDirSave_ = storedValue(QStringLiteral("InitDirSave"));
+    initDirPan_ = storedValue(QStringLiteral("InitDirPan"));
 
     // Settings an earlier version kept beside the executable move to the user folder once.
     QStringList startMessages{platform::moveOldUserFiles(platform::executableFolder())};
@@ -391,14 +392,15 @@ void TAV2::resizeEvent(QResizeEvent* event) {
 }
 
 void TAV2::RestorePlacement() {
-    if (isTrue(readValue(QStringLiteral("TAV2Max"), QStringLiteral("True")))) {
+    const platform::SettingsReader stored(platform::userStoreAppName());
+    if (isTrue(stored.value(kSettings, QStringLiteral("TAV2Max"), QStringLiteral("True")))) {
         setWindowState(windowState() | Qt::WindowMaximized);
         resize(1200, 800);
         return;
     }
-    auto px = [](const QString& key, double def) {
+    auto px = [&stored](const QString& key, double def) {
         bool ok = false;
-        const double twips = readValue(key).toDouble(&ok);
+        const double twips = stored.value(kSettings, key).toDouble(&ok);
         return qRound((ok ? twips : def) / kTwipsPerPixel);
     };
     setGeometry(px(QStringLiteral("TAV2Left"), 1000), px(QStringLiteral("TAV2Top"), 1000),

@@ -2,7 +2,6 @@
 // A command whose part of the program is not in this build yet is present and disabled.
 
 #include <QAction>
-#include <QFileInfo>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -20,6 +19,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "app/svg_icon.h"
 #include "app/tav2.h"
 #include "view/lists/tav2_lists.h"
 #include "view/coordinates/frm_coord_systems_choose.h"
@@ -497,7 +497,7 @@ void TAV2::BuildToolbar() {
         if (key == QStringLiteral("Select")) bar = ToolbarTAV2;
         QAction* command = r.command ? Menu(QString::fromUtf8(r.command)) : nullptr;
         const QString drawn = platform::programPath(platform::Place::Shipped, QStringLiteral("icons/") + key + QStringLiteral(".svg"));
-        QIcon icon = QFileInfo::exists(drawn) ? QIcon(drawn) : QIcon();
+        QIcon icon = Servis::SvgIcon(drawn);
         if (themed.contains(key)) icon = QIcon::fromTheme(themed.value(key), icon);
         // Without the program's pictures (a folder without icons/) the button shows its mark.
         if (icon.isNull())

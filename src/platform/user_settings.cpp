@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,12 @@ QSettings store(const QString& appName) {
 }
 
 QString path(const QString& section, const QString& key) { return section + u'/' + key; }
+
+QString valueOf(const QSettings& s, const QString& section, const QString& key, const QString& defaultValue) {
+    const QVariant v = s.value(path(section, key));
+    if (!v.isValid()) return defaultValue;
+    return v.toString();
+}
 
 // The store holds the user's recent projects and the like: readable by the user only, as every
 // other file of the user's. A new file is made 0600 before the first write (each write replaces
@@ -39,10 +46,17 @@ void keepPrivate(const QSettings& s) {
 QString userStoreAppName() { return QStringLiteral("Вемора"); }
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue) {
-    QSettings s = store(appName);
-    QVariant v = s.value(path(section, key));
-    if (!v.isValid()) return defaultValue;
-    return v.toString();
+    return valueOf(store(appName), section, key, defaultValue);
+}
+
+SettingsReader::SettingsReader(QString appName) : appName_(std::move(appName)) {}
+
+SettingsReader::~SettingsReader() = default;
+
+QString SettingsReader::value(const QString& section, const QString& key, const QString& defaultValue) const {
+    if (!store_)
+        store_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vemora"), appName_);
+    return valueOf(*store_, section, key, defaultValue);
 }
 
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {

@@ -139,3 +139,33 @@ TEST(UserSettings, TheStoreIsReadableByTheUserOnly) {
               QStringLiteral("/tmp/Участок.tv3"));
     QFile::remove(file);
 }
+
+// One opening of the store answers many keys with what GetSetting answers for each, a key
+// missing from a section and a store without a file included.
+TEST(UserSettings, OneReaderGivesWhatEachGetSettingGives) {
+    const QString app = QStringLiteral("Вемора проверка чтения");
+    const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vemora"), app).fileName();
+    QFile::remove(file);
+    const auto S = [](const char* s) { return QString::fromUtf8(s); };
+    {
+        const platform::SettingsReader none(app);
+        EXPECT_EQ(none.value(S("Settings"), S("strKIfam"), S("Иванов")), S("Иванов"));
+        EXPECT_EQ(none.value(S("Settings"), S("strKIfam")), QString());
+    }
+    platform::SaveSetting(app, S("Settings"), S("strKIfam"), S("Петров"));
+    platform::SaveSetting(app, S("Settings"), S("KodCredo5"), S("50:30:00\t0\t1\t\t"));
+    platform::SaveSetting(app, S("RecentFiles"), S("0"), S("/tmp/Участок 1.tv3"));
+    const platform::SettingsReader reader(app);
+    const struct {
+        const char* section;
+        const char* key;
+        const char* def;
+    } cases[] = {{"Settings", "strKIfam", "Иванов"}, {"Settings", "KodCredo5", ""}, {"RecentFiles", "0", ""},
+                 {"RecentFiles", "1", "нет"},        {"Settings", "0", "x"},        {"Other", "strKIfam", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(reader.value(S(c.section), S(c.key), S(c.def)), platform::GetSetting(app, S(c.section), S(c.key), S(c.def)))
+            << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(reader.value(S("Settings"), S("strKIfam")), S("Петров"));
+    QFile::remove(file);
+}

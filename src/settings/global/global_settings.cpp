@@ -115,18 +115,21 @@ const std::map<QString, DefaultRule>& ComputedDefaults() {
     return rules;
 }
 
-QString LegacyValue(const QString& key, const QString& defaultValue) {
-    return platform::GetSetting(LegacyStoreAppName(), QStringLiteral("Settings"), key, defaultValue);
+// The per-user store of the earlier versions, read through one opening for the whole load.
+using LegacyStore = platform::SettingsReader;
+
+QString LegacyValue(const LegacyStore& legacy, const QString& key, const QString& defaultValue) {
+    return legacy.value(QStringLiteral("Settings"), key, defaultValue);
 }
 
 // Reads one key into its setting; the setting keeps its value when the text does not convert.
 template <class T>
-void ReadKey(const XmlNode& global, const QString& name, T& value, const T& tableDefault, const char* store,
-             keytable::Mode mode) {
+void ReadKey(const XmlNode& global, const LegacyStore& legacy, const QString& name, T& value, const T& tableDefault,
+             const char* store, keytable::Mode mode) {
     QString def = ToText(tableDefault);
     const auto& rules = ComputedDefaults();
     if (auto rule = rules.find(name); rule != rules.end()) def = rule->second(global);
-    if (store) def = LegacyValue(*store ? QString::fromUtf8(store) : name, def);
+    if (store) def = LegacyValue(legacy, *store ? QString::fromUtf8(store) : name, def);
     try {
         T next = value;
         FromText(Decoded(GetAttr(global, name, def), mode), next);
@@ -164,14 +167,16 @@ void BuildFormulaValue(SettingsGlobals& g) {
     if (g.bytSKPIsNom2 == 1) g.strSKPformula = g.strSKPformula2;
 }
 
-void LoadEngineers(SettingsGlobals& g) {
+void LoadEngineers(SettingsGlobals& g, const LegacyStore& store) {
     if (!g.strKI.isEmpty()) {
         quint8 last = 0;
         Servis::KIListFromString(g.strKI, last);
         return;
     }
     Servis::KIArrays& ki = g.KI;
-    auto legacy = [](const char* key, const QString& def = QString()) { return LegacyValue(QString::fromUtf8(key), def); };
+    auto legacy = [&store](const char* key, const QString& def = QString()) {
+        return LegacyValue(store, QString::fromUtf8(key), def);
+    };
     ki.strKIfam[0] = legacy("strKIfam", QStringLiteral("Иванов"));
     ki.strKIimya[0] = legacy("strKIimya", QStringLiteral("Иван"));
     ki.strKIotch[0] = legacy("strKIotch", QStringLiteral("Иванович"));
@@ -184,13 +189,13 @@ void LoadEngineers(SettingsGlobals& g) {
     ki.strKIadresMP[0] = ki.strKIadresa[0];
 }
 
-void LoadInstruments(SettingsGlobals& g) {
+void LoadInstruments(SettingsGlobals& g, const LegacyStore& legacy) {
     if (!g.strKIpribors.isEmpty()) return;
     g.strKIpribors =
-        QStringList{LegacyValue(QStringLiteral("strKIpribor"), QStringLiteral("SOKKIA SET630RK")),
-                    LegacyValue(QStringLiteral("strKIsertifikat"),
+        QStringList{LegacyValue(legacy, QStringLiteral("strKIpribor"), QStringLiteral("SOKKIA SET630RK")),
+                    LegacyValue(legacy, QStringLiteral("strKIsertifikat"),
                                 QStringLiteral("№ в государственном реестре средств измерений 39435-08")),
-                    LegacyValue(QStringLiteral("strKIpoverka"),
+                    LegacyValue(legacy, QStringLiteral("strKIpoverka"),
                                 QStringLiteral("Свидетельство о поверке № ___, выдано ___.___.______г., "
                                                "действительно до ___.___.____г.")),
                     QStringLiteral("ю"), QStringLiteral("от 30.12.2008г. действительно до 01.01.2014г.")}
@@ -223,10 +228,10 @@ void SplitKatZemli(SettingsGlobals& g) {
     }
 }
 
-void LoadAddresses(SettingsGlobals& g, const XmlNode& global) {
+void LoadAddresses(SettingsGlobals& g, const XmlNode& global, const LegacyStore& legacy) {
     if (!g.strAdresT2.isEmpty()) return;
     const QString old = Servis::DecodeCR(
-        GetAttr(global, QStringLiteral("strAdresT"), LegacyValue(QStringLiteral("AdresT"), Servis::DefaultAdresT())));
+        GetAttr(global, QStringLiteral("strAdresT"), LegacyValue(legacy, QStringLiteral("AdresT"), Servis::DefaultAdresT())));
     QStringList records;
     for (const QString& line : old.split(kCR)) {
         if (line.isEmpty()) continue;
@@ -295,9 +300,10 @@ void LoadSettings() {
     XmlDocument doc;
     XmlNode global;
     Step([&] { global = ReadGlobal(doc); });
+    const LegacyStore legacy(LegacyStoreAppName());
 
 #define VEMORA_READ_SETTING(type, name, def, store, mode) \
-    Step([&] { ReadKey<type>(global, QStringLiteral(#name), g.name, def, store, mode); });
+    Step([&] { ReadKey<type>(global, legacy, QStringLiteral(#name), g.name, def, store, mode); });
     VEMORA_SETTINGS_KEYS(VEMORA_READ_SETTING)
 #undef VEMORA_READ_SETTING
 
@@ -310,11 +316,11 @@ void LoadSettings() {
     Step([] { Servis::SetAutoSaveTimer(false); });
 
     Step([&] { BuildFormulaValue(g); });
-    Step([&] { LoadEngineers(g); });
-    Step([&] { LoadInstruments(g); });
+    Step([&] { LoadEngineers(g, legacy); });
+    Step([&] { LoadInstruments(g, legacy); });
     Step([&] { SplitKodCredo(g); });
     Step([&] { SplitKatZemli(g); });
-    Step([&] { LoadAddresses(g, global); });
+    Step([&] { LoadAddresses(g, global, legacy); });
     Step([&] { LoadCustomers(g); });
     Step(ConvertKatalog);
     Step(LoadCoordSystems);
