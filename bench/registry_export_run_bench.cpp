@@ -134,6 +134,7 @@ QString RunBenchChecked(benchmark::State& state, int parcels) {
     context.strDirXMLfull = folder;
     context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
     context.txtDateRabot = Servis::project().dateCadastral;
+    context.blnRunValidates = true;  // checked against the schema below, as the run does
     const QString path = folder + QStringLiteral("/GKUZU.xml");
     if (!bench::Expect(state, context.tavSaveMPxml(path), "the root wrote no document")) return QString();
     // The parcels counted in the text, a block at a time: no tree of the document lifts the

@@ -1604,7 +1604,9 @@ namespace {
 // The check of what reached the disk before it replaces the file (XmlSaveOptions::readBack).
 bool writtenWellFormed(const QByteArray& written, QString& reason) {
     QString error;
-    if (written.trimmed().isEmpty() || !wellFormedBytes(written, error)) {
+    // Blanks only is no document (found without a trimmed copy of the whole text).
+    const bool blank = std::all_of(written.cbegin(), written.cend(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+    if (blank || !wellFormedBytes(written, error)) {
         reason = QStringLiteral("записанный документ не читается (") +
                  (error.isEmpty() ? QStringLiteral("документ пуст") : error) + u')';
         return false;
