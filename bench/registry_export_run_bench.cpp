@@ -5,9 +5,10 @@
 //
 // Counters: doc_mb is the written document's size; rss_peak_mb the process's peak resident size
 // after the runs; rss_rise_mb how far writing and checking lifted it above the resident size with
-// the project built (the compiled schema and the output's DOM count in the rise); the peak only
-// rises, so the rise means something for the first size and repetition of a process alone. For
-// the peak of a process doing one size, run one benchmark alone under /usr/bin/time -v:
+// the project built (the compiled schema and what the run holds of the document count in the
+// rise); the peak only rises, so the rise means something for the first size and repetition of a
+// process alone. For the peak of a process doing one size, run one benchmark alone under
+// /usr/bin/time -v:
 //   bench_registry_export_run --benchmark_filter='BM_ExportRun/2000$'
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,20 @@ void RunBenchProject(const QString& imageFolder, int parcels) {
     }
 }
 
+// How often tag occurs in the file, read in blocks.
+int RunBenchCountTags(const QString& path, const QByteArray& tag) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    int count = 0;
+    QByteArray tail;
+    while (!file.atEnd()) {
+        const QByteArray block = tail + file.read(1 << 20);
+        for (qsizetype at = block.indexOf(tag); at >= 0; at = block.indexOf(tag, at + tag.size())) ++count;
+        tail = block.right(tag.size() - 1);
+    }
+    return count;
+}
+
 struct RunBenchWorld {
     QTemporaryDir dir;
     RunBenchWindow window;
@@ -119,16 +134,12 @@ QString RunBenchChecked(benchmark::State& state, int parcels) {
     context.strDirXMLfull = folder;
     context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
     context.txtDateRabot = Servis::project().dateCadastral;
+    context.blnRunValidates = true;  // checked against the schema below, as the run does
     const QString path = folder + QStringLiteral("/GKUZU.xml");
     if (!bench::Expect(state, context.tavSaveMPxml(path), "the root wrote no document")) return QString();
-    {
-        // Gone before the run below: the run's peak is its own.
-        platform::XmlDocument doc;
-        if (!bench::Expect(state, doc.load(path), "the document does not load")) return QString();
-        if (!bench::Expect(state, doc.selectNodes(QStringLiteral("MP/Package/FormParcels/NewParcel")).size() == parcels,
-                           "parcels missing"))
-            return QString();
-    }
+    // The parcels counted in the text, a block at a time: no tree of the document lifts the
+    // process's peak above the run's own.
+    if (!bench::Expect(state, RunBenchCountTags(path, "<NewParcel ") == parcels, "parcels missing")) return QString();
     const tavXSD::SchemaVerdict verdict =
         tavXSD::ValidateFile(path, tavXSD::WrittenDocumentSchema(path, false));
     if (!verdict.valid) std::fprintf(stderr, "%s\n", verdict.reason.toUtf8().constData());

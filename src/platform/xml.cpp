@@ -3,6 +3,8 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/globals.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
 
@@ -13,8 +15,10 @@
 #include <climits>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -59,6 +63,13 @@ xmlDocPtr newEmptyDoc() {
 
 namespace xmldetail {
 
+struct StreamState;
+struct DocHolder;
+// Closes a streaming save that did not finish: the temporary file goes.
+void dropStream(DocHolder& holder);
+// Raises when inserting child under parent before reference would change what was written.
+void guardStreamInsert(DocHolder& holder, void* parent, void* child, void* reference);
+
 // One libxml2 document and every node that was created for it or detached from it. Detached
 // nodes are kept until the document goes, so handles to them never dangle.
 struct DocHolder {
@@ -67,12 +78,15 @@ struct DocHolder {
     std::vector<xmlNodePtr> loose;
     std::vector<xmlAttrPtr> looseAttrs;
     QString error;
+    StreamState* stream = nullptr;  // while bound to its output (XmlDocument::beginSave)
+    bool streamed = false;          // written by a streaming save: what is left is stand-ins
 
     DocHolder() {
         xmlReady();
         doc = newEmptyDoc();
     }
     ~DocHolder() {
+        if (stream) dropStream(*this);
         std::set<xmlNodePtr> freeNodes;
         for (xmlNodePtr n : loose)
             if (n->parent == nullptr) freeNodes.insert(n);
@@ -116,6 +130,18 @@ QString takeXml(xmlChar* s) {
 
 [[noreturn]] void raise(const QString& description) { throw AppError(Err::InvalidCall, description); }
 [[noreturn]] void raiseNothing() { throw AppError(Err::ObjectNotSet, QStringLiteral("Переменная объекта не задана")); }
+
+// A streaming save marks nodes in their _private: the element's start tag is written (it is open),
+// or the node is written and what it held is freed (a stand-in of its name).
+char openMark;
+char writtenMark;
+bool streamedNode(const xmlNode* n) { return n && (n->_private == &openMark || n->_private == &writtenMark); }
+bool writtenNode(const xmlNode* n) { return n->_private == &writtenMark; }
+bool openNode(const xmlNode* n) { return n->_private == &openMark; }
+[[noreturn]] void raiseWritten() { raise(QStringLiteral("Узел XML уже записан в файл и не может измениться")); }
+void requireUnwritten(const xmlNode* n) {
+    if (streamedNode(n)) raiseWritten();
+}
 
 QString qualifiedName(const xmlNode* n) {
     QString local = fromXml(n->name);
@@ -507,6 +533,7 @@ void XmlNode::setText(const QString& text) {
     const QByteArray v = xmlSafeText(text).toUtf8();
     if (n->type == XML_ATTRIBUTE_NODE) {
         auto* a = reinterpret_cast<xmlAttrPtr>(n);
+        if (a->parent) requireUnwritten(a->parent);
         if (a->parent) {
             xmlSetNsProp(a->parent, a->ns, a->name, BAD_CAST v.constData());
         } else {
@@ -518,6 +545,7 @@ void XmlNode::setText(const QString& text) {
         }
         return;
     }
+    requireUnwritten(n);
     if (n->type == XML_ELEMENT_NODE) {
         while (xmlNodePtr c = n->children) {
             xmlUnlinkNode(c);
@@ -555,6 +583,11 @@ QString XmlNode::attribute(const QString& name, const QString& defaultValue) con
 void XmlNode::setAttribute(const QString& name, const QString& value) {
     requireElement();
     xmlNodePtr n = N(node_);
+    if (streamedNode(n)) {
+        // The start tag is out: setting what it already says changes nothing, anything else is lost.
+        if (findAttribute(name) == xmlSafeText(value)) return;
+        raiseWritten();
+    }
     const QByteArray v = xmlSafeText(value).toUtf8();
     if (name == QStringLiteral("xmlns") || name.startsWith(QStringLiteral("xmlns:"))) {
         const QByteArray prefix = name.mid(6).toUtf8();
@@ -592,6 +625,7 @@ void XmlNode::setAttribute(const QString& name, const QString& value) {
 
 void XmlNode::removeAttribute(const QString& name) {
     requireElement();
+    if (streamedNode(N(node_)) && hasAttribute(name)) raiseWritten();
     const QByteArray wanted = name.toUtf8();
     for (xmlAttrPtr a = N(node_)->properties; a; a = a->next) {
         if (writtenNameIs(a->ns, a->name, wanted)) {
@@ -685,6 +719,7 @@ XmlNode XmlNode::insertBefore(const XmlNode& child, const XmlNode& reference) {
         xmlDocGetRootElement(doc_->doc) != c)
         raise(QStringLiteral("Документ XML уже имеет корневой элемент"));
     if (reference.node_ == c) return toInsert;
+    if (doc_->stream || doc_->streamed) xmldetail::guardStreamInsert(*doc_, parent, c, reference.node_);
     if (c->parent) {
         xmlUnlinkNode(c);
     } else if (!doc_->loose.empty() && doc_->loose.back() == c) {
@@ -719,6 +754,7 @@ XmlNode XmlNode::removeChild(const XmlNode& child) {
     if (!node_ || !child.node_) raiseNothing();
     xmlNodePtr c = N(child.node_);
     if (c->parent != N(node_)) raise(QStringLiteral("Узел XML не является дочерним"));
+    requireUnwritten(c);
     xmlUnlinkNode(c);
     doc_->loose.push_back(c);
     return child;
@@ -840,6 +876,7 @@ bool wellFormedBytes(const QByteArray& bytes, QString& error) {
 }  // namespace
 
 bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& options) {
+    if (d_->stream) raise(QStringLiteral("Документ XML записывается"));
     d_->error.clear();
     QString error;
     xmlDocPtr doc = nullptr;
@@ -876,6 +913,7 @@ bool XmlDocument::loadXml(const QString& text, const XmlLoadOptions& options) {
 }
 
 bool XmlDocument::load(const QString& path, const XmlLoadOptions& options) {
+    if (d_->stream) raise(QStringLiteral("Документ XML записывается"));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         d_->retired.push_back(d_->doc);
@@ -972,7 +1010,13 @@ bool unicodeEncoding(const QByteArray& enc) {
 // and breaks the document inside a name, a comment or a processing instruction.
 class EncodingTest {
 public:
-    explicit EncodingTest(const QByteArray& encoding) : cd_(iconv_open(encoding.constData(), "UTF-8")) {}
+    explicit EncodingTest(const QByteArray& encoding) : cd_(iconv_open(encoding.constData(), "UTF-8")) {
+        // Whether the encoding writes ASCII as it is (every byte-wise one the program meets): ASCII
+        // texts, nearly all names, then need no conversion to tell.
+        static const char printable[] = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                                        "abcdefghijklmnopqrstuvwxyz{|}~";
+        asciiAsIs_ = converts(printable, std::strlen(printable), true);
+    }
     ~EncodingTest() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
@@ -981,27 +1025,69 @@ public:
     bool known() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     bool fits(const xmlChar* text) {
         if (!text || !known()) return true;
-        const size_t length = std::strlen(reinterpret_cast<const char*>(text));
+        const char* chars = reinterpret_cast<const char*>(text);
+        const size_t length = std::strlen(chars);
         if (length == 0) return true;
-        std::vector<char> in(reinterpret_cast<const char*>(text), reinterpret_cast<const char*>(text) + length);
+        if (asciiAsIs_ && std::all_of(chars, chars + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return true;
+        return converts(chars, length, false);
+    }
+    bool fitsName(const xmlNs* ns, const xmlChar* name) { return (!ns || fits(ns->prefix)) && fits(name); }
+
+private:
+    // Whether iconv converts the text whole; same: and into the same bytes.
+    bool converts(const char* text, size_t length, bool same) {
+        if (!known()) return false;
+        std::vector<char> in(text, text + length);
         std::vector<char> out(length * 4 + 16);
         char* inp = in.data();
         size_t inLeft = length;
         char* outp = out.data();
         size_t outLeft = out.size();
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        return iconv(cd_, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+        if (iconv(cd_, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return false;
+        return !same || (size_t(outp - out.data()) == length && std::memcmp(out.data(), text, length) == 0);
     }
-    bool fitsName(const xmlNs* ns, const xmlChar* name) { return (!ns || fits(ns->prefix)) && fits(name); }
 
-private:
     iconv_t cd_;
+    bool asciiAsIs_ = false;
 };
 
 // Drops from the tree what the encoding cannot write back as it is: elements and attributes
 // whose names it cannot hold (with their content), namespace declarations of such prefixes,
 // and comments and processing instructions whose text it cannot hold. A CDATA section that it
 // cannot hold becomes a text node of the same text. Answers whether anything was changed.
+bool pruneUnwritable(xmlNodePtr parent, EncodingTest& test, bool change);
+
+// Inside an element whose name the encoding holds: its attributes, content and namespace
+// declarations, as pruneUnwritable drops them.
+bool pruneInside(xmlNodePtr n, EncodingTest& test, bool change) {
+    bool found = false;
+    for (xmlAttrPtr a = n->properties; a;) {
+        xmlAttrPtr nextAttr = a->next;
+        if (!test.fitsName(a->ns, a->name)) {
+            found = true;
+            if (change) xmlRemoveProp(a);
+        }
+        a = nextAttr;
+    }
+    found = pruneUnwritable(n, test, change) || found;
+    for (xmlNsPtr* link = &n->nsDef; *link;) {
+        xmlNsPtr ns = *link;
+        if (test.fits(ns->prefix)) {
+            link = &ns->next;
+            continue;
+        }
+        found = true;
+        if (!change) break;
+        // Every element and attribute of this prefix is gone by now.
+        *link = ns->next;
+        ns->next = nullptr;
+        xmlFreeNs(ns);
+    }
+    return found;
+}
+
 bool pruneUnwritable(xmlNodePtr parent, EncodingTest& test, bool change) {
     bool found = false;
     for (xmlNodePtr n = parent->children; n;) {
@@ -1013,28 +1099,7 @@ bool pruneUnwritable(xmlNodePtr parent, EncodingTest& test, bool change) {
                 drop = true;
                 break;
             }
-            for (xmlAttrPtr a = n->properties; a;) {
-                xmlAttrPtr nextAttr = a->next;
-                if (!test.fitsName(a->ns, a->name)) {
-                    found = true;
-                    if (change) xmlRemoveProp(a);
-                }
-                a = nextAttr;
-            }
-            found = pruneUnwritable(n, test, change) || found;
-            for (xmlNsPtr* link = &n->nsDef; *link;) {
-                xmlNsPtr ns = *link;
-                if (test.fits(ns->prefix)) {
-                    link = &ns->next;
-                    continue;
-                }
-                found = true;
-                if (!change) break;
-                // Every element and attribute of this prefix is gone by now.
-                *link = ns->next;
-                ns->next = nullptr;
-                xmlFreeNs(ns);
-            }
+            found = pruneInside(n, test, change) || found;
             break;
         case XML_COMMENT_NODE: drop = !test.fits(n->content); break;
         case XML_PI_NODE: drop = !test.fits(n->name) || !test.fits(n->content); break;
@@ -1163,6 +1228,394 @@ bool crlfFor(const XmlSaveOptions& options) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Streaming save
+
+namespace xmldetail {
+
+// A document bound to its output. Every piece goes through the one output buffer (libxml2's
+// escaping and encoding, as the tree save has them); the open elements form one chain from the
+// document element down, each with what the tree save would have at its level.
+struct StreamState {
+    struct Open {
+        xmlNodePtr node;
+        int level;
+        bool format;      // its children are written indented, one a line
+        bool silent;      // its name does not fit the encoding: nothing of it is written
+        xmlNodePtr done;  // the last child written (or closed)
+    };
+
+    QString path;
+    XmlSaveOptions options;
+    QByteArray encoding;
+    AtomicFile file;
+    SaveSink sink;
+    xmlOutputBufferPtr out = nullptr;
+    std::unique_ptr<EncodingTest> test;  // encodings that cannot hold every name
+    bool byteWise = true;                // pieces can be joined byte for byte (not UTF-16/UCS)
+    bool headWritten = false;
+    std::vector<Open> chain;
+    std::string indent;
+    int indentSize = 0;
+    int indentLevels = 0;
+
+    StreamState(const QString& p, const XmlSaveOptions& o)
+        : path(p), options(o), encoding(o.encoding.isEmpty() ? QByteArray("UTF-8") : o.encoding.toLatin1()),
+          file(p, o.newFileMode), sink(nullptr, &file, crlfFor(o)) {
+        const QByteArray upper = encoding.toUpper();
+        byteWise = !upper.startsWith("UTF-16") && !upper.startsWith("UCS");
+        if (!unicodeEncoding(encoding)) {
+            test = std::make_unique<EncodingTest>(encoding);
+            if (!test->known()) test.reset();
+        }
+        // The indentation the serialiser uses: the indent string repeated up to 60 characters.
+        const char* unit = xmlTreeIndentString ? xmlTreeIndentString : "  ";
+        indentSize = int(std::strlen(unit));
+        if (indentSize > 0) {
+            indentLevels = 60 / indentSize;
+            for (int i = 0; i < indentLevels; ++i) indent += unit;
+        }
+    }
+    StreamState(const StreamState&) = delete;
+    StreamState& operator=(const StreamState&) = delete;
+
+    bool openOutput() {
+        xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.constData());
+        if (!handler) return false;
+        out = xmlOutputBufferCreateIO(&SaveSink::write, nullptr, &sink, handler);
+        return out != nullptr;
+    }
+    // Flushes and frees the output buffer; false when it met an error.
+    bool closeOutput() {
+        if (!out) return true;
+        const int rc = xmlOutputBufferClose(out);
+        out = nullptr;
+        return rc >= 0;
+    }
+
+    void write(const char* data, int length) {
+        if (length > 0) xmlOutputBufferWrite(out, length, data);
+    }
+    void writeIndent(int level) {
+        if (xmlIndentTreeOutput && indentSize > 0) write(indent.data(), indentSize * std::min(level, indentLevels));
+    }
+    // A node whole, as the serialiser writes it at that level; the document names the output
+    // encoding meanwhile, so that attribute values are written as characters.
+    void dump(xmlNodePtr n, int level, bool format) {
+        xmlDocPtr doc = n->doc;
+        const xmlChar* saved = doc->encoding;
+        doc->encoding = reinterpret_cast<const xmlChar*>(encoding.constData());
+        xmlNodeDumpOutput(out, doc, n, level, format ? 1 : 0, encoding.constData());
+        doc->encoding = saved;
+    }
+
+    static bool textLike(const xmlNode* n) {
+        return n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE || n->type == XML_ENTITY_REF_NODE;
+    }
+    static bool hasTextChild(const xmlNode* n) {
+        for (const xmlNode* c = n->children; c; c = c->next)
+            if (textLike(c)) return true;
+        return false;
+    }
+
+    Open* find(xmlNodePtr n) {
+        for (Open& o : chain)
+            if (o.node == n) return &o;
+        return nullptr;
+    }
+
+    // The declaration and what precedes the document element, as the tree save writes them.
+    void writeHead(xmlDocPtr doc, xmlNodePtr root) {
+        if (headWritten) return;
+        headWritten = true;
+        // Made now, not at the start: the buffer of some encodings begins with a mark of its own.
+        if (!openOutput()) raise(QStringLiteral("Неизвестная кодировка XML: ") + QString::fromLatin1(encoding));
+        if (options.declaration) {
+            const auto quoted = [](const QByteArray& v) {
+                const char q = v.contains('"') ? '\'' : '"';
+                return q + v + q;
+            };
+            QByteArray decl = "<?xml version=";
+            decl += quoted(doc->version ? QByteArray(reinterpret_cast<const char*>(doc->version)) : QByteArray("1.0"));
+            decl += " encoding=" + quoted(encoding);
+            if (doc->standalone == 0) decl += " standalone=\"no\"";
+            if (doc->standalone == 1) decl += " standalone=\"yes\"";
+            decl += "?>\n";
+            write(decl.constData(), int(decl.size()));
+        }
+        for (xmlNodePtr c = doc->children; c && c != root; c = c->next) {
+            writeTop(c);
+            c->_private = &writtenMark;
+        }
+    }
+    // A node beside the document element: whole, then a line break.
+    void writeTop(xmlNodePtr c) {
+        if (test && !prunedFits(c)) return;
+        dump(c, 0, options.pretty);
+        write("\n", 1);
+    }
+
+    // Drops what the encoding cannot hold from a node about to be written; false when the node
+    // itself goes. A CDATA section it cannot hold is written as text (the tree save's copy
+    // turns it into a text node).
+    bool prunedFits(xmlNodePtr& c) {
+        switch (c->type) {
+        case XML_ELEMENT_NODE:
+            if (!test->fitsName(c->ns, c->name)) return false;
+            pruneInside(c, *test, true);
+            return true;
+        case XML_COMMENT_NODE: return test->fits(c->content);
+        case XML_PI_NODE: return test->fits(c->name) && test->fits(c->content);
+        case XML_DTD_NODE: return test->fits(c->name);
+        case XML_CDATA_SECTION_NODE:
+            if (!test->fits(c->content)) {
+                xmlNodePtr text = xmlNewDocText(c->doc, c->content);
+                xmlReplaceNode(c, text);
+                xmlFreeNode(c);
+                c = text;
+            }
+            return true;
+        default: return true;
+        }
+    }
+
+    // Writes the start tag of an element with children under the open parent and opens it.
+    void start(xmlNodePtr e, const Open* parent) {
+        const int level = parent ? parent->level + 1 : 0;
+        const bool parentFormat = parent ? parent->format : options.pretty;
+        bool silent = parent && parent->silent;
+        if (!silent && test && !test->fitsName(e->ns, e->name)) silent = true;
+        const bool format = parentFormat && !hasTextChild(e);
+        if (!silent) {
+            // Attributes the encoding cannot name are never written; namespace declarations it cannot
+            // name are left out of the tag (elements below may still refer to them).
+            std::vector<xmlNsPtr> keptOut;
+            if (test) {
+                for (xmlAttrPtr a = e->properties; a;) {
+                    xmlAttrPtr next = a->next;
+                    if (!test->fitsName(a->ns, a->name)) xmlRemoveProp(a);
+                    a = next;
+                }
+                for (xmlNsPtr* link = &e->nsDef; *link;) {
+                    if (test->fits((*link)->prefix)) {
+                        link = &(*link)->next;
+                        continue;
+                    }
+                    keptOut.push_back(*link);
+                    *link = (*link)->next;
+                }
+            }
+            if (parent && parentFormat) writeIndent(level);
+            // The element without its children comes out as "<name attributes/>": its start tag,
+            // once "/>" is ">".
+            xmlNodePtr children = e->children;
+            xmlNodePtr last = e->last;
+            e->children = e->last = nullptr;
+            QByteArray tag;
+            xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.constData());
+            if (xmlOutputBufferPtr piece = xmlOutputBufferCreateIO(&appendBytes, nullptr, &tag, handler)) {
+                xmlDocPtr doc = e->doc;
+                const xmlChar* saved = doc->encoding;
+                doc->encoding = reinterpret_cast<const xmlChar*>(encoding.constData());
+                xmlNodeDumpOutput(piece, doc, e, level, 0, encoding.constData());
+                doc->encoding = saved;
+                xmlOutputBufferClose(piece);
+            }
+            e->children = children;
+            e->last = last;
+            for (auto it = keptOut.rbegin(); it != keptOut.rend(); ++it) {
+                (*it)->next = e->nsDef;
+                e->nsDef = *it;
+            }
+            if (tag.endsWith("/>")) tag.chop(2);
+            tag += format ? ">\n" : ">";
+            // Already in the output encoding: straight to the file, after what the buffer holds.
+            xmlOutputBufferFlush(out);
+            SaveSink::write(&sink, tag.constData(), int(tag.size()));
+        }
+        e->_private = &openMark;
+        chain.push_back({e, level, format, silent, nullptr});
+    }
+    static int appendBytes(void* context, const char* data, int length) {
+        static_cast<QByteArray*>(context)->append(data, length);
+        return length;
+    }
+
+    // The node is written: it stays as a stand-in of its name, what it held is freed.
+    static void retire(xmlNodePtr c) {
+        c->_private = &writtenMark;
+        if (c->type == XML_ELEMENT_NODE) {
+            if (c->children) xmlFreeNodeList(c->children);
+            c->children = c->last = nullptr;
+            if (c->properties) xmlFreePropList(c->properties);
+            c->properties = nullptr;
+        } else if (c->type == XML_TEXT_NODE || c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE ||
+                   c->type == XML_CDATA_SECTION_NODE) {
+            xmlNodeSetContent(c, nullptr);
+        }
+    }
+
+    // Writes the children of the open element e up to stop (all of them for none), closing open
+    // ones on the way.
+    void writeChildren(xmlNodePtr e, xmlNodePtr stop) {
+        Open* o = find(e);
+        const Open at = *o;
+        for (xmlNodePtr c = at.done ? at.done->next : e->children; c && c != stop;) {
+            xmlNodePtr next = c->next;
+            if (openNode(c)) {
+                close(c, at);
+            } else if (!writtenNode(c)) {
+                if (!at.silent && (!test || prunedFits(c))) {
+                    if (at.format && (c->type == XML_ELEMENT_NODE || c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE))
+                        writeIndent(at.level + 1);
+                    dump(c, at.level + 1, at.format);
+                    if (at.format) write("\n", 1);
+                }
+                retire(c);
+            }
+            find(e)->done = c;
+            c = next;
+        }
+    }
+
+    // Writes the rest of the open element c and its end tag; parent: the element it is in.
+    void close(xmlNodePtr c, const Open& parent) {
+        writeChildren(c, nullptr);
+        const Open o = *find(c);
+        if (!o.silent) {
+            if (o.format) writeIndent(o.level);
+            QByteArray tag = "</";
+            if (c->ns && c->ns->prefix) tag += QByteArray(reinterpret_cast<const char*>(c->ns->prefix)) + ':';
+            tag += reinterpret_cast<const char*>(c->name);
+            tag += '>';
+            write(tag.constData(), int(tag.size()));
+            if (parent.format) write("\n", 1);
+        }
+        chain.pop_back();
+        retire(c);
+    }
+
+    void flushTo(xmlDocPtr doc, xmlNodePtr target) {
+        std::vector<xmlNodePtr> path;
+        for (xmlNodePtr n = target; n && n->type != XML_DOCUMENT_NODE; n = n->parent) {
+            if (writtenNode(n)) raiseWritten();
+            path.push_back(n);
+        }
+        std::reverse(path.begin(), path.end());
+        xmlNodePtr root = xmlDocGetRootElement(doc);
+        if (path.empty() || path.front() != root || target->type != XML_ELEMENT_NODE)
+            raise(QStringLiteral("Узел XML не принадлежит документу"));
+        if (!byteWise) return;
+        writeHead(doc, root);
+        for (size_t i = 0; i < path.size(); ++i) {
+            xmlNodePtr e = path[i];
+            if (!openNode(e)) {
+                // An element without children has no start tag of its own ("<name/>"): it opens later.
+                if (!e->children) return;
+                start(e, i == 0 ? nullptr : find(path[i - 1]));
+            }
+            writeChildren(e, i + 1 < path.size() ? path[i + 1] : nullptr);
+        }
+    }
+
+    // The rest of the document once its head is out.
+    void finish(xmlDocPtr doc) {
+        xmlNodePtr root = xmlDocGetRootElement(doc);
+        if (!root) return;
+        if (!openNode(root) && root->children) start(root, nullptr);
+        if (openNode(root)) {
+            const Open top{nullptr, -1, true, false, nullptr};
+            close(root, top);
+        } else {
+            writeTop(root);  // no children: "<name/>"
+            root->_private = &writtenMark;
+        }
+        for (xmlNodePtr c = root->next; c; c = c->next) {
+            writeTop(c);
+            c->_private = &writtenMark;
+        }
+    }
+};
+
+void dropStream(DocHolder& holder) {
+    StreamState* s = holder.stream;
+    holder.stream = nullptr;
+    s->closeOutput();
+    s->file.cancel();
+    delete s;
+}
+
+void guardStreamInsert(DocHolder& holder, void* parentNode, void* childNode, void* referenceNode) {
+    const xmlNodePtr parent = N(parentNode);
+    const xmlNodePtr child = N(childNode);
+    requireUnwritten(child);
+    if (referenceNode) requireUnwritten(N(referenceNode));
+    if (parent->type == XML_DOCUMENT_NODE) return;  // after the document element: written at the end
+    if (writtenNode(parent)) raiseWritten();
+    if (openNode(parent) && StreamState::textLike(child) && holder.stream) {
+        // A text among the children of an element written indented would change how its written
+        // part looks.
+        const StreamState::Open* o = holder.stream->find(parent);
+        if (o && o->format) raiseWritten();
+    }
+}
+
+}  // namespace xmldetail
+
+using xmldetail::StreamState;
+
+bool XmlDocument::beginSave(const QString& path, const XmlSaveOptions& options) {
+    if (!d_) return false;
+    if (d_->stream || d_->streamed) raise(QStringLiteral("Документ XML уже записывается"));
+    d_->error.clear();
+    auto* s = new StreamState(path, options);
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(s->encoding.constData());
+    const bool known = handler != nullptr;
+    if (handler) xmlCharEncCloseFunc(handler);
+    if (!known || !s->file.open()) {
+        d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") +
+                    (known ? s->file.errorText() : QStringLiteral("неизвестная кодировка"));
+        s->file.cancel();
+        delete s;
+        return false;
+    }
+    d_->stream = s;
+    return true;
+}
+
+bool XmlDocument::isStreaming() const { return d_ && d_->stream; }
+
+void XmlDocument::flushTo(const XmlNode& open) {
+    if (!d_ || !d_->stream) return;
+    if (open.isNull()) raiseNothing();
+    if (open.doc_ != d_) raise(QStringLiteral("Узел XML не принадлежит документу"));
+    // Records of detached nodes that are in the tree again go: the tree may free them from now on.
+    std::erase_if(d_->loose, [](xmlNodePtr n) { return n->parent != nullptr; });
+    d_->stream->flushTo(d_->doc, N(open.node_));
+    if (d_->stream->headWritten) d_->streamed = true;
+}
+
+void XmlDocument::cancelSave() {
+    if (d_ && d_->stream) dropStream(*d_);
+}
+
+namespace {
+
+// The check of what reached the disk before it replaces the file (XmlSaveOptions::readBack).
+bool writtenWellFormed(const QByteArray& written, QString& reason) {
+    QString error;
+    // Blanks only is no document (found without a trimmed copy of the whole text).
+    const bool blank = std::all_of(written.cbegin(), written.cend(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+    if (blank || !wellFormedBytes(written, error)) {
+        reason = QStringLiteral("записанный документ не читается (") +
+                 (error.isEmpty() ? QStringLiteral("документ пуст") : error) + u')';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QByteArray XmlDocument::toBytes(const XmlSaveOptions& options) const {
     if (!d_) return {};
     QByteArray out;
@@ -1173,38 +1626,49 @@ QByteArray XmlDocument::toBytes(const XmlSaveOptions& options) const {
 
 bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
     if (!d_) return false;
+    if (d_->streamed && !d_->stream) raise(QStringLiteral("Документ XML уже записан"));
     d_->error.clear();
-    AtomicFile file(path, options.newFileMode);
-    // What reached the disk is read back and parsed before it replaces the file.
-    auto wellFormed = [](const QByteArray& written, QString& reason) {
-        QString error;
-        if (written.trimmed().isEmpty() || !wellFormedBytes(written, error)) {
-            reason = QStringLiteral("записанный документ не читается (") +
-                     (error.isEmpty() ? QStringLiteral("документ пуст") : error) + u')';
+    std::unique_ptr<StreamState> own;
+    StreamState* s = d_->stream;
+    if (s) {
+        if (path != s->path) raise(QStringLiteral("Документ XML записывается в другой файл: ") + s->path);
+        d_->stream = nullptr;
+        own.reset(s);
+    } else {
+        own = std::make_unique<StreamState>(path, options);
+        s = own.get();
+        if (!s->file.open()) {
+            d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + s->file.errorText();
             return false;
-        }
-        return true;
-    };
-    bool ok = file.open();
-    if (ok) {
-        // Serialised straight into the file: no copy of the whole text in memory.
-        SaveSink sink(nullptr, &file, crlfFor(options));
-        const bool serialised = serialise(d_->doc, options, sink);
-        ok = sink.finish();
-        if (ok && options.readBack) {
-            ok = file.commit(wellFormed);
-        } else if (ok && !serialised) {
-            // Without the read-back an output libxml2 could not finish is refused here.
-            file.cancel();
-            d_->error = QStringLiteral("Не удаётся записать файл ") + path +
-                        QStringLiteral(": записанный документ не читается (документ пуст)");
-            return false;
-        } else if (ok) {
-            ok = file.commit();
         }
     }
+    const XmlSaveOptions& o = s->options;
+    bool serialised = false;
+    if (s->headWritten) {
+        std::erase_if(d_->loose, [](xmlNodePtr n) { return n->parent != nullptr; });  // as flushTo
+        s->finish(d_->doc);
+        serialised = s->closeOutput();
+    } else {
+        // Serialised straight into the file: no copy of the whole text in memory.
+        serialised = serialise(d_->doc, o, s->sink);
+        s->closeOutput();
+    }
+    bool ok = s->sink.finish();
+    if (ok && o.readBack) {
+        // What reached the disk is read back and parsed before it replaces the file.
+        ok = s->file.commit(writtenWellFormed);
+    } else if (ok && !serialised) {
+        // Without the read-back an output libxml2 could not finish is refused here.
+        s->file.cancel();
+        d_->error = QStringLiteral("Не удаётся записать файл ") + path +
+                    QStringLiteral(": записанный документ не читается (документ пуст)");
+        return false;
+    } else if (ok) {
+        ok = s->file.commit();
+    }
     if (!ok) {
-        d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + file.errorText();
+        d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + s->file.errorText();
+        s->file.cancel();
         return false;
     }
     return true;

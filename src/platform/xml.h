@@ -35,6 +35,18 @@
 // that is one written name ("Parcel", "tns:Parcel") is answered by a walk over the children,
 // with XPath's answer.
 //
+// Streaming save: a document bound to its output with beginSave() is written while it is built.
+// At each flushTo(open) every part of the tree that precedes `open` in document order (and every
+// child `open` has so far) is serialised to the atomic temporary file and freed; the start tags
+// of `open` and its ancestors are written once. save(path) writes the rest and renames the file
+// over path; a document destroyed or cancelled before that removes the temporary file and leaves
+// path as it was. The bytes are those the tree save writes. What was written can no longer change:
+// setting an attribute of an element whose start tag is out (to another value), changing or
+// removing a written node, inserting before one, or a text into an open element that was written
+// indented raises AppError 5. A written child of an open element stays as an empty stand-in of its
+// name, so a handle to it raises instead of dangling; handles to nodes inside a written element
+// must not be used.
+//
 // Messages: libxml2 never prints to the terminal; its first error is the reason errorText()
 // gives. Code that calls libxml2 directly calls xmlReady() first.
 //
@@ -196,6 +208,16 @@ public:
     // that the output parses (see XmlSaveOptions::readBack); false and errorText() ("Не удаётся
     // записать файл <path>: <reason>") on failure, the file unchanged.
     bool save(const QString& path, const XmlSaveOptions& options = {});
+    // Binds the document to its output at path before it is built (see the file comment). False
+    // and errorText() when the temporary file cannot be made. save() then takes the same path
+    // (the options given here hold) and ends the stream.
+    bool beginSave(const QString& path, const XmlSaveOptions& options = {});
+    bool isStreaming() const;
+    // Writes and frees what is complete: everything before `open` in document order and the
+    // children `open` has now. Nothing for a document that is not streaming.
+    void flushTo(const XmlNode& open);
+    // Ends the stream without a file: the temporary file goes, path keeps what it had.
+    void cancelSave();
     // The document as text without declaration; pretty with LF breaks.
     QString toString(bool pretty = false) const;
 

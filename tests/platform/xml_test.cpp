@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "platform/error.h"
 #include "platform/codec.h"
@@ -363,4 +364,186 @@ TEST(XmlDocument, SavingWithoutReadBackRefusesWhatIsNoDocument) {
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(plain.save(path, platform::XmlSaveOptions{}));
     EXPECT_EQ(testing_support::ReadBytes(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r/>\r\n"));
+}
+
+namespace {
+
+// A document built in the order a registry writer builds one, with what the serialiser treats
+// apart: namespaces, escaped and unencodable values, texts among elements, comments and
+// instructions, nesting deeper than the indentation goes, a name windows-1251 cannot hold,
+// elements left empty and nodes beside the document element. flush is called where a streaming
+// writer would flush.
+void BuildStreamed(XmlDocument& d, const std::function<void(const XmlNode&)>& flush) {
+    XmlNode root = d.setDocumentElement(d.createElement(QStringLiteral("MP")));
+    d.asNode().insertBefore(d.createComment(QStringLiteral("до")), root);
+    root.setAttribute(QStringLiteral("xmlns"), QStringLiteral("urn:mp"));
+    root.setAttribute(QStringLiteral("xmlns:Spa"), QStringLiteral("urn:spa"));
+    root.setAttribute(QStringLiteral("GUID"), QString::fromUtf8("a\"<&>\n\t\xd0\x96\xe8\x80\x80"));
+    XmlNode package = root.appendElement(QStringLiteral("Package"));
+    XmlNode parcels = package.appendElement(QStringLiteral("FormParcels"));
+    flush(parcels);  // nothing in it yet
+    for (int i = 1; i <= 40; ++i) {
+        parcels.setAttribute(QStringLiteral("Method"), QStringLiteral("1"));  // each time, the same
+        XmlNode parcel = parcels.appendElement(QStringLiteral("NewParcel"));
+        parcel.setAttribute(QStringLiteral("Definition"), QStringLiteral(":ЗУ%1").arg(i));
+        XmlNode spatial = parcel.appendElement(QStringLiteral("Spa:Entity_Spatial"));
+        for (int k = 0; k < 5; ++k)
+            spatial.appendElement(QStringLiteral("Spa:Ordinate")).setAttribute(QStringLiteral("X"), QString::number(i * 10 + k));
+        parcel.appendElement(QStringLiteral("Note")).setText(QStringLiteral("текст\nвторая строка & <знаки>"));
+        parcel.appendChild(d.createComment(QStringLiteral("участок")));
+        parcel.appendElement(QStringLiteral("Empty"));
+        if (i % 7 != 0) flush(parcels);
+    }
+    XmlNode mixed = package.appendElement(QStringLiteral("Mixed"));
+    mixed.appendChild(d.createTextNode(QStringLiteral("начало ")));
+    mixed.appendElement(QStringLiteral("b")).setText(QStringLiteral("x"));
+    flush(mixed);
+    mixed.appendChild(d.createTextNode(QStringLiteral(" конец")));
+    mixed.appendElement(QStringLiteral("c")).appendElement(QStringLiteral("d"));
+    XmlNode deep = package;
+    for (int level = 0; level < 34; ++level) deep = deep.appendElement(QStringLiteral("L%1").arg(level));
+    deep.appendElement(QStringLiteral("Leaf"));
+    flush(deep);
+    deep.appendElement(QStringLiteral("Leaf")).setAttribute(QStringLiteral("n"), QStringLiteral("2"));
+    XmlNode odd = package.appendElement(QString::fromUtf8("X\xe8\x80\x80"));
+    odd.appendElement(QStringLiteral("Inside"));
+    flush(odd);
+    odd.appendElement(QStringLiteral("Inside"));
+    package.appendChild(d.createComment(QString::fromUtf8("\xe8\x80\x80")));
+    XmlNode empty = root.appendElement(QStringLiteral("General"));
+    flush(empty);
+    empty.appendElement(QStringLiteral("Reason")).setText(QStringLiteral("межевание"));
+    root.appendElement(QStringLiteral("Conclusion"));
+    d.asNode().appendChild(d.createComment(QStringLiteral("после")));
+}
+
+}  // namespace
+
+// The streamed document's bytes are the tree save's, whatever the options and wherever it is
+// flushed; nothing reaches the path before the end.
+TEST(XmlStreamingSave, WritesTheTreeSavesBytes) {
+    testing_support::TempHome home;
+    struct Case {
+        const char* encoding;
+        bool pretty;
+        bool crlf;
+        bool declaration;
+    } cases[] = {{"windows-1251", true, true, true}, {"UTF-8", true, true, true}, {"UTF-8", false, false, false},
+                 {"windows-1251", false, true, true}, {"UTF-16", true, true, true}};
+    for (const Case& c : cases) {
+        for (const bool flushing : {true, false}) {
+            SCOPED_TRACE(std::string(c.encoding) + (c.pretty ? " pretty" : "") + (flushing ? " flushed" : " whole"));
+            platform::XmlSaveOptions o;
+            o.encoding = QString::fromLatin1(c.encoding);
+            o.pretty = c.pretty;
+            o.crlf = c.crlf;
+            o.declaration = c.declaration;
+            XmlDocument tree;
+            BuildStreamed(tree, [](const XmlNode&) {});
+            const QString expectedPath = home.file(QStringLiteral("tree.xml"));
+            ASSERT_TRUE(tree.save(expectedPath, o)) << tree.errorText().toStdString();
+
+            const QString path = home.file(QStringLiteral("streamed.xml"));
+            QFile::remove(path);
+            XmlDocument d;
+            ASSERT_TRUE(d.beginSave(path, o)) << d.errorText().toStdString();
+            EXPECT_TRUE(d.isStreaming());
+            BuildStreamed(d, [&](const XmlNode& open) {
+                if (flushing) d.flushTo(open);
+            });
+            EXPECT_FALSE(QFile::exists(path));
+            ASSERT_TRUE(d.save(path)) << d.errorText().toStdString();
+            EXPECT_FALSE(d.isStreaming());
+            const QByteArray expected = testing_support::ReadBytes(expectedPath);
+            const qsizetype at = FirstDifference(testing_support::ReadBytes(path), expected);
+            EXPECT_EQ(at, -1) << expected.mid(std::max<qsizetype>(0, at - 200), 300).toStdString() << "\n----\n"
+                              << testing_support::ReadBytes(path).mid(std::max<qsizetype>(0, at - 200), 300).toStdString();
+            EXPECT_GT(expected.size(), 4000);
+            EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        }
+    }
+}
+
+// Once written, a part cannot change: a change raises rather than being lost, also through a
+// handle to a written element. Setting what the start tag already says is no change.
+TEST(XmlStreamingSave, ChangingWhatIsWrittenRaises) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("out.xml"));
+    XmlDocument d;
+    ASSERT_TRUE(d.beginSave(path));
+    XmlNode root = d.setDocumentElement(d.createElement(QStringLiteral("MP")));
+    root.setAttribute(QStringLiteral("GUID"), QStringLiteral("1"));
+    XmlNode parcels = root.appendElement(QStringLiteral("FormParcels"));
+    parcels.setAttribute(QStringLiteral("Method"), QStringLiteral("1"));
+    XmlNode first = parcels.appendElement(QStringLiteral("NewParcel"));
+    first.appendElement(QStringLiteral("Area"));
+    d.flushTo(parcels);
+    const auto raisesInvalidCall = [](const std::function<void()>& change) {
+        try {
+            change();
+        } catch (const AppError& e) {
+            return e.number() == 5;
+        }
+        return false;
+    };
+    EXPECT_TRUE(raisesInvalidCall([&] { parcels.setAttribute(QStringLiteral("Method"), QStringLiteral("2")); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { root.setAttribute(QStringLiteral("Version"), QStringLiteral("2")); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { root.setAttribute(QStringLiteral("xmlns:Spa"), QStringLiteral("urn:spa")); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { root.removeAttribute(QStringLiteral("GUID")); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { first.appendElement(QStringLiteral("Note")); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { first.setAttribute(QStringLiteral("Definition"), QStringLiteral(":ЗУ1")); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { parcels.insertBefore(d.createElement(QStringLiteral("NewParcel")), first); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { parcels.removeChild(first); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { parcels.setText(QStringLiteral("x")); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { parcels.appendChild(d.createTextNode(QStringLiteral("x"))); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { root.appendChild(parcels); }));
+    EXPECT_TRUE(raisesInvalidCall([&] { d.save(home.file(QStringLiteral("other.xml"))); }));
+    // What is not written yet takes anything.
+    parcels.setAttribute(QStringLiteral("Method"), QStringLiteral("1"));
+    root.removeAttribute(QStringLiteral("Version"));
+    XmlNode second = parcels.appendElement(QStringLiteral("NewParcel"));
+    second.setAttribute(QStringLiteral("Definition"), QStringLiteral(":ЗУ2"));
+    parcels.insertBefore(d.createElement(QStringLiteral("ChangeParcel")), second);
+    ASSERT_TRUE(d.save(path)) << d.errorText().toStdString();
+    XmlDocument back;
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.selectNodes(QStringLiteral("MP/FormParcels/*")).size(), 3);
+    EXPECT_EQ(back.selectSingleNode(QStringLiteral("MP/FormParcels/NewParcel[2]")).attribute(QStringLiteral("Definition")),
+              QStringLiteral(":ЗУ2"));
+    EXPECT_TRUE(raisesInvalidCall([&] { d.save(path); }));
+}
+
+// A stream that does not reach its save leaves the path as it was and no temporary file: the
+// document dropped (an exception, an answer "no"), cancelled, or the disk full half way.
+TEST(XmlStreamingSave, AStreamThatDoesNotFinishLeavesThePathAlone) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("out.xml"));
+    ASSERT_TRUE(parsed("<old/>").save(path));
+    const QByteArray old = testing_support::ReadBytes(path);
+    const auto build = [](XmlDocument& d) {
+        BuildStreamed(d, [&](const XmlNode& open) { d.flushTo(open); });
+    };
+    {
+        XmlDocument dropped;
+        ASSERT_TRUE(dropped.beginSave(path));
+        build(dropped);
+    }
+    XmlDocument cancelled;
+    ASSERT_TRUE(cancelled.beginSave(path));
+    build(cancelled);
+    cancelled.cancelSave();
+    EXPECT_FALSE(cancelled.isStreaming());
+    {
+        testing_support::WriteLimit full(2000);
+        XmlDocument d;
+        ASSERT_TRUE(d.beginSave(path));
+        build(d);
+        EXPECT_FALSE(d.save(path));
+        EXPECT_FALSE(d.errorText().isEmpty());
+    }
+    EXPECT_EQ(testing_support::ReadBytes(path), old);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    XmlDocument nowhere;
+    EXPECT_FALSE(nowhere.beginSave(home.file(QStringLiteral("missing/out.xml"))));
+    EXPECT_FALSE(nowhere.errorText().isEmpty());
 }

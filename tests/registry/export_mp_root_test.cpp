@@ -123,13 +123,21 @@ protected:
         second->AreaInGKN = 1200;
         return second;
     }
-    // Writes through the root; answers whether the file was written and loads it.
+    // Writes through the root; answers whether the file was written and loads it. The document
+    // streams into its file; the same project built whole and then saved gives the same bytes.
     bool Write() {
         path_ = dir_.filePath(QStringLiteral("out/GKUZU.xml"));
+        const QString treePath = dir_.filePath(QStringLiteral("tree.xml"));
         QFile::remove(path_);
+        QFile::remove(treePath);
+        ExportContext tree = context_;
+        tree.blnStreamRoot = false;
+        const bool treeWritten = tree.tavSaveMPxml(treePath);
         const bool written = context_.tavSaveMPxml(path_);
+        EXPECT_EQ(written, treeWritten);
         if (written) {
             EXPECT_TRUE(doc_.load(path_)) << doc_.errorText().toStdString();
+            EXPECT_EQ(testing_support::ReadBytes(path_), testing_support::ReadBytes(treePath));
         }
         return written;
     }
@@ -216,6 +224,8 @@ TEST_F(MpRoot, RemarksOfTheRootAndNoFileWhenStopped) {
     const QString path = dir_.filePath(QStringLiteral("stopped.xml"));
     EXPECT_FALSE(refining.tavSaveMPxml(path));
     EXPECT_FALSE(QFileInfo::exists(path));
+    // Nor its temporary file: the document had been streaming into it.
+    EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("*stopped*")}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(refining.strZamech.contains(
         S("При выбранном виде работ раздел 'Заключение кадастрового инженера' является обязательным")));
 }

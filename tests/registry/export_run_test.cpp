@@ -16,6 +16,7 @@
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/skeleton.h"
+#include "support/test_env.h"
 
 using registry_testing::XmllintValid;
 using testing_support::ScopedScriptedUi;
@@ -391,3 +392,35 @@ TEST_F(ExportRunTest, PrefixesOfTheMapPlanSchemas) {
 }
 
 }  // namespace
+
+// The options go into Setting.xml in one save: the file is the one saving each key on its own
+// gives, keys already there keeping their places and the new ones following in the same order.
+TEST_F(ExportRunTest, OptionsRememberedInOneSaveGiveTheFileOfSavesOneByOne) {
+    tavXML::SaveSettingXML(QStringLiteral("Global"), QStringLiteral("blnUseUndo"), QStringLiteral("True"));
+    tavXML::SaveSettingXML(QStringLiteral("ExportXML"), QStringLiteral("chkOnline"), QStringLiteral("1"));
+    tavXML::SaveSettingXML(QStringLiteral("ExportXML"), QStringLiteral("strInitDirExpXmlMP"), QStringLiteral("/old"));
+    const QString settingFile = tavXML::SettingFilePath();
+    const QByteArray before = testing_support::ReadBytes(settingFile);
+    ui_->ExpectSaveFile(Out(QStringLiteral("GKUZU.xml")));
+    ExportOptions options;
+    options.optZIP = 1;
+    options.cboCertificates = 3;
+    options.certificateFingerprint = QStringLiteral("AB12");
+    options.chkCross = false;
+    options.chkSign2 = true;
+    options.dateWorks = Servis::project().dateCadastral;
+    const RootWriter refusing = [](ExportContext&, ExportRoot, const QString&) { return false; };
+    ASSERT_EQ(RunExport(context_, window_, options, refusing), RunOutcome::Finished);
+    const QByteArray once = testing_support::ReadBytes(settingFile);
+
+    testing_support::WriteBytes(settingFile, before);
+    const std::pair<const char*, QString> keys[] = {
+        {"strInitDirExpXmlMP", context_.strDirXMLfull + QStringLiteral("/GKUZU.xml")}, {"cboCertificates", QStringLiteral("3")},
+        {"cboCertificatesID", QStringLiteral("AB12")}, {"chkActualData", QStringLiteral("0")},
+        {"chkCross", QStringLiteral("0")}, {"chkOnline", QStringLiteral("0")}, {"chkFindUchet", QStringLiteral("0")},
+        {"optZIP", QStringLiteral("1")}, {"chkSign2", QStringLiteral("1")}};
+    for (const auto& [key, value] : keys)
+        ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("ExportXML"), QString::fromLatin1(key), value));
+    EXPECT_EQ(once, testing_support::ReadBytes(settingFile));
+    EXPECT_TRUE(once.contains("cboCertificatesID=\"AB12\""));
+}

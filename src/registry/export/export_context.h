@@ -100,6 +100,9 @@ public:
     // How a root writer saves its document: without the save's own read-back while the run is
     // about to validate the written file anyway (export_run.cpp).
     platform::XmlSaveOptions RootSaveOptions() const;
+    // The boundary plan streams into its file while it is built; false: built whole, then saved
+    // (the same bytes; tests compare the two).
+    bool blnStreamRoot = true;
 
     // Signing and attached files of the export.
     bool blnSigningOn = true;      // written files are still to be signed

@@ -32,7 +32,10 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     PolygonList changedContours;
     StartDocument();
 
+    // The document streams into its file as it is built: the parcels' sections are written and
+    // freed parcel by parcel (see AddFormParcels). It reaches the path only at the save below.
     platform::XmlDocument doc;
+    if (blnStreamRoot && !doc.beginSave(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
     XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("MP")));
     tavXML::SetAttr(root, QStringLiteral("GUID"), tavXML::Value(strGUID), 0, 50, true);
     if (strGUID.isEmpty()) AddZamech(QStringLiteral("Не установлен номер файла экспорта"));
@@ -53,6 +56,8 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     else
         AddFormParcels(package, changedContours);
     AddRelatedParcelsSection(package, approximal, changedContours);
+    // The package is complete: nothing below goes back into it.
+    doc.flushTo(root);
 
     const XmlNode general = tavXML::GetOrAddChild(root, QStringLiteral("GeneralCadastralWorks"));
     AddContractor(general, -1);

@@ -338,6 +338,8 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
             if (!check.isEmpty()) AddZamech(check);
         }
         tavXML::SetAttr(el, QStringLiteral("Definition"), tavXML::Value(contour->OboznT()), 0, 50);
+        // The parcel is complete: a streaming document writes it now.
+        formParcels.ownerDocument().flushTo(formParcels);
     }
     if (complex) return;
 
@@ -397,6 +399,7 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
             if (contour->Name != designation) remark += QStringLiteral(" в данных контура: ") + q + contour->Name + q;
             AddZamech(remark);
         }
+        formParcels.ownerDocument().flushTo(formParcels);
     }
 }
 

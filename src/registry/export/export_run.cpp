@@ -14,6 +14,7 @@
 #include "common/zip.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
+#include "settings/setting_report.h"
 #include "settings/xsd_validation.h"
 
 namespace {
@@ -58,23 +59,34 @@ private:
     ExportContext& context_;
 };
 
-void SaveExportOption(const QString& key, const QString& value) { tavXML::SaveSettingXML(kExportSection, key, value); }
-
 QString Flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// The dialog's options in section ExportXML, in one load and one save of Setting.xml: the file a
+// save of each key on its own gives.
 void RememberOptions(const ExportContext& context, const ExportOptions& options, const QString& path) {
     const bool scheme = context.IsSchemaParcels();
-    SaveExportOption(QStringLiteral("strInitDirExpXmlMP"), path);
-    if (options.cboCertificates >= 0) {
-        SaveExportOption(ExportOptionKey(QStringLiteral("cboCertificates"), scheme), QString::number(options.cboCertificates));
-        SaveExportOption(ExportOptionKey(QStringLiteral("cboCertificatesID"), scheme), options.certificateFingerprint);
+    try {
+        platform::XmlDocument doc;
+        if (!tavXML::LoadSettingFile(doc)) return;  // told
+        const platform::XmlNode section = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), kExportSection);
+        const auto save = [&](const QString& key, const QString& value) { tavXML::SetAttrRaw(section, key, value); };
+        save(QStringLiteral("strInitDirExpXmlMP"), path);
+        if (options.cboCertificates >= 0) {
+            save(ExportOptionKey(QStringLiteral("cboCertificates"), scheme), QString::number(options.cboCertificates));
+            save(ExportOptionKey(QStringLiteral("cboCertificatesID"), scheme), options.certificateFingerprint);
+        }
+        save(QStringLiteral("chkActualData"), Flag(options.chkActualData));
+        save(QStringLiteral("chkCross"), Flag(options.chkCross));
+        save(QStringLiteral("chkOnline"), Flag(options.chkOnline));
+        save(ExportOptionKey(QStringLiteral("chkFindUchet"), scheme), Flag(options.chkFindUchet));
+        save(ExportOptionKey(QStringLiteral("optZIP"), scheme), options.optZIP == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+        save(QStringLiteral("chkSign2"), Flag(options.chkSign2));
+        tavXML::SaveSettingFile(doc);  // told on failure
+    } catch (const AppError& e) {
+        tavXML::ReportSettingWriteFailure(QStringLiteral("Не удаётся записать файл ") + tavXML::SettingFilePath() +
+                                  QStringLiteral(": ") + e.description() +
+                                  QStringLiteral(".\r\nИзменения настроек не сохранены."));
     }
-    SaveExportOption(QStringLiteral("chkActualData"), Flag(options.chkActualData));
-    SaveExportOption(QStringLiteral("chkCross"), Flag(options.chkCross));
-    SaveExportOption(QStringLiteral("chkOnline"), Flag(options.chkOnline));
-    SaveExportOption(ExportOptionKey(QStringLiteral("chkFindUchet"), scheme), Flag(options.chkFindUchet));
-    SaveExportOption(ExportOptionKey(QStringLiteral("optZIP"), scheme), options.optZIP == 0 ? QStringLiteral("0") : QStringLiteral("1"));
-    SaveExportOption(QStringLiteral("chkSign2"), Flag(options.chkSign2));
 }
 
 }  // namespace
