@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <variant>
+#include <vector>
 
 #include "common/engineers.h"
 #include "common/error.h"
@@ -122,17 +124,41 @@ QString LegacyValue(const LegacyStore& legacy, const QString& key, const QString
     return legacy.value(QStringLiteral("Settings"), key, defaultValue);
 }
 
+// The key table as data, one row a key in the table's order. Loading and saving walk the rows
+// instead of each expanding into one function of some 160 steps, which took the sanitized build
+// about a minute to compile.
+using KeyMember = std::variant<bool SettingsGlobals::*, quint8 SettingsGlobals::*, qint16 SettingsGlobals::*,
+                               qint32 SettingsGlobals::*, double SettingsGlobals::*, float SettingsGlobals::*,
+                               QString SettingsGlobals::*>;
+struct KeyRow {
+    QString name;
+    KeyMember member;
+    QString defaultText;  // the table's default as the settings file writes it
+    const char* store;
+    keytable::Mode mode;
+};
+
+const std::vector<KeyRow>& KeyRows() {
+    using namespace keytable;
+    static const std::vector<KeyRow> rows = {
+#define VEMORA_KEY_ROW(type, name, def, store, mode) \
+    {QStringLiteral(#name), KeyMember(&SettingsGlobals::name), ToText(static_cast<type>(def)), store, mode},
+        VEMORA_SETTINGS_KEYS(VEMORA_KEY_ROW)
+#undef VEMORA_KEY_ROW
+    };
+    return rows;
+}
+
 // Reads one key into its setting; the setting keeps its value when the text does not convert.
 template <class T>
-void ReadKey(const XmlNode& global, const LegacyStore& legacy, const QString& name, T& value, const T& tableDefault,
-             const char* store, keytable::Mode mode) {
-    QString def = ToText(tableDefault);
+void ReadKey(const XmlNode& global, const LegacyStore& legacy, const KeyRow& row, T& value) {
+    QString def = row.defaultText;
     const auto& rules = ComputedDefaults();
-    if (auto rule = rules.find(name); rule != rules.end()) def = rule->second(global);
-    if (store) def = LegacyValue(legacy, *store ? QString::fromUtf8(store) : name, def);
+    if (auto rule = rules.find(row.name); rule != rules.end()) def = rule->second(global);
+    if (row.store) def = LegacyValue(legacy, *row.store ? QString::fromUtf8(row.store) : row.name, def);
     try {
         T next = value;
-        FromText(Decoded(GetAttr(global, name, def), mode), next);
+        FromText(Decoded(GetAttr(global, row.name, def), row.mode), next);
         value = next;
     } catch (const AppError&) {
         // an unreadable value leaves the setting as it was
@@ -302,10 +328,10 @@ void LoadSettings() {
     Step([&] { global = ReadGlobal(doc); });
     const LegacyStore legacy(LegacyStoreAppName());
 
-#define VEMORA_READ_SETTING(type, name, def, store, mode) \
-    Step([&] { ReadKey<type>(global, legacy, QStringLiteral(#name), g.name, def, store, mode); });
-    VEMORA_SETTINGS_KEYS(VEMORA_READ_SETTING)
-#undef VEMORA_READ_SETTING
+    for (const KeyRow& row : KeyRows())
+        Step([&] {
+            std::visit([&](auto member) { ReadKey(global, legacy, row, g.*member); }, row.member);
+        });
 
     // Values out of their meaningful range.
     if (g.bytOkruglType > 2) g.bytOkruglType = 2;
@@ -347,14 +373,14 @@ void SaveSettings() {
             {QStringLiteral("intACad"), ToText(g.intACad == -1 ? qint16(0) : g.intACad)},
             {QStringLiteral("strKI"), Servis::KIListToString(-1)},
         };
-#define VEMORA_WRITE_SETTING(type, name, def, store, mode)                                             \
-    if (mode != ReadOnly) {                                                                            \
-        const auto over = written.find(QStringLiteral(#name));                                         \
-        const QString text = over != written.end() ? over->second : ToText(g.name);                   \
-        Step([&] { SetAttrRaw(global, QStringLiteral(#name), Encoded(text, mode)); });                 \
-    }
-        VEMORA_SETTINGS_KEYS(VEMORA_WRITE_SETTING)
-#undef VEMORA_WRITE_SETTING
+        for (const KeyRow& row : KeyRows()) {
+            if (row.mode == ReadOnly) continue;
+            const auto over = written.find(row.name);
+            const QString text = over != written.end()
+                                     ? over->second
+                                     : std::visit([&](auto member) { return ToText(g.*member); }, row.member);
+            Step([&] { SetAttrRaw(global, row.name, Encoded(text, row.mode)); });
+        }
         BackupSettings(global);
         SaveSettingFile(doc);
     } catch (const AppError& e) {
