@@ -1,6 +1,5 @@
 #include "common/dates.h"
 
-#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 
@@ -49,13 +48,28 @@ QDate ParseDateText(const QString& text) {
 
 namespace {
 
-// A time of day as a Russian Windows writes it: "0:00:00", "00:00:00", "13:05".
-bool IsTimeOfDay(const QString& t) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
-    const QRegularExpressionMatch m = re.match(t);
-    if (!m.hasMatch()) return false;
-    const int seconds = m.capturedLength(3) ? m.captured(3).toInt() : 0;
-    return QTime::isValid(m.captured(1).toInt(), m.captured(2).toInt(), seconds);
+// A time of day as a Russian Windows writes it: "0:00:00", "00:00:00", "13:05" (hours of one or
+// two digits, then two-digit minutes and seconds), naming a valid time. Read by hand: the stored
+// zero date "0:00:00" comes with every date field a file holds.
+bool IsTimeOfDay(QStringView t) {
+    qsizetype i = 0;
+    // The value of one or two digits at i (exactly two when two), -1 when there are not so many.
+    const auto field = [&t, &i](bool twoDigits) {
+        int v = 0, k = 0;
+        for (; k < 2 && i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++k, ++i) v = v * 10 + (t[i].unicode() - u'0');
+        return k == 0 || (twoDigits && k == 1) ? -1 : v;
+    };
+    const int h = field(false);
+    if (h < 0 || i >= t.size() || t[i++] != u':') return false;
+    const int m = field(true);
+    if (m < 0) return false;
+    int s = 0;
+    if (i < t.size()) {
+        if (t[i++] != u':') return false;
+        s = field(true);
+        if (s < 0 || i != t.size()) return false;
+    }
+    return QTime::isValid(h, m, s);
 }
 
 }  // namespace

@@ -191,15 +191,109 @@ bool parseNumber(const Ch* text, qsizetype n, double& out, bool& overflow) {
 
 // Either separator counts as the program's when that is "," or "."; with any other setting
 // every text reads as 0.
+bool separatorReads() {
+    const QString& ds = startup().DecimalSeparator;
+    return ds.size() == 1 && (ds[0] == u',' || ds[0] == u'.');
+}
+
 template <class Ch>
 double strToDbl(const Ch* text, qsizetype n) {
     if (n == 0) return 0;
-    const QString& ds = startup().DecimalSeparator;
-    if (ds != QStringLiteral(",") && ds != QStringLiteral(".")) return 0;
+    if (!separatorReads()) return 0;
     double v = 0;
     bool overflow = false;
     if (!parseNumber(text, n, v, overflow)) Raise(overflow ? Err::Overflow : Err::TypeMismatch);
     return v;
+}
+
+// ---- The numbers of stored lines, read in one pass over their bytes
+
+// Exact powers of ten: a whole number of at most 53 bits times or over one of them is the double
+// nearest to the decimal, as from_chars reads it (one rounding of exact operands).
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr quint64 kExactMantissa = quint64(1) << 53;
+
+enum class Scan { Number, Bad, Overflow, NotAscii };
+
+bool isAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// Past the first byte that does not fit the syntax: a byte outside ASCII from there on sends the
+// line through its decoded text (which may trim it as a blank), else the text is no number.
+Scan failAt(const char* text, qsizetype at, qsizetype n) {
+    for (qsizetype k = at; k < n; ++k)
+        if (!isAsciiByte(text[k])) return Scan::NotAscii;
+    return Scan::Bad;
+}
+
+// The number of text[i..n), i at its first non-blank byte, with parseNumber's syntax and value.
+// The digits gather into a whole number as they are read; a number of at most 19 significant
+// digits whose whole number fits 53 bits and whose power of ten is exact is that quotient or
+// product, the rest go through parseNumber.
+Scan scanNumber(const char* text, qsizetype i, qsizetype n, double& out) {
+    const qsizetype start = i;
+    const auto digit = [&](qsizetype k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+    quint64 m = 0;
+    int significant = 0;  // digits in m, from its first non-zero one
+    int scale = 0;        // the power of ten of m's last digit
+    int mantDigits = 0;
+    bool exact = true;
+    const auto take = [&](unsigned d) {
+        if (significant == 0 && d == 0) return;
+        if (significant == 19) {
+            exact = false;
+            return;
+        }
+        m = m * 10 + d;
+        ++significant;
+    };
+    // Once a digit does not fit (exact false) the scale no longer matters: parseNumber reads it.
+    for (; digit(i); ++i, ++mantDigits) take(static_cast<unsigned>(text[i] - '0'));
+    if (i < n && (text[i] == ',' || text[i] == '.')) {
+        ++i;
+        for (; digit(i); ++i, ++mantDigits) {
+            take(static_cast<unsigned>(text[i] - '0'));
+            if (exact) --scale;
+        }
+    }
+    if (mantDigits == 0) return failAt(text, i, n);
+    int exp = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+        const qsizetype expStart = i;
+        for (; digit(i); ++i)
+            if (exp < 100000) exp = exp * 10 + (text[i] - '0');
+        if (i == expStart) return failAt(text, i, n);
+        if (expNegative) exp = -exp;
+    }
+    const qsizetype end = i;
+    while (i < n && isBlank(text[i])) ++i;
+    if (i != n) return failAt(text, i, n);
+    const int power = scale + exp;
+    if (exact && m <= kExactMantissa && power >= -22 && power <= 22) {
+        const double v = power >= 0 ? static_cast<double>(m) * kExactPow10[power] : static_cast<double>(m) / kExactPow10[-power];
+        out = negative ? -v : v;
+        return Scan::Number;
+    }
+    bool overflow = false;
+    if (parseNumber(text + start, end - start, out, overflow)) return Scan::Number;
+    return overflow ? Scan::Overflow : Scan::Bad;
+}
+
+// What a line's scan answers: true for a number, false for a line to read decoded; the errors
+// raised as StrToDbl raises them.
+bool scanAnswer(Scan scan) {
+    switch (scan) {
+    case Scan::Number: return true;
+    case Scan::Overflow: Raise(Err::Overflow);
+    case Scan::Bad: Raise(Err::TypeMismatch);
+    case Scan::NotAscii: break;
+    }
+    return false;
 }
 
 template <class T>
@@ -259,6 +353,48 @@ QString FormatTwoDecimals2(double value) { return FormatTwoDecimals(value); }
 
 double StrToDbl(const QString& text) { return strToDbl(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
 double StrToDbl(QLatin1StringView text) { return strToDbl(text.data(), text.size()); }
+
+bool LineStrToDbl(const char* text, qsizetype n, double& value) {
+    value = 0;
+    if (n == 0 || !separatorReads()) return true;
+    qsizetype i = 0;
+    while (i < n && isBlank(text[i])) ++i;
+    if (i == n) Raise(Err::TypeMismatch);
+    return scanAnswer(scanNumber(text, i, n, value));
+}
+
+bool LineWholeValue(const char* text, qsizetype n, double& value) {
+    qsizetype i = 0;
+    while (i < n && isBlank(text[i])) ++i;
+    if (i == n) Raise(Err::TypeMismatch);
+    // A first byte outside ASCII may be a blank of the decoded line.
+    if (!isAsciiByte(text[i])) return false;
+    value = 0;
+    if (!separatorReads()) return true;
+    return scanAnswer(scanNumber(text, i, n, value));
+}
+
+bool LineToBool(const char* text, qsizetype n, bool& value) {
+    qsizetype i = 0, j = n;
+    while (i < j && isBlank(text[i])) ++i;
+    while (j > i && isBlank(text[j - 1])) --j;
+    // A byte outside ASCII at either end may be a blank of the decoded line, around "True".
+    if (i < j && (!isAsciiByte(text[i]) || !isAsciiByte(text[j - 1]))) return false;
+    const QLatin1StringView word(text + i, j - i);
+    // Most flags are "0" or "1": only a word of four or five letters is compared.
+    if (word.size() == 4 && word.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0) {
+        value = true;
+        return true;
+    }
+    if (word.size() == 5 && word.compare(QLatin1StringView("false"), Qt::CaseInsensitive) == 0) {
+        value = false;
+        return true;
+    }
+    double v = 0;
+    if (!LineWholeValue(text, n, v)) return false;
+    value = v != 0;
+    return true;
+}
 
 bool TryStrToDbl(const QString& text, double& value) {
     try {

@@ -47,6 +47,14 @@ inline double RoundDecimal(double value, int digits, bool bankers = false) {
             const double r = m / p;
             return m == 0 ? 0.0 : (value < 0 ? -r : r);
         }
+        // An exact half: the scaled value is the product itself (the product's rounding error is
+        // zero), so the value is the decimal whole.5 over 10^n of at most 14 digits, which its
+        // 15-digit text shows exactly: away from zero, or to the even whole number.
+        if (fraction == 0.5 && __builtin_fma(value, p, -s) == 0) {
+            const double m = bankers && static_cast<qint64>(whole) % 2 == 0 ? whole : whole + 1;
+            const double r = m / p;
+            return m == 0 ? 0.0 : (value < 0 ? -r : r);
+        }
     }
     return RoundDecimalOnText(value, n, bankers);
 }
@@ -90,6 +98,15 @@ double StrToDbl(const QString& text);
 bool TryStrToDbl(const QString& text, double& value);
 // StrToDbl on a text of ASCII characters (a stored line before decoding): the same rules.
 double StrToDbl(QLatin1StringView text);
+// The conversions of a stored line's bytes in one pass: the blanks trimmed, the bytes checked for
+// ASCII and the number read together, without a string made. Each raises as its text conversion
+// does and answers false, raising nothing, when the line holds a byte outside ASCII: the caller
+// then converts the decoded line (a no-break space around a number is a blank there).
+// LineStrToDbl: StrToDbl. LineWholeValue: the number ToInt16, ToInt32 and ToByte convert (a blank
+// line raises 13). LineToBool: ToBool.
+bool LineStrToDbl(const char* text, qsizetype n, double& value);
+bool LineWholeValue(const char* text, qsizetype n, double& value);
+bool LineToBool(const char* text, qsizetype n, bool& value);
 // True for a text of decimal digits only (leading zeros allowed) up to 2147483647.
 bool IsLongText(const QString& text, qint32& value, bool nonNegative = true);
 qint32 LongFromText(const QString& text, bool nonNegative = true);

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -37,37 +40,73 @@ QString TextLine::Text(const QString& same) const {
     return Text();
 }
 
-// A line with a byte outside ASCII (a no-break space around a number, say) goes through the
-// decoded text, so every line converts as its QString does.
-double TextLine::Number() const { return IsAscii() ? StrToDbl(Ascii()) : StrToDbl(Text()); }
-qint16 TextLine::Int16() const { return IsAscii() ? ToInt16(Ascii()) : ToInt16(Text()); }
-qint32 TextLine::Int32() const { return IsAscii() ? ToInt32(Ascii()) : ToInt32(Text()); }
-quint8 TextLine::Byte() const { return IsAscii() ? ToByte(Ascii()) : ToByte(Text()); }
-bool TextLine::Bool() const { return IsAscii() ? ToBool(Ascii()) : ToBool(Text()); }
+// Numbers are read from the bytes in one pass; a line with a byte outside ASCII (a no-break
+// space around a number, say) goes through the decoded text, so every line converts as its
+// QString does.
+double TextLine::Number() const {
+    double v = 0;
+    return LineStrToDbl(bytes_.data(), bytes_.size(), v) ? v : StrToDbl(Text());
+}
+qint16 TextLine::Int16() const {
+    double v = 0;
+    return LineWholeValue(bytes_.data(), bytes_.size(), v) ? ToInt16(v) : ToInt16(Text());
+}
+qint32 TextLine::Int32() const {
+    double v = 0;
+    return LineWholeValue(bytes_.data(), bytes_.size(), v) ? ToInt32(v) : ToInt32(Text());
+}
+quint8 TextLine::Byte() const {
+    double v = 0;
+    return LineWholeValue(bytes_.data(), bytes_.size(), v) ? ToByte(v) : ToByte(Text());
+}
+bool TextLine::Bool() const {
+    bool v = false;
+    return LineToBool(bytes_.data(), bytes_.size(), v) ? v : ToBool(Text());
+}
 
 bool TextLine::WholeNumber(qint64& value) const {
-    if (!IsAscii()) {
-        bool ok = false;
-        value = Text().trimmed().toLongLong(&ok);
-        return ok;
+    // Blanks, a sign, digits, blanks: the trimmed text toLongLong reads, in one pass.
+    const char* t = bytes_.data();
+    const qsizetype n = bytes_.size();
+    // A tag or a count: a few digits alone.
+    if (n > 0 && n <= 4) {
+        qint64 v = 0;
+        qsizetype k = 0;
+        for (; k < n && t[k] >= '0' && t[k] <= '9'; ++k) v = v * 10 + (t[k] - '0');
+        if (k == n) {
+            value = v;
+            return true;
+        }
     }
-    const QLatin1StringView t = Ascii().trimmed();
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     qsizetype i = 0;
+    while (i < n && blank(t[i])) ++i;
     bool negative = false;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) negative = t[i++] == u'-';
-    if (i == t.size()) return false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
     // Magnitudes up to 2^63 (the negative end) in an unsigned accumulator.
     constexpr quint64 kLimit = quint64(1) << 63;
-    quint64 n = 0;
-    for (; i < t.size(); ++i) {
-        const char c = t[i].toLatin1();
-        if (c < '0' || c > '9') return false;
-        const unsigned d = static_cast<unsigned>(c - '0');
-        if (n > (kLimit - d) / 10) return false;
-        n = n * 10 + d;
+    const qsizetype digits = i;
+    quint64 m = 0;
+    bool fits = true;
+    for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) {
+        const unsigned d = static_cast<unsigned>(t[i] - '0');
+        if (m > (kLimit - d) / 10) fits = false;
+        else m = m * 10 + d;
     }
-    if (!negative && n == kLimit) return false;
-    value = negative ? static_cast<qint64>(0 - n) : static_cast<qint64>(n);
+    const bool any = i > digits;
+    while (i < n && blank(t[i])) ++i;
+    if (i < n) {
+        // Something else on the line: a byte outside ASCII may be a blank of the decoded text.
+        for (; i < n; ++i)
+            if (static_cast<unsigned char>(t[i]) >= 0x80) {
+                bool ok = false;
+                value = Text().trimmed().toLongLong(&ok);
+                return ok;
+            }
+        return false;
+    }
+    if (!any || !fits || (!negative && m == kLimit)) return false;
+    value = negative ? static_cast<qint64>(0 - m) : static_cast<qint64>(m);
     return true;
 }
 
@@ -82,7 +121,26 @@ LineCursor::LineCursor(QByteArrayView bytes, LineCodec codec, qsizetype firstInd
     const char* b = bytes_.data();
     const qsizetype n = bytes_.size();
     qsizetype breaks = 0;
-    for (qsizetype i = 1; i < n; ++i) breaks += (b[i] == '\n') & (b[i - 1] == '\r');
+    qsizetype i = 1;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: an LF whose byte before is a CR.
+    // Sixteen bytes at a time: an LF whose byte before is a CR counts -1 in its byte of the sum,
+    // and the sums are added up every 255 rounds, before a byte can wrap.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i sum = zero;
+        for (int round = 0; round < 255 && i + 16 <= n; ++round, i += 16) {
+            const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - 1));
+            sum = _mm_sub_epi8(sum, _mm_and_si128(_mm_cmpeq_epi8(at, lf), _mm_cmpeq_epi8(before, cr)));
+        }
+        const __m128i halves = _mm_sad_epu8(sum, zero);
+        breaks += _mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves));
+    }
+#endif
+    for (; i < n; ++i) breaks += (b[i] == '\n') & (b[i - 1] == '\r');
     const bool tail = n > 0 && !(n >= 2 && b[n - 2] == '\r' && b[n - 1] == '\n');
     count_ = firstIndex + breaks + (tail ? 1 : 0);
 }

@@ -51,7 +51,6 @@ public:
 
 private:
     bool IsAscii() const;
-    QLatin1StringView Ascii() const { return QLatin1StringView(bytes_.data(), bytes_.size()); }
 
     QByteArrayView bytes_;
     LineCodec codec_ = LineCodec::Cp1251;

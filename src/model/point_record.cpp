@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/lists.h"
 #include "common/numbers.h"
+#include "common/state.h"
 #include "common/text.h"
 #include "model/model_support.h"
 #include "model/point.h"
@@ -96,6 +97,16 @@ void tavTochka::Import(const QStringList& lines, qsizetype iStart, qsizetype iEn
     Import(cursor, iEnd);
 }
 
+namespace {
+// The bytes of a leading "н" or "Н" that marks a point new, when a name follows it: 1 in
+// Windows-1251, 2 in UTF-8; 0 when the line does not start so.
+qsizetype NewMarkBytes(QByteArrayView b, Servis::LineCodec codec) {
+    const auto at = [&b](qsizetype k) { return static_cast<unsigned char>(b[k]); };
+    if (codec == Servis::LineCodec::Cp1251) return b.size() > 1 && (at(0) == 0xED || at(0) == 0xCD) ? 1 : 0;
+    return b.size() > 2 && at(0) == 0xD0 && (at(1) == 0xBD || at(1) == 0x9D) ? 2 : 0;
+}
+}  // namespace
+
 void tavTochka::Import(Servis::LineCursor& lines, qsizetype iEnd) {
     if (lines.Index() < 0 || iEnd >= lines.Count())
         RaiseRecordError(kWhat, QString(), iEnd, Err::OutOfRange, QStringLiteral("запись выходит за конец текста"));
@@ -110,7 +121,16 @@ void tavTochka::Import(Servis::LineCursor& lines, qsizetype iEnd) {
             if (!tagLine.WholeNumber(tag) || tag < INT_MIN || tag > INT_MAX)
                 Servis::Raise(Err::TypeMismatch, QStringLiteral("тег не является числом"));
             switch (tag) {
-            case 81: SetNameImport(v.Text()); break;
+            case 81:
+                // SetNameImport on the line, the name made once from the bytes after the mark.
+                if (const qsizetype mark = NewMarkBytes(v.Bytes(), lines.Codec())) {
+                    strName = Servis::TextLine(v.Bytes().sliced(mark), lines.Codec()).Text();
+                    IsNew = true;
+                } else {
+                    strName = v.Text();
+                    IsNew = Servis::settings().blnAddN;
+                }
+                break;
             case 82: X = CheckedCoordinate(v.Number(), Name()); break;
             case 83: Y = CheckedCoordinate(v.Number(), Name()); break;
             case 87: SKP = v.Number(); break;

@@ -323,13 +323,15 @@ bool& ExtentFromContoursFlag() {
 
 bool ExtentFromContours() { return ExtentFromContoursFlag(); }
 
-bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
+namespace {
+// ParseProject on bytes whose lines are counted already (-1: counted here).
+bool Parse(const QByteArray& bytes, qsizetype lineCount, QString* error, bool* cut) {
     // The model of a project takes about four times its file's bytes.
     platform::HeapReserve heap(std::size_t(bytes.size()) * 4);
     try {
         Stage1 s;
         {
-            Servis::LineCursor lines(bytes, Servis::LineCodec::Cp1251);
+            Servis::LineCursor lines(bytes, Servis::LineCodec::Cp1251, 0, lineCount);
             ReadStage1(lines, s);
         }
         const auto& sink = Servis::startup().StatusTextSink;
@@ -362,6 +364,9 @@ bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) {
         return false;
     }
 }
+}  // namespace
+
+bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) { return Parse(bytes, -1, error, cut); }
 
 bool ParseProject(const QStringList& lines, QString* error, bool* cut) {
     // The file's bytes again: the lines joined as the file held them.
@@ -385,7 +390,7 @@ bool ReadProjectFile(const QString& path, QString* error) {
     const qsizetype count = Servis::LineCursor(bytes, Servis::LineCodec::Cp1251).Count();
     if (count == 0) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
     if (count == 1) return fail(QStringLiteral("Выбранный файл не содержит данных"));
-    if (!ParseProject(bytes)) return fail(kDamaged);
+    if (!Parse(bytes, count, nullptr, nullptr)) return fail(kDamaged);
     Servis::Project& p = Servis::project();
     p.strInitDir = QFileInfo(path).absoluteFilePath();
     p.strFileTitle = QFileInfo(path).fileName().chopped(qMin<qsizetype>(4, QFileInfo(path).fileName().size()));

@@ -55,6 +55,8 @@ TEST(StoredDates, ReadAlikeUnderAnyLocale) {
         {"00:00:00", QDate()},
         {"30.12.1899", QDate()},
         {"30.12.1899 0:00:00", QDate()},
+        {"13:05", QDate()},
+        {"12.05.2020 9:05", QDate(2020, 5, 12)},
     };
     for (const char* lang : {"C", "ru_RU.UTF-8"}) {
         ScopedLocale locale(lang);
@@ -65,7 +67,8 @@ TEST(StoredDates, ReadAlikeUnderAnyLocale) {
             EXPECT_EQ(d, c.date);
             EXPECT_EQ(ReadStoredDate(QString::fromUtf8(c.text)), c.date);
         }
-        for (const char* bad : {"32.13.2020", "31.02.2020", "вчера", "12.05.2020 вчера", "25:00:00", "12.05", "0,0"}) {
+        for (const char* bad : {"32.13.2020", "31.02.2020", "вчера", "12.05.2020 вчера", "25:00:00", "12.05", "0,0",
+                                "0:0:00", "123:00", "0:00:", "0:00:60", "12.05.2020 0:000"}) {
             SCOPED_TRACE(std::string(lang) + " «" + bad + "»");
             QDate d(1999, 1, 1);
             EXPECT_FALSE(TryReadStoredDate(QString::fromUtf8(bad), d));

@@ -62,6 +62,18 @@ TEST(RoundBySetting, RoundsOnTheDecimalTextByType) {
     }
 }
 
+namespace {
+// RoundBySetting of v under the current type compared bit for bit with the rule on the text; the
+// first few differences are reported, all counted in wrong.
+void CompareWithTheTextRule(double v, int type, int n, int& wrong) {
+    const double expected = type == 2 ? rounding_oracle::TruncateOnText(v, n) : rounding_oracle::RoundOnText(v, n, type == 1);
+    const double got = RoundBySetting(v, n);
+    if (!rounding_oracle::SameBits(got, expected) && ++wrong <= 3)
+        ADD_FAILURE() << "type " << type << " digits " << n << ": " << std::hexfloat << v << " gives " << got
+                      << ", the text rule " << expected;
+}
+}  // namespace
+
 // The rounding takes a binary shortcut where it cannot differ from the rule on the decimal
 // text; this compares the two bit for bit on ties, near-ties and wide values of every digit
 // count. The benchmark build runs the same comparison on 10^7 values per type and digit count
@@ -73,15 +85,7 @@ TEST(RoundBySetting, EqualsTheRuleOnTheDecimalTextBitForBit) {
         for (int n = 0; n <= 15; ++n) {
             rounding_oracle::Values values(1000 * type + n, n);
             int wrong = 0;
-            for (int i = 0; i < kValues; ++i) {
-                const double v = values.Next();
-                const double expected = type == 2 ? rounding_oracle::TruncateOnText(v, n)
-                                                  : rounding_oracle::RoundOnText(v, n, type == 1);
-                const double got = RoundBySetting(v, n);
-                if (!rounding_oracle::SameBits(got, expected) && ++wrong <= 3)
-                    ADD_FAILURE() << "type " << type << " digits " << n << ": " << std::hexfloat << v << " gives "
-                                  << got << ", the text rule " << expected;
-            }
+            for (int i = 0; i < kValues; ++i) CompareWithTheTextRule(values.Next(), type, n, wrong);
             EXPECT_EQ(wrong, 0) << "type " << type << " digits " << n;
         }
     }
@@ -89,6 +93,31 @@ TEST(RoundBySetting, EqualsTheRuleOnTheDecimalTextBitForBit) {
     settings().bytOkruglType = 0;
     EXPECT_EQ(RoundBySetting(2.5, -3), 3);
     EXPECT_EQ(RoundBySetting(0.1234567890123456, 20), rounding_oracle::RoundOnText(0.1234567890123456, 15, false));
+}
+
+// Exact binary halves (455000,125 to two decimals): odd multiples of 2^-(n+1), whose scaled value
+// is exactly a half, and their neighbours, for every type and digit count.
+TEST(RoundBySetting, ExactBinaryHalvesAsTheTextRule) {
+    std::mt19937_64 rng(125);
+    int wrong = 0;
+    for (int type = 0; type < 3; ++type) {
+        settings().bytOkruglType = static_cast<quint8>(type);
+        for (int n = 0; n <= 15; ++n) {
+            for (int i = 0; i < 400; ++i) {
+                const double odd = static_cast<double>(2 * (rng() % (std::uint64_t(1) << (1 + rng() % 40))) + 1);
+                double v = std::ldexp(odd, -(n + 1));
+                if (i % 4 == 1) v = -v;
+                if (i % 4 == 2) v = std::nextafter(v, INFINITY);
+                CompareWithTheTextRule(v, type, n, wrong);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    settings().bytOkruglType = 0;
+    EXPECT_EQ(RoundBySetting(455000.125, 2), 455000.13);
+    EXPECT_EQ(RoundByType(1, 455000.125, 2), 455000.12);
+    EXPECT_EQ(RoundByType(1, -0.5, 0), 0);
+    EXPECT_FALSE(std::signbit(RoundByType(1, -0.5, 0)));
 }
 
 TEST(NumTextValue, IsWhatTheNumberTextReadsBackAs) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <random>
 #include <functional>
 
 #include "common/error.h"
@@ -38,7 +40,14 @@ TEST(LineCursor, FindsTheLinesTheFileRulesGive) {
         "",        "\r\n",           "A",          "A\r\n",       "A\r\n\r\n",        "A\r\nB",
         "A\rB\nC", "A\r\r\nB\n\r\n", "\n\r\n\r\n", "\r\r\n\r\n",  "A\r\n\r\nB\r\n\r", "\xC0\xA0\r\n\xFF",
     };
-    for (const QByteArray& text : texts) {
+    // Long texts are counted sixteen bytes at a time: breaks on every offset, a CR LF across each
+    // boundary, and more than the 255 rounds after which the counts are added up.
+    QByteArray pieces[] = {"ab", "\r\n", "\r", "\n", "x\r\n\r\n", "\n\r", "1234567\r\n"};
+    QByteArray long1, long2;
+    for (int k = 0; k < 3000; ++k) long1 += pieces[(k * 5 + k / 7) % 7];
+    for (int k = 0; k < 700; ++k) long2 += QByteArray(k % 23, 'z') + "\r\n";
+    const QByteArray breaks = QByteArray("\r\n").repeated(4200);  // a break in every second byte
+    for (const QByteArray& text : texts + QList<QByteArray>{long1, long2, long2.chopped(1), breaks, "x" + breaks}) {
         const QStringList expected = SplitLines(text);
         LineCursor c(text, LineCodec::Cp1251);
         EXPECT_EQ(c.Count(), expected.size()) << text.toStdString();
@@ -69,8 +78,15 @@ TEST(TextLine, ConversionsAgreeWithTheTextConversions) {
         "32767",   "32768",    "255",  "2.5",   "3.5",   "true",    " FALSE ", "True1",   "0",     "\t9\t",
         "\xA0" "13\xA0", "1\xA0" "3", "\xC0", "99999999999999999999", "9223372036854775807",
         "-9223372036854775808", "9223372036854775808", "12345678901234567890123456789012345678901234567890123456789012345,5",
+        // The one-pass reading: its exact products and quotients, the numbers it leaves to the
+        // long way, and the bytes outside ASCII it meets before, inside and after a number.
+        "455000,125", "0.1", "123456.789", "1,5e2", "1e22", "1e23", "9007199254740992", "9007199254740993",
+        "1234567890123456789", "12345678901234567890", "00000000000000000000001,5", "0,000000000000000000001",
+        "4.9e-324", "1.7976931348623157e308", "1.8e308", "1e100000000000", "-0,0e5", "1e", "1e+", "e5", "+",
+        "1 2", "- 5", "1,", ",", "12 \xA0", "\xA0", "1\xA0" "e5", "TRUE\xA0", "tru\xE5", "7x\xA0",
     };
-    for (const char* sep : {",", "."}) {
+    // "::" is a separator under which every text reads as 0.
+    for (const char* sep : {",", ".", "::"}) {
         startup().DecimalSeparator = QString::fromLatin1(sep);
         for (const QByteArray& bytes : lines) {
             const TextLine line(bytes, LineCodec::Cp1251);
@@ -106,6 +122,30 @@ TEST(TextLine, ConversionsAgreeWithTheTextConversions) {
         }
     }
     startup().DecimalSeparator = QStringLiteral(",");
+}
+
+// Random number texts of every length and form read to the same double, bit for bit, from the
+// bytes as from the decoded text.
+TEST(TextLine, NumbersReadBitForBitAsTheirTexts) {
+    std::mt19937_64 rng(52);
+    const auto digits = [&rng](int k) {
+        QByteArray d;
+        for (int i = 0; i < k; ++i) d += static_cast<char>('0' + rng() % 10);
+        return d;
+    };
+    int wrong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray t = rng() % 4 == 0 ? QByteArray("-") : QByteArray();
+        t += digits(static_cast<int>(rng() % 12));
+        if (rng() % 3 != 0) t += (rng() % 2 ? "," : ".") + digits(static_cast<int>(rng() % 18));
+        if (rng() % 5 == 0) t += "e" + QByteArray::number(static_cast<int>(rng() % 80) - 40);
+        const TextLine line(t, LineCodec::Cp1251);
+        const QString text = QString::fromLatin1(t);
+        const QString ours = Outcome([&] { return QString::number(std::bit_cast<quint64>(line.Number()), 16); });
+        const QString theirs = Outcome([&] { return QString::number(std::bit_cast<quint64>(StrToDbl(text)), 16); });
+        if (ours != theirs && ++wrong <= 3) ADD_FAILURE() << t.toStdString() << ": " << ours.toStdString() << " against " << theirs.toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(LineWriter, WritesWhatTheTextFormsGive) {

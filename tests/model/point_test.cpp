@@ -9,6 +9,7 @@
 #include "geometry/coords/wgs_convert.h"
 #include "model/point.h"
 #include "model/polygon.h"
+#include "platform/codec.h"
 
 namespace {
 
@@ -93,6 +94,32 @@ TEST(PointRecord, NameRuleAndShortOrExtendedRecords) {
     EXPECT_EQ(p->X, 1.5);
     EXPECT_EQ(p->H1, tavTochka::kNoHeight);
     EXPECT_EQ(p->GranType, 0);
+}
+
+// The name line read from the bytes of a stored file (Windows-1251) and of a copy (UTF-8): a
+// leading "н" before a name marks the point new, as SetNameImport reads a name.
+TEST(PointRecord, NameLineInBothCodecsAsTheImportRule) {
+    struct Case {
+        QString line, name;
+        bool isNew;
+    };
+    Servis::settings().blnAddN = false;
+    for (const Servis::LineCodec codec : {Servis::LineCodec::Cp1251, Servis::LineCodec::Utf8})
+        for (const Case& c : QList<Case>{{QStringLiteral("н12"), QStringLiteral("12"), true},
+                                         {QStringLiteral("Н7а"), QStringLiteral("7а"), true},
+                                         {QStringLiteral("нн"), QStringLiteral("н"), true},
+                                         {QStringLiteral("н"), QStringLiteral("н"), false},
+                                         {QStringLiteral("ж5"), QStringLiteral("ж5"), false},
+                                         {QStringLiteral("12"), QStringLiteral("12"), false}}) {
+            const QString record = QStringLiteral("3\r\n81\r\n") + c.line + QStringLiteral("\r\n");
+            const QByteArray bytes = codec == Servis::LineCodec::Utf8 ? record.toUtf8() : platform::toCp1251(record);
+            Servis::LineCursor lines(bytes, codec);
+            lines.Next();
+            tavTochka p;
+            p.Import(lines, 2);
+            EXPECT_EQ(p.Name(), c.name) << c.line.toStdString();
+            EXPECT_EQ(p.IsNew, c.isNew) << c.line.toStdString();
+        }
 }
 
 TEST(PointRecord, ReaderRefusesBadValuesNamingTagAndLine) {
