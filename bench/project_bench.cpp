@@ -76,7 +76,7 @@ void FillProject(qint64 points, bool withAddresses = false) {
             pol->AddTochka(QStringLiteral("н%1").arg(c * 100 + k + 1), 455000.0 + c * 10 + k * 0.125,
                            2201000.0 + c * 10 - k * 0.25);
         pol->KalkMaxMin(true);
-        if (withAddresses) pol->AddressObj->Import(address);
+        if (withAddresses) pol->AddressObj.Edit().Import(address);
         p.collPolygons.Add(pol, pol->Name);
     }
 }
@@ -318,7 +318,7 @@ void FillLandUses() {
     const QString line = FullLandUseLine();
     for (const auto& pol : Servis::project().collPolygons) {
         pol->IsUtilization = true;
-        pol->LandUse->Import(line);
+        pol->LandUse.Edit().Import(line);
     }
 }
 

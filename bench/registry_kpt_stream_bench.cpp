@@ -6,7 +6,8 @@
 // one an engineer waits for, which builds the model in memory the process never touched (the later
 // rounds reuse what the previous model left). Peak memory is per process: run one size per process
 // (--benchmark_filter=.../200) to read it. The generated files live in a temporary folder under
-// the system's one and go with the process.
+// the system's one and go with the process. BM_NewRecordHeap: the heap of one new contour and of
+// one new point.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "kpt_generator.h"
+#include "model/point.h"
+#include "model/polygon.h"
 #include "registry/import/import_dispatcher.h"
 #include "registry/import/kind_detection.h"
 #include "registry/import/sax_reader.h"
@@ -173,6 +176,28 @@ void BM_KptDomImport(benchmark::State& state) {
     });
 }
 
+// The heap a new contour takes with the objects it makes for itself, and a new point: what every
+// ring and every ordinate of the plan costs before a value of its own is stored.
+void BM_NewRecordHeap(benchmark::State& state) {
+    constexpr int n = 20000;
+    double contourBytes = 0, pointBytes = 0;
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<tavPolygon>> contours;
+        std::vector<std::shared_ptr<tavTochka>> points;
+        contours.reserve(n);
+        points.reserve(n);
+        const double before = HeapMegabytes();
+        for (int i = 0; i < n; ++i) contours.push_back(std::make_shared<tavPolygon>());
+        const double middle = HeapMegabytes();
+        for (int i = 0; i < n; ++i) points.push_back(std::make_shared<tavTochka>());
+        contourBytes = (middle - before) * 1e6 / n;
+        pointBytes = (HeapMegabytes() - middle) * 1e6 / n;
+    }
+    state.counters["contour_bytes"] = contourBytes;
+    state.counters["point_bytes"] = pointBytes;
+}
+
+BENCHMARK(BM_NewRecordHeap)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KptMinimalSax)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KptStreamImport)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KptDomImport)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);

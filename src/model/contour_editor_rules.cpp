@@ -213,11 +213,22 @@ std::shared_ptr<tavLandUse> DeepCopyOfField(const std::shared_ptr<tavLandUse>& v
     copy->Import(value->Save());
     return copy;
 }
+// The shared default stays shared: nothing writes it.
+template <class T>
+OwnOnWrite<T> DeepCopyOfField(const OwnOnWrite<T>& value) {
+    if (!value || value.IsDefault()) return value;
+    return DeepCopyOfField(std::shared_ptr<T>(value.OwnOrCopy()));
+}
 std::shared_ptr<AddressList> DeepCopyOfField(const std::shared_ptr<AddressList>& value) {
     if (!value) return value;
     auto copy = std::make_shared<AddressList>();
     for (const auto& a : *value) copy->Add(DeepCopyOfField(a));
     return copy;
+}
+
+LazyShared<AddressList> DeepCopyOfField(const LazyShared<AddressList>& value) {
+    if (!value) return {};
+    return DeepCopyOfField(value.Shared());
 }
 
 void CopyContourFields(const tavPolygon& from, tavPolygon& to) {

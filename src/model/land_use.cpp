@@ -188,7 +188,7 @@ void SetLandUseFromTable(qint16 row, tavPolygon* contour) {
     try {
         const Array2D t = StringToArray2D(settings().strLimMinMax, QStringLiteral("\r"), QStringLiteral("\t"));
         if (row < 0 || row >= t.Rows()) return;
-        tavLandUse* target = contour ? contour->LandUse.get() : project().objLandUse.get();
+        tavLandUse* target = !contour ? project().objLandUse.get() : contour->LandUse ? &contour->LandUse.Edit() : nullptr;
         if (!target) return;
         target->strIspolz = t.At(row, 0);
         target->lngMin_Area = ToInt32(StrToDbl(t.At(row, 2)));
@@ -206,8 +206,7 @@ qint16 SetUtilizationByCode(const QString& code, tavPolygon* contour, bool setPr
         if (table.At(r, 1) != code) continue;
         const auto row = static_cast<qint16>(r);
         if (contour) {
-            if (!contour->LandUse) contour->LandUse = std::make_shared<tavLandUse>();
-            contour->LandUse->intUtilization = row;
+            contour->LandUse.Edit().intUtilization = row;
             contour->IsUtilization = true;
         } else if (setProject && project().objLandUse) {
             project().objLandUse->intUtilization = row;

@@ -280,7 +280,7 @@ private:
         } else {
             if (!c->IsUtr()) {
                 if (fromProject_) {
-                    AddLocation(*block, c->AddressObj);
+                    AddLocation(*block, c->AddressObj && !c->AddressObj->IsEmpty() ? c->AddressObj.Shared() : nullptr);
                 } else {
                     bool fromProject = false;
                     AddLocation(*block, c->AddresOrProject(&fromProject));

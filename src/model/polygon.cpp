@@ -16,10 +16,7 @@ using namespace model_detail;
 tavPolygon::~tavPolygon() = default;
 
 tavPolygon::tavPolygon()
-    : objTochki(std::make_shared<TochkaList>()),
-      Parents(std::make_shared<WeakPolygonList>()),
-      AddressCollDop(std::make_shared<AddressList>()),
-      Zones(std::make_shared<ZoneNumberList>()) {}
+    : objTochki(std::make_shared<TochkaList>()), Parents(std::make_shared<WeakPolygonList>()) {}
 
 // A classifier row's code (column 1); empty when the table is not loaded or too short.
 static QString DictionaryCode(const Array2D& table, qsizetype row) { return table.At(row, 1); }

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "common/collection.h"
+#include "model/lazy_shared.h"
 #include "model/point.h"
 #include "model/polygon_fields.h"
 #include "model/records.h"
@@ -61,6 +62,11 @@ public:
     static QString KeyParameterDefault();
     static QString DefaultMethod();
     static QString DefaultCodeZone();
+    // The shared defaults a new contour reads until it is given an address or land use of its
+    // own. The address's defaults follow the classifiers and the default cadastral number, as a
+    // new tavAddress does: a contour keeps the default of the moment it was made.
+    static OwnOnWrite<tavAddress> DefaultAddressObj();
+    static OwnOnWrite<tavLandUse> DefaultLandUse();
 
     // ---- Setters with rules
     // Sets the kind; a scheme of geodetic constructions (70) makes every point not new.
@@ -110,14 +116,15 @@ public:
     std::shared_ptr<tavPolygon> PolSmegNew() const { return m_PolSmegNew.lock(); }
     void SetPolSmegNew(const std::shared_ptr<tavPolygon>& p) { m_PolSmegNew = p; }
 
-    // The further addresses of a map-plan object.
-    std::shared_ptr<AddressList> AddressCollDop;
+    // The further addresses of a map-plan object (made on first use).
+    LazyShared<AddressList> AddressCollDop;
     // Label point, map label anchors, print labels keyed by the drawing kind's number.
     std::shared_ptr<tavTochka> objLabel;
     std::shared_ptr<TochkaList> collLabels;
     std::shared_ptr<TochkaList> collLabelsPrint;
-    // Coordinate zones 1..10 holding the contour, keyed by the zone number; shared with clones.
-    std::shared_ptr<ZoneNumberList> Zones;
+    // Coordinate zones 1..10 holding the contour, keyed by the zone number; shared with clones
+    // (made on first use; TestZones fills a new list).
+    LazyShared<ZoneNumberList> Zones;
 
     // ---- Parents
     void SetParent();

@@ -49,7 +49,7 @@ std::shared_ptr<tavAddress> tavPolygon::AddresOrProject(bool* fromProject) const
     auto projectAddress = Servis::project().objAddress ? Servis::project().objAddress : std::make_shared<tavAddress>();
     const bool own = !IsKP() && AddressObj && !AddressObj->StringToTxt().isEmpty();
     if (fromProject) *fromProject = !own;
-    return own ? AddressObj : projectAddress;
+    return own ? AddressObj.OwnOrCopy() : projectAddress;
 }
 
 QString tavPolygon::BoundaryOKATO1() const { return AddresOrProject()->Code_OKATO; }
@@ -65,7 +65,7 @@ QString tavPolygon::AdresT() const {
 
 std::shared_ptr<tavLandUse> tavPolygon::LandUseOrProject(bool* fromProject) const {
     if (fromProject) *fromProject = !IsUtilization;
-    if (IsUtilization) return LandUse;
+    if (IsUtilization) return LandUse.OwnOrCopy();
     const auto& l = Servis::project().objLandUse;
     return l ? l : std::make_shared<tavLandUse>();
 }

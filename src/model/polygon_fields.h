@@ -11,7 +11,8 @@
 // IntVia16 / ByteVia16 = read through a 16-bit integer; Num = number text with the decimal
 // comma; Date = dd.MM.yyyy, "0:00:00" for none (Servis::StoredDateText, ReadStoredDate);
 // ByteText = a text holding a number 0..255; Address / LandUse = the record objects' Save
-// texts; PointCount = the number of points; Cache = a geometry cache, recomputed after reading.
+// texts (a contour reads one shared default object until it is given or edits one of its own);
+// PointCount = the number of points; Cache = a geometry cache, recomputed after reading.
 //
 // The domain of each row is given in the comment before it.
 
@@ -19,6 +20,8 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+
+#include "model/own_on_write.h"
 
 #define VEMORA_POLYGON_FIELDS(X)                                                                   \
     /* identity and display */                                                                     \
@@ -47,7 +50,7 @@
     X(71, Obozn2, QString, One, QString())                                                         \
     X(72, IsObozn2, bool, Flag, false)                                                             \
     X(75, Servitut, QString, One, QString())                                                       \
-    X(76, AddressObj, std::shared_ptr<tavAddress>, Address, std::make_shared<tavAddress>())        \
+    X(76, AddressObj, OwnOnWrite<tavAddress>, Address, DefaultAddressObj())                        \
     X(77, ChKN, QString, Cr, QString())                                                            \
     X(611, ChUsl, QString, Cr, QString())                                                          \
     X(78, Harakteristika, QString, Cr, QString())                                                  \
@@ -149,7 +152,7 @@
     X(762, CoordSystemKontur, QString, One, QString())                                             \
     X(763, CoordZoneKontur, quint8, Int, 0)                                                        \
     X(764, InsertEntryENK, bool, Flag, false)                                                      \
-    X(765, LandUse, std::shared_ptr<tavLandUse>, LandUse, std::make_shared<tavLandUse>())          \
+    X(765, LandUse, OwnOnWrite<tavLandUse>, LandUse, DefaultLandUse())                             \
     /* forests */                                                                                  \
     X(767, ForestCategoryProtective, QString, Code, QStringLiteral("-"))                           \
     X(768, Forestry, QString, One, QString())                                                      \

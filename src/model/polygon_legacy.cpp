@@ -15,12 +15,10 @@ namespace model_detail {
 
 namespace {
 tavAddress& ContourAddress(tavPolygon& p) {
-    if (!p.AddressObj) p.AddressObj = std::make_shared<tavAddress>();
-    return *p.AddressObj;
+    return p.AddressObj.Edit();
 }
 tavLandUse& OwnLandUse(tavPolygon& p) {
-    if (!p.LandUse) p.LandUse = std::make_shared<tavLandUse>();
-    return *p.LandUse;
+    return p.LandUse.Edit();
 }
 }  // namespace
 

@@ -35,6 +35,46 @@ struct LandUse {};
 struct PointCount {};
 struct Cache {};
 
+// ---- The shared defaults of the address and the land use, with their record lines.
+// A new address takes its types from the classifiers and its region from the default cadastral
+// number (tavAddress()), so the shared one is made anew when one of those has changed; contours
+// made before keep the one they read.
+struct AddressDefault {
+    std::shared_ptr<const tavAddress> object;
+    QString line;  // its record line as written (CR encoded)
+};
+bool SameNewAddress(const tavAddress& a, const tavAddress& b) {
+    return a.Region == b.Region && a.ApartmentType == b.ApartmentType && a.Level1Type == b.Level1Type &&
+           a.Level2Type == b.Level2Type && a.Level3Type == b.Level3Type &&
+           a.Soviet_VillageType == b.Soviet_VillageType && a.Urban_DistrictType == b.Urban_DistrictType;
+}
+const AddressDefault& CurrentAddressDefault() {
+    thread_local AddressDefault d;
+    tavAddress fresh;
+    if (!d.object || !SameNewAddress(*d.object, fresh)) {
+        d.line = Servis::EncodeCR(fresh.Save());
+        d.object = std::make_shared<const tavAddress>(std::move(fresh));
+    }
+    return d;
+}
+struct LandUseDefault {
+    std::shared_ptr<const tavLandUse> object = std::make_shared<const tavLandUse>();
+    QString line = object->Save();
+};
+const LandUseDefault& CurrentLandUseDefault() {
+    thread_local const LandUseDefault d;
+    return d;
+}
+// The record line of the shared default the holder reads; null when it holds anything else.
+const QString* DefaultLine(const OwnOnWrite<tavAddress>& a) {
+    if (!a.IsDefault()) return nullptr;
+    const AddressDefault& d = CurrentAddressDefault();
+    return a.get() == d.object.get() ? &d.line : nullptr;
+}
+const QString* DefaultLine(const OwnOnWrite<tavLandUse>& l) {
+    return l.IsDefault() && l.get() == CurrentLandUseDefault().object.get() ? &CurrentLandUseDefault().line : nullptr;
+}
+
 // ---- Writing: one value line, never holding a CR or a line break.
 using Servis::LineWriter;
 void Write(LineWriter& o, const tavPolygon&, const QString& v, One) { o.Line(Servis::CleanString(v)); }
@@ -54,12 +94,14 @@ void Write(LineWriter& o, const tavPolygon&, double v, Cache) {
     else o.Line("0");
 }
 void Write(LineWriter& o, const tavPolygon&, const QDate& v, Date) { o.Line(Servis::StoredDateText(v)); }
-void Write(LineWriter& o, const tavPolygon&, const std::shared_ptr<tavAddress>& v, Address) {
-    o.Line(v ? Servis::EncodeCR(v->Save()) : QString());
+void Write(LineWriter& o, const tavPolygon&, const OwnOnWrite<tavAddress>& v, Address) {
+    if (const QString* line = DefaultLine(v)) o.Line(*line);
+    else o.Line(v ? Servis::EncodeCR(v->Save()) : QString());
 }
 // The land use's record line holds no line break: it is written as it stands.
-void Write(LineWriter& o, const tavPolygon&, const std::shared_ptr<tavLandUse>& v, LandUse) {
-    o.Line(v ? v->Save() : tavLandUse().Save());
+void Write(LineWriter& o, const tavPolygon&, const OwnOnWrite<tavLandUse>& v, LandUse) {
+    if (const QString* line = DefaultLine(v)) o.Line(*line);
+    else o.Line(v ? v->Save() : CurrentLandUseDefault().line);
 }
 void Write(LineWriter& o, const tavPolygon& p, qint32, PointCount) { o.Whole(p.objTochki->Count()); }
 
@@ -88,17 +130,30 @@ void Read(double& m, const TextLine& v, Cache) {
     m = std::isfinite(d) ? d : 0.0;
 }
 void Read(QDate& m, const TextLine& v, Date) { m = Servis::ReadStoredDate(v.Text()); }
-// A value with a TAB is an address line; any other value is a free description, its note.
-void Read(std::shared_ptr<tavAddress>& m, const TextLine& v, Address) {
-    if (!m) m = std::make_shared<tavAddress>();
-    const QString text = Servis::DecodeCR(v.Text());
-    if (text.contains(QChar(u'\t'))) m->Import(text);
-    else m->Note = text;
+// A value with a TAB is an address line; any other value is a free description, its note. A
+// contour reading the shared default keeps reading it when the value is empty or the default's
+// own line.
+void Read(OwnOnWrite<tavAddress>& m, const TextLine& v, Address) {
+    const QString raw = v.Text();
+    if (m.IsDefault()) {
+        const QString* line = DefaultLine(m);
+        if (raw.isEmpty() || (line && raw == *line)) return;
+    }
+    const QString text = Servis::DecodeCR(raw);
+    tavAddress& a = m.Edit();
+    if (text.contains(QChar(u'\t'))) a.Import(text);
+    else a.Note = text;
 }
-// An empty value is a new land use; any other must be a whole record line.
-void Read(std::shared_ptr<tavLandUse>& m, const TextLine& v, LandUse) {
+// An empty value is a new land use; any other must be a whole record line. Both the empty value
+// and the default's own line leave the contour reading the shared default.
+void Read(OwnOnWrite<tavLandUse>& m, const TextLine& v, LandUse) {
+    const QString text = v.Text();
+    if (text.isEmpty() || text == CurrentLandUseDefault().line) {
+        m = tavPolygon::DefaultLandUse();
+        return;
+    }
     auto l = std::make_shared<tavLandUse>();
-    if (!v.Text().isEmpty()) l->Import(v.Text());
+    l->Import(text);
     m = l;
 }
 void Read(qint32& m, const TextLine& v, PointCount) {
@@ -121,6 +176,14 @@ void PassRecordTag(tavPolygon& p, int tag) {
 }
 }  // namespace polrec
 
+OwnOnWrite<tavAddress> tavPolygon::DefaultAddressObj() {
+    return OwnOnWrite<tavAddress>::Default(polrec::CurrentAddressDefault().object);
+}
+
+OwnOnWrite<tavLandUse> tavPolygon::DefaultLandUse() {
+    return OwnOnWrite<tavLandUse>::Default(polrec::CurrentLandUseDefault().object);
+}
+
 void tavPolygon::WriteRecord(Servis::LineWriter& out, bool blnSaveNoPoints) const {
     // A contour without points is the record "0" alone unless its attributes are asked for.
     if (!blnSaveNoPoints && objTochki->isEmpty()) {
@@ -132,7 +195,7 @@ void tavPolygon::WriteRecord(Servis::LineWriter& out, bool blnSaveNoPoints) cons
 #define VEMORA_POLYGON_COUNT(tag, member, type, enc, def) +2
     qsizetype count = 1 VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_COUNT);
 #undef VEMORA_POLYGON_COUNT
-    if (IsKP()) count += 2 * AddressCollDop->Count();
+    if (IsKP() && AddressCollDop) count += 2 * AddressCollDop->Count();
     if (objLabel) count += 1 + objLabel->RecordLineCount();
     if (collLabelsPrint)
         for (const auto& p : *collLabelsPrint) count += 1 + p->RecordLineCount();
@@ -144,7 +207,7 @@ void tavPolygon::WriteRecord(Servis::LineWriter& out, bool blnSaveNoPoints) cons
     polrec::Write(out, *this, member, polrec::enc{});
     VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_WRITE)
 #undef VEMORA_POLYGON_WRITE
-    if (IsKP())
+    if (IsKP() && AddressCollDop)
         for (const auto& a : *AddressCollDop) {
             out.Line("741");
             out.Line(a ? Servis::EncodeCR(a->Save()) : QString());

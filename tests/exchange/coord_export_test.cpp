@@ -237,7 +237,7 @@ TEST_F(CoordExport, MetRecordsByKindAndKindOfWorks) {
     client.Country = S("Россия");
     pr.strClients = client.Save();
     auto formed = ExportContour(":ЗУ1", 5, {{"1", 10.5, 20}, {"2", 11, 21}});
-    formed->AddressObj->StreetName = S("Лесная\r\nвторая строка");
+    formed->AddressObj.Edit().StreetName = S("Лесная\r\nвторая строка");
     ExportContour("50:21:0100101:9", 20, {{"3", 1, 2}, {"4", 3, 4}, {"5", 5, 5}});
     ExportContour("T", 92, {{"6", 1, 1}, {"7", 2, 2}, {"8", 3, 3}});
     ExportContour("S", 70, {{"9", 1, 1}});

@@ -82,10 +82,10 @@ TEST(ContourEditorRules, UniqueLinesCompareWholeLines) {
 TEST(ContourEditorRules, SnapshotPutsBackWhatWasChangedInPlace) {
     auto c = ContourOfRules(QStringLiteral("ЗУ1"), 5);
     c->Obozn2 = QStringLiteral("old");
-    c->AddressObj->Other = QStringLiteral("Тула");
-    c->LandUse->strIspolz = QStringLiteral("огород");
+    c->AddressObj.Edit().Other = QStringLiteral("Тула");
+    c->LandUse.Edit().strIspolz = QStringLiteral("огород");
     const QString before = c->SaveString(true);
-    const std::shared_ptr<tavAddress> sameAddress = c->AddressObj;
+    const std::shared_ptr<tavAddress> sameAddress = c->AddressObj.Shared();
 
     ContourList list;
     list.Add(c);
@@ -93,9 +93,23 @@ TEST(ContourEditorRules, SnapshotPutsBackWhatWasChangedInPlace) {
     const auto snapshots = SnapshotContours(list);
     ASSERT_EQ(snapshots.size(), 1u);
     c->Obozn2 = QStringLiteral("new");
-    c->AddressObj->Other = QStringLiteral("Москва");  // edited in place, as address editors do
-    c->LandUse->strIspolz = QStringLiteral("сад");
+    c->AddressObj.Edit().Other = QStringLiteral("Москва");  // edited in place, as address editors do
+    c->LandUse.Edit().strIspolz = QStringLiteral("сад");
     RestoreContours(snapshots);
     EXPECT_EQ(c->SaveString(true), before);
     EXPECT_EQ(sameAddress->Other, QStringLiteral("Москва")) << "the copy is deep: the restore must not reuse the edited object";
+
+    // A contour reading the default address and land use is put back reading them.
+    auto fresh = ContourOfRules(QStringLiteral("ЗУ2"), 5);
+    const QString freshBefore = fresh->SaveString(true);
+    ContourList one;
+    one.Add(fresh);
+    const auto undo = SnapshotContours(one);
+    fresh->AddressObj.Edit().Other = QStringLiteral("Калуга");
+    fresh->LandUse.Edit().strIspolz = QStringLiteral("луг");
+    RestoreContours(undo);
+    EXPECT_EQ(fresh->SaveString(true), freshBefore);
+    EXPECT_EQ(fresh->AddressObj.Own(), nullptr);
+    EXPECT_EQ(fresh->LandUse.Own(), nullptr);
+    EXPECT_EQ(tavPolygon().AddressObj->Other, QString());
 }

@@ -33,14 +33,14 @@ qint16 Sample(qint16) { return -300; }
 qint32 Sample(qint32) { return 30000; }
 double Sample(double) { return -1234.5625; }
 QDate Sample(const QDate&) { return QDate(2024, 2, 29); }
-std::shared_ptr<tavAddress> Sample(const std::shared_ptr<tavAddress>&) {
+std::shared_ptr<tavAddress> Sample(const OwnOnWrite<tavAddress>&) {
     auto a = std::make_shared<tavAddress>();
     a->CityType = QStringLiteral("г.");
     a->CityName = QStringLiteral("Подольск");
     a->Note = QStringLiteral("Московская");
     return a;
 }
-std::shared_ptr<tavLandUse> Sample(const std::shared_ptr<tavLandUse>&) {
+std::shared_ptr<tavLandUse> Sample(const OwnOnWrite<tavLandUse>&) {
     auto l = std::make_shared<tavLandUse>();
     l->bytUtilizationAllowedUse = 1;
     l->strIspolz = QStringLiteral("жилая");
@@ -57,8 +57,8 @@ QString Expected(const QString& v, const char* enc) {
     if (e == QLatin1String("CrKeep")) return QString(v).replace(QChar(13), QChar(0xA6));
     return v;
 }
-QString AsText(const std::shared_ptr<tavAddress>& a) { return a->Save(); }
-QString AsText(const std::shared_ptr<tavLandUse>& a) { return a->Save(); }
+template <class T>
+QString AsText(const OwnOnWrite<T>& a) { return a->Save(); }
 template <class T>
 T AsText(const T& v) { return v; }
 
@@ -378,4 +378,81 @@ TEST(ContourClipboard, MarkersAreComparedAsNumbers) {
         EXPECT_EQ(e.number(), Err::TypeMismatch) << e.what();
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("Запись контура"))) << e.what();
     }
+}
+
+// A contour's address and land use: the shared default until the contour is given or edits its
+// own, and the record, copies and undo the same as when every contour made its own.
+TEST(ContourDefaults, ANewContourReadsTheSharedDefaultsAndWritesTheSameRecord) {
+    auto p = Read(FixtureLines(QStringLiteral("contour_3points.txt")));
+    tavPolygon q;
+    for (const tavPolygon* c : {p.get(), &q}) {
+        EXPECT_TRUE(c->AddressObj && c->LandUse);  // tests as true, as a made object did
+        EXPECT_EQ(c->AddressObj.Own(), nullptr);
+        EXPECT_EQ(c->LandUse.Own(), nullptr);
+        EXPECT_EQ(c->AddressObj->Save(), tavAddress().Save());
+        EXPECT_EQ(c->LandUse->Save(), tavLandUse().Save());
+    }
+    EXPECT_EQ(p->AddressObj.get(), q.AddressObj.get()) << "one object shared, not one per contour";
+    EXPECT_EQ(FileBytes(p->SaveLines()), FixtureBytes(QStringLiteral("contour_3points.txt")));
+
+    // The record of a contour given new objects of its own is the record of the default.
+    auto own = Read(FixtureLines(QStringLiteral("contour_3points.txt")));
+    own->AddressObj = std::make_shared<tavAddress>();
+    own->LandUse = std::make_shared<tavLandUse>();
+    EXPECT_EQ(own->SaveLines(), p->SaveLines());
+    // A null address is written empty and a null land use as a new one, as before.
+    own->AddressObj = nullptr;
+    own->LandUse = nullptr;
+    EXPECT_FALSE(own->AddressObj);
+    const QStringList lines = own->SaveLines();
+    EXPECT_EQ(lines[lines.indexOf(QStringLiteral("76")) + 1], QString());
+    EXPECT_EQ(lines[lines.indexOf(QStringLiteral("765")) + 1], tavLandUse().Save());
+}
+
+TEST(ContourDefaults, WritingMakesTheContoursOwnAndReachesNoOther) {
+    auto a = Read(FixtureLines(QStringLiteral("contour_3points.txt")));
+    const QStringList before = a->SaveLines();
+    const std::shared_ptr<tavPolygon> clone = a->Clone();
+    EXPECT_EQ(clone->AddressObj.Own(), nullptr);
+    tavPolygon copy;
+    copy.AddressObj = a->AddressObj;  // shares what the original holds, as CopyFirstContour does
+    copy.LandUse = a->LandUse;
+    copy.AddressObj.Edit().StreetName = QStringLiteral("Лесная");
+    copy.LandUse.Edit().strIspolz = QStringLiteral("огород");
+    clone->AddressObj.Edit().CityName = QStringLiteral("Тула");
+    EXPECT_EQ(a->SaveLines(), before);
+    EXPECT_EQ(a->AddressObj->Save(), tavAddress().Save());
+    EXPECT_EQ(tavPolygon().AddressObj->StreetName, QString()) << "the shared default was written";
+    EXPECT_EQ(tavPolygon().LandUse->strIspolz, QString());
+
+    // Saved and read back, an own address stays own; one the same as the default reads as it.
+    auto back = Read(clone->SaveLines());
+    ASSERT_NE(back->AddressObj.Own(), nullptr);
+    EXPECT_EQ(back->AddressObj->CityName, QStringLiteral("Тула"));
+    EXPECT_EQ(back->SaveLines(), clone->SaveLines());
+    EXPECT_EQ(Read(copy.SaveLines())->LandUse->strIspolz, QStringLiteral("огород"));
+    // An own object shared by two contours is edited in place for both, as before.
+    tavPolygon sharer;
+    sharer.AddressObj = back->AddressObj;
+    sharer.AddressObj.Edit().Note = QStringLiteral("общий");
+    EXPECT_EQ(back->AddressObj->Note, QStringLiteral("общий"));
+}
+
+TEST(ContourDefaults, AContourKeepsTheDefaultAddressOfTheMomentItWasMade) {
+    auto& s = Servis::settings();
+    const QString kept = s.strKNdefault;
+    s.strKNdefault = QStringLiteral("50:01:0001");
+    tavPolygon before;
+    s.strKNdefault = QStringLiteral("77:01:0001");
+    tavPolygon after;
+    EXPECT_EQ(before.AddressObj->Region, QStringLiteral("50"));
+    EXPECT_EQ(after.AddressObj->Region, QStringLiteral("77"));
+    EXPECT_EQ(after.AddressObj->Save(), tavAddress().Save());
+    // Written and read now, the earlier default is written as it was and read as an own address.
+    auto back = Read(before.SaveLines());
+    EXPECT_EQ(back->AddressObj->Region, QStringLiteral("50"));
+    EXPECT_EQ(back->SaveLines(), before.SaveLines());
+    before.AddressObj.Edit().Note = QStringLiteral("x");
+    EXPECT_EQ(before.AddressObj->Region, QStringLiteral("50"));
+    s.strKNdefault = kept;
 }

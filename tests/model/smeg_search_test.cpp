@@ -74,7 +74,7 @@ struct SmegSearchFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(SmegSearchFixture, StretchOnARegisteredParcelNamesItsNeighbours) {
-    above->AddressObj->Other = QStringLiteral("Московская обл., д. Купавна");
+    above->AddressObj.Edit().Other = QStringLiteral("Московская обл., д. Купавна");
     const PolygonList project = Project({parcel, above});
 
     // No neighbour of that number: one row and a new neighbour with the parcel's address.

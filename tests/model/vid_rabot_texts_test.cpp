@@ -166,13 +166,13 @@ TEST(VidRabotTP, ChangeSentences) {
     const Pol b = VidBuilding(37);
     b->KeyParameters = S("Протяженность\t120");
     b->AddressObj = std::make_shared<tavAddress>();
-    b->AddressObj->CityType = S("г");
-    b->AddressObj->CityName = S("Химки");
+    b->AddressObj.Edit().CityType = S("г");
+    b->AddressObj.Edit().CityName = S("Химки");
     EXPECT_EQ(TP(1, 1), S("изменением сведений об основных характеристиках, адресе сооружения с кадастровым номером "
                           "50:20:0010101:100"));
     // Nothing applies: neither its own address nor the project's.
     b->KeyParameters.clear();
-    b->AddressObj.reset();
+    b->AddressObj = nullptr;
     VidPr().objAddress.reset();
     EXPECT_EQ(TP(0, 1), S("изменением сведений о __ (указывается характеристика) здания с кадастровым номером "
                           "50:20:0010101:100"));

@@ -132,10 +132,10 @@ TEST(ProjectLandUse, LandUsesWriteAndReadBack) {
     pol->AddTochka(S("3"), 10, 10);
     pol->KalkMaxMin(true);
     pol->IsUtilization = true;
-    pol->LandUse->bytUtilizationAllowedUse = 2;
+    pol->LandUse.Edit().bytUtilizationAllowedUse = 2;
     auto use = std::make_shared<tavLandUsePermitted>();
     use->strPermittedUseText = S("дома\rсады");
-    pol->LandUse->collPermitUses.Add(use);
+    pol->LandUse.Edit().collPermitUses.Add(use);
     p.collPolygons.Add(pol, pol->Name);
     const QString projectLine = p.objLandUse->Save();
     const QString contourLine = pol->LandUse->Save();

@@ -365,12 +365,12 @@ TEST_F(MpRoot, FormedParcelDetails) {
     parcel->prev = QStringLiteral("50:01:0010101:10");
     parcel->IsUtilization = true;
     parcel->LandUse = std::make_shared<tavLandUse>();
-    parcel->LandUse->bytUtilizationAllowedUse = 2;
+    parcel->LandUse.Edit().bytUtilizationAllowedUse = 2;
     for (const auto& [code, text] : {std::pair{"21400100000", "ab"}, std::pair{"214001000000", "Для жилья"}}) {
         auto use = std::make_shared<tavLandUsePermitted>();
         use->strAllowedUse = QString::fromLatin1(code);
         use->strPermittedUseText = S(text);
-        parcel->LandUse->collPermitUses.Add(use);
+        parcel->LandUse.Edit().collPermitUses.Add(use);
     }
     Servis::PolygonsSort(true);
     VedMP::CollectDocContours();

@@ -330,8 +330,8 @@ TEST_F(TpRoot, FormationOfPartsAndRegionsAndPremisesWithoutRecords) {
     const Pol second = Building(40, QStringLiteral("Б"), 1, 50);
     second->KeyParameters.clear();
     second->AddressObj = Address();
-    second->AddressObj->Region = S("77");
-    second->AddressObj->Other = S("г. Москва, ул. Арбат, д. 2");
+    second->AddressObj.Edit().Region = S("77");
+    second->AddressObj.Edit().Other = S("г. Москва, ул. Арбат, д. 2");
     for (const quint8 version : {quint8(2), quint8(1)}) {
         Servis::settings().bytVersionSchemaTP = version;
         Write();

@@ -31,17 +31,16 @@ void LandParams(const XmlNode& record, tavPolygon& c) {
     const XmlNode params = tavXML::ExtractNode(record, QStringLiteral("params"));
     LandStep([&] { Servis::SetCategoryByCode(LandText(params, "category/type/code", QStringLiteral("-")), &c); });
     const XmlNode established = tavXML::ExtractNode(params, QStringLiteral("permitted_use/permitted_use_established"));
-    if (!c.LandUse) c.LandUse = std::make_shared<tavLandUse>();
     if (!established.isNull()) {
         LandStep([&] {
             c.IsUtilization = true;
             Servis::SetUtilizationByCode(LandText(established, "land_use/code", QStringLiteral("-")), &c, true);
         });
-        c.LandUse->strIspolz = LandText(established, "by_document", QStringLiteral("-"));
+        c.LandUse.Edit().strIspolz = LandText(established, "by_document", QStringLiteral("-"));
         const QString mer = LandText(established, "land_use_mer/code");
         if (!mer.isEmpty()) {
-            c.LandUse->bytUtilizationAllowedUse = 1;
-            c.LandUse->strAllowedUse = mer;
+            c.LandUse.Edit().bytUtilizationAllowedUse = 1;
+            c.LandUse.Edit().strAllowedUse = mer;
         }
     }
     const XmlNode grad = tavXML::ExtractNode(params, QStringLiteral("permittes_uses_grad_reg"));
@@ -50,7 +49,7 @@ void LandParams(const XmlNode& record, tavPolygon& c) {
         auto permitted = std::make_shared<tavLandUsePermitted>();
         permitted->strAllowedUse = LandText(grad, "land_use/code");
         permitted->strPermittedUseText = LandText(grad, "permitted_use_text");
-        c.LandUse->collPermitUses.Add(permitted);
+        c.LandUse.Edit().collPermitUses.Add(permitted);
     }
     LandStep([&] {
         const double area = Servis::StrToDbl(LandText(params, "area/value", QStringLiteral("0")).trimmed());

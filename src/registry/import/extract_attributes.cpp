@@ -32,8 +32,7 @@ void ReadPermittedUse(ImportContext& context, const XmlNode& element, tavPolygon
     const XmlNode base = ownNew ? ExtractNode(element, QStringLiteral("LandPermittedUses")) : element;
     if (base.isNull()) return;
     auto landUse = [&]() -> tavLandUse& {
-        if (!contour->LandUse) contour->LandUse = std::make_shared<tavLandUse>();
-        return *contour->LandUse;
+        return contour->LandUse.Edit();
     };
     const XmlNode utilization = ExtractNode(base, QStringLiteral("Utilization"));
     if (!utilization.isNull()) {

@@ -158,13 +158,13 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
             if (own) {
                 RecordNumber(ExtractText(element, QStringLiteral("Area/Area"), QStringLiteral("0")), contour.Area);
                 RecordNumber(ExtractText(element, QStringLiteral("AreaInGKN"), QStringLiteral("0")), contour.AreaInGKN);
-                if (!contour.LandUse) contour.LandUse = std::make_shared<tavLandUse>();
+                tavLandUse& use = contour.LandUse.Edit();
                 double minArea = 0, maxArea = 0;
                 RecordNumber(ExtractText(r, QStringLiteral("Min_Area/Area"), QStringLiteral("0")), minArea);
                 RecordNumber(ExtractText(r, QStringLiteral("Max_Area/Area"), QStringLiteral("0")), maxArea);
-                if (std::abs(minArea) < 2147483647.0) contour.LandUse->lngMin_Area = qint32(minArea);
-                if (std::abs(maxArea) < 2147483647.0) contour.LandUse->lngMax_Area = qint32(maxArea);
-                if (contour.LandUse->lngMin_Area != 0 || contour.LandUse->lngMax_Area != 0) contour.IsUtilization = true;
+                if (std::abs(minArea) < 2147483647.0) use.lngMin_Area = qint32(minArea);
+                if (std::abs(maxArea) < 2147483647.0) use.lngMax_Area = qint32(maxArea);
+                if (use.lngMin_Area != 0 || use.lngMax_Area != 0) contour.IsUtilization = true;
                 const QString note = ExtractText(r, QStringLiteral("Note"));
                 if (RecordFilled(note)) contour.Harakteristika = note;
             } else {

@@ -115,7 +115,7 @@ struct MpReader {
     void ReadSchemeZone(const XmlNode& element, tavPolygon& contour) {
         if (!contour.AddressObj) contour.AddressObj = std::make_shared<tavAddress>();
         if (!contour.Harakteristika.isEmpty()) {
-            QString& note = contour.AddressObj->Note;
+            QString& note = contour.AddressObj.Edit().Note;
             note = note.isEmpty() ? contour.Harakteristika : note + QChar(u' ') + contour.Harakteristika;
             contour.Harakteristika.clear();
         }

@@ -903,8 +903,7 @@ void ObjectPages::Write(tavPolygon& c) {
     const int type = ObjectType();
     // 2. The address.
     if (f.pageState() == PageBuilding && f.objAddressKontur && f.Writes(kkr ? "cmdAddress(2)" : "cmdAddress(1)")) {
-        if (!c.AddressObj) c.AddressObj = std::make_shared<tavAddress>();
-        c.AddressObj->Import(f.objAddressKontur->Save());
+        c.AddressObj.Edit().Import(f.objAddressKontur->Save());
     }
     // 3. The main values: one contour outside complex works.
     if (!several && !kkr) {

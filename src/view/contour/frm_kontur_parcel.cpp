@@ -476,8 +476,7 @@ void ParcelPage::WriteGroupMember(tavPolygon& m, const tavPolygon& contour) {
     if (Writes("txtNote(1)")) m.Harakteristika = C<QLineEdit>("txtNote(1)")->text();
     if (Servis::IsKKR() && Writes("cboMethod(1)")) m.MethodKKR = methodCode_;
     if (Writes("cmdAddress(0)") && f.objAddressKontur) {
-        if (!m.AddressObj) m.AddressObj = std::make_shared<tavAddress>();
-        m.AddressObj->Import(f.objAddressKontur->Save());
+        m.AddressObj.Edit().Import(f.objAddressKontur->Save());
     }
     if (Writes("cboKvartal")) m.Kvartal = C<QComboBox>("cboKvartal")->currentText().trimmed();
     if (Writes("chkIsUtilization")) {

@@ -499,7 +499,7 @@ TEST(ContourEditor, AFailureInsideOkChangesNothing) {
     QStringList before;
     for (const char* name : {"A", "B", "C"}) {
         contours.append(ContourOfEditor(QString::fromLatin1(name), 5));
-        contours.last()->AddressObj->Other = QStringLiteral("улица");
+        contours.last()->AddressObj.Edit().Other = QStringLiteral("улица");
         before << contours.last()->SaveString(true);
     }
     Servis::project().boolSaveZapros = false;
@@ -507,7 +507,7 @@ TEST(ContourEditor, AFailureInsideOkChangesNothing) {
     int written = 0;
     w.RegisterPage(frmKontur::PageStep::Parcel, {nullptr, [&](tavPolygon& c) {
                                                      c.Harakteristika = QStringLiteral("changed");
-                                                     c.AddressObj->Other = QStringLiteral("другая");
+                                                     c.AddressObj.Edit().Other = QStringLiteral("другая");
                                                      if (++written == 2) Servis::Raise(9, QStringLiteral("no item"));
                                                  }});
     OpenEditor(w, contours);

@@ -224,7 +224,7 @@ TEST(ContourParcelPages, SharedValuesReachTheWholeParcel) {
     a->Area = 100;
     b->Area = 200;
     a->Zemli = 5;  // a stale own category under the project's
-    a->LandUse->strIspolz = QStringLiteral("для огородничества");
+    a->LandUse.Edit().strIspolz = QStringLiteral("для огородничества");
     {
         frmKontur w;
         OpenPages(w, {a});
