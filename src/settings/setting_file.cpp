@@ -146,11 +146,15 @@ QString GetSettingXML(const QString& section, const QString& key, const QString&
 }
 
 bool SaveSettingXML(const QString& section, const QString& key, const QString& value) {
+    return SaveSettingsXML(section, {{key, value}});
+}
+
+bool SaveSettingsXML(const QString& section, const QList<std::pair<QString, QString>>& values) {
     try {
         XmlDocument doc;
         if (!LoadSettingFile(doc)) return false;
         XmlNode element = GetOrAddSection(GetSettingRoot(doc), section);
-        SetAttrRaw(element, key, value);
+        for (const auto& [key, value] : values) SetAttrRaw(element, key, value);
         return SaveSettingFile(doc);
     } catch (const AppError& e) {
         ReportSettingWriteFailure(NotWritten(e.description()) + kNotSaved);

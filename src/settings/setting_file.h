@@ -21,8 +21,10 @@
 //     tavXML::SaveSettingFile(doc);
 
 #include <QFileDevice>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 
 #include "platform/xml.h"
 
@@ -42,6 +44,9 @@ QString GetSettingXML(const QString& section, const QString& key, const QString&
 // Sets key of root/Setting/<section> and saves; creates the file, Setting and the section when
 // missing. False when the file could not be written (told as settings/setting_report.h says).
 bool SaveSettingXML(const QString& section, const QString& key, const QString& value);
+// Several keys of one section in one load and one save, set in the order given: the file that
+// saving each on its own would give. False when nothing was written (told).
+bool SaveSettingsXML(const QString& section, const QList<std::pair<QString, QString>>& values);
 
 // root/Setting/<section> of a freshly read file (the node keeps its document alive); an empty
 // section gives Setting itself; null when the file is missing or unreadable or the section is

@@ -14,7 +14,6 @@
 #include "common/zip.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
-#include "settings/setting_report.h"
 #include "settings/xsd_validation.h"
 
 namespace {
@@ -61,32 +60,21 @@ private:
 
 QString Flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
-// The dialog's options in section ExportXML, in one load and one save of Setting.xml: the file a
-// save of each key on its own gives.
+// The dialog's options in section ExportXML, in one load and one save of Setting.xml.
 void RememberOptions(const ExportContext& context, const ExportOptions& options, const QString& path) {
     const bool scheme = context.IsSchemaParcels();
-    try {
-        platform::XmlDocument doc;
-        if (!tavXML::LoadSettingFile(doc)) return;  // told
-        const platform::XmlNode section = tavXML::GetOrAddSection(tavXML::GetSettingRoot(doc), kExportSection);
-        const auto save = [&](const QString& key, const QString& value) { tavXML::SetAttrRaw(section, key, value); };
-        save(QStringLiteral("strInitDirExpXmlMP"), path);
-        if (options.cboCertificates >= 0) {
-            save(ExportOptionKey(QStringLiteral("cboCertificates"), scheme), QString::number(options.cboCertificates));
-            save(ExportOptionKey(QStringLiteral("cboCertificatesID"), scheme), options.certificateFingerprint);
-        }
-        save(QStringLiteral("chkActualData"), Flag(options.chkActualData));
-        save(QStringLiteral("chkCross"), Flag(options.chkCross));
-        save(QStringLiteral("chkOnline"), Flag(options.chkOnline));
-        save(ExportOptionKey(QStringLiteral("chkFindUchet"), scheme), Flag(options.chkFindUchet));
-        save(ExportOptionKey(QStringLiteral("optZIP"), scheme), options.optZIP == 0 ? QStringLiteral("0") : QStringLiteral("1"));
-        save(QStringLiteral("chkSign2"), Flag(options.chkSign2));
-        tavXML::SaveSettingFile(doc);  // told on failure
-    } catch (const AppError& e) {
-        tavXML::ReportSettingWriteFailure(QStringLiteral("Не удаётся записать файл ") + tavXML::SettingFilePath() +
-                                  QStringLiteral(": ") + e.description() +
-                                  QStringLiteral(".\r\nИзменения настроек не сохранены."));
+    QList<std::pair<QString, QString>> values{{QStringLiteral("strInitDirExpXmlMP"), path}};
+    if (options.cboCertificates >= 0) {
+        values.append({ExportOptionKey(QStringLiteral("cboCertificates"), scheme), QString::number(options.cboCertificates)});
+        values.append({ExportOptionKey(QStringLiteral("cboCertificatesID"), scheme), options.certificateFingerprint});
     }
+    values.append({QStringLiteral("chkActualData"), Flag(options.chkActualData)});
+    values.append({QStringLiteral("chkCross"), Flag(options.chkCross)});
+    values.append({QStringLiteral("chkOnline"), Flag(options.chkOnline)});
+    values.append({ExportOptionKey(QStringLiteral("chkFindUchet"), scheme), Flag(options.chkFindUchet)});
+    values.append({ExportOptionKey(QStringLiteral("optZIP"), scheme), options.optZIP == 0 ? QStringLiteral("0") : QStringLiteral("1")});
+    values.append({QStringLiteral("chkSign2"), Flag(options.chkSign2)});
+    tavXML::SaveSettingsXML(kExportSection, values);
 }
 
 }  // namespace
