@@ -273,6 +273,19 @@ function(vemora_moc_only_if_needed t)
   set_target_properties(${t} PROPERTIES AUTOMOC OFF)
 endfunction()
 
+# moc with only this tree's include folders (cmake/moc-own-headers.in says why); the same output.
+option(VEMORA_MOC_ALL_INCLUDES "Let moc read Qt's and the system's headers too" OFF)
+set(VEMORA_MOC_WRAPPER)
+if(NOT VEMORA_MOC_ALL_INCLUDES AND TARGET Qt6::moc AND NOT CMAKE_HOST_WIN32)
+  get_target_property(VEMORA_MOC_REAL Qt6::moc IMPORTED_LOCATION)
+  if(VEMORA_MOC_REAL)
+    configure_file("${CMAKE_SOURCE_DIR}/cmake/moc-own-headers.in" "${CMAKE_BINARY_DIR}/moc-own-headers"
+      @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+      WORLD_READ WORLD_EXECUTE)
+    set(VEMORA_MOC_WRAPPER "${CMAKE_BINARY_DIR}/moc-own-headers")
+  endif()
+endif()
+
 # Every library and program below dir (recursively) that has no header of its own gets the core
 # or the widgets one, by whether it links QtWidgets itself; with unity, every one not excluded is
 # built in batches.
@@ -284,6 +297,17 @@ function(vemora_tune_targets dir unity)
       continue()
     endif()
     vemora_moc_only_if_needed(${t})
+    get_target_property(_moc ${t} AUTOMOC)
+    if(_moc AND VEMORA_MOC_WRAPPER)
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${VEMORA_MOC_WRAPPER}")
+    endif()
+    if(_moc)
+      # Each source includes its own moc output, so the unit moc adds is empty: loading a
+      # precompiled header for it costs seconds (a 180 MB header's pages) for nothing.
+      get_target_property(_bin ${t} BINARY_DIR)
+      set_source_files_properties("${_bin}/${t}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${t}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     get_target_property(_libs ${t} LINK_LIBRARIES)
     if("Qt6::Widgets" IN_LIST _libs)
       vemora_use_pch(${t} widgets)

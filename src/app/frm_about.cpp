@@ -81,3 +81,5 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_frm_about.cpp"

@@ -69,3 +69,5 @@ void frmScreen::CloseCurrent() {
 }
 
 frmScreen* frmScreen::current() { return g_current; }
+
+#include "moc_frm_screen.cpp"

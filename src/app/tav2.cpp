@@ -488,3 +488,5 @@ void TAV2::FirstStartCheck() {
     frmStatus status(this, 0);
     status.Show();
 }
+
+#include "moc_tav2.cpp"

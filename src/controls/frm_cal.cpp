@@ -139,3 +139,5 @@ void frmCal::ShowCalendar(QWidget* parent) {
     frmCal f(parent);
     controls::ShowModal(f);
 }
+
+#include "moc_frm_cal.cpp"

@@ -253,3 +253,5 @@ bool frmStatus::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_frm_status.cpp"

@@ -250,3 +250,5 @@ void RunRecordOk(const std::function<void()>& ok) {
 void RecordListFrame::mnuLstPaste_Click() { PasteText(RecordListClipboardText(), true, true); }
 
 }  // namespace controls
+
+#include "moc_record_list_frame.cpp"

@@ -224,3 +224,5 @@ void tavText::mouseReleaseEvent(QMouseEvent* event) {
     emit MouseUp(button, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
     QWidget::mouseReleaseEvent(event);
 }
+
+#include "moc_tav_text.cpp"

@@ -714,3 +714,7 @@ void GridControl::wheelRows(qint16 Wheel) {
 }
 
 tavGrid2::tavGrid2(QWidget* parent) : GridControl(Flavour::Grid2, parent) {}
+
+#include "moc_grid_delegate.cpp"
+
+#include "moc_grid_control.cpp"

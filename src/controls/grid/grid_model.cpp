@@ -334,3 +334,5 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 }
 
 }  // namespace grid
+
+#include "moc_grid_model.cpp"

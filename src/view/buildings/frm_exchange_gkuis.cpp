@@ -344,3 +344,5 @@ void frmExchangeGKUIS::fgChanges_MouseUp(Qt::MouseButton button) {
         fgChanges->SetTicked(row, !blnRowChecked);
     }
 }
+
+#include "moc_frm_exchange_gkuis.cpp"

@@ -522,3 +522,5 @@ void frmFlat::cmdPrinat_Click() {
 }
 
 void frmFlat::cmdClose_Click() { reject(); }
+
+#include "moc_frm_flat.cpp"

@@ -508,3 +508,5 @@ void frmOldNumber::UpdateOnlineButtons() {
         if (!available) b.button->setEnabled(false);
     }
 }
+
+#include "moc_frm_old_number.cpp"

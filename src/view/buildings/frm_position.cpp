@@ -431,3 +431,5 @@ void frmPosition::cmdPrinat_Click() {
 }
 
 void frmPosition::cmdClose_Click() { reject(); }
+
+#include "moc_frm_position.cpp"

@@ -139,3 +139,5 @@ void frmSkpTP::cmdPrinat_Click() {
     strSkpTp = floor_.Save(false);
     accept();
 }
+
+#include "moc_frm_skp_tp.cpp"

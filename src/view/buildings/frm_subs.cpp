@@ -406,3 +406,5 @@ void frmSubs::cmdPrinat_Click() {
 }
 
 void frmSubs::cmdClose_Click() { reject(); }
+
+#include "moc_frm_subs.cpp"

@@ -907,3 +907,5 @@ void frmKontur::cmdClose_Click() { reject(); }
 void frmKontur::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
+
+#include "moc_frm_kontur.cpp"

@@ -956,3 +956,5 @@ void frmCoordSystems::ImportWGSconvert(const QString& path) {
         MsgBox(e.description());
     }
 }
+
+#include "moc_frm_coord_systems.cpp"

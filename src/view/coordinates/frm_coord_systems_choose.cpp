@@ -241,3 +241,5 @@ void frmCoordSystemsChoose::cmdPrinat_Click() {
 }
 
 void frmCoordSystemsChoose::cmdClose_Click() { reject(); }
+
+#include "moc_frm_coord_systems_choose.cpp"

@@ -512,3 +512,5 @@ void frmKoorIzm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     Layout();
 }
+
+#include "moc_frm_koor_izm.cpp"

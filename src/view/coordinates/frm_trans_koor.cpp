@@ -543,3 +543,5 @@ bool frmTransKoor::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_frm_trans_koor.cpp"

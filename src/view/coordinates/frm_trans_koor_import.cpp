@@ -202,3 +202,5 @@ bool frmTransKoorImport::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_frm_trans_koor_import.cpp"

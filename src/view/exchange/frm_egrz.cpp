@@ -240,3 +240,5 @@ void frmEGRZ::cmdCancel_Click() {
     result_.clear();
     reject();
 }
+
+#include "moc_frm_egrz.cpp"

@@ -406,3 +406,5 @@ void frmImportFree::mnuTemplateSave_Click(int Index) {
     SetTemplateCaption(Index, name);
     templates_[Index - 1] = cboRows->currentText() + QString::number(SeparatorIndex()) + tavFG->ColsData();
 }
+
+#include "moc_frm_import_free.cpp"

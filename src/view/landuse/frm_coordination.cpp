@@ -234,3 +234,5 @@ void frmCoordination::cmdPrinat_Click() {
 }
 
 void frmCoordination::cmdClose_Click() { reject(); }
+
+#include "moc_frm_coordination.cpp"

@@ -341,3 +341,5 @@ void frmLandUse::cmdPrinat_Click() {
 }
 
 void frmLandUse::cmdClose_Click() { reject(); }
+
+#include "moc_frm_land_use.cpp"

@@ -304,3 +304,5 @@ void frmPermited::cmdPrinat_Click() {
 }
 
 void frmPermited::cmdClose_Click() { reject(); }
+
+#include "moc_frm_permited.cpp"

@@ -215,3 +215,5 @@ void frmSchemaParcels::cmdPrinat_Click() {
 }
 
 void frmSchemaParcels::cmdClose_Click() { reject(); }
+
+#include "moc_frm_schema_parcels.cpp"

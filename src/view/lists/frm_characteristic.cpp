@@ -176,3 +176,5 @@ void frmCharacteristic::cmdFind_Click() {
         lstCharacteristic_Click();
     });
 }
+
+#include "moc_frm_characteristic.cpp"

@@ -81,3 +81,5 @@ void frmReplaceCoordZone::cmdClose_Click() {
     Zone = -1;
     reject();
 }
+
+#include "moc_frm_replace_coord_zone.cpp"

@@ -217,3 +217,5 @@ void KonturList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 }  // namespace Lists
+
+#include "moc_kontur_list.cpp"

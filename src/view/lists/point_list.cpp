@@ -97,3 +97,5 @@ void PointList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 }  // namespace Lists
+
+#include "moc_point_list.cpp"

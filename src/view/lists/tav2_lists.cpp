@@ -986,3 +986,5 @@ void TAV2Lists::cmdToMain_Click(int Index) {
         Main().SetModified(true);
     });
 }
+
+#include "moc_tav2_lists.cpp"

@@ -109,3 +109,5 @@ void MapPole::dropEvent(QDropEvent* event) {
 }
 
 }  // namespace MapView
+
+#include "moc_map_pole.cpp"

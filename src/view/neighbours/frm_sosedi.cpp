@@ -1062,3 +1062,5 @@ bool frmSosedi::eventFilter(QObject* watched, QEvent* event) {
         ShowLstSmegMenu();
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_frm_sosedi.cpp"

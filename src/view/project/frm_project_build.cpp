@@ -682,3 +682,5 @@ bool frmProject::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_frm_project.cpp"

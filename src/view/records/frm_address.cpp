@@ -602,3 +602,5 @@ void frmAddress::optIsAddress_Click() {
     txtIsAddressDate->setEnabled(on);
     lblIsAddressDate->setEnabled(on);
 }
+
+#include "moc_frm_address.cpp"

@@ -98,3 +98,5 @@ void FindAddressOnline(frmAddress& editor) {
 }
 
 }  // namespace Records
+
+#include "moc_frm_address_online.cpp"

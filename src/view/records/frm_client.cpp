@@ -369,3 +369,5 @@ void frmClient::cmdDocument_Click() { fraClient->cmdDocument_Click(); }
 void frmClient::cmdDocumentDov_Click() { fraClient->cmdDocumentDov_Click(); }
 void frmClient::cmdAddress_Click() { fraClient->cmdAddress_Click(); }
 void frmClient::cmdAddressUr_Click() { fraClient->cmdAddressUr_Click(); }
+
+#include "moc_frm_client.cpp"

@@ -447,3 +447,5 @@ void ClientFrame::EditAddress(bool ur) {
 void ClientFrame::cmdAddress_Click() { EditAddress(false); }
 
 void ClientFrame::cmdAddressUr_Click() { EditAddress(true); }
+
+#include "moc_frm_client_frame.cpp"

@@ -656,3 +656,5 @@ void frmDocument::cmdPrinat_Click() {
 }
 
 void frmDocument::cmdClose_Click() { reject(); }
+
+#include "moc_frm_document.cpp"

@@ -325,3 +325,5 @@ void frmKLADR::Form_Activate() {
         platform::MsgBox(e.description());
     }
 }
+
+#include "moc_frm_kladr.cpp"

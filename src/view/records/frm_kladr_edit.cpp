@@ -308,3 +308,5 @@ void frmKladrEdit::cmdToXML_Click(int index) {
         }
     });
 }
+
+#include "moc_frm_kladr_edit.cpp"

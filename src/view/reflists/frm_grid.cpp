@@ -425,3 +425,5 @@ void frmGrid::tavFG_BeforeRemoveItem(qint32 Row) {
 }
 
 void frmGrid::tavFG_LostFocus() { tavFG->IsRowEmpty(true); }
+
+#include "moc_frm_grid.cpp"

@@ -157,3 +157,5 @@ void frmListFind::cmdPrinat_Click() {
 }
 
 void frmListFind::cmdClose_Click() { reject(); }
+
+#include "moc_frm_list_find.cpp"

@@ -94,3 +94,5 @@ void frmDeclarant::cmdOK_Click() {
 }
 
 void frmDeclarant::cmdCancel_Click() { reject(); }
+
+#include "moc_frm_declarant.cpp"

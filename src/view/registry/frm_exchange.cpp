@@ -475,3 +475,5 @@ void frmExchange::cmdClose_Click() { reject(); }
 void frmExchange::reject() {
     if (!busy_) QDialog::reject();
 }
+
+#include "moc_frm_exchange.cpp"

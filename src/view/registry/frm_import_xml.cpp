@@ -269,3 +269,5 @@ void frmImportXML::cmdPrinat_Click() {
 }
 
 void frmImportXML::cmdClose_Click() { reject(); }
+
+#include "moc_frm_import_xml.cpp"

@@ -283,3 +283,5 @@ void frmXML::SetBusy(bool busy) {
     else
         QApplication::restoreOverrideCursor();
 }
+
+#include "moc_frm_xml.cpp"

@@ -826,3 +826,5 @@ void frmServis::UpdatePriborsCaption() {
                                     : QStringLiteral("Выбрать средства измерения по-умолчанию...");
     cmdPribors->setText(caption);
 }
+
+#include "moc_frm_servis.cpp"

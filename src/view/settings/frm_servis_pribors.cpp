@@ -157,3 +157,5 @@ void frmServisPribors::cmdPrinat_Click() {
 }
 
 void frmServisPribors::cmdClose_Click() { reject(); }
+
+#include "moc_frm_servis_pribors.cpp"

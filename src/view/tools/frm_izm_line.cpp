@@ -181,3 +181,5 @@ void frmIzmLine::cmdOK_Click() {
 }
 
 void frmIzmLine::cmdCancel_Click() { reject(); }
+
+#include "moc_frm_izm_line.cpp"

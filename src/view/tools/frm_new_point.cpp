@@ -199,3 +199,5 @@ bool frmNewPoint::cmdOK_Click() {
 }
 
 void frmNewPoint::cmdCancel_Click() { reject(); }
+
+#include "moc_frm_new_point.cpp"

@@ -165,3 +165,5 @@ bool frmRazbivka::cmdOK_Click() {
 }
 
 void frmRazbivka::cmdCancel_Click() { reject(); }
+
+#include "moc_frm_razbivka.cpp"

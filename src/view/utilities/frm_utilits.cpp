@@ -424,3 +424,5 @@ void frmUtilits::reject() {
     }
     QDialog::reject();
 }
+
+#include "moc_frm_utilits.cpp"
