@@ -2,11 +2,17 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
+#include <QImage>
+#include <QWindow>
 #include <QStringList>
 #include <QTimer>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "app/frm_screen.h"
 #include "app/tav2.h"
@@ -38,6 +44,44 @@ public:
 
 private:
     bool fired_ = false;
+};
+
+// The main window's picture is drawn into a buffer the size of the window (5 MB maximised), new
+// at the first exposure: touched page by page as the first paint fills it, each page faults on
+// its own, and on a virtual machine a fault costs tens of microseconds. Made resident in one call
+// just before that paint, the same pages cost less than half as much. What is drawn is the same.
+class FirstPictureBuffer : public QObject {
+public:
+    explicit FirstPictureBuffer(QWidget* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window_->isVisible()) {
+            watched->removeEventFilter(this);
+            MakeResident();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void MakeResident() const {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+        QBackingStore* store = window_->backingStore();
+        if (!store) return;
+        // The size the repaint would give the buffer before painting into it.
+        if (store->size() != window_->size()) store->resize(window_->size());
+        QPaintDevice* device = store->paintDevice();
+        if (!device || device->devType() != QInternal::Image) return;
+        const auto* image = static_cast<const QImage*>(device);
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<std::uintptr_t>(image->constBits());
+        const auto first = (start + page - 1) & ~(page - 1);
+        const auto last = (start + static_cast<std::uintptr_t>(image->sizeInBytes())) & ~(page - 1);
+        // A kernel without the call (before 5.14) refuses it: the paint then touches the pages.
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+    }
+
+    QWidget* window_;
 };
 
 }  // namespace
@@ -75,6 +119,8 @@ int Main(int argc, char** argv) {
     if (window.Ended()) return 0;
     if (qEnvironmentVariableIsSet("VEMORA_EXIT_WHEN_SHOWN")) window.installEventFilter(new StartupShownProbe(&window));
     window.show();
+    // The window is exposed, and painted, once the display server has mapped it.
+    if (QWindow* native = window.windowHandle()) native->installEventFilter(new FirstPictureBuffer(&window));
     return app.exec();
 }
 

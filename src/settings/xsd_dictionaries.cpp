@@ -156,6 +156,8 @@ LoadInputs InputsOf(quint8 projectType, quint8 zoneFlag) {
 }
 
 Dictionaries BuildDictionaries(const LoadInputs& in) {
+    // Some fifty files in a dozen folders: each folder is looked up once.
+    const XsdLookupBatch batch;
     auto read = [&](const QString& folder, const char* name, bool dash = false) {
         DictionaryOptions o;
         o.dashRow = dash;

@@ -16,6 +16,7 @@ namespace tavXSD {
 namespace {
 
 thread_local SchemaLoadScope* t_scope = nullptr;
+thread_local XsdLookupBatch* t_batch = nullptr;
 xmlExternalEntityLoader g_defaultLoader = nullptr;
 
 bool IsNetworkUrl(const QString& url) {
@@ -104,10 +105,15 @@ bool IsInsideTree(const QString& root, const QString& path) {
 }
 
 QStringList XsdRoots() {
+    if (t_batch && t_batch->rootsKnown_) return t_batch->roots_;
     QStringList roots;
     for (const QString& base : platform::shippedFolders()) {
         const QString folder = ResolvePathUnder(base, QStringLiteral("XSD"));
         if (QFileInfo(folder).isDir()) roots << folder;
+    }
+    if (t_batch) {
+        t_batch->roots_ = roots;
+        t_batch->rootsKnown_ = true;
     }
     return roots;
 }
@@ -118,13 +124,60 @@ QString UserXsdFolder() {
     return existing.isEmpty() ? platform::joinPath(base, QStringLiteral("XSD")) : existing;
 }
 
-QString ResolveXsdPath(const QString& relative) {
-    for (const QString& root : XsdRoots()) {
+namespace {
+
+QString ResolveUnderEachRoot(const QStringList& roots, const QString& relative) {
+    for (const QString& root : roots) {
         const QString path = ResolvePathUnder(root, relative);
         if (!path.isEmpty() && IsInsideTree(root, path)) return path;
     }
     return QString();
 }
+
+}  // namespace
+
+QString ResolveXsdPath(const QString& relative) {
+    XsdLookupBatch* batch = t_batch;
+    const QString path = QString(relative).replace(u'\\', u'/');
+    const qsizetype cut = path.lastIndexOf(u'/');
+    const QString folder = cut < 0 ? QString() : path.left(cut);
+    const QString name = path.mid(cut + 1);
+    if (!batch || path.startsWith(u'/') || name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return ResolveUnderEachRoot(XsdRoots(), relative);
+    auto it = batch->folders_.find(folder);
+    if (it == batch->folders_.end()) {
+        QList<XsdLookupBatch::Folder> found;
+        for (const QString& root : XsdRoots()) {
+            XsdLookupBatch::Folder f;
+            f.root = root;
+            f.path = folder.isEmpty() ? root : ResolvePathUnder(root, folder);
+            f.realRoot = QFileInfo(root).canonicalFilePath();
+            if (!f.path.isEmpty()) f.realPath = QFileInfo(f.path).canonicalFilePath();
+            found << f;
+        }
+        it = batch->folders_.insert(folder, found);
+    }
+    for (const XsdLookupBatch::Folder& f : *it) {
+        if (f.path.isEmpty()) continue;  // this tree lacks the folder, so the file too
+        const QString exact = f.path + u'/' + name;
+        const QFileInfo file(exact);
+        if (file.exists() && !file.isSymLink()) {
+            // The file's real path is its folder's with its own name.
+            if (!f.realRoot.isEmpty() && !f.realPath.isEmpty() &&
+                (f.realPath + u'/' + name).startsWith(f.realRoot + u'/'))
+                return exact;
+            continue;
+        }
+        // A name in another letter case, or a link: the full lookup in this tree.
+        const QString resolved = ResolvePathUnder(f.root, relative);
+        if (!resolved.isEmpty() && IsInsideTree(f.root, resolved)) return resolved;
+    }
+    return QString();
+}
+
+XsdLookupBatch::XsdLookupBatch() : previous_(t_batch) { t_batch = this; }
+
+XsdLookupBatch::~XsdLookupBatch() { t_batch = previous_; }
 
 FileStamp StampOf(const QString& path) {
     const QFileInfo info(path);

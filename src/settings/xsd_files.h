@@ -7,6 +7,8 @@
 // refused), and never from the network.
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -28,6 +30,34 @@ QString ResolvePathUnder(const QString& base, const QString& relative);
 // Whether the real path of the file (symbolic links followed) lies inside the real path of root:
 // a link in the tree that points out of it does not count as inside.
 bool IsInsideTree(const QString& root, const QString& path);
+
+// For its lifetime, on the thread that made it, a batch of lookups in the XSD folders (the
+// classifier dictionaries read at start) finds the XSD folders, each folder below them and the real
+// path of each once, instead of once a file: a file then costs one status query. The answers are
+// those of the lookups without it, as long as the folders do not change meanwhile.
+class XsdLookupBatch {
+public:
+    XsdLookupBatch();
+    ~XsdLookupBatch();
+    XsdLookupBatch(const XsdLookupBatch&) = delete;
+    XsdLookupBatch& operator=(const XsdLookupBatch&) = delete;
+    // One XSD folder's copy of a folder below it: its path as found (empty when that tree lacks
+    // it) and the real paths of both, or empty when the folder leads out of its tree.
+    struct Folder {
+        QString root;
+        QString path;
+        QString realRoot;
+        QString realPath;
+    };
+
+private:
+    friend QStringList XsdRoots();
+    friend QString ResolveXsdPath(const QString& relative);
+    bool rootsKnown_ = false;
+    QStringList roots_;
+    QHash<QString, QList<Folder>> folders_;  // by the folder part of a relative path
+    XsdLookupBatch* previous_;
+};
 
 // What identifies one version of a file on disk: a changed file gives another stamp. A file found
 // by a lookup in the XSD folders keeps the relative path it was looked up by, so that a copy the

@@ -263,6 +263,49 @@ TEST(XsdFiles, PathsResolveWithoutLetterCaseInsideTheTree) {
     EXPECT_EQ(ResolveXsdPath(QStringLiteral("/etc/passwd")), QString());
 }
 
+TEST(XsdFiles, BatchedLookupsAnswerAsSingleOnes) {
+    // Two trees, the program's reached through a link, with files in either, in other letter
+    // cases, and links that stay inside or lead out of their tree.
+    testing_support::SplitHome split;
+    const QString real = split.root() + QStringLiteral("/shipped");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, split.program() + QStringLiteral("/XSD")));
+    const QString user = split.user() + QStringLiteral("/XSD");
+    WriteBytes(real + QStringLiteral("/MP/XSD04/dWall.xsd"), "p");
+    WriteBytes(real + QStringLiteral("/MP/XSD04/dCity.xsd"), "p");
+    WriteBytes(real + QStringLiteral("/KP/Common/dZone.xsd"), "p");
+    WriteBytes(real + QStringLiteral("/top.xsd"), "p");
+    WriteBytes(user + QStringLiteral("/mp/xsd04/DCITY.xsd"), "u");
+    WriteBytes(user + QStringLiteral("/mp/other.xsd"), "u");
+    WriteBytes(split.root() + QStringLiteral("/outside.xsd"), "o");
+    ASSERT_TRUE(QFile::link(split.root() + QStringLiteral("/outside.xsd"), real + QStringLiteral("/MP/XSD04/out.xsd")));
+    ASSERT_TRUE(QFile::link(real + QStringLiteral("/top.xsd"), real + QStringLiteral("/MP/XSD04/in.xsd")));
+    ASSERT_TRUE(QFile::link(split.root(), real + QStringLiteral("/away")));
+    WriteBytes(real + QStringLiteral("/KP/Common/dZone.xsd"), "p");
+
+    const char* lookups[] = {
+        "MP/XSD04/dWall.xsd", "mp/xsd04/DWALL.XSD", "MP\\XSD04\\dWall.xsd", "MP/XSD04/dCity.xsd",
+        "KP/Common/dZone.xsd", "kp/common/dzone.xsd", "top.xsd", "TOP.XSD", "MP/other.xsd",
+        "MP/XSD04/missing.xsd", "MP/none/dWall.xsd", "MP/XSD04/out.xsd", "MP/XSD04/in.xsd",
+        "away/outside.xsd", "MP/../MP/XSD04/dWall.xsd", "MP/XSD04/..", "/etc/passwd", "MP/XSD04/", "",
+    };
+    QStringList single;
+    for (const char* relative : lookups) single << ResolveXsdPath(QString::fromLatin1(relative));
+    // The expected answers of the single lookups themselves.
+    EXPECT_EQ(single[0], split.program() + QStringLiteral("/XSD/MP/XSD04/dWall.xsd"));
+    EXPECT_EQ(single[3], user + QStringLiteral("/mp/xsd04/DCITY.xsd"));
+    EXPECT_EQ(single[12], split.program() + QStringLiteral("/XSD/MP/XSD04/in.xsd"));
+    EXPECT_EQ(single[11], QString());
+    EXPECT_EQ(single[13], QString());
+    {
+        const XsdLookupBatch batch;
+        for (int round = 0; round < 2; ++round)  // the second round from what the first found
+            for (std::size_t i = 0; i < std::size(lookups); ++i)
+                EXPECT_EQ(ResolveXsdPath(QString::fromLatin1(lookups[i])), single[qsizetype(i)]) << lookups[i] << " round " << round;
+        EXPECT_EQ(XsdRoots(), QStringList({user, split.program() + QStringLiteral("/XSD")}));
+    }
+}
+
 TEST(XsdDictionaries, ShippedSchemasUnderTheUsersOwn) {
     testing_support::SplitHome split;
     ASSERT_TRUE(QFile::link(testing_support::RegistryXsdDir(), split.program() + QStringLiteral("/XSD")));
