@@ -21,6 +21,25 @@ QString TypeText(const Array2D& table, const QString& code) {
 }
 
 QString RegionOf(const tavAddress& a) { return a.Region; }
+
+// The region of a new address, from the default cadastral number (worked out once per value).
+const QString& NewRegion() {
+    thread_local QString lastNumber;
+    thread_local QString region;
+    thread_local bool made = false;
+    const QString& kn = Servis::settings().strKNdefault;
+    if (!made || kn != lastNumber) {
+        region.clear();
+        if (kn.size() > 1) {
+            const QString two = kn.left(2);
+            double number = 0;
+            region = Servis::TryStrToDbl(two, number) ? two : QStringLiteral("50");
+        }
+        lastNumber = kn;
+        made = true;
+    }
+    return region;
+}
 }  // namespace
 
 tavAddress::~tavAddress() = default;
@@ -34,12 +53,15 @@ tavAddress::tavAddress() {
     Level3Type = FirstCode(d.dicLocationLevel3);
     Soviet_VillageType = FirstCode(d.dicSovietVillage);
     Urban_DistrictType = FirstCode(d.dicUrbanDistrict);
-    const QString& kn = Servis::settings().strKNdefault;
-    if (kn.size() > 1) {
-        const QString two = kn.left(2);
-        double number = 0;
-        Region = Servis::TryStrToDbl(two, number) ? two : QStringLiteral("50");
-    }
+    Region = NewRegion();
+}
+
+bool tavAddress::HasNewDefaults() const {
+    const auto& d = tavXSD::dicts();
+    return Region == NewRegion() && ApartmentType == FirstCode(d.dicApartment) &&
+           Level1Type == FirstCode(d.dicLocationLevel1) && Level2Type == FirstCode(d.dicLocationLevel2) &&
+           Level3Type == FirstCode(d.dicLocationLevel3) && Soviet_VillageType == FirstCode(d.dicSovietVillage) &&
+           Urban_DistrictType == FirstCode(d.dicUrbanDistrict);
 }
 
 void tavAddress::Import(const QString& line) {

@@ -35,6 +35,9 @@ public:
     // setting has one character or none); IsAddress and RF true.
     tavAddress();
     ~tavAddress();
+    // Whether this address holds the types and the region a new one would take now; asks the
+    // classifiers and the setting without building an address.
+    bool HasNewDefaults() const;
 
     QString Code_OKATO;
     QString OKTMO;

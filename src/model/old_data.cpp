@@ -133,7 +133,7 @@ Pol PolygonWithOldData(const Pol& contour, bool skipOldInner, bool mergeApproxim
     auto& pr = project();
     const Pol G = contour->Clone(false, false, false);
     if (contour->IsChastUcht(false) || (contour->IsVnutr() && IsExistingPart(contour->Parent())))
-        G->Parents = contour->Parents;
+        G->Parents = contour->Parents.Shared();
     const PolygonList& S = contour->IsUch(false) ? *pr.collPolygonsUtr : pr.collPolygons;
 
     Pol stored;

@@ -36,18 +36,34 @@ const QString& tavTochka::NoText() {
     return none;
 }
 
-void tavTochka::setRare(QString RareTexts::*field, QString value) {
+const std::shared_ptr<tavLandDispute>& tavTochka::NoDispute() {
+    static const std::shared_ptr<tavLandDispute> none;
+    return none;
+}
+
+void tavTochka::setRare(QString Rare::*field, QString value) {
     if (!rare && value.isEmpty()) return;
     rare.Made().*field = std::move(value);
 }
 
-void tavTochka::SetNameOld(const QString& value) { setRare(&RareTexts::NameOld, Clean(value)); }
+void tavTochka::setRareValue(double Rare::*field, double value) {
+    // -0 is kept: it prints apart from 0.
+    if (!rare && value == 0 && !std::signbit(value)) return;
+    rare.Made().*field = value;
+}
+
+void tavTochka::SetObjLandDispute(std::shared_ptr<tavLandDispute> value) {
+    if (!rare && !value) return;
+    rare.Made().objLandDispute = std::move(value);
+}
+
+void tavTochka::SetNameOld(const QString& value) { setRare(&Rare::NameOld, Clean(value)); }
 void tavTochka::SetMZ(const QString& value) { strMZ = Clean(value); }
 void tavTochka::SetGran(const QString& value) { strGran = Clean(value); }
-void tavTochka::SetGranOld(const QString& value) { setRare(&RareTexts::GranOld, Clean(value)); }
-void tavTochka::SetGeopointOpred(const QString& value) { setRare(&RareTexts::GeopointOpred, Clean(value)); }
-void tavTochka::SetKNcross(const QString& value) { setRare(&RareTexts::KNcross, Clean(value)); }
-void tavTochka::SetFormula(const QString& value) { setRare(&RareTexts::Formula, Clean(value)); }
+void tavTochka::SetGranOld(const QString& value) { setRare(&Rare::GranOld, Clean(value)); }
+void tavTochka::SetGeopointOpred(const QString& value) { setRare(&Rare::GeopointOpred, Clean(value)); }
+void tavTochka::SetKNcross(const QString& value) { setRare(&Rare::KNcross, Clean(value)); }
+void tavTochka::SetFormula(const QString& value) { setRare(&Rare::Formula, Clean(value)); }
 
 void tavTochka::SetNameImport(const QString& value) {
     if (value.size() > 1 && value.left(1).compare(QStringLiteral("н"), Qt::CaseInsensitive) == 0) {
@@ -83,24 +99,24 @@ QString tavTochka::GetKey() const {
     return strName + QStringLiteral("_") + Servis::NumText(X) + QStringLiteral("_") + Servis::NumText(Y);
 }
 
-bool tavTochka::IsOldKoord() const { return Xold != 0 || Yold != 0 || !NameOld().isEmpty(); }
+bool tavTochka::IsOldKoord() const { return Xold() != 0 || Yold() != 0 || !NameOld().isEmpty(); }
 bool tavTochka::IsNewKoord() const { return X != 0 || Y != 0; }
-bool tavTochka::IsNewAsOldSKP() const { return SKP == SKPold; }
+bool tavTochka::IsNewAsOldSKP() const { return SKP == SKPold(); }
 bool tavTochka::IsNewAsOldKoord(bool IsSKP) const {
-    return Xold == X2(0) && Yold == Y2(0) && (!IsSKP || IsNewAsOldSKP());
+    return Xold() == X2(0) && Yold() == Y2(0) && (!IsSKP || IsNewAsOldSKP());
 }
 
 void tavTochka::SetOldData(const tavTochka& objTochka) {
-    Xold = objTochka.X2(0);
-    Yold = objTochka.Y2(0);
+    SetXold(objTochka.X2(0));
+    SetYold(objTochka.Y2(0));
     SetNameOld(objTochka.Name());
-    SKPold = objTochka.SKP;
+    SetSKPold(objTochka.SKP);
     SetGranOld(objTochka.Gran());
 }
 
 void tavTochka::ClearOldData() {
-    Xold = Yold = SKPold = 0;
     if (rare) {
+        rare->Xold = rare->Yold = rare->SKPold = 0;
         rare->NameOld.clear();
         rare->GranOld.clear();
     }
@@ -122,8 +138,8 @@ double tavTochka::X2_2(quint8 z) const { return Servis::RoundBySetting(zoneOrPro
 double tavTochka::Y2_2(quint8 z) const { return Servis::RoundBySetting(zoneOrProject(z, false), 2); }
 QString tavTochka::X2_2str(quint8 z) const { return Servis::Format(X2_2(z), QStringLiteral("0.00")); }
 QString tavTochka::Y2_2str(quint8 z) const { return Servis::Format(Y2_2(z), QStringLiteral("0.00")); }
-QString tavTochka::Xold_2str() const { return Servis::Format(Servis::RoundBySetting(Xold, 2), QStringLiteral("0.00")); }
-QString tavTochka::Yold_2str() const { return Servis::Format(Servis::RoundBySetting(Yold, 2), QStringLiteral("0.00")); }
+QString tavTochka::Xold_2str() const { return Servis::Format(Servis::RoundBySetting(Xold(), 2), QStringLiteral("0.00")); }
+QString tavTochka::Yold_2str() const { return Servis::Format(Servis::RoundBySetting(Yold(), 2), QStringLiteral("0.00")); }
 double tavTochka::X0() const { return Servis::RoundBySetting(X, 0); }
 double tavTochka::Y0() const { return Servis::RoundBySetting(Y, 0); }
 QString tavTochka::xPoint() const { return Servis::CommaToPoint(Servis::NumText(X)); }
@@ -134,11 +150,6 @@ QString tavTochka::X2comma() const { return Servis::PointToComma(Servis::NumText
 QString tavTochka::Y2comma() const { return Servis::PointToComma(Servis::NumText(Y2(0))); }
 QString tavTochka::X_PKK(quint8 d) const { return Servis::CommaToPoint(Servis::NumText(Servis::RoundBySetting(X, d))); }
 QString tavTochka::Y_PKK(quint8 d) const { return Servis::CommaToPoint(Servis::NumText(Servis::RoundBySetting(Y, d))); }
-
-void tavTochka::SetXY2temp() {
-    dblX2temp = Servis::RoundBySetting(X, OkruglCount());
-    dblY2temp = Servis::RoundBySetting(Y, OkruglCount());
-}
 
 void tavTochka::OkruglKoor() {
     X = Servis::RoundBySetting(X, OkruglCount());
@@ -303,7 +314,7 @@ bool tavTochka::IsKNcross() {
     return Servis::TestKN(rare->KNcross, 1);  // leaves the number without its blanks
 }
 
-QString tavTochka::LandDisputeText() const { return objLandDispute ? objLandDispute->Text() : QStringLiteral("-"); }
+QString tavTochka::LandDisputeText() const { return objLandDispute() ? objLandDispute()->Text() : QStringLiteral("-"); }
 
 bool tavTochka::IsDeltaTochka() const {
     return PrintObjectTochka && (PrintObjectTochka->Xdelta != 0 || PrintObjectTochka->Ydelta != 0);
@@ -335,9 +346,9 @@ std::shared_ptr<tavTochka> tavTochka::Clone(QString* NameClone, bool blnClonePri
     if (NameClone) *NameClone = strName;
     c->X = X;
     c->Y = Y;
-    c->Xold = Xold;
-    c->Yold = Yold;
-    c->SKPold = SKPold;
+    c->SetXold(Xold());
+    c->SetYold(Yold());
+    c->SetSKPold(SKPold());
     c->IsNew = IsNew;
     c->SKP = SKP;
     c->H1 = H1;
@@ -371,8 +382,8 @@ void tavTochka::CopyAttribute(double dblX, double dblY, bool blnNew, const QStri
     strMZ = strMZ_;
     strGran = strGran_;
     SKP = dblSKP;
-    setRare(&RareTexts::GeopointOpred, strGeopointOpred_);
-    setRare(&RareTexts::Formula, strFormula_);
+    setRare(&Rare::GeopointOpred, strGeopointOpred_);
+    setRare(&Rare::Formula, strFormula_);
     PointType = intPointType;
     GranType = intGranType;
     if (blnChangeName) SetName(strName_);

@@ -56,8 +56,6 @@ public:
     // This and the label offsets and neighbours below are made on first use (most points have
     // none of them); a point reads and saves the same either way.
     LazyShared<ZoneList> collZones;
-    double dblTempRasst = 0;
-    std::shared_ptr<tavLandDispute> objLandDispute;
     qint32 Number = 0;
     bool IsNotMetka = false;
 
@@ -66,9 +64,6 @@ public:
     bool LandDispute = false;
     double X = 0;
     double Y = 0;
-    double Xold = 0;
-    double Yold = 0;
-    double SKPold = 0;
     double SKP = 0;
     double H1 = kNoHeight;
     double H2 = kNoHeight;
@@ -78,6 +73,17 @@ public:
     LazyShared<tavPrintObject> PrintObjectLine;
     // Neighbours of the boundary part that begins at this point; shared with clones.
     LazyShared<SmegnikList> Smeg;
+
+    // ---- Old coordinates and error, and the disputed stretch beginning here: most points have
+    // none, so they live in the side record, 0 and null until given.
+    double Xold() const { return rare ? rare->Xold : 0; }
+    void SetXold(double value) { setRareValue(&Rare::Xold, value); }
+    double Yold() const { return rare ? rare->Yold : 0; }
+    void SetYold(double value) { setRareValue(&Rare::Yold, value); }
+    double SKPold() const { return rare ? rare->SKPold : 0; }
+    void SetSKPold(double value) { setRareValue(&Rare::SKPold, value); }
+    const std::shared_ptr<tavLandDispute>& objLandDispute() const { return rare ? rare->objLandDispute : NoDispute(); }
+    void SetObjLandDispute(std::shared_ptr<tavLandDispute> value);
 
     // ---- Texts: their setters turn CR, LF and TAB into spaces and trim.
     const QString& Name() const { return strName; }
@@ -139,11 +145,8 @@ public:
     QString Y2comma() const;
     QString X_PKK(quint8 bytOkrugl) const;
     QString Y_PKK(quint8 bytOkrugl) const;
-    double X2temp() const { return dblX2temp; }
-    double Y2temp() const { return dblY2temp; }
 
     // ---- Coordinate operations
-    void SetXY2temp();
     void OkruglKoor();
     void XYtoRnd(quint8 bytRazryad);
     double Xzone(quint8 Zone) const;
@@ -205,45 +208,50 @@ public:
     void Import(Servis::LineCursor& lines, qsizetype iEnd);
 
 private:
-    // The texts most points leave empty, kept apart and made when one of them is first given.
-    struct RareTexts {
+    // What most points never hold, kept apart and made when one of its values is first given.
+    struct Rare {
         QString NameOld;
         QString GranOld;
         QString GeopointOpred;
         QString KNcross;
         QString Formula;
+        double Xold = 0;
+        double Yold = 0;
+        double SKPold = 0;
+        std::shared_ptr<tavLandDispute> objLandDispute;
     };
     // Owns its texts; a copy of the point copies them.
     class RareHolder {
     public:
         RareHolder() = default;
-        RareHolder(const RareHolder& o) : p_(o.p_ ? std::make_unique<RareTexts>(*o.p_) : nullptr) {}
+        RareHolder(const RareHolder& o) : p_(o.p_ ? std::make_unique<Rare>(*o.p_) : nullptr) {}
         RareHolder& operator=(const RareHolder& o) {
-            if (this != &o) p_ = o.p_ ? std::make_unique<RareTexts>(*o.p_) : nullptr;
+            if (this != &o) p_ = o.p_ ? std::make_unique<Rare>(*o.p_) : nullptr;
             return *this;
         }
         RareHolder(RareHolder&&) noexcept = default;
         RareHolder& operator=(RareHolder&&) noexcept = default;
         explicit operator bool() const { return p_ != nullptr; }
-        RareTexts* operator->() const { return p_.get(); }
-        RareTexts& Made() {
-            if (!p_) p_ = std::make_unique<RareTexts>();
+        Rare* operator->() const { return p_.get(); }
+        Rare& Made() {
+            if (!p_) p_ = std::make_unique<Rare>();
             return *p_;
         }
 
     private:
-        std::unique_ptr<RareTexts> p_;
+        std::unique_ptr<Rare> p_;
     };
     static const QString& NoText();
+    static const std::shared_ptr<tavLandDispute>& NoDispute();
     // Sets one of the rare texts; an empty text on a point that has none makes nothing.
-    void setRare(QString RareTexts::*field, QString value);
+    void setRare(QString Rare::*field, QString value);
+    // The same for a number: +0 on a point without the side record makes nothing.
+    void setRareValue(double Rare::*field, double value);
 
     QString strName;
     QString strMZ = QStringLiteral("-");
     QString strGran = QStringLiteral("-");
     RareHolder rare;
-    double dblX2temp = 0;
-    double dblY2temp = 0;
 
     tavZoneXY* zoneEntry(quint8 Zone) const;
     double zoneOrProject(quint8 Zone, bool isX) const;

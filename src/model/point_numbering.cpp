@@ -68,7 +68,7 @@ void AddChastiForAutoNum(const PolygonList* chasti, PolygonList& target, quint8 
 
 namespace {
 
-// The points of the later contours by their rounded coordinates (X2temp, Y2temp), for giving a
+// The points of the later contours by their rounded coordinates (X2, Y2), for giving a
 // numbered point's name to the points that coincide with it. Equal coordinates are found by their
 // exact values, as the comparison of the numbering asks.
 class SharedPointIndex {
@@ -78,7 +78,7 @@ public:
         tavTochka* point;
     };
     void Add(qsizetype contour, tavTochka* point) {
-        map_[Key(point->X2temp(), point->Y2temp(), point->IsNew)].append({contour, point});
+        map_[Key(point->X2(0), point->Y2(0), point->IsNew)].append({contour, point});
     }
     const QList<Entry>* Find(double x, double y, bool isNew) const {
         auto it = map_.constFind(Key(x, y, isNew));
@@ -130,7 +130,6 @@ void AutoNumPointsColl(const PolygonList& contours, quint8 bytMode, bool blnCons
                 for (qsizetype h = c + 1; h <= n; ++h) {
                     tavPolygon& H = *items[h - 1];
                     if (!qualifies(H)) continue;
-                    H.SetXY2temp();
                     for (const auto& q : *H.objTochki) index.Add(h, q.get());
                 }
                 indexed = true;

@@ -141,9 +141,9 @@ void tavTochka::Import(Servis::LineCursor& lines, qsizetype iEnd) {
             // The usual "-" stays the shared default text.
             case 85: strMZ = v.Text(strMZ); break;
             case 86: strGran = v.Text(strGran); break;
-            case 88: setRare(&RareTexts::GeopointOpred, v.Text()); break;
-            case 923: setRare(&RareTexts::KNcross, v.Text()); break;
-            case 924: setRare(&RareTexts::Formula, v.Text()); break;
+            case 88: setRare(&Rare::GeopointOpred, v.Text()); break;
+            case 923: setRare(&Rare::KNcross, v.Text()); break;
+            case 924: setRare(&Rare::Formula, v.Text()); break;
             case 928: PointType = v.Int16(); break;
             case 929: GranType = v.Int16(); break;
             case 89: {

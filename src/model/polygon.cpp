@@ -16,7 +16,7 @@ using namespace model_detail;
 tavPolygon::~tavPolygon() = default;
 
 tavPolygon::tavPolygon()
-    : objTochki(std::make_shared<TochkaList>()), Parents(std::make_shared<WeakPolygonList>()) {}
+    : objTochki(std::make_shared<TochkaList>()) {}
 
 // A classifier row's code (column 1); empty when the table is not loaded or too short.
 static QString DictionaryCode(const Array2D& table, qsizetype row) { return table.At(row, 1); }
@@ -97,15 +97,15 @@ void tavPolygon::TochkiIsNew(bool blnNew) {
 }
 
 void tavPolygon::ClearOldKoor() {
-    for (const auto& p : *objTochki) p->Xold = p->Yold = p->SKPold = 0;
+    for (const auto& p : *objTochki) {
+        p->SetXold(0);
+        p->SetYold(0);
+        p->SetSKPold(0);
+    }
 }
 
 void tavPolygon::OkruglKoor() {
     for (const auto& p : *objTochki) p->OkruglKoor();
-}
-
-void tavPolygon::SetXY2temp() {
-    for (const auto& p : *objTochki) p->SetXY2temp();
 }
 
 void tavPolygon::TochkiToColl(OrderedCollection<QString>& collNames) const {
@@ -132,6 +132,7 @@ qint32 tavPolygon::CountPointEqualName(const tavPolygon& other) const {
 std::shared_ptr<WeakPolygonList> tavPolygon::ParentsReal(bool AddEnabled, bool AddDisabled) const {
     if (AddEnabled && AddDisabled) return Parents;
     auto result = std::make_shared<WeakPolygonList>();
+    if (!Parents) return result;
     for (const auto& w : *Parents) {
         const auto p = w.lock();
         if (!p) continue;
@@ -143,6 +144,7 @@ std::shared_ptr<WeakPolygonList> tavPolygon::ParentsReal(bool AddEnabled, bool A
 
 qint32 tavPolygon::ParentsRealVnutrCount() const {
     qint32 n = 0;
+    if (!Parents) return n;
     for (const auto& w : *Parents) {
         const auto p = w.lock();
         if (!p || !p->VnutrKonturs) continue;
@@ -157,6 +159,7 @@ qint32 tavPolygon::ParentsRealVnutrCount() const {
 }
 
 bool tavPolygon::IsParent(const tavPolygon& PolCache) const {
+    if (!Parents) return false;
     for (const auto& w : *Parents) {
         const auto p = w.lock();
         if (p && p->Name == PolCache.Name) return true;
@@ -166,7 +169,7 @@ bool tavPolygon::IsParent(const tavPolygon& PolCache) const {
 
 void tavPolygon::SetParent() {
     m_Parent.reset();
-    if (Parents->isEmpty()) return;
+    if (!Parents || Parents->isEmpty()) return;
     const qsizetype none = 0;
     qsizetype first = none, unified = none, refined = none, ceasing = none, formed = none, withNumber = none,
               withoutNumber = none;

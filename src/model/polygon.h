@@ -94,7 +94,6 @@ public:
     void TochkiIsNew(bool blnNew);
     void ClearOldKoor();
     void OkruglKoor();
-    void SetXY2temp();
     void TochkiToColl(OrderedCollection<QString>& collNames) const;
     void Geopoint_Opred_Clean();
     qint32 CountPointEqualName(const tavPolygon& other) const;
@@ -104,7 +103,8 @@ public:
     std::shared_ptr<PolygonList> VneshKonturs;     // members of a multi-contour object
     std::shared_ptr<PolygonList> Chasti;           // parts of a parcel
     std::shared_ptr<PolygonList> ChastiProtocol;   // parts for the protocol of parts
-    std::shared_ptr<WeakPolygonList> Parents;      // candidate parents, in the order found
+    // Candidate parents, in the order found (made on first use: most contours have none).
+    LazyShared<WeakPolygonList> Parents;
     std::shared_ptr<tavPolygon> Parent() const { return m_Parent.lock(); }
     void SetParentObject(const std::shared_ptr<tavPolygon>& p) { m_Parent = p; }
     std::shared_ptr<tavPolygon> ParentMK() const { return m_ParentMK.lock(); }
@@ -472,7 +472,6 @@ public:
     void TochkiToN_E();
     // Whether the registry XML gets this contour anticlockwise.
     bool IsAntiClockWise(bool IsSchemaParcels) const;
-    void ClearTempRasst();
 
     // ---- Self-check and comparison (polygon_selfcheck.cpp)
     // Appends one line ending in CR LF per finding: repeated coordinates, angles below 1 degree,

@@ -176,7 +176,7 @@ void tavPolygon::TochkiTakeSKP() {
 }
 
 QString tavTochka::SKPtoDoc(const tavPolygon* PolCache, bool IsOld) const {
-    const double v = IsOld ? SKPold : SKP;
+    const double v = IsOld ? SKPold() : SKP;
     if (v < 0) return QStringLiteral("-");
     const double value = v != 0 ? v : (PolCache ? PolCache->SKP() : Servis::settings().dblSKPuch);
     return Servis::Format(value, QStringLiteral("0.00"));

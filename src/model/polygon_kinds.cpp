@@ -108,7 +108,7 @@ bool tavPolygon::IsUtr(bool AddVnutr) const {
 
 bool tavPolygon::IsVnutrUtrToDoc() const {
     if (TipPod != 30 || !ToDoc || !Parent()) return false;
-    if (Parents->isEmpty()) return false;
+    if (!Parents || Parents->isEmpty()) return false;
     for (const auto& w : *Parents) {
         const auto p = w.lock();
         if (p && p->IsUchToDoc(false) && !isChVnutrDel(p->Name)) return false;
@@ -196,7 +196,7 @@ bool tavPolygon::IsConstruction(bool IsAllProject, const tavOKS* objOKS) const {
 
 bool tavPolygon::IsOKS(bool AddVnutr, bool AddSub, bool /*AddOverground*/, bool IsAllProject) const {
     if (IsVnutr()) {
-        if (!AddVnutr) return false;
+        if (!AddVnutr || !Parents) return false;
         for (const auto& w : *Parents) {
             const auto p = w.lock();
             if (p && p->IsOKS()) return true;

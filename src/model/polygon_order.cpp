@@ -118,7 +118,3 @@ bool tavPolygon::IsAntiClockWise(bool IsSchemaParcels) const {
         return false;
     }
 }
-
-void tavPolygon::ClearTempRasst() {
-    for (const auto& p : *objTochki) p->dblTempRasst = 0;
-}

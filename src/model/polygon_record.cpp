@@ -43,15 +43,10 @@ struct AddressDefault {
     std::shared_ptr<const tavAddress> object;
     QString line;  // its record line as written (CR encoded)
 };
-bool SameNewAddress(const tavAddress& a, const tavAddress& b) {
-    return a.Region == b.Region && a.ApartmentType == b.ApartmentType && a.Level1Type == b.Level1Type &&
-           a.Level2Type == b.Level2Type && a.Level3Type == b.Level3Type &&
-           a.Soviet_VillageType == b.Soviet_VillageType && a.Urban_DistrictType == b.Urban_DistrictType;
-}
 const AddressDefault& CurrentAddressDefault() {
     thread_local AddressDefault d;
-    tavAddress fresh;
-    if (!d.object || !SameNewAddress(*d.object, fresh)) {
+    if (!d.object || !d.object->HasNewDefaults()) {
+        tavAddress fresh;
         d.line = Servis::EncodeCR(fresh.Save());
         d.object = std::make_shared<const tavAddress>(std::move(fresh));
     }

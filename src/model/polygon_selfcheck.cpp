@@ -158,22 +158,22 @@ void tavPolygon::TestLandDispute() {
     std::shared_ptr<tavLandDispute> S;
     for (const auto& p : *objTochki) {
         if (!p->LandDispute) {
-            p->objLandDispute = nullptr;
+            p->SetObjLandDispute(nullptr);
             if (S) {
                 S->objTochkaEnd = p;
                 S = nullptr;
             }
         } else if (S) {
-            p->objLandDispute = S;
+            p->SetObjLandDispute(S);
         } else {
             S = std::make_shared<tavLandDispute>();
             S->objTochkaStart = p;
-            p->objLandDispute = S;
+            p->SetObjLandDispute(S);
         }
     }
     if (!S) return;
     const auto& first = objTochki->Item(1);
-    const auto S1 = first->objLandDispute;
+    const auto S1 = first->objLandDispute();
     if (!first->LandDispute || !S1 || S1 == S) {
         S->objTochkaEnd = first;
         return;

@@ -171,7 +171,7 @@ void SortContours(bool ReKalkMaxMin, Clashes& clashes) {
     PolygonList innerByName;
     for (qsizetype i = 1; i <= n; ++i) {
         const Pol& c = all.Item(i);
-        c->Parents = std::make_shared<WeakPolygonList>();
+        c->Parents.Reset();
         c->SetParentObject(nullptr);
         c->SetParentMK(nullptr);
         if (ReKalkMaxMin) c->KalkMaxMin(true);

@@ -147,7 +147,7 @@ bool PeresechenieOtrezkovT(const tavTochka& A1, const tavTochka& A2, const tavTo
 void CalcAffinByOldNew(const tavPolygon& Polygon, double& mp, int Digits, tavWGSconvert& WGSconvert) {
     std::vector<OldNewXY> points;
     points.reserve(static_cast<std::size_t>(Polygon.objTochki->Count()));
-    for (const auto& t : *Polygon.objTochki) points.push_back(OldNewXY{t->Xold, t->Yold, t->X, t->Y});
+    for (const auto& t : *Polygon.objTochki) points.push_back(OldNewXY{t->Xold(), t->Yold(), t->X, t->Y});
     AffineParams p = CalcAffinByOldNew(points, mp, Digits);
     WGSconvert.a0 = p.a0;
     WGSconvert.a1 = p.a1;

@@ -325,8 +325,8 @@ TEST(ContourDegenerate, EachRoutineLeavesItsDefinedPoints) {
 TEST(ContourSelfCheck, OldBordersNamesDisputesAndDirections) {
     auto p = MakeOld(Rect(0, 0, 10, 10));
     for (const auto& t : *p->objTochki) {
-        t->Xold = t->X2();
-        t->Yold = t->Y2();
+        t->SetXold(t->X2());
+        t->SetYold(t->Y2());
     }
     bool eq = false, eqSkp = false;
     qsizetype start = -1;
@@ -340,8 +340,8 @@ TEST(ContourSelfCheck, OldBordersNamesDisputesAndDirections) {
     EXPECT_FALSE(eq);
     EXPECT_EQ(start, 2);
     auto one = MakeOld({{1, 1}});
-    one->objTochki->Item(1)->Xold = 1;
-    one->objTochki->Item(1)->Yold = 1;
+    one->objTochki->Item(1)->SetXold(1);
+    one->objTochki->Item(1)->SetYold(1);
     EXPECT_TRUE(one->IsChangeBorder(eq, eqSkp, start));
     EXPECT_FALSE(eq);
 
@@ -354,16 +354,16 @@ TEST(ContourSelfCheck, OldBordersNamesDisputesAndDirections) {
     auto d = MakeOld(Rect(0, 0, 10, 10));
     for (const auto& t : *d->objTochki) t->LandDispute = true;
     d->TestLandDispute();
-    const auto s = d->objTochki->Item(1)->objLandDispute;
+    const auto s = d->objTochki->Item(1)->objLandDispute();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->objTochkaStart.lock(), d->objTochki->Item(1));
     EXPECT_EQ(s->objTochkaEnd.lock(), d->objTochki->Item(1));
-    EXPECT_EQ(d->objTochki->Item(4)->objLandDispute, s);
+    EXPECT_EQ(d->objTochki->Item(4)->objLandDispute(), s);
     // Disputed 4 and 1 merge over the end of the list into one stretch from 4 to 2.
     d->objTochki->Item(2)->LandDispute = d->objTochki->Item(3)->LandDispute = false;
     d->TestLandDispute();
-    const auto s4 = d->objTochki->Item(4)->objLandDispute;
-    const auto s1 = d->objTochki->Item(1)->objLandDispute;
+    const auto s4 = d->objTochki->Item(4)->objLandDispute();
+    const auto s1 = d->objTochki->Item(1)->objLandDispute();
     EXPECT_EQ(s4->objTochkaStart.lock(), d->objTochki->Item(4));
     EXPECT_EQ(s4->objTochkaEnd.lock(), d->objTochki->Item(2));
     EXPECT_EQ(s1->objTochkaStart.lock(), d->objTochki->Item(4));

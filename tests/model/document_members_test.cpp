@@ -67,8 +67,8 @@ TEST(DocumentMembers, StartOfARefinedRelatedParcel) {
     auto make = [] {
         auto p = MakeContour(Rect(100, 100, 10, 10));
         const auto& t = p->objTochki->Item(3);
-        t->Xold = t->X2();
-        t->Yold = t->Y2();
+        t->SetXold(t->X2());
+        t->SetYold(t->Y2());
         return p;
     };
     auto names = [](const tavPolygon& p) {

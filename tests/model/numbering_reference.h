@@ -13,7 +13,6 @@ inline void AutoNumPointsCollPlain(const PolygonList& contours, quint8 mode, boo
     const bool tp = Servis::project().bytProjectType == 1;
     auto qualifies = [&](const tavPolygon& h) { return h.ToDoc && (!tp || shareAll || h.IsSub()); };
     qint32 counter = 0, existing = 0;
-    bool first = true;
     for (qsizetype c = 0; c < n; ++c) {
         const tavPolygon& C = *items[c];
         if (!C.ToDoc) continue;
@@ -23,16 +22,11 @@ inline void AutoNumPointsCollPlain(const PolygonList& contours, quint8 mode, boo
             const double X = t->X2(0), Y = t->Y2(0);
             const QString name = QString::number(mode == 2 && !N ? ++existing : ++counter);
             t->SetName(name);
-            if (first) {
-                for (qsizetype h = c + 1; h < n; ++h)
-                    if (qualifies(*items[h])) items[h]->SetXY2temp();
-                first = false;
-            }
             for (qsizetype h = c + 1; h < n; ++h) {
                 const tavPolygon& H = *items[h];
                 if (!qualifies(H) || !C.IsCrossPre(H)) continue;
                 for (const auto& q : *H.objTochki)
-                    if (q->IsNew == N && q->X2temp() == X && q->Y2temp() == Y) q->SetName(name);
+                    if (q->IsNew == N && q->X2(0) == X && q->Y2(0) == Y) q->SetName(name);
             }
         }
     }

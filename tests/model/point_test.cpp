@@ -68,7 +68,7 @@ TEST(PointRecord, ReadBackRestoresStoredMembersOnly) {
     p.LandDispute = true;
     p.PointType = 3;
     p.GranType = 5;
-    p.Xold = 1;
+    p.SetXold(1);
     p.SetNameOld(QStringLiteral("old"));
     p.SetXYzone(4, 1.5, 2.5);
     p.PrintObjectLine->Ydelta = -3;
@@ -80,7 +80,7 @@ TEST(PointRecord, ReadBackRestoresStoredMembersOnly) {
     EXPECT_EQ(q->X, 123.456);
     EXPECT_EQ(q->H2, tavTochka::kNoHeight);
     EXPECT_EQ(q->Xzone(4), 1.5);
-    EXPECT_EQ(q->Xold, 0);
+    EXPECT_EQ(q->Xold(), 0);
     EXPECT_TRUE(q->NameOld().isEmpty());
 }
 
@@ -259,9 +259,9 @@ TEST(PointNames, ImportRuleFullNamesAndCleaning) {
     auto b = std::make_shared<tavTochka>();
     a->SetName(QStringLiteral("1"));
     b->SetName(QStringLiteral("2"));
-    p.objLandDispute = std::make_shared<tavLandDispute>();
-    p.objLandDispute->objTochkaStart = a;
-    p.objLandDispute->objTochkaEnd = b;
+    p.SetObjLandDispute(std::make_shared<tavLandDispute>());
+    p.objLandDispute()->objTochkaStart = a;
+    p.objLandDispute()->objTochkaEnd = b;
     EXPECT_EQ(p.LandDisputeText(), QStringLiteral("Местоположение границы от т.н1У до т.н2У считается спорным"));
 }
 
@@ -324,6 +324,42 @@ TEST(PointValues, CloneSharesZonesAndNeighboursNotPrintObjects) {
     auto d = p.Clone(nullptr, true);
     EXPECT_EQ(d->PrintObjectTochka->Xdelta, 4);
     EXPECT_NE(d->PrintObjectTochka, p.PrintObjectTochka);
+}
+
+// Old coordinates, old error and the disputed stretch live apart from the point until given: a
+// copy of the point owns its own values (an undo snapshot is not changed through the point), a
+// clone takes the old values but not the stretch, and clearing the old data keeps the stretch.
+TEST(PointValues, OldValuesAndDisputeCopyWithThePoint) {
+    tavTochka p;
+    EXPECT_EQ(p.Xold(), 0);
+    EXPECT_EQ(p.objLandDispute(), nullptr);
+    EXPECT_FALSE(p.IsOldKoord());
+    p.SetXold(10.5);
+    p.SetYold(-0.0);
+    p.SetSKPold(0.2);
+    const auto dispute = std::make_shared<tavLandDispute>();
+    p.SetObjLandDispute(dispute);
+    EXPECT_TRUE(std::signbit(p.Yold()));
+    EXPECT_TRUE(p.IsOldKoord());
+
+    tavTochka q = p;
+    q.SetXold(3);
+    q.SetObjLandDispute(nullptr);
+    EXPECT_EQ(p.Xold(), 10.5);
+    EXPECT_EQ(p.objLandDispute(), dispute);
+    EXPECT_EQ(q.SKPold(), 0.2);
+
+    const auto c = p.Clone();
+    EXPECT_EQ(c->Xold(), 10.5);
+    EXPECT_EQ(c->SKPold(), 0.2);
+    EXPECT_EQ(c->objLandDispute(), nullptr);
+
+    p.ClearOldData();
+    EXPECT_EQ(p.Xold(), 0);
+    EXPECT_EQ(p.SKPold(), 0);
+    EXPECT_FALSE(p.IsOldKoord());
+    EXPECT_EQ(p.objLandDispute(), dispute);
+    EXPECT_EQ(c->Xold(), 10.5);
 }
 
 // The zone list, label offsets and neighbour list are made on first use: a point that never

@@ -82,9 +82,9 @@ TEST(ContourObject, PointListWrapsAndAddsTheGivenObject) {
     q.AddTochkaAsOld(src);
     const auto& o = q.objTochki->Item(1);
     EXPECT_EQ(o->X, 0);
-    EXPECT_EQ(o->Xold, 1.23);
+    EXPECT_EQ(o->Xold(), 1.23);
     EXPECT_EQ(o->NameOld(), QStringLiteral("7"));
-    EXPECT_EQ(o->SKPold, 0.2);
+    EXPECT_EQ(o->SKPold(), 0.2);
 }
 
 TEST(ContourObject, CloneWithAndWithoutPointCopies) {

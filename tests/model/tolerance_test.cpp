@@ -241,7 +241,7 @@ TEST(PointAccuracy, DocumentTextAndTakingFromNeighbours) {
     EXPECT_EQ(t.SKPtoDoc(nullptr, false), QStringLiteral("0,05"));
     t.SKP = -1;
     EXPECT_EQ(t.SKPtoDoc(nullptr, false), QStringLiteral("-"));
-    t.SKPold = 0.2;
+    t.SetSKPold(0.2);
     EXPECT_EQ(t.SKPtoDoc(nullptr, true), QStringLiteral("0,20"));
 
     Servis::settings().blnSKPIsNom = 0;

@@ -109,8 +109,8 @@ TEST(ZadachiPoints, SharedCornerOfTwoParcelsNeverCrosses) {
 TEST(ZadachiPoints, AffineFitOfAContour) {
     auto p = MakeContour(Rect(0, 0, 10, 10));
     for (const auto& t : *p->objTochki) {
-        t->Xold = t->X;
-        t->Yold = t->Y;
+        t->SetXold(t->X);
+        t->SetYold(t->Y);
         t->X += 100;
         t->Y += 200;
     }

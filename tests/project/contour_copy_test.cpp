@@ -175,7 +175,7 @@ TEST(ContourCopy, PointsEqualTheTextRoutesInMemory) {
     auto p = std::make_shared<tavPolygon>();
     p->TipPod = 5;
     auto t = FullPoint(QStringLiteral("н5"), 455000 + 1.0 / 3, 2201000.1);
-    t->Xold = 1;
+    t->SetXold(1);
     t->SetNameOld(QStringLiteral("старое"));
     p->objTochki->Add(t);
     p->KalkMaxMin(true);
@@ -188,7 +188,7 @@ TEST(ContourCopy, PointsEqualTheTextRoutesInMemory) {
     EXPECT_EQ(c->Name(), r->Name());
     EXPECT_EQ(c->IsNew, r->IsNew);
     EXPECT_EQ(p->Clone(false, false)->SaveLines(), ThroughText(*p)->SaveLines());
-    EXPECT_EQ(c->Xold, 0);
+    EXPECT_EQ(c->Xold(), 0);
     EXPECT_TRUE(c->NameOld().isEmpty());
 
     // CopyPoint shares the point list itself; a virtual contour keeps no points, as when read.

@@ -142,7 +142,6 @@ protected:
         for (const auto& corner : corners)
             c->AddTochka(QString::number(++points_), corner[0] + shift, corner[1], true, QStringLiteral("-"),
                          QStringLiteral("-"), 0.1);
-        c->SetXY2temp();
         c->KalkMaxMin(true);
         c->Kvartal = S("50:12:0101010");
         c->Assignation_Code = S("204001000000");

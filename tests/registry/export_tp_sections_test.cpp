@@ -47,7 +47,6 @@ Pol TpContour(const QString& name, qint32 kind, const QList<TpPoint>& points) {
     contour->Geopoint_Opred = S("Геодезический метод");
     contour->FormulaTP = S("Mt = √(m0² + m1²)");
     for (const TpPoint& p : points) contour->AddTochka(S(p.name), p.x, p.y, true, QStringLiteral("-"), QStringLiteral("-"), 0.1);
-    contour->SetXY2temp();
     contour->KalkMaxMin(true);
     return contour;
 }

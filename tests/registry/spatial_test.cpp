@@ -202,8 +202,8 @@ TEST_F(SpatialWriters, BordersOverPointsWithoutCurrentCoordinates) {
     const Pol paired = SpatialRectangle(0);
     contour->SetPolSmegNew(paired);
     auto& third = *contour->objTochki->Item(3);
-    third.Xold = 130;
-    third.Yold = 140;
+    third.SetXold(130);
+    third.SetYold(140);
     third.SetNameOld(QStringLiteral("3"));
     third.X = 0;
     third.Y = 0;
@@ -261,7 +261,7 @@ TEST_F(SpatialWriters, AccuracyDashNamesAndRepeatedLastPoint) {
     // Written as an old ordinate the "-" point gets no accuracy, and is not listed.
     ExportContext old;
     auto& point = *contour->objTochki->Item(2);
-    point.SKPold = -1;
+    point.SetSKPold(-1);
     const XmlNode element = doc.createElement(QStringLiteral("OldOrdinate"));
     old.AddOrdinate(contour, point, element, 2, true, true);
     EXPECT_FALSE(element.hasAttribute(QStringLiteral("DeltaGeopoint")));

@@ -105,7 +105,7 @@ void ExportContext::AddSpatialElement(const std::shared_ptr<tavPolygon>& contour
     if (Servis::IsMPorKKR() || IsSchemaParcels()) {
         w = WorkingCopy(*contour);
         if ((Servis::IsNewSchema() || kkr) && contour->IsVnutr()) {
-            w->Parents = contour->Parents;
+            w->Parents = contour->Parents.Shared();
             if (building) {
                 w->SetPolSmegNew(contour->PolSmegNew());
                 w->SetPolSmegOld(contour->PolSmegOld());

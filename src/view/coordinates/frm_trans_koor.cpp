@@ -424,8 +424,8 @@ void frmTransKoor::cmdAffinOk_Click() {
                 usable = Servis::IsNotEmpty(f[c]) && Servis::TryStrToDbl(f[c].trimmed(), v[c]);
             if (!usable) continue;
             auto p = scratch.AddTochka(QString::number(j + 1), v[2], v[3]);
-            p->Xold = v[0];
-            p->Yold = v[1];
+            p->SetXold(v[0]);
+            p->SetYold(v[1]);
         }
         if (scratch.objTochki->Count() < 3) return;
         double mp = 0;

@@ -177,7 +177,6 @@ TEST_F(OwnRoundTrip, TechnicalPlanOfABuildingWithTwoLevelsAndAPremises) {
     b->ToDoc = true;
     b->Geopoint_Opred = S("Геодезический метод");
     b->FormulaTP = S("Mt = √(m0² + m1²)");
-    b->SetXY2temp();
     b->Kvartal = S("50:01:0010101");
     b->Assignation_Code = S("204001000000");
     b->Wall = tavXSD::dicts().dicWall(1, 0);
