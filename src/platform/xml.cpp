@@ -714,7 +714,8 @@ void XmlNode::setAttribute(const QString& name, const QString& value) {
         if (findAttribute(name) == xmlSafeText(value)) return;
         raiseWritten();
     }
-    if (!name.startsWith(QStringLiteral("xmlns"))) {
+    // Names are interned for the document's present content (a node kept from before a load is not).
+    if (n->doc == doc_->doc && !name.startsWith(QStringLiteral("xmlns"))) {
         if (const auto interned = internedName(*doc_, name); interned && interned->plain) {
             const SafeUtf8 v(value);
             setPlainAttribute(n, interned->utf8, v.data(), v.size());
@@ -764,7 +765,8 @@ void xmldetail::NodeFactory::setAttributeUtf8(const XmlNode& element, const QStr
     const bool plainText =
         std::all_of(value.begin(), value.end(), [](char c) { return allowedAscii(static_cast<unsigned char>(c)); });
     element.requireElement();
-    if (plainText && !streamedNode(N(element.node_)) && !name.startsWith(QStringLiteral("xmlns"))) {
+    if (plainText && N(element.node_)->doc == element.doc_->doc && !streamedNode(N(element.node_)) &&
+        !name.startsWith(QStringLiteral("xmlns"))) {
         if (const auto interned = internedName(*element.doc_, name); interned && interned->plain) {
             // Bounded by the view, not by a terminating zero.
             const std::string text(value);

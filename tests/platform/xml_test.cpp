@@ -172,6 +172,10 @@ TEST(XmlDocument, NamesAndShortTextsKeptCheaplyBehaveAsAnyOther) {
     e.setAttribute(QStringLiteral("k"), QStringLiteral("v"));
     d.documentElement().setAttribute(QStringLiteral("a"), QStringLiteral("2"));
     EXPECT_EQ(d.toString(), QStringLiteral("<r a=\"2\"><e/><e k=\"v\"/></r>"));
+    // and a node kept from the content before keeps names of its own.
+    r.setAttribute(QStringLiteral("later"), QStringLiteral("1"));
+    platform::setAttributeUtf8(r, QStringLiteral("bytes"), "2");
+    EXPECT_EQ(r.attribute(QStringLiteral("later")) + r.attribute(QStringLiteral("bytes")), QStringLiteral("12"));
 }
 
 TEST(XmlDocument, PrettyOutputIndentsElementsAndReloadsWithoutBlankNodes) {
