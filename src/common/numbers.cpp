@@ -1,5 +1,7 @@
 #include "common/numbers.h"
+#include "common/number_chars.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <charconv>
@@ -604,26 +606,16 @@ double NumTextValue(double value) {
     return v;
 }
 
-QString Format(double value, const QString& pattern) {
-    // Split the pattern into literal prefix, the numeric run and literal suffix.
-    qsizetype b = 0;
-    while (b < pattern.size() && pattern[b] != u'0' && pattern[b] != u'#' && pattern[b] != u'.') ++b;
-    qsizetype e = b;
-    while (e < pattern.size() && (pattern[e] == u'0' || pattern[e] == u'#' || pattern[e] == u'.')) ++e;
-    QString prefix = pattern.left(b);
-    QString suffix = pattern.mid(e);
-    QString run = pattern.mid(b, e - b);
-    qsizetype dot = run.indexOf(u'.');
-    QString ip = dot < 0 ? run : run.left(dot);
-    QString fp = dot < 0 ? QString() : run.mid(dot + 1);
-    int minInt = static_cast<int>(ip.count(u'0'));
-    int fracMax = static_cast<int>(fp.size());
-    int fracMin = static_cast<int>(fp.count(u'0'));
-    if (fracMax > 15) fracMax = 15;
-    if (fracMin > fracMax) fracMin = fracMax;
+namespace {
 
+// The digits Format writes for a numeric run of minInt "0"s before the point and fracMax places
+// after it (fracMin of them always shown): the whole part without its leading zeros (padded to
+// minInt), the decimals without trailing zeros beyond fracMin. Both fit the strings' own room for
+// the usual numbers, so nothing is allocated.
+void formatParts(double value, int minInt, int fracMin, int fracMax, bool& negative, std::string& intPart,
+                 std::string& fracPart) {
     std::string m;
-    bool negative = false;
+    negative = false;
     if (std::isfinite(value) && value != 0) {
         Decimal d = decompose(value);
         negative = d.negative;
@@ -631,22 +623,69 @@ QString Format(double value, const QString& pattern) {
     }
     if (m.empty()) negative = false;
     if (static_cast<int>(m.size()) < fracMax + 1) m.insert(0, static_cast<size_t>(fracMax + 1) - m.size(), '0');
-    std::string intPart = m.substr(0, m.size() - static_cast<size_t>(fracMax));
-    std::string fracPart = m.substr(m.size() - static_cast<size_t>(fracMax));
-    size_t nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
+    const size_t split = m.size() - static_cast<size_t>(fracMax);
+    const size_t nz = m.find_first_not_of('0');
+    intPart.assign(m, nz == std::string::npos || nz >= split ? split : nz, std::string::npos);
+    intPart.resize(intPart.size() - static_cast<size_t>(fracMax));
     if (static_cast<int>(intPart.size()) < minInt) intPart.insert(0, static_cast<size_t>(minInt) - intPart.size(), '0');
+    fracPart.assign(m, split, std::string::npos);
     while (static_cast<int>(fracPart.size()) > fracMin && !fracPart.empty() && fracPart.back() == '0') fracPart.pop_back();
+}
 
-    QString out = prefix;
-    if (negative) out += u'-';
-    out += QString::fromLatin1(intPart.c_str());
+}  // namespace
+
+int FormatChars(double value, int minInt, int fracMin, int fracMax, char* out) {
+    fracMax = std::clamp(fracMax, 0, 15);
+    fracMin = std::clamp(fracMin, 0, fracMax);
+    minInt = std::clamp(minInt, 0, 15);
+    bool negative = false;
+    std::string intPart, fracPart;
+    formatParts(value, minInt, fracMin, fracMax, negative, intPart, fracPart);
+    int len = 0;
+    if (negative) out[len++] = '-';
+    std::memcpy(out + len, intPart.data(), intPart.size());
+    len += static_cast<int>(intPart.size());
     if (!fracPart.empty()) {
-        out += sep();
-        out += QString::fromLatin1(fracPart.c_str());
+        out[len++] = '.';
+        std::memcpy(out + len, fracPart.data(), fracPart.size());
+        len += static_cast<int>(fracPart.size());
+    }
+    if (intPart.empty() && fracPart.empty()) out[len++] = '0';
+    return len;
+}
+
+QString Format(double value, const QString& pattern) {
+    // The pattern as a literal prefix, the numeric run and a literal suffix, read in place.
+    const QStringView p(pattern);
+    qsizetype b = 0;
+    while (b < p.size() && p[b] != u'0' && p[b] != u'#' && p[b] != u'.') ++b;
+    qsizetype e = b;
+    while (e < p.size() && (p[e] == u'0' || p[e] == u'#' || p[e] == u'.')) ++e;
+    const QStringView run = p.sliced(b, e - b);
+    const qsizetype dot = run.indexOf(u'.');
+    const QStringView ip = dot < 0 ? run : run.left(dot);
+    const QStringView fp = dot < 0 ? QStringView() : run.sliced(dot + 1);
+    const int minInt = static_cast<int>(ip.count(u'0'));
+    int fracMax = static_cast<int>(fp.size());
+    int fracMin = static_cast<int>(fp.count(u'0'));
+    if (fracMax > 15) fracMax = 15;
+    if (fracMin > fracMax) fracMin = fracMax;
+
+    bool negative = false;
+    std::string intPart, fracPart;
+    formatParts(value, minInt, fracMin, fracMax, negative, intPart, fracPart);
+    const QString separator = fracPart.empty() ? QString() : sep();
+    QString out;
+    out.reserve(b + 2 + qsizetype(intPart.size()) + separator.size() + qsizetype(fracPart.size()) + (p.size() - e));
+    out += p.left(b);
+    if (negative) out += u'-';
+    out += QLatin1StringView(intPart.data(), qsizetype(intPart.size()));
+    if (!fracPart.empty()) {
+        out += separator;
+        out += QLatin1StringView(fracPart.data(), qsizetype(fracPart.size()));
     }
     if (intPart.empty() && fracPart.empty()) out += u'0';
-    out += suffix;
+    out += p.sliced(e);
     return out;
 }
 

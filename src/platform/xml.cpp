@@ -1,4 +1,5 @@
 #include "platform/xml.h"
+#include "platform/xml_utf8.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -9,9 +10,11 @@
 #include <libxml/xpath.h>
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <iconv.h>
@@ -80,6 +83,22 @@ struct DocHolder {
     QString error;
     StreamState* stream = nullptr;  // while bound to its output (XmlDocument::beginSave)
     bool streamed = false;          // written by a streaming save: what is left is stand-ins
+    // Element and attribute names already checked, as the document's dictionary holds them: a
+    // writer names the same few elements thousands of times. Valid for namesDict only (a load
+    // brings a document with a dictionary of its own).
+    struct Name {
+        const xmlChar* utf8 = nullptr;
+        bool plain = false;  // no prefix, no namespace declaration
+    };
+    xmlDictPtr namesDict = nullptr;
+    QHash<QString, Name> names;
+    // The names asked for last, by where their characters are (a writer's literals and cached
+    // names stay put); the copy keeps the characters alive, and they are compared too.
+    struct RecentName {
+        QString text;
+        Name name;
+    };
+    std::array<RecentName, 64> recent;
 
     DocHolder() {
         xmlReady();
@@ -105,6 +124,7 @@ struct DocHolder {
 // The one place that builds node handles.
 struct NodeFactory {
     static XmlNode make(const std::shared_ptr<DocHolder>& holder, void* node) { return XmlNode(holder, node); }
+    static void setAttributeUtf8(const XmlNode& element, const QString& name, std::string_view value);
 };
 
 }  // namespace xmldetail
@@ -250,6 +270,109 @@ void linkBefore(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr before) {
 }
 
 void silentXPathError(void*, const xmlError*) {}
+
+// The checked name as the document's dictionary holds it; nothing for a document without one.
+// Raises for a name XML does not allow, as the uncached checks do.
+std::optional<DocHolder::Name> internedName(DocHolder& holder, const QString& name) {
+    xmlDictPtr dict = holder.doc->dict;
+    if (!dict) return std::nullopt;
+    if (holder.namesDict != dict) {
+        holder.names.clear();
+        holder.recent.fill({});
+        holder.namesDict = dict;
+    }
+    DocHolder::RecentName& slot =
+        holder.recent[(reinterpret_cast<quintptr>(name.constData()) >> 4) % holder.recent.size()];
+    if (slot.text.constData() == name.constData() && slot.text.size() == name.size() && slot.name.utf8 &&
+        std::memcmp(slot.text.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
+        return slot.name;
+    if (const auto it = holder.names.constFind(name); it != holder.names.cend()) {
+        slot = {name, *it};
+        return *it;
+    }
+    const QByteArray u = name.toUtf8();
+    validateUtf8Name(u, name);
+    DocHolder::Name interned;
+    interned.utf8 = xmlDictLookup(dict, BAD_CAST u.constData(), static_cast<int>(u.size()));
+    if (!interned.utf8) return std::nullopt;
+    interned.plain = !name.contains(u':') && name != QStringLiteral("xmlns");
+    holder.names.insert(name, interned);
+    slot = {name, interned};
+    return interned;
+}
+
+bool allowedAscii(unsigned c) { return c < 0x80 && (c >= 0x20 || c == 9 || c == 10 || c == 13); }
+
+// The UTF-8 bytes of a text with what XML does not allow dropped (xmlSafeText): a short text of
+// allowed ASCII characters, nearly every value a writer sets, goes straight into the object.
+class SafeUtf8 {
+public:
+    explicit SafeUtf8(const QString& text) {
+        const qsizetype n = text.size();
+        if (n < qsizetype(sizeof(stack_))) {
+            const QChar* s = text.constData();
+            qsizetype i = 0;
+            for (; i < n && allowedAscii(s[i].unicode()); ++i) stack_[i] = char(s[i].unicode());
+            if (i == n) {
+                stack_[n] = '\0';
+                data_ = stack_;
+                size_ = n;
+                return;
+            }
+        }
+        heap_ = xmlSafeText(text).toUtf8();
+        data_ = heap_.constData();
+        size_ = heap_.size();
+    }
+    SafeUtf8(const SafeUtf8&) = delete;
+    SafeUtf8& operator=(const SafeUtf8&) = delete;
+    const xmlChar* data() const { return reinterpret_cast<const xmlChar*>(data_); }
+    qsizetype size() const { return size_; }
+
+private:
+    char stack_[128];
+    QByteArray heap_;
+    const char* data_ = nullptr;
+    qsizetype size_ = 0;
+};
+
+// A text node of the document; a short text is held inside the node, as the parser's compact
+// mode holds it (libxml2 frees and replaces such content itself), so it costs no block of its own.
+xmlNodePtr newTextNode(xmlDocPtr doc, const xmlChar* text, qsizetype length) {
+    if (length >= qsizetype(2 * sizeof(void*))) return xmlNewDocTextLen(doc, text, static_cast<int>(length));
+    auto* node = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
+    if (!node) return nullptr;
+    std::memset(node, 0, sizeof(xmlNode));
+    node->type = XML_TEXT_NODE;
+    node->name = xmlStringText;
+    node->doc = doc;
+    node->content = reinterpret_cast<xmlChar*>(&node->properties);
+    std::memcpy(node->content, text, size_t(length));
+    node->content[length] = 0;
+    return node;
+}
+
+// Sets an attribute of a plain name held by the document's dictionary to a checked UTF-8 value.
+void setPlainAttribute(xmlNodePtr n, const xmlChar* name, const xmlChar* value, qsizetype length) {
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        if ((!a->ns || !a->ns->prefix) && xmlStrEqual(a->name, name)) {
+            xmlSetNsProp(n, a->ns, a->name, value);
+            return;
+        }
+    }
+    // A document with a document type may declare the attribute an ID: libxml2 records those.
+    xmlDocPtr doc = n->doc;
+    if (length == 0 || !doc || doc->intSubset || doc->extSubset) {
+        xmlNewProp(n, name, value);
+        return;
+    }
+    xmlAttrPtr a = xmlNewNsPropEatName(n, nullptr, const_cast<xmlChar*>(name), nullptr);
+    if (!a) raise(QStringLiteral("Недостаточно памяти для узла XML"));
+    xmlNodePtr text = newTextNode(doc, value, length);
+    if (!text) raise(QStringLiteral("Недостаточно памяти для узла XML"));
+    text->parent = reinterpret_cast<xmlNodePtr>(a);
+    a->children = a->last = text;
+}
 
 }  // namespace
 
@@ -530,16 +653,16 @@ QString XmlNode::text() const {
 void XmlNode::setText(const QString& text) {
     if (!node_) raiseNothing();
     xmlNodePtr n = N(node_);
-    const QByteArray v = xmlSafeText(text).toUtf8();
+    const SafeUtf8 v(text);
     if (n->type == XML_ATTRIBUTE_NODE) {
         auto* a = reinterpret_cast<xmlAttrPtr>(n);
         if (a->parent) requireUnwritten(a->parent);
         if (a->parent) {
-            xmlSetNsProp(a->parent, a->ns, a->name, BAD_CAST v.constData());
+            xmlSetNsProp(a->parent, a->ns, a->name, v.data());
         } else {
             if (a->children) xmlFreeNodeList(a->children);
             a->children = a->last = nullptr;
-            xmlNodePtr t = xmlNewDocText(doc_->doc, BAD_CAST v.constData());
+            xmlNodePtr t = xmlNewDocText(doc_->doc, v.data());
             t->parent = n;
             a->children = a->last = t;
         }
@@ -551,12 +674,15 @@ void XmlNode::setText(const QString& text) {
             xmlUnlinkNode(c);
             doc_->loose.push_back(c);
         }
-        if (!v.isEmpty()) linkBefore(n, xmlNewDocText(doc_->doc, BAD_CAST v.constData()), nullptr);
+        if (v.size() == 0) return;
+        xmlNodePtr t = newTextNode(doc_->doc, v.data(), v.size());
+        if (!t) raise(QStringLiteral("Недостаточно памяти для узла XML"));
+        linkBefore(n, t, nullptr);
         return;
     }
     if (n->type == XML_DOCUMENT_NODE) raise(QStringLiteral("Недопустимый вызов процедуры или аргумент"));
     xmlNodeSetContentLen(n, nullptr, 0);
-    xmlNodeAddContentLen(n, BAD_CAST v.constData(), static_cast<int>(v.size()));
+    xmlNodeAddContentLen(n, v.data(), static_cast<int>(v.size()));
 }
 
 std::optional<QString> XmlNode::findAttribute(const QString& name) const {
@@ -587,6 +713,14 @@ void XmlNode::setAttribute(const QString& name, const QString& value) {
         // The start tag is out: setting what it already says changes nothing, anything else is lost.
         if (findAttribute(name) == xmlSafeText(value)) return;
         raiseWritten();
+    }
+    // Names are interned for the document's present content (a node kept from before a load is not).
+    if (n->doc == doc_->doc && !name.startsWith(QStringLiteral("xmlns"))) {
+        if (const auto interned = internedName(*doc_, name); interned && interned->plain) {
+            const SafeUtf8 v(value);
+            setPlainAttribute(n, interned->utf8, v.data(), v.size());
+            return;
+        }
     }
     const QByteArray v = xmlSafeText(value).toUtf8();
     if (name == QStringLiteral("xmlns") || name.startsWith(QStringLiteral("xmlns:"))) {
@@ -621,6 +755,26 @@ void XmlNode::setAttribute(const QString& name, const QString& value) {
         }
     }
     xmlNewProp(n, BAD_CAST nm.constData(), BAD_CAST v.constData());
+}
+
+void setAttributeUtf8(const XmlNode& element, const QString& name, std::string_view value) {
+    xmldetail::NodeFactory::setAttributeUtf8(element, name, value);
+}
+
+void xmldetail::NodeFactory::setAttributeUtf8(const XmlNode& element, const QString& name, std::string_view value) {
+    const bool plainText =
+        std::all_of(value.begin(), value.end(), [](char c) { return allowedAscii(static_cast<unsigned char>(c)); });
+    element.requireElement();
+    if (plainText && N(element.node_)->doc == element.doc_->doc && !streamedNode(N(element.node_)) &&
+        !name.startsWith(QStringLiteral("xmlns"))) {
+        if (const auto interned = internedName(*element.doc_, name); interned && interned->plain) {
+            // Bounded by the view, not by a terminating zero.
+            const std::string text(value);
+            setPlainAttribute(N(element.node_), interned->utf8, BAD_CAST text.c_str(), qsizetype(text.size()));
+            return;
+        }
+    }
+    XmlNode(element).setAttribute(name, QString::fromUtf8(value.data(), qsizetype(value.size())));
 }
 
 void XmlNode::removeAttribute(const QString& name) {
@@ -953,9 +1107,16 @@ XmlNode XmlDocument::setDocumentElement(const XmlNode& element) {
 
 XmlNode XmlDocument::createElement(const QString& name) {
     if (!d_) raiseNothing();
-    const QByteArray nm = name.toUtf8();
-    validateUtf8Name(nm, name);
-    xmlNodePtr n = xmlNewDocNode(d_->doc, nullptr, BAD_CAST nm.constData(), nullptr);
+    xmlNodePtr n = nullptr;
+    if (const auto interned = internedName(*d_, name)) {
+        // The dictionary's name: the node takes it as it is.
+        n = xmlNewDocNodeEatName(d_->doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
+    } else {
+        const QByteArray nm = name.toUtf8();
+        validateUtf8Name(nm, name);
+        n = xmlNewDocNode(d_->doc, nullptr, BAD_CAST nm.constData(), nullptr);
+    }
+    if (!n) raise(QStringLiteral("Недостаточно памяти для узла XML"));
     d_->loose.push_back(n);
     return makeNode(d_, n);
 }
@@ -1279,9 +1440,15 @@ struct StreamState {
     StreamState(const StreamState&) = delete;
     StreamState& operator=(const StreamState&) = delete;
 
+    // UTF-8 is what the serialiser writes: such output goes to the sink without a converter (which
+    // would copy every byte once more), as libxml2's own writers do it.
+    bool utf8() const { return encoding.compare("UTF-8", Qt::CaseInsensitive) == 0; }
+    xmlCharEncodingHandlerPtr converter() const {
+        return utf8() ? nullptr : xmlFindCharEncodingHandler(encoding.constData());
+    }
     bool openOutput() {
-        xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.constData());
-        if (!handler) return false;
+        xmlCharEncodingHandlerPtr handler = converter();
+        if (!handler && !utf8()) return false;
         out = xmlOutputBufferCreateIO(&SaveSink::write, nullptr, &sink, handler);
         return out != nullptr;
     }
@@ -1412,8 +1579,7 @@ struct StreamState {
             xmlNodePtr last = e->last;
             e->children = e->last = nullptr;
             QByteArray tag;
-            xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.constData());
-            if (xmlOutputBufferPtr piece = xmlOutputBufferCreateIO(&appendBytes, nullptr, &tag, handler)) {
+            if (xmlOutputBufferPtr piece = xmlOutputBufferCreateIO(&appendBytes, nullptr, &tag, converter())) {
                 xmlDocPtr doc = e->doc;
                 const xmlChar* saved = doc->encoding;
                 doc->encoding = reinterpret_cast<const xmlChar*>(encoding.constData());

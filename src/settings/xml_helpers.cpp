@@ -1,4 +1,5 @@
 #include "settings/xml_helpers.h"
+#include "settings/xml_chars.h"
 
 #include <algorithm>
 
@@ -7,19 +8,18 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/text.h"
+#include "platform/xml_utf8.h"
 
 namespace tavXML {
 
 namespace {
 
-bool IsNameRule(const QString& name) {
-    const QString local = name.mid(name.indexOf(u':') + 1).toLower();
-    return local.contains(QStringLiteral("name"));
-}
+// The name without its prefix, in place.
+QStringView LocalPart(const QString& name) { return QStringView(name).sliced(name.indexOf(u':') + 1); }
 
-bool IsExactlyName(const QString& name) {
-    return name.mid(name.indexOf(u':') + 1).toLower() == QStringLiteral("name");
-}
+bool IsNameRule(const QString& name) { return LocalPart(name).contains(u"name", Qt::CaseInsensitive); }
+
+bool IsExactlyName(const QString& name) { return LocalPart(name).compare(u"name", Qt::CaseInsensitive) == 0; }
 
 QString Normalise(const QString& text) { return Servis::CleanString(text, 0, true); }
 
@@ -141,6 +141,22 @@ void SetAttr(const XmlNode& element, const QString& name, const Value& value, qi
              bool writeEmpty, bool normalise) {
     Value copy = value;
     SetAttr(element, name, copy, minLength, maxLength, writeEmpty, normalise);
+}
+
+void SetAttrChars(const XmlNode& element, const QString& name, std::string_view text, qint16 minLength,
+                  qint32 maxLength) {
+    // Bytes of ASCII characters other than controls: SetAttr's clean-up leaves them as they are.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x80 && (u >= 0x20 || u == '\t' || u == '\n' || u == '\r');
+    });
+    if (!plain) {
+        SetAttr(element, name, Value(QString::fromUtf8(text.data(), qsizetype(text.size()))), minLength, maxLength);
+        return;
+    }
+    if (element.isNull()) Servis::Raise(Err::ObjectNotSet);
+    if (maxLength > 0 && text.size() > size_t(maxLength)) text = text.substr(0, size_t(maxLength));
+    if (qsizetype(text.size()) > minLength) platform::setAttributeUtf8(element, name, text);
 }
 
 void ReplaceOrAppendChild(const XmlNode& parent, const XmlNode& child) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/number_chars.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "rounding_oracle.h"
@@ -240,6 +241,56 @@ TEST(NumberTexts, WrittenWithTheProgramSeparator) {
     EXPECT_EQ(Format(-0.001, QStringLiteral("0.00")), QStringLiteral("0,00"));
     startup().DecimalSeparator = QStringLiteral(".");
     EXPECT_EQ(NumText(12.5), QStringLiteral("12.5"));
+}
+
+// The writers put coordinates into documents as FormatChars bytes where they wrote Format's text with
+// "." for the separator: the two must never differ.
+TEST(NumberTexts, FormatCharsIsFormatsTextWithAPoint) {
+    const auto chars = [](double v, int minInt, int fracMin, int fracMax) {
+        char out[kFormatChars];
+        return std::string(out, static_cast<size_t>(FormatChars(v, minInt, fracMin, fracMax, out)));
+    };
+    struct Case {
+        double value;
+        const char* pattern;
+        int minInt, fracMin, fracMax;
+        const char* expected;
+    } cases[] = {
+        {2.675, "0.00", 1, 2, 2, "2.68"},  // a half on the 15-digit text, below it in binary
+        {-2.675, "0.00", 1, 2, 2, "-2.68"},
+        {9.995, "0.00", 1, 2, 2, "10.00"},
+        {-0.001, "0.00", 1, 2, 2, "0.00"},
+        {-0.0, "0.00", 1, 2, 2, "0.00"},
+        {0.005, "0.00", 1, 2, 2, "0.01"},
+        {412345.675, "0.00", 1, 2, 2, "412345.68"},
+        {2245678.1, "0.00", 1, 2, 2, "2245678.10"},
+        {1e15 + 0.5, "0.00", 1, 2, 2, "1000000000000000.00"},
+        {1e300, "0.00", 1, 2, 2, nullptr},
+        {std::nan(""), "0.00", 1, 2, 2, "0.00"},
+        {3.14159, "0.##", 1, 0, 2, "3.14"},
+        {3, "0.##", 1, 0, 2, "3"},
+        {0.5, "#.#", 0, 0, 1, ".5"},
+        {0.04, "#.#", 0, 0, 1, "0"},
+        {7, "00", 2, 0, 0, "07"},
+    };
+    for (const Case& c : cases) {
+        const std::string written = chars(c.value, c.minInt, c.fracMin, c.fracMax);
+        EXPECT_EQ(QString::fromStdString(written), CommaToPoint(Format(c.value, QString::fromLatin1(c.pattern))))
+            << c.value << " " << c.pattern;
+        if (c.expected) EXPECT_EQ(written, c.expected) << c.value << " " << c.pattern;
+    }
+    // Coordinates of every size and their halves against the rounding written out on the printed text.
+    std::mt19937_64 rng(76);
+    std::uniform_real_distribution<double> wide(-1e8, 1e8);
+    std::uniform_int_distribution<qint64> cents(-10000000000LL, 10000000000LL);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = i % 2 ? wide(rng) : (double(cents(rng)) + 0.5) / 100.0;
+        const double rounded = rounding_oracle::RoundOnText(value, 2, false);
+        const QString oracle = QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2);
+        const std::string written = chars(value, 1, 2, 2);
+        ASSERT_EQ(QString::fromStdString(written), oracle) << value;
+        ASSERT_EQ(QString::fromStdString(written), CommaToPoint(Format(value, QStringLiteral("0.00")))) << value;
+    }
 }
 
 TEST(IntegerConversions, RoundHalvesToEvenAndCheckTheRange) {

@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/codec.h"
 #include "platform/xml.h"
+#include "platform/xml_utf8.h"
 #include "support/test_env.h"
 
 using platform::XmlDocument;
@@ -132,6 +133,49 @@ TEST(XmlDocument, TreeChangesKeepHandlesValidAndCopyForeignNodes) {
     EXPECT_THROW(a.appendChild(r), AppError) << "a node cannot go under its own descendant";
     EXPECT_THROW(XmlNode().setAttribute(QStringLiteral("a"), QStringLiteral("b")), AppError);
     EXPECT_THROW(d.createElement(QStringLiteral("1bad")), AppError);
+}
+
+TEST(XmlDocument, NamesAndShortTextsKeptCheaplyBehaveAsAnyOther) {
+    XmlDocument d;
+    XmlNode r = d.setDocumentElement(d.createElement(QStringLiteral("r")));
+    // Values up to and beyond what a node holds inside itself, set anew, as bytes and with characters
+    // XML does not allow.
+    const QString values[] = {QString(), QStringLiteral("1"), QStringLiteral("123456789012345"),
+                              QStringLiteral("1234567890123456"), QStringLiteral("Точка"),
+                              QStringLiteral("a") + QChar(1) + QStringLiteral("b")};
+    for (const QString& v : values) {
+        XmlNode e = r.appendElement(QStringLiteral("e"));
+        e.setAttribute(QStringLiteral("k"), QStringLiteral("old value, longer than sixteen"));
+        e.setAttribute(QStringLiteral("k"), v);
+        const QByteArray bytes = v.toUtf8();
+        platform::setAttributeUtf8(e, QStringLiteral("u"), std::string_view(bytes.constData(), size_t(bytes.size())));
+        e.setText(QStringLiteral("long text first"));
+        e.setText(v);
+        EXPECT_EQ(e.attribute(QStringLiteral("k")), platform::xmlSafeText(v));
+        EXPECT_EQ(e.attribute(QStringLiteral("u")), platform::xmlSafeText(v));
+        EXPECT_EQ(e.text(), platform::xmlSafeText(v));
+    }
+    XmlNode copy = r.cloneNode(true);
+    r.firstChildElement().removeAttribute(QStringLiteral("k"));
+    EXPECT_EQ(copy.childElements().size(), 6);
+    EXPECT_EQ(copy.lastChild().attribute(QStringLiteral("u")), QStringLiteral("ab"));
+    EXPECT_EQ(d.toString(), QStringLiteral("<r><e u=\"\"/><e k=\"1\" u=\"1\">1</e>"
+                                           "<e k=\"123456789012345\" u=\"123456789012345\">123456789012345</e>"
+                                           "<e k=\"1234567890123456\" u=\"1234567890123456\">1234567890123456</e>"
+                                           "<e k=\"Точка\" u=\"Точка\">Точка</e><e k=\"ab\" u=\"ab\">ab</e></r>"));
+    EXPECT_THROW(r.setAttribute(QStringLiteral("1k"), QStringLiteral("v")), AppError);
+    EXPECT_THROW(platform::setAttributeUtf8(r, QStringLiteral("1k"), "v"), AppError);
+
+    // A load brings another dictionary: names checked for the first content are not reused for it.
+    ASSERT_TRUE(d.loadBytes("<r a=\"1\"><e/></r>"));
+    XmlNode e = d.documentElement().appendElement(QStringLiteral("e"));
+    e.setAttribute(QStringLiteral("k"), QStringLiteral("v"));
+    d.documentElement().setAttribute(QStringLiteral("a"), QStringLiteral("2"));
+    EXPECT_EQ(d.toString(), QStringLiteral("<r a=\"2\"><e/><e k=\"v\"/></r>"));
+    // and a node kept from the content before keeps names of its own.
+    r.setAttribute(QStringLiteral("later"), QStringLiteral("1"));
+    platform::setAttributeUtf8(r, QStringLiteral("bytes"), "2");
+    EXPECT_EQ(r.attribute(QStringLiteral("later")) + r.attribute(QStringLiteral("bytes")), QStringLiteral("12"));
 }
 
 TEST(XmlDocument, PrettyOutputIndentsElementsAndReloadsWithoutBlankNodes) {

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/project_state.h"
+#include "settings/xml_chars.h"
 #include "settings/xml_helpers.h"
 
 using platform::XmlDocument;
@@ -134,6 +135,24 @@ TEST(SetAttr, LimitsEmptinessAndTypes) {
     tavXML::SetAttr(f.p, QStringLiteral("b"), b, 0, 2);
     EXPECT_TRUE(b.isBoolean()) << "a Boolean stays a Boolean";
     EXPECT_EQ(f.p.attribute(QStringLiteral("b")), QStringLiteral("True"));
+}
+
+TEST(SetAttr, BytesGiveTheAttributeOfTheText) {
+    struct Case {
+        const char* text;
+        qint16 min;
+        qint32 max;
+    } cases[] = {
+        {"412345.68", 0, 38}, {"", 0, 0}, {"ab", 2, 0}, {"abc", 2, 0}, {"0123456789ABCDEFGH", 0, 16},
+        {"x\x1ey", 0, 0},    {"Точка", 0, 3}, {"a\tb", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Fixture bytes, text;
+        tavXML::SetAttrChars(bytes.p, QStringLiteral("X"), c.text, c.min, c.max);
+        tavXML::SetAttr(text.p, QStringLiteral("X"), Value(QString::fromUtf8(c.text)), c.min, c.max);
+        EXPECT_EQ(bytes.text(), text.text()) << c.text;
+    }
+    EXPECT_THROW(tavXML::SetAttrChars(XmlNode(), QStringLiteral("X"), "1"), AppError);
 }
 
 TEST(XmlHelpers, ChildLookupReplacementAndRemoval) {

@@ -5,6 +5,9 @@
 
 #include "registry/export/export_context.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/state.h"
@@ -12,6 +15,7 @@
 #include "geometry/plane_geodesy.h"
 #include "model/polygon.h"
 #include "model/smegnik.h"
+#include "settings/xml_chars.h"
 #include "settings/xml_helpers.h"
 
 namespace {
@@ -69,8 +73,11 @@ void ExportContext::AddBorders(const std::shared_ptr<tavPolygon>& contour, const
             for (qsizetype k = 1; k <= n && j == 0; ++k)
                 if (points.Item(k)->IsNewKoord()) j = k;
             const tavTochka& end = *points.Item(j);
-            tavXML::SetAttr(border, QStringLiteral("Point1"), tavXML::Value(QString::number(i)), 0, 22);
-            tavXML::SetAttr(border, QStringLiteral("Point2"), tavXML::Value(QString::number(j)), 0, 22);
+            char number[24];
+            tavXML::SetAttrChars(border, QStringLiteral("Point1"),
+                                 std::string_view(number, size_t(std::to_chars(number, number + 24, i).ptr - number)), 0, 22);
+            tavXML::SetAttrChars(border, QStringLiteral("Point2"),
+                                 std::string_view(number, size_t(std::to_chars(number, number + 24, j).ptr - number)), 0, 22);
             if (Servis::IsKKR() && start.LandDispute)
                 tavXML::SetAttr(border, QStringLiteral("LandDispute"), tavXML::Value(start.LandDisputeText()), 0, 150);
             const double length = Zadachi::RasstXY(start.X2_2(), start.Y2_2(), end.X2_2(), end.Y2_2());

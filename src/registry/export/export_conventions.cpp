@@ -4,6 +4,8 @@
 
 #include "registry/export/export_context.h"
 
+#include <QHash>
+
 #include "common/engineers.h"
 #include "common/numbers.h"
 #include "common/predicates.h"
@@ -72,8 +74,12 @@ bool ExportContext::IsNewNames() const {
 
 QString ExportContext::TagName(const QString& name) const {
     if (!name.contains(u'_')) return name;
-    if (IsNewNames() || Servis::IsPlanDocument()) return QString(name).remove(u'_');
-    return name;
+    if (!IsNewNames() && !Servis::IsPlanDocument()) return name;
+    // A writer asks for the same few names at every point: each is made once.
+    static thread_local QHash<QString, QString> withoutUnderscores;
+    const auto it = withoutUnderscores.constFind(name);
+    if (it != withoutUnderscores.cend()) return *it;
+    return *withoutUnderscores.insert(name, QString(name).remove(u'_'));
 }
 
 QString ExportContext::FormatNumber(double value, int digits) {

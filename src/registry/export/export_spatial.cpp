@@ -9,12 +9,14 @@
 
 #include "registry/export/export_context.h"
 
+#include "common/number_chars.h"
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "model/old_data.h"
 #include "model/polygon.h"
 #include "registry/geopoint_methods.h"
+#include "settings/xml_chars.h"
 #include "settings/xml_helpers.h"
 
 namespace {
@@ -234,12 +236,18 @@ void ExportContext::AddOrdinate(const std::shared_ptr<tavPolygon>& contour, cons
         } else if (IsRoundCoord()) {
             x = QString::number(static_cast<qint64>(point.X0()));
             y = QString::number(static_cast<qint64>(point.Y0()));
-        } else {
-            x = point.X2_2str(zone);
-            y = point.Y2_2str(zone);
         }
-        tavXML::SetAttr(element, QStringLiteral("X"), tavXML::Value(Servis::CommaToPoint(x)), 0, 38);
-        tavXML::SetAttr(element, QStringLiteral("Y"), tavXML::Value(Servis::CommaToPoint(y)), 0, 38);
+        if (!isOld && !IsRoundCoord()) {
+            // X2_2str and Y2_2str with "." as the separator, straight from the numbers.
+            char text[Servis::kFormatChars];
+            int length = Servis::FormatChars(point.X2_2(zone), 1, 2, 2, text);
+            tavXML::SetAttrChars(element, QStringLiteral("X"), std::string_view(text, size_t(length)), 0, 38);
+            length = Servis::FormatChars(point.Y2_2(zone), 1, 2, 2, text);
+            tavXML::SetAttrChars(element, QStringLiteral("Y"), std::string_view(text, size_t(length)), 0, 38);
+        } else {
+            tavXML::SetAttr(element, QStringLiteral("X"), tavXML::Value(Servis::CommaToPoint(x)), 0, 38);
+            tavXML::SetAttr(element, QStringLiteral("Y"), tavXML::Value(Servis::CommaToPoint(y)), 0, 38);
+        }
         if (point.MZ() != QStringLiteral("-") && !kkr && !IsSchemaParcels() && withDetails && (!planDocument || !isOld)) {
             QString fixing = point.MZ();
             const QString code = ZakrepKod(fixing);
