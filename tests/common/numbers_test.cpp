@@ -277,7 +277,9 @@ TEST(NumberTexts, FormatCharsIsFormatsTextWithAPoint) {
         const std::string written = chars(c.value, c.minInt, c.fracMin, c.fracMax);
         EXPECT_EQ(QString::fromStdString(written), CommaToPoint(Format(c.value, QString::fromLatin1(c.pattern))))
             << c.value << " " << c.pattern;
-        if (c.expected) EXPECT_EQ(written, c.expected) << c.value << " " << c.pattern;
+        if (c.expected) {
+            EXPECT_EQ(written, c.expected) << c.value << " " << c.pattern;
+        }
     }
     // Coordinates of every size and their halves against the rounding written out on the printed text.
     std::mt19937_64 rng(76);
