@@ -174,6 +174,13 @@ set(VEMORA_UNITY_BATCH 8)
 # whole batch, so their batches are smaller (a batch costs about two seconds of its own, the
 # precompiled header's load, so the clean build hardly changes).
 set(VEMORA_UNITY_BATCH_WINDOWS 4)
+# A build without the tests (the program as `scripts/run` builds it) is built from clean far more
+# often than it is rebuilt after one edit: there fuller batches pay (a third fewer units, each
+# loading the precompiled header and parsing the shared headers once; 5:13 → 4:32 on two cores).
+if(NOT VEMORA_TESTS)
+  set(VEMORA_UNITY_BATCH 16)
+  set(VEMORA_UNITY_BATCH_WINDOWS 12)
+endif()
 
 # The batch size of target t.
 function(vemora_unity_batch_of t out)
