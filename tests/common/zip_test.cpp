@@ -179,6 +179,7 @@ TEST(ZipFolder, NamesEmptyFoldersAndFailures) {
     QString into;
     EXPECT_EQ(tavZIP::UnZip(archive, into), QString());
     EXPECT_TRUE(ZipTestTree(into).isEmpty());
+    QDir(into).removeRecursively();  // made in the system's temporary folder, not in home
     QByteArray listing;
     ZipTestRun(S("unzip"), {S("-l"), archive}, &listing);
     EXPECT_TRUE(listing.contains("zipfile is empty")) << listing.constData();
