@@ -53,6 +53,37 @@ if(VEMORA_PCH)
   endif()
 endif()
 
+# The compiler's page faults. On a virtual machine a page fault costs tens of microseconds, and
+# a compile takes tens of thousands: loading a precompiled header alone cost about 2 s of system
+# time a unit, whatever its size. Each compile therefore runs with a small library loaded
+# (cmake/compiler_prefault.cpp) that makes a precompiled header and the compiler's own big blocks
+# of memory resident in one call each. The library is built when the tree is configured and used
+# only if a compile through it works and prints nothing; otherwise the build goes on without it.
+# VEMORA_PREFAULT=OFF leaves it out.
+option(VEMORA_PREFAULT "Compile with the library that makes the compiler's big mappings resident at once" ON)
+if(VEMORA_PREFAULT AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(_dir "${CMAKE_BINARY_DIR}/compiler-prefault")
+  set(VEMORA_PREFAULT_LIB "${_dir}/libprefault.so")
+  file(MAKE_DIRECTORY "${_dir}")
+  execute_process(
+    COMMAND "${CMAKE_CXX_COMPILER}" -O2 -shared -fPIC -o "${VEMORA_PREFAULT_LIB}"
+            "${CMAKE_SOURCE_DIR}/cmake/compiler_prefault.cpp" -ldl
+    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  if(_rc EQUAL 0)
+    configure_file("${CMAKE_SOURCE_DIR}/cmake/compiler-prefault.in" "${_dir}/run" @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(WRITE "${_dir}/probe.cpp" "int probe() { return 1; }\n")
+    execute_process(
+      COMMAND "${_dir}/run" "${CMAKE_CXX_COMPILER}" -c -o "${_dir}/probe.o" "${_dir}/probe.cpp"
+      RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  endif()
+  if(_rc EQUAL 0 AND _out STREQUAL "")
+    list(PREPEND CMAKE_CXX_COMPILER_LAUNCHER "${_dir}/run")
+  else()
+    message(STATUS "Compiling without the prefault library: ${_out}")
+  endif()
+endif()
+
 # One precompiled-header target: a static library of one empty source whose only product is the
 # header, compiled with the flags of its users.
 function(vemora_pch_target name)
