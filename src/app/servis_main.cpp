@@ -19,7 +19,6 @@
 #include "controls/form_utils.h"
 #include "platform/heap.h"
 #include "platform/ui.h"
-#include "settings/xsd_dictionaries.h"
 
 namespace {
 
@@ -104,8 +103,6 @@ int Main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vemora"));
     QApplication::setDesktopFileName(QStringLiteral("ru.vemora.Vemora"));
     platform::installStandardDialogTranslations();
-    // The registry's classifier dictionaries are read while the windows are built.
-    tavXSD::PrefetchDictionaries();
     // Every window the program shows opens within the screen's available area.
     Servis::InstallScreenFit();
 
