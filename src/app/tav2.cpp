@@ -187,7 +187,9 @@ void TAV2::Form_Load(const QString& commandLine) {
     // few tables the settings, the new project and the missing-schemas line read are read here; the
     // others once the window is on the screen, and a reader before that waits for them.
     tavXSD::LoadStartDictionaries();
-    installEventFilter(new AfterFirstPicture(this));
+    // A project named on the command line is opened before the window is shown and reads them all.
+    if (CommandLinePath(commandLine).isEmpty()) installEventFilter(new AfterFirstPicture(this));
+    else tavXSD::StartPendingDictionaries();
     {
         const tavXSD::StartTablesScope firstTables;
         tavXML::LoadSettings();
