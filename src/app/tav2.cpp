@@ -183,13 +183,16 @@ void TAV2::Form_Load(const QString& commandLine) {
 
     // Settings an earlier version kept beside the executable move to the user folder once.
     QStringList startMessages{platform::moveOldUserFiles(platform::executableFolder())};
-    // The classifier dictionaries first: the settings and the lists they build read them. Only the
-    // few tables the settings, the new project and the missing-schemas line read are read here; the
-    // others once the window is on the screen, and a reader before that waits for them.
-    tavXSD::LoadStartDictionaries();
-    // A project named on the command line is opened before the window is shown and reads them all.
-    if (CommandLinePath(commandLine).isEmpty()) installEventFilter(new AfterFirstPicture(this));
-    else tavXSD::StartPendingDictionaries();
+    // The classifier dictionaries first: the settings and the lists they build read them. A project
+    // named on the command line is opened before the window is shown and reads them all; else only
+    // the few tables the settings, the new project and the missing-schemas line read are read here,
+    // the others once the window is on the screen, and a reader before that waits for them.
+    if (!CommandLinePath(commandLine).isEmpty()) {
+        tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
+    } else {
+        tavXSD::LoadStartDictionaries();
+        installEventFilter(new AfterFirstPicture(this));
+    }
     {
         const tavXSD::StartTablesScope firstTables;
         tavXML::LoadSettings();
