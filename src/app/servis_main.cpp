@@ -104,17 +104,19 @@ int Main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vemora"));
     QApplication::setDesktopFileName(QStringLiteral("ru.vemora.Vemora"));
     platform::installStandardDialogTranslations();
-    // The registry's classifier dictionaries are read while the windows are built.
-    tavXSD::PrefetchDictionaries();
     // Every window the program shows opens within the screen's available area.
     Servis::InstallScreenFit();
+
+    // The command line is one project path; a path with spaces may come split into words.
+    const QStringList args = QApplication::arguments().mid(1);
+    // A project named on it is opened before the main window is shown and reads the registry's
+    // classifier dictionaries: they are read on a thread of their own while the windows are built.
+    if (!args.isEmpty()) tavXSD::PrefetchDictionaries();
 
     auto* splash = new frmScreen();
     splash->show();
     QApplication::processEvents();
 
-    // The command line is one project path; a path with spaces may come split into words.
-    const QStringList args = QApplication::arguments().mid(1);
     TAV2 window(nullptr, args.join(u' '));
     if (window.Ended()) return 0;
     if (qEnvironmentVariableIsSet("VEMORA_EXIT_WHEN_SHOWN")) window.installEventFilter(new StartupShownProbe(&window));

@@ -53,6 +53,7 @@
 #include "platform/user_settings.h"
 #include "settings/global/global_settings.h"
 #include "registry/import/egrn_readers.h"
+#include "common/dictionaries.h"
 #include "settings/xsd_dictionaries.h"
 #include "view/lists/kontur_list.h"
 #include "view/lists/tav2_lists.h"
@@ -72,6 +73,20 @@ bool isTrue(const QString& s) { return s.compare(QStringLiteral("True"), Qt::Cas
 
 // Positions are kept in twips, 15 to a pixel of a 96 dpi screen.
 constexpr double kTwipsPerPixel = 15.0;
+
+// The dictionaries the start left pending are read on their thread once the window's first
+// picture is on the screen: the window is built and drawn without them.
+class AfterFirstPicture : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, [] { tavXSD::StartPendingDictionaries(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -168,10 +183,21 @@ void TAV2::Form_Load(const QString& commandLine) {
 
     // Settings an earlier version kept beside the executable move to the user folder once.
     QStringList startMessages{platform::moveOldUserFiles(platform::executableFolder())};
-    // The classifier dictionaries first: the settings and the lists they build read them.
-    tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
-    tavXML::LoadSettings();
-    startMessages << tavXSD::MissingSchemasMessage();
+    // The classifier dictionaries first: the settings and the lists they build read them. A project
+    // named on the command line is opened before the window is shown and reads them all; else only
+    // the few tables the settings, the new project and the missing-schemas line read are read here,
+    // the others once the window is on the screen, and a reader before that waits for them.
+    if (!CommandLinePath(commandLine).isEmpty()) {
+        tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
+    } else {
+        tavXSD::LoadStartDictionaries();
+        installEventFilter(new AfterFirstPicture(this));
+    }
+    {
+        const tavXSD::StartTablesScope firstTables;
+        tavXML::LoadSettings();
+        startMessages << tavXSD::MissingSchemasMessage();
+    }
     if (Servis::startup().WorkFolder.isEmpty())
         startMessages << QStringLiteral("Нет личной рабочей папки: временные файлы работы не могут быть созданы.");
     startMessages.removeAll(QString());
@@ -192,7 +218,10 @@ void TAV2::Form_Load(const QString& commandLine) {
                              "mnuToolsCrossLine", "mnuToolsCrossPerp", "mnuToolsParallelogram", "mnuToolsDomer", "mnuToolsAbris"})
         Menu(QString::fromLatin1(tool))->setChecked(false);
 
-    SetProjectDefaults();
+    {
+        const tavXSD::StartTablesScope firstTables;
+        SetProjectDefaults();
+    }
     ResetViewTools();
     ResetEditTools();
     ResetTools();

@@ -6,6 +6,7 @@
 // answers "not found" with the empty text.
 
 #include <QString>
+#include <functional>
 
 #include "common/array2d.h"
 
@@ -29,9 +30,27 @@ struct Dictionaries {
 #undef VEMORA_DECLARE_DICTIONARY
 };
 
-// The program's tables (fresh, empty ones after Servis::ResetState()).
+// The program's tables (fresh, empty ones after Servis::ResetState()). While a load is pending
+// (SetPendingDictionaries) the call first waits for it, on whatever thread it is made: no reader
+// sees some tables of a load without the others.
 Dictionaries& dicts();
 void ResetDictionaries();
+
+// A load that ends later: finish gives all its tables (it waits for them or reads them itself)
+// and is run once, by the first reader of dicts() that waits, under a lock. It must not call
+// dicts(). A pending load before it is finished first.
+void SetPendingDictionaries(std::function<Dictionaries()> finish);
+bool DictionariesPending();
+
+// While one lives on a thread, dicts() there gives the tables in place without waiting for a
+// pending load: for the start's few readers that use only the tables read ahead of the others.
+class StartTablesScope {
+public:
+    StartTablesScope();
+    ~StartTablesScope();
+    StartTablesScope(const StartTablesScope&) = delete;
+    StartTablesScope& operator=(const StartTablesScope&) = delete;
+};
 
 // The text of the first row whose code equals the code exactly. When none does: rowIndex 0,
 // notFound true, and row 0's text (or the code itself with returnCodeIfNotFound). An empty table

@@ -1,8 +1,11 @@
 #include "settings/xsd_dictionaries.h"
 
 #include <QHash>
+#include <algorithm>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "common/dictionaries.h"
 #include "common/lists.h"
@@ -155,10 +158,16 @@ LoadInputs InputsOf(quint8 projectType, quint8 zoneFlag) {
     return in;
 }
 
-Dictionaries BuildDictionaries(const LoadInputs& in) {
+using Table = Array2D Dictionaries::*;
+using TableSet = std::vector<Table>;
+
+// The tables of the input; with only, just those (the others empty).
+Dictionaries BuildDictionaries(const LoadInputs& in, const TableSet* only = nullptr) {
     // Some fifty files in a dozen folders: each folder is looked up once.
     const XsdLookupBatch batch;
-    auto read = [&](const QString& folder, const char* name, bool dash = false) {
+    using D = Dictionaries;
+    auto read = [&](Array2D D::* table, const QString& folder, const char* name, bool dash = false) {
+        if (only && std::find(only->begin(), only->end(), table) == only->end()) return Array2D();
         DictionaryOptions o;
         o.dashRow = dash;
         o.folder = folder.isEmpty() ? in.defaultFolder : folder;
@@ -180,82 +189,86 @@ Dictionaries BuildDictionaries(const LoadInputs& in) {
     const QString tp06 = QStringLiteral("TP/XSDTP06");
 
     Dictionaries d;
-    d.dicDocumentsMP = (vs >= 3 && vs <= 5) ? read(QStringLiteral("MP/XSD05"), "dAllDocuments_v02")
-                                            : read(mp04, "dAllDocuments");
-    d.dicDocumentsKP = read(kp03, "dAllDocuments_v02");
-    d.dicDocumentsKP2 = read(kp05, "dAllDocuments_v03");
-    d.dicDocumentsKKR = read(QStringLiteral("KKR/XSDKKR01"), "dAllDocuments_v04");
-    d.dicDocumentsTP = read(tp06, "dAllDocuments_v05");
-    if (type == 3) d.dicRegions = read(kp03, "dRegionsRF_v01");
-    else if (newSchema) d.dicRegions = read(tp06, "dRegionsRF_v02");
-    else d.dicRegions = read(mp04, "dRegionsRF");
-    d.dicRegionsSK = read(QStringLiteral("SchemaCommon"), "dRegionsRF_SK");
+    d.dicDocumentsMP = (vs >= 3 && vs <= 5) ? read(&D::dicDocumentsMP, QStringLiteral("MP/XSD05"), "dAllDocuments_v02")
+                                            : read(&D::dicDocumentsMP, mp04, "dAllDocuments");
+    d.dicDocumentsKP = read(&D::dicDocumentsKP, kp03, "dAllDocuments_v02");
+    d.dicDocumentsKP2 = read(&D::dicDocumentsKP2, kp05, "dAllDocuments_v03");
+    d.dicDocumentsKKR = read(&D::dicDocumentsKKR, QStringLiteral("KKR/XSDKKR01"), "dAllDocuments_v04");
+    d.dicDocumentsTP = read(&D::dicDocumentsTP, tp06, "dAllDocuments_v05");
+    if (type == 3) d.dicRegions = read(&D::dicRegions, kp03, "dRegionsRF_v01");
+    else if (newSchema) d.dicRegions = read(&D::dicRegions, tp06, "dRegionsRF_v02");
+    else d.dicRegions = read(&D::dicRegions, mp04, "dRegionsRF");
+    d.dicRegionsSK = read(&D::dicRegionsSK, QStringLiteral("SchemaCommon"), "dRegionsRF_SK");
     if (kpV2) {
-        d.dicLocationLevel1 = read(kp05, "dLocation_v01");
+        d.dicLocationLevel1 = read(&D::dicLocationLevel1, kp05, "dLocation_v01");
         d.dicLocationLevel2 = d.dicLocationLevel1;
-        d.dicLocationLevel3 = zone ? d.dicLocationLevel1 : read(kp03, "dLocationLevel3_v01");
-        d.dicApartment = read(kp05, "dApartment_v02");
+        d.dicLocationLevel3 = zone ? d.dicLocationLevel1 : read(&D::dicLocationLevel3, kp03, "dLocationLevel3_v01");
+        d.dicApartment = read(&D::dicApartment, kp05, "dApartment_v02");
     } else {
-        d.dicLocationLevel1 = read(mp04, "dLocationLevel1");
-        d.dicLocationLevel2 = read(mp04, "dLocationLevel2");
-        d.dicLocationLevel3 = read(mp04, "dLocationLevel3");
-        d.dicApartment = read(mp04, "dApartment");
+        d.dicLocationLevel1 = read(&D::dicLocationLevel1, mp04, "dLocationLevel1");
+        d.dicLocationLevel2 = read(&D::dicLocationLevel2, mp04, "dLocationLevel2");
+        d.dicLocationLevel3 = read(&D::dicLocationLevel3, mp04, "dLocationLevel3");
+        d.dicApartment = read(&D::dicApartment, mp04, "dApartment");
     }
-    d.dicSovietVillage = read(mp04, "dSovietVillage");
-    d.dicUrbanDistrict = read(mp04, "dUrbanDistrict");
-    d.dicAssBuilding = newSchema ? read(tp06, "dAssBuilding_v02", true) : read(tp02, "dAss_b", true);
-    d.dicAssFlat = read(tp02, "dAss_f", true);
-    d.dicTypeStorey = read(tp03, "dTypeStorey_v01");
+    d.dicSovietVillage = read(&D::dicSovietVillage, mp04, "dSovietVillage");
+    d.dicUrbanDistrict = read(&D::dicUrbanDistrict, mp04, "dUrbanDistrict");
+    d.dicAssBuilding = newSchema ? read(&D::dicAssBuilding, tp06, "dAssBuilding_v02", true) : read(&D::dicAssBuilding, tp02, "dAss_b", true);
+    d.dicAssFlat = read(&D::dicAssFlat, tp02, "dAss_f", true);
+    d.dicTypeStorey = read(&D::dicTypeStorey, tp03, "dTypeStorey_v01");
     if (in.registryAddresses) {
-        d.dicDistrict = read(kp03, "dDistrict_v01");
-        d.dicCity = read(kp03, "dCity_v01");
-        d.dicStreets = read(kp03, "dStreets_v01");
-        d.dicInhabitedLocalities = read(kp03, "dInhabitedLocalities_v01");
+        d.dicDistrict = read(&D::dicDistrict, kp03, "dDistrict_v01");
+        d.dicCity = read(&D::dicCity, kp03, "dCity_v01");
+        d.dicStreets = read(&D::dicStreets, kp03, "dStreets_v01");
+        d.dicInhabitedLocalities = read(&D::dicInhabitedLocalities, kp03, "dInhabitedLocalities_v01");
     } else {
-        d.dicDistrict = read(QString(), "dDistrict");
-        d.dicCity = read(QString(), "dCity");
-        d.dicStreets = read(QString(), "dStreets");
-        d.dicInhabitedLocalities = read(QString(), "dInhabitedLocalities");
+        d.dicDistrict = read(&D::dicDistrict, QString(), "dDistrict");
+        d.dicCity = read(&D::dicCity, QString(), "dCity");
+        d.dicStreets = read(&D::dicStreets, QString(), "dStreets");
+        d.dicInhabitedLocalities = read(&D::dicInhabitedLocalities, QString(), "dInhabitedLocalities");
     }
-    d.dicWall = read(tp02, "dWall");
-    d.dicOldNumber = newSchema ? read(tp06, "dOldNumber_v02") : read(tp02, "dOld_Number");
-    d.dicMethodFormation = read(tp02, "dMethod_Formation", true);
-    d.dicMethod = read(QStringLiteral("KKR/XSDKKR01"), "dMethod_v02");
-    d.dicTypeParameter = in.planDocument ? read(tp03, "dTypeParameter_v01", true) : read(tp02, "dType_Parameter", true);
-    d.dicTypeParameterSub = read(newSchema ? tp06 : tp03, "dTypeParameterSub_v01", true);
+    d.dicWall = read(&D::dicWall, tp02, "dWall");
+    d.dicOldNumber = newSchema ? read(&D::dicOldNumber, tp06, "dOldNumber_v02") : read(&D::dicOldNumber, tp02, "dOld_Number");
+    d.dicMethodFormation = read(&D::dicMethodFormation, tp02, "dMethod_Formation", true);
+    d.dicMethod = read(&D::dicMethod, QStringLiteral("KKR/XSDKKR01"), "dMethod_v02");
+    d.dicTypeParameter = in.planDocument ? read(&D::dicTypeParameter, tp03, "dTypeParameter_v01", true) : read(&D::dicTypeParameter, tp02, "dType_Parameter", true);
+    d.dicTypeParameterSub = read(&D::dicTypeParameterSub, newSchema ? tp06 : tp03, "dTypeParameterSub_v01", true);
     const QString kp02 = QStringLiteral("KP/XSDKP02");  // the map-plan's default folder
-    d.dicCurrentChanges = read(kp02, "dCurrentChanges");
-    d.dicZoneInp = read(kp05, "dZoneInp_v02");
-    d.dicZone = kpV2 ? d.dicZoneInp : read(kp02, "dZone");
-    d.dicGovernanceCode = read(kp02, "dGovernance_Code");
-    d.dicGeopointOpred = read(kp03, "dGeopointOpred_v01");
-    d.dicForestUse = read(mp04, "dForest_Use", true);
-    d.dicForestCategoryProtective = read(QStringLiteral("MP/XSD08"), "dForestCategoryProtective_v01", true);
-    d.dicForestEncumbrances = read(QStringLiteral("MP/XSD08"), "dForestEncumbrances_v01", true);
-    d.dicReqDocuments = read(QStringLiteral("REQ/V17_CR_ZC"), "dAllDocuments");
-    d.dicReqDocuments3 = read(QStringLiteral("REQ/RequestGKN_v03/SchemaCommon"), "dAllDocuments_v02");
-    d.dicReqDocuments4 = read(QStringLiteral("REQ/RequestGKN_v04/SchemaCommon"), "dAllDocuments_v03");
-    d.dicWayReception = read(QStringLiteral("REQ/RequestGKN_v03/SchemaCommon"), "dWayReception");
-    d.dicReqGovernanceCode = read(QStringLiteral("REQ/V17_CR_ZC"), "dGovernance_Code");
-    d.dicDocumentsIA = read(QStringLiteral("IA/XSDIA/SchemaCommon"), "dAllDocuments_v01");
-    d.dicUtilizations = kpV2 ? read(kp05, "dAllowedUse_v02") : read(kp03, "dUtilizations_v01", true);
-    d.dicStates = read(QStringLiteral("SchemaCommon"), "dStates_v01");
-    d.dicEncumbrances = read(QStringLiteral("MP/XSD05"), "dEncumbrances_v02", true);
-    d.dicAllowedUse = newSchema ? read(QStringLiteral("MP/XSD08"), "dAllowedUse_v02")
-                                : read(QStringLiteral("MP/XSD06"), "dAllowedUse_v01");
-    d.dicRealty = read(QStringLiteral("REQ/RequestGKN_v04/SchemaCommon"), "dRealty_v02");
-    d.dicCategoryOKN = read(kp05, "dCategoryOKN_v01");
-    d.dicSpecialTypeFlat = read(tp06, "dSpecialTypeFlat_v01", true);
-    d.dicNetworkPoints = read(tp06, "dNetworkPoints_v01");
+    d.dicCurrentChanges = read(&D::dicCurrentChanges, kp02, "dCurrentChanges");
+    d.dicZoneInp = read(&D::dicZoneInp, kp05, "dZoneInp_v02");
+    d.dicZone = kpV2 ? d.dicZoneInp : read(&D::dicZone, kp02, "dZone");
+    d.dicGovernanceCode = read(&D::dicGovernanceCode, kp02, "dGovernance_Code");
+    d.dicGeopointOpred = read(&D::dicGeopointOpred, kp03, "dGeopointOpred_v01");
+    d.dicForestUse = read(&D::dicForestUse, mp04, "dForest_Use", true);
+    d.dicForestCategoryProtective = read(&D::dicForestCategoryProtective, QStringLiteral("MP/XSD08"), "dForestCategoryProtective_v01", true);
+    d.dicForestEncumbrances = read(&D::dicForestEncumbrances, QStringLiteral("MP/XSD08"), "dForestEncumbrances_v01", true);
+    d.dicReqDocuments = read(&D::dicReqDocuments, QStringLiteral("REQ/V17_CR_ZC"), "dAllDocuments");
+    d.dicReqDocuments3 = read(&D::dicReqDocuments3, QStringLiteral("REQ/RequestGKN_v03/SchemaCommon"), "dAllDocuments_v02");
+    d.dicReqDocuments4 = read(&D::dicReqDocuments4, QStringLiteral("REQ/RequestGKN_v04/SchemaCommon"), "dAllDocuments_v03");
+    d.dicWayReception = read(&D::dicWayReception, QStringLiteral("REQ/RequestGKN_v03/SchemaCommon"), "dWayReception");
+    d.dicReqGovernanceCode = read(&D::dicReqGovernanceCode, QStringLiteral("REQ/V17_CR_ZC"), "dGovernance_Code");
+    d.dicDocumentsIA = read(&D::dicDocumentsIA, QStringLiteral("IA/XSDIA/SchemaCommon"), "dAllDocuments_v01");
+    d.dicUtilizations = kpV2 ? read(&D::dicUtilizations, kp05, "dAllowedUse_v02") : read(&D::dicUtilizations, kp03, "dUtilizations_v01", true);
+    d.dicStates = read(&D::dicStates, QStringLiteral("SchemaCommon"), "dStates_v01");
+    d.dicEncumbrances = read(&D::dicEncumbrances, QStringLiteral("MP/XSD05"), "dEncumbrances_v02", true);
+    d.dicAllowedUse = newSchema ? read(&D::dicAllowedUse, QStringLiteral("MP/XSD08"), "dAllowedUse_v02")
+                                : read(&D::dicAllowedUse, QStringLiteral("MP/XSD06"), "dAllowedUse_v01");
+    d.dicRealty = read(&D::dicRealty, QStringLiteral("REQ/RequestGKN_v04/SchemaCommon"), "dRealty_v02");
+    d.dicCategoryOKN = read(&D::dicCategoryOKN, kp05, "dCategoryOKN_v01");
+    d.dicSpecialTypeFlat = read(&D::dicSpecialTypeFlat, tp06, "dSpecialTypeFlat_v01", true);
+    d.dicNetworkPoints = read(&D::dicNetworkPoints, tp06, "dNetworkPoints_v01");
 
     return d;
 }
 
-// The tables of the start, read on a thread of their own while the main window is built.
+// The tables read on a thread of their own: those of a PrefetchDictionaries for the next
+// LoadDictionaries, or the rest of the start's load (LoadStartDictionaries).
 struct DictionaryPrefetch {
+    std::mutex lock;  // the members below, between the thread that waits and the one that starts
     std::thread worker;
     LoadInputs inputs;
     Dictionaries result;
+    bool startPending = false;   // the start's load is not in yet
+    Table documents = nullptr;   // its document-kind table
     ~DictionaryPrefetch() {
         if (worker.joinable()) worker.join();
     }
@@ -266,31 +279,102 @@ DictionaryPrefetch& Prefetch() {
     return prefetch;
 }
 
-}  // namespace
-
-void PrefetchDictionaries() {
-    DictionaryPrefetch& f = Prefetch();
-    if (f.worker.joinable()) return;
+void StartWorker(DictionaryPrefetch& f) {
     // The cache and its lock outlive the prefetch (made first, destroyed after it), whose thread
     // fills the cache.
     RowsCacheLock();
     RowsCache();
-    f.inputs = InputsOf(kCurrent, kCurrent);
     f.worker = std::thread([&f] { f.result = BuildDictionaries(f.inputs); });
 }
 
+// The document-kind table SelectDocumentsDictionary copies into dicDocuments.
+Table DocumentsTableOf(quint8 projectType, quint8 worksKind) {
+    using namespace Servis;
+    const Project& p = project();
+    const quint8 type = projectType == kCurrent ? p.bytProjectType : projectType;
+    quint8 kind = worksKind;
+    if (kind == kCurrent) kind = type == 1 ? p.bytCodeTypeTP : (type == 3 ? p.bytVisitPurpose : p.bytVidRabot);
+    if (IsKKR()) return &Dictionaries::dicDocumentsKKR;
+    if (IsNewSchema()) return &Dictionaries::dicDocumentsTP;
+    if (type == 1 && kind == 3) return &Dictionaries::dicDocumentsIA;
+    if (type == 3 && IsKPZoneVersion2()) return &Dictionaries::dicDocumentsKP2;
+    if (type == 3 || IsPlanDocument()) return &Dictionaries::dicDocumentsKP;
+    return &Dictionaries::dicDocumentsMP;
+}
+
+// The rest of the start's load, once: from its thread, or read here when none was started.
+Dictionaries FinishStartLoad() {
+    DictionaryPrefetch& f = Prefetch();
+    const std::lock_guard<std::mutex> hold(f.lock);
+    if (f.worker.joinable()) f.worker.join();
+    else f.result = BuildDictionaries(f.inputs);
+    f.startPending = false;
+    Dictionaries d = std::move(f.result);
+    f.result = {};
+    d.dicDocuments = d.*f.documents;
+    return d;
+}
+
+}  // namespace
+
+void PrefetchDictionaries() {
+    DictionaryPrefetch& f = Prefetch();
+    const std::lock_guard<std::mutex> hold(f.lock);
+    if (f.worker.joinable() || f.startPending) return;
+    f.inputs = InputsOf(kCurrent, kCurrent);
+    StartWorker(f);
+}
+
+void LoadStartDictionaries() {
+    // A load still pending is finished first.
+    (void)dicts();
+    const LoadInputs in = InputsOf(kCurrent, kCurrent);
+    const Table documents = DocumentsTableOf(kCurrent, kCurrent);
+    DictionaryPrefetch& f = Prefetch();
+    {
+        const std::lock_guard<std::mutex> hold(f.lock);
+        if (f.worker.joinable()) f.worker.join();
+        f.result = {};
+        f.inputs = in;
+        f.documents = documents;
+        f.startPending = true;
+    }
+    // What the start reads before its window is shown: the first codes of a new address (the
+    // settings' addresses, the new project's), a new contour's defaults, and the document-kind
+    // table the missing-schemas line looks at.
+    const TableSet first{&Dictionaries::dicApartment,     &Dictionaries::dicLocationLevel1, &Dictionaries::dicLocationLevel2,
+                         &Dictionaries::dicLocationLevel3, &Dictionaries::dicSovietVillage,  &Dictionaries::dicUrbanDistrict,
+                         &Dictionaries::dicAssBuilding,    &Dictionaries::dicTypeParameter,  &Dictionaries::dicMethodFormation,
+                         documents};
+    Dictionaries d = BuildDictionaries(in, &first);
+    d.dicDocuments = d.*documents;
+    dicts() = std::move(d);
+    SetPendingDictionaries(&FinishStartLoad);
+}
+
+void StartPendingDictionaries() {
+    DictionaryPrefetch& f = Prefetch();
+    const std::lock_guard<std::mutex> hold(f.lock);
+    if (!f.startPending || f.worker.joinable()) return;
+    StartWorker(f);
+}
+
 void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
+    // The start's load still pending is finished first: this one replaces it.
+    (void)dicts();
     const LoadInputs in = InputsOf(projectType, zoneFlag);
     DictionaryPrefetch& f = Prefetch();
-    // A prefetch still under way is waited for in any case: it fills the rows cache.
-    const bool prefetched = f.worker.joinable();
-    if (prefetched) f.worker.join();
-    if (prefetched && f.inputs == in) {
-        dicts() = std::move(f.result);
+    std::optional<Dictionaries> prefetched;
+    {
+        // A prefetch still under way is waited for in any case: it fills the rows cache.
+        const std::lock_guard<std::mutex> hold(f.lock);
+        if (f.worker.joinable()) {
+            f.worker.join();
+            if (f.inputs == in) prefetched = std::move(f.result);
+        }
         f.result = {};
-    } else {
-        dicts() = BuildDictionaries(in);
     }
+    dicts() = prefetched ? std::move(*prefetched) : BuildDictionaries(in);
     SelectDocumentsDictionary(projectType, worksKind);
 }
 
@@ -304,18 +388,8 @@ QString MissingSchemasMessage() {
 }
 
 void SelectDocumentsDictionary(quint8 projectType, quint8 worksKind) {
-    using namespace Servis;
-    const Project& p = project();
-    const quint8 type = projectType == kCurrent ? p.bytProjectType : projectType;
-    quint8 kind = worksKind;
-    if (kind == kCurrent) kind = type == 1 ? p.bytCodeTypeTP : (type == 3 ? p.bytVisitPurpose : p.bytVidRabot);
     Dictionaries& d = dicts();
-    if (IsKKR()) d.dicDocuments = d.dicDocumentsKKR;
-    else if (IsNewSchema()) d.dicDocuments = d.dicDocumentsTP;
-    else if (type == 1 && kind == 3) d.dicDocuments = d.dicDocumentsIA;
-    else if (type == 3 && IsKPZoneVersion2()) d.dicDocuments = d.dicDocumentsKP2;
-    else if (type == 3 || IsPlanDocument()) d.dicDocuments = d.dicDocumentsKP;
-    else d.dicDocuments = d.dicDocumentsMP;
+    d.dicDocuments = d.*DocumentsTableOf(projectType, worksKind);
 }
 
 bool CheckAddressType(const QString& code, const Array2D& table, QString& remarks, const QString& context) {

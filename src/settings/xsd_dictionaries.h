@@ -34,11 +34,20 @@ QString ReadDictionaryXSD(const QString& name, const DictionaryOptions& options 
 // that type: bytVidRabot, bytCodeTypeTP or bytVisitPurpose) and zone flag (Servis::IsKPZone).
 void LoadDictionaries(quint8 projectType = kCurrent, quint8 worksKind = kCurrent, quint8 zoneFlag = kCurrent);
 
-// Starts reading the tables of the project and settings in force on a thread of its own (the
-// program calls it at start, before the main window is built). The next LoadDictionaries waits
-// for it and takes its tables when project and settings still give the same ones; else it reads
-// them itself, from the files the thread has parsed already.
+// Starts reading the tables of the project and settings in force on a thread of its own. The next
+// LoadDictionaries waits for it and takes its tables when project and settings still give the same
+// ones; else it reads them itself, from the files the thread has parsed already.
 void PrefetchDictionaries();
+
+// The start's load (the main window's, before its settings are read): the tables of the project and
+// settings in force, as LoadDictionaries gives them, of which only the few that the settings, a new
+// project and the missing-schemas line read are read now; the others stay pending. Every reader of
+// dicts() then waits for them (outside a StartTablesScope) and sees all tables at once.
+void LoadStartDictionaries();
+// Reads the pending rest of the start's load on a thread of its own (the main window starts it once
+// its first picture is on the screen). Nothing when none is pending; a reader before it reads them
+// itself.
+void StartPendingDictionaries();
 
 // One status line when the XSD folders lack the schemas of the current document (its document-kind
 // table came out empty, so every classifier list would be empty), naming the folders looked in and
