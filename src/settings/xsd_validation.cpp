@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
+#include <sched.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -417,6 +418,19 @@ struct WrittenDocumentCheck::Worker {
     }
 };
 
+namespace {
+
+// Whether the saving thread may run on more than one processor: on one, writing and checking
+// would only take turns, and the check of the finished file costs less.
+bool SecondProcessorFree() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return std::thread::hardware_concurrency() > 1;
+    return CPU_COUNT(&set) > 1;
+}
+
+}  // namespace
+
 WrittenDocumentCheck::WrittenDocumentCheck(const QString& path, bool schemeOfParcels)
     : path_(path), schemeOfParcels_(schemeOfParcels) {}
 
@@ -426,6 +440,7 @@ void WrittenDocumentCheck::written(const char* data, qsizetype length) {
     if (!started_) {
         // At the first bytes, on the saving thread: the schema cache belongs to it.
         started_ = true;
+        if (!SecondProcessorFree()) return;
         try {
             auto worker = std::make_unique<Worker>();
             worker->schemaPath = WrittenDocumentSchema(path_, schemeOfParcels_);

@@ -37,7 +37,8 @@ bool ValidateXML(const QString& path, const QString& unused = QString(), bool sc
 // as ValidateFile's stream check reads the file, so that writing and checking overlap. The schema
 // is the one ValidateXML would choose for path, compiled on the saving thread at the first bytes;
 // the worker shares it read-only (libxml2 keeps a compiled schema unchanged while it validates;
-// each thread has its own validation context). Destroying the check stops and joins the worker.
+// each thread has its own validation context). A process bound to one processor gets no worker:
+// the finished file is checked. Destroying the check stops and joins the worker.
 class WrittenDocumentCheck : public platform::XmlSaveTap {
 public:
     WrittenDocumentCheck(const QString& path, bool schemeOfParcels);

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <sched.h>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -400,6 +401,13 @@ void FeedCheck(WrittenDocumentCheck& check, const QByteArray& bytes, qsizetype p
     check.finished();
 }
 
+// The check has a worker only where a second processor is free.
+bool WorkerPossible() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 1;
+}
+
 struct CheckOutcome {
     bool valid = false;
     QString status;
@@ -472,7 +480,8 @@ TEST_F(RegistrySchemas, CheckWhileWritingGivesTheFileChecksVerdicts) {
         // The check's own verdict: it vouches for conforming documents without a document type only.
         WrittenDocumentCheck again(path, c.scheme);
         FeedCheck(again, bytes, 4096);
-        EXPECT_EQ(again.Conforms(QString::fromLatin1(c.schema)), conforms && std::string_view(c.what) != "a document type");
+        EXPECT_EQ(again.Conforms(QString::fromLatin1(c.schema)),
+                  WorkerPossible() && conforms && std::string_view(c.what) != "a document type");
     }
 }
 
@@ -504,7 +513,7 @@ TEST_F(RegistrySchemas, CheckWhileWritingVouchesOnlyForAWholeSave) {
         // cancelled once the worker has its verdict
         WrittenDocumentCheck check(path, false);
         FeedCheck(check, mp);
-        EXPECT_TRUE(check.Conforms(schema));
+        EXPECT_EQ(check.Conforms(schema), WorkerPossible());
         check.cancel();
         EXPECT_FALSE(check.Conforms(schema));
     }
@@ -517,6 +526,23 @@ TEST_F(RegistrySchemas, CheckWhileWritingVouchesOnlyForAWholeSave) {
         WrittenDocumentCheck check(path, false);
         check.finished();
         EXPECT_FALSE(check.Conforms(schema));
+    }
+    {
+        // bound to one processor: no worker, the file check decides
+        cpu_set_t all, one;
+        ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        WrittenDocumentCheck check(path, false);
+        FeedCheck(check, mp);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+        EXPECT_FALSE(check.Conforms(schema));
+        EXPECT_TRUE(ValidateXML(path, check, false));
     }
     {
         // the file was replaced after the save: its own verdict counts
