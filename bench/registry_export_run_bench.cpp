@@ -12,7 +12,7 @@
 // rise); the peak only rises, so the rise means something for the first size and repetition of a
 // process alone. For the peak of a process doing one size, run one benchmark alone under
 // /usr/bin/time -v:
-//   bench_registry_export_run --benchmark_filter='BM_ExportRun/2000$'
+//   bench_registry_export_run --benchmark_filter='BM_ExportRun/2000/'
 
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
