@@ -3,13 +3,16 @@
 // data/XSD (output as a folder, so no packing), beside libxml2's xmlTextWriter writing the same
 // elements, attributes and texts into a file in the same run.
 //
+// CPU time is the process's: the schema check, which runs on a second thread while the document
+// is written, counts in it.
+//
 // Counters: doc_mb is the written document's size; rss_peak_mb the process's peak resident size
 // after the runs; rss_rise_mb how far writing and checking lifted it above the resident size with
 // the project built (the compiled schema and what the run holds of the document count in the
 // rise); the peak only rises, so the rise means something for the first size and repetition of a
 // process alone. For the peak of a process doing one size, run one benchmark alone under
 // /usr/bin/time -v:
-//   bench_registry_export_run --benchmark_filter='BM_ExportRun/2000$'
+//   bench_registry_export_run --benchmark_filter='BM_ExportRun/2000/'
 
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
@@ -173,7 +176,7 @@ void BM_ExportRun(benchmark::State& state) {
     state.counters["rss_rise_mb"] = bench::PeakResidentMb() - before;
     state.SetComplexityN(parcels);
 }
-BENCHMARK(BM_ExportRun)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ExportRun)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Complexity();
 
 // One node of the written document as the text writer takes it.
 struct RunBenchEvent {
@@ -240,6 +243,6 @@ void BM_TextWriterSameElements(benchmark::State& state) {
     state.counters["doc_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     state.SetComplexityN(parcels);
 }
-BENCHMARK(BM_TextWriterSameElements)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TextWriterSameElements)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Complexity();
 
 }  // namespace

@@ -1297,7 +1297,8 @@ namespace {
 // is written without a buffer of its own). LF becomes CR LF on the way when asked.
 class SaveSink {
 public:
-    SaveSink(QByteArray* bytes, AtomicFile* file, bool crlf) : bytes_(bytes), file_(file), crlf_(crlf) {
+    SaveSink(QByteArray* bytes, AtomicFile* file, bool crlf, XmlSaveTap* tap = nullptr)
+        : bytes_(bytes), file_(file), crlf_(crlf), tap_(tap) {
         if (file_) block_.reserve(kBlock + 4096);
     }
     static int write(void* context, const char* data, int length) {
@@ -1338,12 +1339,14 @@ private:
     void flush() {
         if (!file_ || block_.empty() || failed_) return;
         if (!file_->write(block_.data(), qint64(block_.size()))) failed_ = true;
+        if (tap_ && !failed_) tap_->written(block_.data(), qsizetype(block_.size()));
         block_.clear();
     }
 
     QByteArray* bytes_;
     AtomicFile* file_;
     bool crlf_;
+    XmlSaveTap* tap_;
     bool failed_ = false;
     std::vector<char> block_;
 };
@@ -1422,7 +1425,7 @@ struct StreamState {
 
     StreamState(const QString& p, const XmlSaveOptions& o)
         : path(p), options(o), encoding(o.encoding.isEmpty() ? QByteArray("UTF-8") : o.encoding.toLatin1()),
-          file(p, o.newFileMode), sink(nullptr, &file, crlfFor(o)) {
+          file(p, o.newFileMode), sink(nullptr, &file, crlfFor(o), o.tap) {
         const QByteArray upper = encoding.toUpper();
         byteWise = !upper.startsWith("UTF-16") && !upper.startsWith("UCS");
         if (!unicodeEncoding(encoding)) {
@@ -1820,6 +1823,7 @@ bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
         s->closeOutput();
     }
     bool ok = s->sink.finish();
+    if (ok && serialised && o.tap) o.tap->finished();
     if (ok && o.readBack) {
         // What reached the disk is read back and parsed before it replaces the file.
         ok = s->file.commit(writtenWellFormed);

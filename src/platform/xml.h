@@ -60,6 +60,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/xml_save_tap.h"
 
 namespace platform {
 
@@ -172,6 +173,9 @@ struct XmlSaveOptions {
     // written file through a parser anyway (the registry export validates it against its schema)
     // may leave this out; an output libxml2 could not finish is still refused.
     bool readBack = true;
+    // save() and a streaming save hand every byte they write to the file to the tap too (not
+    // owned; it outlives the save).
+    XmlSaveTap* tap = nullptr;
 };
 
 class XmlDocument {

@@ -3,11 +3,18 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
+#include <sched.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "common/error.h"
 #include "common/predicates.h"
@@ -167,8 +174,9 @@ QString RootElementName(const QString& path) {
 
 // Whether the text before the document element may declare a document type (or cannot be told
 // from the head of the file, as in UTF-16): the stream check below leaves such files alone.
-bool MayDeclareDocumentType(QFile& file) {
-    const QByteArray head = file.peek(64 * 1024);
+constexpr qsizetype kHeadBytes = 64 * 1024;
+
+bool MayDeclareDocumentType(const QByteArray& head) {
     qsizetype i = 0;
     for (;;) {
         i = head.indexOf('<', i);
@@ -211,14 +219,14 @@ void StopAtFirstError(void* data, xmlErrorPtr) {
 // and no second copy of itself in memory. Everything else goes to the check of the parsed tree,
 // which gives the verdict its reason with the line of the element (as xmllint does); so the
 // stream stops at its first error.
-bool ConformsAsStream(QFile& file, xmlSchemaPtr schema) {
+bool ConformsAsStream(xmlInputReadCallback read, void* source, xmlSchemaPtr schema) {
     xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
     if (!validator) return false;
     StreamCheck check;
     check.validator = validator;
     xmlSchemaSetValidStructuredErrors(validator, StopAtFirstError, &check);
-    // Read through the open file, as the tree check reads it: no decompression, no URL.
-    xmlParserInputBufferPtr input = xmlParserInputBufferCreateIO(ReadFromFile, nullptr, &file, XML_CHAR_ENCODING_NONE);
+    // Read through the caller's reader, as the tree check reads the file: no decompression, no URL.
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateIO(read, nullptr, source, XML_CHAR_ENCODING_NONE);
     const int rc = input ? xmlSchemaValidateStream(validator, input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
     xmlSchemaFreeValidCtxt(validator);
     return rc == 0 && !check.failed;
@@ -241,8 +249,8 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
         return verdict;
     }
     // A document type declares entities the two checks treat apart: such files take the tree's.
-    if (!MayDeclareDocumentType(file)) {
-        if (ConformsAsStream(file, schema.get())) {
+    if (!MayDeclareDocumentType(file.peek(kHeadBytes))) {
+        if (ConformsAsStream(ReadFromFile, &file, schema.get())) {
             verdict.valid = true;
             return verdict;
         }
@@ -316,6 +324,168 @@ QString WrittenDocumentSchema(const QString& xmlPath, bool schemeOfParcels) {
     case 4: return QStringLiteral("KKR/XSDKKR01/MapPlanTerritory_v01.xsd");
     default: return QString();
     }
+}
+
+// The worker of a WrittenDocumentCheck and the queue it reads: chunks of the save's bytes, at
+// most kQueueBytes waiting; the saving thread waits while the queue is full.
+struct WrittenDocumentCheck::Worker {
+    static constexpr qsizetype kQueueBytes = qsizetype(4) << 20;
+
+    QString schemaPath;
+    std::shared_ptr<xmlSchema> schema;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> chunks;
+    qsizetype queued = 0;  // bytes in chunks not yet read
+    qsizetype offset = 0;  // read position in chunks.front()
+    qint64 fed = 0;
+    qint64 read = 0;
+    bool ended = false;      // the save handed in its last byte
+    bool cancelled = false;  // stop reading: the parse fails
+    bool closed = false;     // the worker is done: bytes are dropped
+    bool atEnd = false;      // the parser read up to the end
+    bool conforms = false;
+    std::thread thread;
+
+    void put(const char* data, qsizetype length) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return closed || queued < kQueueBytes; });
+        if (closed) return;
+        chunks.emplace_back(data, length);
+        queued += length;
+        fed += length;
+        changed.notify_all();
+    }
+    void end() {
+        std::lock_guard lock(mutex);
+        ended = true;
+        changed.notify_all();
+    }
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            cancelled = closed = true;
+            changed.notify_all();
+        }
+        if (thread.joinable()) thread.join();
+    }
+
+    // The first kHeadBytes of the document (all of it when shorter); empty when cancelled.
+    QByteArray head() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return cancelled || ended || queued >= kHeadBytes; });
+        QByteArray bytes;
+        if (cancelled) return bytes;
+        for (const QByteArray& chunk : chunks) {
+            bytes += chunk.left(kHeadBytes - bytes.size());
+            if (bytes.size() >= kHeadBytes) break;
+        }
+        return bytes;
+    }
+    static int take(void* context, char* buffer, int length) {
+        auto* w = static_cast<Worker*>(context);
+        std::unique_lock lock(w->mutex);
+        w->changed.wait(lock, [&] { return w->cancelled || w->ended || !w->chunks.empty(); });
+        if (w->cancelled) return -1;
+        if (w->chunks.empty()) {
+            w->atEnd = true;
+            return 0;
+        }
+        const QByteArray& front = w->chunks.front();
+        const qsizetype n = std::min<qsizetype>(length, front.size() - w->offset);
+        std::memcpy(buffer, front.constData() + w->offset, size_t(n));
+        w->offset += n;
+        if (w->offset == front.size()) {
+            w->chunks.pop_front();
+            w->offset = 0;
+        }
+        w->queued -= n;
+        w->read += n;
+        w->changed.notify_all();
+        return int(n);
+    }
+    void run() {
+        platform::xmlReady();
+        // As ValidateFile: a document that may declare a document type is left to the file check.
+        const QByteArray start = head();
+        const bool ok = !MayDeclareDocumentType(start) && ConformsAsStream(take, this, schema.get());
+        std::lock_guard lock(mutex);
+        conforms = ok && atEnd && !cancelled;
+        closed = true;
+        chunks.clear();
+        queued = 0;
+        changed.notify_all();
+    }
+};
+
+namespace {
+
+// Whether the saving thread may run on more than one processor: on one, writing and checking
+// would only take turns, and the check of the finished file costs less.
+bool SecondProcessorFree() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return std::thread::hardware_concurrency() > 1;
+    return CPU_COUNT(&set) > 1;
+}
+
+}  // namespace
+
+WrittenDocumentCheck::WrittenDocumentCheck(const QString& path, bool schemeOfParcels)
+    : path_(path), schemeOfParcels_(schemeOfParcels) {}
+
+WrittenDocumentCheck::~WrittenDocumentCheck() { cancel(); }
+
+void WrittenDocumentCheck::written(const char* data, qsizetype length) {
+    if (!started_) {
+        // At the first bytes, on the saving thread: the schema cache belongs to it.
+        started_ = true;
+        if (!SecondProcessorFree()) return;
+        try {
+            auto worker = std::make_unique<Worker>();
+            worker->schemaPath = WrittenDocumentSchema(path_, schemeOfParcels_);
+            if (worker->schemaPath.isEmpty()) return;
+            platform::xmlReady();
+            worker->schema = Compile(worker->schemaPath);
+            worker->thread = std::thread(&Worker::run, worker.get());
+            worker_ = std::move(worker);
+        } catch (...) {
+            // A missing or broken schema is the file check's to report.
+            return;
+        }
+    }
+    if (worker_) worker_->put(data, length);
+}
+
+void WrittenDocumentCheck::finished() {
+    if (worker_) worker_->end();
+}
+
+void WrittenDocumentCheck::cancel() {
+    if (worker_) worker_->stop();
+}
+
+bool WrittenDocumentCheck::Conforms(const QString& schemaPath) {
+    if (!worker_) return false;
+    Worker& w = *worker_;
+    {
+        std::lock_guard lock(w.mutex);
+        if (!w.ended) w.cancelled = true;
+        w.changed.notify_all();
+    }
+    if (w.thread.joinable()) w.thread.join();
+    return w.conforms && !w.cancelled && w.read == w.fed && schemaPath == w.schemaPath &&
+           QFileInfo(path_).size() == w.fed;
+}
+
+bool ValidateXML(const QString& path, WrittenDocumentCheck& check, bool schemeOfParcels) {
+    const QString schemaPath = WrittenDocumentSchema(path, schemeOfParcels);
+    if (!schemaPath.isEmpty() && QFileInfo(path).isFile() && check.Conforms(schemaPath)) {
+        ShowStatus(QStringLiteral("Файл экспорта XML соответствует схеме"));
+        return true;
+    }
+    check.cancel();
+    return ValidateXML(path, QString(), schemeOfParcels);
 }
 
 bool ValidateXML(const QString& path, const QString& unused, bool schemeOfParcels) {

@@ -4,6 +4,9 @@
 // A compiled schema is kept for the run and compiled again only when one of its files changed.
 
 #include <QString>
+#include <memory>
+
+#include "platform/xml_save_tap.h"
 
 namespace tavXSD {
 
@@ -28,6 +31,42 @@ QString WrittenDocumentSchema(const QString& xmlPath, bool schemeOfParcels);
 // shows the first error; a missing file shows "XML-файл не сформирован". Raises as
 // ValidateFile does when the schema is missing or broken.
 bool ValidateXML(const QString& path, const QString& unused = QString(), bool schemeOfParcels = false);
+
+// The schema check of a document while a save writes it: the save hands its bytes (those that
+// reach the file, XmlSaveOptions::tap) through a bounded queue to a worker thread that reads them
+// as ValidateFile's stream check reads the file, so that writing and checking overlap. The schema
+// is the one ValidateXML would choose for path, compiled on the saving thread at the first bytes;
+// the worker shares it read-only (libxml2 keeps a compiled schema unchanged while it validates;
+// each thread has its own validation context). A process bound to one processor gets no worker:
+// the finished file is checked. Destroying the check stops and joins the worker.
+class WrittenDocumentCheck : public platform::XmlSaveTap {
+public:
+    WrittenDocumentCheck(const QString& path, bool schemeOfParcels);
+    ~WrittenDocumentCheck() override;
+    WrittenDocumentCheck(const WrittenDocumentCheck&) = delete;
+    WrittenDocumentCheck& operator=(const WrittenDocumentCheck&) = delete;
+
+    void written(const char* data, qsizetype length) override;
+    void finished() override;
+    // Stops the worker; what it saw no longer counts.
+    void cancel();
+    // Waits for the worker: true only when a whole save went through it, the file at the path is
+    // those bytes, its schema is schemaPath and it conforms without an error or warning.
+    bool Conforms(const QString& schemaPath);
+
+    struct Worker;
+
+private:
+    QString path_;
+    bool schemeOfParcels_;
+    bool started_ = false;
+    std::unique_ptr<Worker> worker_;
+};
+
+// ValidateXML for a file whose save went through check: a document the check found conforming
+// is not read again; anything else is checked as ValidateXML checks it (the same verdict,
+// messages and lines).
+bool ValidateXML(const QString& path, WrittenDocumentCheck& check, bool schemeOfParcels);
 
 // One report line on a file of any origin, its schema chosen by its root element and its
 // attribute Version. Never raises.

@@ -412,6 +412,13 @@ TEST(XmlDocument, SavingWithoutReadBackRefusesWhatIsNoDocument) {
 
 namespace {
 
+struct RecordingTap : platform::XmlSaveTap {
+    QByteArray bytes;
+    int finishedCount = 0;
+    void written(const char* data, qsizetype length) override { bytes.append(data, length); }
+    void finished() override { ++finishedCount; }
+};
+
 // A document built in the order a registry writer builds one, with what the serialiser treats
 // apart: namespaces, escaped and unencodable values, texts among elements, comments and
 // instructions, nesting deeper than the indentation goes, a name windows-1251 cannot hold,
@@ -482,10 +489,15 @@ TEST(XmlStreamingSave, WritesTheTreeSavesBytes) {
             o.pretty = c.pretty;
             o.crlf = c.crlf;
             o.declaration = c.declaration;
+            // Both saves hand the tap exactly the bytes of the file, then say they finished.
+            RecordingTap treeTap;
+            o.tap = &treeTap;
             XmlDocument tree;
             BuildStreamed(tree, [](const XmlNode&) {});
             const QString expectedPath = home.file(QStringLiteral("tree.xml"));
             ASSERT_TRUE(tree.save(expectedPath, o)) << tree.errorText().toStdString();
+            RecordingTap streamTap;
+            o.tap = &streamTap;
 
             const QString path = home.file(QStringLiteral("streamed.xml"));
             QFile::remove(path);
@@ -504,6 +516,10 @@ TEST(XmlStreamingSave, WritesTheTreeSavesBytes) {
                               << testing_support::ReadBytes(path).mid(std::max<qsizetype>(0, at - 200), 300).toStdString();
             EXPECT_GT(expected.size(), 4000);
             EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+            EXPECT_EQ(treeTap.bytes, expected);
+            EXPECT_EQ(streamTap.bytes, expected);
+            EXPECT_EQ(treeTap.finishedCount, 1);
+            EXPECT_EQ(streamTap.finishedCount, 1);
         }
     }
 }
@@ -567,24 +583,29 @@ TEST(XmlStreamingSave, AStreamThatDoesNotFinishLeavesThePathAlone) {
     const auto build = [](XmlDocument& d) {
         BuildStreamed(d, [&](const XmlNode& open) { d.flushTo(open); });
     };
+    // A tap never hears that such a stream finished.
+    RecordingTap tap;
+    platform::XmlSaveOptions o;
+    o.tap = &tap;
     {
         XmlDocument dropped;
-        ASSERT_TRUE(dropped.beginSave(path));
+        ASSERT_TRUE(dropped.beginSave(path, o));
         build(dropped);
     }
     XmlDocument cancelled;
-    ASSERT_TRUE(cancelled.beginSave(path));
+    ASSERT_TRUE(cancelled.beginSave(path, o));
     build(cancelled);
     cancelled.cancelSave();
     EXPECT_FALSE(cancelled.isStreaming());
     {
         testing_support::WriteLimit full(2000);
         XmlDocument d;
-        ASSERT_TRUE(d.beginSave(path));
+        ASSERT_TRUE(d.beginSave(path, o));
         build(d);
         EXPECT_FALSE(d.save(path));
         EXPECT_FALSE(d.errorText().isEmpty());
     }
+    EXPECT_EQ(tap.finishedCount, 0);
     EXPECT_EQ(testing_support::ReadBytes(path), old);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     XmlDocument nowhere;

@@ -424,3 +424,93 @@ TEST_F(ExportRunTest, OptionsRememberedInOneSaveGiveTheFileOfSavesOneByOne) {
     EXPECT_EQ(once, testing_support::ReadBytes(settingFile));
     EXPECT_TRUE(once.contains("cboCertificatesID=\"AB12\""));
 }
+
+namespace {
+
+// How a streaming root writer ends.
+enum class StreamEnd { Saved, RaisedHalfWay, RaisedAfterSave, AnsweredFalse, NotStreamed };
+
+// A root writer that streams mp08-formed (without drop) into its file as the boundary plan
+// does, with a comment of some megabytes inside, so that bytes reach the run's check before the
+// document is complete; NotStreamed saves the same document whole, checked from its file.
+RootWriter StreamingWriter(StreamEnd end, QStringList drop = {}) {
+    return [end, drop](ExportContext& c, ExportRoot, const QString& path) {
+        platform::XmlDocument doc;
+        EXPECT_TRUE(doc.load(RunFixture(QStringLiteral("mp08-formed"))));
+        for (const QString& element : drop) {
+            platform::XmlNode node = doc.documentElement().selectSingleNode(element);
+            if (!node.isNull()) node.parent().removeChild(node);
+        }
+        EXPECT_NE(c.RootStreamOptions().tap, nullptr);
+        const platform::XmlNode root = doc.documentElement();
+        root.firstChildElement().appendChild(doc.createComment(QString(3 << 20, u'x')));
+        if (end == StreamEnd::NotStreamed) return doc.save(path, c.RootSaveOptions());
+        if (!doc.beginSave(path, c.RootStreamOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
+        doc.flushTo(root);
+        if (end == StreamEnd::RaisedHalfWay) Servis::Raise(Err::PathAccess, QStringLiteral("Диск заполнен"));
+        if (end == StreamEnd::AnsweredFalse) return false;
+        if (!doc.save(path)) Servis::Raise(Err::PathAccess, doc.errorText());
+        if (end == StreamEnd::RaisedAfterSave) Servis::Raise(Err::PathAccess, QStringLiteral("Подпись не создана"));
+        return true;
+    };
+}
+
+}  // namespace
+
+// A streamed root is checked while it is written: the run reaches the verdict, the messages and
+// the status the check of the finished file gives (a writer without the stream is checked from
+// its file), and packs accordingly.
+TEST_F(ExportRunTest, AStreamedRootIsCheckedWhileWritten) {
+    QString status;
+    Servis::startup().StatusTextSink = [&status](const QString& text) { status = text; };
+    const QStringList drops[] = {{}, {QStringLiteral("GeneralCadastralWorks")}, {QStringLiteral("Package")}};
+    for (const QStringList& drop : drops) {
+        SCOPED_TRACE(drop.join(u','));
+        QStringList results[2];
+        for (const bool streamed : {true, false}) {
+            QDir(out_.path()).removeRecursively();
+            QDir().mkpath(out_.path());
+            ScopedScriptedUi ui;
+            ui->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
+            if (!drop.isEmpty()) ui->ExpectMessage(QStringLiteral("строка "));
+            status.clear();
+            ASSERT_EQ(RunExport(context_, window_, {}, StreamingWriter(streamed ? StreamEnd::Saved : StreamEnd::NotStreamed, drop)),
+                      RunOutcome::Finished);
+            QStringList& r = results[streamed ? 0 : 1];
+            r << status << RunEntries(out_.path()).join(u',').replace(context_.strGUID, QStringLiteral("G"));
+            for (const auto& shown : ui->shown().mid(1)) r << shown.title << shown.text;
+        }
+        EXPECT_EQ(results[0], results[1]);
+        EXPECT_EQ(results[0].at(0), drop.isEmpty() ? QStringLiteral("Файл экспорта XML соответствует схеме")
+                                                   : QStringLiteral("Файл экспорта XML содержит ошибки"));
+    }
+    Servis::startup().StatusTextSink = nullptr;
+}
+
+// A write that stops (an error half way or after the save, or the writer's "no") stops the check
+// and reports the write's outcome, never a verdict on the document.
+TEST_F(ExportRunTest, AStoppedStreamGivesTheWritersOutcomeNotAVerdict) {
+    QString status;
+    Servis::startup().StatusTextSink = [&status](const QString& text) { status = text; };
+    const struct Case {
+        StreamEnd end;
+        const char* message;
+        RunOutcome outcome;
+    } cases[] = {
+        {StreamEnd::RaisedHalfWay, "Ошибка: Диск заполнен(", RunOutcome::StayOpen},
+        {StreamEnd::RaisedAfterSave, "Ошибка: Подпись не создана(", RunOutcome::StayOpen},
+        {StreamEnd::AnsweredFalse, nullptr, RunOutcome::Finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.end));
+        ScopedScriptedUi ui;
+        ui->ExpectSaveFile(Out(QStringLiteral("plan%1.xml").arg(int(c.end))));
+        if (c.message) ui->ExpectMessage(QString::fromUtf8(c.message));
+        status.clear();
+        EXPECT_EQ(RunExport(context_, window_, {}, StreamingWriter(c.end)), c.outcome);
+        EXPECT_EQ(ui->shown().size(), c.message ? 2 : 1);
+        EXPECT_TRUE(status.isEmpty()) << status.toStdString();
+        EXPECT_FALSE(RunEntries(out_.path()).join(u',').contains(QStringLiteral(".zip")));
+    }
+    Servis::startup().StatusTextSink = nullptr;
+}

@@ -5,7 +5,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <sched.h>
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "common/error.h"
 #include "common/project_state.h"
@@ -387,4 +390,167 @@ TEST(XsdValidation, PackageNames) {
     EXPECT_FALSE(IsPackageName(QStringLiteral("/out/act.zip")));
     EXPECT_TRUE(StartsWithText(QStringLiteral("АКТ_1"), QStringLiteral("акт_")));
     EXPECT_FALSE(StartsWithText(QStringLiteral("ак"), QStringLiteral("акт")));
+}
+
+namespace {
+
+// Hands the bytes to the check in pieces, as a save does, and says the save finished.
+void FeedCheck(WrittenDocumentCheck& check, const QByteArray& bytes, qsizetype piece = 100 * 1024) {
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        check.written(bytes.constData() + at, std::min(piece, bytes.size() - at));
+    check.finished();
+}
+
+// The check has a worker only where a second processor is free.
+bool WorkerPossible() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 1;
+}
+
+struct CheckOutcome {
+    bool valid = false;
+    QString status;
+    QStringList shown;  // title, then text, of each message
+};
+
+}  // namespace
+
+// The check made while the document is written reaches the verdict of the file check, with the
+// same messages and lines, whether it vouches for the file (conforming) or leaves it to the file
+// check; the schema is the one the file check takes, by the project and the scheme flag.
+TEST_F(RegistrySchemas, CheckWhileWritingGivesTheFileChecksVerdicts) {
+    Servis::settings().bytVersionSchema = 6;  // MP_v08
+    Servis::settings().bytVersionSchemaKPT = 0;
+    const QByteArray mp =
+        testing_support::ReadBytes(testing_support::SourceDir() + QStringLiteral("/tests/settings/fixtures/mp_v08.xml"));
+    ASSERT_FALSE(mp.isEmpty());
+    const QByteArray clients = "<Clients><Client><Person><FamilyName>Петров</FamilyName>";
+    // more than the queue holds, so the writing side waits for the checking one
+    const QByteArray bulk = "<!--" + QByteArray(6 << 20, 'x') + "-->";
+    const struct Case {
+        const char* what;
+        QByteArray from, to;
+        bool scheme = false;
+        const char* schema = "MP/XSD08/MP_v08.xsd";
+    } cases[] = {
+        {"valid", "", ""},
+        {"large", clients, bulk + clients},
+        {"wrong element", clients, "<Unknown/>" + clients},
+        {"bad value", "<SNILS>12345678901</SNILS>", "<SNILS>1234</SNILS>"},
+        {"missing required", "<Reason>Договор</Reason>", ""},
+        {"not well-formed", "</Clients>", "</Client>"},
+        {"large, broken past the queue", clients, bulk + "<Unknown/>" + clients},
+        {"a document type", "<MP", "<!DOCTYPE MP>\n<MP"},
+        {"scheme of parcels", "", "", true, "SchemaParcels/XSDSchemaParcels01/SchemaParcels.xsd"},
+        {"scheme flag off", "", "", false, "MP/XSD08/MP_v08.xsd"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool schemeDocument = std::string_view(c.what).starts_with("scheme");
+        QByteArray bytes = schemeDocument ? QByteArray(kSchemeOfParcels) : mp;
+        if (!c.from.isEmpty()) {
+            ASSERT_EQ(bytes.count(c.from), 1);
+            bytes.replace(c.from, c.to);
+        }
+        const QString path = Write(QStringLiteral("w%1.xml").arg(++n), bytes);
+        ASSERT_EQ(WrittenDocumentSchema(path, c.scheme), QString::fromLatin1(c.schema));
+        const bool conforms = XmllintValid(Real(c.schema), path);
+        const auto outcome = [&](WrittenDocumentCheck* check) {
+            ScopedScriptedUi ui;
+            if (!conforms) ui->ExpectMessage(QStringLiteral("строка "));
+            status_.clear();
+            CheckOutcome o;
+            o.valid = check ? ValidateXML(path, *check, c.scheme) : ValidateXML(path, QString(), c.scheme);
+            o.status = status_;
+            for (const auto& shown : ui->shown()) o.shown << shown.title << shown.text;
+            return o;
+        };
+        WrittenDocumentCheck check(path, c.scheme);
+        FeedCheck(check, bytes);
+        const CheckOutcome whileWritten = outcome(&check);
+        const CheckOutcome fromFile = outcome(nullptr);
+        EXPECT_EQ(whileWritten.valid, conforms);
+        EXPECT_EQ(whileWritten.valid, fromFile.valid);
+        EXPECT_EQ(whileWritten.status, fromFile.status);
+        EXPECT_EQ(whileWritten.shown, fromFile.shown);
+        EXPECT_EQ(whileWritten.shown.size(), conforms ? 0 : 2);
+
+        // The check's own verdict: it vouches for conforming documents without a document type only.
+        WrittenDocumentCheck again(path, c.scheme);
+        FeedCheck(again, bytes, 4096);
+        EXPECT_EQ(again.Conforms(QString::fromLatin1(c.schema)),
+                  WorkerPossible() && conforms && std::string_view(c.what) != "a document type");
+    }
+}
+
+// The check never vouches for what it did not see whole: a save that stopped, a check cancelled,
+// a file on disk that is not what went through it, another schema, nothing fed. None of these
+// waits for the worker forever.
+TEST_F(RegistrySchemas, CheckWhileWritingVouchesOnlyForAWholeSave) {
+    Servis::settings().bytVersionSchema = 6;
+    const QString schema = QStringLiteral("MP/XSD08/MP_v08.xsd");
+    const QByteArray mp =
+        testing_support::ReadBytes(testing_support::SourceDir() + QStringLiteral("/tests/settings/fixtures/mp_v08.xml"));
+    const QString path = Write(QStringLiteral("w.xml"), mp);
+    {
+        WrittenDocumentCheck check(path, false);
+        check.written(mp.constData(), mp.size());  // the save never finished
+        EXPECT_FALSE(check.Conforms(schema));
+    }
+    {
+        WrittenDocumentCheck check(path, false);
+        check.written(mp.constData(), mp.size() / 2);  // dropped half way, the worker waiting
+    }
+    {
+        WrittenDocumentCheck check(path, false);
+        FeedCheck(check, mp);
+        check.cancel();
+        EXPECT_FALSE(check.Conforms(schema));
+    }
+    {
+        // cancelled once the worker has its verdict
+        WrittenDocumentCheck check(path, false);
+        FeedCheck(check, mp);
+        EXPECT_EQ(check.Conforms(schema), WorkerPossible());
+        check.cancel();
+        EXPECT_FALSE(check.Conforms(schema));
+    }
+    {
+        WrittenDocumentCheck check(path, false);
+        FeedCheck(check, mp);
+        EXPECT_FALSE(check.Conforms(QStringLiteral("MP/XSD07/MP_v07.xsd")));
+    }
+    {
+        WrittenDocumentCheck check(path, false);
+        check.finished();
+        EXPECT_FALSE(check.Conforms(schema));
+    }
+    {
+        // bound to one processor: no worker, the file check decides
+        cpu_set_t all, one;
+        ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        WrittenDocumentCheck check(path, false);
+        FeedCheck(check, mp);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+        EXPECT_FALSE(check.Conforms(schema));
+        EXPECT_TRUE(ValidateXML(path, check, false));
+    }
+    {
+        // the file was replaced after the save: its own verdict counts
+        WrittenDocumentCheck check(path, false);
+        FeedCheck(check, mp);
+        const QString other = Write(QStringLiteral("w.xml"), "<MP Version=\"08\"/>");
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(QStringLiteral("строка 1:"));
+        EXPECT_FALSE(ValidateXML(other, check, false));
+    }
 }

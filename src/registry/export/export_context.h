@@ -100,6 +100,10 @@ public:
     // How a root writer saves its document: without the save's own read-back while the run is
     // about to validate the written file anyway (export_run.cpp).
     platform::XmlSaveOptions RootSaveOptions() const;
+    // A root that streams into its file (beginSave) also hands its bytes to the run's check
+    // while it writes them.
+    platform::XmlSaveTap* objRootTap = nullptr;
+    platform::XmlSaveOptions RootStreamOptions() const;
     // The boundary plan streams into its file while it is built; false: built whole, then saved
     // (the same bytes; tests compare the two).
     bool blnStreamRoot = true;

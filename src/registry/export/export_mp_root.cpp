@@ -35,7 +35,7 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     // The document streams into its file as it is built: the parcels' sections are written and
     // freed parcel by parcel (see AddFormParcels). It reaches the path only at the save below.
     platform::XmlDocument doc;
-    if (blnStreamRoot && !doc.beginSave(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
+    if (blnStreamRoot && !doc.beginSave(path, RootStreamOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
     XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("MP")));
     tavXML::SetAttr(root, QStringLiteral("GUID"), tavXML::Value(strGUID), 0, 50, true);
     if (strGUID.isEmpty()) AddZamech(QStringLiteral("Не установлен номер файла экспорта"));

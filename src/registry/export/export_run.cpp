@@ -46,11 +46,18 @@ void MakeOutputFolders(const QString& folder) {
     }
 }
 
-// Marks the context's root writing as checked by the run for as long as the writer runs.
+// Marks the context's root writing as checked by the run for as long as the writer runs; a
+// streamed root hands its bytes to the check meanwhile.
 class RunValidatesScope {
 public:
-    explicit RunValidatesScope(ExportContext& context) : context_(context) { context_.blnRunValidates = true; }
-    ~RunValidatesScope() { context_.blnRunValidates = false; }
+    RunValidatesScope(ExportContext& context, platform::XmlSaveTap* tap) : context_(context) {
+        context_.blnRunValidates = true;
+        context_.objRootTap = tap;
+    }
+    ~RunValidatesScope() {
+        context_.blnRunValidates = false;
+        context_.objRootTap = nullptr;
+    }
     RunValidatesScope(const RunValidatesScope&) = delete;
     RunValidatesScope& operator=(const RunValidatesScope&) = delete;
 
@@ -107,6 +114,12 @@ ExportName OutputName(const ExportContext& context) {
 platform::XmlSaveOptions ExportContext::RootSaveOptions() const {
     platform::XmlSaveOptions options;
     options.readBack = !blnRunValidates;
+    return options;
+}
+
+platform::XmlSaveOptions ExportContext::RootStreamOptions() const {
+    platform::XmlSaveOptions options = RootSaveOptions();
+    options.tap = objRootTap;
     return options;
 }
 
@@ -178,14 +191,17 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
             context.strDirXMLfull = RunFolderPart(chosen) + context.strDirXMLname;
             path = context.strDirXMLfull + u'/' + RunFileNamePart(chosen);
             MakeOutputFolders(context.strDirXMLfull);
+            // The root file is validated below: its save need not parse it back first, and a
+            // streamed root is checked on a second thread while it is written. Leaving the run
+            // in any way stops that check.
+            tavXSD::WrittenDocumentCheck check(path, context.IsSchemaParcels());
             {
-                // The root file is validated below: its save need not parse it back first.
-                RunValidatesScope validates(context);
+                RunValidatesScope validates(context, &check);
                 written = writer ? writer(context, name.root, path) : WriteRoot(context, name.root, path);
             }
             if (written) {
                 window.SetOkCaption(QStringLiteral("Проверка..."));
-                valid = tavXSD::ValidateXML(path, QString(), context.IsSchemaParcels());
+                valid = tavXSD::ValidateXML(path, check, context.IsSchemaParcels());
                 if (valid && IsKP() && !context.IsMapPlanOnly() && context.bytKindZone != 2)
                     valid = tavXSD::ValidateXML(InnerMapPlanPath(context), QString(), false);
                 if (options.optZIP == 0) {
