@@ -202,9 +202,10 @@ set(VEMORA_UNITY_APART_vemora_view_settings "frm_servis.cpp frm_servis_engineers
 set(VEMORA_UNITY_APART_vemora_view_tools "frm_new_point.cpp frm_razbivka.cpp")
 set(VEMORA_UNITY_BATCH 8)
 # The windows' sources are large and the ones edited most: a change to one of them rebuilds its
-# whole batch, so their batches are smaller (a batch costs about two seconds of its own, the
-# precompiled header's load, so the clean build hardly changes).
-set(VEMORA_UNITY_BATCH_WINDOWS 4)
+# whole batch, so their batches are small. With the precompiled header made resident at once a
+# batch costs about a second of its own: batches of two instead of four cost a clean two-core
+# build about 16 s and bring the rebuild after one edit of the contour editor from 34 s to 28.
+set(VEMORA_UNITY_BATCH_WINDOWS 2)
 # A build without the tests (the program as `scripts/run` builds it) is built from clean far more
 # often than it is rebuilt after one edit: there fuller batches pay (a third fewer units, each
 # loading the precompiled header and parsing the shared headers once; 5:13 → 4:32 on two cores).
