@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "platform/ui.h"
 #ifdef VEMORA_TEST_FRESH_STATE
@@ -36,6 +38,15 @@ extern "C" const char* __asan_default_options() {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every temporary folder of the run, and of the test processes it starts (a death test, a
+    // second instance that is killed), is made inside one folder the run removes at its end: a
+    // process that ends without unwinding its main would otherwise leave its folders behind.
+    std::optional<QTemporaryDir> runTemp;
+    if (!qEnvironmentVariableIsSet("VEMORA_TEST_RUN_TEMP")) {
+        runTemp.emplace(QDir::tempPath() + QStringLiteral("/vemora-tests-XXXXXX"));
+        qputenv("TMPDIR", runTemp->path().toLocal8Bit());
+        qputenv("VEMORA_TEST_RUN_TEMP", "1");
+    }
     QTemporaryDir home;
     QTemporaryDir userStore;
     qputenv("VEMORA_HOME", home.path().toLocal8Bit());
