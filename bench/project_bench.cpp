@@ -497,7 +497,7 @@ void ReportPeaks(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::ApplyHeapSettings();  // as the program runs
+    if (platform::ApplyHeapSettings()) platform::UseOneHeapArena();  // as the program runs
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]), false);
     if (argc == 3 && std::strcmp(argv[1], "--peer-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]), true);

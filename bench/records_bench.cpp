@@ -219,7 +219,7 @@ BENCHMARK(BM_PassPremisesAlone)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::ApplyHeapSettings();  // as the program runs
+    if (platform::ApplyHeapSettings()) platform::UseOneHeapArena();  // as the program runs
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // The main of every benchmark program: the Qt application the benchmarks need (chosen by the
 // build: VEMORA_BENCH_WIDGETS, VEMORA_BENCH_GUI or neither), offscreen unless the caller picked
-// a platform, then Google Benchmark, with the program's heap settings.
+// a platform, then Google Benchmark, with the program's heap settings (one heap arena for every
+// thread, as the program has).
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ using BenchApp = QCoreApplication;
 
 int main(int argc, char** argv) {
     // The program's own heap settings, and no others: a figure here is a figure of the program.
-    platform::ApplyHeapSettings();
+    if (platform::ApplyHeapSettings()) platform::UseOneHeapArena();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
