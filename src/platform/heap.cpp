@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -27,7 +28,13 @@
 #endif
 
 #if defined(VEMORA_HEAP_RESERVE)
+#include <sched.h>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #endif
 
 namespace platform {
@@ -103,7 +110,92 @@ constexpr std::size_t kMaxReserve = (std::size_t(2) << 30) - kHugePage;
 
 std::atomic<int> g_depth{0};
 
+// The step in which the thread ahead makes pages resident, and the fastest a model is built (for
+// how long the thread may rest while it is far enough ahead).
+constexpr std::uintptr_t kAheadStep = std::uintptr_t(4) << 20;
+constexpr std::uintptr_t kBuiltPerMillisecond = std::uintptr_t(1) << 20;
+constexpr long kRestMin = 1, kRestMax = 20;  // milliseconds
+
+bool MoreThanOneProcessor() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+}
+
 }  // namespace
+
+#if defined(MADV_POPULATE_WRITE)
+struct HeapReserve::Ahead {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread thread;
+
+    Ahead(std::uintptr_t from, std::uintptr_t to) {
+        thread = std::thread([this, from, to] { Run(from, to); });
+    }
+    ~Ahead() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    // Makes [from, to) resident in steps, never further than kAheadBytes past the start of the
+    // heap's free top, which is where the allocator takes the next new memory from. A page the
+    // build has already written is left as it is: making a page resident changes no content. Pages
+    // already resident (memory an earlier model left) are passed over without asking where the
+    // top is: that question walks the allocator's free lists under its lock.
+    void Run(std::uintptr_t done, std::uintptr_t to) {
+        const std::uintptr_t start = done;
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        std::vector<unsigned char> resident(kAheadStep / page);
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!stop && done < to) {
+            lock.unlock();
+            const std::uintptr_t next = std::min(to, done + kAheadStep);
+            long rest = 0;
+            if (!AllResident(done, next, page, resident)) {
+                const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+                const std::size_t top = mallinfo2().keepcost;
+                // A top elsewhere (the heap went on in a mapping of its own): nothing is known.
+                const std::uintptr_t frontier = top <= end && end - top >= start && end - top <= to ? end - top : 0;
+                const std::uintptr_t limit = std::min(next, (frontier + kAheadBytes) & ~(kHugePage - 1));
+                if (frontier == 0) {
+                    rest = kRestMax;
+                } else if (done < limit) {
+                    // Refused (a kernel without the call): the build touches its pages itself.
+                    if (madvise(reinterpret_cast<void*>(done), limit - done, MADV_POPULATE_WRITE) != 0) return;
+                    done = limit;
+                } else {
+                    // Far enough ahead: rest about as long as the build needs to come within reach.
+                    rest = std::clamp(long((done - limit) / kBuiltPerMillisecond), kRestMin, kRestMax);
+                }
+            } else {
+                done = next;
+            }
+            lock.lock();
+            if (rest > 0) wake.wait_for(lock, std::chrono::milliseconds(rest), [this] { return stop; });
+        }
+    }
+
+    static bool AllResident(std::uintptr_t from, std::uintptr_t to, std::uintptr_t page,
+                            std::vector<unsigned char>& resident) {
+        const std::size_t pages = (to - from + page - 1) / page;
+        if (pages > resident.size() || mincore(reinterpret_cast<void*>(from), to - from, resident.data()) != 0)
+            return false;
+        for (std::size_t i = 0; i < pages; ++i)
+            if (!(resident[i] & 1)) return false;
+        return true;
+    }
+};
+#else
+struct HeapReserve::Ahead {
+    Ahead(std::uintptr_t, std::uintptr_t) {}
+};
+#endif
 
 HeapReserve::HeapReserve(std::size_t bytes) {
     // Other threads allocate from arenas of their own: the main heap is the main thread's.
@@ -132,14 +224,19 @@ HeapReserve::HeapReserve(std::size_t bytes) {
     const std::uintptr_t from = (end - topNow + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t to = end & ~(kHugePage - 1);
     if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) advised_ = to - from;
+#if defined(MADV_POPULATE_WRITE)
+    if (to > from && g_depth == 1 && MoreThanOneProcessor()) ahead_ = std::make_unique<Ahead>(from, to);
+#endif
 }
 
 HeapReserve::~HeapReserve() {
+    ahead_.reset();
     if (active_ && --g_depth == 0) mallopt(M_TOP_PAD, int(kTopPad));
 }
 
 #else
 
+struct HeapReserve::Ahead {};
 HeapReserve::HeapReserve(std::size_t) {}
 HeapReserve::~HeapReserve() = default;
 

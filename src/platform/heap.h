@@ -3,6 +3,7 @@
 // the heap made ready for a large model built in one go.
 
 #include <cstddef>
+#include <memory>
 
 namespace platform {
 
@@ -33,6 +34,12 @@ void MakeHeapResident(std::size_t bytes);
 // than 32 MB, off the main thread (other threads allocate from arenas of their own), where the C
 // library is not glibc on Linux, or under a sanitizer that brings its own allocator. Reserves may
 // nest; the outermost one's end restores the setting.
+//
+// Where the process may run on more than one processor, the outermost reserve also makes the
+// reserved pages resident on a thread of its own, a few megabytes ahead of where the model is
+// being built: the kernel's zeroing of fresh pages, a large share of building a model in new
+// memory, then runs beside the build instead of inside it. The thread never goes more than
+// kAheadBytes past the heap's free top, so the peak stays the model's own within that much.
 class HeapReserve {
 public:
     explicit HeapReserve(std::size_t bytes);
@@ -42,10 +49,16 @@ public:
 
     // The bytes of the heap advised for huge pages (whole 2 MB pages); 0 where nothing was done.
     std::size_t Advised() const { return advised_; }
+    // Whether pages are being made resident ahead of the build on a thread of its own.
+    bool MakingResidentAhead() const { return ahead_ != nullptr; }
+
+    static constexpr std::size_t kAheadBytes = std::size_t(32) << 20;
 
 private:
+    struct Ahead;
     std::size_t advised_ = 0;
     bool active_ = false;
+    std::unique_ptr<Ahead> ahead_;
 };
 
 }  // namespace platform

@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #if __has_include(<malloc.h>)
 #include <malloc.h>
@@ -83,6 +92,83 @@ TEST(HeapReserve, GrowsTheFreeTopAndAsksForHugePages) {
     // A sanitizer's allocator or another C library: the reserve does nothing.
     platform::HeapReserve reserve(std::size_t(96) << 20);
     EXPECT_EQ(reserve.Advised(), 0u);
+#endif
+}
+
+#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// The resident memory of the process, in bytes.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Runs step with the calling thread allowed onto the first processor of its set only.
+template <class Step>
+void OnOneProcessor(Step step) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &all)) {
+            CPU_SET(i, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    step();
+    sched_setaffinity(0, sizeof all, &all);
+}
+#endif
+
+// With more than one processor the reserved pages are made resident ahead of the build on a thread
+// of its own: what the build writes stays as written, and the process holds at most the build and
+// the distance ahead. With one processor nothing runs beside the build.
+TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
+    platform::ApplyHeapSettings();
+#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && defined(MADV_POPULATE_WRITE)
+    OnOneProcessor([] {
+        platform::HeapReserve reserve(std::size_t(96) << 20);
+        EXPECT_FALSE(reserve.MakingResidentAhead());
+    });
+    cpu_set_t set;
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    if (CPU_COUNT(&set) < 2) GTEST_SKIP() << "one processor: nothing runs ahead";
+
+    constexpr std::size_t kBlock = 200, kBuilt = std::size_t(80) << 20;
+    std::vector<unsigned char*> blocks;
+    blocks.reserve(kBuilt / kBlock);
+    const std::size_t before = ResidentBytes();
+    {
+        platform::HeapReserve reserve(std::size_t(400) << 20);
+        EXPECT_TRUE(reserve.MakingResidentAhead());
+        for (std::size_t i = 0; i < kBuilt / kBlock; ++i) {
+            auto* b = static_cast<unsigned char*>(std::malloc(kBlock));
+            ASSERT_NE(b, nullptr);
+            std::memset(b, int(i % 251), kBlock);
+            blocks.push_back(b);
+        }
+        // The thread goes as far ahead as it may, and no further.
+        for (std::size_t last = 0, now = ResidentBytes(), waited = 0; now != last && waited < 3000; waited += 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            last = now;
+            now = ResidentBytes();
+        }
+    }
+    const std::size_t grown = ResidentBytes() - before;
+    EXPECT_GE(grown, kBuilt);
+    EXPECT_LE(grown, kBuilt + std::size_t(kBuilt / kBlock) * 32 + platform::HeapReserve::kAheadBytes +
+                         (std::size_t(8) << 20));
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        for (std::size_t k = 0; k < kBlock; ++k) wrong += blocks[i][k] != (i % 251);
+        std::free(blocks[i]);
+    }
+    EXPECT_EQ(wrong, 0u);
+#else
+    platform::HeapReserve reserve(std::size_t(96) << 20);
+    EXPECT_FALSE(reserve.MakingResidentAhead());
 #endif
 }
 
