@@ -72,17 +72,15 @@ private:
 
 // ---- The tape
 
-// Every event begins with a head; Text, Refuse and Finish go on with a length and that many
-// bytes (the text, the message), Finish first with its outcome.
-enum class Event : std::uint8_t { StartDocument, EndDocument, Start, End, Text, Refuse, Finish };
-
-struct Head {
-    Event event;
-    SaxName name;
-    std::uint16_t unused;
-    std::uint32_t line;
-};
-static_assert(sizeof(Head) == 8);
+// One byte per element event: below kEndBase the start of the element of that SaxName, below
+// kShortText its end (the byte less kEndBase). The other events follow their byte: a text of at
+// most 255 bytes (kShortText, its length in one byte, the bytes), a longer text, a refusal or the
+// parse's outcome (kText, kRefuse, kFinish: a four-byte length and that many bytes; kFinish first
+// its Outcome), the line of the events that follow where it changes (kLine: four bytes), the
+// document's start and end.
+constexpr std::uint8_t kEndBase = 120;
+static_assert(std::size_t(SaxName::Count) <= kEndBase);
+enum Code : std::uint8_t { kShortText = 2 * kEndBase, kText, kLine, kStartDocument, kEndDocument, kRefuse, kFinish };
 
 struct Outcome {
     std::uint8_t wellFormed;
@@ -164,44 +162,54 @@ class TapeReader {
 public:
     // Runs the events of one chunk; false once nothing more is to be read.
     bool Read(const char* p, const char* end) {
-        std::uint32_t line = 0;
         try {
             while (p < end) {
-                Head h;
-                std::memcpy(&h, p, sizeof h);
-                p += sizeof h;
-                line = h.line;
-                switch (h.event) {
-                case Event::Start: handler.startElement(h.name); break;
-                case Event::End: handler.endElement(h.name); break;
-                case Event::Text: {
-                    const std::uint32_t n = Length(p);
+                const std::uint8_t code = std::uint8_t(*p++);
+                if (code < kEndBase) {
+                    handler.startElement(SaxName(code));
+                    continue;
+                }
+                if (code < kShortText) {
+                    handler.endElement(SaxName(code - kEndBase));
+                    continue;
+                }
+                switch (code) {
+                case kShortText: {
+                    const std::uint8_t n = std::uint8_t(*p++);
+                    handler.characters(p, n);
+                    p += n;
+                    break;
+                }
+                case kText: {
+                    const std::uint32_t n = Four(p);
                     handler.characters(p, int(n));
                     p += n;
                     break;
                 }
-                case Event::StartDocument: handler.startDocument(); break;
-                case Event::EndDocument: handler.endDocument(); break;
-                case Event::Refuse: {
-                    const std::uint32_t n = Length(p);
-                    Fail(QString::fromUtf8(p, qsizetype(n)), line);
+                case kLine: line_ = Four(p); break;
+                case kStartDocument: handler.startDocument(); break;
+                case kEndDocument: handler.endDocument(); break;
+                case kRefuse: {
+                    const std::uint32_t n = Four(p);
+                    Fail(QString::fromUtf8(p, qsizetype(n)));
                     return false;
                 }
-                case Event::Finish: {
+                case kFinish: {
                     std::memcpy(&outcome, p, sizeof outcome);
                     p += sizeof outcome;
-                    const std::uint32_t n = Length(p);
+                    const std::uint32_t n = Four(p);
                     parseError = QString::fromUtf8(p, qsizetype(n)).trimmed();
                     finished = true;
                     return false;
                 }
+                default: return false;
                 }
             }
         } catch (const AppError& e) {
-            Fail(e.description(), line);
+            Fail(e.description());
             return false;
         } catch (const std::exception& e) {
-            Fail(QString::fromLocal8Bit(e.what()), line);
+            Fail(QString::fromLocal8Bit(e.what()));
             return false;
         }
         return true;
@@ -223,18 +231,20 @@ public:
     tavSaxContentHandler handler;
 
 private:
-    static std::uint32_t Length(const char*& p) {
+    static std::uint32_t Four(const char*& p) {
         std::uint32_t n;
         std::memcpy(&n, p, sizeof n);
         p += sizeof n;
         return n;
     }
-    void Fail(const QString& description, std::uint32_t at) {
+    void Fail(const QString& description) {
         failed = true;
         error = description;
-        line = at;
+        line = line_;
     }
 
+    // The line of the events being read.
+    std::uint32_t line_ = 0;
     bool failed = false;
     QString error;
     std::uint32_t line = 0;
@@ -258,15 +268,24 @@ public:
     static TapeWriter* Of(void* ctx) { return static_cast<TapeWriter*>(ctx); }
     bool Halted() const { return halted_; }
 
-    void Put(Event event, const xmlChar* localname = nullptr) {
-        if (halted_ || !Room(sizeof(Head))) return;
-        PutHead(event, localname ? names_.Find(localname) : SaxName::None);
+    void Put(std::uint8_t code) {
+        if (Begin(1)) chunk_[used_++] = char(code);
     }
+    void Start(const xmlChar* localname) { Put(std::uint8_t(names_.Find(localname))); }
+    void End(const xmlChar* localname) { Put(std::uint8_t(kEndBase + std::uint8_t(names_.Find(localname)))); }
     void PutText(const char* text, std::size_t length) {
         // A text longer than the chunk's room goes on in the next one: the handler appends pieces.
-        while (length > 0 && !halted_ && Room(sizeof(Head) + kLength + 1)) {
-            const std::size_t n = std::min(length, kChunkBytes - used_ - sizeof(Head) - kLength);
-            PutHead(Event::Text, SaxName::None);
+        while (length > 0 && Begin(1 + kLength + 1)) {
+            const std::size_t room = kChunkBytes - used_;
+            if (length <= 255 && length + 2 <= room) {
+                chunk_[used_] = char(kShortText);
+                chunk_[used_ + 1] = char(std::uint8_t(length));
+                std::memcpy(chunk_ + used_ + 2, text, length);
+                used_ += 2 + length;
+                return;
+            }
+            const std::size_t n = std::min(length, room - 1 - kLength);
+            chunk_[used_++] = char(kText);
             PutBytes(text, n);
             text += n;
             length -= n;
@@ -275,9 +294,10 @@ public:
     // A document the reader does not read: the message, then the parse ends.
     void Refuse(const char* message) {
         if (halted_) return;
-        if (Room(sizeof(Head) + kLength + std::strlen(message))) {
-            PutHead(Event::Refuse, SaxName::None);
-            PutBytes(message, std::strlen(message));
+        const std::size_t n = std::strlen(message);
+        if (Begin(1 + kLength + n)) {
+            chunk_[used_++] = char(kRefuse);
+            PutBytes(message, n);
         }
         refused_ = true;
         xmlStopParser(parser_);
@@ -305,8 +325,8 @@ public:
     void Finish(bool wellFormed, bool readFailed) {
         if (halted_) return;
         const std::size_t n = parseMessage_.size();
-        if (!Room(sizeof(Head) + sizeof(Outcome) + kLength + n)) return;
-        PutHead(Event::Finish, SaxName::None);
+        if (!Begin(1 + sizeof(Outcome) + kLength + n)) return;
+        chunk_[used_++] = char(kFinish);
         const Outcome o{std::uint8_t(wellFormed), std::uint8_t(readFailed), std::uint8_t(parseFailed_), 0, parseLine_};
         std::memcpy(chunk_ + used_, &o, sizeof o);
         used_ += sizeof o;
@@ -326,10 +346,17 @@ private:
         used_ = 0;
         return true;
     }
-    void PutHead(Event event, SaxName name) {
-        const Head h{event, name, 0, std::uint32_t(parser_->input ? parser_->input->line : 0)};
-        std::memcpy(chunk_ + used_, &h, sizeof h);
-        used_ += sizeof h;
+    // Room for an event of `bytes` after the line mark it may need; the mark written.
+    bool Begin(std::size_t bytes) {
+        if (halted_) return false;
+        const std::uint32_t line = std::uint32_t(parser_->input ? parser_->input->line : 0);
+        if (line == line_) return Room(bytes);
+        if (!Room(1 + kLength + bytes)) return false;
+        chunk_[used_] = char(kLine);
+        std::memcpy(chunk_ + used_ + 1, &line, kLength);
+        used_ += 1 + kLength;
+        line_ = line;
+        return true;
     }
     void PutBytes(const char* bytes, std::size_t n) {
         const std::uint32_t length = std::uint32_t(n);
@@ -344,6 +371,7 @@ private:
     void* owner_;
     char* chunk_;
     std::size_t used_ = 0;
+    std::uint32_t line_ = 0;
     bool halted_ = false;
     bool refused_ = false;
     bool parseFailed_ = false;
@@ -351,17 +379,17 @@ private:
     std::string parseMessage_;
 };
 
-void OnStartDocument(void* ctx) { TapeWriter::Of(ctx)->Put(Event::StartDocument); }
+void OnStartDocument(void* ctx) { TapeWriter::Of(ctx)->Put(kStartDocument); }
 
-void OnEndDocument(void* ctx) { TapeWriter::Of(ctx)->Put(Event::EndDocument); }
+void OnEndDocument(void* ctx) { TapeWriter::Of(ctx)->Put(kEndDocument); }
 
 void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
                     int, const xmlChar**) {
-    TapeWriter::Of(ctx)->Put(Event::Start, localname);
+    TapeWriter::Of(ctx)->Start(localname);
 }
 
 void OnEndElement(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*) {
-    TapeWriter::Of(ctx)->Put(Event::End, localname);
+    TapeWriter::Of(ctx)->End(localname);
 }
 
 void OnCharacters(void* ctx, const xmlChar* text, int length) {

@@ -534,10 +534,10 @@ QString Outcome(const QByteArray& bytes) {
     return Names().join(u'|');
 }
 
-// The plan with the text of its n-th "x" from the end (0: the last; -1: the first) replaced.
-QByteArray WithBadX(QByteArray plan, int fromEnd, int* line) {
-    qsizetype at = fromEnd < 0 ? plan.indexOf("<x>") : plan.size();
-    for (int i = 0; fromEnd >= 0 && i <= fromEnd; ++i) at = plan.lastIndexOf("<x>", at - 1);
+// The plan with the text of its first "x" from byte `from` on (from < 0: its last "x" before
+// byte size + from) replaced; line: the line of that "x".
+QByteArray WithBadX(QByteArray plan, qsizetype from, int* line) {
+    const qsizetype at = from >= 0 ? plan.indexOf("<x>", from) : plan.lastIndexOf("<x>", plan.size() + from);
     plan.replace(at, plan.indexOf("</x>", at) - at, "<x>abc");
     *line = int(plan.left(at).count('\n')) + 1;
     return plan;
@@ -547,21 +547,24 @@ QByteArray WithBadX(QByteArray plan, int fromEnd, int* line) {
 
 // A plan of several megabytes spans many chunks of the tape between the parsing thread and the
 // handler: an error anywhere in it is reported with its own line and adds nothing, whether the
-// parse is ahead of the handler (an error at the start, the parsing thread held by a full ring) or
-// has long ended (an error or a cut at the end); both ways of parsing give the same results.
+// parse has just begun (an error at the start), is held by a full ring far ahead of the handler
+// (an error a quarter in: the parse runs faster than the model is built) or has long ended (an
+// error or a cut at the end); both ways of parsing give the same results.
 TEST(SaxReader, AThreadedParseAndAParseOnOneProcessorGiveTheSameResults) {
     if (!SeveralProcessors()) GTEST_SKIP() << "the process is bound to one processor";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kpt.xml"));
     bench::KptFigures figures;
-    ASSERT_TRUE(bench::WriteKpt(path, 1000, &figures));
+    ASSERT_TRUE(bench::WriteKpt(path, 2000, &figures));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray plan = f.readAll();
-    ASSERT_GT(plan.size(), 3 * 1024 * 1024);
-    int firstLine = 0, lastLine = 0;
-    const QByteArray badFirst = WithBadX(plan, -1, &firstLine);
-    const QByteArray badLast = WithBadX(plan, 0, &lastLine);
+    ASSERT_GT(plan.size(), 6 * 1024 * 1024);
+    int firstLine = 0, quarterLine = 0, lastLine = 0, cutLine = 0;
+    const QByteArray badFirst = WithBadX(plan, 0, &firstLine);
+    const QByteArray badQuarter = WithBadX(plan, plan.size() / 4, &quarterLine);
+    const QByteArray badLast = WithBadX(plan, -1, &lastLine);
+    const QByteArray badBeforeCut = WithBadX(plan, -2000, &cutLine).left(plan.size() - 100);
     QFile small(Fixture("kpt-stream.xml"));
     ASSERT_TRUE(small.open(QIODevice::ReadOnly));
     const QByteArray fixture = small.readAll();
@@ -574,9 +577,10 @@ TEST(SaxReader, AThreadedParseAndAParseOnOneProcessorGiveTheSameResults) {
         {"the fixture plan", fixture, {}},
         {"a generated plan", plan, {}},
         {"x of abc at the start", badFirst, notConverted.arg(firstLine)},
+        {"x of abc a quarter in", badQuarter, notConverted.arg(quarterLine)},
         {"x of abc at the end", badLast, notConverted.arg(lastLine)},
         {"cut at the end", plan.left(plan.size() - 100), QStringLiteral("документ XML не разобран")},
-        {"x of abc before a cut", WithBadX(plan, 5, &lastLine).left(plan.size() - 100), notConverted.arg(lastLine)},
+        {"x of abc before a cut", badBeforeCut, notConverted.arg(cutLine)},
         {"a document type", "<?xml version=\"1.0\"?><!DOCTYPE e []><extract_cadastral_plan_territory/>",
          QStringLiteral("строка 1: документ содержит объявление типа документа")},
     };
