@@ -1,6 +1,5 @@
-// The parse of the streaming reader: libxml2's push parser fed from the file in pieces, its
-// element names looked up once in the parser's dictionary so that each event is told apart by the
-// address of its local name.
+// The parse of the streaming reader: libxml2's push parser fed from the file in pieces, each
+// element name told by the address of its local name, interned in the parser's dictionary.
 //
 // The parse and the handler meet through a tape: the parse writes each event (document start and
 // end, element start and end by SaxName, character data as bytes, each with the line the parser
@@ -25,8 +24,10 @@
 #include <mutex>
 #include <sched.h>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <libxml/SAX2.h>
@@ -46,28 +47,45 @@ namespace tavSAX {
 
 namespace {
 
-// The element names by the address of their interned text (open addressing, never full).
+// The element names by the address of their interned text, each learnt the first time it is seen
+// (open addressing, at most half full; past that a name is told by its text). Nothing is put in
+// the parser's dictionary beforehand: every name there lengthens its chains, and the parse looks up
+// every element name in it.
 class SaxNameTable {
 public:
-    void Add(const xmlChar* text, SaxName name) {
+    SaxName Find(const xmlChar* text) {
         size_t i = Slot(text);
-        while (keys_[i] && keys_[i] != text) i = (i + 1) & kMask;
-        keys_[i] = text;
-        names_[i] = name;
-    }
-    SaxName Find(const xmlChar* text) const {
-        for (size_t i = Slot(text); keys_[i]; i = (i + 1) & kMask)
+        for (; keys_[i]; i = (i + 1) & kMask)
             if (keys_[i] == text) return names_[i];
-        return SaxName::None;
+        const SaxName name = ByText(reinterpret_cast<const char*>(text));
+        if (count_ < kSize / 2) {
+            keys_[i] = text;
+            names_[i] = name;
+            ++count_;
+        }
+        return name;
     }
+
+    // Makes the table of names by text (once a process, on the calling thread).
+    static void Prepare() { ByText(""); }
 
 private:
     static constexpr size_t kSize = 512, kMask = kSize - 1;
     static size_t Slot(const xmlChar* text) {
         return size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15ull) >> 55) & kMask;
     }
+    static SaxName ByText(const char* text) {
+        static const std::unordered_map<std::string_view, SaxName> names = [] {
+            std::unordered_map<std::string_view, SaxName> m;
+            for (size_t i = 1; i < size_t(SaxName::Count); ++i) m.emplace(SaxNameText(SaxName(i)), SaxName(i));
+            return m;
+        }();
+        const auto it = names.find(std::string_view(text));
+        return it == names.end() ? SaxName::None : it->second;
+    }
     std::array<const xmlChar*, kSize> keys_{};
     std::array<SaxName, kSize> names_{};
+    size_t count_ = 0;
 };
 
 // ---- The tape
@@ -262,7 +280,7 @@ public:
     // same); false: nothing more is read.
     using Flip = bool (*)(void* owner, char*& chunk, std::size_t used, bool last);
 
-    TapeWriter(xmlParserCtxtPtr parser, const SaxNameTable& names, Flip flip, void* owner, char* chunk)
+    TapeWriter(xmlParserCtxtPtr parser, SaxNameTable& names, Flip flip, void* owner, char* chunk)
         : parser_(parser), names_(names), flip_(flip), owner_(owner), chunk_(chunk) {}
 
     static TapeWriter* Of(void* ctx) { return static_cast<TapeWriter*>(ctx); }
@@ -366,7 +384,7 @@ private:
     }
 
     xmlParserCtxtPtr parser_;
-    const SaxNameTable& names_;
+    SaxNameTable& names_;
     Flip flip_;
     void* owner_;
     char* chunk_;
@@ -476,9 +494,7 @@ void Parse(TapeReader& reader, ReadFn read, void* source) {
     } freeParser{parser};
     xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOWARNING);
     SaxNameTable names;
-    for (size_t i = 1; i < size_t(SaxName::Count); ++i)
-        names.Add(xmlDictLookup(parser->dict, reinterpret_cast<const xmlChar*>(SaxNameText(SaxName(i))), -1),
-                  SaxName(i));
+    SaxNameTable::Prepare();
     std::vector<char> input(kChunkBytes);
 
     if (SecondProcessorFree()) {
