@@ -5,12 +5,12 @@
 // end, element start and end by SaxName, character data as bytes, each with the line the parser
 // was on) into fixed chunks, and the handler reads them on the calling thread, where every model
 // object is made. With a second processor free the parse runs on a thread of its own and hands
-// the chunks over through a small ring (the chunks are made before it starts and recycled, so it
-// allocates nothing from the heap the model grows in); bound to one processor, the calling thread
-// parses and reads each chunk as soon as it is full. A failure the parse meets travels on the tape
-// and is reported when the handler reaches it, so a value that does not convert earlier in the
-// file is the error reported, as a parse on one thread would report it. No exception crosses a
-// thread or libxml2's frames.
+// the chunks over through a small ring (the chunks are made before it starts and recycled: writing
+// the tape allocates nothing from the one heap the model grows in); bound to one processor, the
+// calling thread parses and reads each chunk as soon as it is full. A failure the parse meets
+// travels on the tape and is reported when the handler reaches it, so a value that does not
+// convert earlier in the file is the error reported, as a parse on one thread would report it. No
+// exception crosses a thread or libxml2's frames.
 
 #include "registry/import/sax_reader.h"
 
