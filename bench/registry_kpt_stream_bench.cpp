@@ -5,9 +5,12 @@
 // project holds after the import; first_ms and first_cpu_ms: the first import of the process, the
 // one an engineer waits for, which builds the model in memory the process never touched (the later
 // rounds reuse what the previous model left). Peak memory is per process: run one size per process
-// (--benchmark_filter=.../200) to read it. The generated files live in a temporary folder under
-// the system's one and go with the process. BM_NewRecordHeap: the heap of one new contour and of
-// one new point.
+// (--benchmark_filter=.../200) to read it. The import parses on a thread of its own while the
+// calling thread builds the model, so the main thread's processor time no longer measures the work:
+// both readers are timed on the wall clock (MB/s is per wall second), and cpu_ms beside it is the
+// processor time of the whole process per round (first_cpu_ms the same for the first import). The
+// generated files live in a temporary folder under the system's one and go with the process.
+// BM_NewRecordHeap: the heap of one new contour and of one new point.
 
 #include <benchmark/benchmark.h>
 
@@ -62,9 +65,9 @@ const KptFile& KptOfSize(int mb) {
     return files.emplace(mb, f).first->second;
 }
 
-double ThreadCpuMs() {
+double ProcessCpuMs() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -117,11 +120,15 @@ void BM_KptMinimalSax(benchmark::State& state) {
     const KptFile& f = KptOfSize(int(state.range(0)));
     if (!bench::Expect(state, !f.path.isEmpty() && CountFile(f.path).elements > 0, "no plan")) return;
     Counts c;
+    double cpuMs = 0;
     for (auto _ : state) {
+        const double cpu = ProcessCpuMs();
         c = CountFile(f.path);
+        cpuMs += ProcessCpuMs() - cpu;
         benchmark::DoNotOptimize(c);
     }
     state.SetBytesProcessed(state.iterations() * f.bytes);
+    state.counters["cpu_ms"] = cpuMs / double(state.iterations());
     state.counters["elements"] = double(c.elements);
     state.counters["file_mb"] = double(f.bytes) / 1e6;
 }
@@ -134,19 +141,21 @@ void TimeImport(benchmark::State& state, ImportStep import) {
     if (!bench::Expect(state, !f.path.isEmpty(), "no plan")) return;
     double heap = 0;
     qint64 contours = 0;
-    double firstMs = -1, firstCpuMs = -1;
+    double firstMs = -1, firstCpuMs = -1, cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Servis::ResetState();
         const double before = HeapMegabytes();
         const auto wall = std::chrono::steady_clock::now();
-        const double cpu = ThreadCpuMs();
+        const double cpu = ProcessCpuMs();
         state.ResumeTiming();
         import(f.path);
         state.PauseTiming();
+        const double used = ProcessCpuMs() - cpu;
+        cpuMs += used;
         if (firstMs < 0) {
             firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
-            firstCpuMs = ThreadCpuMs() - cpu;
+            firstCpuMs = used;
         }
         contours = Servis::project().collPolygons.Count();
         heap = HeapMegabytes() - before;
@@ -160,6 +169,7 @@ void TimeImport(benchmark::State& state, ImportStep import) {
     state.counters["file_mb"] = double(f.bytes) / 1e6;
     state.counters["first_ms"] = firstMs;
     state.counters["first_cpu_ms"] = firstCpuMs;
+    state.counters["cpu_ms"] = cpuMs / double(state.iterations());
 }
 
 void BM_KptStreamImport(benchmark::State& state) {
@@ -198,8 +208,8 @@ void BM_NewRecordHeap(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NewRecordHeap)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_KptMinimalSax)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_KptStreamImport)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_KptDomImport)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KptMinimalSax)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_KptStreamImport)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_KptDomImport)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -4,6 +4,10 @@
 // holding the document, with tavSaxContentHandler collecting the contours; they and the extract's
 // source document reach the project only after the whole file has parsed and been read.
 //
+// Where the calling thread may run on a second processor, libxml2 parses on a thread of its own
+// while the calling thread runs the handler and makes every model object; bound to one processor,
+// the calling thread does both. Errors and results are the same either way.
+//
 // The parser loads no DTD, fetches nothing, substitutes no entity and keeps libxml2's limits on
 // huge input; a document type declaration is refused. A file that does not parse, or a value that
 // does not convert, ends the parse: AppError "строка N: <description>" (the description names the

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPointF>
 #include <QTemporaryDir>
+#include <sched.h>
 
 #include "common/project_state.h"
 #include "common/settings_globals.h"
@@ -493,4 +494,113 @@ TEST(SaxReader, SameRingsAndOuterNamesAsTheDocumentReader) {
         ASSERT_EQ(sax.rings[i], dom.rings[i]) << i;
     EXPECT_EQ(sax.outerNames.size(), figures.landRecords + figures.buildings + figures.blocks);
     EXPECT_EQ(sax.outerNames, dom.outerNames);
+}
+
+// ---- The parse on a thread of its own, and on the calling thread alone
+
+namespace {
+
+// While it lives, the calling thread may run on the processor it is on and no other: the reader
+// then parses and handles on this thread alone.
+class OneProcessor {
+public:
+    OneProcessor() {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneProcessor() { sched_setaffinity(0, sizeof saved_, &saved_); }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+    cpu_set_t saved_;
+};
+
+bool SeveralProcessors() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+}
+
+// Reads bytes into a fresh project: the error, with a mark when anything was added all the same,
+// or the names read.
+QString Outcome(const QByteArray& bytes) {
+    SaxProject project;
+    const QString error = ErrorOf(bytes);
+    if (!error.isEmpty())
+        return Contours().Count() || Servis::GetDocumentsColl(1).Count() ? error + QStringLiteral(" (added)") : error;
+    return Names().join(u'|');
+}
+
+// The plan with the text of its first "x" from byte `from` on (from < 0: its last "x" before
+// byte size + from) replaced; line: the line of that "x".
+QByteArray WithBadX(QByteArray plan, qsizetype from, int* line) {
+    const qsizetype at = from >= 0 ? plan.indexOf("<x>", from) : plan.lastIndexOf("<x>", plan.size() + from);
+    plan.replace(at, plan.indexOf("</x>", at) - at, "<x>abc");
+    *line = int(plan.left(at).count('\n')) + 1;
+    return plan;
+}
+
+}  // namespace
+
+// A plan of several megabytes spans many chunks of the tape between the parsing thread and the
+// handler: an error anywhere in it is reported with its own line and adds nothing, whether the
+// parse has just begun (an error at the start), is held by a full ring far ahead of the handler
+// (an error a quarter in: the parse runs faster than the model is built) or has long ended (an
+// error or a cut at the end); both ways of parsing give the same results.
+TEST(SaxReader, AThreadedParseAndAParseOnOneProcessorGiveTheSameResults) {
+    if (!SeveralProcessors()) GTEST_SKIP() << "the process is bound to one processor";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kpt.xml"));
+    bench::KptFigures figures;
+    ASSERT_TRUE(bench::WriteKpt(path, 2000, &figures));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray plan = f.readAll();
+    ASSERT_GT(plan.size(), 6 * 1024 * 1024);
+    int firstLine = 0, quarterLine = 0, lastLine = 0, cutLine = 0;
+    const QByteArray badFirst = WithBadX(plan, 0, &firstLine);
+    const QByteArray badQuarter = WithBadX(plan, plan.size() / 4, &quarterLine);
+    const QByteArray badLast = WithBadX(plan, -1, &lastLine);
+    const QByteArray badBeforeCut = WithBadX(plan, -2000, &cutLine).left(plan.size() - 100);
+    QFile small(Fixture("kpt-stream.xml"));
+    ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+    const QByteArray fixture = small.readAll();
+    const QString notConverted = QStringLiteral("строка %1: элемент x: значение «abc» не преобразуется");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString expected;  // in the error; empty: read
+    } cases[] = {
+        {"the fixture plan", fixture, {}},
+        {"a generated plan", plan, {}},
+        {"x of abc at the start", badFirst, notConverted.arg(firstLine)},
+        {"x of abc a quarter in", badQuarter, notConverted.arg(quarterLine)},
+        {"x of abc at the end", badLast, notConverted.arg(lastLine)},
+        {"cut at the end", plan.left(plan.size() - 100), QStringLiteral("документ XML не разобран")},
+        {"x of abc before a cut", badBeforeCut, notConverted.arg(cutLine)},
+        {"a document type", "<?xml version=\"1.0\"?><!DOCTYPE e []><extract_cadastral_plan_territory/>",
+         QStringLiteral("строка 1: документ содержит объявление типа документа")},
+    };
+    for (const Case& c : cases) {
+        const QString threaded = Outcome(c.bytes);
+        QString alone;
+        {
+            OneProcessor one;
+            alone = Outcome(c.bytes);
+        }
+        EXPECT_EQ(threaded, alone) << c.what;
+        if (c.expected.isEmpty()) {
+            EXPECT_FALSE(threaded.contains(QStringLiteral("строка"))) << c.what << ": " << threaded.left(200).toStdString();
+        } else {
+            EXPECT_TRUE(threaded.contains(c.expected)) << c.what << ": " << threaded.toStdString();
+            EXPECT_FALSE(threaded.endsWith(QStringLiteral("(added)"))) << c.what;
+        }
+    }
+    SaxProject project;
+    tavSAX::ImportBytes(plan);
+    EXPECT_EQ(Contours().Count(), figures.landRecords + figures.holes + figures.buildings + 2 * figures.blocks +
+                                      figures.zones + figures.boundaries);
 }
