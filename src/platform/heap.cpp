@@ -1,4 +1,5 @@
 #include "platform/heap.h"
+#include "platform/processors.h"
 
 // <malloc.h> first: __GLIBC__ comes with the C library's own headers, and a test of it before
 // any of them is always false.
@@ -28,8 +29,6 @@
 #endif
 
 #if defined(VEMORA_HEAP_RESERVE)
-#include <sched.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -115,12 +114,6 @@ std::atomic<int> g_depth{0};
 constexpr std::uintptr_t kAheadStep = std::uintptr_t(4) << 20;
 constexpr std::uintptr_t kBuiltPerMillisecond = std::uintptr_t(1) << 20;
 constexpr long kRestMin = 1, kRestMax = 20;  // milliseconds
-
-bool MoreThanOneProcessor() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
-}
 
 }  // namespace
 
@@ -225,7 +218,7 @@ HeapReserve::HeapReserve(std::size_t bytes) {
     const std::uintptr_t to = end & ~(kHugePage - 1);
     if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) advised_ = to - from;
 #if defined(MADV_POPULATE_WRITE)
-    if (to > from && g_depth == 1 && MoreThanOneProcessor()) ahead_ = std::make_unique<Ahead>(from, to);
+    if (to > from && g_depth == 1 && SecondProcessorFree()) ahead_ = std::make_unique<Ahead>(from, to);
 #endif
 }
 

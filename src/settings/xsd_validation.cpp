@@ -3,7 +3,6 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
-#include <sched.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +19,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "platform/processors.h"
 #include "platform/ui.h"
 #include "platform/xml.h"
 #include "settings/xsd_files.h"
@@ -418,19 +418,6 @@ struct WrittenDocumentCheck::Worker {
     }
 };
 
-namespace {
-
-// Whether the saving thread may run on more than one processor: on one, writing and checking
-// would only take turns, and the check of the finished file costs less.
-bool SecondProcessorFree() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0) return std::thread::hardware_concurrency() > 1;
-    return CPU_COUNT(&set) > 1;
-}
-
-}  // namespace
-
 WrittenDocumentCheck::WrittenDocumentCheck(const QString& path, bool schemeOfParcels)
     : path_(path), schemeOfParcels_(schemeOfParcels) {}
 
@@ -440,7 +427,9 @@ void WrittenDocumentCheck::written(const char* data, qsizetype length) {
     if (!started_) {
         // At the first bytes, on the saving thread: the schema cache belongs to it.
         started_ = true;
-        if (!SecondProcessorFree()) return;
+        // On one processor writing and checking would only take turns, and the check of the
+        // finished file costs less.
+        if (!platform::SecondProcessorFree()) return;
         try {
             auto worker = std::make_unique<Worker>();
             worker->schemaPath = WrittenDocumentSchema(path_, schemeOfParcels_);

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <sched.h>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,6 +37,7 @@
 #include "common/project_state.h"
 #include "model/polygon.h"
 #include "platform/heap.h"
+#include "platform/processors.h"
 #include "platform/xml.h"
 #include "registry/import/sax_handler.h"
 #include "registry/import/source_document.h"
@@ -441,15 +441,6 @@ void Feed(xmlParserCtxtPtr parser, TapeWriter& tape, ReadFn read, void* source, 
     tape.Finish(parser->wellFormed != 0, readFailed);
 }
 
-// Whether the calling thread may run on more than one processor: bound to one, the parse and the
-// handler would only take turns, and handing the tape between threads costs more than it gives.
-bool SecondProcessorFree() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0) return std::thread::hardware_concurrency() > 1;
-    return CPU_COUNT(&set) > 1;
-}
-
 // One parse on this thread, each full chunk read at once.
 struct InlineRun {
     TapeReader& reader;
@@ -497,7 +488,9 @@ void Parse(TapeReader& reader, ReadFn read, void* source) {
     SaxNameTable::Prepare();
     std::vector<char> input(kChunkBytes);
 
-    if (SecondProcessorFree()) {
+    // Bound to one processor the parse and the handler would only take turns, and handing the tape
+    // between threads costs more than it gives.
+    if (platform::SecondProcessorFree()) {
         ChunkRing ring;
         ThreadRun run{ring};
         TapeWriter tape(parser, names, &ThreadRun::Flip, &run, ring.Acquire());
