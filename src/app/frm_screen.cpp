@@ -1,11 +1,17 @@
 #include "app/frm_screen.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/svg_icon.h"
 #include "common/startup.h"
@@ -48,7 +54,12 @@ frmScreen::frmScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     // 8244 x 4872 twips at 15 twips a pixel, centred on the screen.
     resize(550, 325);
     if (const QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
-    setStyleSheet(QStringLiteral("frmScreen { background: #FEFCF0; border: 1px solid #808080; }"));
+    // A light background within a grey line (painted below): a style sheet would give the same,
+    // but setting one builds the style sheet machinery, a good share of the splash's time.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xFE, 0xFC, 0xF0));
+    setPalette(pal);
+    setAutoFillBackground(true);
     g_current = this;
     // No message of the start-up may hide behind the splash: the first one closes it.
     platform::setBeforePrompt(&frmScreen::CloseCurrent);
@@ -69,5 +80,27 @@ void frmScreen::CloseCurrent() {
 }
 
 frmScreen* frmScreen::current() { return g_current; }
+
+void frmScreen::ShowPainted() {
+    show();
+    // The display server maps the window (through the window manager) and then tells the program
+    // it is exposed; drawing before that is lost.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QApplication::processEvents();
+        const QWindow* native = windowHandle();
+        if (!native || native->isExposed() || waited.elapsed() >= 1000) break;
+        QThread::usleep(500);
+    }
+    repaint();
+    QApplication::processEvents();
+}
+
+void frmScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 #include "moc_frm_screen.cpp"

@@ -114,8 +114,7 @@ int Main(int argc, char** argv) {
     if (!args.isEmpty()) tavXSD::PrefetchDictionaries();
 
     auto* splash = new frmScreen();
-    splash->show();
-    QApplication::processEvents();
+    splash->ShowPainted();
 
     TAV2 window(nullptr, args.join(u' '));
     if (window.Ended()) return 0;

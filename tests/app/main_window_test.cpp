@@ -993,7 +993,7 @@ TEST_F(MainWindowFile, SplashIsCentredAndClosesBeforeAnyMessage) {
     EXPECT_EQ(splash->size(), QSize(550, 325));
     ASSERT_NE(splash->screen(), nullptr);
     EXPECT_LE((splash->geometry().center() - splash->screen()->availableGeometry().center()).manhattanLength(), 1);
-    splash->show();
+    splash->ShowPainted();
 
     writeProject(project);
     TextFile other;  // another instance holds the project named on the command line
