@@ -55,7 +55,7 @@ frmScreen::frmScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     resize(550, 325);
     if (const QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
     // A light background within a grey line (painted below): a style sheet would give the same,
-    // but setting one builds the style sheet machinery, a good share of the splash's time.
+    // but setting one builds Qt's style sheet machinery, which costs the start more than both.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xFE, 0xFC, 0xF0));
     setPalette(pal);
