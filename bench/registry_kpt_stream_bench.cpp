@@ -4,9 +4,10 @@
 // Counters: MB/s (bytes_per_second), contours, the process's peak resident memory and the heap the
 // project holds after the import; first_ms and first_cpu_ms: the first import of the process, the
 // one an engineer waits for, which builds the model in memory the process never touched (the later
-// rounds reuse what the previous model left). Peak memory is per process: run one size per process
-// (--benchmark_filter=.../200) to read it. The import parses on a thread of its own while the
-// calling thread builds the model, so the main thread's processor time no longer measures the work:
+// rounds reuse what the previous model left); later_ms: the mean of the later rounds. Peak memory
+// is per process: run one size per process (--benchmark_filter=.../200) to read it. The import
+// parses on threads of its own while the calling thread builds the model, so the main thread's
+// processor time no longer measures the work:
 // both readers are timed on the wall clock (MB/s is per wall second), and cpu_ms beside it is the
 // processor time of the whole process per round (first_cpu_ms the same for the first import). The
 // generated files live in a temporary folder under the system's one and go with the process.
@@ -141,7 +142,7 @@ void TimeImport(benchmark::State& state, ImportStep import) {
     if (!bench::Expect(state, !f.path.isEmpty(), "no plan")) return;
     double heap = 0;
     qint64 contours = 0;
-    double firstMs = -1, firstCpuMs = -1, cpuMs = 0;
+    double firstMs = -1, firstCpuMs = -1, cpuMs = 0, laterMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Servis::ResetState();
@@ -152,10 +153,13 @@ void TimeImport(benchmark::State& state, ImportStep import) {
         import(f.path);
         state.PauseTiming();
         const double used = ProcessCpuMs() - cpu;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
         cpuMs += used;
         if (firstMs < 0) {
-            firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+            firstMs = ms;
             firstCpuMs = used;
+        } else {
+            laterMs += ms;
         }
         contours = Servis::project().collPolygons.Count();
         heap = HeapMegabytes() - before;
@@ -169,6 +173,7 @@ void TimeImport(benchmark::State& state, ImportStep import) {
     state.counters["file_mb"] = double(f.bytes) / 1e6;
     state.counters["first_ms"] = firstMs;
     state.counters["first_cpu_ms"] = firstCpuMs;
+    if (state.iterations() > 1) state.counters["later_ms"] = laterMs / double(state.iterations() - 1);
     state.counters["cpu_ms"] = cpuMs / double(state.iterations());
 }
 

@@ -25,6 +25,17 @@ void CollectionKeys::insert(qsizetype pos, qsizetype size, const QString& key) {
     }
 }
 
+bool CollectionKeys::append(qsizetype size, const QString& key) {
+    if (dirty_) rebuild();
+    QString folded = Servis::FoldKey(key);
+    if (keyCount_ > 0 && index_.contains(folded)) return false;
+    if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
+    keys_.append(key);
+    ++keyCount_;
+    index_.insert(std::move(folded), size);
+    return true;
+}
+
 void CollectionKeys::remove(qsizetype pos) {
     if (!keys_.isEmpty()) {
         if (!keys_[pos].isEmpty()) --keyCount_;

@@ -27,6 +27,13 @@ public:
     // Records a key for an item about to be inserted at pos into a list of size items (an empty
     // key for none); raises 457 for a key already present, before anything changes.
     void insert(qsizetype pos, qsizetype size, const QString& key);
+    // Records the key of an item about to be appended to a list of size items, unless the key is
+    // present: false then, and nothing changes. One folding and one look-up for both.
+    bool append(qsizetype size, const QString& key);
+    void reserve(qsizetype n) {
+        keys_.reserve(n);
+        index_.reserve(n);
+    }
     // Forgets the key of the item at pos, which is being removed.
     void remove(qsizetype pos);
     void clear();
@@ -58,6 +65,18 @@ public:
 
     // Appends the item; an empty key stores it without a key.
     void Add(T item, const QString& key = QString()) { insertAt(values_.size(), std::move(item), key); }
+    // Appends the item under a key not yet present; false, with nothing added, when the key is
+    // present or empty.
+    bool TryAdd(T item, const QString& key) {
+        if (key.isEmpty() || !keys_.append(values_.size(), key)) return false;
+        values_.append(std::move(item));
+        return true;
+    }
+    // Room for n items in all, so that adding many in a row does not grow the list step by step.
+    void Reserve(qsizetype n) {
+        values_.reserve(n);
+        keys_.reserve(n);
+    }
     // Inserts the item before / after the 1-based position.
     void AddBefore(T item, qsizetype before, const QString& key = QString()) {
         checkIndex(before);

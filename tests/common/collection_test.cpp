@@ -92,6 +92,24 @@ TEST(OrderedCollection, AFirstKeyAfterKeylessEntriesKeepsEveryPosition) {
     EXPECT_EQ(c.IndexOfKey(QStringLiteral("k0")), 4);
 }
 
+TEST(OrderedCollection, TryAddAppendsOnlyUnderAFreeKey) {
+    // after keyless entries, after a removal (the index is rebuilt), in any letter case
+    OrderedCollection<int> c;
+    c.Add(0);
+    EXPECT_TRUE(c.TryAdd(1, QStringLiteral("ЗУ1")));
+    c.Add(2, QStringLiteral("k2"));
+    c.Remove(1);
+    EXPECT_FALSE(c.TryAdd(9, QStringLiteral("зу1")));
+    EXPECT_FALSE(c.TryAdd(9, QString()));
+    c.Reserve(10);
+    EXPECT_TRUE(c.TryAdd(3, QStringLiteral("k3")));
+    ASSERT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.Key(1), QStringLiteral("ЗУ1"));
+    EXPECT_EQ(c(QStringLiteral("K2")), 2);
+    EXPECT_EQ(c.IndexOfKey(QStringLiteral("K3")), 3);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Add(9, QStringLiteral("K3")); }), Err::DuplicateKey);
+}
+
 TEST(OrderedCollection, ObjectLookupsNeverRaise) {
     OrderedCollection<std::shared_ptr<Named>> c;
     auto a = std::make_shared<Named>(Named{QStringLiteral("ЗУ1")});

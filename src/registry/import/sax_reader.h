@@ -6,7 +6,9 @@
 //
 // Where the calling thread may run on a second processor, libxml2 parses on a thread of its own
 // while the calling thread runs the handler and makes every model object; bound to one processor,
-// the calling thread does both. Errors and results are the same either way.
+// the calling thread does both. A large plan is parsed in two pieces, each with a parser of its
+// own: the second by the calling thread while it has nothing to handle, then by the parsing
+// thread once the first is done. Errors and results are the same every way.
 //
 // The parser loads no DTD, fetches nothing, substitutes no entity and keeps libxml2's limits on
 // huge input; a document type declaration is refused. A file that does not parse, or a value that
@@ -30,5 +32,13 @@ void ImportBytes(const QByteArray& bytes);
 bool IsChosen();
 // Import as the dispatcher reports it: read, or the error.
 tavXML::ImportResult ImportResultFor(const QString& path);
+
+namespace detail {
+// Inputs of at least this many bytes (16 MB) are parsed in two pieces where a second processor is
+// free; the tests set less.
+void SetSplitMinimum(qint64 bytes);
+// Whether the last parse ran in two pieces whose parses met.
+bool LastParseSplit();
+}  // namespace detail
 
 }  // namespace tavSAX

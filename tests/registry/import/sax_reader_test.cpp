@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPointF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sched.h>
 
@@ -519,6 +520,12 @@ private:
     cpu_set_t saved_;
 };
 
+// While it lives, inputs of a few megabytes are parsed in two pieces.
+struct SmallSplit {
+    SmallSplit() { tavSAX::detail::SetSplitMinimum(4 * 1024 * 1024); }
+    ~SmallSplit() { tavSAX::detail::SetSplitMinimum(16 * 1024 * 1024); }
+};
+
 bool SeveralProcessors() {
     cpu_set_t set;
     return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
@@ -552,6 +559,7 @@ QByteArray WithBadX(QByteArray plan, qsizetype from, int* line) {
 // error or a cut at the end); both ways of parsing give the same results.
 TEST(SaxReader, AThreadedParseAndAParseOnOneProcessorGiveTheSameResults) {
     if (!SeveralProcessors()) GTEST_SKIP() << "the process is bound to one processor";
+    SmallSplit split;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kpt.xml"));
     bench::KptFigures figures;
@@ -601,6 +609,56 @@ TEST(SaxReader, AThreadedParseAndAParseOnOneProcessorGiveTheSameResults) {
     }
     SaxProject project;
     tavSAX::ImportBytes(plan);
+    EXPECT_TRUE(tavSAX::detail::LastParseSplit());
     EXPECT_EQ(Contours().Count(), figures.landRecords + figures.holes + figures.buildings + 2 * figures.blocks +
                                       figures.zones + figures.boundaries);
+}
+
+// A large plan is parsed in two pieces, the second from a record's start tag near the middle, its
+// parse first running through the file's head to the first tag of that name. Its tape continues
+// the first's only where both parses hold the same open there: record tags with a prefix split
+// as well; a record tag inside a comment at the middle or in the head, or a namespace bound only
+// around the middle, leave the whole parse to the first. The result is the same either way.
+TEST(SaxReader, TheSecondPieceContinuesTheFirstOnlyWhereBothStandTheSame) {
+    if (!SeveralProcessors()) GTEST_SKIP() << "the process is bound to one processor";
+    SmallSplit split;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kpt.xml"));
+    ASSERT_TRUE(bench::WriteKpt(path, 2000));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray plan = f.readAll();
+    const QByteArray records = "<!-- <land_record> <build_record> <zones_and_territories_record> "
+                               "<municipal_boundary_record> -->";
+
+    QByteArray prefixed = QString::fromUtf8(plan)
+                              .replace(QRegularExpression(QStringLiteral("<(/?)(\\w+_record)([ >])")), QStringLiteral("<\\1k:\\2\\3"))
+                              .toUtf8()
+                              .replace("<extract_cadastral_plan_territory>",
+                                       "<extract_cadastral_plan_territory xmlns:k=\"urn:k\">");
+    QByteArray commentAtMiddle = plan;
+    commentAtMiddle.insert(commentAtMiddle.indexOf('<', (plan.size() + records.size()) / 2), records);
+    QByteArray commentInHead = plan;
+    commentInHead.insert(commentInHead.indexOf("<cadastral_blocks>") + 18, records);
+    QByteArray boundAtMiddle = plan;
+    boundAtMiddle.insert(boundAtMiddle.lastIndexOf("<cadastral_block>", plan.size() / 2) + 16, " xmlns:z=\"urn:z\"");
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool split;
+    } cases[] = {
+        {"the plan", plan, true},
+        {"records with a prefix", prefixed, true},
+        {"a record tag in a comment at the middle", commentAtMiddle, false},
+        {"record tags in a comment in the head", commentInHead, false},
+        {"a namespace bound around the middle", boundAtMiddle, false},
+    };
+    for (const Case& c : cases) {
+        const QString threaded = Outcome(c.bytes);
+        EXPECT_EQ(tavSAX::detail::LastParseSplit(), c.split) << c.what;
+        EXPECT_FALSE(threaded.contains(QStringLiteral("строка"))) << c.what << ": " << threaded.left(300).toStdString();
+        OneProcessor one;
+        EXPECT_EQ(threaded, Outcome(c.bytes)) << c.what;
+    }
 }
