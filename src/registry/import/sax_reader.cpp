@@ -8,7 +8,7 @@
 // the chunks over through a small ring (the chunks are made before it starts and recycled: writing
 // the tape allocates nothing from the one heap the model grows in); bound to one processor, the
 // calling thread parses and reads each chunk as soon as it is full. A plan of more than 16 MB is
-// parsed in two pieces at once (below, "Two pieces"). A failure the parse meets
+// parsed in two pieces (below, "Two pieces"). A failure the parse meets
 // travels on the tape and is reported when the handler reaches it, so a value that does not
 // convert earlier in the file is the error reported, as a parse on one thread would report it. No
 // exception crosses a thread or libxml2's frames.
@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -129,7 +129,7 @@ class ChunkRing {
 public:
     ChunkRing() {
         for (auto& c : storage_) {
-            c = std::make_unique<char[]>(kChunkBytes);
+            c = std::make_unique_for_overwrite<char[]>(kChunkBytes);
             free_[freeCount_++] = c.get();
         }
     }
@@ -601,7 +601,7 @@ std::optional<std::pair<qint64, std::string>> RecordTag(const char* b, qint64 n)
 }
 
 // Where to split the input, if it is large enough and a record starts near its middle whose name
-// starts first within the file's first eighth.
+// starts first within the file's first 32nd (the second parse runs through that much more).
 std::optional<Seam> FindSeam(const Input& in) {
     constexpr qint64 kWindow = qint64(1) << 20;
     if (in.size < gSplitMinimum || in.size < 4 * kWindow) return std::nullopt;
@@ -613,7 +613,7 @@ std::optional<Seam> FindSeam(const Input& in) {
     if (!tag) return std::nullopt;
     const qint64 split = middle + tag->first;
     const std::string open = '<' + tag->second;
-    const qint64 limit = std::min(split, in.size / 8);
+    const qint64 limit = std::min(split, in.size / 32);
     for (qint64 at = 0; at < limit; at += kWindow) {
         const qint64 n = in.read(in.source, at, bytes.data(), kWindow + qint64(open.size()));
         if (n <= 0) return std::nullopt;
@@ -665,7 +665,7 @@ public:
             free_.pop_back();
             return c;
         }
-        owned_.push_back(std::make_unique<char[]>(kChunkBytes));
+        owned_.push_back(std::make_unique_for_overwrite<char[]>(kChunkBytes));
         return owned_.back().get();
     }
     void Publish(char* chunk, std::size_t used) {
