@@ -351,7 +351,8 @@ public:
         std::vector<std::string> open;
         if (depth_ > kDepth || int(depth_) != parser_->nameNr) return open;
         for (std::size_t i = 0; i < depth_; ++i) {
-            std::string name = prefixes_[i] ? reinterpret_cast<const char*>(prefixes_[i]) + std::string(":") : std::string();
+            std::string name;
+            if (prefixes_[i]) name = reinterpret_cast<const char*>(prefixes_[i]) + std::string(":");
             open.push_back(name + reinterpret_cast<const char*>(parser_->nameTab[i]));
         }
         return open;
@@ -595,7 +596,8 @@ std::optional<std::pair<qint64, std::string>> RecordTag(const char* b, qint64 n)
         if (e >= b + n || !TagEnd(*e) || e == p + 1) continue;
         const std::string_view name(p + 1, std::size_t(e - p - 1));
         const std::string_view local = name.substr(name.rfind(':') == std::string_view::npos ? 0 : name.rfind(':') + 1);
-        if (local.size() > 7 && local.substr(local.size() - 7) == "_record") return std::pair(qint64(p - b), std::string(name));
+        if (local.size() > 7 && local.substr(local.size() - 7) == "_record")
+            return std::pair(qint64(p - b), std::string(name));
     }
     return std::nullopt;
 }
@@ -618,7 +620,8 @@ std::optional<Seam> FindSeam(const Input& in) {
         const qint64 n = in.read(in.source, at, bytes.data(), kWindow + qint64(open.size()));
         if (n <= 0) return std::nullopt;
         for (const char* p = bytes.data(); p + open.size() < bytes.data() + n;) {
-            const char* hit = static_cast<const char*>(memmem(p, std::size_t(bytes.data() + n - p), open.data(), open.size()));
+            const char* hit =
+                static_cast<const char*>(memmem(p, std::size_t(bytes.data() + n - p), open.data(), open.size()));
             if (!hit || hit + open.size() >= bytes.data() + n) break;
             const qint64 head = at + (hit - bytes.data());
             if (TagEnd(hit[open.size()])) {

@@ -631,8 +631,9 @@ TEST(SaxReader, TheSecondPieceContinuesTheFirstOnlyWhereBothStandTheSame) {
     const QByteArray records = "<!-- <land_record> <build_record> <zones_and_territories_record> "
                                "<municipal_boundary_record> -->";
 
+    const QRegularExpression recordTag(QStringLiteral("<(/?)(\\w+_record)([ >])"));
     QByteArray prefixed = QString::fromUtf8(plan)
-                              .replace(QRegularExpression(QStringLiteral("<(/?)(\\w+_record)([ >])")), QStringLiteral("<\\1k:\\2\\3"))
+                              .replace(recordTag, QStringLiteral("<\\1k:\\2\\3"))
                               .toUtf8()
                               .replace("<extract_cadastral_plan_territory>",
                                        "<extract_cadastral_plan_territory xmlns:k=\"urn:k\">");
@@ -657,7 +658,8 @@ TEST(SaxReader, TheSecondPieceContinuesTheFirstOnlyWhereBothStandTheSame) {
     for (const Case& c : cases) {
         const QString threaded = Outcome(c.bytes);
         EXPECT_EQ(tavSAX::detail::LastParseSplit(), c.split) << c.what;
-        EXPECT_FALSE(threaded.contains(QStringLiteral("строка"))) << c.what << ": " << threaded.left(300).toStdString();
+        EXPECT_FALSE(threaded.contains(QStringLiteral("строка")))
+            << c.what << ": " << threaded.left(300).toStdString();
         OneProcessor one;
         EXPECT_EQ(threaded, Outcome(c.bytes)) << c.what;
     }
