@@ -383,6 +383,7 @@ public:
     // "Файл" → "Экспорт в Панораму (формат MET)...".
     void mnuFileToPan_Click();
     // "Координаты" → "Экспорт углов и длин линий в Credo".
+    void mnuOtchetVedPodg_Click();
     void mnuOtchetVedPodgCredo_Click();
     // The stake-out's readiness: 0, or -1 after showing why not.
     int TestVedPodg();

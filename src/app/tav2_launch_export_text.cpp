@@ -1,5 +1,5 @@
 // The coordinate exports of the main window: "Координаты" → "Экспорт координат..." (the active
-// contour's catalogue), "Файл" → the CSV/TXT/ТехноКад, MapInfo and QNT exports through the
+// contour's catalogue), "Координаты" → the statement of angles and line lengths (and its button), "Файл" → the CSV/TXT/ТехноКад, MapInfo and QNT exports through the
 // folder dialog frmEGRZ, "Файл" → the MET export, and "Координаты" → the CREDO stake-out text,
 // with the toolbar's "Pan" and "MapInfo". The window asks (dialogs, the coordinate system of a
 // WGS-84 list) and hands the outcome to the writers of Exchange and ToCredo.
@@ -17,6 +17,7 @@
 #include "model/polygon.h"
 #include "platform/ui.h"
 #include "render/map_view.h"
+#include "reports/ved_podg.h"
 #include "view/coordinates/coord_system_combo.h"
 #include "view/exchange/frm_egrz.h"
 #include "view/lists/tav2_lists.h"
@@ -49,10 +50,12 @@ void TAV2::BuildExportTextCommands() {
     for (int i = 1; i <= 3; ++i)
         hook(QStringLiteral("mnuFileToEGRZ(%1)").arg(i), [this, i] { mnuFileToEGRZ_Click(i); });
     hook(QStringLiteral("mnuFileToPan"), [this] { mnuFileToPan_Click(); });
+    hook(QStringLiteral("mnuOtchetVedPodg"), [this] { mnuOtchetVedPodg_Click(); });
     hook(QStringLiteral("mnuOtchetVedPodgCredo"), [this] { mnuOtchetVedPodgCredo_Click(); });
     // The toolbar's buttons run their items ("SaveKoor" stays hidden).
     for (const auto& [key, item] : {std::pair{QStringLiteral("Pan"), QStringLiteral("mnuFileToPan")},
                                     std::pair{QStringLiteral("MapInfo"), QStringLiteral("mnuFileToEGRZ(2)")},
+                                    std::pair{QStringLiteral("VedPodg"), QStringLiteral("mnuOtchetVedPodg")},
                                     std::pair{QStringLiteral("SaveKoor"), QStringLiteral("mnuJobSave")}}) {
         QAction* b = Button(key);
         if (!b) continue;
@@ -154,6 +157,15 @@ int TAV2::TestVedPodg() {
         return -1;
     }
     return 0;
+}
+
+void TAV2::mnuOtchetVedPodg_Click() {
+    if (TestVedPodg() != 0) return;
+    try {
+        VedWord::MakeVedPodg(*lists_->TochkaTst, *lists_->TochkaNav, *Servis::project().PolAc);
+    } catch (const AppError& e) {
+        platform::MsgBox(e.description(), platform::vbOKOnly);
+    }
 }
 
 void TAV2::mnuOtchetVedPodgCredo_Click() {

@@ -177,6 +177,7 @@ void TAV2::BuildMenus() {
     QAction* izmKoor = AddItem(job, QStringLiteral("mnuObrIzmKoor"), QStringLiteral("Изменение координат..."), true);
     izmKoor->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     connect(izmKoor, &QAction::triggered, this, [this] { mnuObrIzmKoor_Click(); });
+    AddItem(job, QStringLiteral("mnuOtchetVedPodg"), QStringLiteral("Ведомость углов и длин линий активного контура"));
     AddItem(job, QStringLiteral("mnuOtchetVedPodgCredo"), QStringLiteral("Экспорт углов и длин линий в Credo"));
     BuildCoordMenuItems(job);
 
@@ -272,8 +273,7 @@ void TAV2::BuildMenus() {
     QMenu* kkr = AddMenu(nullptr, QStringLiteral("mnuKKR"), QStringLiteral("Комплексные кадастровые работы"));
     AddItem(kkr, indexed(QStringLiteral("mnuKKR1"), 20), QStringLiteral("Графическая часть"));
 
-    QMenu* etc = AddMenu(nullptr, QStringLiteral("mnuOtchetEtc"), QStringLiteral("Прочие документы"));
-    AddItem(etc, QStringLiteral("mnuOtchetVedPodg"), QStringLiteral("Ведомость углов и длин линий активного контура"));
+    AddMenu(nullptr, QStringLiteral("mnuOtchetEtc"), QStringLiteral("Прочие документы"));
 
     // Справка
     QMenu* help = AddMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("Справка"));
@@ -442,7 +442,7 @@ void TAV2::BuildToolbar() {
         {"OpenKoor", "Универсальный импорт", "Имп", Plain, "mnuJobOpen", false},
         {"IzmKoor", "Изменить координаты", "XY", Plain, "mnuObrIzmKoor", false},
         {"SaveKoor", "Экспорт координат активного контура", "Эксп", Plain, "mnuJobSave", true},
-        {"VedPodg", "Ведомость углов и длин линий", "Вед", Plain, "mnuOtchetVedPodg", true},
+        {"VedPodg", "Ведомость углов и длин линий", "Вед", Plain, "mnuOtchetVedPodg", false},
         {"Ved", "Текстовая часть", "Т", Plain, nullptr, false},
         {"ACAD", "Чертеж", "Ч", Plain, nullptr, false},
         {"Pan", "Экспорт в Панораму", "MET", Plain, "mnuFileToPan", false},

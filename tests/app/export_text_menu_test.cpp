@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
+#include <QMenu>
+#include <QUrl>
 #include <QRadioButton>
 #include <QCheckBox>
 
@@ -32,6 +35,17 @@ std::shared_ptr<tavPolygon> ExportMenuContour(const QString& name, std::initiali
     Servis::project().collPolygons.Add(c, c->Name);
     return c;
 }
+
+// Catches what is handed to the desktop's viewer.
+class ExportViewerCatcher : public QObject {
+    Q_OBJECT
+public:
+    ExportViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ExportViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+};
 
 }  // namespace
 
@@ -135,3 +149,38 @@ TEST_F(ExportTextMenu, TheStakeOutRefusesInOrder) {
     w->Menu(S("mnuOtchetVedPodgCredo"))->trigger();
     EXPECT_EQ(ui->pending(), 0);
 }
+
+TEST_F(ExportTextMenu, TheAngleStatementChecksThenWritesItsDocument) {
+    testing_support::ScopedScriptedUi ui;
+    ExportViewerCatcher viewer;
+    auto& pr = Servis::project();
+    EXPECT_TRUE(w->Menu(S("mnuOtchetVedPodg"))->isEnabled());
+    EXPECT_TRUE(w->Button(S("VedPodg"))->isVisible());
+    // In "Координаты", just before the CREDO export.
+    QAction* credo = w->Menu(S("mnuOtchetVedPodgCredo"));
+    ASSERT_FALSE(credo->associatedObjects().isEmpty());
+    const auto* job = qobject_cast<QMenu*>(credo->associatedObjects().first());
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->actions().indexOf(w->Menu(S("mnuOtchetVedPodg"))) + 1, job->actions().indexOf(credo));
+    pr.PolAc = std::make_shared<tavPolygon>();
+    ui->ExpectMessage(S("Контур отсутствует!"));
+    w->Menu(S("mnuOtchetVedPodg"))->trigger();
+    pr.PolAc = ExportMenuContour(S("A"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    ui->ExpectMessage(S("Выберите точку стояния"));
+    w->Button(S("VedPodg"))->trigger();
+    w->Lists()->TochkaTst = pr.PolAc->objTochki->Item(1);
+    ui->ExpectMessage(S("Выберите точку наведения"));
+    w->Menu(S("mnuOtchetVedPodg"))->trigger();
+    w->Lists()->TochkaNav = pr.PolAc->objTochki->Item(1);
+    ui->ExpectMessage(S("Точка стояния и наведения совпадают"));
+    w->Menu(S("mnuOtchetVedPodg"))->trigger();
+    w->Lists()->TochkaNav = pr.PolAc->objTochki->Item(2);
+    EXPECT_TRUE(viewer.opened.isEmpty());
+    w->Menu(S("mnuOtchetVedPodg"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_TRUE(viewer.opened[0].startsWith(home.file(S("Reports/")))) << viewer.opened[0].toStdString();
+    EXPECT_TRUE(QFileInfo(viewer.opened[0]).size() > 0);
+    EXPECT_EQ(ui->pending(), 0);
+}
+
+#include "export_text_menu_test.moc"

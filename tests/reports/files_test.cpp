@@ -153,6 +153,24 @@ TEST(OfficeFiles, HostileFilesRefusedWithTheirNameAndReason) {
     EXPECT_EQ(ErrorOf([&] { office::readWorkbook(dir.filePath(QStringLiteral("нет.ots"))); }), 53);
 }
 
+TEST(OfficeFiles, FuzzCorpusReadOrRefusedAndWrittenCompactly) {
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/office"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QByteArray bytes = ReadAll(corpus.filePath(name));
+        std::unique_ptr<Workbook> book;
+        try {
+            book = office::readWorkbookBytes(bytes, name);
+        } catch (const AppError&) {
+            continue;
+        }
+        const QByteArray written = office::writeOds(*book);
+        EXPECT_LT(written.size(), 1 << 20) << name.toStdString();
+        EXPECT_EQ(office::readWorkbookBytes(written, name)->sheetCount(), book->sheetCount()) << name.toStdString();
+    }
+}
+
 TEST(OfficeTemplates, ShippedTemplatesKeepTheirContractsAndArePacked) {
     for (const auto& contract : reports::templateContracts()) {
         const QString flat = testing_support::SourceDir() + QStringLiteral("/data/") + contract.name + QStringLiteral(".fods");

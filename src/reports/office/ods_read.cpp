@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/error.h"
 #include "reports/office/odf_address.h"
@@ -255,6 +256,10 @@ private:
         if (c.name == u"table:table-cell") {
             cell.colSpan = spanOf(c, u"table:number-columns-spanned", kMaxColumns);
             cell.rowSpan = spanOf(c, u"table:number-rows-spanned", kMaxRows);
+            // A merge is one cell's: none on a repeated cell or row; none past the sheet.
+            if (rowRepeat > 1 || repeatOf(c, u"table:number-columns-repeated") > 1) cell.colSpan = cell.rowSpan = 1;
+            cell.colSpan = std::min(cell.colSpan, kMaxColumns - column + 1);
+            cell.rowSpan = std::min(cell.rowSpan, kMaxRows - row + 1);
         }
         cell.valueType = c.attr(u"office:value-type");
         cell.formula = c.attr(u"table:formula");

@@ -197,15 +197,26 @@ private:
                 inHeader = run.row.header;
             }
             std::erase_if(active, [r](const Area& a) { return a.row2 < r; });
-            while (next < merges.size() && merges[next].row1 < r + run.repeat) active.push_back(merges[next++]);
-            const auto pic = std::lower_bound(pictureRows.begin(), pictureRows.end(), r);
-            const bool special = !active.empty() || (pic != pictureRows.end() && *pic < r + run.repeat);
-            if (!special) {
-                row(run.row, run.repeat, r, active);
-            } else {
-                for (int k = 0; k < run.repeat; ++k) row(run.row, 1, r + k, active);
+            const int end = r + run.repeat;  // past the run
+            while (next < merges.size() && merges[next].row1 < end) active.push_back(merges[next++]);
+            // The run is written in stretches of rows that merges and pictures treat alike.
+            std::vector<int> cuts{r, end};
+            auto cut = [&](int at) {
+                if (at > r && at < end) cuts.push_back(at);
+            };
+            for (const auto& m : active) {
+                cut(m.row1);
+                cut(m.row1 + 1);
+                cut(m.row2 + 1);
             }
-            r += run.repeat;
+            for (auto p = std::lower_bound(pictureRows.begin(), pictureRows.end(), r); p != pictureRows.end() && *p < end; ++p) {
+                cut(*p);
+                cut(*p + 1);
+            }
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+            for (size_t k = 0; k + 1 < cuts.size(); ++k) row(run.row, cuts[k + 1] - cuts[k], cuts[k], active);
+            r = end;
         }
         if (inHeader) out_ += u"</table:table-header-rows>";
     }
@@ -243,9 +254,15 @@ private:
         int lastCov = 0;
         for (const auto& [f, t] : cov) lastCov = std::max(lastCov, t);
         while (c <= lastCov) {
-            out_ += u"<table:covered-table-cell/>";
+            // Past the row's cells: the covered stretches, and plain cells between them.
+            const bool isCov = inCov(cov, c);
+            int n = 1;
+            while (c + n <= lastCov && inCov(cov, c + n) == isCov) ++n;
+            out_ += isCov ? u"<table:covered-table-cell" : u"<table:table-cell";
+            if (n > 1) attr(out_, u"table:number-columns-repeated", QString::number(n));
+            out_ += u"/>";
             wrote = true;
-            ++c;
+            c += n;
         }
         if (!wrote) out_ += u"<table:table-cell/>";
         out_ += u"</table:table-row>";

@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <cmath>
 
+#include "common/dates.h"
+#include "common/numbers.h"
 #include "common/office_text.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
@@ -164,7 +166,7 @@ void setValue(Sheet* sheet, int row, int column, const QVariant& value) {
         const double v = value.toDouble();
         cell.valueType = QStringLiteral("float");
         cell.value = QString::number(v, 'g', 15);
-        cell.text = QString(cell.value).replace(u'.', u',');
+        cell.text = Servis::NumText(v);
         break;
     }
     case QMetaType::QDate:
@@ -173,7 +175,7 @@ void setValue(Sheet* sheet, int row, int column, const QVariant& value) {
         if (!d.isValid()) break;
         cell.valueType = QStringLiteral("date");
         cell.value = d.toString(QStringLiteral("yyyy-MM-dd"));
-        cell.text = d.toString(QStringLiteral("dd.MM.yyyy"));
+        cell.text = Servis::DateText(d);
         break;
     }
     case QMetaType::Bool:

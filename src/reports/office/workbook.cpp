@@ -207,24 +207,6 @@ Area Sheet::mergedArea(int r, int c) const {
     return Area{r, c, r + cell->rowSpan - 1, c + cell->colSpan - 1};
 }
 
-std::pair<int, int> Sheet::anchorOf(int r, int c) const {
-    // Walk the rows from the top: merges are few, runs of plain cells are skipped whole.
-    int start = 1;
-    for (const auto& run : rows) {
-        if (start > r) break;
-        int cs = 1;
-        for (const auto& cr : run.row.cells) {
-            const Cell& cell = cr.cell;
-            if ((cell.rowSpan > 1 || cell.colSpan > 1) && cr.repeat == 1 && run.repeat == 1) {
-                if (r >= start && r < start + cell.rowSpan && c >= cs && c < cs + cell.colSpan) return {start, cs};
-            }
-            cs += cr.repeat;
-        }
-        start += run.repeat;
-    }
-    return {r, c};
-}
-
 void Sheet::insertRows(int r, int count) {
     if (count <= 0) return;
     if (r < 1 || r > kMaxRows) throw AppError(5, QStringLiteral("Строка за пределами листа: ") + QString::number(r));

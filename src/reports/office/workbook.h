@@ -130,8 +130,6 @@ public:
 
     // The merged area whose top-left cell is this cell, or the cell alone.
     Area mergedArea(int row, int column) const;
-    // The top-left cell of the merge covering the position, or the position.
-    std::pair<int, int> anchorOf(int row, int column) const;
 
     // ---- Rows
     // count empty rows at row, each with the styles of the row that was there and of its cells.
