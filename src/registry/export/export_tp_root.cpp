@@ -27,7 +27,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     blnSubsWritten = false;
     blnPlanWritten = false;
     bytObjectType = project.bytTipTP;
-    bytVidRabot = project.bytVidRabot;
+    bytVidRabot = project.bytCodeTypeTP;
     collFlats = FlatList();
     collMM = FlatList();
     collMMContours = PolygonList();
@@ -141,7 +141,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     }
 
     bytObjectType = project.bytTipTP;
-    bytVidRabot = project.bytVidRabot;
+    bytVidRabot = project.bytCodeTypeTP;
 
     const XmlNode general = tavXML::GetOrAddChild(object, QStringLiteral("GeneralCadastralWorks"));
     AddContractor(general, -1);
