@@ -345,8 +345,9 @@ bool tavSaxContentHandler::Context(SaxName n, bool start) {
 void tavSaxContentHandler::PointValue(SaxName n) {
     blnCollect = false;
     switch (n) {
-    case SaxName::x: (blnXtoY ? objPoint->Y : objPoint->X) = Number(); break;
-    case SaxName::y: (blnXtoY ? objPoint->X : objPoint->Y) = Number(); break;
+    // An ordinate the project could not save refuses the file here, as a text that is no number does.
+    case SaxName::x: (blnXtoY ? objPoint->Y : objPoint->X) = tavTochka::CheckedCoordinate(Number(), objPoint->Name()); break;
+    case SaxName::y: (blnXtoY ? objPoint->X : objPoint->Y) = tavTochka::CheckedCoordinate(Number(), objPoint->Name()); break;
     case SaxName::ord_nmb: objPoint->SetName(Text()); break;
     case SaxName::delta_geopoint: objPoint->SKP = Number(); break;
     case SaxName::geopoint_zacrep: objPoint->SetMZ(Text()); break;
