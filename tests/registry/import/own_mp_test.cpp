@@ -237,6 +237,7 @@ TEST(OwnBoundaryPlan, FormedParcelsAndTheProjectData) {
     EXPECT_EQ(Names(), S("ЗУ2:5 чзу2:50 ЗУ3(1):7 ЗУ3(2):7 ЗУ3(3):7"));
     const auto parcel = Contour(S("ЗУ2"));
     ASSERT_EQ(parcel->objTochki->Count(), 4);
+    EXPECT_EQ(parcel->prev, QStringLiteral("50:01:0010101:12"));
     EXPECT_EQ(parcel->objTochki->Item(3)->NameFull(), S("н3"));
     EXPECT_DOUBLE_EQ(parcel->objTochki->Item(3)->X, 1100);
     EXPECT_DOUBLE_EQ(parcel->objTochki->Item(3)->Y, 2100);
