@@ -75,8 +75,14 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
         }
         RecordNumber(ExtractText(element, QStringLiteral("Area/Area"), QStringLiteral("0")), contour.Area);
     } else if (args.inner) {
-        contour.Name = QStringLiteral("внутренний контур ") + r.attribute(QStringLiteral("CadastralNumber")) +
-                       QStringLiteral(" ") + RecordNumberAttribute(context, r, QStringLiteral("1"));
+        // A formed parcel of the program's own plans has no number yet: its designation names it.
+        QString owner = r.attribute(QStringLiteral("CadastralNumber"));
+        if (owner.isEmpty()) {
+            owner = element.attribute(QStringLiteral("Definition"));
+            owner = owner.mid(owner.lastIndexOf(u':') + 1);
+        }
+        contour.Name = QStringLiteral("внутренний контур ") + owner + QStringLiteral(" ") +
+                       RecordNumberAttribute(context, r, QStringLiteral("1"));
     } else {
         const QString number = r.attribute(QStringLiteral("CadastralNumber"));
         contour.Name = number;

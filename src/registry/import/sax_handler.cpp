@@ -185,6 +185,7 @@ bool tavSaxContentHandler::BoolValue(const QString& text) const {
 
 void tavSaxContentHandler::startDocument() {
     polygonsImport.RemoveAll();
+    lngSkippedRings = 0;
     blnImport = true;
     const auto& s = Servis::settings();
     blnXtoY = s.blnXtoYxmlKPT;

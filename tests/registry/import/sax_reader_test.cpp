@@ -155,6 +155,24 @@ TEST(SaxAssembly, RingsLoseTheirClosingPointAndRealtyRingsTakeTheirKind) {
     }
 }
 
+// A land ring closed on two distinct points has no area: passed over and counted; a realty ring of
+// two points is a line.
+TEST(SaxAssembly, ARingClosedOnTwoDistinctPoints) {
+    const QString ring = Ring({{kX, kY}, {kX + 1, kY}});
+    const QString square = Ring(Rect(kX + 50, kY, 10, 10));
+    {
+        SaxProject project;
+        EXPECT_EQ(tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({ring})})) +
+                                           Land(QStringLiteral("M"), Contours({Contour({square})})))),
+                  1);
+        EXPECT_EQ(Names().join(u'|'), QStringLiteral("M"));
+    }
+    SaxProject project;
+    EXPECT_EQ(tavSAX::ImportBytes(Plan(Building(QStringLiteral("N"), Contours({Contour({ring})})))), 0);
+    ASSERT_TRUE(Find(QStringLiteral("N")));
+    EXPECT_EQ(Find(QStringLiteral("N"))->TipPod, 80);
+}
+
 TEST(SaxAssembly, TheLargestRingOfAContourIsItsOuterContour) {
     {
         SaxProject project;
