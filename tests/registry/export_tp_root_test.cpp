@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "common/dictionaries.h"
@@ -220,7 +221,7 @@ TEST_F(TpRoot, EveryObjectKindUnderEachKindOfWorksValidates) {
     struct Case {
         quint8 kind;
         quint8 works;
-        const char* container;  // under /TP
+        const char* container;  // under /TP; nullptr: the schema has none
     };
     const Case cases[] = {
         {0, 0, "Building/Package/NewBuildings/NewBuilding"},
@@ -240,6 +241,10 @@ TEST_F(TpRoot, EveryObjectKindUnderEachKindOfWorksValidates) {
         {5, 1, "UnifiedRealEstateComplex/UnifiedComplex/Package/ExistUnifiedComplex"},
         {6, 0, "CarParkingSpace/Package/NewCarParkingSpaces/NewCarParkingSpace"},
         {6, 1, "CarParkingSpace/Package/ExistCarParkingSpace"},
+        // Parts the schema has no place for: said in the remarks.
+        {2, 2, nullptr},
+        {3, 2, nullptr},
+        {6, 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", works " << int(c.works));
@@ -310,6 +315,9 @@ TEST_F(TpRoot, EveryObjectKindUnderEachKindOfWorksValidates) {
         }
         context_.strZamech.clear();
         const QString path = Write();
+        const bool noPlace = Remarked(S("XML-схема технического плана не предусматривает образование частей "));
+        EXPECT_EQ(noPlace, c.container == nullptr) << Remarks();
+        if (!c.container) continue;
         EXPECT_EQ(Count(QStringLiteral("/TP/") + S(c.container)), 1) << Remarks();
         QString reason;
         EXPECT_TRUE(RootValid(path, registry_testing::kTp06, &reason)) << reason.toStdString() << Remarks();
@@ -555,6 +563,20 @@ TEST_F(TpRoot, RootRemarks) {
     const QString path = Write(false);
     ExportContext::remarksWindow() = nullptr;
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Points whose accuracy is a dash take the contour's: each is named once in the remark, the first
+// one too although the closed ring meets it again.
+TEST_F(TpRoot, DashAccuracyRemarkNamesEachPointOnce) {
+    const Pol building = Building(40, QStringLiteral("А"), 0);
+    for (const auto& point : *building->objTochki) point->SKP = -1;
+    Write();
+    const qsizetype at = context_.strZamech.indexOf(S("СКП точек: '"));
+    ASSERT_GE(at, 0) << Remarks();
+    const qsizetype from = at + S("СКП точек: '").size();
+    const QStringList names = context_.strZamech.mid(from, context_.strZamech.indexOf(u'\'', from) - from).split(u',');
+    EXPECT_EQ(names.size(), 4) << names.join(u',').toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 4) << names.join(u',').toStdString();
 }
 
 // ---- Inspection act
