@@ -106,7 +106,6 @@ protected:
         p.bytProjectType = 1;
         p.bytTipTP = 0;
         p.bytCodeTypeTP = 0;
-        p.bytVidRabot = 0;
         p.strCoordSystemProject = QStringLiteral("МСК-50");
         p.bytCoordZoneProject = 2;
         Servis::settings().bytVersionSchemaTP = 2;
