@@ -5,6 +5,7 @@
 // WGS-84 list) and hands the outcome to the writers of Exchange and ToCredo.
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/tav2.h"
@@ -31,6 +32,24 @@ const QString kExportUnnamedTitle = QStringLiteral("Проект1");
 
 // The folder of a path, for a dialog's start ("" for none).
 QString ExportFolderOf(const QString& path) { return path.isEmpty() ? QString() : QFileInfo(path).absolutePath(); }
+
+// A file per contour goes into a new folder of its own, named after the project, once the
+// engineer agreed: hundreds of files never land among what the chosen folder already holds.
+// The folder to write into, or "" when the engineer declined.
+QString ExportFilesFolder(const QString& folder, int files, const QString& projectName) {
+    if (files <= 1) return folder;
+    const QString stem = Exchange::FitFileName(projectName.isEmpty() ? QStringLiteral("Экспорт") : projectName, QString());
+    const QDir base(folder);
+    QString name = stem;
+    for (int k = 2; base.exists(name); ++k) name = stem + u'_' + QString::number(k);
+    if (platform::MsgBox(QStringLiteral("Будет записано файлов: ") + QString::number(files) +
+                             QStringLiteral(" (по файлу на контур), в новую папку «") + name +
+                             QStringLiteral("» в выбранной папке. Продолжить?"),
+                         platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
+        return QString();
+    if (!base.mkdir(name)) Servis::Raise(75, QStringLiteral("не удалось создать папку ") + base.filePath(name));
+    return base.filePath(name) + u'/';
+}
 
 bool ExportNoContours() {
     if (Servis::project().collPolygons.Count() > 0) return false;
@@ -104,10 +123,15 @@ void TAV2::mnuFileToEGRZ_Click(int Index) {
             const auto& v = Servis::view();
             const Exchange::MifExtent extent{v.ViewWorldX0, v.ViewWorldY0, v.ViewWorldXmax, v.ViewWorldYmax};
             const QString name = strInitDir().isEmpty() && strFileTitle_ == kExportUnnamedTitle ? QString() : strFileTitle_;
-            Exchange::SaveMapInfo(folder, extent, name);
+            const QString into = ExportFilesFolder(folder, Exchange::SaveMapInfo(folder, extent, name, false), name);
+            if (into.isEmpty()) return;
+            Exchange::SaveMapInfo(into, extent, name);
         } else {
             if (Index == 1 && s.blnExportWGS84 && s.bytCSVformat != 1 && !Servis::ChooseWGSCoordSystem()) return;
-            Exchange::SaveEGRZ(Index, folder);
+            const QString name = strInitDir().isEmpty() && strFileTitle_ == kExportUnnamedTitle ? QString() : strFileTitle_;
+            const QString into = ExportFilesFolder(folder, Exchange::SaveEGRZ(Index, folder, false), name);
+            if (into.isEmpty()) return;
+            Exchange::SaveEGRZ(Index, into);
         }
         SetStatus(kExportDone);
     } catch (const AppError& e) {

@@ -111,6 +111,33 @@ TEST_F(ExportTextMenu, AnExportSetsTheStatusAndACancelledCoordinateSystemWritesN
     EXPECT_TRUE(QFileInfo::exists(out + S("/A.qnt")));
 }
 
+// A file per contour: asked first, then written into a new folder of its own inside the chosen
+// one (a second export beside the first); declined, nothing is written.
+TEST_F(ExportTextMenu, ManyFilesGoIntoANewFolderOnceAgreed) {
+    ExportMenuContour(S("A"), {{0, 0}, {0, 10}, {10, 10}});
+    ExportMenuContour(S("B"), {{20, 0}, {20, 10}, {30, 10}});
+    const QString out = home.file(S("out"));
+    QDir().mkpath(out);
+    Servis::settings().bytCSVformat = 0;
+    Servis::settings().blnExportWGS84 = false;
+    ScopedModalRunner runner([&](QDialog& d) {
+        static_cast<frmEGRZ&>(d).Dir1_Change(out);
+        ASSERT_TRUE(static_cast<frmEGRZ&>(d).cmdOK_Click());
+    });
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Будет записано файлов: 2 (по файлу на контур), в новую папку «Экспорт» в выбранной папке."),
+                      platform::vbNo);
+    w->Menu(S("mnuFileToEGRZ(1)"))->trigger();
+    EXPECT_TRUE(QDir(out).isEmpty());
+    ui->ExpectMessage(S("в новую папку «Экспорт»"), platform::vbYes);
+    ui->ExpectMessage(S("в новую папку «Экспорт_2»"), platform::vbYes);
+    w->Menu(S("mnuFileToEGRZ(1)"))->trigger();
+    w->Menu(S("mnuFileToEGRZ(1)"))->trigger();
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{S("Экспорт"), S("Экспорт_2")}));
+    EXPECT_EQ(QDir(out + S("/Экспорт_2")).entryList(QDir::Files), (QStringList{S("A.csv"), S("B.csv")}));
+    EXPECT_EQ(w->StatusText(), S("Экспорт завершен успешно"));
+}
+
 TEST_F(ExportTextMenu, TheCatalogueNeedsAnActiveContour) {
     testing_support::ScopedScriptedUi ui;
     Servis::project().PolAc = std::make_shared<tavPolygon>();

@@ -96,6 +96,13 @@ TEST_F(RegistrySchemas, WrittenSchemeOfParcelsAgreesWithXmllint) {
     EXPECT_FALSE(ValidateXML(invalid, QString(), true));
     EXPECT_EQ(ui->shown().at(0).title, QStringLiteral("Файл не соответствует схеме!"));
     EXPECT_TRUE(ui->shown().at(0).text.contains(QStringLiteral("сформируйте XML-файл заново")));
+    // the engineer reads where and what in Russian first, libxml2's own words and number after
+    const QString said = ui->shown().at(0).text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Ошибка в элементе /"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("/Unit, строка 9: значения нет в справочнике схемы.\r\nСообщение проверки: Element "
+                                             "'Unit': [facet 'enumeration']")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("(1840)"))) << said.toStdString();
     EXPECT_EQ(status_, QStringLiteral("Файл экспорта XML содержит ошибки"));
 
     // a file that is not well-formed is nonconforming, with the parser's line and message
@@ -103,6 +110,9 @@ TEST_F(RegistrySchemas, WrittenSchemeOfParcelsAgreesWithXmllint) {
     ASSERT_FALSE(XmllintValid(schema, cut));
     ui->ExpectMessage(QStringLiteral("строка"));
     EXPECT_FALSE(ValidateXML(cut, QString(), true));
+    EXPECT_TRUE(ui->shown().last().text.startsWith(QStringLiteral("Ошибка в файле, строка ")))
+        << ui->shown().last().text.toStdString();
+    EXPECT_TRUE(ui->shown().last().text.contains(QStringLiteral("файл не является правильным XML-документом")));
 }
 
 TEST_F(RegistrySchemas, BoundaryAndTechnicalPlanSchemasWithIncludes) {

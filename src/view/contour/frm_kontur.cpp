@@ -229,6 +229,8 @@ void frmKontur::SetUnavailable(QWidget* control) {
     control->setToolTip(kUnavailableTip);
 }
 
+QString frmKontur::GridData(tavGrid* grid) { return grid->Clip3(); }
+
 bool frmKontur::IsControlEnabled(const QWidget* control) {
     if (!control) return false;
     if (auto* t = qobject_cast<const tavText*>(control)) return !t->txt->testAttribute(Qt::WA_ForceDisabled);

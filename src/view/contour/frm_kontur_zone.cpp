@@ -380,7 +380,7 @@ void WritePlain(frmKontur& f, const char* name, QString& target) {
 
 void WriteGrid(frmKontur& f, const char* name, QString& target) {
     const QString n = QString::fromLatin1(name);
-    if (f.Writes(n)) target = f.Ctl<tavGrid>(n)->Clip2();
+    if (f.Writes(n)) target = frmKontur::GridData(f.Ctl<tavGrid>(n));
 }
 
 void WriteZoneFields(frmKontur& f, tavPolygon& c) {

@@ -509,9 +509,13 @@ void frmServis::showRow(const ControlRow& r, const QVariant& value) {
         c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
         break;
     }
-    case Kind::ComboData:
-        Servis::SelectComboByItemData(Control<QComboBox>(name), 0, value.toInt());
+    case Kind::ComboData: {
+        auto* c = Control<QComboBox>(name);
+        // The one format of the reports stands for any suite stored: its entry keeps the stored value.
+        if (name == QStringLiteral("cboOffice") && c->count() == 1) c->setItemData(0, value.toInt());
+        Servis::SelectComboByItemData(c, 0, value.toInt());
         break;
+    }
     case Kind::ComboText:
         Control<QComboBox>(name)->setEditText(value.toString());
         break;
@@ -603,6 +607,11 @@ void frmServis::applyDependentStates() {
     // The alternative start of AutoCAD runs a Windows program: not offered on this platform; its
     // setting is kept as it is.
     if (auto* c = Control<QCheckBox>(QStringLiteral("chkCadNoHardware"))) c->setVisible(false);
+    // The archive of exported projects is not built yet: its switch keeps its stored value and says so.
+    if (auto* c = Control<QCheckBox>(QStringLiteral("chkSaveProjectToArchive"))) {
+        c->setEnabled(false);
+        c->setToolTip(QStringLiteral("Недоступно в этой версии"));
+    }
 }
 
 void frmServis::Form_Load() {

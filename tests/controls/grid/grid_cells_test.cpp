@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -156,6 +157,39 @@ TEST(GridChecks, Grid2LeftReleaseTurnsTheCellOverAndRightReleaseSetsTheSelectedR
     g.RowSel(3);
     QTest::mouseRelease(g.fg()->viewport(), Qt::LeftButton, {}, CellCentre(g, 2, 2));
     EXPECT_EQ(g.Clip2(), QStringLiteral("a\tFalse\rb\tFalse\rc\tFalse"));
+}
+
+// The first click on another row's check cell ticks that row, not the row current before it; in
+// tavGrid leaving an empty row above removes it and the tick still lands on the clicked text.
+TEST(GridChecks, AClickTicksTheClickedRowNotTheCurrentOne) {
+    struct Case {
+        bool grid2;
+        QString text, expected;
+        int clicked;
+    };
+    const Case cases[] = {
+        {false, S("a\tq\rb\tq\rc\tq"), S("a\tq\rb\tq\rc\tю"), 3},
+        {false, S("\tq\rb\tq\rc\tq"), S("b\tq\rc\tю"), 3},
+        {true, S("a\tFalse\rb\tFalse\rc\tFalse"), S("a\tFalse\rb\tFalse\rc\tTrue"), 3},
+    };
+    for (const Case& k : cases) {
+        std::unique_ptr<GridControl> g;
+        if (k.grid2) {
+            auto* g2 = new tavGrid2;
+            g2->Clip(k.text);
+            g.reset(g2);
+        } else {
+            auto* g1 = new tavGrid;
+            g1->Clip(k.text);
+            g.reset(g1);
+        }
+        g->resize(500, 300);
+        g->show();
+        g->FormatColumn(2, 4);
+        g->SelectRow(1, 1);
+        ClickCell(*g, k.clicked, 2, Qt::LeftButton);
+        EXPECT_EQ(g->Clip2(), k.expected) << k.text.toStdString();
+    }
 }
 
 TEST(GridDates, ADoubleClickInTheDateEditorOpensTheCalendar) {

@@ -141,9 +141,11 @@ TEST(SettingsDialogPages, EveryControlShowsItsSettingAndOkStoresItBack) {
 TEST(SettingsDialogPages, EveryControlSetByTheUserIsStoredAtOk) {
     const SettingsGlobals before = Servis::settings();
     QList<QVariant> wanted;
+    // The report format has one entry, which keeps the stored value: nothing to change there.
+    const auto fixed = [](const ControlRow& r) { return QString::fromUtf8(r.name) == S("cboOffice"); };
     for (const ControlRow& r : servis_detail::Controls()) {
-        wanted << ChangedValue(r, r.get(before));
-        ASSERT_FALSE(Same(wanted.last(), r.get(before))) << r.name;
+        wanted << (fixed(r) ? r.get(before) : ChangedValue(r, r.get(before)));
+        if (!fixed(r)) ASSERT_FALSE(Same(wanted.last(), r.get(before))) << r.name;
     }
     ScopedScriptedUi ui;
     const char* swatches[] = {"picColorLine", "picColorCircle", "picColorCircle2", "picColorZalivka", "picColorFon"};
@@ -161,7 +163,10 @@ TEST(SettingsDialogPages, EveryControlSetByTheUserIsStoredAtOk) {
     ASSERT_FALSE(before.poleFontBold || before.poleFontItalic || before.poleFontUnderline || before.poleFontStrikethru);
     ASSERT_EQ(OpenServis([&](frmServis& d) {
                   qsizetype i = 0;
-                  for (const ControlRow& r : servis_detail::Controls()) SetControl(d, r, wanted[i++]);
+                  for (const ControlRow& r : servis_detail::Controls()) {
+                      if (!fixed(r)) SetControl(d, r, wanted[i]);
+                      ++i;
+                  }
                   for (const char* swatch : swatches) d.Control<QPushButton>(S(swatch))->click();
                   d.cmdFontTxt->click();
                   // The font dialog here offers no colour: the colour it would give goes into the
@@ -200,7 +205,13 @@ TEST(SettingsDialogPages, EdgeValuesOfTheStoredSettings) {
     s.intHeightChUch = 15;
     s.dblScreenDiagonal = 0;
     s.lngActAgreementSumma = 0;
+    s.blnSaveProjectToArchive = true;
+    s.intOffice = 0;  // stored on Windows: Microsoft Office
     OpenServis([](frmServis& d) {
+        // the reports are written in one format: one entry, the stored value kept
+        auto* office = d.Control<QComboBox>(S("cboOffice"));
+        ASSERT_EQ(office->count(), 1);
+        EXPECT_EQ(office->currentText(), S("OpenDocument (LibreOffice)"));
         EXPECT_EQ(d.Control<QSlider>(S("sliderInterface"))->value(), 20);
         d.Control<QSlider>(S("sliderInterface"))->setValue(27);
         EXPECT_EQ(d.Control<QLabel>(S("lblsliderInterface"))->text(), S("1,35"));
@@ -211,8 +222,15 @@ TEST(SettingsDialogPages, EdgeValuesOfTheStoredSettings) {
         EXPECT_EQ(d.Control<tavText>(S("txtActAgreementSumma"))->Text(), QString());
         // the alternative start of AutoCAD is not offered on this platform
         EXPECT_TRUE(d.Control<QCheckBox>(S("chkCadNoHardware"))->isHidden());
+        // the archive of exported projects is not built: its switch is shown as stored, locked
+        auto* archive = d.Control<QCheckBox>(S("chkSaveProjectToArchive"));
+        EXPECT_FALSE(archive->isEnabled());
+        EXPECT_TRUE(archive->isChecked());
+        EXPECT_EQ(archive->toolTip(), S("Недоступно в этой версии"));
         d.cmdOK->click();
     });
+    EXPECT_TRUE(s.blnSaveProjectToArchive);
+    EXPECT_EQ(s.intOffice, 0);
     EXPECT_FLOAT_EQ(s.koefInterface, 1.35f);
     EXPECT_EQ(s.lngAutoSave, 0);
     EXPECT_EQ(s.intACad, -1);
