@@ -95,14 +95,21 @@ TEST_F(RegistrySchemas, WrittenSchemeOfParcelsAgreesWithXmllint) {
     ui->ExpectMessage(QStringLiteral("строка 9:"));
     EXPECT_FALSE(ValidateXML(invalid, QString(), true));
     EXPECT_EQ(ui->shown().at(0).title, QStringLiteral("Файл не соответствует схеме!"));
-    EXPECT_TRUE(ui->shown().at(0).text.contains(QStringLiteral("сформируйте XML-файл заново")));
+    // What to send to support, the project file named by the open project when there is one.
+    EXPECT_TRUE(ui->shown().at(0).text.endsWith(
+        QStringLiteral("\r\nЕсли не удается исправить ошибку - отправьте в службу поддержки все следующие документы:"
+                       "\r\n\r\n1. Файл проекта программы (*.tv3);\r\n2. XML-файл (или ZIP-архив).")))
+        << ui->shown().at(0).text.toStdString();
     EXPECT_EQ(status_, QStringLiteral("Файл экспорта XML содержит ошибки"));
 
     // a file that is not well-formed is nonconforming, with the parser's line and message
     const QString cut = Write(QStringLiteral("SchemaParcels_3.xml"), QByteArray(kSchemeOfParcels).left(200));
     ASSERT_FALSE(XmllintValid(schema, cut));
+    Servis::project().strInitDir = QStringLiteral("/home/u/Участок 5.tv3");
     ui->ExpectMessage(QStringLiteral("строка"));
     EXPECT_FALSE(ValidateXML(cut, QString(), true));
+    EXPECT_TRUE(ui->shown().at(1).text.contains(QStringLiteral("1. Файл проекта программы (Участок 5.tv3);")));
+    Servis::project().strInitDir.clear();
 }
 
 TEST_F(RegistrySchemas, BoundaryAndTechnicalPlanSchemasWithIncludes) {
