@@ -247,12 +247,15 @@ TEST_F(Contours, PointNamesTakeTheMapTextColour) {
         QPainter painter(&img);
         PolAPI::DrawOnePolygon(painter, *p, false, false);
         painter.end();
+        // Pixels tinted as the colour (its own channel well above the other two): the glyphs' edges
+        // are blended with the white ground, black names have none.
+        const bool red = want.red() > 0;
         int inColour = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const QColor c = img.pixelColor(x, y);
-                inColour += std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
-                                std::abs(c.blue() - want.blue()) < 30;
+                const int own = red ? c.red() : c.green(), other = std::max(red ? c.green() : c.red(), c.blue());
+                inColour += own - other > 40;
             }
         EXPECT_GT(inColour, 10) << "the name is not drawn in the text colour";
     }
