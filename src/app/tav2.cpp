@@ -33,6 +33,7 @@
 #include "app/frm_about.h"
 #include "app/frm_screen.h"
 #include "controls/form_utils.h"
+#include "controls/help.h"
 #include "project/project_defaults.h"
 #include "registry/export/export_context.h"
 #include "app/single_instance.h"
@@ -477,12 +478,7 @@ void TAV2::closeEvent(QCloseEvent* event) {
 
 void TAV2::mnuFileExit_Click() { close(); }
 
-void TAV2::mnuHelpTAV_Click() {
-    const QString help = platform::programPath(platform::Place::Shipped, QStringLiteral("Help.chm"));
-    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        Servis::ShowError(AppError(Err::FileNotFound, Servis::ErrorDescription(Err::FileNotFound) + QStringLiteral(": ") +
-                                                          QDir::toNativeSeparators(help)));
-}
+void TAV2::mnuHelpTAV_Click() { controls::ShowHelp(); }
 
 void TAV2::mnuHelpAbout_Click() {
     frmAbout about(this);

@@ -108,6 +108,8 @@ public:
     void mnuFileRecent_Click(int index);
     void mnuFileExit_Click();
     void mnuHelpAbout_Click();
+    // "Выбрать систему координат...": the coordinate system of the web layers (memory slot 0).
+    void mnuVidWMSSK_Click();
     void mnuHelpTAV_Click() override;
     void MakeTextPart();
     void MakeGraphicPart();

@@ -74,6 +74,21 @@ QAction* TAV2::Menu(const QString& name) const { return items_.value(name); }
 QMenu* TAV2::SubMenu(const QString& name) const { return menus_.value(name); }
 QAction* TAV2::Button(const QString& key) const { return buttons_.value(key.toLower()); }
 
+// The chooser's button opens the editor of the user's coordinate systems.
+void TAV2::mnuVidWMSSK_Click() {
+    Servis::RunCommand([this] {
+        auto& g = Servis::settings();
+        frmCoordSystemsChoose f(this);
+        f.bytType = g.bytPKKconvertType;
+        f.strCS = g.strPKKconvertCS;
+        f.bytCZ = g.bytPKKconvertCZ;
+        if (!f.Show()) return;
+        g.bytPKKconvertType = f.bytType;
+        g.strPKKconvertCS = f.strCS;
+        g.bytPKKconvertCZ = f.bytCZ;
+    });
+}
+
 void TAV2::ShowItem(const QString& name, bool visible) {
     if (QAction* a = Menu(name)) a->setVisible(visible);
     else if (QPushButton* b = PanelButton(name)) b->setVisible(visible);
@@ -353,21 +368,7 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
     InstallSignatureCommands();
     InstallVectorExportCommands();
-    // The coordinate system of the web layers (memory slot 0); its button opens the editor of the
-    // user's coordinate systems.
-    connect(Menu(QStringLiteral("mnuVidWMSSK")), &QAction::triggered, this, [this] {
-        Servis::RunCommand([this] {
-            auto& g = Servis::settings();
-            frmCoordSystemsChoose f(this);
-            f.bytType = g.bytPKKconvertType;
-            f.strCS = g.strPKKconvertCS;
-            f.bytCZ = g.bytPKKconvertCZ;
-            if (!f.Show()) return;
-            g.bytPKKconvertType = f.bytType;
-            g.strPKKconvertCS = f.strCS;
-            g.bytPKKconvertCZ = f.bytCZ;
-        });
-    });
+    connect(Menu(QStringLiteral("mnuVidWMSSK")), &QAction::triggered, this, &TAV2::mnuVidWMSSK_Click);
     BuildMapCommands();
     // The document contents: the sheet counts of each section.
     for (const auto& [item, kind] : {std::pair{"mnuPMtext", 26}, std::pair{"mnuKPtext", 31}}) {

@@ -551,9 +551,12 @@ bool ValidateXML(const QString& path, const QString& unused, bool schemeOfParcel
         ShowStatus(QStringLiteral("Файл экспорта XML соответствует схеме"));
         return true;
     }
+    const QString project = Servis::project().strInitDir.isEmpty() ? QStringLiteral("*.tv3")
+                                                                   : FileNameOf(Servis::project().strInitDir);
     platform::MsgBox(SchemaVerdictText(verdict) + QStringLiteral("\r\n") +
-                         QStringLiteral("Исправьте в проекте данные, на которые указывает ошибка, "
-                                        "и сформируйте XML-файл заново."),
+                         QStringLiteral("Если не удается исправить ошибку - отправьте в службу поддержки все следующие "
+                                        "документы:\r\n\r\n1. Файл проекта программы (") +
+                         project + QStringLiteral(");\r\n2. XML-файл (или ZIP-архив)."),
                      platform::vbOKOnly, QStringLiteral("Файл не соответствует схеме!"));
     ShowStatus(QStringLiteral("Файл экспорта XML содержит ошибки"));
     return false;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -542,8 +544,18 @@ QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (const QString& item : list.split(u'|', Qt::SkipEmptyParts)) {
         const qsizetype semi = item.indexOf(u';');
-        if (item.startsWith(u'#') && semi > 0) combo->addItem(item.mid(semi + 1), item.mid(1, semi - 1));
-        else combo->addItem(item, item);
+        if (item.startsWith(u'#') && semi > 0) {
+            const QString code = item.mid(1, semi - 1);
+            const QImage picture = m->column(col).images ? grid::ImageListUZ(code.toInt()) : QImage();
+            if (picture.isNull()) {
+                combo->addItem(item.mid(semi + 1), code);
+            } else {
+                combo->setIconSize(picture.size());
+                combo->addItem(QIcon(QPixmap::fromImage(picture)), item.mid(semi + 1), code);
+            }
+        } else {
+            combo->addItem(item, item);
+        }
     }
     return combo;
 }

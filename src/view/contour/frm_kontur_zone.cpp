@@ -213,6 +213,7 @@ void BuildZoneFrames(frmKontur& f) {
         lay->addWidget(grid, 1);
         auto* find = new QPushButton(QStringLiteral("Найти"), economic);
         find->setObjectName(QStringLiteral("cmdAutoPrevEconomic"));
+        find->setToolTip(QStringLiteral("Найти участки, расположенные в пределах контура"));
         f.RegisterControl(find, economic);
         lay->addWidget(find, 0, Qt::AlignLeft);
     }

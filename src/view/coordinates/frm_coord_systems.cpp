@@ -22,6 +22,7 @@
 #include "common/text.h"
 #include "controls/form_utils.h"
 #include "controls/modal.h"
+#include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "geometry/coords/mapinfo_list.h"
 #include "model/polygon.h"
@@ -237,7 +238,7 @@ frmCoordSystems::frmCoordSystems(QWidget* parent) : QDialog(parent) {
     cmdLoadMSKautoPKK = new QPushButton(QStringLiteral("Автоподбор параметров по сведениям ПКК"), fraWGS);
     cmdLoadMSKautoPKK->setObjectName(QStringLiteral("cmdLoadMSKautoPKK"));
     // The fitting against the public cadastral map needs the map's client, which this build has not.
-    cmdLoadMSKautoPKK->setEnabled(false);
+    Servis::EnableForOpener(cmdLoadMSKautoPKK, false);
     cmdLoadMSKauto = new QPushButton(QStringLiteral("Автоподбор параметров по файлу настроек"), fraWGS);
     cmdLoadMSKauto->setObjectName(QStringLiteral("cmdLoadMSKauto"));
     cmdLoadMSKfromFile = new QPushButton(QStringLiteral("Импорт параметров из файла..."), fraWGS);

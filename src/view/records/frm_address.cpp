@@ -153,8 +153,10 @@ void frmAddress::buildControls() {
         s->addWidget(box, 1, col++);
     }
     s->setColumnStretch(3, 2);
-    cmdKLADR = push("cmdKLADR", QStringLiteral("Выбрать коды..."), QString());
-    cmdFindByCode = push("cmdFindByCode(0)", QStringLiteral("Найти онлайн"), QString());
+    cmdKLADR = push("cmdKLADR", QStringLiteral("Выбрать коды..."),
+                    QStringLiteral("Выбрать коды из базы данных КЛАДР на компьютере"));
+    cmdFindByCode = push("cmdFindByCode(0)", QStringLiteral("Найти онлайн"),
+                         QStringLiteral("Найти адресные данные в базе данных онлайн"));
     s->addWidget(cmdKLADR, 1, col++);
     s->addWidget(cmdFindByCode, 1, col++);
 
@@ -252,7 +254,7 @@ void frmAddress::buildControls() {
 
     auto* buttons = new QHBoxLayout();
     cmdSave = push("cmdSave", QStringLiteral("Сохранить в шаблоны"), QStringLiteral("Сохранить адрес в список часто используемых"));
-    cmdLoad = push("cmdLoad", QStringLiteral("Загрузить шаблон..."), QString());
+    cmdLoad = push("cmdLoad", QStringLiteral("Загрузить шаблон..."), QStringLiteral("Загрузить адрес из списка часто используемых"));
     cmdClear = push("cmdClear", QStringLiteral("Очистить данные"), QStringLiteral("Сбросить установленные параметры адреса"));
     cmdFromProject = push("cmdFromProject", QStringLiteral("Из проекта"), QStringLiteral("Скопировать адрес из проекта"));
     cmdPrinat = push("cmdPrinat", QStringLiteral("OK"), QString());

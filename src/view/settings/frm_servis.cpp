@@ -30,6 +30,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/main_window.h"
 #include "controls/modal.h"
+#include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "controls/user_controls.h"
 #include "model/pribor.h"
@@ -437,7 +438,7 @@ QWidget* frmServis::buildTemplates() {
     for (const Ved& v : veds) {
         auto* b = new QPushButton(Q(v.caption));
         b->setObjectName(QStringLiteral("Ved(%1)").arg(v.index));
-        b->setEnabled(false);
+        Servis::EnableForOpener(b, false);
         tabLayouts[v.tab]->addWidget(b);
     }
     for (QVBoxLayout* pl : tabLayouts) pl->addStretch(1);
@@ -448,7 +449,7 @@ QWidget* frmServis::buildTemplates() {
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(Q(templates[i]));
         b->setObjectName(QStringLiteral("cmdTemplate(%1)").arg(i));
-        b->setEnabled(false);
+        Servis::EnableForOpener(b, false);
         line->addWidget(b);
     }
     l->addLayout(line);

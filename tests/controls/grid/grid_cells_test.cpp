@@ -102,14 +102,20 @@ TEST(GridLists, Grid2CodedItemsShowTheirTextAndStoreTheirCode) {
     g.CollCboListUpdate(QStringLiteral("2"), Items({S("#1;Один"), S("#2;Два")}), 0, false, true);
     EXPECT_EQ(g.model()->column(2).alignment, 4) << "a list with pictures is centred";
     EXPECT_EQ(g.model()->data(g.model()->indexOf(1, 2), Qt::DisplayRole).toString(), S("Два"));
+    // Beside the text, the sign of the code; the plain column shows none.
+    const auto picture = [&](int col) { return g.model()->data(g.model()->indexOf(1, col), Qt::DecorationRole); };
+    EXPECT_EQ(picture(2).value<QImage>(), grid::ImageListUZ(2));
+    EXPECT_FALSE(picture(1).isValid());
     g.SelectRow(1, 2);
     g.FGEdit(32);
     auto* combo = g.fg()->viewport()->findChild<QComboBox*>(QStringLiteral("cboList"));
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->currentText(), S("Два"));
+    EXPECT_FALSE(combo->itemIcon(0).isNull());
     combo->setCurrentIndex(0);
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(picture(2).value<QImage>(), grid::ImageListUZ(1));
 }
 
 TEST(GridLists, ColSelValueWritesEverySelectedRowAndResizeSizesTheDropDown) {

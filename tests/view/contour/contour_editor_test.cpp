@@ -26,6 +26,7 @@
 #include "model/old_number.h"
 #include "model/polygon.h"
 #include "support/scripted_ui.h"
+#include "support/viewer_spy.h"
 #include "view/contour/frm_kontur.h"
 
 using testing_support::ScopedScriptedUi;
@@ -42,11 +43,9 @@ public:
     void SetModified(bool modified) override {
         if (modified) ++modifiedCalls;
     }
-    void mnuHelpTAV_Click() override { ++helpCalls; }
     void fgKontur_Click() override { ++listClicks; }
     QList<std::pair<int, int>> undos;
     int modifiedCalls = 0;
-    int helpCalls = 0;
     int listClicks = 0;
 };
 
@@ -402,8 +401,11 @@ TEST(ContourEditor, HelpTopics) {
     ShowTab(w, 5);
     w.SetHelpContext();
     EXPECT_EQ(w.HelpContextID(), 39);
+    ASSERT_TRUE(testing_support::LinkShippedHelp());
+    testing_support::ViewerSpy viewer;
     QTest::keyClick(&w, Qt::Key_F1);
-    EXPECT_EQ(main.helpCalls, 1);
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_TRUE(viewer.opened[0].endsWith(QStringLiteral("/Help/kontur.html#t39"))) << viewer.opened[0].toStdString();
 
     for (qint32 kind : {30, 68}) {
         SetProjectOfEditor(0);

@@ -259,6 +259,9 @@ TEST_F(CoordSystemsWindow, GostButtonAndAffineLabelsWriteTheirBoxesOnly) {
     want.a0 = want.a1 = want.a2 = want.b0 = want.b1 = want.b2 = 0;
     ExpectSameValues(*set, want);
     EXPECT_EQ(before.FN, set->FN);
+    // The fitting against the public map waits for its client and says so.
+    EXPECT_FALSE(w.cmdLoadMSKautoPKK->isEnabled());
+    EXPECT_EQ(w.cmdLoadMSKautoPKK->toolTip(), S("Недоступно в этой версии"));
 }
 
 TEST_F(CoordSystemsWindow, OkRefusesABoxThatIsNotANumber) {

@@ -156,8 +156,8 @@ TEST(SettingsDialogPages, EveryControlSetByTheUserIsStoredAtOk) {
     font.setItalic(true);
     font.setUnderline(true);
     font.setStrikeOut(true);
-    ui->ExpectFont(font);
     const qint32 fontColour = 0x123456;
+    ui->ExpectFont(font, QColor(0x56, 0x34, 0x12));
     ASSERT_NE(before.poleForeColor, fontColour);
     ASSERT_NE(before.poleFontName, S("DejaVu Serif"));
     ASSERT_FALSE(before.poleFontBold || before.poleFontItalic || before.poleFontUnderline || before.poleFontStrikethru);
@@ -169,9 +169,6 @@ TEST(SettingsDialogPages, EveryControlSetByTheUserIsStoredAtOk) {
                   }
                   for (const char* swatch : swatches) d.Control<QPushButton>(S(swatch))->click();
                   d.cmdFontTxt->click();
-                  // The font dialog here offers no colour: the colour it would give goes into the
-                  // working value the picker fills.
-                  d.lngFontColor = fontColour;
                   d.cmdOK->click();
               }),
               QDialog::Accepted);
@@ -279,6 +276,16 @@ TEST(SettingsDialogPages, CaptionsAndTooltips) {
         EXPECT_EQ(d.Control<QLineEdit>(S("txtHeightSetka"))->toolTip(), S("Высота текста для координатной сетки"));
         EXPECT_EQ(d.Control<QPushButton>(S("Ved(34)"))->text(), S("Текстовая часть\n(объекты без прав)"));
         EXPECT_EQ(d.Control<QPushButton>(S("Ved(35)"))->text(), S("Графическая  часть\n(объекты без прав)"));
+        // The template buttons wait for the office and CAD layers and say so.
+        const QList<QPushButton*> buttons = d.findChildren<QPushButton*>();
+        qsizetype standIns = 0;
+        for (QPushButton* b : buttons) {
+            if (!b->objectName().startsWith(S("Ved(")) && !b->objectName().startsWith(S("cmdTemplate("))) continue;
+            ++standIns;
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            EXPECT_EQ(b->toolTip(), S("Недоступно в этой версии")) << b->objectName().toStdString();
+        }
+        EXPECT_EQ(standIns, 35 + 3);
         EXPECT_EQ(d.Control<QComboBox>(S("cboACad"))->itemText(0), S("DXF (AutoCAD и совместимые)"));
         d.cmdCancel->click();
     });
