@@ -1,4 +1,5 @@
 #include "app/tav2.h"
+#include "online/rosreestr.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,6 +109,14 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
         status.Show();
         return status.bytCommand;
     };
+    // The online lookups' reports: a table of titles and texts.
+    online::SetStatusWindow([this](const QString& text) {
+        frmStatus status(this, 1);
+        status.bytTip = 1;
+        status.blnGrid = true;
+        status.strTextStatus = text;
+        status.Show();
+    });
     setObjectName(QStringLiteral("TAV2"));
     Form_Load(commandLine);
 }
@@ -124,6 +133,7 @@ TAV2::~TAV2() {
     Servis::openers().documents = nullptr;
     Servis::openers().address = nullptr;
     ExportContext::remarksWindow() = nullptr;
+    online::SetStatusWindow(nullptr);
     Servis::openers().clients = nullptr;
     Servis::openers().kladr = nullptr;
     Servis::openers().addressOnline = nullptr;

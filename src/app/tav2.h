@@ -448,6 +448,9 @@ public:
     void mnuTipPodCopy_Click();
     void mnuTipPodPaste_Click();
     void mnuTipPodInfo_Click();
+    // The online reference on the first selected contour's number (else the clipboard's, else
+    // one asked for): the report shown, the map centred on the object found.
+    void mnuTipPodInfoWMS_Click();
     // Point clipboard "TAV_CB_TOCHKA" of the point menu, on the focused point list.
     void mnuLstAllCopy_Click();
     void mnuLstAllPaste_Click();

@@ -62,6 +62,7 @@ private:
 class FakeMap : public tavRosreestr {
 public:
     bool Available() const override { return true; }
+    bool ChecksAvailable() const override { return true; }
     OrderedCollection<QString> CheckKvartal(QString&, QObject*, const std::shared_ptr<tavPolygon>& contour,
                                             const std::shared_ptr<tavOKS>& block, const QString& listed, bool) override {
         return Answer("kvartal", contour, block, listed);
@@ -210,7 +211,11 @@ TEST(ContourSubDialogs, ButtonsFollowTheirSlotsAndTheLookupsTheClient) {
                                  "cmdRosreestr(3)", "cmdRosreestr(6)"}) {
             auto* b = w.Ctl<QPushButton>(QString::fromLatin1(name));
             EXPECT_FALSE(b->isEnabled()) << name;
-            EXPECT_TRUE(b->toolTip().endsWith(QStringLiteral("Недоступно в этой версии"))) << name;
+            // The reference waits for an address of the online services, the others for their code.
+            EXPECT_TRUE(b->toolTip().endsWith(std::string(name) == "cmdRosreestr(6)"
+                                                  ? QStringLiteral("Setting.xml, раздел Online, strPKKurl")
+                                                  : QStringLiteral("Недоступно в этой версии")))
+                << name;
         }
         // A lookup keeps its own tooltip before the reason; the fills need no dialog.
         EXPECT_EQ(w.Ctl<QPushButton>(QStringLiteral("cmdRosreestr(4)"))->toolTip(),
