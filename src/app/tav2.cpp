@@ -126,6 +126,7 @@ TAV2::~TAV2() {
     Servis::openers().clients = nullptr;
     Servis::openers().kladr = nullptr;
     Servis::openers().addressOnline = nullptr;
+    Servis::openers().importCAD = nullptr;
     InstallLandUseLaunchers(false);
     if (g_instance == this) {
         g_instance = nullptr;
@@ -317,6 +318,7 @@ void TAV2::BuildPanels() {
     InstallCoordToolHooks();
     InstallNeighboursLauncher();
     BuildImportCommands();
+    BuildCadCommands();
     InstallXmlExportLauncher();
     InstallExchangeLauncher();
     BuildExportTextCommands();
