@@ -137,6 +137,7 @@ TAV2::~TAV2() {
     Servis::openers().clients = nullptr;
     Servis::openers().kladr = nullptr;
     Servis::openers().addressOnline = nullptr;
+    Servis::openers().importCAD = nullptr;
     InstallLandUseLaunchers(false);
     if (g_instance == this) {
         g_instance = nullptr;
@@ -328,6 +329,7 @@ void TAV2::BuildPanels() {
     InstallCoordToolHooks();
     InstallNeighboursLauncher();
     BuildImportCommands();
+    BuildCadCommands();
     InstallXmlExportLauncher();
     InstallExchangeLauncher();
     BuildExportTextCommands();

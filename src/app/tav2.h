@@ -368,6 +368,11 @@ public:
     void mnuJobOpen_Click();
     void mnuJobImportFree_Click();
     void AddToPolAll(const tavPolygon& PolCache) override;
+    void fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild) override;
+    // "Координаты" → "Импорт из CAD" (Ctrl+D) and the opener of the area-error dialog's import:
+    // the contours of a DXF drawing (tav2_launch_cad.cpp).
+    void mnuObrImportCAD_Click();
+    void BuildCadCommands();
     // The last imported path ("InitDirOpen"); the dialog opens in its folder.
     const QString& strFileImport() const { return initDirOpen_; }
     // "Файл" → "Импорт...", the import items of "Координаты" and the toolbar's "OpenKoor".
