@@ -1,6 +1,8 @@
 // The coordinate import's readers as the program runs them: a point catalogue and a FOD-1.1 text
-// of 1,000 to 100,000 points (with the growth), and the unpacking of a 100 MB archive of
-// catalogues by the import's file list. Each checks what it read once, outside the timed loop.
+// of 1,000 to 100,000 points (with the growth), the import command on a catalogue file of 10,000
+// to 1,000,000 points beside a from_chars line reader of the same file (each with the peak of its
+// first run), and the unpacking of a 100 MB archive of catalogues by the import's file list. Each
+// checks what it read once, outside the timed loop.
 
 #include <benchmark/benchmark.h>
 
@@ -9,13 +11,23 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 #include <zip.h>
+
+#include <QFileInfo>
 
 #include "bench_support.h"
 #include "exchange/catalogue.h"
 #include "exchange/fod.h"
 #include "exchange/import_command.h"
+#include "common/project_state.h"
+#include "common/state.h"
 #include "model/polygon.h"
 
 namespace {
@@ -71,6 +83,121 @@ void BM_FodTextImport(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_FodTextImport)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// ---- The import command on a catalogue of 10,000 to 1,000,000 points, beside a line reader
+
+// The catalogue file of n points as the export writes it (name padded to 10, code, X, Y, height),
+// made once per size.
+const QString& CatalogueFile(int n) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    QString& path = made[n];
+    if (!path.isEmpty()) return path;
+    path = dir.filePath(QStringLiteral("c%1.kat").arg(n));
+    QByteArray bytes;
+    for (const QString& line : ExchangeBenchKat(n)) bytes += line.toLatin1() + "\r\n";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) std::abort();
+    return path;
+}
+
+// The import command as the main window runs it on one dropped file, into an empty project.
+qsizetype ImportCatalogueOnce(const QString& path) {
+    Servis::ResetState();
+    Exchange::ImportState st;
+    st.collFilesImport = {path};
+    Exchange::ImportKoor(st, false, Exchange::ImportHooks{});
+    const auto& pool = Servis::project().PolAll;
+    return pool ? pool->objTochki->Count() : 0;
+}
+
+void BM_ImportCatalogue(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString& path = CatalogueFile(n);
+    qsizetype read = 0;
+    const double peak = bench::PeakGrowthMb([&] { read = ImportCatalogueOnce(path); });
+    Servis::ResetState();
+    if (!bench::Expect(state, read == n, "not every point imported")) return;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ImportCatalogueOnce(path));
+        state.PauseTiming();
+        Servis::ResetState();  // the project's release is not the import's time
+        state.ResumeTiming();
+    }
+    state.counters["peak_mb"] = peak;
+    state.counters["peak_b/point"] = peak * 1048576.0 / n;
+    state.counters["file_mb"] = double(QFileInfo(path).size()) / 1e6;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ImportCatalogue)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The peer: the file read a megabyte at a time, each line's name (its first nine characters,
+// trimmed) kept as a string, X and Y (the second and third fields after it) read by from_chars.
+struct PeerPoint {
+    std::string name;
+    double x = 0, y = 0;
+};
+
+std::vector<PeerPoint> PeerReadCatalogue(const QString& path) {
+    std::vector<PeerPoint> points;
+    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!f) return points;
+    std::vector<char> buffer(1 << 20);
+    size_t have = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (;;) {
+        const size_t n = std::fread(buffer.data() + have, 1, buffer.size() - have, f);
+        have += n;
+        const char* b = buffer.data();
+        const char* end = b + have;
+        const char* last = nullptr;
+        while (b < end) {
+            const char* nl = static_cast<const char*>(std::memchr(b, '\n', size_t(end - b)));
+            if (!nl && n > 0) break;  // the rest of the line comes with the next read
+            const char* le = nl ? nl : end;
+            if (le > b && le[-1] == '\r') --le;
+            const char* name = b;
+            const char* nameEnd = std::min(b + 9, le);
+            while (name < nameEnd && blank(*name)) ++name;
+            while (nameEnd > name && blank(nameEnd[-1])) --nameEnd;
+            const char* p = std::min(b + 10, le);
+            double xy[2] = {0, 0};
+            for (int field = 0; field < 3; ++field) {
+                while (p < le && blank(*p)) ++p;
+                const char* q = p;
+                while (q < le && !blank(*q)) ++q;
+                if (field > 0) std::from_chars(p, q, xy[field - 1]);
+                p = q;
+            }
+            points.push_back({std::string(name, nameEnd), xy[0], xy[1]});
+            b = nl ? nl + 1 : end;
+            last = b;
+        }
+        if (n == 0) break;
+        have = last ? size_t(end - last) : have;
+        if (last) std::memmove(buffer.data(), last, have);
+        if (have == buffer.size()) buffer.resize(buffer.size() * 2);
+    }
+    std::fclose(f);
+    return points;
+}
+
+void BM_ImportCataloguePeerLineReader(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString& path = CatalogueFile(n);
+    std::vector<PeerPoint> points;
+    const double peak = bench::PeakGrowthMb([&] { points = PeerReadCatalogue(path); });
+    if (!bench::Expect(state, qsizetype(points.size()) == n && points.back().name == std::to_string(n) &&
+                                  points.back().x == 400000 + n * 0.125,
+                       "not every point read"))
+        return;
+    points = {};
+    for (auto _ : state) benchmark::DoNotOptimize(PeerReadCatalogue(path));
+    state.counters["peak_mb"] = peak;
+    state.counters["peak_b/point"] = peak * 1048576.0 / n;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ImportCataloguePeerLineReader)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // An archive of ten catalogues of 10 MB each, made once.
 const QString& ExchangeBenchArchive() {

@@ -2,11 +2,10 @@
 // peers: a minimal C++ line reader of the same bytes (every line split off; number lines read
 // with from_chars, the rest kept as std::string), and writing the same bytes to a file.
 //
-// After the benchmarks the program opens each size's file in a child process of its own and
-// prints the peak memory of the open beside the file's size, and the time of that first open
-// beside the line reader's in a child of its own (run with --no-peak to skip): the rounds above
-// reuse the memory of the model the round before left, a program opening a project builds it in
-// memory it never touched.
+// With --peak, after the benchmarks the program opens each size's file in a child process of its
+// own and prints the peak memory of the open beside the file's size, and the time of that first
+// open beside the line reader's in a child of its own: the rounds above reuse the memory of the
+// model the round before left, a program opening a project builds it in memory it never touched.
 
 #include <benchmark/benchmark.h>
 
@@ -501,10 +500,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]), false);
     if (argc == 3 && std::strcmp(argv[1], "--peer-peak") == 0) return OpenPeak(QString::fromLocal8Bit(argv[2]), true);
-    bool peaks = true;
+    bool peaks = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-peak") == 0) peaks = false;
+        if (std::strcmp(argv[i], "--peak") == 0) peaks = true;
         else args.push_back(argv[i]);
     }
     int n = static_cast<int>(args.size());

@@ -1,4 +1,5 @@
-// The overlay of two jagged contours of n points each, beside GEOS on the same operands.
+// The overlay of two contours of n points each (smooth up to 160,000 points, jagged up to 10,000),
+// beside GEOS on the same operands.
 
 #include <benchmark/benchmark.h>
 
@@ -78,7 +79,7 @@ void BM_Geos(benchmark::State& state) {
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int shape = 0; shape < 2; ++shape)
         for (int op = 0; op < 3; ++op)
-            for (int n : {2000, 10000, 40000})
+            for (int n : {2000, 10000, 40000, 160000})
                 if (shape == 0 || n < 40000) b->Args({n, op, shape});
     b->ArgNames({"n", "op", "jagged"})->Unit(benchmark::kMillisecond);
 }

@@ -1,5 +1,5 @@
 // Archives and base64 as the program runs them: ZipFolder and UnZip of a folder of 2,000 files
-// (200 MB, half of each file random, half text-like) beside `zip -r` and `unzip` on the same
+// (200 MB, half of each file random, half text-like) beside `zip -rm` and `unzip` on the same
 // files in the same run; EncodeBase64 and DecodeBase64 over 100 MB beside Qt's plain codec.
 
 #include <benchmark/benchmark.h>
@@ -65,14 +65,17 @@ void BM_ZipFolder(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * qint64(kZipBenchFiles) * kZipBenchBytes);
 }
 
+// `zip -m` deletes what it packed, as ZipFolder deletes the folder: both work on a copy.
 void BM_ZipCommand(benchmark::State& state) {
     const QString source = ZipBenchSource(kZipBenchFiles, kZipBenchBytes);
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir work;
+        const QString folder = work.filePath(QStringLiteral("pack"));
+        ZipBenchCopy(source, folder);
         state.ResumeTiming();
-        if (ZipBenchRun(QStringLiteral("zip"), {QStringLiteral("-qr"), work.filePath(QStringLiteral("pack.zip")), QStringLiteral(".")},
-                        source) != 0)
+        if (ZipBenchRun(QStringLiteral("zip"), {QStringLiteral("-qrm"), work.filePath(QStringLiteral("pack.zip")), QStringLiteral(".")},
+                        folder) != 0)
             std::abort();
     }
     state.SetBytesProcessed(state.iterations() * qint64(kZipBenchFiles) * kZipBenchBytes);

@@ -1,10 +1,13 @@
 #include "bench_support.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <QFile>
 #include <QProcess>
 
 #include <cmath>
+#include <cstring>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -73,6 +76,28 @@ long PeakResidentKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+namespace {
+// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+long StatusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(qsizetype(std::strlen(key)) + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+}  // namespace
+
+double PeakGrowthMb(const std::function<void()>& work) {
+    malloc_trim(0);
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return -1;  // the peak mark back to the present
+    }
+    const long before = StatusKb("VmRSS:");
+    work();
+    return double(StatusKb("VmHWM:") - before) / 1024.0;
 }
 
 int RunOpenssl(const QStringList& args) {

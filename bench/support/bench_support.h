@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "model/polygon.h"
@@ -47,6 +48,11 @@ double InkedShare(const QImage& img);
 // The process's peak resident memory so far (it only rises), in kilobytes and in megabytes.
 long PeakResidentKb();
 inline double PeakResidentMb() { return double(PeakResidentKb()) / 1024.0; }
+
+// How far the process's resident memory rose above where it stood while `work` ran, in megabytes:
+// the heap's free memory is handed back and the kernel's peak mark reset first, so the figure is
+// the work's own peak (what it built, what it held on the way) whatever ran before in the process.
+double PeakGrowthMb(const std::function<void()>& work);
 
 // Runs openssl with args (the GOST engine's key and certificate making); its exit code, -1 when it
 // did not end normally.

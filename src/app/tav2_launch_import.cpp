@@ -61,6 +61,7 @@ void TAV2::ImportKoor(bool blnShowDialog) {
     Exchange::ImportHooks hooks;
     hooks.AddUndo = [this](quint8 scope, quint8 kind) { AddUndo(scope, kind); };
     hooks.AddToPolAll = [this](const tavPolygon& pol) { AddToPolAll(pol); };
+    hooks.TakeIntoPolAll = [this](const tavPolygon& pol) { lists_->TakeIntoPolAll(pol); };
     hooks.fgKontur_Update = [this] { fgKontur_Update(true, true, true, true, true); };
     hooks.fgAllZap = [this] { fgAllZap(); };
     hooks.SetStatus = [this](const QString& text) { SetStatus(text); };

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include "common/error.h"
 #include "common/numbers.h"
 #include "model/point.h"
@@ -29,6 +31,29 @@ double CatalogueCoordinate(const QString& field, const QString& axis, const QStr
     }
 }
 
+// The same for a field of the line: a field of ASCII characters, the usual one, is read without
+// a string made for it.
+double CatalogueCoordinate(QStringView field, const QString& axis, const QString& fileName, qsizetype line) {
+    char ascii[64];
+    if (field.size() <= qsizetype(sizeof ascii)) {
+        qsizetype n = 0;
+        for (const QChar c : field) {
+            if (c.unicode() >= 0x80) break;
+            ascii[n++] = static_cast<char>(c.unicode());
+        }
+        if (n == field.size()) {
+            double value = 0;
+            try {
+                value = Servis::StrToDbl(QLatin1StringView(ascii, n));
+            } catch (const AppError&) {
+                return CatalogueCoordinate(field.toString(), axis, fileName, line);
+            }
+            if (std::fabs(value) <= tavTochka::kMaxCoordinate) return value;
+        }
+    }
+    return CatalogueCoordinate(field.toString(), axis, fileName, line);
+}
+
 // A new point with the attributes every imported catalogue point starts with.
 std::shared_ptr<tavTochka> CataloguePoint(tavPolygon& into, const QString& name, double x, double y) {
     return into.AddTochka(name, x, y, true, QStringLiteral("-"), QStringLiteral("-"), 0);
@@ -36,60 +61,68 @@ std::shared_ptr<tavTochka> CataloguePoint(tavPolygon& into, const QString& name,
 
 // The text up to its first blank, and the rest after that blank (both trimmed); hasRest tells
 // whether a blank followed.
-QString CatalogueFirstField(const QString& text, QString& rest, bool& hasRest) {
+QStringView CatalogueFirstField(QStringView text, QStringView& rest, bool& hasRest) {
     const qsizetype blank = text.indexOf(u' ');
     hasRest = blank >= 0;
     if (!hasRest) {
-        rest.clear();
+        rest = QStringView();
         return text.trimmed();
     }
-    rest = text.mid(blank + 1).trimmed();
-    return text.left(blank).trimmed();
+    rest = text.sliced(blank + 1).trimmed();
+    return text.first(blank).trimmed();
 }
 
 }  // namespace
 
-KatTopData ReadKatTop(const QStringList& lines, const QString& fileName) {
-    KatTopData d;
-    d.points = std::make_shared<tavPolygon>();
-    d.marked = std::make_shared<tavPolygon>();
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        // Tabs count as blanks: an edited catalogue often has them.
-        const QString line = QString(lines.at(k)).replace(u'\t', u' ');
-        if (line.trimmed().isEmpty()) continue;
-        const qsizetype lineNo = k + 1;
-        const QString rawName = line.left(9).trimmed();
-        QString rest, tail;
-        bool more = false;
-        // Everything from character 11: the code, X, Y and the attributes.
-        CatalogueFirstField(line.mid(10).trimmed(), rest, more);
-        const QString xField = CatalogueFirstField(rest, tail, more);
-        if (xField.isEmpty() || !more) CatalogueFail(fileName, lineNo, QStringLiteral("нет координат X и Y"));
-        QString attributes;
-        bool hasAttributes = false;
-        const QString yField = CatalogueFirstField(tail, attributes, hasAttributes);
-        if (yField.isEmpty()) CatalogueFail(fileName, lineNo, QStringLiteral("нет координаты Y"));
-        const double x = CatalogueCoordinate(xField, QStringLiteral("X"), fileName, lineNo);
-        const double y = CatalogueCoordinate(yField, QStringLiteral("Y"), fileName, lineNo);
-        auto point = CataloguePoint(*d.points, rawName, x, y);
-        if (hasAttributes) {
-            const qsizetype ts = attributes.indexOf(QStringLiteral("/TS:"), 0, Qt::CaseInsensitive);
-            if (ts >= 0) {
-                QString newName = attributes.mid(ts + 4).trimmed();
-                const qsizetype kMark = newName.indexOf(QStringLiteral("/K:"), 0, Qt::CaseInsensitive);
-                if (kMark >= 0) newName = newName.left(kMark).trimmed();
-                if (newName.size() >= 2 && newName.startsWith(u'"') && newName.endsWith(u'"'))
-                    newName = newName.mid(1, newName.size() - 2);
-                newName = newName.trimmed();
-                d.renames << rawName + QStringLiteral("\r\n") + newName;
-                point->SetName(newName);
-            }
-        }
-        const QString afterX = hasAttributes ? attributes : yField;
-        if (afterX.contains(QStringLiteral("/K:"), Qt::CaseInsensitive))
-            CataloguePoint(*d.marked, point->Name(), point->X, point->Y);
+KatTopReader::KatTopReader(const QString& fileName) : fileName_(fileName) {
+    data_.points = std::make_shared<tavPolygon>();
+    data_.marked = std::make_shared<tavPolygon>();
+}
+
+void KatTopReader::Line(QStringView text, qsizetype lineNo) {
+    // Tabs count as blanks: an edited catalogue often has them.
+    QString untabbed;
+    if (text.contains(u'\t')) {
+        untabbed = text.toString().replace(u'\t', u' ');
+        text = untabbed;
     }
-    return d;
+    if (text.trimmed().isEmpty()) return;
+    const QString rawName = text.left(9).trimmed().toString();
+    QStringView rest, tail;
+    bool more = false;
+    // Everything from character 11: the code, X, Y and the attributes.
+    CatalogueFirstField(text.mid(10).trimmed(), rest, more);
+    const QStringView xField = CatalogueFirstField(rest, tail, more);
+    if (xField.isEmpty() || !more) CatalogueFail(fileName_, lineNo, QStringLiteral("нет координат X и Y"));
+    QStringView attributes;
+    bool hasAttributes = false;
+    const QStringView yField = CatalogueFirstField(tail, attributes, hasAttributes);
+    if (yField.isEmpty()) CatalogueFail(fileName_, lineNo, QStringLiteral("нет координаты Y"));
+    const double x = CatalogueCoordinate(xField, QStringLiteral("X"), fileName_, lineNo);
+    const double y = CatalogueCoordinate(yField, QStringLiteral("Y"), fileName_, lineNo);
+    auto point = CataloguePoint(*data_.points, rawName, x, y);
+    if (hasAttributes) {
+        const qsizetype ts = attributes.indexOf(QStringLiteral("/TS:"), 0, Qt::CaseInsensitive);
+        if (ts >= 0) {
+            QStringView newName = attributes.sliced(ts + 4).trimmed();
+            const qsizetype kMark = newName.indexOf(QStringLiteral("/K:"), 0, Qt::CaseInsensitive);
+            if (kMark >= 0) newName = newName.first(kMark).trimmed();
+            if (newName.size() >= 2 && newName.startsWith(u'"') && newName.endsWith(u'"'))
+                newName = newName.sliced(1, newName.size() - 2);
+            const QString name = newName.trimmed().toString();
+            data_.renames << rawName + QStringLiteral("\r\n") + name;
+            point->SetName(name);
+        }
+    }
+    const QStringView afterX = hasAttributes ? attributes : yField;
+    if (afterX.contains(QStringLiteral("/K:"), Qt::CaseInsensitive))
+        CataloguePoint(*data_.marked, point->Name(), point->X, point->Y);
+}
+
+KatTopData ReadKatTop(const QStringList& lines, const QString& fileName) {
+    KatTopReader reader(fileName);
+    for (qsizetype k = 0; k < lines.size(); ++k) reader.Line(lines.at(k), k + 1);
+    return reader.Take();
 }
 
 std::shared_ptr<tavPolygon> ReadGeoMetr(const QString& text, const QString& fileName) {

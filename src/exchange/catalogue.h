@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
 
 class tavPolygon;
@@ -26,7 +27,22 @@ struct KatTopData {
     QStringList renames;
 };
 
-// Reads a catalogue's lines (blank lines are passed over). fileName names the file in messages.
+// Reads a catalogue a line at a time (blank lines are passed over). fileName names the file in
+// messages.
+class KatTopReader {
+public:
+    explicit KatTopReader(const QString& fileName);
+    // The line numbered lineNo, from 1.
+    void Line(QStringView text, qsizetype lineNo);
+    // What the lines gave.
+    KatTopData Take() { return std::move(data_); }
+
+private:
+    QString fileName_;
+    KatTopData data_;
+};
+
+// The same over the lines of a text.
 KatTopData ReadKatTop(const QStringList& lines, const QString& fileName);
 
 // Reads a GeoMetr table from the file's text (lines joined by CR): the rows after "Высота H",

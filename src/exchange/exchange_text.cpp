@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstring>
+
 #include "common/error.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
@@ -12,8 +14,44 @@
 
 namespace Exchange {
 
+namespace {
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// Opens the file for reading; when it cannot, tells why (a missing folder, a missing file, another
+// failure) and answers false.
+bool OpenTextFile(QFile& file) {
+    if (file.open(QIODevice::ReadOnly)) return true;
+    const QFileInfo info(file.fileName());
+    if (!info.absoluteDir().exists())
+        platform::MsgBox(QStringLiteral("Возможно, каталог содержащий выбранный файл удален, или перемещен"),
+                         platform::vbCritical, QStringLiteral("Дирректория отсутствует"));
+    else if (!info.exists())
+        platform::MsgBox(QStringLiteral("Возможно, выбранный файл удален, или перемещен"), platform::vbCritical,
+                         QStringLiteral("Файл отсутствует"));
+    else
+        platform::MsgBox(Servis::ErrorText(Err::PermissionDenied, file.errorString()));
+    return false;
+}
+
+void TellReadFailure(const QFile& file) { platform::MsgBox(Servis::ErrorText(Err::PathAccess, file.errorString())); }
+
+// Where bytes may be cut without splitting a UTF-8 sequence: before a lead byte near the end
+// whose sequence the bytes do not complete.
+qsizetype Utf8Cut(const char* b, qsizetype n) {
+    for (qsizetype back = 1; back <= 4 && back <= n; ++back) {
+        const auto c = static_cast<unsigned char>(b[n - back]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+        const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? n - back : n;
+    }
+    return n;
+}
+
+}  // namespace
+
 QString DecodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith(kUtf8Mark)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     bool nonAscii = false;
     for (const char c : bytes)
         if (uchar(c) >= 0x80) {
@@ -43,24 +81,146 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
+
+// The reading state: the bytes read and not yet handed out are buffer[pos, end).
+struct TextFileLines::File {
+    QFile file;
+    bool utf8 = false;
+    bool atEnd = false;
+    QByteArray buffer;
+    qsizetype pos = 0, end = 0;
+    QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    // The characters of the Windows-1251 bytes.
+    QString cp1251;
+};
+
+namespace {
+constexpr qsizetype kTextChunk = qsizetype(1) << 20;
+}
+
+TextFileLines::TextFileLines(const QString& path) : file_(std::make_unique<File>()) {
+    File& f = *file_;
+    f.file.setFileName(path);
+    if (!OpenTextFile(f.file)) {
+        file_.reset();
+        return;
+    }
+    // The encoding, from the bytes: a file holding a byte outside ASCII is UTF-8 when every one of
+    // its pieces cut between sequences is, which the first bad piece settles.
+    f.buffer.resize(kTextChunk + 4);
+    char* b = f.buffer.data();
+    qsizetype carry = 0;
+    bool nonAscii = false, valid = true, first = true, marked = false;
+    for (;;) {
+        const qint64 n = f.file.read(b + carry, kTextChunk);
+        if (n < 0) {
+            TellReadFailure(f.file);
+            file_.reset();
+            return;
+        }
+        if (first && n >= 3 && QByteArrayView(b, 3) == kUtf8Mark) marked = true;
+        first = false;
+        if (marked) break;
+        if (n == 0) {
+            if (carry > 0) valid = false;  // a sequence cut off by the end
+            break;
+        }
+        const qsizetype have = carry + n;
+        if (!nonAscii)
+            for (qsizetype i = 0; i < have; ++i)
+                if (static_cast<unsigned char>(b[i]) >= 0x80) {
+                    nonAscii = true;
+                    break;
+                }
+        if (!nonAscii) continue;
+        const qsizetype cut = Utf8Cut(b, have);
+        if (!QByteArrayView(b, cut).isValidUtf8()) {
+            valid = false;
+            break;
+        }
+        carry = have - cut;
+        std::memmove(b, b + cut, static_cast<size_t>(carry));
+    }
+    f.utf8 = marked || (nonAscii && valid);
+    f.buffer.resize(kTextChunk);
+    size_ = f.file.size();
+    if (!f.file.seek(marked ? 3 : 0)) {
+        TellReadFailure(f.file);
+        file_.reset();
+        return;
+    }
+    if (!f.utf8) {
+        QByteArray all(256, Qt::Uninitialized);
+        for (int c = 0; c < 256; ++c) all[c] = static_cast<char>(c);
+        f.cp1251 = platform::fromCp1251(all);
+    }
+}
+
+TextFileLines::~TextFileLines() = default;
+
+// Moves the bytes not yet handed out to the front and reads more after them (the buffer grows for
+// a line longer than it); false when nothing more could be read.
+bool TextFileLines::Fill() {
+    File& f = *file_;
+    if (f.atEnd) return false;
+    const qsizetype left = f.end - f.pos;
+    if (f.pos > 0) std::memmove(f.buffer.data(), f.buffer.constData() + f.pos, static_cast<size_t>(left));
+    f.pos = 0;
+    f.end = left;
+    if (f.buffer.size() - left < kTextChunk) f.buffer.resize(left + kTextChunk);
+    const qint64 n = f.file.read(f.buffer.data() + left, f.buffer.size() - left);
+    if (n < 0) TellReadFailure(f.file);
+    if (n <= 0) {
+        f.atEnd = true;
+        return false;
+    }
+    f.end += n;
+    return true;
+}
+
+bool TextFileLines::Next(QString& line) {
+    if (!file_) return false;
+    File& f = *file_;
+    qsizetype i = f.pos;
+    for (;;) {
+        const char* b = f.buffer.constData();
+        while (i < f.end && b[i] != '\n' && b[i] != '\r') ++i;
+        // A CR last in the buffer may be followed by LF in the bytes not yet read.
+        const bool crLast = i + 1 == f.end && b[i] == '\r';
+        if (i < f.end && !(crLast && !f.atEnd)) break;
+        const qsizetype scanned = i - f.pos;
+        const bool more = Fill();
+        i = f.pos + scanned;
+        if (!more) {
+            if (f.pos == f.end) return false;
+            break;  // the last line, with or without its break
+        }
+    }
+    const char* b = f.buffer.constData();
+    const QByteArrayView bytes(b + f.pos, i - f.pos);
+    if (f.utf8) {
+        line.resize(bytes.size());
+        QChar* to = f.decoder.appendToBuffer(line.data(), bytes);
+        line.resize(to - line.constData());
+    } else {
+        line.resize(bytes.size());
+        QChar* to = line.data();
+        const QChar* table = f.cp1251.constData();
+        for (qsizetype k = 0; k < bytes.size(); ++k) to[k] = table[static_cast<unsigned char>(bytes[k])];
+    }
+    if (i < f.end) i += b[i] == '\r' && i + 1 < f.end && b[i + 1] == '\n' ? 2 : 1;
+    f.pos = i;
+    ++number_;
+    return true;
+}
+
 QString ReadTextFile(const QString& path, QStringList* lines) {
     if (lines) lines->clear();
     QFile file(path);
-    const QFileInfo info(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!info.absoluteDir().exists())
-            platform::MsgBox(QStringLiteral("Возможно, каталог содержащий выбранный файл удален, или перемещен"),
-                             platform::vbCritical, QStringLiteral("Дирректория отсутствует"));
-        else if (!info.exists())
-            platform::MsgBox(QStringLiteral("Возможно, выбранный файл удален, или перемещен"), platform::vbCritical,
-                             QStringLiteral("Файл отсутствует"));
-        else
-            platform::MsgBox(Servis::ErrorText(Err::PermissionDenied, file.errorString()));
-        return QString();
-    }
+    if (!OpenTextFile(file)) return QString();
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        platform::MsgBox(Servis::ErrorText(Err::PathAccess, file.errorString()));
+        TellReadFailure(file);
         return QString();
     }
     const QStringList all = SplitLines(DecodeText(bytes));

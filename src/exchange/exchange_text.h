@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace Exchange {
 
@@ -22,6 +23,32 @@ QStringList SplitLines(const QString& text);
 // the lines through `lines`. A file that cannot be read shows why (a missing file, a missing
 // folder, another failure) and gives the empty text.
 QString ReadTextFile(const QString& path, QStringList* lines = nullptr);
+
+// The file a line at a time, decoded by the rule above, without the whole text in memory: a
+// first pass over the bytes settles the encoding, the second hands out the lines. A file that
+// cannot be read shows why, as ReadTextFile does, and gives no line.
+class TextFileLines {
+public:
+    explicit TextFileLines(const QString& path);
+    ~TextFileLines();
+    TextFileLines(const TextFileLines&) = delete;
+    TextFileLines& operator=(const TextFileLines&) = delete;
+
+    // The next line, without its break, into line (whose buffer is reused); false past the last.
+    bool Next(QString& line);
+    // The number of the line Next gave last, from 1.
+    qsizetype Number() const { return number_; }
+    // The file's size in bytes; 0 when it could not be read.
+    qint64 Size() const { return size_; }
+
+private:
+    struct File;
+    bool Fill();
+
+    std::unique_ptr<File> file_;
+    qsizetype number_ = 0;
+    qint64 size_ = 0;
+};
 
 // Writes the text as it stands in Windows-1251 over the file; AppError 75 with the reason on failure.
 void WriteText(const QString& path, const QString& text);

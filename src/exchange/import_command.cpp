@@ -19,6 +19,7 @@
 #include "exchange/mif.h"
 #include "model/contour_naming.h"
 #include "model/polygon.h"
+#include "platform/heap.h"
 #include "platform/ui.h"
 
 namespace Exchange {
@@ -27,11 +28,14 @@ namespace {
 
 const QString kUnsupported = QStringLiteral("Импорт данных файлов не поддерживается: ");
 
+QString NoDataNote(const QString& fileName) { return QStringLiteral("Файл ") + fileName + QStringLiteral(" не содержит данных"); }
+
 // What one file gave, taken into the project only once the file was read whole.
 struct ImportFileResult {
     quint8 undoScope = 0;
     quint8 undoKind = 0;
     std::shared_ptr<tavPolygon> points;
+    bool ownPoints = false;  // the points are the reader's own: they go to the pool themselves
     QList<std::shared_ptr<tavPolygon>> contours;
     bool testNames = false;  // named by TestName (vector files) rather than as new contours
     bool testNameArr = false;  // with testNames: by TestNameArr (MapInfo names)
@@ -61,6 +65,7 @@ private:
         unsupportedLast_ = true;
     }
     void ImportFile(const QString& path, const QString& ext);
+    void ImportCatalogue(const QString& path, const QString& ext, const QString& fileName);
     void Commit(ImportFileResult& r);
     void Refresh();
 
@@ -81,14 +86,20 @@ qsizetype PoolCount() {
 void ImportRun::Commit(ImportFileResult& r) {
     if (hooks_.AddUndo && r.undoScope) hooks_.AddUndo(r.undoScope, r.undoKind);
     if (r.points && r.points->objTochki->Count() > 0) {
-        if (hooks_.AddToPolAll) {
+        if (r.ownPoints && hooks_.TakeIntoPolAll) {
+            hooks_.TakeIntoPolAll(*r.points);
+        } else if (hooks_.AddToPolAll) {
             hooks_.AddToPolAll(*r.points);
         } else {
             auto& pool = Servis::project().PolAll;
             if (!pool) pool = std::make_shared<tavPolygon>();
-            for (const auto& p : *r.points->objTochki) {
-                QString name;
-                pool->AddObjTochka(p->Clone(&name, false));
+            if (r.ownPoints && pool->objTochki->isEmpty()) {
+                *pool->objTochki = std::move(*r.points->objTochki);  // the list itself, not its million entries again
+            } else {
+                for (const auto& p : *r.points->objTochki) {
+                    QString name;
+                    pool->AddObjTochka(r.ownPoints ? p : p->Clone(&name, false));
+                }
             }
         }
     }
@@ -115,46 +126,68 @@ void ImportRun::Commit(ImportFileResult& r) {
     if (!r.status.isEmpty()) Status(r.status);
 }
 
+// A point catalogue, read a line at a time into its points, which then go to the pool themselves.
+void ImportRun::ImportCatalogue(const QString& path, const QString& ext, const QString& fileName) {
+    TextFileLines file(path);
+    QString line;
+    if (!file.Next(line)) {
+        AddNote(NoDataNote(fileName));
+        return;
+    }
+    if (ext == QStringLiteral("top") && !asked_) {
+        asked_ = true;
+        wanted_ = platform::MsgBox(QStringLiteral("Импортировать файлы описания контуров?"),
+                                   platform::vbYesNo + platform::vbQuestion) == platform::vbYes;
+    }
+    // The points built in one go: a point and its name take about five times the bytes of its line.
+    platform::HeapReserve heap(std::size_t(file.Size()) * 5);
+    Status(QStringLiteral("Идет импорт координат. Ждите..."));
+    KatTopReader reader(fileName);
+    do reader.Line(line, file.Number());
+    while (file.Next(line));
+    KatTopData data = reader.Take();
+    Status(QStringLiteral("Импорт координат завершен."));
+    ImportFileResult r;
+    if (wanted_ && path.endsWith(QStringLiteral("top"), Qt::CaseInsensitive)) {
+        const QString abr = AbrPathOf(path);
+        QStringList abrLines;
+        if (!abr.isEmpty() && !ReadTextFile(abr, &abrLines).isEmpty()) {
+            Status(QStringLiteral("Идет импорт контуров. Ждите..."));
+            const AbrData contours = ReadAbr(abrLines, data);
+            r.contours = contours.contours;
+            r.status = QStringLiteral("Импорт завершен успешно.");
+            if (contours.dropped > 0)
+                r.status += QStringLiteral(" Отсеяно ") + QString::number(contours.dropped) +
+                            QStringLiteral(" некорректных площадных(линейных) объектов");
+        }
+    }
+    data.points->TochkiNameImport();
+    r.points = data.points;
+    r.ownPoints = true;
+    r.undoScope = 6;
+    r.undoKind = 17;
+    Commit(r);
+}
+
 void ImportRun::ImportFile(const QString& path, const QString& ext) {
     const QString fileName = QFileInfo(path).fileName();
+    if (ext == QStringLiteral("top") || ext == QStringLiteral("kat")) {
+        ImportCatalogue(path, ext, fileName);
+        return;
+    }
     QStringList lines;
     QString text;
     if (ext == QStringLiteral("xml")) text = QStringLiteral("xml");
-    else if (ext != QStringLiteral("zem")) text = ReadTextFile(path, &lines);
+    else if (ext != QStringLiteral("zem")) text = ReadTextFile(path, ext == QStringLiteral("mif") ? &lines : nullptr);
     else text = QFileInfo(path).size() > 0 ? QStringLiteral("zem") : QString();
     if (text.isEmpty()) {
-        AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не содержит данных"));
+        AddNote(NoDataNote(fileName));
         return;
     }
     ImportFileResult r;
-    if (ext == QStringLiteral("top") || ext == QStringLiteral("kat")) {
-        if (ext == QStringLiteral("top") && !asked_) {
-            asked_ = true;
-            wanted_ = platform::MsgBox(QStringLiteral("Импортировать файлы описания контуров?"),
-                                       platform::vbYesNo + platform::vbQuestion) == platform::vbYes;
-        }
-        Status(QStringLiteral("Идет импорт координат. Ждите..."));
-        KatTopData data = ReadKatTop(lines, fileName);
-        Status(QStringLiteral("Импорт координат завершен."));
-        if (wanted_ && path.endsWith(QStringLiteral("top"), Qt::CaseInsensitive)) {
-            const QString abr = AbrPathOf(path);
-            QStringList abrLines;
-            if (!abr.isEmpty() && !ReadTextFile(abr, &abrLines).isEmpty()) {
-                Status(QStringLiteral("Идет импорт контуров. Ждите..."));
-                const AbrData contours = ReadAbr(abrLines, data);
-                r.contours = contours.contours;
-                r.status = QStringLiteral("Импорт завершен успешно.");
-                if (contours.dropped > 0)
-                    r.status += QStringLiteral(" Отсеяно ") + QString::number(contours.dropped) +
-                                QStringLiteral(" некорректных площадных(линейных) объектов");
-            }
-        }
-        data.points->TochkiNameImport();
-        r.points = data.points;
-        r.undoScope = 6;
-        r.undoKind = 17;
-    } else if (ext == QStringLiteral("txt")) {
+    if (ext == QStringLiteral("txt")) {
         r.points = ReadGeoMetr(text, fileName);
+        r.ownPoints = true;
         r.undoScope = 1;
         r.undoKind = 18;
     } else if (ext == QStringLiteral("fo3")) {
@@ -220,7 +253,7 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
             return;
         }
         if (contours.isEmpty()) {
-            AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не содержит данных"));
+            AddNote(NoDataNote(fileName));
             return;
         }
         r.contours = contours;

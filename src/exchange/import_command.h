@@ -39,6 +39,9 @@ struct ImportHooks {
     std::function<void(quint8 scope, quint8 kind)> AddUndo;
     // Clones of the contour's points into the point pool and the all-points list.
     std::function<void(const tavPolygon& points)> AddToPolAll;
+    // The contour's points themselves, which a reader made and nobody else holds, the same way;
+    // unset: AddToPolAll.
+    std::function<void(const tavPolygon& points)> TakeIntoPolAll;
     std::function<void()> fgKontur_Update;
     std::function<void()> fgAllZap;
     std::function<void(const QString& text)> SetStatus;

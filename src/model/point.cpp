@@ -66,7 +66,7 @@ void tavTochka::SetKNcross(const QString& value) { setRare(&Rare::KNcross, Clean
 void tavTochka::SetFormula(const QString& value) { setRare(&Rare::Formula, Clean(value)); }
 
 void tavTochka::SetNameImport(const QString& value) {
-    if (value.size() > 1 && value.left(1).compare(QStringLiteral("н"), Qt::CaseInsensitive) == 0) {
+    if (value.size() > 1 && QStringView(value).first(1).compare(u"н", Qt::CaseInsensitive) == 0) {
         strName = value.mid(1);
         IsNew = true;
     } else {

@@ -2,6 +2,11 @@
 // the bound texts and the family of areas built on the cached signed area.
 
 #include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -68,6 +73,80 @@ double tavPolygon::dirrVynos(qsizetype i, bool CAD) const {
     return dblAreaTemp < 0 ? Zadachi::Ugol360(d + 180) : d;
 }
 
+namespace {
+
+// The perimeter from a contour's rounded arrays (element k is point k, 1 to n), when their exact
+// twins still hold every point's coordinates bit for bit: the points are only compared, in one
+// walk, and the side lengths computed and rounded over the arrays, two at a time where the
+// processor can, then summed in side order, as the walk over the points sums them. False, with
+// nothing summed, when a point has moved since the arrays were made.
+bool SumCachedSides(const QList<std::shared_ptr<tavTochka>>& points, const double* xpi, const double* ypi,
+                    const double* xr, const double* yr, qsizetype sides, int type, int digits, double& sum) {
+    const qsizetype n = points.size();
+    // The walk does nothing but compare: it asks for the points further ahead than a walk that computes.
+    constexpr qsizetype kAhead = 4 * model_detail::kPrefetchAhead;
+    for (qsizetype k = 0; k < n; ++k) {
+        model_detail::PrefetchCoordinates(points, k + kAhead);
+        const tavTochka& p = *points[k];
+        if (!model_detail::SameBits(p.X, xpi[k + 1]) || !model_detail::SameBits(p.Y, ypi[k + 1])) return false;
+    }
+    static thread_local std::vector<double> lengths;
+    lengths.resize(static_cast<size_t>(sides));
+    double* len = lengths.data();
+    // Side k (1 to sides) runs from point k to point k + 1, the last of a closed contour back to
+    // point 1; its length rounded as Rasst rounds it (RasstXY raises for one that is not finite).
+    const auto rounded = [&](qsizetype k, double d) {
+        if (!std::isfinite(d)) {
+            const qsizetype b = k < n ? k + 1 : 1;
+            d = Zadachi::RasstXY(xr[k], yr[k], xr[b], yr[b]);
+        }
+        return Servis::RoundByType(type, d, digits);
+    };
+    qsizetype k = 1;
+#if defined(__SSE2__)
+    // Two sides at a time. Rounding to nearest (types 0 and 1, alike away from a half) is
+    // RoundDecimal's own arithmetic on both lengths: the scaled length's whole part (through 2^52,
+    // exact below it), its fraction, and the whole number nearest over 10^n. A length near a half
+    // or too large for that is rounded one by one, as every length of the other types.
+    using namespace Servis::rounding_detail;
+    const bool nearest = type == 0 || type == 1;
+    const __m128d p = _mm_set1_pd(kPow10[ClampDigits(digits)]), two52 = _mm_set1_pd(4503599627370496.0),
+                  limit = _mm_set1_pd(kBinaryLimit), half = _mm_set1_pd(0.5), nearHalf = _mm_set1_pd(kNearHalf),
+                  one = _mm_set1_pd(1.0), sign = _mm_set1_pd(-0.0);
+    for (; k + 1 < n; k += 2) {
+        const __m128d dx = _mm_sub_pd(_mm_loadu_pd(xr + k + 1), _mm_loadu_pd(xr + k));
+        const __m128d dy = _mm_sub_pd(_mm_loadu_pd(yr + k + 1), _mm_loadu_pd(yr + k));
+        const __m128d d = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+        if (nearest) {
+            const __m128d s = _mm_mul_pd(d, p);
+            const __m128d t = _mm_sub_pd(_mm_add_pd(s, two52), two52);
+            const __m128d whole = _mm_sub_pd(t, _mm_and_pd(_mm_cmpgt_pd(t, s), one));
+            const __m128d fraction = _mm_sub_pd(s, whole);
+            const __m128d offHalf = _mm_andnot_pd(sign, _mm_sub_pd(fraction, half));
+            const __m128d ok = _mm_and_pd(_mm_cmplt_pd(s, limit), _mm_cmpgt_pd(offHalf, _mm_mul_pd(nearHalf, s)));
+            if (_mm_movemask_pd(ok) == 3) {
+                const __m128d m = _mm_add_pd(whole, _mm_and_pd(_mm_cmpgt_pd(fraction, half), one));
+                _mm_storeu_pd(len + k - 1, _mm_div_pd(m, p));
+                continue;
+            }
+        }
+        double both[2];
+        _mm_storeu_pd(both, d);
+        len[k - 1] = rounded(k, both[0]);
+        len[k] = rounded(k + 1, both[1]);
+    }
+#endif
+    for (; k <= sides; ++k) {
+        const qsizetype b = k < n ? k + 1 : 1;
+        const double dx = xr[b] - xr[k], dy = yr[b] - yr[k];
+        len[k - 1] = rounded(k, std::sqrt(dx * dx + dy * dy));
+    }
+    for (k = 0; k < sides; ++k) sum += len[k];
+    return true;
+}
+
+}  // namespace
+
 double tavPolygon::Perimetr() const {
     bool blnDlina = false;
     return Perimetr(blnDlina, true);
@@ -89,9 +168,15 @@ double tavPolygon::Perimetr(bool& blnDlina, bool AddVnutr) const {
     const auto& points = objTochki->values();
     const auto docX = [&](qsizetype k, double x) { return model_detail::RoundedCoordinate(cached, xpi, xr, k, x, type, digits); };
     const auto docY = [&](qsizetype k, double y) { return model_detail::RoundedCoordinate(cached, ypi, yr, k, y, type, digits); };
+    double sum = 0;
+    if (cached && SumCachedSides(points, xpi, ypi, xr, yr, sides, type, digits, sum)) {
+        if (AddVnutr && IsVnutrKonturs())
+            for (const auto& inner : *VnutrKonturs) sum += inner->Perimetr();
+        return sum;
+    }
     const tavTochka& first = *points[0];
     const double x1 = docX(1, first.X), y1 = docY(1, first.Y);
-    double xa = x1, ya = y1, sum = 0;
+    double xa = x1, ya = y1;
     for (qsizetype k = 1; k <= sides; ++k) {
         double xb = x1, yb = y1;
         if (k < n) {

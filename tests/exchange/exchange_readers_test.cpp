@@ -35,6 +35,18 @@ QStringList ReadersNames(const tavPolygon& pol) {
     return out;
 }
 
+// The lines of a file as the line-at-a-time reader gives them.
+QStringList ReadersLines(const QString& path) {
+    QStringList out;
+    Exchange::TextFileLines file(path);
+    QString line;
+    while (file.Next(line)) {
+        out << line;
+        EXPECT_EQ(file.Number(), out.size());
+    }
+    return out;
+}
+
 // The description of the error the call raises; empty when it raises none.
 QString ReadersError(const std::function<void()>& call) {
     try {
@@ -68,10 +80,38 @@ TEST(ExchangeText, ACatalogueReadsAlikeInEveryEncodingAndLineEnd) {
         const QString text = Exchange::ReadTextFile(path, &lines);
         EXPECT_EQ(lines.size(), 2);
         EXPECT_EQ(text, lines.join(u'\r') + u'\r');
+        EXPECT_EQ(ReadersLines(path), lines);
         const auto data = Exchange::ReadKatTop(lines, QStringLiteral("a.kat"));
         data.points->TochkiNameImport();
         EXPECT_EQ(ReadersNames(*data.points), (QStringList{S("1"), S("У2")}));
         EXPECT_DOUBLE_EQ(data.points->objTochki->Item(1)->X, 512.125);
+    }
+}
+
+// The reader takes a file a megabyte at a time: what falls on the seams reads as the whole text does.
+TEST(ExchangeText, LinesReadOneAtATimeAreTheLinesOfTheWholeText) {
+    testing_support::TempHome home;
+    const qsizetype mb = qsizetype(1) << 20;
+    const QByteArray yo = S("ё").toUtf8();  // two bytes in UTF-8
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"CR LF across the seam", QByteArray(mb - 1, 'a') + "\r\nb\r\n"},
+        {"CR at the end of the file", QByteArray(mb - 1, 'a') + "\r"},
+        {"a UTF-8 letter across the seam", QByteArray(mb - 1, 'a') + yo + "\n" + yo},
+        {"a line longer than the buffer", QByteArray(3 * mb, 'c') + "\nd"},
+        {"a byte no UTF-8 after the first megabyte", yo + '\n' + QByteArray(mb, 'e') + "\xE9\n"},
+        {"empty lines and no break at the end", QByteArray("\n\r\n\rx")},
+        {"an empty file", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = home.file(QStringLiteral("big.txt"));
+        WriteBytes(path, c.bytes);
+        QStringList whole;
+        Exchange::ReadTextFile(path, &whole);
+        EXPECT_EQ(ReadersLines(path), whole);
     }
 }
 
@@ -81,6 +121,8 @@ TEST(ExchangeText, AMissingFileOrFolderIsToldAndGivesNothing) {
     ui->ExpectMessage(S("выбранный файл удален")).ExpectMessage(S("каталог содержащий выбранный файл"));
     EXPECT_TRUE(Exchange::ReadTextFile(home.file(QStringLiteral("none.kat"))).isEmpty());
     EXPECT_TRUE(Exchange::ReadTextFile(home.file(QStringLiteral("gone/none.kat"))).isEmpty());
+    ui->ExpectMessage(S("выбранный файл удален"));
+    EXPECT_TRUE(ReadersLines(home.file(QStringLiteral("none.kat"))).isEmpty());
 }
 
 TEST(ExchangeText, WritesWindows1251AndReplacesNothingOnFailure) {

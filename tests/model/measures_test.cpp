@@ -146,6 +146,30 @@ TEST(ContourArea, KeptRoundingFollowsPointsAndSetting) {
     Servis::ResetState();
 }
 
+// The perimeter of a contour whose kept coordinates are current is still the sum of the sides
+// Rasst gives one by one, for every rounding, over a contour long enough to be taken two sides at
+// a time and with a side too long for the quick rounding at five digits.
+TEST(ContourArea, PerimeterOfKeptCoordinatesIsTheSumOfItsSides) {
+    Servis::ResetState();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> step(-30, 30);
+    XYList xy;
+    double x = 400000, y = 2200000;
+    for (int i = 0; i < 61; ++i) xy.append({x += step(rng), y += step(rng)});
+    xy.append({9e8, -9e8});
+    auto p = MakeContour(xy);
+    for (const int type : {0, 1, 2})
+        for (const int digits : {0, 2, 3, 5}) {
+            Servis::settings().bytOkruglType = quint8(type);
+            Servis::settings().intOkruglCount = digits;
+            p->KalkMaxMin(true);
+            double sides = 0;
+            for (qsizetype k = 1; k <= p->objTochki->Count(); ++k) sides += p->Rasst(k, true);
+            EXPECT_EQ(p->Perimetr(), sides) << "type " << type << ", digits " << digits;
+        }
+    Servis::ResetState();
+}
+
 TEST(ContourArea, MarkedIslandInsideHoleIsAddedBack) {
     auto outer = MakeContour(Rect(0, 0, 20, 20));
     auto hole = MakeContour(Rect(2, 2, 6, 6), 30, QStringLiteral("h"));

@@ -18,14 +18,20 @@ double Orient(const XY& a, const XY& b, const XY& c) {
     return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
 }
 
-double Dist(const XY& a, const XY& b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+// Squared distances: every distance here is only compared with the tolerance, and the squares
+// (of coordinates below 1e9, far from overflowing) order alike without a root.
+double Dist2(const XY& a, const XY& b) {
+    const double dx = a.X - b.X, dy = a.Y - b.Y;
+    return dx * dx + dy * dy;
+}
 
-// Parameter of the foot of p on a-b and the distance from p to that foot.
-double Foot(const XY& p, const XY& a, const XY& b, double& dist) {
+// Parameter of the foot of p on a-b and the squared distance from p to that foot.
+double Foot(const XY& p, const XY& a, const XY& b, double& dist2) {
     double dx = b.X - a.X, dy = b.Y - a.Y;
     double len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
-    dist = std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y);
+    const double fx = a.X + t * dx - p.X, fy = a.Y + t * dy - p.Y;
+    dist2 = fx * fx + fy * fy;
     return t;
 }
 
@@ -220,7 +226,7 @@ void Overlay::TestFoldedNeighbours(const SideRef& a, const SideRef& b) {
     if (!(px * qx + py * qy > 0)) return;
     const double cross = px * qy - py * qx, p2 = px * px + py * py, q2 = qx * qx + qy * qy;
     if (!(cross * cross < dopusk_ * dopusk_ * std::max(p2, q2))) return;  // both too far from the other's line
-    if (Dist(pp, qq) < dopusk_) return;
+    if (Dist2(pp, qq) < dopusk_ * dopusk_) return;
     // The nearer far end lies on the longer side.
     const bool pOnB = p2 < q2;
     const int node = pOnB ? p : q;
@@ -248,13 +254,14 @@ void Overlay::TestOwnEdgePair(const SideRef& one, const SideRef& two) {
     // A vertex within the tolerance of another side of its own operand touches it there (a
     // hole meeting its outer ring, a ring pinched at a point): a node of that side.
     bool touch = false;
+    const double tolerance2 = dopusk_ * dopusk_;
     auto onSide = [&](int node, const XY& at, const XY& s1, const XY& s2, int side) {
-        double dist;
-        const double t = Foot(at, s1, s2, dist);
-        if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
+        double dist2;
+        const double t = Foot(at, s1, s2, dist2);
+        if (!(t > 0 && t < 1) || !(dist2 < tolerance2)) return;
         touch = true;
         owners_[node] |= kOwnTouch;
-        if (Dist(at, s1) < dopusk_ || Dist(at, s2) < dopusk_) return;
+        if (Dist2(at, s1) < tolerance2 || Dist2(at, s2) < tolerance2) return;
         AddSplit(side, t, node, r1.op);
     };
     onSide(b[0], pb1, pa1, pa2, e1);
@@ -276,13 +283,14 @@ void Overlay::TestEdgePair(const SideRef& sa, const SideRef& sb) {
 
     // A vertex lying on the other operand's side (not at its ends) is a contact node of that side.
     bool handled = false;
+    const double tolerance2 = dopusk_ * dopusk_;
     auto onSide = [&](int node, const XY& at, const XY& s1, const XY& s2, int side, int sideOp,
                       const std::array<int, 2>& ends) {
         if (node == ends[0] || node == ends[1]) return;
-        double dist;
-        double t = Foot(at, s1, s2, dist);
-        if (!(t > 0 && t < 1) || !(dist < dopusk_)) return;
-        if (Dist(at, s1) < dopusk_ || Dist(at, s2) < dopusk_) return;
+        double dist2;
+        double t = Foot(at, s1, s2, dist2);
+        if (!(t > 0 && t < 1) || !(dist2 < tolerance2)) return;
+        if (Dist2(at, s1) < tolerance2 || Dist2(at, s2) < tolerance2) return;
         AddSplit(side, t, node, sideOp);
         handled = true;
     };

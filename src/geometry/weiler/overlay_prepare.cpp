@@ -178,15 +178,16 @@ int& Overlay::CellSlot(std::uint64_t key) {
 int Overlay::NearestNode(const XY& p, const CellWindow& window) const {
     // Every node closer than the tolerance lies in a cell that meets the square of the
     // tolerance round p: at most two cells each way. The nearest wins, the first made of equals.
+    // Distances are compared squared: only their order counts.
     int id = -1;
-    double best = dopusk_;
+    double best2 = dopusk_ * dopusk_;
     for (std::int64_t cx = window.x0; cx <= window.x1; ++cx) {
         for (std::int64_t cy = window.y0; cy <= window.y1; ++cy)
             for (int n = CellHead(CellKey(cx, cy)); n >= 0; n = cellNext_[n]) {
                 const double dx = nodes_[n].X - p.X, dy = nodes_[n].Y - p.Y;
-                if (std::fabs(dx) > best || std::fabs(dy) > best) continue;  // the distance is at least either
-                const double d = std::hypot(dx, dy);
-                if (d < best || (d == best && id >= 0 && n < id)) best = d, id = n;
+                if (std::fabs(dx) > dopusk_ || std::fabs(dy) > dopusk_) continue;  // the distance is at least either
+                const double d2 = dx * dx + dy * dy;
+                if (d2 < best2 || (d2 == best2 && id >= 0 && n < id)) best2 = d2, id = n;
             }
     }
     return id;
@@ -230,12 +231,12 @@ int Overlay::NodeNear(const XY& p) {
         if (directSearches_ < kDirect) {
             ++directSearches_;
             int id = -1;
-            double best = dopusk_;
+            double best2 = dopusk_ * dopusk_;
             for (int n = 0, count = static_cast<int>(nodes_.size()); n < count; ++n) {
                 const double dx = nodes_[n].X - p.X, dy = nodes_[n].Y - p.Y;
-                if (std::fabs(dx) > best || std::fabs(dy) > best) continue;
-                const double d = std::hypot(dx, dy);
-                if (d < best) best = d, id = n;  // in the order made: the first of equals stays
+                if (std::fabs(dx) > dopusk_ || std::fabs(dy) > dopusk_) continue;
+                const double d2 = dx * dx + dy * dy;
+                if (d2 < best2) best2 = d2, id = n;  // in the order made: the first of equals stays
             }
             return id;
         }
@@ -276,13 +277,13 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
     byX = sorted;
     // A little wider than the tolerance: a vertex left unmarked must be farther from every other
     // than any search takes for near.
-    const double reach = dopusk_ * (1 + 1e-9);
+    const double reach = dopusk_ * (1 + 1e-9), reach2 = reach * reach;
     work.close.assign(points, 0);
     char* const close = work.close.data();
     for (int a = 0; a < m; ++a)
         for (int b = a + 1; b < m && sorted[b].x - sorted[a].x <= reach; ++b) {
-            const double dy = y[sorted[b].index] - y[sorted[a].index];
-            if (std::fabs(dy) > reach || !(std::hypot(sorted[b].x - sorted[a].x, dy) < reach)) continue;
+            const double dx = sorted[b].x - sorted[a].x, dy = y[sorted[b].index] - y[sorted[a].index];
+            if (std::fabs(dy) > reach || !(dx * dx + dy * dy < reach2)) continue;
             close[sorted[a].index] = close[sorted[b].index] = 1;
         }
     return close;

@@ -48,6 +48,15 @@ void PointListModel::Append(std::shared_ptr<tavTochka> point) {
     endInsertRows();
 }
 
+void PointListModel::AppendAll(const QList<std::shared_ptr<tavTochka>>& points) {
+    if (!pol_ || points.isEmpty()) return;
+    const int n = static_cast<int>(points.size());
+    beginInsertRows(QModelIndex(), shown_, shown_ + n - 1);
+    for (const auto& p : points) pol_->AddObjTochka(p);
+    shown_ += n;
+    endInsertRows();
+}
+
 PointList::PointList(QWidget* parent) : QListView(parent), model_(new PointListModel(this)) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -32,6 +32,8 @@ public:
     std::shared_ptr<tavTochka> TakeRow(int row);
     // Appends a point to the contour.
     void Append(std::shared_ptr<tavTochka> point);
+    // Appends the points, announced as one insertion.
+    void AppendAll(const QList<std::shared_ptr<tavTochka>>& points);
 
 private:
     std::shared_ptr<tavPolygon> pol_;

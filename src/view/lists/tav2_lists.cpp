@@ -685,12 +685,19 @@ void TAV2Lists::cmdToObr_Click() {
 
 void TAV2Lists::AddToPolAll(const tavPolygon& PolCache) {
     SyncPointLists();
-    // A copy of the collection: the cache may be the contour itself.
-    const QList<std::shared_ptr<tavTochka>> points = PolCache.objTochki->values();
-    for (const auto& p : points) {
+    QList<std::shared_ptr<tavTochka>> clones;
+    clones.reserve(PolCache.objTochki->Count());
+    for (const auto& p : *PolCache.objTochki) {
         QString name;
-        fgAll->Model()->Append(p->Clone(&name, false));
+        clones << p->Clone(&name, false);
     }
+    fgAll->Model()->AppendAll(clones);
+}
+
+void TAV2Lists::TakeIntoPolAll(const tavPolygon& points) {
+    SyncPointLists();
+    const QList<std::shared_ptr<tavTochka>> list = points.objTochki->values();  // shared, not copied
+    fgAll->Model()->AppendAll(list);
 }
 
 void TAV2Lists::cmdDelete_Click() {

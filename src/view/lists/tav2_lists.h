@@ -123,6 +123,8 @@ public:
     void cmdKonturFind_Click();
     void cmdToObr_Click();
     void AddToPolAll(const tavPolygon& PolCache);
+    // The points themselves (made by an import, held by nobody else) into the pool and the list.
+    void TakeIntoPolAll(const tavPolygon& points);
     void cmdDelete_Click();
 
     // ---- Point lists
