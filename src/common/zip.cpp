@@ -392,8 +392,14 @@ QStringList UnZipFiles(QStringList& list, const QString& folder, bool deleteSour
         for (const QString& file : written) levelOf.insert(file, level);
         return true;
     };
+    // An archive unpacks into a folder of its own name directly inside the target. A name that
+    // is not one plain component there ("", ".", "..", a link already in the target) gets a new one.
     const auto zipSubfolder = [&](const QString& path) {
-        return target + u'/' + QFileInfo(path).completeBaseName().replace(u'%', u'_');
+        QString name = QFileInfo(path).completeBaseName().replace(u'%', u'_');
+        const bool plain = !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+                           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+        if (!plain || QFileInfo(target + u'/' + name).isSymLink()) name = Servis::NewGUID();
+        return target + u'/' + name;
     };
 
     bool met = false;

@@ -373,6 +373,61 @@ TEST(UnZipFiles, NestingStopsAtItsLimitAndDeletesOnlyWhatWasUnpacked) {
     EXPECT_EQ(ZipTestTree(target), (QStringList{S("l1/"), S("l2/"), S("l3/"), S("l4/"), S("l4/l5.zip")}));
 }
 
+// Hostile archives chosen for import, unpacked into a folder inside a temporary root: whatever the
+// outer or inner archives are named or hold, nothing appears outside the target.
+TEST(UnZipFiles, HostileArchivesStayInsideTheTarget) {
+    struct Case {
+        const char* what;
+        QByteArray chosenName;              // the archive the user picks
+        std::vector<ZipTestEntry> entries;  // its entries; an entry may itself be an archive
+        bool refused;                       // one archive of it is refused with a message
+    };
+    const auto zipBytes = [](const std::vector<ZipTestEntry>& entries) {
+        testing_support::TempHome scratch;
+        const QString path = scratch.file(S("inner.zip"));
+        MakeZip(path, entries);
+        return ReadBytes(path);
+    };
+    // Six levels of archives inside one another, each named "...zip".
+    QByteArray deep = zipBytes({{"deep.txt", "deep"}});
+    for (int level = 0; level < 5; ++level) deep = zipBytes({{"...zip", deep}});
+    const std::vector<Case> cases = {
+        {"inner archive named ...zip", "outer.zip", {{"...zip", zipBytes({{"escaped.txt", "x"}})}}, false},
+        {"inner archive named ..zip", "outer.zip", {{"..zip", zipBytes({{"escaped.txt", "x"}})}}, false},
+        {"inner archive as ./x.zip", "outer.zip", {{"./x.zip", zipBytes({{"escaped.txt", "x"}})}}, false},
+        {"inner archive in a subfolder", "outer.zip", {{"sub/...zip", zipBytes({{"..zip", zipBytes({{"e.txt", "x"}})}})}}, false},
+        {"chosen archive named ...zip", "...zip", {{"escaped.txt", "x"}}, false},
+        {"chosen archive named ..zip", "..zip", {{"escaped.txt", "x"}}, false},
+        {"deep nesting", "outer.zip", {{"...zip", deep}}, true},
+        {"link entry", "outer.zip", {{"link", "/etc/passwd", ZIP_FL_ENC_UTF_8, 0, S_IFLNK}}, true},
+        {"link entry in an inner archive", "outer.zip", {{"...zip", zipBytes({{"l", "..", ZIP_FL_ENC_UTF_8, 0, S_IFLNK}})}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempHome home;
+        Servis::startup().TempFolder = home.path() + u'/';
+        const QString src = home.file(S("src"));
+        QDir().mkpath(src);
+        const QString chosen = src + u'/' + QString::fromUtf8(c.chosenName);
+        MakeZip(chosen, c.entries);
+        const QString target = home.file(S("work/target"));
+        QDir().mkpath(target);
+        QStringList list{chosen};
+        {
+            testing_support::ScopedScriptedUi ui;
+            if (c.refused) ui->ExpectMessage(S("не распакован"));
+            tavZIP::UnZipFiles(list, target, false);
+        }
+        for (const QString& item : ZipTestTree(home.path())) {
+            if (item.startsWith(S("src/"))) continue;
+            EXPECT_TRUE(item == S("work/") || item.startsWith(S("work/target/"))) << item.toStdString();
+        }
+        if (!c.refused) {
+            EXPECT_FALSE(ZipTestTree(target).filter(QRegularExpression(S("\\.txt$"))).isEmpty());
+        }
+    }
+}
+
 // Every input the unpacking fuzzer keeps (fuzz/corpus/unzip/) is unpacked or refused, and nothing
 // lands beside the folder.
 TEST(UnZip, FuzzCorpusIsUnpackedOrRefused) {
