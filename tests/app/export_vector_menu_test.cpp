@@ -105,7 +105,8 @@ TEST(MainWindowVectorExports, TheWGSQuestionOpensTheMapSystemChooserAndTheExport
     Servis::collCoordSystems() = std::make_shared<CoordSystemList>();
     Servis::collCoordSystems()->Add(system);
     auto& g = Servis::settings();
-    tavCoordinatesConvert::ResetState();
+    // No transformation loaded; the window's commands stay installed.
+    tavCoordinatesConvert::state().t = tavCoordinatesConvert::Transformation{};
 
     for (const bool setUp : {true, false}) {
         SCOPED_TRACE(setUp ? "set up" : "cancelled");
