@@ -442,6 +442,8 @@ TEST_F(KindMenu, OnlineReference) {
         reports << f->strTextStatus;
         f->Command1_Click(0);
     });
+    // A map with a scale to centre (the test's contours were never drawn to give it one).
+    Servis::view().ViewScale = 1;
     Select({0});
     Trigger(QStringLiteral("mnuTipPodInfoWMS"));
     ASSERT_EQ(reports.size(), 1);
