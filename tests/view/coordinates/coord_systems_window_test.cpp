@@ -265,9 +265,9 @@ TEST_F(CoordSystemsWindow, GostButtonAndAffineLabelsWriteTheirBoxesOnly) {
     want.a0 = want.a1 = want.a2 = want.b0 = want.b1 = want.b2 = 0;
     ExpectSameValues(*set, want);
     EXPECT_EQ(before.FN, set->FN);
-    // The fitting against the public map waits for its client and says so.
+    // Without the public map's address the fitting is disabled and says which key is missing.
     EXPECT_FALSE(w.cmdLoadMSKautoPKK->isEnabled());
-    EXPECT_EQ(w.cmdLoadMSKautoPKK->toolTip(), S("Недоступно в этой версии"));
+    EXPECT_EQ(w.cmdLoadMSKautoPKK->toolTip(), S("Не задан адрес сервиса: Setting.xml, раздел Online, strPKKurl"));
 }
 
 TEST_F(CoordSystemsWindow, OkRefusesABoxThatIsNotANumber) {
