@@ -49,9 +49,10 @@ TEST(Help, EveryTopicAndEveryLinkOfTheShippedPagesResolves) {
             const QString anchor = link.section(u'#', 1);
             const QString target = Page(file.isEmpty() ? name : file);
             EXPECT_FALSE(target.isEmpty()) << name.toStdString() << " -> " << link.toStdString();
-            if (!anchor.isEmpty())
+            if (!anchor.isEmpty()) {
                 EXPECT_TRUE(target.contains(QStringLiteral("id=\"") + anchor + u'"'))
                     << name.toStdString() << " -> " << link.toStdString();
+            }
         }
     }
 }

@@ -145,7 +145,9 @@ TEST(SettingsDialogPages, EveryControlSetByTheUserIsStoredAtOk) {
     const auto fixed = [](const ControlRow& r) { return QString::fromUtf8(r.name) == S("cboOffice"); };
     for (const ControlRow& r : servis_detail::Controls()) {
         wanted << (fixed(r) ? r.get(before) : ChangedValue(r, r.get(before)));
-        if (!fixed(r)) ASSERT_FALSE(Same(wanted.last(), r.get(before))) << r.name;
+        if (!fixed(r)) {
+            ASSERT_FALSE(Same(wanted.last(), r.get(before))) << r.name;
+        }
     }
     ScopedScriptedUi ui;
     const char* swatches[] = {"picColorLine", "picColorCircle", "picColorCircle2", "picColorZalivka", "picColorFon"};
