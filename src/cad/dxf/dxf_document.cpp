@@ -78,10 +78,10 @@ QString decodeUnicodeEscapes(const QString& s) {
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'\\' && i + 6 < s.size() + 0 && (s[i + 1] == u'U' || s[i + 1] == u'u') && s[i + 2] == u'+') {
+        if (s[i] == u'\\' && i + 6 < s.size() && (s[i + 1] == u'U' || s[i + 1] == u'u') && s[i + 2] == u'+') {
             bool ok = false;
             const uint code = s.mid(i + 3, 4).toUInt(&ok, 16);
-            if (ok && s.mid(i + 3, 4).size() == 4) {
+            if (ok) {
                 out.append(QChar(char16_t(code)));
                 i += 6;
                 continue;
@@ -339,7 +339,7 @@ QByteArray Document::encode(const QString& text) const {
             const QString one(c);
             if (c.unicode() < 0x80) {
                 out += char(c.unicode());
-            } else if (platform::fitsCp1251(one) && c.unicode() != u'?') {
+            } else if (platform::fitsCp1251(one)) {
                 out += platform::toCp1251(one);
             } else {
                 appendEscaped(out, c.unicode());
