@@ -140,10 +140,9 @@ void ImportKPT(const platform::XmlDocument& dom, ImportContext& context) {
         // The block's number is tested before its rings are read: a dropped block leaves no holes.
         if (!spatial.isNull() && (context.blnImportDoubleKN || !Servis::KeyExists(project, context.strImportKvartal))) {
             RootsObject(context, [&] {
+                // Named after the block, unique among the contours, as it is read.
                 auto c = ReadContour(context, spatial, context.strImportKvartal, false, false, false, false);
                 if (!c) return;
-                c->Name = context.strImportKvartal;
-                tavXML::UniqueImportName(context, *c, 1, true);
                 AddContour(context, c);
             });
         }

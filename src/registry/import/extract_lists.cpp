@@ -26,11 +26,20 @@ bool IsPlainStep(QStringView step) {
     return true;
 }
 
+// Whether the element's written name answers the step: the name itself, or for a step without a
+// prefix the name after its prefix (a file that writes the registry's elements with a prefix reads
+// as one without).
+bool AnswersStep(const QString& name, QStringView step) {
+    if (name == step) return true;
+    const qsizetype colon = name.indexOf(u':');
+    return colon >= 0 && !step.contains(u':') && QStringView(name).mid(colon + 1) == step;
+}
+
 // The first element in document order at the end of the child steps from steps[k] on.
 XmlNode FirstOnSteps(const XmlNode& from, const QList<QStringView>& steps, qsizetype k) {
     if (k == steps.size()) return from;
     for (XmlNode c = from.firstChild(); c; c = c.nextSibling()) {
-        if (!c.isElement() || c.name() != steps[k]) continue;
+        if (!c.isElement() || !AnswersStep(c.name(), steps[k])) continue;
         XmlNode found = FirstOnSteps(c, steps, k + 1);
         if (found) return found;
     }

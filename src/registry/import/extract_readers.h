@@ -40,6 +40,8 @@ using platform::XmlNode;
 // ---- Small helpers of the readers (extract_lists.cpp)
 
 // The node the path selects under node; nothing when node is nothing or the path selects nothing.
+// A path of plain names finds an element whatever prefix it is written with ("land_records"
+// finds "p:land_records"); a step with a prefix finds that written name only.
 XmlNode ExtractNode(const XmlNode& node, const QString& path);
 // Its text, or the default when it is absent.
 QString ExtractText(const XmlNode& node, const QString& path, const QString& defaultValue = QString());

@@ -12,10 +12,18 @@
 void tavSaxContentHandler::StartPoint() {
     objPoint = std::make_shared<tavTochka>();
     objPoint->IsNew = false;
+    blnPointX = blnPointY = blnPointY2 = false;
     Set(fOrdinate);
 }
 
 void tavSaxContentHandler::AddPoint() {
+    // As the document reader reads a point: "_y" stands in for a missing Y or a Y of exactly 1; a
+    // point without its X, or without any Y, fails its object.
+    if (blnPointY2 && (!blnPointY || objPoint->Y == 1)) {
+        objPoint->Y = dblPointY2;
+        blnPointY = true;
+    }
+    if (!blnPointX || !blnPointY) blnObjectFailed = true;
     if (objRing) objRing->AddObjTochka(std::move(objPoint));
     objPoint.reset();
     Clear(fOrdinate);
@@ -35,9 +43,10 @@ void tavSaxContentHandler::CompleteRing() {
     objRing.reset();
     if (ring->objTochki->Count() == 0) return;
     const bool closed = ring->IsLastAsFirstCoord(true);
-    // Closed on two distinct points it has no area; a realty ring of two points is a line.
+    // Closed on two distinct points it has no area and its object fails; a realty ring of two
+    // points is a line.
     if (closed && ring->objTochki->Count() == 2 && !Is(fRealty)) {
-        ++lngSkippedRings;
+        blnObjectFailed = true;
         return;
     }
     ring->KalkMaxMin(true);
@@ -45,12 +54,14 @@ void tavSaxContentHandler::CompleteRing() {
     const bool visible = IsRingVisible();
     objRing.reset();
     if (!visible) return;
-    QString name = blnBlockContour ? strBlockNumber : strNamePrefix + strObjectNumber;
+    // A record without its number is named "-", as the document reader names it; a hole after its
+    // object, as every reader of the newer extracts names it.
+    QString name = blnBlockContour                                   ? strBlockNumber
+                   : strNamePrefix.isEmpty() && strObjectNumber.isEmpty() ? QStringLiteral("-")
+                                                                       : strNamePrefix + strObjectNumber;
     if (blnContourNumber) name += u'(' + QString::number(lngContourNumber) + u')';
-    if (blnInnerRing) name += QStringLiteral(" внутренний контур ") + QString::number(lngRingCount - 1);
+    if (blnInnerRing) name = QStringLiteral("внутренний контур ") + name;
     ring->Name = name;
-    ring->KodUch = bytKodUch;
-    ring->EZparent = strEZparent;
     if (Is(fRealty)) {
         tavImportEGRN::SetRealtyContourKind(*ring, closed);
         if (!strLevelCode.isEmpty()) {
@@ -67,6 +78,7 @@ void tavSaxContentHandler::CompleteRing() {
     } else {
         // The first ring kept in its contour element is its outer contour, also when the element's
         // first ring was dropped: a hole never lands on another element's contour.
+        ring->KodUch = bytKodUch;
         ring->VnutrKonturs = std::make_shared<PolygonList>();
         collContours.Add(ring);
         objOuter = ring;
@@ -79,6 +91,7 @@ void tavSaxContentHandler::StartContour() {
 }
 
 void tavSaxContentHandler::StartContours() {
+    blnObjectFailed = false;
     blnContourNumber = false;
     lngContourNumber = 0;
     collContours.RemoveAll();
@@ -86,6 +99,7 @@ void tavSaxContentHandler::StartContours() {
 }
 
 void tavSaxContentHandler::StartBlockContour() {
+    blnObjectFailed = false;
     collContours.RemoveAll();
     collRings.RemoveAll();
     objOuter.reset();
@@ -124,4 +138,32 @@ void tavSaxContentHandler::Deliver(tavPolygon& outer) {
         polygonsImport.Add(inner);
     }
     tavImportEGRN::AdjustInnerContours(*outer.VnutrKonturs, &outer);
+}
+
+void tavSaxContentHandler::CompleteLandRecord(tavPolygon& first) {
+    // A parcel of a unified land use (code 3 or 4) names it; the land use itself, read by no record
+    // of the plan, stands as a placeholder over the first of its parcels read, as the document
+    // reader makes it. A number that is no cadastral number names nothing.
+    if (bytKodUch != 3 && bytKodUch != 4) return;
+    QString number = strEZparent;
+    if (!Servis::TestKN(number, 1)) return;
+    first.EZparent = number;
+    SaxPolygonPtr parent = collCommonLands.value(number);
+    if (!parent) {
+        if (Servis::project().collPolygons.Exists(number)) return;
+        parent = std::make_shared<tavPolygon>();
+        parent->SetTipPod(3);
+        parent->Name = number;
+        parent->KodUch = 2;
+        parent->NotIzmer = true;
+        collCommonLands.insert(number, parent);
+        polygonsImport.Add(parent);
+    }
+    // The placeholder covers every parcel of the land use read so far.
+    first.TestKalkMaxMin(true);
+    parent->UpdateVirtualCoordinats(first);
+    const double x[4] = {parent->maxX, parent->maxX, parent->minX, parent->minX};
+    const double y[4] = {parent->minY, parent->maxY, parent->maxY, parent->minY};
+    parent->objTochki = std::make_shared<TochkaList>();
+    for (int k = 0; k < 4; ++k) parent->AddTochka(QString::number(k + 1), x[k], y[k]);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 
+#include "common/cadastral_numbers.h"
 #include "common/error.h"
 #include "common/lists.h"
 #include "common/numbers.h"
@@ -20,13 +21,14 @@
 #include "model/model_support.h"
 #include "model/point.h"
 #include "model/polygon.h"
+#include "registry/import/import_names.h"
 #include "settings/setting_file.h"
 
 namespace {
 
 constexpr std::array<const char*, size_t(SaxName::Count)> kNames{
     "",
-    "ordinate", "x", "y", "ord_nmb", "delta_geopoint", "geopoint_zacrep", "r", "r__",
+    "ordinate", "x", "y", "_y", "ord_nmb", "delta_geopoint", "geopoint_zacrep", "r", "r__",
     "name", "address", "okato", "kladr", "fias", "oktmo", "postal_code", "code", "type_district", "name_district",
     "type_city", "name_city", "type_urban_district", "name_urban_district", "type_soviet_village",
     "name_soviet_village", "type_locality", "name_locality", "type_street", "name_street", "type_level1",
@@ -43,7 +45,9 @@ constexpr std::array<const char*, size_t(SaxName::Count)> kNames{
     "details_statement",
     "cad_number", "cadastral_number", "number_pp", "spatial_element", "spatials_elements", "contour", "contours",
     "entity_spatial", "cost", "common_data", "sub_type", "subtype", "common_land_cad_number", "params",
-    "level_contour", "united_cad_number", "record_info",
+    "level_contour", "united_cad_number", "record_info", "land_record", "build_record", "construction_record",
+    "object_under_construction_record",
+    "oms_points", "oms_point", "p_nmb", "p_name", "p_klass", "ord_x", "ord_y",
     "land_records", "build_records", "construction_records", "object_under_construction_records",
     "subject_boundaries", "municipal_boundaries", "inhabited_locality_boundaries", "coastline_boundaries",
     "zones_and_territories_boundaries", "record_data",
@@ -185,7 +189,10 @@ bool tavSaxContentHandler::BoolValue(const QString& text) const {
 
 void tavSaxContentHandler::startDocument() {
     polygonsImport.RemoveAll();
-    lngSkippedRings = 0;
+    lngSkipped = 0;
+    blnObjectFailed = false;
+    collCommonLands.clear();
+    collInitialPoints.clear();
     blnImport = true;
     const auto& s = Servis::settings();
     blnXtoY = s.blnXtoYxmlKPT;
@@ -248,7 +255,17 @@ void tavSaxContentHandler::ComposeLandmarkNote() {
 
 void tavSaxContentHandler::CompleteRecord() {
     if (!blnImport) return;
+    if (blnObjectFailed) {
+        // As the document reader does: an object one of whose points has no place gives nothing.
+        blnObjectFailed = false;
+        ++lngSkipped;
+        collContours.RemoveAll();
+        objAddress.reset();
+        return;
+    }
     const bool land = Is(fLand), realty = Is(fRealty);
+    if (land && collContours.Count() > 0) CompleteLandRecord(*collContours.Item(1));
+    const qsizetype delivered = polygonsImport.Count();
     if (land && objLandUse && objPermitted && !objPermitted->IsEmpty()) objLandUse->collPermitUses.Add(objPermitted);
     for (const SaxPolygonPtr& c : collContours) {
         Deliver(*c);
@@ -285,6 +302,19 @@ void tavSaxContentHandler::CompleteRecord() {
         }
         if (objAddress) c->AddressObj = objAddress;
         if (!strCost.isEmpty()) c->ETCadd(QStringLiteral("Кадастровая стоимость: ") + strCost + QStringLiteral("р."));
+    }
+    if (Is(fZones) && collContours.Count() > 0) {
+        // A zone's contour lying in another of its contours is that one's hole, as the document
+        // reader settles it (tavXML::SetInnerContours), names included.
+        PolygonList zone;
+        for (qsizetype i = delivered + 1; i <= polygonsImport.Count(); ++i) {
+            const SaxPolygonPtr& c = polygonsImport.Item(i);
+            c->TestName(1, false, &zone);
+            zone.Add(c, c->Name);
+        }
+        tavXML::ImportContext context;
+        context.blnImportXMLVisibleOnly = blnVisibleOnly;
+        tavXML::SetInnerContours(context, 0, *collContours.Item(1), &zone, QString());
     }
     collContours.RemoveAll();
     objAddress.reset();
@@ -334,6 +364,10 @@ bool tavSaxContentHandler::Context(SaxName n, bool start) {
         }
         return true;
     }
+    if (Is(fOms)) {
+        OmsElement(n, start);
+        return true;
+    }
     if (Is(fAddress)) AddressElement(n, start);
     else if (Is(fLand) && Is(fParams)) LandParameter(n, start);
     else if (Is(fRealty) && Is(fParams)) RealtyParameter(n, start);
@@ -347,8 +381,17 @@ void tavSaxContentHandler::PointValue(SaxName n) {
     blnCollect = false;
     switch (n) {
     // An ordinate the project could not save refuses the file here, as a text that is no number does.
-    case SaxName::x: (blnXtoY ? objPoint->Y : objPoint->X) = tavTochka::CheckedCoordinate(Number(), objPoint->Name()); break;
-    case SaxName::y: (blnXtoY ? objPoint->X : objPoint->Y) = tavTochka::CheckedCoordinate(Number(), objPoint->Name()); break;
+    case SaxName::x:
+    case SaxName::y: {
+        const bool toX = (n == SaxName::x) != blnXtoY;
+        (toX ? objPoint->X : objPoint->Y) = tavTochka::CheckedCoordinate(Number(), objPoint->Name());
+        (toX ? blnPointX : blnPointY) = true;
+        break;
+    }
+    case SaxName::under_y:
+        dblPointY2 = tavTochka::CheckedCoordinate(Number(), objPoint->Name());
+        blnPointY2 = true;
+        break;
     case SaxName::ord_nmb: objPoint->SetName(Text()); break;
     case SaxName::delta_geopoint: objPoint->SKP = Number(); break;
     case SaxName::geopoint_zacrep: objPoint->SetMZ(Text()); break;
@@ -769,6 +812,68 @@ void tavSaxContentHandler::OtherElement(SaxName n, bool start) {
     case SaxName::details_statement:
         if (start) Set(fDetails);
         break;
+    case SaxName::oms_points:
+        if (start && SaxOption("ImportXMLoms", "1")) {
+            Set(fOms);
+            objOms = std::make_shared<tavPolygon>();
+            objOms->SetTipPod(90);
+            objOms->Name = QStringLiteral("ПунктыОМС");
+        }
+        break;
+    default: break;
+    }
+}
+
+void tavSaxContentHandler::OmsElement(SaxName n, bool start) {
+    switch (n) {
+    case SaxName::oms_point:
+        if (start) {
+            strOmsName.clear();
+            strOmsNumber.clear();
+            strOmsClass = Servis::settings().strKlassSeti;
+            blnOmsX = blnOmsY = blnOmsName = blnOmsNumber = false;
+            break;
+        }
+        {
+            // A point without both ordinates has no place: neither a point of the contour nor an
+            // initial point.
+            double x = 0, y = 0;
+            if (!blnOmsX || !blnOmsY || !Servis::TryStrToDbl(strOmsX.trimmed(), x) ||
+                !Servis::TryStrToDbl(strOmsY.trimmed(), y)) {
+                ++lngSkipped;
+                break;
+            }
+            auto point = std::make_shared<tavTochka>();
+            point->IsNew = false;
+            point->SetName(blnOmsName ? strOmsName : blnOmsNumber ? strOmsNumber : QStringLiteral("1"));
+            point->X = blnXtoY ? y : x;
+            point->Y = blnXtoY ? x : y;
+            objOms->AddObjTochka(point);
+            collInitialPoints.emplace_back(point, strOmsClass);
+        }
+        break;
+    case SaxName::p_name:
+    case SaxName::p_nmb:
+    case SaxName::p_klass:
+    case SaxName::ord_x:
+    case SaxName::ord_y:
+        if (start) {
+            BeginText();
+            break;
+        }
+        blnCollect = false;
+        if (n == SaxName::p_name) strOmsName = Text(), blnOmsName = true;
+        else if (n == SaxName::p_nmb) strOmsNumber = Text(), blnOmsNumber = true;
+        else if (n == SaxName::p_klass) strOmsClass = Text();
+        else if (n == SaxName::ord_x) strOmsX = Text(), blnOmsX = true;
+        else strOmsY = Text(), blnOmsY = true;
+        break;
+    case SaxName::oms_points:
+        if (start) break;
+        Clear(fOms);
+        if (objOms->objTochki->Count() > 0) polygonsImport.Add(objOms);
+        objOms.reset();
+        break;
     default: break;
     }
 }
@@ -794,11 +899,20 @@ void tavSaxContentHandler::Structure(SaxName n, bool start) {
         else if (n == SaxName::level_contour) toggle(fLevel);
         else if (n == SaxName::united_cad_number) toggle(fUnited);
     } else if (Is(fBoundaries)) {
-        if (n == SaxName::record_info && start) {
+        // A record's information is read from its start, whether or not "record_info" heads it:
+        // the section's start and the end of each record's contours begin the next record.
+        if (n == SaxName::record_info && start && !Is(fParams)) {
+            ResetRecord();
+            Set(fParams);
+        } else if (n == SaxName::b_contours_location && !start) {
             ResetRecord();
             Set(fParams);
         }
     }
+    // Nothing of one record passes to the next, also where a record has no "common_data".
+    if (start && (n == SaxName::land_record || n == SaxName::build_record || n == SaxName::construction_record ||
+                  n == SaxName::object_under_construction_record))
+        ResetRecord();
 }
 
 bool tavSaxContentHandler::Section(SaxName n, bool start) {
@@ -844,8 +958,10 @@ bool tavSaxContentHandler::Section(SaxName n, bool start) {
             if (zones) Set(fZones);
             strNamePrefix = zones ? QStringLiteral("Зона ") : QStringLiteral("Граница ");
             ResetRecord();
+            Set(fParams);
         } else {
             strNamePrefix.clear();
+            Clear(fParams);
             Clear(fBoundaries);
             if (zones) Clear(fZones);
         }

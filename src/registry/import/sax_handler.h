@@ -6,11 +6,18 @@
 // reading order, in getPolygonsImport(). Nothing reaches the project from here: tavSAX::Import
 // adds the result once the parse has ended well.
 //
+// What it reads it reads as the document reader of the same plan does (tavImportEGRN::ImportKPT):
+// the same contours under the same names and kinds, the placeholder of a unified land use, the
+// block's geodetic points ("ImportXMLoms") as a point contour and initial points, and the same
+// objects passed over and counted (a point without its place, a ring closed on two distinct
+// points). It reads no parts of objects and no rights.
+//
 // A value that does not convert (a coordinate, precision, radius, area, base parameter, parcel
 // code, date or Boolean) raises AppError naming the element and its text; the reader stops the
 // parse on it.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,7 +37,7 @@ class tavTochka;
 enum class SaxName : unsigned char {
     None,
     // points
-    ordinate, x, y, ord_nmb, delta_geopoint, geopoint_zacrep, r, r__,
+    ordinate, x, y, under_y, ord_nmb, delta_geopoint, geopoint_zacrep, r, r__,
     // addresses
     name, address, okato, kladr, fias, oktmo, postal_code, code, type_district, name_district, type_city,
     name_city, type_urban_district, name_urban_district, type_soviet_village, name_soviet_village, type_locality,
@@ -52,7 +59,9 @@ enum class SaxName : unsigned char {
     // records and geometry
     cad_number, cadastral_number, number_pp, spatial_element, spatials_elements, contour, contours, entity_spatial,
     cost, common_data, sub_type, subtype, common_land_cad_number, params, level_contour, united_cad_number,
-    record_info,
+    record_info, land_record, build_record, construction_record, object_under_construction_record,
+    // the block's geodetic points
+    oms_points, oms_point, p_nmb, p_name, p_klass, ord_x, ord_y,
     // sections
     land_records, build_records, construction_records, object_under_construction_records, subject_boundaries,
     municipal_boundaries, inhabited_locality_boundaries, coastline_boundaries, zones_and_territories_boundaries,
@@ -90,8 +99,13 @@ public:
     const QString& Issuer() const { return strIssuer; }
     const QDate& Formation() const { return datFormation; }
     const QString& RegNumber() const { return strRegNumber; }
-    // Rings passed over because they close on two distinct points (they would have no area).
-    qint32 SkippedRings() const { return lngSkippedRings; }
+    // Objects passed over: a record, boundary or zone with a point lacking a coordinate or a ring
+    // closed on two distinct points (it would have no area), a geodetic point without both
+    // ordinates.
+    qint32 Skipped() const { return lngSkipped; }
+    // The block's geodetic points with their classes, in reading order; their contours are among
+    // getPolygonsImport().
+    const std::vector<std::pair<std::shared_ptr<tavTochka>, QString>>& InitialPoints() const { return collInitialPoints; }
     // The element whose text is being converted (for the message of a failed conversion).
     SaxName CurrentElement() const { return current; }
 
@@ -100,7 +114,7 @@ private:
         fOrdinate, fAddress, fAddressType, fLand, fSubtype, fCommonLand, fParams, fCategory, fArea, fLandUse,
         fLandUseMer, fPermittes, fRealty, fBuild, fConstruction, fUnfinished, fPurpose, fPermittedUses,
         fBaseParameters, fLevel, fUnited, fCommonData, fCost, fBoundaries, fZones, fTypeBoundary, fRegions,
-        fTypeZone, fDetails, FlagCount
+        fTypeZone, fDetails, fOms, FlagCount
     };
     bool Is(Flag f) const { return (flags >> f) & 1u; }
     void Set(Flag f) { flags |= 1u << f; }
@@ -131,6 +145,8 @@ private:
     void BoundaryParameter(SaxName n, bool start);
     void DetailsElement(SaxName n, bool start);
     void OtherElement(SaxName n, bool start);
+    void OmsElement(SaxName n, bool start);
+    void CompleteLandRecord(tavPolygon& first);
 
     // ---- contour assembly (sax_assembly.cpp)
     void StartPoint();
@@ -157,7 +173,17 @@ private:
     unsigned flags = 0;
 
     SaxPolygons polygonsImport;
-    qint32 lngSkippedRings = 0;
+    qint32 lngSkipped = 0;
+    // A point of the current record lacks a coordinate: the record gives no contour.
+    bool blnObjectFailed = false;
+    // The unified land uses whose placeholder contour this plan made, by number.
+    QHash<QString, SaxPolygonPtr> collCommonLands;
+    // The geodetic points of the block being read: their contour, the point being read (its name,
+    // number, class and ordinate texts) and every point read with its class.
+    std::shared_ptr<tavPolygon> objOms;
+    QString strOmsName, strOmsNumber, strOmsClass, strOmsX, strOmsY;
+    bool blnOmsX = false, blnOmsY = false, blnOmsName = false, blnOmsNumber = false;
+    std::vector<std::pair<std::shared_ptr<tavTochka>, QString>> collInitialPoints;
     quint8 bytSectionKind = 0;
     QString strNamePrefix;
     QString strObjectNumber;
@@ -189,6 +215,9 @@ private:
 
     // geometry
     std::shared_ptr<tavTochka> objPoint;
+    // Which of the point's coordinates were read, and its "_y" when there was one.
+    bool blnPointX = false, blnPointY = false, blnPointY2 = false;
+    double dblPointY2 = 0;
     SaxPolygonPtr objRing;
     qint32 lngRingCount = 0;
     bool blnInnerRing = false;

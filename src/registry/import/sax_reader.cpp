@@ -42,6 +42,7 @@
 
 #include "common/error.h"
 #include "common/project_state.h"
+#include "model/ish_punkt.h"
 #include "model/polygon.h"
 #include "platform/heap.h"
 #include "platform/processors.h"
@@ -947,6 +948,10 @@ void AddToProject(const tavSaxContentHandler& h) {
         c->TestName(1, true, nullptr);
         list.Add(c, c->Name);
     }
+    if (h.InitialPoints().empty()) return;
+    auto& project = Servis::project();
+    if (!project.objIshPunkty) project.objIshPunkty = std::make_shared<tavIshPunkty>();
+    for (const auto& [point, klass] : h.InitialPoints()) project.objIshPunkty->AddTochkaAsIshPunkt(*point, klass, QString());
 }
 
 // The heap a plan's model takes, per byte of its file.
@@ -976,7 +981,7 @@ qint32 Import(const QString& path) {
                    &fd, file.size()};
     Parse(*reader, in);
     AddToProject(reader->handler);
-    return reader->handler.SkippedRings();
+    return reader->handler.Skipped();
 }
 
 qint32 ImportBytes(const QByteArray& bytes) {
@@ -991,7 +996,7 @@ qint32 ImportBytes(const QByteArray& bytes) {
                    &bytes, bytes.size()};
     Parse(*reader, in);
     AddToProject(reader->handler);
-    return reader->handler.SkippedRings();
+    return reader->handler.Skipped();
 }
 
 namespace detail {

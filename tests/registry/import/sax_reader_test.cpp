@@ -15,6 +15,7 @@
 #include "common/state.h"
 #include "kpt_generator.h"
 #include "model/address.h"
+#include "model/ish_punkt.h"
 #include "model/land_use.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -179,7 +180,7 @@ TEST(SaxAssembly, TheLargestRingOfAContourIsItsOuterContour) {
         // 100 then 20: the first stays outer, the second is its only inner contour, delivered after it.
         tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({Ring(Rect(kX, kY, 10, 10)),
                                                                                Ring(Rect(kX + 2, kY + 2, 4, 5))})}))));
-        ASSERT_EQ(Names(), QStringList({QStringLiteral("N"), QStringLiteral("N внутренний контур 1")}));
+        ASSERT_EQ(Names(), QStringList({QStringLiteral("N"), QStringLiteral("внутренний контур N")}));
         auto outer = Contours()(1), inner = Contours()(2);
         EXPECT_EQ(outer->TipPod, 20);
         EXPECT_EQ(inner->TipPod, 30);
@@ -194,8 +195,8 @@ TEST(SaxAssembly, TheLargestRingOfAContourIsItsOuterContour) {
         const auto r10 = Rect(kX, kY, 2, 5), r50 = Rect(kX + 20, kY, 5, 10), r30 = Rect(kX + 40, kY, 5, 6);
         tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({Ring(r10), Ring(r50), Ring(r30)})}))));
         auto outer = Find(QStringLiteral("N"));
-        auto first = Find(QStringLiteral("N внутренний контур 1"));
-        auto second = Find(QStringLiteral("N внутренний контур 2"));
+        auto first = Find(QStringLiteral("внутренний контур N"));
+        auto second = Find(QStringLiteral("внутренний контур N_1"));
         ASSERT_TRUE(outer && first && second) << Names().join(u'|').toStdString();
         EXPECT_EQ(Points(*outer), r50);
         EXPECT_EQ(Points(*first), r10);
@@ -205,7 +206,7 @@ TEST(SaxAssembly, TheLargestRingOfAContourIsItsOuterContour) {
         ASSERT_EQ(outer->VnutrKonturs->Count(), 2);
         EXPECT_EQ(outer->VnutrKonturs->Item(1), first);
         EXPECT_EQ(outer->VnutrKonturs->Item(2), second);
-        EXPECT_EQ(Names().indexOf(QStringLiteral("N внутренний контур 1")), 1);
+        EXPECT_EQ(Names().indexOf(QStringLiteral("внутренний контур N")), 1);
     }
     {
         SaxProject project;
@@ -213,7 +214,7 @@ TEST(SaxAssembly, TheLargestRingOfAContourIsItsOuterContour) {
         const auto a = Rect(kX, kY, 2, 5), b = Rect(kX + 20, kY, 5, 2);
         tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({Ring(a), Ring(b)})}))));
         EXPECT_EQ(Points(*Find(QStringLiteral("N"))), a);
-        EXPECT_EQ(Points(*Find(QStringLiteral("N внутренний контур 1"))), b);
+        EXPECT_EQ(Points(*Find(QStringLiteral("внутренний контур N"))), b);
     }
 }
 
@@ -224,7 +225,7 @@ TEST(SaxAssembly, ContourNumberNamesTheFollowingElementsAndInnerRingsStayWithThe
                                   Contours({Contour({Ring(Rect(kX, kY, 10, 10)), Ring(Rect(kX + 1, kY + 1, 2, 2))}, pp3),
                                             Contour({Ring(Rect(kX + 50, kY, 10, 10))}),
                                             Contour({Ring(Rect(kX + 100, kY, 10, 10))}, pp5)}))));
-    EXPECT_EQ(Names(), QStringList({QStringLiteral("N(3)"), QStringLiteral("N(3) внутренний контур 1"),
+    EXPECT_EQ(Names(), QStringList({QStringLiteral("N(3)"), QStringLiteral("внутренний контур N(3)"),
                                     QStringLiteral("N(3)_1"), QStringLiteral("N(5)")}));
     EXPECT_EQ(Contours()(1)->VnutrKonturs->Count(), 1);
     EXPECT_EQ(Contours()(3)->VnutrKonturs->Count(), 0);
@@ -261,11 +262,11 @@ TEST(SaxReader, PlanOfTwoBlocks) {
     const std::string all = Names().join(u'|').toStdString();
     EXPECT_EQ(Names(), QStringList({
                            QStringLiteral("69:10:0000001:1"),
-                           QStringLiteral("69:10:0000001:1 внутренний контур 1"),
+                           QStringLiteral("внутренний контур 69:10:0000001:1"),
                            QStringLiteral("69:10:0000001:2"),
                            QStringLiteral("69:10:0000001:60"),
                            QStringLiteral("69:10:0000001"),
-                           QStringLiteral("69:10:0000001 внутренний контур 1"),
+                           QStringLiteral("внутренний контур 69:10:0000001"),
                            QStringLiteral("Граница 69.00.1"),
                            QStringLiteral("Зона 69:10-6.1"),
                            QStringLiteral("69:10:0000002:7"),
@@ -274,7 +275,7 @@ TEST(SaxReader, PlanOfTwoBlocks) {
     // A land record: parcel code, category, area, address relative to a landmark, cost on the
     // outer contour only.
     auto parcel = Find(QStringLiteral("69:10:0000001:1"));
-    auto hole = Find(QStringLiteral("69:10:0000001:1 внутренний контур 1"));
+    auto hole = Find(QStringLiteral("внутренний контур 69:10:0000001:1"));
     ASSERT_TRUE(parcel && hole) << all;
     EXPECT_EQ(parcel->TipPod, 20);
     EXPECT_EQ(parcel->KodUch, 5);
@@ -310,7 +311,7 @@ TEST(SaxReader, PlanOfTwoBlocks) {
     // The block's boundary keeps its inner ring and none of the last records' values: not the
     // address of the building without contours, not the parcel code or cost.
     auto block = Find(QStringLiteral("69:10:0000001"));
-    auto blockHole = Find(QStringLiteral("69:10:0000001 внутренний контур 1"));
+    auto blockHole = Find(QStringLiteral("внутренний контур 69:10:0000001"));
     ASSERT_TRUE(block && blockHole) << all;
     EXPECT_EQ(block->TipPod, 20);
     EXPECT_EQ(blockHole->TipPod, 30);
@@ -400,7 +401,7 @@ TEST(SaxReader, VisibleOnlyKeepsAHoleOfADroppedOuterRingInItsOwnElement) {
     const std::string all = Names().join(u'|').toStdString();
     ASSERT_EQ(Contours().Count(), 2) << all;
     EXPECT_EQ(Contours()(1)->VnutrKonturs->Count(), 0) << all;
-    EXPECT_EQ(Contours()(2)->Name, QStringLiteral("N(2) внутренний контур 1"));
+    EXPECT_EQ(Contours()(2)->Name, QStringLiteral("внутренний контур N(2)"));
     EXPECT_EQ(Contours()(2)->TipPod, 20);
 }
 
@@ -480,6 +481,27 @@ TEST(SaxReader, TheDispatcherReportsTheFailedLine) {
 
 // ---- The same geometry as the document reader
 
+namespace {
+
+// The file read as the import command reads it: detection, then the dispatcher.
+tavXML::ImportResult ImportThroughDispatcher(const QString& path) {
+    platform::XmlDocument dom;
+    bool loaded = false;
+    const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+    const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+    EXPECT_TRUE(r.read) << r.error.toStdString();
+    return r;
+}
+
+// " x;y" for each point, to two decimals.
+QString PointsText(const tavPolygon& c) {
+    QString text;
+    for (const auto& p : *c.objTochki) text += QStringLiteral(" %1;%2").arg(p->X, 0, 'f', 2).arg(p->Y, 0, 'f', 2);
+    return text;
+}
+
+}  // namespace
+
 TEST(SaxReader, SameRingsAndOuterNamesAsTheDocumentReader) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kpt.xml"));
@@ -497,16 +519,10 @@ TEST(SaxReader, SameRingsAndOuterNamesAsTheDocumentReader) {
         SaxOption("ImportXMLdoubleKN", "1");
         SaxOption("ImportXMLoms", "0");
         Servis::settings().blnNameToNomerXml = true;
-        platform::XmlDocument dom;
-        bool loaded = false;
-        const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
-        const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
-        EXPECT_TRUE(r.read) << r.error.toStdString();
+        const tavXML::ImportResult r = ImportThroughDispatcher(path);
         Read out;
         for (const auto& c : Contours()) {
-            QString ring = QString::number(c->TipPod);
-            for (const auto& p : *c->objTochki) ring += QStringLiteral(" %1;%2").arg(p->X, 0, 'f', 2).arg(p->Y, 0, 'f', 2);
-            out.rings << ring;
+            out.rings << QString::number(c->TipPod) + PointsText(*c);
             if (c->TipPod != 30 && !c->Name.startsWith(QStringLiteral("Зона")) &&
                 !c->Name.startsWith(QStringLiteral("Граница")) && !c->Name.startsWith(QStringLiteral("69:10-")))
                 out.outerNames << c->Name;
@@ -524,6 +540,45 @@ TEST(SaxReader, SameRingsAndOuterNamesAsTheDocumentReader) {
         ASSERT_EQ(sax.rings[i], dom.rings[i]) << i;
     EXPECT_EQ(sax.outerNames.size(), figures.landRecords + figures.buildings + figures.blocks);
     EXPECT_EQ(sax.outerNames, dom.outerNames);
+}
+
+// Both readers of a plan give the same objects: the same contours under the same names, kinds,
+// parcel codes, unified land uses and points, the same initial points and the same count of
+// objects passed over. kpt.xml holds the cases where they once parted: zones and boundaries
+// without "record_info", holes, a unified land use of two parcels, a point without x, a building
+// without number, a block read twice, a zone contour inside another, geodetic points;
+// kpt-stream.xml a block written with a namespace prefix.
+TEST(SaxReader, BothReadersGiveTheSameObjects) {
+    struct Read {
+        QStringList objects;
+        QStringList initialPoints;
+        qint32 skipped = 0;
+    };
+    auto readWith = [](const QString& path, const char* sax) {
+        SaxProject project;
+        SaxOption("ImportXMLsax", sax);
+        const tavXML::ImportResult r = ImportThroughDispatcher(path);
+        Read out;
+        out.skipped = r.skipped;
+        for (const auto& c : Contours()) {
+            out.objects << c->Name + QStringLiteral(" | %1 %2 %3 |").arg(c->TipPod).arg(c->KodUch).arg(c->EZparent) +
+                               PointsText(*c);
+        }
+        out.objects.sort();
+        if (const auto& initial = Servis::project().objIshPunkty)
+            for (const auto& p : initial->collIshPunkty)
+                out.initialPoints << QStringLiteral("%1 %2 %3;%4").arg(p->Tochka->Name(), p->Klass).arg(p->Tochka->X, 0, 'f', 2).arg(p->Tochka->Y, 0, 'f', 2);
+        return out;
+    };
+    for (const char* fixture : {"kpt.xml", "kpt-stream.xml"}) {
+        SCOPED_TRACE(fixture);
+        const Read dom = readWith(Fixture(fixture), "0");
+        const Read sax = readWith(Fixture(fixture), "1");
+        ASSERT_FALSE(dom.objects.isEmpty());
+        EXPECT_EQ(sax.objects.join(u'\n').toStdString(), dom.objects.join(u'\n').toStdString());
+        EXPECT_EQ(sax.initialPoints, dom.initialPoints);
+        EXPECT_EQ(sax.skipped, dom.skipped);
+    }
 }
 
 // ---- The parse on a thread of its own, and on the calling thread alone
