@@ -27,8 +27,16 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     platform::XmlDocument dom;
     bool loaded = false;
     const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
-    // A file whose objects the program cannot read yet is named with the unsupported ones rather
-    // than "imported" with nothing taken from it.
+    // An empty file, and one that is no XML document, say so; a document whose objects the
+    // program cannot read yet is named with the unsupported ones rather than "imported" with
+    // nothing taken from it.
+    if (found.kind == 0 && loaded && !dom.errorText().isEmpty()) {
+        const QString name = QFileInfo(path).fileName();
+        outcome.note = QFileInfo(path).size() == 0 || dom.errorText() == QStringLiteral("Документ XML пуст")
+                           ? QStringLiteral("Файл ") + name + QStringLiteral(" пуст")
+                           : QStringLiteral("Файл ") + name + QStringLiteral(" не является документом XML: ") + dom.errorText();
+        return outcome;
+    }
     if (found.kind < 2 || !tavXML::IsImportReaderBuilt(found.kind)) {
         outcome.unsupported = true;
         return outcome;

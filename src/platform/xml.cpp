@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/xml_errors.h"
 #include "platform/error.h"
 
 namespace platform {
@@ -960,6 +961,37 @@ QString XmlNode::toString(bool pretty) const {
 // ---------------------------------------------------------------------------------------------
 // XmlDocument
 
+const char* XmlErrorDescription(int code) {
+    switch (code) {
+    case XML_ERR_NO_MEMORY: return "недостаточно памяти";
+    case XML_ERR_DOCUMENT_START:
+    case XML_ERR_DOCUMENT_EMPTY: return "нет корневого элемента: файл не является документом XML";
+    case XML_ERR_DOCUMENT_END: return "лишнее содержимое после корневого элемента";
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_CHARREF: return "недопустимый символ";
+    case XML_ERR_INVALID_ENCODING: return "текст не в объявленной кодировке";
+    case XML_ERR_UNSUPPORTED_ENCODING: return "неизвестная кодировка";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY: return "сущность не определена в документе";
+    case XML_ERR_ENTITY_LOOP: return "рекурсивные сущности";
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING: return "ссылка на сущность без «;»";
+    case XML_ERR_LT_IN_ATTRIBUTE: return "символ «<» в значении атрибута";
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE: return "атрибут без значения в кавычках";
+    case XML_ERR_ATTRIBUTE_REDEFINED: return "атрибут повторён";
+    case XML_ERR_COMMENT_NOT_FINISHED: return "комментарий не закрыт";
+    case XML_ERR_NAME_REQUIRED: return "ожидается имя";
+    case XML_ERR_GT_REQUIRED: return "ожидается «>»";
+    case XML_ERR_LTSLASH_REQUIRED: return "ожидается закрывающий тег";
+    case XML_ERR_TAG_NAME_MISMATCH: return "закрывающий тег не совпадает с открывающим";
+    case XML_ERR_TAG_NOT_FINISHED: return "элемент не закрыт: документ оборван";
+    case XML_ERR_EXT_ENTITY_STANDALONE:
+    case XML_ERR_ENTITY_PE_INTERNAL:
+    case XML_ERR_ENTITY_PROCESSING: return "сущности документа не читаются";
+    default: return nullptr;
+    }
+}
+
 XmlDocument::XmlDocument() : d_(std::make_shared<DocHolder>()) {}
 
 namespace {
@@ -967,6 +999,40 @@ namespace {
 bool namesEncoding(const QByteArray& bytes) {
     static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*="));
     return decl.match(QString::fromLatin1(bytes.left(200))).hasMatch();
+}
+
+// "строка N: документ XML не разобран (<why>)" for libxml2's error.
+QString parseFailure(const xmlError* e) {
+    const char* russian = e ? XmlErrorDescription(e->code) : nullptr;
+    QString why = russian ? QString::fromUtf8(russian)
+                  : e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                    : QStringLiteral("неизвестная ошибка");
+    return QStringLiteral("строка %1: документ XML не разобран (%2)").arg(e ? e->line : 0).arg(why);
+}
+
+// The first reference in the tree to an entity the document does not define in itself: one
+// undeclared, or external (never loaded here). Such a document would be read with the
+// entity's text silently missing. Null when there is none.
+xmlNodePtr unresolvedEntity(xmlDocPtr doc) {
+    if (!doc->intSubset && !doc->extSubset) return nullptr;
+    xmlNodePtr n = doc->children;
+    while (n) {
+        if (n->type == XML_ENTITY_REF_NODE) {
+            const xmlEntity* entity = xmlGetDocEntity(doc, n->name);
+            if (!entity || entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
+                entity->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY)
+                return n;
+        } else if (n->children && n->type != XML_DTD_NODE && n->type != XML_ENTITY_REF_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n && !n->next) {
+            n = n->parent;
+            if (n == reinterpret_cast<xmlNodePtr>(doc)) n = nullptr;
+        }
+        if (n) n = n->next;
+    }
+    return nullptr;
 }
 
 bool validUtf8(const QByteArray& bytes) {
@@ -987,11 +1053,14 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
     if (dropBlanks) options |= XML_PARSE_NOBLANKS;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options);
     if (!doc || !ctxt->wellFormed) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt);
-        QString message = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("неизвестная ошибка");
-        int line = e ? e->line : 0;
-        error = QStringLiteral("Ошибка разбора XML (строка %1): %2").arg(line).arg(message);
+        error = parseFailure(xmlCtxtGetLastError(ctxt));
         if (doc) xmlFreeDoc(doc);
+        doc = nullptr;
+    } else if (const xmlNodePtr ref = unresolvedEntity(doc)) {
+        error = QStringLiteral("строка %1: документ XML не разобран (сущность «%2» не определена в документе)")
+                    .arg(xmlGetLineNo(ref))
+                    .arg(QString::fromUtf8(reinterpret_cast<const char*>(ref->name)));
+        xmlFreeDoc(doc);
         doc = nullptr;
     }
     xmlFreeParserCtxt(ctxt);
@@ -1017,12 +1086,7 @@ bool wellFormedBytes(const QByteArray& bytes, QString& error) {
     xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlParseDocument(ctxt);
     const bool ok = ctxt->wellFormed != 0;
-    if (!ok) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt);
-        const QString message =
-            e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("неизвестная ошибка");
-        error = QStringLiteral("Ошибка разбора XML (строка %1): %2").arg(e ? e->line : 0).arg(message);
-    }
+    if (!ok) error = parseFailure(xmlCtxtGetLastError(ctxt));
     xmlFreeParserCtxt(ctxt);
     return ok;
 }

@@ -82,7 +82,7 @@ TEST_F(XmlImportMenu, AFileThatDoesNotParseIsNamedAndCancelReadsNothing) {
     testing_support::ScopedScriptedUi ui;
     {
         XmlMenuOptionsRunner options;
-        ui->ExpectOpenFile({broken}).ExpectMessage(XmlMenu8("Файл broken.xml не удалось прочитать: "));
+        ui->ExpectOpenFile({broken}).ExpectMessage(XmlMenu8("Файл broken.xml, строка 1: документ XML не разобран ("));
         w->mnuFileImport_Click();
         EXPECT_EQ(ui->pending(), 0);
         EXPECT_TRUE(Servis::project().collSmegniki.isEmpty());
@@ -102,6 +102,21 @@ TEST_F(XmlImportMenu, AFileThatDoesNotParseIsNamedAndCancelReadsNothing) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Servis::project().collSmegniki.isEmpty());
     EXPECT_EQ(w->UndoStacks().collUndo().Count(), undos);
+}
+
+// An empty file and one that is no XML document say so, rather than being "not supported".
+TEST_F(XmlImportMenu, AnEmptyFileAndOneThatIsNoXmlSaySo) {
+    const QString empty = home.file(QStringLiteral("empty.xml")), picture = home.file(QStringLiteral("picture.xml"));
+    testing_support::WriteBytes(empty, "");
+    testing_support::WriteBytes(picture, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20));
+    testing_support::ScopedScriptedUi ui;
+    XmlMenuOptionsRunner options;
+    ui->ExpectOpenFile({empty, picture})
+        .ExpectMessage(XmlMenu8("Файл empty.xml пуст; Файл picture.xml не является документом XML: строка 1: "
+                                "документ XML не разобран ("));
+    w->mnuFileImport_Click();
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(options.shown, 0);
 }
 
 // The streaming reader of the plan of territory names the file, the line and the element that

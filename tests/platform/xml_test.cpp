@@ -195,19 +195,41 @@ TEST(XmlDocument, ExternalEntitiesAndDtdsAreNeitherFetchedNorExpanded) {
     const QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() +
                             "\" [\n<!ENTITY file SYSTEM \"file://" + secret.toUtf8() +
                             "\">\n<!ENTITY net SYSTEM \"http://127.0.0.1:9/x\">\n]>\n<r><a>&file;</a><b>&net;</b></r>";
+    // A document whose text would silently lack what an external or undefined entity stands for
+    // is refused, naming the entity and its line; nothing of the file or the DTD is read.
     XmlDocument d;
-    ASSERT_TRUE(d.loadBytes(text)) << d.errorText().toStdString();
-    EXPECT_EQ(d.documentElement().childElements().size(), 2);
-    const QString all = d.documentElement().text();
-    EXPECT_FALSE(all.contains(QStringLiteral("TOP-SECRET")));
+    EXPECT_FALSE(d.loadBytes(text));
+    EXPECT_EQ(d.errorText(), QStringLiteral("строка 6: документ XML не разобран (сущность «file» не определена в документе)"));
     EXPECT_FALSE(d.toString().contains(QStringLiteral("TOP-SECRET")));
-    // The document itself is read; only the entity of the external DTD stays unexpanded.
     XmlDocument d2;
-    ASSERT_TRUE(d2.loadBytes("<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() + "\"><r>&fromdtd;</r>"))
-        << d2.errorText().toStdString();
-    ASSERT_FALSE(d2.documentElement().isNull());
-    EXPECT_FALSE(d2.documentElement().text().contains(QStringLiteral("DTD-LOADED")));
+    EXPECT_FALSE(d2.loadBytes("<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() + "\">\n<r>\n<a>&fromdtd;</a></r>"));
+    EXPECT_EQ(d2.errorText(), QStringLiteral("строка 3: документ XML не разобран (сущность «fromdtd» не определена в документе)"));
     EXPECT_FALSE(d2.toString().contains(QStringLiteral("DTD-LOADED")));
+    // An entity the document defines itself is read.
+    XmlDocument d3;
+    ASSERT_TRUE(d3.loadBytes("<!DOCTYPE r [<!ENTITY c \"Тверь\">]><r>&c;</r>")) << d3.errorText().toStdString();
+    EXPECT_EQ(d3.documentElement().text(), QStringLiteral("Тверь"));
+}
+
+// libxml2's reasons for refusing a document come in Russian, with the line.
+TEST(XmlDocument, ParseFailuresSayWhyInRussian) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString error;
+    } cases[] = {
+        {"entity loop", "<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>\n<r>\n&a;</r>",
+         QStringLiteral("строка 3: документ XML не разобран (рекурсивные сущности)")},
+        {"mismatched tag", "<r>\n<a></b></r>",
+         QStringLiteral("строка 2: документ XML не разобран (закрывающий тег не совпадает с открывающим)")},
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10),
+         QStringLiteral("строка 1: документ XML не разобран (нет корневого элемента: файл не является документом XML)")},
+    };
+    for (const Case& c : cases) {
+        XmlDocument d;
+        EXPECT_FALSE(d.loadBytes(c.bytes)) << c.what;
+        EXPECT_EQ(d.errorText(), c.error) << c.what;
+    }
 }
 
 TEST(XmlDocument, LoadFailuresLeaveAnEmptyDocumentAndSayWhy) {

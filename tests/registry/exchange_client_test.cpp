@@ -358,7 +358,7 @@ TEST_F(PortalClient, SendDataSendsAnEnvelopeFileAsUtf8) {
 
     const size_t before = portal_.Requests().size();
     tavSignature::SaveBytes(path, "<soapenv:Envelope>");
-    ui_->ExpectMessage(S("Ошибка разбора XML (строка 1)"));
+    ui_->ExpectMessage(S("строка 1: документ XML не разобран ("));
     ex_.SendData(path);
     EXPECT_EQ(portal_.Requests().size(), before);
 }

@@ -26,10 +26,12 @@
 #include "model/sub.h"
 #include "model/polygon.h"
 #include "platform/xml.h"
+#include "project/project_reader.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
 #include "settings/xsd_validation.h"
 #include "support/msk50.h"
+#include "support/scripted_ui.h"
 #include "support/skeleton.h"
 #include "support/test_env.h"
 
@@ -191,6 +193,24 @@ protected:
 };
 
 }  // namespace
+
+// The project fixture of a technical plan opens and its plan is written: a document line the
+// project keeps but that does not read (three fields) is named in the remarks, not the end of
+// the export.
+TEST_F(TpRoot, TheTechnicalPlanFixtureProjectIsWritten) {
+    QString error;
+    ASSERT_TRUE(ProjectFile::ParseProject(
+        testing_support::ReadBytes(testing_support::SourceDir() + QStringLiteral("/tests/project/fixtures/project_tp.tv3")), &error))
+        << error.toStdString();
+    // Its customer record is short of fields too: the customers' reader names it as it does
+    // everywhere.
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Заказчик, поле 0: Несоответствие типа"));
+    Write();
+    EXPECT_TRUE(Remarked(S("Документ «558101010000 Выписка 01.02.2024» не прочитан и не записан: Документ, поле 1: "
+                           "поле отсутствует")))
+        << Remarks();
+}
 
 TEST_F(TpRoot, RegistrationOfTwoBuildingsIsAValidTechnicalPlan) {
     Building(40, QStringLiteral("А"), 0);

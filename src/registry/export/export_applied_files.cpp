@@ -136,7 +136,7 @@ void ExportContext::AddAppendix(const XmlNode& parent, const QString& documentsT
     for (const QString& line : documentsText.split(u'\r')) {
         if (!model_detail::IsTextFilled(line)) continue;
         tavDocument document;
-        document.Import(QString(line).remove(u'\n'));
+        if (!ReadDocumentLine(line, document)) continue;
         const QString listText = document.StringToList();
         const QStringList paths = document.strImage.split(u'\r', Qt::SkipEmptyParts);
         if (document.ToPril()) {

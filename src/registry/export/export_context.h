@@ -156,6 +156,10 @@ public:
 
     // ---- Conventions.
     void AddZamech(const QString& text);
+    // Reads one document line of the project's lists. A line that does not read (the project
+    // keeps it for the document editor to report) is named in the remarks and passed over, so
+    // the rest of the document is still written.
+    bool ReadDocumentLine(const QString& line, tavDocument& document);
     // True to save the document: no remarks, or the user kept it. Without an installed window
     // the remarks cannot be shown and the document is kept.
     bool ShowZamech() const;

@@ -4,6 +4,7 @@
 #include "registry/export/export_context.h"
 
 #include "common/dictionaries.h"
+#include "common/error.h"
 #include "common/files.h"
 #include "common/predicates.h"
 #include "common/state.h"
@@ -199,6 +200,19 @@ void ExportContext::Document(const tavDocument& document, const XmlNode& parent,
                              nullptr, true);
 }
 
+bool ExportContext::ReadDocumentLine(const QString& line, tavDocument& document) {
+    try {
+        document.Import(QString(line).remove(u'\n'));
+        return true;
+    } catch (const AppError& e) {
+        QString shown = line.left(60);
+        shown.replace(u'\t', u' ');
+        AddZamech(QStringLiteral("Документ «") + shown.trimmed() + QStringLiteral("» не прочитан и не записан: ") +
+                  e.description());
+        return false;
+    }
+}
+
 bool ExportContext::AddDocuments(const XmlNode& parent, const QString& documentsText, bool addSourcePublication,
                                  const QString& prefix, bool forDeclaration, bool mainENK, bool isAppliedFilePDF) {
     const QString whose = Servis::IsTPENK() && !mainENK ? QStringLiteral("контура") : QStringLiteral("проекта");
@@ -221,7 +235,7 @@ bool ExportContext::AddDocuments(const XmlNode& parent, const QString& documents
     for (const QString& line : documentsText.split(u'\r')) {
         if (!model_detail::IsTextFilled(line)) continue;
         tavDocument document;
-        document.Import(QString(line).remove(u'\n'));
+        if (!ReadDocumentLine(line, document)) continue;
         if (!IsDocToIsh(document, forDeclaration)) continue;
         if (!any) documents = tavXML::GetOrAddChild(parent, QStringLiteral("Documents"));
         any = true;

@@ -181,9 +181,8 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
             AddZamech(
                 QStringLiteral("Не установлены коды категорий земель в окне 'Данные проекта' или 'Данные контура'"));
         const QString categoryDocument = contour->CategoryDocumentValue();
-        if (!categoryDocument.isEmpty() && (mp || complex)) {
-            tavDocument document;
-            document.Import(categoryDocument);
+        tavDocument document;
+        if (!categoryDocument.isEmpty() && (mp || complex) && ReadDocumentLine(categoryDocument, document)) {
             DocumentOptions options;
             options.elementName = QStringLiteral("DocCategory");
             options.addImage = options.addSeries = options.addDesc = true;

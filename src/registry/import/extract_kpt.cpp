@@ -76,8 +76,10 @@ std::shared_ptr<tavTochka> KptPoint(ImportContext& context, const XmlNode& unit)
 bool KptSamePoint(const tavTochka& a, const tavTochka& b) { return a.X == b.X && a.Y == b.Y; }
 
 // The contours of one object of the plan. inner is left as the last ring decided it; block may
-// be replaced by the object's own block.
-KptObject ReadTerritoryObject(ImportContext& context, const XmlNode& element, bool& inner, QString& block, bool realty) {
+// be replaced by the object's own block. owner names the holes of an element that carries no
+// number of its own (a contour of a multi-contour parcel, the block's boundary).
+KptObject ReadTerritoryObject(ImportContext& context, const XmlNode& element, bool& inner, QString& block, bool realty,
+                              const QString& owner = QString()) {
     KptObject result;
     FixingTable(context);
     const XmlNode es = ExtractNode(element, StripUnderscore(context, QStringLiteral("Entity_Spatial")));
@@ -87,6 +89,7 @@ KptObject ReadTerritoryObject(ImportContext& context, const XmlNode& element, bo
     RecordArgs args;
     args.blockNumber = &block;
     args.realty = realty;
+    args.outerName = owner;
     if (es.isNull()) {
         if (!context.blnImportVirtualKonturs) return result;
         auto c = std::make_shared<tavPolygon>();
@@ -214,7 +217,7 @@ void KptParcels(ImportContext& context, const XmlNode& block, QString& blockNumb
                     const QString name =
                         number + QStringLiteral("(") + element.attribute(numberName, QStringLiteral("1")) + QStringLiteral(")");
                     if (!KptPasses(name)) continue;
-                    KptObject o = ReadTerritoryObject(context, element, inner, blockNumber, false);
+                    KptObject o = ReadTerritoryObject(context, element, inner, blockNumber, false, name);
                     if (!o.main) continue;
                     o.main->Area = 0;
                     o.main->Name = name;
@@ -317,7 +320,7 @@ void KptBlockBoundary(ImportContext& context, const XmlNode& block, QString& blo
         // Tested before the boundary is read, so that a refused one leaves none of its rings.
         if (!KptPasses(name)) return;
         bool inner = false;
-        KptObject o = ReadTerritoryObject(context, spatial, inner, blockNumber, false);
+        KptObject o = ReadTerritoryObject(context, spatial, inner, blockNumber, false, name);
         if (!o.main) return;
         o.main->Name = name;
         UniqueImportName(context, *o.main, 1, false);

@@ -142,6 +142,7 @@ struct RecordArgs {
     bool realty = false;      // a building, construction or unfinished object
     QString ringNumber;       // the number of a realty object's spatial element
     XmlNode namingElement;    // nothing: the element itself
+    QString outerName;        // an inner ring: the name of its outer contour, for want of a number
 };
 void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon& contour, const RecordArgs& args);
 // The texts of the child elements of the list at path (a child "Documents" passed over) joined

@@ -81,6 +81,9 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
             owner = element.attribute(QStringLiteral("Definition"));
             owner = owner.mid(owner.lastIndexOf(u':') + 1);
         }
+        // A contour of a multi-contour parcel carries neither: its hole is named after the
+        // contour it lies in.
+        if (owner.isEmpty()) owner = args.outerName;
         contour.Name = QStringLiteral("внутренний контур ") + owner + QStringLiteral(" ") +
                        RecordNumberAttribute(context, r, QStringLiteral("1"));
     } else {

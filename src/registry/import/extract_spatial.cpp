@@ -209,6 +209,7 @@ std::shared_ptr<tavPolygon> ReadEntitySpatial(ImportContext& context, const XmlN
             RecordArgs r = record;
             r.inner = k > 1;
             r.index = qint32(k);
+            if (main) r.outerName = main->Name;
             ReadParcelRecord(context, element, *contour, r);
             qsizetype j = 0;
             for (const XmlNode& unit : ring.childElements()) {

@@ -47,6 +47,7 @@
 #include "platform/heap.h"
 #include "platform/processors.h"
 #include "platform/xml.h"
+#include "platform/xml_errors.h"
 #include "registry/import/sax_handler.h"
 #include "registry/import/source_document.h"
 #include "settings/setting_file.h"
@@ -272,7 +273,7 @@ public:
         if (!finished || !outcome.wellFormed || !handler.DocumentEnded()) {
             const QString why = parseError.isEmpty() ? QStringLiteral("документ оборван") : parseError;
             Servis::Raise(Err::InvalidCall, QStringLiteral("строка ") + QString::number(outcome.parseLine) +
-                                                QStringLiteral(": документ XML не разобран: ") + why);
+                                                QStringLiteral(": документ XML не разобран (") + why + u')');
         }
     }
 
@@ -391,7 +392,9 @@ public:
     // The first error libxml2 reports, kept for the end of the parse.
     void KeepError(const xmlError* e) {
         if (!e || e->level < XML_ERR_ERROR || parseFailed_) return;
-        const char* m = e->message ? e->message : "";
+        // In Russian where the error is one a file from outside meets; else libxml2's own words.
+        const char* russian = platform::XmlErrorDescription(e->code);
+        const char* m = russian ? russian : e->message ? e->message : "";
         std::size_t n = std::strlen(m);
         while (n > 0 && static_cast<unsigned char>(m[n - 1]) <= ' ') --n;
         while (n > 0 && static_cast<unsigned char>(*m) <= ' ') ++m, --n;

@@ -190,7 +190,6 @@ void frmExchange::Form_Load() {
     const quint8 type = p.bytProjectType;
     const QString plan = type == 0 ? QStringLiteral("Межевой план") : type == 1 ? QStringLiteral("Технический план") : QString();
     lblRequest->setText(plan);
-    cmdGKUIS->setVisible(IsChangeListRequest());
     Servis::EnableForOpener(cmdGKUIS, static_cast<bool>(Servis::openers().changeList));
 
     const bool loading = std::exchange(busy_, true);
@@ -257,6 +256,7 @@ void frmExchange::FillVersions() {
 void frmExchange::cboType_Click() {
     if (busy_) return;
     FillVersions();
+    UpdateCommands();
 }
 
 void frmExchange::LoadRegions() {
@@ -316,6 +316,10 @@ void frmExchange::UpdateCommands() {
     if (problem.isEmpty() && !regionsLoaded_)
         cmdSend->setToolTip(QStringLiteral("Нет списка регионов XSD/REQ/KLADR.xml"));
     cmdClose->setEnabled(!busy_);
+    // The change list goes with the plan sent, not with a request for data: shown while the kind
+    // list names the boundary or technical plan.
+    const quint8 kind = RequestKind();
+    cmdGKUIS->setVisible(IsChangeListRequest() && (kind == 10 || kind == 11));
     cmdGKUIS->setEnabled(!busy_ && static_cast<bool>(Servis::openers().changeList));
 }
 

@@ -4,8 +4,8 @@
 // region and district (from the program's XSD/REQ/KLADR.xml, the user's copy first), the
 // cadastral number (the last 20 sent) and the date of works; commands "Отправить", "Обновить",
 // "Состояние", "Сохранить документы...", "Удалить заявку" and "Закрыть"; the status list and the
-// wait's progress bar; and "Перечень изменений", shown while the project's own plan concerns a
-// registered object (the change list editor's opener).
+// wait's progress bar; and "Перечень изменений", shown while the kind list names the plan sent
+// and the project's own plan concerns a registered object (the change list editor's opener).
 //
 // Without the portal settings (keys "Host" and "Namespace" of section "Exchange") the portal
 // commands are disabled, their tooltip naming the keys; without the region file, sending is.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "common/project_state.h"
 #include "common/settings_globals.h"
@@ -140,6 +141,37 @@ TEST(TerritoryPlan, TwoBlocksOfEveryKindOfObject) {
     const auto docs = Servis::GetDocumentsColl(1);
     ASSERT_EQ(docs.Count(), 1);
     EXPECT_EQ(docs.Item(1)->strCode, QStringLiteral("558217000000"));
+}
+
+// A hole of an element without a number of its own (a contour of a multi-contour parcel, the
+// block's boundary) is named after the contour it lies in.
+TEST(TerritoryPlan, HolesOfContoursAndOfTheBlockNameTheirOwner) {
+    testing_support::TempHome home;
+    auto ring = [](int x, int y) {
+        QString s = QStringLiteral("<ns3:SpatialElement>");
+        const int xy[5][2] = {{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}, {x, y}};
+        for (int i = 0; i < 5; ++i)
+            s += QStringLiteral("<ns3:SpelementUnit TypeUnit=\"Точка\" SuNmb=\"%1\"><ns3:Ordinate X=\"%2\" Y=\"%3\" "
+                                "NumGeopoint=\"%1\"/></ns3:SpelementUnit>")
+                     .arg(i + 1)
+                     .arg(xy[i][0])
+                     .arg(xy[i][1]);
+        return s + QStringLiteral("</ns3:SpatialElement>");
+    };
+    QString text = QString::fromUtf8(testing_support::ReadBytes(Fixture("kpt.xml")));
+    const QString contourEnd = QStringLiteral("</EntitySpatial></Contour>");
+    const QString blockEnd = QStringLiteral("</EntitySpatial></SpatialData>");
+    ASSERT_TRUE(text.contains(contourEnd) && text.contains(blockEnd));
+    text.insert(text.indexOf(contourEnd), ring(500102, 2200002));
+    text.insert(text.indexOf(blockEnd), ring(500300, 2200100));
+    const QString path = home.file(QStringLiteral("kpt.xml"));
+    testing_support::WriteBytes(path, text.toUtf8());
+    ASSERT_TRUE(Import(path).read);
+    const QStringList holes = extract_test::Names().filter(QStringLiteral("внутренний контур"));
+    EXPECT_EQ(holes.filter(QStringLiteral("  ")), QStringList()) << holes.join(u'|').toStdString();
+    EXPECT_EQ(holes.filter(QStringLiteral("внутренний контур 50:01:0010101:2(1) ")).size(), 1) << holes.join(u'|').toStdString();
+    EXPECT_EQ(holes.filter(QRegularExpression(QStringLiteral("^внутренний контур 50:01:0010101 "))).size(), 1)
+        << holes.join(u'|').toStdString();
 }
 
 TEST(TerritoryPlan, SwappedOrdinatesOfGeodeticPoints) {

@@ -435,6 +435,9 @@ TEST(SaxReader, AFailedParseAddsNothing) {
         {"y of 2e9", withLast("y", "2e9"), outOfRange},
         {"x of 1000000001", withLast("x", "1000000001"), outOfRange},
         {"truncated", good.left(good.size() - 200), QStringLiteral("документ XML не разобран")},
+        // libxml2's reason in Russian.
+        {"mismatched tag", "<extract_cadastral_plan_territory>\n<a></b></extract_cadastral_plan_territory>",
+         QStringLiteral("строка 2: документ XML не разобран (закрывающий тег не совпадает с открывающим)")},
         {"external entity",
          "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
          "<extract_cadastral_plan_territory>&x;</extract_cadastral_plan_territory>",

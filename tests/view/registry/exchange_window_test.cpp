@@ -45,11 +45,20 @@ TEST(ExchangeWindow, ChangeListButtonForThePlansOfRegisteredObjects) {
         p.bytProjectType = c.type;
         p.bytVidRabot = c.vidRabot;
         p.bytCodeTypeTP = c.codeTypeTP;
+        // The kind list on the plan the project sends (the fourth kind).
+        p.bytReqType = 3;
         EXPECT_EQ(frmExchange::IsChangeListRequest(), c.shown);
         frmExchange w;
         w.Form_Load();
         EXPECT_EQ(w.cmdGKUIS->isVisibleTo(&w), c.shown);
         EXPECT_TRUE(w.cmdGKUIS->isEnabled());
+        // A request for data or for additional documents takes no change list.
+        for (int kind : {0, 1, 2, 4, 5}) {
+            w.cboType->setCurrentIndex(kind);
+            EXPECT_FALSE(w.cmdGKUIS->isVisibleTo(&w)) << kind;
+        }
+        w.cboType->setCurrentIndex(3);
+        EXPECT_EQ(w.cmdGKUIS->isVisibleTo(&w), c.shown);
     }
 }
 
@@ -57,6 +66,7 @@ TEST(ExchangeWindow, ChangeListButtonCallsItsSlotAndReportsAFailure) {
     ExchangeOpeners openers;
     Servis::project().bytProjectType = 1;
     Servis::project().bytCodeTypeTP = 1;
+    Servis::project().bytReqType = 3;
     Servis::openers().changeList = nullptr;
     frmExchange w;
     w.Form_Load();
