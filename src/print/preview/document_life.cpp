@@ -95,6 +95,7 @@ void PrintPreviewDocument::BeginPreviewPage() {
     pageSurface_.setScaleMode(mScaleMode);
     PreviewPictureSize(false);
     setFontCharSet(PrintPreviewUnits::CharSetFromLocale());
+    if (!pageSurface_.Image().isNull()) pageSurface_.Image().fill(Qt::white);
     DrawBackground();
     DrawPageBorder();
     DrawHeader();
@@ -354,13 +355,8 @@ void PrintPreviewDocument::DeletePageImage(const QString& key) {
 void PrintPreviewDocument::LoadPageImage(const QString& key) {
     const tavPrintScreen* page = StoredPage(key);
     if (!page) return;
-    QImage full(page->Width, page->Height, QImage::Format_RGB32);
-    if (full.isNull()) throw AppError(7, QStringLiteral("Недостаточно памяти для страницы"));
-    const QImage& src = page->Image();
-    full.setDotsPerMeterX(src.dotsPerMeterX());
-    full.setDotsPerMeterY(src.dotsPerMeterY());
-    page->Load(full);
-    picFullPage_ = std::move(full);
+    // The full page shares the snapshot's pixels until something draws on it.
+    picFullPage_ = page->Image();
 }
 
 void PrintPreviewDocument::Clear() {

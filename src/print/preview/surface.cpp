@@ -134,7 +134,6 @@ void PageImageSurface::Resize(double widthTwips, double heightTwips) {
         fresh.setDotsPerMeterY(metrics_.dotsPerMeterY());
         image_ = std::move(fresh);
     }
-    image_.fill(Qt::white);
     widthTwips_ = widthTwips;
     heightTwips_ = heightTwips;
 }

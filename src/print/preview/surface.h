@@ -88,8 +88,9 @@ private:
 class PageImageSurface : public DrawingSurface {
 public:
     explicit PageImageSurface(double dpi = 96);
-    // Makes the page image of the size (twips), white; a side above 20 000 pixels is refused
-    // with an error and the surface keeps its image.
+    // Makes the page image of the size (twips), its pixels not yet cleared (the page's background
+    // covers them); a side above 20 000 pixels is refused with an error and the surface keeps
+    // its image.
     void Resize(double widthTwips, double heightTwips);
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }

@@ -37,6 +37,19 @@ TEST(PreviewStore, EmptyBagLoadsDefaultsThenTheStartUp) {
     EXPECT_EQ(doc.FontCharSet(), 204);
 }
 
+TEST(PreviewStore, StartUpTakesTheOrientationFromThePrinter) {
+    platform::ResetPrinter();
+    platform::printer().Orientation = 2;
+    PrintPreviewDocument doc;
+    doc.ReadProperties(Bag{{QStringLiteral("orientation"), 1}, {QStringLiteral("papersize"), 0},
+                           {QStringLiteral("backcolorpage"), 0}});
+    EXPECT_EQ(doc.Orientation(), 2);
+    EXPECT_EQ(doc.PaperSize(), 9);
+    EXPECT_EQ(doc.BackColorPage(), 0xFFFFFF);
+    EXPECT_FLOAT_EQ(doc.PageWidth(), 29.7f);
+    EXPECT_FLOAT_EQ(doc.PageHeight(), 21);
+}
+
 TEST(PreviewStore, LoadTakesValuesAsStored) {
     platform::ResetPrinter();
     StdFont stored;
