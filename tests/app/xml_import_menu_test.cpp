@@ -112,8 +112,8 @@ TEST_F(XmlImportMenu, AnEmptyFileAndOneThatIsNoXmlSaySo) {
     testing_support::ScopedScriptedUi ui;
     XmlMenuOptionsRunner options;
     ui->ExpectOpenFile({empty, picture})
-        .ExpectMessage(XmlMenu8("Файл empty.xml пуст; Файл picture.xml не является документом XML: строка 1: "
-                                "документ XML не разобран ("));
+        .ExpectMessage(XmlMenu8("Файл picture.xml не является документом XML: строка 1: документ XML не разобран (нет "
+                                "корневого элемента: файл не является документом XML); Файл empty.xml пуст"));
     w->mnuFileImport_Click();
     EXPECT_EQ(ui->pending(), 0);
     EXPECT_EQ(options.shown, 0);
