@@ -63,6 +63,7 @@ qint32 CollectionKeys::firstFreeNumber(const QString& prefix, qint32 from) const
     if (run.first <= n && n < run.end) n = run.end;
     while (find(prefix + QString::number(n)) != 0) ++n;
     // from … n - 1 are taken; joined to the remembered stretch when the two meet
+    if (n == from) return n;
     if (run.first <= from && from <= run.end && run.end > run.first) run.end = std::max(run.end, n);
     else run = {from, n};
     return n;
