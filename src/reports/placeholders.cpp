@@ -1,6 +1,7 @@
 #include "reports/placeholders.h"
 
 #include <QDate>
+#include <QHash>
 #include <array>
 #include <functional>
 #include <optional>
@@ -56,10 +57,13 @@ struct Context {
         }
         return *meeting;
     }
-    QString Engineer(int field) const {
-        const int slot = Servis::CurrentKIIndex();
-        if (slot < 0 || slot >= Servis::kKISlots) return QString();
-        return Servis::engineers().Row(slot).value(field);
+    std::optional<QStringList> engineer;
+    QString Engineer(int field) {
+        if (!engineer) {
+            const int slot = Servis::CurrentKIIndex();
+            engineer = slot < Servis::kKISlots ? Servis::engineers().Row(slot) : QStringList();
+        }
+        return engineer->value(field);
     }
 };
 
@@ -286,7 +290,7 @@ const std::vector<TagRow>& PlaceholderTable() {
 
 QString ReplaceTags(QString& text, const TagArguments& arguments) {
     if (!text.contains(u'#')) return QString();
-    Context c{arguments, arguments.number, QString(), std::nullopt, std::nullopt};
+    Context c{arguments, arguments.number, QString(), std::nullopt, std::nullopt, std::nullopt};
     // The number of the object: an inspection act is named by its works; otherwise a contour
     // whose designation is a cadastral number names it when the caller gave none.
     if (Servis::IsAktObsled()) c.number = Servis::project().strVidRabot;
@@ -298,10 +302,30 @@ QString ReplaceTags(QString& text, const TagArguments& arguments) {
     }
     c.plain = c.number;
     c.plain.remove(u' ');
-    for (const Row& r : Rows()) {
-        if (!text.contains(r.key) || !Applies(r.group, c)) continue;
-        const QString value = r.value(c);
-        text.replace(r.key, r.dash ? TextOrDash(value) : value);
+    // The keys the text holds are found in one pass over its "#" signs; a value put in may bring
+    // keys of later rows, which are marked as it goes in.
+    const auto& rows = Rows();
+    std::vector<bool> present(rows.size(), false);
+    const auto mark = [&rows, &present](const QString& t) {
+        static const QHash<QString, int> index = [&rows] {
+            QHash<QString, int> h;
+            for (int i = 0; i < int(rows.size()); ++i) h.insert(rows[std::size_t(i)].key, i);
+            return h;
+        }();
+        for (qsizetype at = t.indexOf(u'#'); at >= 0;) {
+            const qsizetype end = t.indexOf(u'#', at + 1);
+            if (end < 0) break;
+            if (const auto it = index.constFind(t.mid(at, end - at + 1)); it != index.cend()) present[std::size_t(*it)] = true;
+            at = end;
+        }
+    };
+    mark(text);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (!present[i] || !Applies(r.group, c)) continue;
+        const QString value = r.dash ? TextOrDash(r.value(c)) : r.value(c);
+        text.replace(r.key, value);
+        mark(value);
     }
     if (text.contains(kErrorsMarker)) return kErrorsMarker;
     if (text.contains(kTableMarker)) return kTableMarker;
