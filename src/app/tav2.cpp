@@ -333,6 +333,7 @@ void TAV2::BuildPanels() {
     InstallXmlExportLauncher();
     InstallExchangeLauncher();
     BuildExportTextCommands();
+    InstallReportCommands();
 
     row->addWidget(fraMain);
     row->addWidget(fraObr);

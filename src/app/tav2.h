@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "app/recent_files.h"
@@ -113,6 +114,21 @@ public:
     void mnuHelpTAV_Click() override;
     void MakeTextPart();
     void MakeGraphicPart();
+    // The text-part item of the project type ("mnuMPtext" ...); empty in complex works.
+    QString TextPartItem() const;
+
+    // ---- The report rows of the document menus (tav2_launch_reports.cpp)
+    // Wires every report row to its entry (the entries of the reports' launchers installed
+    // first); an item whose entry is unset is disabled.
+    void InstallReportCommands();
+    // Enables the rows whose entries are set (the toolbar's "Ved" with the text-part item).
+    void RefreshReportRows();
+    void UpdateTextPartButton();
+    // Runs the row of the item name: its readiness, status, sorting and progress, the entry, and
+    // its error box.
+    void RunReportRow(const QString& name);
+    // The cover letter's entry (tav2_launch_reports_letter.cpp).
+    void InstallLetterReports();
     void TimerAutoSave_Timer();
 
     // ---- The neighbours editor's launcher (tav2_launch_neighbours.cpp)
@@ -522,6 +538,8 @@ private:
     void AfterProjectChange(bool fit);
 
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, bool enabled = false);
+    // The report rows of an item (array) with their captions: the listed indexes, or all.
+    void AddReportItems(QMenu* menu, const QString& item, std::initializer_list<int> indexes = {});
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
     void ShowItem(const QString& name, bool visible);
     void EnableItem(const QString& name, bool enabled);

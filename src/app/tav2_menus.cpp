@@ -192,6 +192,7 @@ void TAV2::BuildMenus() {
     QAction* izmKoor = AddItem(job, QStringLiteral("mnuObrIzmKoor"), QStringLiteral("Изменение координат..."), true);
     izmKoor->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     connect(izmKoor, &QAction::triggered, this, [this] { mnuObrIzmKoor_Click(); });
+    AddReportItems(job, QStringLiteral("mnuOtchetVed"));
     AddItem(job, QStringLiteral("mnuOtchetVedPodg"), QStringLiteral("Ведомость углов и длин линий активного контура"));
     AddItem(job, QStringLiteral("mnuOtchetVedPodgCredo"), QStringLiteral("Экспорт углов и длин линий в Credo"));
     BuildCoordMenuItems(job);
@@ -231,10 +232,14 @@ void TAV2::BuildMenus() {
     // Document menus, one per project type; SetProjectType shows the right ones.
     QMenu* mp = AddMenu(nullptr, QStringLiteral("mnuMP"), QStringLiteral("Межевой план"));
     AddItem(mp, QStringLiteral("mnuMPtext"), QStringLiteral("Текстовая часть (полностью)"));
+    AddReportItems(AddMenu(mp, QStringLiteral("mnuMPrazdel"), QStringLiteral("Разделы текстовой части")),
+                   QStringLiteral("mnuMPrazdel"));
     AddItem(mp, indexed(QStringLiteral("mnuMPcherteg"), 0), QStringLiteral("Чертёж земельных участков и их частей"));
+    AddReportItems(mp, QStringLiteral("mnuMPprotocol"));
     // The scheme of parcel layout on the cadastral plan of the territory: its registry XML.
     QMenu* shemaKPT = AddMenu(mp, QStringLiteral("mnuShemaKPT"), QStringLiteral("Схема расположения на КПТ"));
     AddItem(shemaKPT, QStringLiteral("mnuShemaKPTtext"), QStringLiteral("Текстовая часть"));
+    AddReportItems(shemaKPT, QStringLiteral("mnuShemaParcels2"));
     AddItem(shemaKPT, QStringLiteral("mnuShemaKPTcherteg"), QStringLiteral("Графическая часть"));
     AddItem(shemaKPT, QStringLiteral("mnuShemaKPTxml"), QStringLiteral("Экспорт в XML.."), true);
     connect(Menu(QStringLiteral("mnuShemaKPTxml")), &QAction::triggered, this, [this] {
@@ -245,18 +250,13 @@ void TAV2::BuildMenus() {
         }
         ShowSchemaParcelsXml();
     });
+    mp->addSeparator();
+    AddReportItems(mp, QStringLiteral("mnuMPsoprovod"));
 
     QMenu* tp = AddMenu(nullptr, QStringLiteral("mnuTP"), QStringLiteral("Технический план"));
     AddItem(tp, QStringLiteral("mnuTPtext"), QStringLiteral("Текстовая часть (полностью)"));
     QMenu* tpr = AddMenu(tp, QStringLiteral("mnuТPrazdel"), QStringLiteral("Разделы текстовой части"));
-    const QList<QPair<int, const char*>> tpSections = {
-        {0, "Общие сведения о кадастровых работах"},
-        {3, "Сведения о выполненных измерениях и расчетах"},
-        {4, "Описание местоположения на земельном участке"},
-        {6, "Сведения о части (частях)"},
-        {7, "Характеристики помещений, машино-мест в здании, сооружении"},
-    };
-    for (const auto& [i, caption] : tpSections) AddItem(tpr, indexed(QStringLiteral("mnuТPrazdel"), i), QString::fromUtf8(caption));
+    AddReportItems(tpr, QStringLiteral("mnuТPrazdel"));
     AddItem(tp, indexed(QStringLiteral("mnuTPcherteg"), 0), QStringLiteral("Чертеж контура"));
     AddItem(tp, indexed(QStringLiteral("mnuTPcherteg"), 1), QStringLiteral("Схема геодезических построений"));
     AddItem(tp, indexed(QStringLiteral("mnuTPcherteg"), 2), QStringLiteral("Схема расположения на земельном участке"));
@@ -264,10 +264,17 @@ void TAV2::BuildMenus() {
     QAction* tpSep = tp->addSeparator();
     tpSep->setObjectName(QStringLiteral("mnuTPseparator1"));
     items_.insert(tpSep->objectName(), tpSep);
-    AddItem(tp, indexed(QStringLiteral("mnuTPother"), 0), QStringLiteral("Декларация"));
-    AddItem(tp, indexed(QStringLiteral("mnuTPother"), 1), QStringLiteral("Уведомление о строительстве"));
+    AddReportItems(tp, QStringLiteral("mnuTPother"), {0});
+    QMenu* notice = AddMenu(tp, indexed(QStringLiteral("mnuTPother"), 1), QStringLiteral("Уведомление о строительстве"));
+    AddReportItems(notice, QStringLiteral("mnuTPnotice"), {1, 2, 3});
+    notice->addSeparator();
+    AddReportItems(notice, QStringLiteral("mnuTPnotice"), {5, 6});
 
     QMenu* enk = AddMenu(nullptr, QStringLiteral("mnuTPenk"), QStringLiteral("Технический план ЕНК"));
+    AddReportItems(enk, QStringLiteral("mnuTPtextENK"));
+    AddReportItems(AddMenu(enk, QStringLiteral("mnuТPrazdelENK"), QStringLiteral("Разделы текстовой части")),
+                   QStringLiteral("mnuТPrazdelENK"));
+    AddReportItems(enk, QStringLiteral("mnuTPdeclarationENK"));
     AddItem(enk, indexed(QStringLiteral("mnuTPchertegENK"), 2), QStringLiteral("Схема расположения на земельном участке"));
 
     QMenu* ai = AddMenu(nullptr, QStringLiteral("mnuAI"), QStringLiteral("Акт обследования"));
@@ -275,20 +282,29 @@ void TAV2::BuildMenus() {
 
     QMenu* pmMenu = AddMenu(nullptr, QStringLiteral("mnuPM"), QStringLiteral("Проект межевания"));
     AddItem(pmMenu, QStringLiteral("mnuPMtext"), QStringLiteral("Текстовая часть..."));
+    AddReportItems(pmMenu, QStringLiteral("mnuPMrazdel"));
     AddItem(pmMenu, QStringLiteral("mnuPMplan"), QStringLiteral("Проектный план"));
 
     QMenu* kp = AddMenu(nullptr, QStringLiteral("mnuKP"), QStringLiteral("Карта (План)"));
     AddItem(kp, QStringLiteral("mnuKPtext"), QStringLiteral("Текстовая часть..."));
-    AddItem(kp, indexed(QStringLiteral("mnuKPrazdel"), 0), QStringLiteral("Общие сведения"));
-    AddItem(kp, indexed(QStringLiteral("mnuKPrazdel"), 1), QStringLiteral("Исходные данные"));
-    AddItem(kp, indexed(QStringLiteral("mnuKPrazdel"), 2), QStringLiteral("Сведения о выполненных измерениях и расчетах"));
-    AddItem(kp, indexed(QStringLiteral("mnuKPrazdel"), 6), QStringLiteral("Текстовое описание местоположения границ"));
+    AddReportItems(kp, QStringLiteral("mnuKPrazdel"));
     AddItem(kp, QStringLiteral("mnuKPplan"), QStringLiteral("План границ объекта"));
 
     QMenu* kkr = AddMenu(nullptr, QStringLiteral("mnuKKR"), QStringLiteral("Комплексные кадастровые работы"));
+    AddReportItems(kkr, QStringLiteral("mnuKKR1"), {5});
+    AddReportItems(AddMenu(kkr, indexed(QStringLiteral("mnuKKR1"), 8), QStringLiteral("Разделы текстовой части")),
+                   QStringLiteral("mnuKKRtext"));
     AddItem(kkr, indexed(QStringLiteral("mnuKKR1"), 20), QStringLiteral("Графическая часть"));
+    kkr->addSeparator()->setObjectName(indexed(QStringLiteral("mnuKKR1"), 21));
+    AddReportItems(kkr, QStringLiteral("mnuKKR1"), {25});
+    AddReportItems(AddMenu(kkr, indexed(QStringLiteral("mnuKKR1"), 28),
+                           QStringLiteral("Разделы текстовой части (объекты без прав)")),
+                   QStringLiteral("mnuKKRtextNo"));
 
-    AddMenu(nullptr, QStringLiteral("mnuOtchetEtc"), QStringLiteral("Прочие документы"));
+    QMenu* etc = AddMenu(nullptr, QStringLiteral("mnuOtchetEtc"), QStringLiteral("Прочие документы"));
+    AddReportItems(etc, QStringLiteral("mnuOtchetEtcOG"), {0, 1});
+    etc->addSeparator()->setObjectName(indexed(QStringLiteral("mnuOtchetEtcOG"), 3));
+    AddReportItems(etc, QStringLiteral("mnuOtchetEtcOG"), {4, 5});
 
     // Справка
     QMenu* help = AddMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("Справка"));
@@ -542,7 +558,6 @@ void TAV2::BuildToolbar() {
         QAction* b = Button(QString::fromLatin1(r.key));
         connect(item, &QAction::toggled, b, &QAction::setChecked);
     }
-    Button(QStringLiteral("Ved"))->setEnabled(false);
     Button(QStringLiteral("ACAD"))->setEnabled(false);
 }
 
@@ -591,17 +606,18 @@ void TAV2::ToolbarClick(const QString& key) {
     }
 }
 
+QString TAV2::TextPartItem() const {
+    switch (Servis::project().bytProjectType) {
+    case 0: return QStringLiteral("mnuMPtext");
+    case 1: return QStringLiteral("mnuTPtext");
+    case 2: return QStringLiteral("mnuPMtext");
+    case 3: return QStringLiteral("mnuKPtext");
+    default: return QString();
+    }
+}
+
 void TAV2::MakeTextPart() {
-    const QString item = [] {
-        switch (Servis::project().bytProjectType) {
-        case 0: return QStringLiteral("mnuMPtext");
-        case 1: return QStringLiteral("mnuTPtext");
-        case 2: return QStringLiteral("mnuPMtext");
-        case 3: return QStringLiteral("mnuKPtext");
-        default: return QString();
-        }
-    }();
-    if (QAction* a = Menu(item); a && a->isEnabled()) a->trigger();
+    if (QAction* a = Menu(TextPartItem()); a && a->isEnabled()) a->trigger();
 }
 
 void TAV2::MakeGraphicPart() {
@@ -752,6 +768,7 @@ void TAV2::SetProjectType() {
         lists_->fgKontur_SetTree();
         // The portal exchange window, while it offers the change list only.
         UpdateExchangeCommand();
+        UpdateTextPartButton();
     } catch (const AppError& e) {
         platform::MsgBox(e.description());
     }

@@ -5,6 +5,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/clients_text.h"
 #include "model/oks_blocks.h"
 #include "platform/ui.h"
 
@@ -106,11 +107,16 @@ QString DocumentsToTxtKPish(bool onlyMarked) {
 
 QString ClientsToText(bool semicolon, bool lineFeed, bool individuals, bool udost, bool address, bool telephone,
                       qint32 position) {
+    return ClientsToText(GetClientsColl(false), semicolon, lineFeed, individuals, udost, address, telephone, position);
+}
+
+QString ClientsToText(const ClientList& clients, bool semicolon, bool lineFeed, bool individuals, bool udost,
+                      bool address, bool telephone, qint32 position) {
     const QString separator = semicolon ? QStringLiteral("; ") : lineFeed ? QStringLiteral("\n") : QStringLiteral("\r");
     const bool filter = !semicolon && IsKP();
     QString out;
     qint32 k = 0;
-    for (const auto& c : GetClientsColl(false)) {
+    for (const auto& c : clients) {
         ++k;
         if (position != 0 && k != position) continue;
         if (filter && (c->ClientType == 0) != individuals) continue;

@@ -24,7 +24,13 @@ const std::vector<TemplateContract>& templateContracts() {
           {2, QStringLiteral("A4"), QStringLiteral("Точка")},
           {5, QStringLiteral("A4"), QStringLiteral("Точка")},
           {6, QStringLiteral("C1"), QStringLiteral("SOTRUDNIK")}},
-         {{1, 4, 5}}},
+         {{1, 4, 5}},
+         {}},
+        // The cover letter, the disc label and the consent: sheets of placeholders.
+        {QStringLiteral("Templates/Text/Letter"), {QString()}, {}, {}, {},
+         {QStringLiteral("#OKU#"), QStringLiteral("#SOPROVOD_DOCUMENTS#")}},
+        {QStringLiteral("Label"), {QString()}, {}, {}, {}, {QStringLiteral("#KN_ALL#")}},
+        {QStringLiteral("Templates/Text/Agreement"), {QString()}, {}, {}, {}, {QStringLiteral("#ZAK_PERSON_DATA#")}},
     };
     return table;
 }
@@ -76,6 +82,15 @@ QStringList TemplateShortcomings(const office::Workbook& book, const QString& na
                 break;
             }
         }
+    }
+    if (!contract->keys.isEmpty() && book.sheetCount() > 0) {
+        QString text;
+        const office::Sheet& first = *book.sheet(1);
+        for (int r = 1; r <= 50; ++r)
+            for (int c = 1; c <= 10; ++c)
+                if (const office::Cell* cell = first.findCell(r, c)) text += cell->text + u'\n';
+        for (const QString& key : contract->keys)
+            if (!text.contains(key)) missing << QStringLiteral("на листе 1 в A1:J50 нет ") + key;
     }
     return missing;
 }

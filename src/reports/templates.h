@@ -28,6 +28,8 @@ struct TemplateContract {
         int lastColumn;      // empty and framed from column A to this one
     };
     std::vector<Spare> spare;
+    // Placeholders that stand in the first 50 rows and 10 columns of the first sheet.
+    QStringList keys;
 };
 
 const std::vector<TemplateContract>& templateContracts();

@@ -130,9 +130,10 @@ void SetEnabledButtons(ClientLayout& l, const ClientLayoutFacts& f, const Client
         SetCaptions(l, f, c);
     }
     if (f.P == 0) Enable(l, "cmdAddress", f.K == 0);
-    // A person's consent is made from an office template, which this version does not fill.
-    Enable(l, "cmdAddressUr", f.K != 0);
-    if (f.K == 0) Tip(l, "cmdAddressUr", ConsentWaitingTip());
+    // A person's consent is made by the owner from an office template; an owner without one
+    // keeps the button disabled.
+    Enable(l, "cmdAddressUr", f.K != 0 || f.consent);
+    if (f.K == 0 && !f.consent) Tip(l, "cmdAddressUr", ConsentWaitingTip());
 }
 
 void SetVisibleDov(ClientLayout& l, const ClientLayoutFacts& f, const ClientCaptionFacts& c) {

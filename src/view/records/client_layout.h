@@ -20,6 +20,7 @@ struct ClientLayoutFacts {
     bool akt = false;        // a technical plan that is an inspection act
     quint8 K = 0;            // the customer's kind: 0 person, 1 organisation, 2 governance body, 3 foreign organisation
     bool declarant = false;  // "Указывать в декларации в качестве представителя" ticked
+    bool consent = false;    // the owner makes a person's consent to the processing of personal data
 };
 
 // What the captions take from the selected customer.
@@ -61,7 +62,7 @@ void SelectionLayout(ClientLayout& l, const ClientLayoutFacts& f, const ClientCa
 // the selection's states and the project's rules, as the window runs them.
 ClientLayout OpeningLayout(const ClientLayoutFacts& f, const ClientCaptionFacts& c);
 
-// The tooltip of the consent button while the consent cannot be made.
+// The tooltip of a person's consent button whose owner makes no consent.
 QString ConsentWaitingTip();
 
 }  // namespace Records

@@ -27,6 +27,7 @@
 #include "model/client.h"
 #include "model/record_lists.h"
 #include "platform/ui.h"
+#include "reports/template_sheets.h"
 #include "view/records/record_form_utils.h"
 #include "view/reflists/frm_grid.h"
 
@@ -101,6 +102,7 @@ void frmClient::buildControls() {
     txtDate->hide();
 
     fraClient = new ClientFrame([this] { return Current(); }, this);
+    fraClient->consent = [this] { MakeAgreement(); };
     connect(fraClient, &ClientFrame::ListTextChanged, this, [this] { UpdateListItem(); });
     top->addWidget(fraClient, 3);
     static_cast<ClientFrameControls&>(*this) = *fraClient;
@@ -340,6 +342,14 @@ qsizetype frmClient::PasteClients(const QString& text) {
 }
 
 // ---- OK and Cancel ----------------------------------------------------------------------------------
+
+void frmClient::MakeAgreement() {
+    try {
+        TemplateSheets::MakeAgreement(data().collClients, ClientIndex());
+    } catch (const AppError& e) {
+        platform::MsgBox(Servis::ErrorText(e), platform::vbOKOnly);
+    }
+}
 
 void frmClient::SaveClientsToProject() {
     QStringList lines;

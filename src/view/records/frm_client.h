@@ -83,6 +83,10 @@ public:
     void cmdDocumentDov_Click();
     void cmdAddress_Click();
     void cmdAddressUr_Click();
+    // The consent of the selected customer to the processing of personal data, from the template
+    // Templates/Text/Agreement over the working copy (unsaved edits included); the project's
+    // customers are not touched.
+    void MakeAgreement();
 
 private:
     void buildControls();

@@ -237,6 +237,7 @@ Records::ClientLayoutFacts ClientFrame::Facts() const {
     f.akt = p.bytProjectType == 1 && p.bytCodeTypeTP == 3;
     f.K = static_cast<quint8>(std::max(0, cboType->currentIndex()));
     f.declarant = chkDeclarant->isChecked();
+    f.consent = static_cast<bool>(consent);
     return f;
 }
 
@@ -432,8 +433,12 @@ void ClientFrame::cmdDocumentDov_Click() { EditDocument(true); }
 void ClientFrame::EditAddress(bool ur) {
     Servis::RunCommand([&] {
         const auto c = current_();
-        // A person's legal-address button makes the consent, which comes with the office documents.
-        if (!c || (ur && c->ClientType == 0)) return;
+        if (!c) return;
+        // A person's legal-address button makes the consent, through the owner.
+        if (ur && c->ClientType == 0) {
+            if (consent) consent();
+            return;
+        }
         AddressPtr& address = ur ? c->objAdresClientUr : c->objAdresClient;
         if (!address) address = std::make_shared<tavAddress>();
         Servis::AddressCall call;

@@ -66,6 +66,10 @@ public:
     // The project's rules, once a window opens, after the first customer's layout.
     void ApplyProjectTypeRules();
 
+    // A person's consent to the processing of personal data, made by the owner; unset: the
+    // button stays disabled.
+    std::function<void()> consent;
+
     // The layout as the rules left it.
     const Records::ClientLayout& layout() const { return layout_; }
 

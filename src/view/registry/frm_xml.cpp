@@ -26,6 +26,7 @@
 #include "controls/tav_text.h"
 #include "controls/user_controls.h"
 #include "platform/ui.h"
+#include "reports/template_sheets.h"
 
 namespace {
 
@@ -156,15 +157,15 @@ void frmXML::BuildControls() {
     buttons->addWidget(cmdClose);
     grid->addLayout(buttons);
 
-    // What this build cannot do yet: the online check, registration tracking, the disc label.
-    for (QWidget* w : {static_cast<QWidget*>(chkOnline), static_cast<QWidget*>(chkFindUchet),
-                       static_cast<QWidget*>(cmdLabel)}) {
+    // What this build cannot do yet: the online check, registration tracking.
+    for (QWidget* w : {static_cast<QWidget*>(chkOnline), static_cast<QWidget*>(chkFindUchet)}) {
         w->setEnabled(false);
         w->setToolTip(kXmlUnavailable);
     }
 
     connect(chkActualData, &QCheckBox::clicked, this, [this] { chkActualData_Click(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+    connect(cmdLabel, &QPushButton::clicked, this, [this] { cmdLabel_Click(); });
     connect(cboCertificates, &QComboBox::currentIndexChanged, this, [this] { cboCertificates_Click(); });
     connect(cmdCertificate, &QToolButton::clicked, this, [this] { cmdCertificate_Click(); });
     connect(cmdPrinat, &QPushButton::clicked, this, [this] { cmdPrinat_Click(); });
@@ -172,6 +173,15 @@ void frmXML::BuildControls() {
     connect(cboVersionSchema, &QComboBox::currentIndexChanged, this, [this] { cboVersionSchema_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(optZoneToGKN[i], &QRadioButton::clicked, this, [this, i] { optZoneToGKN_Click(i); });
+}
+
+// The disc label from the template "Label"; an error leaves the label as far as it was filled.
+void frmXML::cmdLabel_Click() {
+    try {
+        TemplateSheets::MakeLabel();
+    } catch (const AppError& e) {
+        platform::MsgBox(Servis::ErrorText(e), platform::vbOKOnly);
+    }
 }
 
 void frmXML::chkActualData_Click() {

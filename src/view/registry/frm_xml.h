@@ -54,6 +54,7 @@ public:
     void Form_Load();
     void chkActualData_Click();
     void cmdStop_Click();
+    void cmdLabel_Click();
     void cboCertificates_Click();
     void cmdCertificate_Click();
     void cmdPrinat_Click();

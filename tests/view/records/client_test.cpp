@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -22,8 +24,10 @@
 #include "model/client.h"
 #include "model/record_lists.h"
 #include "records_test_support.h"
+#include "reports/office/office_layer.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 #include "view/records/frm_address.h"
 #include "view/records/frm_client.h"
 
@@ -347,4 +351,40 @@ TEST(ClientEditor, TheAddressButtonReadsTheEditedAddress) {
             e.cboType[frmAddress::Street]->setEditText(S("ул"));
             e.cmdPrinat_Click();
         });
+}
+
+// A person's legal-address button makes the consent: the selected customer with the edits not
+// yet saved, the project's customers untouched, also when the template does not open.
+TEST(ClientEditor, TheConsentOfTheSelectedCustomer) {
+    testing_support::TempHome home;
+    testing_support::ViewerSpy viewer;
+    const QString agreement = home.file(S("Templates/Text/Agreement.fods"));
+    QDir().mkpath(QFileInfo(agreement).absolutePath());
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + S("/data/Templates/Text/Agreement.fods"), agreement));
+    ScopedScriptedUi ui;
+    ModifiedMain main;
+    const QString stored = ClientLines({ClientNamed(S("Иванов")), ClientNamed(S("Петров"))});
+    Servis::project().strClients = stored;
+    OpenClientEditor([&](frmClient& f) {
+        SelectClients(f, {1});
+        f.txtFirst->setText(S("Пётр"));
+        EXPECT_TRUE(f.cmdAddressUr->isEnabled());
+        EXPECT_EQ(f.cmdAddressUr->text(), S("Согласие на обработку персональных данных"));
+        f.cmdAddressUr_Click();
+        EXPECT_EQ(Servis::project().strClients, stored);
+        const QStringList written = QDir(home.file(S("Reports"))).entryList({S("*.ods")});
+        ASSERT_EQ(written.size(), 1);
+        const auto book = office::readWorkbook(home.file(S("Reports/") + written[0]));
+        QString text;
+        for (int r = 1; r <= 20; ++r) text += Servis::GetCellValue(book->sheet(1), r, 1).toString() + u'|';
+        EXPECT_TRUE(text.contains(S("Я, Петров Пётр,"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(S("Иванов,"))) << text.toStdString();
+        // The template gone: its message, nothing written, the customers as they were.
+        QFile::remove(agreement);
+        ui->ExpectMessage(S("Не найден шаблон"));
+        f.cmdAddressUr_Click();
+        EXPECT_EQ(QDir(home.file(S("Reports"))).entryList({S("*.ods")}).size(), 1);
+        EXPECT_EQ(Servis::project().strClients, stored);
+        f.cmdClose_Click();
+    });
 }

@@ -127,7 +127,7 @@ TEST_F(XmlExportWindowTest, LoadByDocumentKind) {
         // What this build cannot do is there but disabled.
         EXPECT_FALSE(w.chkOnline->isEnabled());
         EXPECT_FALSE(w.chkFindUchet->isEnabled());
-        EXPECT_FALSE(w.cmdLabel->isEnabled());
+        EXPECT_TRUE(w.cmdLabel->isEnabled());
     }
 }
 

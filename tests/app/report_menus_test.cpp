@@ -1,0 +1,270 @@
+// The report rows of the document menus: each present with its caption in its menu, shown with
+// its menu for the project type, enabled exactly when its entry is set; the readiness test, the
+// status, the progress bar and the two error boxes around an entry; "Ved" and Ctrl+T.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QShortcut>
+
+#include "../controls/modal_runner.h"
+#include "app/tav2_report_rows.h"
+#include "common/error.h"
+#include "controls/openers.h"
+#include "model/document.h"
+#include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "shown_main_window.h"
+#include "reports/office/office_layer.h"
+#include "support/scripted_ui.h"
+#include "support/viewer_spy.h"
+#include "view/reports/frm_soprovod.h"
+
+namespace {
+
+QString RS(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The top menu of the menu bar that holds the action, however deep.
+QString ReportTopMenuOf(TAV2& w, QAction* a) {
+    std::function<bool(QMenu*)> holds = [&](QMenu* m) {
+        for (QAction* x : m->actions()) {
+            if (x == a) return true;
+            if (x->menu() && holds(x->menu())) return true;
+        }
+        return false;
+    };
+    for (QAction* top : w.menuBar()->actions())
+        if (top->menu() && holds(top->menu())) return top->objectName();
+    return QString();
+}
+
+// The entries the test installs: each run is recorded as "item(index)".
+struct ReportFakeEntries {
+    QHash<QString, ReportMenus::Entry> saved = ReportMenus::Entries();
+    QStringList runs;
+    ReportFakeEntries() {
+        for (const auto& row : ReportMenus::Rows()) {
+            const QString item = row.item;
+            ReportMenus::Entries()[row.Name()] = [this, item](int index) {
+                runs << (index < 0 ? item : item + u'(' + QString::number(index) + u')');
+            };
+        }
+    }
+    ~ReportFakeEntries() { ReportMenus::Entries() = saved; }
+};
+
+// A formed parcel in the sorted project, so that the readiness test passes.
+void ReportFormedParcel() {
+    auto parcel = std::make_shared<tavPolygon>();
+    parcel->Name = RS(":ЗУ1");
+    parcel->SetTipPod(5);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}}) parcel->AddTochka(RS("т"), x, y, false);
+    Servis::project().collPolygons.Add(parcel, parcel->Name);
+    Servis::PolygonsSort(true);
+}
+
+}  // namespace
+
+using ReportMenusTest = ShownMainWindow;
+
+TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
+    // The menus each project type shows: boundary plan, technical plan, survey project,
+    // map-plan, complex works, and the technical plan of a complex and the inspection act.
+    struct Case {
+        quint8 type, tipTP, codeTP;
+        const char* shown;
+    } cases[] = {
+        {0, 0, 0, "mnuJob mnuMP mnuOtchetEtc"},
+        {1, 0, 0, "mnuJob mnuTP"},
+        {2, 0, 0, "mnuJob mnuPM"},
+        {3, 0, 0, "mnuJob mnuKP"},
+        {4, 0, 0, "mnuJob mnuKKR"},
+        {1, 5, 0, "mnuJob mnuTP mnuTPenk"},
+        {1, 0, 3, "mnuJob mnuAI"},
+    };
+    const QStringList tops = {"mnuJob", "mnuMP", "mnuOtchetEtc", "mnuTP", "mnuTPenk", "mnuPM", "mnuKP", "mnuKKR", "mnuAI"};
+    QHash<QString, QString> topOfRow;
+    for (const auto& row : ReportMenus::Rows()) {
+        QAction* a = w->Menu(row.Name());
+        ASSERT_TRUE(a) << row.Name().toStdString();
+        EXPECT_EQ(a->text().section(u'\t', 0, 0), row.caption) << row.Name().toStdString();
+        topOfRow.insert(row.Name(), ReportTopMenuOf(*w, a));
+        EXPECT_TRUE(tops.contains(topOfRow.value(row.Name()))) << row.Name().toStdString();
+        // Only the cover letter's entry is in this build.
+        EXPECT_EQ(a->isEnabled(), row.Name() == RS("mnuMPsoprovod")) << row.Name().toStdString();
+        if (!a->isEnabled()) {
+            EXPECT_EQ(a->toolTip(), RS("Недоступно в этой версии"));
+        }
+    }
+    EXPECT_EQ(topOfRow.value(RS("mnuOtchetVed")), "mnuJob");
+    EXPECT_EQ(topOfRow.value(RS("mnuShemaParcels2")), "mnuMP");
+    EXPECT_EQ(topOfRow.value(RS("mnuTPnotice(6)")), "mnuTP");
+    auto& p = Servis::project();
+    for (const auto& c : cases) {
+        p.bytProjectType = c.type;
+        p.bytTipTP = c.tipTP;
+        p.bytCodeTypeTP = c.codeTP;
+        w->SetProjectType();
+        const QStringList shown = QString::fromLatin1(c.shown).split(u' ');
+        for (const QString& top : tops) EXPECT_EQ(w->Menu(top)->isVisible(), shown.contains(top)) << c.shown << " " << top.toStdString();
+    }
+    ReportFakeEntries fakes;
+    w->RefreshReportRows();
+    // (An item the type's rules hide reads as disabled: its tooltip tells it apart.)
+    for (const auto& row : ReportMenus::Rows()) {
+        QAction* a = w->Menu(row.Name());
+        EXPECT_TRUE(a->isEnabled() || !a->isVisible()) << row.Name().toStdString();
+        EXPECT_NE(a->toolTip(), RS("Недоступно в этой версии")) << row.Name().toStdString();
+    }
+    // The places the shell's rows keep: the letter after the scheme, the notices' separator.
+    const QList<QAction*> notice = w->SubMenu(RS("mnuTPother(1)"))->actions();
+    ASSERT_EQ(notice.size(), 6);
+    EXPECT_TRUE(notice[3]->isSeparator());
+    EXPECT_EQ(notice[4]->objectName(), "mnuTPnotice(5)");
+    const QList<QAction*> job = w->SubMenu(RS("mnuJob"))->actions();
+    EXPECT_EQ(job.indexOf(w->Menu(RS("mnuOtchetVed"))) + 1, job.indexOf(w->Menu(RS("mnuOtchetVedPodg"))));
+}
+
+TEST_F(ReportMenusTest, TheReadinessTestGuardsOnlyItsSections) {
+    ReportFakeEntries fakes;
+    w->RefreshReportRows();
+    testing_support::ScopedScriptedUi ui;
+    struct Case {
+        quint8 type;
+        const char* item;
+        int last;
+        std::initializer_list<int> refused;
+    } cases[] = {
+        {0, "mnuMPrazdel", 11, {4, 7, 10, 11}},
+        {2, "mnuPMrazdel", 7, {5}},
+        {3, "mnuKPrazdel", 6, {5}},
+    };
+    for (const auto& c : cases) {
+        Servis::project().bytProjectType = c.type;
+        w->SetProjectType();
+        fakes.runs.clear();
+        QStringList expected;
+        for (int i = 0; i <= c.last; ++i) {
+            const QString name = QString::fromLatin1(c.item) + u'(' + QString::number(i) + u')';
+            const bool refused = std::find(c.refused.begin(), c.refused.end(), i) != c.refused.end();
+            if (refused) ui->ExpectMessage(QString());  // the readiness test's own message
+            else expected << name;
+            w->Menu(name)->trigger();
+        }
+        EXPECT_EQ(fakes.runs, expected) << c.item;
+        EXPECT_EQ(ui->pending(), 0) << c.item;
+    }
+}
+
+TEST_F(ReportMenusTest, VedAndCtrlTRunTheTextItemOfTheType) {
+    ReportFakeEntries fakes;
+    w->RefreshReportRows();
+    auto* ctrlT = w->findChild<QShortcut*>(RS("key Ctrl+T"));
+    ASSERT_TRUE(ctrlT);
+    for (quint8 type : {0, 1}) {
+        Servis::project().bytProjectType = type;
+        w->SetProjectType();
+        fakes.runs.clear();
+        EXPECT_TRUE(w->Button(RS("Ved"))->isEnabled());
+        w->ToolbarClick(RS("Ved"));
+        emit ctrlT->activated();
+        const QString item = type == 0 ? RS("mnuMPtext") : RS("mnuTPtext");
+        EXPECT_EQ(fakes.runs, QStringList({item, item}));
+    }
+    Servis::project().bytProjectType = 4;
+    w->SetProjectType();
+    EXPECT_FALSE(w->Button(RS("Ved"))->isEnabled());
+    // Without the entry the button follows its item.
+    ReportMenus::Entries().remove(RS("mnuMPtext"));
+    Servis::project().bytProjectType = 0;
+    w->RefreshReportRows();
+    w->SetProjectType();
+    EXPECT_FALSE(w->Button(RS("Ved"))->isEnabled());
+}
+
+TEST_F(ReportMenusTest, AnEntryThatFailsAndTheTwoErrorBoxes) {
+    ReportFakeEntries fakes;
+    for (const char* item : {"mnuMPtext", "mnuMPprotocol"})
+        ReportMenus::Entries()[RS(item)] = [this](int) {
+            w->ProgressStart();
+            throw AppError(5, RS("сбой"));
+        };
+    w->RefreshReportRows();
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(RS("сбой"));
+    w->Menu(RS("mnuMPtext"))->trigger();
+    EXPECT_EQ(ui->shown().value(0).text, "сбой");
+    EXPECT_EQ(w->StatusText(), "Происходит формирование текстовой части...");
+    EXPECT_FALSE(w->pole->ProgressBar1->isVisible());
+    ui->ExpectMessage(RS("Ошибка: сбой(5)"));
+    w->Menu(RS("mnuMPprotocol"))->trigger();
+    EXPECT_EQ(ui->shown().value(1).text, "Ошибка: сбой(5)");
+    // A text part that ends: the status says so.
+    ReportMenus::Entries()[RS("mnuMPtext")] = [](int) {};
+    w->Menu(RS("mnuMPtext"))->trigger();
+    EXPECT_EQ(w->StatusText(), "Формирование текстовой части завершено.");
+}
+
+TEST_F(ReportMenusTest, AfterTheCoverLetterClosingAsksToSave) {
+    ReportFakeEntries fakes;
+    w->RefreshReportRows();
+    ReportFormedParcel();
+    Servis::project().boolSaveZapros = false;
+    w->Menu(RS("mnuMPsoprovod"))->trigger();
+    EXPECT_EQ(fakes.runs, QStringList({RS("mnuMPsoprovod")}));
+    EXPECT_TRUE(Servis::project().boolSaveZapros);
+}
+
+// "Сопроводительное письмо..." opens the letter's window: the list through the document editor
+// in its cover-letter context, the office from the settings, "Сформировать" writes the letter.
+TEST_F(ReportMenusTest, TheCoverLetterWindow) {
+    for (const char* name : {"Templates/Text/Letter"}) {
+        const QString target = home.file(QString::fromLatin1(name) + RS(".fods"));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + RS("/data/") + QString::fromLatin1(name) + RS(".fods"), target));
+    }
+    testing_support::ViewerSpy viewer;
+    ReportFormedParcel();
+    const auto savedOpener = Servis::openers().documents;
+    int context = -1;
+    Servis::openers().documents = [&context](Servis::DocumentsCall& call) {
+        context = call.bytStatus;
+        tavDocument d;
+        d.strName = RS("Акт согласования");
+        d.strListov = RS("3");
+        call.strDocumentsCurrent = d.Save();
+        return true;
+    };
+    ScopedModalRunner run([&](QDialog& d) {
+        auto& f = dynamic_cast<frmSoprovod&>(d);
+        EXPECT_EQ(f.windowTitle(), RS("Сопроводительное письмо"));
+        EXPECT_EQ(f.cmdDocuments->text(), RS("Создать перечень документов"));
+        EXPECT_EQ(f.txtOKU->toPlainText(), RS("Отдел кадастрового учета"));
+        f.cmdDocuments_Click();
+        EXPECT_EQ(context, 14);
+        EXPECT_EQ(f.cmdDocuments->text(), RS("Изменить перечень документов"));
+        f.txtOKU->setPlainText(RS("Управление Росреестра\nпо Московской области"));
+        f.cmdPrinat_Click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    });
+    w->Menu(RS("mnuMPsoprovod"))->trigger();
+    Servis::openers().documents = savedOpener;
+    EXPECT_EQ(run.shown, 1);
+    EXPECT_TRUE(Servis::project().strDocumentsSoprovod.contains(RS("Акт согласования")));
+    EXPECT_TRUE(Servis::project().boolSaveZapros);
+    const QStringList written = QDir(home.file(RS("Reports"))).entryList({RS("*.ods")});
+    ASSERT_EQ(written.size(), 1);
+    const auto book = office::readWorkbook(home.file(RS("Reports/") + written[0]));
+    QString text;
+    for (int r = 1; r <= 20; ++r) text += Servis::GetCellValue(book->sheet(1), r, 1).toString() + u'|';
+    EXPECT_TRUE(text.contains(RS("Руководителю\nУправление Росреестра\nпо Московской области"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(RS("|1. Акт согласования, на 3л.|"))) << text.toStdString();
+}

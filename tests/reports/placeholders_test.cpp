@@ -1,0 +1,250 @@
+// The placeholders of the templates over one boundary-plan project: engineer Иванов Иван
+// Иванович, two customers, a parcel 50:01:0010203:15 with a neighbour.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "common/engineers.h"
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/client.h"
+#include "model/polygon.h"
+#include "model/record_lists.h"
+#include "model/smeg_meeting.h"
+#include "polygon_builders.h"
+#include "reports/office/office_layer.h"
+#include "reports/placeholders.h"
+#include "support/mp_project.h"
+#include "support/test_env.h"
+
+namespace {
+
+using tavOffice::ReplaceTags;
+using tavOffice::TagArguments;
+
+struct Placeholders : ::testing::Test {
+    testing_support::TempHome home;
+    std::shared_ptr<tavPolygon> parcel;
+    void SetUp() override {
+        registry_testing::FillBoundaryPlanParticulars([this](const QString& n) { return home.file(n); });
+        tavClient second;
+        second.ClientType = 0;
+        second.Surname = QStringLiteral("Сидорова");
+        second.First = QStringLiteral("Анна");
+        second.Patronymic = QStringLiteral("Сергеевна");
+        second.Telephone = QStringLiteral("+7 900 000-00-00");
+        Servis::project().strClients += QChar(13) + second.Save();
+        parcel = model_test::MakeContour(model_test::Rect(0, 0, 10, 20), 0, QStringLiteral("50:01:0010203:15"));
+        Servis::project().collPolygons.Add(parcel, parcel->Name);
+    }
+    static QString Fill(QString text, const TagArguments& a = {}) {
+        ReplaceTags(text, a);
+        return text;
+    }
+    static TagArguments Number(const QString& n) {
+        TagArguments a;
+        a.number = n;
+        return a;
+    }
+};
+
+TEST_F(Placeholders, MarkersAndTextsWithoutKeys) {
+    struct Case {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"Кадастровый инженер", ""},
+        {"#TABLE#", "#TABLE#"},
+        {"#TABLE# #TABLE_MESSAGE_ERRORS#", "#TABLE_MESSAGE_ERRORS#"},
+        {"#KN_ALL#", ""},
+        {"#kn_all# #UNKNOWN#", ""},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(ReplaceTags(text, Number(QStringLiteral("50:01:0010203:15"))), QString::fromUtf8(c.result)) << c.text;
+    }
+    EXPECT_EQ(Fill(QStringLiteral("#kn_all# #UNKNOWN# #TABLE#")), "#kn_all# #UNKNOWN# #TABLE#");
+    EXPECT_EQ(Fill(QStringLiteral("a # b")), "a # b");
+}
+
+TEST_F(Placeholders, Engineer) {
+    EXPECT_EQ(Fill(QStringLiteral("#KAD_ING_FIO#|#KAD_ING_NAME_FULL#|#KAD_ING_ATT#|#KAD_ING_SRO#|#KAD_ING_REESTR#")),
+              "Иванов И.И.|Иванов Иван Иванович|77-11-123|Ассоциация СРО «Кадастр»|4567");
+    Servis::engineers().strKIotch[0].clear();
+    EXPECT_EQ(Fill(QStringLiteral("#KAD_ING_FIO#|#KAD_ING_NAME_FULL#|#KAD_ING_PATRONYMIC#")), "Иванов И.|Иванов Иван|");
+    // A slot past the twelve gives empty values and no failure.
+    Servis::project().bytKIproject = 0;
+    Servis::settings().bytKI = 40;
+    EXPECT_EQ(Fill(QStringLiteral("[#KAD_ING_FIO#][#KAD_ING_SURNAME#]")), "[ ][]");
+}
+
+TEST_F(Placeholders, Customers) {
+    const QString keys = QStringLiteral("#ZAK_DOCUMENT#|#ZAK_ADDRESS#|#ZAK_PERSON_DATA#|#ZAK_FIO#");
+    TagArguments a;
+    for (qint32 position : {0, 3}) {
+        a.client = position;
+        EXPECT_EQ(Fill(keys, a), keys) << position;
+    }
+    a.client = 0;
+    const QString all = Fill(QStringLiteral("#ZAK_NAME_FULL#"), a);
+    EXPECT_TRUE(all.contains(QStringLiteral("Петров")) && all.contains(QStringLiteral("Сидорова")) && all.contains(u'\n'))
+        << all.toStdString();
+    a.client = 2;
+    EXPECT_EQ(Fill(QStringLiteral("#ZAK_FIO#|#ZAK_PERSON_DATA#"), a),
+              "Сидорова А. С. |- фамилия, имя, отчество;\n-  контактный телефон");
+    EXPECT_FALSE(Fill(QStringLiteral("#ZAK_NAME_FULL#"), a).contains(QStringLiteral("Петров")));
+    EXPECT_TRUE(Fill(QStringLiteral("#ZAK_FULL#"), a).endsWith(QStringLiteral(". Контактный телефон: +7 900 000-00-00")));
+    a.client = 1;
+    EXPECT_EQ(Fill(QStringLiteral("#ZAK_DOCUMENT#|#ZAK_PERSON_DATA#"), a),
+              "страховой номер индивидуального лицевого счета (СНИЛС): 109-876-543 21|- фамилия, имя;\n- СНИЛС");
+    // A working copy handed by the caller is read in place of the project's customers.
+    tavClient edited;
+    edited.Surname = QStringLiteral("Новиков");
+    edited.First = QStringLiteral("Олег");
+    Servis::ClientList copy;
+    copy.Add(std::make_shared<tavClient>(edited));
+    a.clients = &copy;
+    EXPECT_EQ(Fill(QStringLiteral("#ZAK_FIO#"), a), "Новиков О. ");
+}
+
+struct FakeMeeting : SmegMeeting::Reader {
+    SmegnikList CollSmegSel() const override { return {}; }
+    SmegMeeting::Values Meeting() const override {
+        return {QStringLiteral("Москва"), QStringLiteral("01.06.2025"), QStringLiteral("10:00"),
+                QStringLiteral("02.05.2025"), QStringLiteral("30.05.2025"), QStringLiteral("участки 16 и 17")};
+    }
+};
+
+TEST_F(Placeholders, NoticeOnlyWhenAsked) {
+    const QString keys = QStringLiteral(
+        "#IZV_PLACE#|#IZV_DATE#|#IZV_TIME#|#IZV_DATE_START#|#IZV_DATE_END#|#IZV_SMEGNIKI#|#IZV_DATE_START_2#|#IZV_DATE_END_2#");
+    FakeMeeting editor;
+    SmegMeeting::OpenEditorScope open(&editor);
+    TagArguments a;
+    EXPECT_EQ(Fill(keys, a), keys);
+    a.notice = true;
+    EXPECT_EQ(Fill(keys, a), "Москва|01.06.2025|10:00|02.05.2025|30.05.2025|участки 16 и 17|02.05.2025|30.05.2025");
+    SmegMeeting::OpenEditorScope closed(nullptr);
+    EXPECT_EQ(Fill(keys, a), "|||||||");
+}
+
+TEST_F(Placeholders, NumberOfTheObject) {
+    const QString keys = QStringLiteral("#KN_ALL#|#KN_BLOCK#|#REASON#");
+    Servis::project().bytProjectType = 1;  // the technical plan's reason ends with the number
+    Servis::project().bytCodeTypeTP = 1;
+    struct Case {
+        const char* number;
+        const char* expected;
+    } cases[] = {
+        {"", "-||Учет изменений "},
+        {"50:01:0010203:15", "50:01:0010203:15|50:01:0010203|Учет изменений 50:01:0010203:15"},
+        {"50:01:0010203", "50:01:0010203|50:01:0010203|Учет изменений 50:01:0010203"},
+        {"50:01: 0010203:15", "50:01: 0010203:15|50:01:0010203|Учет изменений 50:01:0010203:15"},
+        {"нет номера", "нет номера||Учет изменений нетномера"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fill(keys, Number(QString::fromUtf8(c.number))), QString::fromUtf8(c.expected)) << c.number;
+    // Without a number a contour whose designation is a cadastral number names the object.
+    Servis::project().bytProjectType = 0;
+    TagArguments a;
+    a.contour = parcel.get();
+    EXPECT_EQ(Fill(QStringLiteral("#KN_ALL#"), a), "50:01:0010203:15");
+    // An inspection act is named by its works.
+    Servis::project().bytProjectType = 1;
+    Servis::project().bytCodeTypeTP = 3;
+    EXPECT_EQ(Fill(QStringLiteral("#KN_ALL#"), a), "Раздел земельного участка");
+}
+
+TEST_F(Placeholders, ContourValuesAndTheMapPlan) {
+    const QString keys = QStringLiteral("#SMEGNIKI#|#AREA#|#PERIMETER#|[#ADRES_CONTOUR#]");
+    EXPECT_EQ(Fill(keys), "#SMEGNIKI#|#AREA#|#PERIMETER#|[]");
+    TagArguments a;
+    a.contour = parcel.get();
+    const QString filled = Fill(keys, a);
+    EXPECT_TRUE(filled.startsWith(QStringLiteral("Описание границ смежных землепользователей: \n|200 м") + QChar(0xB2) +
+                                  QStringLiteral("|60 м|[")))
+        << filled.toStdString();
+    EXPECT_TRUE(filled.contains(QStringLiteral("Ивановка"))) << filled.toStdString();
+    Servis::project().bytProjectType = 3;
+    Servis::project().dblAreaKP = 1234.5;
+    EXPECT_EQ(Fill(keys), QStringLiteral("#SMEGNIKI#|") + Servis::NumText(1234.5) + QStringLiteral(" м") + QChar(0xB2) +
+                              QStringLiteral("|#PERIMETER#|[]"));
+}
+
+TEST_F(Placeholders, ProjectTexts) {
+    auto& p = Servis::project();
+    p.bytProjectType = 1;
+    p.bytTipTP = 1;
+    p.bytCodeTypeTP = 0;
+    EXPECT_EQ(Fill(QStringLiteral("#PROJECT_TYPE#")), "Технический план;  Акт обследования сооружения");
+    p.bytTipTP = 0;
+    p.bytCodeTypeTP = 3;
+    EXPECT_EQ(Fill(QStringLiteral("#PROJECT_TYPE#")), "Акт обследования здания");
+    p.bytProjectType = 0;
+    EXPECT_EQ(Fill(QStringLiteral("#PROJECT_TYPE#|#CATEGORY#|#DOGOVOR_NUMBER#|#DOGOVOR_DATE#|#I_A_RIGHTS#")),
+              "Межевой план|Земли населённых пунктов|12/24|10.01.2024|не зарегистрированы");
+    p.dateDogovor = QDate();
+    EXPECT_EQ(Fill(QStringLiteral("[#DOGOVOR_DATE#][#FINISH_DATE#]")), "[][]");
+    // "#OKU#" keeps an empty value, the cover letter's texts take a dash.
+    EXPECT_EQ(Fill(QStringLiteral("[#OKU#][#ZU_DEFINITION#][#SOPROVOD_DOCUMENTS#][#SOPROVOD_APPENDIX_NUMBER_DATE#]")),
+              "[][-][-][-]");
+    // Kind of works 1 (a division) forms parcels; 7 refines one.
+    EXPECT_EQ(Fill(QStringLiteral("#MP_TYPE#")), "Образование земельного участка");
+    p.collPolygonsObr->Add(parcel, parcel->Name);
+    EXPECT_EQ(Fill(QStringLiteral("#MP_TYPE#")), "Образование земельных участков");
+    p.bytVidRabot = 7;
+    EXPECT_EQ(Fill(QStringLiteral("#MP_TYPE#")), "Уточнение местоположения границ земельного участка");
+}
+
+TEST_F(Placeholders, AValueIsReplacedAgainOnlyByLaterRows) {
+    TagArguments a;
+    a.zuDefinition = QStringLiteral("#OKU#/#KN_ALL#");
+    a.oku = QStringLiteral("Отдел");
+    EXPECT_EQ(Fill(QStringLiteral("#ZU_DEFINITION#"), a), "Отдел/#KN_ALL#");
+}
+
+// The table in order: every key replaced when its group applies, kept when not, and a dash for an
+// empty value exactly where the rule says.
+TEST_F(Placeholders, TheTableWalked) {
+    const auto& table = tavOffice::PlaceholderTable();
+    ASSERT_EQ(table.size(), 60u);
+    EXPECT_EQ(table.front().key, "#KAD_ING_SURNAME#");
+    EXPECT_EQ(table.back().key, "#NAME_ZONE#");
+    QStringList dashed;
+    for (const auto& row : table)
+        if (row.dash) dashed << row.key;
+    EXPECT_EQ(dashed.join(u' '), "#KN_ALL# #ZU_DEFINITION# #SOPROVOD_DOCUMENTS# #SOPROVOD_DOCUMENTS_NUMBER_DATE# "
+                                 "#SOPROVOD_APPENDIX# #SOPROVOD_APPENDIX_NUMBER_DATE#");
+    FakeMeeting editor;
+    SmegMeeting::OpenEditorScope open(&editor);
+    TagArguments off;
+    TagArguments on;
+    on.notice = true;
+    on.client = 1;
+    on.contour = parcel.get();
+    for (const auto& row : table) {
+        EXPECT_FALSE(Fill(row.key, on).contains(row.key)) << row.key.toStdString();
+        const bool kept = Fill(row.key, off) == row.key;
+        EXPECT_EQ(kept, row.group != tavOffice::TagGroup::Always) << row.key.toStdString();
+    }
+}
+
+TEST_F(Placeholders, ReplaceInRangeVisitsBothEnds) {
+    office::Sheet* sheet = nullptr;
+    auto book = Servis::OfficeOpenWorkbook(sheet, 1, QString(), 2);
+    ASSERT_TRUE(book);
+    for (int r : {5, 55, 56})
+        for (int c : {2, 12, 13}) Servis::SetCellValue(sheet, r, c, QStringLiteral("#KN_ALL#"));
+    Servis::SetCellValue(sheet, 6, 3, 7.5);
+    const int visited = tavOffice::ReplaceInRange(sheet, 5, 50, 2, 10, Number(QStringLiteral("50:01:0010203:15")));
+    EXPECT_EQ(visited, 51 * 11);
+    for (int r : {5, 55})
+        for (int c : {2, 12}) EXPECT_EQ(Servis::GetCellValue(sheet, r, c).toString(), "50:01:0010203:15") << r << ' ' << c;
+    EXPECT_EQ(Servis::GetCellValue(sheet, 56, 2).toString(), "#KN_ALL#");
+    EXPECT_EQ(Servis::GetCellValue(sheet, 5, 13).toString(), "#KN_ALL#");
+    EXPECT_EQ(Servis::GetCellValue(sheet, 6, 3).typeId(), QMetaType::Double);
+}
+
+}  // namespace
