@@ -33,7 +33,8 @@ qsizetype OwnerIndex(const Record& r) {
     return -1;
 }
 
-// The index of the first pair with the code after the subclass marker, or -1.
+}  // namespace
+
 qsizetype InSubclass(const Record& r, const char* subclass, int code) {
     qsizetype at = -1;
     for (qsizetype i = 1; i < qsizetype(r.pairs.size()); ++i) {
@@ -45,6 +46,8 @@ qsizetype InSubclass(const Record& r, const char* subclass, int code) {
 
 bool IsSubRecord(const Record& r) { return r.is("VERTEX") || r.is("SEQEND") || r.is("ATTRIB"); }
 
+namespace {
+
 void SetValue(Record& r, int code, const QByteArray& value) {
     const qsizetype i = r.find(code);
     if (i >= 0) r.pairs[size_t(i)].set(value);
@@ -55,9 +58,9 @@ double Number(const Record& r, int code, double fallback = 0) {
     return v ? *v : fallback;
 }
 
-// A record as a new one: 102 groups left out (extension dictionaries and reactors belong to the
-// original), a fresh handle.
-Record Fresh(const Record& r, const QByteArray& handle) {
+}  // namespace
+
+Record FreshCopy(const Record& r, const QByteArray& handle) {
     Record out;
     bool inGroup = false;
     for (const Pair& p : r.pairs) {
@@ -78,6 +81,8 @@ void SetOwner(Record& r, const QByteArray& owner) {
     const qsizetype i = OwnerIndex(r);
     if (i >= 0) r.pairs[size_t(i)].set(owner);
 }
+
+namespace {
 
 [[noreturn]] void Unfit(const QString& file, const QString& why) {
     throw AppError(Err::InvalidCall, QStringLiteral("Шаблон ") + file + QStringLiteral(" не подходит: ") + why);
@@ -279,7 +284,7 @@ QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& na
     }
     // BLOCK_RECORD entry.
     const qsizetype srcBr = Find(source.blockRecord);
-    Record br = Fresh(rs[size_t(srcBr)], brHandle);
+    Record br = FreshCopy(rs[size_t(srcBr)], brHandle);
     SetValue(br, 2, blockName);
     SetValue(br, 340, layoutHandle);
     const qsizetype table = doc_.Table("BLOCK_RECORD");
@@ -295,11 +300,11 @@ QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& na
     const qsizetype srcBlock = BlockOf(source.blockRecord);
     qsizetype srcEnd = srcBlock + 1;
     while (!rs[size_t(srcEnd)].is("ENDBLK")) ++srcEnd;
-    Record block = Fresh(rs[size_t(srcBlock)], doc_.NewHandle());
+    Record block = FreshCopy(rs[size_t(srcBlock)], doc_.NewHandle());
     SetOwner(block, brHandle);
     SetValue(block, 2, blockName);
     SetValue(block, 3, blockName);
-    Record endblk = Fresh(rs[size_t(srcEnd)], doc_.NewHandle());
+    Record endblk = FreshCopy(rs[size_t(srcEnd)], doc_.NewHandle());
     SetOwner(endblk, brHandle);
     // The entities to copy, as fresh records.
     std::vector<Record> copies;
@@ -317,7 +322,7 @@ QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& na
         if (!allEntities && !overall) continue;
         for (qsizetype i = s; i == s || (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)])); ++i) {
             const QByteArray h = doc_.NewHandle();
-            Record c = Fresh(rs[size_t(i)], h);
+            Record c = FreshCopy(rs[size_t(i)], h);
             if (i == s) {
                 parent = h;
                 SetOwner(c, brHandle);

@@ -130,7 +130,15 @@ private:
     QByteArray NewLayoutFrom(const LayoutRef& source, const QString& name, bool allEntities);
 };
 
-// The owner (330 outside the 102 groups) of a record; empty when it has none.
+// The owner (330 outside the 102 groups) of a record; empty when it has none. SetOwner changes it.
 QByteArray Owner(const dxf::Record& r);
+void SetOwner(dxf::Record& r, const QByteArray& owner);
+// The index of the first pair with the code after the subclass marker, or -1.
+qsizetype InSubclass(const dxf::Record& r, const char* subclass, int code);
+// A VERTEX, SEQEND or ATTRIB: a record that belongs to the entity before it.
+bool IsSubRecord(const dxf::Record& r);
+// A record as a new one: the 102 groups left out (extension dictionaries and reactors belong to
+// the original), the handle replaced.
+dxf::Record FreshCopy(const dxf::Record& r, const QByteArray& handle);
 
 }  // namespace cad

@@ -49,6 +49,14 @@ inline nlohmann::json CheckDrawing(const QString& path) {
     }
 }
 
+// What ezdxf reads of a file the program wrote, which must open with a clean audit.
+inline nlohmann::json CheckCleanDrawing(const QString& path) {
+    const nlohmann::json j = CheckDrawing(path);
+    EXPECT_TRUE(j.value("ok", false)) << j.dump();
+    EXPECT_EQ(j.value("audit_errors", nlohmann::json::array()), nlohmann::json::array()) << j.dump();
+    return j;
+}
+
 // ezdxf 0.18 keeps "\U+XXXX" escaped in texts: the oracle's text with them decoded.
 inline QString DecodeEscapes(const QString& s) {
     QString out;

@@ -55,10 +55,7 @@ protected:
     json Written(cad::CadDocument& doc) {
         const QString path = home.file(S("out.dxf"));
         doc.dxf().Save(path);
-        const json j = CheckDrawing(path);
-        EXPECT_TRUE(j.value("ok", false)) << j.dump();
-        EXPECT_EQ(j.value("audit_errors", json::array()), json::array()) << j.dump();
-        return j;
+        return CheckCleanDrawing(path);
     }
     static std::vector<std::string> Types(const json& entities) {
         std::vector<std::string> out;
@@ -180,7 +177,9 @@ TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
     // Model space: a line, then a text, then the line moved to the top.
     const qsizetype line = dxf::AddLine(doc->dxf(), S("NewLine"), {0, 0, 0}, {10, 10, 0});
     const QByteArray lineHandle = dxf::Document::Handle(doc->dxf().records()[size_t(line)]);
-    dxf::AddText(doc->dxf(), S("Text"), {S("н1"), 1, 1, 2.5});
+    dxf::TextSpec label;
+    label.text = S("н1");
+    dxf::AddText(doc->dxf(), S("Text"), label);
     doc->MoveToTop({lineHandle});
     doc->SetActiveLayout(S("Выноска1"));
     EXPECT_EQ(doc->ActiveLayout(), S("Выноска1"));
@@ -204,12 +203,16 @@ TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
     std::set<int> ids;
     for (const auto& [name, entities] : j["paper"].items()) {
         for (const auto& e : entities) {
-            if (e["type"] == "VIEWPORT" && e["id"] != 1) EXPECT_TRUE(ids.insert(e["id"].get<int>()).second) << name;
+            if (e["type"] == "VIEWPORT" && e["id"] != 1) {
+                EXPECT_TRUE(ids.insert(e["id"].get<int>()).second) << name;
+            }
         }
     }
     for (size_t i = 0; i < source.size(); ++i) {
         EXPECT_NE(copy[i]["handle"], source[i]["handle"]);
-        if (source[i]["type"] == "MTEXT") EXPECT_EQ(copy[i]["text"], source[i]["text"]);
+        if (source[i]["type"] == "MTEXT") {
+            EXPECT_EQ(copy[i]["text"], source[i]["text"]);
+        }
     }
     EXPECT_EQ(copy.back()["handle"], copyViewport.toStdString());
 

@@ -70,7 +70,7 @@ def describe(e):
     if t == "TEXT":
         d.update(text=e.dxf.text, halign=e.dxf.halign, valign=e.dxf.valign, insert=list(e.dxf.insert)[:2],
                  align_point=list(e.dxf.align_point)[:2] if e.dxf.hasattr("align_point") else None,
-                 rotation=e.dxf.rotation, oblique=e.dxf.oblique)
+                 rotation=e.dxf.rotation, oblique=e.dxf.oblique, height=e.dxf.height)
     elif t == "MTEXT":
         d.update(text=e.text, plain=e.plain_text())
     elif t == "LINE":
@@ -96,9 +96,9 @@ def describe(e):
                  defpoint3=list(e.dxf.defpoint3)[:2], text=e.dxf.text, style=e.dxf.dimstyle,
                  block=e.dxf.geometry,
                  block_entities=[x.dxftype() for x in block] if block is not None else None,
-                 overrides={k: v for k, v in e.dim_style_attributes().all_existing_dxf_attribs().items()
-                            if k in ("dimtxt", "dimasz", "dimblk1", "dimblk2", "dimse1", "dimse2", "dimsd1",
-                                     "dimsd2", "dimscale", "dimtad")} if hasattr(e, "dim_style_attributes") else {})
+                 overrides={k: v for k, v in e.override().dimstyle_attribs.items()
+                           if k in ("dimtxt", "dimasz", "dimblk1", "dimblk2", "dimse1", "dimse2", "dimsd1",
+                                    "dimsd2", "dimscale", "dimsah")})
     if e.dxf.hasattr("lineweight"):
         d["lineweight"] = e.dxf.lineweight
     return d
