@@ -236,7 +236,7 @@ void CadDocument::SetActiveLayout(const QString& name) {
         if (!IsSubRecord(rs[size_t(i)]) && Owner(rs[size_t(i)]) == cur) {
             do {
                 fromEntities.push_back(std::move(rs[size_t(i)]));
-                rs.erase(rs.begin() + i);
+                doc_.records().erase(doc_.records().begin() + i);
             } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
         } else {
             ++i;
@@ -246,15 +246,15 @@ void CadDocument::SetActiveLayout(const QString& name) {
     const qsizetype tb = BlockOf(target.blockRecord);
     while (tb >= 0 && tb + 1 < qsizetype(rs.size()) && !rs[size_t(tb) + 1].is("ENDBLK")) {
         fromBlock.push_back(std::move(rs[size_t(tb) + 1]));
-        rs.erase(rs.begin() + tb + 1);
+        doc_.records().erase(doc_.records().begin() + tb + 1);
     }
     qsizetype at = doc_.Section("ENTITIES")->second;
-    rs.insert(rs.begin() + at, std::make_move_iterator(fromBlock.begin()), std::make_move_iterator(fromBlock.end()));
+    doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromBlock.begin()), std::make_move_iterator(fromBlock.end()));
     const qsizetype cb = BlockOf(cur);
     if (cb >= 0) {
         at = cb + 1;
         while (at < qsizetype(rs.size()) && !rs[size_t(at)].is("ENDBLK")) ++at;
-        rs.insert(rs.begin() + at, std::make_move_iterator(fromEntities.begin()),
+        doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromEntities.begin()),
                   std::make_move_iterator(fromEntities.end()));
     }
     // The names change places: block records and blocks.
@@ -423,15 +423,15 @@ void CadDocument::DeleteLayout(const QString& name) {
     if (b >= 0) {
         qsizetype e = b;
         while (!rs[size_t(e)].is("ENDBLK")) ++e;
-        rs.erase(rs.begin() + b, rs.begin() + e + 1);
+        doc_.records().erase(doc_.records().begin() + b, rs.begin() + e + 1);
     }
-    rs.erase(rs.begin() + Find(l.blockRecord));
+    doc_.records().erase(doc_.records().begin() + Find(l.blockRecord));
     const qsizetype table = doc_.Table("BLOCK_RECORD");
     if (const qsizetype c = rs[size_t(table)].find(70); c >= 0) {
         const auto n = dxf::ToInt(rs[size_t(table)].pairs[size_t(c)].value);
         rs[size_t(table)].pairs[size_t(c)].set(QByteArray::number(std::max<qint64>(0, (n ? *n : 1) - 1)));
     }
-    rs.erase(rs.begin() + Find(l.handle));
+    doc_.records().erase(doc_.records().begin() + Find(l.handle));
     for (Record& r : rs) {
         if (!r.is("DICTIONARY")) continue;
         for (qsizetype i = 2; i < qsizetype(r.pairs.size()); ++i) {
@@ -498,7 +498,7 @@ void CadDocument::MoveToPaperSpace(const QByteArray& handle, const QString& layo
     std::vector<Record> moved;
     do {
         moved.push_back(std::move(rs[size_t(i)]));
-        rs.erase(rs.begin() + i);
+        doc_.records().erase(doc_.records().begin() + i);
     } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
     Record& e = moved.front();
     SetOwner(e, l.blockRecord);
@@ -536,10 +536,10 @@ void CadDocument::MoveToTop(const std::vector<QByteArray>& handles) {
         std::vector<Record> moved;
         do {
             moved.push_back(std::move(rs[size_t(i)]));
-            rs.erase(rs.begin() + i);
+            doc_.records().erase(doc_.records().begin() + i);
         } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
         const qsizetype at = doc_.Section("ENTITIES")->second;
-        rs.insert(rs.begin() + at, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+        doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
     }
 }
 
@@ -549,7 +549,7 @@ void CadDocument::Delete(const QByteArray& handle) {
     if (i < 0) return;
     qsizetype e = i + 1;
     while (e < qsizetype(rs.size()) && IsSubRecord(rs[size_t(e)])) ++e;
-    rs.erase(rs.begin() + i, rs.begin() + e);
+    doc_.records().erase(doc_.records().begin() + i, rs.begin() + e);
 }
 
 QString CadDocument::MTextString(const QByteArray& handle) const {

@@ -150,7 +150,7 @@ void MoveIntoBlock(CadDocument& doc, const QByteArray& entity, const QString& bl
     std::vector<Record> moved;
     do {
         moved.push_back(std::move(rs[size_t(i)]));
-        rs.erase(rs.begin() + i);
+        d.records().erase(d.records().begin() + i);
     } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
     SetOwner(moved.front(), br);
     const auto blocks = d.Section("BLOCKS");
