@@ -249,13 +249,14 @@ void CadDocument::SetActiveLayout(const QString& name) {
         doc_.records().erase(doc_.records().begin() + tb + 1);
     }
     qsizetype at = doc_.Section("ENTITIES")->second;
-    doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromBlock.begin()), std::make_move_iterator(fromBlock.end()));
+    doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromBlock.begin()),
+                          std::make_move_iterator(fromBlock.end()));
     const qsizetype cb = BlockOf(cur);
     if (cb >= 0) {
         at = cb + 1;
         while (at < qsizetype(rs.size()) && !rs[size_t(at)].is("ENDBLK")) ++at;
         doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromEntities.begin()),
-                  std::make_move_iterator(fromEntities.end()));
+                              std::make_move_iterator(fromEntities.end()));
     }
     // The names change places: block records and blocks.
     SetValue(rs[size_t(Find(cur))], 2, targetName);
@@ -539,7 +540,8 @@ void CadDocument::MoveToTop(const std::vector<QByteArray>& handles) {
             doc_.records().erase(doc_.records().begin() + i);
         } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
         const qsizetype at = doc_.Section("ENTITIES")->second;
-        doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+        doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(moved.begin()),
+                              std::make_move_iterator(moved.end()));
     }
 }
 
