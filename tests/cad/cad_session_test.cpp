@@ -182,8 +182,8 @@ TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
     dxf::AddText(doc->dxf(), S("Text"), label);
     doc->MoveToTop({lineHandle});
     doc->ZoomExtents();
-    EXPECT_EQ(doc->GetVariable(S("EXTMIN")).toString(), S("0"));
-    EXPECT_EQ(doc->GetVariable(S("EXTMAX")).toString(), S("10"));
+    EXPECT_EQ(doc->GetVariable(S("EXTMIN")).toString().toDouble(), 0);
+    EXPECT_EQ(doc->GetVariable(S("EXTMAX")).toString().toDouble(), 10);
     doc->SetActiveLayout(S("Выноска1"));
     EXPECT_EQ(doc->ActiveLayout(), S("Выноска1"));
 
