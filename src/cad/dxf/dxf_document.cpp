@@ -26,9 +26,25 @@ QByteArray trimmed(const QByteArray& v) {
     return v.mid(b, e - b);
 }
 
+// The blanks around a value, found without a copy: [begin, end) of its text.
+std::pair<qsizetype, qsizetype> trimmedRange(const QByteArray& v) {
+    const char* d = v.constData();
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && (d[b] == ' ' || d[b] == '\t')) ++b;
+    while (e > b && (d[e - 1] == ' ' || d[e - 1] == '\t')) --e;
+    return {b, e};
+}
+
 bool sameText(const QByteArray& a, const char* b) {
-    const QByteArray t = trimmed(a);
-    return t.size() == qsizetype(std::strlen(b)) && qstrnicmp(t.constData(), b, t.size()) == 0;
+    const auto [s, e] = trimmedRange(a);
+    return e - s == qsizetype(std::strlen(b)) && qstrnicmp(a.constData() + s, b, e - s) == 0;
+}
+
+// Whether the value without its blanks is exactly the bytes.
+bool sameBytes(const QByteArray& a, const QByteArray& bytes) {
+    const auto [s, e] = trimmedRange(a);
+    return e - s == bytes.size() && std::memcmp(a.constData() + s, bytes.constData(), size_t(e - s)) == 0;
 }
 
 bool isHex(const QByteArray& v) {
@@ -469,7 +485,7 @@ qsizetype Document::TableEntry(const char* table, const QString& name) const {
         const Record& r = records_[size_t(i)];
         if (!r.is(table)) continue;
         const QByteArray raw = r.raw(2);
-        if (trimmed(raw) == bytes || ((raw.contains("\\U+") || raw.contains("\\u+")) && text(raw) == name)) return i;
+        if (sameBytes(raw, bytes) || ((raw.contains("\\U+") || raw.contains("\\u+")) && text(raw) == name)) return i;
     }
     return -1;
 }
