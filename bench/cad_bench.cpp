@@ -5,6 +5,9 @@
 //   the same contour from a catalogue of the same points (counter ratio = import / catalogue);
 // - importing 20,000 LINEs with the window's events let through every 50 ms: the share of the
 //   time spent in the events (counter events_share).
+// - writing 5,000 contours of 50 points with a label per point through the drawing session (a
+//   template opened, a polyline and 50 texts per contour, the drawing saved) beside the plain DXF
+//   export writing the same contours (counter ratio = session / export).
 // Each checks its result once, outside the timed loop.
 
 #include <benchmark/benchmark.h>
@@ -18,11 +21,14 @@
 
 #include "bench_support.h"
 #include "cad/cad_import.h"
+#include "cad/cad_session.h"
 #include "cad/dxf/dxf_document.h"
 #include "cad/dxf/dxf_entities.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "exchange/catalogue.h"
+#include "exchange/export_dxf.h"
+#include "model/point.h"
 
 namespace {
 
@@ -164,5 +170,56 @@ void BM_ImportLines20kWithEvents(benchmark::State& state) {
     state.counters["events_share"] = inEvents / total;
 }
 BENCHMARK(BM_ImportLines20kWithEvents)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SessionWrites5000Contours(benchmark::State& state) {
+    Servis::ResetState();
+    for (int i = 0; i < 5000; ++i) {
+        auto ring = bench::Ring(50, 20, 400000 + (i / 100) * 100.0, 1200000 + (i % 100) * 100.0, 5, QStringLiteral(":%1").arg(i + 1));
+        ring->ToDoc = true;
+        Servis::project().collPolygons.Add(ring);
+    }
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("session.dxf"));
+    const QString plain = dir.filePath(QStringLiteral("plain.dxf"));
+    const QString templ = QStringLiteral(VEMORA_DATA_DIR "/Templates/Graphic/ChertegMP.dxf");
+    auto write = [&] {
+        cad::CadApplication app;
+        cad::CadDocument& doc = app.AddDocument(templ);
+        dxf::Document& d = doc.dxf();
+        std::vector<dxf::Vertex> ring;
+        for (const auto& c : Servis::project().collPolygons) {
+            ring.clear();
+            for (const auto& t : *c->objTochki) ring.push_back({t->Y, t->X, 0});
+            dxf::AddLwPolyline(d, QStringLiteral("NewLine"), ring, true);
+            for (const auto& t : *c->objTochki) {
+                dxf::TextSpec label;
+                label.text = t->NameFull();
+                label.x = t->Y + 0.5;
+                label.y = t->X + 0.5;
+                label.height = 1.5;
+                dxf::AddText(d, QStringLiteral("Text"), label);
+            }
+        }
+        d.Save(ours);
+    };
+    write();
+    const auto written = dxf::ActiveLayoutEntities(dxf::Document::Read(ours));
+    if (!bench::Expect(state, written.size() == 5000 * 51, "the drawing lacks entities")) return;
+    double session = 0, peer = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        write();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        session += ms;
+        state.SetIterationTime(ms / 1000);
+        t.start();
+        tavExportDXF().WriteDXF(plain);
+        peer += double(t.nsecsElapsed()) / 1e6;
+    }
+    state.counters["export_ms"] = peer / double(state.iterations());
+    state.counters["ratio"] = session / peer;
+}
+BENCHMARK(BM_SessionWrites5000Contours)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

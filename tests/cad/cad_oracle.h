@@ -49,6 +49,22 @@ inline nlohmann::json CheckDrawing(const QString& path) {
     }
 }
 
+// What ezdxf reads of a file the program wrote, which must open with a clean audit. With
+// VEMORA_KEEP_DRAWINGS set to a folder, the file is kept there under the test's name (to look at).
+inline nlohmann::json CheckCleanDrawing(const QString& path) {
+    const QString keep = qEnvironmentVariable("VEMORA_KEEP_DRAWINGS");
+    if (!keep.isEmpty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString name = keep + u'/' + QString::fromLatin1(info ? info->name() : "drawing") + QStringLiteral(".dxf");
+        QFile::remove(name);
+        QFile::copy(path, name);
+    }
+    const nlohmann::json j = CheckDrawing(path);
+    EXPECT_TRUE(j.value("ok", false)) << j.dump();
+    EXPECT_EQ(j.value("audit_errors", nlohmann::json::array()), nlohmann::json::array()) << j.dump();
+    return j;
+}
+
 // ezdxf 0.18 keeps "\U+XXXX" escaped in texts: the oracle's text with them decoded.
 inline QString DecodeEscapes(const QString& s) {
     QString out;

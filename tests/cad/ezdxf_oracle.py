@@ -70,7 +70,7 @@ def describe(e):
     if t == "TEXT":
         d.update(text=e.dxf.text, halign=e.dxf.halign, valign=e.dxf.valign, insert=list(e.dxf.insert)[:2],
                  align_point=list(e.dxf.align_point)[:2] if e.dxf.hasattr("align_point") else None,
-                 rotation=e.dxf.rotation, oblique=e.dxf.oblique)
+                 rotation=e.dxf.rotation, oblique=e.dxf.oblique, height=e.dxf.height)
     elif t == "MTEXT":
         d.update(text=e.text, plain=e.plain_text())
     elif t == "LINE":
@@ -82,7 +82,25 @@ def describe(e):
     elif t == "POINT":
         d.update(at=list(e.dxf.location))
     elif t == "INSERT":
-        d.update(block=e.dxf.name, insert=list(e.dxf.insert))
+        d.update(block=e.dxf.name, insert=list(e.dxf.insert), scale=[e.dxf.xscale, e.dxf.yscale])
+    elif t == "VIEWPORT":
+        d.update(id=e.dxf.id, center=list(e.dxf.center)[:2], width=e.dxf.width, height=e.dxf.height,
+                 view_center=list(e.dxf.view_center_point)[:2], view_height=e.dxf.view_height,
+                 frozen=list(e.frozen_layers))
+    elif t == "IMAGE":
+        d.update(insert=list(e.dxf.insert)[:2], u=list(e.dxf.u_pixel)[:2], v=list(e.dxf.v_pixel)[:2],
+                 size=list(e.dxf.image_size)[:2], file=e.image_def.dxf.filename if e.image_def else None)
+    elif t == "DIMENSION":
+        block = e.get_geometry_block()
+        d.update(dimtype=e.dimtype, defpoint=list(e.dxf.defpoint)[:2], defpoint2=list(e.dxf.defpoint2)[:2],
+                 defpoint3=list(e.dxf.defpoint3)[:2], text=e.dxf.text, style=e.dxf.dimstyle,
+                 block=e.dxf.geometry,
+                 block_entities=[x.dxftype() for x in block] if block is not None else None,
+                 overrides={k: v for k, v in e.override().dimstyle_attribs.items()
+                           if k in ("dimtxt", "dimasz", "dimblk1", "dimblk2", "dimse1", "dimse2", "dimsd1",
+                                    "dimsd2", "dimscale", "dimsah")})
+    if e.dxf.hasattr("lineweight"):
+        d["lineweight"] = e.dxf.lineweight
     return d
 
 
@@ -100,6 +118,14 @@ def check(path):
         "handseed": doc.header.get("$HANDSEED", ""),
         "layers": {layer.dxf.name: layer.dxf.color for layer in doc.layers},
         "entities": [describe(e) for e in doc.modelspace()],
+        "layouts": [name for name in doc.layouts.names_in_taborder()],
+        "active": doc.layouts.active_layout().name if doc.header.get("$TILEMODE", 1) == 0 else "Model",
+        "paper": {name: [describe(e) for e in doc.layouts.get(name)]
+                  for name in doc.layouts.names_in_taborder() if name != "Model"},
+        "linetypes": [lt.dxf.name for lt in doc.linetypes],
+        "styles": {st.dxf.name: st.dxf.font for st in doc.styles},
+        "dimstyles": [ds.dxf.name for ds in doc.dimstyles],
+        "blocks": [b.name for b in doc.blocks if not b.name.startswith("*")],
     }
     print(json.dumps(out, ensure_ascii=False))
 

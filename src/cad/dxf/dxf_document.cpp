@@ -26,9 +26,25 @@ QByteArray trimmed(const QByteArray& v) {
     return v.mid(b, e - b);
 }
 
+// The blanks around a value, found without a copy: [begin, end) of its text.
+std::pair<qsizetype, qsizetype> trimmedRange(const QByteArray& v) {
+    const char* d = v.constData();
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && (d[b] == ' ' || d[b] == '\t')) ++b;
+    while (e > b && (d[e - 1] == ' ' || d[e - 1] == '\t')) --e;
+    return {b, e};
+}
+
 bool sameText(const QByteArray& a, const char* b) {
-    const QByteArray t = trimmed(a);
-    return t.size() == qsizetype(std::strlen(b)) && qstrnicmp(t.constData(), b, t.size()) == 0;
+    const auto [s, e] = trimmedRange(a);
+    return e - s == qsizetype(std::strlen(b)) && qstrnicmp(a.constData() + s, b, e - s) == 0;
+}
+
+// Whether the value without its blanks is exactly the bytes.
+bool sameBytes(const QByteArray& a, const QByteArray& bytes) {
+    const auto [s, e] = trimmedRange(a);
+    return e - s == bytes.size() && std::memcmp(a.constData() + s, bytes.constData(), size_t(e - s)) == 0;
 }
 
 bool isHex(const QByteArray& v) {
@@ -382,12 +398,20 @@ void Document::Save(const QString& path) const {
 }
 
 std::optional<std::pair<qsizetype, qsizetype>> Document::Section(const char* name) const {
-    for (qsizetype i = 0; i < qsizetype(records_.size()); ++i) {
-        const Record& r = records_[size_t(i)];
-        if (!r.is("SECTION") || !sameText(r.raw(2), name)) continue;
-        qsizetype e = i + 1;
-        while (e < qsizetype(records_.size()) && !records_[size_t(e)].is("ENDSEC") && !records_[size_t(e)].is("EOF")) ++e;
-        return std::make_pair(i + 1, e);
+    if (!sectionsKnown_) {
+        sections_.clear();
+        for (qsizetype i = 0; i < qsizetype(records_.size()); ++i) {
+            const Record& r = records_[size_t(i)];
+            if (!r.is("SECTION")) continue;
+            qsizetype e = i + 1;
+            while (e < qsizetype(records_.size()) && !records_[size_t(e)].is("ENDSEC") && !records_[size_t(e)].is("EOF")) ++e;
+            sections_.push_back({trimmed(r.raw(2)), i + 1, e});
+            i = e;
+        }
+        sectionsKnown_ = true;
+    }
+    for (const SectionRange& s : sections_) {
+        if (sameText(s.name, name)) return std::make_pair(s.first, s.end);
     }
     return std::nullopt;
 }
@@ -455,9 +479,13 @@ qsizetype Document::Table(const char* table) const {
 qsizetype Document::TableEntry(const char* table, const QString& name) const {
     const qsizetype t = Table(table);
     if (t < 0) return -1;
+    // The name's bytes are compared first; a name written with "\U+XXXX" is decoded.
+    const QByteArray bytes = encode(name);
     for (qsizetype i = t + 1; i < qsizetype(records_.size()) && !records_[size_t(i)].is("ENDTAB"); ++i) {
         const Record& r = records_[size_t(i)];
-        if (r.is(table) && text(r.raw(2)) == name) return i;
+        if (!r.is(table)) continue;
+        const QByteArray raw = r.raw(2);
+        if (sameBytes(raw, bytes) || ((raw.contains("\\U+") || raw.contains("\\u+")) && text(raw) == name)) return i;
     }
     return -1;
 }
@@ -468,11 +496,12 @@ QByteArray Document::Handle(const Record& r) {
 }
 
 QByteArray Document::NewHandle() {
-    const QByteArray seedText = trimmed(HeaderValue("$HANDSEED", 5));
-    if (seedText.isEmpty()) return {};
-    bool ok = false;
-    quint64 seed = seedText.toULongLong(&ok, 16);
+    quint64 seed = nextHandle_;
     if (nextHandle_ == 0) {
+        const QByteArray seedText = trimmed(HeaderValue("$HANDSEED", 5));
+        if (seedText.isEmpty()) return {};
+        bool ok = false;
+        seed = seedText.toULongLong(&ok, 16);
         // A seed at or below a handle in use (a writer that did not keep it) is raised past them.
         for (const Record& r : records_) {
             const QByteArray h = Handle(r);
@@ -481,16 +510,46 @@ QByteArray Document::NewHandle() {
             if (ok && used >= seed) seed = used + 1;
         }
     }
-    seed = std::max(seed, nextHandle_);
     nextHandle_ = seed + 1;
     const QByteArray handle = QByteArray::number(seed, 16).toUpper();
-    SetHeaderValue("$HANDSEED", 5, QByteArray::number(seed + 1, 16).toUpper());
+    const QByteArray next = QByteArray::number(seed + 1, 16).toUpper();
+    // The seed's pair is remembered, so that handle after handle is not a walk of the header.
+    const auto header = Section("HEADER");
+    if (header) {
+        Record& h = records_[size_t(header->first) - 1];
+        const auto at = size_t(handseedAt_);
+        if (handseedAt_ > 0 && at < h.pairs.size() && h.pairs[at].code == 5 && h.pairs[at - 1].code == 9 &&
+            sameText(h.pairs[at - 1].value, "$HANDSEED")) {
+            h.pairs[at].set(next);
+            return handle;
+        }
+    }
+    SetHeaderValue("$HANDSEED", 5, next);
+    if (const auto v = HeaderVariable("$HANDSEED")) {
+        const Record& h = records_[size_t(header->first) - 1];
+        for (qsizetype i = v->first; i < v->second; ++i) {
+            if (h.pairs[size_t(i)].code == 5) handseedAt_ = i;
+        }
+    }
     return handle;
 }
 
 void Document::Insert(qsizetype at, Record r) {
     for (Pair& p : r.pairs) p.rawBegin = p.rawEnd = -1;
+    const bool structural = r.is("SECTION") || r.is("ENDSEC") || r.is("EOF");
     records_.insert(records_.begin() + at, std::move(r));
+    if (structural) {
+        sectionsKnown_ = false;
+        return;
+    }
+    for (SectionRange& s : sections_) {
+        if (at < s.first) {
+            ++s.first;
+            ++s.end;
+        } else if (at <= s.end) {
+            ++s.end;
+        }
+    }
 }
 
 }  // namespace dxf

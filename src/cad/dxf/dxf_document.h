@@ -88,7 +88,11 @@ public:
     QByteArray encode(const QString& text) const;
 
     // ---- Records
-    std::vector<Record>& records() { return records_; }
+    // The records to change in place (this forgets where the sections stand; Insert keeps it).
+    std::vector<Record>& records() {
+        sectionsKnown_ = false;
+        return records_;
+    }
     const std::vector<Record>& records() const { return records_; }
     // The index range [begin, end) of the records inside a section (after its SECTION record, up
     // to its ENDSEC); nullopt when the file has no such section.
@@ -125,6 +129,16 @@ private:
     QString version_ = QStringLiteral("AC1009");
     Encoding encoding_ = Encoding::Cp1251;
     quint64 nextHandle_ = 0;  // past every handle once the first new one was given
+    // Where the sections stand ([first, end) as Section answers), found in one walk and kept
+    // through Insert, so that adding entity after entity is not a walk each.
+    struct SectionRange {
+        QByteArray name;
+        qsizetype first = 0;
+        qsizetype end = 0;
+    };
+    mutable std::vector<SectionRange> sections_;
+    mutable bool sectionsKnown_ = false;
+    qsizetype handseedAt_ = 0;  // the $HANDSEED value's pair in the header record, once found
 
     [[noreturn]] void Fail(qint64 line, const QString& what) const;
     void Check();

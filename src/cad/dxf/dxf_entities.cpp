@@ -263,25 +263,65 @@ qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) {
     return Append(doc, std::move(e).record());
 }
 
+namespace {
+
+// An MTEXT text as its pieces of at most 250 characters: all but the last in 3, the last in 1. A
+// piece never ends inside an escape ("\U+XXXX" or "\P"), so each piece encodes on its own.
+std::vector<Pair> MTextPieces(const Document& doc, const QString& text) {
+    QString clean = text;
+    clean.replace(QLatin1String("\r\n"), QLatin1String("\\P"));
+    clean.replace(u'\n', QLatin1String("\\P"));
+    clean.replace(u'\r', QLatin1String("\\P"));
+    std::vector<Pair> out;
+    qsizetype from = 0;
+    while (clean.size() - from > 250) {
+        qsizetype cut = from + 250;
+        if (clean[cut - 1] == u'\\') --cut;
+        Pair p;
+        p.code = 3;
+        p.value = doc.encode(clean.mid(from, cut - from));
+        out.push_back(p);
+        from = cut;
+    }
+    Pair last;
+    last.code = 1;
+    last.value = doc.encode(clean.mid(from));
+    out.push_back(last);
+    return out;
+}
+
+}  // namespace
+
+QString MTextText(const Document& doc, const Record& mtext) {
+    QByteArray joined;
+    QByteArray last;
+    for (size_t i = 1; i < mtext.pairs.size(); ++i) {
+        if (mtext.pairs[i].code == 3) joined += mtext.pairs[i].value;
+        else if (mtext.pairs[i].code == 1) last = mtext.pairs[i].value;
+    }
+    return doc.text(joined + last);
+}
+
+void SetMTextText(Document& doc, Record& mtext, const QString& text) {
+    qsizetype at = -1;
+    for (qsizetype i = qsizetype(mtext.pairs.size()) - 1; i >= 1; --i) {
+        const int c = mtext.pairs[size_t(i)].code;
+        if (c == 3 || c == 1) {
+            mtext.pairs.erase(mtext.pairs.begin() + i);
+            at = i;
+        }
+    }
+    if (at < 0) at = qsizetype(mtext.pairs.size());
+    const auto pieces = MTextPieces(doc, text);
+    mtext.pairs.insert(mtext.pairs.begin() + at, pieces.begin(), pieces.end());
+}
+
 qsizetype AddMText(Document& doc, const QString& layer, const MTextSpec& spec) {
     RequireVersion(doc, "MTEXT");
     Builder e = Start(doc, "MTEXT", layer);
     e.subclass("AcDbMText").point(10, {spec.x, spec.y, 0}).add(40, spec.height).add(41, spec.width);
     e.addInt(71, qBound(1, spec.attachment, 9)).addInt(72, 1);
-    // Pieces of at most 250 characters: all but the last in 3, the last in 1. A piece never ends
-    // inside an escape ("\U+XXXX" or "\P"), so each piece encodes on its own.
-    QString clean = spec.text;
-    clean.replace(QLatin1String("\r\n"), QLatin1String("\\P"));
-    clean.replace(u'\n', QLatin1String("\\P"));
-    clean.replace(u'\r', QLatin1String("\\P"));
-    qsizetype from = 0;
-    while (clean.size() - from > 250) {
-        qsizetype cut = from + 250;
-        if (clean[cut - 1] == u'\\') --cut;
-        e.add(3, doc.encode(clean.mid(from, cut - from)));
-        from = cut;
-    }
-    e.add(1, doc.encode(clean.mid(from)));
+    for (const Pair& p : MTextPieces(doc, spec.text)) e.add(p.code, p.value);
     if (!spec.style.isEmpty() && doc.TableEntry("STYLE", spec.style) >= 0) e.add(7, doc.encode(spec.style));
     return Append(doc, std::move(e).record());
 }

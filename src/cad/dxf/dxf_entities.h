@@ -84,6 +84,10 @@ qsizetype AddMText(Document& doc, const QString& layer, const MTextSpec& spec);
 qsizetype AddInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX = 1,
                     double scaleY = 1, double rotation = 0);
 
+// An MTEXT's text: its pieces (3, then 1) joined, decoded; and the pieces replaced by a new text.
+QString MTextText(const Document& doc, const Record& mtext);
+void SetMTextText(Document& doc, Record& mtext, const QString& text);
+
 // The TEXT groups 72 and 73 of an alignment code (0..14); left (0, 0) for a code outside.
 std::pair<int, int> TextAlignmentCodes(int alignment);
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "cad/cad_session.h"
 #include "common/error.h"
 #include "common/formulas.h"
 #include "common/lists.h"
@@ -389,6 +390,48 @@ void frmServis::buildColours(QWidget* page, QGroupBox* frame) {
     static_cast<QVBoxLayout*>(frame->layout())->insertLayout(0, grid);
 }
 
+namespace {
+
+// The drawing template of a CAD template button (empty for the office ones), with or without
+// "Редактировать аннотативные шаблоны".
+QString CadTemplate(int index, bool annotation) {
+    const QString graphic = QStringLiteral("\\Templates\\Graphic");
+    const QString annot = QStringLiteral("\\Templates\\Annotation");
+    switch (index) {
+    case 4: return QStringLiteral("\\Cherteg.dwt");
+    case 6: return graphic + QStringLiteral("\\Abris.dwt");
+    case 8: return graphic + QStringLiteral("\\ShemaGeo.dwt");
+    case 9: return graphic + QStringLiteral("\\ShemaRasp.dwt");
+    case 10: return QStringLiteral("\\PM.dwt");
+    case 12: return (annotation ? annot : graphic) + QStringLiteral("\\ChertegMP.dwt");
+    case 13: return graphic + QStringLiteral("\\ShemaRaspTP.dwt");
+    case 14: return graphic + QStringLiteral("\\ShemaGeoTP.dwt");
+    case 15: return (annotation ? annot : graphic) + QStringLiteral("\\ChertegTP.dwt");
+    case 17: return annotation ? annot + QStringLiteral("\\ChertegKP.dwt") : QStringLiteral("\\KP.dwt");
+    case 23: return QStringLiteral("\\ShemaKPT.dwt");
+    case 25: return graphic + QStringLiteral("\\ChertegTPF.dwt");
+    case 28: return annot + QStringLiteral("\\ChertegKKR.dwt");
+    case 32: return annot + QStringLiteral("\\ChertegOG.dwt");
+    case 35: return annot + QStringLiteral("\\ChertegKKR_NO.dwt");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+void frmServis::Ved_Click(int index) {
+    if (platform::MsgBox(QStringLiteral("Все изменения внесенные в шаблон сохранятся и будут использоваться в документах, "
+                                        "подготавливаемых программой.\r\nВсё равно продолжить?"),
+                         platform::vbYesNo | platform::vbQuestion, QStringLiteral("Внимание!")) != platform::vbYes)
+        return;
+    const auto* annotation = findChild<QCheckBox*>(QStringLiteral("chkTemplatesAnnotation"));
+    try {
+        cad::OpenTemplateForEditing(CadTemplate(index, annotation && annotation->isChecked()));
+    } catch (const AppError& e) {
+        platform::MsgBox(e.description(), platform::vbOKOnly);
+    }
+}
+
 QWidget* frmServis::buildTemplates() {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
@@ -401,8 +444,8 @@ QWidget* frmServis::buildTemplates() {
     annotation->setObjectName(QStringLiteral("chkTemplatesAnnotation"));
     annotation->setToolTip(QStringLiteral("При установке опции для редактирования будут открываться аннотативные шаблоны"));
     l->addWidget(annotation);
-    // The template buttons: they open the templates in the office or CAD program, which this
-    // version does not drive yet; they stay in place, disabled.
+    // The template buttons: the CAD ones open the user's copy of a drawing template; the office
+    // ones wait for the office layer and stay in place, disabled.
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("SSTab1"));
     const char* const tabNames[] = {"Межевой план   ", "Тех. план   ", "Проект меж-ния   ", "Карта (План)   ", "ККР",
@@ -438,7 +481,9 @@ QWidget* frmServis::buildTemplates() {
     for (const Ved& v : veds) {
         auto* b = new QPushButton(Q(v.caption));
         b->setObjectName(QStringLiteral("Ved(%1)").arg(v.index));
-        Servis::EnableForOpener(b, false);
+        const bool cad = !CadTemplate(v.index, false).isEmpty();
+        Servis::EnableForOpener(b, cad);
+        if (cad) connect(b, &QPushButton::clicked, this, [this, i = v.index] { Ved_Click(i); });
         tabLayouts[v.tab]->addWidget(b);
     }
     for (QVBoxLayout* pl : tabLayouts) pl->addStretch(1);

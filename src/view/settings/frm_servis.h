@@ -126,6 +126,9 @@ public:
     void cboSKPformula_Click(int index);
     void cmdSKP_Click();
     void UpdatePriborsCaption();
+    // A CAD template button: after the question, the template (by the button and
+    // chkTemplatesAnnotation) copied into the user's folder once and that copy opened.
+    void Ved_Click(int index);
 
     // The swatch colour shown for one of the five colour controls (tests).
     QColor SwatchColor(const QString& swatch) const;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -31,6 +33,7 @@
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 #include "settings_test_support.h"
 #include "view/reflists/frm_grid.h"
 #include "view/settings/servis_table.h"
@@ -278,16 +281,22 @@ TEST(SettingsDialogPages, CaptionsAndTooltips) {
         EXPECT_EQ(d.Control<QLineEdit>(S("txtHeightSetka"))->toolTip(), S("Высота текста для координатной сетки"));
         EXPECT_EQ(d.Control<QPushButton>(S("Ved(34)"))->text(), S("Текстовая часть\n(объекты без прав)"));
         EXPECT_EQ(d.Control<QPushButton>(S("Ved(35)"))->text(), S("Графическая  часть\n(объекты без прав)"));
-        // The template buttons wait for the office and CAD layers and say so.
+        // The CAD template buttons work; the office ones wait for the office layer and say so.
+        const QList<int> cad{4, 6, 8, 9, 10, 12, 13, 14, 15, 17, 23, 25, 28, 32, 35};
         const QList<QPushButton*> buttons = d.findChildren<QPushButton*>();
         qsizetype standIns = 0;
         for (QPushButton* b : buttons) {
             if (!b->objectName().startsWith(S("Ved(")) && !b->objectName().startsWith(S("cmdTemplate("))) continue;
+            const int index = b->objectName().mid(4).chopped(1).toInt();
+            if (b->objectName().startsWith(S("Ved(")) && cad.contains(index)) {
+                EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+                continue;
+            }
             ++standIns;
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
             EXPECT_EQ(b->toolTip(), S("Недоступно в этой версии")) << b->objectName().toStdString();
         }
-        EXPECT_EQ(standIns, 35 + 3);
+        EXPECT_EQ(standIns, 35 - 15 + 3);
         EXPECT_EQ(d.Control<QComboBox>(S("cboACad"))->itemText(0), S("DXF (AutoCAD и совместимые)"));
         d.cmdCancel->click();
     });
@@ -523,4 +532,44 @@ TEST(SettingsDialogPickers, TheFormulaListEditedBehindTheButtonRefillsTheCombo) 
     EXPECT_EQ(gridShown, 1);
     // the list is in force at once, whatever closed the dialog
     EXPECT_TRUE(Servis::settings().strSKPformulaValue.contains(S("Ф2")));
+}
+
+TEST(SettingsDialogTemplates, ACadTemplateButtonOpensTheUsersCopy) {
+    testing_support::SplitHome split;
+    testing_support::ViewerSpy viewer;
+    for (const char* folder : {"Graphic", "Annotation"}) {
+        const QString rel = S("Templates/") + QLatin1String(folder) + S("/ChertegMP.dxf");
+        QDir().mkpath(QFileInfo(split.program() + u'/' + rel).absolutePath());
+        testing_support::WriteBytes(split.program() + u'/' + rel, QByteArray("0\r\nEOF\r\n") + folder);
+    }
+    const QString graphicCopy = split.user() + S("/Templates/Graphic/ChertegMP.dxf");
+    ScopedScriptedUi ui;
+    const QString question = S("Всё равно продолжить?");
+    ui->ExpectMessage(question, platform::vbNo);
+    ui->ExpectMessage(question, platform::vbYes);
+    ui->ExpectMessage(question, platform::vbYes);
+    ui->ExpectMessage(question, platform::vbYes);
+    OpenServis([&](frmServis& d) {
+        QPushButton* button = d.Control<QPushButton>(S("Ved(12)"));
+        button->click();  // "No": nothing copied or opened
+        EXPECT_TRUE(viewer.opened.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(graphicCopy));
+        button->click();
+        ASSERT_EQ(viewer.opened, QStringList{graphicCopy});
+        // The user's copy is edited in place: a second press keeps it and opens it again.
+        testing_support::WriteBytes(graphicCopy, "edited");
+        button->click();
+        EXPECT_EQ(viewer.opened, (QStringList{graphicCopy, graphicCopy}));
+        QFile copy(graphicCopy);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray("edited"));
+        d.Control<QCheckBox>(S("chkTemplatesAnnotation"))->setChecked(true);
+        button->click();
+        const QString annotationCopy = split.user() + S("/Templates/Annotation/ChertegMP.dxf");
+        EXPECT_EQ(viewer.opened.last(), annotationCopy);
+        QFile a(annotationCopy);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(a.readAll().endsWith("Annotation"));
+        d.cmdCancel->click();
+    });
 }

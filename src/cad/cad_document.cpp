@@ -1,0 +1,726 @@
+// The object model over the DXF document: layouts and their blocks, paper-space entities,
+// viewports, the layout made active, copies of layouts, the extents and the system variables.
+
+#include "cad/cad_document.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/error.h"
+
+namespace cad {
+
+namespace {
+
+using dxf::Pair;
+using dxf::Record;
+
+QByteArray Trim(const QByteArray& v) { return v.trimmed(); }
+
+qsizetype OwnerIndex(const Record& r) {
+    bool inGroup = false;
+    for (qsizetype i = 1; i < qsizetype(r.pairs.size()); ++i) {
+        const Pair& p = r.pairs[size_t(i)];
+        if (p.code == 102) {
+            inGroup = Trim(p.value).startsWith('{');
+            continue;
+        }
+        if (!inGroup && p.code == 330) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+qsizetype InSubclass(const Record& r, const char* subclass, int code) {
+    qsizetype at = -1;
+    for (qsizetype i = 1; i < qsizetype(r.pairs.size()); ++i) {
+        if (r.pairs[size_t(i)].code == 100 && Trim(r.pairs[size_t(i)].value) == subclass) at = i;
+        else if (at >= 0 && r.pairs[size_t(i)].code == code) return i;
+    }
+    return -1;
+}
+
+bool IsSubRecord(const Record& r) { return r.is("VERTEX") || r.is("SEQEND") || r.is("ATTRIB"); }
+
+namespace {
+
+void SetValue(Record& r, int code, const QByteArray& value) {
+    const qsizetype i = r.find(code);
+    if (i >= 0) r.pairs[size_t(i)].set(value);
+}
+
+double Number(const Record& r, int code, double fallback = 0) {
+    const auto v = dxf::ToDouble(r.raw(code));
+    return v ? *v : fallback;
+}
+
+}  // namespace
+
+Record FreshCopy(const Record& r, const QByteArray& handle) {
+    Record out;
+    bool inGroup = false;
+    for (const Pair& p : r.pairs) {
+        if (p.code == 102) {
+            inGroup = Trim(p.value).startsWith('{');
+            continue;
+        }
+        if (inGroup) continue;
+        Pair n = p;
+        n.rawBegin = n.rawEnd = -1;
+        if (p.code == 5 && !handle.isEmpty()) n.value = handle;
+        out.pairs.push_back(n);
+    }
+    return out;
+}
+
+void SetOwner(Record& r, const QByteArray& owner) {
+    const qsizetype i = OwnerIndex(r);
+    if (i >= 0) r.pairs[size_t(i)].set(owner);
+}
+
+namespace {
+
+[[noreturn]] void Unfit(const QString& file, const QString& why) {
+    throw AppError(Err::InvalidCall, QStringLiteral("Шаблон ") + file + QStringLiteral(" не подходит: ") + why);
+}
+
+}  // namespace
+
+QByteArray Owner(const Record& r) {
+    const qsizetype i = OwnerIndex(r);
+    return i < 0 ? QByteArray() : Trim(r.pairs[size_t(i)].value).toUpper();
+}
+
+std::unique_ptr<CadDocument> CadDocument::Open(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        throw AppError(Err::FileNotFound, QStringLiteral("Не найден шаблон ") + QFileInfo(path).fileName());
+    }
+    return std::make_unique<CadDocument>(dxf::Document::Read(path));
+}
+
+CadDocument::CadDocument(dxf::Document doc) : doc_(std::move(doc)) {
+    Check();
+    session_.insert(QStringLiteral("CANNOSCALE"), QStringLiteral("1:1"));
+    session_.insert(QStringLiteral("ANNOAUTOSCALE"), -4);
+}
+
+void CadDocument::Check() const {
+    const QString file = doc_.fileName();
+    if (doc_.versionNumber() < 1015) {
+        Unfit(file, QStringLiteral("чертёж версии ") + doc_.version() + QStringLiteral(" без листов"));
+    }
+    QSet<QByteArray> handles;
+    for (const Record& r : doc_.records()) {
+        const QByteArray h = dxf::Document::Handle(r);
+        if (h.isEmpty()) continue;
+        if (handles.contains(h)) {
+            Unfit(file, QStringLiteral("метка ") + QString::fromLatin1(h) + QStringLiteral(" повторяется (строка ") +
+                            QString::number(r.line()) + QStringLiteral(")"));
+        }
+        handles.insert(h);
+    }
+    const auto blocks = doc_.Section("BLOCKS");
+    if (blocks) {
+        for (qsizetype i = blocks->first; i < blocks->second; ++i) {
+            const Record& r = doc_.records()[size_t(i)];
+            if (!r.is("BLOCK")) continue;
+            const QString name = doc_.text(r.raw(2)).trimmed();
+            if (doc_.TableEntry("BLOCK_RECORD", name) < 0) {
+                Unfit(file, QStringLiteral("у блока «") + name + QStringLiteral("» нет записи BLOCK_RECORD"));
+            }
+        }
+    }
+    for (const LayoutRef& l : LayoutRefs()) {
+        if (l.tab == 0) continue;
+        if (DrawingViewport(l.name).isEmpty()) {
+            Unfit(file, QStringLiteral("на листе «") + l.name + QStringLiteral("» нет видового экрана"));
+        }
+    }
+}
+
+// ---- Layouts ------------------------------------------------------------------------------------
+
+std::vector<CadDocument::LayoutRef> CadDocument::LayoutRefs() const {
+    std::vector<LayoutRef> out;
+    const auto objects = doc_.Section("OBJECTS");
+    if (!objects) return out;
+    for (qsizetype i = objects->first; i < objects->second; ++i) {
+        const Record& r = doc_.records()[size_t(i)];
+        if (!r.is("LAYOUT")) continue;
+        LayoutRef l;
+        l.record = i;
+        l.handle = dxf::Document::Handle(r);
+        const qsizetype name = InSubclass(r, "AcDbLayout", 1);
+        const qsizetype order = InSubclass(r, "AcDbLayout", 71);
+        l.name = name < 0 ? QString() : doc_.text(r.pairs[size_t(name)].value);
+        const auto tab = order < 0 ? std::nullopt : dxf::ToInt(r.pairs[size_t(order)].value);
+        l.tab = tab ? int(*tab) : 0;
+        const qsizetype br = InSubclass(r, "AcDbLayout", 330);
+        if (br >= 0) l.blockRecord = Trim(r.pairs[size_t(br)].value).toUpper();
+        out.push_back(l);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const LayoutRef& a, const LayoutRef& b) { return a.tab < b.tab; });
+    return out;
+}
+
+QStringList CadDocument::Layouts() const {
+    QStringList out;
+    for (const LayoutRef& l : LayoutRefs()) out << l.name;
+    return out;
+}
+
+QString CadDocument::Layout(int index) const {
+    const QStringList all = Layouts();
+    return index >= 0 && index < all.size() ? all[index] : QString();
+}
+
+bool CadDocument::HasLayout(const QString& name) const { return Layouts().contains(name); }
+
+CadDocument::LayoutRef CadDocument::Need(const QString& name) const {
+    for (const LayoutRef& l : LayoutRefs()) {
+        if (l.name == name) return l;
+    }
+    throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc_.fileName() + QStringLiteral(" нет листа «") +
+                                         name + QStringLiteral("»"));
+}
+
+qsizetype CadDocument::BlockOf(const QByteArray& blockRecord) const {
+    const auto s = doc_.Section("BLOCKS");
+    if (!s) return -1;
+    for (qsizetype i = s->first; i < s->second; ++i) {
+        const Record& r = doc_.records()[size_t(i)];
+        if (r.is("BLOCK") && Owner(r) == blockRecord) return i;
+    }
+    return -1;
+}
+
+QString CadDocument::ActiveLayout() const {
+    const auto tile = dxf::ToInt(doc_.HeaderValue("$TILEMODE", 70));
+    const auto refs = LayoutRefs();
+    if (!tile || *tile != 0) return refs.empty() ? QStringLiteral("Model") : refs.front().name;
+    const qsizetype br = doc_.TableEntry("BLOCK_RECORD", QStringLiteral("*Paper_Space"));
+    if (br < 0) return refs.empty() ? QStringLiteral("Model") : refs.front().name;
+    const QByteArray h = dxf::Document::Handle(doc_.records()[size_t(br)]);
+    for (const LayoutRef& l : refs) {
+        if (l.blockRecord == h) return l.name;
+    }
+    return QStringLiteral("Model");
+}
+
+void CadDocument::SetActiveLayout(const QString& name) {
+    const LayoutRef target = Need(name);
+    if (target.tab == 0) {
+        doc_.SetHeaderValue("$TILEMODE", 70, "1");
+        return;
+    }
+    auto& rs = doc_.records();
+    const qsizetype curRecord = doc_.TableEntry("BLOCK_RECORD", QStringLiteral("*Paper_Space"));
+    const qsizetype targetRecord = Find(target.blockRecord);
+    if (curRecord < 0 || targetRecord < 0) {
+        throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc_.fileName() +
+                                             QStringLiteral(" нет блока листа «") + name + QStringLiteral("»"));
+    }
+    doc_.SetHeaderValue("$TILEMODE", 70, "0");
+    if (curRecord == targetRecord) return;
+    const QByteArray cur = dxf::Document::Handle(rs[size_t(curRecord)]);
+    const QByteArray targetName = rs[size_t(targetRecord)].raw(2);
+
+    // The active layout's entities leave ENTITIES; the target's leave their block.
+    std::vector<Record> fromEntities;
+    const auto ents = doc_.Section("ENTITIES");
+    for (qsizetype i = ents->first; i < doc_.Section("ENTITIES")->second;) {
+        if (!IsSubRecord(rs[size_t(i)]) && Owner(rs[size_t(i)]) == cur) {
+            do {
+                fromEntities.push_back(std::move(rs[size_t(i)]));
+                doc_.records().erase(doc_.records().begin() + i);
+            } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
+        } else {
+            ++i;
+        }
+    }
+    std::vector<Record> fromBlock;
+    const qsizetype tb = BlockOf(target.blockRecord);
+    while (tb >= 0 && tb + 1 < qsizetype(rs.size()) && !rs[size_t(tb) + 1].is("ENDBLK")) {
+        fromBlock.push_back(std::move(rs[size_t(tb) + 1]));
+        doc_.records().erase(doc_.records().begin() + tb + 1);
+    }
+    qsizetype at = doc_.Section("ENTITIES")->second;
+    doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromBlock.begin()),
+                          std::make_move_iterator(fromBlock.end()));
+    const qsizetype cb = BlockOf(cur);
+    if (cb >= 0) {
+        at = cb + 1;
+        while (at < qsizetype(rs.size()) && !rs[size_t(at)].is("ENDBLK")) ++at;
+        doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromEntities.begin()),
+                              std::make_move_iterator(fromEntities.end()));
+    }
+    // The names change places: block records and blocks.
+    SetValue(rs[size_t(Find(cur))], 2, targetName);
+    SetValue(rs[size_t(Find(target.blockRecord))], 2, "*Paper_Space");
+    for (const auto& [owner, newName] : {std::pair{cur, targetName}, std::pair{target.blockRecord, QByteArray("*Paper_Space")}}) {
+        const qsizetype b = BlockOf(owner);
+        if (b < 0) continue;
+        SetValue(rs[size_t(b)], 2, newName);
+        SetValue(rs[size_t(b)], 3, newName);
+    }
+}
+
+QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& name, bool allEntities) {
+    if (HasLayout(name)) {
+        throw AppError(Err::InvalidCall, QStringLiteral("Лист «") + name + QStringLiteral("» уже есть в чертеже ") +
+                                             doc_.fileName());
+    }
+    auto& rs = doc_.records();
+    const QByteArray brHandle = doc_.NewHandle();
+    const QByteArray layoutHandle = doc_.NewHandle();
+    // The block's name: the first free *Paper_SpaceN.
+    QByteArray blockName;
+    for (int n = 0;; ++n) {
+        blockName = "*Paper_Space" + QByteArray::number(n);
+        if (doc_.TableEntry("BLOCK_RECORD", QString::fromLatin1(blockName)) < 0) break;
+    }
+    // BLOCK_RECORD entry.
+    const qsizetype srcBr = Find(source.blockRecord);
+    Record br = FreshCopy(rs[size_t(srcBr)], brHandle);
+    SetValue(br, 2, blockName);
+    SetValue(br, 340, layoutHandle);
+    const qsizetype table = doc_.Table("BLOCK_RECORD");
+    qsizetype end = table + 1;
+    while (!rs[size_t(end)].is("ENDTAB")) ++end;
+    doc_.Insert(end, std::move(br));
+    Record& t = rs[size_t(table)];
+    if (const qsizetype c = t.find(70); c >= 0) {
+        const auto n = dxf::ToInt(t.pairs[size_t(c)].value);
+        t.pairs[size_t(c)].set(QByteArray::number((n ? *n : 0) + 1));
+    }
+    // BLOCK and ENDBLK at the end of BLOCKS.
+    const qsizetype srcBlock = BlockOf(source.blockRecord);
+    qsizetype srcEnd = srcBlock + 1;
+    while (!rs[size_t(srcEnd)].is("ENDBLK")) ++srcEnd;
+    Record block = FreshCopy(rs[size_t(srcBlock)], doc_.NewHandle());
+    SetOwner(block, brHandle);
+    SetValue(block, 2, blockName);
+    SetValue(block, 3, blockName);
+    Record endblk = FreshCopy(rs[size_t(srcEnd)], doc_.NewHandle());
+    SetOwner(endblk, brHandle);
+    // The entities to copy, as fresh records.
+    std::vector<Record> copies;
+    int nextId = 1;
+    for (const Record& r : rs) {
+        if (r.is("VIEWPORT")) nextId = std::max(nextId, int(Number(r, 69)) + 1);
+    }
+    QByteArray lastViewport;
+    std::vector<qsizetype> sources;
+    for (const QByteArray& h : PaperSpace(source.name)) sources.push_back(Find(h));
+    QByteArray parent;
+    for (qsizetype s : sources) {
+        const bool viewport = rs[size_t(s)].is("VIEWPORT");
+        const bool overall = viewport && Number(rs[size_t(s)], 69) == 1;
+        if (!allEntities && !overall) continue;
+        for (qsizetype i = s; i == s || (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)])); ++i) {
+            const QByteArray h = doc_.NewHandle();
+            Record c = FreshCopy(rs[size_t(i)], h);
+            if (i == s) {
+                parent = h;
+                SetOwner(c, brHandle);
+            } else {
+                SetOwner(c, parent);
+            }
+            if (viewport && !overall && i == s) {
+                SetValue(c, 69, QByteArray::number(nextId++));
+                lastViewport = h;
+            }
+            copies.push_back(std::move(c));
+        }
+    }
+    const qsizetype blocksEnd = doc_.Section("BLOCKS")->second;
+    doc_.Insert(blocksEnd, std::move(endblk));
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it) doc_.Insert(blocksEnd, std::move(*it));
+    doc_.Insert(blocksEnd, std::move(block));
+    // LAYOUT after the source's, named, last in tab order; its dictionary entry.
+    int tab = 0;
+    for (const LayoutRef& l : LayoutRefs()) tab = std::max(tab, l.tab);
+    const LayoutRef src = Need(source.name);
+    Record layout;
+    {
+        bool inGroup = false;
+        for (const Pair& p : rs[size_t(src.record)].pairs) {
+            const bool opens = p.code == 102 && Trim(p.value).startsWith('{');
+            if (opens) inGroup = Trim(p.value) == "{ACAD_XDICTIONARY";
+            if (inGroup) {
+                if (p.code == 102 && !opens) inGroup = false;
+                continue;
+            }
+            Pair n = p;
+            n.rawBegin = n.rawEnd = -1;
+            if (p.code == 5) n.value = layoutHandle;
+            layout.pairs.push_back(n);
+        }
+    }
+    if (const qsizetype n = InSubclass(layout, "AcDbLayout", 1); n >= 0) layout.pairs[size_t(n)].set(doc_.encode(name));
+    if (const qsizetype t = InSubclass(layout, "AcDbLayout", 71); t >= 0) layout.pairs[size_t(t)].set(QByteArray::number(tab + 1));
+    if (const qsizetype b = InSubclass(layout, "AcDbLayout", 330); b >= 0) layout.pairs[size_t(b)].set(brHandle);
+    if (const qsizetype v = InSubclass(layout, "AcDbLayout", 331); v >= 0) {
+        if (!lastViewport.isEmpty()) layout.pairs[size_t(v)].set(lastViewport);
+        else layout.pairs.erase(layout.pairs.begin() + v);
+    }
+    doc_.Insert(src.record + 1, std::move(layout));
+    for (Record& r : rs) {
+        if (!r.is("DICTIONARY")) continue;
+        for (qsizetype i = 1; i < qsizetype(r.pairs.size()); ++i) {
+            if (r.pairs[size_t(i)].code == 350 && Trim(r.pairs[size_t(i)].value).toUpper() == src.handle) {
+                Pair k;
+                k.code = 3;
+                k.value = doc_.encode(name);
+                Pair v;
+                v.code = 350;
+                v.value = layoutHandle;
+                r.pairs.push_back(k);
+                r.pairs.push_back(v);
+                return lastViewport;
+            }
+        }
+    }
+    return lastViewport;
+}
+
+void CadDocument::AddLayout(const QString& name) {
+    const auto refs = LayoutRefs();
+    const auto first = std::find_if(refs.begin(), refs.end(), [](const LayoutRef& l) { return l.tab > 0; });
+    if (first == refs.end()) {
+        throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc_.fileName() + QStringLiteral(" нет листов"));
+    }
+    NewLayoutFrom(*first, name, false);
+}
+
+QByteArray CadDocument::CopyLayout(const QString& source, const QString& name) {
+    return NewLayoutFrom(Need(source), name, true);
+}
+
+void CadDocument::DeleteLayout(const QString& name) {
+    LayoutRef l = Need(name);
+    if (l.tab == 0) throw AppError(Err::InvalidCall, QStringLiteral("Лист «Model» не удаляется"));
+    if (ActiveLayout() == name) {
+        for (const LayoutRef& other : LayoutRefs()) {
+            if (other.tab > 0 && other.name != name) {
+                SetActiveLayout(other.name);
+                break;
+            }
+        }
+        l = Need(name);
+        if (ActiveLayout() == name) {
+            throw AppError(Err::InvalidCall, QStringLiteral("Последний лист чертежа ") + doc_.fileName() +
+                                                 QStringLiteral(" не удаляется"));
+        }
+    }
+    auto& rs = doc_.records();
+    // Its entities, block and record.
+    for (const QByteArray& h : PaperSpace(name)) Delete(h);
+    const qsizetype b = BlockOf(l.blockRecord);
+    if (b >= 0) {
+        qsizetype e = b;
+        while (!rs[size_t(e)].is("ENDBLK")) ++e;
+        doc_.records().erase(doc_.records().begin() + b, rs.begin() + e + 1);
+    }
+    doc_.records().erase(doc_.records().begin() + Find(l.blockRecord));
+    const qsizetype table = doc_.Table("BLOCK_RECORD");
+    if (const qsizetype c = rs[size_t(table)].find(70); c >= 0) {
+        const auto n = dxf::ToInt(rs[size_t(table)].pairs[size_t(c)].value);
+        rs[size_t(table)].pairs[size_t(c)].set(QByteArray::number(std::max<qint64>(0, (n ? *n : 1) - 1)));
+    }
+    doc_.records().erase(doc_.records().begin() + Find(l.handle));
+    for (Record& r : rs) {
+        if (!r.is("DICTIONARY")) continue;
+        for (qsizetype i = 2; i < qsizetype(r.pairs.size()); ++i) {
+            if (r.pairs[size_t(i)].code == 350 && Trim(r.pairs[size_t(i)].value).toUpper() == l.handle &&
+                r.pairs[size_t(i) - 1].code == 3) {
+                r.pairs.erase(r.pairs.begin() + i - 1, r.pairs.begin() + i + 1);
+                return;
+            }
+        }
+    }
+}
+
+// ---- Entities -----------------------------------------------------------------------------------
+
+qsizetype CadDocument::Find(const QByteArray& handle) const {
+    const QByteArray h = Trim(handle).toUpper();
+    const auto& rs = doc_.records();
+    for (qsizetype i = 0; i < qsizetype(rs.size()); ++i) {
+        if (dxf::Document::Handle(rs[size_t(i)]) == h) return i;
+    }
+    return -1;
+}
+
+QByteArray CadDocument::EntityName(const QByteArray& handle) const {
+    const qsizetype i = Find(handle);
+    return i < 0 ? QByteArray() : Trim(doc_.records()[size_t(i)].type());
+}
+
+std::vector<QByteArray> CadDocument::PaperSpace(const QString& layout) const {
+    std::vector<QByteArray> out;
+    const LayoutRef l = Need(layout);
+    if (l.tab == 0) return ModelSpace();
+    for (const char* section : {"BLOCKS", "ENTITIES"}) {
+        const auto s = doc_.Section(section);
+        if (!s) continue;
+        for (qsizetype i = s->first; i < s->second; ++i) {
+            const Record& r = doc_.records()[size_t(i)];
+            if (r.is("BLOCK") || r.is("ENDBLK") || IsSubRecord(r)) continue;
+            if (Owner(r) == l.blockRecord) out.push_back(dxf::Document::Handle(r));
+        }
+    }
+    return out;
+}
+
+std::vector<QByteArray> CadDocument::ModelSpace() const {
+    std::vector<QByteArray> out;
+    const qsizetype ms = doc_.TableEntry("BLOCK_RECORD", QStringLiteral("*Model_Space"));
+    const QByteArray owner = ms < 0 ? QByteArray() : dxf::Document::Handle(doc_.records()[size_t(ms)]);
+    const auto s = doc_.Section("ENTITIES");
+    if (!s) return out;
+    for (qsizetype i = s->first; i < s->second; ++i) {
+        const Record& r = doc_.records()[size_t(i)];
+        if (!IsSubRecord(r) && Owner(r) == owner) out.push_back(dxf::Document::Handle(r));
+    }
+    return out;
+}
+
+void CadDocument::MoveToPaperSpace(const QByteArray& handle, const QString& layout) {
+    const LayoutRef l = Need(layout);
+    if (l.tab == 0) return;
+    auto& rs = doc_.records();
+    qsizetype i = Find(handle);
+    if (i < 0) return;
+    std::vector<Record> moved;
+    do {
+        moved.push_back(std::move(rs[size_t(i)]));
+        doc_.records().erase(doc_.records().begin() + i);
+    } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
+    Record& e = moved.front();
+    SetOwner(e, l.blockRecord);
+    if (e.find(67) < 0) {
+        const qsizetype at = InSubclass(e, "AcDbEntity", 8);
+        Pair p;
+        p.code = 67;
+        p.value = "1";
+        e.pairs.insert(e.pairs.begin() + (at >= 0 ? at : 2), p);
+    }
+    for (size_t k = 1; k < moved.size(); ++k) {
+        if (moved[k].find(67) < 0) {
+            const qsizetype at = InSubclass(moved[k], "AcDbEntity", 8);
+            Pair p;
+            p.code = 67;
+            p.value = "1";
+            moved[k].pairs.insert(moved[k].pairs.begin() + (at >= 0 ? at : 2), p);
+        }
+    }
+    qsizetype at;
+    if (ActiveLayout() == layout) {
+        at = doc_.Section("ENTITIES")->second;
+    } else {
+        at = BlockOf(l.blockRecord) + 1;
+        while (!rs[size_t(at)].is("ENDBLK")) ++at;
+    }
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) doc_.Insert(at, std::move(*it));
+}
+
+void CadDocument::MoveToTop(const std::vector<QByteArray>& handles) {
+    auto& rs = doc_.records();
+    for (const QByteArray& h : handles) {
+        qsizetype i = Find(h);
+        if (i < 0) continue;
+        std::vector<Record> moved;
+        do {
+            moved.push_back(std::move(rs[size_t(i)]));
+            doc_.records().erase(doc_.records().begin() + i);
+        } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
+        const qsizetype at = doc_.Section("ENTITIES")->second;
+        doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(moved.begin()),
+                              std::make_move_iterator(moved.end()));
+    }
+}
+
+void CadDocument::Delete(const QByteArray& handle) {
+    auto& rs = doc_.records();
+    const qsizetype i = Find(handle);
+    if (i < 0) return;
+    qsizetype e = i + 1;
+    while (e < qsizetype(rs.size()) && IsSubRecord(rs[size_t(e)])) ++e;
+    doc_.records().erase(doc_.records().begin() + i, rs.begin() + e);
+}
+
+QString CadDocument::MTextString(const QByteArray& handle) const {
+    const qsizetype i = Find(handle);
+    return i < 0 ? QString() : dxf::MTextText(doc_, doc_.records()[size_t(i)]);
+}
+
+void CadDocument::SetMTextString(const QByteArray& handle, const QString& text) {
+    const qsizetype i = Find(handle);
+    if (i >= 0) dxf::SetMTextText(doc_, doc_.records()[size_t(i)], text);
+}
+
+QString CadDocument::EntityLayer(const QByteArray& handle) const {
+    const qsizetype i = Find(handle);
+    return i < 0 ? QString() : doc_.text(doc_.records()[size_t(i)].raw(8)).trimmed();
+}
+
+double CadDocument::EntityHeight(const QByteArray& handle) const {
+    const qsizetype i = Find(handle);
+    return i < 0 ? 0 : Number(doc_.records()[size_t(i)], 40);
+}
+
+Point CadDocument::EntityInsertion(const QByteArray& handle) const {
+    const qsizetype i = Find(handle);
+    if (i < 0) return {};
+    return {Number(doc_.records()[size_t(i)], 10), Number(doc_.records()[size_t(i)], 20)};
+}
+
+QString CadDocument::EntityStyle(const QByteArray& handle) const {
+    const qsizetype i = Find(handle);
+    if (i < 0) return {};
+    const QByteArray s = doc_.records()[size_t(i)].raw(7);
+    return s.isEmpty() ? QStringLiteral("Standard") : doc_.text(s).trimmed();
+}
+
+// ---- Viewports ----------------------------------------------------------------------------------
+
+std::vector<QByteArray> CadDocument::DrawingViewports(const QString& layout) const {
+    std::vector<QByteArray> out;
+    for (const QByteArray& h : PaperSpace(layout)) {
+        const Record& r = doc_.records()[size_t(Find(h))];
+        if (r.is("VIEWPORT") && Number(r, 69) != 1) out.push_back(h);
+    }
+    return out;
+}
+
+QByteArray CadDocument::DrawingViewport(const QString& layout) const {
+    const auto all = DrawingViewports(layout);
+    return all.empty() ? QByteArray() : all.back();
+}
+
+Viewport CadDocument::ViewportOf(const QByteArray& handle) const {
+    Viewport v;
+    const qsizetype i = Find(handle);
+    if (i < 0) return v;
+    const Record& r = doc_.records()[size_t(i)];
+    v.handle = dxf::Document::Handle(r);
+    v.id = int(Number(r, 69));
+    v.centre = {Number(r, 10), Number(r, 20)};
+    v.width = Number(r, 40);
+    v.height = Number(r, 41);
+    v.viewCentre = {Number(r, 12), Number(r, 22)};
+    v.viewHeight = Number(r, 45);
+    v.layer = doc_.text(r.raw(8)).trimmed();
+    for (const Pair& p : r.pairs) {
+        if (p.code != 331) continue;
+        const qsizetype l = Find(p.value);
+        if (l >= 0) v.frozenLayers << doc_.text(doc_.records()[size_t(l)].raw(2)).trimmed();
+    }
+    return v;
+}
+
+void CadDocument::ZoomCenter(const QByteArray& viewport, Point at, double height) {
+    const qsizetype i = Find(viewport);
+    if (i < 0) return;
+    Record& r = doc_.records()[size_t(i)];
+    SetValue(r, 12, dxf::Number(at.x));
+    SetValue(r, 22, dxf::Number(at.y));
+    SetValue(r, 45, dxf::Number(height));
+}
+
+void CadDocument::FreezeInViewport(const QByteArray& viewport, const QString& layer) {
+    const qsizetype l = dxf::EnsureLayer(doc_, layer);
+    const QByteArray lh = dxf::Document::Handle(doc_.records()[size_t(l)]);
+    const qsizetype i = Find(viewport);
+    if (i < 0) return;
+    Record& r = doc_.records()[size_t(i)];
+    for (const Pair& p : r.pairs) {
+        if (p.code == 331 && Trim(p.value).toUpper() == lh) return;
+    }
+    // After the last frozen layer, or after the circle zoom (72) where a writer puts the first.
+    qsizetype at = -1;
+    for (qsizetype k = 1; k < qsizetype(r.pairs.size()); ++k) {
+        if (r.pairs[size_t(k)].code == 331 || r.pairs[size_t(k)].code == 72) at = k;
+    }
+    Pair p;
+    p.code = 331;
+    p.value = lh;
+    r.pairs.insert(r.pairs.begin() + (at >= 0 ? at + 1 : qsizetype(r.pairs.size())), p);
+}
+
+// ---- Extents and variables ----------------------------------------------------------------------
+
+void CadDocument::ZoomExtents() {
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+    const auto& rs = doc_.records();
+    for (const QByteArray& h : ModelSpace()) {
+        qsizetype i = Find(h);
+        for (qsizetype k = i; k == i || (k < qsizetype(rs.size()) && IsSubRecord(rs[size_t(k)])); ++k) {
+            const Record& r = rs[size_t(k)];
+            const double radius = r.is("CIRCLE") ? Number(r, 40) : 0;
+            double x = 0;
+            bool haveX = false;
+            for (const Pair& p : r.pairs) {
+                if (p.code == 10 || p.code == 11) {
+                    const auto v = dxf::ToDouble(p.value);
+                    haveX = v && std::isfinite(*v);
+                    if (haveX) x = *v;
+                } else if ((p.code == 20 || p.code == 21) && haveX) {
+                    const auto v = dxf::ToDouble(p.value);
+                    if (!v || !std::isfinite(*v)) continue;
+                    minX = std::min(minX, x - radius);
+                    maxX = std::max(maxX, x + radius);
+                    minY = std::min(minY, *v - radius);
+                    maxY = std::max(maxY, *v + radius);
+                    haveX = false;
+                }
+            }
+        }
+    }
+    if (minX > maxX) return;
+    doc_.SetHeaderValue("$EXTMIN", 10, dxf::Number(minX));
+    doc_.SetHeaderValue("$EXTMIN", 20, dxf::Number(minY));
+    doc_.SetHeaderValue("$EXTMAX", 10, dxf::Number(maxX));
+    doc_.SetHeaderValue("$EXTMAX", 20, dxf::Number(maxY));
+    const qsizetype vp = doc_.TableEntry("VPORT", QStringLiteral("*Active"));
+    if (vp < 0) return;
+    Record& r = doc_.records()[size_t(vp)];
+    const double aspect = Number(r, 41, 1) > 0 ? Number(r, 41, 1) : 1;
+    const double height = std::max({maxY - minY, (maxX - minX) / aspect, 1e-6}) * 1.05;
+    SetValue(r, 12, dxf::Number((minX + maxX) / 2));
+    SetValue(r, 22, dxf::Number((minY + maxY) / 2));
+    SetValue(r, 40, dxf::Number(height));
+}
+
+QVariant CadDocument::GetVariable(const QString& name) const {
+    const QString key = name.toUpper();
+    if (session_.contains(key)) return session_.value(key);
+    const QByteArray header = "$" + key.toLatin1();
+    const auto range = doc_.HeaderVariable(header.constData());
+    if (!range) return {};
+    const Record& h = doc_.records()[size_t(doc_.Section("HEADER")->first) - 1];
+    return doc_.text(h.pairs[size_t(range->first)].value).trimmed();
+}
+
+void CadDocument::SetVariable(const QString& name, const QVariant& value) {
+    const QString key = name.toUpper();
+    if (session_.contains(key)) {
+        session_.insert(key, value);
+        return;
+    }
+    const QByteArray header = "$" + key.toLatin1();
+    const auto range = doc_.HeaderVariable(header.constData());
+    if (!range) {
+        throw AppError(Err::InvalidCall, QStringLiteral("Нет системной переменной ") + name);
+    }
+    const Record& h = doc_.records()[size_t(doc_.Section("HEADER")->first) - 1];
+    doc_.SetHeaderValue(header.constData(), h.pairs[size_t(range->first)].code, doc_.encode(value.toString()));
+}
+
+}  // namespace cad

@@ -1,0 +1,62 @@
+#pragma once
+// A coordinate table in a drawing, at the place of a template's tag text. DXF 2000 has no table
+// entity: the table is an anonymous block "*U<n>" of LINEs and TEXTs, inserted in the tag's paper
+// space with its top-left corner at the tag's insertion point, on the tag's layer; texts in the
+// tag's style.
+//
+// Layouts: 0 "COORDINATES" (point, X, Y, each contour under its designation), 1 "GEO_DATA" (point,
+// directional angle, length), 2 "UCHETKA_DATA" (those and X, Y), 3 "SCHEMA_PARCELS_TABLE" (each
+// parcel with its heading rows). Only the written rows are drawn; merged cells have no inner
+// lines; thin lines weigh 0.25 mm, the outline 0.5 mm. Coordinates "0.00" with the program's
+// decimal separator, angles in degrees and minutes, lengths as rounded numbers.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "cad/cad_document.h"
+
+class tavPolygon;
+
+class tavCADtable {
+public:
+    // The tag (an MTEXT of a paper space) gives the text height h, the insertion point, the layer
+    // and the style; the layout is 0 to 3.
+    void SetVariable(cad::CadDocument& doc, const QByteArray& tag, qint32 layout);
+    // The rows of the contour, then those of its inner contours marked for the document.
+    void AddPol(const tavPolygon& contour);
+    // Draws the table and inserts it; answers the INSERT's handle (empty when nothing was set).
+    QByteArray TableFinish();
+
+    // What is built so far (1-based rows and columns), and the widths and heights TableFinish uses.
+    int RowCount() const { return int(cells_.size()); }
+    int ColumnCount() const { return columns_; }
+    QString Cell(int row, int column) const;
+    // Whether the cell is covered by a merge that begins elsewhere or spans it.
+    bool IsMerged(int row, int column) const;
+    std::vector<double> ColumnWidths() const;
+
+private:
+    struct Merge {
+        int r1, r2, c1, c2;
+    };
+    cad::CadDocument* doc_ = nullptr;
+    QString layoutName_;
+    QString layer_;
+    QString style_;
+    cad::Point at_;
+    double h_ = 2.5;
+    qint32 layout_ = 0;
+    int columns_ = 3;
+    std::vector<QStringList> cells_;
+    std::vector<Merge> merges_;
+
+    int AppendRow();
+    void Set(int row, int column, const QString& text);
+    void MergeRange(int r1, int r2, int c1, int c2);
+    const Merge* MergeOf(int row, int column) const;
+    void Rows0(const tavPolygon& k);
+    void Rows12(const tavPolygon& k);
+    void Rows3(const tavPolygon& k);
+};
