@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -108,20 +110,28 @@ std::optional<QRect>& TestArea() {
     return area;
 }
 
-// Fits every top-level window as it is shown.
+// Fits every top-level window as it is shown, and again when it grew past the screen while
+// shown (a longer text in one of its controls).
 class ScreenFitFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        const QEvent::Type t = event->type();
+        if ((t == QEvent::Show || t == QEvent::Resize) && watched->isWidgetType() && !fitting_) {
             auto* w = static_cast<QWidget*>(watched);
             const Qt::WindowType type = w->windowType();
             if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
-                type != Qt::Desktop)
+                type != Qt::Desktop && (t == QEvent::Show || w->isVisible())) {
+                fitting_ = true;
                 FitOnScreen(w);
+                fitting_ = false;
+            }
         }
         return false;
     }
+
+private:
+    bool fitting_ = false;
 };
 }  // namespace
 
@@ -142,13 +152,53 @@ double FittingFactor(const QSize& base, double k, const QRect& area) {
 }
 
 namespace {
+// Whether a layout item holds a push button (the row of a window's OK and Cancel).
+bool HoldsButton(QLayoutItem* item) {
+    if (!item) return false;
+    if (QWidget* w = item->widget())
+        return qobject_cast<QAbstractButton*>(w) || !w->findChildren<QAbstractButton*>().isEmpty();
+    if (QLayout* l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            if (HoldsButton(l->itemAt(i))) return true;
+    return false;
+}
+
+// Takes the row of buttons at the foot of a window's layout out of it: the last item of a layout
+// laid out top to bottom, or the one item of a grid's last row, when it holds a button.
+QLayoutItem* TakeButtonRow(QLayout* layout) {
+    if (layout->count() < 2) return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(layout))
+        return box->direction() == QBoxLayout::TopToBottom && HoldsButton(box->itemAt(box->count() - 1))
+                   ? box->takeAt(box->count() - 1)
+                   : nullptr;
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    if (!grid) return nullptr;
+    int last = -1, lastIndex = -1, inLastRow = 0;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        const int bottom = row + rows - 1;
+        if (bottom > last) {
+            last = bottom;
+            lastIndex = rows == 1 ? i : -1;
+            inLastRow = 1;
+        } else if (bottom == last) {
+            ++inLastRow;
+        }
+    }
+    return inLastRow == 1 && lastIndex >= 0 && HoldsButton(grid->itemAt(lastIndex)) ? grid->takeAt(lastIndex) : nullptr;
+}
+
 // Moves the window's laid-out contents into a scroll area that fills it; false when it has no
 // layout to move (or is a main window, whose panels arrange themselves) or was moved already.
+// The row of buttons at the foot of the window stays below the scroll area: OK and Cancel
+// remain in view however far the pages scroll.
 bool ScrollWindowContents(QWidget* window) {
     QLayout* layout = window->layout();
     if (!layout || qobject_cast<QMainWindow*>(window) || window->findChild<QScrollArea*>(
                                                             QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly))
         return false;
+    QLayoutItem* foot = TakeButtonRow(layout);
     auto* contents = new QWidget;
     contents->setObjectName(QStringLiteral("scrollContents"));
     contents->setLayout(layout);  // takes the layout and the widgets it holds from the window
@@ -160,7 +210,18 @@ bool ScrollWindowContents(QWidget* window) {
     window->setMinimumSize(0, 0);
     auto* whole = new QVBoxLayout(window);
     whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(area);
+    whole->addWidget(area, 1);
+    if (foot && foot->layout()) {
+        QLayout* row = foot->layout();
+        row->setContentsMargins(layout->contentsMargins());
+        whole->addLayout(row);
+    } else if (foot) {
+        auto* row = new QVBoxLayout();
+        row->setContentsMargins(layout->contentsMargins());
+        row->addWidget(foot->widget());
+        whole->addLayout(row);
+        delete foot;
+    }
     whole->activate();
     return true;
 }
@@ -171,15 +232,21 @@ void FitOnScreen(QWidget* window) {
         return;
     const QRect area = AvailableScreenArea(window);
     if (area.isEmpty()) return;
-    // The frame's margins once the window manager has given it one; none before.
+    // Room for the frame: the window manager gives a window its frame only after it is shown
+    // (until then the frame known is none, or a platform's stand-in), and its title bar would
+    // push the foot of a window sized to the whole height below the screen. So room is kept for
+    // the largest frame commonly drawn, or for the frame the window has when that is larger.
     const QRect inner = window->geometry();
     const QRect outer = window->frameGeometry();
-    const int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
+    const int extraW = std::max(outer.width() - inner.width(), kFrameAllowance.width());
+    const int extraH = std::max(outer.height() - inner.height(), kFrameAllowance.height());
     QSize size = inner.size();
     const QSize room(area.width() - extraW, area.height() - extraH);
     if (size.width() > room.width() || size.height() > room.height()) {
         const QSize least = window->minimumSize();
-        if (least.width() > room.width() || least.height() > room.height()) ScrollWindowContents(window);
+        // Scrolled controls keep their width: the window widens by the scroll bar, room allowing.
+        if ((least.width() > room.width() || least.height() > room.height()) && ScrollWindowContents(window))
+            size.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
         size = size.boundedTo(room).expandedTo(window->minimumSize());
         window->resize(size);
     }

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include "common/array2d.h"
 #include "common/lists.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "controls/elided_button.h"
 #include "controls/form_utils.h"
 #include "controls/tav_text.h"
 #include "support/scripted_ui.h"
@@ -257,4 +266,68 @@ TEST(Formulas, ComboAndValueOfTheFormulaTable) {
     Servis::ApplySKPFormulaValue(-1, &box);
     EXPECT_DOUBLE_EQ(box.TextDouble(), 0.2);
     EXPECT_EQ(ui->shown().size(), 3);
+}
+
+// A caption that shows data: it never asks for more than a few dozen characters of width, is cut
+// with "…" on each of its lines when the window has less room, and its tooltip then holds the
+// whole caption above the button's own tip; a short caption is drawn as it is.
+TEST(ScreenFit, ADataCaptionIsCutToItsRoomWithTheWholeTextInItsTooltip) {
+    QDialog d;
+    auto* rows = new QVBoxLayout(&d);
+    const QString use = QStringLiteral("ВРИ: для размещения объектов индивидуального жилищного строительства ").repeated(4);
+    auto* long_ = new controls::ElidedButton(use + QStringLiteral("\r\n") + use, &d);
+    long_->setToolTip(QStringLiteral("Вид разрешенного использования"));
+    auto* short_ = new controls::ElidedButton(QStringLiteral("Адрес..."), &d);
+    rows->addWidget(long_);
+    rows->addWidget(short_);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_LE(d.width(), long_->fontMetrics().averageCharWidth() * 60) << "the caption widened its window";
+    ASSERT_TRUE(long_->isElided());
+    const QStringList lines = long_->shownText().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) EXPECT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+    EXPECT_FALSE(short_->isElided());
+    EXPECT_EQ(short_->shownText(), QStringLiteral("Адрес..."));
+
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), long_->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(long_, &tip);
+    EXPECT_EQ(QToolTip::text(), long_->text() + QStringLiteral("\nВид разрешенного использования"));
+    QToolTip::hideText();
+}
+
+// A window kept on the screen while shown: one that grows past the screen (a longer text in
+// one of its controls) is fitted again; one whose controls need more room than the screen has
+// scrolls them, its row of buttons (a grid's last row, too) staying below the scroll area.
+TEST(ScreenFit, AWindowThatGrowsIsFittedAgainAndItsButtonsStayInView) {
+    Servis::InstallScreenFit();
+    const QRect area(0, 0, 1366, 728);
+    Servis::SetAvailableScreenAreaForTests(area);
+    const auto restore = qScopeGuard([] {
+        Servis::SetAvailableScreenAreaForTests(std::nullopt);
+        Servis::InstallScreenFit(false);
+    });
+    QDialog grows;
+    grows.resize(400, 300);
+    grows.show();
+    QApplication::processEvents();
+    grows.resize(2400, 300);
+    QApplication::processEvents();
+    EXPECT_LE(grows.frameGeometry().width(), area.width());
+
+    QDialog tall;
+    auto* grid = new QGridLayout(&tall);
+    auto* field = new QLabel(QStringLiteral("Поле"), &tall);
+    field->setMinimumSize(600, 1200);
+    grid->addWidget(field, 0, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &tall);
+    buttons->addWidget(ok);
+    grid->addLayout(buttons, 1, 0, 1, 2);
+    tall.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(tall.findChild<QScrollArea*>(QStringLiteral("scrollArea")));
+    EXPECT_LE(tall.frameGeometry().height(), area.height());
+    EXPECT_FALSE(tall.findChild<QWidget*>(QStringLiteral("scrollContents"))->isAncestorOf(ok)) << "OK scrolls away";
+    EXPECT_TRUE(tall.rect().contains(QRect(ok->mapTo(&tall, QPoint(0, 0)), ok->size())));
 }

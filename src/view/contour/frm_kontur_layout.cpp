@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "controls/elided_button.h"
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
 #include "view/contour/frm_kontur.h"
@@ -64,7 +65,8 @@ public:
         return Add(c, name, QString(), tip);
     }
     QPushButton* Cmd(const QString& name, const QString& caption, const QString& tip = QString()) {
-        return Add(new QPushButton(caption, host_), name, QString(), tip);
+        // Captions that show data (addresses, numbers, permitted uses) must not widen the window.
+        return Add(new controls::ElidedButton(caption, host_), name, QString(), tip);
     }
     QRadioButton* Opt(const QString& name, const QString& caption) {
         return Add(new QRadioButton(caption, host_), name);

@@ -29,6 +29,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "common/validators.h"
+#include "controls/elided_button.h"
 #include "controls/form_utils.h"
 #include "controls/main_window.h"
 #include "controls/modal.h"
@@ -127,8 +128,9 @@ void frmAddress::buildControls() {
         if (!tip.isEmpty()) e->setToolTip(tip);
         return e;
     };
+    // A caption that shows data (the basis document) is cut to the room there is, never widening the window.
     const auto push = [this](const char* name, const QString& caption, const QString& tip) {
-        auto* b = new QPushButton(caption, this);
+        QPushButton* b = new controls::ElidedButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
         b->setAutoDefault(false);
