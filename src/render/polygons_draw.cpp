@@ -224,7 +224,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
         }
         const auto label = c.Centroid(true, true);
         if (!label) return;
-        const double angle = label->PrintObjectTochka ? label->PrintObjectTochka->Angle / 1000.0 : 0;
+        const double angle = label->PrintObjectTochka ? label->PrintObjectTochka->angle() : 0;
         FontScope font(CreateRotatedFont(c.IsNeedUnderline(), c.IsNeedUnderline(), false, PrintFontHeightObozn(c)),
                        angle);
         const bool block = c.IsKvartal();
@@ -237,7 +237,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
 void DrawObozn(QPainter& painter, tavPolygon& c, const tavTochka* labelPoint) {
     if (!labelPoint) return;
     DrawState& s = state();
-    const double theta = labelPoint->PrintObjectTochka ? labelPoint->PrintObjectTochka->Angle / 1000.0 : 0;
+    const double theta = labelPoint->PrintObjectTochka ? labelPoint->PrintObjectTochka->angle() : 0;
     qint32 row = 0, col = 0;
     labelPoint->GetScreenCoord(row, col);
     const bool sheet = s.blnCherteg;
