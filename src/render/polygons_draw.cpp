@@ -136,7 +136,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
     Step([&] { SetPts(c, sp, v.ViewWorldX0, v.ViewWorldY0); });
 
     bool fill = false;
-    if (blnSheet) fill = pass == 1 && !c.IsKvartal() && s.printSetting.StyleEtc.IsKontursFill;
+    if (blnSheet) fill = pass == 1 && !c.IsKvartal() && s.printSetting->StyleEtc->IsKontursFill;
     else fill = blnSelected || st.blnZalivka || blnActive;
 
     qint16 hatch = 0;
@@ -166,10 +166,10 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
                     DrawPolyline(painter, sp);
             } else {
                 const auto [penNew, penOld] = SheetPens(c);
-                const PrintSetting& ps = s.printSetting;
+                const tavPrintSetting& ps = *s.printSetting;
                 bool sheetFill = false;
-                if (c.IsTav() && pass == 1 && (ps.StyleMain.IsKontursFill || ps.StyleEtc.IsKontursFill))
-                    sheetFill = c.IsMainObject(true) ? ps.StyleMain.IsKontursFill : ps.StyleEtc.IsKontursFill;
+                if (c.IsTav() && pass == 1 && (ps.StyleMain->IsKontursFill || ps.StyleEtc->IsKontursFill))
+                    sheetFill = c.IsMainObject(true) ? ps.StyleMain->IsKontursFill : ps.StyleEtc->IsKontursFill;
                 DrawPathK(painter, c, 0, fillARGB, sheetFill, false, penNew, penOld, pass == 2);
             }
             s.gdiPen = oldPen;
@@ -214,7 +214,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
 
     if (blnActive) return;
     if (!blnSheet && !st.blnOboznOnScreen) return;
-    if (blnSheet && (c.IsShema() || !s.printSetting.IsObozn)) return;
+    if (blnSheet && (c.IsShema() || !s.printSetting->IsObozn)) return;
     Step([&] {
         if (!blnSheet) {
             if (!c.collLabels) return;
@@ -246,8 +246,8 @@ void DrawObozn(QPainter& painter, tavPolygon& c, const tavTochka* labelPoint) {
     const double cx = ext.width(), cy = ext.height();
     qint32 left = RoundPixel(col - cx / 2), top = RoundPixel(row - cy / 2);
     if (sheet) {
-        const qint32 height = c.IsMainObject(true) ? s.printSetting.StyleMain.FontHeightObozn
-                                                   : s.printSetting.StyleEtc.FontHeightObozn;
+        const qint32 height = c.IsMainObject(true) ? s.printSetting->StyleMain->FontHeightObozn
+                                                   : s.printSetting->StyleEtc->FontHeightObozn;
         if (s.printView) s.printView->AddPolOboznObject(*labelPoint, text, left, top, height);
         if (!text.isEmpty()) {
             qint32 cxm = RoundPixel(cx / 2 + left), cym = RoundPixel(cy / 2 + top);

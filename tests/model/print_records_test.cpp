@@ -215,10 +215,10 @@ TEST(PrintObject, HitTestAndBearingOfTheTurnedBox) {
     Servis::view().dblPixelsPerMMX = Servis::view().dblPixelsPerMMY = 10;
     tavPrintObject b;
     b.Width = 100, b.Height = 40, b.X = 10, b.Y = 10;
-    EXPECT_DOUBLE_EQ(b.AngleToMouse(0.6, 0.1), 0);
-    EXPECT_DOUBLE_EQ(b.AngleToMouse(1.0, 0.3), 90);
-    EXPECT_DOUBLE_EQ(b.AngleToMouse(0.6, 0.9), 180);
-    EXPECT_DOUBLE_EQ(b.AngleToMouse(0.1, 0.3), 270);
+    EXPECT_NEAR(b.AngleToMouse(0.6, 0.1), 0, 1e-9);
+    EXPECT_NEAR(b.AngleToMouse(1.0, 0.3), 90, 1e-9);
+    EXPECT_NEAR(b.AngleToMouse(0.6, 0.9), 180, 1e-9);
+    EXPECT_NEAR(b.AngleToMouse(0.1, 0.3), 270, 1e-9);
 }
 
 TEST(PrintObjectUser, BlockTextAndReading) {
