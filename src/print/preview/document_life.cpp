@@ -95,8 +95,7 @@ void PrintPreviewDocument::BeginPreviewPage() {
     pageSurface_.setScaleMode(mScaleMode);
     PreviewPictureSize(false);
     setFontCharSet(PrintPreviewUnits::CharSetFromLocale());
-    if (!pageSurface_.Image().isNull()) pageSurface_.Image().fill(Qt::white);
-    DrawBackground();
+    DrawBackground();  // every pixel: the fresh picture is empty again
     DrawPageBorder();
     DrawHeader();
     setCurrentY(mMarginTop);
@@ -188,9 +187,7 @@ void PrintPreviewDocument::StartDoc() {
             p.FontTransparent = true;
             setFontTransparent(p.FontTransparent);
         });
-        Step([&] {
-            if (!pageSurface_.Image().isNull()) pageSurface_.Image().fill(Qt::white);
-        });
+        // The picture is emptied by the page's background below, which paints every pixel.
         Step([&] { setFontCharSet(PrintPreviewUnits::CharSetFromLocale()); });
     }
     Step([&] { DrawBackground(); });

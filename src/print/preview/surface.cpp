@@ -69,7 +69,10 @@ void DrawingSurface::ApplyPen(QPainter& p) const {
 void DrawingSurface::Print(const QString& text, bool lineEnd) {
     const QFontMetricsF fm(Font, const_cast<QPaintDevice*>(MetricsDevice()));
     const double width = fm.horizontalAdvance(text);
-    if (!text.isEmpty()) {
+    // Blanks on a transparent background leave no mark: nothing is painted (a PDF gets no font
+    // for them).
+    const bool marks = !text.trimmed().isEmpty() || !FontTransparent;
+    if (!text.isEmpty() && marks) {
         if (QPainter* p = Painter()) {
             const QPointF at(ToDotsX(CurrentX), ToDotsY(CurrentY));
             p->setFont(Font);

@@ -303,6 +303,36 @@ TEST_F(PreviewLife, FontsAndCharacterSets) {
     EXPECT_TRUE(told.keys.isEmpty());
 }
 
+TEST_F(PreviewLife, TextCellsHangFromThePosition) {
+    doc->StartDoc();
+    doc->setFontName(QStringLiteral("DejaVu Sans"));
+    doc->setFontSize(20);
+    auto* target = doc->Target();
+    doc->setCurrentX(2);
+    doc->setCurrentY(3);
+    const float height = doc->TextHeight(QStringLiteral("Ж"));
+    const float width = doc->TextWidth(QStringLiteral("ЖЖ"));
+    target->Print(QStringLiteral("ЖЖ"), false);
+    EXPECT_NEAR(doc->CurrentX().toFloat(), 2 + width, 1e-3);
+    EXPECT_FLOAT_EQ(doc->CurrentY().toFloat(), 3);
+    target->Print(QString(), true);
+    EXPECT_FLOAT_EQ(doc->CurrentX().toFloat(), 0);
+    EXPECT_NEAR(doc->CurrentY().toFloat(), 3 + height, 1e-3);
+    doc->EndDoc();
+    // The ink lies inside the cell: below its top at 3 cm, above its foot, right of 2 cm.
+    const QImage& page = doc->FullPage();
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (Dark(page.pixel(x, y))) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GE(ink.top(), Px96(3));
+    EXPECT_LE(ink.bottom(), Px96(3 + height));
+    EXPECT_GE(ink.left(), Px96(2) - 1);
+    EXPECT_LE(ink.right(), Px96(2 + width) + 1);
+    EXPECT_LT(ink.top(), Px96(3) + Px96(height) / 2);  // not a line lower
+}
+
 TEST_F(PreviewLife, ThePrintersFontStartsTheDocument) {
     Servis::settings().poleFontName = QStringLiteral("DejaVu Sans");
     Servis::settings().poleFontSize = 11;
