@@ -101,6 +101,7 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
     Records::InstallOpeners();
     Buildings::InstallOpeners();
     InstallLandUseLaunchers();
+    InstallPrintLaunchers();
     // The registry export's remarks are shown in the status window.
     ExportContext::remarksWindow() = [this](quint8 kind, const QString& text) -> quint8 {
         frmStatus status(this, kind);
@@ -139,6 +140,7 @@ TAV2::~TAV2() {
     Servis::openers().addressOnline = nullptr;
     Servis::openers().importCAD = nullptr;
     InstallLandUseLaunchers(false);
+    InstallPrintLaunchers(false);
     if (g_instance == this) {
         g_instance = nullptr;
         platform::setDialogParent(nullptr);

@@ -203,6 +203,8 @@ public:
     // ---- Land use, agreements and the parcel-layout scheme: installs (or takes away) their
     // dialogs' opener slots.
     static void InstallLandUseLaunchers(bool install = true);
+    // The text and style windows of drawing sheets (their opener slots).
+    void InstallPrintLaunchers(bool install = true);
     bool blnProjectReadOnly() const { return readOnly_; }
     bool ProjectFileKept() const;
     // The automatic-save copy of the open project: its path with "b" appended, or for a

@@ -19,6 +19,7 @@ class tavSmegnik;
 class tavIshPunkty;
 class tavTiles;
 class tavPrintView;
+class tavPrintSetting;
 class tavOKS;
 class tavTochka;
 class tavCoordSystem;
@@ -118,6 +119,9 @@ struct Project {
     std::shared_ptr<tavLandUse> objLandUse;
     std::shared_ptr<tavTiles> objTiles;
     std::shared_ptr<tavPrintView> objPrintView;
+    // The print settings of the drawing kind chosen in the print form (the print view's record of
+    // that kind once the form chose one); a new one with every new or opened project.
+    std::shared_ptr<tavPrintSetting> objPrintSetting;
 
     // Attached files, grid texts of one file per row.
     QString strSchemeGeodesicPlotting;

@@ -48,6 +48,16 @@ struct Startup {
     // Rebuilds the project's coordinate-system and zone objects and the main window's zone
     // commands after the project's system or zone changed (installed by the main window).
     std::function<void()> SetCoordSystemProjectHook;
+    // The drawing scale configured for a drawing kind in the open project's type, given the
+    // fallback for kinds without one (installed by the main window over the CAD drawings; none:
+    // the fallback).
+    std::function<qint32(quint8 kind, qint32 fallback)> DefaultScaleHook;
+    // A text with the project's tags (ADRES, DATE, KN_ALL ...) replaced by the project's values;
+    // isCAD chooses the neighbours' variant (installed by the main window; none: the text as it is).
+    std::function<QString(const QString& text, bool isCAD)> ReplaceCADTagsHook;
+    // The main window's font size in points, stored when it loads: the label heights of a new
+    // print style.
+    double MainFontSize = 8;
 };
 
 // The map view's transform: world metres per screen millimetre, the anchor point on the screen
@@ -113,6 +123,14 @@ inline void AddUndo(quint8 scope, quint8 kind) {
 }
 inline void Draw(bool blnPKKredraw, bool blnDownload) {
     if (startup().DrawHook) startup().DrawHook(blnPKKredraw, blnDownload);
+}
+// The configured scale denominator of a drawing kind, or the fallback.
+inline qint32 DrawingDefaultScale(quint8 kind, qint32 fallback) {
+    return startup().DefaultScaleHook ? startup().DefaultScaleHook(kind, fallback) : fallback;
+}
+// The text with the project's tags replaced (the print sheets' variant), or the text itself.
+inline QString ReplaceProjectTags(const QString& text) {
+    return startup().ReplaceCADTagsHook ? startup().ReplaceCADTagsHook(text, false) : text;
 }
 inline void SetCoordSystemProject() {
     if (startup().SetCoordSystemProjectHook) startup().SetCoordSystemProjectHook();

@@ -475,8 +475,13 @@ quint8 SliderAlpha(QSlider* slider) {
     slider->setToolTip(v < 20   ? QStringLiteral("Прозрачный")
                        : v > 80 ? QStringLiteral("Нерозрачный")
                                 : QStringLiteral("Полупрозрачный"));
-    const double alpha = std::nearbyint(v * 2.55);
-    return static_cast<quint8>(std::clamp(alpha, 0.0, 255.0));
+    // v x 2.55 on the decimal value (50 is 127.5, not the binary product's 127.4999...), halves
+    // to even.
+    const int q = std::clamp(v, 0, 100) * 255;
+    int alpha = q / 100;
+    const int rest = q % 100;
+    if (rest > 50 || (rest == 50 && alpha % 2 == 1)) ++alpha;
+    return static_cast<quint8>(alpha);
 }
 
 void FillSKPFormulaCombo(QComboBox* combo, bool addEmpty) {

@@ -9,6 +9,11 @@ Openers& openers() {
     return table;
 }
 
+PrintInputFields& printInputFields() {
+    static PrintInputFields fields;
+    return fields;
+}
+
 void EnableForOpener(QWidget* button, bool slotSet) {
     if (!button) return;
     static const QString unavailable = QStringLiteral("Недоступно в этой версии");

@@ -134,7 +134,30 @@ struct Openers {
     // ---- The import from a drawing (view/cad), opened by the area-error dialog: the contours of
     // a DXF drawing collected into `contours`; answers whether an import took place.
     std::function<bool(OrderedCollection<std::shared_ptr<tavPolygon>>& contours)> importCAD;
+    // ---- Drawing sheets (view/print), opened by the sheet tools and the print form.
+    // The text of a sheet: shows the dialog over printInputFields(), which the caller sets to
+    // edit a text (or leaves as the last opening left them for a new one) and reads back; answers
+    // whether a text was accepted (strText not empty).
+    std::function<bool()> printInput;
+    // The style of the main (0) or the other (1) contours of the current print settings
+    // (the project's objPrintSetting), edited in place; answers whether "OK" wrote it.
+    std::function<bool(int index)> printStyle;
 };
+
+// The fields of the sheet text dialog, one program-wide set kept from one opening to the next:
+// the text (empty after a cancel), the font height in points (0 not chosen), the alignment
+// (0 left, 1 centre, 2 right), bold, italic, underlined, white background, the colour (RGB).
+struct PrintInputFields {
+    QString strText;
+    qint16 intFontSize = 0;
+    quint8 bytAlign = 0;
+    bool blnFontBold = false;
+    bool blnFontTilt = false;
+    bool blnFontUnd = false;
+    bool blnFontFill = false;
+    qint32 lngColor = 0;
+};
+PrintInputFields& printInputFields();
 
 Openers& openers();
 

@@ -13,6 +13,7 @@
 #include "model/land_use.h"
 #include "model/old_number.h"
 #include "model/permited.h"
+#include "model/print_object.h"
 #include "model/schema_parcels.h"
 #include "model/smegnik.h"
 #include "model/sub.h"
@@ -31,29 +32,3 @@ protected:
 
 // The tile source of the basemap (the project file's one-line record).
 class tavTiles : public tavStoredRecord {};
-
-// The print view of the project: the user objects and the user documents placed on the sheets
-// (the record lines of each one's block, without the count line) and the print settings per
-// drawing kind.
-class tavPrintView {
-public:
-    QList<QStringList> UserBlocks;
-    QList<QStringList> DocumentBlocks;
-    QString Settings;
-};
-
-// A movable, rotatable label on a printed sheet: its offsets and rotation (thousandths of a degree).
-class tavPrintObject {
-public:
-    qint32 Xdelta = 0;
-    qint32 Ydelta = 0;
-    qint32 Angle = 0;
-
-    bool IsEmpty() const { return Xdelta == 0 && Ydelta == 0 && Angle == 0; }
-    // The three whole numbers joined by the character 28.
-    QString Save() const;
-    // The inverse of Save; an empty text or one of fewer than three fields changes nothing,
-    // a field that is not a whole number is passed over.
-    void Import(const QString& text);
-    std::shared_ptr<tavPrintObject> Clone() const;
-};

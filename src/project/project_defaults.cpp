@@ -10,6 +10,7 @@
 #include "model/ish_punkt.h"
 #include "model/contour_naming.h"
 #include "model/polygon.h"
+#include "model/print_view.h"
 #include "model/records.h"
 #include "settings/setting_file.h"
 
@@ -60,6 +61,7 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous) {
     p->objIshPunkty = std::make_shared<tavIshPunkty>();
     p->objTiles = std::make_shared<tavTiles>();
     p->objPrintView = std::make_shared<tavPrintView>();
+    p->objPrintSetting = std::make_shared<tavPrintSetting>();
     p->PolAll = std::make_shared<tavPolygon>();
     p->PolAc = std::make_shared<tavPolygon>();
     p->PolENK = Servis::NewVirtualPolygon();

@@ -8,6 +8,7 @@
 #include "model/contour_naming.h"
 #include "model/model_support.h"
 #include "model/polygon.h"
+#include "model/print_view.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/ui.h"
@@ -15,15 +16,6 @@
 namespace ProjectFile {
 
 namespace {
-
-// One block per print object; a project without print objects writes none.
-void WriteBlocks(Servis::LineWriter& out, int tag, const QList<QStringList>& blocks) {
-    for (const QStringList& recordLines : blocks) {
-        out.Whole(tag);
-        out.Whole(recordLines.size() + 1);
-        for (const QString& l : recordLines) out.Line(l);
-    }
-}
 
 // The point cache and the active contour write "0" when they have no points; a contour of the
 // project keeps its attributes without points too (a block "0" would be passed over on reading).
@@ -55,10 +47,11 @@ void WriteProject(Servis::LineWriter& out) {
         out.Whole(kTagSmegnik);
         smeg->WriteRecord(out);
     }
-    const tavPrintView empty;
-    const tavPrintView& pv = p.objPrintView ? *p.objPrintView : empty;
-    WriteBlocks(out, kTagPrintUsers, pv.UserBlocks);
-    WriteBlocks(out, kTagPrintDocuments, pv.DocumentBlocks);
+    // One block per user object and per document; none when there are none.
+    if (p.objPrintView) {
+        p.objPrintView->SaveUsers(out);
+        p.objPrintView->SaveDocuments(out);
+    }
     out.Line("");  // the final line: the reader never reads the last two lines as a pair
 }
 

@@ -9,6 +9,7 @@
 #include "common/state.h"
 #include "project/tv3_format.h"
 #include "model/polygon.h"
+#include "model/print_view.h"
 #include "model/records.h"
 
 namespace ProjectFile {

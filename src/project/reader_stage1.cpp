@@ -100,11 +100,12 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
                 }
                 break;
             default: {
-                // One print object per block; a block of no record lines holds none.
+                // One user object or document per block; a block of no record lines holds none
+                // (earlier builds wrote an empty pair "1000", "1" into every file).
                 if (!s.printView) s.printView = std::make_shared<tavPrintView>();
                 if (n <= 1) break;
-                auto& blocks = tag == kTagPrintUsers ? s.printView->UserBlocks : s.printView->DocumentBlocks;
-                blocks.append(Servis::AllLines(lines, last));
+                if (tag == kTagPrintUsers) s.printView->ImportUsers(lines, last);
+                else s.printView->ImportDocuments(lines, last);
                 break;
             }
             }

@@ -276,7 +276,7 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
     }
     p.objTiles->Import(h.Text(213));
     if (s.printView) p.objPrintView = s.printView;
-    p.objPrintView->Settings = h.Text(243);
+    FromTag(s, 243, [&] { p.objPrintView->ImportSettings(h.Text(243)); });
 }
 
 }  // namespace

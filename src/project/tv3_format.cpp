@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "model/ish_punkt.h"
+#include "model/print_view.h"
 #include "model/records.h"
 
 namespace ProjectFile {
@@ -97,7 +98,7 @@ QString GetIshPunkty(const FileState& s) {
 }
 QString GetTiles(const FileState& s) { return s.p.objTiles ? WriteOneLine(s.p.objTiles->Save()) : QString(); }
 QString GetPrintSettings(const FileState& s) {
-    return s.p.objPrintView ? WriteOneLine(s.p.objPrintView->Settings) : QString();
+    return s.p.objPrintView ? WriteOneLine(s.p.objPrintView->SaveSettings()) : QString();
 }
 QString GetTextKKR(const FileState& s) {
     QStringList parts;

@@ -85,7 +85,7 @@ bool PointsAllowed(const tavPolygon& c, bool blnPrint) {
 bool NamesShown(const tavPolygon& c, bool blnPrint) {
     const bool smegn = Servis::settings().blnShowSmegnTochki;
     if (!blnPrint) return c.IsSmegn() ? smegn : true;
-    if (!state().printSetting.IsTochkiName) return false;
+    if (!state().printSetting->IsTochkiName) return false;
     return c.IsSmegn() ? !state().blnCherteg && smegn : true;
 }
 
@@ -260,7 +260,7 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     ScreenPoints& sp = Screen(c);
     if ((!names && !circles) || !sp.blnTochkiToScreen) return;
     const bool sheet = s.blnCherteg;
-    const bool autoPlace = blnPrint && s.printSetting.IsTochkiName && s.printSetting.IsTochkiAuto;
+    const bool autoPlace = blnPrint && s.printSetting->IsTochkiName && s.printSetting->IsTochkiAuto;
     // On the screen a name is read beside its marker, in the map's font at its full size.
     const bool screen = !blnPrint && !sheet;
     std::optional<FontScope> screenFont;
@@ -399,12 +399,12 @@ QImage ConventionalSign(qint32 code, QSize size) {
     return img;
 }
 
-const PrintStyle& PrintStyleOf(const tavPolygon& c) {
-    return c.IsMainObject(true) ? state().printSetting.StyleMain : state().printSetting.StyleEtc;
+const tavPrintStyle& PrintStyleOf(const tavPolygon& c) {
+    return c.IsMainObject(true) ? *state().printSetting->StyleMain : *state().printSetting->StyleEtc;
 }
 
 quint32 PrintColorFill(const tavPolygon& c) {
-    const PrintStyle& st = PrintStyleOf(c);
+    const tavPrintStyle& st = PrintStyleOf(c);
     return ColorToARGB(st.ColorFill, st.TransparencyFill);
 }
 quint8 PrintFontHeightTochki(const tavPolygon& c) { return PrintStyleOf(c).FontHeightTochki; }

@@ -66,7 +66,7 @@ Pen GranTypePen(qint32 GranType, Pen other);
 QImage ConventionalSign(qint32 code, QSize size);
 
 // The print style that applies: StyleMain for a main object, StyleEtc for the others.
-const PrintStyle& PrintStyleOf(const tavPolygon& contour);
+const tavPrintStyle& PrintStyleOf(const tavPolygon& contour);
 quint32 PrintColorFill(const tavPolygon& contour);
 quint8 PrintFontHeightTochki(const tavPolygon& contour);
 quint8 PrintFontHeightObozn(const tavPolygon& contour);

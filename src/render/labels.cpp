@@ -12,6 +12,7 @@
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
 #include "model/point.h"
+#include "model/print_user.h"
 #include "model/zadachi_points.h"
 
 namespace PolAPI {
@@ -174,7 +175,7 @@ void DrawTochka(QPainter& painter, const tavTochka* point, qint32 symbol, qint32
     if (blnRegister) {
         const QString name = point->Name();
         if (s.printView) s.printView->AddIshPunktObject(*point, name, col, row);
-        FontScope font(CreateRotatedFont(false, false, false, s.printSetting.StyleMain.FontHeightTochki), 0);
+        FontScope font(CreateRotatedFont(false, false, false, s.printSetting->StyleMain->FontHeightTochki), 0);
         TextOut(painter, col, row, name);
         return;
     }
@@ -215,7 +216,7 @@ double DrawLineLabel(QPainter& painter, const tavTochka* p1, const tavTochka* p2
     double ang = Zadachi::Ugol360(Zadachi::MathToDirr(dir));
     if (ang > 90 && ang < 270) ang -= 180;
 
-    const qint32 height = s.printSetting.StyleMain.FontHeightTochki;
+    const qint32 height = s.printSetting->StyleMain->FontHeightTochki;
     const QFont font = CreateRotatedFont(false, false, false, height);
     QSize extent;
     {
@@ -248,15 +249,24 @@ double DrawLineLabel(QPainter& painter, const tavTochka* p1, const tavTochka* p2
     return ang;
 }
 
-void DrawPrintText(QPainter& painter, UserTextObject& object) {
-    if (object.TypeObject != 1000) return;
-    const QPoint at = object.Position;
-    FontScope font(CreateRotatedFont(false, false, false, object.FontHeight), 0);
-    const QRect rect = DrawTextAt(painter, object.TextWithReplace, at.x(), at.y(), object.Angle, object.Align,
-                                  object.Color, object.FontFill);
-    if (state().printView && object.PrintObject)
-        state().printView->AddTextObject(*object.PrintObject, object.Text, at.x(), at.y(), object.FontHeight,
-                                         rect.width(), rect.height());
+QFont CreateFont(const tavPrintObject& object) {
+    return CreateRotatedFont(object.FontUnd, object.FontTilt, object.FontBold, object.FontHeight);
+}
+
+void DrawPrintText(QPainter& painter, tavPrintObjectUser& object) {
+    std::shared_ptr<tavPrintObject> o = object.objPrintObject;
+    if (!o || o->TypeObject != tavPrintObject::kUser) return;
+    DrawState& s = state();
+    qint32 x = 0, y = 0;
+    object.GetScreenCoord(y, x, s.sngPixelsPerPoint);
+    FontScope font(CreateFont(*o), 0);
+    const QString text = o->TextWithReplace();
+    static constexpr qint32 kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const qint32 flags = kAlign[o->Align <= 2 ? o->Align : 0];
+    // Measured first: the print view moves the place by the object's offset.
+    QRect box = QFontMetricsF(s.text.font).boundingRect(QRectF(), flags, text).toAlignedRect();
+    if (s.printView) s.printView->AddTextObject(o, o->Text, x, y, o->FontHeight, box.width(), box.height());
+    DrawTextAt(painter, text, x, y, o->angle(), flags, o->Color, o->FontFill);
 }
 
 }  // namespace PolAPI

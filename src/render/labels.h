@@ -22,6 +22,7 @@
 class QPainter;
 class tavTochka;
 class tavPrintObject;
+class tavPrintObjectUser;
 
 namespace PolAPI {
 
@@ -90,20 +91,13 @@ double DrawLineLabel(QPainter& painter, const tavTochka* p1, const tavTochka* p2
                      qint32 row2, qint32 col2, const QString& text, Pen pen = Pen::Arrow,
                      const tavTochka* basisPoint = nullptr);
 
-// A user's text object of a sheet (type 1000; others are ignored): its text at its position,
-// registered with the print view.
-struct UserTextObject {
-    qint32 TypeObject = 1000;
-    QString Text;
-    QString TextWithReplace;
-    double Angle = 0;
-    qint32 Align = 0;  // Qt alignment flags
-    qint32 Color = 0;
-    bool FontFill = false;
-    qint32 FontHeight = 10;
-    QPoint Position;   // device pixels
-    std::shared_ptr<tavPrintObject> PrintObject;
-};
-void DrawPrintText(QPainter& painter, UserTextObject& object);
+// The layout object's font (its bold, italic and underline, its height in points; 0 the map's),
+// unturned: the text is turned when drawn.
+QFont CreateFont(const tavPrintObject& object);
+
+// A user's text of a sheet (kind 1000; others are ignored): its text with the project's tags
+// replaced, at the place of its anchor moved by its offset, turned, aligned, in its colour and on
+// a white background when asked; registered with the print view with the size drawn.
+void DrawPrintText(QPainter& painter, tavPrintObjectUser& object);
 
 }  // namespace PolAPI

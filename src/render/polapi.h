@@ -29,6 +29,7 @@
 #include <unordered_map>
 
 #include "common/collection.h"
+#include "model/print_setting.h"
 #include "render/print_view.h"
 
 class QPainter;
@@ -70,28 +71,6 @@ struct ScreenPoints {
     bool blnTochkiToScreen = false;
 };
 
-// The print style of a drawing kind for main objects (StyleMain) or the others (StyleEtc).
-struct PrintStyle {
-    bool IsKontursFill = false;
-    qint32 ColorFill = 0xFFFFFF;
-    quint8 TransparencyFill = 255;  // the alpha of the fill
-    quint8 FontHeightTochki = 8;
-    quint8 FontHeightObozn = 10;
-    bool IsFontFillTochki = false;
-    bool IsFontFillObozn = false;
-    qint32 ColorFontFillTochki = 0xFFFFFF;
-    qint32 ColorFontFillObozn = 0xFFFFFF;
-};
-
-// The print settings of the drawing kind being composed.
-struct PrintSetting {
-    PrintStyle StyleMain;
-    PrintStyle StyleEtc;
-    bool IsObozn = true;
-    bool IsTochkiName = true;
-    bool IsTochkiAuto = false;
-};
-
 // The text state of the target, as the drawing routines leave and restore it.
 struct TextState {
     QFont font;
@@ -126,7 +105,7 @@ struct DrawState {
     // print view that takes the labels, and the drawing kind's contours in their order.
     bool blnCherteg = false;
     quint8 bytChertegKind = 0;
-    PrintSetting printSetting;
+    std::shared_ptr<tavPrintSetting> printSetting = std::make_shared<tavPrintSetting>();
     PrintViewSink* printView = nullptr;
     OrderedCollection<std::shared_ptr<tavPolygon>> sheetContours;
     // Whether a point name is a geodetic basis point of the project: 0 no, 1 yes, 2 a

@@ -136,7 +136,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
     Step([&] { SetPts(c, sp, v.ViewWorldX0, v.ViewWorldY0); });
 
     bool fill = false;
-    if (blnSheet) fill = pass == 1 && !c.IsKvartal() && s.printSetting.StyleEtc.IsKontursFill;
+    if (blnSheet) fill = pass == 1 && !c.IsKvartal() && s.printSetting->StyleEtc->IsKontursFill;
     else fill = blnSelected || st.blnZalivka || blnActive;
 
     qint16 hatch = 0;
@@ -166,10 +166,10 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
                     DrawPolyline(painter, sp);
             } else {
                 const auto [penNew, penOld] = SheetPens(c);
-                const PrintSetting& ps = s.printSetting;
+                const tavPrintSetting& ps = *s.printSetting;
                 bool sheetFill = false;
-                if (c.IsTav() && pass == 1 && (ps.StyleMain.IsKontursFill || ps.StyleEtc.IsKontursFill))
-                    sheetFill = c.IsMainObject(true) ? ps.StyleMain.IsKontursFill : ps.StyleEtc.IsKontursFill;
+                if (c.IsTav() && pass == 1 && (ps.StyleMain->IsKontursFill || ps.StyleEtc->IsKontursFill))
+                    sheetFill = c.IsMainObject(true) ? ps.StyleMain->IsKontursFill : ps.StyleEtc->IsKontursFill;
                 DrawPathK(painter, c, 0, fillARGB, sheetFill, false, penNew, penOld, pass == 2);
             }
             s.gdiPen = oldPen;
@@ -214,7 +214,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
 
     if (blnActive) return;
     if (!blnSheet && !st.blnOboznOnScreen) return;
-    if (blnSheet && (c.IsShema() || !s.printSetting.IsObozn)) return;
+    if (blnSheet && (c.IsShema() || !s.printSetting->IsObozn)) return;
     Step([&] {
         if (!blnSheet) {
             if (!c.collLabels) return;
@@ -224,7 +224,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
         }
         const auto label = c.Centroid(true, true);
         if (!label) return;
-        const double angle = label->PrintObjectTochka ? label->PrintObjectTochka->Angle / 1000.0 : 0;
+        const double angle = label->PrintObjectTochka ? label->PrintObjectTochka->angle() : 0;
         FontScope font(CreateRotatedFont(c.IsNeedUnderline(), c.IsNeedUnderline(), false, PrintFontHeightObozn(c)),
                        angle);
         const bool block = c.IsKvartal();
@@ -237,7 +237,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
 void DrawObozn(QPainter& painter, tavPolygon& c, const tavTochka* labelPoint) {
     if (!labelPoint) return;
     DrawState& s = state();
-    const double theta = labelPoint->PrintObjectTochka ? labelPoint->PrintObjectTochka->Angle / 1000.0 : 0;
+    const double theta = labelPoint->PrintObjectTochka ? labelPoint->PrintObjectTochka->angle() : 0;
     qint32 row = 0, col = 0;
     labelPoint->GetScreenCoord(row, col);
     const bool sheet = s.blnCherteg;
@@ -246,8 +246,8 @@ void DrawObozn(QPainter& painter, tavPolygon& c, const tavTochka* labelPoint) {
     const double cx = ext.width(), cy = ext.height();
     qint32 left = RoundPixel(col - cx / 2), top = RoundPixel(row - cy / 2);
     if (sheet) {
-        const qint32 height = c.IsMainObject(true) ? s.printSetting.StyleMain.FontHeightObozn
-                                                   : s.printSetting.StyleEtc.FontHeightObozn;
+        const qint32 height = c.IsMainObject(true) ? s.printSetting->StyleMain->FontHeightObozn
+                                                   : s.printSetting->StyleEtc->FontHeightObozn;
         if (s.printView) s.printView->AddPolOboznObject(*labelPoint, text, left, top, height);
         if (!text.isEmpty()) {
             qint32 cxm = RoundPixel(cx / 2 + left), cym = RoundPixel(cy / 2 + top);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 class tavTochka;
 class tavPrintObject;
@@ -26,9 +27,10 @@ public:
     // A contour's designation at its label point; (left, top) is the text's top-left corner.
     virtual void AddPolOboznObject(const tavTochka& labelPoint, const QString& text, qint32& left, qint32& top,
                                    qint32 fontHeight) = 0;
-    // A user's text object of the sheet with its measured size.
-    virtual void AddTextObject(tavPrintObject& object, const QString& text, qint32 x, qint32 y, qint32 fontHeight,
-                               qint32 width, qint32 height) = 0;
+    // A text at (x, y) of the size given (0: measured in the selected font), kept with the object
+    // given (a new one when null, handed back).
+    virtual void AddTextObject(std::shared_ptr<tavPrintObject>& object, const QString& text, qint32& x, qint32& y,
+                               qint32 fontHeight, qint32 width, qint32 height) = 0;
 };
 
 }  // namespace PolAPI

@@ -24,7 +24,7 @@ TEST(IshPunkt, RecordLineReadsBackWithBothLayoutsWhateverTheSeparator) {
     tavIshPunkt p;
     p.Import(line);
     EXPECT_EQ(p.Save(), line);
-    EXPECT_EQ(p.Tochka->PrintObjectTochka->Angle, 45000);
+    EXPECT_EQ(p.Tochka->PrintObjectTochka->Rotation(), 45000);
     EXPECT_EQ(p.Tochka->PrintObjectLine->Ydelta, 7);
     EXPECT_EQ(p.NameWithTip(), S("пп Пункт 7"));
     EXPECT_TRUE(p.IsCondition());
@@ -83,7 +83,7 @@ TEST(IshPunkt, ShortLinesNineFieldsAndBadNumbersAreRefused) {
     EXPECT_EQ(g.Save(), filled);
     g.LoadFromString(S("П1\tпп\tГГС\t1\t2\tа\tб\tв\tлишнее\tещё\tи ещё\tконец"));
     EXPECT_EQ(g.Marka, S("в"));
-    EXPECT_EQ(g.Tochka->PrintObjectTochka->Angle, 3);  // the layouts are never touched
+    EXPECT_EQ(g.Tochka->PrintObjectTochka->Rotation(), 3);  // the layouts are never touched
 }
 
 TEST(IshPunkty, ListTextAndTheTestForPoints) {
@@ -138,7 +138,7 @@ TEST(IshPunkty, PointsAddedFromContoursAreCopiesThatMoveOnTheirOwn) {
     point.SetName(S("н5"));
     point.X = 100.123456;
     point.Y = 200.987654;
-    point.PrintObjectTochka->Angle = 9000;
+    point.PrintObjectTochka->setAngle(9);
     point.SetXYzone(2, 1.23456, 2.34567);
 
     tavIshPunkty list;
@@ -194,10 +194,10 @@ TEST(IshPunkty, GridTextKeepsLayoutsOfMatchingRecordsInOrder) {
     ASSERT_EQ(list.collIshPunkty.Count(), 4);
     const auto& c = list.collIshPunkty;
     EXPECT_EQ(c.Item(1)->PrintObjectTochka(), first);  // the very objects, not copies
-    EXPECT_EQ(c.Item(1)->PrintObjectLine()->Angle, 2);
+    EXPECT_EQ(c.Item(1)->PrintObjectLine()->Rotation(), 2);
     EXPECT_DOUBLE_EQ(c.Item(1)->X(), 10);
     EXPECT_EQ(c.Item(3)->PrintObjectTochka(), second);
-    EXPECT_EQ(c.Item(3)->PrintObjectLine()->Angle, 6);
+    EXPECT_EQ(c.Item(3)->PrintObjectLine()->Rotation(), 6);
     EXPECT_TRUE(c.Item(2)->PrintObjectTochka()->IsEmpty());  // renamed: default layouts
     EXPECT_TRUE(c.Item(4)->PrintObjectTochka()->IsEmpty());  // each old record passes its layouts once
 

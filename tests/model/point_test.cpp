@@ -45,7 +45,7 @@ TEST(PointRecord, ZonesAndMovedLabelsFollowInOrder) {
     EXPECT_EQ(lines.mid(31), (QStringList{"89", "2\t10,5\t20", "926", QStringLiteral("12\x1C" "0\x1C" "0")}));
 
     p.SetXYzone(3, -7, 8.125);
-    p.PrintObjectLine->Angle = 90000;
+    p.PrintObjectLine->setAngle(90);
     lines = Lines(p.SaveString(&summa));
     ASSERT_EQ(summa, 37);
     EXPECT_EQ(lines[32], QStringLiteral("2\t10,5\t20\u00A63\t-7\t8,125"));

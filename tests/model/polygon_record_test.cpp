@@ -92,7 +92,7 @@ TEST(ContourRecord, ReadThenWriteGivesTheSameBytes) {
     EXPECT_EQ(p->objTochki->Count(), 4);
     ASSERT_TRUE(p->objLabel);
     EXPECT_EQ(p->objLabel->Name(), QStringLiteral("Ц"));
-    EXPECT_EQ(p->collLabelsPrint->Item(QStringLiteral("3"))->PrintObjectTochka->Angle, 45000);
+    EXPECT_EQ(p->collLabelsPrint->Item(QStringLiteral("3"))->PrintObjectTochka->Rotation(), 45000);
     EXPECT_EQ(p->objTochki->Item(1)->Xzone(3), -7);
     EXPECT_TRUE(p->IsKKR_NO);
 }

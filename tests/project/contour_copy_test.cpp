@@ -92,7 +92,7 @@ std::shared_ptr<tavTochka> FullPoint(const QString& name, double x, double y) {
         t->collZones->Add(z, QString::number(zone));
     }
     t->PrintObjectTochka->Xdelta = 12;
-    t->PrintObjectTochka->Angle = -45;
+    t->PrintObjectTochka->setAngle(-0.045);
     t->PrintObjectLine->Ydelta = -7;
     return t;
 }

@@ -11,6 +11,7 @@
 #include "project/project_writer.h"
 #include "project/tv3_format.h"
 #include "model/polygon.h"
+#include "model/print_view.h"
 #include "model/records.h"
 #include "project_test_util.h"
 #include "settings/xsd_dictionaries.h"
@@ -80,7 +81,7 @@ TEST(ProjectFile, FixtureReadsBackByteForByteAndAsEqualObjects) {
     EXPECT_EQ(p.objAddress->OKTMO, QStringLiteral("46760000"));
     ASSERT_EQ(p.objIshPunkty->collIshPunkty.Count(), 2);
     EXPECT_EQ(p.objIshPunkty->collIshPunkty.Item(1)->Klass, QStringLiteral("ГГС 2 класса"));
-    EXPECT_EQ(p.objIshPunkty->collIshPunkty.Item(2)->Tochka->PrintObjectTochka->Angle, 45000);
+    EXPECT_EQ(p.objIshPunkty->collIshPunkty.Item(2)->Tochka->PrintObjectTochka->Rotation(), 45000);
     EXPECT_DOUBLE_EQ(Servis::view().ViewScale, 0.25);
     EXPECT_DOUBLE_EQ(Servis::view().ViewWorldY0, 2201456.78);
     ASSERT_EQ(p.collPolygons.Count(), 4);
@@ -101,9 +102,10 @@ TEST(ProjectFile, FixtureReadsBackByteForByteAndAsEqualObjects) {
     EXPECT_EQ(petrov.Documents.Item(2)->strName, QStringLiteral("Договор аренды"));
     EXPECT_TRUE(p.collSmegniki.Item(2)->Out);
     EXPECT_EQ(p.strPriborProject.count(QChar(13)), 1);
-    ASSERT_EQ(p.objPrintView->UserBlocks.size(), 1);
-    EXPECT_EQ(p.objPrintView->UserBlocks[0], QStringList({QStringLiteral("1"), QStringLiteral("Надпись «север»")}));
-    EXPECT_TRUE(p.objPrintView->DocumentBlocks.isEmpty());
+    ASSERT_EQ(p.objPrintView->Users().Count(), 1);
+    EXPECT_EQ(p.objPrintView->Users().Item(1)->objPrintObject->Text, QStringLiteral("Надпись «север»"));
+    EXPECT_TRUE(p.objPrintView->Documents().isEmpty());
+    EXPECT_TRUE(p.objPrintView->IsSetting(0));
 
     // Written again: the same bytes; read again: the same project.
     const QByteArray written = ProjectFile::ProjectFileBytes();
@@ -152,6 +154,12 @@ TEST(ProjectFile, DamagedFilesLeaveTheOpenProjectUntouched) {
         // Values that pass the first stage and fail when applied.
         {"purpose not a number", FileBuilder().Tag(153, QStringLiteral("abc")).Lines()},
         {"land category beyond a byte", FileBuilder().Tag(8, QStringLiteral("300")).Lines()},
+        // Print data: a user text's value, a pair past its block, a settings key twice, a
+        // document's text past the document.
+        {"user text height not a number", FileBuilder().Block(1000, {"1005", "высота"}).Lines()},
+        {"user text pair past its block", FileBuilder().Block(1000, {"1001", "текст", "1005"}).Lines()},
+        {"print settings key twice", FileBuilder().Tag(243, QStringLiteral("0\t2\u00A60\t2")).Lines()},
+        {"document text past the document", FileBuilder().Block(1100, {"1000", "29"}).Lines()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

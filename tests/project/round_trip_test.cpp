@@ -12,6 +12,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygon.h"
+#include "model/print_view.h"
 #include "model/records.h"
 #include "platform/codec.h"
 #include "project/project_defaults.h"
@@ -149,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A boundary plan of this version with neighbours, agreement persons and the virtual
         // contour's caches as they were computed: nothing changes.
         RoundTrip{"boundary_plan_records.tv3", {}, {}},
+        // Print settings, user texts and a user document: nothing changes.
+        RoundTrip{"print_data.tv3", {}, {}},
         // A survey project of 31103: the version line is this program's; the map-plan's section
         // flags (158) gained their sixth entry with 31200, read as "0" and written; the contract
         // name (246) came with 40102: the file has none and it is written empty; the land use
@@ -192,20 +195,23 @@ TEST(ProjectRoundTrip, AFreshProjectIsAFixedPointOfSaving) {
     }
 }
 
-// One block per print object, read in file order; blocks of no record lines hold none. A project
-// without print objects writes no print block.
+// A user object or document per block, in file order. Blocks of no record lines hold none
+// (earlier builds wrote an empty "1000", "1" into every file). A project without them writes no
+// block.
 TEST(ProjectRoundTrip, PrintBlocksOnePerObjectAndNoneWithout) {
+    const QStringList text = {QStringLiteral("1001"), QStringLiteral("Надпись")};
     ASSERT_TRUE(ParseProject(FileBuilder()
-                                 .Block(1000, {QStringLiteral("1"), QStringLiteral("Надпись")})
+                                 .Block(1000, text)
+                                 .Tag(1000, QStringLiteral("1"))
                                  .Tag(1000, QStringLiteral("0"))
                                  .Block(1100, {})
-                                 .Block(1000, {QStringLiteral("2")})
+                                 .Block(1000, {QStringLiteral("1005"), QStringLiteral("14")})
                                  .Lines()));
     const tavPrintView& pv = *Servis::project().objPrintView;
-    ASSERT_EQ(pv.UserBlocks.size(), 2);
-    EXPECT_EQ(pv.UserBlocks[0], QStringList({QStringLiteral("1"), QStringLiteral("Надпись")}));
-    EXPECT_EQ(pv.UserBlocks[1], QStringList({QStringLiteral("2")}));
-    EXPECT_TRUE(pv.DocumentBlocks.isEmpty());
+    ASSERT_EQ(pv.Users().Count(), 2);
+    EXPECT_EQ(pv.Users().Item(1)->objPrintObject->Text, QStringLiteral("Надпись"));
+    EXPECT_EQ(pv.Users().Item(2)->objPrintObject->FontHeight, 14);
+    EXPECT_TRUE(pv.Documents().isEmpty());
     auto blocks = [](const QByteArray& bytes) {
         QList<Item> out;
         for (const Item& i : Items(bytes))
@@ -214,11 +220,45 @@ TEST(ProjectRoundTrip, PrintBlocksOnePerObjectAndNoneWithout) {
     };
     const QList<Item> written = blocks(ProjectFile::ProjectFileBytes());
     ASSERT_EQ(written.size(), 2);
-    EXPECT_EQ(written[0].lines, QByteArrayList({"1000", "3", "1", platform::toCp1251(QStringLiteral("Надпись"))}));
-    EXPECT_EQ(written[1].lines, QByteArrayList({"1000", "2", "2"}));
+    EXPECT_EQ(written[0].lines.size(), 30);
+    EXPECT_EQ(written[0].lines.mid(6, 2), QByteArrayList({"1001", platform::toCp1251(QStringLiteral("Надпись"))}));
+    EXPECT_EQ(written[1].lines.mid(16, 2), QByteArrayList({"1005", "14"}));
 
+    // A new project: no block, and print settings of its own.
+    const auto before = Servis::project().objPrintSetting;
+    ASSERT_TRUE(before);
     Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
     EXPECT_TRUE(blocks(ProjectFile::ProjectFileBytes()).isEmpty());
+    ASSERT_TRUE(Servis::project().objPrintSetting);
+    EXPECT_NE(Servis::project().objPrintSetting, before);
+}
+
+// The print data as the Windows versions write it: two settings lines in tag 243 (CR as the
+// character 166), a page text and a world text of two lines (166 again), a document with its own
+// settings and one text, the offsets of points (926, 927) and of initial points (their last two
+// TAB fields, the character 28 inside). Read and saved at once: the same bytes.
+TEST(ProjectRoundTrip, PrintDataComesBackByteForByte) {
+    xsd_testing::RegistryHome home;
+    const QByteArray original = FixtureBytes(QStringLiteral("print_data.tv3"));
+    ASSERT_TRUE(original.contains('\xA6') && original.contains('\x1C'));
+    ASSERT_TRUE(ParseProject(SplitFileLines(original)));
+    const tavPrintView& pv = *Servis::project().objPrintView;
+    ASSERT_EQ(pv.Settings().Count(), 2);
+    EXPECT_EQ(pv.Settings().Item(QStringLiteral("1_2"))->Printer, QStringLiteral("HP LaserJet M1132 MFP"));
+    EXPECT_EQ(pv.Settings().Item(QStringLiteral("1_2"))->StyleMain->FontHeightObozn, 12);
+    ASSERT_EQ(pv.Users().Count(), 2);
+    const tavPrintObjectUser& page = *pv.Users().Item(1);
+    EXPECT_EQ(page.Page, 1);
+    EXPECT_DOUBLE_EQ(page.objPrintObject->Tochka->X, 5.5);
+    const tavPrintObjectUser& world = *pv.Users().Item(2);
+    EXPECT_EQ(world.objPrintObject->Text, QStringLiteral("Земли общего\rпользования"));
+    EXPECT_EQ(world.objPrintObject->Rotation(), 90000);
+    EXPECT_EQ(world.objPrintObject->Ydelta, -40);
+    ASSERT_EQ(pv.Documents().size(), 1);
+    EXPECT_EQ(pv.Documents()[0]->RamkaType, 3);
+    ASSERT_EQ(pv.Documents()[0]->collPrintObjectsUser.size(), 1);
+    EXPECT_EQ(pv.Documents()[0]->collPrintObjectsUser[0]->objPrintObject->Color, 16711680);
+    EXPECT_EQ(ProjectFile::ProjectFileBytes(), original);
 }
 
 // A file of 369 carries the new parcel as the older kind pair without a subgroup: it becomes a

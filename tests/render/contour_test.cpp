@@ -290,7 +290,7 @@ TEST_F(Contours, SegmentLabelsReadUprightAbove04Millimetre) {
         const QPoint mid = PixelOf(20 + 5 * std::cos(c.dir * M_PI / 180), 20 + 5 * std::sin(c.dir * M_PI / 180));
         QSize ext;
         {
-            PolAPI::FontScope f(PolAPI::CreateRotatedFont(false, false, false, s.printSetting.StyleMain.FontHeightTochki), 0);
+            PolAPI::FontScope f(PolAPI::CreateRotatedFont(false, false, false, s.printSetting->StyleMain->FontHeightTochki), 0);
             ext = PolAPI::TextExtent(text);
         }
         if (c.angle == 0) {

@@ -90,10 +90,13 @@ TEST_F(Reference, SheetInThreePassesRegistersItsLabels) {
     auto& s = PolAPI::state();
     s.blnCherteg = true;
     s.printView = &rec;
-    s.printSetting.IsTochkiAuto = true;
-    s.printSetting.StyleMain.IsKontursFill = true;
-    s.printSetting.StyleMain.ColorFill = 0xE0FFE0;
-    s.printSetting.StyleMain.TransparencyFill = 255;
+    s.printSetting->IsTochkiAuto = true;
+    // The reference was drawn with designations of 10 points.
+    s.printSetting->StyleMain->FontHeightObozn = 10;
+    s.printSetting->StyleEtc->FontHeightObozn = 10;
+    s.printSetting->StyleMain->IsKontursFill = true;
+    s.printSetting->StyleMain->ColorFill = 0xE0FFE0;
+    s.printSetting->StyleMain->TransparencyFill = 255;
     for (const auto& p : Servis::project().collPolygons) s.sheetContours.Add(p);
     // The parcel's designation is dragged out of its contour, to the north-west.
     const auto parcel = Servis::project().collPolygons.Item(QStringLiteral("ЗУ1"));

@@ -96,7 +96,8 @@ public:
         Move(text, left, top);
         items.append({QStringLiteral("obozn"), text, left, top, 0});
     }
-    void AddTextObject(tavPrintObject&, const QString& text, qint32 x, qint32 y, qint32, qint32, qint32) override {
+    void AddTextObject(std::shared_ptr<tavPrintObject>&, const QString& text, qint32& x, qint32& y, qint32, qint32,
+                       qint32) override {
         items.append({QStringLiteral("text"), text, x, y, 0});
     }
     const Registered* Find(const QString& kind, const QString& text) const {

@@ -9,6 +9,7 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "render/polapi.h"
+#include "model/print_user.h"
 #include "model/records.h"
 #include "render/labels.h"
 #include "render/raster.h"
@@ -210,16 +211,15 @@ TEST_F(Session, TextsSitBelowAndRightOfTheirPositionInCellHighFonts) {
     // A user's text object other than type 1000 is neither drawn nor registered.
     Recorder rec;
     PolAPI::state().printView = &rec;
-    PolAPI::UserTextObject other;
-    other.TypeObject = 999;
-    other.Text = other.TextWithReplace = QStringLiteral("x");
-    other.PrintObject = std::make_shared<tavPrintObject>();
+    const auto other = tavPrintObjectUser::Create();
+    other->objPrintObject->TypeObject = 999;
+    other->objPrintObject->Text = QStringLiteral("x");
     QPainter p2(&img);
     PolAPI::InitGdip(p2, 3);
-    PolAPI::DrawPrintText(p2, other);
+    PolAPI::DrawPrintText(p2, *other);
     EXPECT_TRUE(rec.items.isEmpty());
-    other.TypeObject = 1000;
-    PolAPI::DrawPrintText(p2, other);
+    other->objPrintObject->TypeObject = 1000;
+    PolAPI::DrawPrintText(p2, *other);
     PolAPI::FreeGdip();
     ASSERT_EQ(rec.items.size(), 1);
     EXPECT_EQ(rec.items[0].kind, QStringLiteral("text"));

@@ -1,0 +1,32 @@
+// The windows of drawing sheets, opened through their slots by the sheet tools and the print
+// form: the text of a sheet and the print style of the contours. The main window's font size,
+// from which a new print style takes its label heights, is stored with them.
+
+#include "app/tav2.h"
+#include "common/state.h"
+#include "controls/modal.h"
+#include "controls/openers.h"
+#include "view/print/frm_print_input.h"
+#include "view/print/frm_print_style.h"
+
+void TAV2::InstallPrintLaunchers(bool install) {
+    Servis::Openers& o = Servis::openers();
+    if (!install) {
+        o.printInput = nullptr;
+        o.printStyle = nullptr;
+        return;
+    }
+    Servis::startup().MainFontSize = font().pointSizeF() > 0 ? font().pointSizeF() : 8;
+    o.printInput = [this] {
+        frmPrintInput form(this);
+        form.Form_Load();
+        controls::ShowModal(form);
+        return !Servis::printInputFields().strText.isEmpty();
+    };
+    o.printStyle = [this](int index) {
+        frmPrintStyle form(this);
+        form.Index = index;
+        form.Form_Load();
+        return controls::ShowModal(form) == QDialog::Accepted;
+    };
+}
