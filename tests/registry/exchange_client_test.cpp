@@ -152,6 +152,8 @@ TEST_F(PortalClient, EventsAndStatuses) {
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-2"), showAll), S("Нет данных по заявлению"));
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-3"), showAll), QStringLiteral("777"));
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-4"), showAll), QString());
+    EXPECT_TRUE(status_.contains(S("Сведения о заявлении R-4 не прочитаны: сервер прислал их не в формате XML")))
+        << status_.join(u'|').toStdString();
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-9"), showAll), QString());
     showAll = true;
     ex_.getMessage(QStringLiteral("R-1"), showAll);
@@ -335,6 +337,29 @@ TEST(HttpPending, RefusesRedirectsAndCaps) {
     pending.Abort();
     EXPECT_EQ(pending.ReadyState(), 0);
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// Each call takes what it expects: a status answer past 16 MB is refused, an output document of
+// that size comes in.
+TEST_F(PortalClient, StatusAnswersHaveASmallerCapThanDocuments) {
+    // Random base64: the fake server compresses its answers, and a run of one letter would shrink
+    // to nothing.
+    QByteArray random(13 << 20, Qt::Uninitialized);
+    for (char& c : random) c = char(std::rand());
+    const std::string big = random.toBase64().left(17 << 20).toStdString();
+    Events({{"R-1", "R-1/1", "STATUS", "2024-03-01T10:00:00"}, {"R-1", "R-1/2", "OUTDOC", "2024-03-01T11:00:00"}});
+    Details("R-1/1", {big, "004", "", ""});
+    Details("R-1/2", {"", "", big, ""});
+    ex_.waitSeconds = 300;  // the fake portal escapes 17 MB slowly under the sanitizers
+    Connect();
+    bool showAll = false;
+    ex_.getMessage(QStringLiteral("R-1"), showAll);
+    EXPECT_TRUE(status_.contains(S("Ошибка соединения: Ответ сервера больше 16 МБ"))) << status_.join(u'|').toStdString();
+    Details("R-1/1", {"Готово", "004", "", ""});
+    EXPECT_EQ(ex_.getMessage(QStringLiteral("R-1"), showAll), S("Готово\r\nЗавершена. Заявление завершено с положительным результатом."));
+    const QStringList documents = ex_.Outdocs(QStringLiteral("R-1"));
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents[0].size(), qsizetype(big.size()));
 }
 
 // An envelope file goes out as UTF-8 whatever its own encoding; a file that does not parse says

@@ -220,7 +220,8 @@ public:
     // The body of a call: the envelope in doc, its "soapenv:Body" answered.
     static XmlNode NewEnvelope(platform::XmlDocument& doc);
     void SendGetEvents(const QString& lastEventID);
-    void SendLoadEventDetails(const QString& eventID);
+    // document: the event is an output document (the answer may be large).
+    void SendLoadEventDetails(const QString& eventID, bool document = false);
     void SendDeleteEvents(const QStringList& eventIDs);
 
     // The reader of the portal's answers. ok: the text parsed as a SOAP envelope; response: the
@@ -243,7 +244,8 @@ public:
 private:
     // The answer of the completed call, with a SOAP fault reported as a status line.
     std::optional<SoapAnswer> GetResponseDoc(const QString& operation);
-    void Send(const QByteArray& body);
+    // answerCap: the largest answer taken; 0 for an ordinary call's (16 MB).
+    void Send(const QByteArray& body, qint64 answerCap = 0);
     bool LoadEvents(const QString& lastEventID);
     QStringList LoadOutdocs(const QStringList& eventIDs, const QString& requestNumber);
     QString LoadOutdoc(const QString& eventID);
