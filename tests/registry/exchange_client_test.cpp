@@ -362,6 +362,44 @@ TEST_F(PortalClient, StatusAnswersHaveASmallerCapThanDocuments) {
     EXPECT_EQ(documents[0].size(), qsizetype(big.size()));
 }
 
+// An answer announced past the cap is refused as soon as it is announced, not once it came in
+// (the server here sends a little of it and then waits); a compressed answer that does not unpack
+// is told in Russian.
+TEST(HttpPending, AnswersPastTheCapAreRefusedWhenAnnounced) {
+    FakeHttpServer server;
+    platform::HttpPending pending;
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(server.Url("/cxf/External"));
+    request.maxBytes = 1 << 20;
+    FakeAnswer big = Answered(200, std::string(64 * 1024, 'x'));
+    big.announced = 600LL << 20;
+    server.AnswerAll(big);
+    QElapsedTimer clock;
+    clock.start();
+    pending.Start(request);
+    while (pending.ReadyState() != 4 && clock.elapsed() < 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    ASSERT_EQ(pending.ReadyState(), 4);
+    EXPECT_EQ(pending.Response().error, S("Ответ сервера больше 1 МБ"));
+    pending.Abort();
+    const auto send = [&](const platform::HttpRequest& r) {
+        return platform::HttpSend(r, [](qint64 elapsedMs) { return elapsedMs < 10000; });
+    };
+    platform::HttpResponse response = send(request);
+    EXPECT_FALSE(response.aborted);
+    EXPECT_EQ(response.error, S("Ответ сервера больше 1 МБ"));
+
+    FakeAnswer garbled = Answered(200, "this is no gzip stream at all");
+    garbled.encoding = "gzip";
+    server.AnswerAll(garbled);
+    response = send(request);
+    EXPECT_EQ(response.error, S("Сервер 127.0.0.1 прислал сжатый ответ, который не удалось распаковать"));
+}
+
 // An envelope file goes out as UTF-8 whatever its own encoding; a file that does not parse says
 // why and sends nothing.
 TEST_F(PortalClient, SendDataSendsAnEnvelopeFileAsUtf8) {
