@@ -36,6 +36,10 @@ QString httpErrorText(QNetworkReply* reply, const QUrl& url) {
             return QStringLiteral("Не удалось установить защищённое соединение с сервером %1: %2").arg(host, reply->errorString());
         case QNetworkReply::TimeoutError: return QStringLiteral("Сервер %1 не ответил вовремя").arg(host);
         case QNetworkReply::OperationCanceledError: return QStringLiteral("Запрос к серверу %1 прерван").arg(host);
+        case QNetworkReply::UnknownContentError:
+            if (!reply->rawHeader("Content-Encoding").isEmpty())
+                return QStringLiteral("Сервер %1 прислал сжатый ответ, который не удалось распаковать").arg(host);
+            return QStringLiteral("Сервер %1 прислал ответ, который не удалось прочитать").arg(host);
         case QNetworkReply::ProtocolFailure:
             // Qt's own text is English; a compressed answer that does not unpack is the usual case.
             if (reply->errorString().contains(QLatin1String("ecompress")))
