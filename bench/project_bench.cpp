@@ -1,6 +1,7 @@
 // Opening and saving a project of 50,000 to 400,000 points (100 points a contour) beside its
 // peers: a minimal C++ line reader of the same bytes (every line split off; number lines read
-// with from_chars, the rest kept as std::string), and writing the same bytes to a file.
+// with from_chars, the rest kept as std::string), and writing the same bytes to a file (synced
+// and renamed over it, beside the save command).
 //
 // With --peak, after the benchmarks the program opens each size's file in a child process of its
 // own and prints the peak memory of the open beside the file's size, and the time of that first
@@ -22,7 +23,9 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -262,6 +265,44 @@ void BM_SavePeerRawWrite(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_SavePeerRawWrite)->Apply(Sizes);
+
+// The save command after an open, as the program saves (the lines written to a temporary file as
+// they are made, synced, renamed over the file), beside the same bytes written to a temporary
+// file, synced and renamed; wall times, the sync being a wait.
+void BM_SaveProjectAfterOpen(benchmark::State& state) {
+    const QByteArray& bytes = FileOf(state.range(0));
+    if (!bench::Expect(state, ProjectFile::ParseProject(bytes) && OpenedWhole(state.range(0) / 100),
+                       "the file does not open to its contours"))
+        return;
+    const QString path = SavePath();
+    QFile::remove(path);
+    const bool saved = ProjectFile::SaveProject(path);
+    QFile f(path);
+    if (!bench::Expect(state, saved && f.open(QIODevice::ReadOnly) && f.readAll() == ProjectFile::ProjectFileBytes(),
+                       "not the project's bytes saved"))
+        return;
+    for (auto _ : state)
+        if (!ProjectFile::SaveProject(path)) std::abort();
+    Servis::ResetState();
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_SaveProjectAfterOpen)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SavePeerSyncedWrite(benchmark::State& state) {
+    const QByteArray& bytes = FileOf(state.range(0));
+    const QByteArray path = QFile::encodeName(SavePath()), temp = path + ".tmp";
+    const auto save = [&] {
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+        return ::close(fd) == 0 && written && ::rename(temp.constData(), path.constData()) == 0;
+    };
+    if (!bench::Expect(state, save() && QFileInfo(SavePath()).size() == bytes.size(), "not the whole file written")) return;
+    for (auto _ : state)
+        if (!save()) std::abort();
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_SavePeerSyncedWrite)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 200,000 points with a full address in every contour.
 void BM_SaveAddresses(benchmark::State& state) {

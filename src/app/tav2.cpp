@@ -1,4 +1,5 @@
 #include "app/tav2.h"
+#include "online/rosreestr.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include "app/frm_about.h"
 #include "app/frm_screen.h"
 #include "controls/form_utils.h"
+#include "controls/help.h"
 #include "project/project_defaults.h"
 #include "registry/export/export_context.h"
 #include "app/single_instance.h"
@@ -128,6 +130,14 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
         status.Show();
         return status.bytCommand;
     };
+    // The online lookups' reports: a table of titles and texts.
+    online::SetStatusWindow([this](const QString& text) {
+        frmStatus status(this, 1);
+        status.bytTip = 1;
+        status.blnGrid = true;
+        status.strTextStatus = text;
+        status.Show();
+    });
     setObjectName(QStringLiteral("TAV2"));
     Form_Load(commandLine);
 }
@@ -144,9 +154,11 @@ TAV2::~TAV2() {
     Servis::openers().documents = nullptr;
     Servis::openers().address = nullptr;
     ExportContext::remarksWindow() = nullptr;
+    online::SetStatusWindow(nullptr);
     Servis::openers().clients = nullptr;
     Servis::openers().kladr = nullptr;
     Servis::openers().addressOnline = nullptr;
+    Servis::openers().importCAD = nullptr;
     InstallLandUseLaunchers(false);
     if (g_instance == this) {
         g_instance = nullptr;
@@ -338,6 +350,7 @@ void TAV2::BuildPanels() {
     InstallCoordToolHooks();
     InstallNeighboursLauncher();
     BuildImportCommands();
+    BuildCadCommands();
     InstallXmlExportLauncher();
     InstallExchangeLauncher();
     BuildExportTextCommands();
@@ -498,12 +511,7 @@ void TAV2::closeEvent(QCloseEvent* event) {
 
 void TAV2::mnuFileExit_Click() { close(); }
 
-void TAV2::mnuHelpTAV_Click() {
-    const QString help = platform::programPath(platform::Place::Shipped, QStringLiteral("Help.chm"));
-    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        Servis::ShowError(AppError(Err::FileNotFound, Servis::ErrorDescription(Err::FileNotFound) + QStringLiteral(": ") +
-                                                          QDir::toNativeSeparators(help)));
-}
+void TAV2::mnuHelpTAV_Click() { controls::ShowHelp(); }
 
 void TAV2::mnuHelpAbout_Click() {
     frmAbout about(this);

@@ -108,6 +108,8 @@ public:
     void mnuFileRecent_Click(int index);
     void mnuFileExit_Click();
     void mnuHelpAbout_Click();
+    // "Выбрать систему координат...": the coordinate system of the web layers (memory slot 0).
+    void mnuVidWMSSK_Click();
     void mnuHelpTAV_Click() override;
     void MakeTextPart();
     void MakeGraphicPart();
@@ -366,6 +368,11 @@ public:
     void mnuJobOpen_Click();
     void mnuJobImportFree_Click();
     void AddToPolAll(const tavPolygon& PolCache) override;
+    void fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild) override;
+    // "Координаты" → "Импорт из CAD" (Ctrl+D) and the opener of the area-error dialog's import:
+    // the contours of a DXF drawing (tav2_launch_cad.cpp).
+    void mnuObrImportCAD_Click();
+    void BuildCadCommands();
     // The last imported path ("InitDirOpen"); the dialog opens in its folder.
     const QString& strFileImport() const { return initDirOpen_; }
     // "Файл" → "Импорт...", the import items of "Координаты" and the toolbar's "OpenKoor".
@@ -383,6 +390,7 @@ public:
     // "Файл" → "Экспорт в Панораму (формат MET)...".
     void mnuFileToPan_Click();
     // "Координаты" → "Экспорт углов и длин линий в Credo".
+    void mnuOtchetVedPodg_Click();
     void mnuOtchetVedPodgCredo_Click();
     // The stake-out's readiness: 0, or -1 after showing why not.
     int TestVedPodg();
@@ -445,6 +453,9 @@ public:
     void mnuTipPodCopy_Click();
     void mnuTipPodPaste_Click();
     void mnuTipPodInfo_Click();
+    // The online reference on the first selected contour's number (else the clipboard's, else
+    // one asked for): the report shown, the map centred on the object found.
+    void mnuTipPodInfoWMS_Click();
     // Point clipboard "TAV_CB_TOCHKA" of the point menu, on the focused point list.
     void mnuLstAllCopy_Click();
     void mnuLstAllPaste_Click();

@@ -6,12 +6,15 @@
 #include <QClipboard>
 
 #include "app/tav2.h"
+#include "common/cadastral_numbers.h"
 #include "common/error.h"
+#include "common/text.h"
 #include "common/project_state.h"
 #include "controls/frm_status.h"
 #include "model/kind_step.h"
 #include "model/point.h"
 #include "model/polygon.h"
+#include "online/rosreestr.h"
 #include "platform/ui.h"
 #include "view/lists/kontur_list.h"
 #include "view/lists/point_list.h"
@@ -69,6 +72,32 @@ void TAV2::mnuTipPodInfo_Click() {
         if (status.bytCommand != 0 || status.strTextStatus == c->ETC) return;
         c->ETC = status.strTextStatus;
         SetModified(true);
+    });
+}
+
+void TAV2::mnuTipPodInfoWMS_Click() {
+    Servis::RunCommand([this] {
+        tavRosreestr& client = online::rosreestr();
+        if (!client.IsConnected()) {
+            SetStatus(QStringLiteral("Отсутствует соединение с интернетом..."));
+            return;
+        }
+        SetStatus(QStringLiteral("Происходит запрос данных сервера Росреестра..."));
+        const PolygonList selected = getSelectedPolygons();
+        QString number = selected.Count() > 0 ? selected.Item(1)->NameMK() : QString();
+        if (!Servis::TestKN(number, Servis::KNParcel)) {
+            number = Servis::CleanString(QGuiApplication::clipboard()->text(), 0, true);
+            if (!Servis::TestKN(number, Servis::KNParcel)) number.clear();
+            number = platform::InputBox(QStringLiteral("Укажите корректный кадастровый номер"), QString(), number);
+        }
+        if (Servis::TestKN(number, Servis::KNParcel)) {
+            std::shared_ptr<tavPolygon> found;
+            QString status;
+            qint32 kind = 0;
+            if (client.GetInfoKN(number, found, true, status, false, false, kind) && found && found->objTochki->Count() > 0)
+                SetPositionCentr(found->objTochki->Item(1)->X, found->objTochki->Item(1)->Y);
+        }
+        SetStatus(QStringLiteral("Запрос данных завершен"));
     });
 }
 

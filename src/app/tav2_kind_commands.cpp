@@ -64,8 +64,7 @@ void TAV2::BuildKindMenuCommands() {
     insert(QStringLiteral("mnuTipPodPaste"), QStringLiteral("Вставить"));
     insert(QString(), QString());
     insert(QStringLiteral("mnuTipPodInfo"), QStringLiteral("Дополнительная информация..."));
-    // The online look-up comes with the public-map client; until then it stays disabled.
-    insert(QStringLiteral("mnuTipPodInfoWMS"), QStringLiteral("Справочная информация в режиме online..."))->setEnabled(false);
+    insert(QStringLiteral("mnuTipPodInfoWMS"), QStringLiteral("Справочная информация в режиме online..."));
     insert(QString(), QString());
 
     // Handlers.
@@ -90,6 +89,7 @@ void TAV2::BuildKindMenuCommands() {
     on(QStringLiteral("mnuTipPodCopy"), [this] { mnuTipPodCopy_Click(); });
     on(QStringLiteral("mnuTipPodPaste"), [this] { mnuTipPodPaste_Click(); });
     on(QStringLiteral("mnuTipPodInfo"), [this] { mnuTipPodInfo_Click(); });
+    on(QStringLiteral("mnuTipPodInfoWMS"), [this] { mnuTipPodInfoWMS_Click(); });
 
     lists_->lblTipPod_MouseUp = [this](int button, const QPoint& global) { lblTipPod_MouseUp(button, global); };
     lists_->mnuLstAllCopy_Click = [this] { mnuLstAllCopy_Click(); };

@@ -1,10 +1,11 @@
 // The coordinate exports of the main window: "Координаты" → "Экспорт координат..." (the active
-// contour's catalogue), "Файл" → the CSV/TXT/ТехноКад, MapInfo and QNT exports through the
+// contour's catalogue), "Координаты" → the statement of angles and line lengths (and its button), "Файл" → the CSV/TXT/ТехноКад, MapInfo and QNT exports through the
 // folder dialog frmEGRZ, "Файл" → the MET export, and "Координаты" → the CREDO stake-out text,
 // with the toolbar's "Pan" and "MapInfo". The window asks (dialogs, the coordinate system of a
 // WGS-84 list) and hands the outcome to the writers of Exchange and ToCredo.
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/tav2.h"
@@ -17,6 +18,7 @@
 #include "model/polygon.h"
 #include "platform/ui.h"
 #include "render/map_view.h"
+#include "reports/ved_podg.h"
 #include "view/coordinates/coord_system_combo.h"
 #include "view/exchange/frm_egrz.h"
 #include "view/lists/tav2_lists.h"
@@ -30,6 +32,24 @@ const QString kExportUnnamedTitle = QStringLiteral("Проект1");
 
 // The folder of a path, for a dialog's start ("" for none).
 QString ExportFolderOf(const QString& path) { return path.isEmpty() ? QString() : QFileInfo(path).absolutePath(); }
+
+// A file per contour goes into a new folder of its own, named after the project, once the
+// engineer agreed: hundreds of files never land among what the chosen folder already holds.
+// The folder to write into, or "" when the engineer declined.
+QString ExportFilesFolder(const QString& folder, int files, const QString& projectName) {
+    if (files <= 1) return folder;
+    const QString stem = Exchange::FitFileName(projectName.isEmpty() ? QStringLiteral("Экспорт") : projectName, QString());
+    const QDir base(folder);
+    QString name = stem;
+    for (int k = 2; base.exists(name); ++k) name = stem + u'_' + QString::number(k);
+    if (platform::MsgBox(QStringLiteral("Будет записано файлов: ") + QString::number(files) +
+                             QStringLiteral(" (по файлу на контур), в новую папку «") + name +
+                             QStringLiteral("» в выбранной папке. Продолжить?"),
+                         platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
+        return QString();
+    if (!base.mkdir(name)) Servis::Raise(75, QStringLiteral("не удалось создать папку ") + base.filePath(name));
+    return base.filePath(name) + u'/';
+}
 
 bool ExportNoContours() {
     if (Servis::project().collPolygons.Count() > 0) return false;
@@ -49,10 +69,12 @@ void TAV2::BuildExportTextCommands() {
     for (int i = 1; i <= 3; ++i)
         hook(QStringLiteral("mnuFileToEGRZ(%1)").arg(i), [this, i] { mnuFileToEGRZ_Click(i); });
     hook(QStringLiteral("mnuFileToPan"), [this] { mnuFileToPan_Click(); });
+    hook(QStringLiteral("mnuOtchetVedPodg"), [this] { mnuOtchetVedPodg_Click(); });
     hook(QStringLiteral("mnuOtchetVedPodgCredo"), [this] { mnuOtchetVedPodgCredo_Click(); });
     // The toolbar's buttons run their items ("SaveKoor" stays hidden).
     for (const auto& [key, item] : {std::pair{QStringLiteral("Pan"), QStringLiteral("mnuFileToPan")},
                                     std::pair{QStringLiteral("MapInfo"), QStringLiteral("mnuFileToEGRZ(2)")},
+                                    std::pair{QStringLiteral("VedPodg"), QStringLiteral("mnuOtchetVedPodg")},
                                     std::pair{QStringLiteral("SaveKoor"), QStringLiteral("mnuJobSave")}}) {
         QAction* b = Button(key);
         if (!b) continue;
@@ -101,10 +123,15 @@ void TAV2::mnuFileToEGRZ_Click(int Index) {
             const auto& v = Servis::view();
             const Exchange::MifExtent extent{v.ViewWorldX0, v.ViewWorldY0, v.ViewWorldXmax, v.ViewWorldYmax};
             const QString name = strInitDir().isEmpty() && strFileTitle_ == kExportUnnamedTitle ? QString() : strFileTitle_;
-            Exchange::SaveMapInfo(folder, extent, name);
+            const QString into = ExportFilesFolder(folder, Exchange::SaveMapInfo(folder, extent, name, false), name);
+            if (into.isEmpty()) return;
+            Exchange::SaveMapInfo(into, extent, name);
         } else {
             if (Index == 1 && s.blnExportWGS84 && s.bytCSVformat != 1 && !Servis::ChooseWGSCoordSystem()) return;
-            Exchange::SaveEGRZ(Index, folder);
+            const QString name = strInitDir().isEmpty() && strFileTitle_ == kExportUnnamedTitle ? QString() : strFileTitle_;
+            const QString into = ExportFilesFolder(folder, Exchange::SaveEGRZ(Index, folder, false), name);
+            if (into.isEmpty()) return;
+            Exchange::SaveEGRZ(Index, into);
         }
         SetStatus(kExportDone);
     } catch (const AppError& e) {
@@ -154,6 +181,15 @@ int TAV2::TestVedPodg() {
         return -1;
     }
     return 0;
+}
+
+void TAV2::mnuOtchetVedPodg_Click() {
+    if (TestVedPodg() != 0) return;
+    try {
+        VedWord::MakeVedPodg(*lists_->TochkaTst, *lists_->TochkaNav, *Servis::project().PolAc);
+    } catch (const AppError& e) {
+        platform::MsgBox(e.description(), platform::vbOKOnly);
+    }
 }
 
 void TAV2::mnuOtchetVedPodgCredo_Click() {

@@ -14,6 +14,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/contour_selection.h"
+#include "geometry/coords/coordinates_convert.h"
 #include "model/doc_selectors.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
@@ -21,6 +22,7 @@
 #include "render/map_view.h"
 #include "render/polapi.h"
 #include "render/polygons_draw.h"
+#include "settings/global/coord_slots.h"
 #include "view/lists/tav2_lists.h"
 #include "view/map/map_pole.h"
 
@@ -330,6 +332,8 @@ void TAV2::InstallModelHooks(bool install) {
         st.ProgressEndHook = nullptr;
         st.AddUndoHook = nullptr;
         st.DrawHook = nullptr;
+        tavCoordinatesConvert::state().ChooseWebMapSystem = nullptr;
+        tavCoordinatesConvert::state().ReloadWebMapSlot = nullptr;
         return;
     }
     st.ProgressStartHook = [this] { ProgressStart(); };
@@ -337,6 +341,11 @@ void TAV2::InstallModelHooks(bool install) {
     st.ProgressEndHook = [this] { pole->ProgressBar1->setVisible(false); };
     st.AddUndoHook = [this](quint8 scope, quint8 kind) { AddUndo(scope, kind); };
     st.DrawHook = [this](bool blnPKKredraw, bool blnDownload) { Draw(blnPKKredraw, blnDownload); };
+    // "Параметры перехода в систему WGS-84 не указаны. Настроить сейчас?" answered Yes opens the
+    // web layers' system chooser. The reload asks nothing itself: the check that reloads asks
+    // right after it when its caller wants a question, so the question comes once.
+    tavCoordinatesConvert::state().ChooseWebMapSystem = [this] { mnuVidWMSSK_Click(); };
+    tavCoordinatesConvert::state().ReloadWebMapSlot = [] { Servis::LoadWGSConvert(0, false); };
 }
 
 void TAV2::MouseWheel(int Wheel) {

@@ -74,6 +74,21 @@ QAction* TAV2::Menu(const QString& name) const { return items_.value(name); }
 QMenu* TAV2::SubMenu(const QString& name) const { return menus_.value(name); }
 QAction* TAV2::Button(const QString& key) const { return buttons_.value(key.toLower()); }
 
+// The chooser's button opens the editor of the user's coordinate systems.
+void TAV2::mnuVidWMSSK_Click() {
+    Servis::RunCommand([this] {
+        auto& g = Servis::settings();
+        frmCoordSystemsChoose f(this);
+        f.bytType = g.bytPKKconvertType;
+        f.strCS = g.strPKKconvertCS;
+        f.bytCZ = g.bytPKKconvertCZ;
+        if (!f.Show()) return;
+        g.bytPKKconvertType = f.bytType;
+        g.strPKKconvertCS = f.strCS;
+        g.bytPKKconvertCZ = f.bytCZ;
+    });
+}
+
 void TAV2::ShowItem(const QString& name, bool visible) {
     if (QAction* a = Menu(name)) a->setVisible(visible);
     else if (QPushButton* b = PanelButton(name)) b->setVisible(visible);
@@ -177,6 +192,7 @@ void TAV2::BuildMenus() {
     QAction* izmKoor = AddItem(job, QStringLiteral("mnuObrIzmKoor"), QStringLiteral("Изменение координат..."), true);
     izmKoor->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     connect(izmKoor, &QAction::triggered, this, [this] { mnuObrIzmKoor_Click(); });
+    AddItem(job, QStringLiteral("mnuOtchetVedPodg"), QStringLiteral("Ведомость углов и длин линий активного контура"));
     AddItem(job, QStringLiteral("mnuOtchetVedPodgCredo"), QStringLiteral("Экспорт углов и длин линий в Credo"));
     BuildCoordMenuItems(job);
 
@@ -272,8 +288,7 @@ void TAV2::BuildMenus() {
     QMenu* kkr = AddMenu(nullptr, QStringLiteral("mnuKKR"), QStringLiteral("Комплексные кадастровые работы"));
     AddItem(kkr, indexed(QStringLiteral("mnuKKR1"), 20), QStringLiteral("Графическая часть"));
 
-    QMenu* etc = AddMenu(nullptr, QStringLiteral("mnuOtchetEtc"), QStringLiteral("Прочие документы"));
-    AddItem(etc, QStringLiteral("mnuOtchetVedPodg"), QStringLiteral("Ведомость углов и длин линий активного контура"));
+    AddMenu(nullptr, QStringLiteral("mnuOtchetEtc"), QStringLiteral("Прочие документы"));
 
     // Справка
     QMenu* help = AddMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("Справка"));
@@ -353,21 +368,7 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
     InstallSignatureCommands();
     InstallVectorExportCommands();
-    // The coordinate system of the web layers (memory slot 0); its button opens the editor of the
-    // user's coordinate systems.
-    connect(Menu(QStringLiteral("mnuVidWMSSK")), &QAction::triggered, this, [this] {
-        Servis::RunCommand([this] {
-            auto& g = Servis::settings();
-            frmCoordSystemsChoose f(this);
-            f.bytType = g.bytPKKconvertType;
-            f.strCS = g.strPKKconvertCS;
-            f.bytCZ = g.bytPKKconvertCZ;
-            if (!f.Show()) return;
-            g.bytPKKconvertType = f.bytType;
-            g.strPKKconvertCS = f.strCS;
-            g.bytPKKconvertCZ = f.bytCZ;
-        });
-    });
+    connect(Menu(QStringLiteral("mnuVidWMSSK")), &QAction::triggered, this, &TAV2::mnuVidWMSSK_Click);
     BuildMapCommands();
     // The document contents: the sheet counts of each section.
     for (const auto& [item, kind] : {std::pair{"mnuPMtext", 26}, std::pair{"mnuKPtext", 31}}) {
@@ -442,7 +443,7 @@ void TAV2::BuildToolbar() {
         {"OpenKoor", "Универсальный импорт", "Имп", Plain, "mnuJobOpen", false},
         {"IzmKoor", "Изменить координаты", "XY", Plain, "mnuObrIzmKoor", false},
         {"SaveKoor", "Экспорт координат активного контура", "Эксп", Plain, "mnuJobSave", true},
-        {"VedPodg", "Ведомость углов и длин линий", "Вед", Plain, "mnuOtchetVedPodg", true},
+        {"VedPodg", "Ведомость углов и длин линий", "Вед", Plain, "mnuOtchetVedPodg", false},
         {"Ved", "Текстовая часть", "Т", Plain, nullptr, false},
         {"ACAD", "Чертеж", "Ч", Plain, nullptr, false},
         {"Pan", "Экспорт в Панораму", "MET", Plain, "mnuFileToPan", false},

@@ -10,9 +10,7 @@
 
 namespace tavZIP {
 
-namespace {
-
-platform::HttpResponse downloadFetch(const QString& url, const DownloadLimits& limits) {
+platform::HttpResponse FetchForDownload(const QString& url, const DownloadLimits& limits, const platform::HttpWait& wait) {
     platform::HttpRequest request;
     request.url = QUrl(url, QUrl::StrictMode);
     // Tile servers' rules ask for an agent that names the program, not a browser's.
@@ -29,14 +27,12 @@ platform::HttpResponse downloadFetch(const QString& url, const DownloadLimits& l
         refused.errorCode = Err::InvalidCall;
         return refused;
     }
-    return platform::HttpSend(request);
+    return platform::HttpSend(request, wait);
 }
-
-}  // namespace
 
 bool DownloadInetAPI(const QString& url, const QString& path, [[maybe_unused]] bool showProgress,
                      const DownloadLimits& limits) {
-    const platform::HttpResponse response = downloadFetch(url, limits);
+    const platform::HttpResponse response = FetchForDownload(url, limits);
     if (response.cannotStart) {
         platform::MsgBox(QStringLiteral("Ошибка при открытии интернет-соединения (DownloadInetAPI)"));
         return false;
@@ -51,7 +47,7 @@ bool DownLoadXmlHttp(const QString& url, const QString& path, const DownloadLimi
         platform::MsgBox(QStringLiteral("Ошибка DownLoadXmlHttp: ") + description + u'(' + QString::number(number) + u')');
         return false;
     };
-    const platform::HttpResponse response = downloadFetch(url, limits);
+    const platform::HttpResponse response = FetchForDownload(url, limits);
     if (!response.error.isEmpty()) return report(response.error, response.errorCode);
     if (response.status != 200) return false;
     try {

@@ -13,6 +13,8 @@
 // - Each request carries the agent string "Vemora/" + the version with points.
 #include <QString>
 
+#include "platform/http.h"
+
 namespace tavZIP {
 
 struct DownloadLimits {
@@ -33,5 +35,10 @@ bool DownloadInetAPI(const QString& url, const QString& path, bool showProgress 
 // status gives False without a message; a refused address, a network error, a time-out or a
 // failed write shows "Ошибка DownLoadXmlHttp: <description>(<number>)" and gives False.
 bool DownLoadXmlHttp(const QString& url, const QString& path, const DownloadLimits& limits = kDownloadXmlHttpLimits);
+
+// The GET both make, as described above, for downloaders of their own; the wait may abort it
+// (the answer is then marked aborted). A URL that does not parse gives an error and sends nothing.
+platform::HttpResponse FetchForDownload(const QString& url, const DownloadLimits& limits,
+                                        const platform::HttpWait& wait = nullptr);
 
 }  // namespace tavZIP

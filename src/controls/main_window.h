@@ -100,6 +100,12 @@ public:
         (void)ReFull;
         (void)ReKalkMaxMin;
     }
+    // The contour list panel: the row of a contour just added to the project (blnIsChild: shown in
+    // the technical plan's tree).
+    virtual void fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild) {
+        (void)PolCache;
+        (void)blnIsChild;
+    }
     // ---- The contour properties editor
     // The program's help, as its menu item opens it.
     virtual void mnuHelpTAV_Click() {}

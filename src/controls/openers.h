@@ -131,6 +131,9 @@ struct Openers {
     // ---- The change list editor (view/buildings), opened from the portal exchange window: shows
     // it modally over the project's change lists; an error while it opens reaches the caller.
     std::function<void()> changeList;
+    // ---- The import from a drawing (view/cad), opened by the area-error dialog: the contours of
+    // a DXF drawing collected into `contours`; answers whether an import took place.
+    std::function<bool(OrderedCollection<std::shared_ptr<tavPolygon>>& contours)> importCAD;
 };
 
 Openers& openers();

@@ -93,8 +93,9 @@ void UserControls::ShowFont(qintptr lngContainerHwnd) {
     initial.setItalic(FontItalic);
     initial.setUnderline(FontUnderline);
     initial.setStrikeOut(FontStrikeThru);
-    const std::optional<QFont> chosen = platform::ui().chooseFont(initial);
-    if (!chosen) return cancelled();
+    const std::optional<platform::FontChoice> choice = platform::ui().chooseFont(initial, toQColor(FontColor));
+    if (!choice) return cancelled();
+    const QFont* chosen = &choice->font;
     FontName = chosen->family();
     const double points = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : chosen->pixelSize() * 0.75;
     setFontSize(static_cast<qint16>(std::nearbyint(std::min(points, 1000.0))));
@@ -102,6 +103,7 @@ void UserControls::ShowFont(qintptr lngContainerHwnd) {
     FontItalic = chosen->italic();
     FontUnderline = chosen->underline();
     FontStrikeThru = chosen->strikeOut();
+    FontColor = fromQColor(choice->color);
 }
 
 std::optional<qint32> UserControls::ShowColor(qint32 lgnColor, qintptr lngContainerHwnd) {

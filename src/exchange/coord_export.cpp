@@ -66,7 +66,7 @@ QString ExportNames::Take(const QString& stem, const QString& ext) {
     return name;
 }
 
-int SaveEGRZ(int index, const QString& folder) {
+int SaveEGRZ(int index, const QString& folder, bool write) {
     const auto& s = Servis::settings();
     const bool qnt = index == 3;
     const bool techno = !qnt && s.bytCSVformat == 1;
@@ -81,7 +81,7 @@ int SaveEGRZ(int index, const QString& folder) {
         if (text.isEmpty()) continue;
         // The member numbered 1 writes the whole multi-contour object.
         if (techno && c->IsMK() && c->MKnomer(false).trimmed() != QStringLiteral("1")) continue;
-        WriteText(folder + names.Take(c->NameToEGRZ(), ext) + ext, text + kCoordExportCrLf);
+        if (write) WriteText(folder + names.Take(c->NameToEGRZ(), ext) + ext, text + kCoordExportCrLf);
         ++files;
     }
     return files;
@@ -107,8 +107,12 @@ bool SaveMifMid(const QString& folder, const QString& body, const QString& mid, 
     return true;
 }
 
-int SaveMapInfo(const QString& folder, const MifExtent& extent, const QString& projectName) {
+int SaveMapInfo(const QString& folder, const MifExtent& extent, const QString& projectName, bool write) {
     const auto& s = Servis::settings();
+    const auto SaveMifMid = [write](const QString& folder, const QString& body, const QString& mid, const QString& header,
+                                    const QString& name) {
+        return write ? Exchange::SaveMifMid(folder, body, mid, header, name) : !body.isEmpty();
+    };
     const QString header = MifHeader(extent);
     ExportNames names;
     const QString mifExt = QStringLiteral(".MIF");

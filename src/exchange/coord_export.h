@@ -42,8 +42,9 @@ private:
 };
 
 // ---- CSV, TXT, ТехноКад, QNT (menu items 1 and 3)
-// Writes one file per contour into folder by the settings; the number of files written.
-int SaveEGRZ(int index, const QString& folder);
+// Writes one file per contour into folder by the settings; the number of files written (with
+// write false, the number it would write, writing nothing).
+int SaveEGRZ(int index, const QString& folder, bool write = true);
 
 // ---- MapInfo
 struct MifExtent {
@@ -55,8 +56,8 @@ QString MifHeader(const MifExtent& extent);
 // is not empty; false when it is.
 bool SaveMifMid(const QString& folder, const QString& body, const QString& mid, const QString& header, const QString& name);
 // The export: one pair per contour (blnMifMid) or one pair named after the project ("Экспорт"
-// when it has no name). The number of pairs written.
-int SaveMapInfo(const QString& folder, const MifExtent& extent, const QString& projectName);
+// when it has no name). The number of pairs written (with write false, the number it would write).
+int SaveMapInfo(const QString& folder, const MifExtent& extent, const QString& projectName, bool write = true);
 
 // ---- MET
 // The whole file's text ("MET", "BEGIN", the records, "END").

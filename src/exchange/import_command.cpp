@@ -306,6 +306,14 @@ void ImportRun::Run(bool blnShowDialog) {
     // A file that brought contours brought coordinates too.
     if (PoolCount() == pointsBefore && Servis::project().collPolygons.Count() == contoursBefore_ && !contourReader_) {
         AddNote(QStringLiteral("Выбранные файлы не содержат координат"));
+        // A plain text of coordinates is no catalogue of a known program: the free-format import reads it.
+        const bool plainText = std::any_of(list.cbegin(), list.cend(), [](const QString& p) {
+            const QString ext = QFileInfo(p).suffix().toLower();
+            return ext == QStringLiteral("txt") || ext == QStringLiteral("csv") || ext == QStringLiteral("tsv");
+        });
+        if (plainText)
+            notes_ += QStringLiteral(".\r\nКоординаты из текстового файла (TXT, CSV) в произвольном формате загружает команда "
+                                     "«Импорт координат из произвольного файла...» (Ctrl+Shift+I).");
     } else {
         if (hooks_.ProjectName && hooks_.SetProjectName && hooks_.ProjectName().isEmpty() &&
             !state_.strFileImport.endsWith(QStringLiteral("xml"), Qt::CaseInsensitive))

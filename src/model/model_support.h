@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "common/office_text.h"
 #include "common/predicates.h"
 #include "common/record_lines.h"
 #include "common/project_state.h"
@@ -19,11 +20,8 @@ using Servis::IsMP;
 using Servis::IsPM;
 using Servis::IsTP;
 
-// Neither empty nor "-" once trimmed.
-inline bool IsTextFilled(const QString& text) {
-    const QString t = text.trimmed();
-    return !t.isEmpty() && t != QStringLiteral("-");
-}
+// Neither empty nor "-" once trimmed of blanks: the reports' one test (common/office_text.h).
+inline bool IsTextFilled(const QString& text) { return tavOffice::IsTextFilled(text); }
 
 // A number typed into a table cell: either decimal separator, an empty cell 0; any other text
 // raises 13 "Некорректное значение".

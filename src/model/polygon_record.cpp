@@ -214,7 +214,19 @@ void tavPolygon::WriteRecord(Servis::LineWriter& out, bool blnSaveNoPoints) cons
     if (objLabel) addPoint("775", *objLabel);
     if (collLabelsPrint)
         for (const auto& p : *collLabelsPrint) addPoint("778", *p);
-    for (const auto& p : *objTochki) addPoint("57", *p);
+    try {
+        for (const auto& p : *objTochki) addPoint("57", *p);
+    } catch (const AppError& e) {
+        // A point refused by its record: the message names the contour that holds it too.
+        if (e.number() != Err::Overflow) throw;
+        for (const auto& p : *objTochki) {
+            QString named = p->Name();
+            if (!Name.isEmpty()) named += QStringLiteral(" (контур ") + Name + u')';
+            tavTochka::CheckedCoordinate(p->X, named);
+            tavTochka::CheckedCoordinate(p->Y, named);
+        }
+        throw;
+    }
     Q_ASSERT(out.LineCount() - first == count);
 }
 

@@ -1,26 +1,71 @@
 #pragma once
-// The client of the registry's public cadastral map: the buildings on a parcel and the reference
-// on one cadastral number. Every caller goes through one replaceable instance (rosreestr());
-// the built-in client answers nothing and says so (Available() false), until the map queries
-// are built on it; tests install fakes.
+// The client of the registry's public cadastral map and of the registry's object service: the
+// reference on one cadastral number, the numbers of the objects within a contour or a rectangle,
+// the attributes of one object of the map. Callers go through one replaceable instance
+// (rosreestr()) or make a client of their own for a series of queries; tests install fakes.
+//
+// What a caller may rely on:
+// - Both addresses are settings without defaults (Setting.xml, section "Online": strPKKurl the
+//   public map, strSpravkaUrl the object service). Without the address an operation needs it
+//   sends nothing and answers False.
+// - Every request and every answer goes through the protocol object (online/pkk_protocol.h).
+// - Requests of one client are at least dblPacingSec apart; the pause between them lets window
+//   events run. A request is a GET through the program's HTTP layer; after dblWaitSec without an
+//   answer the user is asked "Сервер не отвечает. Подождать ещё?": Yes waits as long once more
+//   (then the request fails), No sets blnCancel, after which every lookup of this client answers
+//   False at once. With IsNoMsg the request is abandoned without the question.
+// - An answer that is not JSON, is past the HTTP layer's cap or lacks the protocol's members is a
+//   failed request (counted, retried where the operation retries), never an exception.
+// - Objects found are kept for the program's run in one cache keyed by the map's identifier
+//   (Servis::KNToPKKId), whichever client found them.
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/collection.h"
 
+class QByteArray;
 class QObject;
+class Array2D;
 class tavOKS;
 class tavPolygon;
 
+namespace online {
+class PkkProtocol;
+}
+
 class tavRosreestr {
 public:
+    tavRosreestr();
     virtual ~tavRosreestr();
+    tavRosreestr(const tavRosreestr&) = delete;
+    tavRosreestr& operator=(const tavRosreestr&) = delete;
 
-    // Whether the queries answer at all (the built-in client: no).
+    // Whether an address of the map or of the object service is set.
     virtual bool Available() const;
+    // Whether the registry checks below answer (not yet: their buttons stay disabled).
+    virtual bool ChecksAvailable() const;
     // Whether the machine is online (Servis::IsInternetConnected without its message).
     virtual bool IsConnected() const;
+
+    // The settings keys and their values (trimmed; a base address is given a final "/").
+    static QString PkkUrlSetting();
+    static QString SpravkaUrlSetting();
+    // The pace new clients start with (1 s; tests shorten it for the clients a window makes).
+    static double& DefaultPacingSec();
+
+    bool blnWGSok = false;   // the WGS-84 parameters were found usable
+    bool blnCancel = false;  // the user gave up waiting: every later operation answers False
+    bool IsNoMsg = false;    // abandon a request that runs long without asking
+
+    // The pace and the wait; the clock (milliseconds, monotonic) and the pause (lets events run
+    // for the time given) can be replaced.
+    double dblPacingSec = DefaultPacingSec();
+    double dblWaitSec = 10;
+    std::function<qint64()> Clock;
+    std::function<void(qint64 ms)> Pause;
 
     // The numbers of the registry's buildings within the parcel (each member of a multi-contour
     // parcel) that are not among known; known gets the cadastral-number entries stored with the
@@ -29,10 +74,42 @@ public:
     virtual OrderedCollection<QString> GetOKSonUch(QString& status, QObject* statusLabel,
                                                    const std::shared_ptr<tavPolygon>& parcel,
                                                    OrderedCollection<QString>& known, bool testWGS);
-    // Looks one object up; status = the report on it, or "Данные не найдены"; contour receives
-    // the object's contour when found. Answers whether it was found. Built-in: not found.
+    // Looks one object up by its cadastral number (blanks removed; a number whose last part is 0
+    // is not looked up): the cache, then unless onlyReference the map as a parcel (objectKind 0
+    // or 1) and then as a building (0 or 5), then unless onlyMap the object service. status =
+    // the report on the object (title TAB text lines), or "Данные не найдены", shown with
+    // ShowStatus when showStatus. contour receives the object (null when none): its Kind,
+    // StatusCD, KodUch, Area, category, land use, address, the points when the registry has
+    // coordinates, and CenterOnPKK with Label1 holding the map's centre in Web Mercator metres
+    // (X easting, Y northing). objectKind receives 1 or 5 when the map found it.
     virtual bool GetInfoKN(const QString& number, std::shared_ptr<tavPolygon>& contour, bool showStatus, QString& status,
                            bool onlyReference, bool onlyMap, qint32& objectKind);
+
+    // The numbers of the map's objects of the feature kind within the contour, or within the
+    // rectangle (x, y)-(xEnd, yEnd) when there is no contour: with ConvertToWGS the corners are
+    // sheet millimetres taken through the view transform to the plane and then to WGS-84, else
+    // they are WGS-84 degrees (x latitude, y longitude). The contour goes to WGS-84: an area
+    // contour offset inwards by 0.03 m with blnUmenPol, a line widened by 0.03 m, a circle as its
+    // polygon, any other contour as the polygon of its points. strPolygon keeps the query's
+    // GeoJSON (made when empty). Pages of 11 from lngSkip while more than 10 come back and fewer
+    // than 500 were skipped; a failed request is counted in errors and tried once more. Numbers
+    // go into collKNs under themselves (no duplicates; quarters of region or district "00" or of
+    // a zero quarter part are left out), their kinds into collTypes when given; strKNs = all of
+    // collKNs joined by CR (reset first when lngSkip is 0). True when a features list was read.
+    bool GetKNfromCoordinates(double x, double y, qint32 bytFeature, qint32& errors, OrderedCollection<QString>& collKNs,
+                              double xEnd, double yEnd, const std::shared_ptr<tavPolygon>& contour, qint32 lngSkip,
+                              bool blnUmenPol, QString& strPolygon, QString& strKNs, bool ConvertToWGS,
+                              OrderedCollection<QString>* collTypes = nullptr);
+    // The attributes of one object of the map (id: the map's identifier; for a quarter, kind 2,
+    // the quarter number without leading zeros). True and the contour when the map knows it;
+    // a failed request counts in errors.
+    bool GetAttributesFromPKK(const QString& id, std::shared_ptr<tavPolygon>& contour, qint32& errors, qint32 bytFeature);
+    // Shows the report (title TAB text lines) through the status window hook, modally.
+    static void ShowStatus(const QString& text);
+    // "-" for no code, else the code's text in the dictionary.
+    static QString CodeText(const Array2D& dictionary, const QString& code);
+    // The report on a contour the lookup built.
+    static QString StatusText(tavPolygon& contour);
 
     // ---- The checks of the contour editor's lookups. Each looks at the checked contours (the
     // contour, each member of its VneshKonturs when it has any, or the block's outer contours),
@@ -55,6 +132,19 @@ public:
     virtual OrderedCollection<QString> CheckOKSparents(QString& status, QObject* statusLabel,
                                                        const std::shared_ptr<tavOKS>& block, const QString& listed,
                                                        bool testWGS);
+
+protected:
+    // One GET of the path under the base address, paced and waited; the body of a complete
+    // status-200 answer, else nullopt (errors counted).
+    std::optional<QByteArray> Get(const QString& base, const QString& path, qint32& errors);
+
+private:
+    std::optional<std::shared_ptr<tavPolygon>> LookUpMap(const QString& id, qint32 kind, qint32& errors);
+    std::optional<QByteArray> QueryPage(const QString& path, qint32& errors);
+
+    std::shared_ptr<const online::PkkProtocol> protocol_;
+    qint64 lastRequestAt_ = 0;
+    bool requested_ = false;
 };
 
 namespace online {
@@ -63,5 +153,14 @@ namespace online {
 tavRosreestr& rosreestr();
 // Installs another client (null: the built-in one) and answers the one it replaces.
 std::unique_ptr<tavRosreestr> SetRosreestr(std::unique_ptr<tavRosreestr> client);
+
+// The window that shows a lookup's report (the main window installs the status window); the
+// previous hook is answered. Without one the report is not shown.
+using StatusWindow = std::function<void(const QString& text)>;
+StatusWindow SetStatusWindow(StatusWindow hook);
+// The program-wide cache of objects found (tests start from an empty one).
+void ClearLookupCache();
+// The tooltip of a command that waits for an address of section "Online".
+QString MissingAddressTip(const QString& key);
 
 }  // namespace online

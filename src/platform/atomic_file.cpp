@@ -134,8 +134,16 @@ bool AtomicFile::open() {
     return true;
 }
 
+namespace {
+// The stretch of a large file after which its writing out is started while the rest is still being
+// made (a save that writes as it serialises): the sync at the commit then waits for the last
+// stretch only, not for the whole file.
+constexpr qint64 kWriteOutStep = qint64(4) << 20;
+}  // namespace
+
 bool AtomicFile::write(const char* data, qint64 size) {
     if (fd_ < 0) return fail(error_.isEmpty() ? EBADF : errno_);
+    const qint64 before = written_;
     qint64 done = 0;
     while (done < size) {
         qint64 chunk = size - done;
@@ -156,6 +164,10 @@ bool AtomicFile::write(const char* data, qint64 size) {
         written_ += n;
         if (g_fault) g_faultUsed += n;
     }
+#if defined(SYNC_FILE_RANGE_WRITE)
+    const qint64 from = before / kWriteOutStep * kWriteOutStep, to = written_ / kWriteOutStep * kWriteOutStep;
+    if (to > from) ::sync_file_range(fd_, from, to - from, SYNC_FILE_RANGE_WRITE);  // a hint: its failure changes nothing
+#endif
     return true;
 }
 

@@ -118,7 +118,21 @@ bool isNetworkReachable(QString* kind) {
     return online;
 }
 
+namespace {
+Viewer& replacedViewer() {
+    static Viewer viewer;
+    return viewer;
+}
+}  // namespace
+
+Viewer setViewer(Viewer viewer) {
+    Viewer before = std::move(replacedViewer());
+    replacedViewer() = std::move(viewer);
+    return before;
+}
+
 bool openInViewer(const QString& pathOrUrl) {
+    if (replacedViewer()) return replacedViewer()(pathOrUrl);
     QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);

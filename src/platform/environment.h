@@ -2,6 +2,7 @@
 // Facts about the machine and the desktop that the program asks for.
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -40,7 +41,12 @@ bool isNetworkReachable(QString* kind = nullptr);
 // looked up in PATH; empty when not found.
 QString findExecutable(const QString& nameOrPath);
 
-// Opens a file or an address in the desktop's viewer; false when nothing took it.
+// Opens a file or an address (a file:// address may carry an anchor) in the desktop's viewer;
+// false when nothing took it.
 bool openInViewer(const QString& pathOrUrl);
+// Replaces the desktop's viewer (tests record what would be opened); nullptr puts it back.
+// Answers the replacement before.
+using Viewer = std::function<bool(const QString& pathOrUrl)>;
+Viewer setViewer(Viewer viewer);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <QCoreApplication>
@@ -23,6 +24,51 @@ namespace platform {
 namespace {
 
 QPointer<QWidget> g_parent;
+
+// Qt's font dialog has no colour of its own: it is shown inside a dialog of ours with a colour
+// button beside it.
+std::optional<FontChoice> FontWithColorDialog(const QFont& initial, const QColor& color) {
+    QDialog dlg(g_parent);
+    dlg.setWindowTitle(QStringLiteral("Шрифт"));
+    auto* fonts = new QFontDialog(initial, &dlg);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts->setWindowFlags(Qt::Widget);  // a part of this dialog, no window of its own
+    fonts->setVisible(true);
+    auto* colorButton = new QPushButton(QStringLiteral("Цвет..."), &dlg);
+    colorButton->setObjectName(QStringLiteral("cmdColor"));
+    auto* swatch = new QLabel(&dlg);
+    swatch->setObjectName(QStringLiteral("picColor"));
+    swatch->setFixedSize(48, colorButton->sizeHint().height());
+    swatch->setFrameShape(QFrame::Box);
+    swatch->setAutoFillBackground(true);
+    QColor chosen = color.isValid() ? color : QColor(Qt::black);
+    auto paint = [swatch, &chosen] {
+        QPalette p = swatch->palette();
+        p.setColor(QPalette::Window, chosen);
+        swatch->setPalette(p);
+    };
+    paint();
+    QObject::connect(colorButton, &QPushButton::clicked, &dlg, [&] {
+        const QColor c = QColorDialog::getColor(chosen, &dlg);
+        if (!c.isValid()) return;
+        chosen = c;
+        paint();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addWidget(new QLabel(QStringLiteral("Цвет текста:"), &dlg));
+    colorRow->addWidget(swatch);
+    colorRow->addWidget(colorButton);
+    colorRow->addStretch(1);
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->addWidget(fonts);
+    layout->addLayout(colorRow);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return FontChoice{fonts->currentFont(), chosen};
+}
 
 class QtUi final : public Ui {
 public:
@@ -139,11 +185,8 @@ public:
         return c;
     }
 
-    std::optional<QFont> chooseFont(const QFont& initial) override {
-        bool ok = false;
-        QFont f = QFontDialog::getFont(&ok, initial, g_parent);
-        if (!ok) return std::nullopt;
-        return f;
+    std::optional<FontChoice> chooseFont(const QFont& initial, const QColor& color) override {
+        return FontWithColorDialog(initial, color);
     }
 
 private:

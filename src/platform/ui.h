@@ -53,6 +53,12 @@ struct FileDialogResult {
     bool cancelled() const { return files.isEmpty(); }
 };
 
+// A font and the colour its texts are drawn in, as the font dialog gives them.
+struct FontChoice {
+    QFont font;
+    QColor color;
+};
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -65,7 +71,7 @@ public:
     // Empty when cancelled.
     virtual QString chooseFolder(const QString& title, const QString& initialDir) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
-    virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    virtual std::optional<FontChoice> chooseFont(const QFont& initial, const QColor& color) = 0;
     // The certificate chooser: a modal list of one line per certificate (a line may hold line
     // breaks); the 0-based index of the chosen line, nullopt when cancelled.
     virtual std::optional<int> chooseCertificate(const QString& title, const QString& prompt, const QStringList& lines);

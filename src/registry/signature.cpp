@@ -141,7 +141,8 @@ void signatureVerify(CMS_ContentInfo* cms, const QString& path) {
     auto content = crypto::OpenFileBio(path);
     crypto::GostEngineLoaded();
     if (CMS_verify(cms, nullptr, nullptr, content.get(), nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1)
-        crypto::CryptoFail(QStringLiteral("Подпись не соответствует файлу"));
+        crypto::CryptoFail(QStringLiteral("Подпись не соответствует файлу: файл изменён после подписания или подпись "
+                                          "сделана для другого файла. Сообщение проверки"));
 }
 
 // Checks the signatures and that every signer's certificate leads to a trusted root now.

@@ -296,7 +296,7 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
         if (circles) {
             painter.setPen(s.gdiPen);
             if (sheet && Servis::IsMP() && pt->IsPointType())
-                painter.setBrush(pt->PointType == 2 ? QColor(Qt::white) : QColor(Qt::black));
+                painter.setBrush(PointTypeFill(pt->PointType));
             else
                 painter.setBrush(s.gdiBrush);
             const qint32 r = s.lngTochkaRadius;
@@ -352,15 +352,7 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
                 if (main) s.blnLegendOldGran = true;
             }
             const auto& pt = c.objTochki->Item(i);
-            if (Servis::IsMP() && pt->IsGranType()) {
-                switch (pt->GranType) {
-                case 3: pen = Pen::Red; break;
-                case 4: pen = Pen::Black; break;
-                case 5: pen = Pen::RedDash; break;
-                case 6: pen = Pen::BlackDash; break;
-                default: break;
-                }
-            }
+            if (Servis::IsMP() && pt->IsGranType()) pen = GranTypePen(pt->GranType, pen);
         }
         if (lengths) {
             const auto p2 = c.TochkaNext(i);
@@ -373,6 +365,38 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
             painter.restore();
         }
     }
+}
+
+QColor PointTypeFill(qint32 PointType) { return PointType == 2 ? QColor(Qt::white) : QColor(Qt::black); }
+
+Pen GranTypePen(qint32 GranType, Pen other) {
+    switch (GranType) {
+    case 3: return Pen::Red;
+    case 4: return Pen::Black;
+    case 5: return Pen::RedDash;
+    case 6: return Pen::BlackDash;
+    default: return other;
+    }
+}
+
+QImage ConventionalSign(qint32 code, QSize size) {
+    if (code < 1 || code > 6 || size.isEmpty()) return QImage();
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const int h = size.height();
+    if (code <= 2) {
+        const qreal r = std::max(3.0, h / 4.0);
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.setBrush(PointTypeFill(code));
+        painter.drawEllipse(QPointF(size.width() / 2.0, h / 2.0), r, r);
+    } else {
+        const double width = std::max(2, h / 8);
+        painter.setPen(SheetPen(GranTypePen(code, Pen::Black), width, std::max(2, h / 5)));
+        painter.drawLine(QPointF(0, h / 2.0), QPointF(size.width(), h / 2.0));
+    }
+    return img;
 }
 
 const PrintStyle& PrintStyleOf(const tavPolygon& c) {

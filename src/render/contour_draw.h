@@ -10,6 +10,7 @@
 // world reference, SetColor, an outline primitive (or DrawGdipPrintView), DrawTochki.
 
 #include <QBrush>
+#include <QImage>
 #include <QPainterPath>
 #include <QString>
 #include <QtGlobal>
@@ -53,6 +54,16 @@ void PlaceTochkaLabel(const tavPolygon& contour, qsizetype i, const QString& nam
 // The sides of a sheet one by one: new sides with penNew, existing ones with penOld (boundary
 // part types may choose their own pen); lengths on schemes.
 void DrawGdipPrintView(QPainter& painter, tavPolygon& contour, Pen penNew, Pen penOld);
+
+// The fill of a point's marker on a boundary plan's sheet by the point's kind: white for 2
+// ("Неопределенная"), black otherwise.
+QColor PointTypeFill(qint32 PointType);
+// The pen of a side on a boundary plan's sheet by the kind of boundary at its first point
+// (3 to 6); other for any other kind.
+Pen GranTypePen(qint32 GranType, Pen other);
+// The conventional sign of a point kind (1, 2) or a boundary kind (3 to 6), drawn as the sheets
+// draw it (a marker, a short side) on a transparent picture of the size; null for other codes.
+QImage ConventionalSign(qint32 code, QSize size);
 
 // The print style that applies: StyleMain for a main object, StyleEtc for the others.
 const PrintStyle& PrintStyleOf(const tavPolygon& contour);

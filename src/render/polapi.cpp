@@ -38,16 +38,13 @@ QPen DashPen(qint32 colour, double width, const QList<qreal>& pattern) {
     return pen;
 }
 
-void CreateSheetPens(DrawState& s) {
-    const double w = s.lngPenWidth;
-    const double u = s.dblDashUnit;
-    const double t = s.lngPenWidth / Servis::view().dblPixelsPerMMY * u;
+// The sheet pens of the line width w, the dash unit u and the dot length t, in pixels.
+void FillSheetPens(std::array<QPen, kPenCount>& p, double w, double u, double t) {
     const QList<qreal> dash{2 * u, u};
     const QList<qreal> dashDot{2 * u, u, t, u};
     const QList<qreal> dashDotDot{2 * u, u, t, u, t, u};
     // Complex works draw the ceasing and neighbouring dashes solid.
     const bool solid = Servis::IsKKR();
-    auto& p = s.pens;
     p[int(Pen::Red)] = MakePen(kRed, w);
     p[int(Pen::Black)] = MakePen(0, w);
     p[int(Pen::BlackDash)] = solid ? MakePen(0, w) : DashPen(0, w, dash);
@@ -61,6 +58,11 @@ void CreateSheetPens(DrawState& s) {
     p[int(Pen::Kvartal)] = MakePen(kGreen, w);
     p[int(Pen::Shema)] = MakePen(0, w * 2.5);
     p[int(Pen::Arrow)] = MakePen(0, w);
+}
+
+void CreateSheetPens(DrawState& s) {
+    const double u = s.dblDashUnit;
+    FillSheetPens(s.pens, s.lngPenWidth, u, s.lngPenWidth / Servis::view().dblPixelsPerMMY * u);
     // The preview composes with the page's own pixels per millimetre as the unit: a half cap.
     const double f = u == Servis::view().dblPixelsPerMMY ? 0.5 : 1.0;
     s.arrowHeight = 4 * u * f;
@@ -146,6 +148,13 @@ void FreeGdip() {
 bool SessionOpen() { return state().painter != nullptr; }
 
 const QPen& SessionPen(Pen pen) { return state().pens[int(pen)]; }
+
+QPen SheetPen(Pen pen, double width, double dashUnit) {
+    std::array<QPen, kPenCount> pens;
+    pens.fill(QPen(Qt::NoPen));
+    FillSheetPens(pens, width, dashUnit, width);
+    return pens[int(pen)];
+}
 
 ScreenPoints& Screen(const tavPolygon& contour) { return state().screen[&contour]; }
 

@@ -173,6 +173,9 @@ void InitGdip(QPainter& painter, qint32 pass);
 void FreeGdip();
 bool SessionOpen();
 const QPen& SessionPen(Pen pen);
+// A pen of the sheets outside a session: the line width and the dash unit in pixels, a dot as
+// long as the line is wide (no pen for the screen's own pens).
+QPen SheetPen(Pen pen, double width, double dashUnit);
 // The contour's device points of this session (created empty on first use).
 ScreenPoints& Screen(const tavPolygon& contour);
 

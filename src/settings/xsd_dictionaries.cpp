@@ -199,6 +199,9 @@ Dictionaries BuildDictionaries(const LoadInputs& in, const TableSet* only = null
     else if (newSchema) d.dicRegions = read(&D::dicRegions, tp06, "dRegionsRF_v02");
     else d.dicRegions = read(&D::dicRegions, mp04, "dRegionsRF");
     d.dicRegionsSK = read(&D::dicRegionsSK, QStringLiteral("SchemaCommon"), "dRegionsRF_SK");
+    // The coordinate systems' own region list is not in every schema package: the regions of the
+    // documents stand in, so that a system's region can still be chosen.
+    if (d.dicRegionsSK.Rows() == 0) d.dicRegionsSK = read(&D::dicRegionsSK, mp04, "dRegionsRF");
     if (kpV2) {
         d.dicLocationLevel1 = read(&D::dicLocationLevel1, kp05, "dLocation_v01");
         d.dicLocationLevel2 = d.dicLocationLevel1;

@@ -47,6 +47,7 @@ struct FirstError {
     int code = 0;
     int line = 0;
     QString message;
+    QString element;
 };
 
 void KeepFirstError(void* data, xmlErrorPtr error) {
@@ -56,6 +57,53 @@ void KeepFirstError(void* data, xmlErrorPtr error) {
     first->code = error->code;
     first->line = error->line;
     first->message = error->message ? QString::fromUtf8(error->message).trimmed() : QString();
+    if (error->node) {
+        if (xmlChar* path = xmlGetNodePath(static_cast<xmlNodePtr>(error->node))) {
+            first->element = QString::fromUtf8(reinterpret_cast<const char*>(path));
+            xmlFree(path);
+        }
+    }
+}
+
+// What a complaint of the schema check means, by libxml2's number.
+QString ComplaintWords(int code) {
+    switch (code) {
+    case XML_SCHEMAV_CVC_DATATYPE_VALID_1_2_1:
+    case XML_SCHEMAV_CVC_DATATYPE_VALID_1_2_2:
+    case XML_SCHEMAV_CVC_DATATYPE_VALID_1_2_3:
+    case XML_SCHEMAV_CVC_TYPE_3_1_1:
+    case XML_SCHEMAV_CVC_TYPE_3_1_2:
+    case XML_SCHEMAV_CVC_FACET_VALID:
+        return QStringLiteral("значение не подходит по типу данных, который задан для него схемой");
+    case XML_SCHEMAV_CVC_LENGTH_VALID:
+    case XML_SCHEMAV_CVC_MINLENGTH_VALID:
+    case XML_SCHEMAV_CVC_MAXLENGTH_VALID:
+        return QStringLiteral("длина значения не та, что допускает схема");
+    case XML_SCHEMAV_CVC_MININCLUSIVE_VALID:
+    case XML_SCHEMAV_CVC_MAXINCLUSIVE_VALID:
+    case XML_SCHEMAV_CVC_MINEXCLUSIVE_VALID:
+    case XML_SCHEMAV_CVC_MAXEXCLUSIVE_VALID:
+        return QStringLiteral("значение вне допустимого диапазона");
+    case XML_SCHEMAV_CVC_TOTALDIGITS_VALID:
+    case XML_SCHEMAV_CVC_FRACTIONDIGITS_VALID:
+        return QStringLiteral("в числе больше цифр (или знаков после запятой), чем допускает схема");
+    case XML_SCHEMAV_CVC_PATTERN_VALID: return QStringLiteral("значение не соответствует формату, заданному схемой");
+    case XML_SCHEMAV_CVC_ENUMERATION_VALID: return QStringLiteral("значения нет в справочнике схемы");
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_4: return QStringLiteral("нет обязательного атрибута");
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_3_2_1:
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_3_2_2: return QStringLiteral("атрибут, которого схема не допускает");
+    case XML_SCHEMAV_CVC_ELT_1: return QStringLiteral("корневой элемент не тот, что описан в схеме");
+    case XML_SCHEMAV_ELEMENT_CONTENT:
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_1:
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_2:
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_3:
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_4:
+        return QStringLiteral("вложенные элементы не те или не в том порядке, что требует схема "
+                              "(лишний, недостающий или пустой элемент)");
+    default:
+        if (code >= XML_SCHEMAV_NOROOT && code <= XML_SCHEMAV_MISC) return QStringLiteral("данные не соответствуют схеме");
+        return QStringLiteral("файл не является правильным XML-документом");
+    }
 }
 
 QString Reason(const FirstError& e) { return QStringLiteral("строка %1: %2").arg(e.line).arg(e.message); }
@@ -289,8 +337,20 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
     if (!verdict.valid) {
         verdict.code = error.set ? error.code : rc;
         verdict.reason = error.set ? Reason(error) : QStringLiteral("внутренняя ошибка проверки");
+        verdict.element = error.element;
     }
     return verdict;
+}
+
+QString SchemaVerdictText(const SchemaVerdict& verdict) {
+    // The reason is "строка N: message": the line goes with the place, the message after the words.
+    const qsizetype colon = verdict.reason.indexOf(QStringLiteral(": "));
+    const QString line = colon > 0 ? verdict.reason.left(colon) : QString();
+    const QString original = colon > 0 ? verdict.reason.mid(colon + 2) : verdict.reason;
+    QString place = verdict.element.isEmpty() ? QStringLiteral("Ошибка в файле") : QStringLiteral("Ошибка в элементе ") + verdict.element;
+    if (!line.isEmpty()) place += QStringLiteral(", ") + line;
+    return place + QStringLiteral(": ") + ComplaintWords(verdict.code) + QStringLiteral(".\r\nСообщение проверки: ") + original +
+           QStringLiteral(" (") + QString::number(verdict.code) + u')';
 }
 
 QString WrittenDocumentSchema(const QString& xmlPath, bool schemeOfParcels) {
@@ -491,9 +551,12 @@ bool ValidateXML(const QString& path, const QString& unused, bool schemeOfParcel
         ShowStatus(QStringLiteral("Файл экспорта XML соответствует схеме"));
         return true;
     }
-    platform::MsgBox(QString::number(verdict.code) + u' ' + verdict.reason + QStringLiteral("\r\n") +
-                         QStringLiteral("Исправьте в проекте данные, на которые указывает ошибка, "
-                                        "и сформируйте XML-файл заново."),
+    const QString project = Servis::project().strInitDir.isEmpty() ? QStringLiteral("*.tv3")
+                                                                   : FileNameOf(Servis::project().strInitDir);
+    platform::MsgBox(SchemaVerdictText(verdict) + QStringLiteral("\r\n") +
+                         QStringLiteral("Если не удается исправить ошибку - отправьте в службу поддержки все следующие "
+                                        "документы:\r\n\r\n1. Файл проекта программы (") +
+                         project + QStringLiteral(");\r\n2. XML-файл (или ZIP-архив)."),
                      platform::vbOKOnly, QStringLiteral("Файл не соответствует схеме!"));
     ShowStatus(QStringLiteral("Файл экспорта XML содержит ошибки"));
     return false;
@@ -530,7 +593,7 @@ QString CheckXMLFile(const QString& path) {
         }
         if (verdict.valid) return head + QStringLiteral(" соответствует схеме '") + schemaName + u'\'' + versionPart;
         return head + QStringLiteral(" содержит ошибки соответствия схеме '") + schemaName + u'\'' + versionPart +
-               QStringLiteral(":\r\n") + QString::number(verdict.code) + u' ' + verdict.reason;
+               QStringLiteral(":\r\n") + SchemaVerdictText(verdict);
     } catch (const std::exception&) {
         return head + QStringLiteral(" невозможно проверить. Нет данных для проверки");
     }

@@ -16,7 +16,14 @@ struct SchemaVerdict {
     bool valid = false;
     int code = 0;
     QString reason;
+    // The path of the element (or attribute) the first error is about ("/TP/Package/.../Area");
+    // empty when the file is not well-formed.
+    QString element;
 };
+
+// The verdict of a nonconforming file for the engineer: where (the element's path and the
+// line), what in Russian words, and libxml2's own text with its number after it.
+QString SchemaVerdictText(const SchemaVerdict& verdict);
 
 // Validates the file against the schema at schemaPath (relative to the XSD folder). Raises
 // AppError 53 when the schema file is missing and 5 when it does not compile; a file that

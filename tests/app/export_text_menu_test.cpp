@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
+#include <QMenu>
+#include <QUrl>
 #include <QRadioButton>
 #include <QCheckBox>
 
@@ -32,6 +35,17 @@ std::shared_ptr<tavPolygon> ExportMenuContour(const QString& name, std::initiali
     Servis::project().collPolygons.Add(c, c->Name);
     return c;
 }
+
+// Catches what is handed to the desktop's viewer.
+class ExportViewerCatcher : public QObject {
+    Q_OBJECT
+public:
+    ExportViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ExportViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+};
 
 }  // namespace
 
@@ -97,6 +111,33 @@ TEST_F(ExportTextMenu, AnExportSetsTheStatusAndACancelledCoordinateSystemWritesN
     EXPECT_TRUE(QFileInfo::exists(out + S("/A.qnt")));
 }
 
+// A file per contour: asked first, then written into a new folder of its own inside the chosen
+// one (a second export beside the first); declined, nothing is written.
+TEST_F(ExportTextMenu, ManyFilesGoIntoANewFolderOnceAgreed) {
+    ExportMenuContour(S("A"), {{0, 0}, {0, 10}, {10, 10}});
+    ExportMenuContour(S("B"), {{20, 0}, {20, 10}, {30, 10}});
+    const QString out = home.file(S("out"));
+    QDir().mkpath(out);
+    Servis::settings().bytCSVformat = 0;
+    Servis::settings().blnExportWGS84 = false;
+    ScopedModalRunner runner([&](QDialog& d) {
+        static_cast<frmEGRZ&>(d).Dir1_Change(out);
+        ASSERT_TRUE(static_cast<frmEGRZ&>(d).cmdOK_Click());
+    });
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Будет записано файлов: 2 (по файлу на контур), в новую папку «Экспорт» в выбранной папке."),
+                      platform::vbNo);
+    w->Menu(S("mnuFileToEGRZ(1)"))->trigger();
+    EXPECT_TRUE(QDir(out).isEmpty());
+    ui->ExpectMessage(S("в новую папку «Экспорт»"), platform::vbYes);
+    ui->ExpectMessage(S("в новую папку «Экспорт_2»"), platform::vbYes);
+    w->Menu(S("mnuFileToEGRZ(1)"))->trigger();
+    w->Menu(S("mnuFileToEGRZ(1)"))->trigger();
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{S("Экспорт"), S("Экспорт_2")}));
+    EXPECT_EQ(QDir(out + S("/Экспорт_2")).entryList(QDir::Files), (QStringList{S("A.csv"), S("B.csv")}));
+    EXPECT_EQ(w->StatusText(), S("Экспорт завершен успешно"));
+}
+
 TEST_F(ExportTextMenu, TheCatalogueNeedsAnActiveContour) {
     testing_support::ScopedScriptedUi ui;
     Servis::project().PolAc = std::make_shared<tavPolygon>();
@@ -135,3 +176,38 @@ TEST_F(ExportTextMenu, TheStakeOutRefusesInOrder) {
     w->Menu(S("mnuOtchetVedPodgCredo"))->trigger();
     EXPECT_EQ(ui->pending(), 0);
 }
+
+TEST_F(ExportTextMenu, TheAngleStatementChecksThenWritesItsDocument) {
+    testing_support::ScopedScriptedUi ui;
+    ExportViewerCatcher viewer;
+    auto& pr = Servis::project();
+    EXPECT_TRUE(w->Menu(S("mnuOtchetVedPodg"))->isEnabled());
+    EXPECT_TRUE(w->Button(S("VedPodg"))->isVisible());
+    // In "Координаты", just before the CREDO export.
+    QAction* credo = w->Menu(S("mnuOtchetVedPodgCredo"));
+    ASSERT_FALSE(credo->associatedObjects().isEmpty());
+    const auto* job = qobject_cast<QMenu*>(credo->associatedObjects().first());
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->actions().indexOf(w->Menu(S("mnuOtchetVedPodg"))) + 1, job->actions().indexOf(credo));
+    pr.PolAc = std::make_shared<tavPolygon>();
+    ui->ExpectMessage(S("Контур отсутствует!"));
+    w->Menu(S("mnuOtchetVedPodg"))->trigger();
+    pr.PolAc = ExportMenuContour(S("A"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    ui->ExpectMessage(S("Выберите точку стояния"));
+    w->Button(S("VedPodg"))->trigger();
+    w->Lists()->TochkaTst = pr.PolAc->objTochki->Item(1);
+    ui->ExpectMessage(S("Выберите точку наведения"));
+    w->Menu(S("mnuOtchetVedPodg"))->trigger();
+    w->Lists()->TochkaNav = pr.PolAc->objTochki->Item(1);
+    ui->ExpectMessage(S("Точка стояния и наведения совпадают"));
+    w->Menu(S("mnuOtchetVedPodg"))->trigger();
+    w->Lists()->TochkaNav = pr.PolAc->objTochki->Item(2);
+    EXPECT_TRUE(viewer.opened.isEmpty());
+    w->Menu(S("mnuOtchetVedPodg"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_TRUE(viewer.opened[0].startsWith(home.file(S("Reports/")))) << viewer.opened[0].toStdString();
+    EXPECT_TRUE(QFileInfo(viewer.opened[0]).size() > 0);
+    EXPECT_EQ(ui->pending(), 0);
+}
+
+#include "export_text_menu_test.moc"

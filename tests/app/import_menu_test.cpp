@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include "model/point.h"
 #include "model/polygon.h"
+#include "../controls/modal_runner.h"
 #include "platform/codec.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
@@ -89,4 +91,29 @@ TEST_F(ImportMenu, ConversionsThereAndBackRestoreImportedContoursSharingPoints) 
         EXPECT_NEAR(after[i].first, before[i].first, 1e-6) << i;
         EXPECT_NEAR(after[i].second, before[i].second, 1e-6) << i;
     }
+}
+
+TEST_F(ImportMenu, ImportFromADrawingAddsItsContoursAsOneUndoStep) {
+    QAction* item = w->Menu(S("mnuObrImportCAD"));
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->shortcut(), QKeySequence(S("Ctrl+D")));
+    const QString dxf = home.file(S("a.dxf"));
+    testing_support::WriteBytes(dxf, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n"
+                                     "  0\nLWPOLYLINE\n  8\n0\n 90\n3\n 70\n1\n 10\n0\n 20\n0\n 10\n10\n 20\n0\n 10\n10\n 20\n10\n"
+                                     "  0\nENDSEC\n  0\nEOF\n");
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectOpenFile({dxf});
+    ScopedModalRunner run([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), S("frmImportCAD"));
+        d.findChild<QPushButton*>(S("cmdPrinat"))->click();
+    });
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(run.shown, 1);
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 2);
+    EXPECT_EQ(w->fgKontur->model()->rowCount(), 2);
+    EXPECT_TRUE(w->boolSaveZapros());
+    EXPECT_EQ(w->UndoStacks().UndoToolTip(), S("Отменить: Импорт из CAD"));
+    w->mnuVidUndo_Click();
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
 }

@@ -21,6 +21,9 @@
 #include "controls/modal.h"
 #include "model/point.h"
 #include "model/polygon.h"
+#include "online/rosreestr.h"
+#include "settings/setting_file.h"
+#include "support/fake_http_server.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/lists/kontur_list.h"
@@ -126,7 +129,7 @@ TEST_F(KindMenu, ItemsAndTheirEnabledState) {
     for (const char* item : {"mnuTipPodUch0", "mnuTipPodCh0", "mnuTipPodEtc0", "mnuTipPodMK0", "mnuTipPodCopy", "mnuTipPodTochki"})
         EXPECT_FALSE(Enabled(QString::fromLatin1(item))) << item;
     EXPECT_FALSE(Enabled(QStringLiteral("mnuTipPodPaste")));
-    EXPECT_FALSE(Enabled(QStringLiteral("mnuTipPodInfoWMS")));
+    EXPECT_TRUE(Enabled(QStringLiteral("mnuTipPodInfoWMS")));  // never disabled
 
     Add(S("А"), 5);
     Add(S("Б"), 5);
@@ -405,4 +408,62 @@ TEST_F(KindMenu, PointClipboard) {
     EXPECT_EQ(pr.PolAc->objTochki->Count(), 2);
     EXPECT_EQ(UndoCount(), undo + 5);
     EXPECT_TRUE(ui->shown().isEmpty());
+}
+
+// The online reference: a contour named by a number is looked up without asking and the map is
+// centred on the object's first point; any other name asks, offering the clipboard's number; an
+// object not found shows "Данные не найдены" and leaves the view.
+TEST_F(KindMenu, OnlineReference) {
+    testing_support::FakeHttpServer server;
+    for (const char* key : {"strPKKurl", "strSpravkaUrl"})
+        tavXML::SaveSettingXML(QStringLiteral("Online"), QString::fromLatin1(key), server.Base());
+    server.AnswerBy([](const testing_support::SeenRequest& r) {
+        std::string body = r.path.rfind("/api/features/", 0) == 0 ? R"({"feature": null})" : R"({"object": null})";
+        if (r.path == "/api/features/1/50:1:10203:5")
+            body = R"({"feature": {"type": 1, "attrs": {"cn": "50:01:0010203:5", "statecd": "06"}}})";
+        if (r.path == "/api/objects/50:1:10203:5")
+            body = R"({"object": {"cadNumber": "50:01:0010203:5", "points": [{"x": 1500, "y": 2600}, {"x": 1510, "y": 2600}]}})";
+        return testing_support::Answered(200, body, "application/json");
+    });
+    struct Online : tavRosreestr {
+        Online() { dblPacingSec = 0; }
+        bool IsConnected() const override { return true; }
+    };
+    auto previous = online::SetRosreestr(std::make_unique<Online>());
+    online::ClearLookupCache();
+    Add(S("50:01:0010203:5"), 5);
+    Add(S("Участок 1"), 5);
+    Refill();
+    QStringList reports;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* f = qobject_cast<frmStatus*>(&d);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->blnGrid);
+        reports << f->strTextStatus;
+        f->Command1_Click(0);
+    });
+    // A map with a scale to centre (the test's contours were never drawn to give it one).
+    Servis::view().ViewScale = 1;
+    Select({0});
+    Trigger(QStringLiteral("mnuTipPodInfoWMS"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith(S("Кадастровый номер\t50:01:0010203:5")));
+    auto centre = w->GetPositionCentr();
+    EXPECT_NEAR(centre->X, 1500, 1e-6);
+    EXPECT_NEAR(centre->Y, 2600, 1e-6);
+    EXPECT_EQ(w->StatusPanel(QStringLiteral("status"))->text(), S("Запрос данных завершен"));
+
+    Select({1});
+    QGuiApplication::clipboard()->setText(S("  50:01:0010203:6\r\n"));
+    ui->ExpectInput(S("Укажите корректный кадастровый номер"), S("50:01:0010203:6"));
+    Trigger(QStringLiteral("mnuTipPodInfoWMS"));
+    EXPECT_EQ(ui->shown().last().defaultText, S("50:01:0010203:6"));
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[1], S("Данные не найдены"));
+    centre = w->GetPositionCentr();
+    EXPECT_NEAR(centre->X, 1500, 1e-6);
+    EXPECT_NEAR(centre->Y, 2600, 1e-6);
+    EXPECT_EQ(w->StatusPanel(QStringLiteral("status"))->text(), S("Запрос данных завершен"));
+    online::SetRosreestr(std::move(previous));
+    online::ClearLookupCache();
 }

@@ -983,7 +983,7 @@ TEST(MainWindow, HelpWithoutItsFileNamesTheFile) {
     testing_support::TempHome home;
     TAV2 w;
     ScopedScriptedUi ui;
-    ui->ExpectMessage(S("Ошибка: Файл не найден: ") + QDir::toNativeSeparators(platform::programFolder() + "/Help.chm") + "(53)");
+    ui->ExpectMessage(S("Ошибка: Файл не найден: ") + QDir::toNativeSeparators(platform::programFolder() + "/Help/index.html") + "(53)");
     w.mnuHelpTAV_Click();
 }
 

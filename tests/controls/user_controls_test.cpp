@@ -134,6 +134,11 @@ TEST(UserControls, FontDialogStartsFromAndWritesBackTheFontProperties) {
     ui->ExpectFont(std::nullopt);
     dlg.ShowFont();
     EXPECT_EQ(dlg.FontName, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(dlg.FontColor, 255);
+    // The colour chosen beside the font comes back as the settings keep it.
+    ui->ExpectFont(QFont(QStringLiteral("DejaVu Serif")), QColor(0x56, 0x34, 0x12));
+    dlg.ShowFont();
+    EXPECT_EQ(dlg.FontColor, 0x123456);
 }
 
 TEST(UserControls, ColourDialogAnswersTheColourAsTheSettingsKeepIt) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks an installed prefix (a `cmake --install` prefix, or usr/ of an unpacked .deb): the
-# program, the program folder with the registry's schemas, the desktop entry, the MIME type of
+# program, the program folder with the registry's schemas and the help, the desktop entry, the MIME type of
 # project files, the icons and the AppStream metadata, which must pass their validators.
 set -euo pipefail
 PREFIX="$1"
@@ -11,6 +11,8 @@ for f in \
   share/vemora/XSD/README.md \
   share/vemora/XSD/TP/XSDTP06/TP_v06.xsd \
   share/vemora/XSD/TP/XSDTP06/dAllDocuments_v05.xsd \
+  share/vemora/Help/index.html \
+  share/vemora/Help/koordinaty.html \
   share/applications/ru.vemora.Vemora.desktop \
   share/metainfo/ru.vemora.Vemora.metainfo.xml \
   share/mime/packages/vemora.xml \

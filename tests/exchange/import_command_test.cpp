@@ -142,6 +142,13 @@ TEST_F(ImportCommand, NotesOfFilesWithoutDataAndOfKindsNotRead) {
     Run({File("c.doc", "text")});
     EXPECT_EQ(ui->shown().last().text, S("Выбранные файлы не содержат координат"));
     EXPECT_TRUE(undos.isEmpty());
+
+    // A plain text of coordinates, passed over or no catalogue: the note points to the command that reads it.
+    for (const char* plain : {"c.csv", "d.txt"}) {
+        ui->ExpectMessage(S("Выбранные файлы не содержат координат.\r\nКоординаты из текстового файла (TXT, CSV) в "
+                            "произвольном формате загружает команда «Импорт координат из произвольного файла...» (Ctrl+Shift+I)."));
+        Run({File(plain, "1;7402100,15;2195300,20\r\n")});
+    }
 }
 
 TEST_F(ImportCommand, AskForDescriptionFilesOnceAndStopReadingVectorsAfterACancelledChoice) {

@@ -146,6 +146,30 @@ TEST_F(SmegSearchFixture, StretchesThroughPointOneAndWholeBoundaries) {
     EXPECT_EQ(r.table, "1\t1\t-. " + kKN);
 }
 
+// The neighbour's corner at the parcel's point 5 (its own point 6) a few millimetres off, within
+// the tolerance of the point-on-side test: the parcel's point lies on the side ending at that
+// corner and still counts as the corner, so the stretch runs on unbroken.
+TEST_F(SmegSearchFixture, ACornerOffByMillimetresKeepsTheStretchWhole) {
+    struct Case {
+        const char* what;
+        double dx, dy;
+    };
+    const Case cases[] = {
+        {"the same corner", 0, 0},
+        {"5 mm short along the side", -0.005, 0},
+        {"5 mm across the side", 0, 0.005},
+        {"8 mm both ways", -0.004, -0.007},
+    };
+    for (const Case& c : cases) {
+        XY xy = AboveXY();
+        xy[5].first += c.dx;
+        xy[5].second += c.dy;
+        const auto neighbour = SmegContour(kKN, 20, xy);
+        const SmegSearch::Result r = SmegSearch::AutoFindSmeg(*parcel, Project({parcel, neighbour}), QString(), {});
+        EXPECT_EQ(r.table, "3\t7\t-. " + kKN) << c.what;
+    }
+}
+
 TEST_F(SmegSearchFixture, InnerContoursInTheDocumentAreSearched) {
     const auto outer = SmegContour(QStringLiteral(":ЗУ1"), 0, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
     const auto hole = SmegContour(QStringLiteral(":ЗУ1 внутренний контур"), 30, {{40, 40}, {40, 60}, {60, 60}, {60, 40}});

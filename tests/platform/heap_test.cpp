@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -96,12 +97,11 @@ TEST(HeapReserve, GrowsTheFreeTopAndAsksForHugePages) {
 }
 
 #if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
-// The resident memory of the process, in bytes.
-std::size_t ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+// Whether the page holding address a is resident.
+bool PageResident(std::uintptr_t a) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char in = 0;
+    return mincore(reinterpret_cast<void*>(a & ~(page - 1)), page, &in) == 0 && (in & 1);
 }
 
 // Runs step with the calling thread allowed onto the first processor of its set only.
@@ -123,8 +123,11 @@ void OnOneProcessor(Step step) {
 #endif
 
 // With more than one processor the reserved pages are made resident ahead of the build on a thread
-// of its own: what the build writes stays as written, and the process holds at most the build and
-// the distance ahead. With one processor nothing runs beside the build.
+// of its own: what the build writes stays as written, and the thread goes the distance ahead of the
+// heap's free top and no further. The heap's own pages are looked at, not the growth of the
+// process's resident size: the build reuses pages an earlier reserve left resident, so that growth
+// falls short of the build while the thread has not yet run ahead. The thread is waited for however
+// long a loaded machine keeps it from running.
 TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
     platform::ApplyHeapSettings();
 #if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && defined(MADV_POPULATE_WRITE)
@@ -135,13 +138,28 @@ TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
     cpu_set_t set;
     ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
     if (CPU_COUNT(&set) < 2) GTEST_SKIP() << "one processor: nothing runs ahead";
+    {
+        // A kernel without the call (before 5.14): the thread ends at its first step.
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(probe, MAP_FAILED);
+        const bool populates = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+        munmap(probe, page);
+        if (!populates) GTEST_SKIP() << "the kernel makes no pages resident in bulk";
+    }
 
-    constexpr std::size_t kBlock = 200, kBuilt = std::size_t(80) << 20;
+    constexpr std::size_t kBlock = 200, kBuilt = std::size_t(80) << 20, kReserve = std::size_t(400) << 20;
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     std::vector<unsigned char*> blocks;
     blocks.reserve(kBuilt / kBlock);
-    const std::size_t before = ResidentBytes();
+    // mincore's answers, allocated before the measures so that nothing moves the heap's top in between.
+    std::vector<unsigned char> resident((std::size_t(1) << 30) / page);
+    std::uintptr_t limit = 0, end = 0;
+    bool reached = false;
+    std::size_t beyond = 0;
     {
-        platform::HeapReserve reserve(std::size_t(400) << 20);
+        platform::HeapReserve reserve(kReserve);
         EXPECT_TRUE(reserve.MakingResidentAhead());
         for (std::size_t i = 0; i < kBuilt / kBlock; ++i) {
             auto* b = static_cast<unsigned char*>(std::malloc(kBlock));
@@ -149,17 +167,21 @@ TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
             std::memset(b, int(i % 251), kBlock);
             blocks.push_back(b);
         }
-        // The thread goes as far ahead as it may, and no further.
-        for (std::size_t last = 0, now = ResidentBytes(), waited = 0; now != last && waited < 3000; waited += 20) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            last = now;
-            now = ResidentBytes();
-        }
+        // The free top starts where the build stopped; the thread may go kAheadBytes past it, in
+        // whole huge pages.
+        end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+        const std::uintptr_t frontier = end - mallinfo2().keepcost;
+        limit = (frontier + platform::HeapReserve::kAheadBytes) & ~(kHugePage - 1);
+        for (int waited = 0; !(reached = PageResident(limit - page)) && waited < 30000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Let the thread take a few more turns: past the limit it must rest, not go on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::uintptr_t last = std::min(end, limit + resident.size() * page);
+        if (last > limit && mincore(reinterpret_cast<void*>(limit), last - limit, resident.data()) == 0)
+            for (std::size_t k = 0; k < (last - limit) / page; ++k) beyond += resident[k] & 1;
     }
-    const std::size_t grown = ResidentBytes() - before;
-    EXPECT_GE(grown, kBuilt);
-    EXPECT_LE(grown, kBuilt + std::size_t(kBuilt / kBlock) * 32 + platform::HeapReserve::kAheadBytes +
-                         (std::size_t(8) << 20));
+    EXPECT_TRUE(reached) << "the page below the limit was not made resident within 30 s";
+    EXPECT_EQ(beyond, 0u) << "pages made resident past the distance ahead";
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         for (std::size_t k = 0; k < kBlock; ++k) wrong += blocks[i][k] != (i % 251);

@@ -122,10 +122,11 @@ TEST(RefusedCoordinates, AProjectHoldingAValuePastTheRangeIsNotSaved) {
     testing_support::WriteBytes(path, bytes);
     ASSERT_TRUE(ProjectFile::ReadProjectFile(path));
     ASSERT_GE(Servis::project().collPolygons.Item(2)->objTochki->Count(), 2);
-    const auto point = Servis::project().collPolygons.Item(2)->objTochki->Item(2);
+    const auto contour = Servis::project().collPolygons.Item(2);
+    const auto point = contour->objTochki->Item(2);
     for (double bad : {2e9, -1.5e9, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         point->Y = bad;
-        ui->ExpectMessage(S("Координата точки ") + point->Name());
+        ui->ExpectMessage(S("Координата точки ") + point->Name() + S(" (контур ") + contour->Name + S(") вне"));
         QString error;
         EXPECT_FALSE(ProjectFile::SaveProject(path, &error)) << bad;
         EXPECT_TRUE(error.contains(S("не изменен"))) << error.toStdString();

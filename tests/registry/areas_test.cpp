@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "common/lists.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/land_use.h"
@@ -28,6 +29,30 @@ Pol AreasRectangle(const QString& name, qint32 kind, double width, double height
     contour->AddTochka(QStringLiteral("4"), 100, 100 + width);
     contour->KalkMaxMin(true);
     return contour;
+}
+
+// A multi-contour parcel: the object of the given kind named ":ЗУ1", without points of its own, and
+// its two contours, squares of 30 and 40 metres (900 and 1600 square metres).
+Pol AreasTwoContours(qint32 kind) {
+    auto object = std::make_shared<tavPolygon>();
+    object->Name = QStringLiteral(":ЗУ1");
+    object->TipPod = kind;
+    object->VneshKonturs = std::make_shared<PolygonList>();
+    int i = 0;
+    for (double side : {30.0, 40.0}) {
+        const Pol c = AreasRectangle(QStringLiteral(":ЗУ1(%1)").arg(++i), kind, side, side);
+        c->SetParentMK(object);
+        object->VneshKonturs->Add(c);
+    }
+    return object;
+}
+
+// A land-category table whose first row gives Mt = 1 / 3.5: each contour's admissible error is
+// then the root of its area.
+void AreasRootTolerance() {
+    auto& s = Servis::settings();
+    s.strKatZemli = QStringLiteral("Земли населённых пунктов\tЗНП\t0,285714285714286\tМСК-50\t003002000000");
+    s.arrKatZemli = Servis::StringToArray2D(s.strKatZemli, QStringLiteral("\r"), QStringLiteral("\t"));
 }
 
 class AreaWriters : public testing::Test {
@@ -59,6 +84,13 @@ TEST_F(AreaWriters, LimitSizesOfTheLandUse) {
     Servis::settings().blnNoticeLimMinMax = true;
     context_.AddMinMaxArea(*parcel, doc_.createElement(QStringLiteral("Other")));
     EXPECT_EQ(context_.strZamech, QStringLiteral("Не указан предельный минимальный размер земельного участка :ЗУ1\r\n"));
+
+    // Both limits: the minimum first, each with its area before its unit, as the schema orders them.
+    Servis::project().objLandUse->lngMin_Area = 300;
+    const XmlNode both = doc_.createElement(QStringLiteral("NewParcel"));
+    context_.AddMinMaxArea(*parcel, both);
+    EXPECT_EQ(both.toString(), QStringLiteral("<NewParcel><MinArea><Area>300</Area><Unit>055</Unit></MinArea>"
+                                              "<MaxArea><Area>1500</Area><Unit>055</Unit></MaxArea></NewParcel>"));
 }
 
 TEST_F(AreaWriters, RegistryAreaAndItsDifference) {
@@ -69,18 +101,23 @@ TEST_F(AreaWriters, RegistryAreaAndItsDifference) {
         const char* areaInGkn;  // nullptr: none written
         const char* delta;      // nullptr: none written
         const char* remark;     // the start of the remark, nullptr: none
+        bool twoContours;
     };
     const Case cases[] = {
-        {"fraction rounded", 6, 1200.4, "1200", "0", "Площадь исходного участка"},
-        {"equal, newest", 6, 1200, "1200", "0", nullptr},
-        {"equal, older", 5, 1200, "1200", nullptr, nullptr},
-        {"different, older", 5, 1100, "1100", "100", nullptr},
-        {"none, newest", 6, 0, nullptr, "1200", "Не указана площадь по сведениям ЕГРН участка '"},
-        {"none, older", 5, 0, nullptr, nullptr, nullptr},
+        {"fraction rounded", 6, 1200.4, "1200", "0", "Площадь исходного участка", false},
+        {"equal, newest", 6, 1200, "1200", "0", nullptr, false},
+        {"equal, older", 5, 1200, "1200", nullptr, nullptr, false},
+        {"different, older", 5, 1100, "1100", "100", nullptr, false},
+        {"none, newest", 6, 0, nullptr, "1200", "Не указана площадь по сведениям ЕГРН участка '", false},
+        {"none, older", 5, 0, nullptr, nullptr, nullptr, false},
+        // The document's area of a multi-contour parcel is the sum over its contours (2500).
+        {"two contours, older", 5, 2400, "2400", "100", nullptr, true},
+        {"two contours equal, newest", 6, 2500, "2500", "0", nullptr, true},
     };
     for (const Case& c : cases) {
         Servis::settings().bytVersionSchema = c.schema;
-        const Pol parcel = AreasRectangle(QStringLiteral("50:12:0101010:15"), 0, 30, 40);
+        const Pol parcel =
+            c.twoContours ? AreasTwoContours(12) : AreasRectangle(QStringLiteral("50:12:0101010:15"), 0, 30, 40);
         parcel->AreaInGKN = c.registry;
         ExportContext context;
         const XmlNode element = doc_.createElement(QStringLiteral("ExistParcel"));
@@ -140,6 +177,17 @@ TEST_F(AreaWriters, AreaBlocksOfParcelsAndParts) {
     context_.AddArea(ceasing, paired, false, false);
     EXPECT_EQ(paired.selectSingleNode(QStringLiteral("Area/Area")).text(), QStringLiteral("1200"));
     EXPECT_EQ(paired.selectSingleNode(QStringLiteral("Area/Unit")).text(), QStringLiteral("055"));
+
+    // A multi-contour parcel: its area and its admissible error are those of all its contours
+    // (30 + 40), whichever of them is written.
+    AreasRootTolerance();
+    const Pol object = AreasTwoContours(7);
+    for (const Pol& written : {object, object->VneshKonturs->Item(2)}) {
+        const XmlNode whole = doc_.createElement(QStringLiteral("NewParcel"));
+        context_.AddArea(written, whole, true, false);
+        EXPECT_EQ(whole.selectSingleNode(QStringLiteral("Area/Area")).text(), QStringLiteral("2500")) << written->Name.toStdString();
+        EXPECT_EQ(whole.selectSingleNode(QStringLiteral("Area/Inaccuracy")).text(), QStringLiteral("70")) << written->Name.toStdString();
+    }
 
     // Inaccuracy of an existing part neither formed nor refined: by document kind and mode.
     struct Case {

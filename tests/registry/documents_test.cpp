@@ -159,6 +159,29 @@ TEST_F(Documents, NamesNumbersAndTheirLimits) {
     EXPECT_EQ(Child(Write(Doc("558101010000", ""), title), QStringLiteral("Number")), S("12"));
 }
 
+TEST_F(Documents, ChildrenInOrderAndEmptyOptionalOnesLeftOut) {
+    ExportContext::DocumentOptions o;
+    o.addSeries = o.addDesc = o.addSourcePublication = true;
+    struct Case {
+        const char* series;
+        const char* desc;
+        const char* publication;
+        const char* children;
+    } cases[] = {
+        {"АБ", "Об утверждении схемы", "Вестник", "CodeDocument Name Series Number Date IssueOrgan Desc SourcePublication"},
+        {"", "", "", "CodeDocument Name Number Date IssueOrgan"},
+    };
+    for (const Case& c : cases) {
+        tavDocument d = Doc();
+        d.strSeries = S(c.series);
+        d.strDesc = S(c.desc);
+        d.strSourcePublication = S(c.publication);
+        QStringList names;
+        for (const XmlNode& child : Write(d, o).childElements()) names << child.name();
+        EXPECT_EQ(names.join(u' '), S(c.children)) << c.series;
+    }
+}
+
 TEST_F(Documents, AnEmptyIssuingBodyIsEmptyOutsidePlans) {
     struct Case {
         DocsKind kind;

@@ -694,7 +694,6 @@ TEST_F(Exchange, PremisesStatementListsEachPremisesLocation) {
     p.bytProjectType = 1;
     p.bytTipTP = 4;
     p.bytCodeTypeTP = 0;
-    p.bytVidRabot = 0;
     p.strVidRabot = S("Договор");
     p.PolENK = std::make_shared<tavPolygon>();
     p.PolENK->TipPod = 33;

@@ -829,6 +829,19 @@ TEST_F(SchemaParcelsRoot, FormingMethodOfTheNewerSchema) {
 }
 
 TEST_F(SchemaParcelsRoot, MissingParticularsOfTheSchemeAndAZone) {
+    // A new project's empty record: every particular remarked, the document still written.
+    Servis::project().strSchemaParcels.clear();
+    Add(RootRectangle(S("ЗУ1"), 5));
+    ASSERT_TRUE(WriteScheme()) << context_.strZamech.toStdString();
+    for (const char* remark : {"Не указано наименование вида документа в сведениях об утверждении схемы расположения",
+                               "Не указан номер документа в сведениях об утверждении схемы расположения",
+                               "Не указана дата документа в сведениях об утверждении схемы расположения",
+                               "Не указан уполномоченный орган в сведениях об утверждении схемы расположения",
+                               "Отсутствует образ графической части в данных схемы расположения"})
+        EXPECT_EQ(Remarked(S(remark)), 1) << remark;
+    EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel")), 1);
+    Servis::project().collPolygons.Clear();
+
     tavSchemaParcels scheme;
     scheme.strName = S("Постановление");
     scheme.strNumber = QStringLiteral("1");

@@ -293,7 +293,9 @@ TEST_F(ExportRunTest, ErrorsAndProjectsWithoutADocumentLeaveNothing) {
 TEST_F(ExportRunTest, AMissingSchemaStopsAtTheCheck) {
     Servis::project().bytProjectType = 1;
     Servis::project().bytCodeTypeTP = 3;  // inspection act
-    ui_->ExpectSaveFile(Out(QStringLiteral("act.xml"))).ExpectMessage(QStringLiteral("(53)"));
+    // The message names the schema and the folder it can be put in.
+    ui_->ExpectSaveFile(Out(QStringLiteral("act.xml")))
+        .ExpectMessage(QStringLiteral("InspectionAct_v01.xsd'. Поместите XSD-схемы Росреестра в папку"));
     const RootWriter writer = [](ExportContext&, ExportRoot, const QString& path) {
         return PutRunFixture(QStringLiteral("mp08-formed"), path);
     };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "common/dictionaries.h"
@@ -18,9 +19,11 @@
 #include "model/address.h"
 #include "model/client.h"
 #include "model/document.h"
+#include "model/flat.h"
 #include "model/level.h"
 #include "model/oks.h"
 #include "model/point.h"
+#include "model/sub.h"
 #include "model/polygon.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
@@ -51,8 +54,7 @@ protected:
         Servis::Project& p = Servis::project();
         p.bytProjectType = 1;
         p.bytTipTP = 0;
-        p.bytCodeTypeTP = 0;
-        p.bytVidRabot = 0;
+        p.bytCodeTypeTP = 0;  // the kind of works stays the boundary plan's default
         p.strCoordSystemProject = QStringLiteral("МСК-50");
         p.bytCoordZoneProject = 2;
         p.strVidRabot = S("Договор");
@@ -211,6 +213,117 @@ TEST_F(TpRoot, RegistrationOfTwoBuildingsIsAValidTechnicalPlan) {
     EXPECT_EQ(Count(QStringLiteral("/TP/Building/DiagramContour/AppliedFile")), 2);
 }
 
+// Every object kind of the project dialog under each kind of works of the technical plan, set up
+// as the dialog sets it (the boundary plan's kind of works left at its default), written whole:
+// the works container follows the technical plan's kind of works and the file validates.
+TEST_F(TpRoot, EveryObjectKindUnderEachKindOfWorksValidates) {
+    ASSERT_EQ(Servis::project().bytVidRabot, 8);
+    struct Case {
+        quint8 kind;
+        quint8 works;
+        const char* container;  // under /TP; nullptr: the schema has none
+    };
+    const Case cases[] = {
+        {0, 0, "Building/Package/NewBuildings/NewBuilding"},
+        {0, 1, "Building/Package/ExistBuilding"},
+        {0, 2, "Building/Package/SubBuildings/NewSubBuilding"},
+        {1, 0, "Construction/Package/NewConstructions/NewConstruction"},
+        {1, 1, "Construction/Package/ExistConstruction"},
+        {1, 2, "Construction/Package/SubConstructions/NewSubConstruction"},
+        {2, 0, "Uncompleted/Package/NewUncompleteds/NewUncompleted"},
+        {2, 1, "Uncompleted/Package/ExistUncompleted"},
+        {3, 0, "Uncompleted/Package/NewUncompleteds/NewUncompleted"},
+        {3, 1, "Uncompleted/Package/ExistUncompleted"},
+        {4, 0, "Flat/Package/NewFlats/NewFlat"},
+        {4, 1, "Flat/Package/ExistFlat"},
+        {4, 2, "Flat/Package/SubFlats/NewSubFlat"},
+        {5, 0, "UnifiedRealEstateComplex/EntryUnifiedComplex/EntryENK/Package/NewBuilding"},
+        {5, 1, "UnifiedRealEstateComplex/UnifiedComplex/Package/ExistUnifiedComplex"},
+        {6, 0, "CarParkingSpace/Package/NewCarParkingSpaces/NewCarParkingSpace"},
+        {6, 1, "CarParkingSpace/Package/ExistCarParkingSpace"},
+        // Parts the schema has no place for: said in the remarks.
+        {2, 2, nullptr},
+        {3, 2, nullptr},
+        {6, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", works " << int(c.works));
+        Servis::Project& p = Servis::project();
+        p.collPolygons.Clear();
+        p.collOKS.reset();
+        p.strFlatsProject.clear();
+        p.strMMProject.clear();
+        p.bytTipTP = c.kind;
+        p.bytCodeTypeTP = c.works;
+        const bool formed = c.works == 0;
+        const QString number = S("50:12:0101010:11");
+        // The complex's own record, as its contour dialog fills it.
+        p.PolENK->ChKN = c.works == 0 ? QString() : number;
+        p.PolENK->Kvartal = S("50:12:0101010");
+        p.PolENK->Method = QStringLiteral("-");
+        p.PolENK->Cad_Number_Prev = QStringLiteral("-");
+        p.PolENK->Assignation_Name = S("Производственный комплекс");
+        p.PolENK->Documents = Document("558101010000", "Разрешение", "");
+        if (c.kind == 4 || c.kind == 6) {
+            tavFlat flat;
+            flat.strKNflat = formed ? QString() : S("50:12:0101010:55");
+            flat.strAssignation_Code_Flat = S("205001000000");
+            flat.dblAreaFlat = 12.5;
+            tavLevel level;
+            level.strType = S("01");
+            level.strNumber = S("1");
+            level.strPlans = Source(QStringLiteral("flat-plan.jpg")) + S("\t1:100");
+            level.strNumberOnPlan = S("1");
+            flat.strLevelsFlat = level.Save();
+            if (c.works == 2) {
+                tavSub part;
+                part.Obozn2 = S("чп1");
+                part.Area = 4;
+                part.Encumbrance = S("Аренда");
+                part.Levels = level.Save();
+                flat.strSubsFlat = part.Save();
+            }
+            flat.strKvartal = S("50:12:0101010");
+            flat.strKNflatOKS = S("50:12:0101010:10");
+            flat.AddressObj = Address();
+            if (c.kind == 4) {
+                p.strFlatsProject = flat.Save();
+            } else {
+                flat.IsMM = true;
+                flat.strMetki = S("Метки/101\rМетки/102");
+                const Pol space = Building(34, S("ММ1"), 0);
+                space->MM = flat.Save();
+                const Pol marks = Building(95, S("Метки"), 0, 20);
+                marks->objTochki->Item(1)->SetName(S("101"));
+                marks->objTochki->Item(2)->SetName(S("102"));
+            }
+        } else {
+            const Pol building = Building(formed ? 40 : 35, QStringLiteral("А"), 0);
+            if (!formed) building->ChKN = number;
+            building->Documents = p.PolENK->Documents;
+            building->Assignation_Name = S("Склад");
+            if (c.kind == 1 || c.kind == 3) {
+                building->KeyParameters.clear();
+                building->KeyParameterAdd(QStringLiteral("05"), 100);
+            }
+            if (c.works == 2) {
+                const Pol part = Building(58, S("Часть"), 1);
+                part->Obozn2 = S("чп1");
+                part->Harakteristika = S("Аренда");
+                part->Area = 8;
+            }
+        }
+        context_.strZamech.clear();
+        const QString path = Write();
+        const bool noPlace = Remarked(S("XML-схема технического плана не предусматривает образование частей "));
+        EXPECT_EQ(noPlace, c.container == nullptr) << Remarks();
+        if (!c.container) continue;
+        EXPECT_EQ(Count(QStringLiteral("/TP/") + S(c.container)), 1) << Remarks();
+        QString reason;
+        EXPECT_TRUE(RootValid(path, registry_testing::kTp06, &reason)) << reason.toStdString() << Remarks();
+    }
+}
+
 TEST_F(TpRoot, BlockLimitsOfApartHouseAndChanges) {
     // An apartment house: only the first building, under NewApartHouse.
     const Pol first = Building(40, QStringLiteral("Дом"), 0);
@@ -231,7 +344,7 @@ TEST_F(TpRoot, BlockLimitsOfApartHouseAndChanges) {
     first->TipPod = 35;
     first->ChKN = S("50:12:0101010:11");
     Servis::project().collPolygons.Item(2)->TipPod = 35;
-    Servis::project().bytVidRabot = 1;
+    Servis::project().bytCodeTypeTP = 1;
     const QString path = Write();
     QString reason;
     EXPECT_TRUE(RootValid(path, registry_testing::kTp06, &reason)) << reason.toStdString() << Remarks();
@@ -283,7 +396,7 @@ TEST_F(TpRoot, ObjectRules) {
         SCOPED_TRACE(c.label);
         Servis::project().collPolygons.Clear();
         Servis::project().bytTipTP = c.kind;
-        Servis::project().bytVidRabot = c.works;
+        Servis::project().bytCodeTypeTP = c.works;
         Servis::settings().bytVersionSchemaTP = c.version;
         const Pol building = Building(40, QStringLiteral("А"), 0);
         c.setUp(*building);
@@ -308,7 +421,7 @@ TEST_F(TpRoot, ObjectRules) {
 
 TEST_F(TpRoot, FormationOfPartsAndRegionsAndPremisesWithoutRecords) {
     // Formation of parts: the number and the parts only.
-    Servis::project().bytVidRabot = 2;
+    Servis::project().bytCodeTypeTP = 2;
     const Pol building = Building(35, QStringLiteral("А"), 0);
     building->ChKN = S("50:12:0101010:11");
     Write();
@@ -322,7 +435,7 @@ TEST_F(TpRoot, FormationOfPartsAndRegionsAndPremisesWithoutRecords) {
     EXPECT_EQ(Value(QStringLiteral("/TP/Building/Package/SubBuildings/CadastralNumber")), S("50:12:0101010:11"));
 
     // A construction over two regions: the regions under the newest schema only.
-    Servis::project().bytVidRabot = 0;
+    Servis::project().bytCodeTypeTP = 0;
     Servis::project().bytTipTP = 1;
     building->TipPod = 40;
     building->KeyParameters.clear();
@@ -375,7 +488,7 @@ TEST_F(TpRoot, ContoursOfATwoContourBuilding) {
 
     // Changes: new, existing and removed in that order whatever the list order.
     Servis::project().collPolygons.Clear();
-    Servis::project().bytVidRabot = 1;
+    Servis::project().bytCodeTypeTP = 1;
     const Pol head = Building(35, QStringLiteral("А"), 0);
     head->ChKN = S("50:12:0101010:11");
     Building(63, QStringLiteral("Б"), 1, 50);
@@ -452,11 +565,24 @@ TEST_F(TpRoot, RootRemarks) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// Points whose accuracy is a dash take the contour's: each is named once in the remark, the first
+// one too although the closed ring meets it again.
+TEST_F(TpRoot, DashAccuracyRemarkNamesEachPointOnce) {
+    const Pol building = Building(40, QStringLiteral("А"), 0);
+    for (const auto& point : *building->objTochki) point->SKP = -1;
+    Write();
+    const qsizetype at = context_.strZamech.indexOf(S("СКП точек: '"));
+    ASSERT_GE(at, 0) << Remarks();
+    const qsizetype from = at + S("СКП точек: '").size();
+    const QStringList names = context_.strZamech.mid(from, context_.strZamech.indexOf(u'\'', from) - from).split(u',');
+    EXPECT_EQ(names.size(), 4) << names.join(u',').toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 4) << names.join(u',').toStdString();
+}
+
 // ---- Inspection act
 
 TEST_F(TpRoot, InspectionActByVersion) {
     Servis::project().bytCodeTypeTP = 3;
-    Servis::project().bytVidRabot = 3;
     Servis::project().strVidRabot = S("50:01:0010101:77\r\n");
     Servis::project().blnRightInEGRN = true;
     Servis::project().strDocuments = Document("558101010000", "Разрешение", "");

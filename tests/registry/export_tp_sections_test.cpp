@@ -106,7 +106,6 @@ protected:
         p.bytProjectType = 1;
         p.bytTipTP = 0;
         p.bytCodeTypeTP = 0;
-        p.bytVidRabot = 0;
         p.strCoordSystemProject = QStringLiteral("МСК-50");
         p.bytCoordZoneProject = 2;
         Servis::settings().bytVersionSchemaTP = 2;
@@ -273,6 +272,37 @@ TEST_F(TpSections, CharacteristicsValidateInABuilding) {
     EXPECT_EQ(tp.Value(kTpNewBuilding + QStringLiteral("/ExploitationChar/@YearUsed")), QStringLiteral("2015"));
     EXPECT_EQ(tp.Value(kTpNewBuilding + QStringLiteral("/Floors/@UndergroundFloors")), QStringLiteral("1"));
     EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+}
+
+// A list kept as CR rows may end in the blank row an editor grid leaves open for entry: that
+// row is no material, block or number.
+TEST_F(TpSections, BlankRowsOfListsWriteNothing) {
+    Skeleton tp(QStringLiteral("tp06-building"));
+    Pol contour = TpBuilding();
+    contour->Wall = tavXSD::dicts().dicWall(1, 0) + QStringLiteral("\r");
+    tp.Write(kTpNewBuilding + QStringLiteral("/ElementsConstruct"),
+             [&](const XmlNode& parent) { context_.AddElementsConstruct(*contour, parent); });
+    tp.Write(kTpNewBuilding + QStringLiteral("/CadastralBlocks"), [&](const XmlNode& parent) {
+        context_.AddCadastralBlocks(parent, QStringLiteral("50:12:0101010\r "), S("здания 1"));
+    });
+    QString reason;
+    EXPECT_TRUE(tp.Valid(registry_testing::kTp06, &reason)) << reason.toStdString();
+    EXPECT_EQ(tp.Count(kTpNewBuilding + QStringLiteral("/ElementsConstruct/Material")), 1);
+    EXPECT_EQ(tp.Value(kTpNewBuilding + QStringLiteral("/ElementsConstruct/Material/@Wall")), tavXSD::dicts().dicWall(1, 1));
+    EXPECT_EQ(tp.Count(kTpNewBuilding + QStringLiteral("/CadastralBlocks/CadastralBlock")), 1);
+    EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+
+    XmlNode parent = Fresh();
+    EXPECT_EQ(context_.AddProvidingPass(QStringLiteral("50:12:0101010:5\r"), parent, QStringLiteral("ParentCadastralNumbers"), true), 1);
+    EXPECT_EQ(Text(parent, QStringLiteral("ParentCadastralNumbers/CadastralNumber")), QStringLiteral("50:12:0101010:5"));
+    EXPECT_EQ(context_.AddProvidingPass(QStringLiteral("\r"), parent, QStringLiteral("PrevCadastralNumbers"), true), 0);
+    EXPECT_EQ(Count(parent, QStringLiteral("PrevCadastralNumbers")), 0);
+    EXPECT_TRUE(context_.strZamech.isEmpty()) << context_.strZamech.toStdString();
+
+    // Only a blank row: no material, as with none at all.
+    contour->Wall = QStringLiteral("\r");
+    context_.AddElementsConstruct(*contour, Fresh());
+    EXPECT_EQ(Remarks(), QStringList{S("Не установлен материал стен в данных контура: 'Здание'")});
 }
 
 // ---- Levels and plans

@@ -119,6 +119,15 @@ TEST_F(SignatureTest, SignsDetachedGostAndVerifiesWithTheTrustRemark) {
     ui->ExpectMessage(QStringLiteral("корректна"));
     EXPECT_TRUE(tavSignature::VerifyFile(a + ".sig"));
     EXPECT_EQ(lastMessage(), head);
+
+    // A file changed after signing: what that means in Russian words, OpenSSL's own after them.
+    WriteTestFile(a, tavSignature::ReadBytes(a) + " ");
+    ui->ExpectMessage(QStringLiteral("Ошибка при проверке подписи файла"));
+    EXPECT_FALSE(tavSignature::VerifyFile(a + ".sig"));
+    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("Подпись не соответствует файлу: файл изменён после подписания или "
+                                                      "подпись сделана для другого файла. Сообщение проверки: content verify "
+                                                      "error(1001)")))
+        << lastMessage().toStdString();
 }
 
 TEST_F(SignatureTest, CoSignsTrustedSignatureOnceForEachSubject) {

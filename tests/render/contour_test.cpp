@@ -231,6 +231,36 @@ TEST_F(Contours, PointNamesStandBesideTheirMarkersAtFullSize) {
     EXPECT_GE(bottom - top + 1, PolAPI::FontCellPixels(0) * 6 / 10) << "the name is smaller than its font size";
 }
 
+// The settings dialog's text colour is the colour of the map's texts.
+TEST_F(Contours, PointNamesTakeTheMapTextColour) {
+    auto& st = Servis::settings();
+    st.lngColorLine = 0xFFFFFF;
+    st.blnZalivka = false;
+    st.blnDrawCircle = false;
+    for (const QColor want : {QColor(255, 0, 0), QColor(0, 128, 0)}) {
+        SCOPED_TRACE(want.name().toStdString());
+        st.poleForeColor = want.red() + want.green() * 256 + want.blue() * 65536;
+        auto p = MakeContour({{90, 10}, {90, 60}, {40, 60}}, 5);
+        p->objTochki->Item(1)->SetName(QStringLiteral("т2"));
+        QImage img = MakeImage(200, 200);
+        SetView(img, 1, 100, 0);
+        QPainter painter(&img);
+        PolAPI::DrawOnePolygon(painter, *p, false, false);
+        painter.end();
+        // Pixels tinted as the colour (its own channel well above the other two): the glyphs' edges
+        // are blended with the white ground, black names have none.
+        const bool red = want.red() > 0;
+        int inColour = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                const int own = red ? c.red() : c.green(), other = std::max(red ? c.green() : c.red(), c.blue());
+                inColour += own - other > 40;
+            }
+        EXPECT_GT(inColour, 10) << "the name is not drawn in the text colour";
+    }
+}
+
 TEST_F(Contours, SegmentLabelsReadUprightAbove04Millimetre) {
     QImage img = MakeImage(400, 400);
     SetView(img, 0.1, 40, 0);  // 1:100, X 0..40 down the image
@@ -384,4 +414,29 @@ TEST_F(Contours, BasisPointOfASchemeWithoutAPointRegistersNothing) {
             if (c.red() > 200 && c.green() < 80) ++red;
         }
     EXPECT_GT(red, 0);
+}
+
+// The signs the code lists show: the marker of each point kind and a side of each boundary kind,
+// in the pens the sheets draw them with; other codes have none.
+TEST_F(Contours, ConventionalSignsOfPointAndBoundaryKinds) {
+    struct Case {
+        qint32 code;
+        QColor centre;
+        bool dashed;
+    };
+    const QSize size(32, 16);
+    for (const Case& c : {Case{1, Qt::black, false}, Case{2, Qt::white, false}, Case{3, Qt::red, false},
+                          Case{4, Qt::black, false}, Case{5, Qt::red, true}, Case{6, Qt::black, true}}) {
+        SCOPED_TRACE(c.code);
+        const QImage sign = PolAPI::ConventionalSign(c.code, size);
+        ASSERT_EQ(sign.size(), size);
+        // The marker's middle; the side's first dash.
+        ExpectColour(sign, c.code <= 2 ? QPoint(16, 8) : QPoint(4, 8), c.centre, 255, "the sign");
+        if (c.code <= 2) continue;
+        int gaps = 0;
+        for (int x = 0; x < size.width(); ++x) gaps += sign.pixelColor(x, 8).alpha() == 0;
+        EXPECT_EQ(gaps > 0, c.dashed);
+    }
+    EXPECT_TRUE(PolAPI::ConventionalSign(0, size).isNull());
+    EXPECT_TRUE(PolAPI::ConventionalSign(7, size).isNull());
 }

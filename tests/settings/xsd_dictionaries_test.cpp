@@ -35,6 +35,8 @@ TEST(XsdDictionaries, RealDictionariesLoadIntoTheirTables) {
     EXPECT_EQ(d.dicDocumentsMP.Rows(), 422);  // MP/XSD05 for the versions "05" and "06"
     EXPECT_EQ(d.dicDocumentsTP.Rows(), 546);
     EXPECT_EQ(d.dicRegions.Rows(), 87);
+    // The coordinate systems' region list is not in the package: the documents' regions stand in.
+    EXPECT_EQ(d.dicRegionsSK, d.dicRegions);
     EXPECT_EQ(d.dicWall.Rows(), 30);
     EXPECT_EQ(d.dicAssBuilding.Rows(), 4);      // dash row + 3
     EXPECT_EQ(d.dicUtilizations.Rows(), 190);   // dash row + 189

@@ -95,14 +95,31 @@ TEST_F(RegistrySchemas, WrittenSchemeOfParcelsAgreesWithXmllint) {
     ui->ExpectMessage(QStringLiteral("строка 9:"));
     EXPECT_FALSE(ValidateXML(invalid, QString(), true));
     EXPECT_EQ(ui->shown().at(0).title, QStringLiteral("Файл не соответствует схеме!"));
-    EXPECT_TRUE(ui->shown().at(0).text.contains(QStringLiteral("сформируйте XML-файл заново")));
+    // the engineer reads where and what in Russian first, libxml2's own words and number after
+    const QString said = ui->shown().at(0).text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Ошибка в элементе /"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("/Unit, строка 9: значения нет в справочнике схемы.\r\nСообщение проверки: Element "
+                                             "'Unit': [facet 'enumeration']")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("(1840)"))) << said.toStdString();
+    // What to send to support, the project file named by the open project when there is one.
+    EXPECT_TRUE(ui->shown().at(0).text.endsWith(
+        QStringLiteral("\r\nЕсли не удается исправить ошибку - отправьте в службу поддержки все следующие документы:"
+                       "\r\n\r\n1. Файл проекта программы (*.tv3);\r\n2. XML-файл (или ZIP-архив).")))
+        << ui->shown().at(0).text.toStdString();
     EXPECT_EQ(status_, QStringLiteral("Файл экспорта XML содержит ошибки"));
 
     // a file that is not well-formed is nonconforming, with the parser's line and message
     const QString cut = Write(QStringLiteral("SchemaParcels_3.xml"), QByteArray(kSchemeOfParcels).left(200));
     ASSERT_FALSE(XmllintValid(schema, cut));
+    Servis::project().strInitDir = QStringLiteral("/home/u/Участок 5.tv3");
     ui->ExpectMessage(QStringLiteral("строка"));
     EXPECT_FALSE(ValidateXML(cut, QString(), true));
+    EXPECT_TRUE(ui->shown().last().text.startsWith(QStringLiteral("Ошибка в файле, строка ")))
+        << ui->shown().last().text.toStdString();
+    EXPECT_TRUE(ui->shown().last().text.contains(QStringLiteral("файл не является правильным XML-документом")));
+    EXPECT_TRUE(ui->shown().at(1).text.contains(QStringLiteral("1. Файл проекта программы (Участок 5.tv3);")));
+    Servis::project().strInitDir.clear();
 }
 
 TEST_F(RegistrySchemas, BoundaryAndTechnicalPlanSchemasWithIncludes) {

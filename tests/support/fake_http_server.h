@@ -23,6 +23,7 @@ namespace testing_support {
 
 struct SeenRequest {
     std::string path;
+    std::string target;  // the path with its query, as sent (not decoded)
     std::multimap<std::string, std::string> headers;
     std::string body;
     std::string Header(const std::string& name) const {
@@ -109,7 +110,7 @@ private:
         FakeAnswer a;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            SeenRequest seen{req.path, {}, req.body};
+            SeenRequest seen{req.path, req.target, {}, req.body};
             for (const auto& [k, v] : req.headers) seen.headers.emplace(k, v);
             requests_.push_back(seen);
             const auto it = byPath_.find(req.path);

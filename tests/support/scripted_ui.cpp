@@ -51,8 +51,8 @@ ScriptedUi& ScriptedUi::ExpectColor(std::optional<QColor> color) {
     steps_.append(Step{Kind::Color, QString(), 0, {}, {}, color, {}});
     return *this;
 }
-ScriptedUi& ScriptedUi::ExpectFont(std::optional<QFont> font) {
-    steps_.append(Step{Kind::Font, QString(), 0, {}, {}, {}, std::move(font)});
+ScriptedUi& ScriptedUi::ExpectFont(std::optional<QFont> font, std::optional<QColor> color) {
+    steps_.append(Step{Kind::Font, QString(), 0, {}, {}, color, std::move(font)});
     return *this;
 }
 
@@ -119,9 +119,10 @@ std::optional<QColor> ScriptedUi::chooseColor(const QColor&) {
     return s ? s->color : std::nullopt;
 }
 
-std::optional<QFont> ScriptedUi::chooseFont(const QFont&) {
+std::optional<platform::FontChoice> ScriptedUi::chooseFont(const QFont&, const QColor& color) {
     const Step* s = next(Kind::Font, QString(), QString(), 0);
-    return s ? s->font : std::nullopt;
+    if (!s || !s->font) return std::nullopt;
+    return platform::FontChoice{*s->font, s->color.value_or(color)};
 }
 
 std::optional<int> ScriptedUi::chooseCertificate(const QString& title, const QString& prompt, const QStringList& lines) {

@@ -45,7 +45,8 @@ public:
     ScriptedUi& ExpectSaveFile(const QString& file);
     ScriptedUi& ExpectFolder(const QString& folder);
     ScriptedUi& ExpectColor(std::optional<QColor> color);
-    ScriptedUi& ExpectFont(std::optional<QFont> font);
+    // The font dialog's reply: the font, and its colour (the one offered when none is given).
+    ScriptedUi& ExpectFont(std::optional<QFont> font, std::optional<QColor> color = std::nullopt);
     // The certificate chooser whose prompt holds `containing`: the 0-based line chosen, or
     // nullopt to cancel.
     ScriptedUi& ExpectCertificate(const QString& containing, std::optional<int> choice);
@@ -64,7 +65,7 @@ public:
     platform::FileDialogResult saveFile(const platform::FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& initialDir) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
-    std::optional<QFont> chooseFont(const QFont& initial) override;
+    std::optional<platform::FontChoice> chooseFont(const QFont& initial, const QColor& color) override;
     std::optional<int> chooseCertificate(const QString& title, const QString& prompt, const QStringList& lines) override;
     std::optional<QString> askPassword(const QString& title, const QString& prompt) override;
 

@@ -56,7 +56,11 @@ void GridControl::CollCboListUpdate(const QString& strCol, const GridCboList& co
             column.comboList = collData ? Servis::CollToString(*collData, QStringLiteral("|"), IsStyleCombo) : QString();
             column.comboTexts.clear();
             // The list's pictures are the grid's own signs; the column is centred for them.
-            if (IsImages) column.alignment = 4;
+            column.images = IsImages;
+            if (IsImages) {
+                column.alignment = 4;
+                fg_->setIconSize(grid::ImageListUZ(1).size());
+            }
             if (collData)
                 for (const QString& item : *collData) {
                     const qsizetype semi = item.indexOf(u';');

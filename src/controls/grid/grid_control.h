@@ -240,6 +240,7 @@ private:
     void NextCell();
     void ToggleCheck(qint32 Row, qint32 Col);
     void ReadCheckValue(qint32 Row, qint32 Col);
+    void pressCell(const QMouseEvent* mouse, qint32& row, qint32 col);
     void SelectDataArea(bool blnFixColSel);
     void RemoveRow(qint32 Row);
     void SetColsDefault(qint32 intWidth);

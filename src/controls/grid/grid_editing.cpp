@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -247,6 +249,24 @@ void GridControl::ToggleCheck(qint32 Row, qint32 Col) {
     emit LostFocusMy();
 }
 
+// A press on a check cell makes the pressed cell current before the cell is turned over, as the
+// table itself would only after this handler (the check went to the row current before the
+// click): a plain left press moves there, Shift extends the selection to it, another button or
+// Ctrl keeps the selection. Leaving an empty row may remove it: row then follows its row.
+void GridControl::pressCell(const QMouseEvent* mouse, qint32& row, qint32 col) {
+    if (mouse->button() != Qt::LeftButton || (mouse->modifiers() & Qt::ControlModifier)) return;
+    if (mouse->modifiers() & Qt::ShiftModifier) {
+        setSelectionEnd(row, col);
+        return;
+    }
+    const qint32 left = row_, rows = model_->rows();
+    moveTo(row, col);
+    if (model_->rows() < rows && left < row) {
+        --row;
+        moveTo(row, col, false);
+    }
+}
+
 void GridControl::ReadCheckValue(qint32 Row, qint32 Col) {
     if (Row > 0 && Col > 0 && model_->column(Col).dataType == 11) {
         const QString t = model_->text(Row, Col);
@@ -325,12 +345,17 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
                 trap(QStringLiteral("Ошибка: (FMd)"), [&] {
                     if (!index.isValid()) return;
                     int r = model_->toRow(index), c = model_->toCol(index);
-                    if (r != 0 && ColumnFormat(c).Format == 4) ToggleCheck(r, c);
+                    if (r != 0 && ColumnFormat(c).Format == 4) {
+                        pressCell(mouse, r, c);
+                        ToggleCheck(r, c);
+                    }
                 });
             } else if (mouse->button() == Qt::LeftButton && index.isValid()) {
                 // The table would start its own edit of a check cell here: the value is kept
                 // for the release instead.
-                ReadCheckValue(model_->toRow(index), model_->toCol(index));
+                int r = model_->toRow(index), c = model_->toCol(index);
+                if (model_->column(c).dataType == 11) pressCell(mouse, r, c);
+                ReadCheckValue(r, c);
             }
             // The right button keeps the selection for the row menu.
             return mouse->button() == Qt::RightButton;
@@ -519,8 +544,18 @@ QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     combo->setInsertPolicy(QComboBox::NoInsert);
     for (const QString& item : list.split(u'|', Qt::SkipEmptyParts)) {
         const qsizetype semi = item.indexOf(u';');
-        if (item.startsWith(u'#') && semi > 0) combo->addItem(item.mid(semi + 1), item.mid(1, semi - 1));
-        else combo->addItem(item, item);
+        if (item.startsWith(u'#') && semi > 0) {
+            const QString code = item.mid(1, semi - 1);
+            const QImage picture = m->column(col).images ? grid::ImageListUZ(code.toInt()) : QImage();
+            if (picture.isNull()) {
+                combo->addItem(item.mid(semi + 1), code);
+            } else {
+                combo->setIconSize(picture.size());
+                combo->addItem(QIcon(QPixmap::fromImage(picture)), item.mid(semi + 1), code);
+            }
+        } else {
+            combo->addItem(item, item);
+        }
     }
     return combo;
 }

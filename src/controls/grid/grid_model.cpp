@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/error.h"
+#include "render/contour_draw.h"
 
 namespace grid {
 
@@ -244,6 +245,13 @@ QModelIndex GridModel::indexOf(int row, int col) const {
     return index(row - fixedRows_, col - fixedCols());
 }
 
+const QImage& ImageListUZ(int code) {
+    static QHash<int, QImage> pictures;
+    auto it = pictures.constFind(code);
+    if (it == pictures.constEnd()) it = pictures.insert(code, PolAPI::ConventionalSign(code, QSize(32, 16)));
+    return it.value();
+}
+
 QVariant GridModel::cellData(int r, int c, int role) const {
     if (!has(r, c)) return {};
     const GridRow& gr = rows_[static_cast<size_t>(r)];
@@ -262,6 +270,14 @@ QVariant GridModel::cellData(int r, int c, int role) const {
             return t;
         }
         case Qt::EditRole: return c < gr.cells.size() ? gr.cells[c] : kEmpty;
+        case Qt::DecorationRole: {
+            if (!col.images || r < fixedRows_ || c >= gr.cells.size()) return {};
+            bool number = false;
+            const int code = gr.cells[c].toInt(&number);
+            if (!number) return {};
+            const QImage& picture = ImageListUZ(code);
+            return picture.isNull() ? QVariant() : QVariant(picture);
+        }
         case Qt::CheckStateRole:
             if (col.dataType == 11 && r >= fixedRows_) {
                 const QString& t = c < gr.cells.size() ? gr.cells[c] : kEmpty;

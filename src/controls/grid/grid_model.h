@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -24,6 +25,10 @@ inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kDefaultRowHeight = 255;
 inline constexpr int kDefaultColWidth = 960;
 inline int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+// The grid's pictures of the conventional signs by code, as the sheets draw them: point kinds 1
+// and 2, boundary kinds 3 to 6; a null image for any other code. Each is drawn once.
+const QImage& ImageListUZ(int code);
 
 // Alignment codes of the grid: 0 left top ... 8 right bottom; 9 the grid's general alignment.
 Qt::Alignment AlignmentFromCode(int code);
@@ -53,6 +58,8 @@ struct GridColumn {
     QString comboList; // of the second grid: the column's list, items by "|"
     // Items "#code;text" of the list: the cell holds the code and shows the text.
     QHash<QString, QString> comboTexts;
+    // The cells and the list show each code's picture of ImageListUZ beside its text.
+    bool images = false;
 };
 
 class GridModel : public QAbstractTableModel {

@@ -40,7 +40,10 @@ QString BlocksCsRegionOfAddress(const tavPolygon& contour) {
 }  // namespace
 
 void ExportContext::AddCadastralBlocks(const XmlNode& parent, const QString& blocks, const QString& objectText) {
-    const OrderedCollection<QString> list = Servis::StringToColl(blocks, QStringLiteral("\r"));
+    // A blank line of the list is no block: an entry row left open in the editor.
+    OrderedCollection<QString> list;
+    for (const QString& block : Servis::StringToColl(blocks, QStringLiteral("\r")))
+        if (!block.trimmed().isEmpty()) list.Add(block);
     const bool everyBlock = bytVidRabot == 0 || Servis::IsKKR();
     if (list.isEmpty()) {
         if (!everyBlock) return;

@@ -27,7 +27,10 @@ qint32 ExportContext::AddProvidingPass(const QString& numbersText, const XmlNode
                                        const QString& childPrefix, const QString& childName,
                                        const QString& beforeName) {
     if (numbersText.size() < 2) return 0;
-    const OrderedCollection<QString> lines = Servis::StringToColl(numbersText, QStringLiteral("\r"));
+    // Blank lines are no numbers: an entry row left open in the editor.
+    OrderedCollection<QString> lines;
+    for (const QString& line : Servis::StringToColl(numbersText, QStringLiteral("\r")))
+        if (!line.trimmed().isEmpty()) lines.Add(line);
     if (lines.isEmpty()) return 0;
 
     const XmlNode list = beforeName.isEmpty() ? tavXML::GetOrAddChild(parent, listName)

@@ -9,6 +9,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "common/text.h"
 #include "model/address.h"
 #include "model/doc_contours.h"
 #include "model/doc_readiness.h"
@@ -76,7 +77,9 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     // The document that approves the scheme.
     const XmlNode document = tavXML::GetOrAddChild(root, QStringLiteral("Document"));
     tavSchemaParcels scheme;
-    scheme.Import(project.strSchemaParcels);
+    // A project whose scheme particulars were never entered keeps an empty record: the document is
+    // still written, with the remarks below.
+    if (Servis::IsNotEmpty(project.strSchemaParcels)) scheme.Import(project.strSchemaParcels);
     bool written = false;
     tavXML::SetChildText(document, QStringLiteral("Name"), tavXML::Value(scheme.strName), 0, 255, &written);
     if (!written)

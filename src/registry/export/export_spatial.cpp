@@ -284,7 +284,9 @@ void ExportContext::AddOrdinate(const std::shared_ptr<tavPolygon>& contour, cons
         CheckPointSKP(text, *contour, point);
     } else if (kp || ((Servis::IsMP() || kkr || Servis::IsTP()) && dash && !isOld && !noContourAccuracy &&
                       !IsSchemaParcels() && withDetails)) {
-        SpatialAppend(strPointsDashSKP, point.NameFull(false), QStringLiteral(","));
+        // A closed ring meets its first point again at its end: each point is named once.
+        const QString name = point.NameFull(false);
+        if (!strPointsDashSKP.split(u',').contains(name)) SpatialAppend(strPointsDashSKP, name, QStringLiteral(","));
         const QString text = FormatNumber(contour->SKP(), 2);
         tavXML::SetAttr(element, QStringLiteral("DeltaGeopoint"), tavXML::Value(text), 0, 20);
         CheckPointSKP(text, *contour, point);

@@ -56,12 +56,14 @@ void ExportContext::AddPrevCadastralNumbers(const XmlNode& parent, const tavFlat
 }
 
 void ExportContext::AddElementsConstruct(const tavPolygon& contour, const XmlNode& parent) {
-    if (contour.Wall.size() <= 1) {
+    // Blank rows are no materials (an entry row left open in the editor would read as the first one).
+    const QStringList materials = CharacteristicsRows(contour.Wall);
+    if (contour.Wall.size() <= 1 || materials.isEmpty()) {
         AddZamech(QStringLiteral("Не установлен материал стен в данных контура: '") + contour.Name + u'\'');
         return;
     }
     const XmlNode elements = tavXML::GetOrAddChild(parent, TagName(QStringLiteral("Elements_Construct")));
-    for (const QString& row : contour.Wall.split(u'\r')) {
+    for (const QString& row : materials) {
         const XmlNode material = tavXML::SetChildText(elements, QStringLiteral("Material"));
         tavXML::SetAttr(material, QStringLiteral("Wall"), tavXML::Value(tavXSD::TextToCode(tavXSD::dicts().dicWall, row)),
                         0, 12);

@@ -27,7 +27,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     blnSubsWritten = false;
     blnPlanWritten = false;
     bytObjectType = project.bytTipTP;
-    bytVidRabot = project.bytVidRabot;
+    bytVidRabot = project.bytCodeTypeTP;
     collFlats = FlatList();
     collMM = FlatList();
     collMMContours = PolygonList();
@@ -77,6 +77,10 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
         }
         container = complex && bytVidRabot == 0 ? package : tavXML::GetOrAddChild(package, containerName);
     }
+    // The technical plan's schema has no parts of an unfinished object nor of a parking space.
+    if (bytVidRabot == 2 && newSchema && (parking || Servis::IsTPONS()))
+        AddZamech(QStringLiteral("XML-схема технического плана не предусматривает образование частей ") +
+                  (parking ? QStringLiteral("машино-места") : QStringLiteral("объекта незавершенного строительства")));
 
     const std::shared_ptr<OKSList> blocks = project.collOKS ? project.collOKS : std::make_shared<OKSList>();
     if (complex) {
@@ -141,7 +145,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     }
 
     bytObjectType = project.bytTipTP;
-    bytVidRabot = project.bytVidRabot;
+    bytVidRabot = project.bytCodeTypeTP;
 
     const XmlNode general = tavXML::GetOrAddChild(object, QStringLiteral("GeneralCadastralWorks"));
     AddContractor(general, -1);

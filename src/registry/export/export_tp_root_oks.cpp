@@ -63,7 +63,7 @@ void ExportContext::AddOKS(const XmlNode& parent, std::shared_ptr<tavOKS>& block
     XmlNode entryElement;
     if (entry) {
         bytObjectType = p.IsEntryENKbuilding() ? 0 : 1;
-        bytVidRabot = project.bytVidRabot == 2 ? 2 : p.IsObr() ? 0 : 1;
+        bytVidRabot = project.bytCodeTypeTP == 2 ? 2 : p.IsObr() ? 0 : 1;
         entryElement = tavXML::SetChildText(parent, QStringLiteral("EntryENK"));
         const XmlNode package = tavXML::GetOrAddChild(entryElement, QStringLiteral("Package"));
         tag = bytObjectType == 0 ? QStringLiteral("Building") : QStringLiteral("Construction");
@@ -80,7 +80,7 @@ void ExportContext::AddOKS(const XmlNode& parent, std::shared_ptr<tavOKS>& block
                                                           : QStringLiteral("ExistNewObjectRealty"));
     } else {
         bytObjectType = project.bytTipTP;
-        bytVidRabot = project.bytVidRabot;
+        bytVidRabot = project.bytCodeTypeTP;
         if (linear)
             object = tavXML::SetChildText(parent, bytVidRabot == 0 ? QStringLiteral("NewConditionalPart")
                                                                    : QStringLiteral("ExistConditionalPart"));
@@ -380,7 +380,7 @@ void ExportContext::AddCompositionENK(const XmlNode& object) {
         if (!other) continue;
         AddSubs(object, other, nullptr, true);
         const std::shared_ptr<tavPolygon> first = other->FirstPolygon;
-        const bool deleted = project.bytVidRabot == 1 && other->IsUtr();
+        const bool deleted = project.bytCodeTypeTP == 1 && other->IsUtr();
         if (!deleted && !(first && first->IsInsertEntryENK())) continue;
         const XmlNode composition = tavXML::GetOrAddChild(object, QStringLiteral("CompositionENK"));
         XmlNode x;

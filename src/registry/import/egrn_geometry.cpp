@@ -173,6 +173,8 @@ std::shared_ptr<tavPolygon> ReadContour(ImportContext& context, const XmlNode& c
             r->AddObjTochka(point);
         }
         const bool closed = r->IsLastAsFirstCoord(true);
+        // Closed on two distinct points: no area, unless a realty ring that is a line anyway.
+        if (closed && !withCircle && r->objTochki->Count() == 2) tavXML::RaiseTwoPointRing(name);
         if (!PassesVisibleFilter(context, *r)) continue;
         if (withCircle) SetRealtyContourKind(*r, closed);
         std::shared_ptr<tavPolygon> inHand;

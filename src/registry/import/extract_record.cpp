@@ -75,8 +75,14 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
         }
         RecordNumber(ExtractText(element, QStringLiteral("Area/Area"), QStringLiteral("0")), contour.Area);
     } else if (args.inner) {
-        contour.Name = QStringLiteral("внутренний контур ") + r.attribute(QStringLiteral("CadastralNumber")) +
-                       QStringLiteral(" ") + RecordNumberAttribute(context, r, QStringLiteral("1"));
+        // A formed parcel of the program's own plans has no number yet: its designation names it.
+        QString owner = r.attribute(QStringLiteral("CadastralNumber"));
+        if (owner.isEmpty()) {
+            owner = element.attribute(QStringLiteral("Definition"));
+            owner = owner.mid(owner.lastIndexOf(u':') + 1);
+        }
+        contour.Name = QStringLiteral("внутренний контур ") + owner + QStringLiteral(" ") +
+                       RecordNumberAttribute(context, r, QStringLiteral("1"));
     } else {
         const QString number = r.attribute(QStringLiteral("CadastralNumber"));
         contour.Name = number;
@@ -136,8 +142,10 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
                 contour.KodUch = quint8(kod >= 6 ? 1 : kod);
                 if (kod == 3 || kod == 4) contour.EZparent = ExtractText(r, QStringLiteral("ParentCadastralNumbers"));
             }
-            contour.prev = ReadNumberList(context, r, own ? QStringLiteral("Prev_CadastralNumbers") : QStringLiteral("PrevCadastralNumbers"));
-            if (own) contour.Providing = ReadNumberList(context, element, QStringLiteral("Providing_Pass_CadastralNumbers"));
+            contour.prev = ReadNumberList(context, r, own ? StripUnderscore(context, QStringLiteral("Prev_CadastralNumbers"))
+                                                      : QStringLiteral("PrevCadastralNumbers"));
+            if (own) contour.Providing = ReadNumberList(
+                context, element, StripUnderscore(context, QStringLiteral("Providing_Pass_CadastralNumbers")));
             if (ownNew) {
                 for (const XmlNode& o : ExtractNode(r, QStringLiteral("ObjectsRealty")).childElements()) {
                     contour.AddOldNumbersFromInners(ReadNumberList(context, o, QStringLiteral("InnerCadastralNumbers")));
@@ -146,7 +154,7 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
                 }
             } else {
                 contour.AddOldNumbersFromInners(ReadNumberList(
-                    context, r, own ? QStringLiteral("Inner_CadastralNumbers") : QStringLiteral("InnerCadastralNumbers")));
+                    context, r, own ? StripUnderscore(context, QStringLiteral("Inner_CadastralNumbers")) : QStringLiteral("InnerCadastralNumbers")));
             }
             for (const XmlNode& inner : ExtractNode(r, QStringLiteral("InnerObjectsRealty")).childElements()) {
                 const auto building = ReadEntitySpatial(context, inner);
@@ -160,8 +168,8 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
                 RecordNumber(ExtractText(element, QStringLiteral("AreaInGKN"), QStringLiteral("0")), contour.AreaInGKN);
                 tavLandUse& use = contour.LandUse.Edit();
                 double minArea = 0, maxArea = 0;
-                RecordNumber(ExtractText(r, QStringLiteral("Min_Area/Area"), QStringLiteral("0")), minArea);
-                RecordNumber(ExtractText(r, QStringLiteral("Max_Area/Area"), QStringLiteral("0")), maxArea);
+                RecordNumber(ExtractText(r, StripUnderscore(context, QStringLiteral("Min_Area/Area")), QStringLiteral("0")), minArea);
+                RecordNumber(ExtractText(r, StripUnderscore(context, QStringLiteral("Max_Area/Area")), QStringLiteral("0")), maxArea);
                 if (std::abs(minArea) < 2147483647.0) use.lngMin_Area = qint32(minArea);
                 if (std::abs(maxArea) < 2147483647.0) use.lngMax_Area = qint32(maxArea);
                 if (use.lngMin_Area != 0 || use.lngMax_Area != 0) contour.IsUtilization = true;

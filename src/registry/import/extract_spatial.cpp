@@ -240,8 +240,11 @@ std::shared_ptr<tavPolygon> ReadEntitySpatial(ImportContext& context, const XmlN
                 const QString u = ring.attribute(QStringLiteral("Underground"), QStringLiteral("0")).trimmed();
                 contour->Underground = u == QStringLiteral("1") ? 2 : u == QStringLiteral("2") ? 1 : 0;
             }
-            if (points.Count() > 1 && SpatialSamePoint(*points.Item(1), *points.Item(points.Count())))
+            if (points.Count() > 1 && SpatialSamePoint(*points.Item(1), *points.Item(points.Count()))) {
                 points.Remove(points.Count());
+                // A closed ring of two distinct points would be a contour without area.
+                if (points.Count() == 2) RaiseTwoPointRing(contour->Name);
+            }
             bool separate = false;
             if (context.blnBuildingDocument) {
                 const QString number = ring.attribute(QStringLiteral("Number"));

@@ -1,6 +1,7 @@
 #include "registry/import/import_names.h"
 
 #include "common/dictionaries.h"
+#include "common/error.h"
 #include "common/project_state.h"
 #include "geometry/plane_geodesy.h"
 #include "model/point.h"
@@ -131,6 +132,11 @@ std::shared_ptr<tavPolygon> NewVirtualContour(bool fromLastPol) {
     c->NotIzmer = true;
     c->SetTipPod(35);
     return c;
+}
+
+void RaiseTwoPointRing(const QString& name) {
+    Servis::Raise(Err::InvalidCall, QStringLiteral("Контур ") + (name.isEmpty() ? QString() : name + u' ') +
+                                        QStringLiteral("из двух точек не имеет площади"));
 }
 
 }  // namespace tavXML

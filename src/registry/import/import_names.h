@@ -48,6 +48,10 @@ QString GetGeopointOpredName(const QString& code);
 // kind bytImportUchType when 15 or more, else bytImportUchType + 2.
 void SetMultiContourKind(const ImportContext& context, tavPolygon& contour);
 
+// Raises the error of a closed ring of two distinct points (its area is 0): the object that holds
+// it is passed over and counted by the reader.
+[[noreturn]] void RaiseTwoPointRing(const QString& name);
+
 // A new contour with placeholder points (SetVirtualCoordinats without the stored bounds), not
 // measured, kind 35.
 std::shared_ptr<tavPolygon> NewVirtualContour(bool fromLastPol);

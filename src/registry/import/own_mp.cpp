@@ -139,7 +139,7 @@ struct MpReader {
         qsizetype position = 0;
         for (const XmlNode& piece : pieces) {
             ++position;
-            OwnStep([&] {
+            OwnObjectStep(context, [&] {
                 SpatialFlags flags;
                 flags.partMode = true;
                 if (multi) flags.parcelElement = contours;
@@ -220,13 +220,13 @@ struct MpReader {
                 const XmlNode ezParcels = ExtractNode(element, QStringLiteral("ExistEZParcels"));
                 SpatialFlags flags;
                 flags.ezMode = true;
-                OwnStep([&] { contour = ReadEntitySpatial(context, ezParcels, flags); });
+                OwnObjectStep(context, [&] { contour = ReadEntitySpatial(context, ezParcels, flags); });
                 ReadEZComposition(element, ezParcels, contour);
             } else if (kind == kRelatedParcel) {
                 const XmlNode border = ExtractNode(element, QStringLiteral("AllBorder"));
-                if (!border.isNull()) OwnStep([&] { contour = ReadEntitySpatial(context, border); });
+                if (!border.isNull()) OwnObjectStep(context, [&] { contour = ReadEntitySpatial(context, border); });
             } else {
-                OwnStep([&] { contour = ReadEntitySpatial(context, element); });
+                OwnObjectStep(context, [&] { contour = ReadEntitySpatial(context, element); });
             }
             switch (kind) {
             case kNewParcel:
@@ -271,7 +271,7 @@ struct MpReader {
             }
         } else {
             for (const XmlNode& piece : contours.childElements()) {
-                OwnStep([&] {
+                OwnObjectStep(context, [&] {
                     SpatialFlags flags;
                     flags.parcelElement = element;
                     const Pol contour = ReadEntitySpatial(context, piece, flags);

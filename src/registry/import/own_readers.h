@@ -26,6 +26,9 @@ namespace tavXML {
 
 // Runs the step; a failing step (AppError) is passed over.
 void OwnStep(const std::function<void()>& step);
+// Runs the reading of one object (a contour with its geometry); an object that fails is passed
+// over and counted in lngSkippedObjects, as the other readers count theirs.
+void OwnObjectStep(ImportContext& context, const std::function<void()>& step);
 // A Boolean option of section "ImportXML" ("1"/"0", "true"/"false"; default off).
 bool OwnOption(const QString& key);
 // The root's "Version" as a number from 0 to 255; absent or anything else: 0.

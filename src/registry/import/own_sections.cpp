@@ -43,6 +43,14 @@ void OwnStep(const std::function<void()>& step) {
     }
 }
 
+void OwnObjectStep(ImportContext& context, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const AppError&) {
+        ++context.lngSkippedObjects;
+    }
+}
+
 bool OwnOption(const QString& key) {
     const QString t = GetSettingXML(QStringLiteral("ImportXML"), key, QStringLiteral("0")).trimmed().toLower();
     if (t == QStringLiteral("true")) return true;

@@ -43,7 +43,7 @@ void ImportMapPlan(const platform::XmlDocument& dom, ImportContext& context) {
     auto& contours = Servis::project().collPolygons;
     const qsizetype c0 = contours.Count();
     std::shared_ptr<tavPolygon> contour;
-    OwnStep([&] { contour = ReadEntitySpatial(context, holder); });
+    OwnObjectStep(context, [&] { contour = ReadEntitySpatial(context, holder); });
     if (!contour || contour->objTochki->Count() == 0) return;
     if (contour->IsTav()) contour->SetTipPod(20);
     contour->SetNameOrObozn(boundary ? QStringLiteral("Граница") : QStringLiteral("Зона"));

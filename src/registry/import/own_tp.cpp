@@ -96,10 +96,10 @@ Pol ReadTPObject(ImportContext& context, const XmlNode& e, quint8 kind, const Xm
     Pol main;
     const XmlNode list = ExtractNode(e, QStringLiteral("Contours"));
     if (list.isNull()) {
-        OwnStep([&] { main = ReadEntitySpatial(context, e); });
+        OwnObjectStep(context, [&] { main = ReadEntitySpatial(context, e); });
     } else {
         for (const XmlNode& piece : list.childElements()) {
-            OwnStep([&] {
+            OwnObjectStep(context, [&] {
                 const qsizetype c = contours.Count();
                 const Pol contour = ReadEntitySpatial(context, piece);
                 if (!contour) return;

@@ -35,6 +35,11 @@ void tavSaxContentHandler::CompleteRing() {
     objRing.reset();
     if (ring->objTochki->Count() == 0) return;
     const bool closed = ring->IsLastAsFirstCoord(true);
+    // Closed on two distinct points it has no area; a realty ring of two points is a line.
+    if (closed && ring->objTochki->Count() == 2 && !Is(fRealty)) {
+        ++lngSkippedRings;
+        return;
+    }
     ring->KalkMaxMin(true);
     objRing = ring;
     const bool visible = IsRingVisible();

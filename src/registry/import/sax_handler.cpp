@@ -185,6 +185,7 @@ bool tavSaxContentHandler::BoolValue(const QString& text) const {
 
 void tavSaxContentHandler::startDocument() {
     polygonsImport.RemoveAll();
+    lngSkippedRings = 0;
     blnImport = true;
     const auto& s = Servis::settings();
     blnXtoY = s.blnXtoYxmlKPT;
@@ -345,8 +346,9 @@ bool tavSaxContentHandler::Context(SaxName n, bool start) {
 void tavSaxContentHandler::PointValue(SaxName n) {
     blnCollect = false;
     switch (n) {
-    case SaxName::x: (blnXtoY ? objPoint->Y : objPoint->X) = Number(); break;
-    case SaxName::y: (blnXtoY ? objPoint->X : objPoint->Y) = Number(); break;
+    // An ordinate the project could not save refuses the file here, as a text that is no number does.
+    case SaxName::x: (blnXtoY ? objPoint->Y : objPoint->X) = tavTochka::CheckedCoordinate(Number(), objPoint->Name()); break;
+    case SaxName::y: (blnXtoY ? objPoint->X : objPoint->Y) = tavTochka::CheckedCoordinate(Number(), objPoint->Name()); break;
     case SaxName::ord_nmb: objPoint->SetName(Text()); break;
     case SaxName::delta_geopoint: objPoint->SKP = Number(); break;
     case SaxName::geopoint_zacrep: objPoint->SetMZ(Text()); break;

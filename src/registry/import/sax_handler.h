@@ -90,6 +90,8 @@ public:
     const QString& Issuer() const { return strIssuer; }
     const QDate& Formation() const { return datFormation; }
     const QString& RegNumber() const { return strRegNumber; }
+    // Rings passed over because they close on two distinct points (they would have no area).
+    qint32 SkippedRings() const { return lngSkippedRings; }
     // The element whose text is being converted (for the message of a failed conversion).
     SaxName CurrentElement() const { return current; }
 
@@ -155,6 +157,7 @@ private:
     unsigned flags = 0;
 
     SaxPolygons polygonsImport;
+    qint32 lngSkippedRings = 0;
     quint8 bytSectionKind = 0;
     QString strNamePrefix;
     QString strObjectNumber;

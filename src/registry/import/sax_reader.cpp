@@ -954,7 +954,7 @@ constexpr std::size_t kHeapPerFileByte = 4;
 
 }  // namespace
 
-void Import(const QString& path) {
+qint32 Import(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Servis::Raise(Err::FileNotFound, QStringLiteral("файл не открывается"));
     // The contours, points and their records take about four times the file's bytes.
@@ -976,9 +976,10 @@ void Import(const QString& path) {
                    &fd, file.size()};
     Parse(*reader, in);
     AddToProject(reader->handler);
+    return reader->handler.SkippedRings();
 }
 
-void ImportBytes(const QByteArray& bytes) {
+qint32 ImportBytes(const QByteArray& bytes) {
     platform::HeapReserve heap(std::size_t(bytes.size()) * kHeapPerFileByte);
     auto reader = std::make_unique<TapeReader>();
     const Input in{[](const void* source, qint64 offset, char* buffer, qint64 size) -> qint64 {
@@ -990,6 +991,7 @@ void ImportBytes(const QByteArray& bytes) {
                    &bytes, bytes.size()};
     Parse(*reader, in);
     AddToProject(reader->handler);
+    return reader->handler.SkippedRings();
 }
 
 namespace detail {
@@ -1005,7 +1007,7 @@ bool IsChosen() {
 tavXML::ImportResult ImportResultFor(const QString& path) {
     tavXML::ImportResult result;
     try {
-        Import(path);
+        result.skipped = Import(path);
         result.read = true;
     } catch (const AppError& e) {
         result.error = e.description();

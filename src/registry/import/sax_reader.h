@@ -22,10 +22,11 @@
 
 namespace tavSAX {
 
-// Reads the plan at path into the project; raises AppError as above.
-void Import(const QString& path);
+// Reads the plan at path into the project; raises AppError as above. Returns the number of rings
+// passed over (closed on two distinct points).
+qint32 Import(const QString& path);
 // The same from bytes in memory.
-void ImportBytes(const QByteArray& bytes);
+qint32 ImportBytes(const QByteArray& bytes);
 
 // Whether the plan of territory goes to the streaming reader: option "ImportXMLsax" of section
 // "ImportXML" (default "1") is not "0".

@@ -125,7 +125,9 @@ bool LoadWGSConvert(quint8 slot, bool ask) {
             zone = g.bytExpConvertCZ;
         }
         std::shared_ptr<tavWGSconvert> t = GetWGSConvert(type, system, zone);
-        if (!t) {
+        // The converter keeps its transformation when given no ellipsoid: an emptied set then
+        // stands in, so that an earlier system's transformation never serves this slot.
+        if (!t || !(t->aP > 0) || !(t->aW > 0)) {
             t = std::make_shared<tavWGSconvert>();
             t->SetEmpty();
         }

@@ -27,7 +27,8 @@ QString ZoneNumberText();
 // no such system, zone or transformation, or the type is neither 0 nor 1. A system region that
 // is not a number from 0 to 255 raises; an empty one counts as 0.
 std::shared_ptr<tavWGSconvert> GetWGSConvert(quint8 type, const QString& system, quint8 zone);
-// Makes the slot's transformation (an empty one when it names none) the converter's active one.
+// Makes the slot's transformation (an empty one when it names none, or one without both
+// ellipsoids) the converter's active one.
 // With ask, unusable parameters offer to choose the map's system once and the slot is loaded
 // again silently. True when the converter then holds usable parameters.
 bool LoadWGSConvert(quint8 slot, bool ask);

@@ -496,16 +496,20 @@ void frmOldNumber::cmdClose_Click() { reject(); }
 
 void frmOldNumber::UpdateOnlineButtons() {
     if (!IsFormatMP) return;
-    static const QString unavailable = QStringLiteral(" (недоступно в этой версии)");
-    const bool available = online::rosreestr().Available();
+    // The search of buildings is one of the registry checks; the reference needs an address.
+    const tavRosreestr& client = online::rosreestr();
     const struct {
         QPushButton* button;
         const char* tip;
-    } buttons[] = {{cmdFindInPKK, "Найти ОКСы на ПКК, расположенные в пределах участка. Проверить кадастровые номера."},
-                   {cmdInfoWMS, "Справка онлайн по кадастровому номеру"}};
+        bool available;
+        QString reason;
+    } buttons[] = {{cmdFindInPKK, "Найти ОКСы на ПКК, расположенные в пределах участка. Проверить кадастровые номера.",
+                    client.ChecksAvailable(), QStringLiteral(" (недоступно в этой версии)")},
+                   {cmdInfoWMS, "Справка онлайн по кадастровому номеру", client.Available(),
+                    QStringLiteral("\n") + online::MissingAddressTip(QStringLiteral("strPKKurl"))}};
     for (const auto& b : buttons) {
-        b.button->setToolTip(QString::fromUtf8(b.tip) + (available ? QString() : unavailable));
-        if (!available) b.button->setEnabled(false);
+        b.button->setToolTip(QString::fromUtf8(b.tip) + (b.available ? QString() : b.reason));
+        if (!b.available) b.button->setEnabled(false);
     }
 }
 

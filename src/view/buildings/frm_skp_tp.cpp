@@ -15,6 +15,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/main_window.h"
 #include "controls/modal.h"
+#include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "platform/ui.h"
 
@@ -30,7 +31,7 @@ frmSkpTP::frmSkpTP(QWidget* parent) : QDialog(parent) {
     cmdImportCAD = new QPushButton(QStringLiteral("Импорт из CAD"), fraImport);
     cmdImportCAD->setObjectName(QStringLiteral("cmdImport(0)"));
     cmdImportCAD->setToolTip(QStringLiteral("Загрузить контуры объекта из CAD-программы и разбить их на фигуры"));
-    cmdImportCAD->setEnabled(false);
+    Servis::EnableForOpener(cmdImportCAD, bool(Servis::openers().importCAD));
     cmdImportList = new QPushButton(QStringLiteral("Импорт выделенных в списке контуров"), fraImport);
     cmdImportList->setObjectName(QStringLiteral("cmdImport(1)"));
     cmdImportList->setToolTip(QStringLiteral("Загрузить контуры, выделенные на главной панели и разбить их на фигуры"));
@@ -131,7 +132,13 @@ void frmSkpTP::ImportContours(const PolygonList& contours) {
 }
 
 void frmSkpTP::cmdImport_Click(int Index) {
-    if (Index != 1) return;
+    if (Index == 0) {
+        Servis::RunCommand([this] {
+            PolygonList contours;
+            if (Servis::openers().importCAD && Servis::openers().importCAD(contours)) ImportContours(contours);
+        });
+        return;
+    }
     Servis::RunCommand([this] { ImportContours(controls::mainWindow().getSelectedPolygons()); });
 }
 

@@ -31,8 +31,8 @@ public:
     int Show();
 
     void Form_Load();
-    // 0: the CAD import (not in this version: its button stays disabled); 1: the contours
-    // selected in the main window's contour list.
+    // 0: the contours of a drawing (the import window in its collecting mode, through the
+    // opener slot importCAD); 1: the contours selected in the main window's contour list.
     void cmdImport_Click(int Index);
     // Appends the figures of the contours below the rows already in the table; nothing when
     // they give no figure.

@@ -1,6 +1,7 @@
 // The contour editor's frame: opening, the field registry, enabling and unlocking, help,
 // captions, OK and Cancel (see frm_kontur.h).
 
+#include "controls/help.h"
 #include "view/contour/frm_kontur.h"
 
 #include <QCheckBox>
@@ -229,6 +230,8 @@ void frmKontur::SetUnavailable(QWidget* control) {
     control->setToolTip(kUnavailableTip);
 }
 
+QString frmKontur::GridData(tavGrid* grid) { return grid->Clip3(); }
+
 bool frmKontur::IsControlEnabled(const QWidget* control) {
     if (!control) return false;
     if (auto* t = qobject_cast<const tavText*>(control)) return !t->txt->testAttribute(Qt::WA_ForceDisabled);
@@ -432,10 +435,7 @@ void frmKontur::SetHelpContext() {
 qint32 frmKontur::HelpContextID() const { return ssUchData->property("HelpContextID").toInt(); }
 
 void frmKontur::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        controls::mainWindow().mnuHelpTAV_Click();
-        return;
-    }
+    if (event->key() == Qt::Key_F1) return controls::ShowHelp(HelpContextID());
     QDialog::keyPressEvent(event);
 }
 

@@ -38,6 +38,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class tavAddress;
+class tavGrid;
 class tavLandUse;
 class tavText;
 
@@ -131,6 +132,9 @@ public:
     bool IsUnavailable(QWidget* control) const { return unavailable_.contains(control); }
     // A control's own enabled state (a typed field's inner box).
     static bool IsControlEnabled(const QWidget* control);
+    // What a list grid stores: its filled rows. The row Enter leaves open for the next entry
+    // (its first cell blank) is no data and never reaches the contour.
+    static QString GridData(tavGrid* grid);
 
     // ---- Enabling and unlocking
     void SetControlEnabled(QWidget* control, bool enabled);

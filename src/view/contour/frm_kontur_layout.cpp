@@ -262,7 +262,8 @@ void frmKontur::BuildTabs() {
         v.Cbo(QStringLiteral("cboVnutrFalse"), QString());
         v.Lbl(QStringLiteral("lblKvartalProtokol"), QStringLiteral("Квартал:"));
         v.Cbo(QStringLiteral("cboKvartalProtokol"), QString())->setEditable(true);
-        v.CmdBeside(QStringLiteral("cmdRosreestr(2)"));
+        v.CmdBeside(QStringLiteral("cmdRosreestr(2)"))
+            ->setToolTip(QStringLiteral("Найти на ПКК кварталы, в пределах которых расположена часть"));
         v.Grid(QStringLiteral("tavFGchVnutr"), QString());
         v.Lbl(QStringLiteral("lblAreaUchDocProtokol1"), QStringLiteral("Площадь для документов"));
         v.Num(QStringLiteral("txtAreaProtokol"), QString());
@@ -351,7 +352,8 @@ void frmKontur::BuildTabs() {
     // Tab 7: block of a single real-estate complex.
     {
         frmKonturLayout t(*this, tabs_[7]);
-        QGroupBox* block = t.Frame(QStringLiteral("fraTPblock"), QString());
+        QGroupBox* block = t.Frame(QStringLiteral("fraTPblock"),
+                                   QStringLiteral("Дополнительные данные блока, входящего в единый недвижимый комплекс"));
         handledContainers_.insert(block);
         frmKonturLayout b(*this, block);
         b.Chk(QStringLiteral("chkInsertEntryENK"), QStringLiteral("Вновь включаемый в ЕНК объект"));

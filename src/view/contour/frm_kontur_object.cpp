@@ -909,7 +909,7 @@ void ObjectPages::Write(tavPolygon& c) {
     if (!several && !kkr) {
         const bool structure = type == 1 || type == 3 || (type == 2 && plan) || complex;
         if (structure) {
-            if (f.Writes(tavFGKeyParameters)) c.KeyParameters = tavFGKeyParameters->Clip2();
+            if (f.Writes(tavFGKeyParameters)) c.KeyParameters = frmKontur::GridData(tavFGKeyParameters);
             if (f.Writes(cboAssignation_Name)) c.Assignation_Name = cboAssignation_Name->currentText();
             if (f.Writes(txtConstruction_Name)) c.Construction_Name = txtConstruction_Name->text();
         } else {
@@ -919,7 +919,7 @@ void ObjectPages::Write(tavPolygon& c) {
                 if (row < 0 || row >= table.Rows()) Servis::Raise(9);
                 c.Assignation_Code = table.At(row, 1);
             }
-            if (f.Writes(tavFGwall)) c.Wall = tavFGwall->Clip2();
+            if (f.Writes(tavFGwall)) c.Wall = frmKontur::GridData(tavFGwall);
         }
         if (f.Writes(txtArea)) c.Area = txtArea->TextDouble();
         if (type == 0 || type == 1 || type == 5) {
@@ -936,11 +936,11 @@ void ObjectPages::Write(tavPolygon& c) {
     // 5. The building's name.
     if (type == 0 && f.Writes(txtBuild_Name)) c.Construction_Name = txtBuild_Name->text();
     // 6. Registry and other data.
-    if (f.Writes(tavFGUtilizationTP)) c.UtilizationTP = tavFGUtilizationTP->Clip2();
-    if (f.Writes(tavFGParent_CadastralNumbers)) c.Parent_CadastralNumbers = tavFGParent_CadastralNumbers->Clip2();
-    if (f.Writes(tavKvartalTP)) c.Kvartal = tavKvartalTP->Clip2();
+    if (f.Writes(tavFGUtilizationTP)) c.UtilizationTP = frmKontur::GridData(tavFGUtilizationTP);
+    if (f.Writes(tavFGParent_CadastralNumbers)) c.Parent_CadastralNumbers = frmKontur::GridData(tavFGParent_CadastralNumbers);
+    if (f.Writes(tavKvartalTP)) c.Kvartal = frmKontur::GridData(tavKvartalTP);
     if (formed_) {
-        if (f.Writes(tavFGCad_Number_Prev)) c.Cad_Number_Prev = tavFGCad_Number_Prev->Clip2();
+        if (f.Writes(tavFGCad_Number_Prev)) c.Cad_Number_Prev = frmKontur::GridData(tavFGCad_Number_Prev);
         if (f.Writes(cboMethod0)) {
             const Array2D& table = tavXSD::dicts().dicMethodFormation;
             const int row = cboMethod0->currentIndex();
@@ -978,9 +978,9 @@ void ObjectPages::Write(tavPolygon& c) {
     if (f.Writes(QStringLiteral("cmdFlats"))) c.Flats = f.strFlats;
     if (f.Writes(QStringLiteral("cmdMM"))) c.MM = f.strMM;
     // 10. Images and floor plans.
-    if (f.Writes(tavFGDiagramTP)) c.DiagramTP = tavFGDiagramTP->Clip2();
-    if (f.Writes(tavFGschemeGeodesicTP)) c.SchemeGeodesicTP = tavFGschemeGeodesicTP->Clip2();
-    if (f.Writes(tavFGschemeDispositionTP)) c.SchemeDispositionTP = tavFGschemeDispositionTP->Clip2();
+    if (f.Writes(tavFGDiagramTP)) c.DiagramTP = frmKontur::GridData(tavFGDiagramTP);
+    if (f.Writes(tavFGschemeGeodesicTP)) c.SchemeGeodesicTP = frmKontur::GridData(tavFGschemeGeodesicTP);
+    if (f.Writes(tavFGschemeDispositionTP)) c.SchemeDispositionTP = frmKontur::GridData(tavFGschemeDispositionTP);
     if (f.Writes(QStringLiteral("cmdPosition(1)"))) c.SubLevels = f.strSubLevels;
     // 11. The complex-works note.
     if (kkr && f.Writes(txtNote2)) c.Harakteristika = txtNote2->text();

@@ -105,7 +105,7 @@ private:
         box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         f.MarkFilled(box);
     }
-    QString GridText(const char* name) const { return C<tavGrid>(name)->Clip2(); }
+    QString GridText(const char* name) const { return frmKontur::GridData(C<tavGrid>(name)); }
 
     frmKontur& f;
     // One OK: the group writer (made when the OK writes its first contour) and the method code.

@@ -170,13 +170,13 @@ private:
             selected_ = KonturParcel::IndexSelection(f);
         }
         if (f.Writes(QStringLiteral("tavFGsobstvenniki"))) {
-            const QString owners = f.Ctl<tavGrid>(QStringLiteral("tavFGsobstvenniki"))->Clip2();
+            const QString owners = frmKontur::GridData(f.Ctl<tavGrid>(QStringLiteral("tavFGsobstvenniki")));
             if (auto self = selected_.value(&c)) Servis::WriteOwnersToGroup(*index_, self, owners);
             else c.Sobstvenniki = owners;
         }
-        if (f.Writes(QStringLiteral("tavFGprevPM"))) c.prev = f.Ctl<tavGrid>(QStringLiteral("tavFGprevPM"))->Clip2();
+        if (f.Writes(QStringLiteral("tavFGprevPM"))) c.prev = frmKontur::GridData(f.Ctl<tavGrid>(QStringLiteral("tavFGprevPM")));
         if (f.Writes(QStringLiteral("tavFGprovidingPM")))
-            c.Providing = f.Ctl<tavGrid>(QStringLiteral("tavFGprovidingPM"))->Clip2();
+            c.Providing = frmKontur::GridData(f.Ctl<tavGrid>(QStringLiteral("tavFGprovidingPM")));
         if (f.Writes(QStringLiteral("txtAreaPM"))) c.Area = f.Ctl<tavText>(QStringLiteral("txtAreaPM"))->TextDouble();
     }
 

@@ -91,16 +91,19 @@ void frmKontur::InstallSubDialogs() {
                  {"cmdLandUse", bool(o.landUse)}};
     for (const auto& s : needs)
         if (!s.set) SetUnavailable(Control(QString::fromLatin1(s.name)));
-    // The lookups wait for the public map's client; each keeps its own tooltip before the reason.
-    const bool lookups = online::rosreestr().Available();
+    // The registry checks (0 to 5) wait for their client, the reference (6) for an address of the
+    // online services; each keeps its own tooltip before the reason.
+    const tavRosreestr& client = online::rosreestr();
     for (int i = 0; i <= 6; ++i) {
         auto* b = Ctl<QPushButton>(QStringLiteral("cmdRosreestr(%1)").arg(i));
         if (!b) continue;
         connect(b, &QPushButton::clicked, this, [this, i] { cmdRosreestr_Click(i); });
-        if (lookups) continue;
+        const bool reference = i == 6;
+        if (reference ? client.Available() : client.ChecksAvailable()) continue;
+        const QString reason = reference ? online::MissingAddressTip(QStringLiteral("strPKKurl")) : kUnavailable;
         const QString own = b->toolTip();
         SetUnavailable(b);
-        b->setToolTip(own.isEmpty() || own == kUnavailable ? kUnavailable : own + QLatin1Char('\n') + kUnavailable);
+        b->setToolTip(own.isEmpty() || own == kUnavailable ? reason : own + QLatin1Char('\n') + reason);
     }
 
     const auto click = [this](const char* name, std::function<void()> handler) {

@@ -213,6 +213,7 @@ void BuildZoneFrames(frmKontur& f) {
         lay->addWidget(grid, 1);
         auto* find = new QPushButton(QStringLiteral("Найти"), economic);
         find->setObjectName(QStringLiteral("cmdAutoPrevEconomic"));
+        find->setToolTip(QStringLiteral("Найти участки, расположенные в пределах контура"));
         f.RegisterControl(find, economic);
         lay->addWidget(find, 0, Qt::AlignLeft);
     }
@@ -380,7 +381,7 @@ void WritePlain(frmKontur& f, const char* name, QString& target) {
 
 void WriteGrid(frmKontur& f, const char* name, QString& target) {
     const QString n = QString::fromLatin1(name);
-    if (f.Writes(n)) target = f.Ctl<tavGrid>(n)->Clip2();
+    if (f.Writes(n)) target = frmKontur::GridData(f.Ctl<tavGrid>(n));
 }
 
 void WriteZoneFields(frmKontur& f, tavPolygon& c) {

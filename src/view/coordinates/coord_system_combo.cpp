@@ -44,12 +44,13 @@ bool ChooseWGSCoordSystem() {
     s.bytExpConvertType = f.bytType;
     s.strExpConvertCS = f.strCS;
     s.bytExpConvertCZ = f.bytCZ;
+    // Unusable parameters are offered to be set up; the caller goes on only when they then are,
+    // so nothing is converted with a transformation that cannot serve.
     try {
-        LoadWGSConvert(1, true);
+        return LoadWGSConvert(1, true);
     } catch (const AppError&) {
-        // The choice stands; an unusable transformation is reported by whoever converts.
+        return false;
     }
-    return true;
 }
 
 }  // namespace Servis

@@ -17,8 +17,9 @@ namespace Servis {
 void FillCoordSystemCombo(QComboBox* combo, bool keepText, bool addMissing, QString& name);
 
 // Lets the user choose the system and zone of slot 1 in the coordinate-system chooser. OK stores
-// the choice into the slot's three settings, loads the slot's transformation (asking when it is
-// unusable) and answers true; Cancel answers false and changes nothing.
+// the choice into the slot's three settings and loads the slot's transformation, offering to set
+// it up when it is unusable; the answer is true when it then is usable. Cancel answers false and
+// changes nothing.
 bool ChooseWGSCoordSystem();
 
 }  // namespace Servis

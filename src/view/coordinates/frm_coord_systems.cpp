@@ -22,9 +22,11 @@
 #include "common/text.h"
 #include "controls/form_utils.h"
 #include "controls/modal.h"
+#include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "geometry/coords/mapinfo_list.h"
 #include "model/polygon.h"
+#include "online/rosreestr.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/ui.h"
@@ -236,8 +238,11 @@ frmCoordSystems::frmCoordSystems(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Заменить параметры в соответствии с ГОСТ 51794-2008. Для эллипсоидов Крассовского и WGS-84"));
     cmdLoadMSKautoPKK = new QPushButton(QStringLiteral("Автоподбор параметров по сведениям ПКК"), fraWGS);
     cmdLoadMSKautoPKK->setObjectName(QStringLiteral("cmdLoadMSKautoPKK"));
-    // The fitting against the public cadastral map needs the map's client, which this build has not.
-    cmdLoadMSKautoPKK->setEnabled(false);
+    // The fitting against the public cadastral map needs the map's address.
+    if (!online::rosreestr().Available()) {
+        cmdLoadMSKautoPKK->setEnabled(false);
+        cmdLoadMSKautoPKK->setToolTip(online::MissingAddressTip(QStringLiteral("strPKKurl")));
+    }
     cmdLoadMSKauto = new QPushButton(QStringLiteral("Автоподбор параметров по файлу настроек"), fraWGS);
     cmdLoadMSKauto->setObjectName(QStringLiteral("cmdLoadMSKauto"));
     cmdLoadMSKfromFile = new QPushButton(QStringLiteral("Импорт параметров из файла..."), fraWGS);
@@ -311,6 +316,7 @@ frmCoordSystems::frmCoordSystems(QWidget* parent) : QDialog(parent) {
     connect(cmdUpZone, &QPushButton::clicked, this, [this] { cmdUpZone_Click(); });
     connect(cmdDownZone, &QPushButton::clicked, this, [this] { cmdDownZone_Click(); });
     connect(cmd51794, &QPushButton::clicked, this, [this] { cmd51794_Click(); });
+    connect(cmdLoadMSKautoPKK, &QPushButton::clicked, this, [this] { cmdLoadMSKautoPKK_Click(); });
     connect(cmdLoadMSKauto, &QPushButton::clicked, this, [this] { LoadMSKauto(true); });
     connect(cmdLoadMSKfromFile, &QPushButton::clicked, this, [this] { cmdLoadMSKfromFile_Click(); });
     connect(cmdLoadMSKfromSettings, &QPushButton::clicked, this, [this] { cmdLoadMSKfromSettings_Click(); });

@@ -15,6 +15,7 @@
 #include <QString>
 #include <memory>
 
+#include "common/collection.h"
 #include "geometry/coords/coord_system.h"
 
 class QComboBox;
@@ -24,6 +25,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class tavText;
+class tavPolygon;
+using PolygonList = OrderedCollection<std::shared_ptr<tavPolygon>>;
 
 class frmCoordSystems : public QDialog {
     Q_OBJECT
@@ -81,6 +84,16 @@ public:
     // The preset lookup of the chosen region and zone in the MapInfo list; blnMsg tells when
     // nothing usable was found.
     void LoadMSKauto(bool blnMsg);
+    // The fitting of the current zone against the public cadastral map: the central meridian,
+    // false northing and easting and, when needed, the affine part, from the project's parcels
+    // and the centres the map gives for them; stored after the user accepts the error figure.
+    void cmdLoadMSKautoPKK_Click();
+    // Gathers the pairs (map centre in degrees; the contour's centroid as Xold, Yold) of the
+    // contours the map knows with a centre, and the centroids themselves; at most 51 pairs.
+    void GetPKKpoints(const PolygonList& contours, tavPolygon& fit, tavPolygon& centroids);
+    // Removes, pass after pass, the pairs whose map distances to the others disagree with the
+    // local ones by more than 0.3 percent in half of the comparisons or more.
+    static void RemoveBadPoints(tavPolygon& fit);
     void cmdLoadMSKfromFile_Click();
     void cmdLoadMSKfromSettings_Click();
     // Imports a set through the import dialog (an empty path: the program's own list) into the

@@ -1,5 +1,6 @@
 // The coordinates table editor (see frm_koor_izm.h).
 
+#include "controls/help.h"
 #include "view/coordinates/frm_koor_izm.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QLabel>
 #include <QMenu>
@@ -511,6 +513,11 @@ void frmKoorIzm::Layout() {
 void frmKoorIzm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     Layout();
+}
+
+void frmKoorIzm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) return controls::ShowHelp(11);
+    QDialog::keyPressEvent(event);
 }
 
 #include "moc_frm_koor_izm.cpp"

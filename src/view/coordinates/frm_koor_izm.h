@@ -78,6 +78,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // F1: the window's help topic 11.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ApplyColumnWidths(bool lite);

@@ -25,6 +25,7 @@
 #include "common/validators.h"
 #include "controls/form_utils.h"
 #include "controls/grid/grid_control.h"
+#include "controls/help.h"
 #include "controls/main_window.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
@@ -83,14 +84,7 @@ int frmProject::HelpTopic() const {
 }
 
 void frmProject::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        // The help file opens at its start: its viewer here takes no topic number.
-        const QString help = platform::programPath(platform::Place::Shipped, QStringLiteral("Help.chm"));
-        if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-            Servis::ShowError(AppError(Err::FileNotFound, Servis::ErrorDescription(Err::FileNotFound) +
-                                                              QStringLiteral(": ") + QDir::toNativeSeparators(help)));
-        return;
-    }
+    if (event->key() == Qt::Key_F1) return controls::ShowHelp(HelpTopic());
     QDialog::keyPressEvent(event);
 }
 

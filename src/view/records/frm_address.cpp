@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -151,8 +153,10 @@ void frmAddress::buildControls() {
         s->addWidget(box, 1, col++);
     }
     s->setColumnStretch(3, 2);
-    cmdKLADR = push("cmdKLADR", QStringLiteral("Выбрать коды..."), QString());
-    cmdFindByCode = push("cmdFindByCode(0)", QStringLiteral("Найти онлайн"), QString());
+    cmdKLADR = push("cmdKLADR", QStringLiteral("Выбрать коды..."),
+                    QStringLiteral("Выбрать коды из базы данных КЛАДР на компьютере"));
+    cmdFindByCode = push("cmdFindByCode(0)", QStringLiteral("Найти онлайн"),
+                         QStringLiteral("Найти адресные данные в базе данных онлайн"));
     s->addWidget(cmdKLADR, 1, col++);
     s->addWidget(cmdFindByCode, 1, col++);
 
@@ -250,7 +254,7 @@ void frmAddress::buildControls() {
 
     auto* buttons = new QHBoxLayout();
     cmdSave = push("cmdSave", QStringLiteral("Сохранить в шаблоны"), QStringLiteral("Сохранить адрес в список часто используемых"));
-    cmdLoad = push("cmdLoad", QStringLiteral("Загрузить шаблон..."), QString());
+    cmdLoad = push("cmdLoad", QStringLiteral("Загрузить шаблон..."), QStringLiteral("Загрузить адрес из списка часто используемых"));
     cmdClear = push("cmdClear", QStringLiteral("Очистить данные"), QStringLiteral("Сбросить установленные параметры адреса"));
     cmdFromProject = push("cmdFromProject", QStringLiteral("Из проекта"), QStringLiteral("Скопировать адрес из проекта"));
     cmdPrinat = push("cmdPrinat", QStringLiteral("OK"), QString());
@@ -284,10 +288,14 @@ bool frmAddress::eventFilter(QObject* watched, QEvent* event) {
     if (t == QEvent::FocusIn || t == QEvent::FocusOut)
         for (int i = 0; i < TypeBoxCount; ++i)
             if (IsListedTypeBox(i) && (watched == cboType[i] || watched == cboType[i]->lineEdit())) {
-                // Focus moving between the box and its own edit line is not leaving it.
+                // Focus moving between the box and its own edit line is not leaving it, nor is
+                // opening its list (the list takes the focus) or a message box over the dialog.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (t == QEvent::FocusIn) {
-                    cboType_GotFocus(i);
-                } else if (!cboType[i]->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != cboType[i]) {
+                    if (reason != Qt::PopupFocusReason) cboType_GotFocus(i);
+                } else if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                           !cboType[i]->view()->isVisible() && !cboType[i]->isAncestorOf(QApplication::focusWidget()) &&
+                           QApplication::focusWidget() != cboType[i]) {
                     cboType_LostFocus(i);
                 }
             }
@@ -347,10 +355,18 @@ void frmAddress::FillTypeLists(bool newSchema) {
     if (newSchema && projectType_ != 4) {
         QList<Records::AddressObjectType> types;
         QString why;
-        if (!Records::ReadAddressTypes(Records::AddressTypesPath(), types, why))
-            platform::MsgBox(QStringLiteral("Типы адресных объектов не загружены (Settings/SOCRBASE.xml: ") + why +
-                                 QStringLiteral("). Списки типов пусты; тип можно ввести вручную."),
-                             platform::vbExclamation);
+        if (!Records::ReadAddressTypes(Records::AddressTypesPath(), types, why)) {
+            // Without the types file the lists come from the registry's classifiers, as for the
+            // older schemas; the engineer hears of it once a run, not at every address.
+            static bool told = false;
+            if (!told)
+                platform::MsgBox(QStringLiteral("Типы адресных объектов не загружены (Settings/SOCRBASE.xml: ") + why +
+                                     QStringLiteral("). Списки типов заполнены по справочникам XML-схем."),
+                                 platform::vbExclamation);
+            told = true;
+            FillClassifierTypes();
+            return;
+        }
         FillFromList(cboType[District], Records::AddressTypesOf(types, {3}));
         FillFromList(cboType[City], Records::AddressTypesOf(types, {3}));
         FillFromList(cboType[UrbanDistrict], Records::AddressTypesOf(types, {4, 35}));
@@ -364,6 +380,11 @@ void frmAddress::FillTypeLists(bool newSchema) {
         FillFromCodes(cboType[SovietVillage], d.dicSovietVillage);
         return;
     }
+    FillClassifierTypes();
+}
+
+void frmAddress::FillClassifierTypes() {
+    const tavXSD::Dictionaries& d = tavXSD::dicts();
     FillFromCodes(cboType[Apartment], d.dicApartment);
     FillFromCodes(cboType[Level1], d.dicLocationLevel1);
     FillFromCodes(cboType[Level2], d.dicLocationLevel2);

@@ -91,6 +91,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void FillTypeLists(bool newSchema);
+    // The type lists from the registry's classifiers (older schemas, or no types file).
+    void FillClassifierTypes();
     void SaveFromFra(tavAddress& address);
     void SetCaptionDocument();
     void EnableFinders();

@@ -1,6 +1,7 @@
 // The export dialog's window: its controls, the handlers and the window side of the run.
 // The load (options, versions, certificates) is frm_xml_load.cpp.
 
+#include "controls/help.h"
 #include "view/registry/frm_xml.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -253,6 +255,11 @@ void frmXML::cmdClose_Click() { reject(); }
 void frmXML::done(int result) {
     cmdStop_Click();
     QDialog::done(result);
+}
+
+void frmXML::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) return controls::ShowHelp(HelpContextID);
+    QDialog::keyPressEvent(event);
 }
 
 void frmXML::SetOkCaption(const QString& caption) {

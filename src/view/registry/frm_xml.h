@@ -92,6 +92,8 @@ public:
 
     // Closing, by any way, sets the stop flag that a running check polls.
     void done(int result) override;
+    // F1: the help topic of the document kind.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Reloads the classifier dictionaries after the schema version changed (tests count it).
     static std::function<void()>& DictionaryReload();

@@ -30,6 +30,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/main_window.h"
 #include "controls/modal.h"
+#include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "controls/user_controls.h"
 #include "model/pribor.h"
@@ -437,7 +438,7 @@ QWidget* frmServis::buildTemplates() {
     for (const Ved& v : veds) {
         auto* b = new QPushButton(Q(v.caption));
         b->setObjectName(QStringLiteral("Ved(%1)").arg(v.index));
-        b->setEnabled(false);
+        Servis::EnableForOpener(b, false);
         tabLayouts[v.tab]->addWidget(b);
     }
     for (QVBoxLayout* pl : tabLayouts) pl->addStretch(1);
@@ -448,7 +449,7 @@ QWidget* frmServis::buildTemplates() {
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(Q(templates[i]));
         b->setObjectName(QStringLiteral("cmdTemplate(%1)").arg(i));
-        b->setEnabled(false);
+        Servis::EnableForOpener(b, false);
         line->addWidget(b);
     }
     l->addLayout(line);
@@ -509,9 +510,13 @@ void frmServis::showRow(const ControlRow& r, const QVariant& value) {
         c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
         break;
     }
-    case Kind::ComboData:
-        Servis::SelectComboByItemData(Control<QComboBox>(name), 0, value.toInt());
+    case Kind::ComboData: {
+        auto* c = Control<QComboBox>(name);
+        // The one format of the reports stands for any suite stored: its entry keeps the stored value.
+        if (name == QStringLiteral("cboOffice") && c->count() == 1) c->setItemData(0, value.toInt());
+        Servis::SelectComboByItemData(c, 0, value.toInt());
         break;
+    }
     case Kind::ComboText:
         Control<QComboBox>(name)->setEditText(value.toString());
         break;
@@ -603,6 +608,11 @@ void frmServis::applyDependentStates() {
     // The alternative start of AutoCAD runs a Windows program: not offered on this platform; its
     // setting is kept as it is.
     if (auto* c = Control<QCheckBox>(QStringLiteral("chkCadNoHardware"))) c->setVisible(false);
+    // The archive of exported projects is not built yet: its switch keeps its stored value and says so.
+    if (auto* c = Control<QCheckBox>(QStringLiteral("chkSaveProjectToArchive"))) {
+        c->setEnabled(false);
+        c->setToolTip(QStringLiteral("Недоступно в этой версии"));
+    }
 }
 
 void frmServis::Form_Load() {

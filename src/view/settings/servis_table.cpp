@@ -32,8 +32,10 @@ const QList<ControlRow>& Controls() {
     static const QList<ControlRow> rows = {
         // ---- page 0 "Текст.часть" --------------------------------------------------------------
         {0, 0, "", K::ComboIndex, "cboMetod", "Метод определения координат", "", "", 0, 0, 0, S(bytMetod), 0},
-        {0, 0, "", K::ComboIndex, "cboOffice", "Формировать отчеты в ", "",
-         "Microsoft Office|SoftMaker Office|OpenOffice", 0, 0, 0, S(intOffice), 0},
+        // The reports are written as OpenDocument files whatever suite the stored value names (the
+        // value stays as stored: the settings file goes back to Windows machines too).
+        {0, 0, "", K::ComboData, "cboOffice", "Формировать отчеты в ", "",
+         "OpenDocument (LibreOffice)=2", 0, 0, 0, S(intOffice), 0},
         {0, 0, "", K::Text, "txtKlassSeti", "Класс геодезической сети по умолчанию", "", "", 0, 0, 0, S(strKlassSeti),
          QStringLiteral("3")},
         {0, 0, "", K::Text, "txtKNdefault", "Кадастровый номер по умолчанию ", "", "", 0, 0, 0, S(strKNdefault),

@@ -137,7 +137,11 @@ void frmNewPoint::cmdName_Click() {
 
 bool frmNewPoint::cmdOK_Click() {
     const bool taped = bytStatus == 1;
-    const QString name = txtName->text();
+    // The point is new: its name is shown with the prefix "н", so a typed "н1" is the point 1
+    // (kept, it would read "нн1" in the neighbours and the documents).
+    QString name = txtName->text();
+    if (name.trimmed().size() > 1 && name.trimmed().startsWith(QStringLiteral("н"), Qt::CaseInsensitive))
+        name = name.trimmed().mid(1);
     if (name.trimmed().isEmpty()) {
         Refuse(QStringLiteral("Введите имя точки"));
         return false;

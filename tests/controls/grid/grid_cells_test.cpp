@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -101,14 +102,20 @@ TEST(GridLists, Grid2CodedItemsShowTheirTextAndStoreTheirCode) {
     g.CollCboListUpdate(QStringLiteral("2"), Items({S("#1;Один"), S("#2;Два")}), 0, false, true);
     EXPECT_EQ(g.model()->column(2).alignment, 4) << "a list with pictures is centred";
     EXPECT_EQ(g.model()->data(g.model()->indexOf(1, 2), Qt::DisplayRole).toString(), S("Два"));
+    // Beside the text, the sign of the code; the plain column shows none.
+    const auto picture = [&](int col) { return g.model()->data(g.model()->indexOf(1, col), Qt::DecorationRole); };
+    EXPECT_EQ(picture(2).value<QImage>(), grid::ImageListUZ(2));
+    EXPECT_FALSE(picture(1).isValid());
     g.SelectRow(1, 2);
     g.FGEdit(32);
     auto* combo = g.fg()->viewport()->findChild<QComboBox*>(QStringLiteral("cboList"));
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->currentText(), S("Два"));
+    EXPECT_FALSE(combo->itemIcon(0).isNull());
     combo->setCurrentIndex(0);
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(picture(2).value<QImage>(), grid::ImageListUZ(1));
 }
 
 TEST(GridLists, ColSelValueWritesEverySelectedRowAndResizeSizesTheDropDown) {
@@ -156,6 +163,39 @@ TEST(GridChecks, Grid2LeftReleaseTurnsTheCellOverAndRightReleaseSetsTheSelectedR
     g.RowSel(3);
     QTest::mouseRelease(g.fg()->viewport(), Qt::LeftButton, {}, CellCentre(g, 2, 2));
     EXPECT_EQ(g.Clip2(), QStringLiteral("a\tFalse\rb\tFalse\rc\tFalse"));
+}
+
+// The first click on another row's check cell ticks that row, not the row current before it; in
+// tavGrid leaving an empty row above removes it and the tick still lands on the clicked text.
+TEST(GridChecks, AClickTicksTheClickedRowNotTheCurrentOne) {
+    struct Case {
+        bool grid2;
+        QString text, expected;
+        int clicked;
+    };
+    const Case cases[] = {
+        {false, S("a\tq\rb\tq\rc\tq"), S("a\tq\rb\tq\rc\tю"), 3},
+        {false, S("\tq\rb\tq\rc\tq"), S("b\tq\rc\tю"), 3},
+        {true, S("a\tFalse\rb\tFalse\rc\tFalse"), S("a\tFalse\rb\tFalse\rc\tTrue"), 3},
+    };
+    for (const Case& k : cases) {
+        std::unique_ptr<GridControl> g;
+        if (k.grid2) {
+            auto* g2 = new tavGrid2;
+            g2->Clip(k.text);
+            g.reset(g2);
+        } else {
+            auto* g1 = new tavGrid;
+            g1->Clip(k.text);
+            g.reset(g1);
+        }
+        g->resize(500, 300);
+        g->show();
+        g->FormatColumn(2, 4);
+        g->SelectRow(1, 1);
+        ClickCell(*g, k.clicked, 2, Qt::LeftButton);
+        EXPECT_EQ(g->Clip2(), k.expected) << k.text.toStdString();
+    }
 }
 
 TEST(GridDates, ADoubleClickInTheDateEditorOpensTheCalendar) {

@@ -155,9 +155,11 @@ TEST(EgrnGeometry, PointNamesCoordinatesAndFallbacks) {
     EXPECT_DOUBLE_EQ(s->objTochki->Item(1)->Y, 100.5);
 }
 
-TEST(EgrnGeometry, APointWithoutACoordinateFailsItsObjectAndLeavesNothing) {
+TEST(EgrnGeometry, APointWithoutACoordinateOrARingOfTwoPointsFailsItsObjectAndLeavesNothing) {
     for (const char* point : {"<ordinate><y>5</y></ordinate>", "<ordinate><x>5</x></ordinate>",
-                              "<ordinate><x>5</x><y>abc</y></ordinate>"}) {
+                              "<ordinate><x>5</x><y>abc</y></ordinate>",
+                              // closed on two distinct points: no area
+                              "<ordinate><x>5</x><y>5</y></ordinate><ordinate><x>1</x><y>1</y></ordinate>"}) {
         Servis::ResetState();
         tavXML::ImportContext context;
         EgrnDoc doc(QStringLiteral("<contours>") + EgrnContour(EgrnSquare(50, 50, 10) + EgrnSquare(100, 0, 100)) +

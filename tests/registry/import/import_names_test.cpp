@@ -102,6 +102,16 @@ TEST(ImportNames, PostPassSortsOuterAndInnerContours) {
     EXPECT_EQ(coll.Key(4), Names8("Зона 5 внутренний контур_1"));
     EXPECT_EQ(coll(4)->TipPod, 30);
 
+    // A contour beside another along a side, its first point on the other's side: the probe
+    // looks inside the contour, never across the side into its neighbour, so both stay outer.
+    PolygonList beside;
+    beside.Add(NamesSquare(0, 0, 100, QStringLiteral("b1")), QStringLiteral("b1"));
+    beside.Add(NamesSquare(50, 100, 100, QStringLiteral("b2")), QStringLiteral("b2"));
+    tavXML::SetInnerContours(context, 0, parent, &beside, QString());
+    EXPECT_EQ(beside(1)->TipPod, 20);
+    EXPECT_EQ(beside(2)->TipPod, 20);
+    EXPECT_EQ(beside.Key(2), Names8("Зона 5_1"));
+
     // One new contour keeps its name and kind.
     PolygonList one;
     one.Add(NamesSquare(0, 0, 100, QStringLiteral("t1")), QStringLiteral("t1"));

@@ -237,6 +237,7 @@ TEST(OwnBoundaryPlan, FormedParcelsAndTheProjectData) {
     EXPECT_EQ(Names(), S("ЗУ2:5 чзу2:50 ЗУ3(1):7 ЗУ3(2):7 ЗУ3(3):7"));
     const auto parcel = Contour(S("ЗУ2"));
     ASSERT_EQ(parcel->objTochki->Count(), 4);
+    EXPECT_EQ(parcel->prev, QStringLiteral("50:01:0010101:12"));
     EXPECT_EQ(parcel->objTochki->Item(3)->NameFull(), S("н3"));
     EXPECT_DOUBLE_EQ(parcel->objTochki->Item(3)->X, 1100);
     EXPECT_DOUBLE_EQ(parcel->objTochki->Item(3)->Y, 2100);
@@ -437,6 +438,52 @@ TEST(OwnSchemaParcels, FormedParcelsWithTheirZoneAndTheSchemeAsDocument) {
     const auto docs = Servis::GetDocumentsColl(1);
     ASSERT_EQ(docs.Count(), 1);
     EXPECT_EQ(docs.Item(1)->strCode, QStringLiteral("558502029900"));
+}
+
+// A small square ring of Spelement_Unit elements inside the fixture's parcel.
+QString Hole() {
+    QString s;
+    const int xy[5][2] = {{120, 140}, {120, 150}, {130, 150}, {130, 140}, {120, 140}};
+    for (int i = 0; i < 5; ++i)
+        s += QStringLiteral("<Spelement_Unit Type_Unit=\"Точка\"><NewOrdinate X=\"%1\" Y=\"%2\" Num_Geopoint=\"%3\"/>"
+                            "</Spelement_Unit>")
+                 .arg(xy[i][0])
+                 .arg(xy[i][1])
+                 .arg(i == 4 ? 4 : 4 + i);
+    return s;
+}
+
+// A parcel that cannot stand is passed over and counted, as every reader counts its objects.
+TEST(OwnSchemaParcels, ParcelsThatCannotStandAreCounted) {
+    const QString base = FixtureText(QStringLiteral("schemaparcels01.xml"));
+    const QString third = QStringLiteral("<Spelement_Unit Type_Unit=\"Точка\"><NewOrdinate X=\"200\" Y=\"200\" Num_Geopoint=\"3\"/></Spelement_Unit>");
+    ASSERT_TRUE(base.contains(third));
+    struct Case {
+        const char* what;
+        QString text;
+        qint32 skipped;
+    } cases[] = {
+        {"as written", base, 0},
+        {"an ordinate of 1.2e18", QString(base).replace(QStringLiteral("X=\"200\" Y=\"200\""), QStringLiteral("X=\"1.2e18\" Y=\"200\"")), 1},
+        {"closed on two distinct points", QString(base).remove(third), 1},
+        // A hole is named after its parcel's designation.
+        {"with a hole", QString(base).replace(QStringLiteral("</Spatial_Element>\n      </Entity_Spatial>"),
+                                              QStringLiteral("</Spatial_Element><Spatial_Element>") + Hole() +
+                                                  QStringLiteral("</Spatial_Element></Entity_Spatial>")),
+         0},
+    };
+    for (const Case& c : cases) {
+        own_test::Home home;
+        const tavXML::ImportResult r = Import(home.Put(QStringLiteral("scheme.xml"), c.text));
+        ASSERT_TRUE(r.read) << c.what;
+        EXPECT_EQ(r.skipped, c.skipped) << c.what;
+        const bool hole = QString::fromUtf8(c.what) == QStringLiteral("with a hole");
+        EXPECT_EQ(Servis::project().collPolygons.Count(), c.skipped == 0 ? (hole ? 2 : 1) : 0)
+            << c.what << Names().toStdString();
+        if (hole) {
+            EXPECT_TRUE(Names().contains(S("внутренний контур ЗУ1 "))) << Names().toStdString();
+        }
+    }
 }
 
 // Bad input: the step is skipped, nothing outside the import folder is read, no crash.

@@ -135,6 +135,13 @@ TEST_F(OwnRoundTrip, BoundaryPlanOfFormedParcelsPartAndNeighbours) {
     const Pol second2 = TripRectangle(S("ЗУ2(2)"), 7, 1200, 2000, {S("9"), S("10"), S("11"), S("12")});
     const Pol part = TripRectangle(S("чзу1"), 50, 1005, 2005, {S("13"), S("14"), S("15"), S("16")});
     for (const Pol& c : {first, second1, second2}) c->prev = source;
+    // The number lists each formed parcel carries, the one-contour and the multi-contour kind.
+    first->Providing = QStringLiteral("50:01:0010101:41\r50:01:0010101:42");
+    second1->prev = source + QStringLiteral("\r50:01:0010101:11");
+    second1->Providing = QStringLiteral("50:01:0010101:43");
+    first->LandUse.Edit().lngMin_Area = 300;
+    first->LandUse.Edit().lngMax_Area = 5000;
+    first->IsUtilization = true;
     auto neighbour = std::make_shared<tavSmegnik>();
     neighbour->Name = S("Сидоров С. С.");
     neighbour->KN = QStringLiteral("50:01:0010101:40");
@@ -159,6 +166,14 @@ TEST_F(OwnRoundTrip, BoundaryPlanOfFormedParcelsPartAndNeighbours) {
     const auto back = own_test::Contour(S("ЗУ1"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->SmegnikiClip, first->SmegnikiClip);
+    for (const Pol& c : {first, second1}) {
+        const auto read = own_test::Contour(c->Name);
+        ASSERT_TRUE(read) << c->Name.toStdString();
+        EXPECT_EQ(read->prev, c->prev) << c->Name.toStdString();
+        EXPECT_EQ(read->Providing, c->Providing) << c->Name.toStdString();
+    }
+    EXPECT_EQ(back->LandUse->lngMin_Area, 300);
+    EXPECT_EQ(back->LandUse->lngMax_Area, 5000);
 }
 
 TEST_F(OwnRoundTrip, TechnicalPlanOfABuildingWithTwoLevelsAndAPremises) {
@@ -166,7 +181,6 @@ TEST_F(OwnRoundTrip, TechnicalPlanOfABuildingWithTwoLevelsAndAPremises) {
     p.bytProjectType = 1;
     p.bytTipTP = 0;
     p.bytCodeTypeTP = 0;
-    p.bytVidRabot = 0;
     Servis::settings().bytVersionSchemaTP = 2;
     const auto image = [this](const QString& name) {
         const QString path = out_.filePath(QStringLiteral("src-") + name);

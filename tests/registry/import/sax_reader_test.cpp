@@ -155,6 +155,24 @@ TEST(SaxAssembly, RingsLoseTheirClosingPointAndRealtyRingsTakeTheirKind) {
     }
 }
 
+// A land ring closed on two distinct points has no area: passed over and counted; a realty ring of
+// two points is a line.
+TEST(SaxAssembly, ARingClosedOnTwoDistinctPoints) {
+    const QString ring = Ring({{kX, kY}, {kX + 1, kY}});
+    const QString square = Ring(Rect(kX + 50, kY, 10, 10));
+    {
+        SaxProject project;
+        EXPECT_EQ(tavSAX::ImportBytes(Plan(Land(QStringLiteral("N"), Contours({Contour({ring})})) +
+                                           Land(QStringLiteral("M"), Contours({Contour({square})})))),
+                  1);
+        EXPECT_EQ(Names().join(u'|'), QStringLiteral("M"));
+    }
+    SaxProject project;
+    EXPECT_EQ(tavSAX::ImportBytes(Plan(Building(QStringLiteral("N"), Contours({Contour({ring})})))), 0);
+    ASSERT_TRUE(Find(QStringLiteral("N")));
+    EXPECT_EQ(Find(QStringLiteral("N"))->TipPod, 80);
+}
+
 TEST(SaxAssembly, TheLargestRingOfAContourIsItsOuterContour) {
     {
         SaxProject project;
@@ -392,10 +410,17 @@ TEST(SaxReader, AFailedParseAddsNothing) {
     QFile f(Fixture("kpt-stream.xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray good = f.readAll();
-    QByteArray badX = good;
-    const qsizetype at = badX.lastIndexOf("<x>");
-    badX.replace(at, badX.indexOf("</x>", at) - at, "<x>abc");
-    const int badLine = int(badX.left(at).count('\n')) + 1;
+    // The last point's ordinate replaced by a text.
+    const auto withLast = [&good](const char* element, const QByteArray& text) {
+        QByteArray bytes = good;
+        const QByteArray open = QByteArray("<") + element + '>';
+        const qsizetype at = bytes.lastIndexOf(open);
+        bytes.replace(at, bytes.indexOf(QByteArray("</") + element + '>', at) - at, open + text);
+        return bytes;
+    };
+    const QByteArray badX = withLast("x", "abc");
+    const int badLine = int(badX.left(badX.lastIndexOf("<x>")).count('\n')) + 1;
+    const QString outOfRange = QStringLiteral("строка %1: Координата точки вне допустимого диапазона").arg(badLine);
     const QByteArray huge = Plan(Land(QStringLiteral("N"), QString()).replace(
         QStringLiteral("<cad_number>N"), QStringLiteral("<cad_number>") + QString(11 * 1024 * 1024, u'N')));
     struct Case {
@@ -404,6 +429,10 @@ TEST(SaxReader, AFailedParseAddsNothing) {
         QString expected;
     } cases[] = {
         {"x of abc", badX, QStringLiteral("строка %1: элемент x: значение «abc» не преобразуется").arg(badLine)},
+        // Ordinates the project could not save: refused here, not at every later save.
+        {"x of 1e300", withLast("x", "1e300"), outOfRange},
+        {"y of 2e9", withLast("y", "2e9"), outOfRange},
+        {"x of 1000000001", withLast("x", "1000000001"), outOfRange},
         {"truncated", good.left(good.size() - 200), QStringLiteral("документ XML не разобран")},
         {"external entity",
          "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"

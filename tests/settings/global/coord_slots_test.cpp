@@ -128,6 +128,19 @@ TEST_F(CoordSlots, WGSConvertOfTheSlotsAndItsAnnotation) {
     g.strExpConvertCS = S("МСК-77");
     EXPECT_FALSE(Servis::LoadWGSConvert(1, false));
     EXPECT_FALSE(tavCoordinatesConvert::CheckWGSParams(false, false));
+    // A set without the local ellipsoid never leaves the transformation loaded before it active.
+    g.bytPKKconvertType = 1;
+    g.strPKKconvertCS = S("МСК-50");
+    g.bytPKKconvertCZ = 2;
+    ASSERT_TRUE(Servis::LoadWGSConvert(0, false));
+    auto withoutEllipsoid = std::make_shared<tavWGSconvert>(*zone->objWGSconvert);
+    withoutEllipsoid->aP = 0;
+    zone4->objWGSconvert = withoutEllipsoid;
+    g.strExpConvertCS = S("Местная ЗОНА 4");
+    g.bytExpConvertCZ = 4;
+    EXPECT_FALSE(Servis::LoadWGSConvert(1, false));
+    EXPECT_FALSE(tavCoordinatesConvert::CheckWGSParams(false, false));
+    g.strExpConvertCS = S("МСК-77");
     // With asking, the user is offered the choice once and the slot is loaded again silently.
     testing_support::ScopedScriptedUi ui;
     ui->ExpectMessage(S("Параметры перехода в систему WGS-84 не указаны"), platform::vbNo);

@@ -66,6 +66,12 @@ TEST_F(GlobalSettings, FirstStartTakesTheDefaults) {
     EXPECT_EQ(g.bytOkruglType, 0);
     EXPECT_EQ(g.intHeightKP, 20);
     EXPECT_EQ(g.bytZoneToGKN, 0);
+    // The newest document versions whose schemas ship: boundary plan 08, technical plan 06,
+    // scheme of parcel layout 01, zone 05.
+    EXPECT_EQ(g.bytVersionSchema, 6);
+    EXPECT_EQ(g.bytVersionSchemaTP, 2);
+    EXPECT_EQ(g.bytVersionSchemaKPT, 0);
+    EXPECT_EQ(g.bytVersionSchemaKP2, 1);
     EXPECT_EQ(g.koefInterface, 1.0f);
     EXPECT_EQ(g.intPKKupdate, 7);
     EXPECT_EQ(g.blnSKPIsNom, 1);
@@ -100,6 +106,15 @@ TEST_F(GlobalSettings, FirstStartTakesTheDefaults) {
     ASSERT_TRUE(c.Import(g.strClientsT));
     EXPECT_EQ(c.Surname, S("-"));
     EXPECT_EQ(c.Udost, S("-"));
+}
+
+// Versions a user chose before stay chosen.
+TEST_F(GlobalSettings, StoredDocumentVersionsStay) {
+    Put("bytVersionSchema", S("5"));
+    Put("bytVersionSchemaKPT", S("1"));
+    const SettingsGlobals& g = Start();
+    EXPECT_EQ(g.bytVersionSchema, 5);
+    EXPECT_EQ(g.bytVersionSchemaKPT, 1);
 }
 
 TEST_F(GlobalSettings, ExitWritesEveryKeyAndTheFileIsStable) {

@@ -415,6 +415,7 @@ public:
     QStringList answer;
     QStringList looked;
     bool Available() const override { return true; }
+    bool ChecksAvailable() const override { return true; }
     bool IsConnected() const override { return connected; }
     OrderedCollection<QString> GetOKSonUch(QString&, QObject*, const std::shared_ptr<tavPolygon>&,
                                            OrderedCollection<QString>& numbers, bool testWGS) override {
@@ -491,9 +492,8 @@ TEST_F(OldNumberWindow, ReferenceOffersTheClipboardsNumberAndChangesNothing) {
 
 TEST_F(OldNumberWindow, WithTheStandInBothOnlineButtonsWait) {
     auto w = Open(OldLines({OldEntry(0, QStringLiteral("50:01:0101001:15"))}), true);
-    for (QPushButton* b : {w->cmdFindInPKK, w->cmdInfoWMS}) {
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        EXPECT_TRUE(b->toolTip().endsWith(QStringLiteral(" (недоступно в этой версии)")));
-    }
+    for (QPushButton* b : {w->cmdFindInPKK, w->cmdInfoWMS}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->cmdFindInPKK->toolTip().endsWith(QStringLiteral(" (недоступно в этой версии)")));
+    EXPECT_TRUE(w->cmdInfoWMS->toolTip().endsWith(QStringLiteral("Не задан адрес сервиса: Setting.xml, раздел Online, strPKKurl")));
     EXPECT_TRUE(w->cmdAutoInner->isEnabled());
 }

@@ -10,6 +10,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/main_window.h"
 #include "controls/modal_runner.h"
+#include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "support/scripted_ui.h"
 #include "view/buildings/frm_skp_tp.h"
@@ -105,4 +106,23 @@ TEST(SkpTPWindow, CancelKeepsTheCallersText) {
     w.strSkpTp = QStringLiteral("1¶2¶0");
     EXPECT_EQ(w.Show(), QDialog::Rejected);
     EXPECT_EQ(w.strSkpTp, QStringLiteral("1¶2¶0"));
+}
+
+TEST(SkpTPWindow, TheDrawingImportAppendsTheFiguresItCollects) {
+    frmSkpTP without;
+    EXPECT_FALSE(without.cmdImportCAD->isEnabled());
+    const auto saved = Servis::openers().importCAD;
+    int opened = 0;
+    Servis::openers().importCAD = [&opened](PolygonList& contours) {
+        ++opened;
+        contours.Add(Contour({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}}));
+        return true;
+    };
+    frmSkpTP w;
+    w.Form_Load();
+    EXPECT_TRUE(w.cmdImportCAD->isEnabled());
+    w.cmdImportCAD->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w.Floor().Count(), 4);
+    Servis::openers().importCAD = saved;
 }

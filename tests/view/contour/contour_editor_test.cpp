@@ -26,6 +26,7 @@
 #include "model/old_number.h"
 #include "model/polygon.h"
 #include "support/scripted_ui.h"
+#include "support/viewer_spy.h"
 #include "view/contour/frm_kontur.h"
 
 using testing_support::ScopedScriptedUi;
@@ -42,11 +43,9 @@ public:
     void SetModified(bool modified) override {
         if (modified) ++modifiedCalls;
     }
-    void mnuHelpTAV_Click() override { ++helpCalls; }
     void fgKontur_Click() override { ++listClicks; }
     QList<std::pair<int, int>> undos;
     int modifiedCalls = 0;
-    int helpCalls = 0;
     int listClicks = 0;
 };
 
@@ -246,27 +245,39 @@ TEST(ContourEditor, SeveralContoursAreShownLockedAndKeepTheirOwnValues) {
 TEST(ContourEditor, AChangedFieldWritesIntoEveryContour) {
     EditorMainWindow main;
     SetProjectOfEditor(0);
-    auto a = ContourOfEditor(QStringLiteral("A"), 5);
-    auto b = ContourOfEditor(QStringLiteral("B"), 5);
-    b->IsForestName = true;
-    frmKontur w;
-    RegisterTestParcelPage(w);
-    OpenEditor(w, {a, b});
-    auto* method = w.Ctl<QComboBox>(QStringLiteral("cboMethod(1)"));
-    method->setCurrentIndex(1);
-    emit method->activated(1);
-    // The grayed forest box is unlocked and set by the user: it writes the same value into both.
-    ShowTab(w, 9);
-    auto* forest = w.Ctl<QCheckBox>(QStringLiteral("chkIsForestName"));
-    ReleaseOver(forest);
-    ASSERT_TRUE(frmKontur::IsControlEnabled(forest));
-    forest->setCheckState(Qt::Unchecked);
-    emit forest->clicked(false);
-    ASSERT_TRUE(w.cmdPrinat_Click());
-    EXPECT_EQ(a->Method, QStringLiteral("раздел"));
-    EXPECT_EQ(b->Method, QStringLiteral("раздел"));
-    EXPECT_FALSE(a->IsForestName);
-    EXPECT_FALSE(b->IsForestName);
+    // The grey forest box unlocked by a click: set by the user it writes the same value into
+    // both; left grey it writes nothing and each contour keeps its own.
+    const struct Case {
+        bool set;
+        bool a, b;
+    } cases[] = {{true, false, false}, {false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        auto a = ContourOfEditor(QStringLiteral("A"), 5);
+        auto b = ContourOfEditor(QStringLiteral("B"), 5);
+        b->IsForestName = true;
+        frmKontur w;
+        RegisterTestParcelPage(w);
+        OpenEditor(w, {a, b});
+        auto* method = w.Ctl<QComboBox>(QStringLiteral("cboMethod(1)"));
+        method->setCurrentIndex(1);
+        emit method->activated(1);
+        ShowTab(w, 9);
+        auto* forest = w.Ctl<QCheckBox>(QStringLiteral("chkIsForestName"));
+        ReleaseOver(forest);
+        ASSERT_TRUE(frmKontur::IsControlEnabled(forest));
+        if (c.set) {
+            forest->setCheckState(Qt::Unchecked);
+            emit forest->clicked(false);
+        } else {
+            ASSERT_EQ(forest->checkState(), Qt::PartiallyChecked);
+        }
+        ASSERT_TRUE(w.cmdPrinat_Click());
+        EXPECT_EQ(a->Method, QStringLiteral("раздел"));
+        EXPECT_EQ(b->Method, QStringLiteral("раздел"));
+        EXPECT_EQ(a->IsForestName, c.a);
+        EXPECT_EQ(b->IsForestName, c.b);
+    }
 }
 
 TEST(ContourEditor, QuartersOfTheProjectsParcels) {
@@ -390,8 +401,11 @@ TEST(ContourEditor, HelpTopics) {
     ShowTab(w, 5);
     w.SetHelpContext();
     EXPECT_EQ(w.HelpContextID(), 39);
+    ASSERT_TRUE(testing_support::LinkShippedHelp());
+    testing_support::ViewerSpy viewer;
     QTest::keyClick(&w, Qt::Key_F1);
-    EXPECT_EQ(main.helpCalls, 1);
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_TRUE(viewer.opened[0].endsWith(QStringLiteral("/Help/kontur.html#t39"))) << viewer.opened[0].toStdString();
 
     for (qint32 kind : {30, 68}) {
         SetProjectOfEditor(0);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "common/dictionaries.h"
 #include "common/project_state.h"
@@ -259,6 +260,32 @@ TEST(ObjectPages, OneBuildingIsFilledAndWrittenBack) {
     EXPECT_EQ(c->Underground_Floors, QStringLiteral("1"));
     EXPECT_EQ(c->Construction_Name, QStringLiteral("Склад"));
     EXPECT_EQ(c->ChKN, QStringLiteral("50:20:0010101:100"));
+}
+
+// Enter in the last cell of a list grid leaves a blank row open for the next entry; OK stores the
+// filled rows only (a blank row would be exported as the first wall material or an empty number).
+TEST(ObjectPages, TheRowLeftOpenForEntryIsNotStored) {
+    ObjectPagesMainWindow main;
+    ObjectPagesProject(1, 0, 0);
+    auto c = ObjectPagesContour(QStringLiteral("ОКС1"), 35);
+    c->Wall = QStringLiteral("Кирпичные");
+    c->Kvartal = QStringLiteral("50:20:0010101");
+    c->Cad_Number_Prev = QStringLiteral("50:20:0010101:7");
+    c->Parent_CadastralNumbers = QStringLiteral("50:20:0010101:5");
+    frmKontur w;
+    ObjectPagesOpen(w, {c});
+    for (const char* name : {"tavFGwall", "tavKvartalTP", "tavFGCad_Number_Prev", "tavFGParent_CadastralNumbers"}) {
+        auto* grid = w.Ctl<tavGrid>(QString::fromLatin1(name));
+        ASSERT_TRUE(ObjectPagesOn(w, name)) << name;
+        grid->fg()->setFocus();
+        QTest::keyClick(grid->fg(), Qt::Key_Return);
+        ASSERT_EQ(grid->Rows(), 2) << name << ": Enter in the last cell opens a row";
+    }
+    ASSERT_TRUE(w.cmdPrinat_Click());
+    EXPECT_EQ(c->Wall, QStringLiteral("Кирпичные"));
+    EXPECT_EQ(c->Kvartal, QStringLiteral("50:20:0010101"));
+    EXPECT_EQ(c->Cad_Number_Prev, QStringLiteral("50:20:0010101:7"));
+    EXPECT_EQ(c->Parent_CadastralNumbers, QStringLiteral("50:20:0010101:5"));
 }
 
 TEST(ObjectPages, TwoBuildingsAndTheComplexWriteOnlyWhatTheyMay) {

@@ -62,6 +62,7 @@ private:
 class FakeMap : public tavRosreestr {
 public:
     bool Available() const override { return true; }
+    bool ChecksAvailable() const override { return true; }
     OrderedCollection<QString> CheckKvartal(QString&, QObject*, const std::shared_ptr<tavPolygon>& contour,
                                             const std::shared_ptr<tavOKS>& block, const QString& listed, bool) override {
         return Answer("kvartal", contour, block, listed);
@@ -210,7 +211,11 @@ TEST(ContourSubDialogs, ButtonsFollowTheirSlotsAndTheLookupsTheClient) {
                                  "cmdRosreestr(3)", "cmdRosreestr(6)"}) {
             auto* b = w.Ctl<QPushButton>(QString::fromLatin1(name));
             EXPECT_FALSE(b->isEnabled()) << name;
-            EXPECT_TRUE(b->toolTip().endsWith(QStringLiteral("Недоступно в этой версии"))) << name;
+            // The reference waits for an address of the online services, the others for their code.
+            EXPECT_TRUE(b->toolTip().endsWith(std::string(name) == "cmdRosreestr(6)"
+                                                  ? QStringLiteral("Setting.xml, раздел Online, strPKKurl")
+                                                  : QStringLiteral("Недоступно в этой версии")))
+                << name;
         }
         // A lookup keeps its own tooltip before the reason; the fills need no dialog.
         EXPECT_EQ(w.Ctl<QPushButton>(QStringLiteral("cmdRosreestr(4)"))->toolTip(),
@@ -414,11 +419,11 @@ TEST(ContourSubDialogs, SourceParcelsFromOverlappingContours) {
     SubMainWindow main;
     Servis::project().bytProjectType = 0;
     auto formed = Square(QStringLiteral(":ЗУ1"), 5, 0, 0);
-    Square(QStringLiteral("50:20:0010101:10"), 0, 50, 50);    // refined, overlapping
+    auto refined = Square(QStringLiteral("50:20:0010101:10"), 0, 50, 50);  // refined, overlapping
     Square(QStringLiteral("50:20:0010101:3"), 20, 500, 500);  // a neighbour apart
     Square(QStringLiteral(":ЗУ2"), 5, 10, 10);                // formed: never a source
     Square(QStringLiteral("ЗУ3"), 0, 10, 10);                 // no number
-    Square(QStringLiteral("50:20:0010101:11"), 10, -50, -50); // changed, overlapping
+    auto changed = Square(QStringLiteral("50:20:0010101:11"), 10, -50, -50);  // changed, overlapping
     Square(QStringLiteral("50:20:0010101:4"), 20, 90, 0);     // a neighbour overlapping
     auto entry = Square(QStringLiteral("50:20:0010101:7"), 0, 20, 20);
     entry->KodUch = 3;
@@ -445,6 +450,17 @@ TEST(ContourSubDialogs, SourceParcelsFromOverlappingContours) {
     EXPECT_EQ(GridText(w, "tavFGprev"), expected);
     ASSERT_TRUE(w.cmdPrinat_Click());
     EXPECT_EQ(formed->prev, expected);
+
+    // A refined or changed parcel lists the parcels it overlaps, never its own number.
+    const std::pair<std::shared_ptr<tavPolygon>, QString> sources[] = {
+        {refined, QStringLiteral("50:20:0010101:4\r50:20:0010101:100\r50:20:0010101:5\r50:20:0010101:6")},
+        {changed, QStringLiteral("50:20:0010101:100\r50:20:0010101:5\r50:20:0010101:6\r50:20:0010101:9")},
+    };
+    for (const auto& [source, listed] : sources) {
+        QString text;
+        KonturFills::AutoFillNumbers(*source, text, 0, false);
+        EXPECT_EQ(text, listed) << source->Name.toStdString();
+    }
 }
 
 TEST(ContourSubDialogs, ObjectFillsThroughTheBlocks) {

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QScopeGuard>
 #include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "common/dictionaries.h"
 #include "common/state.h"
@@ -21,10 +23,14 @@
 #include "controls/tav_text.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/mapinfo_list.h"
+#include "model/polygon.h"
+#include "online/rosreestr.h"
+#include "common/project_state.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "settings/global/settings_lists.h"
 #include "settings/setting_file.h"
+#include "support/fake_http_server.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/coordinates/frm_coord_systems.h"
@@ -259,6 +265,9 @@ TEST_F(CoordSystemsWindow, GostButtonAndAffineLabelsWriteTheirBoxesOnly) {
     want.a0 = want.a1 = want.a2 = want.b0 = want.b1 = want.b2 = 0;
     ExpectSameValues(*set, want);
     EXPECT_EQ(before.FN, set->FN);
+    // Without the public map's address the fitting is disabled and says which key is missing.
+    EXPECT_FALSE(w.cmdLoadMSKautoPKK->isEnabled());
+    EXPECT_EQ(w.cmdLoadMSKautoPKK->toolTip(), S("Не задан адрес сервиса: Setting.xml, раздел Online, strPKKurl"));
 }
 
 TEST_F(CoordSystemsWindow, OkRefusesABoxThatIsNotANumber) {
@@ -444,4 +453,120 @@ TEST_F(CoordSystemsWindow, ImportDialogWithoutAListSaysSoAndHandsBackNothing) {
         d.cmdPrinat_Click();
         EXPECT_FALSE(d.objWGSconvert);
     }
+}
+
+namespace {
+
+// Twelve four-point parcels of a zone with the central meridian 38°30', FN -5 400 000 and
+// FE 2 250 000, and a fake public map serving their centres (Web Mercator) by their numbers.
+struct FittingProject {
+    testing_support::FakeHttpServer server;
+    std::map<std::string, std::pair<double, double>> centres;
+    tavWGSconvert truth;
+
+    explicit FittingProject(int parcels, double lon0 = 38.5, double x0 = 780000) {
+        tavRosreestr::DefaultPacingSec() = 0;
+        tavXML::SaveSettingXML(QStringLiteral("Online"), QStringLiteral("strPKKurl"), server.Base());
+        online::ClearLookupCache();
+        truth.lon0 = lon0;
+        truth.FN = -5400000;
+        truth.FE = 2250000;
+        tavCoordinatesConvert::SetWGSconvert(truth);
+        for (int k = 1; k <= parcels; ++k) {
+            const double x = x0 + 1100 * ((k - 1) / 4) + 37 * k, y = 2249000 + 900 * ((k - 1) % 4) + 11 * k;
+            auto c = std::make_shared<tavPolygon>();
+            c->SetTipPod(10);
+            const double side = 30 + k;
+            for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {side, 0.0}, {side, side}, {0.0, side}})
+                c->AddTochka(QString::number(c->objTochki->Count() + 1), x + dx, y + dy);
+            c->Name = QStringLiteral("50:01:0010203:%1").arg(k);
+            c->KalkMaxMin(true);
+            Servis::project().collPolygons.Add(c, c->Name);
+            const auto centroid = c->Centroid(false, false);
+            tavTochka p;
+            p.X = centroid->X;
+            p.Y = centroid->Y;
+            p.ConvertCoord(23);
+            p.ConvertCoord(31);
+            centres[QStringLiteral("/api/features/1/50:1:10203:%1").arg(k).toStdString()] = {p.X, p.Y};
+        }
+        tavCoordinatesConvert::ResetState();
+        server.AnswerBy([this](const testing_support::SeenRequest& r) {
+            const auto it = centres.find(r.path);
+            nlohmann::json body = {{"feature", nullptr}};
+            if (it != centres.end())
+                body["feature"] = {{"type", 1},
+                                   {"attrs", {{"cn", "x"}}},
+                                   {"center", {{"x", it->second.first}, {"y", it->second.second}}}};
+            return testing_support::Answered(200, body.dump(), "application/json");
+        });
+    }
+    ~FittingProject() {
+        tavRosreestr::DefaultPacingSec() = 1;
+        online::ClearLookupCache();
+        tavCoordinatesConvert::ResetState();
+    }
+};
+
+}  // namespace
+
+// The fitting finds the zone's meridian, FN and FE from the centres; No leaves the zone, Yes stores
+// the 22 boxes; a pair moved 50 m is removed and the result stays; three parcels are too few.
+TEST_F(CoordSystemsWindow, FittingAgainstThePublicMap) {
+    FittingProject project(12);
+    Open(S("МСК-50"), 1);
+    const tavWGSconvert before = *w.CurrentWGSconvert();
+    frmCoordSystems fresh;  // made with the address set: its button is enabled
+    EXPECT_TRUE(fresh.cmdLoadMSKautoPKK->isEnabled());
+    const auto fit = [&](int reply) {
+        ui->ExpectMessage(S("Погрешность расчетов составила: "), reply);
+        w.cmdLoadMSKautoPKK_Click();
+        EXPECT_EQ(w.cmdLoadMSKautoPKK->text(), S("Автоподбор параметров по сведениям ПКК"));
+        EXPECT_TRUE(ui->shown().last().text.endsWith(S("м. Принять параметры?")));
+    };
+    fit(platform::vbNo);
+    ExpectSameValues(*w.CurrentWGSconvert(), before);
+    EXPECT_EQ(project.server.Requests().size(), 12u);
+    fit(platform::vbYes);
+    EXPECT_EQ(project.server.Requests().size(), 12u);  // the second run from the cache
+    for (int move = 0; move < 2; ++move) {
+        const tavWGSconvert& got = *w.CurrentWGSconvert();
+        EXPECT_NEAR(got.lon0, 38.5, 1e-9);
+        EXPECT_NEAR(got.FN, -5400000, 0.01);
+        EXPECT_NEAR(got.FE, 2250000, 0.01);
+        for (double a : {got.a0, got.a1, got.a2, got.b0, got.b1, got.b2}) EXPECT_EQ(a, 0);
+        EXPECT_EQ(got.Ko, 1);
+        if (move) break;
+        // One centre 50 m off: that pair goes, the result stays.
+        project.centres["/api/features/1/50:1:10203:6"].first += 50;
+        online::ClearLookupCache();
+        fit(platform::vbYes);
+    }
+}
+
+// West of 3° E the meridians tried start below zero: they are still found.
+TEST_F(CoordSystemsWindow, FittingWestOfThreeDegreesEast) {
+    FittingProject project(12, 2.5, 0);
+    Open(S("МСК-50"), 1);
+    ui->ExpectMessage(S("Погрешность расчетов составила: "), platform::vbYes);
+    w.cmdLoadMSKautoPKK_Click();
+    EXPECT_NEAR(w.CurrentWGSconvert()->lon0, 2.5, 1e-9);
+    EXPECT_NEAR(w.CurrentWGSconvert()->FE, 2250000, 0.01);
+}
+
+TEST_F(CoordSystemsWindow, FittingNeedsFourParcelsTheMapKnows) {
+    FittingProject project(3);
+    Open(S("МСК-50"), 1);
+    const tavWGSconvert before = *w.CurrentWGSconvert();
+    ui->ExpectMessage(S("Для расчета необходимо присутствие в проекте не менее 4 контуров с координатами"));
+    w.cmdLoadMSKautoPKK_Click();
+    EXPECT_EQ(w.cmdLoadMSKautoPKK->text(), S("Автоподбор параметров по сведениям ПКК"));
+    ExpectSameValues(*w.CurrentWGSconvert(), before);
+}
+
+// Without the map's address the button waits and names the key.
+TEST_F(CoordSystemsWindow, FittingWaitsForTheAddress) {
+    frmCoordSystems fresh;
+    EXPECT_FALSE(fresh.cmdLoadMSKautoPKK->isEnabled());
+    EXPECT_EQ(fresh.cmdLoadMSKautoPKK->toolTip(), S("Не задан адрес сервиса: Setting.xml, раздел Online, strPKKurl"));
 }

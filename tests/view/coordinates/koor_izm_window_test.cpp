@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QTableView>
 #include <QHeaderView>
+#include <QTest>
+#include <QUrl>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -27,6 +29,7 @@
 #include "settings/xsd_dictionaries.h"
 #include "settings/xsd_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/viewer_spy.h"
 #include "view/coordinates/frm_koor_izm.h"
 #include "view/reflists/setting_lists.h"
 
@@ -132,6 +135,18 @@ TEST(KoorIzmWindow, OpensWithTheRowsAndCaption) {
     EXPECT_EQ(model->headerData(ColNew - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Новая"));
     EXPECT_EQ(model->headerData(ZoneColY(10) - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Y (10)"));
     EXPECT_EQ(model->headerData(ColGranType - 1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Вид границы"));
+}
+
+// F1 anywhere in the window opens the help at the window's topic 11.
+TEST(KoorIzmWindow, F1OpensTheHelpAtItsTopic) {
+    FreshProject();
+    ASSERT_TRUE(testing_support::LinkShippedHelp());
+    testing_support::ViewerSpy viewer;
+    Loaded l(Contour(kSquare));
+    QTest::keyClick(l.w.tavFG->fg(), Qt::Key_F1);
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_EQ(QUrl(viewer.opened[0]).fileName(), QStringLiteral("koordinaty.html"));
+    EXPECT_EQ(QUrl(viewer.opened[0]).fragment(), QStringLiteral("t11"));
 }
 
 // Seven-digit coordinates and the headers fit their columns in the fonts in use.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -165,6 +167,31 @@ TEST(AddressEditor, NoteRebuild) {
     EXPECT_FALSE(call.objAddress->Note.contains(S("Тверская")));
 }
 
+// Opening the list of an empty type box is not leaving the box: no message, the list opens.
+TEST(AddressEditor, TheTypeListOpensWhileTheBoxIsEmpty) {
+    AddressHome home;
+    ScopedScriptedUi ui;
+    Servis::settings().bytVersionSchema = 5;
+    auto a = Moscow();
+    a->StreetType.clear();
+    OpenAddress(a, [&](frmAddress& f) {
+        QComboBox* street = f.cboType[frmAddress::Street];
+        f.activateWindow();
+        street->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(street->hasFocus());
+        street->showPopup();
+        QApplication::processEvents();
+        EXPECT_TRUE(street->view()->isVisible());
+        EXPECT_TRUE(ui->shown().isEmpty());
+        street->view()->setCurrentIndex(street->model()->index(0, 0));
+        street->hidePopup();
+        QApplication::processEvents();
+        EXPECT_TRUE(ui->shown().isEmpty());
+        f.cmdClose_Click();
+    });
+}
+
 // Types typed by hand: refused and restored where the schema asks for the list's types (a
 // boundary plan of schema 5), kept under the newest technical-plan schema; the house type is
 // never tested.
@@ -198,8 +225,8 @@ TEST(AddressEditor, HandTypedTypes) {
 }
 
 // Under the newest schema the type lists come from the types file in either layout (a LEVEL that
-// is no number counts for no list); without the file the message is shown once, the opening goes
-// on, and OK gives back the loaded address's bytes.
+// is no number counts for no list); without the file the lists come from the classifiers, the
+// opening goes on, and OK gives back the loaded address's bytes.
 TEST(AddressEditor, TypesFileInEitherLayoutAndWithout) {
     AddressHome home;
     ScopedScriptedUi ui;
@@ -225,21 +252,27 @@ TEST(AddressEditor, TypesFileInEitherLayoutAndWithout) {
         });
     }
 
+    // Without a usable file the lists come from the registry's classifiers; the engineer is told
+    // once a run (an earlier test may have been told already), not at every opening.
+    ui->ExpectMessage(S("SOCRBASE.xml"));
     for (const QString& bad : {QString(), S("<AddressObjectTypes><T"), S("<Other/>")}) {
         if (bad.isEmpty()) QFile::remove(QDir(qEnvironmentVariable("VEMORA_HOME")).filePath(S("Settings/SOCRBASE.xml")));
         else home.TypesFile(bad);
         auto a = Moscow();
         a->Postal_Code = S("125009");
         const QString before = a->Save();
-        ui->ExpectMessage(S("SOCRBASE.xml"));
         OpenAddress(a, [](frmAddress& f) {
-            EXPECT_EQ(f.cboType[frmAddress::Street]->count(), 0);
+            EXPECT_GE(f.cboType[frmAddress::Street]->findText(S("ул")), 0);
+            EXPECT_GT(f.cboType[frmAddress::Locality]->count(), 10);
+            EXPECT_GT(f.cboType[frmAddress::Level1]->count(), 0);
             EXPECT_EQ(f.txtName[frmAddress::Street]->text(), S("Тверская"));
             f.cmdPrinat_Click();
             EXPECT_TRUE(f.blnOk);
         });
         EXPECT_EQ(a->Save(), before);
     }
+    EXPECT_LE(ui->shown().size(), 1);
+    ui->Clear();
 }
 
 // The length colours only warn; leaving the postal code with the wrong length says so.

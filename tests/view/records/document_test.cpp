@@ -338,3 +338,28 @@ TEST(DocumentEditor, RequestDocumentsWithoutImagesAreReported) {
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(Servis::project().strDocumentsDop, Lines({S("заявление"), S("доверенность")}));
 }
+
+// Context 7 with images on some documents: the report is given while any document lacks one, and
+// only then; the list is written either way.
+TEST(DocumentEditor, RequestDocumentsReportedWhileAnyLacksAnImage) {
+    testing_support::TempHome home;
+    SetKinds();
+    const struct Case {
+        int withImage;  // of three documents, the first ones
+        bool reported;
+    } cases[] = {{2, true}, {3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withImage);
+        ScopedScriptedUi ui;
+        QStringList lines;
+        for (int i = 1; i <= 3; ++i) {
+            const auto d = Doc(S("документ %1").arg(i));
+            if (i <= c.withImage) d->strImage = S("/x/%1.pdf").arg(i);
+            lines << d->Save();
+        }
+        Servis::project().strDocumentsDop = lines.join(u'\r');
+        if (c.reported) ui->ExpectMessage(S("Не прикреплен образ у некоторых документов"));
+        EXPECT_EQ(OpenDocumentEditor(7, [](frmDocument& f) { f.cmdPrinat_Click(); }), QDialog::Accepted);
+        EXPECT_EQ(Servis::project().strDocumentsDop, lines.join(u'\r'));
+    }
+}

@@ -141,9 +141,13 @@ TEST(SettingsDialogPages, EveryControlShowsItsSettingAndOkStoresItBack) {
 TEST(SettingsDialogPages, EveryControlSetByTheUserIsStoredAtOk) {
     const SettingsGlobals before = Servis::settings();
     QList<QVariant> wanted;
+    // The report format has one entry, which keeps the stored value: nothing to change there.
+    const auto fixed = [](const ControlRow& r) { return QString::fromUtf8(r.name) == S("cboOffice"); };
     for (const ControlRow& r : servis_detail::Controls()) {
-        wanted << ChangedValue(r, r.get(before));
-        ASSERT_FALSE(Same(wanted.last(), r.get(before))) << r.name;
+        wanted << (fixed(r) ? r.get(before) : ChangedValue(r, r.get(before)));
+        if (!fixed(r)) {
+            ASSERT_FALSE(Same(wanted.last(), r.get(before))) << r.name;
+        }
     }
     ScopedScriptedUi ui;
     const char* swatches[] = {"picColorLine", "picColorCircle", "picColorCircle2", "picColorZalivka", "picColorFon"};
@@ -154,19 +158,19 @@ TEST(SettingsDialogPages, EveryControlSetByTheUserIsStoredAtOk) {
     font.setItalic(true);
     font.setUnderline(true);
     font.setStrikeOut(true);
-    ui->ExpectFont(font);
     const qint32 fontColour = 0x123456;
+    ui->ExpectFont(font, QColor(0x56, 0x34, 0x12));
     ASSERT_NE(before.poleForeColor, fontColour);
     ASSERT_NE(before.poleFontName, S("DejaVu Serif"));
     ASSERT_FALSE(before.poleFontBold || before.poleFontItalic || before.poleFontUnderline || before.poleFontStrikethru);
     ASSERT_EQ(OpenServis([&](frmServis& d) {
                   qsizetype i = 0;
-                  for (const ControlRow& r : servis_detail::Controls()) SetControl(d, r, wanted[i++]);
+                  for (const ControlRow& r : servis_detail::Controls()) {
+                      if (!fixed(r)) SetControl(d, r, wanted[i]);
+                      ++i;
+                  }
                   for (const char* swatch : swatches) d.Control<QPushButton>(S(swatch))->click();
                   d.cmdFontTxt->click();
-                  // The font dialog here offers no colour: the colour it would give goes into the
-                  // working value the picker fills.
-                  d.lngFontColor = fontColour;
                   d.cmdOK->click();
               }),
               QDialog::Accepted);
@@ -200,7 +204,13 @@ TEST(SettingsDialogPages, EdgeValuesOfTheStoredSettings) {
     s.intHeightChUch = 15;
     s.dblScreenDiagonal = 0;
     s.lngActAgreementSumma = 0;
+    s.blnSaveProjectToArchive = true;
+    s.intOffice = 0;  // stored on Windows: Microsoft Office
     OpenServis([](frmServis& d) {
+        // the reports are written in one format: one entry, the stored value kept
+        auto* office = d.Control<QComboBox>(S("cboOffice"));
+        ASSERT_EQ(office->count(), 1);
+        EXPECT_EQ(office->currentText(), S("OpenDocument (LibreOffice)"));
         EXPECT_EQ(d.Control<QSlider>(S("sliderInterface"))->value(), 20);
         d.Control<QSlider>(S("sliderInterface"))->setValue(27);
         EXPECT_EQ(d.Control<QLabel>(S("lblsliderInterface"))->text(), S("1,35"));
@@ -211,8 +221,15 @@ TEST(SettingsDialogPages, EdgeValuesOfTheStoredSettings) {
         EXPECT_EQ(d.Control<tavText>(S("txtActAgreementSumma"))->Text(), QString());
         // the alternative start of AutoCAD is not offered on this platform
         EXPECT_TRUE(d.Control<QCheckBox>(S("chkCadNoHardware"))->isHidden());
+        // the archive of exported projects is not built: its switch is shown as stored, locked
+        auto* archive = d.Control<QCheckBox>(S("chkSaveProjectToArchive"));
+        EXPECT_FALSE(archive->isEnabled());
+        EXPECT_TRUE(archive->isChecked());
+        EXPECT_EQ(archive->toolTip(), S("Недоступно в этой версии"));
         d.cmdOK->click();
     });
+    EXPECT_TRUE(s.blnSaveProjectToArchive);
+    EXPECT_EQ(s.intOffice, 0);
     EXPECT_FLOAT_EQ(s.koefInterface, 1.35f);
     EXPECT_EQ(s.lngAutoSave, 0);
     EXPECT_EQ(s.intACad, -1);
@@ -261,6 +278,16 @@ TEST(SettingsDialogPages, CaptionsAndTooltips) {
         EXPECT_EQ(d.Control<QLineEdit>(S("txtHeightSetka"))->toolTip(), S("Высота текста для координатной сетки"));
         EXPECT_EQ(d.Control<QPushButton>(S("Ved(34)"))->text(), S("Текстовая часть\n(объекты без прав)"));
         EXPECT_EQ(d.Control<QPushButton>(S("Ved(35)"))->text(), S("Графическая  часть\n(объекты без прав)"));
+        // The template buttons wait for the office and CAD layers and say so.
+        const QList<QPushButton*> buttons = d.findChildren<QPushButton*>();
+        qsizetype standIns = 0;
+        for (QPushButton* b : buttons) {
+            if (!b->objectName().startsWith(S("Ved(")) && !b->objectName().startsWith(S("cmdTemplate("))) continue;
+            ++standIns;
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            EXPECT_EQ(b->toolTip(), S("Недоступно в этой версии")) << b->objectName().toStdString();
+        }
+        EXPECT_EQ(standIns, 35 + 3);
         EXPECT_EQ(d.Control<QComboBox>(S("cboACad"))->itemText(0), S("DXF (AutoCAD и совместимые)"));
         d.cmdCancel->click();
     });

@@ -131,6 +131,29 @@ TEST(NewPointDialog, ANameOfTheProjectInOtherCaseAsksFirst) {
     EXPECT_EQ(window.draws, 0);
 }
 
+// The new point's name is shown with the prefix "н": a typed prefix is not doubled ("нн1" in the
+// neighbours and an invalid document), and the name without it is the one checked for repeats.
+TEST(NewPointDialog, ATypedNewPointPrefixIsNotDoubled) {
+    RecordingWindow window;
+    const auto ac = Active({{0, 0}, {1, 0}});  // points 1, 2
+    struct Case {
+        const char *typed, *name;
+        bool asked;
+    } cases[] = {{"н7", "7", false}, {"Н8", "8", false}, {" н9 ", "9", false}, {"н", "н", false}, {"н2", "2", true}};
+    for (const auto& c : cases) {
+        ScopedScriptedUi ui;
+        if (c.asked) ui->ExpectMessage(QStringLiteral("Имя уже присутствует в проекте. Продолжить?"), platform::vbYes);
+        frmNewPoint w;
+        w.Form_Load();
+        w.txtName->setText(S(c.typed));
+        ASSERT_TRUE(w.cmdOK_Click()) << c.typed;
+        EXPECT_EQ(ui->shown().size(), c.asked ? 1 : 0) << c.typed;
+        const auto& p = ac->objTochki->Item(ac->objTochki->Count());
+        EXPECT_EQ(p->Name(), S(c.name)) << c.typed;
+        EXPECT_EQ(p->NameFull(true), S("н") + S(c.name)) << c.typed;
+    }
+}
+
 TEST(NewPointDialog, TapedModePlacesFromTheBasePoint) {
     RecordingWindow window;
     const auto ac = Active();

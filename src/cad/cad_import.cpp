@@ -1,0 +1,172 @@
+// The entity loop of the import from a drawing.
+
+#include "cad/cad_import.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+
+#include "cad/dxf/dxf_document.h"
+#include "cad/dxf/dxf_entities.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/contour_naming.h"
+#include "model/point.h"
+#include "model/point_numbering.h"
+#include "model/polygons_sort.h"
+#include "platform/error.h"
+
+namespace cad {
+
+namespace {
+
+// How many skipped entities the status names one by one.
+constexpr int kNamedSkips = 3;
+
+std::shared_ptr<tavPolygon> NewContour(qint32 kind) {
+    auto k = std::make_shared<tavPolygon>();
+    k->SetTipPod(kind);
+    return k;
+}
+
+// Why the entity cannot be taken, or empty: every coordinate a finite number within the range.
+QString Refusal(const dxf::Entity& e, qint64& line) {
+    line = e.line;
+    if (e.bad) {
+        line = e.badLine;
+        return QStringLiteral("координата не число");
+    }
+    try {
+        for (const dxf::Vertex& v : e.vertices) {
+            tavTochka::CheckedCoordinate(v.x, QString());
+            tavTochka::CheckedCoordinate(v.y, QString());
+        }
+        if (e.kind == dxf::Entity::Kind::Circle) tavTochka::CheckedCoordinate(e.radius, QString());
+    } catch (const AppError&) {
+        return QStringLiteral("координата вне допустимого диапазона");
+    }
+    return {};
+}
+
+}  // namespace
+
+void CadImport::AddImported(const std::shared_ptr<tavPolygon>& K, qint32 Counter) {
+    if (options.Okrugl) K->OkruglKoor();
+    if (options.TochkiN_E) K->TochkiPoChasovoy(false, true, 0);
+    K->KalkMaxMin(true);
+    if (options.Index != 0) {
+        if (polygonsImport) polygonsImport->Add(K);
+        return;
+    }
+    Servis::PrepareNewPolygon(*K, QString(), Counter);
+    Servis::project().collPolygons.Add(K, K->Name);
+    if (Added) Added(K);
+}
+
+ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
+    ImportOutcome out;
+    auto& pr = Servis::project();
+    const std::vector<dxf::Entity> entities = dxf::ActiveLayoutEntities(doc);
+    Servis::ProgressStart();
+    const qsizetype before = pr.collPolygons.Count();
+    std::shared_ptr<OrderedCollection<QString>> names;
+    qint32 counter = 0;
+    qint32 n = Servis::NextFreePointNumber(names, counter);
+    auto P = NewContour(92);
+    const qsizetype C = qsizetype(entities.size());
+    if (options.Index == 0 && C > 0) Servis::AddUndo(5, 20);
+    const double rasstMin = Servis::settings().intAcadRasstMin;
+    QStringList skipped;
+    qsizetype skippedCount = 0;
+    QElapsedTimer events;
+    for (qsizetype i = 1; i <= C; ++i) {
+        if (!events.isValid() || events.elapsed() >= 50) {
+            Servis::DoEvents();
+            events.start();
+        }
+        if (Servis::startup().blnStop) {
+            out.Stopped = true;
+            break;
+        }
+        const dxf::Entity& E = entities[size_t(i) - 1];
+        qint64 line = 0;
+        const QString refusal = E.kind == dxf::Entity::Kind::Other ? QString() : Refusal(E, line);
+        if (!refusal.isEmpty()) {
+            if (++skippedCount <= kNamedSkips) {
+                skipped << QString::fromLatin1(E.type) + QStringLiteral(" в строке ") + QString::number(line) +
+                               QStringLiteral(": ") + refusal;
+            }
+        } else {
+            // Object coordinates turn with the normal; world coordinates are taken as they are.
+            const double factor = E.objectCoordinates() ? E.normalZ : 1.0;
+            switch (E.kind) {
+            case dxf::Entity::Kind::LwPolyline:
+            case dxf::Entity::Kind::Polyline2D:
+            case dxf::Entity::Kind::Polyline3D: {
+                auto K = NewContour(E.closed ? options.AreaKind : 82);
+                for (const dxf::Vertex& v : E.vertices) {
+                    const double X = v.y;
+                    const double Y = v.x * factor;
+                    if (K->objTochki->Count() > 0) {
+                        const auto& last = K->objTochki->Item(K->objTochki->Count());
+                        if (std::hypot(X - last->X, Y - last->Y) * 100 < rasstMin) continue;
+                    }
+                    K->AddTochka(QString::number(n), X, Y);
+                    ++n;
+                }
+                if (options.Index != 0 || E.closed) K->TestZamyk(true);
+                if (K->objTochki->Count() > 0) {
+                    n = K->objTochki->Item(K->objTochki->Count())->Name().toInt() + 1;
+                    AddImported(K);
+                }
+                break;
+            }
+            case dxf::Entity::Kind::Line: {
+                auto K = NewContour(82);
+                K->AddTochka(QString::number(n), E.vertices[0].y, E.vertices[0].x * factor);
+                K->AddTochka(QString::number(n + 1), E.vertices[1].y, E.vertices[1].x * factor);
+                AddImported(K);
+                n += 2;
+                break;
+            }
+            case dxf::Entity::Kind::Point:
+            case dxf::Entity::Kind::Circle: {
+                P->AddTochka(QString::number(n), E.vertices[0].y, E.vertices[0].x * factor);
+                if (options.PointSep) {
+                    AddImported(P);
+                    if (E.kind == dxf::Entity::Kind::Circle) P->SetR(E.radius);
+                    P = NewContour(92);
+                }
+                ++n;
+                break;
+            }
+            case dxf::Entity::Kind::Other:
+                break;
+            }
+        }
+        Servis::ProgressValue(float(double(i) / double(C) * 100));
+    }
+    if (P->objTochki->Count() > 0) AddImported(P);
+
+    out.Added = options.Index != 0 ? (polygonsImport ? polygonsImport->Count() : 0) : pr.collPolygons.Count() - before;
+    if (out.Added > 0 || out.Stopped) {
+        out.Status = QStringLiteral("Импорт ") + (out.Stopped ? QStringLiteral("прерван") : QStringLiteral("завершен успешно")) +
+                     QStringLiteral(". Добавлено ") + QString::number(out.Added) + QStringLiteral(" контур(а,ов)");
+        out.Result = true;
+        pr.boolSaveZapros = true;
+    } else {
+        out.Status = QStringLiteral("В открытом документе ") + N + QStringLiteral(" отсутствуют контуры для импорта");
+    }
+    if (skippedCount > 0) {
+        out.Status += QStringLiteral("\nПропущено объектов с ошибками: ") + QString::number(skippedCount) +
+                      QStringLiteral(" (") + skipped.join(QStringLiteral("; ")) +
+                      (skippedCount > kNamedSkips ? QStringLiteral("; …)") : QStringLiteral(")"));
+    }
+    Servis::ProgressEnd();
+    if (options.Index == 0) {
+        Servis::PolygonsSort(false);
+        Servis::Draw(true, true);
+    }
+    return out;
+}
+
+}  // namespace cad

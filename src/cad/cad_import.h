@@ -1,0 +1,65 @@
+#pragma once
+// The import of a drawing's entities as contours: polylines become area or line contours, lines
+// two-point lines, points and circle centres point contours. The window "Настройки импорта из CAD"
+// sets the options and shows the outcome; this is the loop itself.
+//
+// What a caller may rely on:
+// - The entities are those of the drawing's active layout (dxf::ActiveLayoutEntities), in file
+//   order. A point's X (northing) is the drawing's y, its Y (easting) the drawing's x; entities in
+//   object coordinates (LWPOLYLINE, 2D POLYLINE, CIRCLE) take the easting times their normal's Z,
+//   so one drawn with extrusion (0, 0, -1) has its easting negated; LINE, POINT and 3D POLYLINE are
+//   world coordinates and are taken as they are.
+// - Names are whole numbers from the project's next free point number on.
+// - An entity with a coordinate that is no finite number within the program's range is skipped
+//   and named in the status; nothing of it is added.
+// - Into the project (Index 0) one undo step comes before the first contour; each contour is named
+//   free and added under its name, and `Added` tells the list panel. Collecting (Index 1) only
+//   fills polygonsImport.
+// - Window events run at most every 50 ms through Servis::DoEvents; the stop flag
+//   (Servis::startup().blnStop) is read before every entity.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "model/polygon.h"
+
+namespace dxf {
+class Document;
+}
+
+namespace cad {
+
+struct ImportOptions {
+    quint8 Index = 0;          // 0 into the project, 1 collect only
+    qint32 AreaKind = 5;       // the kind of closed polylines
+    bool PointSep = false;     // one contour per point or circle
+    bool Okrugl = false;       // round the coordinates
+    bool TochkiN_E = false;    // points clockwise
+};
+
+struct ImportOutcome {
+    bool Result = false;       // contours were added, or the import was stopped
+    bool Stopped = false;
+    qsizetype Added = 0;
+    QString Status;            // the status line's text
+};
+
+class CadImport {
+public:
+    ImportOptions options;
+    // Receives every contour in collect-only mode.
+    PolygonList* polygonsImport = nullptr;
+    // Called for every contour added to the project (the contour list panel's row).
+    std::function<void(const std::shared_ptr<tavPolygon>&)> Added;
+
+    // The import of the drawing's entities; N names the drawing in the status texts.
+    ImportOutcome Run(const dxf::Document& doc, const QString& N);
+
+    // Finishes one contour and stores it: rounding, clockwise order, bounds and area, then the
+    // project (named free, Counter as PrepareNewPolygon takes it) or polygonsImport.
+    void AddImported(const std::shared_ptr<tavPolygon>& K, qint32 Counter = 1);
+};
+
+}  // namespace cad

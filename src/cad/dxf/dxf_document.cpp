@@ -1,0 +1,496 @@
+// The DXF document: the pair reader, the structural checks, the header, tables and handles, and
+// the writer that puts back every unchanged pair with the bytes it was read with.
+
+#include "cad/dxf/dxf_document.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/atomic_file.h"
+#include "platform/codec.h"
+#include "platform/error.h"
+
+namespace dxf {
+
+namespace {
+
+QByteArray trimmed(const QByteArray& v) {
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+    return v.mid(b, e - b);
+}
+
+bool sameText(const QByteArray& a, const char* b) {
+    const QByteArray t = trimmed(a);
+    return t.size() == qsizetype(std::strlen(b)) && qstrnicmp(t.constData(), b, t.size()) == 0;
+}
+
+bool isHex(const QByteArray& v) {
+    const QByteArray t = trimmed(v);
+    if (t.isEmpty() || t.size() > 16) return false;
+    for (char c : t) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromCp1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        out.append(QChar(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : char16_t(c)));
+    }
+    return out;
+}
+
+// The Windows-1252 byte of a character, or -1.
+int toCp1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] == c) return 0x80 + i;
+    }
+    return -1;
+}
+
+void appendEscaped(QByteArray& out, char16_t c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", unsigned(c));
+    out += "\\U+";
+    out += buf;
+}
+
+// "\U+XXXX" decoded; anything else as it stands.
+QString decodeUnicodeEscapes(const QString& s) {
+    if (!s.contains(QLatin1String("\\U+"), Qt::CaseInsensitive)) return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 6 < s.size() && (s[i + 1] == u'U' || s[i + 1] == u'u') && s[i + 2] == u'+') {
+            bool ok = false;
+            const uint code = s.mid(i + 3, 4).toUInt(&ok, 16);
+            if (ok) {
+                out.append(QChar(char16_t(code)));
+                i += 6;
+                continue;
+            }
+        }
+        out.append(s[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool Record::is(const char* name) const { return !pairs.empty() && pairs.front().code == 0 && sameText(type(), name); }
+
+qsizetype Record::find(int code, qsizetype from) const {
+    for (qsizetype i = from; i < qsizetype(pairs.size()); ++i) {
+        if (pairs[size_t(i)].code == code) return i;
+    }
+    return -1;
+}
+
+QByteArray Record::raw(int code) const {
+    const qsizetype i = find(code);
+    return i < 0 ? QByteArray() : pairs[size_t(i)].value;
+}
+
+std::optional<double> ToDouble(const QByteArray& value) {
+    const QByteArray t = trimmed(value);
+    if (t.isEmpty()) return std::nullopt;
+    const char* b = t.constData();
+    const char* e = b + t.size();
+    if (*b == '+') ++b;
+    double v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (r.ptr != e) return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Past the range of a double: infinite, or 0 for an underflow.
+        const bool negative = *b == '-';
+        const QByteArray lower = t.toLower();
+        const qsizetype ePos = lower.indexOf('e');
+        const bool tiny = ePos >= 0 && lower.mid(ePos + 1).startsWith('-');
+        if (tiny) return 0.0;
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (r.ec != std::errc()) return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> ToInt(const QByteArray& value) {
+    const QByteArray t = trimmed(value);
+    if (t.isEmpty()) return std::nullopt;
+    const char* b = t.constData();
+    const char* e = b + t.size();
+    if (*b == '+') ++b;
+    qint64 v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
+    return v;
+}
+
+QByteArray Number(double value) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    QByteArray out(buf, r.ptr - buf);
+    if (!out.contains('.') && !out.contains('e') && !out.contains("n")) out += ".0";
+    return out;
+}
+
+QString EscapeMText(const QString& value) {
+    QString out;
+    out.reserve(value.size() + 8);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\r') {
+            out += QLatin1String("\\P");
+            if (i + 1 < value.size() && value[i + 1] == u'\n') ++i;
+        } else if (c == u'\n') {
+            out += QLatin1String("\\P");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void Document::Fail(qint64 line, const QString& what) const {
+    QString text = QStringLiteral("Файл ") + name_;
+    if (line > 0) text += QStringLiteral(", строка ") + QString::number(line);
+    throw AppError(Err::InvalidCall, text + QStringLiteral(": ") + what);
+}
+
+Document Document::Read(const QString& path) {
+    QFile f(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!f.open(QIODevice::ReadOnly)) {
+        throw AppError(Err::FileNotFound, QStringLiteral("Файл ") + name + QStringLiteral(" не открыт: ") + f.errorString());
+    }
+    return Parse(f.readAll(), name);
+}
+
+Document Document::Parse(const QByteArray& bytes, const QString& name) {
+    Document d;
+    d.name_ = name;
+    d.source_ = bytes;
+    const char* data = d.source_.constData();
+    const qint64 size = d.source_.size();
+    if (trimmed(bytes).trimmed().isEmpty()) d.Fail(0, QStringLiteral("файл пуст"));
+    if (bytes.startsWith("AutoCAD Binary DXF")) {
+        d.Fail(0, QStringLiteral("двоичный DXF не читается; сохраните чертёж как DXF в текстовом формате (ASCII)"));
+    }
+    if (size >= 6 && bytes.startsWith("AC1") && std::isdigit(static_cast<unsigned char>(data[3]))) {
+        d.Fail(0, QStringLiteral("это чертёж DWG; сохраните его как DXF в текстовом формате (ASCII)"));
+    }
+
+    qint64 pos = 0;
+    quint32 line = 0;
+    bool eolKnown = false;
+    // The next line [b, e) without its line end; pos moves past the end.
+    auto nextLine = [&](qint64& b, qint64& e) {
+        b = pos;
+        const void* nl = std::memchr(data + pos, '\n', size_t(size - pos));
+        if (!nl) {
+            e = size;
+            pos = size;
+        } else {
+            e = static_cast<const char*>(nl) - data;
+            pos = e + 1;
+            if (!eolKnown) {
+                d.eol_ = (e > b && data[e - 1] == '\r') ? QByteArray("\r\n") : QByteArray("\n");
+                eolKnown = true;
+            }
+        }
+        if (e > b && data[e - 1] == '\r') --e;
+        ++line;
+    };
+
+    bool ended = false;
+    while (pos < size) {
+        const qint64 rawBegin = pos;
+        qint64 cb, ce, vb, ve;
+        nextLine(cb, ce);
+        const quint32 codeLine = line;
+        if (pos >= size) {
+            // No value line follows: blank lines may close a file, a code may not.
+            bool blank = true;
+            for (qint64 i = cb; i < ce; ++i) blank = blank && (data[i] == ' ' || data[i] == '\t');
+            if (blank) break;
+            d.Fail(codeLine, QStringLiteral("у кода группы нет значения (нечётное число строк)"));
+        }
+        const auto code = ToInt(QByteArray::fromRawData(data + cb, ce - cb));
+        if (!code || *code < 0 || *code > 1071) {
+            d.Fail(codeLine, QStringLiteral("код группы «") + QString::fromLatin1(data + cb, qMin<qint64>(ce - cb, 40)) +
+                                 QStringLiteral("» не число"));
+        }
+        nextLine(vb, ve);
+        Pair p;
+        p.code = qint32(*code);
+        p.value = QByteArray::fromRawData(data + vb, ve - vb);
+        p.line = codeLine;
+        p.rawBegin = rawBegin;
+        p.rawEnd = pos;
+        if (p.code == 0 || d.records_.empty()) d.records_.emplace_back();
+        d.records_.back().pairs.push_back(p);
+        if (p.code == 0 && sameText(p.value, "EOF")) {
+            d.tail_ = d.source_.mid(pos);
+            ended = true;
+            break;
+        }
+    }
+    if (!ended) d.Fail(line, QStringLiteral("файл обрезан: нет записи EOF в конце"));
+
+    const QByteArray ver = trimmed(d.HeaderValue("$ACADVER", 1));
+    if (!ver.isEmpty()) d.version_ = QString::fromLatin1(ver).toUpper();
+    if (d.versionNumber() >= 1021) {
+        d.encoding_ = Encoding::Utf8;
+    } else {
+        const QByteArray page = trimmed(d.HeaderValue("$DWGCODEPAGE", 3));
+        if (page.isEmpty() || sameText(page, "ANSI_1251")) {
+            d.encoding_ = Encoding::Cp1251;
+        } else if (sameText(page, "ANSI_1252")) {
+            d.encoding_ = Encoding::Cp1252;
+        } else {
+            const auto var = d.HeaderVariable("$DWGCODEPAGE");
+            const auto& header = d.records_[size_t(d.Section("HEADER")->first) - 1];
+            d.Fail(header.pairs[size_t(var->first)].line, QStringLiteral("кодовая страница ") + QString::fromLatin1(page) +
+                                                              QStringLiteral(" не поддерживается (читаются ANSI_1251 и ANSI_1252)"));
+        }
+    }
+    d.Check();
+    return d;
+}
+
+void Document::Check() {
+    for (const Record& r : records_) {
+        // A dimension style keeps its handle in 105; its 5 is a block name.
+        const int handleCode = r.is("DIMSTYLE") ? 105 : 5;
+        for (const Pair& p : r.pairs) {
+            if (p.code == handleCode && !isHex(p.value)) {
+                Fail(p.line, QStringLiteral("метка объекта «") + QString::fromLatin1(trimmed(p.value).left(40)) +
+                                 QStringLiteral("» не шестнадцатеричное число"));
+            }
+        }
+        if (r.is("LWPOLYLINE")) {
+            const qsizetype at = r.find(90);
+            if (at < 0) continue;
+            const auto count = ToInt(r.pairs[size_t(at)].value);
+            qint64 vertices = 0;
+            for (const Pair& p : r.pairs) vertices += p.code == 10 ? 1 : 0;
+            if (!count || *count < 0 || *count > vertices) {
+                Fail(r.pairs[size_t(at)].line, QStringLiteral("число вершин полилинии (") +
+                                                   QString::fromLatin1(trimmed(r.pairs[size_t(at)].value)) +
+                                                   QStringLiteral(") больше, чем их в файле (") + QString::number(vertices) +
+                                                   QStringLiteral(")"));
+            }
+        }
+    }
+}
+
+int Document::versionNumber() const {
+    bool ok = false;
+    const int n = version_.mid(2).toInt(&ok);
+    return ok ? n : 1009;
+}
+
+QString Document::text(const QByteArray& value) const {
+    QString s;
+    switch (encoding_) {
+    case Encoding::Utf8:
+        s = QString::fromUtf8(value);
+        break;
+    case Encoding::Cp1251:
+        s = platform::fromCp1251(value);
+        break;
+    case Encoding::Cp1252:
+        s = fromCp1252(value);
+        break;
+    }
+    return decodeUnicodeEscapes(s);
+}
+
+QByteArray Document::encode(const QString& text) const {
+    QString clean = text;
+    clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : clean) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u' ';
+    }
+    if (encoding_ == Encoding::Utf8) return clean.toUtf8();
+    QByteArray out;
+    out.reserve(clean.size());
+    for (const QChar c : clean) {
+        if (encoding_ == Encoding::Cp1251) {
+            const QString one(c);
+            if (c.unicode() < 0x80) {
+                out += char(c.unicode());
+            } else if (platform::fitsCp1251(one)) {
+                out += platform::toCp1251(one);
+            } else {
+                appendEscaped(out, c.unicode());
+            }
+        } else {
+            const int b = toCp1252(c.unicode());
+            if (b >= 0) out += char(b);
+            else appendEscaped(out, c.unicode());
+        }
+    }
+    return out;
+}
+
+QByteArray Document::Bytes() const {
+    QByteArray out;
+    out.reserve(source_.size() + 4096);
+    for (const Record& r : records_) {
+        for (const Pair& p : r.pairs) {
+            if (!p.changed()) {
+                out.append(source_.constData() + p.rawBegin, p.rawEnd - p.rawBegin);
+                continue;
+            }
+            char code[16];
+            std::snprintf(code, sizeof code, "%3d", p.code);
+            out += code;
+            out += eol_;
+            out += p.value;
+            out += eol_;
+        }
+    }
+    out += tail_;
+    return out;
+}
+
+void Document::Save(const QString& path) const {
+    if (!platform::writeFileAtomically(path, Bytes())) {
+        throw AppError(Err::PathAccess, QStringLiteral("Чертёж ") + QFileInfo(path).fileName() +
+                                            QStringLiteral(" не сохранён: ") + QStringLiteral("ошибка записи"));
+    }
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> Document::Section(const char* name) const {
+    for (qsizetype i = 0; i < qsizetype(records_.size()); ++i) {
+        const Record& r = records_[size_t(i)];
+        if (!r.is("SECTION") || !sameText(r.raw(2), name)) continue;
+        qsizetype e = i + 1;
+        while (e < qsizetype(records_.size()) && !records_[size_t(e)].is("ENDSEC") && !records_[size_t(e)].is("EOF")) ++e;
+        return std::make_pair(i + 1, e);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> Document::HeaderVariable(const char* name) const {
+    const auto s = Section("HEADER");
+    if (!s) return std::nullopt;
+    const Record& h = records_[size_t(s->first) - 1];
+    for (qsizetype i = 1; i < qsizetype(h.pairs.size()); ++i) {
+        if (h.pairs[size_t(i)].code != 9 || !sameText(h.pairs[size_t(i)].value, name)) continue;
+        qsizetype e = i + 1;
+        while (e < qsizetype(h.pairs.size()) && h.pairs[size_t(e)].code != 9) ++e;
+        return std::make_pair(i + 1, e);
+    }
+    return std::nullopt;
+}
+
+QByteArray Document::HeaderValue(const char* name, int code) const {
+    const auto v = HeaderVariable(name);
+    if (!v) return {};
+    const Record& h = records_[size_t(Section("HEADER")->first) - 1];
+    for (qsizetype i = v->first; i < v->second; ++i) {
+        if (h.pairs[size_t(i)].code == code) return h.pairs[size_t(i)].value;
+    }
+    return {};
+}
+
+void Document::SetHeaderValue(const char* name, int code, const QByteArray& value) {
+    const auto s = Section("HEADER");
+    if (!s) return;
+    Record& h = records_[size_t(s->first) - 1];
+    if (const auto v = HeaderVariable(name)) {
+        for (qsizetype i = v->first; i < v->second; ++i) {
+            if (h.pairs[size_t(i)].code == code) {
+                h.pairs[size_t(i)].set(value);
+                return;
+            }
+        }
+        Pair p;
+        p.code = code;
+        p.value = value;
+        h.pairs.insert(h.pairs.begin() + v->second, p);
+        return;
+    }
+    Pair n;
+    n.code = 9;
+    n.value = name;
+    Pair p;
+    p.code = code;
+    p.value = value;
+    h.pairs.push_back(n);
+    h.pairs.push_back(p);
+}
+
+qsizetype Document::Table(const char* table) const {
+    const auto s = Section("TABLES");
+    if (!s) return -1;
+    for (qsizetype i = s->first; i < s->second; ++i) {
+        const Record& r = records_[size_t(i)];
+        if (r.is("TABLE") && sameText(r.raw(2), table)) return i;
+    }
+    return -1;
+}
+
+qsizetype Document::TableEntry(const char* table, const QString& name) const {
+    const qsizetype t = Table(table);
+    if (t < 0) return -1;
+    for (qsizetype i = t + 1; i < qsizetype(records_.size()) && !records_[size_t(i)].is("ENDTAB"); ++i) {
+        const Record& r = records_[size_t(i)];
+        if (r.is(table) && text(r.raw(2)) == name) return i;
+    }
+    return -1;
+}
+
+QByteArray Document::Handle(const Record& r) {
+    const QByteArray h = r.raw(r.is("DIMSTYLE") ? 105 : 5);
+    return trimmed(h).toUpper();
+}
+
+QByteArray Document::NewHandle() {
+    const QByteArray seedText = trimmed(HeaderValue("$HANDSEED", 5));
+    if (seedText.isEmpty()) return {};
+    bool ok = false;
+    quint64 seed = seedText.toULongLong(&ok, 16);
+    if (nextHandle_ == 0) {
+        // A seed at or below a handle in use (a writer that did not keep it) is raised past them.
+        for (const Record& r : records_) {
+            const QByteArray h = Handle(r);
+            if (h.isEmpty()) continue;
+            const quint64 used = h.toULongLong(&ok, 16);
+            if (ok && used >= seed) seed = used + 1;
+        }
+    }
+    seed = std::max(seed, nextHandle_);
+    nextHandle_ = seed + 1;
+    const QByteArray handle = QByteArray::number(seed, 16).toUpper();
+    SetHeaderValue("$HANDSEED", 5, QByteArray::number(seed + 1, 16).toUpper());
+    return handle;
+}
+
+void Document::Insert(qsizetype at, Record r) {
+    for (Pair& p : r.pairs) p.rawBegin = p.rawEnd = -1;
+    records_.insert(records_.begin() + at, std::move(r));
+}
+
+}  // namespace dxf

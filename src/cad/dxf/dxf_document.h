@@ -1,0 +1,143 @@
+#pragma once
+// A drawing as the program holds it: an ASCII DXF file kept as its group-code pairs, exactly as
+// read, with typed views over the parts the program touches (header variables, table entries,
+// entities). There is no CAD program behind it: templates are read, filled and written back, and
+// the import reads the entities of any drawing an engineer brings.
+//
+// What a caller may rely on:
+// - Reading takes ASCII DXF of any version from AC1009 (R12) to AC1032, lines ended by LF or
+//   CR LF, group codes padded or not. A file without $ACADVER reads as R12. Binary DXF and DWG are
+//   refused, and so is a file that is empty, cut short (no EOF), has a group code without its
+//   value, a code that is no number, a handle that is no hexadecimal number, an LWPOLYLINE whose
+//   vertex count (90) passes its vertices, or a code page other than ANSI_1251 and ANSI_1252. Every
+//   refusal raises AppError whose description names the file and the line; nothing is kept.
+// - Texts before AC1021 are in the file's code page ($DWGCODEPAGE; without it Windows-1251), from
+//   AC1021 on UTF-8; "\U+XXXX" is decoded wherever a value is read as text (text()).
+// - A pair nobody changed is written back with the bytes it was read with (its padding and line
+//   ends included), so a document read and saved unchanged comes back byte for byte. A changed or
+//   new pair is written with its code right-aligned in three places, the file's line end, and its
+//   text in the file's encoding: a character the code page lacks as "\U+XXXX".
+// - No value can break the file: a line break or control character never reaches a written value
+//   (setText replaces them with a blank), so no later group code can move.
+// - Saving is atomic: an error leaves the file on disk as it was.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace dxf {
+
+// One group-code pair. The value is kept as the bytes of its line (no line end); a pair read from
+// the file also remembers where its two lines stood, and is written from there while unchanged.
+// A value read from the file shares the document's bytes (no copy per pair).
+struct Pair {
+    QByteArray value;
+    qint32 code = 0;
+    quint32 line = 0;      // the code line's number in the source (1-based); 0 for a new pair
+    qint64 rawBegin = -1;  // offset of the code line in the source; -1 once changed or new
+    qint64 rawEnd = -1;    // offset after the value line's end
+
+    bool changed() const { return rawBegin < 0; }
+    void set(const QByteArray& v) {
+        value = v;
+        rawBegin = rawEnd = -1;
+    }
+};
+
+// A record: the pairs from one code 0 up to the next. A SECTION record of the HEADER holds the
+// header variables; a POLYLINE's VERTEX and SEQEND records follow it as records of their own.
+struct Record {
+    std::vector<Pair> pairs;
+
+    const QByteArray& type() const { return pairs.front().value; }
+    bool is(const char* name) const;
+    // The index of the first pair with the code at or after `from`, or -1.
+    qsizetype find(int code, qsizetype from = 1) const;
+    // The raw value of the first pair with the code; empty when there is none.
+    QByteArray raw(int code) const;
+    qint64 line() const { return pairs.front().line; }
+};
+
+enum class Encoding { Cp1251, Cp1252, Utf8 };
+
+class Document {
+public:
+    // Reads a file; raises AppError naming the file (its name only) and the line.
+    static Document Read(const QString& path);
+    // The same from bytes; `name` stands for the file in messages.
+    static Document Parse(const QByteArray& bytes, const QString& name);
+
+    // The bytes of the document as it stands now (unchanged pairs as read).
+    QByteArray Bytes() const;
+    // Writes Bytes() atomically; raises AppError with the reason on failure.
+    void Save(const QString& path) const;
+
+    // ---- Facts of the file
+    const QString& fileName() const { return name_; }
+    QString version() const { return version_; }   // "AC1015"...; "AC1009" when not given
+    int versionNumber() const;                      // 1009, 1015, ... from version()
+    Encoding encoding() const { return encoding_; }
+    bool hasSubclasses() const { return versionNumber() >= 1012; }
+
+    // ---- Texts: a value's bytes decoded by the file's encoding, "\U+XXXX" decoded; and a text
+    // encoded for a value (control characters and line breaks become blanks).
+    QString text(const QByteArray& value) const;
+    QByteArray encode(const QString& text) const;
+
+    // ---- Records
+    std::vector<Record>& records() { return records_; }
+    const std::vector<Record>& records() const { return records_; }
+    // The index range [begin, end) of the records inside a section (after its SECTION record, up
+    // to its ENDSEC); nullopt when the file has no such section.
+    std::optional<std::pair<qsizetype, qsizetype>> Section(const char* name) const;
+
+    // ---- Header variables (pairs after a 9 $NAME in the HEADER section)
+    // The value pairs' index range in the header record for the variable, or nullopt.
+    std::optional<std::pair<qsizetype, qsizetype>> HeaderVariable(const char* name) const;
+    QByteArray HeaderValue(const char* name, int code) const;
+    // Sets one value of a variable, adding the variable at the header's end when missing.
+    void SetHeaderValue(const char* name, int code, const QByteArray& value);
+
+    // ---- Tables: the index of the entry record of the table (LAYER, LTYPE, STYLE, BLOCK_RECORD,
+    // VPORT...) whose name (2) is exactly `name`, or -1.
+    qsizetype TableEntry(const char* table, const QString& name) const;
+    // The index of the TABLE record of that table, or -1.
+    qsizetype Table(const char* table) const;
+
+    // ---- Handles: the next free handle from $HANDSEED (raised past it), as hexadecimal text;
+    // empty for a file that keeps no handles.
+    QByteArray NewHandle();
+    // The handle (5, or 105 for DIMSTYLE) of a record; empty when it has none.
+    static QByteArray Handle(const Record& r);
+
+    // Inserts a record before the index, as a new one (written from its pairs).
+    void Insert(qsizetype at, Record r);
+
+private:
+    QString name_;
+    QByteArray source_;
+    QByteArray eol_ = "\r\n";
+    QByteArray tail_;  // whatever follows EOF's value line, kept as it was
+    std::vector<Record> records_;
+    QString version_ = QStringLiteral("AC1009");
+    Encoding encoding_ = Encoding::Cp1251;
+    quint64 nextHandle_ = 0;  // past every handle once the first new one was given
+
+    [[noreturn]] void Fail(qint64 line, const QString& what) const;
+    void Check();
+};
+
+// The text of a value turned into MTEXT text: "\", "{" and "}" escaped, each line break (CR LF, LF,
+// CR) as "\P". For project values put into MTEXT.
+QString EscapeMText(const QString& value);
+// A number as a value: the shortest text that reads back as the same double, with ".".
+QByteArray Number(double value);
+// A value read as a number ("." only, blanks around allowed); nullopt when it is none. A value
+// past the range of a double (1e400) reads as infinite, "nan" as not a number.
+std::optional<double> ToDouble(const QByteArray& value);
+std::optional<qint64> ToInt(const QByteArray& value);
+
+}  // namespace dxf

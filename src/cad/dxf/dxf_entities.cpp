@@ -1,0 +1,299 @@
+// The entities of the active layout as plain geometry, and the entities the drawings create.
+
+#include "cad/dxf/dxf_entities.h"
+
+#include <cmath>
+
+#include "platform/error.h"
+
+namespace dxf {
+
+namespace {
+
+// The pairs of a record being made; subclass markers are left out for R12.
+class Builder {
+public:
+    explicit Builder(const Document& doc) : subclasses_(doc.hasSubclasses()) {}
+    Builder& add(int code, const QByteArray& value) {
+        Pair p;
+        p.code = code;
+        p.value = value;
+        pairs_.push_back(p);
+        return *this;
+    }
+    Builder& add(int code, double value) { return add(code, Number(value)); }
+    Builder& addInt(int code, qint64 value) { return add(code, QByteArray::number(value)); }
+    Builder& subclass(const char* name) { return subclasses_ ? add(100, QByteArray(name)) : *this; }
+    Builder& owner(const QByteArray& handle) { return subclasses_ && !handle.isEmpty() ? add(330, handle) : *this; }
+    Builder& point(int code, const Vertex& v) { return add(code, v.x).add(code + 10, v.y).add(code + 20, v.z); }
+    Record record() && {
+        Record r;
+        r.pairs = std::move(pairs_);
+        return r;
+    }
+
+private:
+    bool subclasses_;
+    std::vector<Pair> pairs_;
+};
+
+struct Reader {
+    const Record& r;
+    Entity& e;
+    double at(size_t i) {
+        const auto v = ToDouble(r.pairs[i].value);
+        if (!v || !std::isfinite(*v)) {
+            if (!e.bad) e.badLine = r.pairs[i].line;
+            e.bad = true;
+            return 0;
+        }
+        return *v;
+    }
+    // The point whose X has the code (Y code + 10, Z code + 20), the first of each.
+    Vertex point(int code) {
+        Vertex v;
+        for (size_t i = 1; i < r.pairs.size(); ++i) {
+            const int c = r.pairs[i].code;
+            if (c == code) v.x = at(i);
+            else if (c == code + 10) v.y = at(i);
+            else if (c == code + 20) v.z = at(i);
+        }
+        return v;
+    }
+    double value(int code, double fallback) {
+        const qsizetype i = r.find(code);
+        return i < 0 ? fallback : at(size_t(i));
+    }
+};
+
+qint64 flags(const Record& r) {
+    const auto v = ToInt(r.raw(70));
+    return v ? *v : 0;
+}
+
+QByteArray ModelSpaceOwner(const Document& doc) {
+    if (!doc.hasSubclasses()) return {};
+    const qsizetype i = doc.TableEntry("BLOCK_RECORD", QStringLiteral("*Model_Space"));
+    return i < 0 ? QByteArray() : Document::Handle(doc.records()[size_t(i)]);
+}
+
+qsizetype Append(Document& doc, Record r) {
+    const auto s = doc.Section("ENTITIES");
+    if (!s) throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc.fileName() + QStringLiteral(" нет раздела ENTITIES"));
+    doc.Insert(s->second, std::move(r));
+    return s->second;
+}
+
+// The start of an entity: type, handle, owner, the entity subclass and the layer.
+Builder Start(Document& doc, const char* type, const QString& layer) {
+    EnsureLayer(doc, layer);
+    Builder b(doc);
+    b.add(0, QByteArray(type));
+    const QByteArray h = doc.NewHandle();
+    if (!h.isEmpty()) b.add(5, h);
+    b.owner(ModelSpaceOwner(doc)).subclass("AcDbEntity").add(8, doc.encode(layer));
+    return b;
+}
+
+void RequireVersion(const Document& doc, const char* what) {
+    if (doc.versionNumber() < 1012) {
+        throw AppError(Err::InvalidCall, QStringLiteral("Чертёж ") + doc.fileName() + QStringLiteral(" версии ") +
+                                             doc.version() + QStringLiteral(" не знает объектов ") +
+                                             QString::fromLatin1(what));
+    }
+}
+
+}  // namespace
+
+std::vector<Entity> ActiveLayoutEntities(const Document& doc) {
+    std::vector<Entity> out;
+    const auto s = doc.Section("ENTITIES");
+    if (!s) return out;
+    const auto tile = ToInt(doc.HeaderValue("$TILEMODE", 70));
+    const bool paper = tile && *tile == 0;
+    const auto& rs = doc.records();
+    for (qsizetype i = s->first; i < s->second; ++i) {
+        const Record& r = rs[size_t(i)];
+        if (r.pairs.front().code != 0) continue;
+        const bool polyline = r.is("POLYLINE");
+        qsizetype last = i;  // the last record of the entity (a POLYLINE's SEQEND)
+        if (polyline) {
+            while (last + 1 < s->second && (rs[size_t(last) + 1].is("VERTEX") || rs[size_t(last) + 1].is("SEQEND"))) {
+                ++last;
+                if (rs[size_t(last)].is("SEQEND")) break;
+            }
+        } else if (r.is("VERTEX") || r.is("SEQEND") || r.is("ATTRIB")) {
+            continue;
+        }
+        const auto space = ToInt(r.raw(67));
+        const bool onPaper = space && *space == 1;
+        if (onPaper != paper) {
+            i = last;
+            continue;
+        }
+        Entity e;
+        e.type = r.type().trimmed();
+        e.line = r.line();
+        Reader rd{r, e};
+        e.normalZ = rd.value(230, 1);
+        if (r.is("LWPOLYLINE")) {
+            e.kind = Entity::Kind::LwPolyline;
+            e.closed = flags(r) & 1;
+            for (size_t p = 1; p < r.pairs.size(); ++p) {
+                if (r.pairs[p].code == 10) e.vertices.push_back({rd.at(p), 0, 0});
+                else if (r.pairs[p].code == 20 && !e.vertices.empty()) e.vertices.back().y = rd.at(p);
+            }
+        } else if (polyline) {
+            const qint64 f = flags(r);
+            e.kind = (f & (16 | 64)) ? Entity::Kind::Other : (f & 8) ? Entity::Kind::Polyline3D : Entity::Kind::Polyline2D;
+            e.closed = f & 1;
+            if (e.kind != Entity::Kind::Other) {
+                for (qsizetype v = i + 1; v <= last; ++v) {
+                    const Record& vr = rs[size_t(v)];
+                    if (!vr.is("VERTEX") || (flags(vr) & 16)) continue;
+                    Reader vrd{vr, e};
+                    e.vertices.push_back(vrd.point(10));
+                }
+            }
+            i = last;
+        } else if (r.is("LINE")) {
+            e.kind = Entity::Kind::Line;
+            e.vertices = {rd.point(10), rd.point(11)};
+        } else if (r.is("POINT")) {
+            e.kind = Entity::Kind::Point;
+            e.vertices = {rd.point(10)};
+        } else if (r.is("CIRCLE")) {
+            e.kind = Entity::Kind::Circle;
+            e.vertices = {rd.point(10)};
+            e.radius = rd.value(40, 0);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+qsizetype EnsureLayer(Document& doc, const QString& name, int colour) {
+    const qsizetype found = doc.TableEntry("LAYER", name);
+    if (found >= 0) return found;
+    const qsizetype table = doc.Table("LAYER");
+    if (table < 0) throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc.fileName() + QStringLiteral(" нет таблицы слоёв"));
+    qsizetype end = table + 1;
+    while (end < qsizetype(doc.records().size()) && !doc.records()[size_t(end)].is("ENDTAB")) ++end;
+    const bool continuous = doc.TableEntry("LTYPE", QStringLiteral("Continuous")) >= 0 || doc.hasSubclasses();
+    Builder b(doc);
+    b.add(0, QByteArray("LAYER"));
+    const QByteArray h = doc.NewHandle();
+    if (!h.isEmpty()) b.add(5, h);
+    b.owner(Document::Handle(doc.records()[size_t(table)]))
+        .subclass("AcDbSymbolTableRecord")
+        .subclass("AcDbLayerTableRecord")
+        .add(2, doc.encode(name))
+        .addInt(70, 0)
+        .addInt(62, colour > 0 ? colour : 7)
+        .add(6, QByteArray(continuous ? "Continuous" : "CONTINUOUS"));
+    doc.Insert(end, std::move(b).record());
+    // The table's entry count (70) follows.
+    Record& t = doc.records()[size_t(table)];
+    const qsizetype countAt = t.find(70);
+    if (countAt >= 0) {
+        const auto n = ToInt(t.pairs[size_t(countAt)].value);
+        t.pairs[size_t(countAt)].set(QByteArray::number((n ? *n : 0) + 1));
+    }
+    return end;
+}
+
+qsizetype AddLine(Document& doc, const QString& layer, const Vertex& a, const Vertex& b) {
+    Builder e = Start(doc, "LINE", layer);
+    e.subclass("AcDbLine").point(10, a).point(11, b);
+    return Append(doc, std::move(e).record());
+}
+
+qsizetype AddLwPolyline(Document& doc, const QString& layer, const std::vector<Vertex>& points, bool closed) {
+    RequireVersion(doc, "LWPOLYLINE");
+    Builder e = Start(doc, "LWPOLYLINE", layer);
+    e.subclass("AcDbPolyline").addInt(90, qint64(points.size())).addInt(70, closed ? 1 : 0);
+    for (const Vertex& v : points) e.add(10, v.x).add(20, v.y);
+    return Append(doc, std::move(e).record());
+}
+
+qsizetype AddCircle(Document& doc, const QString& layer, const Vertex& centre, double radius) {
+    Builder e = Start(doc, "CIRCLE", layer);
+    e.subclass("AcDbCircle").point(10, centre).add(40, radius);
+    return Append(doc, std::move(e).record());
+}
+
+qsizetype AddPoint(Document& doc, const QString& layer, const Vertex& at) {
+    Builder e = Start(doc, "POINT", layer);
+    e.subclass("AcDbPoint").point(10, at);
+    return Append(doc, std::move(e).record());
+}
+
+std::pair<int, int> TextAlignmentCodes(int alignment) {
+    switch (alignment) {
+    case 1: return {1, 0};
+    case 2: return {2, 0};
+    case 3: return {3, 0};
+    case 4: return {4, 0};
+    case 5: return {5, 0};
+    case 6: return {0, 3};
+    case 7: return {1, 3};
+    case 8: return {2, 3};
+    case 9: return {0, 2};
+    case 10: return {1, 2};
+    case 11: return {2, 2};
+    case 12: return {0, 1};
+    case 13: return {1, 1};
+    case 14: return {2, 1};
+    default: return {0, 0};
+    }
+}
+
+qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) {
+    const auto [h, v] = TextAlignmentCodes(spec.alignment);
+    const Vertex at{spec.x, spec.y, 0};
+    Builder e = Start(doc, "TEXT", layer);
+    e.subclass("AcDbText").point(10, at).add(40, spec.height).add(1, doc.encode(spec.text));
+    if (spec.rotate != 0) e.add(50, spec.rotate);
+    if (spec.obliqueAngle != 0) e.add(51, spec.obliqueAngle);
+    if (!spec.style.isEmpty() && doc.TableEntry("STYLE", spec.style) >= 0) e.add(7, doc.encode(spec.style));
+    if (h != 0) e.addInt(72, h);
+    if (h != 0 || v != 0) e.point(11, at);
+    e.subclass("AcDbText");
+    if (v != 0) e.addInt(73, v);
+    return Append(doc, std::move(e).record());
+}
+
+qsizetype AddMText(Document& doc, const QString& layer, const MTextSpec& spec) {
+    RequireVersion(doc, "MTEXT");
+    Builder e = Start(doc, "MTEXT", layer);
+    e.subclass("AcDbMText").point(10, {spec.x, spec.y, 0}).add(40, spec.height).add(41, spec.width);
+    e.addInt(71, qBound(1, spec.attachment, 9)).addInt(72, 1);
+    // Pieces of at most 250 characters: all but the last in 3, the last in 1. A piece never ends
+    // inside an escape ("\U+XXXX" or "\P"), so each piece encodes on its own.
+    QString clean = spec.text;
+    clean.replace(QLatin1String("\r\n"), QLatin1String("\\P"));
+    clean.replace(u'\n', QLatin1String("\\P"));
+    clean.replace(u'\r', QLatin1String("\\P"));
+    qsizetype from = 0;
+    while (clean.size() - from > 250) {
+        qsizetype cut = from + 250;
+        if (clean[cut - 1] == u'\\') --cut;
+        e.add(3, doc.encode(clean.mid(from, cut - from)));
+        from = cut;
+    }
+    e.add(1, doc.encode(clean.mid(from)));
+    if (!spec.style.isEmpty() && doc.TableEntry("STYLE", spec.style) >= 0) e.add(7, doc.encode(spec.style));
+    return Append(doc, std::move(e).record());
+}
+
+qsizetype AddInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX,
+                    double scaleY, double rotation) {
+    Builder e = Start(doc, "INSERT", layer);
+    e.subclass("AcDbBlockReference").add(2, doc.encode(block)).point(10, at);
+    if (scaleX != 1) e.add(41, scaleX);
+    if (scaleY != 1) e.add(42, scaleY);
+    if (rotation != 0) e.add(50, rotation);
+    return Append(doc, std::move(e).record());
+}
+
+}  // namespace dxf

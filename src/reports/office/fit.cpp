@@ -1,0 +1,173 @@
+// Fitting rows and columns: the cell's font from its style, measured on a 72-dpi device so that
+// one device unit is one point, over the width of the cell or of its merged area.
+
+#include "reports/office/fit.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
+
+namespace office {
+
+namespace {
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+constexpr double kPaddingPt = 2.0;  // a cell's inner margins, both sides together
+
+const QString kCellFamily = QStringLiteral("table-cell");
+const QString kText = QStringLiteral("style:text-properties");
+
+QPaintDevice* pointDevice() {
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(2835);  // 72 dpi
+        img.setDotsPerMeterY(2835);
+        return img;
+    }();
+    return &device;
+}
+
+QFont cellFont(const Workbook& book, const QString& style) {
+    QString family;
+    const QString fontName = book.styleProperty(kCellFamily, style, kText, QStringLiteral("style:font-name"));
+    if (!fontName.isEmpty())
+        for (const auto& f : book.fontFaces)
+            if (f.attr(u"style:name") == fontName) family = f.attr(u"svg:font-family");
+    if (family.isEmpty()) family = book.styleProperty(kCellFamily, style, kText, QStringLiteral("fo:font-family"));
+    family.remove(u'\'');
+    if (family.isEmpty()) family = QStringLiteral("Liberation Sans");
+    QFont font(family);
+    double size = lengthMm(book.styleProperty(kCellFamily, style, kText, QStringLiteral("fo:font-size"))) * kPtPerMm;
+    if (size <= 0) size = 10;
+    font.setPointSizeF(size);
+    const QString weight = book.styleProperty(kCellFamily, style, kText, QStringLiteral("fo:font-weight"));
+    font.setBold(weight == u"bold" || weight.toInt() >= 600);
+    return font;
+}
+
+bool wraps(const Workbook& book, const QString& style) {
+    return book.styleProperty(kCellFamily, style, QStringLiteral("style:table-cell-properties"), QStringLiteral("fo:wrap-option")) ==
+           u"wrap";
+}
+
+// The text's height in points within the width (points) and its widest line.
+void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height,
+             double& widest) {
+    QFontMetricsF fm(cellFont(book, style), pointDevice());
+    const bool wrap = wraps(book, style);
+    height = 0;
+    widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        widest = std::max(widest, fm.horizontalAdvance(line));
+        if (wrap && widthPt > kPaddingPt) {
+            const QRectF r = fm.boundingRect(QRectF(0, 0, widthPt - kPaddingPt, 1e7), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line);
+            height += std::max(r.height(), fm.lineSpacing());
+        } else {
+            height += fm.lineSpacing();
+        }
+    }
+    height += kPaddingPt;
+}
+
+QString rowStyleProperty(const Workbook& book, const Row* row, const QString& attribute) {
+    if (!row || row->style.isEmpty()) return QString();
+    return book.styleProperty(QStringLiteral("table-row"), row->style, QStringLiteral("style:table-row-properties"), attribute);
+}
+
+}  // namespace
+
+QString effectiveCellStyle(const Sheet& sheet, int row, int column) {
+    if (const Cell* c = sheet.findCell(row, column); c && !c->style.isEmpty()) return c->style;
+    if (const Row* r = sheet.findRow(row); r && !r->defaultCellStyle.isEmpty()) return r->defaultCellStyle;
+    if (const Column* c = sheet.findColumn(column); c && !c->defaultCellStyle.isEmpty()) return c->defaultCellStyle;
+    return QString();
+}
+
+double rowHeightPt(const Sheet& sheet, int row) {
+    const double mm = lengthMm(rowStyleProperty(*sheet.workbook(), sheet.findRow(row), QStringLiteral("style:row-height")));
+    return mm > 0 ? mm * kPtPerMm : kDefaultRowHeightPt;
+}
+
+double columnWidthMm(const Sheet& sheet, int column) {
+    const Column* c = sheet.findColumn(column);
+    if (!c || c->style.isEmpty()) return kDefaultColumnWidthMm;
+    const double mm = lengthMm(sheet.workbook()->styleProperty(QStringLiteral("table-column"), c->style,
+                                                              QStringLiteral("style:table-column-properties"),
+                                                              QStringLiteral("style:column-width")));
+    return mm > 0 ? mm : kDefaultColumnWidthMm;
+}
+
+double areaWidthMm(const Sheet& sheet, const Area& area) {
+    double w = 0;
+    for (int c = area.col1; c <= area.col2; ++c) w += columnWidthMm(sheet, c);
+    return w;
+}
+
+double areaHeightPt(const Sheet& sheet, const Area& area) {
+    double h = 0;
+    for (int r = area.row1; r <= area.row2; ++r) h += rowHeightPt(sheet, r);
+    return h;
+}
+
+double fittedRowHeightPt(const Sheet& sheet, int row) {
+    double best = kDefaultRowHeightPt;
+    const Row* r = sheet.findRow(row);
+    if (!r) return best;
+    int column = 1;
+    for (const auto& run : r->cells) {
+        const Cell& cell = run.cell;
+        if (run.repeat == 1 && !cell.text.isEmpty() && cell.rowSpan == 1) {
+            const QString style = cell.style.isEmpty() ? effectiveCellStyle(sheet, row, column) : cell.style;
+            const double width = areaWidthMm(sheet, Area{row, column, row, column + cell.colSpan - 1}) * kPtPerMm;
+            double height, widest;
+            measure(*sheet.workbook(), style, cell.text, width, height, widest);
+            best = std::max(best, height);
+        }
+        column += run.repeat;
+    }
+    return best;
+}
+
+double fittedColumnWidthMm(const Sheet& sheet, int column) {
+    double best = 0;
+    int start = 1;
+    for (const auto& run : sheet.rows) {
+        int c = 1;
+        for (const auto& cr : run.row.cells) {
+            if (column >= c && column < c + cr.repeat) {
+                const Cell& cell = cr.cell;
+                if (!cell.text.isEmpty() && cell.colSpan == 1) {
+                    double height, widest;
+                    measure(*sheet.workbook(), cell.style.isEmpty() ? effectiveCellStyle(sheet, start, column) : cell.style,
+                            cell.text, 0, height, widest);
+                    best = std::max(best, widest + kPaddingPt);
+                }
+                break;
+            }
+            c += cr.repeat;
+        }
+        start += run.repeat;
+    }
+    return best / kPtPerMm;
+}
+
+void setRowHeight(Sheet& sheet, int row, double heightPt, bool optimal) {
+    Row& r = sheet.row(row);
+    r.style = sheet.workbook()->deriveStyle(
+        QStringLiteral("table-row"), r.style,
+        {{QStringLiteral("style:table-row-properties"), QStringLiteral("style:row-height"), mmText(heightPt / kPtPerMm)},
+         {QStringLiteral("style:table-row-properties"), QStringLiteral("style:use-optimal-row-height"),
+          optimal ? QStringLiteral("true") : QStringLiteral("false")}});
+}
+
+void setColumnWidth(Sheet& sheet, int column, double widthMm, bool optimal) {
+    Column& c = sheet.column(column);
+    c.style = sheet.workbook()->deriveStyle(
+        QStringLiteral("table-column"), c.style,
+        {{QStringLiteral("style:table-column-properties"), QStringLiteral("style:column-width"), mmText(widthMm)},
+         {QStringLiteral("style:table-column-properties"), QStringLiteral("style:use-optimal-column-width"),
+          optimal ? QStringLiteral("true") : QStringLiteral("false")}});
+}
+
+}  // namespace office

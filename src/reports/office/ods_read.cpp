@@ -1,0 +1,413 @@
+// Reading OpenDocument spreadsheets and templates: a package (.ods, .ots) opened in memory, or a
+// flat document (.fods). What is read is checked against the limits of a sheet and of a package
+// before anything is kept; a refusal names the file and the reason.
+
+#include <zip.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/error.h"
+#include "reports/office/odf_address.h"
+#include "reports/office/workbook.h"
+
+namespace office {
+
+namespace {
+
+struct Refusal {
+    QString reason;
+};
+
+[[noreturn]] void refuse(const QString& reason) { throw Refusal{reason}; }
+
+// ---- the package
+
+struct ZipFree {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+class Package {
+public:
+    Package(const QByteArray& bytes, const ReadLimits& limits) : bytes_(bytes), limits_(limits) {
+        zip_error_t err;
+        zip_error_init(&err);
+        zip_source_t* src = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &err);
+        if (!src) refuse(QStringLiteral("не удаётся открыть архив"));
+        zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &err);
+        if (!z) {
+            zip_source_free(src);
+            zip_error_fini(&err);
+            refuse(QStringLiteral("файл не является пакетом OpenDocument (повреждённый ZIP-архив)"));
+        }
+        zip_error_fini(&err);
+        zip_.reset(z);
+        const zip_int64_t n = zip_get_num_entries(z, 0);
+        if (n > limits_.maxEntries)
+            refuse(QStringLiteral("в архиве больше %1 файлов (%2)").arg(limits_.maxEntries).arg(n));
+    }
+
+    bool has(const QString& name) const { return zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0; }
+
+    // The entry's bytes, counted against the package's limit as they are inflated.
+    QByteArray read(const QString& name) {
+        zip_file_t* f = zip_fopen(zip_.get(), name.toUtf8().constData(), 0);
+        if (!f) refuse(QStringLiteral("в пакете нет файла ") + name);
+        QByteArray out;
+        char buf[65536];
+        zip_int64_t got;
+        while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+            total_ += got;
+            if (total_ > limits_.maxBytes) {
+                zip_fclose(f);
+                refuse(QStringLiteral("содержимое архива больше %1 МБ").arg(limits_.maxBytes >> 20));
+            }
+            out.append(buf, qsizetype(got));
+        }
+        zip_fclose(f);
+        if (got < 0) refuse(QStringLiteral("файл ") + name + QStringLiteral(" в архиве повреждён"));
+        return out;
+    }
+
+private:
+    QByteArray bytes_;
+    ReadLimits limits_;
+    std::unique_ptr<zip_t, ZipFree> zip_;
+    qint64 total_ = 0;
+};
+
+// ---- counts
+
+int repeatOf(const XNode& n, QStringView attr) {
+    const QString* v = n.findAttr(attr);
+    if (!v) return 1;
+    bool ok = false;
+    const qlonglong r = v->toLongLong(&ok);
+    if (!ok || r < 1) refuse(QStringLiteral("неверное число повторений: ") + *v);
+    if (r > kMaxRows) refuse(QStringLiteral("число повторений больше 1 048 576: ") + *v);
+    return int(r);
+}
+
+int spanOf(const XNode& n, QStringView attr, int limit) {
+    const QString* v = n.findAttr(attr);
+    if (!v) return 1;
+    bool ok = false;
+    const qlonglong r = v->toLongLong(&ok);
+    if (!ok || r < 1 || r > limit) refuse(QStringLiteral("неверное объединение ячеек: ") + *v);
+    return int(r);
+}
+
+// ---- the building
+
+class Builder {
+public:
+    Builder(Workbook& book, Package* package) : book_(book), package_(package) {}
+
+    void styles(const XNode& root) {
+        for (const auto& part : root.kids) {
+            if (part.name == u"office:font-face-decls") addFontFaces(part);
+            else if (part.name == u"office:styles") book_.commonStyles.insert(book_.commonStyles.end(), part.kids.begin(), part.kids.end());
+            else if (part.name == u"office:automatic-styles") addAutomatic(part);
+            else if (part.name == u"office:master-styles") book_.masterStyles.insert(book_.masterStyles.end(), part.kids.begin(), part.kids.end());
+        }
+    }
+
+    void body(const XNode& root) {
+        const XNode* body = root.child(u"office:body");
+        const XNode* sheetRoot = body ? body->child(u"office:spreadsheet") : nullptr;
+        if (!sheetRoot) refuse(QStringLiteral("документ не является электронной таблицей"));
+        book_.indexStyles();
+        for (const auto& k : sheetRoot->kids) {
+            if (k.name == u"table:table") table(k);
+            else if (k.name == u"table:named-expressions") namedExpressions(k, QString());
+            else if (k.name == u"table:calculation-settings" || k.name == u"table:database-ranges") book_.bodyExtra.push_back(k);
+        }
+        if (book_.sheetCount() == 0) refuse(QStringLiteral("в документе нет листов"));
+        book_.activeSheet = book_.sheet(1);
+    }
+
+    void keepPictures(std::vector<XNode>& nodes) {
+        for (auto& n : nodes) embedLinked(n);
+    }
+
+private:
+    void addFontFaces(const XNode& part) {
+        for (const auto& f : part.kids) {
+            const QString name = f.attr(u"style:name");
+            bool have = false;
+            for (const auto& g : book_.fontFaces) have = have || g.attr(u"style:name") == name;
+            if (!have) book_.fontFaces.push_back(f);
+        }
+    }
+
+    void addAutomatic(const XNode& part) {
+        for (const auto& s : part.kids) book_.automaticStyles.push_back(s);
+    }
+
+    // A picture of the package referred to by a kept element is carried inside it.
+    void embedLinked(XNode& n) {
+        if (n.name == u"draw:image" && !n.child(u"office:binary-data")) {
+            const QString href = n.attr(u"xlink:href");
+            if (package_ && !href.isEmpty() && !href.contains(u':') && package_->has(href)) {
+                XNode data{QStringLiteral("office:binary-data"), {}, {}, {}};
+                data.kids.push_back(XNode{QString(), QString::fromLatin1(package_->read(href).toBase64()), {}, {}});
+                n.removeAttr(u"xlink:href");
+                n.removeAttr(u"xlink:type");
+                n.removeAttr(u"xlink:show");
+                n.removeAttr(u"xlink:actuate");
+                n.kids.push_back(std::move(data));
+            }
+        }
+        for (auto& k : n.kids) embedLinked(k);
+    }
+
+    void namedExpressions(const XNode& n, const QString& scope) {
+        for (const auto& e : n.kids) {
+            if (e.name == u"table:named-range") {
+                NamedRange r;
+                r.name = e.attr(u"table:name");
+                r.scope = scope;
+                QString baseSheet;
+                if (!r.name.isEmpty() && parseRangeAddress(e.attr(u"table:cell-range-address"), r.sheet, r.area)) {
+                    if (r.sheet.isEmpty()) {
+                        Area base;
+                        parseRangeAddress(e.attr(u"table:base-cell-address"), baseSheet, base);
+                        r.sheet = baseSheet.isEmpty() ? scope : baseSheet;
+                    }
+                    book_.names.push_back(r);
+                    continue;
+                }
+            }
+            book_.namedExpressions.push_back(e);
+        }
+    }
+
+    void table(const XNode& t) {
+        QString name = t.attr(u"table:name");
+        if (name.isEmpty() || book_.findSheet(name)) refuse(QStringLiteral("неверное или повторное имя листа: ") + name);
+        Sheet* sheet = book_.addSheet(name);
+        for (const auto& [a, v] : t.attrs) {
+            if (a == u"table:name") continue;
+            if (a == u"table:style-name") sheet->tableStyle = v;
+            else if (a == u"table:print-ranges") {
+                if (!parsePrintRanges(v, sheet->printRanges)) sheet->printRangesText = v;
+            } else {
+                sheet->attrs.emplace_back(a, v);
+            }
+        }
+        int row = 0;
+        int columnsSeen = 0;
+        tableParts(t, *sheet, row, columnsSeen, false);
+    }
+
+    void tableParts(const XNode& parent, Sheet& sheet, int& row, int& columnsSeen, bool header) {
+        for (const auto& k : parent.kids) {
+            if (k.name == u"table:table-row") {
+                tableRow(k, sheet, row, header);
+            } else if (k.name == u"table:table-column") {
+                const int rep = repeatOf(k, u"table:number-columns-repeated");
+                columnsSeen += rep;
+                if (columnsSeen > kMaxColumns) refuse(QStringLiteral("на листе больше 16 384 столбцов"));
+                Column c{k.attr(u"table:style-name"), k.attr(u"table:default-cell-style-name"), k.attr(u"table:visibility"), header};
+                if (!sheet.columns.empty() && sheet.columns.back().column == c) sheet.columns.back().repeat += rep;
+                else sheet.columns.push_back(ColumnRun{rep, c});
+            } else if (k.name == u"table:table-header-rows" || k.name == u"table:table-header-columns") {
+                tableParts(k, sheet, row, columnsSeen, true);
+            } else if (k.name == u"table:table-rows" || k.name == u"table:table-row-group" ||
+                       k.name == u"table:table-columns" || k.name == u"table:table-column-group") {
+                tableParts(k, sheet, row, columnsSeen, header);
+            } else if (k.name == u"table:shapes") {
+                for (const auto& s : k.kids) sheet.shapes.push_back(s);
+                keepPictures(sheet.shapes);
+            } else if (k.name == u"table:named-expressions") {
+                namedExpressions(k, sheet.name());
+            }
+        }
+    }
+
+    void tableRow(const XNode& r, Sheet& sheet, int& row, bool header) {
+        const int rep = repeatOf(r, u"table:number-rows-repeated");
+        if (qint64(row) + rep > kMaxRows) refuse(QStringLiteral("на листе больше 1 048 576 строк"));
+        RowRun run;
+        run.repeat = rep;
+        run.row.style = r.attr(u"table:style-name");
+        run.row.defaultCellStyle = r.attr(u"table:default-cell-style-name");
+        run.row.hidden = r.attr(u"table:visibility") == u"collapse" || r.attr(u"table:visibility") == u"filter";
+        run.row.header = header;
+        int column = 0;
+        for (const auto& c : r.kids) {
+            if (c.name != u"table:table-cell" && c.name != u"table:covered-table-cell") continue;
+            const int crep = repeatOf(c, u"table:number-columns-repeated");
+            if (qint64(column) + crep > kMaxColumns) refuse(QStringLiteral("в строке больше 16 384 столбцов"));
+            CellRun cr;
+            cr.repeat = crep;
+            cell(c, cr.cell, sheet, row + 1, column + 1, rep);
+            column += crep;
+            if (!run.row.cells.empty() && run.row.cells.back().cell.sameAs(cr.cell)) run.row.cells.back().repeat += crep;
+            else run.row.cells.push_back(std::move(cr));
+        }
+        row += rep;
+        sheet.rows.push_back(std::move(run));
+    }
+
+    void cell(const XNode& c, Cell& cell, Sheet& sheet, int row, int column, int rowRepeat) {
+        cell.style = c.attr(u"table:style-name");
+        if (c.name == u"table:table-cell") {
+            cell.colSpan = spanOf(c, u"table:number-columns-spanned", kMaxColumns);
+            cell.rowSpan = spanOf(c, u"table:number-rows-spanned", kMaxRows);
+            // A merge is one cell's: none on a repeated cell or row; none past the sheet.
+            if (rowRepeat > 1 || repeatOf(c, u"table:number-columns-repeated") > 1) cell.colSpan = cell.rowSpan = 1;
+            cell.colSpan = std::min(cell.colSpan, kMaxColumns - column + 1);
+            cell.rowSpan = std::min(cell.rowSpan, kMaxRows - row + 1);
+        }
+        cell.valueType = c.attr(u"office:value-type");
+        cell.formula = c.attr(u"table:formula");
+        cell.currency = c.attr(u"office:currency");
+        if (cell.valueType == u"date") cell.value = c.attr(u"office:date-value");
+        else if (cell.valueType == u"time") cell.value = c.attr(u"office:time-value");
+        else if (cell.valueType == u"boolean") cell.value = c.attr(u"office:boolean-value");
+        else if (cell.valueType == u"string") cell.value = c.attr(u"office:string-value");
+        else cell.value = c.attr(u"office:value");
+        bool rich = false;
+        QStringList paragraphs;
+        for (const auto& k : c.kids) {
+            if (k.name == u"text:p" || k.name == u"text:h") {
+                QString text;
+                rich = paragraph(k, text, cell.sup, paragraphs.join(u'\n').size() + (paragraphs.isEmpty() ? 0 : 1)) || rich;
+                paragraphs << text;
+                cell.rich.push_back(k);
+            } else if (k.name == u"draw:frame" && rowRepeat == 1) {
+                if (!picture(k, sheet, row, column)) cell.extra.push_back(k);
+            } else if (!k.isText()) {
+                cell.extra.push_back(k);
+            }
+        }
+        cell.text = paragraphs.join(u'\n');
+        if (!rich) cell.rich.clear();
+        for (auto& e : cell.extra) embedLinked(e);
+        if (cell.valueType == u"string" && !cell.value.isEmpty() && paragraphs.isEmpty()) cell.text = cell.value;
+    }
+
+    // The text of a paragraph; true when it holds more than plain characters.
+    bool paragraph(const XNode& p, QString& text, QVector<int>& sup, int offset, bool raised = false) {
+        bool rich = false;
+        for (const auto& k : p.kids) {
+            if (k.isText()) {
+                if (raised)
+                    for (int i = 0; i < k.text.size(); ++i) sup << offset + int(text.size()) + i;
+                text += k.text;
+            } else if (k.name == u"text:s") {
+                bool ok = false;
+                int n = k.attr(u"text:c").toInt(&ok);
+                if (!ok || n < 1) n = 1;
+                text += QString(std::min(n, 32767), u' ');
+            } else if (k.name == u"text:tab") {
+                text += u'\t';
+            } else if (k.name == u"text:line-break") {
+                text += u'\n';
+            } else if (k.name == u"text:span") {
+                rich = true;
+                const QString pos = book_.styleProperty(QStringLiteral("text"), k.attr(u"text:style-name"),
+                                                        QStringLiteral("style:text-properties"),
+                                                        QStringLiteral("style:text-position"));
+                const bool up = pos.startsWith(u"super") || pos.section(u' ', 0, 0).remove(u'%').toDouble() > 0;
+                paragraph(k, text, sup, offset, up);
+            } else {
+                rich = true;
+                const int before = int(text.size());
+                paragraph(k, text, sup, offset, raised);
+                if (int(text.size()) == before) text += k.allText();
+            }
+        }
+        return rich;
+    }
+
+    bool picture(const XNode& frame, Sheet& sheet, int row, int column) {
+        const XNode* image = frame.child(u"draw:image");
+        if (!image) return false;
+        Picture p;
+        p.row = row;
+        p.column = column;
+        p.widthMm = lengthMm(frame.attr(u"svg:width"));
+        p.heightMm = lengthMm(frame.attr(u"svg:height"));
+        p.xMm = 0;
+        p.yMm = 0;
+        p.name = frame.attr(u"draw:name");
+        const QString href = image->attr(u"xlink:href");
+        if (const XNode* bin = image->child(u"office:binary-data")) {
+            p.data = QByteArray::fromBase64(bin->allText().toLatin1());
+        } else if (package_ && !href.isEmpty() && !href.contains(u':') && package_->has(href)) {
+            p.data = package_->read(href);
+        } else {
+            return false;
+        }
+        if (p.data.isEmpty()) return false;
+        p.mediaType = image->attr(u"draw:mime-type");
+        sheet.pictures.push_back(std::move(p));
+        return true;
+    }
+
+    Workbook& book_;
+    Package* package_;
+};
+
+QByteArray readPart(Package& package, const QString& name) {
+    if (!package.has(name)) refuse(QStringLiteral("в пакете нет ") + name);
+    return package.read(name);
+}
+
+void parseInto(const QByteArray& bytes, XNode& root, Workbook& book, const QString& part) {
+    QString reason;
+    if (!parseXml(bytes, root, book.namespaces, reason)) refuse(part.isEmpty() ? reason : part + QStringLiteral(": ") + reason);
+}
+
+}  // namespace
+
+std::unique_ptr<Workbook> readWorkbookBytes(const QByteArray& bytes, const QString& nameForMessages, const ReadLimits& limits) {
+    auto book = std::make_unique<Workbook>();
+    try {
+        if (bytes.startsWith("PK\x03\x04")) {
+            Package package(bytes, limits);
+            if (package.has(QStringLiteral("mimetype"))) {
+                const QByteArray mime = package.read(QStringLiteral("mimetype")).trimmed();
+                if (!mime.startsWith("application/vnd.oasis.opendocument.spreadsheet"))
+                    refuse(QStringLiteral("это не электронная таблица OpenDocument (") + QString::fromUtf8(mime.left(80)) + u')');
+            }
+            XNode styles, content;
+            if (package.has(QStringLiteral("styles.xml"))) parseInto(readPart(package, QStringLiteral("styles.xml")), styles, *book, QStringLiteral("styles.xml"));
+            parseInto(readPart(package, QStringLiteral("content.xml")), content, *book, QStringLiteral("content.xml"));
+            Builder b(*book, &package);
+            b.styles(styles);
+            b.styles(content);
+            b.body(content);
+            b.keepPictures(book->commonStyles);
+            b.keepPictures(book->masterStyles);
+        } else {
+            XNode root;
+            parseInto(bytes, root, *book, QString());
+            if (root.name != u"office:document") refuse(QStringLiteral("файл не является документом OpenDocument"));
+            Builder b(*book, nullptr);
+            b.styles(root);
+            b.body(root);
+        }
+    } catch (const Refusal& r) {
+        throw AppError(5, QStringLiteral("Файл ") + nameForMessages + QStringLiteral(": ") + r.reason);
+    } catch (const AppError& e) {
+        throw AppError(5, QStringLiteral("Файл ") + nameForMessages + QStringLiteral(": ") + e.description());
+    }
+    book->indexStyles();
+    return book;
+}
+
+std::unique_ptr<Workbook> readWorkbook(const QString& path, const ReadLimits& limits) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile()) throw AppError(53, QStringLiteral("Файл ") + path + QStringLiteral(": файл не найден"));
+    if (f.size() > limits.maxBytes)
+        throw AppError(5, QStringLiteral("Файл ") + path + QStringLiteral(": файл больше %1 МБ").arg(limits.maxBytes >> 20));
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(75, QStringLiteral("Файл ") + path + QStringLiteral(": не удаётся прочитать (") + f.errorString() + u')');
+    return readWorkbookBytes(f.readAll(), path, limits);
+}
+
+}  // namespace office

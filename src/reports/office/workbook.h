@@ -1,0 +1,265 @@
+#pragma once
+// The program's own spreadsheet documents: a workbook of sheets held in memory, read from an
+// OpenDocument template (.ots, .ods, .fods) and written as an OpenDocument spreadsheet (.ods).
+//
+// What a caller may rely on:
+// - Rows, columns and sheet positions count from 1. A Sheet* stays valid until its sheet is
+//   deleted; the workbook owns its sheets.
+// - Repeated rows and cells stay compressed: a template row repeated 1,048,576 times is one
+//   entry until a cell of it is written. Rows past 1,048,576 or columns past 16,384 are refused.
+// - A merge lives on its top-left cell, so row operations carry it; inserting rows inside a
+//   vertical merge extends the merge. Defined names, print ranges and picture anchors move with
+//   inserted and deleted rows.
+// - Formatting derives automatic styles through one map (style, changed properties) -> style:
+//   the same change to many cells of one style makes one style.
+// - Formulas are kept as they were read and never evaluated; macros and scripts of a template
+//   never reach an output.
+// - Errors raise AppError: 9 for a sheet or name that does not exist (named in the text), 5 for
+//   a bad address, range or argument. readWorkbook* refuse a bad file with a message naming it.
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+#include "reports/office/xnode.h"
+
+namespace office {
+
+inline constexpr int kMaxRows = 1048576;
+inline constexpr int kMaxColumns = 16384;
+
+struct Cell {
+    QString style;      // table:style-name
+    QString valueType;  // office:value-type; empty for an empty cell
+    QString value;      // office:value, date-value, time-value or boolean-value as written
+    QString currency;   // office:currency
+    QString formula;    // table:formula, kept verbatim
+    QString text;       // the paragraphs joined by LF
+    QVector<int> sup;   // 0-based positions in text written raised
+    std::vector<XNode> rich;   // the paragraphs as read, written while the text is unchanged
+    std::vector<XNode> extra;  // annotations and other content kept as read
+    int colSpan = 1;
+    int rowSpan = 1;
+
+    bool hasContent() const { return !valueType.isEmpty() || !text.isEmpty() || !formula.isEmpty() || !rich.empty() || !extra.empty(); }
+    bool plain() const { return !hasContent() && colSpan == 1 && rowSpan == 1; }
+    // Empties the content, keeping style and merge.
+    void clearContent();
+    bool sameAs(const Cell& o) const;
+};
+
+struct CellRun {
+    int repeat = 1;
+    Cell cell;
+};
+
+struct Row {
+    QString style;             // table:style-name (height, break)
+    QString defaultCellStyle;  // table:default-cell-style-name
+    bool hidden = false;       // table:visibility="collapse"
+    bool header = false;       // inside table:table-header-rows
+    std::vector<CellRun> cells;
+    bool sameAs(const Row& o) const;
+};
+
+struct RowRun {
+    int repeat = 1;
+    Row row;
+};
+
+struct Column {
+    QString style;
+    QString defaultCellStyle;
+    QString visibility;
+    bool header = false;
+    bool operator==(const Column& o) const = default;
+};
+
+struct ColumnRun {
+    int repeat = 1;
+    Column column;
+};
+
+struct Picture {
+    int row = 1;
+    int column = 1;
+    double widthMm = 0;
+    double heightMm = 0;
+    double xMm = 0;  // offset inside the anchor cell
+    double yMm = 0;
+    QString name;
+    QString path;  // inside the package: "Pictures/<name>"
+    QString mediaType;
+    QByteArray data;
+};
+
+// A rectangle of one sheet; rows and columns from 1.
+struct Area {
+    int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
+};
+
+struct NamedRange {
+    QString name;
+    QString sheet;  // the sheet the range lies on
+    Area area;
+    QString scope;  // empty: the document; else the sheet that holds the name
+};
+
+class Workbook;
+
+class Sheet {
+public:
+    Sheet(Workbook* book, QString name);
+    Sheet(const Sheet&) = default;
+
+    Workbook* workbook() const { return book_; }
+    const QString& name() const { return name_; }
+
+    // ---- Cells
+    const Cell* findCell(int row, int column) const;  // nothing for an empty position
+    Cell& cell(int row, int column);                  // splits the runs so that the cell is alone
+    const Row* findRow(int row) const;
+    Row& row(int row);
+    int usedRows() const;   // up to the last row that is not a plain repeat of empty cells
+    int rowCount() const;   // every row the sheet lists, repeats counted
+
+    // The merged area whose top-left cell is this cell, or the cell alone.
+    Area mergedArea(int row, int column) const;
+
+    // ---- Rows
+    // count empty rows at row, each with the styles of the row that was there and of its cells.
+    void insertRows(int row, int count);
+    void deleteRow(int row);
+    void copyRows(int first, int last, int target, const Sheet& source);
+
+    // ---- Columns
+    Column& column(int column);
+    const Column* findColumn(int column) const;
+
+    // ---- Kept as read
+    QString tableStyle;
+    QString printRangesText;  // table:print-ranges when it could not be parsed
+    std::vector<Area> printRanges;
+    std::vector<XNode> shapes;       // table:shapes
+    std::vector<std::pair<QString, QString>> attrs;  // other attributes of table:table
+    std::vector<Picture> pictures;
+    int cursorRow = 1;
+    int cursorColumn = 1;
+    std::vector<RowRun> rows;
+    std::vector<ColumnRun> columns;
+
+private:
+    friend class Workbook;
+    // Index of the run holding row (1-based); the run's first row goes to start.
+    size_t runOf(int row, int& start) const;
+    // Makes row the first row of a run of its own (repeat 1); answers the index.
+    size_t isolate(int row);
+    void shiftAfterInsert(int row, int count);
+    void shiftAfterDelete(int row);
+
+    Workbook* book_;
+    QString name_;
+    mutable size_t cacheRun_ = 0;
+    mutable int cacheStart_ = 1;
+};
+
+// One change of a style's properties: the properties element ("style:table-cell-properties"),
+// the attribute, the value (empty: removed).
+struct StyleChange {
+    QString element;
+    QString attribute;
+    QString value;
+};
+
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // ---- Sheets
+    int sheetCount() const { return int(sheets_.size()); }
+    Sheet* sheet(int index) const;                  // from 1; raises 9 past the ends
+    Sheet* sheet(const QString& name) const;        // raises 9 naming a sheet that does not exist
+    Sheet* findSheet(const QString& name) const;    // nothing when there is none
+    int indexOf(const Sheet* sheet) const;          // from 1
+    Sheet* addSheet(const QString& name, int position = 0);  // 0: last
+    // A copy of the sheet under the new name directly after it; names and print ranges of the
+    // sheet come along. Raises 5 for a name already taken.
+    Sheet* copySheet(const Sheet* sheet, const QString& newName);
+    void deleteSheet(const Sheet* sheet);
+    void renameSheet(Sheet* sheet, const QString& name);
+    Sheet* activeSheet = nullptr;
+
+    // The template's file name without folder and extension; empty for a new workbook.
+    QString templateName;
+
+    // ---- Names
+    std::vector<NamedRange> names;
+    std::vector<XNode> namedExpressions;  // table:named-expression, kept
+    const NamedRange* findName(const QString& name) const;
+
+    // ---- Styles
+    // The property of a style of the family, looked up through its parents and the family's
+    // default; empty when none sets it.
+    QString styleProperty(const QString& family, const QString& style, const QString& element,
+                          const QString& attribute) const;
+    // The automatic style that is the style with the changes; the same style for no change.
+    QString deriveStyle(const QString& family, const QString& style, const std::vector<StyleChange>& changes);
+    const XNode* findStyle(const QString& family, const QString& name) const;
+    // The text style of raised characters.
+    QString superscriptStyle();
+
+    std::vector<XNode> fontFaces;
+    std::vector<XNode> commonStyles;     // office:styles
+    std::vector<XNode> automaticStyles;  // both files' automatic styles
+    std::vector<XNode> masterStyles;     // office:master-styles
+    std::vector<XNode> bodyExtra;        // database ranges and the like, kept
+    Namespaces namespaces;               // the non-standard ones met while reading
+    void indexStyles();
+
+private:
+    friend class Sheet;
+    std::vector<std::unique_ptr<Sheet>> sheets_;
+    QHash<QString, int> autoIndex_;    // family + '/' + name
+    QHash<QString, int> commonIndex_;
+    QHash<QString, int> defaultIndex_; // family
+    QHash<QString, QString> derived_;
+    int styleCounter_ = 0;
+};
+
+// An empty workbook of one sheet "Лист1" on an A4 page.
+std::unique_ptr<Workbook> newWorkbook();
+
+// ---- Files
+// Reads a template or document. The kind follows the bytes: a ZIP package (.ods, .ots) or a flat
+// XML document (.fods). Raises AppError 5 with "Файл <path>: <reason>" for anything it refuses.
+struct ReadLimits {
+    qint64 maxBytes = qint64(200) << 20;  // the package's entries as inflated, together (and the file)
+    qint64 maxEntries = 1000;
+};
+std::unique_ptr<Workbook> readWorkbook(const QString& path, const ReadLimits& limits = {});
+std::unique_ptr<Workbook> readWorkbookBytes(const QByteArray& bytes, const QString& nameForMessages,
+                                            const ReadLimits& limits = {});
+
+// The package's bytes; template true gives an .ots.
+QByteArray writeOds(const Workbook& book, bool asTemplate = false);
+// Writes atomically; false with reason on failure, the file unchanged.
+bool saveOds(const Workbook& book, const QString& path, QString& reason, bool asTemplate = false);
+
+// ---- Addresses
+// "A" for 1, "AA" for 27 ...
+QString columnName(int column);
+// "B5", "$B$5": row and column; false for anything else.
+bool parseCellName(QStringView text, int& row, int& column);
+// Lengths of OpenDocument ("0.452cm", "12pt", "35mm", "1in") in millimetres; 0 for none.
+double lengthMm(QStringView text);
+QString mmText(double mm);
+
+}  // namespace office

@@ -1,0 +1,106 @@
+#include "reports/templates.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/environment.h"
+#include "platform/error.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "reports/office/fit.h"
+
+namespace reports {
+
+const std::vector<TemplateContract>& templateContracts() {
+    static const std::vector<TemplateContract> table = {
+        // The area statement: sheet 1 one contour (address row 2, head row 3, table from row 4),
+        // sheets 2 and 5 buildings and parts (address row 2, block head row 4), sheet 6 the
+        // footer rows 1 to 3 with the engineer's placeholder in C1.
+        {QStringLiteral("Ved"),
+         {QStringLiteral("Ведомость"), QStringLiteral("Строения"), QString(), QString(), QStringLiteral("Части"),
+          QStringLiteral("Подпись")},
+         {},
+         {{1, QStringLiteral("A3"), QStringLiteral("Точка")},
+          {2, QStringLiteral("A4"), QStringLiteral("Точка")},
+          {5, QStringLiteral("A4"), QStringLiteral("Точка")},
+          {6, QStringLiteral("C1"), QStringLiteral("SOTRUDNIK")}},
+         {{1, 4, 5}}},
+    };
+    return table;
+}
+
+QString TemplatePath(const QString& name) {
+    for (const char* ext : {".ods", ".ots", ".fods"}) {
+        const QString p = platform::programPath(platform::Place::Shipped, name + QLatin1String(ext));
+        if (QFileInfo(p).isFile()) return p;
+    }
+    return QString();
+}
+
+QStringList TemplateShortcomings(const office::Workbook& book, const QString& name) {
+    const TemplateContract* contract = nullptr;
+    for (const auto& c : templateContracts())
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) contract = &c;
+    QStringList missing;
+    if (!contract) return missing;
+    for (int i = 0; i < contract->sheets.size(); ++i) {
+        if (i >= book.sheetCount()) {
+            missing << QStringLiteral("нет листа %1%2").arg(i + 1).arg(contract->sheets[i].isEmpty() ? QString() : QStringLiteral(" «") + contract->sheets[i] + QStringLiteral("»"));
+        } else if (!contract->sheets[i].isEmpty() && book.sheet(i + 1)->name() != contract->sheets[i]) {
+            missing << QStringLiteral("лист %1 называется «%2», а не «%3»").arg(i + 1).arg(book.sheet(i + 1)->name(), contract->sheets[i]);
+        }
+    }
+    for (const QString& n : contract->names)
+        if (!book.findName(n)) missing << QStringLiteral("нет имени ") + n;
+    for (const auto& f : contract->fixed) {
+        if (f.sheet > book.sheetCount()) continue;
+        int row, column;
+        office::parseCellName(f.cell, row, column);
+        const office::Cell* cell = book.sheet(f.sheet)->findCell(row, column);
+        if (!cell || !cell->text.contains(f.text))
+            missing << QStringLiteral("на листе %1 в ячейке %2 нет «%3»").arg(f.sheet).arg(f.cell, f.text);
+    }
+    for (const auto& s : contract->spare) {
+        if (s.sheet > book.sheetCount()) continue;
+        const office::Sheet& sheet = *book.sheet(s.sheet);
+        for (int c = 1; c <= s.lastColumn; ++c) {
+            const office::Cell* cell = sheet.findCell(s.row, c);
+            const QString style = office::effectiveCellStyle(sheet, s.row, c);
+            const QString border = book.styleProperty(QStringLiteral("table-cell"), style, QStringLiteral("style:table-cell-properties"),
+                                                      QStringLiteral("fo:border"));
+            const QString left = book.styleProperty(QStringLiteral("table-cell"), style, QStringLiteral("style:table-cell-properties"),
+                                                    QStringLiteral("fo:border-left"));
+            const bool framed = (!border.isEmpty() && border != u"none") || (!left.isEmpty() && left != u"none");
+            if ((cell && cell->hasContent()) || !framed) {
+                missing << QStringLiteral("на листе %1 строка %2 не пустая строка таблицы с рамкой").arg(s.sheet).arg(s.row);
+                break;
+            }
+        }
+    }
+    return missing;
+}
+
+void CheckTemplate(const office::Workbook& book, const QString& name, const QString& path) {
+    const QStringList missing = TemplateShortcomings(book, name);
+    if (!missing.isEmpty())
+        throw AppError(5, QStringLiteral("Шаблон ") + path + QStringLiteral(" не подходит: ") + missing.join(QStringLiteral("; ")));
+}
+
+void OpenTemplateForEditing(const QString& name) {
+    const QString own = platform::programPath(platform::Place::User, name + QStringLiteral(".ods"));
+    if (!QFileInfo(own).isFile()) {
+        const QString shipped = TemplatePath(name);
+        if (shipped.isEmpty()) throw AppError(53, QStringLiteral("Не найден шаблон ") + name);
+        auto book = office::readWorkbook(shipped);
+        QDir().mkpath(QFileInfo(own).absolutePath());
+        QString reason;
+        if (!office::saveOds(*book, own, reason))
+            throw AppError(75, QStringLiteral("Не удаётся записать ") + own + QStringLiteral(": ") + reason);
+    }
+    if (!platform::openInViewer(own))
+        platform::MsgBox(QStringLiteral("Шаблон: ") + QDir::toNativeSeparators(own) +
+                             QStringLiteral("\nНе найдена программа для его просмотра."),
+                         platform::vbOKOnly);
+}
+
+}  // namespace reports

@@ -1,0 +1,221 @@
+// The import of a drawing's entities as contours, on drawings ezdxf writes.
+
+#include <gtest/gtest.h>
+
+#include "cad/cad_import.h"
+#include "cad/dxf/dxf_document.h"
+#include "cad_oracle.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/point.h"
+#include "model/polygon.h"
+#include "platform/error.h"
+#include "support/test_env.h"
+
+using nlohmann::json;
+using namespace cad_test;
+
+namespace {
+
+#define S QStringLiteral
+
+class CadImportTest : public ::testing::Test {
+protected:
+    testing_support::TempHome home;
+    QList<std::pair<int, int>> undo;
+    QStringList listed;
+
+    void SetUp() override {
+        Servis::startup().AddUndoHook = [this](quint8 scope, quint8 kind) { undo.append({scope, kind}); };
+        Servis::settings().intAcadRasstMin = 1;
+        undo.clear();
+        listed.clear();
+    }
+    void TearDown() override { Servis::startup().AddUndoHook = nullptr; }
+
+    dxf::Document Drawing(const json& entities, const char* version = "R2000") {
+        const QString path = home.file(S("d.dxf"));
+        MakeDrawing(path, json{{"version", version}, {"encoding", "cp1251"}, {"entities", entities}});
+        return dxf::Document::Read(path);
+    }
+    cad::ImportOutcome Import(const dxf::Document& doc, cad::ImportOptions options = {}) {
+        cad::CadImport run;
+        run.options = options;
+        run.Added = [this](const std::shared_ptr<tavPolygon>& k) { listed << k->Name; };
+        return run.Run(doc, S("d.dxf"));
+    }
+    PolygonList& Contours() { return Servis::project().collPolygons; }
+    // The points of a contour as "name:X,Y".
+    static QStringList Points(const tavPolygon& k) {
+        QStringList out;
+        for (qsizetype i = 1; i <= k.objTochki->Count(); ++i) {
+            const auto& t = k.objTochki->Item(i);
+            out << S("%1:%2,%3").arg(t->Name()).arg(t->X).arg(t->Y);
+        }
+        return out;
+    }
+};
+
+TEST_F(CadImportTest, PolylinesBecomeContoursByTheDistanceAndClosingRules) {
+    struct Case {
+        const char* name;
+        json points;
+        bool closed;
+        int rasstMin;
+        int kind;
+        QStringList expected;
+    };
+    const json five = {{0, 0}, {10, 0}, {10, 0.005}, {10, 10}, {0, 10}};
+    const std::vector<Case> cases = {
+        {"a vertex 0.5 cm on", five, true, 1, 5, {S("1:0,0"), S("2:0,10"), S("3:10,10"), S("4:10,0")}},
+        {"minimum 0 keeps all", five, true, 0, 5, {S("1:0,0"), S("2:0,10"), S("3:0.005,10"), S("4:10,10"), S("5:10,0")}},
+        {"repeated last vertex", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, true, 1, 40, {S("1:0,0"), S("2:0,10"), S("3:10,10")}},
+        {"open keeps its closing vertex", {{0, 0}, {10, 0}, {0, 0}}, false, 1, 82, {S("1:0,0"), S("2:0,10"), S("3:0,0")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Servis::ResetState();
+        SetUp();
+        Servis::settings().intAcadRasstMin = qint16(c.rasstMin);
+        const auto doc = Drawing({{{"type", "LWPOLYLINE"}, {"points", c.points}, {"closed", c.closed}}});
+        const auto outcome = Import(doc);
+        ASSERT_EQ(Contours().Count(), 1);
+        EXPECT_EQ(Contours().Item(1)->TipPod, c.kind);
+        EXPECT_EQ(Points(*Contours().Item(1)), c.expected);
+        EXPECT_TRUE(outcome.Result);
+        EXPECT_EQ(outcome.Status, S("Импорт завершен успешно. Добавлено 1 контур(а,ов)"));
+    }
+}
+
+TEST_F(CadImportTest, PointsAndCirclesGoTogetherOrApart) {
+    json entities = json::array();
+    for (int i = 0; i < 10; ++i) entities.push_back({{"type", "POINT"}, {"at", {i, 2 * i}}});
+    const auto points = Drawing(entities);
+    Import(points);
+    ASSERT_EQ(Contours().Count(), 1);
+    EXPECT_EQ(Contours().Item(1)->TipPod, 92);
+    EXPECT_EQ(Contours().Item(1)->objTochki->Count(), 10);
+    EXPECT_EQ(Contours().Item(1)->objTochki->Item(10)->X, 18);
+    EXPECT_EQ(Contours().Item(1)->objTochki->Item(10)->Y, 9);
+
+    Servis::ResetState();
+    SetUp();
+    cad::ImportOptions apart;
+    apart.PointSep = true;
+    Import(points, apart);
+    ASSERT_EQ(Contours().Count(), 10);
+    for (const auto& k : Contours()) EXPECT_EQ(k->TipPod, 92);
+    EXPECT_EQ(listed.size(), 10);
+
+    const auto circles = Drawing({{{"type", "CIRCLE"}, {"center", {1, 2}}, {"radius", 3.25}},
+                                  {{"type", "CIRCLE"}, {"center", {4, 5}}, {"radius", 1.5}}});
+    Servis::ResetState();
+    SetUp();
+    Import(circles, apart);
+    ASSERT_EQ(Contours().Count(), 2);
+    EXPECT_DOUBLE_EQ(Contours().Item(1)->r, 3.25);
+    EXPECT_DOUBLE_EQ(Contours().Item(2)->r, 1.5);
+    EXPECT_EQ(Points(*Contours().Item(2)), QStringList{S("2:5,4")});
+    Servis::ResetState();
+    SetUp();
+    Import(circles);
+    ASSERT_EQ(Contours().Count(), 1);
+    EXPECT_EQ(Points(*Contours().Item(1)), (QStringList{S("1:2,1"), S("2:5,4")}));
+    EXPECT_DOUBLE_EQ(Contours().Item(1)->r, 0);
+}
+
+TEST_F(CadImportTest, OnlyObjectCoordinatesTurnWithADownwardNormal) {
+    const json down = {0, 0, -1};
+    const auto doc = Drawing({{{"type", "LWPOLYLINE"}, {"points", {{10, 1}, {20, 2}}}, {"extrusion", down}},
+                              {{"type", "LINE"}, {"start", {10, 1}}, {"end", {20, 2}}, {"extrusion", down}},
+                              {{"type", "POINT"}, {"at", {30, 3}}, {"extrusion", down}}});
+    Import(doc);
+    ASSERT_EQ(Contours().Count(), 3);
+    EXPECT_EQ(Points(*Contours().Item(1)), (QStringList{S("1:1,-10"), S("2:2,-20")}));
+    EXPECT_EQ(Points(*Contours().Item(2)), (QStringList{S("3:1,10"), S("4:2,20")}));
+    EXPECT_EQ(Points(*Contours().Item(3)), QStringList{S("5:3,30")});
+}
+
+TEST_F(CadImportTest, ReadsEveryVersionAndPolylineKind) {
+    struct Case {
+        const char* version;
+        json entity;
+    };
+    const std::vector<Case> cases = {
+        {"R12", {{"type", "POLYLINE2D"}, {"points", {{0, 0}, {10, 0}, {10, 10}}}, {"closed", true}}},
+        {"R2000", {{"type", "POLYLINE3D"}, {"points", {{0, 0, 5}, {10, 0, 6}, {10, 10, 7}}}, {"closed", true}}},
+        {"R2013", {{"type", "LWPOLYLINE"}, {"points", {{0, 0}, {10, 0}, {10, 10}}}, {"closed", true}, {"layer", "Участки"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Servis::ResetState();
+        SetUp();
+        Import(Drawing(json::array({c.entity}), c.version));
+        ASSERT_EQ(Contours().Count(), 1);
+        EXPECT_EQ(Points(*Contours().Item(1)), (QStringList{S("1:0,0"), S("2:0,10"), S("3:10,10")}));
+    }
+}
+
+TEST_F(CadImportTest, NamesFollowTheProjectsPointsAndUndoComesFirst) {
+    auto existing = std::make_shared<tavPolygon>();
+    existing->AddTochka(S("1"), 0, 0);
+    existing->AddTochka(S("2"), 5, 5);
+    Servis::project().collPolygons.Add(existing, S("старый"));
+    Import(Drawing({{{"type", "LINE"}, {"start", {0, 0}}, {"end", {1, 1}}}}));
+    ASSERT_EQ(Contours().Count(), 2);
+    EXPECT_EQ(Points(*Contours().Item(2)), (QStringList{S("3:0,0"), S("4:1,1")}));
+    EXPECT_EQ(undo, (QList<std::pair<int, int>>{{5, 20}}));
+    EXPECT_EQ(listed, QStringList{Contours().Item(2)->Name});
+}
+
+TEST_F(CadImportTest, CollectingLeavesTheProjectAndStopsBeforeTheNextEntity) {
+    const auto doc = Drawing({{{"type", "LINE"}, {"start", {0, 0}}, {"end", {1, 1}}},
+                              {{"type", "LINE"}, {"start", {2, 2}}, {"end", {3, 3}}},
+                              {{"type", "LINE"}, {"start", {4, 4}}, {"end", {5, 5}}}});
+    PolygonList collected;
+    cad::CadImport run;
+    run.options.Index = 1;
+    run.polygonsImport = &collected;
+    const auto all = run.Run(doc, S("d.dxf"));
+    EXPECT_EQ(collected.Count(), 3);
+    EXPECT_EQ(all.Added, 3);
+    EXPECT_EQ(Contours().Count(), 0);
+    EXPECT_TRUE(undo.isEmpty());
+
+    // The stop flag, set while the first contour is added, ends the loop before the second.
+    cad::CadImport stopped;
+    stopped.Added = [](const std::shared_ptr<tavPolygon>&) { Servis::startup().blnStop = true; };
+    const auto outcome = stopped.Run(doc, S("d.dxf"));
+    EXPECT_TRUE(outcome.Stopped);
+    EXPECT_TRUE(outcome.Result);
+    EXPECT_EQ(outcome.Status, S("Импорт прерван. Добавлено 1 контур(а,ов)"));
+    EXPECT_EQ(Contours().Count(), 1);
+}
+
+TEST_F(CadImportTest, AnEntityWithABadCoordinateIsSkippedAndNamed) {
+    const QByteArray text =
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n  8\n0\n 10\n1e400\n 20\n0\n 11\n1\n 21\n1\n"
+        "  0\nPOINT\n  8\n0\n 10\nnan\n 20\n0\n"
+        "  0\nPOINT\n  8\n0\n 10\n2e9\n 20\n0\n"
+        "  0\nLINE\n  8\n0\n 10\n5\n 20\n6\n 11\n7\n 21\n8\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    const auto doc = dxf::Document::Parse(text, S("d.dxf"));
+    const auto outcome = Import(doc);
+    ASSERT_EQ(Contours().Count(), 1);
+    EXPECT_EQ(Points(*Contours().Item(1)), (QStringList{S("1:6,5"), S("2:8,7")}));
+    EXPECT_TRUE(outcome.Status.contains(S("Пропущено объектов с ошибками: 3"))) << outcome.Status.toStdString();
+    EXPECT_TRUE(outcome.Status.contains(S("LINE в строке 9: координата не число"))) << outcome.Status.toStdString();
+    EXPECT_TRUE(outcome.Status.contains(S("POINT в строке 21: координата не число"))) << outcome.Status.toStdString();
+    EXPECT_TRUE(outcome.Status.contains(S("POINT в строке 25: координата вне допустимого диапазона")))
+        << outcome.Status.toStdString();
+}
+
+TEST_F(CadImportTest, ADrawingWithoutEntitiesAddsNothing) {
+    const auto outcome = Import(Drawing(json::array()));
+    EXPECT_FALSE(outcome.Result);
+    EXPECT_EQ(outcome.Status, S("В открытом документе d.dxf отсутствуют контуры для импорта"));
+    EXPECT_TRUE(undo.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The DXF document: byte-for-byte round trips, encodings, escaping, the created entities as ezdxf
+// reads them, and the refusals of bad files.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "cad/dxf/dxf_document.h"
+#include "cad/dxf/dxf_entities.h"
+#include "cad_oracle.h"
+#include "platform/codec.h"
+#include "platform/error.h"
+#include "support/test_env.h"
+
+using nlohmann::json;
+using namespace cad_test;
+
+namespace {
+
+#define S QStringLiteral
+
+QString Q(const json& v) { return QString::fromStdString(v.get<std::string>()); }
+
+class DxfDocument : public ::testing::Test {
+protected:
+    testing_support::TempHome home;
+    QString Make(const QString& name, const json& spec) {
+        const QString path = home.file(name);
+        MakeDrawing(path, spec);
+        return path;
+    }
+    const json* Find(const json& entities, const char* type) {
+        for (const auto& e : entities) {
+            if (e["type"] == type) return &e;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(DxfDocument, ReadsAndWritesUnchangedByteForByteAndAddsALine) {
+    struct Case {
+        const char* name;
+        json spec;
+        bool crlf;
+    };
+    const std::vector<Case> cases = {
+        {"r12", json{{"version", "R12"}, {"encoding", "cp1251"}, {"entities", {{{"type", "LINE"}, {"start", {0, 0}}, {"end", {1, 1}}}}}}, false},
+        {"ac1015-1251",
+         json{{"version", "R2000"},
+              {"encoding", "cp1251"},
+              {"layers", {{"Граница", 3}}},
+              {"entities",
+               {{{"type", "HATCH"}},
+                {{"type", "SPLINE"}, {"xdict", true}},
+                {{"type", "TEXT"}, {"text", "Участок :12"}, {"layer", "Граница"}}}}},
+         false},
+        {"ac1015-crlf", json{{"version", "R2000"}, {"encoding", "cp1251"}, {"entities", {{{"type", "CIRCLE"}, {"center", {1, 2}}, {"radius", 3}}}}},
+         true},
+        {"ac1027-utf8",
+         json{{"version", "R2013"}, {"entities", {{{"type", "TEXT"}, {"text", "Здание №5"}}, {{"type", "HATCH"}}}}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path = Make(S("%1.dxf").arg(QLatin1String(c.name)), c.spec);
+        QByteArray original = ReadAll(path);
+        ASSERT_FALSE(original.isEmpty());
+        if (c.crlf) {
+            original.replace("\n", "\r\n");
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(original);
+        }
+        dxf::Document doc = dxf::Document::Read(path);
+        EXPECT_EQ(doc.Bytes(), original);
+        const QString copy = home.file(S("%1-copy.dxf").arg(QLatin1String(c.name)));
+        doc.Save(copy);
+        EXPECT_EQ(ReadAll(copy), original);
+
+        const json before = CheckDrawing(path);
+        dxf::AddLine(doc, S("Новый"), {10, 20, 0}, {30, 40, 0});
+        doc.Save(copy);
+        const json after = CheckDrawing(copy);
+        ASSERT_TRUE(after["ok"].get<bool>()) << after.dump();
+        EXPECT_TRUE(after["audit_errors"].empty()) << after.dump();
+        EXPECT_GT(std::stoull(after["handseed"].get<std::string>(), nullptr, 16),
+                  std::stoull(before["handseed"].get<std::string>(), nullptr, 16));
+        int lines = 0;
+        for (const auto& e : after["entities"]) {
+            if (e["type"] == "LINE" && e["layer"] == "Новый" && e["end"][1] == 40.0) ++lines;
+        }
+        EXPECT_EQ(lines, 1) << after.dump();
+        EXPECT_TRUE(after["layers"].contains("Новый"));
+        // Nothing else moved: the file reads back in our reader with the line in it.
+        EXPECT_NO_THROW(dxf::Document::Read(copy));
+        if (c.crlf) {
+            EXPECT_FALSE(ReadAll(copy).replace("\r\n", "").contains('\n'));
+        }
+    }
+}
+
+TEST_F(DxfDocument, TextsGoInTheFilesEncodingWithEscapesForWhatItLacks) {
+    const QString narrow = S("н1") + QChar(0x2009);
+    for (const char* version : {"R2000", "R2013"}) {
+        SCOPED_TRACE(version);
+        const QString path = Make(S("enc-%1.dxf").arg(QLatin1String(version)), json{{"version", version}, {"encoding", "cp1251"}});
+        dxf::Document doc = dxf::Document::Read(path);
+        dxf::AddText(doc, S("0"), {narrow, 1, 2, 2.5, 0, 0, 0, {}});
+        doc.Save(path);
+        const QByteArray bytes = ReadAll(path);
+        if (QLatin1String(version) == QLatin1String("R2000")) {
+            EXPECT_TRUE(bytes.contains(platform::toCp1251(S("н1")) + "\\U+2009"));
+        } else {
+            EXPECT_TRUE(bytes.contains(narrow.toUtf8()));
+        }
+        const json read = CheckDrawing(path);
+        const json* text = Find(read["entities"], "TEXT");
+        ASSERT_NE(text, nullptr) << read.dump();
+        EXPECT_EQ(DecodeEscapes(Q((*text)["text"])), narrow);
+        EXPECT_EQ(dxf::Document::Read(path).text(doc.encode(narrow)), narrow);
+    }
+}
+
+TEST_F(DxfDocument, ValuesNeverBreakTheFile) {
+    const QString path = Make(S("esc.dxf"), json{{"version", "R2000"}, {"encoding", "cp1251"}});
+    dxf::Document doc = dxf::Document::Read(path);
+    const QString value = S("д. 1\\2 {a}\r\nвторая");
+    dxf::AddMText(doc, S("0"), {dxf::EscapeMText(value), 0, 0, 2.5, 100, 1, {}});
+    dxf::AddText(doc, S("0"), {S("первая\r\nвторая\nтретья"), 0, 10, 2.5, 0, 0, 0, {}});
+    dxf::AddPoint(doc, S("0"), {5, 6, 0});
+    doc.Save(path);
+    const json read = CheckDrawing(path);
+    ASSERT_TRUE(read["ok"].get<bool>()) << read.dump();
+    const json* mtext = Find(read["entities"], "MTEXT");
+    ASSERT_NE(mtext, nullptr);
+    EXPECT_EQ(Q((*mtext)["plain"]), S("д. 1\\2 {a}\nвторая"));
+    const json* text = Find(read["entities"], "TEXT");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Q((*text)["text"]), S("первая вторая третья"));
+    // The point after them stands where it was put.
+    const json* point = Find(read["entities"], "POINT");
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ((*point)["at"][0], 5.0);
+    EXPECT_EQ((*point)["at"][1], 6.0);
+}
+
+TEST_F(DxfDocument, CreatedEntitiesReadBackAsWritten) {
+    const QString path = Make(S("ent.dxf"), json{{"version", "R2000"},
+                                                  {"encoding", "cp1251"},
+                                                  {"layers", {{"Старый", 5}}},
+                                                  {"entities", {{{"type", "INSERT"}, {"block", "Знак"}}}}});
+    dxf::Document doc = dxf::Document::Read(path);
+    dxf::AddText(doc, S("Подписи"), {S("1"), 100, 200, 2, 7, 30, 15, {}});
+    QString long600;
+    for (int i = 0; i < 600; ++i) long600 += QChar(u'а' + i % 32);
+    const qsizetype m = dxf::AddMText(doc, S("Подписи"), {long600, 0, 0, 2.5, 50, 1, {}});
+    int pieces3 = 0, pieces1 = 0;
+    for (const auto& p : doc.records()[size_t(m)].pairs) {
+        pieces3 += p.code == 3;
+        pieces1 += p.code == 1;
+    }
+    EXPECT_EQ(pieces3, 2);
+    EXPECT_EQ(pieces1, 1);
+    dxf::EnsureLayer(doc, S("Зелёный"), 3);
+    dxf::EnsureLayer(doc, S("Старый"), 3);
+    dxf::AddLwPolyline(doc, S("Зелёный"), {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true);
+    dxf::AddInsert(doc, S("0"), S("Знак"), {5, 6, 0}, 2, 2, 45);
+    doc.Save(path);
+
+    const json read = CheckDrawing(path);
+    ASSERT_TRUE(read["ok"].get<bool>()) << read.dump();
+    const json* text = Find(read["entities"], "TEXT");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ((*text)["halign"], 1);
+    EXPECT_EQ((*text)["valign"], 3);
+    EXPECT_EQ((*text)["align_point"][0], 100.0);
+    EXPECT_EQ((*text)["align_point"][1], 200.0);
+    EXPECT_EQ((*text)["rotation"], 30.0);
+    EXPECT_EQ((*text)["oblique"], 15.0);
+    const json* mtext = Find(read["entities"], "MTEXT");
+    ASSERT_NE(mtext, nullptr);
+    EXPECT_EQ(Q((*mtext)["text"]), long600);
+    EXPECT_EQ(read["layers"]["Зелёный"], 3);
+    EXPECT_EQ(read["layers"]["Старый"], 5);
+    EXPECT_EQ(read["layers"]["Подписи"], 7);
+    const json* poly = Find(read["entities"], "LWPOLYLINE");
+    ASSERT_NE(poly, nullptr);
+    EXPECT_TRUE((*poly)["closed"].get<bool>());
+    EXPECT_EQ((*poly)["points"].size(), 3u);
+    int inserts = 0;
+    for (const auto& e : read["entities"]) {
+        if (e["type"] == "INSERT" && e["block"] == "Знак" && e["insert"][0] == 5.0) ++inserts;
+    }
+    EXPECT_EQ(inserts, 1) << read.dump();
+}
+
+TEST(DxfRead, RefusesBadFilesNamingTheFileAndLine) {
+    const QByteArray good = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;  // a part of the description
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "файл пуст"},
+        {"blank", "\n \n", "файл пуст"},
+        {"truncated", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n", "нет записи EOF"},
+        {"odd lines mid", "  0\nSECTION\n  2\n", "строка 3: у кода группы нет значения"},
+        {"code no number", "  0\nSECTION\n  x2\nENTITIES\n  0\nEOF\n", "строка 3: код группы «  x2» не число"},
+        {"vertex count", "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n3\n 10\n1\n 20\n2\n  0\nENDSEC\n  0\nEOF\n",
+         "строка 7: число вершин полилинии (3) больше, чем их в файле (1)"},
+        {"handle", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\nZZ\n  0\nENDSEC\n  0\nEOF\n",
+         "строка 7: метка объекта «ZZ» не шестнадцатеричное число"},
+        {"code page", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_932\n  0\nENDSEC\n  0\nEOF\n",
+         "кодовая страница ANSI_932 не поддерживается"},
+        {"binary", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + "rest", "двоичный DXF"},
+        {"dwg", QByteArray("AC1032\0\0\0\0", 10), "чертёж DWG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            dxf::Document::Parse(c.bytes, S("план.dxf"));
+            ADD_FAILURE() << "read";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.description().startsWith(S("Файл план.dxf"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.message))) << e.description().toStdString();
+        }
+    }
+    EXPECT_NO_THROW(dxf::Document::Parse(good, S("план.dxf")));
+}
+
+}  // namespace
+
+namespace {
+
+// Every input the drawing fuzzer keeps (fuzz/corpus/dxf/) reads or is refused with a reason, and
+// one that reads writes back its own bytes.
+TEST(DxfRead, TheFuzzCorpusReadsOrIsRefused) {
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/dxf"));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(inputs.isEmpty());
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QByteArray bytes = ReadAll(corpus.filePath(input));
+        try {
+            const dxf::Document doc = dxf::Document::Parse(bytes, input);
+            (void)dxf::ActiveLayoutEntities(doc);
+            EXPECT_EQ(doc.Bytes(), bytes);
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Файл ") + input));
+        }
+    }
+}
+
+}  // namespace

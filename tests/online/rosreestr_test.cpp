@@ -1,0 +1,440 @@
+// The client of the public cadastral map and of the registry's object service against a fake
+// service on 127.0.0.1 that serves the wire form of docs/online.md and records every request:
+// the area query as sent, its pages, the lookup by number, the cache, the pace and the wait.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QUrl>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "common/cadastral_numbers.h"
+#include "common/state.h"
+#include "geometry/coords/coordinates_convert.h"
+#include "geometry/coords/wgs_convert.h"
+#include "model/polygon.h"
+#include "online/pkk_protocol.h"
+#include "online/rosreestr.h"
+#include "platform/error.h"
+#include "platform/ui.h"
+#include "settings/setting_file.h"
+#include "support/fake_http_server.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+using testing_support::Answered;
+using testing_support::FakeAnswer;
+using testing_support::FakeHttpServer;
+using testing_support::ScopedScriptedUi;
+using testing_support::SeenRequest;
+using testing_support::TempHome;
+
+namespace {
+
+std::string FeatureBody(const std::string& number, int type, double x = 4187500.5, double y = 7509000.25) {
+    nlohmann::json f = {{"type", type},
+                        {"attrs",
+                         {{"cn", number},
+                          {"id", Servis::KNToPKKId(QString::fromStdString(number)).toStdString()},
+                          {"statecd", "06"},
+                          {"area_value", 1000.5},
+                          {"util_by_doc", "для ИЖС"},
+                          {"address", "обл. Московская"}}},
+                        {"center", {{"x", x}, {"y", y}}}};
+    return nlohmann::json{{"feature", f}}.dump();
+}
+const std::string kNoFeature = R"({"feature": null})";
+
+std::string ListBody(int count, int from = 0, const char* prefix = "50:01:0010203:") {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back({{"type", 1}, {"attrs", {{"cn", prefix + std::to_string(from + i + 1)}}}});
+    return nlohmann::json{{"features", list}}.dump();
+}
+
+FakeAnswer Json(const std::string& body) { return Answered(200, body, "application/json"); }
+
+// The fake service with the settings pointed at it (both addresses the same server).
+struct Service : FakeHttpServer {
+    explicit Service(bool map = true, bool registry = true) {
+        if (map) tavXML::SaveSettingXML(QStringLiteral("Online"), QStringLiteral("strPKKurl"), Base());
+        if (registry) tavXML::SaveSettingXML(QStringLiteral("Online"), QStringLiteral("strSpravkaUrl"), Base() + "/");
+        online::ClearLookupCache();
+    }
+    ~Service() { online::ClearLookupCache(); }
+    std::vector<std::string> Paths() {
+        std::vector<std::string> paths;
+        for (const auto& r : Requests()) paths.push_back(r.path);
+        return paths;
+    }
+};
+
+// A client that does not pause between requests and waits briefly.
+struct QuickClient : tavRosreestr {
+    QuickClient() {
+        dblPacingSec = 0;
+        dblWaitSec = 0.3;
+    }
+};
+
+// The query's value of a parameter, percent-decoded.
+std::string Parameter(const std::string& target, const std::string& name) {
+    const QUrl url(QStringLiteral("http://h") + QString::fromStdString(target));
+    for (const QString& part : url.query(QUrl::FullyEncoded).split(u'&'))
+        if (part.startsWith(QString::fromStdString(name) + u'='))
+            return QUrl::fromPercentEncoding(part.mid(int(name.size()) + 1).toUtf8()).toStdString();
+    return {};
+}
+
+// A plane system near Moscow for the conversions.
+void UseMoscowZone() {
+    namespace cc = tavCoordinatesConvert;
+    cc::ResetState();
+    tavWGSconvert set;
+    set.lon0 = 38.5;
+    set.FN = -5400000;
+    set.FE = 2250000;
+    cc::SetWGSconvert(set);
+}
+
+std::shared_ptr<tavPolygon> Square(double x0, double y0, double side, qint32 kind = 5) {
+    auto c = std::make_shared<tavPolygon>();
+    c->SetTipPod(kind);
+    c->AddTochka(QStringLiteral("1"), x0, y0);
+    c->AddTochka(QStringLiteral("2"), x0 + side, y0);
+    c->AddTochka(QStringLiteral("3"), x0 + side, y0 + side);
+    c->AddTochka(QStringLiteral("4"), x0, y0 + side);
+    c->KalkMaxMin(true);
+    return c;
+}
+
+}  // namespace
+
+TEST(AreaQuery, EscapingTable) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},
+        {"{\"type\":", "%7B%22type%22%3A"},
+        {"&tolerance=2&limit=11&skip=0", "&tolerance=2&limit=11&skip=0"},
+        {"a%b", "a%b"},
+        {"[1.5,-2]}", "%5B1.5%2C-2%5D%7D"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(online::EscapeAreaQuery(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// The query of a 100 x 100 m square: the path as the service expects it, the GeoJSON compact,
+// and the ring converted back to the plane encloses the square shrunk by 0.03 m (or not).
+TEST(AreaQuery, TheSquareAsSentAndItsAreaBack) {
+    TempHome home;
+    UseMoscowZone();
+    Service server;
+    server.AnswerAll(Json(ListBody(0)));
+    const auto square = Square(460000, 2190000, 100);
+    for (const bool shrink : {true, false}) {
+        QuickClient client;
+        OrderedCollection<QString> found;
+        QString polygon, numbers;
+        qint32 errors = 0;
+        ASSERT_TRUE(client.GetKNfromCoordinates(0, 0, 1, errors, found, 0, 0, square, 0, shrink, polygon, numbers, false));
+        const SeenRequest r = server.Requests().back();
+        EXPECT_EQ(r.target, "/api/features/1?sq=" + online::EscapeAreaQuery(polygon).toStdString() +
+                                "&tolerance=2&limit=11&skip=0");
+        EXPECT_TRUE(polygon.startsWith(QStringLiteral(R"({"type":"GeometryCollection","geometries":[{"type":)")));
+        EXPECT_TRUE(polygon.endsWith(QStringLiteral("}]}")));
+        EXPECT_FALSE(polygon.contains(u' '));
+        const auto geo = nlohmann::json::parse(Parameter(r.target, "sq"));
+        const auto& ring = geo.at("geometries").at(0).at("coordinates").at(0);
+        double area = 0;
+        std::vector<std::pair<double, double>> plane;
+        for (const auto& pair : ring) {
+            tavTochka p;
+            p.X = pair.at(1).get<double>();
+            p.Y = pair.at(0).get<double>();
+            p.ConvertCoord(21);
+            plane.push_back({p.X, p.Y});
+        }
+        ASSERT_GE(plane.size(), 5u);
+        EXPECT_EQ(plane.front(), plane.back());
+        for (size_t i = 0; i + 1 < plane.size(); ++i)
+            area += plane[i].first * plane[i + 1].second - plane[i + 1].first * plane[i].second;
+        EXPECT_NEAR(std::fabs(area) / 2, shrink ? 9988.0036 : 10000, 0.01);
+    }
+    tavCoordinatesConvert::ResetState();
+}
+
+TEST(AreaQuery, PagesRetriesAndQuarters) {
+    TempHome home;
+    UseMoscowZone();
+    const auto square = Square(460000, 2190000, 100);
+    const auto query = [&](qint32 kind, OrderedCollection<QString>& found, qint32& errors, QString& numbers) {
+        QuickClient client;
+        QString polygon;
+        return client.GetKNfromCoordinates(0, 0, kind, errors, found, 0, 0, square, 0, true, polygon, numbers, false);
+    };
+    const auto skips = [](Service& s) {
+        std::vector<std::string> list;
+        for (const auto& r : s.Requests()) list.push_back(Parameter(r.target, "skip"));
+        return list;
+    };
+    {  // 11, 11 and 3 with one repeated number
+        Service server;
+        server.AnswerBy([](const SeenRequest& r) {
+            const std::string skip = Parameter(r.target, "skip");
+            return Json(skip == "0" ? ListBody(11) : skip == "11" ? ListBody(11, 10) : ListBody(3, 21));
+        });
+        OrderedCollection<QString> found;
+        qint32 errors = 0;
+        QString numbers;
+        EXPECT_TRUE(query(1, found, errors, numbers));
+        EXPECT_EQ(skips(server), (std::vector<std::string>{"0", "11", "22"}));
+        EXPECT_EQ(found.Count(), 24);  // 1..11, 11..21, 22..24
+        EXPECT_EQ(numbers.split(u'\r').size(), 24);
+        EXPECT_EQ(found.Item(24), QStringLiteral("50:01:0010203:24"));
+        EXPECT_EQ(errors, 0);
+    }
+    {  // always full pages: asked until 500 are skipped
+        Service server;
+        int page = 0;
+        server.AnswerBy([&page](const SeenRequest&) { return Json(ListBody(11, 11 * page++)); });
+        OrderedCollection<QString> found;
+        qint32 errors = 0;
+        QString numbers;
+        EXPECT_TRUE(query(1, found, errors, numbers));
+        const auto asked = skips(server);
+        ASSERT_EQ(asked.size(), 46u);
+        EXPECT_EQ(asked.back(), "495");
+        EXPECT_EQ(found.Count(), 46 * 11);
+    }
+    {  // a failed request is tried once more; two failures end the query with nothing read
+        for (const bool twice : {false, true}) {
+            Service server;
+            int n = 0;
+            server.AnswerBy([&n, twice](const SeenRequest&) {
+                ++n;
+                if (n == 1 || (twice && n == 2)) return n == 1 ? Answered(500, "") : Json("<html>");
+                return Json(ListBody(2));
+            });
+            OrderedCollection<QString> found;
+            qint32 errors = 0;
+            QString numbers;
+            EXPECT_EQ(query(1, found, errors, numbers), !twice);
+            EXPECT_EQ(server.Requests().size(), 2u);
+            EXPECT_EQ(errors, twice ? 2 : 1);
+            EXPECT_EQ(found.Count(), twice ? 0 : 2);
+        }
+    }
+    {  // quarters that are no real quarters are dropped
+        Service server;
+        server.AnswerAll(Json(R"({"features": [{"type": 2, "attrs": {"cn": "50:00:0010203"}},
+            {"type": 2, "attrs": {"cn": "00:01:0010203"}}, {"type": 2, "attrs": {"cn": "50:01:0000000"}},
+            {"type": 2, "attrs": {"cn": "50:01:0010203"}}, {"type": 2, "attrs": {}}]})"));
+        OrderedCollection<QString> found;
+        qint32 errors = 0;
+        QString numbers;
+        EXPECT_TRUE(query(2, found, errors, numbers));
+        EXPECT_EQ(numbers, QStringLiteral("50:01:0010203"));
+    }
+    tavCoordinatesConvert::ResetState();
+}
+
+// Answers by path: the map knows what `map` holds under "kind/id", the registry what `registry`
+// holds under the id; everything else is not found.
+struct Catalogue {
+    std::map<std::string, std::string> map, registry;
+    FakeAnswer operator()(const SeenRequest& r) const {
+        const std::string features = "/api/features/", objects = "/api/objects/";
+        if (r.path.rfind(features, 0) == 0) {
+            const auto it = map.find(r.path.substr(features.size()));
+            return Json(it == map.end() ? kNoFeature : it->second);
+        }
+        if (r.path.rfind(objects, 0) == 0) {
+            const auto it = registry.find(r.path.substr(objects.size()));
+            return Json(it == registry.end() ? R"({"object": null})" : it->second);
+        }
+        return Answered(404, "");
+    }
+};
+
+TEST(LookupByNumber, MapThenBuildingThenRegistryAndTheCache) {
+    TempHome home;
+    Service server;
+    Catalogue catalogue;
+    catalogue.map["1/50:1:10203:5"] = FeatureBody("50:01:0010203:5", 1);
+    catalogue.map["5/50:1:10203:77"] = FeatureBody("50:01:0010203:77", 5);
+    catalogue.registry["50:1:10203:88"] =
+        R"({"object": {"cadNumber": "50:01:0010203:88", "objectType": "002001001000", "status": "01", "area": 600,
+            "points": [{"x": 100, "y": 200}, {"x": 110, "y": 200}, {"x": 110, "y": 210}]}})";
+    server.AnswerBy(catalogue);
+    QStringList shown;
+    const auto previous = online::SetStatusWindow([&shown](const QString& text) { shown << text; });
+
+    QuickClient client;
+    std::shared_ptr<tavPolygon> c;
+    QString status;
+    qint32 kind = 0;
+    // A parcel on the map: no building asked; the registry is asked after it.
+    ASSERT_TRUE(client.GetInfoKN(QStringLiteral("50:01:0010203:5"), c, true, status, false, false, kind));
+    EXPECT_EQ(server.Paths(), (std::vector<std::string>{"/api/features/1/50:1:10203:5", "/api/objects/50:1:10203:5"}));
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(c->Kind, QStringLiteral("002001001000"));
+    EXPECT_EQ(c->StatusCD, QStringLiteral("06"));
+    EXPECT_DOUBLE_EQ(c->Area, 1000.5);
+    EXPECT_EQ(c->LandUse->strIspolz, QString::fromUtf8("для ИЖС"));
+    ASSERT_TRUE(c->CenterOnPKK);
+    EXPECT_DOUBLE_EQ(c->Label1()->X, 4187500.5);
+    EXPECT_DOUBLE_EQ(c->Label1()->Y, 7509000.25);
+    ASSERT_EQ(shown.size(), 1);
+    for (const QString& line : shown[0].split(QStringLiteral("\r\n"))) EXPECT_EQ(line.count(u'\t'), 1) << line.toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("Кадастровый номер\t50:01:0010203:5\r\n")));
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("Адрес\tобл. Московская")));
+
+    // The same object written otherwise comes from the cache; a number ending in 0 is not asked.
+    const size_t before = server.Requests().size();
+    EXPECT_TRUE(client.GetInfoKN(QStringLiteral("50:1: 10203:5"), c, false, status, false, false, kind));
+    EXPECT_FALSE(client.GetInfoKN(QStringLiteral("50:01:0010203:0"), c, false, status, false, false, kind));
+    EXPECT_EQ(status, QString::fromUtf8("Данные не найдены"));
+    EXPECT_EQ(server.Requests().size(), before);
+
+    // Not a parcel of the map: the building, then the registry, which has the points.
+    const auto paths = [&](const char* number, bool onlyReference, bool onlyMap, bool found, qint32 k = 0) {
+        const size_t from = server.Requests().size();
+        EXPECT_EQ(client.GetInfoKN(QString::fromLatin1(number), c, false, status, onlyReference, onlyMap, k), found) << number;
+        const auto all = server.Paths();
+        return std::vector<std::string>(all.begin() + long(from), all.end());
+    };
+    EXPECT_EQ(paths("50:01:0010203:77", false, false, true),
+              (std::vector<std::string>{"/api/features/1/50:1:10203:77", "/api/features/5/50:1:10203:77",
+                                        "/api/objects/50:1:10203:77"}));
+    EXPECT_EQ(c->Kind, QStringLiteral("002001002000"));
+    EXPECT_EQ(paths("50:01:0010203:88", false, true, false), (std::vector<std::string>{"/api/features/1/50:1:10203:88",
+                                                                                       "/api/features/5/50:1:10203:88"}));
+    EXPECT_EQ(paths("50:01:0010203:88", true, false, true), (std::vector<std::string>{"/api/objects/50:1:10203:88"}));
+    EXPECT_EQ(c->objTochki->Count(), 3);
+    EXPECT_FALSE(c->CenterOnPKK);
+    EXPECT_EQ(paths("50:01:0010203:99", false, false, false, 5),
+              (std::vector<std::string>{"/api/features/5/50:1:10203:99", "/api/objects/50:1:10203:99"}));
+    EXPECT_EQ(status, QString::fromUtf8("Данные не найдены"));
+    online::SetStatusWindow(previous);
+}
+
+TEST(LookupByNumber, RequestsOfOneClientAreASecondApart) {
+    TempHome home;
+    Service server(true, false);
+    server.AnswerAll(Json(kNoFeature));
+    tavRosreestr client;
+    std::shared_ptr<tavPolygon> c;
+    QString status;
+    QElapsedTimer timer;
+    timer.start();
+    for (const char* n : {"50:01:0010203:1", "50:01:0010203:2", "50:01:0010203:3"}) {
+        qint32 kind = 1;
+        client.GetInfoKN(QString::fromLatin1(n), c, false, status, false, false, kind);
+    }
+    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_GE(timer.elapsed(), 2000);
+}
+
+// Answers that are not the service's count as failed requests, never as a crash.
+TEST(LookupByNumber, BadAnswersAreFailedRequests) {
+    TempHome home;
+    Service server(true, false);
+    const std::string big = R"({"feature": {"attrs": {"cn": ")" + std::string(11 * 1024 * 1024, '1') + "\"}}}";
+    const std::string bodies[] = {"<html>", "[1]", R"({"other": 1})", R"({"feature": {"attrs": {}}})",
+                                  R"({"feature": 5})", std::string(500, '[') + std::string(500, ']'), big};
+    for (const std::string& b : bodies) {
+        server.AnswerAll(Json(b));
+        QuickClient client;
+        client.dblWaitSec = 60;  // the large answer takes its time on a loaded machine
+        std::shared_ptr<tavPolygon> c;
+        qint32 errors = 0;
+        EXPECT_FALSE(client.GetAttributesFromPKK(QStringLiteral("50:1:10203:5"), c, errors, 1)) << b.substr(0, 40);
+        EXPECT_EQ(errors, 1) << b.substr(0, 40);
+    }
+    // A centre that is not a number: found, without a centre.
+    server.AnswerAll(Json(R"({"feature": {"type": 1, "attrs": {"cn": "50:01:0010203:5"}, "center": {"x": "nan", "y": 5}}})"));
+    QuickClient client;
+    std::shared_ptr<tavPolygon> c;
+    qint32 errors = 0;
+    ASSERT_TRUE(client.GetAttributesFromPKK(QStringLiteral("50:1:10203:5"), c, errors, 1));
+    EXPECT_FALSE(c->CenterOnPKK);
+}
+
+TEST(LookupByNumber, ASilentServerAsksAndNoCancels) {
+    TempHome home;
+    FakeAnswer silent;
+    silent.silent = true;
+    for (const int reply : {int(platform::vbYes), int(platform::vbNo), 0}) {
+        Service server(true, false);
+        server.AnswerAll(silent);
+        ScopedScriptedUi ui;
+        QuickClient client;
+        client.IsNoMsg = reply == 0;
+        if (reply) ui->ExpectMessage(QStringLiteral("Сервер не отвечает. Подождать ещё?"), reply);
+        std::shared_ptr<tavPolygon> c;
+        QString status;
+        qint32 kind = 1;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(client.GetInfoKN(QStringLiteral("50:01:0010203:5"), c, false, status, false, false, kind));
+        // Yes waits as long once more, then the request fails.
+        if (reply == platform::vbYes) {
+            EXPECT_GE(timer.elapsed(), 600);
+        }
+        EXPECT_EQ(client.blnCancel, reply == platform::vbNo);
+        EXPECT_EQ(server.Requests().size(), 1u);
+        // After No nothing more is sent.
+        if (reply == platform::vbNo) {
+            EXPECT_FALSE(client.GetInfoKN(QStringLiteral("50:01:0010203:6"), c, false, status, false, false, kind));
+            EXPECT_EQ(server.Requests().size(), 1u);
+        }
+    }
+}
+
+TEST(LookupByNumber, WithoutAddressesNothingIsSent) {
+    TempHome home;
+    FakeHttpServer server;
+    online::ClearLookupCache();
+    tavRosreestr client;
+    EXPECT_FALSE(client.Available());
+    EXPECT_FALSE(client.ChecksAvailable());
+    std::shared_ptr<tavPolygon> c;
+    QString status, polygon, numbers;
+    qint32 kind = 0, errors = 0;
+    EXPECT_FALSE(client.GetInfoKN(QStringLiteral("50:01:0010203:5"), c, false, status, false, false, kind));
+    OrderedCollection<QString> found;
+    EXPECT_FALSE(client.GetKNfromCoordinates(0, 0, 1, errors, found, 0, 0, Square(0, 0, 10), 0, true, polygon, numbers, false));
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(online::MissingAddressTip(QStringLiteral("strPKKurl")),
+              QString::fromUtf8("Не задан адрес сервиса: Setting.xml, раздел Online, strPKKurl"));
+    tavXML::SaveSettingXML(QStringLiteral("Online"), QStringLiteral("strSpravkaUrl"), server.Base());
+    EXPECT_TRUE(client.Available());
+}
+
+// Every answer the fuzzer keeps (fuzz/corpus/pkk_answer/) is read or refused, never a crash.
+TEST(LookupByNumber, FuzzCorpusReadOrRefused) {
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/pkk_answer"));
+    const QStringList names = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    const online::PkkProtocol protocol;
+    int read = 0;
+    for (const QString& name : names) {
+        const QByteArray body = testing_support::ReadBytes(corpus.filePath(name));
+        for (int reader = 0; reader < 3; ++reader) {
+            try {
+                if (reader == 0) (void)protocol.ReadFeature(body);
+                else if (reader == 1) (void)protocol.ReadFeatureList(body);
+                else (void)protocol.ReadObject(body);
+                ++read;
+            } catch (const AppError&) {
+            }
+        }
+    }
+    EXPECT_GE(read, 4);
+    const auto f = protocol.ReadFeature(testing_support::ReadBytes(corpus.filePath(QStringLiteral("feature.json"))));
+    ASSERT_TRUE(f.has_value());
+    EXPECT_DOUBLE_EQ(*f->area, 1000.5);  // a number written as text with a decimal comma
+}

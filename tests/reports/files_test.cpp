@@ -1,0 +1,290 @@
+// Reading and writing files: a template read and written back keeps what the program relies on,
+// hostile files are refused with their name and reason, templates are found and checked, and a
+// finished document goes into Reports/ under a name of its own and to the viewer.
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "reports/office/office_layer.h"
+#include "reports/templates.h"
+#include "reports_support.h"
+#include "support/errors.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+using office::Workbook;
+using testing_support::ErrorOf;
+
+namespace {
+
+QString Fixture(const QString& name) { return testing_support::SourceDir() + QStringLiteral("/tests/reports/fixtures/") + name; }
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Catches what is handed to the desktop's viewer.
+class ViewerCatcher : public QObject {
+    Q_OBJECT
+public:
+    ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+};
+
+void ExpectPackage(const QByteArray& bytes) {
+    const QStringList entries = reports_test::Entries(bytes);
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.first(), "mimetype");
+    bool extra = true;
+    EXPECT_EQ(reports_test::LocalMethod(bytes, 0, &extra), 0) << "mimetype stored";
+    EXPECT_FALSE(extra) << "mimetype without an extra field";
+    EXPECT_TRUE(entries.contains(QStringLiteral("META-INF/manifest.xml")));
+}
+
+TEST(OfficeFiles, FlatTemplateWrittenBackWithWhatItHolds) {
+    auto book = office::readWorkbook(Fixture(QStringLiteral("sample.fods")));
+    const QByteArray bytes = office::writeOds(*book);
+    ExpectPackage(bytes);
+    for (const QString& e : reports_test::Entries(bytes))
+        EXPECT_FALSE(reports_test::Entry(bytes, e).contains("Shell(")) << "macros never reach an output: " << e.toStdString();
+    EXPECT_TRUE(reports_test::Entry(bytes, QStringLiteral("meta.xml")).contains("<meta:generator>Vemora/"));
+
+    book = office::readWorkbookBytes(bytes, QStringLiteral("written"));
+    office::Sheet* s = book->sheet(1);
+    EXPECT_EQ(s->name(), "Лист 1");
+    EXPECT_EQ(s->rowCount(), office::kMaxRows);
+    EXPECT_LE(s->rows.size(), 4u) << "repeats stay compressed";
+    EXPECT_EQ(s->mergedArea(1, 1).col2, 2);
+    EXPECT_EQ(s->findCell(1, 1)->text, "Заголовок  с пробелами");
+    const office::Cell* date = s->findCell(1, 3);
+    EXPECT_EQ(Servis::GetCellValue(s, 1, 3).toDate(), QDate(2026, 12, 15));
+    ASSERT_NE(book->findStyle(QStringLiteral("table-cell"), date->style), nullptr);
+    EXPECT_EQ(book->findStyle(QStringLiteral("table-cell"), date->style)->attr(u"style:data-style-name"), "N37");
+    EXPECT_EQ(s->findCell(2, 1)->formula, "of:=[.C1]+1");
+    const office::NamedRange* named = book->findName(QStringLiteral("Итог"));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->sheet, "Лист 1");
+    EXPECT_EQ(named->area.row1, 2);
+    EXPECT_EQ(named->area.col2, 2);
+    EXPECT_EQ(named->area.row2, 3);
+    ASSERT_EQ(s->pictures.size(), 1u);
+    EXPECT_EQ(s->pictures[0].row, 2);
+    EXPECT_EQ(s->pictures[0].column, 2);
+    EXPECT_NEAR(s->pictures[0].widthMm, 20, 0.01);
+    EXPECT_TRUE(s->pictures[0].data.startsWith("\x89PNG"));
+    ASSERT_EQ(s->printRanges.size(), 1u);
+    EXPECT_EQ(s->printRanges[0].col2, 3);
+    EXPECT_NEAR(office::columnWidthMm(*s, 3), 35, 0.01);
+}
+
+TEST(OfficeFiles, HostileFilesRefusedWithTheirNameAndReason) {
+    QTemporaryDir dir;
+    auto flat = [](const QByteArray& body) {
+        return QByteArray(R"(<?xml version="1.0"?><office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+                          R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"><office:body><office:spreadsheet>)") +
+               body + "</office:spreadsheet></office:body></office:document>";
+    };
+    // A package of many small entries, and one that inflates past the limit.
+    auto package = [](int entries, qint64 bigBytes) {
+        office::Workbook none;
+        QTemporaryDir d;
+        const QString path = d.filePath(QStringLiteral("p.zip"));
+        int err = 0;
+        zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        static QByteArray big;
+        big = QByteArray(bigBytes, '\0');
+        for (int i = 0; i < entries; ++i) {
+            const zip_int64_t at = zip_file_add(z, QStringLiteral("f%1").arg(i).toUtf8().constData(), zip_source_buffer(z, "x", 1, 0), 0);
+            zip_set_file_compression(z, zip_uint64_t(at), ZIP_CM_STORE, 0);
+        }
+        if (bigBytes) zip_file_add(z, "content.xml", zip_source_buffer(z, big.constData(), zip_uint64_t(big.size()), 0), 0);
+        zip_close(z);
+        QByteArray bytes = ReadAll(path);
+        big.clear();
+        return bytes;
+    };
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"not a package", "Hello, world", "ошибка XML"},
+        {"broken XML", flat("<table:table table:name=\"a\">"), "ошибка XML"},
+        {"broken archive", QByteArray("PK\x03\x04") + QByteArray(200, 'x'), "ZIP"},
+        {"too many entries", package(1001, 0), "больше 1000 файлов"},
+        {"inflates past the limit", package(0, qint64(3) << 20), "больше 2 МБ"},
+        {"rows past the sheet", flat("<table:table table:name=\"a\"><table:table-row table:number-rows-repeated=\"1048576\"/>"
+                                     "<table:table-row/></table:table>"), "1 048 576"},
+        {"columns past the sheet", flat("<table:table table:name=\"a\"><table:table-row><table:table-cell "
+                                        "table:number-columns-repeated=\"16385\"/></table:table-row></table:table>"), "16 384"},
+        {"external entity", "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><d>&e;</d>", "DTD"},
+        {"no sheet", flat(""), "нет листов"},
+    };
+    // The limits of a package as the program has them (1000 entries), its size lowered as
+    // tavZIP::UnzipLimits lets the tests do.
+    office::ReadLimits limits;
+    limits.maxBytes = qint64(2) << 20;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".ots"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        try {
+            office::readWorkbook(path, limits);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.description().contains(path)) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.reason))) << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(ErrorOf([&] { office::readWorkbook(dir.filePath(QStringLiteral("нет.ots"))); }), 53);
+}
+
+TEST(OfficeFiles, FuzzCorpusReadOrRefusedAndWrittenCompactly) {
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/office"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QByteArray bytes = ReadAll(corpus.filePath(name));
+        std::unique_ptr<Workbook> book;
+        try {
+            book = office::readWorkbookBytes(bytes, name);
+        } catch (const AppError&) {
+            continue;
+        }
+        const QByteArray written = office::writeOds(*book);
+        EXPECT_LT(written.size(), 1 << 20) << name.toStdString();
+        EXPECT_EQ(office::readWorkbookBytes(written, name)->sheetCount(), book->sheetCount()) << name.toStdString();
+    }
+}
+
+TEST(OfficeTemplates, ShippedTemplatesKeepTheirContractsAndArePacked) {
+    for (const auto& contract : reports::templateContracts()) {
+        const QString flat = testing_support::SourceDir() + QStringLiteral("/data/") + contract.name + QStringLiteral(".fods");
+        const QString packed = QStringLiteral(VEMORA_BUILD_DIR "/") + contract.name + QStringLiteral(".ots");
+        const QByteArray bytes = ReadAll(packed);
+        ExpectPackage(bytes);
+        EXPECT_EQ(reports_test::Entry(bytes, QStringLiteral("mimetype")), "application/vnd.oasis.opendocument.spreadsheet-template");
+        for (const QString& path : {flat, packed}) {
+            const auto book = office::readWorkbook(path);
+            EXPECT_EQ(reports::TemplateShortcomings(*book, contract.name).join(u'\n'), "") << path.toStdString();
+        }
+    }
+    // A template that lost what a report relies on is named with what it lacks.
+    auto book = office::readWorkbook(testing_support::SourceDir() + QStringLiteral("/data/Ved.fods"));
+    tavOffice::DeleteSheet(book.get(), QStringLiteral("Подпись"));
+    Servis::SetCellValue(book->sheet(1), 4, 2, QStringLiteral("x"));
+    const QStringList lacks = reports::TemplateShortcomings(*book, QStringLiteral("ved"));
+    EXPECT_EQ(lacks.size(), 2) << lacks.join(u'\n').toStdString();
+    try {
+        reports::CheckTemplate(*book, QStringLiteral("Ved"), QStringLiteral("/x/Ved.ods"));
+        ADD_FAILURE() << "accepted";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("/x/Ved.ods")));
+        EXPECT_TRUE(e.description().contains(QStringLiteral("нет листа 6 «Подпись»"))) << e.what();
+    }
+}
+
+TEST(OfficeTemplates, UserCopyWinsAndEditingMakesItOnce) {
+    testing_support::SplitHome home;
+    const QString shipped = home.program() + QStringLiteral("/Templates/Text/MP.ots");
+    QDir().mkpath(QFileInfo(shipped).absolutePath());
+    auto book = office::newWorkbook();
+    QString reason;
+    ASSERT_TRUE(office::saveOds(*book, shipped, reason, true)) << reason.toStdString();
+    EXPECT_EQ(reports::TemplatePath(QStringLiteral("Templates/Text/MP")), shipped);
+
+    ViewerCatcher viewer;
+    office::Sheet* sheet = nullptr;
+    EXPECT_EQ(Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates\\Text\\MP.xlt"), 1), nullptr);
+    const QString own = home.user() + QStringLiteral("/Templates/Text/MP.ods");
+    ASSERT_TRUE(QFileInfo::exists(own));
+    EXPECT_EQ(viewer.opened, QStringList{own});
+    EXPECT_EQ(reports::TemplatePath(QStringLiteral("Templates/Text/MP")), own);
+    EXPECT_EQ(reports_test::Entry(ReadAll(own), QStringLiteral("mimetype")), "application/vnd.oasis.opendocument.spreadsheet");
+
+    // The user's edits are never replaced by the shipped template.
+    office::Sheet* s = book->sheet(1);
+    Servis::SetCellValue(s, 1, 1, QStringLiteral("моё"));
+    ASSERT_TRUE(office::saveOds(*book, own, reason));
+    Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/MP"), 1);
+    EXPECT_EQ(viewer.opened.size(), 2);
+    auto opened = Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/MP"), 0);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Servis::GetCellValue(sheet, 1, 1).toString(), "моё");
+}
+
+TEST(OfficeTemplates, MissingTemplateIsAMessageAndNothing) {
+    testing_support::TempHome home;
+    auto& script = dynamic_cast<testing_support::ScriptedUi&>(platform::ui());
+    script.ExpectMessage(QStringLiteral("Не найден шаблон Templates/Text/Letter"));
+    office::Sheet* sheet = reinterpret_cast<office::Sheet*>(1);
+    EXPECT_EQ(Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates\\Text\\Letter.xlt"), 0), nullptr);
+    EXPECT_EQ(sheet, nullptr);
+}
+
+TEST(OfficeFinish, EachDocumentItsOwnFileAndTheViewerGetsIt) {
+    testing_support::TempHome home;
+    Servis::project().strInitDir = home.file(QStringLiteral("Участок 5.tv3"));
+    QStringList status;
+    Servis::startup().StatusTextSink = [&](const QString& t) { status << t; };
+    ViewerCatcher viewer;
+    QStringList written;
+    for (int i = 0; i < 2; ++i) {
+        office::Sheet* sheet = nullptr;
+        auto book = Servis::OfficeOpenWorkbook(sheet, 1, QString(), 2);
+        ASSERT_NE(book, nullptr);
+        Servis::SetCellValue(sheet, 1, 1, i);
+        written << Servis::OfficeFinishWorkbook(book, 1, QString());
+        EXPECT_EQ(book, nullptr);
+    }
+    EXPECT_EQ(viewer.opened, written);
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_TRUE(QFileInfo(written[0]).fileName().startsWith(QStringLiteral("Участок 5 Книга 20")));
+    EXPECT_EQ(written[1], written[0].chopped(4) + QStringLiteral(" (2).ods")) << "within one second";
+    EXPECT_EQ(office::readWorkbook(written[0])->sheet(1)->findCell(1, 1)->value, "0");
+    EXPECT_EQ(office::readWorkbook(written[1])->sheet(1)->findCell(1, 1)->value, "1");
+    EXPECT_EQ(status.last(), QStringLiteral("Документ сохранён: ") + written[1]);
+    std::unique_ptr<Workbook> none;
+    EXPECT_EQ(Servis::OfficeFinishWorkbook(none), "");
+}
+
+TEST(OfficeFinish, NothingWrittenOnFailure) {
+    testing_support::TempHome home;
+    ViewerCatcher viewer;
+    // A report that stops on an error does not finish.
+    try {
+        office::Sheet* sheet = nullptr;
+        auto book = Servis::OfficeOpenWorkbook(sheet, 1, QString(), 2);
+        Servis::GetRangeValue(sheet, QStringLiteral("НетИмени"));
+        Servis::OfficeFinishWorkbook(book);
+    } catch (const AppError&) {
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("Reports"))));
+    // Reports/ that cannot be written: an error, no file.
+    QFile blocker(home.file(QStringLiteral("Reports")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    office::Sheet* sheet = nullptr;
+    auto book = Servis::OfficeOpenWorkbook(sheet, 1, QString(), 2);
+    EXPECT_EQ(ErrorOf([&] { Servis::OfficeFinishWorkbook(book); }), 75);
+    EXPECT_TRUE(viewer.opened.isEmpty());
+}
+
+}  // namespace
+
+#include "files_test.moc"

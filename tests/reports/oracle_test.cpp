@@ -1,0 +1,175 @@
+// LibreOffice as the oracle: documents the program writes are converted by soffice to an
+// OpenDocument spreadsheet (read back here) and to PDF (its text read by pdftotext). scripts/setup
+// installs both; without them these tests fail naming the package, they never skip.
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "model/polygon.h"
+#include "reports/office/fit.h"
+#include "reports/office/office_layer.h"
+#include "reports/ved_podg.h"
+#include "support/test_env.h"
+
+using office::Sheet;
+
+namespace {
+
+// Takes what is handed to the desktop's viewer.
+class OracleViewer : public QObject {
+    Q_OBJECT
+public:
+    OracleViewer() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OracleViewer() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+public slots:
+    void open(const QUrl&) {}
+};
+
+// Runs soffice once over the files; the converted files land in outDir under the same base names.
+void Convert(const QStringList& files, const QString& format, const QString& outDir) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(soffice.isEmpty()) << "soffice not found: install libreoffice-calc-nogui (scripts/setup)";
+    QTemporaryDir profile;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList args = {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                        QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--convert-to"), format,
+                        QStringLiteral("--outdir"), outDir};
+    args += files;
+    p.start(soffice, args);
+    ASSERT_TRUE(p.waitForFinished(300000)) << "soffice did not finish";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    for (const QString& f : files) {
+        const QString out = outDir + u'/' + QFileInfo(f).completeBaseName() + u'.' + format.section(u':', 0, 0);
+        ASSERT_TRUE(QFileInfo::exists(out)) << out.toStdString() << "\n" << p.readAll().toStdString();
+    }
+}
+
+QString PdfText(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftotext not found: install poppler-utils (scripts/setup)";
+        return QString();
+    }
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString OracleText(Sheet* s, int row, int column) { return Servis::GetCellValue(s, row, column).toString(); }
+
+TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
+    testing_support::TempHome home;
+    OracleViewer viewer;
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(in);
+    QDir().mkpath(out);
+    auto save = [&](const office::Workbook& book, const QString& name) {
+        QString reason;
+        const QString path = in + u'/' + name + QStringLiteral(".ods");
+        EXPECT_TRUE(office::saveOds(book, path, reason)) << reason.toStdString();
+        return path;
+    };
+
+    // Rows: an insert under a merge and a name, a merge crossed by it, deletes, texts.
+    auto rows = office::newWorkbook();
+    Sheet* s = rows->sheet(1);
+    for (int r = 1; r <= 20; ++r) Servis::SetCellValue(s, r, 1, QStringLiteral("строка %1").arg(r));
+    tavOffice::SetFontBold(s, QStringLiteral("A10"), QStringLiteral("C10"), 1);
+    Servis::MergeCells(s, QStringLiteral("A15"), QStringLiteral("B15"));
+    Servis::MergeCells(s, QStringLiteral("D9"), QStringLiteral("D11"));
+    rows->names.push_back({QStringLiteral("KI_FIO"), s->name(), {14, 3, 14, 3}, QString()});
+    Servis::InsertRows(s, 10, 3);
+    Servis::DeleteRows(s, 2, 3);
+    Servis::SetCellText(s, 30, 1, QStringLiteral("   "));
+    Servis::SetCellTextLines(s, 31, 1, QStringLiteral("a\r\nb\rc"));
+    tavOffice::SetCellTextSup(s, 32, 1, QStringLiteral("10^-3 м^2"));
+    Servis::SetCellValue(s, 33, 2, 2.5);
+    Servis::SetCellValue(s, 34, 2, QDate(2026, 12, 15));
+    tavOffice::SetColumnWidth(s, 2, 35);
+    tavOffice::CopySheet(rows.get(), s, QStringLiteral("Копия"));
+    const QString rowsPath = save(*rows, QStringLiteral("rows"));
+
+    // A picture in a merged area 100 × 40 mm.
+    auto pics = office::newWorkbook();
+    s = pics->sheet(1);
+    tavOffice::SetColumnWidth(s, 1, 50);
+    tavOffice::SetColumnWidth(s, 2, 50);
+    tavOffice::SetRowHeight(s, 1, 20 * 72 / 25.4);
+    tavOffice::SetRowHeight(s, 2, 20 * 72 / 25.4);
+    Servis::MergeCells(s, QStringLiteral("A1"), QStringLiteral("B2"));
+    QImage img(300, 100, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString png = dir.filePath(QStringLiteral("wide.png"));
+    img.save(png);
+    tavOffice::InsertPicture(pics.get(), s, 1, 1, png, 300, 100);
+    const QString picsPath = save(*pics, QStringLiteral("pictures"));
+
+    // The statement of angles and distances, as the menu writes it.
+    auto contour = std::make_shared<tavPolygon>();
+    auto marks = std::make_shared<tavPolygon>();
+    marks->AddTochka(QStringLiteral("Ст"), 0, 0, false);
+    marks->AddTochka(QStringLiteral("Нав"), 10, 0, false);
+    contour->AddTochka(QStringLiteral("1"), 0, 10, false);
+    contour->AddTochka(QStringLiteral("2"), 10, 0, false);
+    contour->AddTochka(QStringLiteral("3"), 10, -0.01, false);
+    contour->AddTochka(QStringLiteral("4"), -5, -5, false);
+    const QString ved = VedWord::MakeVedPodg(*marks->objTochki->Item(1), *marks->objTochki->Item(2), *contour);
+    QFile::copy(ved, in + QStringLiteral("/ved.ods"));
+
+    const QStringList files = {rowsPath, picsPath, in + QStringLiteral("/ved.ods")};
+    Convert(files, QStringLiteral("ods"), out);
+    Convert(files, QStringLiteral("pdf"), out);
+
+    auto back = office::readWorkbook(out + QStringLiteral("/rows.ods"));
+    s = back->sheet(1);
+    EXPECT_EQ(OracleText(s, 11, 1), "строка 10");
+    EXPECT_EQ(OracleText(s, 8, 1), "");
+    EXPECT_EQ(s->mergedArea(16, 1).col2, 2);
+    EXPECT_EQ(s->mergedArea(7, 4).row2, 12);
+    ASSERT_NE(back->findName(QStringLiteral("KI_FIO")), nullptr);
+    EXPECT_EQ(back->findName(QStringLiteral("KI_FIO"))->area.row1, 15);
+    EXPECT_EQ(OracleText(s, 30, 1), "-");
+    EXPECT_EQ(OracleText(s, 31, 1), "a\nb\nc");
+    EXPECT_EQ(s->findCell(32, 1)->text, "10-3 м2");
+    EXPECT_EQ(s->findCell(32, 1)->sup, (QVector<int>{2, 3, 6}));
+    EXPECT_DOUBLE_EQ(Servis::GetCellValue(s, 33, 2).toDouble(), 2.5);
+    EXPECT_EQ(Servis::GetCellValue(s, 34, 2).toDate(), QDate(2026, 12, 15));
+    EXPECT_NEAR(office::columnWidthMm(*s, 2), 35, 0.1);
+    ASSERT_EQ(back->sheetCount(), 2);
+    EXPECT_EQ(back->sheet(2)->name(), "Копия");
+    EXPECT_EQ(OracleText(back->sheet(2), 11, 1), "строка 10");
+
+    back = office::readWorkbook(out + QStringLiteral("/pictures.ods"));
+    ASSERT_EQ(back->sheet(1)->pictures.size(), 1u);
+    EXPECT_NEAR(back->sheet(1)->pictures[0].widthMm, 100, 0.5);
+    EXPECT_NEAR(back->sheet(1)->pictures[0].heightMm, 100.0 / 3, 0.5);
+
+    back = office::readWorkbook(out + QStringLiteral("/ved.ods"));
+    s = back->sheet(1);
+    EXPECT_EQ(OracleText(s, 5, 3), "Расстояние");
+    EXPECT_DOUBLE_EQ(Servis::GetCellValue(s, 6, 3).toDouble(), 10);
+    EXPECT_EQ(s->mergedArea(4, 1).col2, 3);
+
+    // VEMORA_ORACLE_KEEP names a folder that receives the statement's PDF (for its picture).
+    if (qEnvironmentVariableIsSet("VEMORA_ORACLE_KEEP"))
+        QFile::copy(out + QStringLiteral("/ved.pdf"), qEnvironmentVariable("VEMORA_ORACLE_KEEP") + QStringLiteral("/ved-podg.pdf"));
+    const QString pdf = PdfText(out + QStringLiteral("/ved.pdf"));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Ведомость вычисленных углов и длин линий"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Точка наведения: Нав")));
+    EXPECT_TRUE(PdfText(out + QStringLiteral("/rows.pdf")).contains(QStringLiteral("строка 10")));
+}
+
+}  // namespace
+
+#include "oracle_test.moc"

@@ -1,0 +1,273 @@
+// The office layer on the program's workbook: every case is written as a package and read back
+// before it is checked, so what is tested is what a viewer gets.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "platform/ui.h"
+#include "reports/office/fit.h"
+#include "reports/office/office_layer.h"
+#include "reports_support.h"
+#include "support/errors.h"
+#include "support/scripted_ui.h"
+
+using office::Sheet;
+using office::Workbook;
+using testing_support::ErrorOf;
+
+namespace {
+
+QString Text(Sheet* s, int row, int column) { return Servis::GetCellValue(s, row, column).toString(); }
+
+// A sheet with "1".."20" in column A, row 10 bold over A:C.
+struct Numbered {
+    std::unique_ptr<Workbook> book = office::newWorkbook();
+    Sheet* sheet = book->sheet(1);
+    Numbered() {
+        for (int r = 1; r <= 20; ++r) Servis::SetCellValue(sheet, r, 1, QString::number(r));
+        tavOffice::SetFontBold(sheet, QStringLiteral("A10"), QStringLiteral("C10"), 1);
+    }
+    void reread() {
+        book = reports_test::RoundTrip(*book);
+        sheet = book->sheet(1);
+    }
+};
+
+bool Bold(Sheet* s, int row, int column) {
+    return s->workbook()->styleProperty(QStringLiteral("table-cell"), office::effectiveCellStyle(*s, row, column),
+                                        QStringLiteral("style:text-properties"), QStringLiteral("fo:font-weight")) == u"bold";
+}
+
+TEST(OfficeRows, InsertMovesContentMergesNamesAndGrowsMergesItCrosses) {
+    Numbered n;
+    Servis::MergeCells(n.sheet, QStringLiteral("A15"), QStringLiteral("B15"));
+    Servis::MergeCells(n.sheet, QStringLiteral("D9"), QStringLiteral("D11"));  // crossed by the insert
+    n.book->names.push_back({QStringLiteral("KI_FIO"), n.sheet->name(), {14, 3, 14, 3}, QString()});
+    n.sheet->printRanges.push_back({1, 1, 20, 3});
+    Servis::InsertRows(n.sheet, 10, 3);
+    n.reread();
+
+    EXPECT_EQ(Text(n.sheet, 13, 1), "10");
+    EXPECT_EQ(Text(n.sheet, 9, 1), "9");
+    for (int r = 10; r <= 12; ++r) {
+        EXPECT_EQ(Text(n.sheet, r, 1), "") << r;
+        EXPECT_TRUE(Bold(n.sheet, r, 1) && Bold(n.sheet, r, 3)) << "row " << r << " takes row 10's styles";
+    }
+    EXPECT_FALSE(Bold(n.sheet, 9, 1));
+    const office::Area merged = n.sheet->mergedArea(18, 1);
+    EXPECT_EQ(merged.row2, 18);
+    EXPECT_EQ(merged.col2, 2);
+    EXPECT_EQ(n.sheet->mergedArea(9, 4).row2, 14) << "a merge the insert crosses grows";
+    int row = 0, column = 0;
+    Servis::GetRangeRowColumn(n.sheet, QStringLiteral("ki_fio"), row, column);
+    EXPECT_EQ(row, 17);
+    EXPECT_EQ(column, 3);
+    ASSERT_EQ(n.sheet->printRanges.size(), 1u);
+    EXPECT_EQ(n.sheet->printRanges[0].row2, 23);
+}
+
+TEST(OfficeRows, DeleteRowsFromTheLastUp) {
+    Numbered n;
+    n.book->names.push_back({QStringLiteral("Below"), n.sheet->name(), {12, 1, 12, 1}, QString()});
+    Servis::DeleteRows(n.sheet, 5, 4);  // last before first: nothing
+    EXPECT_EQ(Text(n.sheet, 5, 1), "5");
+    Servis::DeleteRows(n.sheet, 5, 7);
+    n.reread();
+    EXPECT_EQ(Text(n.sheet, 4, 1), "4");
+    EXPECT_EQ(Text(n.sheet, 5, 1), "8");
+    EXPECT_EQ(n.book->findName(QStringLiteral("Below"))->area.row1, 9);
+}
+
+TEST(OfficeRows, MergeKeepsATallWrappedFirstRowAndUnmergingPlainCellsDoesNothing) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    tavOffice::SetWrapText(s, QStringLiteral("A1"), QStringLiteral("A1"), true);
+    Servis::SetCellValue(s, 1, 1, QString(40, u'ш').replace(u'ш', QStringLiteral("шов ")));
+    tavOffice::AutoFitRow(s, 1);
+    const double tall = tavOffice::GetRowHeight(s, 1);
+    ASSERT_GT(tall, 3 * office::kDefaultRowHeightPt);
+    Servis::MergeCells(s, QStringLiteral("A1"), QStringLiteral("C1"));
+    EXPECT_GE(tavOffice::GetRowHeight(s, 1), tall - 0.01);  // stored in thousandths of a millimetre
+
+    Servis::UnmergeCells(s, QStringLiteral("E5"), QStringLiteral("F6"));
+    EXPECT_EQ(s->findCell(5, 5), nullptr);
+    book = reports_test::RoundTrip(*book);
+    EXPECT_NEAR(office::rowHeightPt(*book->sheet(1), 1), tall, 0.5);
+}
+
+TEST(OfficeCells, TextsAndTypedValues) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    Servis::SetCellText(s, 1, 1, QStringLiteral("   "));
+    Servis::SetCellTextLines(s, 2, 1, QStringLiteral("a\r\nb\rc"));
+    Servis::SetCellValue(s, 3, 1, 12.5);
+    Servis::SetCellValue(s, 4, 1, QDate(2026, 3, 8));
+    Servis::SetCellValue(s, 5, 1, QStringLiteral("=1+1"));
+    book = reports_test::RoundTrip(*book);
+    s = book->sheet(1);
+    EXPECT_EQ(Text(s, 1, 1), "-");
+    EXPECT_EQ(Text(s, 2, 1), "a\nb\nc");
+    EXPECT_TRUE(reports_test::Entry(office::writeOds(*book), QStringLiteral("content.xml"))
+                    .contains("<text:p>a</text:p><text:p>b</text:p><text:p>c</text:p>"));
+    EXPECT_EQ(Servis::GetCellValue(s, 3, 1).typeId(), QMetaType::Double);
+    EXPECT_EQ(Servis::GetCellValue(s, 3, 1).toDouble(), 12.5);
+    EXPECT_EQ(Servis::GetCellValue(s, 4, 1).toDate(), QDate(2026, 3, 8));
+    EXPECT_EQ(Text(s, 5, 1), "=1+1");
+    EXPECT_TRUE(s->findCell(5, 1)->formula.isEmpty()) << "a string is never a formula";
+}
+
+TEST(OfficeCells, SuperscriptMarkers) {
+    struct Case {
+        QString in, text;
+        QVector<int> raised;
+    } cases[] = {
+        {QStringLiteral("м^2"), QStringLiteral("м2"), {1}},
+        {QStringLiteral("10^-3"), QStringLiteral("10-3"), {2, 3}},
+        {QStringLiteral("a^b"), QStringLiteral("ab"), {}},
+        {QStringLiteral("=5 м^2"), QStringLiteral("=5 м2"), {4}},
+        {QStringLiteral("^"), QString(), {}},
+    };
+    auto book = office::newWorkbook();
+    int row = 1;
+    for (const auto& c : cases) tavOffice::SetCellTextSup(book->sheet(1), row++, 1, c.in);
+    book = reports_test::RoundTrip(*book);
+    row = 1;
+    for (const auto& c : cases) {
+        const office::Cell* cell = book->sheet(1)->findCell(row++, 1);
+        EXPECT_EQ(cell ? cell->text : QString(), c.text) << c.in.toStdString();
+        EXPECT_EQ(cell ? cell->sup : QVector<int>(), c.raised) << c.in.toStdString();
+        if (cell && !c.text.isEmpty()) {
+            EXPECT_EQ(cell->valueType, "string");
+        }
+    }
+}
+
+TEST(OfficeCells, ColumnWidthsInMillimetres) {
+    auto book = office::newWorkbook();
+    tavOffice::SetColumnWidth(book->sheet(1), 2, 35);
+    Servis::SetCellValue(book->sheet(1), 1, 3, QStringLiteral("Очень длинный текст ячейки"));
+    tavOffice::AutoFitColumn(book->sheet(1), 3);
+    book = reports_test::RoundTrip(*book);
+    EXPECT_NEAR(office::columnWidthMm(*book->sheet(1), 2), 35, 0.01);
+    EXPECT_NEAR(office::columnWidthMm(*book->sheet(1), 1), office::kDefaultColumnWidthMm, 0.01);
+    EXPECT_GT(office::columnWidthMm(*book->sheet(1), 3), 40);
+}
+
+TEST(OfficeCells, LongTextRowsNeverOverwriteWhatFollows) {
+    const QString line(500, u'ж');
+    struct Case {
+        const char* name;
+        QString text;
+        int rows;  // rows the text takes
+    } cases[] = {
+        {"three lines of 1500", line + u'\n' + line + u'\n' + line, 3},
+        {"one line of 1500", line + line + line, 1},
+        {"1000 in many lines", QString(line.left(100) + u'\n').repeated(10), 1},
+        {"an empty middle line", line + u'\n' + line + QStringLiteral("\n\n") + line.left(300), 3},
+        {"two lines around an empty one", line + line + QStringLiteral("\n\n") + line, 2},
+    };
+    for (const auto& c : cases) {
+        auto book = office::newWorkbook();
+        Sheet* s = book->sheet(1);
+        Servis::SetCellValue(s, 6, 1, QStringLiteral("ниже"));
+        int row = 5;
+        Servis::SetCellLongText(s, c.text, row, 1, 3, 3);
+        book = reports_test::RoundTrip(*book);
+        s = book->sheet(1);
+        EXPECT_EQ(row, 5 + c.rows - 1) << c.name;
+        EXPECT_EQ(Text(s, 6 + c.rows - 1, 1), "ниже") << c.name;
+        if (c.rows == 1) {
+            EXPECT_EQ(Text(s, 5, 1), c.text) << c.name;
+        }
+        for (int r = 5; r < 5 + c.rows && c.rows > 1; ++r) {
+            EXPECT_FALSE(Text(s, r, 1).isEmpty()) << c.name << " row " << r;
+            EXPECT_EQ(s->mergedArea(r, 1).col2, 3) << c.name;
+        }
+    }
+    auto book = office::newWorkbook();
+    int row = 2;
+    Servis::SetCellLongText(book->sheet(1), QStringLiteral("  "), row, 1, 1, 1);
+    EXPECT_EQ(Text(book->sheet(1), 2, 1), "-");
+}
+
+TEST(OfficeSheets, PositionsCopiesAndMissingNames) {
+    auto book = office::newWorkbook();
+    for (const char* name : {"Второй", "Третий", "Четвёртый"}) book->addSheet(QString::fromUtf8(name));
+    Sheet* third = Servis::OfficeGetSheet(book.get(), 3, true, QString());
+    EXPECT_EQ(tavOffice::GetSheetIndex(third), 3);
+    EXPECT_EQ(tavOffice::GetSheetByIndex(book.get(), tavOffice::GetSheetIndex(third) + 1, false)->name(), "Четвёртый");
+    EXPECT_EQ(tavOffice::GetSheetByIndex(book.get(), 1, true), book->sheet(1));
+
+    Sheet* last = book->sheet(4);
+    Servis::SetCellValue(last, 2, 2, QStringLiteral("x"));
+    tavOffice::CopySheet(book.get(), last, QStringLiteral("Четвёртый (2)"));
+    tavOffice::CopySheet(book.get(), third, QStringLiteral("Третий (2)"));
+    EXPECT_EQ(ErrorOf([&] { tavOffice::CopySheet(book.get(), third, QStringLiteral("второй")); }), 5);
+    tavOffice::DeleteSheet(book.get(), QStringLiteral("Второй"));
+    book = reports_test::RoundTrip(*book);
+    QStringList names;
+    for (int i = 1; i <= Servis::OfficeSheetCount(book.get()); ++i) names << book->sheet(i)->name();
+    EXPECT_EQ(names.join(u','), "Лист1,Третий,Третий (2),Четвёртый,Четвёртый (2)");
+    EXPECT_EQ(Text(book->sheet(5), 2, 2), "x");
+
+    try {
+        Servis::OfficeGetSheet(book.get(), 1, false, QStringLiteral("Пятый"));
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 9);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Пятый"))) << e.what();
+    }
+    EXPECT_EQ(ErrorOf([&] { Servis::GetRangeValue(book->sheet(1), QStringLiteral("НетТакого")); }), 9);
+    EXPECT_EQ(ErrorOf([&] { tavOffice::DeleteSheetIndex(book.get(), 9); }), 9);
+}
+
+TEST(OfficeSheets, PicturesFillTheLongerSideOfTheMergedArea) {
+    QTemporaryDir dir;
+    auto picture = [&](int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        const QString path = dir.filePath(QStringLiteral("p%1x%2.png").arg(w).arg(h));
+        img.save(path);
+        return path;
+    };
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    tavOffice::SetColumnWidth(s, 1, 60);
+    tavOffice::SetColumnWidth(s, 2, 40);
+    tavOffice::SetRowHeight(s, 1, 20 * 72 / 25.4);
+    tavOffice::SetRowHeight(s, 2, 20 * 72 / 25.4);
+    Servis::MergeCells(s, QStringLiteral("A1"), QStringLiteral("B2"));
+    Servis::MergeCells(s, QStringLiteral("A4"), QStringLiteral("B5"));
+    tavOffice::SetRowHeight(s, 4, 20 * 72 / 25.4);
+    tavOffice::SetRowHeight(s, 5, 20 * 72 / 25.4);
+    tavOffice::InsertPicture(book.get(), s, 1, 1, picture(200, 100), 200, 100);
+    tavOffice::InsertPicture(book.get(), s, 4, 1, picture(50, 100), 50, 100);
+
+    auto& script = dynamic_cast<testing_support::ScriptedUi&>(platform::ui());
+    script.ExpectMessage(QStringLiteral("Ошибка: "));
+    tavOffice::InsertPicture(book.get(), s, 7, 1, dir.filePath(QStringLiteral("нет.png")), 1, 1);
+
+    book = reports_test::RoundTrip(*book);
+    const auto& pics = book->sheet(1)->pictures;
+    ASSERT_EQ(pics.size(), 2u);
+    EXPECT_NEAR(pics[0].widthMm, 100, 0.01);
+    EXPECT_NEAR(pics[0].heightMm, 50, 0.01);
+    EXPECT_NEAR(pics[1].heightMm, 40, 0.01);
+    EXPECT_NEAR(pics[1].widthMm, 20, 0.01);
+    EXPECT_FALSE(QImage::fromData(pics[1].data).isNull());
+}
+
+TEST(OfficeLayer, ArgumentsOutsideTheirRange) {
+    auto book = office::newWorkbook();
+    EXPECT_EQ(tavOffice::LetterOfColumn(26), "Z");
+    EXPECT_EQ(ErrorOf([] { tavOffice::LetterOfColumn(27); }), 5);
+    EXPECT_EQ(ErrorOf([] { tavOffice::LetterOfColumn(0); }), 5);
+    EXPECT_EQ(ErrorOf([&] { tavOffice::SetHorAlign(book->sheet(1), QStringLiteral("A1"), QStringLiteral("A1"), 4); }), 5);
+    EXPECT_EQ(ErrorOf([&] { Servis::InsertRows(book->sheet(1), 0, 1); }), 5);
+    EXPECT_EQ(tavOffice::FileUrl(QStringLiteral("C:\\Program Files\\App\\Templates\\Text\\MP.xlt")),
+              "file:///C:/Program Files/App/Templates/Text/MP.xlt");
+}
+
+}  // namespace
