@@ -339,22 +339,23 @@ TEST(HttpPending, RefusesRedirectsAndCaps) {
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
-// Each call takes what it expects: a status answer past 16 MB is refused, an output document of
-// that size comes in.
+// Each call takes what it expects: a status answer past its cap is refused, an output document of
+// that size comes in. The caps are lowered for the test (they are 16 MB and 512 MB in use).
 TEST_F(PortalClient, StatusAnswersHaveASmallerCapThanDocuments) {
+    ex_.answerCap = 64 * 1024;
+    ex_.documentAnswerCap = 1024 * 1024;
     // Random base64: the fake server compresses its answers, and a run of one letter would shrink
     // to nothing.
-    QByteArray random(13 << 20, Qt::Uninitialized);
+    QByteArray random(96 * 1024, Qt::Uninitialized);
     for (char& c : random) c = char(std::rand());
-    const std::string big = random.toBase64().left(17 << 20).toStdString();
+    const std::string big = random.toBase64().left(100 * 1024).toStdString();
     Events({{"R-1", "R-1/1", "STATUS", "2024-03-01T10:00:00"}, {"R-1", "R-1/2", "OUTDOC", "2024-03-01T11:00:00"}});
     Details("R-1/1", {big, "004", "", ""});
     Details("R-1/2", {"", "", big, ""});
-    ex_.waitSeconds = 300;  // the fake portal escapes 17 MB slowly under the sanitizers
     Connect();
     bool showAll = false;
     ex_.getMessage(QStringLiteral("R-1"), showAll);
-    EXPECT_TRUE(status_.contains(S("Ошибка соединения: Ответ сервера больше 16 МБ"))) << status_.join(u'|').toStdString();
+    EXPECT_TRUE(status_.contains(S("Ошибка соединения: Ответ сервера больше 65536 байт"))) << status_.join(u'|').toStdString();
     Details("R-1/1", {"Готово", "004", "", ""});
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-1"), showAll), S("Готово\r\nЗавершена. Заявление завершено с положительным результатом."));
     const QStringList documents = ex_.Outdocs(QStringLiteral("R-1"));

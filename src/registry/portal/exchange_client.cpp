@@ -24,9 +24,6 @@ namespace {
 
 const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
-// The largest answers taken: output documents are big, every other answer is a few lines.
-constexpr qint64 kDocumentAnswerCap = 512LL * 1024 * 1024;
-constexpr qint64 kAnswerCap = 16LL * 1024 * 1024;
 
 QString PortalSetting(const char* key) {
     return tavXML::GetSettingXML(QStringLiteral("Exchange"), QString::fromLatin1(key)).trimmed();
@@ -99,7 +96,7 @@ QString tavExchange::PortalSettingsProblem() {
 
 // ---- Transport
 
-void tavExchange::Send(const QByteArray& body, qint64 answerCap) {
+void tavExchange::Send(const QByteArray& body, qint64 cap) {
     if (!objHTTP) Servis::Raise(91, QStringLiteral("Нет соединения с порталом"));
     const QString endpoint = PortalEndpoint();
     if (endpoint.isEmpty()) {
@@ -112,7 +109,7 @@ void tavExchange::Send(const QByteArray& body, qint64 answerCap) {
     request.url = QUrl(endpoint, QUrl::StrictMode);
     request.headers = {{"Content-Type", "text/xml; charset=utf-8"}};
     request.body = body;
-    request.maxBytes = answerCap > 0 ? answerCap : kAnswerCap;
+    request.maxBytes = cap > 0 ? cap : answerCap;
     objHTTP->Start(request);
 }
 
@@ -185,7 +182,7 @@ void tavExchange::SendGetEvents(const QString& lastEventID) {
 void tavExchange::SendLoadEventDetails(const QString& eventID, bool document) {
     XmlDocument doc;
     NewEnvelope(doc).appendElement(QStringLiteral("urn:loadEventDetails")).appendElement(QStringLiteral("eventID")).setText(eventID);
-    Send(BodyBytes(doc), document ? kDocumentAnswerCap : kAnswerCap);
+    Send(BodyBytes(doc), document ? documentAnswerCap : answerCap);
 }
 
 void tavExchange::SendDeleteEvents(const QStringList& eventIDs) {
