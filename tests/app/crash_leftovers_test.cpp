@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include "common/state.h"
 #include "common/zip.h"
 #include "platform/atomic_file.h"
+#include "platform/environment.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
 #include "settings/setting_file.h"
@@ -95,12 +98,22 @@ TEST(CrashLeftovers, AStartClearsStaleTemporaryFilesAndNothingElse) {
 // folder's request packages and in the folder registry documents were last exported to.
 TEST(CrashLeftovers, AStartClearsWhatKilledPacksAndExportsLeft) {
     testing_support::TempHome home;
-    Servis::startup().WorkFolder = home.file(LeftoverText("work")) + u'/';
+    // The start finds the work folder in the user's runtime folder: one inside the test's home.
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+    ASSERT_TRUE(QDir().mkpath(home.file(LeftoverText("run"))));
+    QFile::setPermissions(home.file(LeftoverText("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.file(LeftoverText("run"))));
+    Servis::startup().WorkFolder = platform::userWorkFolder() + u'/';
+    ASSERT_TRUE(Servis::startup().WorkFolder.startsWith(home.file(LeftoverText("run/"))));
     const QString exported = home.file(LeftoverText("Документы"));
     const QString document = exported + LeftoverText("/GKUZU_1");
     const QString package = Servis::startup().WorkFolder + LeftoverText("req_1/gkuzu_1");
     ASSERT_TRUE(QDir().mkpath(document) && QDir().mkpath(package));
-    testing_support::WriteBytes(package + LeftoverText("/gkuzu_1.xml"), QByteArray(512 * 1024, 'x'));
+    // Random bytes: the archive stays as large as the file and passes the limit below.
+    QByteArray bytes(512 * 1024, Qt::Uninitialized);
+    QRandomGenerator(108).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    testing_support::WriteBytes(package + LeftoverText("/gkuzu_1.xml"), bytes);
     // The pack dies of the file-size limit while libzip writes its temporary archive.
     const pid_t child = ::fork();
     if (child == 0) {
