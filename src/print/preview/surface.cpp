@@ -1,0 +1,316 @@
+#include "print/preview/surface.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <climits>
+#include <cmath>
+
+#include "platform/error.h"
+#include "print/preview/units.h"
+
+namespace PrintPreviewSurfaces {
+
+namespace {
+
+// RGB as red + green*256 + blue*65536.
+QColor Rgb(qint32 colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+constexpr int kOutOfMemory = 7;
+
+}  // namespace
+
+// ---- DrawingSurface ----
+
+void DrawingSurface::setScaleMode(qint32 mode) {
+    PrintPreviewUnits::TwipsPerUnit(mode, true, 15);  // raises for a code outside 1..7
+    scaleMode_ = mode;
+}
+
+double DrawingSurface::TwipsPerUnit(qint32 code, bool horizontal) const {
+    const double dpi = horizontal ? DpiX() : DpiY();
+    return PrintPreviewUnits::TwipsPerUnit(code, horizontal, 1440.0 / (dpi > 0 ? dpi : 96));
+}
+
+double DrawingSurface::Convert(double value, qint32 from, qint32 to, bool horizontal) const {
+    return value * TwipsPerUnit(from, horizontal) / TwipsPerUnit(to, horizontal);
+}
+
+double DrawingSurface::TextWidth(const QString& text) const {
+    const QFontMetricsF fm(Font, const_cast<QPaintDevice*>(MetricsDevice()));
+    double widest = 0;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest / ToDotsX(1);
+}
+
+double DrawingSurface::TextHeight(const QString& text) const {
+    const QFontMetricsF fm(Font, const_cast<QPaintDevice*>(MetricsDevice()));
+    const auto lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).size();
+    return fm.height() * static_cast<double>(std::max<qsizetype>(1, lines)) / ToDotsY(1);
+}
+
+void DrawingSurface::ApplyPen(QPainter& p) const {
+    if (DrawStyle == 5) {
+        p.setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(Rgb(ForeColor));
+    pen.setWidthF(std::max<qint16>(1, DrawWidth));
+    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                               Qt::DashDotDotLine};
+    pen.setStyle(DrawStyle >= 0 && DrawStyle < 5 ? kStyles[DrawStyle] : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+}
+
+void DrawingSurface::Print(const QString& text, bool lineEnd) {
+    const QFontMetricsF fm(Font, const_cast<QPaintDevice*>(MetricsDevice()));
+    const double width = fm.horizontalAdvance(text);
+    if (!text.isEmpty()) {
+        if (QPainter* p = Painter()) {
+            const QPointF at(ToDotsX(CurrentX), ToDotsY(CurrentY));
+            p->setFont(Font);
+            if (!FontTransparent) p->fillRect(QRectF(at, QSizeF(width, fm.height())), Qt::white);
+            p->setPen(Rgb(ForeColor));
+            p->drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+            DonePainting();
+        }
+    }
+    if (lineEnd) {
+        CurrentX = 0;
+        CurrentY += fm.height() / ToDotsY(1);
+    } else {
+        CurrentX += width / ToDotsX(1);
+    }
+}
+
+void DrawingSurface::Line(double x1, double y1, double x2, double y2) {
+    QPainter* p = Painter();
+    if (!p) return;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    ApplyPen(*p);
+    p->drawLine(QPointF(ToDotsX(x1), ToDotsY(y1)), QPointF(ToDotsX(x2), ToDotsY(y2)));
+    DonePainting();
+}
+
+void DrawingSurface::FillRect(double x, double y, double width, double height, qint32 colour) {
+    QPainter* p = Painter();
+    if (!p) return;
+    p->fillRect(QRectF(ToDotsX(x), ToDotsY(y), ToDotsX(width), ToDotsY(height)), Rgb(colour));
+    DonePainting();
+}
+
+void DrawingSurface::Cls() {
+    CurrentX = 0;
+    CurrentY = 0;
+}
+
+// ---- PageImageSurface ----
+
+PageImageSurface::PageImageSurface(double dpi) : dpi_(dpi), metrics_(1, 1, QImage::Format_RGB32) {
+    const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+    metrics_.setDotsPerMeterX(dpm);
+    metrics_.setDotsPerMeterY(dpm);
+}
+
+void PageImageSurface::Resize(double widthTwips, double heightTwips) {
+    const double w = std::round(widthTwips * dpi_ / 1440), h = std::round(heightTwips * dpi_ / 1440);
+    if (!(w <= kMaxSide && h <= kMaxSide))
+        throw AppError(kOutOfMemory, QStringLiteral("Страница %1 × %2 точек слишком велика для просмотра (не больше %3 "
+                                                    "точек по стороне)")
+                                         .arg(w, 0, 'f', 0)
+                                         .arg(h, 0, 'f', 0)
+                                         .arg(kMaxSide));
+    painter_.reset();
+    const int wi = std::max(1, static_cast<int>(w)), hi = std::max(1, static_cast<int>(h));
+    if (image_.width() != wi || image_.height() != hi) {
+        QImage fresh(wi, hi, QImage::Format_RGB32);
+        if (fresh.isNull())
+            throw AppError(kOutOfMemory, QStringLiteral("Недостаточно памяти для страницы %1 × %2 точек").arg(wi).arg(hi));
+        fresh.setDotsPerMeterX(metrics_.dotsPerMeterX());
+        fresh.setDotsPerMeterY(metrics_.dotsPerMeterY());
+        image_ = std::move(fresh);
+    }
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+}
+
+void PageImageSurface::Cls() {
+    DrawingSurface::Cls();
+    painter_.reset();
+    if (!image_.isNull()) image_.fill(Qt::white);
+}
+
+QPainter* PageImageSurface::Painter() {
+    if (image_.isNull()) return nullptr;
+    painter_.emplace(&image_);
+    return &*painter_;
+}
+
+void PageImageSurface::DonePainting() { painter_.reset(); }
+
+const QPaintDevice* PageImageSurface::MetricsDevice() const { return &metrics_; }
+
+// ---- DiscardDevice ----
+
+namespace {
+
+class DiscardEngine : public QPaintEngine {
+public:
+    DiscardEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+}  // namespace
+
+DiscardDevice::DiscardDevice() : engine_(std::make_unique<DiscardEngine>()) {}
+DiscardDevice::~DiscardDevice() = default;
+
+void DiscardDevice::SetMetrics(QSizeF sizeMillimetres, int dpi) {
+    size_ = sizeMillimetres;
+    dpi_ = dpi > 0 ? dpi : 600;
+}
+
+QPaintEngine* DiscardDevice::paintEngine() const { return engine_.get(); }
+
+int DiscardDevice::metric(PaintDeviceMetric m) const {
+    switch (m) {
+    case PdmWidth: return static_cast<int>(std::lround(size_.width() * dpi_ / 25.4));
+    case PdmHeight: return static_cast<int>(std::lround(size_.height() * dpi_ / 25.4));
+    case PdmWidthMM: return static_cast<int>(std::lround(size_.width()));
+    case PdmHeightMM: return static_cast<int>(std::lround(size_.height()));
+    case PdmNumColors: return INT_MAX;
+    case PdmDepth: return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return dpi_;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+    default: return QPaintDevice::metric(m);
+    }
+}
+
+// ---- PdfPrintJob ----
+
+PdfPrintJob::PdfPrintJob(const QString& path, QSizeF pageMillimetres, int dpi, const QString& title)
+    : file_(path), dpi_(dpi) {
+    if (!file_.open(QIODevice::WriteOnly))
+        throw AppError(Err::PathAccess, QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
+    writer_ = std::make_unique<QPdfWriter>(&file_);
+    writer_->setResolution(dpi);
+    writer_->setCreator(QStringLiteral("Вемора"));
+    if (!title.isEmpty()) writer_->setTitle(title);
+    const bool landscape = pageMillimetres.width() > pageMillimetres.height();
+    const QSizeF portrait = landscape ? pageMillimetres.transposed() : pageMillimetres;
+    const QPageLayout layout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    writer_->setPageLayout(layout);
+}
+
+PdfPrintJob::~PdfPrintJob() {
+    writer_.reset();
+    if (file_.isOpen()) file_.cancelWriting();
+}
+
+QPagedPaintDevice* PdfPrintJob::Device() { return writer_.get(); }
+
+bool PdfPrintJob::Finish() {
+    writer_.reset();  // the painter has ended: the document is written
+    return file_.commit();
+}
+
+void PdfPrintJob::Abort() {
+    writer_.reset();
+    file_.cancelWriting();
+}
+
+bool PdfPrintJob::IsOpen() const { return file_.isOpen(); }
+
+// ---- PrinterSurface ----
+
+PrinterSurface::PrinterSurface() = default;
+
+PrinterSurface::~PrinterSurface() { AbortJob(); }
+
+void PrinterSurface::SetPage(QSizeF pageMillimetres, int dpi) {
+    if (discardPainter_.isActive()) discardPainter_.end();
+    discard_.SetMetrics(pageMillimetres, dpi);
+    pageMillimetres_ = pageMillimetres;
+}
+
+void PrinterSurface::BeginJob(std::unique_ptr<PrintJob> job) {
+    AbortJob();
+    if (!job) throw AppError(Err::ObjectNotSet, QStringLiteral("Принтер не выбран"));
+    job_ = std::move(job);
+    if (!jobPainter_.begin(job_->Device())) {
+        job_->Abort();
+        job_.reset();
+        throw AppError(Err::PathAccess, QStringLiteral("Принтер не начал печать"));
+    }
+    jobPages_ = 1;
+    discarding_ = false;
+}
+
+void PrinterSurface::NextJobPage() {
+    if (!job_) return;
+    job_->Device()->newPage();
+    ++jobPages_;
+    discarding_ = false;
+}
+
+void PrinterSurface::Discard() { discarding_ = true; }
+
+void PrinterSurface::FinishJob() {
+    if (!job_) return;
+    jobPainter_.end();
+    const bool ok = job_->Finish();
+    job_.reset();
+    jobPages_ = 0;
+    discarding_ = true;
+    if (!ok) throw AppError(Err::PathAccess, QStringLiteral("Печать не завершена: устройство отказало"));
+}
+
+void PrinterSurface::AbortJob() {
+    if (!job_) return;
+    if (jobPainter_.isActive()) jobPainter_.end();
+    job_->Abort();
+    job_.reset();
+    jobPages_ = 0;
+    discarding_ = true;
+}
+
+double PrinterSurface::DpiX() const { return discard_.logicalDpiX(); }
+double PrinterSurface::DpiY() const { return discard_.logicalDpiY(); }
+double PrinterSurface::WidthTwips() const { return pageMillimetres_.width() * 1440 / 25.4; }
+double PrinterSurface::HeightTwips() const { return pageMillimetres_.height() * 1440 / 25.4; }
+
+void PrinterSurface::Cls() { DrawingSurface::Cls(); }
+
+QPainter* PrinterSurface::Painter() {
+    if (!discarding_ && job_) return &jobPainter_;
+    if (!discardPainter_.isActive()) discardPainter_.begin(&discard_);
+    return &discardPainter_;
+}
+
+const QPaintDevice* PrinterSurface::MetricsDevice() const { return &discard_; }
+
+}  // namespace PrintPreviewSurfaces

@@ -1,0 +1,215 @@
+#pragma once
+// The drawing target of a preview document: one interface over the surfaces its drawing calls go
+// to. Each surface keeps the state the drawing calls use (position, unit, pen, fill and font) and
+// paints with it on its device:
+// - PageImageSurface: the preview page, an image of the whole page at the screen's resolution;
+// - PrinterSurface: a print job's page, or, for a page outside the printed range, a discard
+//   device with the job's resolution that measures like the printer and keeps nothing.
+// Positions and sizes are in the surface's ScaleMode units from the page's top-left corner; the
+// pen width (DrawWidth) is in device pixels. Colours are RGB as red + green*256 + blue*65536.
+
+#include <QFont>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPagedPaintDevice>
+#include <QSaveFile>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QPdfWriter;
+
+namespace PrintPreviewSurfaces {
+
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+
+    // The state the drawing calls use.
+    double CurrentX = 0;
+    double CurrentY = 0;
+    qint16 DrawWidth = 1;
+    qint16 DrawStyle = 0;   // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 invisible
+    qint32 DrawMode = 13;   // copy pen
+    qint16 FillStyle = 1;   // 0 solid, 1 transparent
+    qint32 FillColor = 0;
+    qint32 ForeColor = 0;
+    bool FontTransparent = true;
+    QFont Font;
+
+    qint32 ScaleMode() const { return scaleMode_; }
+    void setScaleMode(qint32 mode);  // raises 13 for a code outside 1..7
+
+    // The device's resolution in dots per inch.
+    virtual double DpiX() const = 0;
+    virtual double DpiY() const = 0;
+    // The surface's size in twips.
+    virtual double WidthTwips() const = 0;
+    virtual double HeightTwips() const = 0;
+
+    // Twips per unit of the code on this surface (pixels are its device dots).
+    double TwipsPerUnit(qint32 code, bool horizontal) const;
+    // A length from one unit to another on this surface, unrounded.
+    double Convert(double value, qint32 from, qint32 to, bool horizontal) const;
+    // Device dots of a position or length in ScaleMode units.
+    double ToDotsX(double v) const { return v * TwipsPerUnit(scaleMode_, true) / TwipsPerUnit(3, true); }
+    double ToDotsY(double v) const { return v * TwipsPerUnit(scaleMode_, false) / TwipsPerUnit(3, false); }
+
+    // A text's width and line height in the current font, ScaleMode units.
+    double TextWidth(const QString& text) const;
+    double TextHeight(const QString& text) const;
+
+    // Writes the text with the top of its cell at (CurrentX, CurrentY); with a line end the
+    // position moves to the start of the next line (CurrentX 0), without one it moves right by
+    // the text's width. An empty text makes a font change take effect and moves nothing.
+    void Print(const QString& text, bool lineEnd);
+    // A straight line with the current pen (ForeColor, DrawWidth, DrawStyle).
+    void Line(double x1, double y1, double x2, double y2);
+    // A filled rectangle in one colour, no outline.
+    void FillRect(double x, double y, double width, double height, qint32 colour);
+    // Clears the surface to white; the position goes to (0, 0).
+    virtual void Cls();
+
+protected:
+    // The painter of the device, begun; nullptr when there is nothing to paint on.
+    virtual QPainter* Painter() = 0;
+    virtual void DonePainting() {}
+    virtual const QPaintDevice* MetricsDevice() const = 0;
+
+private:
+    void ApplyPen(QPainter& p) const;
+    qint32 scaleMode_ = 1;
+};
+
+// The preview page: an image of widthTwips × heightTwips at the given resolution.
+class PageImageSurface : public DrawingSurface {
+public:
+    explicit PageImageSurface(double dpi = 96);
+    // Makes the page image of the size (twips), its pixels not yet cleared (the page's background
+    // covers them); a side above 20 000 pixels is refused with an error and the surface keeps
+    // its image.
+    void Resize(double widthTwips, double heightTwips);
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+
+    double DpiX() const override { return dpi_; }
+    double DpiY() const override { return dpi_; }
+    double WidthTwips() const override { return widthTwips_; }
+    double HeightTwips() const override { return heightTwips_; }
+    void Cls() override;
+
+    static constexpr int kMaxSide = 20000;
+
+protected:
+    QPainter* Painter() override;
+    void DonePainting() override;
+    const QPaintDevice* MetricsDevice() const override;
+
+private:
+    double dpi_;
+    double widthTwips_ = 0;
+    double heightTwips_ = 0;
+    QImage image_;
+    QImage metrics_;  // a 1 × 1 image of the resolution, for measuring before the page exists
+    std::optional<QPainter> painter_;
+};
+
+// A device that paints nothing and measures as a page of the given size and resolution: the
+// pages a print job leaves out are drawn on it, so that they cost nothing and measure alike.
+class DiscardDevice : public QPaintDevice {
+public:
+    DiscardDevice();
+    ~DiscardDevice() override;
+    void SetMetrics(QSizeF sizeMillimetres, int dpi);
+    QPaintEngine* paintEngine() const override;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    std::unique_ptr<QPaintEngine> engine_;
+    QSizeF size_{210, 297};
+    int dpi_ = 600;
+};
+
+// One print job: a paged device, its next page, its end and its abandonment.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    virtual QPagedPaintDevice* Device() = 0;
+    virtual int Dpi() const = 0;
+    // Ends the job: the printed pages go out. False when the device failed.
+    virtual bool Finish() = 0;
+    // Abandons the job: nothing goes out.
+    virtual void Abort() = 0;
+};
+
+// A job into a PDF file: written to a temporary file beside it and put in place only when the
+// job finishes, so an abandoned job leaves no file and an old file of the name stays whole.
+class PdfPrintJob : public PrintJob {
+public:
+    // The page size in millimetres as it lies (landscape when wider than high), the resolution
+    // in dots per inch.
+    PdfPrintJob(const QString& path, QSizeF pageMillimetres, int dpi, const QString& title = QString());
+    ~PdfPrintJob() override;
+    QPagedPaintDevice* Device() override;
+    int Dpi() const override { return dpi_; }
+    bool Finish() override;
+    void Abort() override;
+    bool IsOpen() const;
+
+private:
+    QSaveFile file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    int dpi_;
+};
+
+// The printer: pages of the job in progress, or the discard device while the page being
+// composed is not printed (or no job is open). The painter of a job stays begun from its first
+// page to its end, since ending it ends the document.
+class PrinterSurface : public DrawingSurface {
+public:
+    PrinterSurface();
+    ~PrinterSurface() override;
+
+    // The resolution and page a job would have: the discard device measures so.
+    void SetPage(QSizeF pageMillimetres, int dpi);
+
+    // Opens the job and makes its first page the one drawn on.
+    void BeginJob(std::unique_ptr<PrintJob> job);
+    bool HasJob() const { return job_ != nullptr; }
+    // Pages of the job so far (the one being drawn counted).
+    int JobPages() const { return jobPages_; }
+    // The job's next page becomes the one drawn on.
+    void NextJobPage();
+    // The page being composed is not printed: its drawing goes to the discard device.
+    void Discard();
+    bool Discarding() const { return discarding_; }
+    // Ends the job normally (raises when the device failed) or abandons it.
+    void FinishJob();
+    void AbortJob();
+
+    double DpiX() const override;
+    double DpiY() const override;
+    double WidthTwips() const override;
+    double HeightTwips() const override;
+    void Cls() override;
+
+protected:
+    QPainter* Painter() override;
+    const QPaintDevice* MetricsDevice() const override;
+
+private:
+    DiscardDevice discard_;
+    QSizeF pageMillimetres_{210, 297};
+    QPainter discardPainter_;
+    std::unique_ptr<PrintJob> job_;
+    QPainter jobPainter_;
+    int jobPages_ = 0;
+    bool discarding_ = true;
+};
+
+}  // namespace PrintPreviewSurfaces
