@@ -1,5 +1,7 @@
 #include "common/collection.h"
 
+#include <algorithm>
+
 qsizetype CollectionKeys::find(const QString& key) const {
     if (key.isEmpty() || keyCount_ == 0) return 0;
     if (dirty_) rebuild();
@@ -42,13 +44,29 @@ void CollectionKeys::remove(qsizetype pos) {
         keys_.removeAt(pos);
     }
     dirty_ = true;
+    takenRuns_.clear();
 }
 
 void CollectionKeys::clear() {
     keys_.clear();
     index_.clear();
+    takenRuns_.clear();
     keyCount_ = 0;
     dirty_ = false;
+}
+
+qint32 CollectionKeys::firstFreeNumber(const QString& prefix, qint32 from) const {
+    if (keyCount_ == 0) return from;
+    const QString folded = Servis::FoldKey(prefix);
+    TakenRun& run = takenRuns_[folded];
+    qint32 n = from;
+    if (run.first <= n && n < run.end) n = run.end;
+    while (find(prefix + QString::number(n)) != 0) ++n;
+    // from … n - 1 are taken; joined to the remembered stretch when the two meet
+    if (n == from) return n;
+    if (run.first <= from && from <= run.end && run.end > run.first) run.end = std::max(run.end, n);
+    else run = {from, n};
+    return n;
 }
 
 void CollectionKeys::rebuild() const {

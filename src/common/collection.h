@@ -37,15 +37,24 @@ public:
     // Forgets the key of the item at pos, which is being removed.
     void remove(qsizetype pos);
     void clear();
+    // The lowest n >= from for which prefix + n is not a key. The stretch of numbers last found
+    // taken under a prefix is remembered until a key is removed (adding keys only takes more), so
+    // numbering many new items in a row costs a look-up or two each, not a walk from the first.
+    qint32 firstFreeNumber(const QString& prefix, qint32 from) const;
 
 private:
     void rebuild() const;
+    struct TakenRun {
+        qint32 first = 0;  // prefix + first … prefix + (end - 1) are all keys
+        qint32 end = 0;
+    };
 
     // Parallel to the items once an item has had a key; empty before (most lists have no keys).
     QList<QString> keys_;
     qsizetype keyCount_ = 0;
     mutable QHash<QString, qsizetype> index_;
     mutable bool dirty_ = false;
+    mutable QHash<QString, TakenRun> takenRuns_;  // by folded prefix
 };
 
 template <class T>
@@ -142,6 +151,8 @@ public:
         values_.clear();
         keys_.clear();
     }
+    // The lowest n >= from for which prefix + n (compared as keys are) is no key of the collection.
+    qint32 FirstFreeNumber(const QString& prefix, qint32 from) const { return keys_.firstFreeNumber(prefix, from); }
 
     iterator begin() { return values_.begin(); }
     iterator end() { return values_.end(); }

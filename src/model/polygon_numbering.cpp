@@ -149,8 +149,9 @@ void tavPolygon::GetFreeNameSingle(qint32& j, const QString& strNameDefault, Pol
     }
     Name.clear();
     for (qint32 n = j;; ++n) {
+        n = coll.FirstFreeNumber(prefix, n);
         const QString candidate = prefix + QString::number(n);
-        if (!coll.Exists(candidate) && !IsNameOfMK(candidate)) {
+        if (!IsNameOfMK(candidate)) {
             Name = candidate;
             j = n;
             return;

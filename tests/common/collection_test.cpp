@@ -137,6 +137,25 @@ TEST(OrderedCollection, RekeyByNameKeepsOrderAndRefusesDuplicates) {
     EXPECT_EQ(c.Count(), 3);
 }
 
+// The first free number under a prefix: keys compare without letter case, a number freed by a
+// removal is found again, and a start past the taken stretch is kept.
+TEST(OrderedCollection, FirstFreeNumberUnderAPrefix) {
+    OrderedCollection<int> c;
+    for (const char* k : {"лин1", "лин2", "ЛИН3", "лин5", "ЗУ1"}) c.Add(0, QString::fromUtf8(k));
+    const QString lin = QString::fromUtf8("Лин");
+    EXPECT_EQ(c.FirstFreeNumber(lin, 1), 4);
+    c.Add(0, QString::fromUtf8("лин4"));
+    EXPECT_EQ(c.FirstFreeNumber(lin, 1), 6);
+    EXPECT_EQ(c.FirstFreeNumber(lin, 2), 6);
+    EXPECT_EQ(c.FirstFreeNumber(lin, 7), 7);
+    EXPECT_EQ(c.FirstFreeNumber(QString::fromUtf8("ЗУ"), 1), 2);
+    c.Remove(QString::fromUtf8("лин2"));
+    EXPECT_EQ(c.FirstFreeNumber(lin, 1), 2);
+    EXPECT_EQ(c.FirstFreeNumber(lin, 3), 6);
+    c.Clear();
+    EXPECT_EQ(c.FirstFreeNumber(lin, 1), 1);
+}
+
 // A new group is empty and usable; a group nested in another keeps its own key and members, and
 // both levels answer by position and by key.
 TEST(TavCollection, NewGroupAndGroupOfGroups) {

@@ -130,6 +130,9 @@ TEST(OfficeFiles, HostileFilesRefusedWithTheirNameAndReason) {
         {"columns past the sheet", flat("<table:table table:name=\"a\"><table:table-row><table:table-cell "
                                         "table:number-columns-repeated=\"16385\"/></table:table-row></table:table>"), "16 384"},
         {"external entity", "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><d>&e;</d>", "DTD"},
+        {"undeclared entity", flat("<table:table table:name=\"a\"><table:table-row/></table:table>&e;"), "сущност"},
+        {"a second sheet of the same name", flat("<table:table table:name=\"a\"><table:table-row/></table:table>"
+                                                 "<table:table table:name=\"a\"><table:table-row/></table:table>"), "повторное имя листа"},
         {"no sheet", flat(""), "нет листов"},
     };
     // The limits of a package as the program has them (1000 entries), its size lowered as
@@ -151,6 +154,30 @@ TEST(OfficeFiles, HostileFilesRefusedWithTheirNameAndReason) {
         }
     }
     EXPECT_EQ(ErrorOf([&] { office::readWorkbook(dir.filePath(QStringLiteral("нет.ots"))); }), 53);
+}
+
+// Escapes in names and values come back as the characters they stand for; blanks inside a
+// paragraph are text, blanks between elements are not; a table inside a cell stays the cell's.
+TEST(OfficeFiles, EscapesBlanksAndTablesInCells) {
+    const QByteArray flat =
+        R"(<?xml version="1.0"?><office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">)"
+        "<office:body>\n  <office:spreadsheet>\n    <table:table table:name=\"Р&amp;Д &#38; &lt;1&gt;\">\n"
+        "      <table:table-row>\n        <table:table-cell office:value-type=\"string\"><text:p>  а &amp; б </text:p></table:table-cell>\n"
+        "        <table:table-cell><table:table table:name=\"внутри\"><table:table-row><table:table-cell/></table:table-row>"
+        "</table:table></table:table-cell>\n      </table:table-row>\n"
+        "      <table:table-row><table:table-cell office:value-type=\"float\" office:value=\"2\"/></table:table-row>\n"
+        "    </table:table>\n  </office:spreadsheet>\n</office:body></office:document>";
+    const auto book = office::readWorkbookBytes(flat, QStringLiteral("escapes"));
+    ASSERT_EQ(book->sheetCount(), 1);
+    office::Sheet* s = book->sheet(1);
+    EXPECT_EQ(s->name(), QString::fromUtf8("Р&Д & <1>"));
+    EXPECT_EQ(s->findCell(1, 1)->text, QString::fromUtf8("  а & б "));
+    ASSERT_NE(s->findCell(1, 2), nullptr);
+    ASSERT_EQ(s->findCell(1, 2)->extra.size(), 1u);
+    EXPECT_EQ(s->findCell(1, 2)->extra[0].attr(u"table:name"), QString::fromUtf8("внутри"));
+    EXPECT_EQ(Servis::GetCellValue(s, 2, 1).toDouble(), 2.0);
+    EXPECT_EQ(s->rowCount(), 2);
 }
 
 TEST(OfficeFiles, FuzzCorpusReadOrRefusedAndWrittenCompactly) {

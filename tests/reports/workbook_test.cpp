@@ -68,6 +68,26 @@ TEST(OfficeRows, InsertMovesContentMergesNamesAndGrowsMergesItCrosses) {
     EXPECT_EQ(n.sheet->printRanges[0].row2, 23);
 }
 
+// A report inserts and deletes row after row: a merge made tall after the first insert, or
+// copied in from another sheet, still grows and shrinks with the rows that run through it.
+TEST(OfficeRows, MergesMadeOrCopiedBetweenInsertsFollowThem) {
+    Numbered n;
+    Servis::InsertRows(n.sheet, 30, 1);
+    Servis::MergeCells(n.sheet, QStringLiteral("D2"), QStringLiteral("D16"));
+    Servis::InsertRows(n.sheet, 16, 2);
+    EXPECT_EQ(n.sheet->mergedArea(2, 4).row2, 18);
+    Servis::DeleteRows(n.sheet, 17, 17);
+    EXPECT_EQ(n.sheet->mergedArea(2, 4).row2, 17);
+
+    Sheet* other = n.book->addSheet(QStringLiteral("Образец"));
+    Servis::MergeCells(other, QStringLiteral("E1"), QStringLiteral("E30"));
+    n.sheet->copyRows(1, 1, 40, *other);
+    Servis::InsertRows(n.sheet, 69, 1);
+    n.reread();
+    EXPECT_EQ(n.sheet->mergedArea(2, 4).row2, 17);
+    EXPECT_EQ(n.sheet->mergedArea(40, 5).row2, 70);
+}
+
 TEST(OfficeRows, DeleteRowsFromTheLastUp) {
     Numbered n;
     n.book->names.push_back({QStringLiteral("Below"), n.sheet->name(), {12, 1, 12, 1}, QString()});

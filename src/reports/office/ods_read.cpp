@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <iterator>
 
 #include "platform/error.h"
 #include "reports/office/odf_address.h"
@@ -104,20 +105,58 @@ class Builder {
 public:
     Builder(Workbook& book, Package* package) : book_(book), package_(package) {}
 
-    void styles(const XNode& root) {
-        for (const auto& part : root.kids) {
-            if (part.name == u"office:font-face-decls") addFontFaces(part);
-            else if (part.name == u"office:styles") book_.commonStyles.insert(book_.commonStyles.end(), part.kids.begin(), part.kids.end());
-            else if (part.name == u"office:automatic-styles") addAutomatic(part);
-            else if (part.name == u"office:master-styles") book_.masterStyles.insert(book_.masterStyles.end(), part.kids.begin(), part.kids.end());
+    void styles(XNode& root) {
+        for (auto& part : root.kids) stylesPart(part);
+    }
+
+    // A part of the document's styles taken in (and emptied); false for any other element.
+    bool stylesPart(XNode& part) {
+        auto take = [&part](std::vector<XNode>& to) {
+            std::move(part.kids.begin(), part.kids.end(), std::back_inserter(to));
+            part.kids.clear();
+        };
+        if (part.name == u"office:font-face-decls") addFontFaces(part);
+        else if (part.name == u"office:styles") take(book_.commonStyles);
+        else if (part.name == u"office:automatic-styles") take(book_.automaticStyles);
+        else if (part.name == u"office:master-styles") take(book_.masterStyles);
+        else return false;
+        return true;
+    }
+
+    // The document's elements taken in as they end, so that a large sheet is never held as a tree:
+    // the style parts at the top, each row of a sheet, then the sheet's other parts at its end.
+    bool taken(XNode& n, const std::vector<XNode*>& open) {
+        const size_t depth = open.size() - 1;
+        if (depth == 1) return stylesPart(n);
+        const bool inSpreadsheet = depth >= 3 && open[1]->name == u"office:body" && open[2]->name == u"office:spreadsheet";
+        if (!inSpreadsheet) return false;
+        if (depth == 3) {
+            if (n.name != u"table:table") return false;
+            if (!current_) startTable(n);
+            int columnsSeen = 0;
+            tableParts(n, *current_, currentRow_, columnsSeen, false);
+            current_ = nullptr;
+            currentRow_ = 0;
+            return true;
         }
+        if (n.name != u"table:table-row" || open[3]->name != u"table:table") return false;
+        // Only a row of the sheet itself: the elements between are the groups of rows.
+        bool header = false;
+        for (size_t k = 4; k < depth; ++k) {
+            const QString& g = open[k]->name;
+            if (g == u"table:table-header-rows") header = true;
+            else if (g != u"table:table-rows" && g != u"table:table-row-group") return false;
+        }
+        if (!current_) startTable(*open[3]);
+        tableRow(n, *current_, currentRow_, header);
+        return true;
     }
 
     void body(const XNode& root) {
         const XNode* body = root.child(u"office:body");
         const XNode* sheetRoot = body ? body->child(u"office:spreadsheet") : nullptr;
         if (!sheetRoot) refuse(QStringLiteral("документ не является электронной таблицей"));
-        book_.indexStyles();
+        indexStyles();
         for (const auto& k : sheetRoot->kids) {
             if (k.name == u"table:table") table(k);
             else if (k.name == u"table:named-expressions") namedExpressions(k, QString());
@@ -139,10 +178,6 @@ private:
             for (const auto& g : book_.fontFaces) have = have || g.attr(u"style:name") == name;
             if (!have) book_.fontFaces.push_back(f);
         }
-    }
-
-    void addAutomatic(const XNode& part) {
-        for (const auto& s : part.kids) book_.automaticStyles.push_back(s);
     }
 
     // A picture of the package referred to by a kept element is carried inside it.
@@ -183,7 +218,23 @@ private:
         }
     }
 
+    void indexStyles() {
+        if (indexed_) return;
+        book_.indexStyles();
+        indexed_ = true;
+    }
+
     void table(const XNode& t) {
+        Sheet* sheet = startTable(t);
+        int row = 0;
+        int columnsSeen = 0;
+        tableParts(t, *sheet, row, columnsSeen, false);
+        current_ = nullptr;
+    }
+
+    // The sheet of a table, from the table's own attributes.
+    Sheet* startTable(const XNode& t) {
+        indexStyles();
         QString name = t.attr(u"table:name");
         if (name.isEmpty() || book_.findSheet(name)) refuse(QStringLiteral("неверное или повторное имя листа: ") + name);
         Sheet* sheet = book_.addSheet(name);
@@ -196,9 +247,8 @@ private:
                 sheet->attrs.emplace_back(a, v);
             }
         }
-        int row = 0;
-        int columnsSeen = 0;
-        tableParts(t, *sheet, row, columnsSeen, false);
+        current_ = sheet;
+        return sheet;
     }
 
     void tableParts(const XNode& parent, Sheet& sheet, int& row, int& columnsSeen, bool header) {
@@ -236,6 +286,7 @@ private:
         run.row.hidden = r.attr(u"table:visibility") == u"collapse" || r.attr(u"table:visibility") == u"filter";
         run.row.header = header;
         int column = 0;
+        run.row.cells.reserve(r.kids.size());
         for (const auto& c : r.kids) {
             if (c.name != u"table:table-cell" && c.name != u"table:covered-table-cell") continue;
             const int crep = repeatOf(c, u"table:number-columns-repeated");
@@ -271,12 +322,15 @@ private:
         else cell.value = c.attr(u"office:value");
         bool rich = false;
         QStringList paragraphs;
+        std::vector<const XNode*> asRead;  // kept only when one of them holds more than characters
+        int offset = 0;
         for (const auto& k : c.kids) {
             if (k.name == u"text:p" || k.name == u"text:h") {
                 QString text;
-                rich = paragraph(k, text, cell.sup, paragraphs.join(u'\n').size() + (paragraphs.isEmpty() ? 0 : 1)) || rich;
+                rich = paragraph(k, text, cell.sup, offset) || rich;
+                offset += int(text.size()) + 1;
                 paragraphs << text;
-                cell.rich.push_back(k);
+                asRead.push_back(&k);
             } else if (k.name == u"draw:frame" && rowRepeat == 1) {
                 if (!picture(k, sheet, row, column)) cell.extra.push_back(k);
             } else if (!k.isText()) {
@@ -284,7 +338,8 @@ private:
             }
         }
         cell.text = paragraphs.join(u'\n');
-        if (!rich) cell.rich.clear();
+        if (rich)
+            for (const XNode* k : asRead) cell.rich.push_back(*k);
         for (auto& e : cell.extra) embedLinked(e);
         if (cell.valueType == u"string" && !cell.value.isEmpty() && paragraphs.isEmpty()) cell.text = cell.value;
     }
@@ -350,6 +405,9 @@ private:
 
     Workbook& book_;
     Package* package_;
+    bool indexed_ = false;
+    Sheet* current_ = nullptr;  // the sheet whose rows are being taken in
+    int currentRow_ = 0;
 };
 
 QByteArray readPart(Package& package, const QString& name) {
@@ -357,9 +415,12 @@ QByteArray readPart(Package& package, const QString& name) {
     return package.read(name);
 }
 
-void parseInto(const QByteArray& bytes, XNode& root, Workbook& book, const QString& part) {
+void parseInto(const QByteArray& bytes, XNode& root, Workbook& book, const QString& part, Builder* taker = nullptr) {
     QString reason;
-    if (!parseXml(bytes, root, book.namespaces, reason)) refuse(part.isEmpty() ? reason : part + QStringLiteral(": ") + reason);
+    XNodeTaken taken;
+    if (taker) taken = [taker](XNode& n, const std::vector<XNode*>& open) { return taker->taken(n, open); };
+    if (!parseXml(bytes, root, book.namespaces, reason, taken))
+        refuse(part.isEmpty() ? reason : part + QStringLiteral(": ") + reason);
 }
 
 }  // namespace
@@ -375,19 +436,21 @@ std::unique_ptr<Workbook> readWorkbookBytes(const QByteArray& bytes, const QStri
                     refuse(QStringLiteral("это не электронная таблица OpenDocument (") + QString::fromUtf8(mime.left(80)) + u')');
             }
             XNode styles, content;
-            if (package.has(QStringLiteral("styles.xml"))) parseInto(readPart(package, QStringLiteral("styles.xml")), styles, *book, QStringLiteral("styles.xml"));
-            parseInto(readPart(package, QStringLiteral("content.xml")), content, *book, QStringLiteral("content.xml"));
             Builder b(*book, &package);
-            b.styles(styles);
+            if (package.has(QStringLiteral("styles.xml"))) {
+                parseInto(readPart(package, QStringLiteral("styles.xml")), styles, *book, QStringLiteral("styles.xml"));
+                b.styles(styles);
+            }
+            parseInto(readPart(package, QStringLiteral("content.xml")), content, *book, QStringLiteral("content.xml"), &b);
             b.styles(content);
             b.body(content);
             b.keepPictures(book->commonStyles);
             b.keepPictures(book->masterStyles);
         } else {
             XNode root;
-            parseInto(bytes, root, *book, QString());
-            if (root.name != u"office:document") refuse(QStringLiteral("файл не является документом OpenDocument"));
             Builder b(*book, nullptr);
+            parseInto(bytes, root, *book, QString(), &b);
+            if (root.name != u"office:document") refuse(QStringLiteral("файл не является документом OpenDocument"));
             b.styles(root);
             b.body(root);
         }

@@ -347,6 +347,7 @@ void MergeCells(Sheet* sheet, const QString& first, const QString& last, bool co
     office::Cell& anchor = sheet->cell(a.row1, a.col1);
     anchor.rowSpan = a.row2 - a.row1 + 1;
     anchor.colSpan = a.col2 - a.col1 + 1;
+    sheet->noteRowSpan(anchor.rowSpan);
     // The first row keeps its height: a fitted row would be fitted again to the wider area.
     const office::Row* row = sheet->findRow(a.row1);
     const bool fitted = row && !row->style.isEmpty() &&

@@ -207,32 +207,56 @@ Area Sheet::mergedArea(int r, int c) const {
     return Area{r, c, r + cell->rowSpan - 1, c + cell->colSpan - 1};
 }
 
+int Sheet::rowSpanBound() const {
+    if (spanBound_ == 0) {
+        spanBound_ = 1;
+        for (const auto& run : rows)
+            if (run.repeat == 1)
+                for (const auto& cr : run.row.cells) spanBound_ = std::max(spanBound_, cr.cell.rowSpan);
+    }
+    return spanBound_;
+}
+
+template <class F>
+void Sheet::forAnchorsAbove(int r, size_t i, int start, F f) {
+    // Rows in repeated runs hold no merges; a row further up than the tallest merge cannot reach r.
+    const int reach = rowSpanBound();
+    for (size_t k = i; k-- > 0;) {
+        start -= rows[k].repeat;
+        if (r - start >= reach) break;
+        if (rows[k].repeat == 1)
+            for (auto& cr : rows[k].row.cells)
+                if (cr.cell.rowSpan > 1) f(cr.cell, start);
+    }
+}
+
 void Sheet::insertRows(int r, int count) {
     if (count <= 0) return;
     if (r < 1 || r > kMaxRows) throw AppError(5, QStringLiteral("Строка за пределами листа: ") + QString::number(r));
-    // Merges that run through row r from above grow with it.
-    {
-        int start = 1;
-        for (auto& run : rows) {
-            if (start >= r) break;
-            if (run.repeat == 1)
-                for (auto& cr : run.row.cells)
-                    if (cr.cell.rowSpan > 1 && start + cr.cell.rowSpan - 1 >= r) cr.cell.rowSpan += count;
-            start += run.repeat;
-        }
-    }
     int start;
     size_t i = runOf(r, start);
+    // Merges that run through row r from above grow with it.
+    bool grown = false;
+    forAnchorsAbove(r, i, start, [&](Cell& c, int at) {
+        if (at + c.rowSpan - 1 < r) return;
+        c.rowSpan += count;
+        grown = true;
+    });
+    if (grown) spanBound_ += count;
     if (i < rows.size()) {
         const Row model = styledEmpty(rows[i].row);
-        if (start < r) i = isolate(r);
+        if (start < r) {
+            i = isolate(r);
+            start = r;
+        }
         rows.insert(rows.begin() + i, RowRun{count, model});
         cacheRun_ = i;
         cacheStart_ = r;
     }
     // Rows past the sheet's end: leave them as they are (empty).
     // The sheet keeps its size: rows pushed past the last are dropped.
-    int total = rowCount();
+    int total = start - 1;
+    for (size_t k = i; k < rows.size(); ++k) total += rows[k].repeat;
     while (total > kMaxRows && !rows.empty()) {
         RowRun& last = rows.back();
         const int drop = std::min(last.repeat, total - kMaxRows);
@@ -250,14 +274,9 @@ void Sheet::deleteRow(int r) {
     if (i < rows.size()) {
         // Merges from above through the row lose one row; a merge anchored on it moves its anchor
         // to the row below.
-        int s = 1;
-        for (auto& run : rows) {
-            if (s >= r) break;
-            if (run.repeat == 1)
-                for (auto& cr : run.row.cells)
-                    if (cr.cell.rowSpan > 1 && s + cr.cell.rowSpan - 1 >= r) --cr.cell.rowSpan;
-            s += run.repeat;
-        }
+        forAnchorsAbove(r, i, start, [&](Cell& c, int at) {
+            if (at + c.rowSpan - 1 >= r) --c.rowSpan;
+        });
         i = isolate(r);
         std::vector<std::pair<int, Cell>> moving;  // (column, spans) of anchors on the row
         {
@@ -268,8 +287,8 @@ void Sheet::deleteRow(int r) {
             }
         }
         rows.erase(rows.begin() + i);
-        cacheRun_ = 0;
-        cacheStart_ = 1;
+        cacheRun_ = i;  // the run after it now starts at r
+        cacheStart_ = r;
         for (auto& [col, old] : moving) {
             Cell& below = cell(r, col);
             below.rowSpan = old.rowSpan - 1;
@@ -293,6 +312,7 @@ void Sheet::copyRows(int first, int last, int target, const Sheet& source) {
         dst = std::move(copied[k]);
         dst.header = header;
     }
+    if (&source != this && spanBound_ > 0) spanBound_ = std::max(spanBound_, source.rowSpanBound());
 }
 
 void Sheet::shiftAfterInsert(int r, int count) {

@@ -44,7 +44,7 @@ struct Cell {
     std::vector<XNode> rich;   // the paragraphs as read, written while the text is unchanged
     std::vector<XNode> extra;  // annotations and other content kept as read
     int colSpan = 1;
-    int rowSpan = 1;
+    int rowSpan = 1;  // a merge made taller than before: tell the sheet (Sheet::noteRowSpan)
 
     bool hasContent() const { return !valueType.isEmpty() || !text.isEmpty() || !formula.isEmpty() || !rich.empty() || !extra.empty(); }
     bool plain() const { return !hasContent() && colSpan == 1 && rowSpan == 1; }
@@ -136,6 +136,11 @@ public:
     void insertRows(int row, int count);
     void deleteRow(int row);
     void copyRows(int first, int last, int target, const Sheet& source);
+    // A cell of the sheet now spans this many rows: the reach that inserting and deleting rows
+    // look back over for merges running through them grows to it.
+    void noteRowSpan(int span) {
+        if (spanBound_ > 0 && span > spanBound_) spanBound_ = span;
+    }
 
     // ---- Columns
     Column& column(int column);
@@ -161,11 +166,18 @@ private:
     size_t isolate(int row);
     void shiftAfterInsert(int row, int count);
     void shiftAfterDelete(int row);
+    // No cell spans more rows than this (worked out from the rows when first asked).
+    int rowSpanBound() const;
+    // Calls f(cell, its row) for each merge anchor above row, where run i holds row from start,
+    // on the rows near enough for a merge to run through row.
+    template <class F>
+    void forAnchorsAbove(int row, size_t i, int start, F f);
 
     Workbook* book_;
     QString name_;
     mutable size_t cacheRun_ = 0;
     mutable int cacheStart_ = 1;
+    mutable int spanBound_ = 0;  // 0: not worked out yet
 };
 
 // One change of a style's properties: the properties element ("style:table-cell-properties"),

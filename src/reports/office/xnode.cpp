@@ -1,10 +1,17 @@
 #include "reports/office/xnode.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/entities.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <QHash>
 
+#include <cstring>
+#include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/xml.h"
 
@@ -116,104 +123,198 @@ const QHash<QString, QString>& prefixByUri() {
 }
 
 QString fromXml(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
-
-// The canonical name of the reader's current node (element or attribute).
-QString canonicalName(xmlTextReaderPtr r, Namespaces& extra) {
-    const QString uri = fromXml(xmlTextReaderConstNamespaceUri(r));
-    const QString local = fromXml(xmlTextReaderConstLocalName(r));
-    if (uri.isEmpty()) return local;
-    const auto known = prefixByUri().constFind(uri);
-    if (known != prefixByUri().constEnd()) return *known + u':' + local;
-    QString prefix = fromXml(xmlTextReaderConstPrefix(r));
-    if (prefix.isEmpty()) prefix = QStringLiteral("ns") + QString::number(extra.size() + 1);
-    if (!extra.contains(prefix) && !standardNamespaces().contains(prefix)) extra.insert(prefix, uri);
-    return prefix + u':' + local;
+QString fromXml(const xmlChar* s, const xmlChar* end) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(s), end - s);
 }
 
-struct ReaderFree {
-    void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
+// The names met in one document: the parser hands out each name, prefix and namespace as one
+// interned string for the whole document, so the three pointers stand for the canonical name.
+struct NameKey {
+    const xmlChar* uri;
+    const xmlChar* local;
+    const xmlChar* prefix;
+    bool operator==(const NameKey&) const = default;
+};
+size_t qHash(const NameKey& k, size_t seed = 0) { return qHashMulti(seed, k.uri, k.local, k.prefix); }
+
+bool isBlank(QStringView text) {
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') return false;
+    return true;
+}
+
+// One pass of the parser's events into the tree.
+struct TreeBuilder {
+    TreeBuilder(XNode& r, Namespaces& e, xmlParserCtxtPtr c, const XNodeTaken& t) : root(r), extra(e), ctxt(c), taken(t) {}
+    XNode& root;
+    Namespaces& extra;
+    QString reason;  // set when the document is refused
+    std::vector<XNode*> stack;
+    QHash<NameKey, QString> names;
+    bool haveRoot = false;
+    QString pending;           // character data since the last tag
+    bool pendingKept = false;  // part of it was CDATA, which is never indentation
+    xmlParserCtxtPtr ctxt;
+    const XNodeTaken& taken;
+    std::exception_ptr failure;  // what the taker raised
+
+    // The canonical name of an element or attribute.
+    QString name(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+        const NameKey key{uri, local, prefix};
+        const auto it = names.constFind(key);
+        if (it != names.constEnd()) return *it;
+        return names.insert(key, canonical(local, prefix, uri)).value();
+    }
+    QString canonical(const xmlChar* local, const xmlChar* prefixText, const xmlChar* uriText) {
+        const QString uri = fromXml(uriText);
+        const QString localName = fromXml(local);
+        if (uri.isEmpty()) return localName;
+        const auto known = prefixByUri().constFind(uri);
+        if (known != prefixByUri().constEnd()) return *known + u':' + localName;
+        QString prefix = fromXml(prefixText);
+        if (prefix.isEmpty()) prefix = QStringLiteral("ns") + QString::number(extra.size() + 1);
+        if (!extra.contains(prefix) && !standardNamespaces().contains(prefix)) extra.insert(prefix, uri);
+        return prefix + u':' + localName;
+    }
+
+    // An attribute's value; the short ones (style names, value types, small numbers) repeat
+    // from cell to cell and are shared.
+    QString value(const xmlChar* begin, const xmlChar* end) {
+        const std::string_view raw(reinterpret_cast<const char*>(begin), size_t(end - begin));
+        if (raw.size() > 24) return decodedValue(begin, end);
+        const auto it = values.find(raw);
+        if (it != values.end()) return it->second;
+        if (values.size() > 4096) values.clear();
+        return values.emplace(std::string(raw), decodedValue(begin, end)).first->second;
+    }
+    static QString decodedValue(const xmlChar* begin, const xmlChar* end) {
+        QString v = fromXml(begin, end);
+        // Without entity substitution the parser hands each "&" of a value on as "&#38;".
+        if (v.contains(u'&')) v.replace(QStringLiteral("&#38;"), QStringLiteral("&"));
+        return v;
+    }
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_map<std::string, QString, ViewHash, std::equal_to<>> values;
+
+    // The character data gathered goes into the open element: blanks between elements are
+    // indentation, except inside paragraphs.
+    void flush() {
+        if (pending.isEmpty()) return;
+        if (!stack.empty() && (pendingKept || !isBlank(pending) || stack.back()->name.startsWith(u"text:"))) {
+            XNode* parent = stack.back();
+            if (!parent->kids.empty() && parent->kids.back().isText()) parent->kids.back().text += pending;
+            else parent->kids.push_back(XNode{QString(), pending, {}, {}});
+        }
+        pending.clear();
+        pendingKept = false;
+    }
+
+    void refuse(const QString& why) {
+        if (reason.isEmpty()) reason = why;
+        xmlStopParser(ctxt);
+    }
+
+    static TreeBuilder& of(void* ctx) { return *static_cast<TreeBuilder*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
+
+    static void startElement(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
+                             const xmlChar**, int nbAttributes, int, const xmlChar** attributes) {
+        TreeBuilder& b = of(ctx);
+        b.flush();
+        XNode el;
+        el.name = b.name(local, prefix, uri);
+        el.attrs.reserve(size_t(nbAttributes));
+        for (int i = 0; i < nbAttributes; ++i) {
+            const xmlChar* const* a = attributes + 5 * i;  // local name, prefix, URI, value, its end
+            el.attrs.emplace_back(b.name(a[0], a[1], a[2]), b.value(a[3], a[4]));
+        }
+        if (b.stack.empty()) {
+            if (b.haveRoot) return b.refuse(QStringLiteral("в документе больше одного корневого элемента"));
+            b.root = std::move(el);
+            b.haveRoot = true;
+            b.stack.push_back(&b.root);
+            return;
+        }
+        XNode* parent = b.stack.back();
+        parent->kids.push_back(std::move(el));
+        b.stack.push_back(&parent->kids.back());
+    }
+    static void endElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        TreeBuilder& b = of(ctx);
+        b.flush();
+        if (b.stack.empty()) return;
+        if (b.taken && b.stack.size() > 1) {
+            // The exception may not pass through the parser's own frames: it waits for its end.
+            try {
+                if (b.taken(*b.stack.back(), b.stack)) b.stack[b.stack.size() - 2]->kids.pop_back();
+            } catch (...) {
+                b.failure = std::current_exception();
+                xmlStopParser(b.ctxt);
+            }
+        }
+        b.stack.pop_back();
+    }
+    static void characters(void* ctx, const xmlChar* text, int length) { of(ctx).pending += fromXml(text, text + length); }
+    static void cdata(void* ctx, const xmlChar* text, int length) {
+        TreeBuilder& b = of(ctx);
+        b.pending += fromXml(text, text + length);
+        b.pendingKept = true;
+    }
+    static void doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        of(ctx).refuse(QStringLiteral("документ содержит объявление типа (DTD) и внешние сущности, они не допускаются"));
+    }
+    static xmlEntityPtr entity(void* ctx, const xmlChar* entityName) {
+        if (xmlEntityPtr predefined = xmlGetPredefinedEntity(entityName)) return predefined;
+        of(ctx).refuse(QStringLiteral("документ ссылается на сущности, они не допускаются"));
+        return nullptr;
+    }
+};
+
+struct ContextFree {
+    void operator()(xmlParserCtxtPtr c) const {
+        if (c->myDoc) xmlFreeDoc(c->myDoc);
+        xmlFreeParserCtxt(c);
+    }
 };
 
 }  // namespace
 
-bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& reason) {
+bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& reason, const XNodeTaken& taken) {
     platform::xmlReady();
-    std::unique_ptr<xmlTextReader, ReaderFree> reader(
-        xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET));
-    if (!reader) {
+    root = XNode{};
+    std::unique_ptr<xmlParserCtxt, ContextFree> ctxt(xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
+    if (!ctxt) {
         reason = QStringLiteral("не удаётся разобрать XML");
         return false;
     }
-    xmlTextReaderPtr r = reader.get();
-    root = XNode{};
-    std::vector<XNode*> stack;
-    bool haveRoot = false;
-    int rc;
-    while ((rc = xmlTextReaderRead(r)) == 1) {
-        const int type = xmlTextReaderNodeType(r);
-        switch (type) {
-        case XML_READER_TYPE_ELEMENT: {
-            XNode el;
-            el.name = canonicalName(r, extra);
-            const bool empty = xmlTextReaderIsEmptyElement(r);
-            while (xmlTextReaderMoveToNextAttribute(r) == 1) {
-                if (xmlTextReaderIsNamespaceDecl(r)) continue;
-                QString n = canonicalName(r, extra);
-                el.attrs.emplace_back(std::move(n), fromXml(xmlTextReaderConstValue(r)));
-            }
-            xmlTextReaderMoveToElement(r);
-            XNode* placed;
-            if (stack.empty()) {
-                if (haveRoot) {
-                    reason = QStringLiteral("в документе больше одного корневого элемента");
-                    return false;
-                }
-                root = std::move(el);
-                haveRoot = true;
-                placed = &root;
-            } else {
-                stack.back()->kids.push_back(std::move(el));
-                placed = &stack.back()->kids.back();
-            }
-            if (!empty) stack.push_back(placed);
-            break;
-        }
-        case XML_READER_TYPE_END_ELEMENT:
-            if (!stack.empty()) stack.pop_back();
-            break;
-        case XML_READER_TYPE_TEXT:
-        case XML_READER_TYPE_CDATA:
-        case XML_READER_TYPE_WHITESPACE:
-        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: {
-            if (stack.empty()) break;
-            XNode* parent = stack.back();
-            // Blanks between elements are indentation, except inside paragraphs.
-            if ((type == XML_READER_TYPE_WHITESPACE || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) &&
-                !parent->name.startsWith(u"text:"))
-                break;
-            const QString t = fromXml(xmlTextReaderConstValue(r));
-            if (!parent->kids.empty() && parent->kids.back().isText())
-                parent->kids.back().text += t;
-            else
-                parent->kids.push_back(XNode{QString(), t, {}, {}});
-            break;
-        }
-        case XML_READER_TYPE_DOCUMENT_TYPE:
-            reason = QStringLiteral("документ содержит объявление типа (DTD) и внешние сущности, они не допускаются");
-            return false;
-        case XML_READER_TYPE_ENTITY_REFERENCE:
-        case XML_READER_TYPE_ENTITY:
-            reason = QStringLiteral("документ ссылается на сущности, они не допускаются");
-            return false;
-        default:
-            break;
-        }
+    TreeBuilder b(root, extra, ctxt.get(), taken);
+    xmlSAXHandler& sax = *ctxt->sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &TreeBuilder::startElement;
+    sax.endElementNs = &TreeBuilder::endElement;
+    sax.characters = &TreeBuilder::characters;
+    sax.ignorableWhitespace = &TreeBuilder::characters;
+    sax.cdataBlock = &TreeBuilder::cdata;
+    sax.internalSubset = &TreeBuilder::doctype;
+    sax.externalSubset = &TreeBuilder::doctype;
+    sax.getEntity = &TreeBuilder::entity;
+    sax.getParameterEntity = &TreeBuilder::entity;
+    ctxt->_private = &b;
+    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlParseDocument(ctxt.get());
+    if (b.failure) std::rethrow_exception(b.failure);
+    if (!b.reason.isEmpty()) {
+        reason = b.reason;
+        return false;
     }
-    if (rc != 0 || !haveRoot) {
-        const xmlError* err = xmlGetLastError();
-        QString why = err && err->message ? QString::fromUtf8(err->message).trimmed() : QString();
+    if (!ctxt->wellFormed || !b.haveRoot) {
+        const xmlError& err = ctxt->lastError;
+        const QString why = err.message ? QString::fromUtf8(err.message).trimmed() : QString();
         reason = QStringLiteral("ошибка XML") +
-                 (err && err->line > 0 ? QStringLiteral(" в строке ") + QString::number(err->line) : QString()) +
+                 (err.line > 0 ? QStringLiteral(" в строке ") + QString::number(err.line) : QString()) +
                  (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         return false;
     }

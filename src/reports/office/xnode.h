@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,13 @@ void appendNode(QString& out, const XNode& node);
 // The start tag's namespace declarations for the root of a part.
 void appendNamespaceDeclarations(QString& out, const Namespaces& extra);
 
+// Called as each element ends, with the open elements from the root down to it (the last); true
+// when the element has been taken in and is to be left out of the tree. An exception it raises
+// ends the parse and goes on to parseXml's caller.
+using XNodeTaken = std::function<bool(XNode& node, const std::vector<XNode*>& open)>;
+
 // Parses the bytes into root (the document element). False with a Russian reason on any error.
-bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& reason);
+bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& reason,
+              const XNodeTaken& taken = nullptr);
 
 }  // namespace office
