@@ -54,6 +54,7 @@
 #include "platform/ui.h"
 #include "platform/user_settings.h"
 #include "settings/global/global_settings.h"
+#include "settings/setting_file.h"
 #include "registry/import/egrn_readers.h"
 #include "common/dictionaries.h"
 #include "settings/xsd_dictionaries.h"
@@ -62,6 +63,26 @@
 #include "view/map/map_pole.h"
 
 namespace {
+
+// Clears the temporary files older than a day that killed saves, packs and exports left in the
+// folders the program writes to: the recovery folder, the work folder's request packages, the
+// folder registry documents were last exported to, and the folders projects were last opened
+// from and saved to.
+void RemoveStaleTemporaryFiles(const QString& recovery, const QStringList& projectFolders) {
+    constexpr qint64 kDay = 24 * 60 * 60;
+    platform::removeStaleTemporaryFiles(recovery);
+    // Request packages: <work folder>/req_<GUID>/<document folder>/.
+    platform::removeStaleTemporaryFiles(Servis::startup().WorkFolder, kDay, 2);
+    // Registry documents: the last one went to <chosen folder>/<document folder>/<file>; the
+    // chosen folder holds the earlier ones' folders too.
+    const QString exported = tavXML::GetSettingXML(QStringLiteral("ExportXML"), QStringLiteral("strInitDirExpXmlMP"));
+    if (!exported.isEmpty()) {
+        const QString chosen = QFileInfo(QFileInfo(exported).absolutePath()).absolutePath();
+        if (chosen != QDir::rootPath()) platform::removeStaleTemporaryFiles(chosen, kDay, 1);
+    }
+    for (const QString& folder : projectFolders)
+        if (!folder.isEmpty()) platform::removeStaleTemporaryFiles(QFileInfo(folder).isDir() ? folder : QFileInfo(folder).absolutePath());
+}
 
 TAV2* g_instance = nullptr;
 
@@ -257,8 +278,8 @@ void TAV2::Form_Load(const QString& commandLine) {
     InstallModelHooks(true);
     if (!startMessages.isEmpty()) SetStatus(startMessages.join(QStringLiteral(" ")));
 
-    // Temporary files of saves a crash cut short hold personal data: gone after a day.
-    platform::removeStaleTemporaryFiles(RecoveryFolder());
+    // Temporary files of saves, packs and exports a crash cut short hold personal data: gone after a day.
+    RemoveStaleTemporaryFiles(RecoveryFolder(), {initDirOpen_, initDirSave_});
     // A project named on the command line.
     const QString path = CommandLinePath(commandLine);
     if (!path.isEmpty()) {

@@ -173,8 +173,9 @@ QStringList CopyFolder(const QString& source, const QString& destination, bool o
     if (!QFileInfo(destination).isDir() && !QDir().mkdir(destination)) Servis::Raise(Err::PathNotFound);
     QStringList skipped;
     for (const QFileInfo& f : src.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        // A link that leads to no file (dangling, or a loop of links) has nothing to copy.
-        if (f.isSymLink() && !QFileInfo(f.canonicalFilePath()).isFile()) {
+        // Only regular files are copied: a FIFO, a socket or a device (one would block the copy
+        // or never end it), or a link that leads to no file, is skipped and named.
+        if (!f.isFile()) {
             skipped << f.filePath();
             continue;
         }

@@ -50,8 +50,9 @@ int CountFiles(const QString& folder);
 // after the folder's own (depth first); links to folders are not followed. A missing folder
 // gives an empty list; a folder that cannot be read gives a message and nullopt.
 std::optional<QStringList> GetFiles(const QString& folder, bool recursive = false);
-// Copies a folder tree; links to folders are not followed (nor copied). A link that leads to no
-// file (dangling, or a loop of links) is passed over; answers such links' paths. Raises.
+// Copies a folder tree; links to folders are not followed (nor copied). What is no regular file
+// (a FIFO, a socket, a device, a link that leads to no file) is passed over; answers the paths
+// passed over. Raises.
 QStringList CopyFolder(const QString& source, const QString& destination, bool overwrite = true);
 // Copies a file atomically (platform::AtomicFile), keeping its modification time; a new copy is
 // readable by the user only when the source is. False (silently) on any failure.

@@ -23,6 +23,7 @@
 #include "common/state.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
+#include "platform/temporary_files.h"
 #include "platform/ui.h"
 
 namespace tavZIP {
@@ -54,7 +55,7 @@ struct ZipBudget {
     qint64 bytes = 0;
 };
 
-QString zipErrorReason(int code, const QString& libText) {
+QString zipErrorReason(int code) {
     switch (code) {
     case ZIP_ER_NOZIP:
         return QStringLiteral("файл не является ZIP-архивом");
@@ -69,14 +70,22 @@ QString zipErrorReason(int code, const QString& libText) {
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
         return QStringLiteral("архив зашифрован");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("недостаточно памяти");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return QStringLiteral("ошибка чтения файла архива");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("метод сжатия не поддерживается");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("сжатые данные повреждены");
     default:
-        return QStringLiteral("ошибка чтения архива (") + libText + u')';
+        return QStringLiteral("ошибка чтения архива (код %1)").arg(code);
     }
 }
 
-QString zipErrorReason(zip_error_t* error) {
-    return zipErrorReason(zip_error_code_zip(error), QString::fromUtf8(zip_error_strerror(error)));
-}
+QString zipErrorReason(zip_error_t* error) { return zipErrorReason(zip_error_code_zip(error)); }
 
 // The entry's name as the archiver meant it (see the header).
 QString zipEntryName(zip_t* za, zip_uint64_t index) {
@@ -284,6 +293,11 @@ QString ZipFolder(const QString& folder, bool isValid) {
     if (!info.isDir() || info.isSymLink()) return fail(Err::PathNotFound, Servis::ErrorDescription(Err::PathNotFound));
     const QString name = isValid ? info.fileName() : QStringLiteral("Файл_сформирован_с_ошибками");
     const QString archive = info.absolutePath() + u'/' + name + QStringLiteral(".zip");
+    if (QFileInfo(archive).isDir())
+        return fail(Err::PathAccess, QStringLiteral("Не удалось создать архив \"") + archive + QStringLiteral("\": ") +
+                                         platform::fileErrorText(EISDIR));
+    // Entry names are relative to the folder however the folder was given.
+    const QString absolute = info.absoluteFilePath();
 
     // Links, fifos and devices are neither followed nor stored.
     struct Item {
@@ -292,8 +306,8 @@ QString ZipFolder(const QString& folder, bool isValid) {
         QDateTime modified;
     };
     QList<Item> items;
-    const QDir root(source);
-    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QDir root(absolute);
+    QDirIterator it(absolute, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo fi(it.next());
         if (fi.isSymLink()) continue;
@@ -311,16 +325,12 @@ QString ZipFolder(const QString& folder, bool isValid) {
             return fail(e.number(), e.description());
         }
     } else {
+        // Written under a temporary name and renamed at the end: a pack killed midway leaves
+        // only files the start-up clean-up knows (libzip's own is that name + ".XXXXXX").
+        const QString temporary = platform::temporaryPathFor(archive);
         int code = 0;
-        ZipHandle za(zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-        if (!za) {
-            zip_error_t error;
-            zip_error_init_with_code(&error, code);
-            const QString text = QStringLiteral("Не удалось создать архив \"") + archive + QStringLiteral("\" (") +
-                                  QString::fromUtf8(zip_error_strerror(&error)) + u')';
-            zip_error_fini(&error);
-            return fail(code, text);
-        }
+        ZipHandle za(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_EXCL, &code));
+        if (!za) return fail(code, QStringLiteral("Не удалось создать архив \"") + archive + QStringLiteral("\": ") + zipErrorReason(code));
         const auto zipFail = [&](zip_error_t* error) {
             const int sys = zip_error_code_system(error);
             const bool withErrno = zip_error_system_type(error) == ZIP_ET_SYS && sys != 0;
@@ -331,7 +341,7 @@ QString ZipFolder(const QString& folder, bool isValid) {
             case ZIP_ER_OPEN:
             case ZIP_ER_READ: text = QStringLiteral("Не удалось прочитать файл папки"); break;
             case ZIP_ER_WRITE: text = QStringLiteral("Не удалось записать архив"); break;
-            default: text = QString::fromUtf8(zip_error_strerror(error));
+            default: text = QStringLiteral("Не удалось записать архив: ") + zipErrorReason(zip_error_code_zip(error));
             }
             if (withErrno) text += QStringLiteral(": ") + platform::fileErrorText(sys);
             return fail(zip_error_code_zip(error), text);
@@ -352,9 +362,16 @@ QString ZipFolder(const QString& folder, bool isValid) {
                 return zipFail(zip_get_error(za.get()));
             zip_file_set_mtime(za.get(), zip_uint64_t(index), time_t(item.modified.toSecsSinceEpoch()), 0);
         }
-        // libzip writes a temporary file and renames it over the archive only when all went well.
+        // libzip writes a temporary file and renames it to the temporary name only when all went
+        // well; that one then replaces the archive.
         if (zip_close(za.get()) != 0) return zipFail(zip_get_error(za.get()));
         za.release();
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(archive).constData()) != 0) {
+            const int err = errno;
+            ::unlink(QFile::encodeName(temporary).constData());
+            return fail(Err::PathAccess, QStringLiteral("Не удалось заменить архив \"") + archive + QStringLiteral("\": ") +
+                                             platform::fileErrorText(err));
+        }
     }
     try {
         DeleteFolder(source);

@@ -9,6 +9,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "exchange/coordinate_range.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "model/point.h"
 #include "model/point_numbering.h"
@@ -57,12 +58,18 @@ int geoJsonCrs(const jsonBag& crs) {
     return -1;
 }
 
+// A coordinate the program cannot take: the feature is left out.
+struct GeoJsonOutOfRange {};
+
 double geoJsonNumber(const jsonBag& v) {
     if (v.IsNull() || v.IsArray() || v.IsObject()) throw AppError(13, QStringLiteral("Координата не является числом"));
     const double d = Servis::StrToDbl(v.Text());
-    if (!std::isfinite(d)) throw AppError(6, QStringLiteral("Координата вне допустимого диапазона"));
+    if (!std::isfinite(d)) throw GeoJsonOutOfRange();
     return d;
 }
+
+// The longitude in degrees of a Web Mercator easting (the sphere's radius 6378137 m).
+double geoJsonMercatorLon(double easting) { return easting / 6378137 * 180 / M_PI; }
 
 }  // namespace
 
@@ -134,6 +141,7 @@ void tavGeoJson::WriteGeoJson(const QString& path) {
 
 bool tavGeoJson::Import(const QString& strImportFile) {
     collPolygons.clear();
+    Skipped = {};
     error_.clear();
     jsonBag root;
     try {
@@ -158,11 +166,18 @@ bool tavGeoJson::Import(const QString& strImportFile) {
         const jsonBag coordinates = geometry.Item(QStringLiteral("coordinates"));
         const jsonBag properties = feature.Item(QStringLiteral("properties"));
         const QString name = properties.IsObject() ? properties.Item(QStringLiteral("name")).Text() : QString();
-        if (type == QStringLiteral("Point") || type == QStringLiteral("LineString") || type == QStringLiteral("MultiPoint")) {
-            ImportGeometry(coordinates, type, name, false);
-        } else {
-            const int parts = coordinates.IsArray() ? coordinates.Count() : 0;
-            for (int k = 1; k <= parts; ++k) ImportGeometry(coordinates.Item(k), type, name, k > 1);
+        const qsizetype before = collPolygons.size();
+        try {
+            if (type == QStringLiteral("Point") || type == QStringLiteral("LineString") || type == QStringLiteral("MultiPoint")) {
+                ImportGeometry(coordinates, type, name, false);
+            } else {
+                const int parts = coordinates.IsArray() ? coordinates.Count() : 0;
+                for (int k = 1; k <= parts; ++k) ImportGeometry(coordinates.Item(k), type, name, k > 1);
+            }
+        } catch (const GeoJsonOutOfRange&) {
+            // The feature is left out whole, its parts read before included.
+            collPolygons.resize(before);
+            Skipped.Add(name, i);
         }
     }
     return true;
@@ -197,11 +212,17 @@ std::shared_ptr<tavTochka> tavGeoJson::ImportPosition(const jsonBag& position) {
     auto p = std::make_shared<tavTochka>();
     if (position.Count() >= 3) p->H1 = geoJsonNumber(position.Item(3));
     double x = mercator_ ? a : b, y = mercator_ ? b : a;
-    if (mercator_) tavCoordinatesConvert::MercatorToWGS(x, y);
+    if (mercator_) {
+        if (!(std::fabs(geoJsonMercatorLon(x)) <= 180 + 1e-9)) throw GeoJsonOutOfRange();
+        tavCoordinatesConvert::MercatorToWGS(x, y);
+    } else if (!Exchange::GeographicInRange(x, y)) {
+        throw GeoJsonOutOfRange();
+    }
     tavCoordinatesConvert::WGSToLocal(x, y);
+    if (!Exchange::PlaneInRange(x, y)) throw GeoJsonOutOfRange();
     p->SetName(QString::number(Servis::NextFreePointNumber(names_, counter_)));
-    p->X = tavTochka::CheckedCoordinate(x, p->Name());
-    p->Y = tavTochka::CheckedCoordinate(y, p->Name());
+    p->X = x;
+    p->Y = y;
     p->IsNew = false;
     return p;
 }

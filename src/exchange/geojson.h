@@ -11,13 +11,16 @@
 // - Import never raises. Positions are taken as Web Mercator metres when "crs" names EPSG 3857,
 //   as WGS-84 degrees when "crs" is absent or names CRS84 or EPSG 4326; any other "crs", or a
 //   text that does not parse, gives false and Error(). A feature or part that does not read is
-//   left out; no coordinate taken in is non-finite.
+//   left out. A feature holding a value that is not finite, a latitude past ±90°, a longitude
+//   past ±180° (a Web Mercator easting past half the sphere's circumference), or plane
+//   coordinates the program cannot hold, is left out whole and named in Skipped.
 
 #include <QList>
 #include <QString>
 #include <memory>
 
 #include "common/collection.h"
+#include "exchange/coordinate_range.h"
 
 class tavPolygon;
 class tavTochka;
@@ -30,6 +33,7 @@ public:
 
     QList<std::shared_ptr<tavPolygon>> collPolygons;
     const QString& Error() const { return error_; }
+    Exchange::SkippedObjects Skipped;
 
 private:
     void ImportGeometry(const jsonBag& node, const QString& type, const QString& name, bool later);

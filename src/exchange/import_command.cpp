@@ -215,6 +215,7 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
             }
         } ends{hooks_};
         mif.TextImport(path, lines);
+        if (!mif.Skipped.names.isEmpty()) AddNote(mif.Skipped.Note(fileName));
         r.contours = mif.polygons;
         // Contours named by the MID keep their names where free; the others are numbered on.
         r.testNames = mif.IsMID;
@@ -234,25 +235,29 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
         // Each vector reader answers false with a reason for a file it cannot read.
         QList<std::shared_ptr<tavPolygon>> contours;
         QString error;
+        SkippedObjects skipped;
         bool read = false;
         if (kind == 0) {
             tavGeoJson json;
-            read = json.Import(path), error = json.Error(), contours = json.collPolygons;
+            read = json.Import(path), error = json.Error(), contours = json.collPolygons, skipped = json.Skipped;
         } else if (kind == 1) {
             tavKML kml;
-            read = kml.Import(path), error = kml.Error(), contours = kml.collPolygons;
+            read = kml.Import(path), error = kml.Error(), contours = kml.collPolygons, skipped = kml.Skipped;
         } else if (kind == 2) {
             tavVemoraMobile mobile;
             read = mobile.Import(path), error = mobile.Error(), contours = mobile.collPolygons;
         } else {
             tavArgoZem zem;
-            read = zem.Import(path), error = zem.Error(), contours = zem.collPolygons;
+            read = zem.Import(path), error = zem.Error(), contours = zem.collPolygons, skipped = zem.Skipped;
         }
         if (!read) {
             AddNote(QStringLiteral("Файл ") + fileName + QStringLiteral(" не удалось прочитать: ") + error);
             return;
         }
+        // Objects left out for their coordinates are named; a file of nothing else says no more.
+        if (!skipped.names.isEmpty()) AddNote(skipped.Note(fileName));
         if (contours.isEmpty()) {
+            if (!skipped.names.isEmpty()) return;
             AddNote(NoDataNote(fileName));
             return;
         }

@@ -8,6 +8,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "exchange/coordinate_range.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -19,6 +20,9 @@ using platform::XmlNode;
 namespace {
 
 const QString kKmlNamespace = QStringLiteral("http://www.opengis.net/kml/2.2");
+
+// A coordinate the program cannot take: the placemark is left out.
+struct KmlOutOfRange {};
 
 // In complex works no contour counts as a part.
 bool kmlIsPart(const tavPolygon& p) { return !Servis::IsKKR() && p.IsChast(true, false, false, true, false); }
@@ -214,6 +218,8 @@ void tavKML::WriteKML(const QString& path, const QString& projectName) {
 
 bool tavKML::Import(const QString& strImportFile) {
     collPolygons.clear();
+    Skipped = {};
+    placemarks_ = 0;
     error_.clear();
     platform::XmlDocument doc;
     if (!doc.load(strImportFile)) {
@@ -232,17 +238,26 @@ void tavKML::ImportFolder(const XmlNode& container) {
     // A fault ends the reading of this container; what was read before it stays.
     try {
         for (const XmlNode& placemark : container.childElements(QStringLiteral("Placemark"))) {
-            for (const XmlNode& g : placemark.childElements()) {
-                const QString name = g.name();
-                if (name == QStringLiteral("Polygon")) {
-                    ImportCoordinates(placemark, g.selectSingleNode(QStringLiteral("outerBoundaryIs/LinearRing/coordinates")), 20);
-                    for (const XmlNode& inner : g.childElements(QStringLiteral("innerBoundaryIs")))
-                        ImportCoordinates(placemark, inner.selectSingleNode(QStringLiteral("LinearRing/coordinates")), 30);
-                } else if (name == QStringLiteral("LineString")) {
-                    ImportCoordinates(placemark, g.selectSingleNode(QStringLiteral("coordinates")), 82);
-                } else if (name == QStringLiteral("Point")) {
-                    ImportCoordinates(placemark, g.selectSingleNode(QStringLiteral("coordinates")), 92);
+            ++placemarks_;
+            const qsizetype before = collPolygons.size();
+            try {
+                for (const XmlNode& g : placemark.childElements()) {
+                    const QString name = g.name();
+                    if (name == QStringLiteral("Polygon")) {
+                        ImportCoordinates(placemark, g.selectSingleNode(QStringLiteral("outerBoundaryIs/LinearRing/coordinates")), 20);
+                        for (const XmlNode& inner : g.childElements(QStringLiteral("innerBoundaryIs")))
+                            ImportCoordinates(placemark, inner.selectSingleNode(QStringLiteral("LinearRing/coordinates")), 30);
+                    } else if (name == QStringLiteral("LineString")) {
+                        ImportCoordinates(placemark, g.selectSingleNode(QStringLiteral("coordinates")), 82);
+                    } else if (name == QStringLiteral("Point")) {
+                        ImportCoordinates(placemark, g.selectSingleNode(QStringLiteral("coordinates")), 92);
+                    }
                 }
+            } catch (const KmlOutOfRange&) {
+                // The placemark is left out whole, its rings read before included.
+                collPolygons.resize(before);
+                const XmlNode name = placemark.firstChildElement(QStringLiteral("name"));
+                Skipped.Add(name.isNull() ? QString() : name.text(), placemarks_);
             }
         }
     } catch (const std::exception&) {
@@ -260,12 +275,12 @@ void tavKML::ImportCoordinates(const XmlNode& placemark, const XmlNode& coordina
         const QStringList v = tuple.split(u',');
         if (v.size() < 2) throw AppError(13, QStringLiteral("Неверные координаты: ") + tuple);
         auto p = std::make_shared<tavTochka>();
-        p->X = Servis::StrToDbl(v.at(1));
-        p->Y = Servis::StrToDbl(v.at(0));
+        if (!Exchange::CoordinateNumber(v.at(1), p->X) || !Exchange::CoordinateNumber(v.at(0), p->Y))
+            throw AppError(13, QStringLiteral("Неверные координаты: ") + tuple);
+        if (!Exchange::GeographicInRange(p->X, p->Y)) throw KmlOutOfRange();
         p->NameSet(names_, counter, true);
         p->ConvertCoord(21);
-        tavTochka::CheckedCoordinate(p->X, p->Name());
-        tavTochka::CheckedCoordinate(p->Y, p->Name());
+        if (!Exchange::PlaneInRange(p->X, p->Y)) throw KmlOutOfRange();
         contour->AddObjTochka(p);
     }
     contour->SetTipPod(kind);

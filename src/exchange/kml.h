@@ -11,14 +11,16 @@
 //   file as it was.
 // - Import never raises. A file that does not load gives false and Error(); a container
 //   (the document's own placemarks, or one folder) whose reading fails keeps the contours read
-//   before the fault and the reading goes on with the next folder. No coordinate taken in is
-//   non-finite.
+//   before the fault and the reading goes on with the next folder. A placemark holding a latitude
+//   past ±90°, a longitude past ±180° or a value that is not finite, or one whose plane
+//   coordinates the program cannot hold, is left out whole and named in Skipped.
 
 #include <QList>
 #include <QString>
 #include <memory>
 
 #include "common/collection.h"
+#include "exchange/coordinate_range.h"
 
 class tavPolygon;
 namespace platform {
@@ -38,12 +40,14 @@ public:
 
     QList<std::shared_ptr<tavPolygon>> collPolygons;
     const QString& Error() const { return error_; }
+    Exchange::SkippedObjects Skipped;
 
 private:
     void ImportFolder(const platform::XmlNode& container);
     void ImportCoordinates(const platform::XmlNode& placemark, const platform::XmlNode& coordinates, qint32 kind);
 
     std::shared_ptr<OrderedCollection<QString>> names_;
+    qsizetype placemarks_ = 0;  // placemarks met so far, for the number of an unnamed one
     QString error_;
 };
 

@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include "common/cadastral_numbers.h"
 #include "common/error.h"
 #include "common/numbers.h"
+#include "exchange/coordinate_range.h"
 #include "exchange/exchange_text.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -64,7 +67,7 @@ std::shared_ptr<tavTochka> tavMIF::GetTochka(const QString& text, qint32 number)
     const QStringList t = MifTokens(text);
     if (t.size() != 2) return nullptr;
     double x = 0, y = 0;
-    if (!Servis::TryStrToDbl(t.at(0), y) || !Servis::TryStrToDbl(t.at(1), x)) return nullptr;
+    if (!Exchange::CoordinateNumber(t.at(0), y) || !Exchange::CoordinateNumber(t.at(1), x)) return nullptr;
     auto p = std::make_shared<tavTochka>();
     p->X = x;
     p->Y = y;
@@ -72,10 +75,15 @@ std::shared_ptr<tavTochka> tavMIF::GetTochka(const QString& text, qint32 number)
     return p;
 }
 
-std::shared_ptr<tavTochka> tavMIF::Coordinate(qsizetype i, qint32 number) const {
+std::shared_ptr<tavTochka> tavMIF::Coordinate(qsizetype i, qint32 number) {
     auto p = GetTochka(Line(i), number);
     if (!p) Fail(i, QStringLiteral("вместо пары координат \"") + lines_.at(i).trimmed() + u'"');
+    Check(*p);
     return p;
+}
+
+void tavMIF::Check(const tavTochka& p) {
+    if (!Exchange::PlaneInRange(p.X, p.Y)) outOfRange_ = true;
 }
 
 QString tavMIF::GetNameFromMID(const QString& strMID, const QString& strDelimeter) {
@@ -141,7 +149,7 @@ bool tavMIF::ReadObject(qsizetype& i, const QString& name) {
                 }
                 c->AddObjTochka(p);
             }
-            if (c->objTochki->Count() == 0) continue;
+            if (c->objTochki->Count() == 0 || outOfRange_) continue;  // a Region out of range is left out whole
             c->KalkMaxMin(true);
             if (outer) {
                 std::shared_ptr<tavTochka> test;
@@ -181,6 +189,7 @@ bool tavMIF::ReadObject(qsizetype& i, const QString& name) {
         for (int k = 0; k < 2; ++k) {
             auto p = GetTochka(tokens.at(1 + 2 * k) + u' ' + tokens.at(2 + 2 * k), k + 1);
             if (!p) Fail(i, QStringLiteral("координаты линии не являются числами"));
+            Check(*p);
             c->AddObjTochka(p);
         }
         polygons << c;
@@ -190,6 +199,7 @@ bool tavMIF::ReadObject(qsizetype& i, const QString& name) {
         if (tokens.size() >= 3) {
             auto p = GetTochka(tokens.at(1) + u' ' + tokens.at(2), 1);
             if (!p) Fail(i, QStringLiteral("координаты точки не являются числами"));
+            Check(*p);
             p->SetName(name);
             auto c = newContour(92);
             c->AddObjTochka(p);
@@ -206,6 +216,9 @@ bool tavMIF::ReadObject(qsizetype& i, const QString& name) {
         const auto c1 = GetTochka(tokens.at(1) + u' ' + tokens.at(2), 1);
         const auto c3 = GetTochka(tokens.at(3) + u' ' + tokens.at(4), 3);
         if (!c1 || !c3) Fail(i, QStringLiteral("координаты прямоугольника не являются числами"));
+        Check(*c1);
+        Check(*c3);
+        if (outOfRange_) return true;
         auto c = newContour(20);
         c->AddObjTochka(c1);
         c->AddTochka(QStringLiteral("2"), c1->X, c3->Y, true, QStringLiteral("-"), QStringLiteral("-"), 0);
@@ -240,7 +253,15 @@ void tavMIF::TextImport(const QString& strFileName, const QStringList& arrText) 
                 name = GetNameFromMID(mid_.at(k).trimmed(), delimiter_);
             }
         }
-        if (ReadObject(i, name)) ++k;
+        // An object with a coordinate out of range is read to its end and left out whole.
+        const qsizetype before = polygons.size();
+        outOfRange_ = false;
+        const bool object = ReadObject(i, name);
+        if (outOfRange_) {
+            polygons.resize(before);
+            Skipped.Add(name, k + 1);
+        }
+        if (object) ++k;
         if (Progress && last > 0) Progress(int(i * 100 / last));
     }
 }

@@ -12,13 +12,17 @@
 // - MIF x, y are read as east, north: a point's X is the second value, its Y the first;
 // - a coordinate line is two numbers separated by blanks or tabs; anything else fails the file;
 // - one MID row names each object (Region, Pline, Line, Point, Arc, Text, Rect, RoundRect,
-//   Ellipse, None) in order, through its name column: the first column holding a cadastral number.
+//   Ellipse, None) in order, through its name column: the first column holding a cadastral number;
+// - an object with a coordinate past tavTochka::kMaxCoordinate (or not finite) is left out whole
+//   and named in Skipped; the reading goes on with the next object.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+#include "exchange/coordinate_range.h"
 
 class tavPolygon;
 class tavTochka;
@@ -32,6 +36,7 @@ public:
 
     QList<std::shared_ptr<tavPolygon>> polygons;
     bool IsMID = false;
+    Exchange::SkippedObjects Skipped;
     // Called with the percentage read, when set.
     std::function<void(int)> Progress;
 
@@ -49,7 +54,9 @@ private:
     QString Line(qsizetype i) const;
     // A whole count, else the file fails.
     qint32 Count(const QString& text, qsizetype i) const;
-    std::shared_ptr<tavTochka> Coordinate(qsizetype i, qint32 number) const;
+    std::shared_ptr<tavTochka> Coordinate(qsizetype i, qint32 number);
+    // Notes a point whose coordinates the program cannot hold (the object is then left out).
+    void Check(const tavTochka& p);
     [[noreturn]] void Fail(qsizetype i, const QString& what) const;
 
     QString fileName_;
@@ -58,6 +65,7 @@ private:
     QString delimiter_ = QStringLiteral("\t");
     qsizetype nameColumn_ = -1;
     bool data_ = false;
+    bool outOfRange_ = false;
 };
 
 namespace Exchange {

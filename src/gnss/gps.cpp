@@ -256,19 +256,20 @@ void tavGPS::TakeSentence(const QString& text) {
 
     double latitude = 0, longitude = 0;
     const NmeaField lat = nmeaDegrees(f(3), 90, latitude), lon = nmeaDegrees(f(5), 180, longitude);
-    // Degrees or minutes past their range are no position a receiver gives: the sentence is
-    // damaged and changes nothing (a field that is no number only leaves the position as it was).
-    if (lat == NmeaField::OutOfRange || lon == NmeaField::OutOfRange) return;
-    const bool position = lat == NmeaField::Read && lon == NmeaField::Read;
-    if (position) {
-        if (f(4) == u"S") latitude = -latitude;
-        if (f(6) == u"W") longitude = -longitude;
-        n_.lat = latitude;
-        n_.lon = longitude;
-    }
+    // A position that is no number, past its range or in a hemisphere that is neither of its two
+    // is no position a receiver gives: the sentence is damaged and changes nothing at all.
+    if (lat != NmeaField::Read || lon != NmeaField::Read) return;
+    const auto hemisphere = [](const QString& coordinate, const QString& letter, const char* plus, const char* minus) {
+        return coordinate.isEmpty() || letter == QLatin1String(plus) || letter == QLatin1String(minus);
+    };
+    if (!hemisphere(f(3), f(4), "N", "S") || !hemisphere(f(5), f(6), "E", "W")) return;
+    if (f(4) == u"S") latitude = -latitude;
+    if (f(6) == u"W") longitude = -longitude;
+    n_.lat = latitude;
+    n_.lon = longitude;
     const QString time = f(2);
     n_.time = time.left(2) + u':' + time.mid(2, 2) + u':' + time.mid(4);
-    if (position) n_.tochka = localPoint(latitude, longitude);
+    n_.tochka = localPoint(latitude, longitude);
 
     double value = 0;
     const QString quality = f(7);

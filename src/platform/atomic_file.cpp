@@ -39,18 +39,17 @@ QString targetOf(const QString& path) {
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
-// The kernel's rule for protected links, kept for saves too: a link in a folder that everybody
-// may write into and that keeps its files to their owners (/tmp) is followed only when it is the
-// user's own or the folder owner's. Another user's link there could send the save onto any file
-// the user may write.
+// A save follows a symbolic link only when the link is the user's own or the owner's of its
+// folder (who could put anything there anyway). Another user's link could send the save onto
+// any file the user may write.
 bool trustedLink(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat link {};
     if (::lstat(native.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+    if (link.st_uid == ::geteuid()) return true;
     struct stat folder {};
-    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return true;
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return false;
+    return link.st_uid == folder.st_uid;
 }
 
 }  // namespace
@@ -99,7 +98,11 @@ bool AtomicFile::fail(int err) {
 bool AtomicFile::open() {
     if (fd_ >= 0) return true;
     if (!error_.isEmpty() || path_.isEmpty()) return fail(ENOENT);
-    if (!trustedLink(path_)) return fail(EACCES);
+    if (!trustedLink(path_)) {
+        errno_ = EACCES;
+        error_ = QStringLiteral("Файл является символической ссылкой другого пользователя: сохранение через неё запрещено");
+        return false;
+    }
     target_ = targetOf(path_);
     const QFileInfo info(target_);
     if (info.isDir()) return fail(EISDIR);
@@ -109,8 +112,7 @@ bool AtomicFile::open() {
     const bool exists = ::stat(nativeTarget.constData(), &old) == 0;
     const mode_t createMode = mode_ == NewFileMode::OwnerOnly || exists ? 0600 : 0666;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-        temp_ = folder + QStringLiteral("/.") + info.fileName() + kTempMark +
-                QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        temp_ = temporaryPathFor(target_);
         fd_ = ::open(QFile::encodeName(temp_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd_ < 0 && errno != EEXIST) {
             const int err = errno;
@@ -232,17 +234,31 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, NewFileMo
     return ok;
 }
 
+QString temporaryPathFor(const QString& target) {
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + kTempMark +
+           QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+}
+
 bool isTemporaryFileName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vemora-[0-9a-z]+\\.tmp$"));
+    // libzip writes an archive through "<path>.XXXXXX" (six letters or digits) and renames it at
+    // the end: the archives written under a temporary name leave that form behind a kill.
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vemora-[0-9a-z]+\\.tmp(\\.[0-9A-Za-z]{6})?$"));
     return pattern.match(name).hasMatch();
 }
 
-int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds) {
+int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds, int depth) {
     if (folder.isEmpty()) return 0;
     const QDir dir(folder);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     int removed = 0;
-    for (const QString& name : dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    if (depth > 0) {
+        // Subfolders of the folder itself, never through a link.
+        for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+            removed += removeStaleTemporaryFiles(sub.filePath(), olderThanSeconds, depth - 1);
+    }
+    for (const QString& name : dir.entryList({QStringLiteral(".*.tmp"), QStringLiteral(".*.tmp.??????")},
+                                             QDir::Files | QDir::Hidden | QDir::System)) {
         if (!isTemporaryFileName(name)) continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat st {};

@@ -14,7 +14,8 @@
 //   use ignores SIGXFSZ for the process.
 // - Modes: a target that exists keeps its permission bits; a new one gets the mode the caller
 //   asks for (OwnerOnly, 0600, for files that hold personal data).
-// - A link is written through (it stays, its file is replaced); not another user's in a sticky /tmp-like folder.
+// - A link is written through (it stays, its file is replaced); another user's link is not,
+//   unless that user owns the folder: the save is refused, saying so.
 //
 // Tests: setWriteFaultForTests makes the writes that follow meet a fault as a nearly full disk
 // or a size limit gives it: `room` more bytes can be written (in all, counted from the fault's

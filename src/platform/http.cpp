@@ -34,8 +34,34 @@ QString httpErrorText(QNetworkReply* reply, const QUrl& url) {
         case QNetworkReply::HostNotFoundError: return QStringLiteral("Сервер %1 не найден").arg(host);
         case QNetworkReply::SslHandshakeFailedError:
             return QStringLiteral("Не удалось установить защищённое соединение с сервером %1: %2").arg(host, reply->errorString());
-        default: return reply->errorString();
+        case QNetworkReply::TimeoutError: return QStringLiteral("Сервер %1 не ответил вовремя").arg(host);
+        case QNetworkReply::OperationCanceledError: return QStringLiteral("Запрос к серверу %1 прерван").arg(host);
+        case QNetworkReply::UnknownContentError:
+            if (!reply->rawHeader("Content-Encoding").isEmpty())
+                return QStringLiteral("Сервер %1 прислал сжатый ответ, который не удалось распаковать").arg(host);
+            return QStringLiteral("Сервер %1 прислал ответ, который не удалось прочитать").arg(host);
+        case QNetworkReply::ProtocolFailure:
+            // Qt's own text is English; a compressed answer that does not unpack is the usual case.
+            if (reply->errorString().contains(QLatin1String("ecompress")))
+                return QStringLiteral("Сервер %1 прислал сжатый ответ, который не удалось распаковать").arg(host);
+            return QStringLiteral("Сервер %1 прислал ответ с нарушением протокола HTTP").arg(host);
+        default: return QStringLiteral("Ошибка связи с сервером %1 (код %2)").arg(host).arg(int(reply->error()));
     }
+}
+
+// What Qt Network holds of an answer ahead of the caller's reading: the cap is kept while the
+// answer comes in, not once it is all in memory.
+constexpr qint64 kHttpReadAhead = 1 << 20;
+
+// The answer announces a body larger than the cap (Content-Length): it is refused before it comes.
+bool httpAnnouncedTooBig(QNetworkReply* reply, qint64 maxBytes) {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && length.toLongLong() > maxBytes;
+}
+
+QString httpTooBigText(qint64 maxBytes) {
+    return maxBytes >= 1024 * 1024 ? QStringLiteral("Ответ сервера больше %1 МБ").arg(maxBytes / (1024 * 1024))
+                                   : QStringLiteral("Ответ сервера больше %1 байт").arg(maxBytes);
 }
 
 bool httpIsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
@@ -55,6 +81,7 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
     for (const auto& [name, value] : headers) r.setRawHeader(name, value);
     QNetworkReply* reply =
         method == "GET" && body.isEmpty() ? manager.get(r) : manager.sendCustomRequest(r, method, body);
+    reply->setReadBufferSize(kHttpReadAhead);
 
     QEventLoop loop;
     bool tooBig = false;
@@ -69,7 +96,13 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
     };
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::requestSent, &loop, heard);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, heard);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        heard();
+        if (httpAnnouncedTooBig(reply, request.maxBytes)) {
+            tooBig = true;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         heard();
         if (reply->bytesAvailable() + response.body.size() > request.maxBytes) {
@@ -113,10 +146,7 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
         response.body.clear();
     };
     if (tooBig) {
-        fail(QNetworkReply::UnknownContentError,
-             request.maxBytes >= 1024 * 1024
-                 ? QStringLiteral("Ответ сервера больше %1 МБ").arg(request.maxBytes / (1024 * 1024))
-                 : QStringLiteral("Ответ сервера больше %1 байт").arg(request.maxBytes));
+        fail(QNetworkReply::UnknownContentError, httpTooBigText(request.maxBytes));
     } else if (response.aborted) {
         response.body.clear();
     } else if (timedOut) {
@@ -245,7 +275,7 @@ struct HttpPending::State {
         if (status.isValid()) response.status = status.toInt();
         response.headers = r->rawHeaderPairs();
         if (tooBig) {
-            response.error = QStringLiteral("Ответ сервера больше %1 МБ").arg(request.maxBytes / (1024 * 1024));
+            response.error = httpTooBigText(request.maxBytes);
             response.errorCode = QNetworkReply::UnknownContentError;
             response.body.clear();
         } else if (r->error() != QNetworkReply::NoError && (response.status < 300 || response.status >= 600)) {
@@ -289,6 +319,7 @@ void HttpPending::Start(const HttpRequest& request) {
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : request.headers) r.setRawHeader(name, value);
     QNetworkReply* reply = d_->manager->sendCustomRequest(r, request.method, request.body);
+    reply->setReadBufferSize(kHttpReadAhead);
     d_->reply = reply;
     d_->readyState = 1;
     State* d = d_.get();
@@ -300,6 +331,11 @@ void HttpPending::Start(const HttpRequest& request) {
             return;
         }
         d->response.body += reply->readAll();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [d, reply] {
+        if (d->reply != reply || d->tooBig || !httpAnnouncedTooBig(reply, d->request.maxBytes)) return;
+        d->tooBig = true;
+        reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [d, reply] {
         if (d->reply == reply) d->Finished();

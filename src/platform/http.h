@@ -8,7 +8,9 @@
 //   ever asked;
 // - redirects are not followed: a 3xx comes back as the answer with its status;
 // - an answer body larger than the cap (10 MB unless the request says otherwise) aborts the
-//   request with an error; a 2xx answer that breaks off before its announced end is an error too;
+//   request with an error as soon as it is announced (Content-Length) or has come in past the
+//   cap, never more than a little over the cap held; a 2xx answer that breaks off before its
+//   announced end is an error too; the errors are told in Russian;
 // - while the request runs the caller's wait callback is called every poll interval with the
 //   time passed; it lets window events run (the callback decides) and answers false to abort.
 // A request may widen or bound this with its options: plain http:// to any host (for requests

@@ -1,17 +1,21 @@
 #pragma once
-// The temporary files of AtomicFile (".<name>.vemora-<random>.tmp" beside the target), and the
-// clean-up of those a save killed midway left behind.
+// The temporary files of AtomicFile (".<name>.vemora-<random>.tmp" beside the target), those
+// libzip makes of an archive written under such a name (the name + ".XXXXXX"), and the clean-up
+// of those a save, pack or export killed midway left behind.
 
 #include <QString>
 #include <QtGlobal>
 
 namespace platform {
 
-// Whether a file name is one of AtomicFile's temporary files.
+// A new temporary path beside target, of the form below.
+QString temporaryPathFor(const QString& target);
+// Whether a file name is one of those temporary files.
 bool isTemporaryFileName(const QString& name);
-// Removes such files directly in folder: only files of that name form, plain files (no links) of
-// the current user, unchanged for olderThanSeconds (a day by default, so that a save under way in
-// another instance is never touched). Answers how many went.
-int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds = 24 * 60 * 60);
+// Removes such files in folder, and in its subfolders down to depth levels (links to folders not
+// followed): only files of that name form, plain files (no links) of the current user, unchanged
+// for olderThanSeconds (a day by default, so that a save under way in another instance is never
+// touched). Answers how many went.
+int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds = 24 * 60 * 60, int depth = 0);
 
 }  // namespace platform

@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/error.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -23,10 +28,34 @@ Owned<BIO> storeMemoryBio(const QByteArray& bytes) {
     return Owned<BIO>(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
 }
 
+// No certificate, key or root comes near this size.
+constexpr qint64 kStoreFileMax = 1 << 20;
+
+// A store file's bytes. Only a regular file (a link may lead to one) of at most kStoreFileMax
+// bytes is read, and it is opened without waiting: a FIFO or a device under a store name neither
+// hangs the program nor fills its memory.
 QByteArray storeReadFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) Servis::Raise(Err::PermissionDenied);
-    return f.readAll();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) Servis::Raise(Err::PermissionDenied);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kStoreFileMax) Servis::Raise(Err::PermissionDenied);
+    // One byte over the limit tells a file that grew since.
+    QByteArray bytes(kStoreFileMax + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Servis::Raise(Err::PermissionDenied);
+        if (n == 0) break;
+        got += n;
+    }
+    if (got > kStoreFileMax) Servis::Raise(Err::PermissionDenied);
+    bytes.truncate(got);
+    return bytes;
 }
 
 // The certificate of a PKCS #12 file from its unencrypted bags: the one whose local key id is
@@ -110,22 +139,58 @@ EVP_PKEY* storeP12Key(const StoreCertificate& cert) {
     auto bio = storeMemoryBio(bytes);
     Owned<PKCS12> p12(d2i_PKCS12_bio(bio.get(), nullptr));
     if (!p12) crypto::CryptoFail(QStringLiteral("Файл ключа не прочитан"));
-    auto parse = [&](const char* pass) -> EVP_PKEY* {
+    // The key under the password; null when it does not open the key. PKCS12_parse insists on a MAC
+    // for any password, so the key bags are opened here.
+    auto tryParse = [&](const char* pass) -> EVP_PKEY* {
+        const int passLength = pass ? int(std::strlen(pass)) : 0;
+        STACK_OF(PKCS7)* safes = PKCS12_unpack_authsafes(p12.get());
         EVP_PKEY* key = nullptr;
-        X509* c = nullptr;
-        STACK_OF(X509)* ca = nullptr;
-        if (PKCS12_parse(p12.get(), pass, &key, &c, &ca) != 1) crypto::CryptoFail(QStringLiteral("Ключ не прочитан"));
-        X509_free(c);
-        sk_X509_pop_free(ca, X509_free);
+        for (int i = 0; safes && !key && i < sk_PKCS7_num(safes); ++i) {
+            PKCS7* p7 = sk_PKCS7_value(safes, i);
+            const int type = OBJ_obj2nid(p7->type);
+            STACK_OF(PKCS12_SAFEBAG)* bags = type == NID_pkcs7_data        ? PKCS12_unpack_p7data(p7)
+                                             : type == NID_pkcs7_encrypted ? PKCS12_unpack_p7encdata(p7, pass, passLength)
+                                                                           : nullptr;
+            for (int j = 0; bags && !key && j < sk_PKCS12_SAFEBAG_num(bags); ++j) {
+                const PKCS12_SAFEBAG* bag = sk_PKCS12_SAFEBAG_value(bags, j);
+                const int nid = PKCS12_SAFEBAG_get_nid(bag);
+                PKCS8_PRIV_KEY_INFO* info = nid == NID_pkcs8ShroudedKeyBag ? PKCS12_decrypt_skey(bag, pass, passLength) : nullptr;
+                if (nid == NID_keyBag) {
+                    if (const PKCS8_PRIV_KEY_INFO* plain = PKCS12_SAFEBAG_get0_p8inf(bag)) key = EVP_PKCS82PKEY(plain);
+                } else if (info) {
+                    key = EVP_PKCS82PKEY(info);
+                }
+                PKCS8_PRIV_KEY_INFO_free(info);
+            }
+            sk_PKCS12_SAFEBAG_pop_free(bags, PKCS12_SAFEBAG_free);
+        }
+        sk_PKCS7_pop_free(safes, PKCS7_free);
+        if (!key) ERR_clear_error();
         return key;
     };
-    if (!PKCS12_mac_present(p12.get()) || PKCS12_verify_mac(p12.get(), "", 0) == 1) return parse("");
-    if (PKCS12_verify_mac(p12.get(), nullptr, 0) == 1) return parse(nullptr);
+    auto parse = [&](const char* pass) -> EVP_PKEY* {
+        EVP_PKEY* key = tryParse(pass);
+        if (!key) crypto::CryptoFail(QStringLiteral("Ключ не прочитан"));
+        return key;
+    };
+    // With a MAC the password is checked by it; without one only the key's decryption tells it.
+    const bool mac = PKCS12_mac_present(p12.get()) == 1;
+    if (mac) {
+        if (PKCS12_verify_mac(p12.get(), "", 0) == 1) return parse("");
+        if (PKCS12_verify_mac(p12.get(), nullptr, 0) == 1) return parse(nullptr);
+    } else {
+        if (EVP_PKEY* key = tryParse("")) return key;
+        if (EVP_PKEY* key = tryParse(nullptr)) return key;
+    }
     ERR_clear_error();
     for (bool again = false;; again = true) {
         auto answer = storeAskPassword(cert, again);
         if (!answer) return nullptr;
         StorePassword pass(std::move(*answer));
+        if (!mac) {
+            if (EVP_PKEY* key = tryParse(pass.utf8.constData())) return key;
+            continue;
+        }
         if (PKCS12_verify_mac(p12.get(), pass.utf8.constData(), int(pass.utf8.size())) != 1) {
             ERR_clear_error();
             continue;
@@ -160,6 +225,11 @@ QString StoreFolder() {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QDir().mkpath(folder + QStringLiteral("/Roots"));
     }
+    // The user's own store folder that others may read or enter is narrowed to the user alone.
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::chmod(native.constData(), st.st_mode & 07700);
     return folder;
 }
 
@@ -171,7 +241,8 @@ QList<CertificateRef> LoadStore(QStringList* unreadable) {
     const QDir dir(StoreFolder());
     if (!dir.exists() || !QFileInfo(dir.path()).isReadable()) Servis::Raise(Err::PathAccess);
     QList<CertificateRef> out;
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name)) {
+    // Unreadable and special files are listed too, so that each is named.
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
         bool entry = false;
         CertificateRef cert;
         try {
@@ -191,7 +262,7 @@ Owned<X509_STORE> TrustedRoots() {
     Owned<X509_STORE> store(X509_STORE_new());
     X509_STORE_set_default_paths(store.get());
     const QDir roots(RootsFolder());
-    for (const QFileInfo& file : roots.entryInfoList(QDir::Files | QDir::Readable, QDir::Name)) {
+    for (const QFileInfo& file : roots.entryInfoList(QDir::Files | QDir::System, QDir::Name)) {
         QByteArray bytes;
         try {
             bytes = storeReadFile(file.filePath());

@@ -2,13 +2,16 @@
 // The user's personal certificate store: the folder "Certificates" of the user folder.
 //
 // What a caller may rely on:
-// - The folder is created with the user's permissions only (0700), with its empty "Roots". Each entry is a PKCS #12 file
+// - The folder is created with the user's permissions only (0700), with its empty "Roots", and
+//   narrowed to them again when it is found wider. Each entry is a PKCS #12 file
 //   (*.p12, *.pfx) or a PEM pair: name.pem (the certificate) and name.key (its private key, in
 //   PEM, encrypted or not). The certificate of a PKCS #12 file is read without its password and
 //   so must be stored unencrypted in the file (openssl pkcs12 -export -certpbe NONE); the key may
 //   be, and should be, encrypted.
 // - Entries come in store order: file names in name order. A file that does not give a
-//   certificate is left out and named in `unreadable`; nothing else is reported here.
+//   certificate is left out and named in `unreadable`; nothing else is reported here. Only
+//   regular files of at most 1 MB are read (a FIFO, a device, a larger file is unreadable), and
+//   nothing waits on a file.
 // - The trusted roots are the certificates of "Certificates/Roots" (PEM or DER, any file name)
 //   and the system's bundle.
 // - LoadKey asks the key's password (platform::Ui::askPassword, masked) only when the key is

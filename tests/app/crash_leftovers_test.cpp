@@ -7,16 +7,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/tav2.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "common/zip.h"
 #include "platform/atomic_file.h"
+#include "platform/environment.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
+#include "settings/setting_file.h"
 #include "support/test_env.h"
 
 namespace {
@@ -85,4 +91,59 @@ TEST(CrashLeftovers, AStartClearsStaleTemporaryFilesAndNothingElse) {
         Servis::project().boolSaveZapros = false;
     }
     for (const QString& f : others) EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+}
+
+// A pack or an export killed midway leaves libzip's temporary archive and the XML's temporary
+// file, both with personal data: the next start clears them once they are a day old, in the work
+// folder's request packages and in the folder registry documents were last exported to.
+TEST(CrashLeftovers, AStartClearsWhatKilledPacksAndExportsLeft) {
+    testing_support::TempHome home;
+    // The start finds the work folder in the user's runtime folder: one inside the test's home.
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+    ASSERT_TRUE(QDir().mkpath(home.file(LeftoverText("run"))));
+    QFile::setPermissions(home.file(LeftoverText("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.file(LeftoverText("run"))));
+    Servis::startup().WorkFolder = platform::userWorkFolder() + u'/';
+    ASSERT_TRUE(Servis::startup().WorkFolder.startsWith(home.file(LeftoverText("run/"))));
+    const QString exported = home.file(LeftoverText("Документы"));
+    const QString document = exported + LeftoverText("/GKUZU_1");
+    const QString package = Servis::startup().WorkFolder + LeftoverText("req_1/gkuzu_1");
+    ASSERT_TRUE(QDir().mkpath(document) && QDir().mkpath(package));
+    // Random bytes: the archive stays as large as the file and passes the limit below.
+    QByteArray bytes(512 * 1024, Qt::Uninitialized);
+    QRandomGenerator(108).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    testing_support::WriteBytes(package + LeftoverText("/gkuzu_1.xml"), bytes);
+    // The pack dies of the file-size limit while libzip writes its temporary archive.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        struct rlimit limit {64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        tavZIP::ZipFolder(package, true);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QStringList packLeft = Names(QFileInfo(package).absolutePath());
+    ASSERT_EQ(packLeft.size(), 1) << packLeft.join(u' ').toStdString();
+    const QString packTemp = QFileInfo(package).absolutePath() + u'/' + packLeft[0];
+    const QString xmlTemp = KilledSave(document + LeftoverText("/GKUZU_1.xml"));
+    ASSERT_FALSE(xmlTemp.isEmpty());
+    for (const QString& f : {packTemp, xmlTemp}) ASSERT_TRUE(testing_support::SetFileAge(f, 2)) << f.toStdString();
+    // A user's file of a like name stays.
+    const QString backup = exported + LeftoverText("/plan.zip.backup");
+    testing_support::WriteBytes(backup, "b");
+    ASSERT_TRUE(testing_support::SetFileAge(backup, 5));
+    ASSERT_TRUE(tavXML::SaveSettingXML(LeftoverText("ExportXML"), LeftoverText("strInitDirExpXmlMP"),
+                                       document + LeftoverText("/GKUZU_1.xml")));
+    {
+        TAV2 w(nullptr, QString());
+        EXPECT_FALSE(QFileInfo::exists(packTemp)) << packTemp.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(xmlTemp)) << xmlTemp.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(backup));
+        EXPECT_TRUE(QFileInfo::exists(package + LeftoverText("/gkuzu_1.xml")));
+        Servis::project().boolSaveZapros = false;
+    }
 }

@@ -6,6 +6,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <cstring>
 #include <unistd.h>
 
 #include "common/error.h"
@@ -161,9 +166,20 @@ TEST(Files, WalksDoNotFollowLinksToFolders) {
     ASSERT_TRUE(QFile::link(root + S("/gone.txt"), root + S("/dangling.txt")));
     ASSERT_TRUE(QFile::link(root + S("/a/loop2"), root + S("/a/loop1")));
     ASSERT_TRUE(QFile::link(root + S("/a/loop1"), root + S("/a/loop2")));
+    // A FIFO and a socket: passed over and named too, where reading the FIFO would wait for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + S("/a/fifo")).constData(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(root + S("/sock"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     QStringList skipped = tavZIP::CopyFolder(root, home.file(S("copy")));
+    ::close(sock);
     skipped.sort();
-    EXPECT_EQ(skipped, (QStringList{root + S("/a/loop1"), root + S("/a/loop2"), root + S("/dangling.txt")}));
+    EXPECT_EQ(skipped, (QStringList{root + S("/a/fifo"), root + S("/a/loop1"), root + S("/a/loop2"), root + S("/dangling.txt"),
+                                    root + S("/sock")}));
     EXPECT_EQ(*tavZIP::GetFiles(home.file(S("copy")), true),
               (QStringList{home.file(S("copy/top.txt")), home.file(S("copy/a/inner.txt"))}));
 }

@@ -314,6 +314,38 @@ TEST(UnZip, DamagedArchivesLeaveNothing) {
     }
 }
 
+// A failure libzip reports is told in Russian, not in libzip's words.
+TEST(UnZip, LibraryFailuresAreToldInRussian) {
+    testing_support::TempHome home;
+    const QString archive = home.file(S("method.zip"));
+    MakeZip(archive, {{"a.txt", "some text"}});
+    QByteArray bytes = ReadBytes(archive);
+    // An unknown compression method in the local and the central header.
+    for (const auto& [signature, at] : {std::pair<QByteArray, int>{"PK\x03\x04", 8}, {"PK\x01\x02", 10}}) {
+        const qsizetype header = bytes.indexOf(signature);
+        ASSERT_GE(header, 0);
+        bytes[header + at] = char(77);
+        bytes[header + at + 1] = 0;
+    }
+    WriteBytes(archive, bytes);
+    QString folder = home.file(S("out"));
+    EXPECT_EQ(tavZIP::UnZip(archive, folder), S("метод сжатия не поддерживается"));
+}
+
+// A folder given by a relative path packs under names relative to itself.
+TEST(ZipFolder, ARelativeFolderStoresItsOwnNames) {
+    testing_support::TempHome home;
+    WriteBytes(home.file(S("jobs/Пакет/a.txt")), "a");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    const QString archive = tavZIP::ZipFolder(S("jobs/Пакет"), true);
+    QDir::setCurrent(previous);
+    ASSERT_EQ(QFileInfo(archive).absoluteFilePath(), home.file(S("jobs/Пакет.zip")));
+    const auto names = ZipTestCentralNames(ReadBytes(home.file(S("jobs/Пакет.zip"))));
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names[0].first, QByteArray("a.txt"));
+}
+
 TEST(UnZipFiles, UnpacksChosenAndNestedArchives) {
     testing_support::TempHome home;
     Servis::startup().TempFolder = home.path() + u'/';

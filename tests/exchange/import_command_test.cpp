@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include <zip.h>
 
 #include "common/project_state.h"
@@ -12,9 +14,11 @@
 #include "model/point.h"
 #include "model/polygon.h"
 #include "platform/codec.h"
+#include "project/project_writer.h"
 #include "project/undo.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "vector_fixture.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -281,4 +285,77 @@ TEST_F(ImportCommand, MapInfoFilesNameTheirContoursOrAddNothing) {
     EXPECT_EQ(names.at(0), S("\"Дорога\""));
     EXPECT_NE(names.at(1), names.at(0));
     EXPECT_EQ(undos, (QList<quint8>{33}));
+}
+
+// Objects that hold a coordinate the program cannot take (past the plane range, a latitude past
+// 90°, a longitude past 180°, a value that is not finite) are left out whole and named in the
+// note; the rest of the file comes in, and the project still saves.
+TEST_F(ImportCommand, ObjectsOutOfRangeAreLeftOutNamedAndTheProjectSaves) {
+    vector_fixture::UseWgsZone();
+    hooks.ChooseWGSCoordSystem = [] { return true; };
+    const QByteArray mifHead = "Version 300\r\nColumns 1\r\n  Name Char(32)\r\nData\r\n";
+    const auto mif = [&](const QByteArray& bad) {
+        return mifHead + "Pline 2\r\n1000 2000\r\n1100 2100\r\nRegion 1\r\n  4\r\n" + bad + "\r\n10 20\r\n10 10\r\n" + bad + "\r\n";
+    };
+    const QByteArray mid = "Хорошая\r\nПлохая\r\n";
+    const auto zem = [](const QByteArray& badX) {
+        return "<WonderLand><Doc><Points>"
+               "<P X=\"100\" Y=\"200\"><Name Value=\"1\"/></P><P X=\"110\" Y=\"210\"><Name Value=\"2\"/></P>"
+               "<P X=\"" + badX + "\" Y=\"220\"><Name Value=\"3\"/></P></Points><Contours>"
+               "<Line><Name Value=\"Хорошая\"/><Points>0;1</Points></Line>"
+               "<ClosedAreaContour><Name Value=\"Плохая\"/><Points>0;1;2</Points></ClosedAreaContour>"
+               "</Contours></Doc></WonderLand>";
+    };
+    const auto kml = [](const QByteArray& bad) {
+        return "<kml><Document>"
+               "<Placemark><name>Хорошая</name><LineString><coordinates>39,55.9,0 39.001,55.901,0</coordinates></LineString></Placemark>"
+               "<Placemark><name>Плохая</name><Polygon><outerBoundaryIs><LinearRing><coordinates>39,55.9 39.001,55.9 "
+               "39.001,55.901 39,55.9</coordinates></LinearRing></outerBoundaryIs><innerBoundaryIs><LinearRing><coordinates>" +
+               bad + " 39.0005,55.9005 39.0004,55.9005</coordinates></LinearRing></innerBoundaryIs></Polygon></Placemark>"
+               "</Document></kml>";
+    };
+    const auto geojson = [](const QByteArray& bad, const QByteArray& crs) {
+        return "{\"type\":\"FeatureCollection\",\"features\":["
+               "{\"type\":\"Feature\",\"properties\":{\"name\":\"Хорошая\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[[39,55.9],[39.001,55.901]]}},"
+               "{\"type\":\"Feature\",\"properties\":{\"name\":\"Плохая\"},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":"
+               "[[[39,55.9],[39.001,55.9],[39.001,55.901],[39,55.9]],[" + bad + ",[39.0005,55.9005],[39.0004,55.9005]]]}}]" +
+               (crs.isEmpty() ? QByteArray() : ",\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"" + crs + "\"}}") + "}";
+    };
+    // A drawing's point out of range is named too, and so is each contour that refers to it. JSON
+    // holds no value that is not finite (its parser refuses the file).
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* skipped = "1 (Плохая)";
+    } cases[] = {
+        {"big.mif", mif("1e308 5")},
+        {"negative.mif", mif("5 -2e9")},
+        {"infinite.mif", mif("1e999 5")},
+        {"big.zem", zem("1e308"), "2 (точка 3, Плохая)"},
+        {"infinite.zem", zem("1e999"), "2 (точка 3, Плохая)"},
+        {"latitude.kml", kml("39,200")},
+        {"longitude.kml", kml("1e308,55.9")},
+        {"infinite.kml", kml("39,1e999")},
+        {"latitude.geojson", geojson("[39,200]", "")},
+        {"longitude.geojson", geojson("[1e308,55.9]", "EPSG:4326")},
+        {"easting.geojson", geojson("[1e308,7500000]", "EPSG:3857")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Servis::project().collPolygons.Clear();
+        Servis::project().PolAll = std::make_shared<tavPolygon>();
+        const QString path = File(c.file, c.bytes);
+        if (path.endsWith(S(".mif"))) File(QFileInfo(path).completeBaseName().append(".mid").toUtf8().constData(), platform::toCp1251(S(mid.constData())));
+        ui->ExpectMessage(S("Файл ") + S(c.file) + S(": пропущено объектов с координатами вне допустимого диапазона: ") + S(c.skipped));
+        Run({path});
+        EXPECT_EQ(ui->pending(), 0);
+        QStringList names = Contours();
+        ASSERT_FALSE(names.isEmpty());
+        EXPECT_TRUE(names.filter(S("Плохая")).isEmpty()) << names.join(u',').toStdString();
+        for (const auto& contour : Servis::project().collPolygons)
+            for (const auto& p : *contour->objTochki)
+                EXPECT_TRUE(std::fabs(p->X) < 1e7 && std::fabs(p->Y) < 1e7) << p->X << ' ' << p->Y;
+        QString error;
+        EXPECT_TRUE(ProjectFile::SaveProject(home.file(S("saved.tv3")), &error)) << error.toStdString();
+    }
 }

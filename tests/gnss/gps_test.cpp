@@ -194,8 +194,8 @@ TEST_F(GpsTest, GgaSentences) {
     EXPECT_EQ(g.SolutionNMEA(), QStringLiteral("Не верно"));
     g.LoadInputNMEA(QString::fromLatin1(withCheck("GPGGA,000000,5800,N,03800,E,1,07,1.0") + "\r\n" +
                                         withCheck("GPGGA,000000,ab00,N,03800,E,2,x,1.0,1,M,1,M,,")));
-    EXPECT_NEAR(g.LatNMEA(), 57, 1e-12);  // too few fields; then letters leave the position
-    EXPECT_EQ(g.SolutionNMEA(), QStringLiteral("DGPS"));
+    EXPECT_NEAR(g.LatNMEA(), 57, 1e-12);  // too few fields; then letters for a position refuse the sentence
+    EXPECT_EQ(g.SolutionNMEA(), QStringLiteral("Не верно"));
     EXPECT_EQ(g.SatsNMEA(), 7);
     g.LoadInputNMEA(QString::fromLatin1(withCheck("GPGGA,000000,5900,N,03800,E,1,3,1,1,M,1,M,,") + "\r\n" +
                                         withCheck("GPGGA,000000,6000,N,03800,E,5,4,1,1,M,1,M,,")));
@@ -310,6 +310,11 @@ TEST_F(GpsTest, PositionsPastTheirRangeAreDamaged) {
         {"5500", "N", "36000", "E", false, 0, 0},
         {"5500", "N", "17959.99", "E", true, 55, 179 + 59.99 / 60},
         {"5500", "N", "03760", "E", false, 0, 0},
+        {"5500", "X", "03700", "E", false, 0, 0},
+        {"5500", "N", "03700", "", false, 0, 0},
+        {"5500", "n", "03700", "E", false, 0, 0},
+        {"55a0", "N", "03700", "E", false, 0, 0},
+        {"5500", "N", "037,00", "E", false, 0, 0},
     };
     for (const Case& c : gga) {
         SCOPED_TRACE(std::string(c.lat) + c.ns + " " + c.lon + c.ew);

@@ -160,9 +160,9 @@ TEST(AtomicFile, ModesOfNewAndExistingFiles) {
     EXPECT_EQ(ReadBytes(fresh), QByteArray("via link"));
 }
 
-// In a folder like /tmp (everybody writes, the sticky bit keeps files to their owners) a link of
-// another user is not followed; the user's own link, and any link elsewhere, is.
-TEST(AtomicFile, AnotherUsersLinkInASharedFolderIsRefused) {
+// A link of another user is not followed, in a folder like /tmp (everybody writes, the sticky bit
+// keeps files to their owners) or anywhere else; the user's own link is.
+TEST(AtomicFile, AnotherUsersLinkIsRefused) {
     QTemporaryDir dir;
     const QString shared = dir.filePath(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(shared));
@@ -176,15 +176,17 @@ TEST(AtomicFile, AnotherUsersLinkInASharedFolderIsRefused) {
     if (::lchown(QFile::encodeName(foreign).constData(), ::geteuid() + 1000, ::getegid()) != 0)
         GTEST_SKIP() << "no link of another user can be made here";
     QString reason;
+    const QString refusal = QStringLiteral("Файл является символической ссылкой другого пользователя: сохранение через неё запрещено");
     EXPECT_FALSE(platform::writeFileAtomically(foreign, "new", NewFileMode::Shared, &reason));
-    EXPECT_EQ(reason, QStringLiteral("Нет прав на запись"));
+    EXPECT_EQ(reason, refusal);
     EXPECT_EQ(ReadBytes(file), QByteArray("old"));
     EXPECT_TRUE(platform::writeFileAtomically(own, "mine"));
     EXPECT_EQ(ReadBytes(file), QByteArray("mine"));
-    // Without the sticky bit the folder is no shared one of that kind.
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
-    EXPECT_TRUE(platform::writeFileAtomically(foreign, "linked"));
-    EXPECT_EQ(ReadBytes(file), QByteArray("linked"));
+    // In a folder without the sticky bit, the user's own, just the same.
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0700), 0);
+    EXPECT_FALSE(platform::writeFileAtomically(foreign, "linked", NewFileMode::Shared, &reason));
+    EXPECT_EQ(reason, refusal);
+    EXPECT_EQ(ReadBytes(file), QByteArray("mine"));
 }
 
 // A save killed midway leaves its temporary file; the clean-up takes it once it is a day old and

@@ -152,6 +152,8 @@ TEST_F(PortalClient, EventsAndStatuses) {
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-2"), showAll), S("Нет данных по заявлению"));
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-3"), showAll), QStringLiteral("777"));
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-4"), showAll), QString());
+    EXPECT_TRUE(status_.contains(S("Сведения о заявлении R-4 не прочитаны: сервер прислал их не в формате XML")))
+        << status_.join(u'|').toStdString();
     EXPECT_EQ(ex_.getMessage(QStringLiteral("R-9"), showAll), QString());
     showAll = true;
     ex_.getMessage(QStringLiteral("R-1"), showAll);
@@ -335,6 +337,68 @@ TEST(HttpPending, RefusesRedirectsAndCaps) {
     pending.Abort();
     EXPECT_EQ(pending.ReadyState(), 0);
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// Each call takes what it expects: a status answer past its cap is refused, an output document of
+// that size comes in. The caps are lowered for the test (they are 16 MB and 512 MB in use).
+TEST_F(PortalClient, StatusAnswersHaveASmallerCapThanDocuments) {
+    ex_.answerCap = 64 * 1024;
+    ex_.documentAnswerCap = 1024 * 1024;
+    // Random base64: the fake server compresses its answers, and a run of one letter would shrink
+    // to nothing.
+    QByteArray random(96 * 1024, Qt::Uninitialized);
+    for (char& c : random) c = char(std::rand());
+    const std::string big = random.toBase64().left(100 * 1024).toStdString();
+    Events({{"R-1", "R-1/1", "STATUS", "2024-03-01T10:00:00"}, {"R-1", "R-1/2", "OUTDOC", "2024-03-01T11:00:00"}});
+    Details("R-1/1", {big, "004", "", ""});
+    Details("R-1/2", {"", "", big, ""});
+    Connect();
+    bool showAll = false;
+    ex_.getMessage(QStringLiteral("R-1"), showAll);
+    EXPECT_TRUE(status_.contains(S("Ошибка соединения: Ответ сервера больше 65536 байт"))) << status_.join(u'|').toStdString();
+    Details("R-1/1", {"Готово", "004", "", ""});
+    EXPECT_EQ(ex_.getMessage(QStringLiteral("R-1"), showAll), S("Готово\r\nЗавершена. Заявление завершено с положительным результатом."));
+    const QStringList documents = ex_.Outdocs(QStringLiteral("R-1"));
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents[0].size(), qsizetype(big.size()));
+}
+
+// An answer announced past the cap is refused as soon as it is announced, not once it came in
+// (the server here sends a little of it and then waits); a compressed answer that does not unpack
+// is told in Russian.
+TEST(HttpPending, AnswersPastTheCapAreRefusedWhenAnnounced) {
+    FakeHttpServer server;
+    platform::HttpPending pending;
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(server.Url("/cxf/External"));
+    request.maxBytes = 1 << 20;
+    FakeAnswer big = Answered(200, std::string(64 * 1024, 'x'));
+    big.announced = 600LL << 20;
+    server.AnswerAll(big);
+    QElapsedTimer clock;
+    clock.start();
+    pending.Start(request);
+    while (pending.ReadyState() != 4 && clock.elapsed() < 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    ASSERT_EQ(pending.ReadyState(), 4);
+    EXPECT_EQ(pending.Response().error, S("Ответ сервера больше 1 МБ"));
+    pending.Abort();
+    const auto send = [&](const platform::HttpRequest& r) {
+        return platform::HttpSend(r, [](qint64 elapsedMs) { return elapsedMs < 10000; });
+    };
+    platform::HttpResponse response = send(request);
+    EXPECT_FALSE(response.aborted);
+    EXPECT_EQ(response.error, S("Ответ сервера больше 1 МБ"));
+
+    FakeAnswer garbled = Answered(200, "this is no gzip stream at all");
+    garbled.encoding = "gzip";
+    server.AnswerAll(garbled);
+    response = send(request);
+    EXPECT_EQ(response.error, S("Сервер 127.0.0.1 прислал сжатый ответ, который не удалось распаковать"));
 }
 
 // An envelope file goes out as UTF-8 whatever its own encoding; a file that does not parse says

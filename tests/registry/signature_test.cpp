@@ -7,6 +7,13 @@
 #include <QFile>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
 #include "common/engineers.h"
 #include "common/file_bytes.h"
 #include "common/state.h"
@@ -342,6 +349,60 @@ TEST_F(SignatureTest, UnreadableStoreFilesAreNamedOnceAndLeftOut) {
     ASSERT_EQ(list->size(), 1);
     EXPECT_EQ(list->first().collAttributes(QStringLiteral("CN")), QStringLiteral("Петров Пётр"));
     EXPECT_EQ(status, QStringList{QStringLiteral("Не прочитаны файлы хранилища сертификатов: broken.p12, lonely.pem")});
+}
+
+// Odd files under store names: a link to a FIFO, a link to /dev/zero, a file nobody may read, a
+// dangling link and a certificate padded to 2 MB. None blocks or fills the memory: the list comes
+// within a second and names each. A store folder found open to others is narrowed to the user.
+TEST_F(SignatureTest, OddStoreFilesAreNamedWithoutWaiting) {
+    PutPemPair(TestC2(), QStringLiteral("c2"));
+    const QString store = TestStoreFolder();
+    ASSERT_TRUE(tavSignature::GetCertificates());  // the engine and the store once, before the clock runs
+    const QString fifo = work.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, store + QStringLiteral("/fifo.p12")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), store + QStringLiteral("/zero.pfx")));
+    ASSERT_TRUE(QFile::link(work.filePath(QStringLiteral("gone")), store + QStringLiteral("/gone.p12")));
+    WriteTestFile(store + QStringLiteral("/locked.p12"), "secret");
+    ASSERT_TRUE(QFile::setPermissions(store + QStringLiteral("/locked.p12"), QFileDevice::Permissions()));
+    PutPkcs12(TestC1(), QStringLiteral("big"), QStringLiteral("pw"));
+    QFile big(store + QStringLiteral("/big.p12"));
+    ASSERT_TRUE(big.open(QIODevice::Append));
+    big.write(QByteArray(2 << 20, '\0'));  // the certificate is still in front
+    big.close();
+    ASSERT_TRUE(QFile::setPermissions(store, QFileDevice::Permissions(0x7755)));
+
+    QStringList status;
+    Servis::startup().StatusTextSink = [&](const QString& t) { status << t; };
+    auto loading = std::async(std::launch::async, [] { return tavSignature::GetCertificates(); });
+    const bool inTime = loading.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    if (!inTime) {
+        // A reader stuck on the FIFO gets its end of file, so that the test can end.
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(inTime);
+    const auto list = loading.get();
+    Servis::startup().StatusTextSink = nullptr;
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1);
+    EXPECT_EQ(list->first().collAttributes(QStringLiteral("CN")), QStringLiteral("Петров Пётр"));
+    EXPECT_EQ(status, QStringList{QStringLiteral("Не прочитаны файлы хранилища сертификатов: big.p12, fifo.p12, gone.p12, "
+                                                 "locked.p12, zero.pfx")});
+    EXPECT_EQ(QFile::permissions(store) & 0x0077, QFileDevice::Permissions());
+}
+
+// A PKCS #12 file without a MAC whose key is encrypted asks for the password like any other.
+TEST_F(SignatureTest, KeyOfAPkcs12WithoutMacAsksForThePassword) {
+    PutPkcs12(TestC1(), QStringLiteral("nomac"), QStringLiteral("pw"), false);
+    const QString doc = file(QStringLiteral("doc.xml"), "<doc/>");
+    CertificateRef cert;
+    ui->ExpectCertificate(kPrompt, 0);
+    ui->ExpectPassword(QStringLiteral("Введите пароль"), QStringLiteral("wrong"));
+    ui->ExpectPassword(QStringLiteral("Неверный пароль"), QStringLiteral("pw"));
+    EXPECT_TRUE(sign(doc, cert)) << lastMessage().toStdString();
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_TRUE(QFile::exists(doc + QStringLiteral(".sig")));
 }
 
 TEST_F(SignatureTest, GetCertificatesTakesWholeDays) {

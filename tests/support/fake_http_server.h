@@ -41,6 +41,8 @@ struct FakeAnswer {
     int delayMs = 0;
     long cutAt = -1;      // >= 0: announce the whole body, send this many bytes and close
     bool silent = false;  // accept the request and never answer (until the server stops)
+    long long announced = -1;  // >= 0: announce this length, send the body, then stay silent
+    std::string encoding;      // a Content-Encoding header when not empty
 };
 
 // An ordinary answer.
@@ -118,6 +120,17 @@ private:
         if (a.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
         res.status = a.status;
         if (!a.location.empty()) res.set_header("Location", a.location);
+        if (!a.encoding.empty()) res.set_header("Content-Encoding", a.encoding);
+        if (a.announced >= 0) {
+            const std::string body = a.body;
+            res.set_content_provider(size_t(a.announced), a.type.c_str(), [this, body](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset < body.size()) return sink.write(body.data() + offset, body.size() - offset);
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_; });
+                return false;
+            });
+            return;
+        }
         if (a.cutAt < 0) {
             res.set_content(a.body, a.type.c_str());
             return;

@@ -175,12 +175,12 @@ void PutPemPair(const TestCertificate& c, const QString& name, const QString& pa
     WriteTestFile(base + QStringLiteral(".key"), testBio(b));
 }
 
-void PutPkcs12(const TestCertificate& c, const QString& name, const QString& password) {
+void PutPkcs12(const TestCertificate& c, const QString& name, const QString& password, bool withMac) {
     EVP_PKEY* key = testReadKey(c.keyPem);
     X509* cert = testReadCert(c.certPem);
     const QByteArray pass = password.toUtf8();
     const QByteArray friendly = c.subjectCN.toUtf8();
-    PKCS12* p12 = PKCS12_create(pass.constData(), friendly.constData(), key, cert, nullptr, 0, -1, 0, 0, 0);
+    PKCS12* p12 = PKCS12_create(pass.constData(), friendly.constData(), key, cert, nullptr, 0, -1, 0, withMac ? 0 : -1, 0);
     if (!p12) testCertFail("PKCS #12");
     BIO* b = BIO_new(BIO_s_mem());
     i2d_PKCS12_bio(b, p12);

@@ -43,8 +43,9 @@ const TestCertificate& TestRsa();
 QString TestStoreFolder();
 // name.pem + name.key in the store; the key encrypted when a password is given.
 void PutPemPair(const TestCertificate& c, const QString& name, const QString& password = QString());
-// name.p12 in the store, its key under the password, its certificate readable without it.
-void PutPkcs12(const TestCertificate& c, const QString& name, const QString& password);
+// name.p12 in the store, its key under the password, its certificate readable without it; without
+// a MAC when withMac is false.
+void PutPkcs12(const TestCertificate& c, const QString& name, const QString& password, bool withMac = true);
 // The certificate among the trusted roots.
 void PutRoot(const TestCertificate& c, const QString& name);
 // Writes the certificate (PEM) or the key (PEM) to a file.

@@ -340,7 +340,10 @@ void MpTakeProjectData(ImportContext& context, const XmlNode& root, int method, 
         {"DiagramParcelsSubParcels", &project.strDiagramParcelsSubParcels},
         {"AgreementDocument", &project.strAgreementDocument},
     };
-    for (const auto& [name, target] : schemes) {
+    for (const auto& scheme : schemes) {
+        // Plain names: clang 14 cannot capture a structured binding in a lambda.
+        const char* name = scheme.first;
+        QString* target = scheme.second;
         OwnStep([&] {
             const QString files = ReadSchemeFiles(context, ExtractNode(root, ns + QLatin1String(name)));
             if (!files.isEmpty()) *target = files;

@@ -208,6 +208,9 @@ public:
     // more (No: False); False at once without a request under way.
     bool WaitReadyStatus(double seconds);
     double waitSeconds = 120;
+    // The largest answers taken: an output document's, and any other call's (a few lines of XML).
+    qint64 documentAnswerCap = 512LL * 1024 * 1024;
+    qint64 answerCap = 16LL * 1024 * 1024;
     // Window hooks of the wait: the progress (0..100; -1 hides the bar) and the question (true:
     // wait more). Without a question hook the platform's message box asks.
     std::function<void(int percent)> waitProgress;
@@ -220,7 +223,8 @@ public:
     // The body of a call: the envelope in doc, its "soapenv:Body" answered.
     static XmlNode NewEnvelope(platform::XmlDocument& doc);
     void SendGetEvents(const QString& lastEventID);
-    void SendLoadEventDetails(const QString& eventID);
+    // document: the event is an output document (the answer may be large).
+    void SendLoadEventDetails(const QString& eventID, bool document = false);
     void SendDeleteEvents(const QStringList& eventIDs);
 
     // The reader of the portal's answers. ok: the text parsed as a SOAP envelope; response: the
@@ -243,7 +247,8 @@ public:
 private:
     // The answer of the completed call, with a SOAP fault reported as a status line.
     std::optional<SoapAnswer> GetResponseDoc(const QString& operation);
-    void Send(const QByteArray& body);
+    // cap: the largest answer taken; 0 for an ordinary call's (answerCap).
+    void Send(const QByteArray& body, qint64 cap = 0);
     bool LoadEvents(const QString& lastEventID);
     QStringList LoadOutdocs(const QStringList& eventIDs, const QString& requestNumber);
     QString LoadOutdoc(const QString& eventID);

@@ -24,7 +24,6 @@ namespace {
 
 const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
-constexpr qint64 kAnswerCap = 512LL * 1024 * 1024;  // output documents are big
 
 QString PortalSetting(const char* key) {
     return tavXML::GetSettingXML(QStringLiteral("Exchange"), QString::fromLatin1(key)).trimmed();
@@ -97,7 +96,7 @@ QString tavExchange::PortalSettingsProblem() {
 
 // ---- Transport
 
-void tavExchange::Send(const QByteArray& body) {
+void tavExchange::Send(const QByteArray& body, qint64 cap) {
     if (!objHTTP) Servis::Raise(91, QStringLiteral("Нет соединения с порталом"));
     const QString endpoint = PortalEndpoint();
     if (endpoint.isEmpty()) {
@@ -110,7 +109,7 @@ void tavExchange::Send(const QByteArray& body) {
     request.url = QUrl(endpoint, QUrl::StrictMode);
     request.headers = {{"Content-Type", "text/xml; charset=utf-8"}};
     request.body = body;
-    request.maxBytes = kAnswerCap;
+    request.maxBytes = cap > 0 ? cap : answerCap;
     objHTTP->Start(request);
 }
 
@@ -180,10 +179,10 @@ void tavExchange::SendGetEvents(const QString& lastEventID) {
     Send(BodyBytes(doc));
 }
 
-void tavExchange::SendLoadEventDetails(const QString& eventID) {
+void tavExchange::SendLoadEventDetails(const QString& eventID, bool document) {
     XmlDocument doc;
     NewEnvelope(doc).appendElement(QStringLiteral("urn:loadEventDetails")).appendElement(QStringLiteral("eventID")).setText(eventID);
-    Send(BodyBytes(doc));
+    Send(BodyBytes(doc), document ? documentAnswerCap : answerCap);
 }
 
 void tavExchange::SendDeleteEvents(const QStringList& eventIDs) {
@@ -368,8 +367,11 @@ QString tavExchange::getMessage(const QString& requestNumber, bool& showAll) {
         if (!answer || !answer->parsed) return QStringLiteral("Некорректный ответ сервера (GetMessage:3)");
         QString message, code;
         if (answer->envelope) {
-            std::tie(message, code) =
-                ReadDetails(ChildText(answer->response, QStringLiteral("detailsXML")));
+            const QString detailsXML = ChildText(answer->response, QStringLiteral("detailsXML"));
+            std::tie(message, code) = ReadDetails(detailsXML);
+            if (message.isEmpty() && code.isEmpty() && !detailsXML.trimmed().isEmpty() && !XmlDocument().loadXml(detailsXML))
+                AddStatusFrm(QStringLiteral("Сведения о заявлении ") + requestNumber +
+                             QStringLiteral(" не прочитаны: сервер прислал их не в формате XML"));
             if (!code.isEmpty()) {
                 if (!message.isEmpty()) message += QStringLiteral("\r\n");
                 code = StatusCodeText(code);
@@ -417,7 +419,7 @@ QStringList tavExchange::LoadOutdocs(const QStringList& eventIDs, const QString&
 QString tavExchange::LoadOutdoc(const QString& eventID) {
     try {
         AddStatusFrm(QStringLiteral("Загружается документ по заявке..."));
-        SendLoadEventDetails(eventID);
+        SendLoadEventDetails(eventID, true);
         if (!WaitReadyStatus(waitSeconds)) {
             AddStatusFrm(QStringLiteral("Сервер не отвечает (getOutdoc:3)"));
             return {};
