@@ -129,6 +129,8 @@ public:
     void RunReportRow(const QString& name);
     // The cover letter's entry (tav2_launch_reports_letter.cpp).
     void InstallLetterReports();
+    // The boundary plan's text part and its sections (tav2_launch_reports_mp.cpp).
+    void InstallBoundaryPlanReports();
     void TimerAutoSave_Timer();
 
     // ---- The neighbours editor's launcher (tav2_launch_neighbours.cpp)

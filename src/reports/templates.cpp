@@ -26,6 +26,22 @@ const std::vector<TemplateContract>& templateContracts() {
           {6, QStringLiteral("C1"), QStringLiteral("SOTRUDNIK")}},
          {{1, 4, 5}},
          {}},
+        // The boundary plan's text part: one sheet per section; the fixed cells and spare rows its
+        // builders write into.
+        {QStringLiteral("Templates/Text/MP"),
+         {QStringLiteral("Титул"), QStringLiteral("Содержание"), QStringLiteral("Исходные"), QStringLiteral("Измерения"),
+          QStringLiteral("Образуемые"), QStringLiteral("Измененные"), QStringLiteral("Доступ"),
+          QStringLiteral("Уточняемые"), QStringLiteral("Части"), QStringLiteral("Заключение"),
+          QStringLiteral("Согласования"), QStringLiteral("Разногласия"), QStringLiteral("Извещение"),
+          QStringLiteral("Публикация")},
+         {},
+         {{3, QStringLiteral("A8"), QStringLiteral("геодезической основе")},
+          {3, QStringLiteral("A9"), QStringLiteral("Система координат")},
+          {9, QStringLiteral("A13"), QStringLiteral("2. Сведения")},
+          {9, QStringLiteral("A22"), QStringLiteral("3. Общие сведения")}},
+         {{3, 7, 8},  {3, 13, 8}, {3, 17, 8}, {3, 21, 8}, {3, 25, 8}, {4, 7, 5}, {4, 11, 5}, {4, 15, 5},
+          {4, 19, 5}, {4, 23, 5}, {7, 6, 3},  {9, 11, 7}, {9, 20, 7}, {9, 25, 7}},
+         {}},
         // The cover letter, the disc label and the consent: sheets of placeholders.
         {QStringLiteral("Templates/Text/Letter"), {QString()}, {}, {}, {},
          {QStringLiteral("#OKU#"), QStringLiteral("#SOPROVOD_DOCUMENTS#")}},

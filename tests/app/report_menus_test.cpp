@@ -98,8 +98,11 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
         EXPECT_EQ(a->text().section(u'\t', 0, 0), row.caption) << row.Name().toStdString();
         topOfRow.insert(row.Name(), ReportTopMenuOf(*w, a));
         EXPECT_TRUE(tops.contains(topOfRow.value(row.Name()))) << row.Name().toStdString();
-        // Only the cover letter's entry is in this build.
-        EXPECT_EQ(a->isEnabled(), row.Name() == RS("mnuMPsoprovod")) << row.Name().toStdString();
+        // The cover letter's and the boundary plan's text-part entries are in this build.
+        static const QStringList built = QString::fromLatin1(
+            "mnuMPsoprovod mnuMPtext mnuMPrazdel(0) mnuMPrazdel(1) mnuMPrazdel(2) mnuMPrazdel(3) mnuMPrazdel(5) "
+            "mnuMPrazdel(6) mnuMPrazdel(8) mnuMPrazdel(9)").split(u' ');
+        EXPECT_EQ(a->isEnabled(), built.contains(row.Name())) << row.Name().toStdString();
         if (!a->isEnabled()) {
             EXPECT_EQ(a->toolTip(), RS("Недоступно в этой версии"));
         }
@@ -267,4 +270,23 @@ TEST_F(ReportMenusTest, TheCoverLetterWindow) {
     for (int r = 1; r <= 20; ++r) text += Servis::GetCellValue(book->sheet(1), r, 1).toString() + u'|';
     EXPECT_TRUE(text.contains(RS("Руководителю\nУправление Росреестра\nпо Московской области"))) << text.toStdString();
     EXPECT_TRUE(text.contains(RS("|1. Акт согласования, на 3л.|"))) << text.toStdString();
+}
+
+// "Текстовая часть (полностью)" on a project of one formed parcel writes the workbook.
+TEST_F(ReportMenusTest, TheBoundaryPlanTextPartFromItsMenu) {
+    const QString target = home.file(RS("Templates/Text/MP.fods"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + RS("/data/Templates/Text/MP.fods"), target));
+    testing_support::ViewerSpy viewer;
+    ReportFormedParcel();
+    Servis::project().boolSaveZapros = false;
+    w->RefreshReportRows();
+    ASSERT_TRUE(w->Menu(RS("mnuMPtext"))->isEnabled());
+    w->Menu(RS("mnuMPtext"))->trigger();
+    EXPECT_EQ(w->StatusText(), "Формирование текстовой части завершено.");
+    ASSERT_EQ(viewer.opened.size(), 1);
+    const auto book = office::readWorkbook(viewer.opened.first());
+    EXPECT_TRUE(book->findSheet(RS("Образуемые")));
+    EXPECT_FALSE(book->findSheet(RS("Публикация")));
+    EXPECT_TRUE(Servis::project().boolSaveZapros);
 }

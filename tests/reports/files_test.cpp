@@ -228,29 +228,29 @@ TEST(OfficeTemplates, ShippedTemplatesKeepTheirContractsAndArePacked) {
 
 TEST(OfficeTemplates, UserCopyWinsAndEditingMakesItOnce) {
     testing_support::SplitHome home;
-    const QString shipped = home.program() + QStringLiteral("/Templates/Text/MP.ots");
+    const QString shipped = home.program() + QStringLiteral("/Templates/Text/MessageErrors.ots");
     QDir().mkpath(QFileInfo(shipped).absolutePath());
     auto book = office::newWorkbook();
     QString reason;
     ASSERT_TRUE(office::saveOds(*book, shipped, reason, true)) << reason.toStdString();
-    EXPECT_EQ(reports::TemplatePath(QStringLiteral("Templates/Text/MP")), shipped);
+    EXPECT_EQ(reports::TemplatePath(QStringLiteral("Templates/Text/MessageErrors")), shipped);
 
     ViewerCatcher viewer;
     office::Sheet* sheet = nullptr;
-    EXPECT_EQ(Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates\\Text\\MP.xlt"), 1), nullptr);
-    const QString own = home.user() + QStringLiteral("/Templates/Text/MP.ods");
+    EXPECT_EQ(Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates\\Text\\MessageErrors.xlt"), 1), nullptr);
+    const QString own = home.user() + QStringLiteral("/Templates/Text/MessageErrors.ods");
     ASSERT_TRUE(QFileInfo::exists(own));
     EXPECT_EQ(viewer.opened, QStringList{own});
-    EXPECT_EQ(reports::TemplatePath(QStringLiteral("Templates/Text/MP")), own);
+    EXPECT_EQ(reports::TemplatePath(QStringLiteral("Templates/Text/MessageErrors")), own);
     EXPECT_EQ(reports_test::Entry(ReadAll(own), QStringLiteral("mimetype")), "application/vnd.oasis.opendocument.spreadsheet");
 
     // The user's edits are never replaced by the shipped template.
     office::Sheet* s = book->sheet(1);
     Servis::SetCellValue(s, 1, 1, QStringLiteral("моё"));
     ASSERT_TRUE(office::saveOds(*book, own, reason));
-    Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/MP"), 1);
+    Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/MessageErrors"), 1);
     EXPECT_EQ(viewer.opened.size(), 2);
-    auto opened = Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/MP"), 0);
+    auto opened = Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/MessageErrors"), 0);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(Servis::GetCellValue(sheet, 1, 1).toString(), "моё");
 }

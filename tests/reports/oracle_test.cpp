@@ -15,7 +15,12 @@
 #include "model/polygon.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
+#include "common/project_state.h"
+#include "model/polygons_sort.h"
+#include "polygon_builders.h"
+#include "reports/boundary_plan/ved_mp.h"
 #include "reports/ved_podg.h"
+#include "support/mp_project.h"
 #include "support/test_env.h"
 
 using office::Sheet;
@@ -168,6 +173,29 @@ TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
     EXPECT_TRUE(pdf.contains(QStringLiteral("Ведомость вычисленных углов и длин линий"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("Точка наведения: Нав")));
     EXPECT_TRUE(PdfText(out + QStringLiteral("/rows.pdf")).contains(QStringLiteral("строка 10")));
+}
+
+// The boundary plan's text part of one formed parcel prints with its designations.
+TEST(Oracle, TheBoundaryPlanTextPartPrints) {
+    testing_support::TempHome home;
+    OracleViewer viewer;
+    const QString target = home.file(QStringLiteral("Templates/Text/MP.fods"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/MP.fods"), target));
+    registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    for (const char* name : {":ЗУ1", ":ЗУ2"}) {
+        static double x = 0;
+        auto p = model_test::MakeContour(model_test::Rect(x += 100, 0, 30, 40), 5, QString::fromUtf8(name));
+        Servis::project().collPolygons.Add(p, p->Name);
+    }
+    Servis::PolygonsSort(true);
+    const QString path = VedMP::MakeMP();
+    ASSERT_FALSE(path.isEmpty());
+    QTemporaryDir dir;
+    Convert({path}, QStringLiteral("pdf"), dir.path());
+    const QString text = PdfText(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"МЕЖЕВОЙ ПЛАН", ":ЗУ1", ":ЗУ2", "Сведения о выполненных измерениях"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
 }  // namespace

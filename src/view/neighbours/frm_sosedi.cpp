@@ -277,11 +277,10 @@ QWidget* frmSosedi::BuildMeeting() {
     cmdUpdateOpis = button(QStringLiteral("cmdUpdateOpis"), QStringLiteral("Описание"),
                            QStringLiteral("Обновить описание смежных земельных участков"), 2);
     cmdIzvPrint = button(QStringLiteral("cmdIzvPrint"), QStringLiteral("Публикация"), QStringLiteral("Печать публикации"), 3);
-    // The publication sheet comes with the boundary plan's workbook.
-    Unavailable(cmdIzvPrint);
     connect(cmdIzvCopy, &QPushButton::clicked, this, [this] { cmdIzvCopy_Click(); });
     connect(cmdIzvPaste, &QPushButton::clicked, this, [this] { cmdIzvPaste_Click(); });
     connect(cmdUpdateOpis, &QPushButton::clicked, this, [this] { cmdUpdateOpis_Click(); });
+    connect(cmdIzvPrint, &QPushButton::clicked, this, [this] { cmdIzvPrint_Click(); });
     return box;
 }
 

@@ -99,6 +99,8 @@ public:
     void cmdIzvCopy_Click();
     void cmdIzvPaste_Click();
     void cmdUpdateOpis_Click();
+    // "Печать публикации": the publication sheet of the boundary plan for this parcel.
+    void cmdIzvPrint_Click();
 
     // ---- controls ---------------------------------------------------------------------------------
     tavGrid* tavFG = nullptr;

@@ -14,6 +14,7 @@
 #include "controls/tav_text.h"
 #include "model/polygon.h"
 #include "model/smeg_search.h"
+#include "reports/boundary_plan/ved_mp.h"
 #include "view/neighbours/frm_sosedi.h"
 
 void frmSosedi::cmdAutoFind_Click() {
@@ -54,6 +55,12 @@ void frmSosedi::cmdUpdateOpis_Click() {
         txtOpis->setPlainText(text);
     } catch (const AppError&) {
     }
+}
+
+void frmSosedi::cmdIzvPrint_Click() {
+    // The publication of the meeting for this parcel, from the meeting data the window shows.
+    std::unique_ptr<office::Workbook> book;
+    VedMP::FillMPSheet(13, false, book, PolUch ? PolUch->OboznT(true, false, false) : QString());
 }
 
 SmegMeeting::Values frmSosedi::MeetingReader::Meeting() const {

@@ -33,6 +33,8 @@
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
+#include "reports/office/workbook.h"
 #include "view/neighbours/frm_sosedi.h"
 #include "view/reflists/frm_grid.h"
 
@@ -679,4 +681,30 @@ TEST_F(SosediWindow, NoticesReadTheOpenEditor) {
         f.cmdCancel->click();
     });
     EXPECT_EQ(SmegMeeting::OpenEditor(), nullptr);
+}
+
+// "Печать публикации": the publication sheet for this parcel with the meeting data as shown.
+TEST_F(SosediWindow, ThePublicationIsWrittenForTheParcel) {
+    const QString target = home.file(QStringLiteral("Templates/Text/MP.fods"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/MP.fods"), target));
+    testing_support::ViewerSpy viewer;
+    pol->Name = QStringLiteral(":ЗУ1");
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}}) pol->AddTochka(QStringLiteral("т"), x, y, false);
+    Open([&](frmSosedi& f) {
+        EXPECT_TRUE(f.cmdIzvPrint->isEnabled());
+        f.txtDateSobr->setTextDate(QDate(2024, 5, 20));
+        f.cmdIzvPrint->click();
+        f.cmdCancel->click();
+    });
+    ASSERT_EQ(viewer.opened.size(), 1);
+    const auto book = office::readWorkbook(viewer.opened.first());
+    ASSERT_EQ(book->sheetCount(), 2);
+    EXPECT_EQ(book->sheet(1)->name(), QStringLiteral("Содержание"));
+    EXPECT_EQ(book->sheet(2)->name(), QStringLiteral("Публикация"));
+    QString text;
+    for (int r = 1; r <= 10; ++r)
+        if (const office::Cell* c = book->sheet(2)->findCell(r, 1)) text += c->text + u'\n';
+    EXPECT_TRUE(text.contains(QStringLiteral(":ЗУ1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("20.05.2024"))) << text.toStdString();
 }

@@ -1,0 +1,534 @@
+// The boundary plan's text part, read back from the documents it writes into Reports/ from the
+// shipped template, and its point tables written into the template's sheets.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+#include "common/engineers.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/document.h"
+#include "model/doc_contours.h"
+#include "model/land_use.h"
+#include "model/point.h"
+#include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "model/smeg_meeting.h"
+#include "polygon_builders.h"
+#include "reports/boundary_plan/ved_mp.h"
+#include "reports/office/office_layer.h"
+#include "reports/templates.h"
+#include "support/mp_project.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "support/viewer_spy.h"
+
+namespace {
+
+using Pol = std::shared_ptr<tavPolygon>;
+QString RS(const char* utf8) { return QString::fromUtf8(utf8); }
+
+struct BoundaryPlan : ::testing::Test {
+    testing_support::TempHome home;
+    testing_support::ViewerSpy viewer;
+    void SetUp() override {
+        const QString target = home.file(QStringLiteral("Templates/Text/MP.fods"));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/MP.fods"), target));
+        Particulars();
+    }
+    void Particulars() {
+        registry_testing::FillBoundaryPlanParticulars([this](const QString& n) { return home.file(n); });
+        // The engineer of slot 0: no e-mail, no legal entity.
+        QStringList cells = Servis::engineers().Row(0);
+        cells[0] = RS("Петров");
+        cells[1] = RS("Пётр");
+        cells[2] = RS("Петрович");
+        cells[3] = QString();
+        cells[6] = RS("г. Москва, ул. Ленина, 1");
+        cells[7] = QString();
+        cells[19] = RS("г. Москва, ул. Тверская, 2");
+        Servis::engineers().SetRow(0, cells);
+        Servis::project().strPZ = RS("-");
+    }
+    // A parcel of 30 × 40 m at (x, y), switched on for documents, in the project.
+    static Pol Parcel(qint32 kind, const QString& name, double x = 0, double y = 0) {
+        auto p = model_test::MakeContour(model_test::Rect(x, y, 30, 40), kind, name);
+        Servis::project().collPolygons.Add(p, name);
+        return p;
+    }
+    static Pol Part(qint32 kind, const QString& name, double x, double y) {
+        auto p = model_test::MakeContour(model_test::Rect(x, y, 5, 5), kind, name);
+        Servis::project().collPolygons.Add(p, name);
+        return p;
+    }
+    static void Sort() { Servis::PolygonsSort(true); }
+    static QStringList SheetNames(const office::Workbook& book) {
+        QStringList names;
+        for (int i = 1; i <= book.sheetCount(); ++i) names << book.sheet(i)->name();
+        return names;
+    }
+    static QString Text(const office::Sheet* sheet, const char* cell) {
+        int row = 0, column = 0;
+        office::parseCellName(QString::fromLatin1(cell), row, column);
+        const office::Cell* c = sheet->findCell(row, column);
+        return c ? c->text : QString();
+    }
+    static QString Type(const office::Sheet* sheet, const char* cell) {
+        int row = 0, column = 0;
+        office::parseCellName(QString::fromLatin1(cell), row, column);
+        const office::Cell* c = sheet->findCell(row, column);
+        return c ? c->valueType : QString();
+    }
+    // The whole text part, read back.
+    static std::unique_ptr<office::Workbook> Whole() {
+        const QString path = VedMP::MakeMP();
+        EXPECT_FALSE(path.isEmpty());
+        return path.isEmpty() ? nullptr : office::readWorkbook(path);
+    }
+    static std::unique_ptr<office::Workbook> Section(int section, const QString& object = QString()) {
+        std::unique_ptr<office::Workbook> book;
+        const QString path = VedMP::FillMPSheet(section, false, book, object);
+        EXPECT_FALSE(book);
+        EXPECT_FALSE(path.isEmpty());
+        return path.isEmpty() ? nullptr : office::readWorkbook(path);
+    }
+    // The plain table of the first contour of a parts sheet's first block; the last row written.
+    static int Plain(office::Sheet* sheet, const Pol& contour) {
+        int row = 10, tmpl = 6, blocks = 0;
+        VedMP::AddKoorTable(sheet, contour, row, tmpl, 1, blocks, RS("E"), 5, {});
+        return row;
+    }
+    // A sheet of the template in memory, for the writers called alone.
+    struct Open {
+        std::unique_ptr<office::Workbook> book;
+        office::Sheet* sheet = nullptr;
+        explicit Open(const QString& name) {
+            book = Servis::OfficeOpenWorkbook(sheet, 0, QString::fromLatin1(VedMP::kTemplateMP), 0, name);
+        }
+    };
+};
+
+TEST_F(BoundaryPlan, TheTemplateHoldsTheSectionsInOrderAndItsContract) {
+    const auto book = office::readWorkbook(reports::TemplatePath(QString::fromLatin1(VedMP::kTemplateMP)));
+    QStringList keys;
+    for (int i = 0; i <= 13; ++i) keys << VedMP::MPSheetKey(i);
+    EXPECT_EQ(SheetNames(*book), keys);
+    EXPECT_EQ(VedMP::MPSheetKey(14), "");
+    EXPECT_EQ(reports::TemplateShortcomings(*book, QString::fromLatin1(VedMP::kTemplateMP)), QStringList());
+}
+
+// Which sheets a job keeps, in template order.
+TEST_F(BoundaryPlan, TheSheetsOfEmptySectionsAreDeleted) {
+    struct Case {
+        const char* name;
+        quint8 kind;
+        bool neighbours;
+        bool parts;
+        const char* conclusion;
+        const char* sheets;
+    } cases[] = {
+        {"division", 1, false, false, "-", "Титул Содержание Исходные Измерения Образуемые Доступ"},
+        {"with neighbours", 1, true, false, "-", "Титул Содержание Исходные Измерения Образуемые Доступ Согласования"},
+        {"union", 0, false, false, "", "Титул Содержание Исходные Образуемые Доступ"},
+        {"parts", 7, false, true, "Текст", "Титул Содержание Исходные Измерения Части Заключение"},
+    };
+    for (const auto& c : cases) {
+        Servis::ResetState();
+        Particulars();
+        auto& p = Servis::project();
+        p.bytVidRabot = c.kind;
+        p.strPZ = RS(c.conclusion);
+        if (c.parts) {
+            Parcel(0, RS("50:01:0010203:15"));
+            Part(40, RS("чзу1"), 2, 2);
+            Part(40, RS("чзу2"), 12, 12);
+        } else {
+            const Pol first = Parcel(5, RS(":ЗУ1"));
+            Parcel(5, RS(":ЗУ2"), 100);
+            if (c.neighbours) first->SmegnikiClip = RS("1\t2\tИванов");
+        }
+        Sort();
+        const auto book = Whole();
+        ASSERT_TRUE(book) << c.name;
+        EXPECT_EQ(SheetNames(*book).join(u' '), RS(c.sheets)) << c.name;
+        EXPECT_TRUE(p.boolSaveZapros) << c.name;
+    }
+}
+
+TEST_F(BoundaryPlan, OnePartsSheetPerParcelWithParts) {
+    Servis::project().bytVidRabot = 7;
+    const Pol a = Parcel(0, RS("50:01:0010203:15"));
+    const Pol b = Parcel(0, RS("50:01:0010203:16"), 100);
+    Part(40, RS("чзу1"), 2, 2);
+    Part(40, RS("чзу2"), 102, 2);
+    Sort();
+    const auto book = Section(8);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(SheetNames(*book), QStringList({RS("Содержание"), RS("Части"), RS("Части (2)")}));
+    EXPECT_EQ(Text(book->sheet(2), "F5"), a->OboznT(true, false, false));
+    EXPECT_EQ(Text(book->sheet(3), "F5"), b->OboznT(true, false, false));
+    // The formed part's points in the first table: four corners and the closing row.
+    EXPECT_EQ(Text(book->sheet(2), "A11"), a->Chasti->Item(1)->objTochki->Item(1)->NameFullUch());
+    EXPECT_EQ(Text(book->sheet(2), "A15"), Text(book->sheet(2), "A11"));
+}
+
+TEST_F(BoundaryPlan, APartsSectionWithoutPartsLeavesTheContentsAlone) {
+    Parcel(5, RS(":ЗУ1"));
+    Sort();
+    const auto book = Section(8);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(SheetNames(*book), QStringList({RS("Содержание")}));
+}
+
+TEST_F(BoundaryPlan, TheTitle) {
+    auto& p = Servis::project();
+    p.strVidRabot = QString();
+    p.strPurpose = QString();
+    p.strNomerDogovor = QString();
+    p.dateDogovor = QDate(2024, 3, 5);
+    Parcel(5, RS(":ЗУ1"));
+    Sort();
+    auto book = Section(0);
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(RS("Титул"));
+    EXPECT_EQ(Text(s, "A5"), "");
+    EXPECT_EQ(Text(s, "A7"), "-");
+    EXPECT_EQ(Text(s, "C12"), RS("Петров Пётр Петрович"));
+    EXPECT_EQ(Text(s, "C13"), "4567");
+    EXPECT_EQ(Text(s, "A17"), RS("г. Москва, ул. Ленина, 1, "));
+    // A legal entity's address without its name: no entity.
+    EXPECT_EQ(Text(s, "B19"), "-");
+    EXPECT_EQ(Text(s, "C20"), "05.03.2024");
+    EXPECT_EQ(Text(s, "D20"), RS("№ "));
+    EXPECT_EQ(Text(s, "A22"), RS("Ассоциация СРО «Кадастр»"));
+    p.dateDogovor = QDate();
+    book = Section(0);
+    EXPECT_EQ(Text(book->sheet(RS("Титул")), "C20"), "");
+}
+
+TEST_F(BoundaryPlan, SourceDataTablesFollowTheDocuments) {
+    auto& p = Servis::project();
+    Parcel(5, RS(":ЗУ1"));
+    Sort();
+    p.strDocuments.clear();
+    auto book = Section(2);
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(RS("Исходные"));
+    EXPECT_EQ(Text(s, "A7"), "");
+    EXPECT_EQ(Text(s, "A8"), RS("2. Сведения о геодезической основе, использованной при подготовке межевого плана"));
+    EXPECT_EQ(Text(s, "E9"), RS("МСК-50"));
+    // Three documents and one whose details are "0".
+    QStringList lines;
+    for (const char* number : {"1", "2", "0", "3"}) {
+        tavDocument d;
+        d.strName = RS("Выписка ") + QString::fromLatin1(number);
+        d.strNumber = QString::fromLatin1(number);
+        lines << d.Save();
+    }
+    p.strDocuments = lines.join(u'\r');
+    book = Section(2);
+    s = book->sheet(RS("Исходные"));
+    for (const char* cell : {"A7", "A8", "A9"}) EXPECT_EQ(Type(s, cell), "float") << cell;
+    EXPECT_EQ(Text(s, "A9"), "3");
+    EXPECT_EQ(Text(s, "B9"), RS("Выписка 3"));
+    EXPECT_EQ(Text(s, "A10").left(2), "2.");
+    EXPECT_EQ(Text(s, "E11"), RS("МСК-50"));
+}
+
+TEST_F(BoundaryPlan, MeasurementsOfOneParcel) {
+    const Pol parcel = Parcel(5, RS(":ЗУ1"));
+    parcel->FormulaTP = RS("Mt=7*10^-2");
+    Sort();
+    auto book = Section(3);
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(RS("Измерения"));
+    EXPECT_EQ(Text(s, "A7"), "1");
+    EXPECT_EQ(Text(s, "B7"), parcel->OboznT(true, false, false));
+    EXPECT_EQ(Text(s, "C7"), parcel->Geopoint_Metod(nullptr));
+    EXPECT_EQ(Text(s, "A11"), "1");
+    const office::Cell* formula = s->findCell(11, 3);
+    ASSERT_TRUE(formula);
+    EXPECT_TRUE(formula->text.startsWith(RS("Mt=7*10-2="))) << formula->text.toStdString();
+    EXPECT_EQ(formula->sup, QVector<int>({7, 8})) << formula->text.toStdString();
+    EXPECT_EQ(Text(s, "A19"), "1");
+    EXPECT_EQ(Type(s, "C19"), "float");
+    EXPECT_EQ(Text(s, "C19"), "1200");
+    EXPECT_FALSE(Text(s, "D19").isEmpty());
+    // The parts' tables keep their spare rows.
+    EXPECT_EQ(Text(s, "A15"), "");
+    EXPECT_EQ(Text(s, "A14"), "1");
+    EXPECT_EQ(Text(s, "A23"), "");
+    // Nothing measured: a dash in the method cell.
+    parcel->NotIzmer = true;
+    book = Section(3);
+    s = book->sheet(RS("Измерения"));
+    EXPECT_EQ(Text(s, "C7"), "-");
+    EXPECT_EQ(Text(s, "A7"), "");
+}
+
+TEST_F(BoundaryPlan, ChangedParcelsAndAccess) {
+    Servis::project().bytVidRabot = 3;
+    const Pol a = Parcel(10, RS("50:01:0010203:15"));
+    const Pol b = Parcel(10, RS("50:01:0010203:16"), 100);
+    Sort();
+    auto book = Section(5);
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(RS("Измененные"));
+    EXPECT_EQ(Text(s, "C4"), a->OboznT(true));
+    EXPECT_EQ(Text(s, "C8"), b->OboznT(true));
+    for (const char* cell : {"C7", "C9", "C10"}) EXPECT_EQ(Text(s, cell), "-") << cell;
+
+    // Access: a plain parcel, a parcel with its providers, a parcel inside a zone.
+    a->Providing = RS("50:01:0010203:1\r50:01:0010203:2");
+    b->ZOP = RS("ЗОП1");
+    Parcel(5, RS(":ЗУ1"), 200);
+    Sort();
+    book = Section(6);
+    s = book->sheet(RS("Доступ"));
+    EXPECT_EQ(Text(s, "A6"), "1");
+    EXPECT_EQ(Text(s, "C6"), RS("50:01:0010203:1; 50:01:0010203:2"));
+    EXPECT_EQ(Text(s, "A7"), "2");
+    EXPECT_EQ(Text(s, "B7"), RS(":ЗУ1"));
+    EXPECT_EQ(Text(s, "C7"), RS("земли общего пользования"));
+    EXPECT_EQ(Text(s, "A8"), "");
+}
+
+TEST_F(BoundaryPlan, ARegisteredPartOnlyInTheGeneralTable) {
+    Servis::project().bytVidRabot = 7;
+    const Pol parcel = Parcel(0, RS("50:01:0010203:15"));
+    const Pol part = Part(45, RS("50:01:0010203:15/1"), 2, 2);
+    Part(40, RS("чзу9"), 12, 12)->ToDoc = false;
+    Sort();
+    const auto book = Section(8);
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(RS("Части"));
+    // Both point tables keep their spare rows.
+    EXPECT_EQ(Text(s, "A11"), "");
+    EXPECT_EQ(Text(s, "A20"), "");
+    EXPECT_EQ(Text(s, "F13"), "");
+    EXPECT_EQ(Text(s, "A25"), "1");
+    EXPECT_EQ(Text(s, "B25"), part->OboznT(true));
+    EXPECT_EQ(Text(s, "E25"), "-");
+    EXPECT_EQ(Text(s, "A26"), "");
+    EXPECT_EQ(Text(s, "F22"), parcel->OboznT(true, false, false));
+}
+
+TEST_F(BoundaryPlan, TheConclusionKeepsItsLines) {
+    auto& p = Servis::project();
+    p.strPZ = RS("a\r\nb\rc");
+    Parcel(5, RS(":ЗУ1"));
+    Sort();
+    const auto book = Section(9);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Text(book->sheet(RS("Заключение")), "A4"), "a\nb\nc");
+}
+
+TEST_F(BoundaryPlan, ThePublicationFillsItsTenColumnsAndFiftyRows) {
+    Open t(VedMP::MPSheetKey(13));
+    ASSERT_TRUE(t.sheet);
+    Servis::SetCellValue(t.sheet, 50, 10, RS("#KN_ALL#"));
+    Servis::SetCellValue(t.sheet, 1, 11, RS("#KN_ALL#"));
+    Servis::SetCellValue(t.sheet, 51, 1, RS("#KN_ALL#"));
+    struct Fake final : SmegMeeting::Reader {
+        SmegnikList CollSmegSel() const override { return {}; }
+        SmegMeeting::Values Meeting() const override {
+            SmegMeeting::Values v;
+            v.date = QStringLiteral("15.04.2024");
+            v.place = RS("г. Москва");
+            return v;
+        }
+    } fake;
+    const SmegMeeting::OpenEditorScope reading(&fake);
+    VedMP::FillPublikaciya(t.sheet, RS("50:01:0010203:15"));
+    EXPECT_EQ(Text(t.sheet, "J50"), RS("50:01:0010203:15"));
+    EXPECT_EQ(Text(t.sheet, "K1"), RS("#KN_ALL#"));
+    EXPECT_EQ(Text(t.sheet, "A51"), RS("#KN_ALL#"));
+    EXPECT_TRUE(Text(t.sheet, "A4").contains(RS("г. Москва"))) << Text(t.sheet, "A4").toStdString();
+    EXPECT_FALSE(Text(t.sheet, "A4").contains(u'#')) << Text(t.sheet, "A4").toStdString();
+}
+
+// The point tables: the rows a contour gets, by layout.
+TEST_F(BoundaryPlan, PointTables) {
+    Open t(VedMP::MPSheetKey(8));
+    ASSERT_TRUE(t.sheet);
+    office::Sheet* s = t.sheet;
+    const auto triangle = model_test::MakeContour({{451234.5, 2200000}, {451240, 2200010}, {451250, 2200000}}, 5, RS(":ЗУ1"));
+    // A triangle, plain: 4 rows, the last repeating point 1.
+    int row = 10, tmpl = 6, blocks = 0;
+    VedMP::AddKoorTable(s, triangle, row, tmpl, 1, blocks, RS("E"), 5, {});
+    EXPECT_EQ(row, 14);
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(Text(s, "A11"), triangle->objTochki->Item(1)->NameFullUch());
+    EXPECT_EQ(Text(s, "B11"), RS("451234,50"));
+    EXPECT_EQ(Text(s, "A14"), Text(s, "A11"));
+    EXPECT_EQ(Text(s, "D6"), RS(":ЗУ1"));
+    EXPECT_EQ(Text(s, "B7"), "2");
+    // Coordinates in zones 1 and 2 with project zone 1: a second table without its title row,
+    // "2" in its zone cell, the points' zone-2 coordinates; no zone in force: one table, zone "-".
+    Servis::project().bytCoordZoneProject = 1;
+    for (const auto& pt : *triangle->objTochki) pt->SetXYzone(2, pt->X + 1000, pt->Y + 2000);
+    {
+        Open z(VedMP::MPSheetKey(8));
+        row = Plain(z.sheet, triangle);
+        EXPECT_EQ(Text(z.sheet, "B7"), "1");
+        EXPECT_EQ(Text(z.sheet, "B11"), RS("451234,50"));
+        EXPECT_EQ(row, 14 + 4 + 4);
+        EXPECT_EQ(Text(z.sheet, "B15"), "2");
+        EXPECT_EQ(Text(z.sheet, "A16"), Text(z.sheet, "A8"));
+        EXPECT_EQ(Text(z.sheet, "B19"), RS("452234,50"));
+    }
+    Servis::project().bytCoordZoneProject = 0;
+    {
+        Open z(VedMP::MPSheetKey(8));
+        row = Plain(z.sheet, triangle);
+        EXPECT_EQ(Text(z.sheet, "B7"), "-");
+        EXPECT_EQ(row, 14);
+    }
+    // A contour without points gets no point rows (and does not read past its list).
+    const auto empty = std::make_shared<tavPolygon>();
+    empty->TipPod = 5;
+    int before = row = 30;
+    tmpl = 6;
+    blocks = 0;
+    VedMP::AddKoorTable(s, empty, row, tmpl, 1, blocks, RS("E"), 5, {});
+    EXPECT_EQ(row, before);
+    // An inner contour switched on: one empty merged row before its points; switched off: none.
+    auto outer = model_test::MakeContour(model_test::Rect(0, 0, 30, 40), 5, RS(":ЗУ2"));
+    auto hole = model_test::MakeContour(model_test::Rect(5, 5, 5, 5), 65, RS(":ЗУ2(1)"));
+    model_test::AddInner(*outer, hole);
+    for (bool on : {true, false}) {
+        hole->ToDoc = on;
+        Open u(VedMP::MPSheetKey(8));
+        row = 10;
+        tmpl = 6;
+        blocks = 0;
+        VedMP::AddKoorTable(u.sheet, outer, row, tmpl, 1, blocks, RS("G"), 5, {});
+        EXPECT_EQ(row, on ? 10 + 5 + 1 + 5 : 10 + 5) << on;
+        if (on) {
+            EXPECT_EQ(Text(u.sheet, "A16"), "");
+            EXPECT_EQ(u.sheet->findCell(16, 1)->colSpan, 7);
+        }
+    }
+    // No marker, no accuracy.
+    Servis::settings().blnNoMZnoSKP = true;
+    Open v(VedMP::MPSheetKey(8));
+    row = 10;
+    tmpl = 6;
+    blocks = 0;
+    triangle->objTochki->Item(2)->SetMZ(RS("-"));
+    VedMP::AddKoorTable(v.sheet, triangle, row, tmpl, 1, blocks, RS("E"), 5, {});
+    EXPECT_EQ(Text(v.sheet, "D12"), "-");
+    EXPECT_EQ(Text(v.sheet, "E12"), "-");
+}
+
+TEST_F(BoundaryPlan, PointTablesOfWrappersAndAreaHeaders) {
+    // A multi-contour wrapper of two outer contours: a merged designation row before each.
+    auto wrapper = std::make_shared<tavPolygon>();
+    wrapper->Name = RS(":ЗУ1");
+    wrapper->TipPod = 7;
+    wrapper->VneshKonturs = std::make_shared<PolygonList>();
+    for (int i = 1; i <= 2; ++i) {
+        const Pol c = model_test::MakeContour(model_test::Rect(100.0 * i, 0, 30, 40), 7, RS(":ЗУ1(%1)").arg(i));
+        c->SetParentMK(wrapper);
+        wrapper->VneshKonturs->Add(c);
+    }
+    Open t(VedMP::MPSheetKey(8));
+    int row = 10, tmpl = 6, blocks = 0;
+    VedMP::AddKoorTable(t.sheet, wrapper, row, tmpl, 1, blocks, RS("E"), 5, {});
+    EXPECT_EQ(row, 10 + 2 * (1 + 5));
+    EXPECT_EQ(Text(t.sheet, "A11"), wrapper->VneshKonturs->Item(1)->OboznT(false, false, false));
+    EXPECT_EQ(t.sheet->findCell(11, 1)->colSpan, 5);
+    EXPECT_EQ(Text(t.sheet, "A17"), wrapper->VneshKonturs->Item(2)->OboznT(false, false, false));
+    EXPECT_EQ(t.sheet->findCell(17, 1)->colSpan, 5);
+
+    // The area header of the scheme: with one formed parcel the designation cell stays.
+    const Pol parcel = Parcel(5, RS(":ЗУ2"));
+    Sort();
+    VedMP::CollectDocContours();
+    Open u(VedMP::MPSheetKey(8));
+    Servis::SetCellValue(u.sheet, 6, 3, RS("обозначение"));
+    row = 10;
+    tmpl = 6;
+    blocks = 0;
+    VedMP::KoorFlags area;
+    area.areaHeader = true;
+    VedMP::AddKoorTable(u.sheet, parcel, row, tmpl, 1, blocks, RS("C"), 5, area);
+    EXPECT_EQ(Text(u.sheet, "C6"), RS("обозначение"));
+    EXPECT_EQ(Text(u.sheet, "C7"), RS("1200м2"));
+    EXPECT_EQ(u.sheet->findCell(7, 3)->sup, QVector<int>({5}));
+    EXPECT_EQ(Text(u.sheet, "D11"), "");
+}
+
+// A point paired with an old point of another name takes two rows in the existing-and-new table.
+TEST_F(BoundaryPlan, PointTablesOfExistingAndNewCoordinates) {
+    auto ring = [](qint32 kind, const QString& name, const QStringList& points, double shift) {
+        auto p = std::make_shared<tavPolygon>();
+        p->TipPod = kind;
+        p->Name = name;
+        int k = 0;
+        for (const QString& full : points) {
+            const bool isNew = full.startsWith(u'н');
+            const double a = (k++) * 72 * M_PI / 180;
+            p->AddTochka(isNew ? full.mid(1) : full, 100 + shift + 10 * std::cos(a), 100 + 10 * std::sin(a), isNew);
+        }
+        p->KalkMaxMin(true);
+        Servis::project().collPolygons.Add(p, name);
+        return p;
+    };
+    const Pol P = ring(0, RS("50:12:0101010:10"), {RS("6"), RS("н7"), RS("н8")}, 0);
+    const Pol O = ring(15, RS("С1"), {RS("1"), RS("2"), RS("3"), RS("4")}, 0.1);
+    O->IsObozn2 = true;
+    O->Obozn2 = RS("50:12:0101010:10");
+    Sort();
+    VedMP::CollectDocContours();
+    Open t(VedMP::MPSheetKey(7));
+    int row = 20, tmpl = 14, blocks = 0;
+    VedMP::KoorFlags both;
+    both.oldNew = true;
+    VedMP::AddKoorTable(t.sheet, P, row, tmpl, 1, blocks, RS("G"), 7, both);
+    const auto rowText = [&](int r) {
+        QStringList cells;
+        for (int c = 1; c <= 5; ++c) cells << Servis::GetCellValue(t.sheet, r, c).toString();
+        return cells.join(u'|');
+    };
+    // "6" on old "1": the new point's row, then the old point's.
+    const QString x6 = P->objTochki->Item(1)->X2_2str(), y6 = P->objTochki->Item(1)->Y2_2str();
+    EXPECT_EQ(rowText(21), RS("6|-|-|") + x6 + u'|' + y6);
+    EXPECT_EQ(rowText(22).section(u'|', 0, 0), "1");
+    EXPECT_EQ(rowText(22).section(u'|', 3), "-|-");
+    EXPECT_NE(rowText(22).section(u'|', 1, 1), "-");
+    EXPECT_EQ(Text(t.sheet, "F22"), "-");
+    EXPECT_EQ(rowText(23).section(u'|', 0, 0), RS("н7"));
+}
+
+TEST_F(BoundaryPlan, CatalogueRowsAndLandTexts) {
+    Open t(VedMP::MPSheetKey(8));
+    ASSERT_TRUE(t.sheet);
+    const auto square = model_test::MakeContour(model_test::Rect(0, 0, 30, 40), 5);
+    int row = 0;
+    VedMP::AddCatalogRows(t.sheet, row, *square, 30);
+    EXPECT_EQ(row, 9);
+    EXPECT_EQ(Text(t.sheet, "A31"), square->objTochki->Item(1)->NameFull(false));
+    EXPECT_EQ(Type(t.sheet, "B32"), "float");
+    EXPECT_EQ(Text(t.sheet, "B32"), "30");
+    EXPECT_EQ(Text(t.sheet, "A39"), Text(t.sheet, "A31"));
+    EXPECT_EQ(Text(t.sheet, "B40"), "");
+    row = 0;
+    VedMP::AddCatalogRows(t.sheet, row, tavPolygon(), 50);
+    EXPECT_EQ(row, 0);
+
+    auto& p = Servis::project();
+    p.objLandUse->lngMin_Area = 600;
+    p.objLandUse->lngMax_Area = 0;
+    EXPECT_EQ(VedMP::LandUseSizesText(*square), "600\n-");
+    p.objLandUse->lngMin_Area = 0;
+    EXPECT_EQ(VedMP::LandUseSizesText(*square), "-");
+    EXPECT_EQ(VedMP::KatZemliText(1, 0), VedMP::KatZemliText(0, 0));
+    EXPECT_EQ(VedMP::KatZemliText(0, 0), RS("Земли населённых пунктов"));
+}
+
+}  // namespace
