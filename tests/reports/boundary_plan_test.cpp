@@ -270,6 +270,28 @@ TEST_F(BoundaryPlan, MeasurementsOfOneParcel) {
     EXPECT_EQ(Text(s, "A7"), "");
 }
 
+// A formed parcel of two contours: with blnMKtoIzmer the parcel and each contour, numbered 1 to 3
+// in tables A, B and D; without it the parcel alone.
+TEST_F(BoundaryPlan, MeasurementsOfAMultiContourParcel) {
+    Parcel(7, RS(":ЗУ1(1)"));
+    Parcel(7, RS(":ЗУ1(2)"), 100);
+    Sort();
+    for (bool contours : {true, false}) {
+        Servis::settings().blnMKtoIzmer = contours;
+        const auto book = Section(3);
+        ASSERT_TRUE(book);
+        const office::Sheet* s = book->sheet(RS("Измерения"));
+        const int n = contours ? 3 : 1;
+        // A from row 7, B from row 7 + n + 3, D from row 7 + 2 (n + 3) + 4.
+        for (int first : {7, 10 + n, 17 + 2 * n})
+            for (int i = 1; i <= n; ++i)
+                EXPECT_EQ(Servis::GetCellValue(const_cast<office::Sheet*>(s), first + i - 1, 1).toString(), QString::number(i))
+                    << contours << " row " << first + i - 1;
+        EXPECT_EQ(Text(s, contours ? "B8" : "B7").isEmpty(), false);
+        EXPECT_EQ(Text(s, contours ? "A10" : "A8").left(2), "2.") << contours;
+    }
+}
+
 TEST_F(BoundaryPlan, ChangedParcelsAndAccess) {
     Servis::project().bytVidRabot = 3;
     const Pol a = Parcel(10, RS("50:01:0010203:15"));
