@@ -8,7 +8,13 @@ namespace {
 const QChar kFieldSeparator = u'\t';
 const QChar kListSeparator = u'\r';
 
+QStringList ShiftList(const QString& field) { return field.isEmpty() ? QStringList() : field.split(kListSeparator); }
+
 }  // namespace
+
+// strTileStored holds the whole text last read and blnTileChosen tells that a source was chosen
+// since (a new record counts as chosen and, while empty, writes nothing). A record whose source
+// and shifts are as read writes back what it read, a record that did not read included.
 
 void tavTiles::SetTile(quint8 tile) {
     bytTile = tile;
@@ -33,19 +39,21 @@ void tavTiles::SetMove(QStringList& moves, qint32 tile, double value) {
 }
 
 void tavTiles::Import(const QString& text) {
+    strTileStored = text;
+    blnTileChosen = false;
     const QStringList fields = text.split(kFieldSeparator);
     if (fields.size() < 3) return;
     qint32 tile = 0;
     bytTile = Servis::IsLongText(fields[0].trimmed(), tile) && tile <= 255 ? quint8(tile) : 0;
-    strTileStored = fields[0];
-    blnTileChosen = false;
-    movesX = fields[1].isEmpty() ? QStringList() : fields[1].split(kListSeparator);
-    movesY = fields[2].isEmpty() ? QStringList() : fields[2].split(kListSeparator);
+    movesX = ShiftList(fields[1]);
+    movesY = ShiftList(fields[2]);
 }
 
 QString tavTiles::Save() const {
-    // A record never read nor shifted writes nothing, as a new project always has.
-    if (blnTileChosen && bytTile == 0 && movesX.isEmpty() && movesY.isEmpty()) return QString();
-    const QString tile = blnTileChosen ? QString::number(bytTile) : strTileStored;
-    return tile + kFieldSeparator + movesX.join(kListSeparator) + kFieldSeparator + movesY.join(kListSeparator);
+    if (!blnTileChosen) {
+        const QStringList fields = strTileStored.split(kFieldSeparator);
+        if (fields.size() < 3 || (ShiftList(fields[1]) == movesX && ShiftList(fields[2]) == movesY)) return strTileStored;
+    }
+    if (bytTile == 0 && movesX.isEmpty() && movesY.isEmpty()) return QString();
+    return QString::number(bytTile) + kFieldSeparator + movesX.join(kListSeparator) + kFieldSeparator + movesY.join(kListSeparator);
 }

@@ -265,10 +265,12 @@ TEST(ProjectRecords, BasemapShiftsOfTwoSourcesRoundTrip) {
     EXPECT_EQ(read.MoveXOf(13), 0);
     EXPECT_EQ(ProjectFile::ProjectFileBytes(), bytes);
 
-    // A record of fewer than three fields is ignored; one written elsewhere with points.
+    // A record of fewer than three fields is ignored and written back as it stood; one written
+    // elsewhere with points.
     tavTiles other;
-    other.Import(QStringLiteral("12\t1,5"));
-    EXPECT_EQ(other.Save(), QString());
+    other.Import(QStringLiteral("Яндекс\r1"));
+    EXPECT_EQ(other.Tile(), 0);
+    EXPECT_EQ(other.Save(), QStringLiteral("Яндекс\r1"));
     other.Import(QStringLiteral("12\t1.5\r2\t\r-4"));
     other.SetTile(12);
     EXPECT_EQ(other.MoveX(), 2);
