@@ -68,7 +68,8 @@ void TAV2::InstallBasemaps() {
     }
     BackgroundLayers = [this](QPainter& painter, bool, bool blnDownload) { DrawBasemaps(painter, blnDownload); };
     if (!tavXML::settingsLists().collWMSsettings.isEmpty()) WMSsettingToButtons();
-    mnuVidTileMove_Update(true);
+    // The window's first showing draws the map.
+    mnuVidTileMove_Update(false);
 }
 
 void TAV2::WMSsettingToButtons() {
