@@ -128,7 +128,7 @@ struct Basemap {
         if (download && downloader.CurrentCount() > 0) {
             QEventLoop loop;
             QObject::connect(&downloader, &tavDownload::FinishedAll, &loop, &QEventLoop::quit);
-            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
             loop.exec();
         }
         return layer;
@@ -337,8 +337,16 @@ TEST(Downloader, RefusesThe601stAndCancelsAllWhenDestroyed) {
         // A file already queued is not queued twice.
         EXPECT_TRUE(d.DownLoad(server.Url("/t1"), home.file(QStringLiteral("t1"))));
         EXPECT_EQ(d.CurrentCount(), 600);
+        // Six reach the server (however loaded the machine), and no seventh follows.
         QEventLoop loop;
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (server.Requests().size() >= size_t(tavDownload::kAtOnce)) loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
         EXPECT_EQ(d.CurrentCount(), 600);
         EXPECT_EQ(server.Requests().size(), size_t(tavDownload::kAtOnce));
@@ -369,7 +377,7 @@ TEST(Downloader, RetriesTwiceCancelsTheOldAndEndsOnce) {
         if (d.CurrentCount() == 1) loop.quit();
     });
     poll.start(10);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
     ASSERT_EQ(d.CurrentDownloads(), QStringList{home.file(QStringLiteral("silent"))});
     EXPECT_EQ(finished.size(), 8);
