@@ -76,10 +76,12 @@ struct Service : FakeHttpServer {
 };
 
 // A client that does not pause between requests and waits briefly.
+// No pacing; the wait for an answer long enough for a loaded machine (the silent-server test
+// sets its own short wait).
 struct QuickClient : tavRosreestr {
     QuickClient() {
         dblPacingSec = 0;
-        dblWaitSec = 0.3;
+        dblWaitSec = 10;
     }
 };
 
@@ -376,6 +378,7 @@ TEST(LookupByNumber, ASilentServerAsksAndNoCancels) {
         server.AnswerAll(silent);
         ScopedScriptedUi ui;
         QuickClient client;
+        client.dblWaitSec = 0.3;
         client.IsNoMsg = reply == 0;
         if (reply) ui->ExpectMessage(QStringLiteral("Сервер не отвечает. Подождать ещё?"), reply);
         std::shared_ptr<tavPolygon> c;
