@@ -6,7 +6,8 @@
 //
 // Running text: a 2,000-word paragraph laid into a 10 cm column by Paragraph, beside QTextLayout
 // breaking the same text at the same width; FitText over 500, 1,000 and 2,000 words (the time per
-// word should stay flat); the frame of a sheet with a legend of 40 signs.
+// word should stay flat) beside the wrap that measures everything gathered on every word; the
+// frame of a sheet with a legend of 40 signs.
 
 #include <benchmark/benchmark.h>
 
@@ -195,6 +196,29 @@ void BM_FitTextWords(benchmark::State& state) {
     doc->EndDoc();
 }
 
+// The peer: the wrap measuring everything gathered so far on every word (the widest of its
+// lines), whose time grows with the square of the text. Its result is FitText's.
+void BM_FitTextWordsMeasuringAll(benchmark::State& state) {
+    auto doc = TextDocument();
+    StartText(*doc);
+    const QString text = Words(static_cast<int>(state.range(0)));
+    const auto wrap = [&] {
+        QString result;
+        qsizetype pos = 0;
+        while (pos < text.size()) {
+            const QString word = PrintPreviewDocument::NextWord(text, static_cast<qint16>(pos + 1));
+            pos += word.size();
+            if (result.isEmpty() || doc->TextWidth(result + word) < 10) result += word;
+            else result += u'\r' + word;
+        }
+        return result;
+    };
+    if (!bench::Expect(state, wrap() == doc->FitText(text, 10, QString()), "the wraps differ")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(wrap());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    doc->EndDoc();
+}
+
 // The frame of an A4 sheet with a legend of 40 signs, on the preview page.
 void BM_SheetFrame40Signs(benchmark::State& state) {
     auto doc = TextDocument();
@@ -220,6 +244,7 @@ void BM_SheetFrame40Signs(benchmark::State& state) {
 BENCHMARK(BM_Paragraph2000Words)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000WordsPeerTextLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWords)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitTextWordsMeasuringAll)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetFrame40Signs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

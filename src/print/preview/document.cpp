@@ -486,6 +486,7 @@ float PrintPreviewDocument::TextHeight(const QString& text) {
 }
 
 float PrintPreviewDocument::ExtraLineSpace() {
+    if (mLineSpace < 1 || mLineSpace > 3) return 0;  // no extra space: nothing to measure
     const float h = TextHeight(QStringLiteral("W"));
     switch (mLineSpace) {
     case 1: return 0.33f * h;

@@ -119,8 +119,9 @@ void DrawingSurface::Release() {
 }
 
 void DrawingSurface::Print(const QString& text, bool lineEnd) {
-    const QFontMetricsF fm(Font, const_cast<QPaintDevice*>(MetricsDevice()));
-    const double width = fm.horizontalAdvance(text);
+    const QFontMetricsF fm = Metrics();
+    // The width moves the position, or bounds an opaque background; a line end needs neither.
+    const double width = !lineEnd || !FontTransparent ? fm.horizontalAdvance(text) : 0;
     // Blanks on a transparent background leave no mark: nothing is painted (a PDF gets no font
     // for them).
     const bool marks = !text.trimmed().isEmpty() || !FontTransparent;
