@@ -61,6 +61,8 @@
 #include "view/lists/kontur_list.h"
 #include "view/lists/tav2_lists.h"
 #include "view/map/map_pole.h"
+#include "online/rasters.h"
+#include "online/wms.h"
 
 namespace {
 
@@ -257,6 +259,7 @@ void TAV2::Form_Load(const QString& commandLine) {
         const tavXSD::StartTablesScope firstTables;
         SetProjectDefaults();
     }
+    InstallBasemaps();
     ResetViewTools();
     ResetEditTools();
     ResetTools();
@@ -307,6 +310,7 @@ void TAV2::SetProjectDefaults() {
         strFileTitle_ = QStringLiteral("Проект1");
         SetCaption(strFileTitle_);
         Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
+        Servis::project().objRasters = std::make_shared<tavRasters>();
         SetCoordSystemProject();
         SetProjectType();
     });

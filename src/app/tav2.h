@@ -32,6 +32,8 @@ class TextFile;
 class AppError;
 class tavPolygon;
 class tavTochka;
+class tavDownload;
+class tavWMS;
 
 namespace controls {
 class ContourSelection;
@@ -111,6 +113,29 @@ public:
     void mnuHelpAbout_Click();
     // "Выбрать систему координат...": the coordinate system of the web layers (memory slot 0).
     void mnuVidWMSSK_Click();
+
+    // ---- Basemaps (tav2_basemaps.cpp): the sources' drop-down of "WMS", the sources dialog,
+    // the manual shift of a tile basemap, the background layers of a redraw and the downloads.
+    // The downloader of the window's tile downloads; its events tell the status and redraw.
+    tavDownload* objDownload = nullptr;
+    // The drawer of one background pass (none between passes).
+    std::unique_ptr<tavWMS> objWMS;
+    // Gives entry i of the drop-down (2 to 101) the name of source i - 1 and shows it, or hides it
+    // when there is no such source or it is empty.
+    void WMSsettingToButtons();
+    // The basemap choice: the drop-down's entry of the 1-based index.
+    void WMSlist_Click(int index);
+    void mnuVidWMSsettings_Click();
+    // The shift items follow the chosen source; with Redraw the map is redrawn.
+    void mnuVidTileMove_Update(bool Redraw);
+    // 0: start or cancel the manual shift; 1: remove the shift.
+    void mnuVidTileMove_Click(int Index);
+    // The background layers of a redraw: a raster source's rasters, the web tiles.
+    void DrawBasemaps(QPainter& painter, bool blnDownload);
+    void objDownload_Finished(const QString& file, qint32 errors);
+    void objDownload_Failed(const QString& file, qint32 errors);
+    void objDownload_ProgressAll(float percent);
+    void objDownload_FinishedAll();
     void mnuHelpTAV_Click() override;
     void MakeTextPart();
     void MakeGraphicPart();
@@ -609,6 +634,11 @@ private:
     void PressShift(double X, double Y, double x, double y, const QString& tool);
     void MoveShift(double X, double Y);
     void ReleaseShift();
+    // Release step 6: a click of the basemap shift (the picked point, then the target).
+    void ReleaseTileMove(const tavTochka& cursor);
+    void InstallBasemaps();
+    std::shared_ptr<tavTochka> TochkaTileFrom;
+    std::shared_ptr<tavTochka> TochkaTileTo;
     void PressCross(double X, double Y, const std::shared_ptr<tavTochka>& nearest, bool perp);
     void PressConstruction(const std::shared_ptr<tavTochka>& nearest, double X, double Y);
     void PressObjectTool(double x, double y, const std::shared_ptr<tavTochka>& nearest);

@@ -163,8 +163,12 @@ void TAV2::BuildMenus() {
     AddItem(vid, QStringLiteral("mnuVidNewPoint"), QStringLiteral("Создать точку"))->setCheckable(true);
     vid->addSeparator();
     AddItem(vid, QStringLiteral("mnuVidPKK"), QStringLiteral("Публичная кадастровая карта"))->setCheckable(true);
-    AddItem(vid, QStringLiteral("mnuVidWMSsettings"), QStringLiteral("Геопорталы..."));
-    AddItem(vid, QStringLiteral("mnuVidWMSSK"), QStringLiteral("Выбрать систему координат..."), true);
+    QMenu* wms = AddMenu(vid, QStringLiteral("mnuVidWMS"), QStringLiteral("Геопорталы"));
+    AddItem(wms, QStringLiteral("mnuVidWMSsettings"), QStringLiteral("Настройка геопорталов..."), true);
+    AddItem(wms, indexed(QStringLiteral("mnuVidTileMove"), 0), QStringLiteral("Сместить открытую карту"))->setCheckable(true);
+    AddItem(wms, indexed(QStringLiteral("mnuVidTileMove"), 1), QStringLiteral("Убрать смещение открытой карты"));
+    wms->addSeparator();
+    AddItem(wms, QStringLiteral("mnuVidWMSSK"), QStringLiteral("Выбрать систему координат..."), true);
     vid->addSeparator();
     QMenu* panels = AddMenu(vid, QStringLiteral("mnuVidPanels"), QStringLiteral("Панели"));
     QAction* pm = AddItem(panels, QStringLiteral("mnuVidPanelsMain"), QStringLiteral("Главная"), true);
@@ -585,6 +589,7 @@ void TAV2::ToolbarClick(const QString& key) {
             return;
         }
         // The map's commands and tools: the button runs its item's handler, which sets both.
+        if (k == QStringLiteral("wms")) return mnuVidWMSsettings_Click();
         if (k == QStringLiteral("undo")) return mnuVidUndo_Click();
         if (k == QStringLiteral("redo")) return mnuVidRedo_Click();
         if (k == QStringLiteral("all")) return mnuVidAll_Click(0);

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "app/tav2.h"
+#include "model/tiles.h"
+#include "settings/global/wms_setting.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
@@ -225,10 +227,11 @@ void TAV2::MoveMeasure(double x, double y) {
 
 void TAV2::pole_MouseUp(int Button, int Shift, double x, double y) {
     try {
+        // The basemap is fetched for the view a pan (or a right click) leaves.
         const bool fromPan = Button == kRight || Button == kMiddle || blnMoveDrag_;
-        // Release step 1: the basemap is fetched for the new view once the basemaps are in the
-        // build (a web-tile basemap shown or the public cadastral map on).
-        (void)fromPan;
+        const auto& tiles = Servis::project().objTiles;
+        const auto& source = Servis::project().objWMSsetting;
+        if (fromPan && tiles && tiles->IsTileVisible(!source || source->IsEmpty())) Draw(true, true);
         if (IsNoTool(true) && Menu(QStringLiteral("mnuVidIsNew"))->isChecked() && !blnMoved_ && Button == kRight) {
             Trace("U2");
             qint32 lngPol = 0, lngTochka = 0;
@@ -250,6 +253,7 @@ void TAV2::pole_MouseUp(int Button, int Shift, double x, double y) {
             MapView::MapOverlays& o = Overlays();
             if (o.lngIzmLineI || o.lngIzmTochkaI || o.lngIzmZonI) Trace("U6");
             ReleaseShift();
+            ReleaseTileMove(*cursor);
         }
         const int createButton = Servis::settings().blnZahvatRightButton ? kLeft : kRight;
         if (Menu(QStringLiteral("mnuVidNewPoint"))->isChecked() && !blnMoved_ && Button == createButton) {

@@ -22,6 +22,7 @@
 #include "common/state.h"
 #include "app/tav2_file_io.h"
 #include "app/tav2.h"
+#include "online/rasters.h"
 #include "controls/text_file.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
@@ -129,6 +130,9 @@ bool TAV2::OpenProject(const QString& path) {
 
     // The new project is in place: the steps of the previous one cannot be undone in it.
     ClearUndo();
+    // It shows no basemap until one is chosen; its sources' shifts came with it.
+    Servis::project().objRasters = std::make_shared<tavRasters>();
+    mnuVidTileMove_Update(false);
     const QString previous = keptPath.isEmpty() ? QString() : keptPath;
     if (!previous.isEmpty() && !samePath(previous, candidate) && recoveredCopy_.isEmpty()) DeleteAutoSaveCopy(previous);
     DropRecoveryCopy();

@@ -10,7 +10,7 @@
 
 namespace tavZIP {
 
-platform::HttpResponse FetchForDownload(const QString& url, const DownloadLimits& limits, const platform::HttpWait& wait) {
+platform::HttpRequest DownloadRequest(const QString& url, const DownloadLimits& limits) {
     platform::HttpRequest request;
     request.url = QUrl(url, QUrl::StrictMode);
     // Tile servers' rules ask for an agent that names the program, not a browser's.
@@ -21,6 +21,11 @@ platform::HttpResponse FetchForDownload(const QString& url, const DownloadLimits
     request.connectTimeoutMs = limits.connectMs;
     request.idleTimeoutMs = limits.idleMs;
     request.userInput = false;
+    return request;
+}
+
+platform::HttpResponse FetchForDownload(const QString& url, const DownloadLimits& limits, const platform::HttpWait& wait) {
+    const platform::HttpRequest request = DownloadRequest(url, limits);
     if (!request.url.isValid()) {
         platform::HttpResponse refused;
         refused.error = QStringLiteral("Неверный адрес \"%1\"").arg(url);

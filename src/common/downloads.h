@@ -36,6 +36,9 @@ bool DownloadInetAPI(const QString& url, const QString& path, bool showProgress 
 // failed write shows "Ошибка DownLoadXmlHttp: <description>(<number>)" and gives False.
 bool DownLoadXmlHttp(const QString& url, const QString& path, const DownloadLimits& limits = kDownloadXmlHttpLimits);
 
+// The GET both make, for a caller that sends it itself (an invalid URL gives an invalid address,
+// which the HTTP layer refuses).
+platform::HttpRequest DownloadRequest(const QString& url, const DownloadLimits& limits);
 // The GET both make, as described above, for downloaders of their own; the wait may abort it
 // (the answer is then marked aborted). A URL that does not parse gives an error and sends nothing.
 platform::HttpResponse FetchForDownload(const QString& url, const DownloadLimits& limits,

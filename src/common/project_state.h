@@ -18,6 +18,8 @@ class tavLandUse;
 class tavSmegnik;
 class tavIshPunkty;
 class tavTiles;
+class tavWMSsetting;
+class tavRasters;
 class tavPrintView;
 class tavPrintSetting;
 class tavOKS;
@@ -117,7 +119,11 @@ struct Project {
     QString strFlatsProject;     // premises of the technical plan (tavFlat records)
     QString strMMProject;        // parking spaces (tavFlat records)
     std::shared_ptr<tavLandUse> objLandUse;
+    // The basemap: the shown source and the sources' shifts (stored with the project), the
+    // setting of the shown source and the rasters of a raster source (made when first drawn).
     std::shared_ptr<tavTiles> objTiles;
+    std::shared_ptr<tavWMSsetting> objWMSsetting;
+    std::shared_ptr<tavRasters> objRasters;
     std::shared_ptr<tavPrintView> objPrintView;
     // The print settings of the drawing kind chosen in the print form (the print view's record of
     // that kind once the form chose one); a new one with every new or opened project.

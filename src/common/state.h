@@ -58,6 +58,11 @@ struct Startup {
     // The main window's font size in points, stored when it loads: the label heights of a new
     // print style.
     double MainFontSize = 8;
+    // Basemaps: 1 once a tile download was queued on a window's downloader, cleared by that
+    // window when all its downloads have ended (it then redraws once); the source number chosen
+    // in the print form.
+    qint32 lngDownloadPending = 0;
+    qint32 lngTilesPrint = 0;
 };
 
 // The map view's transform: world metres per screen millimetre, the anchor point on the screen
@@ -79,6 +84,9 @@ struct ViewTransform {
     // sheet is composed, then the page's (96 dpi until the map first measures its screen).
     double dblPixelsPerMMX = 96.0 / 25.4;
     double dblPixelsPerMMY = 96.0 / 25.4;
+    // The angle of the web basemap's tile layer against the view (degrees, counter-clockwise on
+    // the screen), set when the tile area of a view is placed; 0 when the grid is not turned.
+    double dblTileAngle = 0;
 };
 
 // The reference-list editor's calling convention and the lists it edits for other windows: the

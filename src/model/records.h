@@ -17,6 +17,7 @@
 #include "model/schema_parcels.h"
 #include "model/smegnik.h"
 #include "model/sub.h"
+#include "model/tiles.h"
 
 // A record held as its stored one-line text.
 class tavStoredRecord {
@@ -29,6 +30,3 @@ public:
 protected:
     QString strStored;
 };
-
-// The tile source of the basemap (the project file's one-line record).
-class tavTiles : public tavStoredRecord {};

@@ -1,6 +1,7 @@
 #pragma once
-// The client of the online services. So far: the address-suggestion service (GetAddress), a
-// JSON POST over the program's HTTP layer (platform/http.h).
+// The client of the online services: the address-suggestion service (GetAddress), a JSON POST
+// over the program's HTTP layer (platform/http.h), and the tile drawer of a view's web basemap
+// (online/tiles.cpp).
 //
 // The service's base address and access token are settings, section "AddressOnline", keys
 // "strURL" and "strToken"; neither ships with the program. The token goes into the request's
@@ -11,10 +12,21 @@
 #include <memory>
 #include <optional>
 
+#include "geometry/xy.h"
+
 class tavAddress;
+class tavDownload;
+class tavWMSsetting;
+class tavWinHttp;
+class QImage;
 
 class tavWMS {
 public:
+    tavWMS();
+    ~tavWMS();
+    tavWMS(const tavWMS&) = delete;
+    tavWMS& operator=(const tavWMS&) = delete;
+
     // The settings of the suggestion service.
     static QString AddressUrlSetting();
     static QString AddressTokenSetting();
@@ -42,4 +54,65 @@ public:
     // The request body of a kind (JSON, the request text as typed).
     static QByteArray RequestBody(quint8 bytType, const QString& strRequest, qint32 lngCountResponds);
     static QString RequestPath(quint8 bytType);
+
+    // ---- The tiles of a web basemap (online/tiles.cpp)
+    //
+    // A source's address template names the server letter {S} (a, b, c in turn), the zoom {Z} and
+    // the tile's column {X} and row {Y} of the standard XYZ numbering over Web Mercator (its
+    // Ellipsoid "1": the ellipsoidal Mercator of WGS-84). Tiles are cached as
+    // strCacheDir + "Tiles/" + the template's key + "/z/x/y." + TileExt ("png" when empty); only
+    // cached tiles are drawn, a cached file that is no image is deleted (fetched again later).
+    // The view's plane coordinates reach WGS-84 through the converter's active transformation
+    // (slot 0, loaded by the caller).
+
+    // The downloader of the asynchronous method (not owned); none: that method fetches nothing.
+    void SetDownLoad(tavDownload* downloader) { objDownload = downloader; }
+    tavDownload* DownLoad() const { return objDownload; }
+
+    // The tile zoom for k metres per screen millimetre: 19 up to 1, 2 above 100,000, else
+    // round(log2(500,000 / k)); capped by the source's ZoomMax when that is a number.
+    static quint8 GetZoom(double k, const tavWMSsetting* source);
+
+    // Places the area: the view (isCAD False; the corners are set to its upper-left and
+    // lower-right points) or the corners given (isCAD), and sets the program-wide tile angle of
+    // the view. False when the area cannot be placed in WGS-84 (no transformation, a point off
+    // the ellipsoid).
+    bool GetLimits(bool isCAD, Zadachi::XY& corner1, Zadachi::XY& corner2);
+
+    // Draws the source's tiles of the area placed by GetLimits onto dest, at the zoom of the
+    // view's scale; missing tiles are fetched when isDownload. errors counts the tiles that could
+    // not be had. A failure shows "Ошибка: " + description + "(" + number + ")" and gives False.
+    bool GetPNGfromPoleOSM(QImage& dest, const tavWMSsetting& source, qint32& errors, bool isDownload, bool isShow,
+                           bool isPrint);
+    // The tiles of the area between the corners at the zoom: with isDownload the missing ones
+    // are fetched into folder (the cache), with isShow the cached ones drawn on dest at their
+    // pixel places, moved by the source's shift (the print form's with isPrint). With a shift a
+    // tile of margin is taken on every side. True when the area was walked.
+    bool LoadAndShowTiles(const Zadachi::XY& corner1, const Zadachi::XY& corner2, quint8 zoom,
+                          const tavWMSsetting& source, bool isCAD, const QString& folder, QImage* dest, bool isDownload,
+                          bool isShow, bool isPrint, qint32& errors);
+    // Fetches one file by the method (bytDownloadPKKtype): 0 queues it on the downloader and sets
+    // lngDownloadPending to 1 (nothing without a downloader), 4 through tavWinHttp, any other at
+    // once through tavZIP::DownLoadXmlHttp. True when queued or written.
+    bool DownloadFile(const QString& url, const QString& file, qint32 tries, quint8 method);
+
+    // The source's tile address and cache file of one tile; the template's key of the cache.
+    QString TileUrl(const QString& pattern, quint8 zoom, qint64 x, qint64 y);
+    static QString CacheKey(const QString& pattern);
+    static QString TileFile(const QString& folder, quint8 zoom, qint64 x, qint64 y, const QString& ext);
+    // Web Mercator metres (easting, northing) of WGS-84 degrees, spherical or ellipsoidal.
+    static Zadachi::XY ToMercator(double lat, double lon, bool ellipsoid);
+
+private:
+    // The area placed by GetLimits: its corners in the plane, and for the view the plane point at
+    // the centre of the layer and the layer's metres per pixel.
+    struct Area {
+        Zadachi::XY corner1, corner2;
+        bool isCAD = false;
+        bool placed = false;
+    };
+    Area area_;
+    tavDownload* objDownload = nullptr;
+    std::unique_ptr<tavWinHttp> winHttp_;
+    int serverLetter_ = 0;
 };

@@ -253,6 +253,7 @@ struct HttpPending::State {
     HttpResponse response;
     int readyState = 0;
     bool tooBig = false;
+    std::function<void()> done;
 
     void Drop() {
         if (!reply) return;
@@ -285,6 +286,10 @@ struct HttpPending::State {
         }
         Drop();
         readyState = 4;
+        if (done) {
+            const std::function<void()> call = done;  // the call may destroy this state
+            call();
+        }
     }
 };
 
@@ -341,6 +346,8 @@ void HttpPending::Start(const HttpRequest& request) {
         if (d->reply == reply) d->Finished();
     });
 }
+
+void HttpPending::OnComplete(std::function<void()> done) { d_->done = std::move(done); }
 
 void HttpPending::Abort() {
     d_->Drop();

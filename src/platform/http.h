@@ -84,6 +84,10 @@ public:
     HttpPending& operator=(const HttpPending&) = delete;
 
     void Start(const HttpRequest& request);
+    // Called when a request under way completes, from the event loop (a request refused by Start
+    // is complete when Start returns and calls nothing). It may start the next request or
+    // destroy the object.
+    void OnComplete(std::function<void()> done);
     // Abandons the request under way; the state goes back to 0.
     void Abort();
     // 0 nothing started (or abandoned), 1 under way, 4 complete.

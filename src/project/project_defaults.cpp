@@ -12,6 +12,7 @@
 #include "model/polygon.h"
 #include "model/print_view.h"
 #include "model/records.h"
+#include "settings/global/wms_setting.h"
 #include "settings/setting_file.h"
 
 namespace ProjectFile {
@@ -60,6 +61,7 @@ std::unique_ptr<Servis::Project> NewProject(const Servis::Project& previous) {
     p->objLandUse = std::make_shared<tavLandUse>();
     p->objIshPunkty = std::make_shared<tavIshPunkty>();
     p->objTiles = std::make_shared<tavTiles>();
+    p->objWMSsetting = std::make_shared<tavWMSsetting>();
     p->objPrintView = std::make_shared<tavPrintView>();
     p->objPrintSetting = std::make_shared<tavPrintSetting>();
     p->PolAll = std::make_shared<tavPolygon>();

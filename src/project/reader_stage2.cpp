@@ -275,6 +275,7 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
         for (qsizetype k = 0; k < qMin<qsizetype>(parts.size(), 10); ++k) p.strPZKKR[k] = parts[k];
     }
     p.objTiles->Import(h.Text(213));
+    p.objTiles->ResetShown();
     if (s.printView) p.objPrintView = s.printView;
     FromTag(s, 243, [&] { p.objPrintView->ImportSettings(h.Text(243)); });
 }

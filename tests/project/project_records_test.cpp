@@ -13,6 +13,7 @@
 #include "model/polygon.h"
 #include "model/record_lists.h"
 #include "model/sub.h"
+#include "model/tiles.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
 #include "project_test_util.h"
@@ -239,4 +240,50 @@ TEST(ProjectRecords, PremisesWithFilledAddressesReadBackUnchanged) {
     QString error;
     ASSERT_TRUE(ParseProject(ProjectFile::SplitFileLines(ProjectFile::ProjectFileBytes()), &error)) << error.toStdString();
     EXPECT_EQ(Building()->Flats, flats);
+}
+
+// The basemap record (tag 213): each source keeps its own shift, the record reads and writes
+// back byte for byte, reading leaves no source shown, and a new project has empty basemap objects.
+TEST(ProjectRecords, BasemapShiftsOfTwoSourcesRoundTrip) {
+    Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
+    const auto tiles = Servis::project().objTiles;
+    tiles->SetTile(12);
+    tiles->SetMoveX(-3.25);
+    tiles->SetMoveY(12.5);
+    tiles->SetTile(11);
+    tiles->SetMoveX(0.5);
+    EXPECT_EQ(tiles->Save(), QStringLiteral("11\t0,5\r-3,25\t0\r12,5"));
+    const QByteArray bytes = ProjectFile::ProjectFileBytes();
+    ASSERT_TRUE(ParseProject(ProjectFile::SplitFileLines(bytes)));
+    const auto& read = *Servis::project().objTiles;
+    EXPECT_EQ(read.Tile(), 0);
+    EXPECT_FALSE(read.IsTileMove());
+    EXPECT_EQ(read.MoveXOf(11), 0.5);
+    EXPECT_EQ(read.MoveYOf(11), 0);
+    EXPECT_EQ(read.MoveXOf(12), -3.25);
+    EXPECT_EQ(read.MoveYOf(12), 12.5);
+    EXPECT_EQ(read.MoveXOf(13), 0);
+    EXPECT_EQ(ProjectFile::ProjectFileBytes(), bytes);
+
+    // A record of fewer than three fields is ignored and written back as it stood; one written
+    // elsewhere with points.
+    tavTiles other;
+    other.Import(QStringLiteral("Яндекс\r1"));
+    EXPECT_EQ(other.Tile(), 0);
+    EXPECT_EQ(other.Save(), QStringLiteral("Яндекс\r1"));
+    other.Import(QStringLiteral("12\t1.5\r2\t\r-4"));
+    other.SetTile(12);
+    EXPECT_EQ(other.MoveX(), 2);
+    EXPECT_EQ(other.MoveY(), -4);
+    EXPECT_TRUE(other.IsTileMove());
+
+    // "Создать": new, empty objects.
+    const auto oldSetting = Servis::project().objWMSsetting;
+    Servis::SwapProject(ProjectFile::NewProject(Servis::project()));
+    const auto& fresh = Servis::project();
+    EXPECT_NE(fresh.objTiles.get(), &read);
+    EXPECT_NE(fresh.objWMSsetting, oldSetting);
+    ASSERT_TRUE(fresh.objWMSsetting);
+    EXPECT_EQ(fresh.objTiles->Save(), QString());
+    EXPECT_EQ(fresh.objTiles->MoveXOf(12), 0);
 }

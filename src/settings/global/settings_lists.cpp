@@ -87,6 +87,13 @@ void LoadWMSsettings() {
     if (sources.isEmpty()) sources.Add(std::make_shared<tavWMSsetting>(tavWMSsetting::DefaultSource()));
 }
 
+void SaveWMSsettings(const WMSsettingList& sources) {
+    XmlNode element = NewSectionElement(QStringLiteral("WMSsettings"));
+    for (const auto& source : sources) element.appendChild(source->Save());
+    ReplaceSection(element);
+    settingsLists().collWMSsettings = sources;
+}
+
 FindUchetList LoadFindUchetList(const QString& section) {
     FindUchetList records;
     const XmlNode element = GetSection(section);

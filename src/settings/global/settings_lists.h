@@ -38,6 +38,9 @@ void LoadCoordSystems();
 // Builds collWMSsettings from section WMSsettings (a source read part way is kept); with none
 // stored, the one default source.
 void LoadWMSsettings();
+// Writes section WMSsettings (each source's element in order) and makes the sources the
+// program's list. A failed write is told by the settings file's report.
+void SaveWMSsettings(const WMSsettingList& sources);
 // The records of a tracking section; an empty list when the section does not exist. Of two
 // records of one project file the first is kept.
 FindUchetList LoadFindUchetList(const QString& section);

@@ -1,0 +1,186 @@
+// The web basemap beside the bare work under it, in the same run: a full-HD redraw of the tile
+// layer from the cache (the view's tiles found, decoded and painted at their places, the layer
+// turned onto the view) beside a loop that decodes the same PNG files with QImage and paints them
+// with QPainter; 600 tiles queued on the downloader against a fake tile server on 127.0.0.1
+// beside curl --parallel --parallel-max 6 fetching the same URLs.
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "geometry/coords/coordinates_convert.h"
+#include "model/tiles.h"
+#include "online/download.h"
+#include "online/wms.h"
+#include "render/raster.h"
+#include "settings/global/wms_setting.h"
+#include "support/fake_http_server.h"
+
+namespace {
+
+constexpr int kDownloads = 600;
+
+std::string BenchTile(int seed) {
+    QImage image(256, 256, QImage::Format_RGB32);
+    for (int r = 0; r < 256; ++r)
+        for (int c = 0; c < 256; ++c) image.setPixel(c, r, qRgb((seed * 37 + c) % 256, (r * 3) % 256, (c ^ r) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// A full-HD view near the equator at 1:1000 (the zoom 19 tiles of the view: about 40), its tiles
+// served by a fake and cached by one download pass.
+struct BasemapBenchView {
+    QTemporaryDir home;
+    testing_support::FakeHttpServer server;
+    tavWMSsetting source;
+    int tiles = 0;
+    BasemapBenchView() {
+        qputenv("VEMORA_HOME", home.path().toLocal8Bit());
+        tavCoordinatesConvert::SetParams(6378137, 298.257223563, 6378137, 298.257223563, 0, 0, 0, 0, 0, 0, 0, 0, 500000, 1,
+                                         0, 30, 0, 0, 0, 0, 0, 0);
+        auto& v = Servis::view();
+        v.dblPixelsPerMMX = v.dblPixelsPerMMY = 96 / 25.4;
+        v.ViewScale = 1;
+        v.ViewWidth = 1920 / v.dblPixelsPerMMX;
+        v.ViewHeight = 1080 / v.dblPixelsPerMMY;
+        v.ViewWorldX0 = 100000;
+        v.ViewWorldY0 = 560000;
+        Servis::settings().strCacheDir = home.path() + QStringLiteral("/cache/");
+        Servis::settings().bytDownloadPKKtype = 0;
+        Servis::project().objTiles = std::make_shared<tavTiles>();
+        source.Connection = server.Base() + QStringLiteral("/{Z}/{X}/{Y}.png");
+        const std::string body = BenchTile(1);
+        server.AnswerBy([body](const testing_support::SeenRequest&) { return testing_support::Answered(200, body, "image/png"); });
+        tavDownload downloader;
+        Draw(&downloader, true);
+        QEventLoop loop;
+        QObject::connect(&downloader, &tavDownload::FinishedAll, &loop, &QEventLoop::quit);
+        if (downloader.CurrentCount() > 0) loop.exec();
+        tiles = int(server.Requests().size());
+    }
+    static QImage Layer() {
+        QImage layer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        return layer;
+    }
+    // One pass as the map makes it: place the view, draw the cached tiles on the layer, lay the
+    // layer turned onto the view.
+    QImage Draw(tavDownload* downloader, bool download) {
+        tavWMS wms;
+        wms.SetDownLoad(downloader);
+        Zadachi::XY c1, c2;
+        wms.GetLimits(false, c1, c2);
+        QImage layer = Layer();
+        qint32 errors = 0;
+        wms.GetPNGfromPoleOSM(layer, source, errors, download, true, false);
+        QImage view(1920, 1080, QImage::Format_RGB32);
+        view.fill(Qt::white);
+        QPainter painter(&view);
+        PolAPI::DrawRaster(painter, 0, 0, 0, 0, layer, 0, 0, 1920, 1080, Servis::view().dblTileAngle, false, false, 0);
+        return view;
+    }
+    QStringList Files() const {
+        QStringList files;
+        QDirIterator it(home.path() + QStringLiteral("/cache"), {QStringLiteral("*.png")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+        return files;
+    }
+    static BasemapBenchView& Get() {
+        static BasemapBenchView view;
+        return view;
+    }
+};
+
+void BM_BasemapRedraw(benchmark::State& state) {
+    auto& b = BasemapBenchView::Get();
+    for (auto _ : state) benchmark::DoNotOptimize(b.Draw(nullptr, false));
+    state.counters["tiles"] = b.tiles;
+}
+BENCHMARK(BM_BasemapRedraw)->Unit(benchmark::kMillisecond);
+
+// The peer: the same PNG files decoded and painted side by side on a full-HD picture.
+void BM_PeerDecodeAndPaint(benchmark::State& state) {
+    auto& b = BasemapBenchView::Get();
+    const QStringList files = b.Files();
+    for (auto _ : state) {
+        QImage view(1920, 1080, QImage::Format_RGB32);
+        view.fill(Qt::white);
+        QPainter painter(&view);
+        int i = 0;
+        for (const QString& file : files) {
+            const QImage tile(file);
+            painter.drawImage(QPointF((i % 8) * 240.0, (i / 8) * 216.0), tile);
+            ++i;
+        }
+        painter.end();
+        benchmark::DoNotOptimize(view);
+    }
+    state.counters["tiles"] = double(files.size());
+}
+BENCHMARK(BM_PeerDecodeAndPaint)->Unit(benchmark::kMillisecond);
+
+struct DownloadBenchServer {
+    testing_support::FakeHttpServer server;
+    QTemporaryDir dir;
+    DownloadBenchServer() {
+        const std::string body = BenchTile(2);
+        server.AnswerBy([body](const testing_support::SeenRequest&) { return testing_support::Answered(200, body, "image/png"); });
+    }
+    QString Url(int i) const { return server.Url("/17/" + std::to_string(70000 + i % 30) + "/" + std::to_string(40000 + i / 30) + ".png"); }
+    QString File(int round, int i) const { return dir.path() + QStringLiteral("/r%1_%2.png").arg(round).arg(i); }
+    static DownloadBenchServer& Get() {
+        static DownloadBenchServer s;
+        return s;
+    }
+};
+
+void BM_Downloads600(benchmark::State& state) {
+    auto& s = DownloadBenchServer::Get();
+    int round = 0;
+    for (auto _ : state) {
+        tavDownload downloader;
+        QEventLoop loop;
+        QObject::connect(&downloader, &tavDownload::FinishedAll, &loop, &QEventLoop::quit);
+        ++round;
+        for (int i = 0; i < kDownloads; ++i) downloader.DownLoad(s.Url(i), s.File(round, i));
+        loop.exec();
+    }
+}
+BENCHMARK(BM_Downloads600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: curl fetching the same URLs, six at a time.
+void BM_PeerCurlParallel6(benchmark::State& state) {
+    auto& s = DownloadBenchServer::Get();
+    int round = 1000;
+    for (auto _ : state) {
+        ++round;
+        const QString config = s.dir.path() + QStringLiteral("/curl_%1.txt").arg(round);
+        QFile f(config);
+        f.open(QIODevice::WriteOnly);
+        for (int i = 0; i < kDownloads; ++i)
+            f.write(QStringLiteral("url = \"%1\"\noutput = \"%2\"\n").arg(s.Url(i), s.File(round, i)).toUtf8());
+        f.close();
+        QProcess curl;
+        curl.start(QStringLiteral("curl"), {QStringLiteral("--silent"), QStringLiteral("--parallel"),
+                                             QStringLiteral("--parallel-max"), QStringLiteral("6"), QStringLiteral("-K"), config});
+        curl.waitForFinished(120000);
+    }
+}
+BENCHMARK(BM_PeerCurlParallel6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
