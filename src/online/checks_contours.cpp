@@ -35,16 +35,13 @@ OrderedCollection<QString> tavRosreestr::CheckKvartal(QString& status, QObject* 
                                                       bool testWGS) {
     if (!ReadyToQuery(testWGS)) return {};
     const bool objectMode = block != nullptr;
+    if (objectMode ? !block->FirstPolygon : !contour) return {};
     const PolygonList contours = ContoursOf(objectMode ? nullptr : contour, block);
-    QString title;
+    const Title title = objectMode ? ObjectTitle(*block->FirstPolygon) : ParcelTitle(*contour, true);
     QStringList stated;
     if (objectMode) {
-        if (!block->FirstPolygon) return {};
-        title = ObjectTitle(*block->FirstPolygon);
         stated = Lines(listed == QStringLiteral("-") ? block->FirstPolygon->Kvartal : listed);
     } else {
-        if (!contour) return {};
-        title = ParcelTitle(*contour, true);
         for (const auto& c : contours) {
             const QString first = c->Kvartal.section(u'\r', 0, 0).trimmed();
             if (!first.isEmpty() && !stated.contains(first)) stated << first;
@@ -88,20 +85,17 @@ OrderedCollection<QString> tavRosreestr::CheckPrev(QString& status, QObject* lab
     if (!Servis::IsTP() && !(works <= 5 || works == 12)) return {};
     if (!ReadyToQuery(testWGS)) return {};
     const bool objectMode = block != nullptr;
+    if (objectMode ? !block->FirstPolygon : !contour) return {};
     const PolygonList contours = ContoursOf(objectMode ? nullptr : contour, block);
-    QString title;
+    const Title title = objectMode ? ObjectTitle(*block->FirstPolygon) : ParcelTitle(*contour, true);
     QStringList stated;
     QString objectKind;
     const bool dash = listed == QStringLiteral("-");
     if (objectMode) {
         const auto& first = block->FirstPolygon;
-        if (!first) return {};
-        title = ObjectTitle(*first);
         stated = Lines(dash ? first->Cad_Number_Prev : listed);
         objectKind = Servis::OKSKindCode(quint8(objectType >= 0 ? objectType : first->TPorProject()));
     } else {
-        if (!contour) return {};
-        title = ParcelTitle(*contour, true);
         if (dash) {
             for (const auto& c : contours)
                 for (const QString& number : Lines(c->prev))

@@ -39,7 +39,7 @@ void tavRosreestr::CheckObjects(QString& status, QObject* label) {
         if (Stopped() || blnCancel) break;
         const auto& first = block->FirstPolygon;
         if (!first) continue;
-        const QString title = ObjectTitle(*first);
+        const Title title = ObjectTitle(*first);
         QString number;
         if (first->IsOksKN(number))
             CheckNumber(number, Servis::OKSKindCode(first->TPorProject()), status, title, QStringLiteral("объекта"), false,
@@ -116,7 +116,7 @@ OrderedCollection<QString> tavRosreestr::CheckOKSparents(QString& status, QObjec
     if (!ReadyToQuery(testWGS) || !block || !block->FirstPolygon) return {};
     const PolygonList contours = ContoursOf(nullptr, block);
     const auto& first = block->FirstPolygon;
-    const QString title = ObjectTitle(*first);
+    const Title title = ObjectTitle(*first);
     const QStringList stated = Lines(listed == QStringLiteral("-") ? first->Parent_CadastralNumbers : listed);
 
     const auto lookUp = [this, label](const QString& number, std::shared_ptr<tavPolygon>& record) {
@@ -170,7 +170,7 @@ OrderedCollection<QString> tavRosreestr::GetOKSonUch(QString& status, QObject*,
     if (testWGS) TestWGS();
     OrderedCollection<QString> found;
     if (blnWGSok) {
-        const QString title = ParcelTitle(*parcel, false);
+        const Title title = ParcelTitle(*parcel, false);
         QString numbers;
         for (const auto& c : ContoursOf(parcel, nullptr)) {
             for (const auto& old : c->OldNumbersOKScoll())

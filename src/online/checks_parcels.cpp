@@ -58,7 +58,7 @@ void tavRosreestr::CheckParcels(QString& status, QObject* label) {
     const PolygonList ceasingParcels = *p.collPolygonsUtr;
     for (const auto& parcel : parcels) {
         if (Stopped() || blnCancel) break;
-        const QString title = ParcelTitle(*parcel, false);
+        const Title title = ParcelTitle(*parcel, false);
         if (!Servis::IsPM()) CheckKvartal(status, label, parcel, nullptr, QStringLiteral("-"), false);
         if (parcel->IsObr()) {
             if (CheckPrev(status, label, parcel, nullptr, QStringLiteral("-"), false).Count() > 0 &&
@@ -160,7 +160,7 @@ void tavRosreestr::CheckParcels(QString& status, QObject* label) {
 }
 
 void tavRosreestr::CheckAccessParcels(QString& status, QObject* label, const std::shared_ptr<tavPolygon>& parcel) {
-    const QString title = ParcelTitle(*parcel, false);
+    const Title title = ParcelTitle(*parcel, false);
     QStringList keys;
     for (const auto& contour : ContoursOf(parcel, nullptr)) {
         for (QString line : contour->Providing.split(u'\r')) {
@@ -178,7 +178,7 @@ void tavRosreestr::CheckAccessParcels(QString& status, QObject* label, const std
 void tavRosreestr::CheckNeighbours(QString& status, QObject* label, const std::shared_ptr<tavPolygon>& parcel) {
     const auto& neighbours = Servis::project().collSmegniki;
     for (const auto& contour : ContoursOf(parcel, nullptr)) {
-        const QString title = ParcelTitle(*contour, false);
+        const Title title = ParcelTitle(*contour, false);
         if (contour->SmegnikiClip.isEmpty()) continue;
         for (const QString& row : contour->SmegnikiClip.split(u'\r')) {
             // first point, last point, the neighbour's list name; a shorter row names no neighbour

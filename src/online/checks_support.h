@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/collection.h"
 
@@ -15,10 +17,26 @@ namespace online::checks {
 
 // The text in double quotes.
 QString Quoted(const QString& text);
-// "Участок: " or, for a contour that is no parcel, "Контур части: ", with the contour's NameMK quoted.
-QString ParcelTitle(const tavPolygon& contour, bool partsApart);
+
+// A remark title, made the first time a remark (or a number check) asks for it: most checked
+// items earn no remark.
+class Title {
+public:
+    explicit Title(std::function<QString()> make) : make_(std::move(make)) {}
+    operator const QString&() const {
+        if (!text_) text_ = make_();
+        return *text_;
+    }
+
+private:
+    std::function<QString()> make_;
+    mutable std::optional<QString> text_;
+};
+// "Участок: " or, for a contour that is no parcel, "Контур части: ", with the contour's NameMK
+// quoted. The contour outlives the title.
+Title ParcelTitle(const tavPolygon& contour, bool partsApart);
 // "Объект: " and the contour's Name quoted.
-QString ObjectTitle(const tavPolygon& first);
+Title ObjectTitle(const tavPolygon& first);
 // The user stopped the run (the program's stop flag).
 bool Stopped();
 // The non-empty lines of a CR-separated text, each once (as written), in order.

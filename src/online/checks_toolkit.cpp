@@ -20,14 +20,18 @@
 
 namespace online::checks {
 
-QString Quoted(const QString& text) { return Servis::QuoteChar() + text + Servis::QuoteChar(); }
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
-QString ParcelTitle(const tavPolygon& contour, bool partsApart) {
-    const bool parcel = !partsApart || contour.IsUch();
-    return (parcel ? QStringLiteral("Участок: ") : QStringLiteral("Контур части: ")) + Quoted(contour.NameMK());
+Title ParcelTitle(const tavPolygon& contour, bool partsApart) {
+    return Title([&contour, partsApart] {
+        const bool parcel = !partsApart || contour.IsUch();
+        return (parcel ? QStringLiteral("Участок: ") : QStringLiteral("Контур части: ")) + Quoted(contour.NameMK());
+    });
 }
 
-QString ObjectTitle(const tavPolygon& first) { return QStringLiteral("Объект: ") + Quoted(first.Name); }
+Title ObjectTitle(const tavPolygon& first) {
+    return Title([&first] { return QStringLiteral("Объект: ") + Quoted(first.Name); });
+}
 
 bool Stopped() { return Servis::startup().blnStop; }
 
@@ -41,6 +45,9 @@ QStringList Lines(const QString& text) {
 }
 
 qsizetype IndexOfEqual(const OrderedCollection<QString>& found, const QString& number) {
+    // Mostly written alike: the exact text first, the registry's form only then.
+    for (qsizetype i = 1; i <= found.Count(); ++i)
+        if (found.Item(i) == number) return i;
     const QString id = Servis::KNToPKKId(number);
     for (qsizetype i = 1; i <= found.Count(); ++i)
         if (Servis::KNToPKKId(found.Item(i)) == id) return i;
