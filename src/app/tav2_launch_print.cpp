@@ -1,8 +1,10 @@
 // The windows of drawing sheets, opened through their slots by the sheet tools and the print
 // form: the text of a sheet and the print style of the contours. The main window's font size,
-// from which a new print style takes its label heights, is stored with them.
+// from which a new print style takes its label heights, is stored with them, and the print
+// settings take a drawing kind's scale from the drawings' own scale table.
 
 #include "app/tav2.h"
+#include "cad/tav_cad.h"
 #include "common/state.h"
 #include "controls/modal.h"
 #include "controls/openers.h"
@@ -14,8 +16,10 @@ void TAV2::InstallPrintLaunchers(bool install) {
     if (!install) {
         o.printInput = nullptr;
         o.printStyle = nullptr;
+        Servis::startup().DefaultScaleHook = nullptr;
         return;
     }
+    Servis::startup().DefaultScaleHook = &tavCAD::DefaultScale;
     Servis::startup().MainFontSize = font().pointSizeF() > 0 ? font().pointSizeF() : 8;
     o.printInput = [this] {
         frmPrintInput form(this);

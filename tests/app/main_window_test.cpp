@@ -145,7 +145,17 @@ TEST(MainWindow, WindowsReachItThroughTheInstalledInterface) {
         EXPECT_EQ(w.StatusPanel("status")->text(), S("Из окна"));
         controls::mainWindow().SetModified(true);
         EXPECT_TRUE(Servis::project().boolSaveZapros);
+        // A print setting starts at the drawing kind's scale of the project.
+        const auto kept = std::make_pair(Servis::project().bytProjectType, Servis::project().lngAcadMashtab);
+        const auto restore = qScopeGuard([kept] {
+            std::tie(Servis::project().bytProjectType, Servis::project().lngAcadMashtab) = kept;
+        });
+        Servis::project().bytProjectType = 0;
+        Servis::project().lngAcadMashtab = 2000;
+        EXPECT_EQ(Servis::DrawingDefaultScale(0, 500), 2000);
+        EXPECT_EQ(Servis::DrawingDefaultScale(255, 500), 500);
     }
+    EXPECT_EQ(Servis::DrawingDefaultScale(0, 500), 500);
     // Once the window is gone the calls reach the stand-in, which does nothing.
     controls::mainWindow().SetStatus(S("никуда"));
     EXPECT_FALSE(controls::mainWindow().mnuFileSave_Click());
