@@ -3,6 +3,10 @@
 // size white and copies it (the least a kept page costs); and the A0 page into a 600-dpi PDF,
 // beside a QPdfWriter page with the same rectangle painted directly. Each reports the peak
 // growth of resident memory of one run.
+//
+// Running text: a 2,000-word paragraph laid into a 10 cm column by Paragraph, beside QTextLayout
+// breaking the same text at the same width; FitText over 500, 1,000 and 2,000 words (the time per
+// word should stay flat); the frame of a sheet with a legend of 40 signs.
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +15,11 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include "bench_support.h"
 #include "platform/printers.h"
+#include "print/conventional_sign.h"
 #include "print/preview/document.h"
 
 namespace {
@@ -105,5 +111,115 @@ void BM_PrintA0PdfPeer(benchmark::State& state) {
     state.counters["peak_growth_MB"] = peak;
 }
 BENCHMARK(BM_PrintA0PdfPeer)->Unit(benchmark::kMillisecond);
+
+// ---- running text and the sheet frame ----
+
+// n words of a cadastral text, blanks between them.
+QString Words(int n) {
+    static const QStringList kWords = QStringLiteral(
+        "граница земельного участка проходит по забору от точки н1 до точки н2 далее вдоль дороги общего "
+        "пользования сведения о которой внесены в реестр недвижимости")
+                                          .split(u' ');
+    QStringList out;
+    for (int i = 0; i < n; ++i) out << kWords[i % kWords.size()];
+    return out.join(u' ');
+}
+
+// A preview document in DejaVu Sans 10 with a text column of 10 cm.
+std::unique_ptr<PrintPreviewDocument> TextDocument() {
+    platform::ResetPrinter();
+    auto doc = std::make_unique<PrintPreviewDocument>(96);
+    doc->Initialize();
+    doc->setMarginLeft(5.5);
+    doc->setMarginRight(5.5);
+    doc->setFooter(QString());
+    return doc;
+}
+
+void StartText(PrintPreviewDocument& doc) {
+    doc.StartDoc();
+    doc.setFontName(QStringLiteral("DejaVu Sans"));
+    doc.setFontSize(10);
+}
+
+// A 2,000-word paragraph laid into the 10 cm column, its pages kept.
+void BM_Paragraph2000Words(benchmark::State& state) {
+    auto doc = TextDocument();
+    const QString text = Words(2000);
+    const auto run = [&] {
+        StartText(*doc);
+        doc->Paragraph(text);
+        doc->EndDoc();
+    };
+    run();
+    if (!bench::Expect(state, doc->PageCount() >= 2, "the paragraph did not fill its pages")) return;
+    for (auto _ : state) run();
+    state.counters["pages"] = doc->PageCount();
+}
+
+// The peer: QTextLayout breaking the same text at the same width in the same font and resolution.
+void BM_Paragraph2000WordsPeerTextLayout(benchmark::State& state) {
+    QImage metrics(1, 1, QImage::Format_RGB32);
+    metrics.setDotsPerMeterX(3780);
+    metrics.setDotsPerMeterY(3780);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    const QString text = Words(2000);
+    const double width = 10 / 2.54 * 96;
+    int lines = 0;
+    const auto run = [&] {
+        QTextLayout layout(text, font, &metrics);
+        layout.beginLayout();
+        lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    };
+    run();
+    if (!bench::Expect(state, lines > 100, "the text was not broken into lines")) return;
+    for (auto _ : state) run();
+    state.counters["lines"] = lines;
+}
+
+// FitText wrapping n words into 10 cm: the time per word stays flat as the text grows.
+void BM_FitTextWords(benchmark::State& state) {
+    auto doc = TextDocument();
+    StartText(*doc);
+    const QString text = Words(static_cast<int>(state.range(0)));
+    QString wrapped;
+    for (auto _ : state) wrapped = doc->FitText(text, 10, QString());
+    bench::Expect(state, wrapped.count(u'\r') > state.range(0) / 12, "the text was not wrapped");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    doc->EndDoc();
+}
+
+// The frame of an A4 sheet with a legend of 40 signs, on the preview page.
+void BM_SheetFrame40Signs(benchmark::State& state) {
+    auto doc = TextDocument();
+    OrderedCollection<std::shared_ptr<tavUZ>> signs;
+    const qint32 kinds[] = {1, 2, 3, 4, 6, 1500, 2100, 2200, 2300, 2400, 2500, 2600, 2700, 2800, 5100, 5200, 600, 700, 800, 900};
+    for (int i = 0; i < 40; ++i) {
+        auto sign = std::make_shared<tavUZ>();
+        sign->SetUZ(kinds[i % 20]);
+        signs.Add(sign);
+    }
+    StartText(*doc);
+    qint32 y2 = 0;
+    for (auto _ : state) {
+        qint32 x1 = 38, y1 = 38, x2 = 756, y2in = 1085;
+        QString title = QStringLiteral("Чертеж земельных участков и их частей");
+        doc->DrawRamka(x1, y1, x2, y2in, title, QStringLiteral("Масштаб 1:500"), signs);
+        y2 = y2in;
+    }
+    bench::Expect(state, y2 < 1085 - 40 * 10, "the legend did not grow upwards");
+    doc->EndDoc();
+}
+
+BENCHMARK(BM_Paragraph2000Words)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paragraph2000WordsPeerTextLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitTextWords)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetFrame40Signs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

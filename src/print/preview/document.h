@@ -24,7 +24,10 @@
 #include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QPolygon>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
@@ -32,11 +35,15 @@
 #include <memory>
 #include <optional>
 
+#include "common/collection.h"
 #include "platform/error.h"
 
 #include "print/preview/print_screen.h"
 #include "print/preview/stored_properties.h"
 #include "print/preview/surface.h"
+
+class QPicture;
+class tavUZ;
 
 // A font object as a host hands it over and the property store keeps it: name, size in points,
 // weight, style flags and character set.
@@ -276,10 +283,99 @@ public:
     void GetMargins();
 
     // ---- text measuring on the target ----
+    // A text with CRs measures as its widest line and as the sum of its lines.
     float TextWidth(const QString& text);
-    float TextHeight(const QString& text);
+    float TextHeight(const QString& text = QStringLiteral("Hg"));
     // The extra space before a line by LineSpace: 0, 0.33, 0.75 or −0.25 of a line.
     float ExtraLineSpace();
+    // The line's CurrentX by TextAlign (mod 4: left, right, centred, justified; 12 and above, or
+    // below 0, leave it): left and right within the margins and indents, less the first-line
+    // indent; centred within the margins alone; justified widened by blanks to the room, first
+    // word first, unless it ends with "." (the line is trimmed as it is placed).
+    void PlaceLine(QString& LineText, float FirstIndent);
+    // One run (no line breaks) laid out between Left and Right (-1: the current position, the
+    // stored right margin) by word wrap: in the aligned mode each line spaced and placed and
+    // ended, in the keep-on-line mode written on from the position (a line that does not fit
+    // goes on a line lower at the left margin); with BreakPages a page is begun at the bottom
+    // margin.
+    void FlowText(const QString& Text, float Left, float Right, bool BreakPages, bool KeepOnLine);
+
+    // ---- shapes ----
+    // Rectangles, polylines and polygons in device pixels of the target (rounded after the
+    // additions, halves to even), lines, circles and ellipses in ScaleMode units. A colour of -1
+    // is not given. Each takes its colours, width and styles for the call and leaves ForeColor,
+    // FillColor, FillStyle, DrawStyle and DrawWidth as it found them, also when it fails (a
+    // length that is no length, a point without its second value, X2 without Y2). A target
+    // without an active painter raises Error: 1001 "Error DrawPolyline", 1002 "Error
+    // DrawRectangle" or "Error DrawPolygon".
+    // Draw styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none, 6 inside solid.
+    // Fill styles: 0 solid, 1 none, 2 horizontal, 3 vertical, 4 "/", 5 "\", 6 cross, 7 diagonal
+    // cross. Radii are the corner ellipse's width and height.
+    void DrawRectangle(const QVariant& X, const QVariant& Y, const QVariant& Width, const QVariant& Height,
+                       const QVariant& Radius1 = 0, const QVariant& Radius2 = 0, qint32 ColorLine = -1,
+                       qint32 ColorFill = -1, qint32 FilledBox = 1, bool IsMP = false);
+    // Without X2 and Y2 the line runs from the current position to (X1, Y1); the position ends at
+    // the end point. LineWidth 0 or below keeps the current width and style.
+    void DrawLine(const QVariant& X1, const QVariant& Y1, const QVariant& X2 = QVariant(),
+                  const QVariant& Y2 = QVariant(), qint16 LineWidth = 1, qint32 ColorLine = -1,
+                  qint32 lineDrawStyle = 0);
+    // Points "x y,x y,…" (a pair exactly one blank apart); fewer than two draw nothing.
+    void DrawPolyline(const QString& PointsLine, qint16 LineWidth = 1, qint32 ColorLine = -1);
+    // As DrawPolyline, but blanks around and doubled inside a pair are accepted; the polygon is
+    // closed and filled (FillPolyMode 1 alternate, 2 winding).
+    void DrawPolygon(const QString& points, qint32 ColorLine = -1, qint32 ColorFill = -1,
+                     qint32 FilledStylePolygon = 0, qint32 FillPolyMode = 2);
+    // Angles in radians counter-clockwise from the right; both 0: the whole circle; a negative
+    // angle also draws the radius to its end.
+    void DrawCircle(const QVariant& CenterX, const QVariant& CenterY, const QVariant& Radius, float cStart = 0,
+                    float cEnd = 0, qint32 ColorLine = -1, qint32 ColorFill = -1, qint32 cDrawStyle = 0,
+                    qint32 cFillStyle = 1);
+    // The ellipse inscribed in the box; Width and Height plain numbers (a Width of 0 raises 11).
+    void DrawEllipse(const QVariant& Left, const QVariant& Top, const QVariant& Width, const QVariant& Height,
+                     float cStart = 0, float cEnd = 0, qint32 ColorLine = -1, qint32 ColorFill = -1,
+                     qint32 cDrawStyle = 0, qint32 cFillStyle = 1);
+
+    // ---- pictures ----
+    // A bitmap combined with the page by the raster operation Opcode (0x8800C6: AND of the
+    // colours; on a print job, which has no raster operations, the pixels that would leave the
+    // page as it is are left out), or a drawing (no raster operation). A size of 0 is the picture's own size, a
+    // text with "%" a share of it, anything else a length; the painted box is kept (CalcPicture).
+    void DrawPicture(const QImage& NewPic, const QVariant& Left = 0, const QVariant& Top = 0,
+                     const QVariant& Width = 0, const QVariant& Height = 0, qint32 Opcode = 0x8800C6);
+    void DrawPicture(const QPicture& NewPic, const QVariant& Left = 0, const QVariant& Top = 0,
+                     const QVariant& Width = 0, const QVariant& Height = 0, qint32 Opcode = 0x8800C6);
+
+    // ---- text ----
+    // Running text from the left margin: each line of the value (CR, LF or CR LF) a run laid out
+    // by word wrap with the indents, LineSpace and TextAlign, breaking pages at the bottom margin.
+    void Paragraph(const QString& Value = QString());
+    // The text laid out in the box (Height 0: as tall as its lines), aligned by tAling (mod 4:
+    // left, right, centred, justified; div 4: top, middle, bottom; 12 and above from CurrentY),
+    // over a framed box filled with FillColor (BackShade) and a grey drop shadow (BoxShade).
+    // CurrentY ends at Y + Height, CurrentX where it was; everything else it touched is restored.
+    void TextBox(const QString& Text, const QVariant& X, const QVariant& Y, const QVariant& Width,
+                 const QVariant& Height, qint32 tAling = 0, bool BackShade = true, bool BoxShade = false);
+    // Text from the current position, the position left just after it; an empty line (a CR at an
+    // end or two in a row) ends the line. Wraps at the right margin and breaks pages.
+    void Text(const QString& Value = QString());
+    // The text wrapped to MaxWidth at its blanks (lines joined by CR, each keeping the blanks
+    // after its last word), or with an Ending cut to the longest beginning that with the Ending
+    // stays narrower; a text already narrower comes back as it is, an empty one as " ".
+    QString FitText(const QString& Text, float MaxWidth, const QString& Ending);
+    // The word at Start (from 1) with the blanks after it; empty beyond the end.
+    static QString NextWord(const QString& Text, qint16 Start);
+
+    // ---- the sheet frame ----
+    // The frame of a drawing sheet on the rectangle X1..X2, Y1..Y2 (device pixels): outer frame,
+    // the title wrapped into its box (strTitle comes back wrapped), the inner frame, the legend
+    // of collUZ (the first sign on top) under "  Условные обозначения:" and the scale caption
+    // above it. Drawing kinds 40 and 41 (PolAPI::state().bytChertegKind) get the compact layout.
+    // Returns the free area: X1, X2 1 mm inside the frame, Y1 1 mm under the title box, Y2 the
+    // caption's top. Leaves FontSize 12, not bold, FillColor white, ForeColor and FillStyle as
+    // they were, also when it fails.
+    void DrawRamka(qint32& X1, qint32& Y1, qint32& X2, qint32& Y2, QString& strTitle, const QString& strMashtab,
+                   const OrderedCollection<std::shared_ptr<tavUZ>>& collUZ);
+
 
     // ---- the document ----
     qint16 MaxPageNumber = 0;
@@ -342,6 +438,48 @@ signals:
 
 private:
     void Notify(const QString& key) { emit PropertyChanged(key); }
+    // What a shape changed and puts back (only the values given).
+    struct ShapeSettings {
+        std::optional<qint32> foreColor{}, fillColor{};
+        std::optional<qint16> fillStyle{}, drawStyle{}, drawWidth{};
+    };
+    // Sets what `use` gives, keeping in `kept` what each was.
+    void UseShapeSettings(ShapeSettings& kept, const ShapeSettings& use);
+    void RestoreShapeSettings(const ShapeSettings& kept);
+    // A circle or ellipse: its colours and styles set, its geometry converted, drawn, restored.
+    struct RoundShape {
+        double cx, cy, radius, aspect;
+    };
+    void DrawRound(qint32 ColorLine, qint32 ColorFill, qint32 cDrawStyle, qint32 cFillStyle, float cStart, float cEnd,
+                   const std::function<RoundShape()>& shape);
+    // A length in device pixels, or in ScaleMode units, of the target.
+    float PixelsX(const QVariant& v);
+    float PixelsY(const QVariant& v);
+    float UnitsX(const QVariant& v);
+    float UnitsY(const QVariant& v);
+    bool PaintOnTarget(const std::function<void(QPainter&)>& draw);
+    // The device points of "x y,x y…"; tidy: blanks around and doubled inside a pair accepted.
+    QPolygon PolyPoints(const QStringList& parts, bool tidy);
+    void DrawArcOrEllipse(double cx, double cy, double radius, double aspect, float cStart, float cEnd,
+                          qint32 colour);
+    void PaintPicture(double ownWidth, double ownHeight, const QVariant& Left, const QVariant& Top,
+                      const QVariant& Width, const QVariant& Height,
+                      const std::function<void(QPainter&, const QRectF&)>& paint);
+    QString Justified(const QString& line, float FirstIndent);
+    static QString WordAt(const QString& Text, qsizetype start);
+    void WrapPiece(QString piece);
+    QString WithPageNumber(const QString& text) const;
+    struct FontSettings {
+        QString name;
+        qint16 size;
+        bool bold, italic, underline, strikeThru, transparent;
+        qint32 foreColor;
+    };
+    FontSettings KeepFont();
+    void RestoreFont(const FontSettings& f);
+    void UseHeaderFont();
+    void DrawColumns(const QString& text, float top, float height, bool growToParts);
+    void DrawGeodeticSign(QPainter* session, const tavUZ& sign, float N, float m);
     float SetMargin(const QVariant& v, bool horizontal);
     float Scale(QVariant& Unt, qint32 from, qint32 to, bool horizontal, bool writeBack);
     void ApplyPaperSize();
@@ -349,6 +487,7 @@ private:
     void PreviewPictureSize(bool firstPage);
     void DrawBackground();
     void DrawPageBorder();
+    // The page's header and footer: "p$" the page number, "|" columns (left, centred, right).
     void DrawHeader();
     void DrawFooter();
     void StorePageImage(const QString& key, PrintPreviewSurfaces::DrawingSurface* surface);
@@ -386,6 +525,10 @@ private:
     float mBoxParagraph[4] = {0, 0, 0, 0};
     float mBoxTable[4] = {0, 0, 0, 0};
     float mBoxTextBox[4] = {0, 0, 0, 0};
+    float mFlowLeft = 0;
+    float mFlowRight = 0;
+    qint32 mPolyFillMode = 2;
+    qint16 beginningPage_ = 0;  // the page NewPage is beginning (its header's number), 0 outside
     StdFont mFont;
     StdFont mHdrFont;
     QStringList zoomMenuCaptions_{QStringLiteral("По размеру страницы"), QStringLiteral("По ширине страницы"),

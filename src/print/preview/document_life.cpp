@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "common/numbers.h"
 #include "common/state.h"
 #include "platform/printers.h"
 #include "print/preview/document.h"
@@ -82,10 +83,6 @@ void PrintPreviewDocument::DrawPageBorder() {
     mTarget->CurrentY = y0;
     mTarget->CurrentX = x0;
 }
-
-// The page header and footer are drawn by the page's text; a document without them has none.
-void PrintPreviewDocument::DrawHeader() {}
-void PrintPreviewDocument::DrawFooter() {}
 
 void PrintPreviewDocument::BeginPreviewPage() {
     if (!mTarget || mSendToPrinter) return;
@@ -224,14 +221,18 @@ void PrintPreviewDocument::NewPage() {
             platform::printer().Orientation = mOrientation;
             PrinterText(QString());
         });
-        // Every page, printed or not, begins as its preview page does.
+        // Every page, printed or not, begins as its preview page does; its header numbers it.
+        beginningPage_ = static_cast<qint16>(n + 1);
         Step([&] { DrawBackground(); });
         Step([&] { DrawPageBorder(); });
         Step([&] { DrawHeader(); });
+        beginningPage_ = 0;
     } else {
         Step([&] { DrawFooter(); });
         Step([&] { StorePageImage(QString::number(MaxPageNumber), mTarget); });
+        beginningPage_ = static_cast<qint16>(MaxPageNumber + 2);
         Step([&] { BeginPreviewPage(); });
+        beginningPage_ = 0;
     }
     Step([&] { MaxPageNumber += 1; });
     Step([&] { setNavBarLabels(QStringLiteral("Pages ") + QString::number(MaxPageNumber + 1)); });

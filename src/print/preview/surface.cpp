@@ -15,12 +15,11 @@ namespace PrintPreviewSurfaces {
 
 namespace {
 
-// RGB as red + green*256 + blue*65536.
-QColor Rgb(qint32 colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
-
 constexpr int kOutOfMemory = 7;
 
 }  // namespace
+
+QColor ToColor(qint32 colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 // ---- DrawingSurface ----
 
@@ -38,8 +37,11 @@ double DrawingSurface::Convert(double value, qint32 from, qint32 to, bool horizo
     return value * TwipsPerUnit(from, horizontal) / TwipsPerUnit(to, horizontal);
 }
 
+QFontMetricsF DrawingSurface::Metrics() const { return QFontMetricsF(Font, const_cast<QPaintDevice*>(MetricsDevice())); }
+
 double DrawingSurface::TextWidth(const QString& text) const {
-    const QFontMetricsF fm(Font, const_cast<QPaintDevice*>(MetricsDevice()));
+    const QFontMetricsF fm = Metrics();
+    if (!text.contains(u'\r') && !text.contains(u'\n')) return fm.horizontalAdvance(text) / ToDotsX(1);
     double widest = 0;
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
         widest = std::max(widest, fm.horizontalAdvance(line));
@@ -47,23 +49,56 @@ double DrawingSurface::TextWidth(const QString& text) const {
 }
 
 double DrawingSurface::TextHeight(const QString& text) const {
-    const QFontMetricsF fm(Font, const_cast<QPaintDevice*>(MetricsDevice()));
+    const QFontMetricsF fm = Metrics();
     const auto lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).size();
     return fm.height() * static_cast<double>(std::max<qsizetype>(1, lines)) / ToDotsY(1);
 }
 
-void DrawingSurface::ApplyPen(QPainter& p) const {
-    if (DrawStyle == 5) {
-        p.setPen(Qt::NoPen);
-        return;
-    }
-    QPen pen(Rgb(ForeColor));
+QPen DrawingSurface::CurrentPen() const {
+    if (DrawStyle == 5) return QPen(Qt::NoPen);
+    QPen pen(ToColor(ForeColor));
     pen.setWidthF(std::max<qint16>(1, DrawWidth));
     static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                                Qt::DashDotDotLine};
     pen.setStyle(DrawStyle >= 0 && DrawStyle < 5 ? kStyles[DrawStyle] : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QBrush DrawingSurface::CurrentBrush() const {
+    static constexpr Qt::BrushStyle kStyles[] = {Qt::SolidPattern, Qt::NoBrush,     Qt::HorPattern,   Qt::VerPattern,
+                                                 Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    const Qt::BrushStyle style = FillStyle >= 0 && FillStyle < 8 ? kStyles[FillStyle] : Qt::NoBrush;
+    return style == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(ToColor(FillColor), style);
+}
+
+bool DrawingSurface::Paint(const std::function<void(QPainter&)>& draw) {
+    QPainter* p = Painter();
+    if (!p || !p->isActive()) {
+        if (p) DonePainting();
+        return false;
+    }
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    draw(*p);
+    p->restore();
+    DonePainting();
+    return true;
+}
+
+QPainter* DrawingSurface::Hold() {
+    QPainter* p = Painter();
+    if (!p || !p->isActive()) {
+        if (p) DonePainting();
+        return nullptr;
+    }
+    ++holds_;
+    return p;
+}
+
+void DrawingSurface::Release() {
+    if (holds_ > 0 && --holds_ == 0) DonePainting();
 }
 
 void DrawingSurface::Print(const QString& text, bool lineEnd) {
@@ -77,7 +112,7 @@ void DrawingSurface::Print(const QString& text, bool lineEnd) {
             const QPointF at(ToDotsX(CurrentX), ToDotsY(CurrentY));
             p->setFont(Font);
             if (!FontTransparent) p->fillRect(QRectF(at, QSizeF(width, fm.height())), Qt::white);
-            p->setPen(Rgb(ForeColor));
+            p->setPen(ToColor(ForeColor));
             p->drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
             DonePainting();
         }
@@ -94,7 +129,7 @@ void DrawingSurface::Line(double x1, double y1, double x2, double y2) {
     QPainter* p = Painter();
     if (!p) return;
     p->setRenderHint(QPainter::Antialiasing, false);
-    ApplyPen(*p);
+    p->setPen(CurrentPen());
     p->drawLine(QPointF(ToDotsX(x1), ToDotsY(y1)), QPointF(ToDotsX(x2), ToDotsY(y2)));
     DonePainting();
 }
@@ -102,7 +137,7 @@ void DrawingSurface::Line(double x1, double y1, double x2, double y2) {
 void DrawingSurface::FillRect(double x, double y, double width, double height, qint32 colour) {
     QPainter* p = Painter();
     if (!p) return;
-    p->fillRect(QRectF(ToDotsX(x), ToDotsY(y), ToDotsX(width), ToDotsY(height)), Rgb(colour));
+    p->fillRect(QRectF(ToDotsX(x), ToDotsY(y), ToDotsX(width), ToDotsY(height)), ToColor(colour));
     DonePainting();
 }
 
@@ -149,11 +184,14 @@ void PageImageSurface::Cls() {
 
 QPainter* PageImageSurface::Painter() {
     if (image_.isNull()) return nullptr;
+    if (painter_ && painter_->isActive()) return &*painter_;  // held
     painter_.emplace(&image_);
     return &*painter_;
 }
 
-void PageImageSurface::DonePainting() { painter_.reset(); }
+void PageImageSurface::DonePainting() {
+    if (holds_ == 0) painter_.reset();
+}
 
 const QPaintDevice* PageImageSurface::MetricsDevice() const { return &metrics_; }
 
@@ -234,7 +272,9 @@ PdfPrintJob::~PdfPrintJob() {
     if (file_.isOpen()) file_.cancelWriting();
 }
 
-QPagedPaintDevice* PdfPrintJob::Device() { return writer_.get(); }
+QPaintDevice* PdfPrintJob::Device() { return writer_.get(); }
+
+void PdfPrintJob::NewPage() { writer_->newPage(); }
 
 bool PdfPrintJob::Finish() {
     writer_.reset();  // the painter has ended: the document is written
@@ -275,7 +315,7 @@ void PrinterSurface::BeginJob(std::unique_ptr<PrintJob> job) {
 
 void PrinterSurface::NextJobPage() {
     if (!job_) return;
-    job_->Device()->newPage();
+    job_->NewPage();
     ++jobPages_;
     discarding_ = false;
 }

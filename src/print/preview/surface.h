@@ -9,6 +9,7 @@
 // pen width (DrawWidth) is in device pixels. Colours are RGB as red + green*256 + blue*65536.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -17,12 +18,16 @@
 #include <QSaveFile>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QPdfWriter;
 
 namespace PrintPreviewSurfaces {
+
+// A colour given as red + green*256 + blue*65536.
+QColor ToColor(qint32 colour);
 
 class DrawingSurface {
 public:
@@ -73,14 +78,32 @@ public:
     // Clears the surface to white; the position goes to (0, 0).
     virtual void Cls();
 
+    // Paints in device pixels with the device's painter, its state saved around the call; false,
+    // and nothing painted, when the surface has no active painter.
+    bool Paint(const std::function<void(QPainter&)>& draw);
+    // Keeps the painter begun from Hold to its Release, so that a drawing session of the renderer
+    // and the surface's own calls share it; nullptr, and nothing held, when there is no page.
+    QPainter* Hold();
+    void Release();
+    // The pen of ForeColor, DrawWidth and DrawStyle (none for 5; 6 draws solid) and the brush of
+    // FillStyle and FillColor (0 solid, 1 none, 2 to 7 the hatches: horizontal, vertical, "/",
+    // "\", cross, diagonal cross).
+    QPen CurrentPen() const;
+    QBrush CurrentBrush() const;
+    // The current font's metrics at the device's resolution.
+    QFontMetricsF Metrics() const;
+    // A print job's page or its discard device: raster operations do not exist there.
+    virtual bool IsPrinter() const { return false; }
+
 protected:
     // The painter of the device, begun; nullptr when there is nothing to paint on.
     virtual QPainter* Painter() = 0;
     virtual void DonePainting() {}
     virtual const QPaintDevice* MetricsDevice() const = 0;
 
+    int holds_ = 0;  // Hold calls not yet released
+
 private:
-    void ApplyPen(QPainter& p) const;
     qint32 scaleMode_ = 1;
 };
 
@@ -139,8 +162,10 @@ private:
 class PrintJob {
 public:
     virtual ~PrintJob() = default;
-    virtual QPagedPaintDevice* Device() = 0;
+    virtual QPaintDevice* Device() = 0;
     virtual int Dpi() const = 0;
+    // The job's next page.
+    virtual void NewPage() = 0;
     // Ends the job: the printed pages go out. False when the device failed.
     virtual bool Finish() = 0;
     // Abandons the job: nothing goes out.
@@ -155,8 +180,9 @@ public:
     // in dots per inch.
     PdfPrintJob(const QString& path, QSizeF pageMillimetres, int dpi, const QString& title = QString());
     ~PdfPrintJob() override;
-    QPagedPaintDevice* Device() override;
+    QPaintDevice* Device() override;
     int Dpi() const override { return dpi_; }
+    void NewPage() override;
     bool Finish() override;
     void Abort() override;
     bool IsOpen() const;
@@ -197,6 +223,7 @@ public:
     double WidthTwips() const override;
     double HeightTwips() const override;
     void Cls() override;
+    bool IsPrinter() const override { return true; }
 
 protected:
     QPainter* Painter() override;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <array>
+#include <cmath>
 
 #include "common/numbers.h"
 #include "platform/error.h"
@@ -61,6 +62,8 @@ double LocaleNumber(const QString& text) {
     if (!ok) throw AppError(Err::TypeMismatch, QStringLiteral("Несоответствие типа: «%1» не число").arg(text));
     return v;
 }
+
+int WholePixel(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 float Round3(double value) { return static_cast<float>(Servis::RoundDecimal(value, 3, true)); }
 

@@ -39,6 +39,9 @@ double LeadingNumber(const QString& text);
 // is no number raises 13.
 double LocaleNumber(const QString& text);
 
+// A device coordinate: the whole pixel, a half going to the even neighbour.
+int WholePixel(double value);
+
 // Three decimals, a half going to the even neighbour, as a single-precision value.
 float Round3(double value);
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "common/state.h"
@@ -16,29 +17,12 @@
 #include "render/render_util.h"
 #include "support/errors.h"
 
+using preview_test::DarkRuns;
+using preview_test::Dark;
 using preview_test::StartedDocument;
 using testing_support::ErrorOf;
 
 namespace {
-
-bool Dark(QRgb c) { return qGray(c) < 128; }
-
-// The columns of dark pixels in a row (or the rows of dark pixels in a column), each run of
-// neighbours given by its middle.
-QList<double> DarkRuns(const QImage& img, int fixed, bool alongRow) {
-    QList<double> runs;
-    const int n = alongRow ? img.width() : img.height();
-    int start = -1;
-    for (int i = 0; i <= n; ++i) {
-        const bool dark = i < n && Dark(alongRow ? img.pixel(i, fixed) : img.pixel(fixed, i));
-        if (dark && start < 0) start = i;
-        if (!dark && start >= 0) {
-            runs << (start + i - 1) / 2.0;
-            start = -1;
-        }
-    }
-    return runs;
-}
 
 void ExpectRunsNear(const QList<double>& runs, const QList<double>& expected, double tolerance) {
     ASSERT_EQ(runs.size(), expected.size()) << "runs found: " << ::testing::PrintToString(runs);
@@ -69,26 +53,13 @@ protected:
         doc->setSendToPrinter(true);
         return path;
     }
-    static QString Run(const QString& program, const QStringList& args) {
-        QProcess p;
-        p.start(program, args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-        EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
     static int PdfPages(const QString& path) {
-        const QString info = Run(QStringLiteral("pdfinfo"), {path});
+        const QString info = preview_test::Run(QStringLiteral("pdfinfo"), {path});
         const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
     // Page n of the PDF at 254 dpi: ten pixels a millimetre.
-    QImage PdfPage(const QString& path, int n) {
-        const QString prefix = dir.filePath(QStringLiteral("page%1").arg(n));
-        Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
-                                         QString::number(n), QStringLiteral("-l"), QString::number(n), path, prefix});
-        return QImage(prefix + QStringLiteral(".png"));
-    }
+    QImage PdfPage(const QString& path, int n) { return preview_test::PdfPage(path, n, dir.path()); }
 
     QTemporaryDir dir;
     std::unique_ptr<PrintPreviewDocument> doc;
@@ -167,6 +138,7 @@ TEST_F(PreviewLife, AFailingStepDoesNotStopTheOthers) {
 }
 
 TEST_F(PreviewLife, FrameOnThePreviewImage) {
+    doc->setFooter(QString());  // a footer would leave the position at its own top left
     doc->setPageBorder(4);
     for (auto set : {&PrintPreviewDocument::setMarginLeft, &PrintPreviewDocument::setMarginRight,
                      &PrintPreviewDocument::setMarginTop, &PrintPreviewDocument::setMarginBottom})
@@ -205,6 +177,7 @@ TEST_F(PreviewLife, FrameOnThePreviewImage) {
 }
 
 TEST_F(PreviewLife, PageWithBackgroundAndFrameMatchesItsReference) {
+    doc->setFooter(QString());
     doc->setBackColorPage(0xE6FAFF);  // a pale cream
     doc->setPageBorder(4);
     doc->setPageBorderWidth(3);
@@ -304,6 +277,7 @@ TEST_F(PreviewLife, FontsAndCharacterSets) {
 }
 
 TEST_F(PreviewLife, TextCellsHangFromThePosition) {
+    doc->setFooter(QString());
     doc->StartDoc();
     doc->setFontName(QStringLiteral("DejaVu Sans"));
     doc->setFontSize(20);

@@ -130,7 +130,12 @@ TEST(PreviewStore, SaveOmitsDefaultsAndWritesThePage) {
     Bag thirdBag;
     third.WriteProperties(thirdBag, Ambient());
     EXPECT_EQ(thirdBag, again);
-    for (const auto& [key, value] : saved) EXPECT_EQ(again.at(key), value) << key.toStdString();
+    // The position is where the last page's footer left it: at the left margin, now 3.
+    for (const auto& [key, value] : saved) {
+        if (key == QStringLiteral("currentx")) continue;
+        EXPECT_EQ(again.at(key), value) << key.toStdString();
+    }
+    EXPECT_EQ(again.at(QStringLiteral("currentx")).toDouble(), 3);
 }
 
 TEST(PreviewStore, ThePrintFormsBag) {
