@@ -282,6 +282,9 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
 
     const QByteArray ver = trimmed(d.HeaderValue("$ACADVER", 1));
     if (!ver.isEmpty()) d.version_ = QString::fromLatin1(ver).toUpper();
+    bool numbered = false;
+    const int number = d.version_.mid(2).toInt(&numbered);
+    d.versionNumber_ = numbered ? number : 1009;
     if (d.versionNumber() >= 1021) {
         d.encoding_ = Encoding::Utf8;
     } else {
@@ -325,12 +328,6 @@ void Document::Check() {
             }
         }
     }
-}
-
-int Document::versionNumber() const {
-    bool ok = false;
-    const int n = version_.mid(2).toInt(&ok);
-    return ok ? n : 1009;
 }
 
 QString Document::text(const QByteArray& value) const {
@@ -621,12 +618,15 @@ QByteArray Document::Handle(const Record& r) {
 
 namespace {
 
-// A handle's text: hexadecimal in capitals.
+// A handle's text: hexadecimal in capitals, written to `to` (room for 16); answers its length.
+qsizetype hexUpper(quint64 v, char* to) {
+    const auto r = std::to_chars(to, to + 16, v, 16);
+    for (char* p = to; p < r.ptr; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
+    return r.ptr - to;
+}
 QByteArray hexUpper(quint64 v) {
-    char buf[20];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, 16);
-    for (char* p = buf; p < r.ptr; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
-    return QByteArray(buf, r.ptr - buf);
+    char buf[16];
+    return QByteArray(buf, hexUpper(v, buf));
 }
 
 }  // namespace
@@ -648,7 +648,6 @@ QByteArray Document::NewHandle() {
     }
     nextHandle_ = seed + 1;
     const QByteArray handle = hexUpper(seed);
-    const QByteArray next = hexUpper(seed + 1);
     // The seed's pair is remembered, so that handle after handle is not a walk of the header.
     const auto header = Section("HEADER");
     if (header) {
@@ -656,11 +655,17 @@ QByteArray Document::NewHandle() {
         const auto at = size_t(handseedAt_);
         if (handseedAt_ > 0 && at < h.pairs.size() && h.pairs[at].code == 5 && h.pairs[at - 1].code == 9 &&
             sameText(h.pairs[at - 1].value, "$HANDSEED")) {
-            h.pairs[at].set(next);
+            // Written over the value's own bytes: no new text for every handle given.
+            Pair& p = h.pairs[at];
+            char buf[16];
+            const qsizetype n = hexUpper(seed + 1, buf);
+            p.value.resize(n);
+            std::memcpy(p.value.data(), buf, size_t(n));
+            p.rawBegin = p.rawEnd = -1;
             return handle;
         }
     }
-    SetHeaderValue("$HANDSEED", 5, next);
+    SetHeaderValue("$HANDSEED", 5, hexUpper(seed + 1));
     if (const auto v = HeaderVariable("$HANDSEED")) {
         const Record& h = records_[size_t(header->first) - 1];
         for (qsizetype i = v->first; i < v->second; ++i) {

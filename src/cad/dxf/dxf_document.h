@@ -80,7 +80,7 @@ public:
     // ---- Facts of the file
     const QString& fileName() const { return name_; }
     QString version() const { return version_; }   // "AC1015"...; "AC1009" when not given
-    int versionNumber() const;                      // 1009, 1015, ... from version()
+    int versionNumber() const { return versionNumber_; }  // 1009, 1015, ... from version()
     Encoding encoding() const { return encoding_; }
     bool hasSubclasses() const { return versionNumber() >= 1012; }
 
@@ -141,6 +141,7 @@ private:
     QByteArray tail_;  // whatever follows EOF's value line, kept as it was
     std::vector<Record> records_;
     QString version_ = QStringLiteral("AC1009");
+    int versionNumber_ = 1009;  // asked at every entity made
     Encoding encoding_ = Encoding::Cp1251;
     quint64 nextHandle_ = 0;  // past every handle once the first new one was given
     // Where the sections stand ([first, end) as Section answers), found in one walk and kept
