@@ -115,7 +115,7 @@ double& tavRosreestr::DefaultPacingSec() {
 
 bool tavRosreestr::Available() const { return !PkkUrlSetting().isEmpty() || !SpravkaUrlSetting().isEmpty(); }
 
-bool tavRosreestr::ChecksAvailable() const { return false; }
+bool tavRosreestr::ChecksAvailable() const { return Available(); }
 
 bool tavRosreestr::IsConnected() const { return Servis::IsInternetConnected(false); }
 
@@ -289,35 +289,30 @@ QString tavRosreestr::CodeText(const Array2D& dictionary, const QString& code) {
     return tavXSD::CodeToText(dictionary, code);
 }
 
-OrderedCollection<QString> tavRosreestr::GetOKSonUch(QString&, QObject*, const std::shared_ptr<tavPolygon>&,
-                                                     OrderedCollection<QString>&, bool) {
-    return {};
-}
-
-OrderedCollection<QString> tavRosreestr::CheckKvartal(QString&, QObject*, const std::shared_ptr<tavPolygon>&,
-                                                      const std::shared_ptr<tavOKS>&, const QString&, bool) {
-    return {};
-}
-
-OrderedCollection<QString> tavRosreestr::CheckPrev(QString&, QObject*, const std::shared_ptr<tavPolygon>&,
-                                                   const std::shared_ptr<tavOKS>&, const QString&, bool, qint32) {
-    return {};
-}
-
-OrderedCollection<QString> tavRosreestr::CheckOKSparents(QString&, QObject*, const std::shared_ptr<tavOKS>&,
-                                                         const QString&, bool) {
-    return {};
-}
-
 namespace online {
 namespace {
 std::unique_ptr<tavRosreestr>& RosreestrInstance() {
     static std::unique_ptr<tavRosreestr> instance = std::make_unique<tavRosreestr>();
     return instance;
 }
+
+RosreestrMaker& Maker() {
+    static RosreestrMaker maker;
+    return maker;
+}
 }  // namespace
 
 tavRosreestr& rosreestr() { return *RosreestrInstance(); }
+
+std::unique_ptr<tavRosreestr> NewRosreestr() {
+    return Maker() ? Maker()() : std::make_unique<tavRosreestr>();
+}
+
+RosreestrMaker SetRosreestrMaker(RosreestrMaker maker) {
+    RosreestrMaker previous = std::move(Maker());
+    Maker() = std::move(maker);
+    return previous;
+}
 
 std::unique_ptr<tavRosreestr> SetRosreestr(std::unique_ptr<tavRosreestr> client) {
     std::unique_ptr<tavRosreestr> previous = std::move(RosreestrInstance());

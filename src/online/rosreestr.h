@@ -20,11 +20,15 @@
 //   (Servis::KNToPKKId), whichever client found them.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "common/collection.h"
+
+class tavPolygon;
+using PolygonList = OrderedCollection<std::shared_ptr<tavPolygon>>;
 
 class QByteArray;
 class QObject;
@@ -45,7 +49,7 @@ public:
 
     // Whether an address of the map or of the object service is set.
     virtual bool Available() const;
-    // Whether the registry checks below answer (not yet: their buttons stay disabled).
+    // Whether the registry checks below can ask anything: as Available.
     virtual bool ChecksAvailable() const;
     // Whether the machine is online (Servis::IsInternetConnected without its message).
     virtual bool IsConnected() const;
@@ -67,10 +71,11 @@ public:
     std::function<qint64()> Clock;
     std::function<void(qint64 ms)> Pause;
 
-    // The numbers of the registry's buildings within the parcel (each member of a multi-contour
-    // parcel) that are not among known; known gets the cadastral-number entries stored with the
-    // parcel's contours. With testWGS nothing is searched without the WGS-84 parameters. The
-    // remarks go into status (and into statusLabel's text when given). Built-in: none.
+    // The numbers of the registry's buildings in good standing on the parcel (each member of a
+    // multi-contour parcel) that are not among known; known gets the cadastral-number entries
+    // stored with the parcel's contours, and each known number is checked. With testWGS the
+    // WGS-84 readiness is established first and a remarks text is shown (ShowStatus). Nothing
+    // is searched without the WGS-84 parameters.
     virtual OrderedCollection<QString> GetOKSonUch(QString& status, QObject* statusLabel,
                                                    const std::shared_ptr<tavPolygon>& parcel,
                                                    OrderedCollection<QString>& known, bool testWGS);
@@ -96,14 +101,14 @@ public:
     // go into collKNs under themselves (no duplicates; quarters of region or district "00" or of
     // a zero quarter part are left out), their kinds into collTypes when given; strKNs = all of
     // collKNs joined by CR (reset first when lngSkip is 0). True when a features list was read.
-    bool GetKNfromCoordinates(double x, double y, qint32 bytFeature, qint32& errors, OrderedCollection<QString>& collKNs,
+    virtual bool GetKNfromCoordinates(double x, double y, qint32 bytFeature, qint32& errors, OrderedCollection<QString>& collKNs,
                               double xEnd, double yEnd, const std::shared_ptr<tavPolygon>& contour, qint32 lngSkip,
                               bool blnUmenPol, QString& strPolygon, QString& strKNs, bool ConvertToWGS,
                               OrderedCollection<QString>* collTypes = nullptr);
     // The attributes of one object of the map (id: the map's identifier; for a quarter, kind 2,
     // the quarter number without leading zeros). True and the contour when the map knows it;
     // a failed request counts in errors.
-    bool GetAttributesFromPKK(const QString& id, std::shared_ptr<tavPolygon>& contour, qint32& errors, qint32 bytFeature);
+    virtual bool GetAttributesFromPKK(const QString& id, std::shared_ptr<tavPolygon>& contour, qint32& errors, qint32 bytFeature);
     // Shows the report (title TAB text lines) through the status window hook, modally.
     static void ShowStatus(const QString& text);
     // "-" for no code, else the code's text in the dictionary.
@@ -111,27 +116,78 @@ public:
     // The report on a contour the lookup built.
     static QString StatusText(tavPolygon& contour);
 
-    // ---- The checks of the contour editor's lookups. Each looks at the checked contours (the
-    // contour, each member of its VneshKonturs when it has any, or the block's outer contours),
-    // leaves out what listed (CR lines) names already, puts its remarks into status and answers
-    // nothing without the WGS-84 parameters when testWGS is set. Built-in: nothing.
-    // The cadastral quarters of the contour or of the block.
+    // ---- The checks of a project against the registry's data (online/checks_*.cpp). Every
+    // finding is one remark line of the text status: a title (the checked item), a TAB and the
+    // text, CR LF. The checks change nothing in the project; their loops end at the program's
+    // stop flag (Servis::startup().blnStop) and once blnCancel is set; an error inside a check
+    // reaches the caller. A label (an object with a "text" property, or null) receives the step
+    // in progress.
+
+    // The whole project: the contours sorted, the WGS-84 readiness, then by project type the
+    // parcel checks (boundary plans, survey projects, complex works) and the object checks
+    // (technical plans, complex works unless blnCancel was set meanwhile). Without the WGS-84
+    // parameters the checks by number still run and a last remark says so. The remarks are
+    // appended to status and shown (ShowStatus) when showStatus; true when status stays empty.
+    bool CheckAllProject(bool showStatus, QString& status, QObject* label);
+    // The parcels of the document and the ceasing ones; for joining, division and redistribution
+    // also the formed parcels as a whole against their sources (use, category, sum of areas).
+    void CheckParcels(QString& status, QObject* label);
+    // The parcels through which the formed parcel has access (each number once).
+    void CheckAccessParcels(QString& status, QObject* label, const std::shared_ptr<tavPolygon>& parcel);
+    // The neighbours named in the neighbours tables of the parcel's contours.
+    void CheckNeighbours(QString& status, QObject* label, const std::shared_ptr<tavPolygon>& parcel);
+    // The inspected object, the premises of a plan of premises or parking spaces, or every
+    // object block: number, quarters, sources, parcels under it, its premises.
+    void CheckObjects(QString& status, QObject* label);
+    // The premises and parking-space records of the block, or (null) of the project.
+    void CheckPremises(QString& status, QObject* label, const std::shared_ptr<tavOKS>& block);
+
+    // The single checks, also called one by one by the contour editor and the previous-numbers
+    // editor. Each looks at the checked contours (ContoursOf), puts its remarks into status and
+    // answers nothing without the WGS-84 parameters (established first when testWGS is set).
+    // The cadastral quarters of the parcel or part contour, or (object mode, listed: the stated
+    // quarters one a line, "-" those of the block's first contour) of the block: the quarter
+    // to put into the parcel's data (one found, or the common part of several), or the found
+    // quarters the block's data does not state.
     virtual OrderedCollection<QString> CheckKvartal(QString& status, QObject* statusLabel,
                                                     const std::shared_ptr<tavPolygon>& contour,
                                                     const std::shared_ptr<tavOKS>& block, const QString& listed,
                                                     bool testWGS);
-    // The registered parcels the contour overlaps, or the registered objects the block
-    // overlaps. For a block, objectType is the type of object the found ones are compared
-    // with (tavPolygon::TP; -1: the type of the block's first contour); the block and its
-    // contours are never changed.
+    // The source objects under the contour (parcels) or the block (buildings) that listed (one
+    // a line; "-": the contours' previous numbers, the block's Cad_Number_Prev) does not name.
+    // Runs in technical plans and for the kinds of works 0 to 5 and 12 only. For a block,
+    // objectType is the type of object the found ones are compared with (tavPolygon::TP; -1: the
+    // type of the block's first contour); the block and its contours are never changed.
     virtual OrderedCollection<QString> CheckPrev(QString& status, QObject* statusLabel,
                                                  const std::shared_ptr<tavPolygon>& contour,
                                                  const std::shared_ptr<tavOKS>& block, const QString& listed,
                                                  bool testWGS, qint32 objectType = -1);
-    // The registered parcels under the block's outer contours.
+    // The registered parcels under the block's outer contours that listed (one a line; "-": the
+    // first contour's Parent_CadastralNumbers) does not name.
     virtual OrderedCollection<QString> CheckOKSparents(QString& status, QObject* statusLabel,
                                                        const std::shared_ptr<tavOKS>& block, const QString& listed,
                                                        bool testWGS);
+
+    // ---- The checks' toolkit.
+    // The WGS-84 readiness: slot 0 loaded (the user may be asked to set missing parameters),
+    // then blnWGSok from the active transformation.
+    void TestWGS();
+    // Appends title, then (when text is not empty, or always) a TAB and the text ("-" for a text
+    // of blanks), then CR LF.
+    static void AddRemark(QString& status, const QString& title, const QString& text, bool always = false);
+    // The label's text: prefix, then the text in double quotes (the prefix alone for no text).
+    static void ShowProgress(QObject* label, const QString& prefix, const QString& text);
+    // The contours a check looks at: the members of a multi-contour parcel, else the parcel
+    // alone; without a parcel the block's building contours; else none.
+    static PolygonList ContoursOf(const std::shared_ptr<tavPolygon>& parcel, const std::shared_ptr<tavOKS>& block);
+    // Whether the number (blanks removed in place; a number in no parcel form or ending in ":0"
+    // is passed over, false without a remark) is known with one of the kinds (kind1 and
+    // otherKinds; an empty one matches an empty kind) and a good status ("05" only with
+    // addTemporary). Else a remark under title names the number with objectWords. onlyReference:
+    // the registry's object service alone.
+    bool CheckNumber(QString& KN, const QString& kind1, QString& status, const QString& title,
+                     const QString& objectWords, bool addTemporary, bool onlyReference,
+                     const QStringList& otherKinds = {});
 
 protected:
     // One GET of the path under the base address, paced and waited; the body of a complete
@@ -139,6 +195,12 @@ protected:
     std::optional<QByteArray> Get(const QString& base, const QString& path, qint32& errors);
 
 private:
+    // Clear of blnCancel and, after the readiness when testWGS, with the WGS-84 parameters.
+    bool ReadyToQuery(bool testWGS);
+    // The numbers of the map's objects of the feature kind under the contours, each contour
+    // announced with the prefix; the walk ends at the stop flag (and at blnCancel with untilCancel).
+    OrderedCollection<QString> NumbersUnder(const PolygonList& contours, QObject* label, const QString& prefix,
+                                            qint32 kind, bool shrink, bool untilCancel);
     std::optional<std::shared_ptr<tavPolygon>> LookUpMap(const QString& id, qint32 kind, qint32& errors);
     std::optional<QByteArray> QueryPage(const QString& path, qint32& errors);
 
@@ -153,6 +215,11 @@ namespace online {
 tavRosreestr& rosreestr();
 // Installs another client (null: the built-in one) and answers the one it replaces.
 std::unique_ptr<tavRosreestr> SetRosreestr(std::unique_ptr<tavRosreestr> client);
+// A new client for one run of the project check (its flags start clear; the cache is the
+// program's). Tests install the maker of their fakes; an empty one restores the built-in maker.
+using RosreestrMaker = std::function<std::unique_ptr<tavRosreestr>()>;
+std::unique_ptr<tavRosreestr> NewRosreestr();
+RosreestrMaker SetRosreestrMaker(RosreestrMaker maker);
 
 // The window that shows a lookup's report (the main window installs the status window); the
 // previous hook is answered. Without one the report is not shown.

@@ -11,9 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "common/cadastral_numbers.h"
+#include "common/lists.h"
+#include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/wgs_convert.h"
+#include "model/land_use.h"
 #include "model/polygon.h"
 #include "online/pkk_protocol.h"
 #include "online/rosreestr.h"
@@ -21,6 +24,7 @@
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 #include "support/fake_http_server.h"
+#include "support/scripted_rosreestr.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -437,4 +441,70 @@ TEST(LookupByNumber, FuzzCorpusReadOrRefused) {
     const auto f = protocol.ReadFeature(testing_support::ReadBytes(corpus.filePath(QStringLiteral("feature.json"))));
     ASSERT_TRUE(f.has_value());
     EXPECT_DOUBLE_EQ(*f->area, 1000.5);  // a number written as text with a decimal comma
+}
+
+// ---- The project check end to end
+
+// A boundary plan dividing one parcel into two, checked against the fake service: the quarter,
+// the source parcel under both, the buildings, the sums; the one difference is the permitted use.
+TEST(ProjectCheck, DivisionAgainstTheService) {
+    TempHome home;
+    testing_support::UseWGS(true);
+    const double pacing = tavRosreestr::DefaultPacingSec();
+    tavRosreestr::DefaultPacingSec() = 0;
+    auto& g = Servis::settings();
+    g.strKatZemli = QStringLiteral("Земли населенных пунктов\tНП\t0.1\tМСК-50\t003002000000");
+    g.arrKatZemli = Servis::StringToArray2D(g.strKatZemli, QStringLiteral("\r"), QStringLiteral("\t"));
+    auto& p = Servis::project();
+    p.bytProjectType = 0;
+    p.bytVidRabot = 1;
+    p.objLandUse = std::make_shared<tavLandUse>();
+    p.objLandUse->strIspolz = QStringLiteral("Для ИЖС");
+    for (const double x : {460000.0, 460020.0}) {
+        const auto c = Square(x, 2190000, 20);
+        c->Name = x < 460010 ? QStringLiteral("ЗУ1") : QStringLiteral("ЗУ2");
+        c->prev = QStringLiteral("50:01:0010203:1");
+        c->Kvartal = QStringLiteral("50:01:0010203");
+        p.collPolygons.Add(c, c->Name);
+    }
+    Service server;
+    server.AnswerBy([](const SeenRequest& r) {
+        const auto list = [](int type, const char* number) {
+            nlohmann::json f = nlohmann::json::array();
+            if (number) f.push_back({{"type", type}, {"attrs", {{"cn", number}}}});
+            return Json(nlohmann::json{{"features", f}}.dump());
+        };
+        if (r.path == "/api/features/2") return list(2, "50:01:0010203");
+        if (r.path == "/api/features/1") return list(1, "50:01:0010203:1");
+        if (r.path == "/api/features/5") return list(5, nullptr);
+        if (r.path == "/api/features/1/50:1:10203:1") {
+            nlohmann::json f = {{"type", 1},
+                                {"attrs",
+                                 {{"cn", "50:01:0010203:1"},
+                                  {"statecd", "01"},
+                                  {"area_value", 800},
+                                  {"category_type", "003002000000"},
+                                  {"util_by_doc", "Для индивидуального жилищного строительства"}}}};
+            return Json(nlohmann::json{{"feature", f}}.dump());
+        }
+        if (r.path.rfind("/api/objects/", 0) == 0) return Json(R"({"object": null})");
+        return Json(kNoFeature);
+    });
+    QStringList shown;
+    const auto previous = online::SetStatusWindow([&shown](const QString& text) { shown << text; });
+    QString status;
+    EXPECT_FALSE(online::NewRosreestr()->CheckAllProject(true, status, nullptr));
+    online::SetStatusWindow(previous);
+    const QString expected = QStringLiteral(
+        "Вид разрешенного использования по документам\tРазрешенное использование образуемых участков отличается от "
+        "разрешенного использования исходных\r\n");
+    EXPECT_EQ(status, expected);
+    EXPECT_EQ(shown, QStringList{expected});
+    const auto paths = server.Paths();
+    for (const char* path : {"/api/features/2", "/api/features/1", "/api/features/5", "/api/features/1/50:1:10203:1"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), std::string(path)), paths.end()) << path;
+    // The source parcel is asked once: later lookups come from the cache.
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), std::string("/api/features/1/50:1:10203:1")), 1);
+    tavRosreestr::DefaultPacingSec() = pacing;
+    tavCoordinatesConvert::ResetState();
 }

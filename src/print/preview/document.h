@@ -466,6 +466,9 @@ private:
                       const QVariant& Width, const QVariant& Height,
                       const std::function<void(QPainter&, const QRectF&)>& paint);
     QString Justified(const QString& line, float FirstIndent);
+    // Running sums of the characters' own advances (element i: the first i characters), in
+    // ScaleMode units.
+    QList<double> AdvanceSums(const QString& text) const;
     static QString WordAt(const QString& Text, qsizetype start);
     void WrapPiece(QString piece);
     QString WithPageNumber(const QString& text) const;

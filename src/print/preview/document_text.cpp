@@ -7,6 +7,7 @@
 // only the line being filled, and finds that character by doubling and halving instead of one
 // character at a time, so a long paragraph costs a few measurements of a line per line.
 
+#include <QHash>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,20 @@ QString PrintPreviewDocument::Justified(const QString& line, float FirstIndent) 
 
 // ---- text flow ----
 
+QList<double> PrintPreviewDocument::AdvanceSums(const QString& text) const {
+    QList<double> sums(text.size() + 1, 0.0);
+    if (!mTarget) return sums;
+    const QFontMetricsF fm = mTarget->Metrics();
+    const double perUnit = mTarget->ToDotsX(1);
+    QHash<char16_t, double> advance;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        auto it = advance.constFind(text[i].unicode());
+        if (it == advance.constEnd()) it = advance.insert(text[i].unicode(), fm.horizontalAdvance(text[i]) / perUnit);
+        sums[i + 1] = sums[i] + *it;
+    }
+    return sums;
+}
+
 void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right, bool BreakPages, bool KeepOnLine) {
     if (!mTarget) return;
     const bool aligned = !KeepOnLine;
@@ -124,18 +139,32 @@ void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right
     qsizetype s = 0;     // the line's first character
     qsizetype from = 0;  // the first character not yet tested
     bool first = true;   // the paragraph's first line is being filled
-    qsizetype guess = 16;
     const auto overflows = [&](qsizetype i) { return TextWidth(Text.mid(s, i - s + 1)) >= w; };
+    // The characters' own advances summed: where a line would overflow by them is a guess,
+    // which measuring the line itself then settles.
+    const QList<double> sums = AdvanceSums(Text);
     while (from < n) {
         // The first character i from `from` on whose line s..i is at least w wide.
-        qsizetype lo = from, hi = std::min(n, from + guess);
-        while (hi < n && !overflows(hi)) {
-            lo = hi + 1;
-            hi = std::min(n, from + (hi - from + 1) * 2);
-        }
-        if (hi >= n) {
-            if (lo >= n || !overflows(n - 1)) break;
-            hi = n - 1;
+        const double reach = sums[s] + w;
+        qsizetype g = std::lower_bound(sums.begin() + from + 1, sums.end(), reach) - sums.begin() - 1;
+        g = std::clamp<qsizetype>(g, from, n - 1);
+        qsizetype lo = from, hi = g;
+        if (!overflows(g)) {
+            // Further on: doubling the step until the line overflows, or the run ends.
+            lo = g + 1;
+            hi = g + 1;
+            for (qsizetype step = 1; hi < n && !overflows(hi); step *= 2) {
+                lo = hi + 1;
+                hi = std::min(n, hi + step);
+            }
+            if (hi >= n) {
+                if (lo >= n || !overflows(n - 1)) break;
+                hi = n - 1;
+            }
+        } else if (g > from && overflows(g - 1)) {
+            hi = g - 1;  // the guess went too far
+        } else {
+            lo = g;
         }
         while (lo < hi) {
             const qsizetype mid = lo + (hi - lo) / 2;
@@ -171,7 +200,6 @@ void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right
             // Lines after the first start at the left indent and have no first-line indent.
             w = (Right - (aligned ? Left : mMarginLeft)) - mIndentLeft;
         }
-        guess = std::max<qsizetype>(16, i - s);
         s += b;
         from = i + 1;
         first = false;

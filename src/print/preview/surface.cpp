@@ -4,7 +4,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <climits>
 #include <cmath>
 
@@ -39,19 +38,37 @@ double DrawingSurface::Convert(double value, qint32 from, qint32 to, bool horizo
 
 QFontMetricsF DrawingSurface::Metrics() const { return QFontMetricsF(Font, const_cast<QPaintDevice*>(MetricsDevice())); }
 
+namespace {
+
+// The lines of a text broken by CR LF, CR or LF.
+QList<QStringView> Lines(const QString& text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines << QStringView(text).mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    lines << QStringView(text).mid(start);
+    return lines;
+}
+
+bool OneLine(const QString& text) { return !text.contains(u'\r') && !text.contains(u'\n'); }
+
+}  // namespace
+
 double DrawingSurface::TextWidth(const QString& text) const {
     const QFontMetricsF fm = Metrics();
-    if (!text.contains(u'\r') && !text.contains(u'\n')) return fm.horizontalAdvance(text) / ToDotsX(1);
+    if (OneLine(text)) return fm.horizontalAdvance(text) / ToDotsX(1);
     double widest = 0;
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-        widest = std::max(widest, fm.horizontalAdvance(line));
+    for (const QStringView line : Lines(text)) widest = std::max(widest, fm.horizontalAdvance(line.toString()));
     return widest / ToDotsX(1);
 }
 
 double DrawingSurface::TextHeight(const QString& text) const {
-    const QFontMetricsF fm = Metrics();
-    const auto lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).size();
-    return fm.height() * static_cast<double>(std::max<qsizetype>(1, lines)) / ToDotsY(1);
+    const qsizetype lines = OneLine(text) ? 1 : Lines(text).size();
+    return Metrics().height() * static_cast<double>(lines) / ToDotsY(1);
 }
 
 QPen DrawingSurface::CurrentPen() const {

@@ -171,7 +171,8 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
             RunFolderPart(tavXML::GetSettingXML(kExportSection, QStringLiteral("strInitDirExpXmlMP")));
 
         if (options.chkCross && !IsTP()) window.CrossCheck();
-        // The online check of the registry's data is not in this build: chkOnline stays disabled.
+        // The option is hidden for map-plans.
+        if (options.chkOnline && !IsKP()) window.OnlineCheck();
 
         window.SetOkCaption(QStringLiteral("Формирование..."));
         context.intAppFileCount = 0;

@@ -62,6 +62,9 @@ public:
     virtual QString ChooseSavePath(const QString& defaultName, const QString& initialDir);
     // The crossing check of the contours (the utilities window); nothing by default.
     virtual void CrossCheck() {}
+    // The check of the project against the registry's online data (the dialog runs it, its
+    // remarks shown); nothing by default. Its outcome never stops the run.
+    virtual void OnlineCheck() {}
     // The hourglass pointer while the folder is packed.
     virtual void SetBusy(bool) {}
     // The project's date of works was changed by the run.

@@ -496,7 +496,7 @@ void frmOldNumber::cmdClose_Click() { reject(); }
 
 void frmOldNumber::UpdateOnlineButtons() {
     if (!IsFormatMP) return;
-    // The search of buildings is one of the registry checks; the reference needs an address.
+    // Both wait for an address of the online services.
     const tavRosreestr& client = online::rosreestr();
     const struct {
         QPushButton* button;
@@ -504,7 +504,7 @@ void frmOldNumber::UpdateOnlineButtons() {
         bool available;
         QString reason;
     } buttons[] = {{cmdFindInPKK, "Найти ОКСы на ПКК, расположенные в пределах участка. Проверить кадастровые номера.",
-                    client.ChecksAvailable(), QStringLiteral(" (недоступно в этой версии)")},
+                    client.ChecksAvailable(), QStringLiteral("\n") + online::MissingAddressTip(QStringLiteral("strPKKurl"))},
                    {cmdInfoWMS, "Справка онлайн по кадастровому номеру", client.Available(),
                     QStringLiteral("\n") + online::MissingAddressTip(QStringLiteral("strPKKurl"))}};
     for (const auto& b : buttons) {

@@ -11,6 +11,7 @@
 #include "common/lists.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "common/state.h"
 #include "common/text.h"
 #include "model/buffer_zone.h"
 #include "model/polygon.h"
@@ -84,6 +85,8 @@ void frmOldNumber::cmdFindInPKK_Click() {
             Servis::GetOrAddString(known, e->KN, value);
         }
         QString status;
+        // An earlier run (an export with the online check) may have left the stop flag set.
+        Servis::startup().blnStop = false;
         const OrderedCollection<QString> found = online::rosreestr().GetOKSonUch(status, nullptr, polParcel, known, true);
         for (const QString& number : found) AddNumberIfAbsent(number, false);
     });

@@ -91,8 +91,8 @@ void frmKontur::InstallSubDialogs() {
                  {"cmdLandUse", bool(o.landUse)}};
     for (const auto& s : needs)
         if (!s.set) SetUnavailable(Control(QString::fromLatin1(s.name)));
-    // The registry checks (0 to 5) wait for their client, the reference (6) for an address of the
-    // online services; each keeps its own tooltip before the reason.
+    // The registry checks (0 to 5) and the reference (6) wait for an address of the online
+    // services; each keeps its own tooltip before the reason.
     const tavRosreestr& client = online::rosreestr();
     for (int i = 0; i <= 6; ++i) {
         auto* b = Ctl<QPushButton>(QStringLiteral("cmdRosreestr(%1)").arg(i));
@@ -100,7 +100,7 @@ void frmKontur::InstallSubDialogs() {
         connect(b, &QPushButton::clicked, this, [this, i] { cmdRosreestr_Click(i); });
         const bool reference = i == 6;
         if (reference ? client.Available() : client.ChecksAvailable()) continue;
-        const QString reason = reference ? online::MissingAddressTip(QStringLiteral("strPKKurl")) : kUnavailable;
+        const QString reason = online::MissingAddressTip(QStringLiteral("strPKKurl"));
         const QString own = b->toolTip();
         SetUnavailable(b);
         b->setToolTip(own.isEmpty() || own == kUnavailable ? reason : own + QLatin1Char('\n') + reason);
@@ -270,6 +270,8 @@ void frmKontur::cmdRosreestr_Click(int index) {
         const std::shared_ptr<tavPolygon> contour = polygonsKontur.Item(1);
         tavRosreestr& client = online::rosreestr();
         QString status;
+        // An earlier run (an export with the online check) may have left the stop flag set.
+        Servis::startup().blnStop = false;
         const auto grid = [this](const char* name) { return Ctl<tavGrid>(QString::fromLatin1(name)); };
         const auto append = [this](tavGrid* g, const OrderedCollection<QString>& found) {
             if (found.Count() == 0) return;

@@ -25,6 +25,7 @@
 #include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "controls/user_controls.h"
+#include "online/rosreestr.h"
 #include "platform/ui.h"
 #include "reports/template_sheets.h"
 
@@ -157,10 +158,13 @@ void frmXML::BuildControls() {
     buttons->addWidget(cmdClose);
     grid->addLayout(buttons);
 
-    // What this build cannot do yet: the online check, registration tracking.
-    for (QWidget* w : {static_cast<QWidget*>(chkOnline), static_cast<QWidget*>(chkFindUchet)}) {
-        w->setEnabled(false);
-        w->setToolTip(kXmlUnavailable);
+    // What this build cannot do yet: registration tracking. The online check waits for an
+    // address of the online services.
+    chkFindUchet->setEnabled(false);
+    chkFindUchet->setToolTip(kXmlUnavailable);
+    if (!online::rosreestr().ChecksAvailable()) {
+        chkOnline->setEnabled(false);
+        chkOnline->setToolTip(online::MissingAddressTip(QStringLiteral("strPKKurl")));
     }
 
     connect(chkActualData, &QCheckBox::clicked, this, [this] { chkActualData_Click(); });
@@ -290,6 +294,23 @@ QString frmXML::ChooseSavePath(const QString& defaultName, const QString& initia
 
 void frmXML::CrossCheck() {
     if (const auto& check = Servis::openers().crossCheck) check();
+}
+
+void frmXML::OnlineCheck() {
+    SetOkCaption(QStringLiteral("Онлайн..."));
+    const QString caption = chkOnline->text();
+    ShowStopButton(true);
+    // Also when the check fails: the run reports the error with the dialog as it was.
+    struct Restore {
+        frmXML* form;
+        QString caption;
+        ~Restore() {
+            form->ShowStopButton(false);
+            form->chkOnline->setText(caption);
+        }
+    } restore{this, caption};
+    QString status;
+    online::NewRosreestr()->CheckAllProject(true, status, chkOnline);
 }
 
 void frmXML::SetBusy(bool busy) {

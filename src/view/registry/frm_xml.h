@@ -69,6 +69,9 @@ public:
     void SetOkCaption(const QString& caption) override;
     QString ChooseSavePath(const QString& defaultName, const QString& initialDir) override;
     void CrossCheck() override;
+    // OK reads "Онлайн...", Stop replaces the options for the run, the check box shows the step
+    // in progress and gets its caption back; the remarks are shown by the check itself.
+    void OnlineCheck() override;
     void SetBusy(bool busy) override;
 
     QLabel* lblDateRabot = nullptr;

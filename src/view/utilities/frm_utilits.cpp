@@ -26,6 +26,7 @@
 #include "controls/frm_status.h"
 #include "controls/modal.h"
 #include "model/point_numbering.h"
+#include "online/rosreestr.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 #include "view/utilities/utilits_hooks.h"
@@ -146,8 +147,11 @@ void frmUtilits::buildPanel() {
         utilityButtons_.append(b);
         connect(b, &QPushButton::clicked, this, [this, b] { RunUtilit(b->property("Tag").toString(), false); });
     }
-    // The online check waits for the registry client.
-    cmdOnline->setEnabled(false);
+    // The online check waits for an address of the online services.
+    if (!online::rosreestr().ChecksAvailable()) {
+        cmdOnline->setEnabled(false);
+        cmdOnline->setToolTip(cmdOnline->toolTip() + QLatin1Char('\n') + online::MissingAddressTip(QStringLiteral("strPKKurl")));
+    }
 
     const auto check = [this](QCheckBox*& box, const char* name, const char* caption, const char* tip, const char* key) {
         box = new QCheckBox(U(caption), picFrame);
@@ -357,8 +361,22 @@ void frmUtilits::runOperation(const QString& code, bool silent) {
         Utilits::ChastiProtocol(*this);
     } else if (code == QLatin1String(C::DeleteFar)) {
         Utilits::DeleteFar(silent, *this);
+    } else if (code == QLatin1String(C::Online)) {
+        CheckOnline();
     }
-    // C::Online, the online check, runs nothing until the registry client is there.
+}
+
+// The project against the registry's online data on a client of its own; the check shows its
+// remarks itself, Stop ends it at its next test of the flag.
+void frmUtilits::CheckOnline() {
+    SetStatus(QStringLiteral("Онлайн-проверка..."));
+    SetRunState(true);
+    Servis::startup().blnStop = false;
+    QString status;
+    const bool clean = online::NewRosreestr()->CheckAllProject(true, status, lblStatus);
+    SetStatus(QStringLiteral("Онлайн-проверка проекта ") +
+              (Servis::startup().blnStop ? QStringLiteral("прервана") : QStringLiteral("завершена")) +
+              (clean ? QStringLiteral(". Ошибок не обнаружено") : QStringLiteral(". Найдены ошибки")));
 }
 
 // Every way out of an operation, an error included, brings the window back to idle: the panel

@@ -47,6 +47,8 @@ public:
     // Runs the operation of a code (silent: without its question); a text that is no code does
     // nothing. Refused (false) while an operation runs.
     bool RunUtilit(const QString& code, bool silent);
+    // The online check of the project (code "0047100").
+    void CheckOnline();
     // The self-intersection search and then the crossing search, each to its end.
     void RunCrossChecks();
     void cmdStop_Click();

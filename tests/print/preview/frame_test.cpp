@@ -229,6 +229,13 @@ TEST_F(PreviewFrame, EmptyLegendCompactKindsAndDesignations) {
     EXPECT_FALSE(doc->FontItalic());
     EXPECT_FALSE(doc->FontUnderline());
 
+    // A legend taller than the sheet grows upwards over the drawing field, and the free area's
+    // foot with it.
+    Signs many;
+    for (int i = 0; i < 30; ++i) many.Add(SignsOf({1, 3}).Item(1 + i % 2));
+    f = Draw(many);
+    EXPECT_LT(f.y2, f.y1);
+
     // A long title comes back wrapped, in a box tall enough for its lines.
     const QString longTitle = QString(QStringLiteral("Схема расположения земельных участков ")).repeated(8);
     f = Draw(Signs(), longTitle);

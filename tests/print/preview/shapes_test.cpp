@@ -160,6 +160,7 @@ TEST_F(PreviewShapes, LinesPolylinesAndPolygons) {
     log.clear();
     doc->DrawPolyline(QStringLiteral("1 1,2 2,3 1"));
     doc->DrawPolyline(QStringLiteral("1 1"));
+    doc->DrawPolygon(QStringLiteral("1 1"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0].kind, QStringLiteral("polyline"));
     EXPECT_EQ(log[0].points.size(), 3);  // two segments

@@ -302,6 +302,52 @@ TEST_F(PreviewText, ParagraphsRunOntoTheNextPage) {
     doc->EndDoc();
 }
 
+// The lines of a run as the character-by-character walk breaks it: a line ends after the last
+// blank met since it began, or before the character whose line is at least the width.
+QStringList WalkedLines(PrintPreviewDocument& doc, const QString& text, float width) {
+    QStringList lines;
+    qsizetype s = 0, b = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype k = i - s + 1;
+        if (text[i].unicode() < u'!') b = k;
+        if (doc.TextWidth(text.mid(s, k)) >= width) {
+            if (b < 0) b = k - 1;
+            lines << text.mid(s, b);
+            s += b;
+            b = -1;
+        }
+    }
+    lines << text.mid(s);
+    return lines;
+}
+
+TEST_F(PreviewText, ParagraphsBreakWhereTheWalkBreaks) {
+    Record();
+    const QString text = QStringLiteral(
+        "Граница  земельного участка проходит по забору от точки н1 до точки н2, далее вдоль дороги "
+        "общего пользования; Кадастровыйномерземельногоучасткабезпробелов50:12:0101010:1234 и ещё   "
+        "несколько слов в конце. AVAVAVAVAWAYAVAVAVAV To Ta Te LTAVAVAVWAWAWAVAVAV yVAVAVAVAVAVAVAVAVAVAV");
+    // Kerned pairs make a line narrower than its characters' advances.
+    for (const float width : {1.3f, 2.2f, 3.0f, 4.45f, 7.7f, 12.0f}) {
+        SCOPED_TRACE(width);
+        doc->setMarginLeft(2);
+        doc->setMarginRight(doc->PageWidth() - 2 - width);
+        doc->setCurrentY(3);
+        log.clear();
+        doc->Paragraph(text);
+        QStringList expected;
+        for (const QString& line : WalkedLines(*doc, text, width)) {
+            QString trimmed = line;
+            while (trimmed.endsWith(u' ')) trimmed.chop(1);
+            if (!trimmed.isEmpty()) expected << trimmed;
+        }
+        QStringList got;
+        for (const auto& t : Texts()) got << t.text;
+        EXPECT_EQ(got, expected);
+    }
+    doc->EndDoc();
+}
+
 TEST_F(PreviewText, HeaderAndFooter) {
     Record();
     doc->setFooter(QStringLiteral("Page p$"));

@@ -493,7 +493,7 @@ TEST_F(OldNumberWindow, ReferenceOffersTheClipboardsNumberAndChangesNothing) {
 TEST_F(OldNumberWindow, WithTheStandInBothOnlineButtonsWait) {
     auto w = Open(OldLines({OldEntry(0, QStringLiteral("50:01:0101001:15"))}), true);
     for (QPushButton* b : {w->cmdFindInPKK, w->cmdInfoWMS}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(w->cmdFindInPKK->toolTip().endsWith(QStringLiteral(" (недоступно в этой версии)")));
+    EXPECT_TRUE(w->cmdFindInPKK->toolTip().endsWith(QStringLiteral("Не задан адрес сервиса: Setting.xml, раздел Online, strPKKurl")));
     EXPECT_TRUE(w->cmdInfoWMS->toolTip().endsWith(QStringLiteral("Не задан адрес сервиса: Setting.xml, раздел Online, strPKKurl")));
     EXPECT_TRUE(w->cmdAutoInner->isEnabled());
 }

@@ -32,6 +32,7 @@
 #include "model/smegnik.h"
 #include "model/sub.h"
 #include "online/rosreestr.h"
+#include "support/scripted_rosreestr.h"
 #include "support/scripted_ui.h"
 #include "view/contour/frm_kontur.h"
 
@@ -211,15 +212,15 @@ TEST(ContourSubDialogs, ButtonsFollowTheirSlotsAndTheLookupsTheClient) {
                                  "cmdRosreestr(3)", "cmdRosreestr(6)"}) {
             auto* b = w.Ctl<QPushButton>(QString::fromLatin1(name));
             EXPECT_FALSE(b->isEnabled()) << name;
-            // The reference waits for an address of the online services, the others for their code.
-            EXPECT_TRUE(b->toolTip().endsWith(std::string(name) == "cmdRosreestr(6)"
+            // The lookups and the checks wait for an address of the online services, the others for their code.
+            EXPECT_TRUE(b->toolTip().endsWith(QString::fromLatin1(name).startsWith(QStringLiteral("cmdRosreestr"))
                                                   ? QStringLiteral("Setting.xml, раздел Online, strPKKurl")
                                                   : QStringLiteral("Недоступно в этой версии")))
                 << name;
         }
         // A lookup keeps its own tooltip before the reason; the fills need no dialog.
         EXPECT_EQ(w.Ctl<QPushButton>(QStringLiteral("cmdRosreestr(4)"))->toolTip(),
-                  QStringLiteral("Найти на ПКК исходные объекты недвижимости\nНедоступно в этой версии"));
+                  QStringLiteral("Найти на ПКК исходные объекты недвижимости\nНе задан адрес сервиса: Setting.xml, раздел Online, strPKKurl"));
         EXPECT_TRUE(w.Ctl<QPushButton>(QStringLiteral("cmdAutoPrev"))->isEnabled());
     }
     Servis::openers().address = [](Servis::AddressCall&) { return false; };
@@ -556,6 +557,26 @@ TEST(ContourSubDialogs, OwnersFromTheNeighbours) {
 }
 
 // ---- Registry lookups
+
+// An export with the online check ends with the stop flag set (its Stop button's flag, set when
+// the run ends); the editor's single checks clear it, so its quarter button still asks the map
+// and fills the quarter it found.
+TEST(ContourSubDialogs, AQuarterCheckAfterAnExportWithTheOnlineCheck) {
+    SubMainWindow main;
+    testing_support::ScopedScriptedRosreestr fake;
+    testing_support::UseWGS(true);
+    Servis::project().bytProjectType = 0;
+    auto formed = Square(QStringLiteral("ЗУ1"), 5, 0, 0);
+    fake.script->Area(QStringLiteral("ЗУ1"), 2, {QStringLiteral("50:20:0010102")});
+    frmKontur w;
+    Open(w, {formed});
+    Servis::startup().blnStop = true;  // as the export dialog's run leaves it
+    Press(w, QStringLiteral("cmdRosreestr(0)"));
+    EXPECT_EQ(fake.script->queried, QStringList{QStringLiteral("ЗУ1/2")});
+    EXPECT_EQ(w.Ctl<QComboBox>(QStringLiteral("cboKvartal"))->currentText(), QStringLiteral("50:20:0010102"));
+    tavCoordinatesConvert::ResetState();
+}
+
 
 TEST(ContourSubDialogs, ParcelLookups) {
     SubMainWindow main;

@@ -18,6 +18,9 @@
 #include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "settings/setting_file.h"
+#include "model/polygon.h"
+#include "online/rosreestr.h"
+#include "support/scripted_rosreestr.h"
 #include "support/scripted_ui.h"
 #include "support/test_certificates.h"
 #include "support/test_env.h"
@@ -311,6 +314,56 @@ TEST_F(XmlExportWindowTest, SchemeModeKeysAndTheCrossingCheck) {
     EXPECT_EQ(StoredXmlOption(QStringLiteral("cboCertificatesSchemaParcels")), QStringLiteral("1"));
     EXPECT_EQ(StoredXmlOption(QStringLiteral("optZIP")), QStringLiteral("0"));
     EXPECT_EQ(StoredXmlOption(QStringLiteral("cboCertificates")), QStringLiteral("0"));
+}
+
+// "Проверить онлайн": before the document, OK reads "Онлайн...", Stop replaces the options and
+// the check box shows the step in progress; afterwards all comes back. Stop pressed during the
+// run ends the checks at their next test of the flag; the run goes on to the save dialog.
+TEST_F(XmlExportWindowTest, OnlineCheckBeforeTheDocument) {
+    testing_support::ScopedScriptedRosreestr fake;
+    auto& s = *fake.script;
+    testing_support::UseWGS(true);
+    auto& p = Servis::project();
+    p.bytProjectType = 0;
+    p.bytVidRabot = 8;
+    testing_support::AddKnownParcels(s, {QStringLiteral("50:01:0010203:5"), QStringLiteral("50:01:0010203:6")});
+    QStringList shown;
+    const auto previous = online::SetStatusWindow([&shown](const QString& text) { shown << text; });
+    frmXML w;
+    ASSERT_TRUE(w.chkOnline->isEnabled());
+    w.chkOnline->setChecked(true);
+    QStringList during;
+    s.onQuery = [&](tavRosreestr&) {
+        if (during.isEmpty())
+            during << w.cmdPrinat->text() << w.chkOnline->text() << QString::number(w.cmdStop->isVisibleTo(&w))
+                   << QString::number(w.fraZIP->isVisibleTo(&w));
+    };
+    ui_->ExpectSaveFile(QString());
+    w.cmdPrinat->click();
+    EXPECT_EQ(during, (QStringList{QStringLiteral("Онлайн..."), QStringLiteral("Проверка кварталов контура \"50:01:0010203:5\""),
+                                   QStringLiteral("1"), QStringLiteral("0")}));
+    EXPECT_EQ(w.chkOnline->text(), QStringLiteral("Проверить онлайн"));
+    EXPECT_FALSE(w.cmdStop->isVisibleTo(&w));
+    EXPECT_TRUE(w.fraZIP->isVisibleTo(&w));
+    EXPECT_EQ(w.cmdPrinat->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(s.queried.contains(QStringLiteral("50:01:0010203:6/2")));
+    EXPECT_TRUE(shown.isEmpty());  // nothing to remark
+
+    // Stop during the first parcel: the second is never reached; the remarks so far are shown.
+    s.records.clear();
+    s.queried.clear();
+    s.asked.clear();
+    s.onQuery = nullptr;
+    s.onLookup = [&](tavRosreestr&) { w.cmdStop->click(); };
+    ui_->ExpectSaveFile(QString());
+    w.cmdPrinat->click();
+    EXPECT_FALSE(s.queried.contains(QStringLiteral("50:01:0010203:6/2")));
+    EXPECT_FALSE(s.asked.contains(QStringLiteral("50:01:0010203:6")));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Участок: \"50:01:0010203:5\"\tНе удалось найти сведения")));
+    EXPECT_EQ(w.chkOnline->text(), QStringLiteral("Проверить онлайн"));
+    online::SetStatusWindow(previous);
+    tavCoordinatesConvert::ResetState();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "model/polygon.h"
 #include "model/spatial_util.h"
 #include "settings/setting_file.h"
+#include "online/rosreestr.h"
+#include "support/scripted_rosreestr.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/utilities/frm_utilits.h"
@@ -213,7 +215,7 @@ TEST_F(UtilitsWindow, ATextThatIsNoCodeChangesAndReportsNothing) {
     frmUtilits w;
     w.Form_Load();
     ScopedScriptedUi ui;  // no question, no message
-    for (const char* text : {"", "0046601", " 0046600", "46600", "0046600 ", "Поиск", "0047100"}) {
+    for (const char* text : {"", "0046601", " 0046600", "46600", "0046600 ", "Поиск", "0047101"}) {
         EXPECT_TRUE(w.RunUtilit(QString::fromUtf8(text), false)) << text;
         EXPECT_TRUE(w.lblStatus->text().isEmpty()) << text;
     }
@@ -520,4 +522,47 @@ TEST_F(UtilitsWindow, TheMacroRunsTheSwitchedOnRowsWithoutTheirQuestions) {
     EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Не найдены дубликаты контуров"));
     EXPECT_TRUE(w.Frame2->isEnabled());
     EXPECT_FALSE(w.IsBusy());
+}
+
+// ---- The online check
+
+// "Проверка Онлайн" on the registry client: the status line while it runs and after a clean,
+// a stopped and a remarked run.
+TEST_F(UtilitsWindow, TheOnlineCheckReportsHowItEnded) {
+    testing_support::ScopedScriptedRosreestr fake;
+    auto& s = *fake.script;
+    testing_support::UseWGS(true);
+    auto& p = Servis::project();
+    p.bytVidRabot = 8;
+    testing_support::AddKnownParcels(s, {QStringLiteral("50:01:0010203:5"), QStringLiteral("50:01:0010203:6")});
+    QStringList shown;
+    const auto previous = online::SetStatusWindow([&shown](const QString& text) { shown << text; });
+    frmUtilits w;
+    w.Form_Load();
+    ASSERT_TRUE(w.cmdOnline->isEnabled());
+    QString during;
+    s.onQuery = [&](tavRosreestr&) {
+        if (during.isEmpty()) during = w.lblStatus->text() + QLatin1Char('|') + QString::number(w.cmdStop->isVisibleTo(&w));
+    };
+    w.cmdOnline->click();
+    EXPECT_EQ(during, QStringLiteral("Проверка кварталов контура \"50:01:0010203:5\"|1"));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Онлайн-проверка проекта завершена. Ошибок не обнаружено"));
+    EXPECT_FALSE(w.cmdStop->isVisibleTo(&w));
+
+    // Stopped during the first parcel: the second is not reached.
+    s.onQuery = nullptr;
+    s.onLookup = [&](tavRosreestr&) { w.cmdStop->click(); };
+    s.asked.clear();
+    w.cmdOnline->click();
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Онлайн-проверка проекта прервана. Ошибок не обнаружено"));
+    EXPECT_FALSE(s.asked.contains(QStringLiteral("50:01:0010203:6")));
+
+    s.onLookup = nullptr;
+    s.records.erase(QStringLiteral("50:1:10203:6"));
+    w.cmdOnline->click();
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Онлайн-проверка проекта завершена. Найдены ошибки"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("Не удалось найти сведения о кадастровом номере земельного участка \"50:01:0010203:6\"")));
+    online::SetStatusWindow(previous);
+    tavCoordinatesConvert::ResetState();
 }
