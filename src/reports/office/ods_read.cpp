@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <iterator>
 
@@ -168,12 +169,14 @@ public:
         return true;
     }
 
-    void body(const XNode& root) {
-        const XNode* body = root.child(u"office:body");
-        const XNode* sheetRoot = body ? body->child(u"office:spreadsheet") : nullptr;
+    // The sheets of the document's body. The cells' texts and values are moved out of the tree,
+    // which is not used again.
+    void body(XNode& root) {
+        XNode* body = root.child(u"office:body");
+        XNode* sheetRoot = body ? body->child(u"office:spreadsheet") : nullptr;
         if (!sheetRoot) refuse(QStringLiteral("документ не является электронной таблицей"));
         indexStyles();
-        for (const auto& k : sheetRoot->kids) {
+        for (auto& k : sheetRoot->kids) {
             if (k.name == u"table:table") table(k);
             else if (k.name == u"table:named-expressions") namedExpressions(k, QString());
             else if (k.name == u"table:calculation-settings" || k.name == u"table:database-ranges") book_.bodyExtra.push_back(k);
@@ -240,7 +243,7 @@ private:
         indexed_ = true;
     }
 
-    void table(const XNode& t) {
+    void table(XNode& t) {
         Sheet* sheet = startTable(t);
         int row = 0;
         int columnsSeen = 0;
@@ -267,8 +270,8 @@ private:
         return sheet;
     }
 
-    void tableParts(const XNode& parent, Sheet& sheet, int& row, int& columnsSeen, bool header) {
-        for (const auto& k : parent.kids) {
+    void tableParts(XNode& parent, Sheet& sheet, int& row, int& columnsSeen, bool header) {
+        for (auto& k : parent.kids) {
             if (k.name == u"table:table-row") {
                 tableRow(k, sheet, row, header);
             } else if (k.name == u"table:table-column") {
@@ -292,7 +295,8 @@ private:
         }
     }
 
-    void tableRow(const XNode& r, Sheet& sheet, int& row, bool header) {
+    // A row of the sheet; its cells' texts and values are moved out of the row's elements.
+    void tableRow(XNode& r, Sheet& sheet, int& row, bool header) {
         const int rep = repeatOf(r, u"table:number-rows-repeated"_v);
         if (qint64(row) + rep > kMaxRows) refuse(QStringLiteral("на листе больше 1 048 576 строк"));
         RowRun run;
@@ -303,7 +307,7 @@ private:
         run.row.header = header;
         int column = 0;
         run.row.cells.reserve(r.kids.size());
-        for (const auto& c : r.kids) {
+        for (auto& c : r.kids) {
             if (c.name != u"table:table-cell"_v && c.name != u"table:covered-table-cell"_v) continue;
             const int crep = repeatOf(c, u"table:number-columns-repeated"_v);
             if (qint64(column) + crep > kMaxColumns) refuse(QStringLiteral("в строке больше 16 384 столбцов"));
@@ -318,19 +322,19 @@ private:
         sheet.rows.push_back(std::move(run));
     }
 
-    void cell(const XNode& c, Cell& cell, Sheet& sheet, int row, int column, int rowRepeat) {
+    void cell(XNode& c, Cell& cell, Sheet& sheet, int row, int column, int rowRepeat) {
         // The cell's attributes in one pass; the values by their type after it.
         const QString *colSpan = nullptr, *rowSpan = nullptr, *repeated = nullptr;
-        const QString *date = nullptr, *time = nullptr, *boolean = nullptr, *string = nullptr, *number = nullptr;
-        for (const auto& [n, v] : c.attrs) {
-            if (n == u"table:style-name"_v) cell.style = v;
-            else if (n == u"office:value-type"_v) cell.valueType = v;
+        QString *date = nullptr, *time = nullptr, *boolean = nullptr, *string = nullptr, *number = nullptr;
+        for (auto& [n, v] : c.attrs) {
+            if (n == u"table:style-name"_v) cell.style = std::move(v);
+            else if (n == u"office:value-type"_v) cell.valueType = std::move(v);
             else if (n == u"office:value"_v) number = &v;
             else if (n == u"table:number-columns-spanned"_v) colSpan = &v;
             else if (n == u"table:number-rows-spanned"_v) rowSpan = &v;
             else if (n == u"table:number-columns-repeated"_v) repeated = &v;
-            else if (n == u"table:formula"_v) cell.formula = v;
-            else if (n == u"office:currency"_v) cell.currency = v;
+            else if (n == u"table:formula"_v) cell.formula = std::move(v);
+            else if (n == u"office:currency"_v) cell.currency = std::move(v);
             else if (n == u"office:date-value"_v) date = &v;
             else if (n == u"office:time-value"_v) time = &v;
             else if (n == u"office:boolean-value"_v) boolean = &v;
@@ -344,17 +348,17 @@ private:
             cell.colSpan = std::min(cell.colSpan, kMaxColumns - column + 1);
             cell.rowSpan = std::min(cell.rowSpan, kMaxRows - row + 1);
         }
-        const QString* value = cell.valueType == u"date"_v      ? date
+        QString* value = cell.valueType == u"date"_v      ? date
                                : cell.valueType == u"time"_v    ? time
                                : cell.valueType == u"boolean"_v ? boolean
                                : cell.valueType == u"string"_v  ? string
                                                               : number;
-        if (value) cell.value = *value;
+        if (value) cell.value = std::move(*value);
         bool rich = false;
         int paragraphs = 0;
-        std::vector<const XNode*> asRead;  // kept only when one of them holds more than characters
+        QVarLengthArray<XNode*, 4> asRead;  // kept only when one of them holds more than characters
         int offset = 0;
-        for (const auto& k : c.kids) {
+        for (auto& k : c.kids) {
             if (k.name == u"text:p"_v || k.name == u"text:h"_v) {
                 // The paragraphs joined by line breaks.
                 if (paragraphs++ > 0) cell.text += u'\n';
@@ -366,13 +370,13 @@ private:
                 else cell.text += text;
                 asRead.push_back(&k);
             } else if (k.name == u"draw:frame"_v && rowRepeat == 1) {
-                if (!picture(k, sheet, row, column)) cell.extra.push_back(k);
+                if (!picture(k, sheet, row, column)) cell.extra.push_back(std::move(k));
             } else if (!k.isText()) {
-                cell.extra.push_back(k);
+                cell.extra.push_back(std::move(k));
             }
         }
         if (rich)
-            for (const XNode* k : asRead) cell.rich.push_back(*k);
+            for (XNode* k : asRead) cell.rich.push_back(std::move(*k));
         for (auto& e : cell.extra) embedLinked(e);
         if (cell.valueType == u"string"_v && !cell.value.isEmpty() && paragraphs == 0) cell.text = cell.value;
     }
