@@ -178,6 +178,35 @@ void BM_ExportRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportRun)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Complexity();
 
+// The writing alone: the boundary plan's root writes the same document into its file as the run
+// does (streamed, no read-back: the run's schema check reads it), without the run's checks and the
+// schema check, beside the text writer below.
+void BM_ExportRootWrite(benchmark::State& state) {
+    const int parcels = int(state.range(0));
+    const QString checked = RunBenchChecked(state, parcels);
+    if (checked.isEmpty()) return;
+    const QString folder = RunBench().dir.filePath(QStringLiteral("root"));
+    const QString path = folder + QStringLiteral("/GKUZU.xml");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder + QStringLiteral("/App"));
+        ExportContext context;
+        context.strDirXMLfull = folder;
+        context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        context.txtDateRabot = Servis::project().dateCadastral;
+        context.blnRunValidates = true;
+        state.ResumeTiming();
+        if (!context.tavSaveMPxml(path)) {
+            state.SkipWithError("the root wrote no document");
+            return;
+        }
+    }
+    state.counters["doc_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.SetComplexityN(parcels);
+}
+BENCHMARK(BM_ExportRootWrite)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Complexity();
+
 // One node of the written document as the text writer takes it.
 struct RunBenchEvent {
     enum Kind { Start, Text, End } kind;

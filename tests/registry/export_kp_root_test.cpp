@@ -17,7 +17,9 @@
 #include "common/state.h"
 #include "model/address.h"
 #include "model/client.h"
+#include "model/coordination.h"
 #include "model/document.h"
+#include "model/permited.h"
 #include "model/polygon.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
@@ -248,6 +250,103 @@ TEST_F(KpRoot, SpecialUseZoneIsAValidZoneToGknWithItsMapPlan) {
     EXPECT_FALSE(Remarked(S("СНИЛС"))) << Remarks();
     EXPECT_FALSE(Remarked(S("подзона"))) << Remarks();
     EXPECT_FALSE(Remarked(S("Кадастровый район"))) << Remarks();
+}
+
+// Every zone kind under each purpose of works, set up as the project dialog and the contour's
+// data set them, written whole: the zone document validates against the newer schema, and so
+// does the inner document where one is written.
+TEST_F(KpRoot, EveryZoneKindUnderEachPurposeValidates) {
+    Servis::project().strDeclarant = Declarant(1).Save();
+    ASSERT_EQ(Servis::settings().bytVersionSchemaKP2, 1);
+    tavPermited use;
+    use.SetPermittedUse(S("Жилая застройка"));
+    use.strLandUse = QStringLiteral("214001000000");
+    for (quint8 kind = 0; kind <= 2; ++kind)
+        for (quint8 purpose = 0; purpose <= 6; ++purpose) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", purpose " << int(purpose));
+            Servis::project().bytObjectKP = kind;
+            Servis::project().bytVisitPurpose = purpose;
+            const bool parts = purpose >= 4;
+            // A formation draws a formed contour, the other purposes the zone as registered, and
+            // the parts purposes a linear contour.
+            zone_->TipPod = parts ? 80 : purpose == 0 ? 5 : 0;
+            zone_->CodeZone = kind == 0 ? QStringLiteral("218020010001")
+                            : kind == 1 ? QStringLiteral("218010000000")
+                                        : QStringLiteral("218040040000");
+            zone_->EconomicCadastrals = kind == 2 ? QStringLiteral("50:08:0010101:5") : QString();
+            zone_->PermittedUses = kind == 1 ? use.Save() : QString();
+            context_.strZamech.clear();
+            context_.bytKindZone = 0;
+            const QString inner = InnerPath(kind == 2 ? "TerritoryToGKN_" : "MapPlan_");
+            Write(OuterPath(), inner);
+            QString reason;
+            EXPECT_TRUE(FileValid(OuterPath(), registry_testing::kZoneToGkn05, &reason))
+                << reason.toStdString() << Remarks();
+            const char* container = purpose == 3 ? "ArchiveZones" : (purpose == 0 || purpose == 4) ? "NewZones"
+                                                                                                   : "ChangedZones";
+            EXPECT_EQ(Count(outer_, QStringLiteral("/ZoneToGKN/") + QString::fromLatin1(container)), 1);
+            EXPECT_EQ(QFileInfo::exists(inner), purpose != 3);
+            if (purpose == 3) continue;
+            EXPECT_TRUE(FileValid(inner, kind == 2 ? registry_testing::kTerritory01 : registry_testing::kMapPlan01,
+                                  &reason))
+                << reason.toStdString() << Remarks();
+        }
+}
+
+// The map-plan of every boundary kind, new and changed, whole and by parts, with the outer
+// boundary document, and the map-plan written alone ("MapPlan отдельно") for every object kind:
+// each validates (the economic zone's is a TerritoryToGKN). The state border has no place in the
+// schemas, which the remarks say. (The zones' map-plans inside their packages are the table above.)
+TEST_F(KpRoot, MapPlanOfEveryObjectKindValidates) {
+    Servis::Project& p = Servis::project();
+    tavCoordination agreed;
+    agreed.SetName(S("Администрация Московской области"));
+    agreed.strAppointment = S("Глава");
+    agreed.strFamilyName = S("Сидоров");
+    agreed.strFirstName = S("Семён");
+    p.strCoordinations = agreed.Save();
+    p.strInformationNumberReg = QStringLiteral("77-123");
+    p.dateInformationReg = QDate(2024, 2, 1);
+    p.strInformationNameArchive = S("Государственный фонд данных");
+    zone_->SubjectsBoundary = S("50 Московская область\r77 Москва");
+    zone_->AccountNumber = QStringLiteral("12");
+    tavPermited use;
+    use.SetPermittedUse(S("Жилая застройка"));
+    use.strLandUse = QStringLiteral("214001000000");
+    zone_->PermittedUses = use.Save();
+    const QString noPlace = S("Данный вид границы не предусмотрен выбранной XML-схемой");
+    QString reason;
+    for (quint8 kind = 3; kind <= 6; ++kind)
+        for (const quint8 purpose : {0, 1, 4, 5}) {  // new and changed, the object and its parts
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", purpose " << int(purpose));
+            p.bytObjectKP = kind;
+            p.bytVisitPurpose = purpose;
+            zone_->TipPod = purpose >= 4 ? 80 : purpose == 0 ? 5 : 0;
+            context_.strZamech.clear();
+            Write();
+            EXPECT_EQ(Remarked(noPlace), kind == 6) << Remarks();
+            if (kind == 6) continue;
+            EXPECT_TRUE(FileValid(OuterPath(), registry_testing::kBoundToGkn03, &reason))
+                << reason.toStdString() << Remarks();
+            EXPECT_TRUE(FileValid(InnerPath(), registry_testing::kMapPlan01, &reason))
+                << reason.toStdString() << Remarks();
+        }
+    Servis::settings().bytZoneToGKN = 1;
+    p.bytVisitPurpose = 0;
+    zone_->TipPod = 5;
+    const QString alone = dir_.filePath(QStringLiteral("out/alone.xml"));
+    for (quint8 kind = 0; kind <= 5; ++kind) {
+        SCOPED_TRACE(testing::Message() << "alone, kind " << int(kind));
+        p.bytObjectKP = kind;
+        zone_->CodeZone = kind == 0 ? QStringLiteral("218020010001") : kind == 2 ? QStringLiteral("218040040000")
+                                                                                 : QStringLiteral("218010000000");
+        zone_->EconomicCadastrals = kind == 2 ? QStringLiteral("50:08:0010101:5") : QString();
+        context_.strZamech.clear();
+        Write(alone, alone);
+        EXPECT_EQ(outer_.documentElement().name(), kind == 2 ? QStringLiteral("TerritoryToGKN") : QStringLiteral("MapPlan"));
+        EXPECT_TRUE(FileValid(alone, kind == 2 ? registry_testing::kTerritory01 : registry_testing::kMapPlan01, &reason))
+            << reason.toStdString() << Remarks();
+    }
 }
 
 TEST_F(KpRoot, SettlementBoundaryAndEconomicZone) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/engineers.h"
 #include "common/project_state.h"
@@ -38,13 +39,13 @@ using Pol = std::shared_ptr<tavPolygon>;
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// A 30 by 40 m rectangle of new points (accuracy 0.10) at (x0, y0).
-Pol RootRectangle(const QString& name, qint32 kind, double x0 = 1000, double y0 = 2000, bool old = false) {
+// A width by height rectangle (accuracy 0.10) at (x0, y0): new points, or old ones equal to them.
+Pol RootBox(const QString& name, qint32 kind, double x0, double y0, double width, double height, bool old) {
     auto contour = std::make_shared<tavPolygon>();
     contour->Name = name;
     contour->TipPod = kind;
     contour->Kvartal = QStringLiteral("50:01:0010101");
-    const double xy[4][2] = {{x0, y0}, {x0 + 30, y0}, {x0 + 30, y0 + 40}, {x0, y0 + 40}};
+    const double xy[4][2] = {{x0, y0}, {x0 + width, y0}, {x0 + width, y0 + height}, {x0, y0 + height}};
     for (int i = 0; i < 4; ++i) {
         const auto point = contour->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], !old, QStringLiteral("-"),
                                               QStringLiteral("-"), 0.1);
@@ -52,6 +53,11 @@ Pol RootRectangle(const QString& name, qint32 kind, double x0 = 1000, double y0 
     }
     contour->KalkMaxMin(true);
     return contour;
+}
+
+// A 30 by 40 m rectangle of new points (accuracy 0.10) at (x0, y0).
+Pol RootRectangle(const QString& name, qint32 kind, double x0 = 1000, double y0 = 2000, bool old = false) {
+    return RootBox(name, kind, x0, y0, 30, 40, old);
 }
 
 // The neighbour 50:01:0010101:30, six points around two 10 m squares in a row; the first
@@ -753,6 +759,84 @@ TEST_F(MpRoot, PartsOnlyDocumentValidates) {
     EXPECT_EQ(Count(QStringLiteral("MP/Package/SubParcels/NewSubParcel")), 1);
 }
 
+// Every kind of works of the project dialog, each with the parcels an engineer draws for it,
+// written whole and validated: the package holds the section of the kind of works.
+TEST_F(MpRoot, EveryKindOfWorksValidates) {
+    const QString source = QStringLiteral("50:01:0010101:10");
+    const QString second = QStringLiteral("50:01:0010101:11");
+    const auto formed = [](int n, const QString& prev) {
+        const Pol parcel = Add(RootRectangle(QStringLiteral("ЗУ%1").arg(n), 5, 1000 + 40.0 * n));
+        parcel->prev = prev;
+        parcel->Providing = QStringLiteral("50:01:0010101:7");
+        return parcel;
+    };
+    const auto registered = [](const QString& number, qint32 kind, double x0) {
+        const Pol parcel = Add(RootRectangle(number, kind, x0, 2000, true));
+        parcel->AreaInGKN = 1200;
+        return parcel;
+    };
+    // A 10 m square part of the kind inside the parcel at x0; a registered part has old points.
+    const auto part = [](const QString& name, qint32 kind, double x0) {
+        const Pol p = RootBox(name, kind, x0 + 5, 2005, 10, 10, kind == 45);
+        p->EncumbranceType = QStringLiteral("022001000000");
+        return Add(p);
+    };
+    struct Case {
+        quint8 works;
+        std::function<void()> draw;
+        const char* section;  // under the package, once
+    };
+    Servis::project().strAgreementDocument = Image(QStringLiteral("agreement.pdf"));
+    const Case cases[] = {
+        {0, [&] { formed(1, source + u'\r' + second); }, "FormParcels"},
+        {1, [&] { formed(1, source), formed(2, source); }, "FormParcels"},
+        {2, [&] { formed(1, source + u'\r' + second), formed(2, source + u'\r' + second); }, "FormParcels"},
+        {3,
+         [&] {
+             formed(1, source);
+             registered(source, 10, 1200);
+         },
+         "FormParcels/ChangeParcel"},
+        {4, [&] { formed(1, source); }, "FormParcels"},
+        {5,
+         [&] {
+             formed(1, QStringLiteral("50:01:0010101:20"));
+             const Pol ez = registered(QStringLiteral("50:01:0010101:20"), 10, 1200);
+             ez->EZdel = QStringLiteral("50:01:0010101:21");
+         },
+         "FormParcels/ChangeParcel/DeleteEntryParcels"},
+        {6, [&] { formed(1, QString()); }, "FormParcels"},
+        {7,
+         [&] {
+             registered(source, 0, 1000);
+             part(S("чзу1"), 50, 1000);
+         },
+         "SubParcels/NewSubParcel"},
+        {8, [&] { registered(source, 0, 1000); }, "SpecifyParcel"},
+        {9, [&] { formed(1, QString()), formed(2, QString()); }, "FormParcels"},
+        {10, [&] { registered(source, 0, 1000); }, "SpecifyParcel"},
+        {10, [&] { registered(source, 0, 1000), registered(second, 0, 1040); }, "SpecifyParcelsApproximal"},
+        {11,
+         [&] {
+             registered(source, 0, 1000);
+             part(QStringLiteral("1"), 45, 1000)->ChUtochn = true;
+         },
+         "SubParcels/ExistSubParcel"},
+        {12, [&] { formed(1, source); }, "FormParcels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "works " << int(c.works));
+        Servis::project().collPolygons.Clear();
+        Servis::project().bytVidRabot = c.works;
+        c.draw();
+        context_.strZamech.clear();
+        ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+        EXPECT_TRUE(Valid()) << context_.strZamech.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("MP/Package/") + QString::fromLatin1(c.section)), 1)
+            << context_.strZamech.toStdString();
+    }
+}
+
 // ---- The scheme of parcel layout
 
 class SchemaParcelsRoot : public MpRoot {
@@ -798,6 +882,71 @@ TEST_F(SchemaParcelsRoot, OneAndTwoParcelsOfTheOlderSchema) {
     ASSERT_TRUE(WriteScheme());
     Valid(registry_testing::kSchemaParcels01);
     EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel/@Definition")), 2);
+}
+
+// The scheme's parcels as an engineer draws them, each written whole and validated: what varies
+// is in the path checked.
+TEST_F(SchemaParcelsRoot, EveryShapeOfParcelValidates) {
+    const auto withScheme = [](const std::function<void(tavSchemaParcels&)>& edit) {
+        tavSchemaParcels scheme;
+        scheme.Import(Servis::project().strSchemaParcels);
+        edit(scheme);
+        Servis::project().strSchemaParcels = scheme.Save();
+    };
+    const QString kept = Servis::project().strSchemaParcels;
+    struct Case {
+        const char* label;
+        std::function<void()> draw;
+        const char* path;  // under SchemaParcels/NewParcels
+        int count;
+    };
+    const Case cases[] = {
+        {"one parcel", [] { Add(RootRectangle(S("ЗУ1"), 5)); }, "NewParcel/Utilization", 1},
+        {"two parcels",
+         [] {
+             Add(RootRectangle(S("ЗУ1"), 5));
+             Add(RootRectangle(S("ЗУ2"), 5, 1100));
+         },
+         "NewParcel/@Definition", 2},
+        {"a parcel with a hole",
+         [] {
+             Add(RootRectangle(S("ЗУ1"), 5));
+             Add(RootBox(S("ЗУ1 внутренний"), 30, 1010, 2010, 10, 10, false));
+         },
+         "NewParcel/Entity_Spatial/Spatial_Element", 2},
+        {"a parcel of two contours",
+         [] {
+             Add(RootRectangle(S("ЗУ1(1)"), 7));
+             Add(RootRectangle(S("ЗУ1(2)"), 7, 1100));
+         },
+         "NewParcel/Contours/Contour", 2},
+        {"a parcel in a territorial zone",
+         [&] {
+             withScheme([](tavSchemaParcels& scheme) {
+                 scheme.strAccountNumber = QStringLiteral("Ж-1");
+                 scheme.strNameZone = S("Жилая зона");
+             });
+             Add(RootRectangle(S("ЗУ1"), 5));
+         },
+         "NewParcel/TerritorialZone", 1},
+        {"previous numbers and two issuing organs",
+         [&] {
+             withScheme([](tavSchemaParcels& scheme) { scheme.strIssueOrgans = S("Администрация\rКомитет"); });
+             Add(RootRectangle(S("ЗУ1"), 5))->prev = QStringLiteral("50:01:0010101:10\r50:01:0010101:11");
+         },
+         "NewParcel/Prev_CadastralNumbers/CadastralNumber", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Servis::project().collPolygons.Clear();
+        Servis::project().strSchemaParcels = kept;
+        c.draw();
+        context_.strZamech.clear();
+        ASSERT_TRUE(WriteScheme()) << context_.strZamech.toStdString();
+        EXPECT_TRUE(Valid(registry_testing::kSchemaParcels01)) << context_.strZamech.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/") + QString::fromLatin1(c.path)), c.count)
+            << context_.strZamech.toStdString();
+    }
 }
 
 TEST_F(SchemaParcelsRoot, FormingMethodOfTheNewerSchema) {
