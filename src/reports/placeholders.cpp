@@ -35,13 +35,18 @@ namespace {
 
 const QString kSquare = QStringLiteral(" м") + QChar(0x00B2);
 
-// What the rows read, worked out once per call and only when a row asks for it.
+// What the rows read, worked out once per walk (one text, or every cell of a range) and only
+// when a row asks for it. Nothing the rows read changes while the cells are filled, so a row's
+// value is computed once and put into every text that holds its key; a value that fails is not
+// kept, and fails again at the next text that asks for it.
 struct Context {
     const TagArguments& a;
     QString number;  // the number of the object as the caller's rules make it
     QString plain;   // the same without blanks, from "#KN_BLOCK#" on
     std::optional<Servis::ClientList> ownClients;
     std::optional<SmegMeeting::Values> meeting;
+    std::vector<std::optional<QString>> values;  // by row of the table, once computed
+    std::vector<std::optional<bool>> applies;    // by group, once asked
 
     const Servis::ClientList& Clients() {
         if (a.clients) return *a.clients;
@@ -288,9 +293,10 @@ const std::vector<TagRow>& PlaceholderTable() {
     return table;
 }
 
-QString ReplaceTags(QString& text, const TagArguments& arguments) {
-    if (!text.contains(u'#')) return QString();
-    Context c{arguments, arguments.number, QString(), std::nullopt, std::nullopt, std::nullopt};
+namespace {
+
+Context MakeContext(const TagArguments& arguments) {
+    Context c{arguments, arguments.number, QString(), std::nullopt, std::nullopt, {}, {}, std::nullopt};
     // The number of the object: an inspection act is named by its works; otherwise a contour
     // whose designation is a cadastral number names it when the caller gave none.
     if (Servis::IsAktObsled()) c.number = Servis::project().strVidRabot;
@@ -302,34 +308,59 @@ QString ReplaceTags(QString& text, const TagArguments& arguments) {
     }
     c.plain = c.number;
     c.plain.remove(u' ');
+    c.values.resize(Rows().size());
+    c.applies.resize(std::size_t(TagGroup::ContourOrMapPlan) + 1);
+    return c;
+}
+
+// The row of the table whose key is the text, or -1.
+int RowOfKey(QStringView key) {
+    static const QHash<QStringView, int> index = [] {
+        QHash<QStringView, int> h;
+        const auto& rows = Rows();
+        for (int i = 0; i < int(rows.size()); ++i) h.insert(QStringView(rows[std::size_t(i)].key), i);
+        return h;
+    }();
+    return index.value(key, -1);
+}
+
+QString ReplaceTagsIn(QString& text, Context& c) {
+    if (!text.contains(u'#')) return QString();
     // The keys the text holds are found in one pass over its "#" signs; a value put in may bring
     // keys of later rows, which are marked as it goes in.
     const auto& rows = Rows();
     std::vector<bool> present(rows.size(), false);
-    const auto mark = [&rows, &present](const QString& t) {
-        static const QHash<QString, int> index = [&rows] {
-            QHash<QString, int> h;
-            for (int i = 0; i < int(rows.size()); ++i) h.insert(rows[std::size_t(i)].key, i);
-            return h;
-        }();
+    const auto mark = [&present](const QString& t) {
         for (qsizetype at = t.indexOf(u'#'); at >= 0;) {
             const qsizetype end = t.indexOf(u'#', at + 1);
             if (end < 0) break;
-            if (const auto it = index.constFind(t.mid(at, end - at + 1)); it != index.cend()) present[std::size_t(*it)] = true;
+            if (const int row = RowOfKey(QStringView(t).mid(at, end - at + 1)); row >= 0) present[std::size_t(row)] = true;
             at = end;
         }
     };
     mark(text);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        if (!present[i] || !Applies(r.group, c)) continue;
-        const QString value = r.dash ? TextOrDash(r.value(c)) : r.value(c);
-        text.replace(r.key, value);
-        mark(value);
+        if (!present[i]) continue;
+        auto& applies = c.applies[std::size_t(r.group)];
+        if (!applies) applies = Applies(r.group, c);
+        if (!*applies) continue;
+        auto& value = c.values[i];
+        if (!value) value = r.dash ? TextOrDash(r.value(c)) : r.value(c);
+        text.replace(r.key, *value);
+        mark(*value);
     }
     if (text.contains(kErrorsMarker)) return kErrorsMarker;
     if (text.contains(kTableMarker)) return kTableMarker;
     return QString();
+}
+
+}  // namespace
+
+QString ReplaceTags(QString& text, const TagArguments& arguments) {
+    if (!text.contains(u'#')) return QString();
+    Context c = MakeContext(arguments);
+    return ReplaceTagsIn(text, c);
 }
 
 QString ReplaceTags(QString& text, const QString& number, const tavPolygon* contour, bool notice,
@@ -353,6 +384,7 @@ QString ReplaceTags(QString& text, const QString& number, const tavPolygon* cont
 int ReplaceInRange(office::Sheet* sheet, int firstRow, int rowSpan, int firstColumn, int columnSpan,
                    const TagArguments& arguments) {
     int visited = 0;
+    std::optional<Context> c;  // made at the first text that holds a "#"
     for (int column = firstColumn; column <= firstColumn + columnSpan; ++column) {
         for (int row = firstRow; row <= firstRow + rowSpan; ++row) {
             ++visited;
@@ -363,7 +395,9 @@ int ReplaceInRange(office::Sheet* sheet, int firstRow, int rowSpan, int firstCol
                 if (text.isEmpty()) continue;
                 const QString before = text;
                 try {
-                    ReplaceTags(text, arguments);
+                    if (!text.contains(u'#')) continue;
+                    if (!c) c.emplace(MakeContext(arguments));
+                    ReplaceTagsIn(text, *c);
                 } catch (const AppError&) {
                     // What was replaced before the failure is still written.
                 }

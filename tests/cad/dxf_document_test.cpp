@@ -195,6 +195,39 @@ TEST_F(DxfDocument, CreatedEntitiesReadBackAsWritten) {
     EXPECT_EQ(inserts, 1) << read.dump();
 }
 
+// Table entries are remembered once found: a rename, an entry added or a record inserted before
+// them must still give the entry as it stands.
+TEST(DxfTables, EntriesFollowRenamesAndInserts) {
+    dxf::Document doc = dxf::Document::Parse(platform::toCp1251(S("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n2\n"
+                                                                   "  0\nLAYER\n  2\nА\n  0\nLAYER\n  2\nB\n  0\nENDTAB\n  0\nENDSEC\n"
+                                                                   "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n")),
+                                             S("t.dxf"));
+    // The records held for change while entries are looked up, as the drawing's layouts do.
+    std::vector<dxf::Record>& records = doc.records();
+    const qsizetype a = doc.TableEntry("LAYER", S("А"));
+    const qsizetype b = doc.TableEntry("LAYER", S("B"));
+    ASSERT_EQ(a, 2);
+    ASSERT_EQ(b, 3);
+    // Renamed in place: the old name is no entry any more.
+    dxf::Record& entry = records[size_t(a)];
+    entry.pairs[size_t(entry.find(2))].set(platform::toCp1251(S("Ц")));
+    EXPECT_EQ(doc.TableEntry("LAYER", S("А")), -1);
+    EXPECT_EQ(doc.TableEntry("LAYER", S("Ц")), a);
+    // An entry added, and a layer's entity added after it, find the new entry.
+    EXPECT_EQ(doc.TableEntry("LAYER", S("Новый")), -1);
+    const qsizetype added = dxf::EnsureLayer(doc, S("Новый"));
+    EXPECT_EQ(doc.TableEntry("LAYER", S("Новый")), added);
+    dxf::AddPoint(doc, S("Новый"), {1, 2, 0});
+    EXPECT_EQ(doc.TableEntry("LAYER", S("Новый")), added);
+    // A record inserted before the table moves every entry down by one.
+    dxf::Record other;
+    other.pairs.push_back({QByteArray("999"), 999});
+    doc.Insert(0, other);
+    EXPECT_EQ(doc.TableEntry("LAYER", S("B")), b + 1);
+    EXPECT_EQ(doc.TableEntry("LAYER", S("Новый")), added + 1);
+    EXPECT_TRUE(doc.Bytes().contains(platform::toCp1251(S("  2\nЦ\n"))));
+}
+
 TEST(DxfRead, RefusesBadFilesNamingTheFileAndLine) {
     const QByteArray good = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
     struct Case {

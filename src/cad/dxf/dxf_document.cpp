@@ -9,6 +9,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
@@ -158,12 +159,19 @@ std::optional<qint64> ToInt(const QByteArray& value) {
     return v;
 }
 
+qsizetype NumberText(double value, char* to) {
+    const auto r = std::to_chars(to, to + 40, value);
+    qsizetype n = r.ptr - to;
+    if (std::string_view(to, size_t(n)).find_first_of(".en") == std::string_view::npos) {
+        to[n++] = '.';
+        to[n++] = '0';
+    }
+    return n;
+}
+
 QByteArray Number(double value) {
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    QByteArray out(buf, r.ptr - buf);
-    if (!out.contains('.') && !out.contains('e') && !out.contains("n")) out += ".0";
-    return out;
+    char buf[48];
+    return QByteArray(buf, NumberText(value, buf));
 }
 
 QString EscapeMText(const QString& value) {
@@ -274,6 +282,9 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
 
     const QByteArray ver = trimmed(d.HeaderValue("$ACADVER", 1));
     if (!ver.isEmpty()) d.version_ = QString::fromLatin1(ver).toUpper();
+    bool numbered = false;
+    const int number = d.version_.mid(2).toInt(&numbered);
+    d.versionNumber_ = numbered ? number : 1009;
     if (d.versionNumber() >= 1021) {
         d.encoding_ = Encoding::Utf8;
     } else {
@@ -319,12 +330,6 @@ void Document::Check() {
     }
 }
 
-int Document::versionNumber() const {
-    bool ok = false;
-    const int n = version_.mid(2).toInt(&ok);
-    return ok ? n : 1009;
-}
-
 QString Document::text(const QByteArray& value) const {
     QString s;
     switch (encoding_) {
@@ -341,17 +346,21 @@ QString Document::text(const QByteArray& value) const {
     return decodeUnicodeEscapes(s);
 }
 
-QByteArray Document::encode(const QString& text) const {
+namespace {
+
+// A text as a value in the encoding, character by character: control characters and line breaks
+// become blanks, a character the code page lacks "\U+XXXX".
+QByteArray encodeSlowly(Encoding encoding, const QString& text) {
     QString clean = text;
     clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
     for (QChar& c : clean) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u' ';
     }
-    if (encoding_ == Encoding::Utf8) return clean.toUtf8();
+    if (encoding == Encoding::Utf8) return clean.toUtf8();
     QByteArray out;
     out.reserve(clean.size());
     for (const QChar c : clean) {
-        if (encoding_ == Encoding::Cp1251) {
+        if (encoding == Encoding::Cp1251) {
             const QString one(c);
             if (c.unicode() < 0x80) {
                 out += char(c.unicode());
@@ -369,29 +378,122 @@ QByteArray Document::encode(const QString& text) const {
     return out;
 }
 
-QByteArray Document::Bytes() const {
+}  // namespace
+
+bool Document::encodePlain(QStringView text, char* to) const {
+    if (encoding_ != Encoding::Cp1251) return false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    }
+    platform::encodeCp1251(text, to);
+    // A character the code page lacks came out as "?".
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (to[i] == '?' && text[i] != u'?') return false;
+    }
+    return true;
+}
+
+void Document::encodeTo(QByteArray& out, const QString& text) const {
+    // Most texts hold no control character and fit the code page: encoded in one pass.
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    if (encodePlain(text, out.data() + at)) return;
+    out.resize(at);
+    out += encodeSlowly(encoding_, text);
+}
+
+QByteArray Document::encode(const QString& text) const {
     QByteArray out;
-    out.reserve(source_.size() + 4096);
+    encodeTo(out, text);
+    return out;
+}
+
+const char* Document::Keep(const char* data, qsizetype size) {
+    constexpr qsizetype kChunk = 256 * 1024;
+    if (!store_) store_ = std::make_shared<Store>();
+    Store& s = *store_;
+    if (s.chunks.empty() || s.room - s.used < size) {
+        s.room = std::max(kChunk, size);
+        s.chunks.push_back(std::make_unique<char[]>(size_t(s.room)));
+        s.used = 0;
+    }
+    char* at = s.chunks.back().get() + s.used;
+    if (size > 0) std::memcpy(at, data, size_t(size));
+    s.used += size;
+    return at;
+}
+
+namespace {
+
+// A new pair's code as "%3d" writes it: right-aligned in three places.
+qsizetype codeText(qint32 code, char* to) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, code);
+    const qsizetype digits = r.ptr - buf;
+    const qsizetype pad = digits < 3 ? 3 - digits : 0;
+    std::memset(to, ' ', size_t(pad));
+    std::memcpy(to + pad, buf, size_t(digits));
+    return pad + digits;
+}
+
+}  // namespace
+
+bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& put) const {
+    // Unchanged pairs stand in the source one after another, so a run of them is copied at once;
+    // everything goes out through a buffer, and a run longer than the buffer goes out as it is.
+    constexpr qsizetype kBuffer = 1 << 20;
+    QByteArray buffer(kBuffer, Qt::Uninitialized);
+    qsizetype used = 0;
+    const auto append = [&](const char* from, qsizetype n) {
+        if (used + n > kBuffer) {
+            if (used > 0 && !put(buffer.constData(), used)) return false;
+            used = 0;
+            if (n > kBuffer) return put(from, n);
+        }
+        std::memcpy(buffer.data() + used, from, size_t(n));
+        used += n;
+        return true;
+    };
+    qint64 runBegin = -1, runEnd = -1;
+    const auto endRun = [&]() {
+        const bool ok = runBegin < 0 || append(source_.constData() + runBegin, runEnd - runBegin);
+        runBegin = runEnd = -1;
+        return ok;
+    };
     for (const Record& r : records_) {
         for (const Pair& p : r.pairs) {
             if (!p.changed()) {
-                out.append(source_.constData() + p.rawBegin, p.rawEnd - p.rawBegin);
+                if (runBegin >= 0 && p.rawBegin != runEnd && !endRun()) return false;
+                if (runBegin < 0) runBegin = p.rawBegin;
+                runEnd = p.rawEnd;
                 continue;
             }
             char code[16];
-            std::snprintf(code, sizeof code, "%3d", p.code);
-            out += code;
-            out += eol_;
-            out += p.value;
-            out += eol_;
+            if (!endRun() || !append(code, codeText(p.code, code)) || !append(eol_.constData(), eol_.size()) ||
+                !append(p.value.constData(), p.value.size()) || !append(eol_.constData(), eol_.size()))
+                return false;
         }
     }
-    out += tail_;
+    if (!endRun() || !append(tail_.constData(), tail_.size())) return false;
+    return used == 0 || put(buffer.constData(), used);
+}
+
+QByteArray Document::Bytes() const {
+    QByteArray out;
+    out.reserve(source_.size() + 4096);
+    WritePieces([&out](const char* from, qsizetype n) {
+        out.append(from, n);
+        return true;
+    });
     return out;
 }
 
 void Document::Save(const QString& path) const {
-    if (!platform::writeFileAtomically(path, Bytes())) {
+    // Written piece by piece: a drawing of many new entities is never held as one text.
+    platform::AtomicFile file(path);
+    const bool ok = file.open() && WritePieces([&file](const char* from, qsizetype n) { return file.write(from, n); }) &&
+                    file.commit();
+    if (!ok) {
         throw AppError(Err::PathAccess, QStringLiteral("Чертёж ") + QFileInfo(path).fileName() +
                                             QStringLiteral(" не сохранён: ") + QStringLiteral("ошибка записи"));
     }
@@ -476,16 +578,35 @@ qsizetype Document::Table(const char* table) const {
     return -1;
 }
 
+namespace {
+
+// Whether the entry record is of the table and named so ("\U+XXXX" in its name decoded).
+bool isEntry(const Document& d, const Record& r, const char* table, const QString& name, const QByteArray& bytes) {
+    if (!r.is(table)) return false;
+    const QByteArray raw = r.raw(2);
+    return sameBytes(raw, bytes) || ((raw.contains("\\U+") || raw.contains("\\u+")) && d.text(raw) == name);
+}
+
+}  // namespace
+
 qsizetype Document::TableEntry(const char* table, const QString& name) const {
+    for (const EntryFound& e : entries_) {
+        if (e.name == name && e.table == table) {
+            if (e.index < qsizetype(records_.size()) && isEntry(*this, records_[size_t(e.index)], table, name, e.bytes))
+                return e.index;
+            entries_.clear();
+            break;
+        }
+    }
     const qsizetype t = Table(table);
     if (t < 0) return -1;
     // The name's bytes are compared first; a name written with "\U+XXXX" is decoded.
     const QByteArray bytes = encode(name);
     for (qsizetype i = t + 1; i < qsizetype(records_.size()) && !records_[size_t(i)].is("ENDTAB"); ++i) {
-        const Record& r = records_[size_t(i)];
-        if (!r.is(table)) continue;
-        const QByteArray raw = r.raw(2);
-        if (sameBytes(raw, bytes) || ((raw.contains("\\U+") || raw.contains("\\u+")) && text(raw) == name)) return i;
+        if (!isEntry(*this, records_[size_t(i)], table, name, bytes)) continue;
+        if (entries_.size() >= 32) entries_.clear();
+        entries_.push_back({QByteArray(table), name, bytes, i});
+        return i;
     }
     return -1;
 }
@@ -494,6 +615,21 @@ QByteArray Document::Handle(const Record& r) {
     const QByteArray h = r.raw(r.is("DIMSTYLE") ? 105 : 5);
     return trimmed(h).toUpper();
 }
+
+namespace {
+
+// A handle's text: hexadecimal in capitals, written to `to` (room for 16); answers its length.
+qsizetype hexUpper(quint64 v, char* to) {
+    const auto r = std::to_chars(to, to + 16, v, 16);
+    for (char* p = to; p < r.ptr; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
+    return r.ptr - to;
+}
+QByteArray hexUpper(quint64 v) {
+    char buf[16];
+    return QByteArray(buf, hexUpper(v, buf));
+}
+
+}  // namespace
 
 QByteArray Document::NewHandle() {
     quint64 seed = nextHandle_;
@@ -511,8 +647,7 @@ QByteArray Document::NewHandle() {
         }
     }
     nextHandle_ = seed + 1;
-    const QByteArray handle = QByteArray::number(seed, 16).toUpper();
-    const QByteArray next = QByteArray::number(seed + 1, 16).toUpper();
+    const QByteArray handle = hexUpper(seed);
     // The seed's pair is remembered, so that handle after handle is not a walk of the header.
     const auto header = Section("HEADER");
     if (header) {
@@ -520,11 +655,17 @@ QByteArray Document::NewHandle() {
         const auto at = size_t(handseedAt_);
         if (handseedAt_ > 0 && at < h.pairs.size() && h.pairs[at].code == 5 && h.pairs[at - 1].code == 9 &&
             sameText(h.pairs[at - 1].value, "$HANDSEED")) {
-            h.pairs[at].set(next);
+            // Written over the value's own bytes: no new text for every handle given.
+            Pair& p = h.pairs[at];
+            char buf[16];
+            const qsizetype n = hexUpper(seed + 1, buf);
+            p.value.resize(n);
+            std::memcpy(p.value.data(), buf, size_t(n));
+            p.rawBegin = p.rawEnd = -1;
             return handle;
         }
     }
-    SetHeaderValue("$HANDSEED", 5, next);
+    SetHeaderValue("$HANDSEED", 5, hexUpper(seed + 1));
     if (const auto v = HeaderVariable("$HANDSEED")) {
         const Record& h = records_[size_t(header->first) - 1];
         for (qsizetype i = v->first; i < v->second; ++i) {
@@ -537,6 +678,13 @@ QByteArray Document::NewHandle() {
 void Document::Insert(qsizetype at, Record r) {
     for (Pair& p : r.pairs) p.rawBegin = p.rawEnd = -1;
     const bool structural = r.is("SECTION") || r.is("ENDSEC") || r.is("EOF");
+    // An entry, or a table, that may come before one found is new: every answer is looked for again.
+    bool entry = structural || r.is("TABLE") || r.is("ENDTAB");
+    for (const EntryFound& e : entries_) entry = entry || r.is(e.table.constData());
+    if (entry) entries_.clear();
+    for (EntryFound& e : entries_) {
+        if (e.index >= at) ++e.index;
+    }
     records_.insert(records_.begin() + at, std::move(r));
     if (structural) {
         sectionsKnown_ = false;

@@ -25,6 +25,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -78,7 +80,7 @@ public:
     // ---- Facts of the file
     const QString& fileName() const { return name_; }
     QString version() const { return version_; }   // "AC1015"...; "AC1009" when not given
-    int versionNumber() const;                      // 1009, 1015, ... from version()
+    int versionNumber() const { return versionNumber_; }  // 1009, 1015, ... from version()
     Encoding encoding() const { return encoding_; }
     bool hasSubclasses() const { return versionNumber() >= 1012; }
 
@@ -86,11 +88,23 @@ public:
     // encoded for a value (control characters and line breaks become blanks).
     QString text(const QByteArray& value) const;
     QByteArray encode(const QString& text) const;
+    // The same appended to out.
+    void encodeTo(QByteArray& out, const QString& text) const;
+    // The same written to `to` (room for text.size() bytes) when the text is plain: no control
+    // character, every character in a single-byte code page. False, with `to` to be ignored,
+    // for a text that needs encode().
+    bool encodePlain(QStringView text, char* to) const;
+
+    // Copies bytes into the document's store and answers where they now stand: they stay there as
+    // long as the document or a copy of it, so new pairs' values can be views into them (as read
+    // pairs' are views into the source).
+    const char* Keep(const char* data, qsizetype size);
 
     // ---- Records
     // The records to change in place (this forgets where the sections stand; Insert keeps it).
     std::vector<Record>& records() {
         sectionsKnown_ = false;
+        entries_.clear();
         return records_;
     }
     const std::vector<Record>& records() const { return records_; }
@@ -127,6 +141,7 @@ private:
     QByteArray tail_;  // whatever follows EOF's value line, kept as it was
     std::vector<Record> records_;
     QString version_ = QStringLiteral("AC1009");
+    int versionNumber_ = 1009;  // asked at every entity made
     Encoding encoding_ = Encoding::Cp1251;
     quint64 nextHandle_ = 0;  // past every handle once the first new one was given
     // Where the sections stand ([first, end) as Section answers), found in one walk and kept
@@ -139,9 +154,28 @@ private:
     mutable std::vector<SectionRange> sections_;
     mutable bool sectionsKnown_ = false;
     qsizetype handseedAt_ = 0;  // the $HANDSEED value's pair in the header record, once found
+    // Table entries TableEntry found, so that adding entity after entity on one layer is not a
+    // walk of the tables each. An answer is checked against its record before it is used, and
+    // forgotten when a record of its table is inserted or the records are handed out for change.
+    struct EntryFound {
+        QByteArray table;
+        QString name;
+        QByteArray bytes;  // the name encoded
+        qsizetype index;
+    };
+    mutable std::vector<EntryFound> entries_;
+    // The bytes of new pairs (Keep): chunks that never move, shared by the document's copies.
+    struct Store {
+        std::vector<std::unique_ptr<char[]>> chunks;
+        qsizetype used = 0;
+        qsizetype room = 0;
+    };
+    std::shared_ptr<Store> store_;
 
     [[noreturn]] void Fail(qint64 line, const QString& what) const;
     void Check();
+    // Gives the bytes of the document, in order, a piece at a time; stops when put answers false.
+    bool WritePieces(const std::function<bool(const char*, qsizetype)>& put) const;
 };
 
 // The text of a value turned into MTEXT text: "\", "{" and "}" escaped, each line break (CR LF, LF,
@@ -149,6 +183,8 @@ private:
 QString EscapeMText(const QString& value);
 // A number as a value: the shortest text that reads back as the same double, with ".".
 QByteArray Number(double value);
+// The same written to `to` (room for 48 bytes); answers its length.
+qsizetype NumberText(double value, char* to);
 // A value read as a number ("." only, blanks around allowed); nullopt when it is none. A value
 // past the range of a double (1e400) reads as infinite, "nan" as not a number.
 std::optional<double> ToDouble(const QByteArray& value);

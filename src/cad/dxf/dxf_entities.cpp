@@ -2,7 +2,10 @@
 
 #include "cad/dxf/dxf_entities.h"
 
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/error.h"
 
@@ -10,31 +13,71 @@ namespace dxf {
 
 namespace {
 
-// The pairs of a record being made; subclass markers are left out for R12.
+// The pairs of a record being made; subclass markers are left out for R12. The values go one
+// after another into one buffer that the document keeps when the record is made, and the pairs'
+// values are views into it: a record is one buffer, not one per pair.
 class Builder {
 public:
-    explicit Builder(const Document& doc) : subclasses_(doc.hasSubclasses()) {}
-    Builder& add(int code, const QByteArray& value) {
-        Pair p;
-        p.code = code;
-        p.value = value;
-        pairs_.push_back(p);
-        return *this;
+    explicit Builder(Document& doc) : doc_(doc), subclasses_(doc.hasSubclasses()) {}
+    Builder& add(int code, const QByteArray& value) { return add(code, value.constData(), value.size()); }
+    Builder& add(int code, const char* value) { return add(code, value, qsizetype(std::strlen(value))); }
+    Builder& add(int code, double value) {
+        char buf[48];
+        return add(code, buf, NumberText(value, buf));
     }
-    Builder& add(int code, double value) { return add(code, Number(value)); }
-    Builder& addInt(int code, qint64 value) { return add(code, QByteArray::number(value)); }
-    Builder& subclass(const char* name) { return subclasses_ ? add(100, QByteArray(name)) : *this; }
+    Builder& addInt(int code, qint64 value) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value);
+        return add(code, buf, r.ptr - buf);
+    }
+    // A text in the document's encoding.
+    Builder& addText(int code, const QString& text) {
+        begin(code);
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + text.size());
+        if (!doc_.encodePlain(text, bytes_.data() + at)) {
+            bytes_.resize(at);
+            const QByteArray encoded = doc_.encode(text);
+            bytes_.append(encoded.constData(), encoded.size());
+        }
+        return end();
+    }
+    Builder& subclass(const char* name) { return subclasses_ ? add(100, name) : *this; }
     Builder& owner(const QByteArray& handle) { return subclasses_ && !handle.isEmpty() ? add(330, handle) : *this; }
     Builder& point(int code, const Vertex& v) { return add(code, v.x).add(code + 10, v.y).add(code + 20, v.z); }
     Record record() && {
+        const char* kept = doc_.Keep(bytes_.constData(), bytes_.size());
         Record r;
-        r.pairs = std::move(pairs_);
+        r.pairs.resize(size_t(spans_.size()));
+        for (qsizetype i = 0; i < spans_.size(); ++i) {
+            Pair& p = r.pairs[size_t(i)];
+            p.code = spans_[i].code;
+            p.value = QByteArray::fromRawData(kept + spans_[i].from, spans_[i].size);
+        }
         return r;
     }
 
 private:
+    struct Span {
+        int code;
+        qsizetype from;
+        qsizetype size;
+    };
+    Document& doc_;
     bool subclasses_;
-    std::vector<Pair> pairs_;
+    QVarLengthArray<char, 640> bytes_;
+    QVarLengthArray<Span, 32> spans_;
+
+    Builder& add(int code, const char* value, qsizetype size) {
+        begin(code);
+        bytes_.append(value, size);
+        return end();
+    }
+    void begin(int code) { spans_.push_back({code, bytes_.size(), 0}); }
+    Builder& end() {
+        spans_.back().size = bytes_.size() - spans_.back().from;
+        return *this;
+    }
 };
 
 struct Reader {
@@ -88,10 +131,10 @@ qsizetype Append(Document& doc, Record r) {
 Builder Start(Document& doc, const char* type, const QString& layer) {
     EnsureLayer(doc, layer);
     Builder b(doc);
-    b.add(0, QByteArray(type));
+    b.add(0, type);
     const QByteArray h = doc.NewHandle();
     if (!h.isEmpty()) b.add(5, h);
-    b.owner(ModelSpaceOwner(doc)).subclass("AcDbEntity").add(8, doc.encode(layer));
+    b.owner(ModelSpaceOwner(doc)).subclass("AcDbEntity").addText(8, layer);
     return b;
 }
 
@@ -181,16 +224,16 @@ qsizetype EnsureLayer(Document& doc, const QString& name, int colour) {
     while (end < qsizetype(doc.records().size()) && !doc.records()[size_t(end)].is("ENDTAB")) ++end;
     const bool continuous = doc.TableEntry("LTYPE", QStringLiteral("Continuous")) >= 0 || doc.hasSubclasses();
     Builder b(doc);
-    b.add(0, QByteArray("LAYER"));
+    b.add(0, "LAYER");
     const QByteArray h = doc.NewHandle();
     if (!h.isEmpty()) b.add(5, h);
     b.owner(Document::Handle(doc.records()[size_t(table)]))
         .subclass("AcDbSymbolTableRecord")
         .subclass("AcDbLayerTableRecord")
-        .add(2, doc.encode(name))
+        .addText(2, name)
         .addInt(70, 0)
         .addInt(62, colour > 0 ? colour : 7)
-        .add(6, QByteArray(continuous ? "Continuous" : "CONTINUOUS"));
+        .add(6, continuous ? "Continuous" : "CONTINUOUS");
     doc.Insert(end, std::move(b).record());
     // The table's entry count (70) follows.
     Record& t = doc.records()[size_t(table)];
@@ -252,10 +295,10 @@ qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) {
     const auto [h, v] = TextAlignmentCodes(spec.alignment);
     const Vertex at{spec.x, spec.y, 0};
     Builder e = Start(doc, "TEXT", layer);
-    e.subclass("AcDbText").point(10, at).add(40, spec.height).add(1, doc.encode(spec.text));
+    e.subclass("AcDbText").point(10, at).add(40, spec.height).addText(1, spec.text);
     if (spec.rotate != 0) e.add(50, spec.rotate);
     if (spec.obliqueAngle != 0) e.add(51, spec.obliqueAngle);
-    if (!spec.style.isEmpty() && doc.TableEntry("STYLE", spec.style) >= 0) e.add(7, doc.encode(spec.style));
+    if (!spec.style.isEmpty() && doc.TableEntry("STYLE", spec.style) >= 0) e.addText(7, spec.style);
     if (h != 0) e.addInt(72, h);
     if (h != 0 || v != 0) e.point(11, at);
     e.subclass("AcDbText");
@@ -322,14 +365,14 @@ qsizetype AddMText(Document& doc, const QString& layer, const MTextSpec& spec) {
     e.subclass("AcDbMText").point(10, {spec.x, spec.y, 0}).add(40, spec.height).add(41, spec.width);
     e.addInt(71, qBound(1, spec.attachment, 9)).addInt(72, 1);
     for (const Pair& p : MTextPieces(doc, spec.text)) e.add(p.code, p.value);
-    if (!spec.style.isEmpty() && doc.TableEntry("STYLE", spec.style) >= 0) e.add(7, doc.encode(spec.style));
+    if (!spec.style.isEmpty() && doc.TableEntry("STYLE", spec.style) >= 0) e.addText(7, spec.style);
     return Append(doc, std::move(e).record());
 }
 
 qsizetype AddInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX,
                     double scaleY, double rotation) {
     Builder e = Start(doc, "INSERT", layer);
-    e.subclass("AcDbBlockReference").add(2, doc.encode(block)).point(10, at);
+    e.subclass("AcDbBlockReference").addText(2, block).point(10, at);
     if (scaleX != 1) e.add(41, scaleX);
     if (scaleY != 1) e.add(42, scaleY);
     if (rotation != 0) e.add(50, rotation);

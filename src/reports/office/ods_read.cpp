@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <iterator>
 
@@ -22,6 +23,10 @@ struct Refusal {
 };
 
 [[noreturn]] void refuse(const QString& reason) { throw Refusal{reason}; }
+
+// A name to compare with, its length known where it is written (no count of its characters at
+// each comparison): the reader compares every cell's attribute names.
+constexpr QStringView operator""_v(const char16_t* text, size_t size) { return QStringView(text, qsizetype(size)); }
 
 // ---- the package
 
@@ -55,17 +60,30 @@ public:
     QByteArray read(const QString& name) {
         zip_file_t* f = zip_fopen(zip_.get(), name.toUtf8().constData(), 0);
         if (!f) refuse(QStringLiteral("в пакете нет файла ") + name);
-        QByteArray out;
-        char buf[65536];
+        // Inflated straight into the answer, sized by the entry's stated size (within the limit,
+        // and never more than 64 MB ahead of what is really inflated).
+        constexpr qsizetype kStep = 65536;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        qsizetype room = kStep;
+        if (zip_stat(zip_.get(), name.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            room += qsizetype(std::min<zip_uint64_t>({st.size, zip_uint64_t(std::max<qint64>(limits_.maxBytes - total_, 0)),
+                                                      zip_uint64_t(64) << 20}));
+        QByteArray out(room, Qt::Uninitialized);
+        qsizetype at = 0;
         zip_int64_t got;
-        while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+        for (;;) {
+            if (out.size() - at < kStep) out.resize(std::max(out.size() * 2, at + kStep));
+            got = zip_fread(f, out.data() + at, zip_uint64_t(kStep));
+            if (got <= 0) break;
             total_ += got;
             if (total_ > limits_.maxBytes) {
                 zip_fclose(f);
                 refuse(QStringLiteral("содержимое архива больше %1 МБ").arg(limits_.maxBytes >> 20));
             }
-            out.append(buf, qsizetype(got));
+            at += qsizetype(got);
         }
+        out.truncate(at);
         zip_fclose(f);
         if (got < 0) refuse(QStringLiteral("файл ") + name + QStringLiteral(" в архиве повреждён"));
         return out;
@@ -80,8 +98,7 @@ private:
 
 // ---- counts
 
-int repeatOf(const XNode& n, QStringView attr) {
-    const QString* v = n.findAttr(attr);
+int repeatOf(const QString* v) {
     if (!v) return 1;
     bool ok = false;
     const qlonglong r = v->toLongLong(&ok);
@@ -89,9 +106,9 @@ int repeatOf(const XNode& n, QStringView attr) {
     if (r > kMaxRows) refuse(QStringLiteral("число повторений больше 1 048 576: ") + *v);
     return int(r);
 }
+int repeatOf(const XNode& n, QStringView attr) { return repeatOf(n.findAttr(attr)); }
 
-int spanOf(const XNode& n, QStringView attr, int limit) {
-    const QString* v = n.findAttr(attr);
+int spanOf(const QString* v, int limit) {
     if (!v) return 1;
     bool ok = false;
     const qlonglong r = v->toLongLong(&ok);
@@ -128,10 +145,10 @@ public:
     bool taken(XNode& n, const std::vector<XNode*>& open) {
         const size_t depth = open.size() - 1;
         if (depth == 1) return stylesPart(n);
-        const bool inSpreadsheet = depth >= 3 && open[1]->name == u"office:body" && open[2]->name == u"office:spreadsheet";
+        const bool inSpreadsheet = depth >= 3 && open[1]->name == u"office:body"_v && open[2]->name == u"office:spreadsheet"_v;
         if (!inSpreadsheet) return false;
         if (depth == 3) {
-            if (n.name != u"table:table") return false;
+            if (n.name != u"table:table"_v) return false;
             if (!current_) startTable(n);
             int columnsSeen = 0;
             tableParts(n, *current_, currentRow_, columnsSeen, false);
@@ -139,25 +156,27 @@ public:
             currentRow_ = 0;
             return true;
         }
-        if (n.name != u"table:table-row" || open[3]->name != u"table:table") return false;
+        if (n.name != u"table:table-row"_v || open[3]->name != u"table:table"_v) return false;
         // Only a row of the sheet itself: the elements between are the groups of rows.
         bool header = false;
         for (size_t k = 4; k < depth; ++k) {
             const QString& g = open[k]->name;
-            if (g == u"table:table-header-rows") header = true;
-            else if (g != u"table:table-rows" && g != u"table:table-row-group") return false;
+            if (g == u"table:table-header-rows"_v) header = true;
+            else if (g != u"table:table-rows"_v && g != u"table:table-row-group"_v) return false;
         }
         if (!current_) startTable(*open[3]);
         tableRow(n, *current_, currentRow_, header);
         return true;
     }
 
-    void body(const XNode& root) {
-        const XNode* body = root.child(u"office:body");
-        const XNode* sheetRoot = body ? body->child(u"office:spreadsheet") : nullptr;
+    // The sheets of the document's body. The cells' texts and values are moved out of the tree,
+    // which is not used again.
+    void body(XNode& root) {
+        XNode* body = root.child(u"office:body");
+        XNode* sheetRoot = body ? body->child(u"office:spreadsheet") : nullptr;
         if (!sheetRoot) refuse(QStringLiteral("документ не является электронной таблицей"));
         indexStyles();
-        for (const auto& k : sheetRoot->kids) {
+        for (auto& k : sheetRoot->kids) {
             if (k.name == u"table:table") table(k);
             else if (k.name == u"table:named-expressions") namedExpressions(k, QString());
             else if (k.name == u"table:calculation-settings" || k.name == u"table:database-ranges") book_.bodyExtra.push_back(k);
@@ -224,7 +243,7 @@ private:
         indexed_ = true;
     }
 
-    void table(const XNode& t) {
+    void table(XNode& t) {
         Sheet* sheet = startTable(t);
         int row = 0;
         int columnsSeen = 0;
@@ -251,8 +270,8 @@ private:
         return sheet;
     }
 
-    void tableParts(const XNode& parent, Sheet& sheet, int& row, int& columnsSeen, bool header) {
-        for (const auto& k : parent.kids) {
+    void tableParts(XNode& parent, Sheet& sheet, int& row, int& columnsSeen, bool header) {
+        for (auto& k : parent.kids) {
             if (k.name == u"table:table-row") {
                 tableRow(k, sheet, row, header);
             } else if (k.name == u"table:table-column") {
@@ -276,20 +295,21 @@ private:
         }
     }
 
-    void tableRow(const XNode& r, Sheet& sheet, int& row, bool header) {
-        const int rep = repeatOf(r, u"table:number-rows-repeated");
+    // A row of the sheet; its cells' texts and values are moved out of the row's elements.
+    void tableRow(XNode& r, Sheet& sheet, int& row, bool header) {
+        const int rep = repeatOf(r, u"table:number-rows-repeated"_v);
         if (qint64(row) + rep > kMaxRows) refuse(QStringLiteral("на листе больше 1 048 576 строк"));
         RowRun run;
         run.repeat = rep;
-        run.row.style = r.attr(u"table:style-name");
-        run.row.defaultCellStyle = r.attr(u"table:default-cell-style-name");
-        run.row.hidden = r.attr(u"table:visibility") == u"collapse" || r.attr(u"table:visibility") == u"filter";
+        run.row.style = r.attr(u"table:style-name"_v);
+        run.row.defaultCellStyle = r.attr(u"table:default-cell-style-name"_v);
+        run.row.hidden = r.attr(u"table:visibility"_v) == u"collapse"_v || r.attr(u"table:visibility"_v) == u"filter"_v;
         run.row.header = header;
         int column = 0;
         run.row.cells.reserve(r.kids.size());
-        for (const auto& c : r.kids) {
-            if (c.name != u"table:table-cell" && c.name != u"table:covered-table-cell") continue;
-            const int crep = repeatOf(c, u"table:number-columns-repeated");
+        for (auto& c : r.kids) {
+            if (c.name != u"table:table-cell"_v && c.name != u"table:covered-table-cell"_v) continue;
+            const int crep = repeatOf(c, u"table:number-columns-repeated"_v);
             if (qint64(column) + crep > kMaxColumns) refuse(QStringLiteral("в строке больше 16 384 столбцов"));
             CellRun cr;
             cr.repeat = crep;
@@ -302,46 +322,63 @@ private:
         sheet.rows.push_back(std::move(run));
     }
 
-    void cell(const XNode& c, Cell& cell, Sheet& sheet, int row, int column, int rowRepeat) {
-        cell.style = c.attr(u"table:style-name");
-        if (c.name == u"table:table-cell") {
-            cell.colSpan = spanOf(c, u"table:number-columns-spanned", kMaxColumns);
-            cell.rowSpan = spanOf(c, u"table:number-rows-spanned", kMaxRows);
+    void cell(XNode& c, Cell& cell, Sheet& sheet, int row, int column, int rowRepeat) {
+        // The cell's attributes in one pass; the values by their type after it.
+        const QString *colSpan = nullptr, *rowSpan = nullptr, *repeated = nullptr;
+        QString *date = nullptr, *time = nullptr, *boolean = nullptr, *string = nullptr, *number = nullptr;
+        for (auto& [n, v] : c.attrs) {
+            if (n == u"table:style-name"_v) cell.style = std::move(v);
+            else if (n == u"office:value-type"_v) cell.valueType = std::move(v);
+            else if (n == u"office:value"_v) number = &v;
+            else if (n == u"table:number-columns-spanned"_v) colSpan = &v;
+            else if (n == u"table:number-rows-spanned"_v) rowSpan = &v;
+            else if (n == u"table:number-columns-repeated"_v) repeated = &v;
+            else if (n == u"table:formula"_v) cell.formula = std::move(v);
+            else if (n == u"office:currency"_v) cell.currency = std::move(v);
+            else if (n == u"office:date-value"_v) date = &v;
+            else if (n == u"office:time-value"_v) time = &v;
+            else if (n == u"office:boolean-value"_v) boolean = &v;
+            else if (n == u"office:string-value"_v) string = &v;
+        }
+        if (c.name == u"table:table-cell"_v) {
+            cell.colSpan = spanOf(colSpan, kMaxColumns);
+            cell.rowSpan = spanOf(rowSpan, kMaxRows);
             // A merge is one cell's: none on a repeated cell or row; none past the sheet.
-            if (rowRepeat > 1 || repeatOf(c, u"table:number-columns-repeated") > 1) cell.colSpan = cell.rowSpan = 1;
+            if (rowRepeat > 1 || repeatOf(repeated) > 1) cell.colSpan = cell.rowSpan = 1;
             cell.colSpan = std::min(cell.colSpan, kMaxColumns - column + 1);
             cell.rowSpan = std::min(cell.rowSpan, kMaxRows - row + 1);
         }
-        cell.valueType = c.attr(u"office:value-type");
-        cell.formula = c.attr(u"table:formula");
-        cell.currency = c.attr(u"office:currency");
-        if (cell.valueType == u"date") cell.value = c.attr(u"office:date-value");
-        else if (cell.valueType == u"time") cell.value = c.attr(u"office:time-value");
-        else if (cell.valueType == u"boolean") cell.value = c.attr(u"office:boolean-value");
-        else if (cell.valueType == u"string") cell.value = c.attr(u"office:string-value");
-        else cell.value = c.attr(u"office:value");
+        QString* value = cell.valueType == u"date"_v      ? date
+                               : cell.valueType == u"time"_v    ? time
+                               : cell.valueType == u"boolean"_v ? boolean
+                               : cell.valueType == u"string"_v  ? string
+                                                              : number;
+        if (value) cell.value = std::move(*value);
         bool rich = false;
-        QStringList paragraphs;
-        std::vector<const XNode*> asRead;  // kept only when one of them holds more than characters
+        int paragraphs = 0;
+        QVarLengthArray<XNode*, 4> asRead;  // kept only when one of them holds more than characters
         int offset = 0;
-        for (const auto& k : c.kids) {
-            if (k.name == u"text:p" || k.name == u"text:h") {
+        for (auto& k : c.kids) {
+            if (k.name == u"text:p"_v || k.name == u"text:h"_v) {
+                // The paragraphs joined by line breaks.
+                if (paragraphs++ > 0) cell.text += u'\n';
+                const qsizetype before = cell.text.size();
                 QString text;
                 rich = paragraph(k, text, cell.sup, offset) || rich;
                 offset += int(text.size()) + 1;
-                paragraphs << text;
+                if (before == 0) cell.text = std::move(text);
+                else cell.text += text;
                 asRead.push_back(&k);
-            } else if (k.name == u"draw:frame" && rowRepeat == 1) {
-                if (!picture(k, sheet, row, column)) cell.extra.push_back(k);
+            } else if (k.name == u"draw:frame"_v && rowRepeat == 1) {
+                if (!picture(k, sheet, row, column)) cell.extra.push_back(std::move(k));
             } else if (!k.isText()) {
-                cell.extra.push_back(k);
+                cell.extra.push_back(std::move(k));
             }
         }
-        cell.text = paragraphs.join(u'\n');
         if (rich)
-            for (const XNode* k : asRead) cell.rich.push_back(*k);
+            for (XNode* k : asRead) cell.rich.push_back(std::move(*k));
         for (auto& e : cell.extra) embedLinked(e);
-        if (cell.valueType == u"string" && !cell.value.isEmpty() && paragraphs.isEmpty()) cell.text = cell.value;
+        if (cell.valueType == u"string"_v && !cell.value.isEmpty() && paragraphs == 0) cell.text = cell.value;
     }
 
     // The text of a paragraph; true when it holds more than plain characters.
@@ -352,21 +389,21 @@ private:
                 if (raised)
                     for (int i = 0; i < k.text.size(); ++i) sup << offset + int(text.size()) + i;
                 text += k.text;
-            } else if (k.name == u"text:s") {
+            } else if (k.name == u"text:s"_v) {
                 bool ok = false;
-                int n = k.attr(u"text:c").toInt(&ok);
+                int n = k.attr(u"text:c"_v).toInt(&ok);
                 if (!ok || n < 1) n = 1;
                 text += QString(std::min(n, 32767), u' ');
-            } else if (k.name == u"text:tab") {
+            } else if (k.name == u"text:tab"_v) {
                 text += u'\t';
-            } else if (k.name == u"text:line-break") {
+            } else if (k.name == u"text:line-break"_v) {
                 text += u'\n';
-            } else if (k.name == u"text:span") {
+            } else if (k.name == u"text:span"_v) {
                 rich = true;
-                const QString pos = book_.styleProperty(QStringLiteral("text"), k.attr(u"text:style-name"),
+                const QString pos = book_.styleProperty(QStringLiteral("text"), k.attr(u"text:style-name"_v),
                                                         QStringLiteral("style:text-properties"),
                                                         QStringLiteral("style:text-position"));
-                const bool up = pos.startsWith(u"super") || pos.section(u' ', 0, 0).remove(u'%').toDouble() > 0;
+                const bool up = pos.startsWith(u"super"_v) || pos.section(u' ', 0, 0).remove(u'%').toDouble() > 0;
                 paragraph(k, text, sup, offset, up);
             } else {
                 rich = true;

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -158,12 +159,25 @@ struct TreeBuilder {
     const XNodeTaken& taken;
     std::exception_ptr failure;  // what the taker raised
 
-    // The canonical name of an element or attribute.
+    // The canonical name of an element or attribute. The few names of a document come again and
+    // again: the last one met at each of a small table's places answers before the hash is asked.
+    struct RecentName {
+        NameKey key{nullptr, nullptr, nullptr};
+        QString name;
+    };
+    std::array<RecentName, 64> recent;
     QString name(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
         const NameKey key{uri, local, prefix};
-        const auto it = names.constFind(key);
-        if (it != names.constEnd()) return *it;
-        return names.insert(key, canonical(local, prefix, uri)).value();
+        const quint64 mixed = (quint64(reinterpret_cast<quintptr>(local)) ^ (quint64(reinterpret_cast<quintptr>(uri)) << 1) ^
+                               (quint64(reinterpret_cast<quintptr>(prefix)) << 2)) *
+                              0x9E3779B97F4A7C15ull;
+        RecentName& r = recent[size_t(mixed >> 58)];
+        if (r.key == key && local) return r.name;
+        auto it = names.constFind(key);
+        if (it == names.constEnd()) it = names.insert(key, canonical(local, prefix, uri));
+        r.key = key;
+        r.name = *it;
+        return r.name;
     }
     QString canonical(const xmlChar* local, const xmlChar* prefixText, const xmlChar* uriText) {
         const QString uri = fromXml(uriText);
@@ -203,7 +217,7 @@ struct TreeBuilder {
     // indentation, except inside paragraphs.
     void flush() {
         if (pending.isEmpty()) return;
-        if (!stack.empty() && (pendingKept || !isBlank(pending) || stack.back()->name.startsWith(u"text:"))) {
+        if (!stack.empty() && (pendingKept || !isBlank(pending) || stack.back()->name.startsWith(QLatin1String("text:")))) {
             XNode* parent = stack.back();
             if (!parent->kids.empty() && parent->kids.back().isText()) parent->kids.back().text += pending;
             else parent->kids.push_back(XNode{QString(), pending, {}, {}});
