@@ -75,7 +75,6 @@ struct Service : FakeHttpServer {
     }
 };
 
-// A client that does not pause between requests and waits briefly.
 // No pacing; the wait for an answer long enough for a loaded machine (the silent-server test
 // sets its own short wait).
 struct QuickClient : tavRosreestr {
