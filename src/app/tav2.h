@@ -156,6 +156,8 @@ public:
     void InstallLetterReports();
     // The boundary plan's text part and its sections (tav2_launch_reports_mp.cpp).
     void InstallBoundaryPlanReports();
+    // The technical plan's text part and its sections (tav2_launch_reports_tp.cpp).
+    void InstallTechnicalPlanReports();
     void TimerAutoSave_Timer();
 
     // ---- The neighbours editor's launcher (tav2_launch_neighbours.cpp)

@@ -42,6 +42,21 @@ const std::vector<TemplateContract>& templateContracts() {
          {{3, 7, 8},  {3, 13, 8}, {3, 17, 8}, {3, 21, 8}, {3, 25, 8}, {4, 7, 5}, {4, 11, 5}, {4, 15, 5},
           {4, 19, 5}, {4, 23, 5}, {7, 6, 3},  {9, 11, 7}, {9, 20, 7}, {9, 25, 7}},
          {}},
+        // The technical plan's text part: one sheet per keyed section; the fixed cells and the spare
+        // rows of its tables (source data, measurements, location with the parking-space block).
+        {QStringLiteral("Templates/Text/TP"),
+         {QStringLiteral("Титул"), QStringLiteral("Исходные"), QStringLiteral("Измерения"),
+          QStringLiteral("Местоположение"), QStringLiteral("Характеристики"), QStringLiteral("Части"),
+          QStringLiteral("Помещения"), QStringLiteral("Заключение"), QStringLiteral("Приложение")},
+         {},
+         {{1, QStringLiteral("A1"), QStringLiteral("ТЕХНИЧЕСКИЙ ПЛАН")},
+          {2, QStringLiteral("A8"), QStringLiteral("геодезической основе")},
+          {3, QStringLiteral("A12"), QStringLiteral("частей")},
+          {4, QStringLiteral("A20"), QStringLiteral("машино-места")}},
+         {{2, 7, 8},   {2, 13, 8},  {2, 17, 8},  {2, 21, 8},  {2, 26, 8},  {2, 30, 8},  {2, 34, 8},
+          {3, 7, 4},   {3, 11, 4},  {3, 15, 4},  {4, 10, 11}, {4, 19, 11}, {4, 26, 11}, {4, 30, 11},
+          {4, 35, 11}, {4, 40, 11}},
+         {}},
         // The cover letter, the disc label and the consent: sheets of placeholders.
         {QStringLiteral("Templates/Text/Letter"), {QString()}, {}, {}, {},
          {QStringLiteral("#OKU#"), QStringLiteral("#SOPROVOD_DOCUMENTS#")}},

@@ -98,10 +98,12 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
         EXPECT_EQ(a->text().section(u'\t', 0, 0), row.caption) << row.Name().toStdString();
         topOfRow.insert(row.Name(), ReportTopMenuOf(*w, a));
         EXPECT_TRUE(tops.contains(topOfRow.value(row.Name()))) << row.Name().toStdString();
-        // The cover letter's and the boundary plan's text-part entries are in this build.
-        static const QStringList built = QString::fromLatin1(
+        // The cover letter's and the boundary and technical plans' text-part entries are in this build.
+        static const QStringList built = QString::fromUtf8(
             "mnuMPsoprovod mnuMPtext mnuMPrazdel(0) mnuMPrazdel(1) mnuMPrazdel(2) mnuMPrazdel(3) mnuMPrazdel(5) "
-            "mnuMPrazdel(6) mnuMPrazdel(8) mnuMPrazdel(9)").split(u' ');
+            "mnuMPrazdel(6) mnuMPrazdel(8) mnuMPrazdel(9) mnuTPtext mnuТPrazdel(0) mnuТPrazdel(1) mnuТPrazdel(2) "
+            "mnuТPrazdel(3) mnuТPrazdel(4) mnuTPtextENK mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3)")
+                                            .split(u' ');
         EXPECT_EQ(a->isEnabled(), built.contains(row.Name())) << row.Name().toStdString();
         if (!a->isEnabled()) {
             EXPECT_EQ(a->toolTip(), RS("Недоступно в этой версии"));
@@ -289,4 +291,32 @@ TEST_F(ReportMenusTest, TheBoundaryPlanTextPartFromItsMenu) {
     EXPECT_TRUE(book->findSheet(RS("Образуемые")));
     EXPECT_FALSE(book->findSheet(RS("Публикация")));
     EXPECT_TRUE(Servis::project().boolSaveZapros);
+}
+
+// "Технический план" → "Текстовая часть (полностью)" and a section of "Разделы текстовой части".
+TEST_F(ReportMenusTest, TheTechnicalPlanTextPartFromItsMenus) {
+    const QString target = home.file(RS("Templates/Text/TP.fods"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + RS("/data/Templates/Text/TP.fods"), target));
+    testing_support::ViewerSpy viewer;
+    auto& p = Servis::project();
+    p.bytProjectType = 1;
+    auto building = std::make_shared<tavPolygon>();
+    building->Name = RS("1");
+    building->SetTipPod(35);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {12.0, 10.0}, {12.0, 0.0}})
+        building->AddTochka(RS("т"), x, y, false);
+    p.collPolygons.Add(building, building->Name);
+    w->SetProjectType();
+    w->RefreshReportRows();
+    ASSERT_TRUE(w->Menu(RS("mnuTPtext"))->isEnabled());
+    w->Menu(RS("mnuTPtext"))->trigger();
+    EXPECT_EQ(w->StatusText(), "Формирование текстовой части завершено.");
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_TRUE(office::readWorkbook(viewer.opened.first())->findSheet(RS("Местоположение")));
+    w->Menu(RS("mnuТPrazdel(4)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 2);
+    const auto section = office::readWorkbook(viewer.opened.last());
+    ASSERT_EQ(section->sheetCount(), 1);
+    EXPECT_EQ(section->sheet(1)->name(), RS("Местоположение"));
 }

@@ -19,6 +19,7 @@
 #include "model/polygons_sort.h"
 #include "polygon_builders.h"
 #include "reports/boundary_plan/ved_mp.h"
+#include "reports/technical_plan/ved_tp.h"
 #include "reports/ved_podg.h"
 #include "support/mp_project.h"
 #include "support/test_env.h"
@@ -195,6 +196,34 @@ TEST(Oracle, TheBoundaryPlanTextPartPrints) {
     Convert({path}, QStringLiteral("pdf"), dir.path());
     const QString text = PdfText(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf")));
     for (const char* expected : {"МЕЖЕВОЙ ПЛАН", ":ЗУ1", ":ЗУ2", "Сведения о выполненных измерениях"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
+
+// The technical plan's text part of one building prints its title and its points.
+TEST(Oracle, TheTechnicalPlanTextPartPrints) {
+    testing_support::TempHome home;
+    OracleViewer viewer;
+    const QString target = home.file(QStringLiteral("Templates/Text/TP.fods"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/TP.fods"), target));
+    registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    auto& p = Servis::project();
+    p.bytProjectType = 1;
+    p.bytTipTP = 0;
+    p.bytCodeTypeTP = 0;
+    auto building = std::make_shared<tavPolygon>();
+    building->Name = QStringLiteral("1");
+    building->SetTipPod(35);
+    int n = 0;
+    for (auto [x, y] : model_test::Rect(451230, 2201540, 10, 12))
+        building->AddTochka(QStringLiteral("т%1").arg(++n + 10), x, y, false);
+    p.collPolygons.Add(building, building->Name);
+    const QStringList paths = VedTP::MakeTP(false);
+    ASSERT_EQ(paths.size(), 1);
+    QTemporaryDir dir;
+    Convert(paths, QStringLiteral("pdf"), dir.path());
+    const QString text = PdfText(dir.filePath(QFileInfo(paths.first()).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"ТЕХНИЧЕСКИЙ ПЛАН", "ЗДАНИЯ", "Описание местоположения", "т11", "т14", "451230"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 

@@ -1,0 +1,168 @@
+// The technical plan's text part beside the floors of the same cells in the same run: the whole
+// text part of a project of 50 to 200 building blocks × 10 contours × 50 points (one location
+// sheet per block) beside the same cells written straight into empty sheets of a new document and
+// saved; the coordinate rows of one block of 2,500 to 10,000 points in two zones beside the same
+// cells written straight into an empty sheet (the growth).
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/oks.h"
+#include "model/oks_blocks.h"
+#include "model/point.h"
+#include "model/polygon.h"
+#include "platform/environment.h"
+#include "reports/office/office_layer.h"
+#include "reports/technical_plan/ved_tp.h"
+
+namespace {
+
+// A program folder holding the shipped template; documents land in its Reports/.
+struct TPBenchHome {
+    QTemporaryDir dir;
+    TPBenchHome() {
+        qputenv("VEMORA_HOME", dir.path().toUtf8());
+        QDir().mkpath(dir.filePath(QStringLiteral("Templates/Text")));
+        QFile::copy(QStringLiteral(VEMORA_SOURCE_DIR "/data/Templates/Text/TP.fods"),
+                    dir.filePath(QStringLiteral("Templates/Text/TP.fods")));
+        platform::setViewer([](const QString&) { return true; });
+    }
+    void Clean() const { QDir(dir.filePath(QStringLiteral("Reports"))).removeRecursively(); }
+};
+
+TPBenchHome& Home() {
+    static TPBenchHome home;
+    return home;
+}
+
+// A technical plan of blocks × contours building contours of points each, in two zones.
+void TPBenchProject(int blocks, int contours, int points) {
+    Servis::ResetState();
+    auto& p = Servis::project();
+    p.bytProjectType = 1;
+    p.bytTipTP = 0;
+    p.bytCodeTypeTP = 0;
+    p.bytCoordZoneProject = 1;
+    for (int b = 0; b < blocks; ++b)
+        for (int c = 0; c < contours; ++c) {
+            auto contour = std::make_shared<tavPolygon>();
+            contour->Name = QStringLiteral("%1-%2").arg(b).arg(c);
+            contour->SetTipPod(35);
+            contour->TreeLevel = c == 0 ? 0 : 1;
+            for (int i = 0; i < points; ++i)
+                contour->AddTochka(QString::number(i + 1), 400000 + b * 100 + c * 5 + (i % 2) * 3,
+                                   2200000 + i * 0.5, false);
+            p.collPolygons.Add(contour, contour->Name);
+        }
+}
+
+// The cells of one contour's point rows written in place: A the number, B the name, C and D the
+// coordinates, E "-", F the accuracy, H the position text, J and K the heights.
+void TPBenchFloorRows(office::Sheet* sheet, int& row, const tavPolygon& contour, bool first) {
+    const qsizetype n = contour.objTochki->Count();
+    for (qsizetype j = 1; j <= n + 1; ++j) {
+        const tavTochka& pt = *contour.objTochki->Item(j <= n ? j : 1);
+        ++row;
+        if (j == 1 && first) Servis::SetCellValue(sheet, row, 1, contour.TempNumberKontur);
+        Servis::SetCellValue(sheet, row, 2, pt.NameFullOKS());
+        Servis::SetCellValue(sheet, row, 3, pt.X2(0));
+        Servis::SetCellValue(sheet, row, 4, pt.Y2(0));
+        Servis::SetCellValue(sheet, row, 5, QStringLiteral("-"));
+        Servis::SetCellValue(sheet, row, 6, pt.SKPtoDoc(&contour, false));
+        if (j == 1) Servis::SetCellValue(sheet, row, 8, contour.UndergroundText());
+        Servis::SetCellValue(sheet, row, 10, pt.H1str());
+        Servis::SetCellValue(sheet, row, 11, pt.H2str());
+    }
+}
+
+void BM_TPWholeTextPart(benchmark::State& state) {
+    const TPBenchHome& home = Home();
+    TPBenchProject(int(state.range(0)), 10, 50);
+    for (auto _ : state) {
+        const QStringList written = VedTP::MakeTP(false);
+        if (written.size() != 1) std::abort();
+        state.PauseTiming();
+        home.Clean();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 10 * 50);
+}
+
+// The floor: each block's cells written straight into a sheet of its own, and the document saved.
+void BM_TPWholeTextPartFloor(benchmark::State& state) {
+    const TPBenchHome& home = Home();
+    TPBenchProject(int(state.range(0)), 10, 50);
+    Servis::BuildOKSColl(false, true, false);
+    const QString path = home.dir.filePath(QStringLiteral("floor.ods"));
+    for (auto _ : state) {
+        auto book = office::newWorkbook();
+        int b = 0;
+        for (const auto& block : *Servis::project().collOKS) {
+            office::Sheet* sheet = book->addSheet(QStringLiteral("Местоположение (%1)").arg(++b));
+            int row = 9;
+            for (const auto& contour : block->collPolygonsON) TPBenchFloorRows(sheet, row, *contour, true);
+        }
+        QString reason;
+        if (!office::saveOds(*book, path, reason)) std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 10 * 50);
+}
+
+// One block of 20 contours, their points in two zones, into the template's location sheet.
+void BM_TPCoordinateRows(benchmark::State& state) {
+    Home();
+    TPBenchProject(1, 20, int(state.range(0) / 20));
+    Servis::BuildOKSColl(false, true, false);
+    tavOKS& block = *Servis::project().collOKS->Item(1);
+    block.FirstPolygon->Zones->Add(1);
+    block.FirstPolygon->Zones->Add(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        office::Sheet* sheet = nullptr;
+        auto book = Servis::OfficeOpenWorkbook(sheet, 0, QString::fromLatin1(VedTP::kTemplateTP), 0,
+                                               QStringLiteral("Местоположение"));
+        state.ResumeTiming();
+        int row = 9;
+        VedTP::AddOksKoorRows(sheet, block, row, 9, 2, 1, false, false);
+        if (row < state.range(0)) std::abort();
+        benchmark::DoNotOptimize(row);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+// The floor: the same cells written straight, the second zone below the first.
+void BM_TPCoordinateRowsFloor(benchmark::State& state) {
+    Home();
+    TPBenchProject(1, 20, int(state.range(0) / 20));
+    Servis::BuildOKSColl(false, true, false);
+    const tavOKS& block = *Servis::project().collOKS->Item(1);
+    for (auto _ : state) {
+        auto book = office::newWorkbook();
+        office::Sheet* sheet = book->sheet(1);
+        int row = 9;
+        for (int zone = 0; zone < 2; ++zone) {
+            row += zone * 4;
+            for (const auto& contour : block.collPolygonsON) {
+                ++row;
+                Servis::SetCellValue(sheet, row, 1, contour->TempNumberKontur);
+                TPBenchFloorRows(sheet, row, *contour, true);
+            }
+        }
+        benchmark::DoNotOptimize(row);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TPWholeTextPart)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPWholeTextPartFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPCoordinateRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPCoordinateRowsFloor)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
