@@ -13,6 +13,7 @@
 #include "model/document.h"
 #include "model/doc_contours.h"
 #include "model/land_use.h"
+#include "model/old_number.h"
 #include "model/point.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
@@ -239,6 +240,34 @@ TEST_F(BoundaryPlan, SourceDataTablesFollowTheDocuments) {
     EXPECT_EQ(Text(s, "E11"), RS("МСК-50"));
 }
 
+// Buildings on the source parcels: a record reached through both contours of one multi-contour
+// parcel is listed once; a ceasing parcel lists its buildings only under a cadastral number.
+TEST_F(BoundaryPlan, SourceDataBuildingsOncePerParcel) {
+    auto& p = Servis::project();
+    p.bytVidRabot = 8;
+    p.strDocuments.clear();
+    const auto building = [](const char* kn) {
+        tavOldNumber n;
+        n.TypeKN = 0;
+        n.KN = QString::fromLatin1(kn);
+        return n.Save();
+    };
+    Parcel(2, RS("50:01:0010203:15(1)"))->OldNumbersOKS = building("50:01:0010203:100");
+    Parcel(2, RS("50:01:0010203:15(2)"), 100)->OldNumbersOKS = building("50:01:0010203:100");
+    Parcel(15, RS("С1"), 200)->OldNumbersOKS = building("50:01:0010203:200");
+    Parcel(15, RS("50:01:0010203:17"), 300)->OldNumbersOKS = building("50:01:0010203:300");
+    Sort();
+    const auto book = Section(2);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Исходные"));
+    QStringList listed;
+    for (int r = 1; r <= 60; ++r) {
+        const QString d = Servis::GetCellValue(s, r, 4).toString();
+        if (d.startsWith(u"50:01:0010203:")) listed << Servis::GetCellValue(s, r, 1).toString() + u' ' + d;
+    }
+    EXPECT_EQ(listed, QStringList({RS("1 50:01:0010203:100"), RS("2 50:01:0010203:300")}));
+}
+
 TEST_F(BoundaryPlan, MeasurementsOfOneParcel) {
     const Pol parcel = Parcel(5, RS(":ЗУ1"));
     parcel->FormulaTP = RS("Mt=7*10^-2");
@@ -290,6 +319,25 @@ TEST_F(BoundaryPlan, MeasurementsOfAMultiContourParcel) {
         EXPECT_EQ(Text(s, contours ? "B8" : "B7").isEmpty(), false);
         EXPECT_EQ(Text(s, contours ? "A10" : "A8").left(2), "2.") << contours;
     }
+}
+
+// Parts works: the parcel itself gets no row; its formed part is in table A, and B's and D's
+// spare rows show "-".
+TEST_F(BoundaryPlan, MeasurementsOfPartsWorks) {
+    Servis::project().bytVidRabot = 7;
+    Parcel(0, RS("50:01:0010203:15"));
+    const Pol part = Part(40, RS("чзу1"), 2, 2);
+    Sort();
+    const auto book = Section(3);
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(RS("Измерения"));
+    EXPECT_EQ(Text(s, "A7"), "1");
+    EXPECT_EQ(Text(s, "B7"), part->OboznT(true));
+    EXPECT_EQ(Text(s, "A8").left(2), "2.");
+    EXPECT_EQ(Text(s, "A11"), "");
+    EXPECT_EQ(Text(s, "B11"), "-");
+    EXPECT_EQ(Text(s, "B19"), "-");
+    EXPECT_EQ(Text(s, "C7"), part->Geopoint_Metod(nullptr));
 }
 
 TEST_F(BoundaryPlan, ChangedParcelsAndAccess) {
@@ -447,6 +495,32 @@ TEST_F(BoundaryPlan, PointTables) {
     EXPECT_EQ(Text(v.sheet, "E12"), "-");
 }
 
+// Complex works: method, accuracy and formula after the coordinates (D, E, F; with existing and
+// new coordinates F, G, H), the designation in D (H) of the block's first row.
+TEST_F(BoundaryPlan, PointTablesOfComplexWorks) {
+    Servis::project().bytProjectType = 4;
+    const auto triangle = model_test::MakeContour({{451234.5, 2200000}, {451240, 2200010}, {451250, 2200000}}, 5, RS(":ЗУ1"));
+    triangle->FormulaTP = RS("Mt=7*10^-2");
+    const tavTochka& first = *triangle->objTochki->Item(1);
+    for (bool both : {false, true}) {
+        Open t(VedMP::MPSheetKey(7));
+        int row = 20, tmpl = 14, blocks = 0;
+        VedMP::KoorFlags f;
+        f.oldNew = both;
+        VedMP::AddKoorTable(t.sheet, triangle, row, tmpl, 1, blocks, RS("H"), 7, f);
+        const int method = both ? 6 : 4;
+        EXPECT_EQ(Servis::GetCellValue(t.sheet, 14, both ? 8 : 4).toString(), RS(":ЗУ1")) << both;
+        EXPECT_EQ(Servis::GetCellValue(t.sheet, 21, method).toString(), first.GeopointOpredToDoc(triangle.get())) << both;
+        EXPECT_EQ(Servis::GetCellValue(t.sheet, 21, method + 1).toString(), first.SKPtoDoc(triangle.get(), false)) << both;
+        const office::Cell* formula = t.sheet->findCell(21, method + 2);
+        ASSERT_TRUE(formula) << both;
+        EXPECT_FALSE(formula->text.isEmpty()) << both;
+        EXPECT_EQ(formula->text.contains(u'^'), false) << both;
+        EXPECT_FALSE(formula->sup.isEmpty()) << both;
+        EXPECT_EQ(row, 24) << both;
+    }
+}
+
 TEST_F(BoundaryPlan, PointTablesOfWrappersAndAreaHeaders) {
     // A multi-contour wrapper of two outer contours: a merged designation row before each.
     auto wrapper = std::make_shared<tavPolygon>();
@@ -554,3 +628,4 @@ TEST_F(BoundaryPlan, CatalogueRowsAndLandTexts) {
 }
 
 }  // namespace
+
