@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include "model/polygon.h"
+#include "model/smeg_meeting.h"
+#include "model/smegnik.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "common/project_state.h"
@@ -180,7 +182,8 @@ TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
     EXPECT_TRUE(PdfText(out + QStringLiteral("/rows.pdf")).contains(QStringLiteral("строка 10")));
 }
 
-// The boundary plan's text part of one formed parcel prints with its designations.
+// The boundary plan's text part of two formed parcels prints with their designations and the
+// neighbour in the act; the notice prints a sheet for each selected neighbour.
 TEST(Oracle, TheBoundaryPlanTextPartPrints) {
     testing_support::TempHome home;
     OracleViewer viewer;
@@ -193,14 +196,38 @@ TEST(Oracle, TheBoundaryPlanTextPartPrints) {
         auto p = model_test::MakeContour(model_test::Rect(x += 100, 0, 30, 40), 5, QString::fromUtf8(name));
         Servis::project().collPolygons.Add(p, p->Name);
     }
+    SmegnikList neighbours;
+    for (const char* name : {"Иванов Иван Иванович", "Сидорова Анна Петровна"}) {
+        auto s = std::make_shared<tavSmegnik>();
+        s->Name = QString::fromUtf8(name);
+        s->KN = QStringLiteral("50:01:0101001:%1").arg(neighbours.Count() + 7);
+        neighbours.Add(s);
+        Servis::project().collSmegniki.Add(s);
+    }
+    Servis::project().collPolygons.Item(1)->SmegnikiClip =
+        QStringLiteral("н1\tн2\t") + neighbours.Item(1)->NameToList() + QStringLiteral("\rн2\tн4\t") + neighbours.Item(2)->NameToList();
     Servis::PolygonsSort(true);
     const QString path = VedMP::MakeMP();
     ASSERT_FALSE(path.isEmpty());
+    struct Editor final : SmegMeeting::Reader {
+        SmegnikList selected;
+        SmegnikList CollSmegSel() const override { return selected; }
+        SmegMeeting::Values Meeting() const override { return {}; }
+    } editor;
+    editor.selected = neighbours;
+    const SmegMeeting::OpenEditorScope reading(&editor);
+    std::unique_ptr<office::Workbook> book;
+    const QString notice = VedMP::FillMPSheet(12, false, book, QStringLiteral(":ЗУ1"));
+    ASSERT_FALSE(notice.isEmpty());
     QTemporaryDir dir;
-    Convert({path}, QStringLiteral("pdf"), dir.path());
+    Convert({path, notice}, QStringLiteral("pdf"), dir.path());
     const QString text = PdfText(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf")));
-    for (const char* expected : {"МЕЖЕВОЙ ПЛАН", ":ЗУ1", ":ЗУ2", "Сведения о выполненных измерениях"})
+    for (const char* expected : {"МЕЖЕВОЙ ПЛАН", ":ЗУ1", ":ЗУ2", "Сведения о выполненных измерениях",
+                                 "Акт согласования", "Иванов Иван Иванович", "Сидорова Анна Петровна"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    const QString letters = PdfText(dir.filePath(QFileInfo(notice).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"Извещение о проведении собрания", "Иванов Иван Иванович", "Сидорова Анна Петровна"})
+        EXPECT_TRUE(letters.contains(QString::fromUtf8(expected))) << expected << "\n" << letters.toStdString();
 }
 
 
