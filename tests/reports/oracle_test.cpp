@@ -21,6 +21,11 @@
 #include "model/polygons_sort.h"
 #include "polygon_builders.h"
 #include "reports/boundary_plan/ved_mp.h"
+#include "reports/map_plan/ved_kp.h"
+#include "reports/survey_project/ved_pm.h"
+#include "common/setting_defaults.h"
+#include "common/state.h"
+#include "model/point.h"
 #include "reports/ved_podg.h"
 #include "support/mp_project.h"
 #include "support/test_env.h"
@@ -223,6 +228,49 @@ TEST(Oracle, TheBoundaryPlanTextPartPrints) {
     const QString letters = PdfText(dir.filePath(QFileInfo(notice).completeBaseName() + QStringLiteral(".pdf")));
     for (const char* expected : {"Извещение о проведении собрания", "Иванов Иван Иванович", "Сидорова Анна Петровна"})
         EXPECT_TRUE(letters.contains(QString::fromUtf8(expected))) << expected << "\n" << letters.toStdString();
+}
+
+
+// The survey project's and the map-plan's text parts print with their point names.
+TEST(Oracle, TheSurveyProjectAndMapPlanTextPartsPrint) {
+    testing_support::TempHome home;
+    OracleViewer viewer;
+    for (const char* file : {"PM.fods", "KP.fods"})
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/") + QString::fromLatin1(file),
+                                home.file(QString::fromLatin1(file))));
+    registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    // A formed parcel whose points are named from a first number.
+    auto formed = [](const QString& name, int first) {
+        auto c = model_test::MakeContour(model_test::Rect(100.0 * first, 0, 30, 40), 5, name);
+        for (const auto& t : *c->objTochki) t->SetName(QString::number(first++));
+        Servis::project().collPolygons.Add(c, c->Name);
+    };
+    auto* p = &Servis::project();
+    p->bytProjectType = 2;
+    p->strRazdelPM = Servis::DefaultRazdelPM();
+    formed(QStringLiteral(":ЗУ1"), 101);
+    Servis::PolygonsSort(true);
+    const QString pm = vedPM::MakePM();
+    ASSERT_FALSE(pm.isEmpty());
+    Servis::ResetState();
+    registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    p = &Servis::project();
+    p->bytProjectType = 3;
+    p->blnIsMapPlan = true;
+    p->strNameKP = QStringLiteral("Охранная зона");
+    p->strRazdelKP = Servis::DefaultRazdelKP();
+    formed(QStringLiteral(":ЗУ1"), 201);
+    Servis::PolygonsSort(true);
+    const QString kp = VedKP::MakeKP();
+    ASSERT_FALSE(kp.isEmpty());
+    QTemporaryDir dir;
+    Convert({pm, kp}, QStringLiteral("pdf"), dir.path());
+    const QString pmText = PdfText(dir.filePath(QFileInfo(pm).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"ПРОЕКТ МЕЖЕВАНИЯ", ":ЗУ1", "101", "104"})
+        EXPECT_TRUE(pmText.contains(QString::fromUtf8(expected))) << expected << "\n" << pmText.toStdString();
+    const QString kpText = PdfText(dir.filePath(QFileInfo(kp).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"КАРТА (ПЛАН)", "Охранная зона", "201", "204"})
+        EXPECT_TRUE(kpText.contains(QString::fromUtf8(expected))) << expected << "\n" << kpText.toStdString();
 }
 
 }  // namespace
