@@ -358,6 +358,7 @@ void TAV2::BuildPanels() {
     BuildImportCommands();
     BuildCadCommands();
     InstallXmlExportLauncher();
+    InstallSettingsFileCommands();
     InstallExchangeLauncher();
     BuildExportTextCommands();
     InstallReportCommands();

@@ -30,6 +30,7 @@ class TAV2Lists;
 class QToolBar;
 class TextFile;
 class AppError;
+class QDateTime;
 class tavPolygon;
 class tavTochka;
 class tavDownload;
@@ -510,6 +511,16 @@ public:
     void mnuFileToSign_Click();
     void mnuFileVerify_Click();
     void InstallSignatureCommands();
+
+    // ---- The XML check and the settings file (tav2_settings_file.cpp).
+    // "Проверить XML-файл на соответствие схеме...": the chosen XML files, and the XML files of
+    // the chosen archives, checked against their schemas in one report.
+    void mnuFileXMLisValid_Click();
+    // The settings submenu's 2 "Загрузить..." and 3 "Сохранить...".
+    void mnuToolsServis_Click(int Index);
+    // The name "Сохранить..." proposes at that moment.
+    static QString SettingsFileProposedName(const QDateTime& now);
+    void InstallSettingsFileCommands();
 
     // ---- Registry XML export (tav2_launch_xml_export.cpp).
     // "Экспорт в XML...": the readiness test, then a new export dialog for the project's document.

@@ -110,7 +110,6 @@ void TAV2::BuildMenus() {
     AddItem(file, QStringLiteral("mnuFileOpen"), QStringLiteral("Открыть..."), true)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     AddItem(file, QStringLiteral("mnuFileSave"), QStringLiteral("Сохранить"), true)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     AddItem(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Сохранить как..."), true);
-    AddItem(file, QStringLiteral("mnuFileCancel"), QStringLiteral("Отменить изменения"));
     AddItem(file, QStringLiteral("mnuFileImport"), QStringLiteral("Импорт..."));
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuFileToXML"), QStringLiteral("Экспорт в XML..."));
@@ -562,6 +561,13 @@ void TAV2::BuildToolbar() {
         QAction* b = Button(QString::fromLatin1(r.key));
         connect(item, &QAction::toggled, b, &QAction::setChecked);
     }
+    // The export and the utilities follow their menu items whenever those change.
+    for (const auto& [key, item] : {std::pair{"XML", "mnuFileToXML"}, std::pair{"Utilits", "mnuToolsUtilits(0)"}}) {
+        QAction* command = Menu(QString::fromLatin1(item));
+        QAction* b = Button(QString::fromLatin1(key));
+        b->setEnabled(command->isEnabled());
+        connect(command, &QAction::enabledChanged, b, &QAction::setEnabled);
+    }
     Button(QStringLiteral("ACAD"))->setEnabled(false);
 }
 
@@ -581,6 +587,8 @@ void TAV2::ToolbarClick(const QString& key) {
             {QStringLiteral("new"), QStringLiteral("mnuFileNew")},
             {QStringLiteral("save"), QStringLiteral("mnuFileSave")},
             {QStringLiteral("servis"), QStringLiteral("mnuToolsServis(0)")},
+            {QStringLiteral("xml"), QStringLiteral("mnuFileToXML")},
+            {QStringLiteral("utilits"), QStringLiteral("mnuToolsUtilits(0)")},
             {QStringLiteral("izmkoor"), QStringLiteral("mnuObrIzmKoor")},
             {QStringLiteral("openkoor"), QStringLiteral("mnuJobOpen")},
         };
