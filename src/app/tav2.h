@@ -522,6 +522,15 @@ public:
     static QString SettingsFileProposedName(const QDateTime& now);
     void InstallSettingsFileCommands();
 
+    // ---- The update check (tav2_update.cpp).
+    // "Проверить сейчас": the list of releases read; newer ones shown with the installer's button.
+    void mnuHelpUpdateNow_Click();
+    // Picks the schedule, then checks when it is due.
+    void mnuHelpUpdateType_Click(int Index);
+    // The scheduled check, run at start-up: the schedule's item checked, then the check when due.
+    void UpdateCheckAuto();
+    void InstallUpdateCommands();
+
     // ---- Registry XML export (tav2_launch_xml_export.cpp).
     // "Экспорт в XML...": the readiness test, then a new export dialog for the project's document.
     void mnuFileToXML_Click();

@@ -313,7 +313,12 @@ void TAV2::BuildMenus() {
     QMenu* help = AddMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("Справка"));
     AddItem(help, QStringLiteral("mnuHelpTAV"), QStringLiteral("Справка по программе..."), true);
     QMenu* upd = AddMenu(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Проверить обновления"));
-    AddItem(upd, QStringLiteral("mnuHelpUpdateNow"), QStringLiteral("Проверить сейчас"));
+    AddItem(upd, QStringLiteral("mnuHelpUpdateNow"), QStringLiteral("Проверить сейчас"), true);
+    upd->addSeparator();
+    const char* schedules[] = {"Не проверять автоматически", "Проверять каждый день", "Проверять каждую неделю",
+                               "Проверять каждый месяц"};
+    for (int i = 0; i < 4; ++i)
+        AddItem(upd, indexed(QStringLiteral("mnuHelpUpdateType"), i), QString::fromUtf8(schedules[i]), true)->setCheckable(true);
     help->addSeparator();
     AddItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("О программе..."), true);
 
