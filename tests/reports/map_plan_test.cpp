@@ -26,6 +26,7 @@
 #include "reports/office/office_layer.h"
 #include "reports/templates.h"
 #include "support/mp_project.h"
+#include "support/scripted_ui.h"
 #include "text_part_reading.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
@@ -480,6 +481,25 @@ TEST_F(MapPlan, TheCharacteristicsSheet) {
         EXPECT_EQ(o.sheet->findCell(10, 2)->rowSpan, 3);
         EXPECT_EQ(o.sheet->findCell(10, 2)->colSpan, 2);
     }
+}
+
+// A section sheet missing at run time: its error shown, the document written as far as it was
+// filled, the later sections as the template has them.
+TEST_F(MapPlan, ASheetMissingAtRunTimeStopsTheRunWithItsName) {
+    Contour(5, RS(":ЗУ1"));
+    Sort();
+    auto book = office::readWorkbook(home.file(QStringLiteral("KP.fods")));
+    book->deleteSheet(book->findSheet(VedKP::SheetKey(2)));
+    QString reason;
+    ASSERT_TRUE(office::saveOds(*book, home.file(QStringLiteral("KP.ods")), reason)) << reason.toStdString();
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(VedKP::SheetKey(2));
+    auto whole = Whole();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(Text(whole->sheet(RS("Содержание")), "A3"), RS("Охранная зона"));
+    EXPECT_EQ(Text(whole->sheet(RS("Характеристики")), "A3"), "");
+    EXPECT_TRUE(whole->findSheet(RS("МестоположениеУточнение")));
 }
 
 }  // namespace map_plan_test
