@@ -13,6 +13,7 @@
 #include "model/point.h"
 #include "model/polygon.h"
 #include "reports/office/office_layer.h"
+#include "reports/text_part_frame.h"
 #include "reports/technical_plan/ved_tp.h"
 
 namespace VedTP {
@@ -178,9 +179,7 @@ void AddOksKoorRows(office::Sheet* sheet, tavOKS& block, int& row, int startRow,
         if (c > 1) {
             if (shortTable) break;
             // The header block again below the rows of the zone before, for the next zone.
-            office::Sheet* same = nullptr;
-            Servis::InsertRows(sheet, row + 1, d + 4, false);
-            Servis::CopyRows(sheet, startRow - 3 - d, startRow, row + 1, same);
+            reports::CopyBlock(sheet, startRow - 3 - d, d + 4, row + 1);
             const auto& zones = block.FirstPolygon->Zones;
             zone = zones && c <= zones->Count() ? zones->Item(c) : 0;
             row += d + 4;

@@ -14,6 +14,7 @@
 #include "model/point.h"
 #include "model/polygon.h"
 #include "reports/office/office_layer.h"
+#include "reports/text_part_frame.h"
 #include "reports/technical_plan/sheet_cells.h"
 #include "reports/technical_plan/ved_tp.h"
 
@@ -165,11 +166,7 @@ void FillLocationSheet(TPReport& report, office::Sheet* sheet, int b) {
     const qsizetype n = records.Count();
     for (qsizetype i = 1; i <= n; ++i) {
         // The next block copied from this one while it is still empty.
-        if (i < n) {
-            office::Sheet* same = nullptr;
-            Servis::InsertRows(sheet, r + 20, 21, false);
-            Servis::CopyRows(sheet, r - 1, r + 19, r + 20, same);
-        }
+        if (i < n) reports::CopyBlock(sheet, r - 1, 21, r + 20);
         FillParkingBlock(sheet, r, *records.Item(i), skpContour);
     }
     Servis::SelectCell(sheet, 3, 1);

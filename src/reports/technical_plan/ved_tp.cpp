@@ -17,6 +17,7 @@
 #include "platform/error.h"
 #include "platform/ui.h"
 #include "reports/office/office_layer.h"
+#include "reports/text_part_frame.h"
 #include "reports/technical_plan/sheet_cells.h"
 
 namespace VedTP {
@@ -43,17 +44,6 @@ void BlockLists(TPReport& report, int b) {
     report.FlatsColl = FlatsOf(block.FirstPolygon->Flats);
     report.MMColl = FlatsOf(block.FirstPolygon->MM);
     Servis::GetMMColl(report.MMColl.get(), &block);
-}
-
-// Writes what there is of the workbook after an error; a failure of the writing is shown too.
-QString FinishAfterError(Workbook& book) {
-    try {
-        return Servis::OfficeFinishWorkbook(book, 1, QString());
-    } catch (const AppError& e) {
-        book.reset();
-        platform::MsgBox(e.description(), platform::vbOKOnly);
-        return QString();
-    }
 }
 
 // The location sheet once per block: the sheet itself for block 1, its copies "<name> (c)" for the
@@ -166,8 +156,7 @@ QString FillTPSheet(TPReport& report, int section, bool inWorkbook, Workbook& bo
         }
         return Servis::OfficeFinishWorkbook(book, 1, QString());
     } catch (const AppError& e) {
-        platform::MsgBox(e.description(), platform::vbOKOnly);
-        return FinishAfterError(book);
+        return reports::FinishAfterError(book, e);
     }
 }
 
@@ -226,8 +215,7 @@ QString MakeTPWorkbook(TPReport& report, int b) {
         }
         return Servis::OfficeFinishWorkbook(book, 1, QString());
     } catch (const AppError& e) {
-        platform::MsgBox(e.description(), platform::vbOKOnly);
-        return FinishAfterError(book);
+        return reports::FinishAfterError(book, e);
     }
 }
 
