@@ -156,6 +156,9 @@ public:
     void InstallLetterReports();
     // The boundary plan's text part and its sections (tav2_launch_reports_mp.cpp).
     void InstallBoundaryPlanReports();
+    // The survey project's and the map-plan's text parts: their sections, and the documents the
+    // contents lists of kinds 26 and 31 make (tav2_launch_reports_pm_kp.cpp).
+    void InstallSurveyAndMapPlanReports();
     void TimerAutoSave_Timer();
 
     // ---- The neighbours editor's launcher (tav2_launch_neighbours.cpp)
