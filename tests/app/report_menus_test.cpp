@@ -101,7 +101,7 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
         // The cover letter's and the boundary plan's text-part entries are in this build.
         static const QStringList built = QString::fromLatin1(
             "mnuMPsoprovod mnuMPtext mnuMPrazdel(0) mnuMPrazdel(1) mnuMPrazdel(2) mnuMPrazdel(3) mnuMPrazdel(4) mnuMPrazdel(5) "
-            "mnuMPrazdel(6) mnuMPrazdel(8) mnuMPrazdel(9) mnuMPrazdel(10) mnuMPrazdel(11) mnuPMrazdel(0) "
+            "mnuMPrazdel(6) mnuMPrazdel(7) mnuMPrazdel(8) mnuMPrazdel(9) mnuMPrazdel(10) mnuMPrazdel(11) mnuPMrazdel(0) "
             "mnuPMrazdel(1) mnuPMrazdel(2) mnuPMrazdel(3) mnuPMrazdel(4) mnuPMrazdel(5) mnuPMrazdel(6) "
             "mnuPMrazdel(7) mnuKPrazdel(0) mnuKPrazdel(1) mnuKPrazdel(2) mnuKPrazdel(3) mnuKPrazdel(4) "
             "mnuKPrazdel(5) mnuKPrazdel(6)")

@@ -1142,3 +1142,70 @@ TEST_F(BoundaryPlan, TheFormedParcelsBoundaryOfContoursAndHoles) {
     EXPECT_EQ(RowText(s, h2 + 6, 2), RS("н6|н1"));
     EXPECT_EQ(Servis::GetCellValue(s, h2 + 8, 1).toString().left(2), "3.");
 }
+
+// ---- The specified parcels
+
+// One refined parcel of four points: the rows of the four tables, the registry area and its
+// difference as numbers, or the template's cells without one.
+TEST_F(BoundaryPlan, TheSpecifiedParcelsTables) {
+    Servis::project().bytVidRabot = 8;
+    const Pol parcel = Parcel(0, RS("50:01:0101001:15"));
+    parcel->SmegnikiClip = RS("н1\tн2\tИванов И.И.. 50:01:0101001:7\rн2\t\tГЗК. 50:01:0101001:8");
+    Neighbour("Иванов И.И.", "50:01:0101001:7");
+    Neighbour("ГЗК", "50:01:0101001:8")->GZK = true;
+    parcel->AreaInGKN = 1250;
+    Sort();
+    auto book = Section(7);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Уточняемые"));
+    const QString designation = parcel->OboznT(true, false, false);
+    EXPECT_EQ(Text(s, "H5"), "");
+    EXPECT_EQ(Text(s, "D5"), designation);
+    EXPECT_EQ(Text(s, "A11"), RS("н1"));
+    EXPECT_EQ(Text(s, "A15"), RS("н1"));
+    EXPECT_EQ(Text(s, "A16").left(2), "2.");
+    EXPECT_EQ(Text(s, "D17"), designation);
+    EXPECT_EQ(RowText(s, 21, 3), RS("н1|н2|30"));
+    EXPECT_EQ(Text(s, "A25").left(2), "3.");
+    EXPECT_EQ(Text(s, "D26"), designation);
+    EXPECT_EQ(Text(s, "F29").section(u'±', 0, 0), "1200");
+    EXPECT_EQ(Type(s, "F30"), "float");
+    EXPECT_EQ(Text(s, "F30"), "1250");
+    EXPECT_EQ(Text(s, "F31"), "50");
+    EXPECT_EQ(Text(s, "F33"), "-");
+    EXPECT_EQ(Text(s, "A35").left(2), "4.");
+    EXPECT_EQ(Text(s, "D36"), designation);
+    // Иванов listed; the neighbour with established boundaries never.
+    EXPECT_EQ(RowText(s, 39, 5), RS("н1 - н2|50:01:0101001:7|||Иванов И.И.. "));
+    EXPECT_EQ(Text(s, "A40"), "");
+
+    // Without a registry area the template's cells stay; with the address rows, nine numbered rows.
+    parcel->AreaInGKN = 0;
+    Servis::settings().blnAddAdresToUtochn = true;
+    book = Section(7);
+    s = book->sheet(RS("Уточняемые"));
+    EXPECT_EQ(RowText(s, 29, 2), RS("1|Адрес земельного участка или его местоположение"));
+    EXPECT_EQ(RowText(s, 31, 2), RS("3|Вид разрешенного использования"));
+    EXPECT_EQ(Text(s, "F30"), VedMP::KatZemliText(parcel->Zemli, 0) + parcel->ForestUseText(true));
+    EXPECT_EQ(Text(s, "A37"), "9");
+    EXPECT_EQ(Text(s, "F33"), "-");
+    EXPECT_EQ(Text(s, "F34"), "-");
+}
+
+// Entry 3 alone on its sheet: the first three tables hold it only; the adjacent parcels' head first
+// takes entry 1.
+TEST_F(BoundaryPlan, TheSpecifiedParcelOnASheetOfItsOwn) {
+    Servis::project().bytVidRabot = 8;
+    for (int i = 1; i <= 3; ++i) Parcel(0, RS("50:01:0101001:%1").arg(i), 100.0 * i);
+    Sort();
+    VedMP::CollectDocContours();
+    Open t(VedMP::MPSheetKey(7));
+    VedMP::FillUtochnyaemye(t.sheet, 3);
+    const QString third = Servis::project().collPolygonsDoc->Item(3)->OboznT(true, false, false);
+    EXPECT_EQ(Text(t.sheet, "D5"), third);
+    EXPECT_EQ(Text(t.sheet, "D17"), third);
+    EXPECT_EQ(Text(t.sheet, "D26"), third);
+    EXPECT_EQ(Text(t.sheet, "D36"), third);
+    EXPECT_EQ(Text(t.sheet, "A16").left(2), "2.");
+    EXPECT_EQ(Text(t.sheet, "A35").left(2), "4.");
+}

@@ -20,6 +20,7 @@
 #include "reports/survey_project/ved_pm.h"
 #include "reports/templates.h"
 #include "support/mp_project.h"
+#include "support/scripted_ui.h"
 #include "text_part_reading.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
@@ -305,6 +306,20 @@ TEST_F(SurveyProject, TheChangedParcelData) {
     Sort();
     vedPM::PreparePM();
     EXPECT_EQ(vedPM::collIzmPM().Count(), 0);
+}
+
+// A user's template that lost a sheet is refused before anything is written.
+TEST_F(SurveyProject, ATemplateWithoutASectionSheetIsRefused) {
+    Formed(RS(":ЗУ1"), 0, RS(kChanged));
+    Sort();
+    auto book = office::readWorkbook(home.file(QStringLiteral("PM.fods")));
+    book->deleteSheet(book->findSheet(vedPM::PMSheetName(6)));
+    QString reason;
+    ASSERT_TRUE(office::saveOds(*book, home.file(QStringLiteral("PM.ods")), reason)) << reason.toStdString();
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(RS("Доступ"));
+    EXPECT_EQ(vedPM::MakePM(), "");
+    EXPECT_TRUE(viewer.opened.isEmpty());
 }
 
 }  // namespace survey_project_test
