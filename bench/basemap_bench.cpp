@@ -1,6 +1,7 @@
 // The web basemap beside the bare work under it, in the same run: a full-HD redraw of the tile
-// layer from the cache (the view's tiles found, decoded and painted at their places, the layer
-// turned onto the view) beside a loop that decodes the same PNG files with QImage and paints them
+// layer from the cache (the view's tiles found, decoded or kept decoded from the drawing before,
+// painted at their places, the layer turned onto the view; and the first drawing, every tile
+// decoded) beside a loop that decodes the same PNG files with QImage and paints them
 // with QPainter; 600 tiles queued on the downloader against a fake tile server on 127.0.0.1
 // beside curl --parallel --parallel-max 6 fetching the same URLs.
 
@@ -21,6 +22,7 @@
 #include "geometry/coords/coordinates_convert.h"
 #include "model/tiles.h"
 #include "online/download.h"
+#include "online/tile_images.h"
 #include "online/wms.h"
 #include "render/raster.h"
 #include "settings/global/wms_setting.h"
@@ -112,6 +114,17 @@ void BM_BasemapRedraw(benchmark::State& state) {
     state.counters["tiles"] = b.tiles;
 }
 BENCHMARK(BM_BasemapRedraw)->Unit(benchmark::kMillisecond);
+
+// The first drawing of the view: no tile decoded yet (they are decoded side by side).
+void BM_BasemapFirstDraw(benchmark::State& state) {
+    auto& b = BasemapBenchView::Get();
+    for (auto _ : state) {
+        online::ForgetLayerImages();
+        benchmark::DoNotOptimize(b.Draw(nullptr, false));
+    }
+    state.counters["tiles"] = b.tiles;
+}
+BENCHMARK(BM_BasemapFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: the same PNG files decoded and painted side by side on a full-HD picture.
 void BM_PeerDecodeAndPaint(benchmark::State& state) {
