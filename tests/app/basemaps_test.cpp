@@ -351,7 +351,7 @@ protected:
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    std::multiset<std::string> Paths() const {
+    std::multiset<std::string> Paths() {
         std::multiset<std::string> paths;
         for (const auto& r : server.Requests()) paths.insert(r.path);
         return paths;

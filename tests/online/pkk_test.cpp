@@ -111,7 +111,7 @@ struct PkkView {
         layer.ShowTiles(painter, true, nullptr, nullptr);
         return view;
     }
-    size_t Asked() const { return server.Requests().size(); }
+    size_t Asked() { return server.Requests().size(); }
 };
 
 }  // namespace
