@@ -385,16 +385,16 @@ TEST_F(PublicMap, TheImagesComeWithTheRedrawAfterTheDownloadsOnce) {
     EXPECT_TRUE(w->Button(QStringLiteral("PKK"))->isChecked());
     EXPECT_EQ(draws, 1);
     EXPECT_TRUE(lastDownload);
-    const size_t asked = server.Requests().size();
-    ASSERT_GT(asked, 0u);
     // Downloads under way: the pass showed nothing; their end redraws once, from the cache.
+    ASSERT_GT(w->objDownload->CurrentCount(), 0);
     EXPECT_LT(Red(), 0.01);
     WaitForDownloads();
     QApplication::processEvents();
+    const size_t asked = server.Requests().size();
+    EXPECT_EQ(qsizetype(asked), w->objPKK->Files().size());
     EXPECT_EQ(draws, 2);
     EXPECT_FALSE(lastDownload);
     EXPECT_GT(Red(), 0.3);
-    EXPECT_EQ(server.Requests().size(), asked);
     // All cached: a pan's redraw with downloads shows them at once and asks nothing.
     w->pole_MouseUp(2, 0, 10, 10);
     EXPECT_EQ(draws, 3);
