@@ -1,17 +1,22 @@
 // The web basemap beside the bare work under it, in the same run: a full-HD redraw of the tile
-// layer from the cache (the view's tiles found, decoded and painted at their places, the layer
-// turned onto the view) beside a loop that decodes the same PNG files with QImage and paints them
+// layer from the cache (the view's tiles found, decoded or kept decoded from the drawing before,
+// painted at their places, the layer turned onto the view; and the first drawing, every tile
+// decoded) beside a loop that decodes the same PNG files with QImage and paints them
 // with QPainter; 600 tiles queued on the downloader against a fake tile server on 127.0.0.1
-// beside curl --parallel --parallel-max 6 fetching the same URLs.
+// beside curl --parallel --parallel-max 6 fetching the same URLs; the public map's 24 cached
+// images of a full-HD view shown (kept decoded, and the first showing) beside decoding and
+// painting the same PNG files.
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +26,8 @@
 #include "geometry/coords/coordinates_convert.h"
 #include "model/tiles.h"
 #include "online/download.h"
+#include "online/pkk.h"
+#include "online/tile_images.h"
 #include "online/wms.h"
 #include "render/raster.h"
 #include "settings/global/wms_setting.h"
@@ -113,6 +120,17 @@ void BM_BasemapRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_BasemapRedraw)->Unit(benchmark::kMillisecond);
 
+// The first drawing of the view: no tile decoded yet (they are decoded side by side).
+void BM_BasemapFirstDraw(benchmark::State& state) {
+    auto& b = BasemapBenchView::Get();
+    for (auto _ : state) {
+        online::ForgetLayerImages();
+        benchmark::DoNotOptimize(b.Draw(nullptr, false));
+    }
+    state.counters["tiles"] = b.tiles;
+}
+BENCHMARK(BM_BasemapFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The peer: the same PNG files decoded and painted side by side on a full-HD picture.
 void BM_PeerDecodeAndPaint(benchmark::State& state) {
     auto& b = BasemapBenchView::Get();
@@ -133,6 +151,91 @@ void BM_PeerDecodeAndPaint(benchmark::State& state) {
     state.counters["tiles"] = double(files.size());
 }
 BENCHMARK(BM_PeerDecodeAndPaint)->Unit(benchmark::kMillisecond);
+
+// The public map's layer of a full-HD view at 1:1400 (24 images of 1024 × 1024 pixels), its
+// images written into the layer's cache.
+struct PkkBenchView {
+    tavPKK layer;
+    QStringList files;
+    PkkBenchView() {
+        auto& b = BasemapBenchView::Get();
+        (void)b;
+        Servis::view().ViewScale = 1.4;
+        Servis::view().ViewWidth = 1920 / Servis::view().dblPixelsPerMMX;
+        Servis::view().ViewHeight = 1080 / Servis::view().dblPixelsPerMMY;
+        tavWMS wms;
+        Zadachi::XY c1, c2;
+        wms.GetLimits(false, c1, c2);
+        layer.Initialize(wms, false, 1.4, false, false);
+        files = layer.Files();
+        QImage image(1024, 1024, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setPen(QPen(QColor(200, 30, 30), 3));
+            for (int i = 0; i < 1024; i += 64) {
+                p.drawLine(i, 0, 1024 - i, 1024);
+                p.drawText(i, i, QStringLiteral("50:01:0010203:%1").arg(i));
+            }
+        }
+        for (const QString& file : files) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            image.save(file, "PNG");
+        }
+        Servis::view().ViewScale = 1;
+    }
+    void Show() {
+        Servis::view().ViewScale = 1.4;
+        QImage view(1920, 1080, QImage::Format_RGB32);
+        view.fill(Qt::white);
+        QPainter painter(&view);
+        layer.ShowTiles(painter, true, nullptr, nullptr);
+        painter.end();
+        benchmark::DoNotOptimize(view);
+        Servis::view().ViewScale = 1;
+    }
+    static PkkBenchView& Get() {
+        static PkkBenchView view;
+        return view;
+    }
+};
+
+void BM_PkkShow(benchmark::State& state) {
+    auto& p = PkkBenchView::Get();
+    for (auto _ : state) p.Show();
+    state.counters["images"] = double(p.files.size());
+}
+BENCHMARK(BM_PkkShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PkkFirstShow(benchmark::State& state) {
+    auto& p = PkkBenchView::Get();
+    for (auto _ : state) {
+        online::ForgetLayerImages();
+        p.Show();
+    }
+    state.counters["images"] = double(p.files.size());
+}
+BENCHMARK(BM_PkkFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the same PNG files decoded and painted side by side on a full-HD picture.
+void BM_PeerDecodeAndPaintPkk(benchmark::State& state) {
+    auto& p = PkkBenchView::Get();
+    for (auto _ : state) {
+        QImage view(1920, 1080, QImage::Format_RGB32);
+        view.fill(Qt::white);
+        QPainter painter(&view);
+        int i = 0;
+        for (const QString& file : p.files) {
+            const QImage image(file);
+            painter.drawImage(QPointF((i % 6) * 320.0, (i / 6) * 270.0), image);
+            ++i;
+        }
+        painter.end();
+        benchmark::DoNotOptimize(view);
+    }
+    state.counters["images"] = double(p.files.size());
+}
+BENCHMARK(BM_PeerDecodeAndPaintPkk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct DownloadBenchServer {
     testing_support::FakeHttpServer server;

@@ -62,6 +62,7 @@
 #include "view/lists/tav2_lists.h"
 #include "view/map/map_pole.h"
 #include "online/rasters.h"
+#include "online/pkk.h"
 #include "online/wms.h"
 
 namespace {

@@ -35,6 +35,7 @@ class tavPolygon;
 class tavTochka;
 class tavDownload;
 class tavWMS;
+class tavPKK;
 
 namespace controls {
 class ContourSelection;
@@ -131,8 +132,26 @@ public:
     void mnuVidTileMove_Update(bool Redraw);
     // 0: start or cancel the manual shift; 1: remove the shift.
     void mnuVidTileMove_Click(int Index);
-    // The background layers of a redraw: a raster source's rasters, the web tiles.
+    // The background layers of a redraw: a raster source's rasters, the web tiles, the public
+    // cadastral map.
     void DrawBasemaps(QPainter& painter, bool blnDownload);
+    // ---- The public cadastral map (tav2_pkk.cpp). Its layer of the view, made on first use.
+    std::unique_ptr<tavPKK> objPKK;
+    // "Подключить публичную кадастровую карту" (and the button "PKK"): the map on or off.
+    void mnuVidPKK_Click();
+    // The layer items 17, 21, 25 (Servis::blnPKKsettings), 210, 215, 220, 230 (the zone,
+    // boundary and label flags).
+    void mnuVidPKKsettings_Click(int Index);
+    // The cache items: 1 the folder, 10 to 510 the lifetime (index - 10 days), 1000 delete the
+    // map's cache, 1010 refresh the view's images.
+    void mnuVidWMScache_Click(int Index);
+    // The map's switch, the layer flags and the lifetime into the check marks and "PKK".
+    void PKKsettingToButtons();
+    // "Перейти на сайт ...": the map's web site at the view's centre.
+    void mnuVidPKKweb_Click();
+    // The objects of the public map at the click (x, y) or in the rectangle to (xEnd, yEnd)
+    // (surface millimetres; 0, 0: a click) when the map is on, told in the status panel.
+    void QueryPKK(double x, double y, double xEnd, double yEnd);
     void objDownload_Finished(const QString& file, qint32 errors);
     void objDownload_Failed(const QString& file, qint32 errors);
     void objDownload_ProgressAll(float percent);
@@ -664,6 +683,7 @@ private:
     // Release step 6: a click of the basemap shift (the picked point, then the target).
     void ReleaseTileMove(const tavTochka& cursor);
     void InstallBasemaps();
+    void InstallPKK();
     std::shared_ptr<tavTochka> TochkaTileFrom;
     std::shared_ptr<tavTochka> TochkaTileTo;
     void PressCross(double X, double Y, const std::shared_ptr<tavTochka>& nearest, bool perp);

@@ -17,12 +17,14 @@
 #include "model/polygon.h"
 #include "model/tiles.h"
 #include "online/download.h"
+#include "online/pkk.h"
 #include "online/rasters.h"
 #include "online/wms.h"
 #include "platform/ui.h"
 #include "render/polapi.h"
 #include "render/raster.h"
 #include "settings/global/coord_slots.h"
+#include "settings/global/pkk_layers.h"
 #include "settings/global/settings_lists.h"
 #include "settings/global/wms_setting.h"
 #include "view/online/frm_wms_settings.h"
@@ -68,6 +70,7 @@ void TAV2::InstallBasemaps() {
     }
     BackgroundLayers = [this](QPainter& painter, bool, bool blnDownload) { DrawBasemaps(painter, blnDownload); };
     if (!tavXML::settingsLists().collWMSsettings.isEmpty()) WMSsettingToButtons();
+    InstallPKK();
     // The window's first showing draws the map.
     mnuVidTileMove_Update(false);
 }
@@ -180,12 +183,14 @@ void TAV2::ReleaseTileMove(const tavTochka& cursor) {
 void TAV2::DrawBasemaps(QPainter& painter, bool blnDownload) {
     auto& pr = Servis::project();
     const tavWMSsetting& source = CurrentSource();
-    if (!TileVisible()) return;
+    const bool tiles = TileVisible(), pkk = Servis::blnPKK();
+    if (!tiles && !pkk) return;
     PolAPI::CreateMemDC();
-    if (source.IsRaster()) {
+    const bool raster = tiles && source.IsRaster();
+    if (raster) {
         if (!pr.objRasters) pr.objRasters = std::make_shared<tavRasters>();
         pr.objRasters->DrawRasters(painter, false, {}, {});
-        return;
+        if (!pkk) return;
     }
     Servis::LoadWGSConvert(0, true);
     if (!tavCoordinatesConvert::CheckWGSParams(false, false)) return;
@@ -195,11 +200,22 @@ void TAV2::DrawBasemaps(QPainter& painter, bool blnDownload) {
     Zadachi::XY corner1, corner2;
     if (!objWMS->GetLimits(false, corner1, corner2)) return;
     QImage& layer = PolAPI::state().memLayer;
-    if (layer.isNull() || source.IsEmpty()) return;
-    qint32 errors = 0;
-    if (objWMS->GetPNGfromPoleOSM(layer, source, errors, blnDownload, true, false))
-        PolAPI::DrawRaster(painter, 0, 0, 0, 0, layer, 0, 0, layer.width(), layer.height(), Servis::view().dblTileAngle,
-                           false, false, 0);
+    if (tiles && !raster && !layer.isNull() && !source.IsEmpty()) {
+        qint32 errors = 0;
+        if (objWMS->GetPNGfromPoleOSM(layer, source, errors, blnDownload, true, false))
+            PolAPI::DrawRaster(painter, 0, 0, 0, 0, layer, 0, 0, layer.width(), layer.height(),
+                               Servis::view().dblTileAngle, false, false, 0);
+    }
+    if (!pkk) return;
+    // The public map: bound and asked with downloads, shown now unless downloads are under way
+    // (their end redraws the map); without downloads shown as last bound.
+    if (!objPKK) objPKK = std::make_unique<tavPKK>();
+    if (blnDownload) {
+        objPKK->Initialize(*objWMS, false, Servis::view().ViewScale, false, false);
+        objPKK->DownloadTiles();
+        if (objDownload->CurrentCount() > 0) return;
+    }
+    objPKK->ShowTiles(painter, !tiles, nullptr, nullptr);
 }
 
 void TAV2::objDownload_Finished(const QString& file, qint32 errors) {

@@ -161,12 +161,37 @@ void TAV2::BuildMenus() {
     AddItem(vid, QStringLiteral("mnuVidIsNew"), QStringLiteral("Добавлять \"н\" к новым точкам на экране"))->setCheckable(true);
     AddItem(vid, QStringLiteral("mnuVidNewPoint"), QStringLiteral("Создать точку"))->setCheckable(true);
     vid->addSeparator();
-    AddItem(vid, QStringLiteral("mnuVidPKK"), QStringLiteral("Публичная кадастровая карта"))->setCheckable(true);
     QMenu* wms = AddMenu(vid, QStringLiteral("mnuVidWMS"), QStringLiteral("Геопорталы"));
     AddItem(wms, QStringLiteral("mnuVidWMSsettings"), QStringLiteral("Настройка геопорталов..."), true);
     AddItem(wms, indexed(QStringLiteral("mnuVidTileMove"), 0), QStringLiteral("Сместить открытую карту"))->setCheckable(true);
     AddItem(wms, indexed(QStringLiteral("mnuVidTileMove"), 1), QStringLiteral("Убрать смещение открытой карты"));
     wms->addSeparator();
+    QAction* pkk = AddItem(wms, QStringLiteral("mnuVidPKK"), QStringLiteral("Подключить публичную кадастровую карту"));
+    pkk->setCheckable(true);
+    pkk->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    QMenu* pkkLayers = AddMenu(wms, QStringLiteral("mnuVidPKKsettings0"), QStringLiteral("Настройка отображения ПКК"));
+    for (const auto& [index, caption] : std::initializer_list<std::pair<int, const char*>>{
+             {17, "Кадастровое деление"}, {21, "Участки"}, {25, "ОКС"}, {210, "Охранные зоны"},
+             {215, "Территориальные зоны"}, {220, "Границы"}, {230, "Надписи"}})
+        AddItem(pkkLayers, indexed(QStringLiteral("mnuVidPKKsettings"), index), QString::fromUtf8(caption), true)
+            ->setCheckable(true);
+    AddItem(wms, QStringLiteral("mnuVidPKKweb"), QStringLiteral("Перейти на сайт "));
+    wms->addSeparator();
+    QMenu* cache = AddMenu(wms, QStringLiteral("mnuVidWMScache0"), QStringLiteral("Хранение загруженных данных (кэш)"));
+    for (const auto& [index, caption] : std::initializer_list<std::pair<int, const char*>>{
+             {1, "Выбрать папку хранения загруженных данных (кэша)..."}, {5, "-"},
+             {10, "Хранить кэш ПКК - никогда (загружать всегда с сервера)"}, {11, "Хранить кэш ПКК - сутки"},
+             {17, "Хранить кэш ПКК - неделю"}, {40, "Хранить кэш ПКК - месяц"}, {375, "Хранить кэш ПКК - год"},
+             {510, "Хранить кэш ПКК - постоянно (обновлять только вручную)"}, {600, "-"},
+             {1000, "Удалить весь кэш ПКК"}, {1010, "Обновить данные ПКК в графическом окне"}}) {
+        if (QString::fromUtf8(caption) == QStringLiteral("-")) {
+            cache->addSeparator()->setObjectName(indexed(QStringLiteral("mnuVidWMScache"), index));
+            continue;
+        }
+        QAction* item = AddItem(cache, indexed(QStringLiteral("mnuVidWMScache"), index), QString::fromUtf8(caption), true);
+        if (index >= 10 && index <= 510) item->setCheckable(true);
+        if (index == 1010) item->setShortcut(QKeySequence(Qt::Key_F5));
+    }
     AddItem(wms, QStringLiteral("mnuVidWMSSK"), QStringLiteral("Выбрать систему координат..."), true);
     vid->addSeparator();
     QMenu* panels = AddMenu(vid, QStringLiteral("mnuVidPanels"), QStringLiteral("Панели"));
@@ -603,6 +628,7 @@ void TAV2::ToolbarClick(const QString& key) {
         }
         // The map's commands and tools: the button runs its item's handler, which sets both.
         if (k == QStringLiteral("wms")) return mnuVidWMSsettings_Click();
+        if (k == QStringLiteral("pkk")) return mnuVidPKK_Click();
         if (k == QStringLiteral("undo")) return mnuVidUndo_Click();
         if (k == QStringLiteral("redo")) return mnuVidRedo_Click();
         if (k == QStringLiteral("all")) return mnuVidAll_Click(0);

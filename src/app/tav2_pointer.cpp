@@ -9,6 +9,7 @@
 
 #include "app/tav2.h"
 #include "model/tiles.h"
+#include "settings/global/pkk_layers.h"
 #include "settings/global/wms_setting.h"
 #include "common/error.h"
 #include "common/numbers.h"
@@ -231,7 +232,7 @@ void TAV2::pole_MouseUp(int Button, int Shift, double x, double y) {
         const bool fromPan = Button == kRight || Button == kMiddle || blnMoveDrag_;
         const auto& tiles = Servis::project().objTiles;
         const auto& source = Servis::project().objWMSsetting;
-        if (fromPan && tiles && tiles->IsTileVisible(!source || source->IsEmpty())) Draw(true, true);
+        if (fromPan && ((tiles && tiles->IsTileVisible(!source || source->IsEmpty())) || Servis::blnPKK())) Draw(true, true);
         if (IsNoTool(true) && Menu(QStringLiteral("mnuVidIsNew"))->isChecked() && !blnMoved_ && Button == kRight) {
             Trace("U2");
             qint32 lngPol = 0, lngTochka = 0;
@@ -360,8 +361,8 @@ void TAV2::ReleaseSelect(int Shift, double x, double y) {
                 inside = p->PtInLine(X, Y, false, 1) > 0;
             if (inside) hit = i;
         }
-        // An empty click queries the public cadastral map here once it is in the build.
         if (hit == 0) {
+            QueryPKK(x, y, 0, 0);
             blnMoved_ = false;
             return;
         }
@@ -395,11 +396,12 @@ void TAV2::ReleaseSelect(int Shift, double x, double y) {
         else if (!sel.IsSelected(i - 1)) sel.Select(i - 1, true);
         last = i;
     }
-    // A rectangle over nothing queries the public cadastral map here once it is in the build.
     if (last != 0) {
         ShowSelectedKontur(false);
         if (sel.SelectedRows() == 0) sel.Select(last - 1, true);
         Caption_Update();
+    } else {
+        QueryPKK(x, y, sngSelectX_, sngSelectY_);
     }
     blnMoved_ = false;
 }

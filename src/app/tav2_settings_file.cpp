@@ -133,6 +133,7 @@ void TAV2::mnuToolsServis_Click(int Index) {
             rememberSettingsPath(path);
             if (!bytes.isEmpty()) writeWhole(tavXML::SettingFilePath(), bytes, platform::NewFileMode::OwnerOnly);
             tavXML::LoadSettings();
+            PKKsettingToButtons();
             Draw(true, true);
             SetStatus(QStringLiteral("Настройки загружены"));
         } else if (Index == 3) {

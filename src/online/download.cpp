@@ -4,8 +4,7 @@
 #include <QUrl>
 
 #include "common/downloads.h"
-#include "common/file_bytes.h"
-#include "platform/error.h"
+#include "platform/cache_file.h"
 #include "platform/http.h"
 
 namespace {
@@ -92,14 +91,9 @@ void tavDownload::Completed(Slot& slot) {
     slot.item.reset();
     const platform::HttpResponse response = slot.http->Response();
     slot.http->Abort();
-    bool written = false;
-    if (response.error.isEmpty() && !response.aborted && response.status == 200) {
-        try {
-            tavSignature::SaveBytes(item.file, response.body);
-            written = true;
-        } catch (const AppError&) {
-        }
-    }
+    // A cache file: written whole or not at all, but not synced (a lost tile is fetched again).
+    const bool written = response.error.isEmpty() && !response.aborted && response.status == 200 &&
+                         platform::writeCacheFile(item.file, response.body);
     if (written) {
         emit Progress(100, item.file);
         emit Finished(item.file, item.errors);

@@ -7,7 +7,8 @@
 // What a caller may rely on:
 // - DownLoad queues a request and returns at once; beyond kMaxPending requests waiting or under
 //   way it refuses (false). A file already waiting or under way is not queued twice (true).
-// - Only a complete answer of status 200 is written, atomically (an older file stays otherwise).
+// - Only a complete answer of status 200 is written, whole or not at all (platform/cache_file.h;
+//   an older file stays otherwise).
 // - A failed attempt (another status, an error, a cut body, a file that cannot be written) is
 //   queued again up to kRetries times; after the last one Failed is raised.
 // - Every kTimerMs the requests under way for longer than kMaxAgeMs are cancelled: Failed.

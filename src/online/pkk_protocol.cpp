@@ -81,6 +81,18 @@ QString PkkProtocol::AreaQueryPath(qint32 kind, const QString& geoJson, qint32 s
 
 QString PkkProtocol::ObjectPath(const QString& id) const { return QStringLiteral("api/objects/") + id; }
 
+QString PkkProtocol::ImagePath(const PkkImageRequest& r) const {
+    const auto n = [](double v) { return QString::number(v, 'f', 3); };
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const QString size = QString::number(r.size);
+    return QStringLiteral("export?bbox=") + n(r.minE) + u',' + n(r.minN) + u',' + n(r.maxE) + u',' + n(r.maxN) +
+           QStringLiteral("&bboxSR=102100&imageSR=102100&size=") + size + u',' + size +
+           QStringLiteral("&format=png32&transparent=true&layers=show:") + r.layers.join(u',') +
+           QStringLiteral("&zones=") + flag(r.zones) + QStringLiteral("&zonesTerr=") + flag(r.zonesTerr) +
+           QStringLiteral("&bounds=") + flag(r.bounds) + QStringLiteral("&anno=") + flag(r.anno) +
+           QStringLiteral("&f=image");
+}
+
 std::optional<PkkFeature> PkkProtocol::ReadFeature(const QByteArray& body) const {
     const Json json = Parse(body);
     if (!json.contains("feature")) NotOurAnswer("feature");

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -40,6 +41,21 @@ struct RegistryObject {
     QList<std::pair<double, double>> points;  // plane X (northing), Y (easting), m
 };
 
+// One image of the map's layers over a rectangle of Web Mercator metres.
+struct PkkImageRequest {
+    double minE = 0, minN = 0, maxE = 0, maxN = 0;  // the rectangle: easting, northing, m
+    int size = 1024;                                 // pixels across and down
+    QStringList layers;                              // the layer texts of Servis::GetPKKLayers
+    bool zones = false, zonesTerr = false, bounds = false, anno = false;
+    // Nothing would be drawn: no layer and no zone, boundary or label switched on.
+    bool Empty() const { return layers.isEmpty() && !zones && !zonesTerr && !bounds && !anno; }
+};
+
+// The feature kinds beyond 1, 2 and 5 the objects at a point are asked for.
+inline constexpr qint32 kPkkTerritorialZone = 6;
+inline constexpr qint32 kPkkBoundary = 7;
+inline constexpr qint32 kPkkProtectionZone = 10;
+
 class PkkProtocol {
 public:
     virtual ~PkkProtocol();
@@ -51,6 +67,8 @@ public:
     virtual QString AreaQueryPath(qint32 kind, const QString& geoJson, qint32 skip) const;
     // One object of the registry's object service.
     virtual QString ObjectPath(const QString& id) const;
+    // The image of the map's layers (under the image service's base address).
+    virtual QString ImagePath(const PkkImageRequest& request) const;
 
     // The object of an attributes answer; nullopt when the map does not know it.
     virtual std::optional<PkkFeature> ReadFeature(const QByteArray& body) const;

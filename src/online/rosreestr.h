@@ -105,6 +105,17 @@ public:
                               double xEnd, double yEnd, const std::shared_ptr<tavPolygon>& contour, qint32 lngSkip,
                               bool blnUmenPol, QString& strPolygon, QString& strKNs, bool ConvertToWGS,
                               OrderedCollection<QString>* collTypes = nullptr);
+    // The objects of the map at the drawing-surface position (x, y) (millimetres; a square of
+    // 1 mm about it), or in the rectangle to (xEnd, yEnd) when that is not (0, 0), for each
+    // layer switched on: parcels (Servis::blnPKKsettings 21), buildings (25), protection zones
+    // (blnPKKzones), territorial zones (blnPKKzonesTerr), boundaries (blnPKKbounds). One area
+    // query per layer (its pages); failed requests count in errors. The report has a line per
+    // layer (title TAB the numbers found, "-" for none); with showProgress the status panel
+    // names the layer asked, with showReport the report is shown (ShowStatus). Without the
+    // WGS-84 parameters of the active transformation (the map's drawing loads them) nothing is
+    // asked and the report says so.
+    QString GetInfoFromCoordinates(double x, double y, qint32& errors, double xEnd, double yEnd, bool showReport,
+                                   bool showProgress);
     // The attributes of one object of the map (id: the map's identifier; for a quarter, kind 2,
     // the quarter number without leading zeros). True and the contour when the map knows it;
     // a failed request counts in errors.

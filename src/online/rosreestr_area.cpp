@@ -3,16 +3,23 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
+#include "geometry/coords/coordinates_convert.h"
 #include "model/buffer_zone.h"
 #include "model/polygon.h"
 #include "online/pkk_protocol.h"
 #include "online/rosreestr.h"
+#include "settings/global/pkk_layers.h"
 #include "platform/error.h"
 
 namespace {
 
 constexpr double kOffset = 0.03;   // m: inwards for an area, the half-width of a line
 constexpr qint32 kMaxSkip = 500;   // no page starts this far down the list
+constexpr double kClickHalfSide = 0.5;  // mm of the drawing surface about a click
+
+void ShowProgressText(const QString& text) {
+    if (const auto& sink = Servis::startup().StatusTextSink) sink(text);
+}
 
 using Ring = QList<std::pair<double, double>>;
 
@@ -105,4 +112,44 @@ bool tavRosreestr::GetKNfromCoordinates(double x, double y, qint32 bytFeature, q
     for (const QString& n : collKNs) all << n;
     strKNs = all.join(u'\r');
     return read;
+}
+
+QString tavRosreestr::GetInfoFromCoordinates(double x, double y, qint32& errors, double xEnd, double yEnd,
+                                             bool showReport, bool showProgress) {
+    const auto& s = Servis::settings();
+    const struct {
+        bool on;
+        qint32 kind;
+        const char* title;
+    } layers[] = {{Servis::blnPKKsettings(21), 1, "Земельные участки"},
+                  {Servis::blnPKKsettings(25), 5, "Объекты капитального строительства"},
+                  {s.blnPKKzones, online::kPkkProtectionZone, "Зоны с особыми условиями использования территорий"},
+                  {s.blnPKKzonesTerr, online::kPkkTerritorialZone, "Территориальные зоны"},
+                  {s.blnPKKbounds, online::kPkkBoundary, "Границы"}};
+    if (xEnd == 0 && yEnd == 0) {
+        xEnd = x + kClickHalfSide;
+        yEnd = y + kClickHalfSide;
+        x -= kClickHalfSide;
+        y -= kClickHalfSide;
+    }
+    QString report;
+    // The web layers' transformation, as the map's drawing loaded it.
+    blnWGSok = tavCoordinatesConvert::CheckWGSParams(false, false);
+    if (!blnWGSok) {
+        AddRemark(report, QStringLiteral("Параметры перехода в систему WGS-84 не заданы"), QString());
+    } else {
+        for (const auto& layer : layers) {
+            if (!layer.on) continue;
+            const QString title = QString::fromUtf8(layer.title);
+            if (showProgress) ShowProgressText(QStringLiteral("Запрос данных: ") + title);
+            OrderedCollection<QString> found;
+            QString polygon, numbers;
+            GetKNfromCoordinates(x, y, layer.kind, errors, found, xEnd, yEnd, nullptr, 0, false, polygon, numbers, true);
+            QStringList list;
+            for (const QString& n : found) list << n;
+            AddRemark(report, title, list.join(QStringLiteral(", ")), true);
+        }
+    }
+    if (showReport && !report.isEmpty()) ShowStatus(report);
+    return report;
 }

@@ -18,6 +18,7 @@
 #include "geometry/coords/coordinates_convert.h"
 #include "model/tiles.h"
 #include "online/download.h"
+#include "online/tile_images.h"
 #include "online/win_http.h"
 #include "online/wms.h"
 #include "platform/error.h"
@@ -49,15 +50,6 @@ bool Templated(const QString& pattern) {
     for (const char* key : {"{X}", "{Y}", "{Z}"})
         if (!pattern.contains(QLatin1String(key), Qt::CaseInsensitive)) return false;
     return true;
-}
-
-// A cached tile as an image; a file that is none is deleted, so that it is fetched again.
-QImage CachedTile(const QString& file) {
-    if (!QFile::exists(file)) return {};
-    QImage tile;
-    if (tile.load(file)) return tile;
-    QFile::remove(file);
-    return {};
 }
 
 }  // namespace
@@ -185,11 +177,53 @@ bool tavWMS::LoadAndShowTiles(const Zadachi::XY& corner1, const Zadachi::XY& cor
         moveY = isPrint ? tiles->MoveYprint() : tiles->MoveY();
     }
     const bool shifted = moveX != 0 || moveY != 0;
+    const bool show = dest && isShow && dest->width() > 0 && dest->height() > 0;
+    const TileGrid grid = Grid(corner1, corner2, zoom, ellipsoid, moveX, moveY, shifted ? 1 : 0, show ? dest->width() : 0,
+                               show ? dest->height() : 0);
+    if (grid.x2 < grid.x1 || grid.y2 < grid.y1) return true;
+    if (grid.Count() > kMaxTiles) {
+        TileStatus(QStringLiteral("Слишком много фрагментов подложки для этого вида"));
+        return false;
+    }
+    const QString ext = source.TileExt.trimmed();
+    bool folderReady = QDir().mkpath(folder);
+    if (!folderReady) TileStatus(QStringLiteral("Не удалось создать папку кэша подложки: ") + folder);
+    const quint8 method = Servis::settings().bytDownloadPKKtype;
+    std::unique_ptr<QPainter> painter;
+    if (grid.perPixel > 0) {
+        painter = std::make_unique<QPainter>(dest);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    // The cached tiles decoded first (side by side, or kept from an earlier drawing); a cached
+    // file that is no image is deleted there, so that it is fetched again below.
+    QStringList files;
+    for (qint64 y = grid.y1; y <= grid.y2; ++y)
+        for (qint64 x = grid.x1; x <= grid.x2; ++x) files << TileFile(folder, zoom, x, y, ext);
+    const QList<QImage> cached = online::LayerImages(files);
+    qsizetype index = 0;
+    for (qint64 y = grid.y1; y <= grid.y2; ++y) {
+        for (qint64 x = grid.x1; x <= grid.x2; ++x, ++index) {
+            const QString& file = files[index];
+            QImage tile = cached[index];
+            if (tile.isNull() && isDownload && folderReady) {
+                QDir().mkpath(file.left(file.lastIndexOf(u'/')));
+                if (DownloadFile(TileUrl(source.Connection, zoom, x, y), file, 0, method) && method != 0)
+                    tile = online::LayerImage(file);
+                if (tile.isNull() && method != 0) ++errors;
+            }
+            if (tile.isNull() || !painter) continue;
+            painter->drawImage(grid.Place(x, y), tile, QRectF(0, 0, tile.width(), tile.height()));
+        }
+    }
+    return true;
+}
 
+tavWMS::TileGrid tavWMS::Grid(const Zadachi::XY& corner1, const Zadachi::XY& corner2, quint8 zoom, bool ellipsoid,
+                              double moveX, double moveY, qint64 margin, int width, int height) {
     // The area's plane points moved back by the shift: the picture found there is drawn here.
     const auto mercator = [&](double x, double y) { return PlaneToMercator({x - moveX, y - moveY}, ellipsoid); };
-    const int width = dest ? dest->width() : 0, height = dest ? dest->height() : 0;
-    const Zadachi::XY centre{(corner1.X + corner2.X) / 2, (corner1.Y + corner2.Y) / 2};
+    TileGrid g;
+    g.zoom = zoom;
     double minE = 1e300, maxE = -1e300, minN = 1e300, maxN = -1e300;
     for (const Zadachi::XY& c : {corner1, corner2, Zadachi::XY{corner1.X, corner2.Y}, Zadachi::XY{corner2.X, corner1.Y}}) {
         const Zadachi::XY m = mercator(c.X, c.Y);
@@ -199,54 +233,44 @@ bool tavWMS::LoadAndShowTiles(const Zadachi::XY& corner1, const Zadachi::XY& cor
         maxN = std::max(maxN, m.Y);
     }
     const qint64 count = qint64(1) << zoom;
-    const double tileMetres = 2 * kHalfWorld / double(count);
-    const auto column = [&](double e) { return qint64(std::floor((e + kHalfWorld) / tileMetres)); };
-    const auto row = [&](double n) { return qint64(std::floor((kHalfWorld - n) / tileMetres)); };
-    const qint64 margin = shifted ? 1 : 0;
-    const qint64 x1 = std::max<qint64>(0, column(minE) - margin), x2 = std::min(count - 1, column(maxE) + margin);
-    const qint64 y1 = std::max<qint64>(0, row(maxN) - margin), y2 = std::min(count - 1, row(minN) + margin);
-    if (x2 < x1 || y2 < y1) return true;
-    if ((x2 - x1 + 1) * (y2 - y1 + 1) > kMaxTiles) {
-        TileStatus(QStringLiteral("Слишком много фрагментов подложки для этого вида"));
-        return false;
-    }
-
+    g.tileMetres = 2 * kHalfWorld / double(count);
+    const auto column = [&](double e) { return qint64(std::floor((e + kHalfWorld) / g.tileMetres)); };
+    const auto row = [&](double n) { return qint64(std::floor((kHalfWorld - n) / g.tileMetres)); };
+    g.x1 = std::max<qint64>(0, column(minE) - margin);
+    g.x2 = std::min(count - 1, column(maxE) + margin);
+    g.y1 = std::max<qint64>(0, row(maxN) - margin);
+    g.y2 = std::min(count - 1, row(minN) + margin);
     // The layer: north up on the web map, its centre at the area's centre; metres of the web map
     // per layer pixel along the plane's east.
-    double perPixel = 0;
-    Zadachi::XY centreM;
-    if (dest && isShow && width > 0 && height > 0) {
+    if (width > 0 && height > 0) {
+        g.width = width;
+        g.height = height;
+        const Zadachi::XY centre{(corner1.X + corner2.X) / 2, (corner1.Y + corner2.Y) / 2};
         const double planePerPixel = (corner2.Y - corner1.Y) / width;
-        centreM = mercator(centre.X, centre.Y);
+        g.centreM = mercator(centre.X, centre.Y);
         const Zadachi::XY east = mercator(centre.X, centre.Y + planePerPixel * 100);
-        perPixel = std::hypot(east.X - centreM.X, east.Y - centreM.Y) / 100;
+        g.perPixel = std::hypot(east.X - g.centreM.X, east.Y - g.centreM.Y) / 100;
     }
-    const QString ext = source.TileExt.trimmed();
-    bool folderReady = QDir().mkpath(folder);
-    if (!folderReady) TileStatus(QStringLiteral("Не удалось создать папку кэша подложки: ") + folder);
-    const quint8 method = Servis::settings().bytDownloadPKKtype;
-    std::unique_ptr<QPainter> painter;
-    if (perPixel > 0) {
-        painter = std::make_unique<QPainter>(dest);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    }
-    for (qint64 y = y1; y <= y2; ++y) {
-        for (qint64 x = x1; x <= x2; ++x) {
-            const QString file = TileFile(folder, zoom, x, y, ext);
-            QImage tile = CachedTile(file);
-            if (tile.isNull() && isDownload && folderReady) {
-                QDir().mkpath(file.left(file.lastIndexOf(u'/')));
-                if (DownloadFile(TileUrl(source.Connection, zoom, x, y), file, 0, method) && method != 0)
-                    tile = CachedTile(file);
-                if (tile.isNull() && method != 0) ++errors;
-            }
-            if (tile.isNull() || !painter) continue;
-            const double left = double(width) / 2 + (double(x) * tileMetres - kHalfWorld - centreM.X) / perPixel;
-            const double top = double(height) / 2 + (centreM.Y - (kHalfWorld - double(y) * tileMetres)) / perPixel;
-            const double side = tileMetres / perPixel;
-            painter->drawImage(QRectF(left, top, side, side), tile, QRectF(0, 0, tile.width(), tile.height()));
-        }
-    }
+    return g;
+}
+
+qint64 tavWMS::TileGrid::Count() const { return x2 < x1 || y2 < y1 ? 0 : (x2 - x1 + 1) * (y2 - y1 + 1); }
+
+double tavWMS::TileGrid::West(qint64 x) const { return double(x) * tileMetres - kHalfWorld; }
+
+double tavWMS::TileGrid::North(qint64 y) const { return kHalfWorld - double(y) * tileMetres; }
+
+QRectF tavWMS::TileGrid::Place(qint64 x, qint64 y) const {
+    if (perPixel <= 0) return {};
+    const double side = tileMetres / perPixel;
+    return {double(width) / 2 + (West(x) - centreM.X) / perPixel, double(height) / 2 + (centreM.Y - North(y)) / perPixel,
+            side, side};
+}
+
+bool tavWMS::PlacedArea(Zadachi::XY& corner1, Zadachi::XY& corner2) const {
+    if (!area_.placed) return false;
+    corner1 = area_.corner1;
+    corner2 = area_.corner2;
     return true;
 }
 

@@ -8,6 +8,7 @@
 // Authorization header and nowhere else: it is never logged, shown or written.
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -102,6 +103,28 @@ public:
     static QString TileFile(const QString& folder, quint8 zoom, qint64 x, qint64 y, const QString& ext);
     // Web Mercator metres (easting, northing) of WGS-84 degrees, spherical or ellipsoidal.
     static Zadachi::XY ToMercator(double lat, double lon, bool ellipsoid);
+
+    // The web map's tiles of the area between the plane corners at a zoom, with margin tiles on
+    // every side, the area's points moved back by (moveX, moveY); and, for a layer of width ×
+    // height pixels, where each tile lies on it: the layer is north up on the web map, its
+    // centre at the area's centre (the map turns it by the grid's angle). Raises AppError for a
+    // point the coordinate engine cannot place.
+    struct TileGrid {
+        quint8 zoom = 0;
+        qint64 x1 = 0, x2 = -1, y1 = 0, y2 = -1;
+        double tileMetres = 0;  // Web Mercator metres across a tile
+        double perPixel = 0;    // Web Mercator metres per layer pixel; 0: no layer given
+        Zadachi::XY centreM;    // the layer centre's Web Mercator point
+        int width = 0, height = 0;
+        qint64 Count() const;
+        double West(qint64 x) const;   // the tile's western easting
+        double North(qint64 y) const;  // the tile's northern northing
+        QRectF Place(qint64 x, qint64 y) const;  // the tile's rectangle of layer pixels
+    };
+    static TileGrid Grid(const Zadachi::XY& corner1, const Zadachi::XY& corner2, quint8 zoom, bool ellipsoid, double moveX,
+                         double moveY, qint64 margin, int width, int height);
+    // The area GetLimits placed; false when none is.
+    bool PlacedArea(Zadachi::XY& corner1, Zadachi::XY& corner2) const;
 
 private:
     // The area placed by GetLimits: its corners in the plane, and for the view the plane point at

@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/cache_file.h"
 #include "platform/temporary_files.h"
 
 #include <QFile>
@@ -232,6 +233,32 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, NewFileMo
     const bool ok = file.open() && file.write(bytes) && file.commit();
     if (!ok && reason) *reason = file.errorText();
     return ok;
+}
+
+bool writeCacheFile(const QString& path, const QByteArray& bytes, QString* reason) {
+    ignoreFileSizeSignal();
+    const QString temp = temporaryPathFor(path);
+    const QByteArray native = QFile::encodeName(temp);
+    const auto fail = [&](int err, int fd) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(native.constData());
+        if (reason) *reason = fileErrorText(err);
+        return false;
+    };
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (reason) *reason = fileErrorText(errno);
+        return false;
+    }
+    for (qint64 done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : ENOSPC, fd);
+        done += n;
+    }
+    if (::close(fd) != 0) return fail(errno, -1);
+    if (::rename(native.constData(), QFile::encodeName(path).constData()) != 0) return fail(errno, -1);
+    return true;
 }
 
 QString temporaryPathFor(const QString& target) {

@@ -30,7 +30,9 @@ void DrawRaster(QPainter& dest, qint32 xDest, qint32 yDest, qint32 wDest, qint32
         xCentre = wDest / 2;
         yCentre = hDest / 2;
     }
-    QImage layer = src.copy(xSrc, ySrc, wSrc, hSrc);
+    // The whole source is shared, not copied (a change below detaches it).
+    QImage layer = xSrc == 0 && ySrc == 0 && wSrc == src.width() && hSrc == src.height() ? src
+                                                                                       : src.copy(xSrc, ySrc, wSrc, hSrc);
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     qreal opacity = 1.0;
     if (blnStretch) {

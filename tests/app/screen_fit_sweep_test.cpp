@@ -110,7 +110,8 @@ bool SweepSkips(const QString& item) {
         QStringLiteral("mnuHelpTAV"),    QStringLiteral("mnuVidPKK"),        QStringLiteral("mnuVidNewPoint"),
     };
     return skipped.contains(item) || item.startsWith(QStringLiteral("mnuFileRecent")) || item.startsWith(QStringLiteral("mnuHelpUpdateType")) ||
-           item.startsWith(QStringLiteral("mnuVidWMS(")) || item.startsWith(QStringLiteral("mnuPKK"));
+           item.startsWith(QStringLiteral("mnuVidWMS(")) || item.startsWith(QStringLiteral("mnuPKK")) ||
+           item == QStringLiteral("mnuVidPKKweb") || item.startsWith(QStringLiteral("mnuVidWMScache("));
 }
 
 // Calls an opener slot as a caller that has nothing filled in yet would.

@@ -261,6 +261,28 @@ TEST(Basemap, ACachedFileThatIsNoImageIsDeletedAndFetchedAgain) {
     EXPECT_TRUE(QFile::exists(file));
 }
 
+// Decoded tiles are kept between drawings, but never past a change of their file.
+TEST(Basemap, AKeptTileIsDrawnAgainUntilItsFileChanges) {
+    Basemap b(37.0);
+    b.Draw(true);
+    const QPoint centre(b.Width() / 2, b.Height() / 2);
+    const auto [X, Y] = PlaneOf(QPointF(centre) + QPointF(0.5, 0.5));
+    const auto [lat, lon] = Wgs(X, Y);
+    const TilePlace t = Xyz(lat, lon, 19);
+    b.Draw(false);
+    EXPECT_TRUE(ShowsPlace(b.Draw(false), centre, X, Y, 19));
+    // The tile rewritten in place (same file) with another tile's picture: that picture is drawn.
+    const QString file = b.CacheFolder() + QStringLiteral("19/%1/%2.png").arg(t.x).arg(t.y);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(TilePng(t.x + 1, t.y)));
+    f.close();
+    EXPECT_EQ(qRed(b.Draw(false).pixel(centre)), TileRed(t.x + 1, t.y));
+    // Gone from the disk: gone from the map.
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(qAlpha(b.Draw(false).pixel(centre)), 0);
+}
+
 TEST(Basemap, AManualShiftTakesAMarginAndMovesThePicture) {
     Basemap b(37.0);
     auto& tiles = *Servis::project().objTiles;

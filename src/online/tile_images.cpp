@@ -1,0 +1,116 @@
+#include "online/tile_images.h"
+
+#include <QFile>
+#include <QHash>
+#include <QThread>
+#include <algorithm>
+#include <future>
+#include <iterator>
+#include <sys/stat.h>
+#include <vector>
+
+namespace online {
+
+namespace {
+
+// What identifies one version of a file: a replaced file (written beside and renamed over) has
+// another node; a file written in place another size or time.
+struct FileStamp {
+    bool exists = false;
+    quint64 node = 0, device = 0;
+    qint64 size = 0, mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return {true, quint64(st.st_ino), quint64(st.st_dev), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+class Memory {
+public:
+    const QImage* Find(const QString& file, const FileStamp& stamp) {
+        const auto it = entries_.find(file);
+        if (it == entries_.end()) return nullptr;
+        if (!(it->stamp == stamp)) {
+            Drop(it);
+            return nullptr;
+        }
+        it->used = ++tick_;
+        return &it->image;
+    }
+    void Put(const QString& file, const FileStamp& stamp, const QImage& image) {
+        if (const auto it = entries_.find(file); it != entries_.end()) Drop(it);
+        const qint64 bytes = image.sizeInBytes();
+        if (bytes > kLayerImagesBytes) return;
+        while (bytes_ + bytes > kLayerImagesBytes && !entries_.isEmpty()) {
+            auto oldest = entries_.begin();
+            for (auto it = entries_.begin(); it != entries_.end(); ++it)
+                if (it->used < oldest->used) oldest = it;
+            Drop(oldest);
+        }
+        entries_.insert(file, Entry{stamp, image, ++tick_});
+        bytes_ += bytes;
+    }
+    void Clear() {
+        entries_.clear();
+        bytes_ = 0;
+    }
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        QImage image;
+        quint64 used = 0;
+    };
+    void Drop(QHash<QString, Entry>::iterator it) {
+        bytes_ -= it->image.sizeInBytes();
+        entries_.erase(it);
+    }
+    QHash<QString, Entry> entries_;
+    qint64 bytes_ = 0;
+    quint64 tick_ = 0;
+};
+
+Memory& memory() {
+    static Memory m;
+    return m;
+}
+
+}  // namespace
+
+QList<QImage> LayerImages(const QStringList& files) {
+    const qsizetype n = files.size();
+    std::vector<QImage> images(static_cast<size_t>(n));
+    std::vector<FileStamp> stamps(static_cast<size_t>(n));
+    std::vector<qsizetype> toDecode;
+    for (qsizetype i = 0; i < n; ++i) {
+        stamps[size_t(i)] = StampOf(files[i]);
+        if (!stamps[size_t(i)].exists) continue;
+        if (const QImage* held = memory().Find(files[i], stamps[size_t(i)])) images[size_t(i)] = *held;
+        else toDecode.push_back(i);
+    }
+    // Each thread decodes every k-th of the files still to decode.
+    const qsizetype count = qsizetype(toDecode.size());
+    const int threads = int(std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), count / 2), 1, 8));
+    const auto decode = [&](int first) {
+        for (qsizetype j = first; j < count; j += threads) images[size_t(toDecode[size_t(j)])].load(files[toDecode[size_t(j)]]);
+    };
+    std::vector<std::future<void>> running;
+    for (int t = 1; t < threads; ++t) running.push_back(std::async(std::launch::async, decode, t));
+    decode(0);
+    for (auto& r : running) r.get();
+    for (const qsizetype i : toDecode) {
+        if (images[size_t(i)].isNull()) QFile::remove(files[i]);
+        else memory().Put(files[i], stamps[size_t(i)], images[size_t(i)]);
+    }
+    return QList<QImage>(std::make_move_iterator(images.begin()), std::make_move_iterator(images.end()));
+}
+
+QImage LayerImage(const QString& file) { return LayerImages({file}).first(); }
+
+void ForgetLayerImages() { memory().Clear(); }
+
+}  // namespace online
