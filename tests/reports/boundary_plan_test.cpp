@@ -1209,3 +1209,26 @@ TEST_F(BoundaryPlan, TheSpecifiedParcelOnASheetOfItsOwn) {
     EXPECT_EQ(Text(t.sheet, "A16").left(2), "2.");
     EXPECT_EQ(Text(t.sheet, "A35").left(2), "4.");
 }
+
+// A user's template without the engineer's cell of the act: the message names it, and the workbook
+// is written as far as it was filled.
+TEST_F(BoundaryPlan, AnActTemplateWithoutTheEngineersCell) {
+    const QString path = home.file(QStringLiteral("Templates/Text/MP.fods"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype at = text.indexOf(QStringLiteral("<table:named-range table:name=\"KI_FIO\""));
+    ASSERT_GE(at, 0);
+    text.remove(at, text.indexOf(u'>', at) - at + 1);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    Six(0, RS("50:01:0101001:15"));
+    Sort();
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("KI_FIO"));
+    const auto book = Section(10);
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(book->findSheet(RS("Согласования")));
+}
