@@ -425,7 +425,7 @@ TEST_F(MapPlan, TheCharacteristicsSheet) {
         {12540, 35, false, "12540кв.м. ± 35кв.м."},
         {1254000, 3500, false, "125,40га ± 0,35га"},
         {1254000, 3500, true, "1254000кв.м. ± 3500кв.м."},
-        {999999.4, 3, false, "999999кв.м. ± 3кв.м."},
+        {999999.9, 3, false, "1000000кв.м. ± 3кв.м."},
         {0, 5, false, ""},
     };
     for (const auto& c : areas) {
@@ -436,15 +436,24 @@ TEST_F(MapPlan, TheCharacteristicsSheet) {
         VedKP::FillCharacteristics(o.sheet);
         EXPECT_EQ(Text(o.sheet, c.description ? "C11" : "D9"), RS(c.text)) << c.area;
     }
-    p.blnIsMapPlan = true;
-    // A settlement boundary with an address: "граница", a line feed and the address.
+    // A settlement boundary with an address: "граница", a line feed and the address; in the
+    // boundary description the address alone, and the conclusion as the further information.
     p.bytObjectKP = 3;
-    {
+    p.strPZ = RS("Граница установлена по генеральному плану");
+    const QString address = p.objAddress->StringToTxt(true, true, true, false, true);
+    for (bool description : {false, true}) {
+        p.blnIsMapPlan = !description;
         Open o(VedKP::SheetKey(3));
         VedKP::FillCharacteristics(o.sheet);
-        EXPECT_TRUE(Text(o.sheet, "D8").startsWith(RS("граница\n") + p.objAddress->StringToTxt(true, true, true, false, true)));
-        EXPECT_EQ(Text(o.sheet, "D10"), "-");
+        if (description) {
+            EXPECT_EQ(Text(o.sheet, "C10"), address);
+            EXPECT_EQ(Text(o.sheet, "C12"), p.strPZ);
+        } else {
+            EXPECT_TRUE(Text(o.sheet, "D8").startsWith(RS("граница\n") + address));
+            EXPECT_EQ(Text(o.sheet, "D10"), "-");
+        }
     }
+    p.blnIsMapPlan = true;
     // A territorial zone with permitted uses: the heading and its lines only.
     p.bytObjectKP = 1;
     a->NameZone = RS("Ж-1");
