@@ -1115,6 +1115,19 @@ TEST_F(BoundaryPlan, TheRedistributionRows) {
     EXPECT_EQ(RowText(s, r + 4, 5), RS("1|50:01:0101001|-|") + part->OboznT(true) + RS("|25"));
     EXPECT_EQ(RowText(s, r + 5, 5), RS("2|50:01:0101001:3|-|-|-"));
     EXPECT_EQ(Servis::GetCellValue(s, r + 6, 1).toString(), "");
+
+    // A part whose parent is the previous parcel: the parent's designation and area, and no
+    // further row for the designation it covers.
+    const Pol source = Parcel(0, RS("50:01:0101001:3"), 200);
+    part->SetParentObject(source);
+    part->Parents = std::make_shared<WeakPolygonList>();
+    part->Parents->Add(source);
+    const auto again = Section(4);
+    ASSERT_TRUE(again);
+    s = again->sheet(RS("Образуемые"));
+    const int q = RowOf(s, RS("3."));
+    EXPECT_EQ(RowText(s, q + 4, 5), RS("1|") + source->OboznT(true) + RS("|1200|") + part->OboznT(true) + RS("|25"));
+    EXPECT_EQ(Servis::GetCellValue(s, q + 5, 1).toString(), "");
 }
 
 // The parts of the boundary of a two-contour parcel: a merged heading row per contour, and an
