@@ -1115,6 +1115,19 @@ TEST_F(BoundaryPlan, TheRedistributionRows) {
     EXPECT_EQ(RowText(s, r + 4, 5), RS("1|50:01:0101001|-|") + part->OboznT(true) + RS("|25"));
     EXPECT_EQ(RowText(s, r + 5, 5), RS("2|50:01:0101001:3|-|-|-"));
     EXPECT_EQ(Servis::GetCellValue(s, r + 6, 1).toString(), "");
+
+    // A part whose parent is the previous parcel: the parent's designation and area, and no
+    // further row for the designation it covers.
+    const Pol source = Parcel(0, RS("50:01:0101001:3"), 200);
+    part->SetParentObject(source);
+    part->Parents = std::make_shared<WeakPolygonList>();
+    part->Parents->Add(source);
+    const auto again = Section(4);
+    ASSERT_TRUE(again);
+    s = again->sheet(RS("Образуемые"));
+    const int q = RowOf(s, RS("3."));
+    EXPECT_EQ(RowText(s, q + 4, 5), RS("1|") + source->OboznT(true) + RS("|1200|") + part->OboznT(true) + RS("|25"));
+    EXPECT_EQ(Servis::GetCellValue(s, q + 5, 1).toString(), "");
 }
 
 // The parts of the boundary of a two-contour parcel: a merged heading row per contour, and an
@@ -1208,4 +1221,27 @@ TEST_F(BoundaryPlan, TheSpecifiedParcelOnASheetOfItsOwn) {
     EXPECT_EQ(Text(t.sheet, "D36"), third);
     EXPECT_EQ(Text(t.sheet, "A16").left(2), "2.");
     EXPECT_EQ(Text(t.sheet, "A35").left(2), "4.");
+}
+
+// A user's template without the engineer's cell of the act: the message names it, and the workbook
+// is written as far as it was filled.
+TEST_F(BoundaryPlan, AnActTemplateWithoutTheEngineersCell) {
+    const QString path = home.file(QStringLiteral("Templates/Text/MP.fods"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype at = text.indexOf(QStringLiteral("<table:named-range table:name=\"KI_FIO\""));
+    ASSERT_GE(at, 0);
+    text.remove(at, text.indexOf(u'>', at) - at + 1);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    Six(0, RS("50:01:0101001:15"));
+    Sort();
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("KI_FIO"));
+    const auto book = Section(10);
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(book->findSheet(RS("Согласования")));
 }
