@@ -5,9 +5,10 @@
 // growth of resident memory of one run.
 //
 // Running text: a 2,000-word paragraph laid into a 10 cm column by Paragraph, beside QTextLayout
-// breaking the same text at the same width; FitText over 500, 1,000 and 2,000 words (the time per
-// word should stay flat) beside the wrap that measures everything gathered on every word; the
-// frame of a sheet with a legend of 40 signs.
+// breaking the same text at the same width, and breaking and drawing it onto kept pages; FitText
+// over 500, 1,000 and 2,000 words (the time per word should stay flat) beside the wrap that
+// measures everything gathered on every word; the frame of a sheet with a legend of 40 signs.
+
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <optional>
+#include <vector>
 
 #include "bench_support.h"
 #include "platform/printers.h"
@@ -184,6 +187,52 @@ void BM_Paragraph2000WordsPeerTextLayout(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
+// A second peer, for the share of the figure that is drawing: QTextLayout breaking the same
+// text and drawing its lines onto A4 pages of the preview's resolution, white, kept as the
+// preview keeps them. The paragraph costs this much at the least, whatever its breaking.
+void BM_Paragraph2000WordsPeerTextLayoutDrawn(benchmark::State& state) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    const QString text = Words(2000);
+    const double width = 10 / 2.54 * 96, top = 96 / 2.54, bottom = 1123 - 96 / 2.54;
+    QImage metrics(1, 1, QImage::Format_RGB32);
+    metrics.setDotsPerMeterX(3780);
+    metrics.setDotsPerMeterY(3780);
+    std::vector<QImage> pages;
+    const auto run = [&] {
+        pages.clear();
+        QImage page;
+        std::optional<QPainter> painter;
+        double y = bottom;
+        QTextLayout layout(text, font, &metrics);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (y + line.height() > bottom) {
+                painter.reset();
+                if (!page.isNull()) pages.push_back(page);
+                page = QImage(PageSize(9), QImage::Format_RGB32);
+                page.setDotsPerMeterX(3780);
+                page.setDotsPerMeterY(3780);
+                page.fill(Qt::white);
+                painter.emplace(&page);
+                y = top;
+            }
+            line.setPosition(QPointF(0, 0));
+            line.draw(&*painter, QPointF(208, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        painter.reset();
+        pages.push_back(page);
+    };
+    run();
+    if (!bench::Expect(state, pages.size() >= 2, "the text did not fill its pages")) return;
+    for (auto _ : state) run();
+    state.counters["pages"] = static_cast<double>(pages.size());
+}
+
 // FitText wrapping n words into 10 cm: the time per word stays flat as the text grows.
 void BM_FitTextWords(benchmark::State& state) {
     auto doc = TextDocument();
@@ -243,6 +292,7 @@ void BM_SheetFrame40Signs(benchmark::State& state) {
 
 BENCHMARK(BM_Paragraph2000Words)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000WordsPeerTextLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paragraph2000WordsPeerTextLayoutDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWords)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWordsMeasuringAll)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetFrame40Signs)->Unit(benchmark::kMillisecond);
