@@ -8,7 +8,9 @@
 // breaking the same text at the same width, and breaking and drawing it onto kept pages; FitText
 // over 500, 1,000 and 2,000 words (the time per word should stay flat) beside the wrap that
 // measures everything gathered on every word; the frame of a sheet with a legend of 40 signs.
-
+//
+// The viewer: an A0 page shown at page width, one resize step after another, beside QPainter
+// drawing the same stored image scaled to the same size; the thumbnails of 50 pages.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "controls/preview/print_preview.h"
 #include "platform/printers.h"
 #include "print/conventional_sign.h"
 #include "print/preview/document.h"
@@ -290,6 +293,68 @@ void BM_SheetFrame40Signs(benchmark::State& state) {
     doc->EndDoc();
 }
 
+// ---- the viewer ----
+
+// A control showing one A0 page at page width; each step resizes it by a pixel, which shows the
+// page again (a fresh stretch of the stored image).
+void ShowA0(PrintPreview& view) {
+    platform::ResetPrinter();
+    view.show();
+    view->setPaperSize(141);
+    view->StartDoc();
+    view->EndDoc();
+    view->setZoom(6);
+}
+
+void BM_ShowA0PageWidthPerResize(benchmark::State& state) {
+    PrintPreview view;
+    ShowA0(view);
+    int step = 0;
+    const auto run = [&] { view.resize(800 + (++step % 2), 600); };
+    run();
+    if (!bench::Expect(state, view.ShownImage().width() > 400 && view->FullPage().width() == 3179,
+                       "the A0 page was not shown at page width")) return;
+    for (auto _ : state) run();
+    state.counters["shown_px"] = view.ShownImage().width();
+}
+
+// The peer: QPainter drawing the stored A0 image scaled, smoothly, into a picture of the shown size.
+void BM_ShowA0PageWidthPeerDrawImage(benchmark::State& state) {
+    PrintPreview view;
+    ShowA0(view);
+    view.resize(800, 600);
+    const QImage stored = view->FullPage();
+    const QSize size = view.ShownImage().size();
+    QImage target(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(QPoint(0, 0), size), stored);
+    }
+    state.counters["shown_px"] = size.width();
+}
+
+// The thumbnails of a 50-page document (figures only).
+void BM_Thumbnails50Pages(benchmark::State& state) {
+    platform::ResetPrinter();
+    PrintPreview view;
+    view.show();
+    view.resize(800, 600);
+    view->StartDoc();
+    for (int i = 1; i < 50; ++i) view->NewPage();
+    view->EndDoc();
+    const auto run = [&] {
+        view->setZoom(7);
+        view->setZoom(5);
+    };
+    view->setZoom(7);
+    if (!bench::Expect(state, view.ThumbnailCount() == 50, "the thumbnails were not made")) return;
+    for (auto _ : state) run();
+}
+
+BENCHMARK(BM_ShowA0PageWidthPerResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowA0PageWidthPeerDrawImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnails50Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000Words)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000WordsPeerTextLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000WordsPeerTextLayoutDrawn)->Unit(benchmark::kMillisecond);
