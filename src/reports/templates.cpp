@@ -38,9 +38,10 @@ const std::vector<TemplateContract>& templateContracts() {
          {{3, QStringLiteral("A8"), QStringLiteral("геодезической основе")},
           {3, QStringLiteral("A9"), QStringLiteral("Система координат")},
           {9, QStringLiteral("A13"), QStringLiteral("2. Сведения")},
-          {9, QStringLiteral("A22"), QStringLiteral("3. Общие сведения")}},
+          {9, QStringLiteral("A22"), QStringLiteral("3. Общие сведения")},
+          {11, QStringLiteral("A6"), QStringLiteral("Обозначение характерной точки")}},
          {{3, 7, 8},  {3, 13, 8}, {3, 17, 8}, {3, 21, 8}, {3, 25, 8}, {4, 7, 5}, {4, 11, 5}, {4, 15, 5},
-          {4, 19, 5}, {4, 23, 5}, {7, 6, 3},  {9, 11, 7}, {9, 20, 7}, {9, 25, 7}},
+          {4, 19, 5}, {4, 23, 5}, {7, 6, 3},  {9, 11, 7}, {9, 20, 7}, {9, 25, 7}, {11, 9, 9}},
          {}},
         // The cover letter, the disc label and the consent: sheets of placeholders.
         {QStringLiteral("Templates/Text/Letter"), {QString()}, {}, {}, {},

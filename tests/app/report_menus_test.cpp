@@ -101,7 +101,7 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
         // The cover letter's and the boundary plan's text-part entries are in this build.
         static const QStringList built = QString::fromLatin1(
             "mnuMPsoprovod mnuMPtext mnuMPrazdel(0) mnuMPrazdel(1) mnuMPrazdel(2) mnuMPrazdel(3) mnuMPrazdel(5) "
-            "mnuMPrazdel(6) mnuMPrazdel(8) mnuMPrazdel(9)").split(u' ');
+            "mnuMPrazdel(6) mnuMPrazdel(8) mnuMPrazdel(9) mnuMPrazdel(10) mnuMPrazdel(11)").split(u' ');
         EXPECT_EQ(a->isEnabled(), built.contains(row.Name())) << row.Name().toStdString();
         if (!a->isEnabled()) {
             EXPECT_EQ(a->toolTip(), RS("Недоступно в этой версии"));
@@ -289,4 +289,10 @@ TEST_F(ReportMenusTest, TheBoundaryPlanTextPartFromItsMenu) {
     EXPECT_TRUE(book->findSheet(RS("Образуемые")));
     EXPECT_FALSE(book->findSheet(RS("Публикация")));
     EXPECT_TRUE(Servis::project().boolSaveZapros);
+    // The act of agreement alone, from its section item.
+    w->Menu(RS("mnuMPrazdel(10)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 2);
+    const auto act = office::readWorkbook(viewer.opened.last());
+    EXPECT_EQ(act->sheetCount(), 2);
+    EXPECT_TRUE(act->findSheet(RS("Согласования")));
 }

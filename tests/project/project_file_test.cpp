@@ -12,6 +12,7 @@
 #include "project/tv3_format.h"
 #include "model/polygon.h"
 #include "model/print_view.h"
+#include "model/record_lists.h"
 #include "model/records.h"
 #include "project_test_util.h"
 #include "settings/xsd_dictionaries.h"
@@ -408,6 +409,11 @@ TEST(ProjectFile, WindowsBoundaryPlanOpensAndWritesItsDatesBack) {
     EXPECT_EQ(p.PolAll->objTochki->Count(), 3);
     EXPECT_EQ(p.PolENK->TipPod, 33);
     EXPECT_EQ(p.collSmegniki.Count(), 1);
+    // The customer is a record the reports can read (a name alone is no customer record).
+    const Servis::ClientList clients = Servis::GetClientsColl(false);
+    ASSERT_EQ(clients.Count(), 1);
+    EXPECT_EQ(clients.Item(1)->Surname, QStringLiteral("Петров"));
+    EXPECT_EQ(clients.Item(1)->Patronymic, QStringLiteral("Петрович"));
 
     // Written back: every date as the Windows versions write the zero date, and the same project.
     const QStringList written = ProjectFile::ProjectLines();

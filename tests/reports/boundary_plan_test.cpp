@@ -13,10 +13,14 @@
 #include "model/document.h"
 #include "model/doc_contours.h"
 #include "model/land_use.h"
+#include "model/old_number.h"
 #include "model/point.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
 #include "model/smeg_meeting.h"
+#include "model/smegnik.h"
+#include "model/client.h"
+#include "platform/error.h"
 #include "polygon_builders.h"
 #include "reports/boundary_plan/ved_mp.h"
 #include "reports/office/office_layer.h"
@@ -132,7 +136,8 @@ TEST_F(BoundaryPlan, TheSheetsOfEmptySectionsAreDeleted) {
         const char* sheets;
     } cases[] = {
         {"division", 1, false, false, "-", "Титул Содержание Исходные Измерения Образуемые Доступ"},
-        {"with neighbours", 1, true, false, "-", "Титул Содержание Исходные Измерения Образуемые Доступ Согласования"},
+        {"with neighbours", 1, true, false, "-",
+         "Титул Содержание Исходные Измерения Образуемые Доступ Согласования Согласования (2)"},
         {"union", 0, false, false, "", "Титул Содержание Исходные Образуемые Доступ"},
         {"parts", 7, false, true, "Текст", "Титул Содержание Исходные Измерения Части Заключение"},
     };
@@ -239,6 +244,34 @@ TEST_F(BoundaryPlan, SourceDataTablesFollowTheDocuments) {
     EXPECT_EQ(Text(s, "E11"), RS("МСК-50"));
 }
 
+// Buildings on the source parcels: a record reached through both contours of one multi-contour
+// parcel is listed once; a ceasing parcel lists its buildings only under a cadastral number.
+TEST_F(BoundaryPlan, SourceDataBuildingsOncePerParcel) {
+    auto& p = Servis::project();
+    p.bytVidRabot = 8;
+    p.strDocuments.clear();
+    const auto building = [](const char* kn) {
+        tavOldNumber n;
+        n.TypeKN = 0;
+        n.KN = QString::fromLatin1(kn);
+        return n.Save();
+    };
+    Parcel(2, RS("50:01:0010203:15(1)"))->OldNumbersOKS = building("50:01:0010203:100");
+    Parcel(2, RS("50:01:0010203:15(2)"), 100)->OldNumbersOKS = building("50:01:0010203:100");
+    Parcel(15, RS("С1"), 200)->OldNumbersOKS = building("50:01:0010203:200");
+    Parcel(15, RS("50:01:0010203:17"), 300)->OldNumbersOKS = building("50:01:0010203:300");
+    Sort();
+    const auto book = Section(2);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Исходные"));
+    QStringList listed;
+    for (int r = 1; r <= 60; ++r) {
+        const QString d = Servis::GetCellValue(s, r, 4).toString();
+        if (d.startsWith(u"50:01:0010203:")) listed << Servis::GetCellValue(s, r, 1).toString() + u' ' + d;
+    }
+    EXPECT_EQ(listed, QStringList({RS("1 50:01:0010203:100"), RS("2 50:01:0010203:300")}));
+}
+
 TEST_F(BoundaryPlan, MeasurementsOfOneParcel) {
     const Pol parcel = Parcel(5, RS(":ЗУ1"));
     parcel->FormulaTP = RS("Mt=7*10^-2");
@@ -290,6 +323,25 @@ TEST_F(BoundaryPlan, MeasurementsOfAMultiContourParcel) {
         EXPECT_EQ(Text(s, contours ? "B8" : "B7").isEmpty(), false);
         EXPECT_EQ(Text(s, contours ? "A10" : "A8").left(2), "2.") << contours;
     }
+}
+
+// Parts works: the parcel itself gets no row; its formed part is in table A, and B's and D's
+// spare rows show "-".
+TEST_F(BoundaryPlan, MeasurementsOfPartsWorks) {
+    Servis::project().bytVidRabot = 7;
+    Parcel(0, RS("50:01:0010203:15"));
+    const Pol part = Part(40, RS("чзу1"), 2, 2);
+    Sort();
+    const auto book = Section(3);
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(RS("Измерения"));
+    EXPECT_EQ(Text(s, "A7"), "1");
+    EXPECT_EQ(Text(s, "B7"), part->OboznT(true));
+    EXPECT_EQ(Text(s, "A8").left(2), "2.");
+    EXPECT_EQ(Text(s, "A11"), "");
+    EXPECT_EQ(Text(s, "B11"), "-");
+    EXPECT_EQ(Text(s, "B19"), "-");
+    EXPECT_EQ(Text(s, "C7"), part->Geopoint_Metod(nullptr));
 }
 
 TEST_F(BoundaryPlan, ChangedParcelsAndAccess) {
@@ -447,6 +499,32 @@ TEST_F(BoundaryPlan, PointTables) {
     EXPECT_EQ(Text(v.sheet, "E12"), "-");
 }
 
+// Complex works: method, accuracy and formula after the coordinates (D, E, F; with existing and
+// new coordinates F, G, H), the designation in D (H) of the block's first row.
+TEST_F(BoundaryPlan, PointTablesOfComplexWorks) {
+    Servis::project().bytProjectType = 4;
+    const auto triangle = model_test::MakeContour({{451234.5, 2200000}, {451240, 2200010}, {451250, 2200000}}, 5, RS(":ЗУ1"));
+    triangle->FormulaTP = RS("Mt=7*10^-2");
+    const tavTochka& first = *triangle->objTochki->Item(1);
+    for (bool both : {false, true}) {
+        Open t(VedMP::MPSheetKey(7));
+        int row = 20, tmpl = 14, blocks = 0;
+        VedMP::KoorFlags f;
+        f.oldNew = both;
+        VedMP::AddKoorTable(t.sheet, triangle, row, tmpl, 1, blocks, RS("H"), 7, f);
+        const int method = both ? 6 : 4;
+        EXPECT_EQ(Servis::GetCellValue(t.sheet, 14, both ? 8 : 4).toString(), RS(":ЗУ1")) << both;
+        EXPECT_EQ(Servis::GetCellValue(t.sheet, 21, method).toString(), first.GeopointOpredToDoc(triangle.get())) << both;
+        EXPECT_EQ(Servis::GetCellValue(t.sheet, 21, method + 1).toString(), first.SKPtoDoc(triangle.get(), false)) << both;
+        const office::Cell* formula = t.sheet->findCell(21, method + 2);
+        ASSERT_TRUE(formula) << both;
+        EXPECT_FALSE(formula->text.isEmpty()) << both;
+        EXPECT_EQ(formula->text.contains(u'^'), false) << both;
+        EXPECT_FALSE(formula->sup.isEmpty()) << both;
+        EXPECT_EQ(row, 24) << both;
+    }
+}
+
 TEST_F(BoundaryPlan, PointTablesOfWrappersAndAreaHeaders) {
     // A multi-contour wrapper of two outer contours: a merged designation row before each.
     auto wrapper = std::make_shared<tavPolygon>();
@@ -554,3 +632,335 @@ TEST_F(BoundaryPlan, CatalogueRowsAndLandTexts) {
 }
 
 }  // namespace
+
+// ---- The agreement of the boundary
+
+namespace {
+
+// The six-point contour н1 (0;0), н2 (0;10), н3 (0;30), н4 (30;30), н5 (30;0), н6 (10;0), shifted
+// by dx, in the project.
+Pol Six(qint32 kind, const QString& name, double dx = 0) {
+    auto p = std::make_shared<tavPolygon>();
+    p->TipPod = kind;
+    p->Name = name;
+    const double xy[6][2] = {{0, 0}, {0, 10}, {0, 30}, {30, 30}, {30, 0}, {10, 0}};
+    for (int i = 0; i < 6; ++i) p->AddTochka(QString::number(i + 1), xy[i][0] + dx, xy[i][1], true);
+    p->KalkMaxMin(true);
+    Servis::project().collPolygons.Add(p, name);
+    return p;
+}
+
+SmegnikPtr Neighbour(const char* name, const char* kn) {
+    auto s = std::make_shared<tavSmegnik>();
+    s->Name = QString::fromUtf8(name);
+    s->KN = QString::fromLatin1(kn);
+    Servis::project().collSmegniki.Add(s);
+    return s;
+}
+
+QString RowText(office::Sheet* s, int row, int last = 9) {
+    QStringList cells;
+    for (int c = 1; c <= last; ++c) cells << Servis::GetCellValue(s, row, c).toString();
+    return cells.join(u'|');
+}
+
+}  // namespace
+
+TEST_F(BoundaryPlan, Stretches) {
+    const Pol six = Six(5, RS(":ЗУ1"));
+    struct Case {
+        const char* from;
+        const char* to;
+        qint32 most;
+        const char* text;
+        const char* items;
+    } cases[] = {
+        {"н2", "н4", 0, "20,00; 30,00", "н2-н3 н3-н4"},
+        {"н5", "н2", 0, "20,00; 10,00; 10,00", "н5-н6 н6-н1 н1-н2"},
+        {"н3", "н3", 0, "30,00; 30,00; 20,00; 10,00; 10,00; 20,00", "н3-н4 н4-н5 н5-н6 н6-н1 н1-н2 н2-н3"},
+        {"н2", "н9", 0, "", ""},
+        {"н9", "н2", 0, "", ""},
+        {"н2", "н5", 2, "80", "н2-н5"},
+    };
+    for (const auto& c : cases) {
+        Servis::settings().lngActAgreementSumma = c.most;
+        tavSmegnik record;
+        record.strFrom = RS(c.from);
+        record.strTo = RS(c.to);
+        EXPECT_EQ(VedMP::StretchLengths(*six, record), RS(c.text)) << c.from << c.to;
+        QStringList items;
+        for (const auto& item : record.collGP) items << item->TochkaFrom + u'-' + item->TochkaTo;
+        EXPECT_EQ(items.join(u' '), RS(c.items)) << c.from << c.to;
+    }
+    tavSmegnikGP item;
+    EXPECT_EQ(item.RasstStr(), "-");
+    item.Rasst = 12.5;
+    EXPECT_EQ(item.RasstStr(), "12,50");
+}
+
+// One refined parcel, one customer, two neighbours each on a stretch of their own.
+TEST_F(BoundaryPlan, TheActOfAgreement) {
+    Servis::project().bytVidRabot = 8;
+    const Pol parcel = Six(0, RS("50:01:0101001:15"));
+    parcel->SmegnikiClip = RS("н1\tн3\tИванов И.И.. 50:01:0101001:7\rн3\tн5\tСидоров С.С.. 50:01:0101001:8\r");
+    const SmegnikPtr ivanov = Neighbour("Иванов И.И.", "50:01:0101001:7");
+    ivanov->VidPrava = RS("собственность");
+    ivanov->IzvSposob = RS("Почтовым отправлением");
+    ivanov->IzvDate = QDate(2024, 5, 20);
+    const SmegnikPtr sidorov = Neighbour("Сидоров С.С.", "50:01:0101001:8");
+    sidorov->Out = true;
+    parcel->IzvDateSobr = QDate(2024, 6, 1);
+    Sort();
+    const auto book = Section(10);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(SheetNames(*book), QStringList({RS("Содержание"), RS("Согласования")}));
+    office::Sheet* s = book->sheet(RS("Согласования"));
+    EXPECT_EQ(Text(s, "G2"), parcel->OboznT(false, false, false));
+    EXPECT_EQ(Text(s, "G3"), RS("900 кв.м."));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(RowText(s, 9, 4), RS("н1|н1|-|-"));
+    EXPECT_EQ(Type(s, "H9"), "date");
+    EXPECT_EQ(Text(s, "I9"), RS("Согласовано в индивидуальном порядке\n") + today);
+    EXPECT_EQ(RowText(s, 10), RS("н1|н3|10,00; 20,00|50:01:0101001:7|Иванов И.И.|-|-||Почтовым отправлением\n20.05.2024"));
+    EXPECT_EQ(Text(s, "H11"), RS("При согласовании границ не присутствовал.\n01.06.2024"));
+    EXPECT_EQ(Text(s, "C11"), RS("30,00; 30,00"));
+    // The spare row is gone: the note follows the last row.
+    EXPECT_EQ(Text(s, "A12").left(14), RS("Местоположение"));
+    const office::NamedRange* fio = book->findName(QStringLiteral("KI_FIO"));
+    ASSERT_TRUE(fio);
+    EXPECT_EQ(Servis::GetCellValue(s, fio->area.row1, fio->area.col1).toString(), RS("Петров П.П."));
+}
+
+// The person cells: two customers, a neighbour with established boundaries, one neighbour on
+// three lines merged, a line naming nobody, and the lengths by side or all round.
+TEST_F(BoundaryPlan, TheActsRowsByTheSettings) {
+    auto& p = Servis::project();
+    auto& st = Servis::settings();
+    p.bytVidRabot = 8;
+    const Pol parcel = Six(0, RS("50:01:0101001:15"));
+    Neighbour("Иванов И.И.", "50:01:0101001:7")->GZK = true;
+    Neighbour("Сидоров С.С.", "");
+    const QString oneCustomer = p.strClients;
+    tavClient second;
+    second.Surname = RS("Кузнецов");
+    p.strClients += u'\r' + second.Save();
+    Sort();
+    const auto act = [&](const char* lines) {
+        parcel->SmegnikiClip = RS(lines);
+        auto book = Section(10);
+        return book;
+    };
+    {
+        // Two customers over rows 9 and 10, A to D merged; GZK: G, H, I "-"; no KN: D "-".
+        const auto book = act("н1\tн2\tИванов И.И.. 50:01:0101001:7\rн2\tн3\tСидоров С.С..");
+        office::Sheet* s = book->sheet(RS("Согласования"));
+        for (int c = 1; c <= 4; ++c) EXPECT_EQ(s->findCell(9, c)->rowSpan, 2) << c;
+        EXPECT_EQ(Text(s, "E10").left(8), RS("Кузнецов"));
+        EXPECT_EQ(RowText(s, 11).section(u'|', 6), RS("-|-|-"));
+        EXPECT_EQ(Text(s, "D12"), "-");
+        EXPECT_EQ(Text(s, "E12"), RS("Сидоров С.С."));
+    }
+    p.strClients.clear();
+    st.blnMergeSmegn = true;
+    {
+        // One neighbour on three lines: three rows, D to I merged; then a line naming nobody keeps
+        // its stretch with dashes, and the rows go on below it.
+        const auto book = act("н1\tн2\tИванов И.И.. 50:01:0101001:7\rн2\tн3\tНикто\rн3\tн4\tИванов И.И.. 50:01:0101001:7\r"
+                              "н4\tн5\tИванов И.И.. 50:01:0101001:7\rн5\tн6\tСидоров С.С..");
+        office::Sheet* s = book->sheet(RS("Согласования"));
+        EXPECT_EQ(RowText(s, 9, 4), RS("н1|н1|-|-"));
+        EXPECT_EQ(RowText(s, 10, 3), RS("н1|н2|10,00"));
+        EXPECT_EQ(RowText(s, 12, 3), RS("н4|н5|30,00"));
+        for (int c = 4; c <= 9; ++c) EXPECT_EQ(s->findCell(10, c)->rowSpan, 3) << c;
+        EXPECT_EQ(RowText(s, 13), RS("н2|н3|20,00|-|-|-|-|-|-"));
+        EXPECT_EQ(Text(s, "E14"), RS("Сидоров С.С."));
+    }
+    p.strClients = oneCustomer;
+    st.blnMergeSmegn = false;
+    st.blnActAgreementManyRows = true;
+    st.bytActAgreementPerimetr = 1;
+    {
+        // Four sides: four rows with a side each; all round with the perimeter: one row.
+        const auto book = act("н2\tн6\tИванов И.И.. 50:01:0101001:7\rн3\tн3\tСидоров С.С..");
+        office::Sheet* s = book->sheet(RS("Согласования"));
+        EXPECT_EQ(Text(s, "C9"), RS("120,00"));
+        QStringList sides;
+        for (int r = 10; r <= 13; ++r) sides << RowText(s, r, 3);
+        EXPECT_EQ(sides, QStringList({RS("н2|н3|20,00"), RS("н3|н4|30,00"), RS("н4|н5|30,00"), RS("н5|н6|20,00")}));
+        EXPECT_EQ(s->findCell(10, 5)->rowSpan, 4);
+        EXPECT_EQ(RowText(s, 14, 5), RS("н3|н3|120,00|-|Сидоров С.С."));
+    }
+    // All round with the sides, and a hole: the outer ring's sides, "; ", a line feed, the hole's.
+    st.blnActAgreementManyRows = false;
+    st.bytActAgreementPerimetr = 2;
+    auto hole = model_test::MakeContour(model_test::Rect(5, 5, 5, 5), 30, RS("дыра"));
+    for (const auto& pt : *hole->objTochki) pt->SetName(QStringLiteral("1") + pt->Name());
+    model_test::AddInner(*parcel, hole);
+    {
+        const auto book = act("");
+        office::Sheet* s = book->sheet(RS("Согласования"));
+        EXPECT_EQ(Text(s, "A9"), RS("н1\nн11"));
+        EXPECT_EQ(Text(s, "C9"), RS("10,00; 20,00; 30,00; 30,00; 20,00; 10,00; \n5,00; 5,00; 5,00; 5,00"));
+    }
+}
+
+// A parcel of three contours: one sheet with a heading row per contour under
+// blnActAgreementMK1, else a sheet per contour; A10 of every copy as the template has it.
+TEST_F(BoundaryPlan, TheActOfAMultiContourParcel) {
+    Servis::project().bytVidRabot = 8;
+    for (int i = 1; i <= 3; ++i) Six(2, RS("50:01:0101001:15(%1)").arg(i), 100.0 * i);
+    Sort();
+    const QString note = Text(Open(VedMP::MPSheetKey(10)).sheet, "A10");
+    for (bool one : {true, false}) {
+        Servis::settings().blnActAgreementMK1 = one;
+        const auto book = Section(10);
+        ASSERT_TRUE(book);
+        const QStringList names = SheetNames(*book);
+        EXPECT_EQ(names.size(), one ? 2 : 4) << one;
+        office::Sheet* s = book->sheet(RS("Согласования"));
+        if (one) {
+            EXPECT_EQ(Text(s, "G3"), RS("2700 кв.м."));
+            for (int r : {9, 11, 13}) {
+                EXPECT_EQ(s->findCell(r, 1)->colSpan, 9) << r;
+                EXPECT_EQ(Text(s, ("A" + std::to_string(r)).c_str()).isEmpty(), false) << r;
+            }
+            EXPECT_EQ(Text(s, "A10"), RS("н1"));
+        } else {
+            EXPECT_EQ(names.last(), RS("Согласования (3)"));
+            for (int k = 2; k <= 4; ++k) {
+                EXPECT_EQ(Text(book->sheet(k), "G3"), RS("900 кв.м.")) << k;
+                EXPECT_EQ(Text(book->sheet(k), "A10"), note) << k;
+            }
+        }
+    }
+}
+
+TEST_F(BoundaryPlan, TheActsFormWithDisagreements) {
+    Servis::project().bytVidRabot = 8;
+    Six(2, RS("50:01:0101001:15(1)"));
+    Parcel(2, RS("50:01:0101001:15(2)"), 100);
+    Six(10, RS("50:01:0101001:16"), 200);
+    Sort();
+    auto book = Section(11);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(SheetNames(*book), QStringList({RS("Содержание"), RS("Разногласия"), RS("Разногласия (2)")}));
+    EXPECT_EQ(Text(book->sheet(2), "D3"), RS("900 кв.м."));
+    EXPECT_EQ(Text(book->sheet(3), "D3"), RS("1200 кв.м."));
+    EXPECT_EQ(Text(book->sheet(2), "D2"), Servis::project().collPolygonsUch.Item(1)->OboznT(false, false, false));
+    const office::NamedRange* fio = book->findName(QStringLiteral("KI_FIO_R"));
+    ASSERT_TRUE(fio);
+    EXPECT_EQ(Servis::GetCellValue(book->sheet(2), fio->area.row1, fio->area.col1).toString(), RS("Петров П.П."));
+    // Three formed parcels: three sheets and no fourth.
+    Servis::ResetState();
+    Particulars();
+    for (int i = 0; i < 3; ++i) Six(5, RS(":ЗУ%1").arg(i + 1), 100.0 * i);
+    Sort();
+    book = Section(11);
+    EXPECT_EQ(SheetNames(*book).join(u' '), RS("Содержание Разногласия Разногласия (2) Разногласия (3)"));
+}
+
+namespace {
+
+struct NoticeEditor final : SmegMeeting::Reader {
+    SmegnikList selected;
+    SmegnikList CollSmegSel() const override { return selected; }
+    SmegMeeting::Values Meeting() const override {
+        SmegMeeting::Values v;
+        v.place = QStringLiteral("г. Москва, ул. Ленина, 1");
+        v.date = QStringLiteral("15.06.2024");
+        v.time = QStringLiteral("10:00");
+        v.objectionsFrom = QStringLiteral("16.05.2024");
+        v.objectionsTo = QStringLiteral("14.06.2024");
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(BoundaryPlan, TheNoticeOneSheetPerSelectedNeighbour) {
+    Six(0, RS("50:01:0101001:15"));
+    Sort();
+    NoticeEditor editor;
+    const SmegMeeting::OpenEditorScope reading(&editor);
+    struct Case {
+        int neighbours;
+        const char* object;
+        const char* sheets;
+    } cases[] = {
+        {0, "50:01:0101001:15", "Содержание Извещение"},
+        {1, "", "Содержание Извещение"},
+        {3, "50:01:0101001:15", "Содержание Извещение Извещение (2) Извещение (3)"},
+    };
+    for (const auto& c : cases) {
+        editor.selected = SmegnikList();
+        for (int i = 1; i <= c.neighbours; ++i) {
+            auto s = std::make_shared<tavSmegnik>();
+            s->Name = RS("Сосед %1").arg(i);
+            editor.selected.Add(s);
+        }
+        const auto book = Section(12, RS(c.object));
+        ASSERT_TRUE(book);
+        EXPECT_EQ(SheetNames(*book).join(u' '), RS(c.sheets)) << c.neighbours;
+        const auto cell = [&](const office::Sheet* s, const char* key) {
+            const office::NamedRange* n = book->findName(QString::fromLatin1(key));
+            return n ? s->findCell(n->area.row1, n->area.col1) : nullptr;
+        };
+        const office::Sheet* first = book->sheet(2);
+        const office::Cell* komu = cell(first, "KOMU");
+        if (c.neighbours == 0) {
+            EXPECT_TRUE(!komu || komu->text.isEmpty());
+            continue;
+        }
+        for (int i = 1; i <= c.neighbours; ++i) EXPECT_EQ(cell(book->sheet(i + 1), "KOMU")->text, RS("Сосед %1").arg(i));
+        EXPECT_EQ(cell(first, "KN_ALL") ? cell(first, "KN_ALL")->text : QString(), RS(c.object));
+        EXPECT_EQ(cell(first, "KN_BLOCK") ? cell(first, "KN_BLOCK")->text : QString(),
+                  c.neighbours == 3 ? RS("50:01:0101001") : QString());
+        EXPECT_EQ(cell(first, "KAD_ING_FIO")->text, RS("Петров Пётр Петрович"));
+        EXPECT_EQ(cell(first, "KAD_ING_ADRES_OZN")->text, cell(first, "KAD_ING_ADRES_VOZR")->text);
+        for (const char* key : {"IZV_DATE_START", "IZV_DATE_START_2", "IZV_DATE_SOBR"}) EXPECT_EQ(cell(first, key)->valueType, "date") << key;
+        EXPECT_EQ(cell(first, "IZV_DATE_START")->value.left(10), "2024-05-16");
+        EXPECT_EQ(cell(first, "IZV_DATE_START")->value, cell(first, "IZV_DATE_START_2")->value);
+        // The neighbour's notice date is not set: its cell stays empty.
+        EXPECT_TRUE(cell(first, "IZV_DATE_NOW")->text.isEmpty());
+    }
+}
+
+// A named cell the template lacks is passed over; a copy that fails stops the notice before the
+// next neighbour's values land on a sheet not theirs.
+TEST_F(BoundaryPlan, TheNoticeWithoutANamedCellAndAFailingCopy) {
+    Six(0, RS("50:01:0101001:15"));
+    Sort();
+    NoticeEditor editor;
+    for (int i = 1; i <= 2; ++i) {
+        auto s = std::make_shared<tavSmegnik>();
+        s->Name = RS("Сосед %1").arg(i);
+        editor.selected.Add(s);
+    }
+    const SmegMeeting::OpenEditorScope reading(&editor);
+    Open t(VedMP::MPSheetKey(12));
+    ASSERT_TRUE(t.sheet);
+    std::erase_if(t.book->names, [](const office::NamedRange& n) { return n.name == u"KAD_ING_SNILS"; });
+    // The place of the second sheet is taken.
+    t.book->addSheet(RS("Извещение (2)"));
+    testing_support::ScopedScriptedUi ui;
+    office::Sheet* sheet = t.sheet;
+    try {
+        VedMP::FillIzveshchenie(t.book.get(), sheet, RS("50:01:0101001:15"));
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().startsWith(RS("Ошибка: "))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(u"(5)")) << e.description().toStdString();
+    }
+    // The first neighbour's sheet is filled only when its copy could be made: nothing landed.
+    const office::NamedRange* komu = t.book->findName(QStringLiteral("KOMU"));
+    ASSERT_TRUE(komu);
+    EXPECT_EQ(Servis::GetCellValue(t.sheet, komu->area.row1, komu->area.col1).toString(), "");
+    // One neighbour, no copy needed: every other cell written, no message.
+    editor.selected = SmegnikList();
+    auto one = std::make_shared<tavSmegnik>();
+    one->Name = RS("Сосед");
+    editor.selected.Add(one);
+    VedMP::FillIzveshchenie(t.book.get(), sheet, RS("50:01:0101001:15"));
+    EXPECT_EQ(Servis::GetCellValue(t.sheet, komu->area.row1, komu->area.col1).toString(), RS("Сосед"));
+    EXPECT_EQ(ui->shown().size(), 0);
+}

@@ -121,7 +121,15 @@ QString MPSheetKey(int section) {
 }
 
 LaterSectionBuilders& LaterSections() {
-    static LaterSectionBuilders builders;
+    static LaterSectionBuilders builders = [] {
+        LaterSectionBuilders b;
+        b.soglasovaniya = [](office::Workbook* book, office::Sheet* sheet) { FillSoglasovaniya(book, sheet); };
+        b.raznoglasiya = [](office::Workbook* book, office::Sheet* sheet) { FillRaznoglasiya(book, sheet); };
+        b.izveshchenie = [](office::Workbook* book, office::Sheet* sheet, const QString& object) {
+            FillIzveshchenie(book, sheet, object);
+        };
+        return b;
+    }();
     return builders;
 }
 

@@ -11,16 +11,19 @@
 //   as far as it was filled and releases the caller's workbook (the whole run then stops).
 // - The project is left as it was except boolSaveZapros (set by MakeMP) and the document contour
 //   collections, which are rebuilt first.
-// - Sections 4, 7, 10, 11 and 12 are filled by the builders of LaterSections(); while one is unset
-//   its sheet stays as the template has it.
+// - Sections 4, 7, 10, 11 and 12 are filled by the builders of LaterSections() (the acts and the
+//   notice are set from the start); while one is unset its sheet stays as the template has it.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "common/collection.h"
 #include "reports/office/workbook.h"
 
 class tavPolygon;
+class tavSmegnik;
 
 namespace VedMP {
 
@@ -61,6 +64,32 @@ void FillZaklyuchenie(office::Sheet* sheet);
 // The placeholders of A1:J50 replaced, the object text as the object's number, the meeting data
 // of the open neighbours editor.
 void FillPublikaciya(office::Sheet* sheet, const QString& objectText);
+
+// ---- Agreement of the boundary
+// The stretch of the contour from the point named record.strFrom to the one named record.strTo
+// (equal names: once round): the side lengths "0,00" joined by "; ", each side appended to
+// record.collGP; more sides than lngActAgreementSumma (when above 0) become one total. Empty, with
+// collGP emptied, when the end is never met; empty when no point is named strFrom.
+QString StretchLengths(const tavPolygon& contour, tavSmegnik& record);
+// Side i (from point i to the next) appended to record.collGP.
+void AddStretch(const tavPolygon& contour, tavSmegnik& record, qsizetype i);
+// The act of agreement: one sheet per parcel, entry of a single land use, or contour of a
+// multi-contour parcel (one per parcel with blnActAgreementMK1). sheet: the section's sheet in,
+// the last copy (deleted) out. Raises 9 for a template without the name "KI_FIO".
+void FillSoglasovaniya(office::Workbook* book, office::Sheet*& sheet);
+// The rows of one line of a contour's neighbours table at R (advanced). F: the first row of the
+// neighbour's group for a further line of it (its person cells merge down), -1 otherwise.
+void ActSmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& table, qsizetype line,
+                    const tavPolygon& contour, int& R, int F);
+// Each of D to I merged from firstRow to lastRow.
+void ActMergePersonCells(office::Sheet* sheet, int firstRow, int lastRow);
+// The act's form with disagreements: its head on one sheet per formed or refined parcel contour.
+// Raises 9 for a template without the name "KI_FIO_R".
+void FillRaznoglasiya(office::Workbook* book, office::Sheet*& sheet);
+// The meeting notice: one sheet per neighbour selected in the open neighbours editor, its named
+// cells filled (a named cell the template lacks is passed over); nothing without an editor or a
+// selection. Any other failure stops the notice: "Ошибка: <description>(<number>)".
+void FillIzveshchenie(office::Workbook* book, office::Sheet*& sheet, const QString& objectText);
 
 // ---- Point tables
 struct KoorFlags {

@@ -65,7 +65,6 @@ namespace {
 
 const QString kSmegSection = QStringLiteral("Smeg");
 const QString kUserSection = QStringLiteral("Settings");
-const QString kUnavailable = QStringLiteral("Недоступно в этой версии");
 const QString kCaption = QStringLiteral("Данные о смежных земельных участках");
 
 // The field combo of each frequent list (index 1 has none).
@@ -74,11 +73,6 @@ const char* const kSmegListCombos[8] = {"cboAdresUch", nullptr, "cboPropiska", "
 
 QString UserSetting(const QString& key) {
     return platform::GetSetting(platform::userStoreAppName(), kUserSection, key, QStringLiteral("0"));
-}
-
-void Unavailable(QPushButton* b) {
-    b->setEnabled(false);
-    b->setToolTip(kUnavailable);
 }
 
 }  // namespace
@@ -314,12 +308,11 @@ QWidget* frmSosedi::BuildList() {
     cmdClear = button(QStringLiteral("cmdClear"), QStringLiteral("×"),
                       QStringLiteral("Удалить из списка смежников, не выбранных в верхней таблице"), 0, 2);
     cmdCopyTo = button(QStringLiteral("cmdCopyTo"), QStringLiteral("⇄"), QStringLiteral("Скопировать выбранные земельные участки в архив"), 1, 0);
-    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("П"), QString(), 1, 1);
+    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("П"), QStringLiteral("Печать извещения выбранным смежникам"), 1, 1);
     cmdUp = button(QStringLiteral("cmdUp"), QStringLiteral("↑"), QStringLiteral("Вверх по списку"), 2, 0);
     cmdDown = button(QStringLiteral("cmdDown"), QStringLiteral("↓"), QStringLiteral("Вниз по списку"), 2, 1);
     cmdFind = button(QStringLiteral("cmdFind"), QStringLiteral("?"), QStringLiteral("Найти смежника в списке"), 2, 2);
-    // The notice is printed from the boundary plan's workbook, which this version does not build.
-    Unavailable(cmdPrint);
+    cmdPrint->setEnabled(false);
     chkArj = new QCheckBox(QStringLiteral("Архив"), area);
     chkArj->setObjectName(QStringLiteral("chkArj"));
     chkArj->setToolTip(QStringLiteral("Перейти в архив смежных земельных участков"));
@@ -346,6 +339,7 @@ QWidget* frmSosedi::BuildList() {
     connect(cmdUp, &QPushButton::clicked, this, [this, silent] { silent([this] { state_.cmdUp(); }); });
     connect(cmdDown, &QPushButton::clicked, this, [this, silent] { silent([this] { state_.cmdDown(); }); });
     connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(chkArj, &QCheckBox::clicked, this, [this] { chkArj_Click(); });
     return area;
 }
@@ -694,6 +688,7 @@ void frmSosedi::lstSmeg_Click() {
         fraSmeg->setEnabled(n == 1);
         mnuLstSmegCopyToTable->setEnabled(n == 1);
         for (QPushButton* b : {cmdDel, cmdCopyTo, cmdUp, cmdDown}) b->setEnabled(n > 0);
+        cmdPrint->setEnabled(n > 0 && !state_.IsArj());
         cmdFind->setEnabled(state_.RowCount() > 0);
         cmdClear->setEnabled(state_.RowCount() > 0);
     } catch (const AppError&) {

@@ -101,6 +101,7 @@ public:
     void cmdUpdateOpis_Click();
     // "Печать публикации": the publication sheet of the boundary plan for this parcel.
     void cmdIzvPrint_Click();
+    void cmdPrint_Click();
 
     // ---- controls ---------------------------------------------------------------------------------
     tavGrid* tavFG = nullptr;

@@ -63,6 +63,12 @@ void frmSosedi::cmdIzvPrint_Click() {
     VedMP::FillMPSheet(13, false, book, PolUch ? PolUch->OboznT(true, false, false) : QString());
 }
 
+void frmSosedi::cmdPrint_Click() {
+    // The meeting notice, one sheet for each neighbour selected in the list.
+    std::unique_ptr<office::Workbook> book;
+    VedMP::FillMPSheet(12, false, book, PolUch ? PolUch->OboznT(true, false, false) : QString());
+}
+
 SmegMeeting::Values frmSosedi::MeetingReader::Meeting() const {
     SmegMeeting::Values v;
     v.place = form_.cboMesto->currentText();

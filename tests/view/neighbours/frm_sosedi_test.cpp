@@ -90,6 +90,17 @@ protected:
 
     static void SelectRow(frmSosedi& f, int row) { f.lstSmeg->setCurrentRow(row); }
 
+    // The boundary plan's template in the user folder, and pol the formed triangle ":ЗУ1".
+    bool BoundaryPlanTemplate() {
+        const QString target = home.file(QStringLiteral("Templates/Text/MP.fods"));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        return QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/MP.fods"), target);
+    }
+    void FormedTriangle() {
+        pol->Name = QStringLiteral(":ЗУ1");
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}}) pol->AddTochka(QStringLiteral("т"), x, y, false);
+    }
+
     testing_support::TempHome home;
     ScopedScriptedUi ui;
     SosediWindowMain main;
@@ -685,12 +696,9 @@ TEST_F(SosediWindow, NoticesReadTheOpenEditor) {
 
 // "Печать публикации": the publication sheet for this parcel with the meeting data as shown.
 TEST_F(SosediWindow, ThePublicationIsWrittenForTheParcel) {
-    const QString target = home.file(QStringLiteral("Templates/Text/MP.fods"));
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/MP.fods"), target));
+    ASSERT_TRUE(BoundaryPlanTemplate());
     testing_support::ViewerSpy viewer;
-    pol->Name = QStringLiteral(":ЗУ1");
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}}) pol->AddTochka(QStringLiteral("т"), x, y, false);
+    FormedTriangle();
     Open([&](frmSosedi& f) {
         EXPECT_TRUE(f.cmdIzvPrint->isEnabled());
         f.txtDateSobr->setTextDate(QDate(2024, 5, 20));
@@ -707,4 +715,29 @@ TEST_F(SosediWindow, ThePublicationIsWrittenForTheParcel) {
         if (const office::Cell* c = book->sheet(2)->findCell(r, 1)) text += c->text + u'\n';
     EXPECT_TRUE(text.contains(QStringLiteral(":ЗУ1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("20.05.2024"))) << text.toStdString();
+}
+
+// The notice for the two neighbours selected: a sheet each; nothing selected, the button is off.
+TEST_F(SosediWindow, TheNoticeIsWrittenForTheSelectedNeighbours) {
+    ASSERT_TRUE(BoundaryPlanTemplate());
+    testing_support::ViewerSpy viewer;
+    FormedTriangle();
+    Open([&](frmSosedi& f) {
+        EXPECT_FALSE(f.cmdPrint->isEnabled());
+        f.lstSmeg->setCurrentRow(0);
+        f.lstSmeg->item(1)->setSelected(true);
+        EXPECT_EQ(f.state().SelectedRows(), (QList<int>{0, 1}));
+        EXPECT_TRUE(f.cmdPrint->isEnabled());
+        f.cmdPrint->click();
+        f.cmdCancel->click();
+    });
+    ASSERT_EQ(viewer.opened.size(), 1);
+    const auto book = office::readWorkbook(viewer.opened.first());
+    ASSERT_EQ(book->sheetCount(), 3);
+    EXPECT_EQ(book->sheet(2)->name(), QStringLiteral("Извещение"));
+    EXPECT_EQ(book->sheet(3)->name(), QStringLiteral("Извещение (2)"));
+    const office::NamedRange* komu = book->findName(QStringLiteral("KOMU"));
+    ASSERT_TRUE(komu);
+    EXPECT_EQ(book->sheet(2)->findCell(komu->area.row1, komu->area.col1)->text, QStringLiteral("Иванов"));
+    EXPECT_EQ(book->sheet(3)->findCell(komu->area.row1, komu->area.col1)->text, QStringLiteral("Петров"));
 }

@@ -1,0 +1,530 @@
+// The agreement of the boundary in the boundary plan's text part: the stretches each person
+// agrees, the act of agreement (one sheet per parcel or contour), its form with disagreements,
+// and the meeting notice (one sheet per selected neighbour).
+
+#include <QDate>
+#include <vector>
+
+#include "common/cadastral_numbers.h"
+#include "common/dates.h"
+#include "common/engineers.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/office_text.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "common/text.h"
+#include "model/client.h"
+#include "model/point.h"
+#include "model/polygon.h"
+#include "model/record_lists.h"
+#include "model/smeg_meeting.h"
+#include "model/smegnik.h"
+#include "platform/error.h"
+#include "reports/boundary_plan/ved_mp.h"
+#include "reports/office/office_layer.h"
+#include "settings/setting_file.h"
+
+namespace VedMP {
+
+namespace {
+
+QString At(QChar column, int row) { return QString(column) + QString::number(row); }
+
+QString FirstPoint(const tavPolygon& contour) {
+    return contour.objTochki && contour.objTochki->Count() > 0 ? contour.objTochki->Item(1)->NameFull(false) : QString();
+}
+
+double PerimeterOf(const tavPolygon& contour) {
+    bool open = false;
+    return contour.Perimetr(open, false);
+}
+
+// The inner contours that go into documents.
+std::vector<std::shared_ptr<tavPolygon>> InnersToDoc(const tavPolygon& contour) {
+    std::vector<std::shared_ptr<tavPolygon>> out;
+    if (contour.VnutrKonturs)
+        for (const auto& inner : *contour.VnutrKonturs)
+            if (inner && inner->ToDoc) out.push_back(inner);
+    return out;
+}
+
+// The whole ring of a contour from its first point round to it.
+QString RingLengths(const tavPolygon& contour) {
+    tavSmegnik ring;
+    ring.strFrom = ring.strTo = FirstPoint(contour);
+    return StretchLengths(contour, ring);
+}
+
+// The contours an act or specified-parcels sheet takes of a document entry: the member contours
+// of a single land use or a multi-contour parcel, else the entry itself.
+std::vector<std::shared_ptr<tavPolygon>> ContoursOf(const std::shared_ptr<tavPolygon>& entry) {
+    std::vector<std::shared_ptr<tavPolygon>> out;
+    if ((entry->isEZ() || entry->IsMK()) && entry->VneshKonturs) {
+        for (const auto& c : *entry->VneshKonturs)
+            if (c) out.push_back(c);
+    } else {
+        out.push_back(entry);
+    }
+    return out;
+}
+
+// The sheet after the current one (the copy laid before it was filled).
+office::Sheet* NextSheet(office::Workbook* book, office::Sheet* sheet) {
+    return tavOffice::GetSheetByIndex(book, tavOffice::GetSheetIndex(sheet) + 1, true);
+}
+
+// The current sheet copied (unfilled) right after itself as "<base> (n)", then looked up again.
+office::Sheet* CopyAhead(office::Workbook* book, office::Sheet* sheet, const QString& base, int n) {
+    tavOffice::CopySheet(book, sheet, base + QStringLiteral(" (") + QString::number(n) + u')');
+    return Servis::OfficeGetSheet(book, 0, true, Servis::OfficeSheetName(sheet));
+}
+
+// ---- The act
+
+struct ActState {
+    office::Sheet* sheet = nullptr;
+    int R = 9;
+};
+
+void CustomerRows(ActState& a, const tavPolygon& m) {
+    office::Sheet* sheet = a.sheet;
+    const auto& s = Servis::settings();
+    const auto clients = Servis::GetClientsColl(false);
+    const QString first = FirstPoint(m);
+    if (clients.Count() == 0) {
+        Servis::InsertRows(sheet, a.R, 1, false);
+        Servis::SetCellValue(sheet, a.R, 1, first);
+        Servis::SetCellValue(sheet, a.R, 2, first);
+        Servis::SetCellValue(sheet, a.R, 3, QStringLiteral("-"));
+        Servis::SetCellValue(sheet, a.R, 4, QStringLiteral("-"));
+        ++a.R;
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    const auto inners = InnersToDoc(m);
+    bool firstCustomer = true;
+    for (const auto& c : clients) {
+        Servis::InsertRows(sheet, a.R, 1, false);
+        if (firstCustomer) {
+            QString points = first;
+            for (const auto& inner : inners) points += u'\n' + FirstPoint(*inner);
+            Servis::SetCellValue(sheet, a.R, 1, points);
+            Servis::SetCellValue(sheet, a.R, 2, points);
+            QString length = QStringLiteral("-");
+            if (s.bytActAgreementPerimetr == 1) {
+                length = Servis::FormatTwoDecimals2(PerimeterOf(m));
+                for (const auto& inner : inners) length += u'\n' + Servis::NumText(PerimeterOf(*inner));
+            } else if (s.bytActAgreementPerimetr == 2) {
+                length = RingLengths(m);
+                for (const auto& inner : inners) length += QStringLiteral("; \n") + RingLengths(*inner);
+            }
+            Servis::SetCellValue(sheet, a.R, 3, length);
+            Servis::SetCellValue(sheet, a.R, 4, QStringLiteral("-"));
+            firstCustomer = false;
+        }
+        QString person = c->Podpis(false);
+        if (c->Dov.size() > 1) person += QStringLiteral(", по доверенности. ") + c->SobstvToAct();
+        Servis::SetCellValue(sheet, a.R, 5, person);
+        Servis::SetCellValue(sheet, a.R, 6, c->Document ? c->Document->StringToTxtKPish(false) : QString());
+        Servis::SetCellValue(sheet, a.R, 7, tavOffice::TextOrDash(c->Dov));
+        Servis::SetCellValue(sheet, a.R, 8, today);
+        Servis::SetCellValue(sheet, a.R, 9, QStringLiteral("Согласовано в индивидуальном порядке\n") + Servis::DateText(today));
+        tavOffice::AutoFitRow(sheet, a.R, false);
+        ++a.R;
+    }
+    const int n = int(clients.Count());
+    if (n > 1)
+        for (const QChar column : {u'A', u'B', u'C', u'D'})
+            Servis::MergeCells(sheet, At(column, a.R - n), At(column, a.R - 1), false, false);
+}
+
+QString NotPresentText() {
+    return Servis::DecodeCR(tavXML::GetSettingXML(QStringLiteral("Smeg"), QStringLiteral("NotPresent"),
+                                                  QStringLiteral("При согласовании границ не присутствовал.")));
+}
+
+}  // namespace
+
+// ---- Stretches
+
+void AddStretch(const tavPolygon& contour, tavSmegnik& record, qsizetype i) {
+    const qsizetype n = contour.objTochki->Count();
+    auto item = std::make_shared<tavSmegnikGP>();
+    item->TochkaFrom = contour.objTochki->Item(i)->NameFull(false);
+    item->TochkaTo = contour.objTochki->Item(i < n ? i + 1 : 1)->NameFull(false);
+    item->Rasst = contour.Rasst(i, true);
+    record.collGP.Add(item);
+}
+
+QString StretchLengths(const tavPolygon& contour, tavSmegnik& record) {
+    const qsizetype N = contour.objTochki ? contour.objTochki->Count() : 0;
+    OrderedCollection<QString> L;
+    qsizetype s = 0;
+    bool end = false;
+    const auto side = [&](qsizetype i) {
+        L.Add(Servis::FormatTwoDecimals2(contour.Rasst(i, true)));
+        AddStretch(contour, record, i);
+    };
+    for (qsizetype i = 1; i <= N && !end; ++i) {
+        const QString name = contour.objTochki->Item(i)->NameFull(false);
+        if (s == 0) {
+            if (name == record.strFrom) {
+                s = i;
+                side(i);
+            }
+        } else if (name == record.strTo) {
+            end = true;
+        } else {
+            side(i);
+        }
+    }
+    if (s > 0 && !end) {
+        for (qsizetype i = 1; i <= s && !end; ++i) {
+            if (contour.objTochki->Item(i)->NameFull(false) == record.strTo) end = true;
+            else side(i);
+        }
+        if (!end) {
+            L = OrderedCollection<QString>();
+            record.collGP = OrderedCollection<std::shared_ptr<tavSmegnikGP>>();
+        }
+    }
+    const qint32 most = Servis::settings().lngActAgreementSumma;
+    const qsizetype K = record.collGP.Count();
+    if (most > 0 && K > most) {
+        double total = 0;
+        for (const auto& item : record.collGP) total += item->Rasst;
+        auto sum = std::make_shared<tavSmegnikGP>();
+        sum->TochkaFrom = record.collGP.Item(1)->TochkaFrom;
+        sum->TochkaTo = record.collGP.Item(K)->TochkaTo;
+        sum->Rasst = total;
+        record.collGP = OrderedCollection<std::shared_ptr<tavSmegnikGP>>();
+        record.collGP.Add(sum);
+        L = OrderedCollection<QString>();
+        L.Add(Servis::NumText(total));
+    }
+    return Servis::CollToString(L, QStringLiteral("; "), false);
+}
+
+// ---- The act of agreement
+
+void ActMergePersonCells(office::Sheet* sheet, int firstRow, int lastRow) {
+    for (const QChar column : {u'D', u'E', u'F', u'G', u'H', u'I'})
+        Servis::MergeCells(sheet, At(column, firstRow), At(column, lastRow), false, true);
+}
+
+void ActSmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& table, qsizetype line,
+                    const tavPolygon& m, int& R, int F) {
+    const QStringList& fields = table.Item(line);
+    const auto& s = Servis::settings();
+    tavSmegnik record;
+    record.Name = fields.value(2);
+    record.strFrom = Servis::TextBeforeBracket(fields.value(0));
+    record.strTo = tavOffice::TextOrDash(Servis::TextBeforeBracket(fields.value(1)));
+    const auto inners = InnersToDoc(m);
+    const bool ring = record.strTo == record.strFrom;
+    if (!ring && record.strTo != u"-") {
+        record.strGP = StretchLengths(m, record);
+        for (size_t k = 0; record.strGP.isEmpty() && k < inners.size(); ++k)
+            record.strGP = StretchLengths(*inners[k], record);
+    } else {
+        record.strGP = QStringLiteral("-");
+        auto point = std::make_shared<tavSmegnikGP>();
+        point->TochkaFrom = record.strFrom;
+        point->TochkaTo = record.strTo;
+        if (ring && s.bytActAgreementPerimetr == 1) {
+            bool inInner = false;
+            if (StretchLengths(m, record).isEmpty()) {
+                for (const auto& inner : inners) {
+                    if (StretchLengths(*inner, record).isEmpty()) continue;
+                    record.strGP = Servis::FormatTwoDecimals2(PerimeterOf(*inner));
+                    inInner = true;
+                    break;
+                }
+            }
+            if (!inInner) record.strGP = Servis::FormatTwoDecimals2(PerimeterOf(m));
+        }
+        record.collGP.Add(point);
+    }
+    const int n = int(record.collGP.Count());
+    // A person all round the contour gets one row with the perimeter, whatever the split setting.
+    const bool split = n >= 2 && s.blnActAgreementManyRows && !ring;
+    if (split) {
+        for (int h = 1; h <= n; ++h) {
+            const auto& item = record.collGP.Item(h);
+            Servis::InsertRows(sheet, R + h - 1, 1, false);
+            Servis::SetCellValue(sheet, R + h - 1, 1, item->TochkaFrom);
+            Servis::SetCellValue(sheet, R + h - 1, 2, item->TochkaTo);
+            Servis::SetCellValue(sheet, R + h - 1, 3, item->RasstStr());
+        }
+        ActMergePersonCells(sheet, R, R + n - 1);
+    } else {
+        Servis::InsertRows(sheet, R, 1, false);
+        Servis::SetCellValue(sheet, R, 1, record.strFrom);
+        Servis::SetCellValue(sheet, R, 2, record.strTo);
+        Servis::SetCellValue(sheet, R, 3, record.strGP);
+    }
+    const int rows = split ? n : 1;
+    if (F >= 1) {
+        ActMergePersonCells(sheet, F, R + rows - 1);
+        R += rows;
+        return;
+    }
+    std::shared_ptr<tavSmegnik> who;
+    for (const auto& x : Servis::project().collSmegniki)
+        if (x && x->NameToList() == record.Name) {
+            who = x;
+            break;
+        }
+    if (!who) {
+        // A line naming no neighbour of the project: its stretch, and dashes for the person.
+        for (int c = 4; c <= 9; ++c) Servis::SetCellValue(sheet, R, c, QStringLiteral("-"));
+    } else {
+        Servis::SetCellValue(sheet, R, 4, tavOffice::TextOrDash(who->KN.trimmed().isEmpty() ? QString() : who->KN));
+        Servis::SetCellValue(sheet, R, 5,
+                             who->Predstavitel.isEmpty() ? who->Name
+                                                         : who->Predstavitel + QStringLiteral(", по доверенности. ") + who->Name);
+        Servis::SetCellValue(sheet, R, 6, tavOffice::TextOrDash(who->Udost));
+        Servis::SetCellValue(sheet, R, 7, who->GZK || who->Dov.size() < 2 ? QStringLiteral("-") : who->Dov);
+        if (who->GZK) {
+            Servis::SetCellValue(sheet, R, 8, QStringLiteral("-"));
+            tavOffice::SetVertAlign(sheet, At(u'E', R), At(u'E', R), 2);
+            Servis::SetCellValue(sheet, R, 9, QStringLiteral("-"));
+        } else {
+            QString absent;
+            if (who->Out) {
+                absent = NotPresentText();
+                if (m.IzvDateSobr.isValid()) absent += u'\n' + Servis::DateText(m.IzvDateSobr);
+            }
+            Servis::SetCellValue(sheet, R, 8, absent);
+            QString notice = who->IzvSposob;
+            if (who->IzvDate.isValid()) notice += u'\n' + Servis::DateText(who->IzvDate);
+            Servis::SetCellValue(sheet, R, 9, notice);
+        }
+    }
+    tavOffice::AutoFitRow(sheet, R, false);
+    R += rows;
+}
+
+void FillSoglasovaniya(office::Workbook* book, office::Sheet*& sheet) {
+    const auto& p = Servis::project();
+    const auto& s = Servis::settings();
+    int fioRow = 0, fioColumn = 0;
+    Servis::GetRangeRowColumn(sheet, QStringLiteral("KI_FIO"), fioRow, fioColumn);
+    const QString base = Servis::OfficeSheetName(sheet);
+    const QString fio = Servis::KISurnameInitials();
+    const bool one = s.blnActAgreementMK1;
+    Servis::ProgressStart();
+    ActState a;
+    int k = 0;
+    const qsizetype count = p.collPolygonsDoc->Count();
+    for (qsizetype e = 1; e <= count; ++e) {
+        const auto& entry = p.collPolygonsDoc->Item(e);
+        if (entry && (entry->IsUtochn() || entry->IsObr())) {
+            const bool members = entry->isEZ() || entry->IsMK();
+            const auto contours = ContoursOf(entry);
+            for (size_t i = 0; i < contours.size(); ++i) {
+                const tavPolygon& m = *contours[i];
+                const size_t j = members ? i + 1 : 0;
+                const bool last = !members || i + 1 == contours.size();
+                if (entry->isEZ() || j < 2 || !one) {
+                    ++k;
+                    sheet = CopyAhead(book, sheet, base, k + 1);
+                    a.sheet = sheet;
+                    a.R = 9;
+                    Servis::SetCellValue(sheet, 2, 7, m.OboznT(one, false, false));
+                    const double area = one ? entry->TAVtoDocMK(0) : m.TAVtoDoc(0);
+                    Servis::SetCellValue(sheet, 3, 7, Servis::NumText(area) + QStringLiteral(" кв.м."));
+                    Servis::SetCellValue(sheet, fioRow, fioColumn, fio);
+                }
+                const bool heading = m.IsMK() && one;
+                int H = 0;
+                if (heading) {
+                    Servis::InsertRows(sheet, a.R, 1, false);
+                    H = a.R++;
+                }
+                if (!m.NotClientToAct) CustomerRows(a, m);
+                if (!m.SmegnikiClip.isEmpty()) {
+                    auto table = Servis::StringToColl2DRows(m.SmegnikiClip, QStringLiteral("\r"), QStringLiteral("\t"));
+                    static const QString removed = QStringLiteral("#REMOVED#");
+                    for (qsizetype l = 1; l <= table.Count(); ++l) {
+                        const QStringList& fields = table.Item(l);
+                        if (fields.value(2) == removed || Servis::TextBeforeBracket(fields.value(0)).trimmed().isEmpty())
+                            continue;
+                        const int F = a.R;
+                        ActSmegnikRows(sheet, table, l, m, a.R, -1);
+                        if (!s.blnMergeSmegn) continue;
+                        const QString name = fields.value(2);
+                        for (qsizetype l2 = l + 1; l2 <= table.Count(); ++l2) {
+                            QStringList& later = table.Item(l2);
+                            if (later.value(2) != name) continue;
+                            ActSmegnikRows(sheet, table, l2, m, a.R, F);
+                            while (later.size() < 3) later << QString();
+                            later[2] = removed;
+                        }
+                    }
+                }
+                if (heading) {
+                    Servis::MergeCells(sheet, At(u'A', H), At(u'I', H), false, false);
+                    Servis::SetCellValue(sheet, H, 1, m.OboznT(false, false, false));
+                }
+                if (entry->isEZ() || last || !one) {
+                    Servis::DeleteRow(sheet, a.R);
+                    Servis::SelectCell(sheet, 1, 1);
+                    sheet = NextSheet(book, sheet);
+                }
+            }
+        }
+        Servis::ProgressValue(float(e) / float(count) * 100.0f);
+    }
+    Servis::ProgressEnd();
+    tavOffice::DeleteSheet(book, Servis::OfficeSheetName(sheet));
+}
+
+// ---- The act with disagreements
+
+void FillRaznoglasiya(office::Workbook* book, office::Sheet*& sheet) {
+    int fioRow = 0, fioColumn = 0;
+    Servis::GetRangeRowColumn(sheet, QStringLiteral("KI_FIO_R"), fioRow, fioColumn);
+    const QString base = Servis::OfficeSheetName(sheet);
+    const QString fio = Servis::KISurnameInitials();
+    int c = 0;
+    for (const auto& contour : Servis::project().collPolygonsUch) {
+        const qint32 kind = contour ? contour->TipPod : -1;
+        if (!contour || !contour->ToDoc || !(kind == 5 || kind == 0 || kind == 2 || kind == 7)) continue;
+        sheet = CopyAhead(book, sheet, base, c + 2);
+        Servis::SetCellValue(sheet, 2, 4, contour->OboznT(false, false, false));
+        Servis::SetCellValue(sheet, 3, 4, Servis::NumText(contour->TAVtoDoc(0)) + QStringLiteral(" кв.м."));
+        Servis::SetCellValue(sheet, fioRow, fioColumn, fio);
+        Servis::SelectCell(sheet, 2, 4);
+        sheet = NextSheet(book, sheet);
+        ++c;
+    }
+    tavOffice::DeleteSheet(book, Servis::OfficeSheetName(sheet));
+}
+
+// ---- The notice
+
+namespace {
+
+struct NoticeCell {
+    const char* key;
+    bool date;
+    std::function<QVariant(const tavSmegnik&, const SmegMeeting::Values&, const QString&)> value;
+};
+
+QString EngineerField(int field) {
+    const int slot = Servis::CurrentKIIndex();
+    return slot < Servis::kKISlots ? Servis::engineers().Row(slot).value(field) : QString();
+}
+
+QVariant DateOf(const QString& text) {
+    const QDate d = Servis::ParseDateText(text);
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+const std::vector<NoticeCell>& NoticeCells() {
+    using N = const tavSmegnik&;
+    using V = const SmegMeeting::Values&;
+    using O = const QString&;
+    const auto engineer = [](int field) { return [field](N, V, O) { return QVariant(EngineerField(field)); }; };
+    const auto clients = [](bool full) {
+        return [full](N, V, O) {
+            return QVariant(Servis::ClientsToText(false, true, false, false, full, full, 0));
+        };
+    };
+    static const std::vector<NoticeCell> cells = {
+        {"KAD_ING_FIO", false, [](N, V, O) { qint32 slot = -1; return QVariant(Servis::KIFio(slot)); }},
+        {"KAD_ING_ATT", false, engineer(4)},
+        {"KAD_ING_ADRES", false, engineer(6)},
+        {"KAD_ING_EMAIL", false, engineer(7)},
+        {"KAD_ING_TEL", false, engineer(5)},
+        {"KOMU", false, [](N n, V, O) { return QVariant(n.Name); }},
+        {"KUDA", false, [](N n, V, O) { return QVariant(n.Propiska); }},
+        {"KN_ALL", false, [](N, V, O o) { return QVariant(o); }},
+        {"ADRES_UCH", false,
+         [](N, V, O) {
+             const auto& a = Servis::project().objAddress;
+             return QVariant(a ? a->StringToTxt(true, true, true, false, true) : QString());
+         }},
+        {"ZAK_NAME_FULL", false, clients(false)},
+        {"IZV_PLACE", false, [](N, V v, O) { return QVariant(v.place); }},
+        {"IZV_DATE_SOBR", true, [](N, V v, O) { return DateOf(v.date); }},
+        {"IZV_TIME_SOBR", false, [](N, V v, O) { return QVariant(v.time); }},
+        {"KAD_ING_ADRES_OZN", false, engineer(9)},
+        {"IZV_DATE_START", true, [](N, V v, O) { return DateOf(v.objectionsFrom); }},
+        {"IZV_DATE_END", true, [](N, V v, O) { return DateOf(v.objectionsTo); }},
+        {"KAD_ING_ADRES_VOZR", false, engineer(9)},
+        {"IZV_SMEGNIKI", false, [](N, V v, O) { return QVariant(v.description); }},
+        {"IZV_DATE_NOW", true, [](N n, V, O) { return n.IzvDate.isValid() ? QVariant(n.IzvDate) : QVariant(); }},
+        {"KAD_ING_SURNAME", false, engineer(0)},
+        {"KAD_ING_FIRST", false, engineer(1)},
+        {"KAD_ING_PATRONYMIC", false, engineer(2)},
+        {"KAD_ING_ORGANIZATION", false, engineer(3)},
+        {"KN_BLOCK", false,
+         [](N, V, O o) {
+             QString text = o, tail;
+             return QVariant(o.isEmpty() ? QString() : Servis::SplitKNTail(text, tail, Servis::KNBlock));
+         }},
+        {"KAD_ING_REESTR", false, engineer(21)},
+        {"KAD_ING_SRO", false, engineer(22)},
+        {"DOGOVOR_DATE", true,
+         [](N, V, O) {
+             const QDate d = Servis::project().dateDogovor;
+             return d.isValid() ? QVariant(d) : QVariant();
+         }},
+        {"DOGOVOR_NUMBER", false, [](N, V, O) { return QVariant(Servis::project().strNomerDogovor); }},
+        {"ZAK_FULL", false, clients(true)},
+        {"IZV_DATE_START_2", true, [](N, V v, O) { return DateOf(v.objectionsFrom); }},
+        {"IZV_DATE_END_2", true, [](N, V v, O) { return DateOf(v.objectionsTo); }},
+        {"KAD_ING_SNILS", false, engineer(18)},
+        {"DOGOVOR_NAME", false, [](N, V, O) { return QVariant(Servis::project().strNameDogovor); }},
+        {"KAD_ING_SRO_NUMBER", false, engineer(23)},
+        {"KAD_ING_SRO_DATE", false, engineer(24)},
+    };
+    return cells;
+}
+
+}  // namespace
+
+void FillIzveshchenie(office::Workbook* book, office::Sheet*& sheet, const QString& objectText) {
+    const SmegMeeting::Reader* editor = SmegMeeting::OpenEditor();
+    if (!editor) return;
+    const SmegnikList selected = editor->CollSmegSel();
+    const qsizetype n = selected.Count();
+    if (n == 0) return;
+    const SmegMeeting::Values meeting = editor->Meeting();
+    const QString base = Servis::OfficeSheetName(sheet);
+    const auto& cells = NoticeCells();
+    // The named cells, located once: the copies share the layout. A cell the template lacks is
+    // left out.
+    std::vector<std::pair<int, int>> at(cells.size(), {0, 0});
+    for (size_t k = 0; k < cells.size(); ++k) {
+        try {
+            Servis::GetRangeRowColumn(sheet, QString::fromLatin1(cells[k].key), at[k].first, at[k].second);
+        } catch (const AppError&) {
+            at[k] = {0, 0};
+        }
+    }
+    try {
+        for (qsizetype i = 1; i <= n; ++i) {
+            const auto& who = selected.Item(i);
+            if (i < n) sheet = CopyAhead(book, sheet, base, int(i + 1));
+            else sheet = Servis::OfficeGetSheet(book, 0, true, Servis::OfficeSheetName(sheet));
+            for (size_t k = 0; k < cells.size(); ++k) {
+                if (at[k].first < 1 || !who) continue;
+                const QVariant value = cells[k].value(*who, meeting, objectText);
+                if (cells[k].date && !value.isValid()) continue;
+                Servis::SetCellValue(sheet, at[k].first, at[k].second, value.isValid() ? value : QVariant(QString()));
+            }
+            Servis::SelectCell(sheet, 1, 1);
+            if (i < n) sheet = NextSheet(book, sheet);
+        }
+    } catch (const AppError& e) {
+        // A neighbour's values must never land on another neighbour's sheet: stop here.
+        throw AppError(e.number(), QStringLiteral("Ошибка: ") + e.description() + u'(' + QString::number(e.number()) + u')');
+    }
+}
+
+}  // namespace VedMP
