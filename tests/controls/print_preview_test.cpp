@@ -87,6 +87,13 @@ TEST_F(PreviewControl, PageNavigation) {
     }
     EXPECT_EQ(pageViews, 3);  // the prompt raises no event
     EXPECT_EQ(Label("LabelPages"), QStringLiteral(" 3/ 5"));
+    // Whole page takes the stored page's own size; a page with no stored image shows nothing.
+    EXPECT_NEAR(v->PageWidth(), 794 * 15 / kTwipsPerCm, 1e-3);
+    EXPECT_NEAR(v->PageHeight(), 1123 * 15 / kTwipsPerCm, 1e-3);
+    v->setShownPage(7);
+    v->setZoom(4);
+    EXPECT_FALSE(Child("PagePicture")->isVisible());
+    EXPECT_FALSE(Child("VScroll1")->isVisible() || Child("HScroll1")->isVisible());
     // The last page of a one-page document.
     Compose(1);
     v.PageLast();

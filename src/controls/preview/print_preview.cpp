@@ -465,10 +465,11 @@ void PrintPreview::CreateThumbNail() {
         doc_.LoadPageImage(key);
         const QImage page = doc_.FullPage();
         // 100 twips a unit of the page: a page 21 cm wide is 2,100 twips wide.
-        const QSize twips(Px(100 * doc_.ScaleX(QVariant(page.width() * kTwipsPerPixel), PrintPreviewUnits::kTwips,
-                                               doc_.ScaleMode()) * kTwipsPerPixel),
-                          Px(100 * doc_.ScaleX(QVariant(page.height() * kTwipsPerPixel), PrintPreviewUnits::kTwips,
-                                               doc_.ScaleMode()) * kTwipsPerPixel));
+        const auto side = [&](int pixels) {
+            return PrintPreviewView::Whole(
+                100 * doc_.ScaleX(QVariant(pixels * kTwipsPerPixel), PrintPreviewUnits::kTwips, doc_.ScaleMode()));
+        };
+        const QSize twips(side(page.width()), side(page.height()));
         auto* thumb = new QLabel(PicViewPort);
         thumb->setObjectName(QStringLiteral("ThumbNail(%1)").arg(i));
         thumb->setToolTip(QStringLiteral("Page") + PrintPreviewView::PageLabel(i + 1, 0).section(u'/', 0, 0));
