@@ -317,12 +317,39 @@ void PrintPreview::ShowPage() {
     const bool shown = geo_.ShowPage(pageTwips, image);
     inView_ = false;
     if (shown) {
-        // StretchPageToPicture: at 100 % the image itself, otherwise a smooth scaled copy.
         const QSize size = geo_.zoom == 2 ? full.size() : Px(geo_.page).size();
-        shown_ = size == full.size() ? full : full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown_ = StretchPageToPicture(full, size);
     }
     ApplyView();
     UpdatePageLabel();
+}
+
+QImage PrintPreview::StretchPageToPicture(const QImage& page, QSize size) {
+    if (size == page.size() || size.isEmpty() || page.isNull()) return page;
+    if (size.width() > page.width() || size.height() > page.height())
+        return page.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);  // enlarged
+    // A smaller copy is drawn smoothly from the page, or, below half its size, from the page
+    // halved (and halved again) by averaging, so that thin lines stay as grey rather than drop
+    // out. The halved copies are kept while the same page is shown: a resize step costs one
+    // smooth draw of an image at most twice the size.
+    if (page.cacheKey() != halvedFrom_) {
+        halved_.clear();
+        halvedFrom_ = page.cacheKey();
+    }
+    const QImage* source = &page;
+    for (size_t level = 0;; ++level) {
+        const QSize half = source->size() / 2;
+        if (half.width() < size.width() || half.height() < size.height() || half.isEmpty()) break;
+        if (level == halved_.size())
+            halved_.push_back(source->scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        source = &halved_[level];
+    }
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), size), *source);
+    return out;
 }
 
 void PrintPreview::ApplyView() {

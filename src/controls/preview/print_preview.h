@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "controls/preview/preview_geometry.h"
 #include "print/preview/document.h"
@@ -84,6 +85,8 @@ private:
     void LayOut();
     void ShowPage();
     void ApplyView();
+    // The stored page stretched smoothly onto the page picture's size.
+    QImage StretchPageToPicture(const QImage& page, QSize size);
     void UpdatePageLabel();
     void NavClicked(int index);
     void ZoomIn();
@@ -109,6 +112,8 @@ private:
     PrintPreviewDocument doc_;
     PrintPreviewView::Geometry geo_;
     QImage shown_;  // the page picture's content
+    qint64 halvedFrom_ = 0;        // the page the halved copies were made of
+    std::vector<QImage> halved_;   // that page halved, then halved again …
     qint32 printTools_ = 0;
     QPointF down_;  // mDownX, mDownY
     bool dragging_ = false;
