@@ -19,7 +19,7 @@ using testing_support::ScopedScriptedUi;
 
 namespace {
 
-constexpr double kTwipsPerCm = 1440 / 2.54;
+constexpr double kControlTwipsPerCm = 1440 / 2.54;
 
 // A mouse event sent straight to the widget (the point may lie outside the window).
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held = Qt::NoButton) {
@@ -88,8 +88,8 @@ TEST_F(PreviewControl, PageNavigation) {
     EXPECT_EQ(pageViews, 3);  // the prompt raises no event
     EXPECT_EQ(Label("LabelPages"), QStringLiteral(" 3/ 5"));
     // Whole page takes the stored page's own size; a page with no stored image shows nothing.
-    EXPECT_NEAR(v->PageWidth(), 794 * 15 / kTwipsPerCm, 1e-3);
-    EXPECT_NEAR(v->PageHeight(), 1123 * 15 / kTwipsPerCm, 1e-3);
+    EXPECT_NEAR(v->PageWidth(), 794 * 15 / kControlTwipsPerCm, 1e-3);
+    EXPECT_NEAR(v->PageHeight(), 1123 * 15 / kControlTwipsPerCm, 1e-3);
     v->setShownPage(7);
     v->setZoom(4);
     EXPECT_FALSE(Child("PagePicture")->isVisible());
@@ -182,7 +182,7 @@ TEST_F(PreviewControl, PointerPositionsAndTools) {
         ASSERT_TRUE(page->isVisible());
         // The pixel of the point on the page as shown.
         const double sx = page->width() / double(v->FullPage().width()), sy = page->height() / double(v->FullPage().height());
-        const QPoint at(qRound(point.x() * kTwipsPerCm / 15 * sx), qRound(point.y() * kTwipsPerCm / 15 * sy));
+        const QPoint at(qRound(point.x() * kControlTwipsPerCm / 15 * sx), qRound(point.y() * kControlTwipsPerCm / 15 * sy));
         PreviewMouseArgs seen;
         const auto c = QObject::connect(&v.Document(), &PrintPreviewDocument::MouseMove, [&](PreviewMouseArgs& a) { seen = a; });
         Move(page, at);
@@ -220,9 +220,9 @@ TEST_F(PreviewControl, PointerPositionsAndTools) {
     order.clear();
     Release(page, QPoint(138, 100), Qt::RightButton);
     EXPECT_EQ(order, (QStringList{QStringLiteral("PoleMove"), QStringLiteral("MouseUp")}));
-    EXPECT_NEAR(moved.levMove, 38 * 15 / kTwipsPerCm * 10 / 2, 1e-3);  // 38 pixels at 200 %
+    EXPECT_NEAR(moved.levMove, 38 * 15 / kControlTwipsPerCm * 10 / 2, 1e-3);  // 38 pixels at 200 %
     EXPECT_NEAR(moved.verhMove, 0, 1e-3);
-    EXPECT_NEAR(up.X, 138 * 15 / kTwipsPerCm / 2, 1e-4);
+    EXPECT_NEAR(up.X, 138 * 15 / kControlTwipsPerCm / 2, 1e-4);
     EXPECT_EQ(v->zoom(), 4);  // no zoom step with a tool
     // Without a tool a right release zooms out after MouseUp, unless the host changed Button.
     v.setPrintTools(0);
