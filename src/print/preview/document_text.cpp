@@ -157,9 +157,9 @@ void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right
         while (k < n && !BreakAfter(Text[k])) ++k;
         return k;
     };
-    const auto prevBreak = [&](qsizetype k, qsizetype lo) {
+    const auto prevBreak = [&](qsizetype k, qsizetype lo) -> qsizetype {
         while (k >= lo && !BreakAfter(Text[k])) --k;
-        return k;
+        return k >= lo ? k : -1;
     };
 
     // Word by word: the line ends after the break character p when the line before p fits and
