@@ -5,6 +5,10 @@
 //   straight into an empty workbook (no inserts, no copies).
 // - BM_KoorTable: AddKoorTable of one contour of N points into the parts sheet;
 //   BM_KoorTableFloor writes the same cells into an empty sheet.
+// - BM_FormedSheet: the formed parcels' sheet of N parcels of 100 points with 20 neighbour lines
+//   each; BM_Act: the act of one parcel of 1,000 points with N neighbour lines of two sides each,
+//   one row per side (blnActAgreementManyRows); each beside its floor (BM_FormedSheetFloor,
+//   BM_ActFloor), the cells it leaves written into an empty sheet.
 // Counter rows: the rows the run inserted (the cells' rows for the floor).
 
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@
 #include "model/doc_contours.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
+#include "model/smegnik.h"
 #include "reports/boundary_plan/ved_mp.h"
 #include "reports/office/office_layer.h"
 
@@ -184,9 +189,88 @@ void BM_KoorTableFloor(benchmark::State& state) {
     state.counters["rows"] = n + 1;
 }
 
+// ---- The formed parcels' sheet and the act
+
+// N formed parcels of 100 points, each with 20 neighbour lines naming 20 neighbours.
+void NeighbourProject(int n, int lines, int points) {
+    bench::DivisionProject(n, points);
+    auto& p = Servis::project();
+    for (int k = 1; k <= 100; ++k) {
+        auto s = std::make_shared<tavSmegnik>();
+        s->Name = QStringLiteral("Смежник %1").arg(k);
+        s->KN = QStringLiteral("50:12:0101010:%1").arg(k + 100);
+        s->VidPrava = QStringLiteral("собственность");
+        s->Propiska = QStringLiteral("г. Москва");
+        p.collSmegniki.Add(s);
+    }
+    for (const auto& parcel : p.collPolygons) {
+        QStringList clip;
+        const int step = std::max(1, points / lines);
+        for (int i = 0; i < lines; ++i) {
+            const int from = 1 + i * step, to = std::min(points, from + 2);
+            clip << QStringLiteral("н%1\tн%2\t").arg(from).arg(to) + p.collSmegniki.Item(1 + i % 100)->NameToList();
+        }
+        parcel->SmegnikiClip = clip.join(u'\r');
+    }
+    Servis::PolygonsSort(true);
+}
+
+Book SheetFilled(int section, const std::function<void(office::Workbook*, office::Sheet*)>& fill) {
+    office::Sheet* sheet = nullptr;
+    Book book = Servis::OfficeOpenWorkbook(sheet, 0, QString::fromLatin1(VedMP::kTemplateMP), 0, VedMP::MPSheetKey(section));
+    VedMP::CollectDocContours(false, false);
+    fill(book.get(), sheet);
+    return book;
+}
+
+template <class Fill>
+void SheetBench(benchmark::State& state, int section, Fill fill, bool floor) {
+    SheetCells cells;
+    {
+        Book check = SheetFilled(section, fill);
+        office::Sheet* s = check ? check->findSheet(VedMP::MPSheetKey(section)) : nullptr;
+        if (!bench::Expect(state, s && s->usedRows() > 40, "the sheet filled")) return;
+        cells = CellsOf(s);
+    }
+    for (auto _ : state) {
+        Book book;
+        if (floor) {
+            book = office::newWorkbook();
+            WriteCells(book->sheet(1), cells);
+        } else {
+            book = SheetFilled(section, fill);
+        }
+        benchmark::DoNotOptimize(book.get());
+    }
+    state.counters["rows"] = cells.empty() ? 0 : cells.back().row;
+}
+
+void FormedSheet(benchmark::State& state, bool floor) {
+    World();
+    NeighbourProject(int(state.range(0)), 20, 100);
+    SheetBench(state, 4, [](office::Workbook*, office::Sheet* s) { VedMP::FillObrazuemye(s, 0); }, floor);
+}
+void BM_FormedSheet(benchmark::State& state) { FormedSheet(state, false); }
+void BM_FormedSheetFloor(benchmark::State& state) { FormedSheet(state, true); }
+
+void Act(benchmark::State& state, bool floor) {
+    World();
+    NeighbourProject(1, int(state.range(0)), 1000);
+    Servis::project().collPolygons.Item(1)->TipPod = 0;
+    Servis::PolygonsSort(true);
+    Servis::settings().blnActAgreementManyRows = true;
+    SheetBench(state, 10, [](office::Workbook* b, office::Sheet* s) { VedMP::FillSoglasovaniya(b, s); }, floor);
+}
+void BM_Act(benchmark::State& state) { Act(state, false); }
+void BM_ActFloor(benchmark::State& state) { Act(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_TextPart)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextPartFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KoorTable)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KoorTableFloor)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormedSheet)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormedSheetFloor)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Act)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActFloor)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -292,7 +292,7 @@ void TAV2::Form_Load(const QString& commandLine) {
         // Unnamed projects of runs that ended without the shutdown (a crash, a kill).
         OfferRecoveryCopies();
     }
-    // The scheduled update check runs here once it is in the build.
+    UpdateCheckAuto();
     if (!RecoveredCopyPending()) SetModified(false);
     Layout();
     frmScreen::CloseCurrent();
@@ -358,6 +358,8 @@ void TAV2::BuildPanels() {
     BuildImportCommands();
     BuildCadCommands();
     InstallXmlExportLauncher();
+    InstallSettingsFileCommands();
+    InstallUpdateCommands();
     InstallExchangeLauncher();
     BuildExportTextCommands();
     InstallReportCommands();

@@ -30,6 +30,7 @@ class TAV2Lists;
 class QToolBar;
 class TextFile;
 class AppError;
+class QDateTime;
 class tavPolygon;
 class tavTochka;
 class tavDownload;
@@ -156,6 +157,9 @@ public:
     void InstallLetterReports();
     // The boundary plan's text part and its sections (tav2_launch_reports_mp.cpp).
     void InstallBoundaryPlanReports();
+    // The survey project's and the map-plan's text parts: their sections, and the documents the
+    // contents lists of kinds 26 and 31 make (tav2_launch_reports_pm_kp.cpp).
+    void InstallSurveyAndMapPlanReports();
     void TimerAutoSave_Timer();
 
     // ---- The neighbours editor's launcher (tav2_launch_neighbours.cpp)
@@ -510,6 +514,25 @@ public:
     void mnuFileToSign_Click();
     void mnuFileVerify_Click();
     void InstallSignatureCommands();
+
+    // ---- The XML check and the settings file (tav2_settings_file.cpp).
+    // "Проверить XML-файл на соответствие схеме...": the chosen XML files, and the XML files of
+    // the chosen archives, checked against their schemas in one report.
+    void mnuFileXMLisValid_Click();
+    // The settings submenu's 2 "Загрузить..." and 3 "Сохранить...".
+    void mnuToolsServis_Click(int Index);
+    // The name "Сохранить..." proposes at that moment.
+    static QString SettingsFileProposedName(const QDateTime& now);
+    void InstallSettingsFileCommands();
+
+    // ---- The update check (tav2_update.cpp).
+    // "Проверить сейчас": the list of releases read; newer ones shown with the installer's button.
+    void mnuHelpUpdateNow_Click();
+    // Picks the schedule, then checks when it is due.
+    void mnuHelpUpdateType_Click(int Index);
+    // The scheduled check, run at start-up: the schedule's item checked, then the check when due.
+    void UpdateCheckAuto();
+    void InstallUpdateCommands();
 
     // ---- Registry XML export (tav2_launch_xml_export.cpp).
     // "Экспорт в XML...": the readiness test, then a new export dialog for the project's document.

@@ -195,6 +195,7 @@ void TAV2::AddReportItems(QMenu* menu, const QString& item, std::initializer_lis
 void TAV2::InstallReportCommands() {
     InstallLetterReports();
     InstallBoundaryPlanReports();
+    InstallSurveyAndMapPlanReports();
     for (const ReportMenus::Row& r : ReportMenus::Rows()) {
         QAction* a = Menu(r.Name());
         if (!a) continue;

@@ -8,7 +8,7 @@
 void TAV2::InstallBoundaryPlanReports() {
     auto& entries = ReportMenus::Entries();
     entries[QStringLiteral("mnuMPtext")] = [](int) { VedMP::MakeMP(); };
-    for (int section : {0, 1, 2, 3, 5, 6, 8, 9, 10, 11})
+    for (int section : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
         entries[QStringLiteral("mnuMPrazdel(%1)").arg(section)] = [](int index) {
             std::unique_ptr<office::Workbook> book;
             VedMP::FillMPSheet(index, false, book, QString());

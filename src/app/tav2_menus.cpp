@@ -110,7 +110,6 @@ void TAV2::BuildMenus() {
     AddItem(file, QStringLiteral("mnuFileOpen"), QStringLiteral("Открыть..."), true)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     AddItem(file, QStringLiteral("mnuFileSave"), QStringLiteral("Сохранить"), true)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     AddItem(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Сохранить как..."), true);
-    AddItem(file, QStringLiteral("mnuFileCancel"), QStringLiteral("Отменить изменения"));
     AddItem(file, QStringLiteral("mnuFileImport"), QStringLiteral("Импорт..."));
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuFileToXML"), QStringLiteral("Экспорт в XML..."));
@@ -314,7 +313,12 @@ void TAV2::BuildMenus() {
     QMenu* help = AddMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("Справка"));
     AddItem(help, QStringLiteral("mnuHelpTAV"), QStringLiteral("Справка по программе..."), true);
     QMenu* upd = AddMenu(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Проверить обновления"));
-    AddItem(upd, QStringLiteral("mnuHelpUpdateNow"), QStringLiteral("Проверить сейчас"));
+    AddItem(upd, QStringLiteral("mnuHelpUpdateNow"), QStringLiteral("Проверить сейчас"), true);
+    upd->addSeparator();
+    const char* schedules[] = {"Не проверять автоматически", "Проверять каждый день", "Проверять каждую неделю",
+                               "Проверять каждый месяц"};
+    for (int i = 0; i < 4; ++i)
+        AddItem(upd, indexed(QStringLiteral("mnuHelpUpdateType"), i), QString::fromUtf8(schedules[i]), true)->setCheckable(true);
     help->addSeparator();
     AddItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("О программе..."), true);
 
@@ -562,6 +566,13 @@ void TAV2::BuildToolbar() {
         QAction* b = Button(QString::fromLatin1(r.key));
         connect(item, &QAction::toggled, b, &QAction::setChecked);
     }
+    // The export and the utilities follow their menu items whenever those change.
+    for (const auto& [key, item] : {std::pair{"XML", "mnuFileToXML"}, std::pair{"Utilits", "mnuToolsUtilits(0)"}}) {
+        QAction* command = Menu(QString::fromLatin1(item));
+        QAction* b = Button(QString::fromLatin1(key));
+        b->setEnabled(command->isEnabled());
+        connect(command, &QAction::enabledChanged, b, &QAction::setEnabled);
+    }
     Button(QStringLiteral("ACAD"))->setEnabled(false);
 }
 
@@ -581,6 +592,8 @@ void TAV2::ToolbarClick(const QString& key) {
             {QStringLiteral("new"), QStringLiteral("mnuFileNew")},
             {QStringLiteral("save"), QStringLiteral("mnuFileSave")},
             {QStringLiteral("servis"), QStringLiteral("mnuToolsServis(0)")},
+            {QStringLiteral("xml"), QStringLiteral("mnuFileToXML")},
+            {QStringLiteral("utilits"), QStringLiteral("mnuToolsUtilits(0)")},
             {QStringLiteral("izmkoor"), QStringLiteral("mnuObrIzmKoor")},
             {QStringLiteral("openkoor"), QStringLiteral("mnuJobOpen")},
         };

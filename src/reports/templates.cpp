@@ -43,6 +43,28 @@ const std::vector<TemplateContract>& templateContracts() {
          {{3, 7, 8},  {3, 13, 8}, {3, 17, 8}, {3, 21, 8}, {3, 25, 8}, {4, 7, 5}, {4, 11, 5}, {4, 15, 5},
           {4, 19, 5}, {4, 23, 5}, {7, 6, 3},  {9, 11, 7}, {9, 20, 7}, {9, 25, 7}, {11, 9, 9}},
          {}},
+        // The survey project's text part: one sheet per section, the year placeholders of the title,
+        // the signature caption the title extends, the spare rows of its tables.
+        {QStringLiteral("PM"),
+         {QStringLiteral("Титул"), QStringLiteral("Содержание"), QStringLiteral("Пояснительная"),
+          QStringLiteral("Исходные"), QStringLiteral("Образуемые"), QStringLiteral("Измененные"),
+          QStringLiteral("Доступ"), QStringLiteral("Заключение")},
+         {QStringLiteral("KAD_ING_DATE"), QStringLiteral("UTV_DATE")},
+         {{1, QStringLiteral("A11"), QStringLiteral("Подпись")}},
+         {{2, 6, 3}, {4, 7, 5}, {5, 7, 5}, {5, 14, 5}, {5, 20, 5}, {6, 7, 5}, {6, 12, 5}, {7, 6, 4}},
+         {}},
+        // The map-plan's text part. Its title sheets Титул2 and Титул3 and the name KAD_ING_DATE may
+        // be missing from a user's copy (those steps are then passed over), so only the first sheet
+        // is bound here; a missing section sheet stops the run with its name.
+        {QStringLiteral("KP"), {QStringLiteral("Титул")}, {}, {}, {}, {}},
+        // The boundary description: the sheets of sections 3 to 6 and the spare rows of their tables.
+        {QStringLiteral("Templates/Text/OG"),
+         {QStringLiteral("Характеристики"), QStringLiteral("Местоположение"), QStringLiteral("МестоположениеУточнение"),
+          QStringLiteral("ТекстовоеОписание")},
+         {},
+         {{1, QStringLiteral("B12"), QStringLiteral("Иные характеристики")}},
+         {{2, 11, 6}, {2, 17, 6}, {3, 11, 8}, {3, 17, 8}, {4, 5, 7}},
+         {}},
         // The cover letter, the disc label and the consent: sheets of placeholders.
         {QStringLiteral("Templates/Text/Letter"), {QString()}, {}, {}, {},
          {QStringLiteral("#OKU#"), QStringLiteral("#SOPROVOD_DOCUMENTS#")}},

@@ -172,6 +172,8 @@ QString CheckedFileSchema(const platform::XmlDocument& doc, const platform::XmlN
     const bool given = !version.isEmpty();
     const platform::XmlNode top = doc.asNode();
     if (name == QLatin1String("MP")) {
+        // The current schema, the one the program's own boundary plans are written to.
+        if (version == QLatin1String("08")) return QStringLiteral("MP/XSD08/MP_v08.xsd");
         if (version == QLatin1String("06")) return QStringLiteral("MP/XSD06/MP_v06.xsd");
         if (version == QLatin1String("05")) return QStringLiteral("MP/XSD05_2/MP_v05.xsd");
         return QString();

@@ -100,8 +100,12 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
         EXPECT_TRUE(tops.contains(topOfRow.value(row.Name()))) << row.Name().toStdString();
         // The cover letter's and the boundary plan's text-part entries are in this build.
         static const QStringList built = QString::fromLatin1(
-            "mnuMPsoprovod mnuMPtext mnuMPrazdel(0) mnuMPrazdel(1) mnuMPrazdel(2) mnuMPrazdel(3) mnuMPrazdel(5) "
-            "mnuMPrazdel(6) mnuMPrazdel(8) mnuMPrazdel(9) mnuMPrazdel(10) mnuMPrazdel(11)").split(u' ');
+            "mnuMPsoprovod mnuMPtext mnuMPrazdel(0) mnuMPrazdel(1) mnuMPrazdel(2) mnuMPrazdel(3) mnuMPrazdel(4) mnuMPrazdel(5) "
+            "mnuMPrazdel(6) mnuMPrazdel(7) mnuMPrazdel(8) mnuMPrazdel(9) mnuMPrazdel(10) mnuMPrazdel(11) mnuPMrazdel(0) "
+            "mnuPMrazdel(1) mnuPMrazdel(2) mnuPMrazdel(3) mnuPMrazdel(4) mnuPMrazdel(5) mnuPMrazdel(6) "
+            "mnuPMrazdel(7) mnuKPrazdel(0) mnuKPrazdel(1) mnuKPrazdel(2) mnuKPrazdel(3) mnuKPrazdel(4) "
+            "mnuKPrazdel(5) mnuKPrazdel(6)")
+                                                        .split(u' ');
         EXPECT_EQ(a->isEnabled(), built.contains(row.Name())) << row.Name().toStdString();
         if (!a->isEnabled()) {
             EXPECT_EQ(a->toolTip(), RS("Недоступно в этой версии"));
@@ -295,4 +299,32 @@ TEST_F(ReportMenusTest, TheBoundaryPlanTextPartFromItsMenu) {
     const auto act = office::readWorkbook(viewer.opened.last());
     EXPECT_EQ(act->sheetCount(), 2);
     EXPECT_TRUE(act->findSheet(RS("Согласования")));
+}
+
+// The survey project's contents from its menu, and a boundary description made at once by the
+// map-plan's "Текстовая часть" with the status texts.
+TEST_F(ReportMenusTest, TheSurveyProjectAndMapPlanTextPartsFromTheirMenus) {
+    QDir().mkpath(home.file(RS("Templates/Text")));
+    for (const char* file : {"PM.fods", "Templates/Text/OG.fods"})
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + RS("/data/") + RS(file), home.file(RS(file))));
+    testing_support::ViewerSpy viewer;
+    auto& p = Servis::project();
+    p.bytProjectType = 2;
+    w->SetProjectType();
+    ReportFormedParcel();
+    w->RefreshReportRows();
+    w->Menu(RS("mnuPMrazdel(1)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_TRUE(office::readWorkbook(viewer.opened.first())->findSheet(RS("Содержание")));
+
+    p.bytProjectType = 3;
+    p.blnIsMapPlan = false;
+    p.bytObjectKP = 0;
+    w->SetProjectType();
+    w->Menu(RS("mnuKPtext"))->trigger();
+    EXPECT_EQ(w->StatusText(), "Формирование текстовой части завершено.");
+    ASSERT_EQ(viewer.opened.size(), 2);
+    const auto book = office::readWorkbook(viewer.opened.last());
+    EXPECT_TRUE(book->findSheet(RS("Характеристики")));
+    EXPECT_FALSE(book->findSheet(RS("ТекстовоеОписание")));
 }

@@ -109,7 +109,7 @@ bool SweepSkips(const QString& item) {
         QStringLiteral("mnuFileCancel"), QStringLiteral("mnuHelpUpdate"),    QStringLiteral("mnuHelpUpdateNow"),
         QStringLiteral("mnuHelpTAV"),    QStringLiteral("mnuVidPKK"),        QStringLiteral("mnuVidNewPoint"),
     };
-    return skipped.contains(item) || item.startsWith(QStringLiteral("mnuFileRecent")) ||
+    return skipped.contains(item) || item.startsWith(QStringLiteral("mnuFileRecent")) || item.startsWith(QStringLiteral("mnuHelpUpdateType")) ||
            item.startsWith(QStringLiteral("mnuVidWMS(")) || item.startsWith(QStringLiteral("mnuPKK"));
 }
 

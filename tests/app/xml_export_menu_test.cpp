@@ -17,6 +17,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/registry/frm_xml.h"
+#include "view/utilities/frm_utilits.h"
 
 TEST(MainWindowXmlExport, TheMenuItemOpensAFreshDialogInItsMode) {
     testing_support::TempHome home;
@@ -97,4 +98,41 @@ TEST(MainWindowXmlExport, TheSchemeItemWantsTheSchemeRecord) {
     EXPECT_EQ(modes, QList<quint8>{10});
     EXPECT_EQ(Servis::startup().bytStatusXML, 0);
     Servis::project() = Servis::Project();
+}
+
+// The toolbar's "Экспорт в XML" and "Утилиты" run their menu commands and are usable exactly
+// when those are; the File menu has no "Отменить изменения" (that is the free-format import's).
+TEST(MainWindowXmlExport, TheToolbarButtonsFollowTheirMenuItems) {
+    testing_support::TempHome home;
+    TAV2 w;
+    QAction* xml = w.Button(QStringLiteral("XML"));
+    QAction* utilits = w.Button(QStringLiteral("Utilits"));
+    ASSERT_NE(xml, nullptr);
+    ASSERT_NE(utilits, nullptr);
+    for (quint8 type : {2, 0}) {
+        Servis::project().bytProjectType = type;
+        w.SetProjectType();
+        EXPECT_EQ(xml->isEnabled(), w.Menu(QStringLiteral("mnuFileToXML"))->isEnabled()) << int(type);
+        EXPECT_EQ(xml->isEnabled(), type != 2) << int(type);
+    }
+    EXPECT_TRUE(utilits->isEnabled());
+    w.Menu(QStringLiteral("mnuToolsUtilits(0)"))->setEnabled(false);
+    EXPECT_FALSE(utilits->isEnabled());
+    w.Menu(QStringLiteral("mnuToolsUtilits(0)"))->setEnabled(true);
+
+    auto contour = std::make_shared<tavPolygon>();
+    contour->Name = QStringLiteral("1");
+    Servis::project().collPolygons.Add(contour, contour->Name);
+    QStringList shown;
+    ScopedModalRunner runner([&](QDialog& d) {
+        if (qobject_cast<frmXML*>(&d)) shown << QStringLiteral("xml");
+        if (auto* u = qobject_cast<frmUtilits*>(&d)) {
+            shown << QStringLiteral("utilits");
+            u->close();
+        }
+    });
+    xml->trigger();
+    utilits->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("xml"), QStringLiteral("utilits")}));
+    EXPECT_EQ(w.Menu(QStringLiteral("mnuFileCancel")), nullptr);
 }

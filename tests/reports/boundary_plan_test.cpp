@@ -12,6 +12,7 @@
 #include "common/state.h"
 #include "model/document.h"
 #include "model/doc_contours.h"
+#include "model/address.h"
 #include "model/land_use.h"
 #include "model/old_number.h"
 #include "model/point.h"
@@ -23,6 +24,7 @@
 #include "platform/error.h"
 #include "polygon_builders.h"
 #include "reports/boundary_plan/ved_mp.h"
+#include "reports/complex_works/area_rows.h"
 #include "reports/office/office_layer.h"
 #include "reports/templates.h"
 #include "support/mp_project.h"
@@ -963,4 +965,247 @@ TEST_F(BoundaryPlan, TheNoticeWithoutANamedCellAndAFailingCopy) {
     VedMP::FillIzveshchenie(t.book.get(), sheet, RS("50:01:0101001:15"));
     EXPECT_EQ(Servis::GetCellValue(t.sheet, komu->area.row1, komu->area.col1).toString(), RS("Сосед"));
     EXPECT_EQ(ui->shown().size(), 0);
+}
+
+// ---- The formed parcels
+
+namespace {
+
+// The first row from `from` whose column A starts with text; 0 when none.
+int RowOf(office::Sheet* s, const QString& text, int from = 1) {
+    for (int r = from; r <= s->usedRows(); ++r)
+        if (Servis::GetCellValue(s, r, 1).toString().startsWith(text)) return r;
+    return 0;
+}
+
+}  // namespace
+
+// One parcel of six points: the row arithmetic of the five tables.
+TEST_F(BoundaryPlan, TheFormedParcelsTables) {
+    const Pol parcel = Six(5, RS(":ЗУ1"));
+    auto address = std::make_shared<tavAddress>(*Servis::project().objAddress);
+    address->IsAddress = true;
+    address->IsAddressDate = QDate(2020, 5, 12);
+    parcel->AddressObj = address;
+    Sort();
+    const auto book = Section(4);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Образуемые"));
+    EXPECT_EQ(Text(s, "D5"), RS(":ЗУ1"));
+    EXPECT_EQ(Text(s, "A10"), RS("н1"));
+    EXPECT_EQ(Text(s, "A16"), RS("н1"));
+    EXPECT_EQ(Text(s, "A18").left(2), "2.");
+    EXPECT_EQ(Text(s, "D18"), RS(":ЗУ1"));
+    EXPECT_EQ(RowText(s, 22, 3), RS("н1|н2|10"));
+    EXPECT_EQ(RowText(s, 27, 3), RS("н6|н1|10"));
+    // Kind of works 1: the redistribution block as the template has it.
+    EXPECT_EQ(Text(s, "A29").left(2), "3.");
+    EXPECT_EQ(Text(s, "D29"), "");
+    EXPECT_EQ(RowText(s, 33, 5), "||||");
+    // The general data from row 35.
+    EXPECT_EQ(Text(s, "D35"), RS(":ЗУ1"));
+    EXPECT_EQ(Text(s, "D38"), address->StringToTxt(true, true, true, false));
+    EXPECT_EQ(Text(s, "D40"), RS("12 мая 2020г."));
+    EXPECT_EQ(Text(s, "D41"), "");
+    EXPECT_EQ(Text(s, "D45").section(u'±', 0, 0), "900");
+    EXPECT_EQ(Text(s, "D48"), "-");
+    // The adjacent parcels: the heading with the parcel, no neighbour rows.
+    EXPECT_EQ(Text(s, "A52").left(2), "5.");
+    EXPECT_EQ(Text(s, "C53"), RS(":ЗУ1"));
+    EXPECT_EQ(RowText(s, 56, 5), "||||");
+}
+
+// Two parcels on one sheet, and the second alone on a sheet of its own; neighbour rows.
+TEST_F(BoundaryPlan, TheFormedParcelsBlocksAndNeighbours) {
+    const Pol first = Six(5, RS(":ЗУ1"));
+    const Pol second = Six(5, RS(":ЗУ2"), 100);
+    second->SmegnikiClip = RS("н1\tн3\tИванов И.И.. 50:01:0101001:7\rн3\tн4\tА.\rн4\tн5\tДвое. 50:01:0101001:9");
+    const SmegnikPtr ivanov = Neighbour("Иванов И.И.", "50:01:0101001:7");
+    ivanov->VidPrava = RS("собственность");
+    ivanov->Propiska = RS("г. Москва");
+    Neighbour("А", "");
+    Neighbour("Двое", "50:01:0101001:9");
+    Neighbour("Двое", "50:01:0101001:9");
+    auto address = std::make_shared<tavAddress>(*Servis::project().objAddress);
+    first->AddressObj = address;
+    address->IsAddress = false;
+    address->Other = RS("у реки");
+    Sort();
+    auto book = Section(4);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Образуемые"));
+    // Table 1: the second block right after the first parcel's rows.
+    EXPECT_EQ(Text(s, "D5"), RS(":ЗУ1"));
+    EXPECT_EQ(Text(s, "D17"), RS(":ЗУ2"));
+    const int parts = RowOf(s, RS("2."));
+    EXPECT_EQ(Servis::GetCellValue(s, parts, 4).toString(), RS(":ЗУ1"));
+    EXPECT_EQ(Servis::GetCellValue(s, parts + 10, 4).toString(), RS(":ЗУ2"));
+    // The general data: two blocks, the first with its location description.
+    const int general = RowOf(s, RS("4."));
+    EXPECT_EQ(Servis::GetCellValue(s, general + 6, 4).toString(), address->StringToTxt(true, true, true, false));
+    EXPECT_EQ(Servis::GetCellValue(s, general + 3, 4).toString(), "");
+    EXPECT_EQ(Servis::GetCellValue(s, general + 7, 4).toString(), RS("у реки"));
+    EXPECT_EQ(Servis::GetCellValue(s, general + 17, 4).toString(), RS(":ЗУ2"));
+    // The adjacent parcels of the second: Иванов, "-" for a one-character name, two rows for a
+    // name two records carry.
+    const int adjacent = RowOf(s, RS("5."));
+    EXPECT_EQ(Servis::GetCellValue(s, adjacent + 1, 3).toString(), RS(":ЗУ2"));
+    EXPECT_EQ(RowText(s, adjacent + 4, 4),
+              RS("н1 - н3|50:01:0101001:7||Иванов И.И.. Вид права: собственность. Адрес для связи: г. Москва."));
+    EXPECT_EQ(RowText(s, adjacent + 5, 4), RS("н3 - н4|-||-"));
+    EXPECT_EQ(Servis::GetCellValue(s, adjacent + 6, 1).toString(), RS("н4 - н5"));
+    EXPECT_EQ(Servis::GetCellValue(s, adjacent + 7, 1).toString(), RS("н4 - н5"));
+    EXPECT_EQ(Servis::GetCellValue(s, adjacent + 8, 1).toString(), "");
+
+    // A sheet per parcel: the second alone, its designation in every table.
+    Servis::settings().blnObraz2 = true;
+    book = Section(4);
+    EXPECT_EQ(SheetNames(*book).join(u' '), RS("Содержание Образуемые Образуемые (2)"));
+    s = book->sheet(RS("Образуемые (2)"));
+    EXPECT_EQ(Text(s, "D5"), RS(":ЗУ2"));
+    EXPECT_EQ(Servis::GetCellValue(s, RowOf(s, RS("2.")), 4).toString(), RS(":ЗУ2"));
+    EXPECT_EQ(Servis::GetCellValue(s, RowOf(s, RS("4.")), 4).toString(), RS(":ЗУ2"));
+    EXPECT_EQ(Servis::GetCellValue(s, RowOf(s, RS("5.")) + 1, 3).toString(), RS(":ЗУ2"));
+}
+
+// The area row: the total and a line per contour up to 20 contours, a merged row per contour above.
+TEST_F(BoundaryPlan, TheAreaRowOfAMultiContourParcel) {
+    for (int n : {3, 21}) {
+        Servis::ResetState();
+        Particulars();
+        for (int i = 1; i <= n; ++i) Parcel(7, RS(":ЗУ1(%1)").arg(i), 100.0 * i);
+        Sort();
+        VedMP::CollectDocContours();
+        tavPolygon& P = *Servis::project().collPolygonsObr->Item(1);
+        Open t(VedMP::MPSheetKey(4));
+        int R = 22;
+        VedKKR::AddAreaRows(t.sheet, P, R, 12, 4, RS("B"), RS("C"), RS("D"), RS("E"));
+        const QStringList lines = Text(t.sheet, "D34").split(u'\n');
+        EXPECT_EQ(lines.first().section(u'±', 0, 0), QString::number(1200 * n)) << n;
+        if (n == 3) {
+            EXPECT_EQ(R, 22);
+            EXPECT_EQ(lines.size(), 4);
+            EXPECT_EQ(lines.value(2).section(u'±', 0, 0), RS("(2) 1200"));
+        } else {
+            EXPECT_EQ(R, 22 + 21);
+            EXPECT_EQ(lines.size(), 1);
+            EXPECT_EQ(Text(t.sheet, "D35").section(u'±', 0, 0), RS("(1) 1200"));
+            EXPECT_EQ(Text(t.sheet, "D55").section(u'±', 0, 0), RS("(21) 1200"));
+            EXPECT_EQ(t.sheet->findCell(35, 4)->colSpan, 2);
+        }
+    }
+}
+
+// Redistribution: a protocol part without a parent gives its block; a previous designation the
+// parts' parents do not cover gets a row of its own.
+TEST_F(BoundaryPlan, TheRedistributionRows) {
+    Servis::project().bytVidRabot = 2;
+    const Pol parcel = Six(5, RS(":ЗУ1"));
+    parcel->prev = RS("50:01:0101001:3");
+    auto part = model_test::MakeContour(model_test::Rect(0, 0, 5, 5), 5, RS(":ЗУ1/чзп1"));
+    part->Kvartal = RS("50:01:0101001");
+    Sort();
+    parcel->ChastiProtocol = std::make_shared<PolygonList>();
+    parcel->ChastiProtocol->Add(part);
+    const auto book = Section(4);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Образуемые"));
+    const int r = RowOf(s, RS("3."));
+    EXPECT_EQ(Servis::GetCellValue(s, r, 4).toString(), RS(":ЗУ1"));
+    EXPECT_EQ(RowText(s, r + 4, 5), RS("1|50:01:0101001|-|") + part->OboznT(true) + RS("|25"));
+    EXPECT_EQ(RowText(s, r + 5, 5), RS("2|50:01:0101001:3|-|-|-"));
+    EXPECT_EQ(Servis::GetCellValue(s, r + 6, 1).toString(), "");
+}
+
+// The parts of the boundary of a two-contour parcel: a merged heading row per contour, and an
+// empty merged row before the sides of a hole that goes into documents.
+TEST_F(BoundaryPlan, TheFormedParcelsBoundaryOfContoursAndHoles) {
+    const Pol one = Six(7, RS(":ЗУ1(1)"));
+    Six(7, RS(":ЗУ1(2)"), 100);
+    Sort();
+    model_test::AddInner(*one, model_test::MakeContour(model_test::Rect(5, 5, 5, 5), 30, RS("дыра")));
+    const auto book = Section(4);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Образуемые"));
+    const int parts = RowOf(s, RS("2."));
+    // The block's head rows, then contour 1: its heading, six sides, the hole's separator and four
+    // sides; contour 2: its heading and six sides.
+    const int h1 = parts + 4, sep = h1 + 7, h2 = sep + 5;
+    EXPECT_EQ(Servis::GetCellValue(s, h1, 1).toString(), one->OboznT(false, false, false));
+    EXPECT_EQ(s->findCell(h1, 1)->colSpan, 5);
+    EXPECT_EQ(RowText(s, h1 + 1, 2), RS("н1|н2"));
+    EXPECT_EQ(Servis::GetCellValue(s, sep, 1).toString(), "");
+    EXPECT_EQ(s->findCell(sep, 1)->colSpan, 5);
+    EXPECT_EQ(RowText(s, sep + 1, 2), RS("н1|н2"));
+    EXPECT_EQ(s->findCell(h2, 1)->colSpan, 5);
+    EXPECT_FALSE(Servis::GetCellValue(s, h2, 1).toString().isEmpty());
+    EXPECT_EQ(RowText(s, h2 + 6, 2), RS("н6|н1"));
+    EXPECT_EQ(Servis::GetCellValue(s, h2 + 8, 1).toString().left(2), "3.");
+}
+
+// ---- The specified parcels
+
+// One refined parcel of four points: the rows of the four tables, the registry area and its
+// difference as numbers, or the template's cells without one.
+TEST_F(BoundaryPlan, TheSpecifiedParcelsTables) {
+    Servis::project().bytVidRabot = 8;
+    const Pol parcel = Parcel(0, RS("50:01:0101001:15"));
+    parcel->SmegnikiClip = RS("н1\tн2\tИванов И.И.. 50:01:0101001:7\rн2\t\tГЗК. 50:01:0101001:8");
+    Neighbour("Иванов И.И.", "50:01:0101001:7");
+    Neighbour("ГЗК", "50:01:0101001:8")->GZK = true;
+    parcel->AreaInGKN = 1250;
+    Sort();
+    auto book = Section(7);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Уточняемые"));
+    const QString designation = parcel->OboznT(true, false, false);
+    EXPECT_EQ(Text(s, "H5"), "");
+    EXPECT_EQ(Text(s, "D5"), designation);
+    EXPECT_EQ(Text(s, "A11"), RS("н1"));
+    EXPECT_EQ(Text(s, "A15"), RS("н1"));
+    EXPECT_EQ(Text(s, "A16").left(2), "2.");
+    EXPECT_EQ(Text(s, "D17"), designation);
+    EXPECT_EQ(RowText(s, 21, 3), RS("н1|н2|30"));
+    EXPECT_EQ(Text(s, "A25").left(2), "3.");
+    EXPECT_EQ(Text(s, "D26"), designation);
+    EXPECT_EQ(Text(s, "F29").section(u'±', 0, 0), "1200");
+    EXPECT_EQ(Type(s, "F30"), "float");
+    EXPECT_EQ(Text(s, "F30"), "1250");
+    EXPECT_EQ(Text(s, "F31"), "50");
+    EXPECT_EQ(Text(s, "F33"), "-");
+    EXPECT_EQ(Text(s, "A35").left(2), "4.");
+    EXPECT_EQ(Text(s, "D36"), designation);
+    // Иванов listed; the neighbour with established boundaries never.
+    EXPECT_EQ(RowText(s, 39, 5), RS("н1 - н2|50:01:0101001:7|||Иванов И.И.. "));
+    EXPECT_EQ(Text(s, "A40"), "");
+
+    // Without a registry area the template's cells stay; with the address rows, nine numbered rows.
+    parcel->AreaInGKN = 0;
+    Servis::settings().blnAddAdresToUtochn = true;
+    book = Section(7);
+    s = book->sheet(RS("Уточняемые"));
+    EXPECT_EQ(RowText(s, 29, 2), RS("1|Адрес земельного участка или его местоположение"));
+    EXPECT_EQ(RowText(s, 31, 2), RS("3|Вид разрешенного использования"));
+    EXPECT_EQ(Text(s, "F30"), VedMP::KatZemliText(parcel->Zemli, 0) + parcel->ForestUseText(true));
+    EXPECT_EQ(Text(s, "A37"), "9");
+    EXPECT_EQ(Text(s, "F33"), "-");
+    EXPECT_EQ(Text(s, "F34"), "-");
+}
+
+// Entry 3 alone on its sheet: the first three tables hold it only; the adjacent parcels' head first
+// takes entry 1.
+TEST_F(BoundaryPlan, TheSpecifiedParcelOnASheetOfItsOwn) {
+    Servis::project().bytVidRabot = 8;
+    for (int i = 1; i <= 3; ++i) Parcel(0, RS("50:01:0101001:%1").arg(i), 100.0 * i);
+    Sort();
+    VedMP::CollectDocContours();
+    Open t(VedMP::MPSheetKey(7));
+    VedMP::FillUtochnyaemye(t.sheet, 3);
+    const QString third = Servis::project().collPolygonsDoc->Item(3)->OboznT(true, false, false);
+    EXPECT_EQ(Text(t.sheet, "D5"), third);
+    EXPECT_EQ(Text(t.sheet, "D17"), third);
+    EXPECT_EQ(Text(t.sheet, "D26"), third);
+    EXPECT_EQ(Text(t.sheet, "D36"), third);
+    EXPECT_EQ(Text(t.sheet, "A16").left(2), "2.");
+    EXPECT_EQ(Text(t.sheet, "A35").left(2), "4.");
 }

@@ -13,12 +13,19 @@
 #include <QTemporaryDir>
 
 #include "model/polygon.h"
+#include "model/smeg_meeting.h"
+#include "model/smegnik.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "common/project_state.h"
 #include "model/polygons_sort.h"
 #include "polygon_builders.h"
 #include "reports/boundary_plan/ved_mp.h"
+#include "reports/map_plan/ved_kp.h"
+#include "reports/survey_project/ved_pm.h"
+#include "common/setting_defaults.h"
+#include "common/state.h"
+#include "model/point.h"
 #include "reports/ved_podg.h"
 #include "support/mp_project.h"
 #include "support/test_env.h"
@@ -175,7 +182,8 @@ TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
     EXPECT_TRUE(PdfText(out + QStringLiteral("/rows.pdf")).contains(QStringLiteral("строка 10")));
 }
 
-// The boundary plan's text part of one formed parcel prints with its designations.
+// The boundary plan's text part of two formed parcels prints with their designations and the
+// neighbour in the act; the notice prints a sheet for each selected neighbour.
 TEST(Oracle, TheBoundaryPlanTextPartPrints) {
     testing_support::TempHome home;
     OracleViewer viewer;
@@ -188,14 +196,81 @@ TEST(Oracle, TheBoundaryPlanTextPartPrints) {
         auto p = model_test::MakeContour(model_test::Rect(x += 100, 0, 30, 40), 5, QString::fromUtf8(name));
         Servis::project().collPolygons.Add(p, p->Name);
     }
+    SmegnikList neighbours;
+    for (const char* name : {"Иванов Иван Иванович", "Сидорова Анна Петровна"}) {
+        auto s = std::make_shared<tavSmegnik>();
+        s->Name = QString::fromUtf8(name);
+        s->KN = QStringLiteral("50:01:0101001:%1").arg(neighbours.Count() + 7);
+        neighbours.Add(s);
+        Servis::project().collSmegniki.Add(s);
+    }
+    Servis::project().collPolygons.Item(1)->SmegnikiClip =
+        QStringLiteral("н1\tн2\t") + neighbours.Item(1)->NameToList() + QStringLiteral("\rн2\tн4\t") + neighbours.Item(2)->NameToList();
     Servis::PolygonsSort(true);
     const QString path = VedMP::MakeMP();
     ASSERT_FALSE(path.isEmpty());
+    struct Editor final : SmegMeeting::Reader {
+        SmegnikList selected;
+        SmegnikList CollSmegSel() const override { return selected; }
+        SmegMeeting::Values Meeting() const override { return {}; }
+    } editor;
+    editor.selected = neighbours;
+    const SmegMeeting::OpenEditorScope reading(&editor);
+    std::unique_ptr<office::Workbook> book;
+    const QString notice = VedMP::FillMPSheet(12, false, book, QStringLiteral(":ЗУ1"));
+    ASSERT_FALSE(notice.isEmpty());
     QTemporaryDir dir;
-    Convert({path}, QStringLiteral("pdf"), dir.path());
+    Convert({path, notice}, QStringLiteral("pdf"), dir.path());
     const QString text = PdfText(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf")));
-    for (const char* expected : {"МЕЖЕВОЙ ПЛАН", ":ЗУ1", ":ЗУ2", "Сведения о выполненных измерениях"})
+    for (const char* expected : {"МЕЖЕВОЙ ПЛАН", ":ЗУ1", ":ЗУ2", "Сведения о выполненных измерениях",
+                                 "Акт согласования", "Иванов Иван Иванович", "Сидорова Анна Петровна"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    const QString letters = PdfText(dir.filePath(QFileInfo(notice).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"Извещение о проведении собрания", "Иванов Иван Иванович", "Сидорова Анна Петровна"})
+        EXPECT_TRUE(letters.contains(QString::fromUtf8(expected))) << expected << "\n" << letters.toStdString();
+}
+
+
+// The survey project's and the map-plan's text parts print with their point names.
+TEST(Oracle, TheSurveyProjectAndMapPlanTextPartsPrint) {
+    testing_support::TempHome home;
+    OracleViewer viewer;
+    for (const char* file : {"PM.fods", "KP.fods"})
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/") + QString::fromLatin1(file),
+                                home.file(QString::fromLatin1(file))));
+    registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    // A formed parcel whose points are named from a first number.
+    auto formed = [](const QString& name, int first) {
+        auto c = model_test::MakeContour(model_test::Rect(100.0 * first, 0, 30, 40), 5, name);
+        for (const auto& t : *c->objTochki) t->SetName(QString::number(first++));
+        Servis::project().collPolygons.Add(c, c->Name);
+    };
+    auto* p = &Servis::project();
+    p->bytProjectType = 2;
+    p->strRazdelPM = Servis::DefaultRazdelPM();
+    formed(QStringLiteral(":ЗУ1"), 101);
+    Servis::PolygonsSort(true);
+    const QString pm = vedPM::MakePM();
+    ASSERT_FALSE(pm.isEmpty());
+    Servis::ResetState();
+    registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    p = &Servis::project();
+    p->bytProjectType = 3;
+    p->blnIsMapPlan = true;
+    p->strNameKP = QStringLiteral("Охранная зона");
+    p->strRazdelKP = Servis::DefaultRazdelKP();
+    formed(QStringLiteral(":ЗУ1"), 201);
+    Servis::PolygonsSort(true);
+    const QString kp = VedKP::MakeKP();
+    ASSERT_FALSE(kp.isEmpty());
+    QTemporaryDir dir;
+    Convert({pm, kp}, QStringLiteral("pdf"), dir.path());
+    const QString pmText = PdfText(dir.filePath(QFileInfo(pm).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"ПРОЕКТ МЕЖЕВАНИЯ", ":ЗУ1", "101", "104"})
+        EXPECT_TRUE(pmText.contains(QString::fromUtf8(expected))) << expected << "\n" << pmText.toStdString();
+    const QString kpText = PdfText(dir.filePath(QFileInfo(kp).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"КАРТА (ПЛАН)", "Охранная зона", "201", "204"})
+        EXPECT_TRUE(kpText.contains(QString::fromUtf8(expected))) << expected << "\n" << kpText.toStdString();
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_F(RegistrySchemas, ChosenFilesReportLines) {
         const char* text;
         const char* line;
     } cases[] = {
-        {"<MP Version=\"08\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
+        {"<MP Version=\"07\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
         {"<TP Version=\"99\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
         {"<TP Version=\"../../../etc\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
         {"<TP/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
@@ -264,6 +264,10 @@ TEST_F(RegistrySchemas, ChosenFilesReportLines) {
         const QString f = Write(QStringLiteral("f.xml"), c.text);
         EXPECT_EQ(CheckXMLFile(f), QString::fromUtf8(c.line)) << c.text;
     }
+    // the current boundary-plan schema, the one the program writes to
+    const QString mp = Write(QStringLiteral("mp.xml"), testing_support::ReadBytes(testing_support::SourceDir() +
+                                                                              QStringLiteral("/tests/settings/fixtures/mp_v08.xml")));
+    EXPECT_EQ(CheckXMLFile(mp), QStringLiteral("Файл 'mp.xml' соответствует схеме 'MP_v08.xsd', версия 08"));
     // a declaration and a comment before the root: the root is used
     const QString f = Write(QStringLiteral("g.xml"), "<?xml version=\"1.0\"?>\n<!-- c -->\n<TP Version=\"06\"/>");
     EXPECT_TRUE(CheckXMLFile(f).contains(QStringLiteral("'TP_v06.xsd', версия 06:")));

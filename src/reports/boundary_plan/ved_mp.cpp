@@ -123,6 +123,8 @@ QString MPSheetKey(int section) {
 LaterSectionBuilders& LaterSections() {
     static LaterSectionBuilders builders = [] {
         LaterSectionBuilders b;
+        b.obrazuemye = [](office::Sheet* sheet, int index) { FillObrazuemye(sheet, index); };
+        b.utochnyaemye = [](office::Sheet* sheet, int index) { FillUtochnyaemye(sheet, index); };
         b.soglasovaniya = [](office::Workbook* book, office::Sheet* sheet) { FillSoglasovaniya(book, sheet); };
         b.raznoglasiya = [](office::Workbook* book, office::Sheet* sheet) { FillRaznoglasiya(book, sheet); };
         b.izveshchenie = [](office::Workbook* book, office::Sheet* sheet, const QString& object) {

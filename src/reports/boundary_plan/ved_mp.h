@@ -60,6 +60,13 @@ void FillDostup(office::Sheet* sheet);
 // R: the last row written so far (5 before the first row); advanced.
 void AddDostupRow(office::Sheet* sheet, const tavPolygon& contour, int& row);
 void FillChasti(office::Sheet* sheet, tavPolygon& parcel);
+// The formed parcels: index 0 every one of collPolygonsObr, k the k-th alone.
+void FillObrazuemye(office::Sheet* sheet, int index);
+// The specified parcels: index 0 every qualifying entry of collPolygonsDoc, i the i-th alone.
+void FillUtochnyaemye(office::Sheet* sheet, int index);
+// The redistribution rows of a formed parcel below R (advanced): its protocol parts, then the
+// previous designations their parents do not cover.
+void AddPereraspredRows(office::Sheet* sheet, tavPolygon& parcel, int& R);
 void FillZaklyuchenie(office::Sheet* sheet);
 // The placeholders of A1:J50 replaced, the object text as the object's number, the meeting data
 // of the open neighbours editor.

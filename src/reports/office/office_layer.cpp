@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <cmath>
 
@@ -395,14 +396,21 @@ void RangeGrid(Sheet* sheet, const QString& first, const QString& last, bool) {
                                                 QStringLiteral("fo:border"));
     if (line.isEmpty() || line == kNone) line = kThin;
     Workbook* book = sheet->workbook();
+    // A grid has few kinds of cells (edges by position, base styles by column): each derived once.
+    QHash<QPair<QString, int>, QString> made;
     for (int r = a.row1; r <= a.row2; ++r)
         for (int c = a.col1; c <= a.col2; ++c) {
-            std::vector<office::StyleChange> ch{{kCellProps, QStringLiteral("fo:border-bottom"), line}};
-            if (r > a.row1) ch.push_back({kCellProps, QStringLiteral("fo:border-top"), line});
-            if (c > a.col1) ch.push_back({kCellProps, QStringLiteral("fo:border-left"), line});
-            if (c < a.col2) ch.push_back({kCellProps, QStringLiteral("fo:border-right"), line});
-            const QString base = office::effectiveCellStyle(*sheet, r, c);
-            sheet->cell(r, c).style = book->deriveStyle(kCell, base, ch);
+            const int edges = (r > a.row1 ? 1 : 0) | (c > a.col1 ? 2 : 0) | (c < a.col2 ? 4 : 0);
+            const QPair<QString, int> key{office::effectiveCellStyle(*sheet, r, c), edges};
+            auto it = made.constFind(key);
+            if (it == made.constEnd()) {
+                std::vector<office::StyleChange> ch{{kCellProps, QStringLiteral("fo:border-bottom"), line}};
+                if (edges & 1) ch.push_back({kCellProps, QStringLiteral("fo:border-top"), line});
+                if (edges & 2) ch.push_back({kCellProps, QStringLiteral("fo:border-left"), line});
+                if (edges & 4) ch.push_back({kCellProps, QStringLiteral("fo:border-right"), line});
+                it = made.insert(key, book->deriveStyle(kCell, key.first, ch));
+            }
+            sheet->cell(r, c).style = *it;
         }
 }
 

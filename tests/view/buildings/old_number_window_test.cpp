@@ -20,6 +20,7 @@
 #include "../../model/polygon_builders.h"
 #include "buildings_test_support.h"
 #include "common/project_state.h"
+#include "common/state.h"
 #include "controls/modal.h"
 #include "controls/tav_text.h"
 #include "model/old_number.h"
@@ -414,12 +415,14 @@ public:
     QStringList known;
     QStringList answer;
     QStringList looked;
+    bool stopAtSearch = true;  // the stop flag as the search found it
     bool Available() const override { return true; }
     bool ChecksAvailable() const override { return true; }
     bool IsConnected() const override { return connected; }
     OrderedCollection<QString> GetOKSonUch(QString&, QObject*, const std::shared_ptr<tavPolygon>&,
                                            OrderedCollection<QString>& numbers, bool testWGS) override {
         EXPECT_TRUE(testWGS);
+        stopAtSearch = Servis::startup().blnStop;
         for (const QString& n : numbers) known << n;
         OrderedCollection<QString> out;
         for (const QString& n : answer) out.Add(n);
@@ -458,7 +461,10 @@ TEST_F(OldNumberWindow, MapSearchPassesTheListedNumbersAndAddsOnlyNewOnes) {
     auto w = Open(OldLines({OldEntry(0, QStringLiteral("50:01:0101001:15")), OldEntry(2, QStringLiteral("9"))}), true);
     EXPECT_TRUE(w->cmdFindInPKK->isEnabled());
     const QString caption = w->windowTitle();
+    // An export with the online check leaves the stop flag set; the search must not inherit it.
+    Servis::startup().blnStop = true;
     w->cmdFindInPKK_Click();
+    EXPECT_FALSE(client->stopAtSearch);
     EXPECT_EQ(client->known, QStringList{QStringLiteral("50:01:0101001:15")});
     EXPECT_EQ(KNs(*w), QStringLiteral("50:01:0101001:15  50:01:0101001:16"));
     EXPECT_EQ(w->windowTitle(), caption);

@@ -1,0 +1,150 @@
+// The File menu's XML check and the settings submenu's "Загрузить..." and "Сохранить...".
+//
+// The XML check validates the chosen files, and the XML files of the chosen archives, against
+// the registry's schemas and shows one report. The archives are unpacked into a working folder
+// of their own, which goes on every way out of the command: the unpacked documents hold
+// personal data.
+//
+// The settings commands copy Setting.xml's bytes as they stand, in either direction, through an
+// atomic write: the file keeps its encoding and line ends, and a write that fails leaves the old
+// file whole.
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/tav2.h"
+#include "common/error.h"
+#include "common/files.h"
+#include "common/startup.h"
+#include "common/state.h"
+#include "controls/frm_status.h"
+#include "controls/user_controls.h"
+#include "platform/atomic_file.h"
+#include "platform/ui.h"
+#include "platform/user_settings.h"
+#include "registry/import/kind_detection.h"
+#include "settings/global/global_settings.h"
+#include "settings/setting_file.h"
+#include "settings/xsd_validation.h"
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kLastSettingsPath = QStringLiteral("strInitDirExpXml");
+
+QString lastSettingsPath() {
+    return platform::GetSetting(platform::userStoreAppName(), kSettingsSection, kLastSettingsPath);
+}
+void rememberSettingsPath(const QString& path) {
+    platform::SaveSetting(platform::userStoreAppName(), kSettingsSection, kLastSettingsPath, path);
+}
+
+// The settings commands' file dialog, prepared as both use it.
+UserControls settingsDialog() {
+    UserControls dlg;
+    dlg.CancelError = true;
+    dlg.Filter = QStringLiteral("Файлы настроек Вемора (*.XML)|*.XML|Все файлы (*.*)|*.*|");
+    dlg.FilterIndex = 1;
+    const QString last = lastSettingsPath();
+    if (!last.isEmpty()) dlg.InitialDir = QFileInfo(last).absolutePath();
+    return dlg;
+}
+
+QByteArray readWhole(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        Servis::Raise(75, QStringLiteral("Не удаётся прочитать файл ") + QDir::toNativeSeparators(path) +
+                              QStringLiteral(": ") + f.errorString());
+    return f.readAll();
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes, platform::NewFileMode mode) {
+    QString reason;
+    if (!platform::writeFileAtomically(path, bytes, mode, &reason))
+        Servis::Raise(75, QStringLiteral("Не удаётся записать файл ") + QDir::toNativeSeparators(path) +
+                              QStringLiteral(": ") + reason);
+}
+
+}  // namespace
+
+QString TAV2::SettingsFileProposedName(const QDateTime& now) {
+    return QStringLiteral("Настройки Вемора ") + now.toString(QStringLiteral("yy-MM-dd_hh-mm-ss"));
+}
+
+void TAV2::InstallSettingsFileCommands() {
+    QAction* check = Menu(QStringLiteral("mnuFileXMLisValid"));
+    check->setEnabled(true);
+    connect(check, &QAction::triggered, this, &TAV2::mnuFileXMLisValid_Click);
+    for (int index : {2, 3}) {
+        QAction* item = Menu(QStringLiteral("mnuToolsServis(%1)").arg(index));
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, index] { mnuToolsServis_Click(index); });
+    }
+}
+
+void TAV2::mnuFileXMLisValid_Click() {
+    SetStatus(QStringLiteral("Загрузка XML-файлов для проверки на соответствие схеме..."));
+    const QCursor own = pole->cursor();
+    pole->setCursor(Qt::WaitCursor);
+    QString temp = Servis::startup().TempFolder;
+    if (temp.isEmpty()) temp = QDir::tempPath() + u'/';
+    struct WorkFolder {
+        QString path;
+        ~WorkFolder() { QDir(path).removeRecursively(); }
+    } work{temp + Servis::NewGUID()};
+    try {
+        if (CmnDlgImpKoor(work.path, 1, true)) {
+            QString report;
+            const QStringList files = collImportFiles_;
+            for (qsizetype i = files.size() - 1; i >= 0; --i) {
+                initDirOpen_ = files.at(i);
+                if (files.at(i).right(3).toLower() == QStringLiteral("xml"))
+                    report += tavXSD::CheckXMLFile(files.at(i)) + QStringLiteral("\r\n");
+            }
+            pole->setCursor(own);
+            SetStatus(QStringLiteral("Проверка XML-файлов для проверки на соответствие схеме завершена"));
+            if (!report.isEmpty()) {
+                frmStatus status(this, 1);
+                status.bytTip = 1;
+                status.strTextStatus = report;
+                status.Show();
+            }
+        }
+    } catch (const AppError& e) {
+        if (e.number() != 32755) platform::MsgBox(e.description(), platform::vbOKOnly);
+    }
+    pole->setCursor(own);
+}
+
+void TAV2::mnuToolsServis_Click(int Index) {
+    Servis::RunCommand([this, Index] {
+        if (Index == 2) {
+            UserControls dlg = settingsDialog();
+            dlg.ShowOpen();
+            const QString path = dlg.cFileName->Item(1);
+            if (tavXML::GetXMLKind(path).kind != 1) {
+                platform::MsgBox(QStringLiteral("Выбранный файл не содержит настроек Вемора"), platform::vbOKOnly);
+                return;
+            }
+            const QByteArray bytes = readWhole(path);
+            rememberSettingsPath(path);
+            if (!bytes.isEmpty()) writeWhole(tavXML::SettingFilePath(), bytes, platform::NewFileMode::OwnerOnly);
+            tavXML::LoadSettings();
+            Draw(true, true);
+            SetStatus(QStringLiteral("Настройки загружены"));
+        } else if (Index == 3) {
+            UserControls dlg = settingsDialog();
+            dlg.DefaultFilename = SettingsFileProposedName(QDateTime::currentDateTime());
+            dlg.ShowSave(QStringLiteral("XML"));
+            const QString path = dlg.cFileName->Item(1);
+            tavXML::SaveSettings();
+            const QByteArray bytes = readWhole(tavXML::SettingFilePath());
+            if (!bytes.isEmpty()) writeWhole(path, bytes, platform::NewFileMode::OwnerOnly);
+            rememberSettingsPath(path);
+            SetStatus(QStringLiteral("Настройки сохранены"));
+        }
+    });
+}

@@ -1,0 +1,9 @@
+// The main window runs its scheduled update check as it starts. In these tests the machine
+// counts as online, so the default schedule (no automatic checks) asks nothing and leaves the
+// status alone whatever the network of the machine running them; the update tests set their own.
+
+#include "online/update.h"
+
+namespace {
+const bool kOnlineAtStart = (online::SetUpdateReachability([] { return true; }), true);
+}  // namespace
