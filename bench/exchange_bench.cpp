@@ -140,45 +140,23 @@ struct PeerPoint {
 
 std::vector<PeerPoint> PeerReadCatalogue(const QString& path) {
     std::vector<PeerPoint> points;
-    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!f) return points;
-    std::vector<char> buffer(1 << 20);
-    size_t have = 0;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    for (;;) {
-        const size_t n = std::fread(buffer.data() + have, 1, buffer.size() - have, f);
-        have += n;
-        const char* b = buffer.data();
-        const char* end = b + have;
-        const char* last = nullptr;
-        while (b < end) {
-            const char* nl = static_cast<const char*>(std::memchr(b, '\n', size_t(end - b)));
-            if (!nl && n > 0) break;  // the rest of the line comes with the next read
-            const char* le = nl ? nl : end;
-            if (le > b && le[-1] == '\r') --le;
-            const char* name = b;
-            const char* nameEnd = std::min(b + 9, le);
-            while (name < nameEnd && blank(*name)) ++name;
-            while (nameEnd > name && blank(nameEnd[-1])) --nameEnd;
-            const char* p = std::min(b + 10, le);
-            double xy[2] = {0, 0};
-            for (int field = 0; field < 3; ++field) {
-                while (p < le && blank(*p)) ++p;
-                const char* q = p;
-                while (q < le && !blank(*q)) ++q;
-                if (field > 0) std::from_chars(p, q, xy[field - 1]);
-                p = q;
-            }
-            points.push_back({std::string(name, nameEnd), xy[0], xy[1]});
-            b = nl ? nl + 1 : end;
-            last = b;
+    bench::ForEachFileLine(QFile::encodeName(path).constData(), [&](const char* b, const char* le) {
+        const char* name = b;
+        const char* nameEnd = std::min(b + 9, le);
+        while (name < nameEnd && blank(*name)) ++name;
+        while (nameEnd > name && blank(nameEnd[-1])) --nameEnd;
+        const char* p = std::min(b + 10, le);
+        double xy[2] = {0, 0};
+        for (int field = 0; field < 3; ++field) {
+            while (p < le && blank(*p)) ++p;
+            const char* q = p;
+            while (q < le && !blank(*q)) ++q;
+            if (field > 0) std::from_chars(p, q, xy[field - 1]);
+            p = q;
         }
-        if (n == 0) break;
-        have = last ? size_t(end - last) : have;
-        if (last) std::memmove(buffer.data(), last, have);
-        if (have == buffer.size()) buffer.resize(buffer.size() * 2);
-    }
-    std::fclose(f);
+        points.push_back({std::string(name, nameEnd), xy[0], xy[1]});
+    });
     return points;
 }
 

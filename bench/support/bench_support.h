@@ -8,12 +8,47 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/polygon.h"
 
 namespace bench {
+
+// The peers' line reader: the file read a megabyte at a time, line(begin, end) called for each
+// line without its CR LF. False when the file cannot be opened.
+template <class F>
+bool ForEachFileLine(const char* path, F&& line) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::vector<char> buffer(1 << 20);
+    size_t have = 0;
+    for (;;) {
+        const size_t n = std::fread(buffer.data() + have, 1, buffer.size() - have, f);
+        have += n;
+        const char* b = buffer.data();
+        const char* end = b + have;
+        const char* last = nullptr;
+        while (b < end) {
+            const char* nl = static_cast<const char*>(std::memchr(b, '\n', size_t(end - b)));
+            if (!nl && n > 0) break;  // the rest of the line comes with the next read
+            const char* le = nl ? nl : end;
+            if (le > b && le[-1] == '\r') --le;
+            line(b, le);
+            b = nl ? nl + 1 : end;
+            last = b;
+        }
+        if (n == 0) break;
+        have = last ? size_t(end - last) : have;
+        if (last) std::memmove(buffer.data(), last, have);
+        if (have == buffer.size()) buffer.resize(buffer.size() * 2);
+    }
+    std::fclose(f);
+    return true;
+}
 
 // A closed ring of n points on a circle of radius R about (cx, cy), coordinates to the centimetre,
 // points named 1..n.

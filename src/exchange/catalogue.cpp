@@ -54,22 +54,46 @@ double CatalogueCoordinate(QStringView field, const QString& axis, const QString
     return CatalogueCoordinate(field.toString(), axis, fileName, line);
 }
 
-// A new point with the attributes every imported catalogue point starts with.
+// A new point with the attributes every imported catalogue point starts with: AddTochka's
+// defaults, which a new point has, and "-" for the fixing and the boundary. The coordinates have
+// been checked as they were read.
 std::shared_ptr<tavTochka> CataloguePoint(tavPolygon& into, const QString& name, double x, double y) {
-    return into.AddTochka(name, x, y, true, QStringLiteral("-"), QStringLiteral("-"), 0);
+    static const QString none = QStringLiteral("-");
+    auto point = std::make_shared<tavTochka>();
+    point->X = x;
+    point->Y = y;
+    point->SetName(name);
+    point->SetMZ(none);
+    point->SetGran(none);
+    into.AddObjTochka(point);
+    return point;
+}
+
+// QStringView::trimmed, with the ASCII characters of a catalogue line decided without a call.
+bool CatalogueSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= 9 && u <= 13) || (u >= 0x80 && c.isSpace());
+}
+QStringView CatalogueTrimmed(QStringView text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && CatalogueSpace(text[b])) ++b;
+    while (e > b && CatalogueSpace(text[e - 1])) --e;
+    return text.sliced(b, e - b);
 }
 
 // The text up to its first blank, and the rest after that blank (both trimmed); hasRest tells
 // whether a blank followed.
 QStringView CatalogueFirstField(QStringView text, QStringView& rest, bool& hasRest) {
-    const qsizetype blank = text.indexOf(u' ');
+    qsizetype blank = 0;
+    while (blank < text.size() && text[blank] != u' ') ++blank;
+    if (blank == text.size()) blank = -1;
     hasRest = blank >= 0;
     if (!hasRest) {
         rest = QStringView();
-        return text.trimmed();
+        return CatalogueTrimmed(text);
     }
-    rest = text.sliced(blank + 1).trimmed();
-    return text.first(blank).trimmed();
+    rest = CatalogueTrimmed(text.sliced(blank + 1));
+    return CatalogueTrimmed(text.first(blank));
 }
 
 }  // namespace
@@ -86,12 +110,12 @@ void KatTopReader::Line(QStringView text, qsizetype lineNo) {
         untabbed = text.toString().replace(u'\t', u' ');
         text = untabbed;
     }
-    if (text.trimmed().isEmpty()) return;
-    const QString rawName = text.left(9).trimmed().toString();
+    if (CatalogueTrimmed(text).isEmpty()) return;
+    const QString rawName = CatalogueTrimmed(text.left(9)).toString();
     QStringView rest, tail;
     bool more = false;
     // Everything from character 11: the code, X, Y and the attributes.
-    CatalogueFirstField(text.mid(10).trimmed(), rest, more);
+    CatalogueFirstField(CatalogueTrimmed(text.mid(10)), rest, more);
     const QStringView xField = CatalogueFirstField(rest, tail, more);
     if (xField.isEmpty() || !more) CatalogueFail(fileName_, lineNo, QStringLiteral("нет координат X и Y"));
     QStringView attributes;
@@ -101,7 +125,8 @@ void KatTopReader::Line(QStringView text, qsizetype lineNo) {
     const double x = CatalogueCoordinate(xField, QStringLiteral("X"), fileName_, lineNo);
     const double y = CatalogueCoordinate(yField, QStringLiteral("Y"), fileName_, lineNo);
     auto point = CataloguePoint(*data_.points, rawName, x, y);
-    if (hasAttributes) {
+    // Both marks begin with a slash: a line without one has neither.
+    if (hasAttributes && attributes.contains(u'/')) {
         const qsizetype ts = attributes.indexOf(QStringLiteral("/TS:"), 0, Qt::CaseInsensitive);
         if (ts >= 0) {
             QStringView newName = attributes.sliced(ts + 4).trimmed();
@@ -115,7 +140,7 @@ void KatTopReader::Line(QStringView text, qsizetype lineNo) {
         }
     }
     const QStringView afterX = hasAttributes ? attributes : yField;
-    if (afterX.contains(QStringLiteral("/K:"), Qt::CaseInsensitive))
+    if (afterX.contains(u'/') && afterX.contains(QStringLiteral("/K:"), Qt::CaseInsensitive))
         CataloguePoint(*data_.marked, point->Name(), point->X, point->Y);
 }
 

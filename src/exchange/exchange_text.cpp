@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstdint>
 #include <cstring>
 
 #include "common/error.h"
@@ -96,7 +97,21 @@ struct TextFileLines::File {
 
 namespace {
 constexpr qsizetype kTextChunk = qsizetype(1) << 20;
+
+// Whether the bytes hold one outside ASCII, eight at a time.
+bool HasNonAscii(const char* b, qsizetype n) {
+    qsizetype i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, b + i, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(b[i]) >= 0x80) return true;
+    return false;
 }
+
+}  // namespace
 
 TextFileLines::TextFileLines(const QString& path) : file_(std::make_unique<File>()) {
     File& f = *file_;
@@ -109,7 +124,8 @@ TextFileLines::TextFileLines(const QString& path) : file_(std::make_unique<File>
     // its pieces cut between sequences is, which the first bad piece settles.
     f.buffer.resize(kTextChunk + 4);
     char* b = f.buffer.data();
-    qsizetype carry = 0;
+    qsizetype carry = 0, firstHave = 0;
+    int reads = 0;
     bool nonAscii = false, valid = true, first = true, marked = false;
     for (;;) {
         const qint64 n = f.file.read(b + carry, kTextChunk);
@@ -126,12 +142,8 @@ TextFileLines::TextFileLines(const QString& path) : file_(std::make_unique<File>
             break;
         }
         const qsizetype have = carry + n;
-        if (!nonAscii)
-            for (qsizetype i = 0; i < have; ++i)
-                if (static_cast<unsigned char>(b[i]) >= 0x80) {
-                    nonAscii = true;
-                    break;
-                }
+        if (++reads == 1) firstHave = have;
+        if (!nonAscii) nonAscii = HasNonAscii(b, have);
         if (!nonAscii) continue;
         const qsizetype cut = Utf8Cut(b, have);
         if (!QByteArrayView(b, cut).isValidUtf8()) {
@@ -144,7 +156,11 @@ TextFileLines::TextFileLines(const QString& path) : file_(std::make_unique<File>
     f.utf8 = marked || (nonAscii && valid);
     f.buffer.resize(kTextChunk);
     size_ = f.file.size();
-    if (!f.file.seek(marked ? 3 : 0)) {
+    // A file the first read took whole, its bytes still in place, is not read again.
+    if (!marked && reads == 1 && carry == 0 && firstHave == size_) {
+        f.end = firstHave;
+        f.atEnd = true;
+    } else if (!f.file.seek(marked ? 3 : 0)) {
         TellReadFailure(f.file);
         file_.reset();
         return;
@@ -184,7 +200,11 @@ bool TextFileLines::Next(QString& line) {
     qsizetype i = f.pos;
     for (;;) {
         const char* b = f.buffer.constData();
-        while (i < f.end && b[i] != '\n' && b[i] != '\r') ++i;
+        // The first CR or LF: the first LF, and a CR before it if there is one.
+        const char* lf = static_cast<const char*>(std::memchr(b + i, '\n', static_cast<size_t>(f.end - i)));
+        const qsizetype limit = lf ? lf - b : f.end;
+        const char* cr = static_cast<const char*>(std::memchr(b + i, '\r', static_cast<size_t>(limit - i)));
+        i = cr ? cr - b : limit;
         // A CR last in the buffer may be followed by LF in the bytes not yet read.
         const bool crLast = i + 1 == f.end && b[i] == '\r';
         if (i < f.end && !(crLast && !f.atEnd)) break;
@@ -204,9 +224,19 @@ bool TextFileLines::Next(QString& line) {
         line.resize(to - line.constData());
     } else {
         line.resize(bytes.size());
-        QChar* to = line.data();
-        const QChar* table = f.cp1251.constData();
-        for (qsizetype k = 0; k < bytes.size(); ++k) to[k] = table[static_cast<unsigned char>(bytes[k])];
+        char16_t* to = reinterpret_cast<char16_t*>(line.data());
+        const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+        // ASCII as it is (a loop the compiler widens many bytes at a time), then the rest by the table.
+        unsigned char high = 0;
+        for (qsizetype k = 0; k < bytes.size(); ++k) {
+            to[k] = from[k];
+            high |= from[k];
+        }
+        if (high >= 0x80) {
+            const QChar* table = f.cp1251.constData();
+            for (qsizetype k = 0; k < bytes.size(); ++k)
+                if (from[k] >= 0x80) to[k] = table[from[k]].unicode();
+        }
     }
     if (i < f.end) i += b[i] == '\r' && i + 1 < f.end && b[i + 1] == '\n' ? 2 : 1;
     f.pos = i;

@@ -70,7 +70,7 @@ void tavTochka::SetNameImport(const QString& value) {
         strName = value.mid(1);
         IsNew = true;
     } else {
-        strName = value;
+        if (&value != &strName) strName = value;  // the point's own name, as TochkiNameImport hands it
         IsNew = Servis::settings().blnAddN;
     }
 }

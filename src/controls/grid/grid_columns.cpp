@@ -14,6 +14,7 @@
 #include "model/point.h"
 #include "model/polygon.h"
 #include "controls/grid/grid_control.h"
+#include "controls/grid/grid_points.h"
 
 void GridControl::FormatColumn(qint32 Index, qint32 Format, const QString& DefaultValue) {
     trap(QStringLiteral("Ошибка: (FFC)"), [&] {
@@ -185,74 +186,12 @@ bool GridControl::IsLatLon() {
     return false;
 }
 
-namespace {
-
-// A latitude or longitude cell: a plain number of degrees, or degrees, minutes and seconds
-// separated by blanks or any other non-digits ("55 45 30.5", "37°37'12").
-bool ReadDegrees(QString text, double& degrees) {
-    text.replace(u' ', u'\'');
-    if (Servis::TryStrToDbl(text, degrees)) return true;
-    bool ok = false;
-    degrees = Zadachi::DMSToDeg(text, ok);
-    return ok;
-}
-
-}  // namespace
-
 std::shared_ptr<tavPolygon> GridControl::Polygon() {
     std::shared_ptr<tavPolygon> contour;
     trap(QStringLiteral("Ошибка: (FPol)"), [&] {
-        auto result = std::make_shared<tavPolygon>();
-        std::shared_ptr<OrderedCollection<QString>> names;
-        qint32 counter = 0;
-        const int cols = model_->cols();
-        QList<int> meaning(cols, 0);
-        for (int c = 1; c < cols; ++c) meaning[c] = model_->column(c).data.toInt();
-        for (int r = 1; r < model_->rows(); ++r) {
-            auto point = std::make_shared<tavTochka>();
-            // Plane and geodetic values are kept apart: a latitude column never overwrites X.
-            bool named = false, hasX = false, hasY = false, hasLat = false, hasLon = false;
-            double x = 0, y = 0, lat = 0, lon = 0, v = 0;
-            for (int c = 1; c < cols; ++c) {
-                const QString text = model_->text(r, c).trimmed();
-                if (text.isEmpty()) continue;
-                switch (meaning[c]) {
-                    case 1:
-                        point->SetNameImport(text);
-                        named = true;
-                        break;
-                    case 2:
-                        if (Servis::TryStrToDbl(text, v)) x = v, hasX = true;
-                        break;
-                    case 3:
-                        if (Servis::TryStrToDbl(text, v)) y = v, hasY = true;
-                        break;
-                    case 4:
-                        if (Servis::TryStrToDbl(text, v)) point->SKP = v;
-                        break;
-                    case 5: point->SetMZ(text); break;
-                    case 6: point->SetGran(text); break;
-                    case 8:
-                        if (ReadDegrees(text, v)) lat = v, hasLat = true;
-                        break;
-                    case 9:
-                        if (ReadDegrees(text, v)) lon = v, hasLon = true;
-                        break;
-                    default: break;
-                }
-            }
-            const bool plane = hasX && hasY;
-            if (!plane && !(hasLat && hasLon)) continue;
-            if (!named) point->NameSet(names, counter, true);
-            point->X = plane ? x : lat;
-            point->Y = plane ? y : lon;
-            if (!plane) point->ConvertCoord(21);
-            // A value the project file could not hold stops the whole contour.
-            tavTochka::CheckedCoordinate(point->X, point->Name());
-            tavTochka::CheckedCoordinate(point->Y, point->Name());
-            result->AddObjTochka(point);
-        }
-        contour = result;
+        GridRowPoints reader(*model_);
+        reader.AddRows(*model_);
+        contour = reader.Contour();
     });
     return contour;
 }

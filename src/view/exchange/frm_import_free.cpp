@@ -13,11 +13,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "common/error.h"
 #include "common/numbers.h"
 #include "controls/form_utils.h"
 #include "controls/grid/grid_control.h"
+#include "controls/grid/grid_model.h"
+#include "controls/grid/grid_points.h"
 #include "controls/main_window.h"
 #include "controls/modal.h"
 #include "exchange/exchange_text.h"
@@ -38,6 +44,42 @@ bool ImportFreeTemplateValid(const QString& t) {
     for (const QChar c : t)
         if (c < u'0' || c > u'9') return false;
     return t.at(0) >= u'1' && t.at(0) <= u'5' && t.at(1) <= u'4';
+}
+
+// The position of the count-th LF from `from` on; -1 when the text has fewer.
+qsizetype ImportFreeLineEnd(const QString& text, qsizetype from, qsizetype count) {
+    qsizetype at = from - 1;
+    for (qsizetype k = 0; k < count; ++k) {
+        at = text.indexOf(u'\n', at + 1);
+        if (at < 0) return -1;
+    }
+    return at;
+}
+
+// The fields of one row of lines: each line trimmed and put after the separator, the row split at
+// the separator again, each piece trimmed and the empty ones dropped (a run of separators counts
+// as one). Without a separator the row's lines run together as one field. The fields are views of
+// row, a buffer the caller keeps.
+void ImportFreeRowFields(const QStringView* lines, qsizetype count, const QString& sep, QString& row,
+                         QList<QStringView>& fields) {
+    row.resize(0);
+    for (qsizetype k = 0; k < count; ++k) {
+        row += sep;
+        row += lines[k].trimmed();
+    }
+    fields.clear();
+    if (sep.isEmpty()) {
+        const QStringView field = QStringView(row).trimmed();
+        if (!field.isEmpty()) fields << field;
+        return;
+    }
+    for (qsizetype from = 0;;) {
+        const qsizetype at = row.indexOf(sep, from, Qt::CaseInsensitive);
+        const QStringView field = QStringView(row).sliced(from, (at < 0 ? row.size() : at) - from).trimmed();
+        if (!field.isEmpty()) fields << field;
+        if (at < 0) break;
+        from = at + sep.size();
+    }
 }
 
 }  // namespace
@@ -135,6 +177,11 @@ frmImportFree::frmImportFree(QWidget* parent) : QDialog(parent) {
     resize(760, 620);
 
     connect(txtFile, &QPlainTextEdit::textChanged, this, &frmImportFree::txtFile_Change);
+    // Scrolled to its end, the text box or the grid shows the next part of a long text.
+    for (QScrollBar* bar : {txtFile->verticalScrollBar(), tavFG->fg()->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            if (!showing_ && value > 0 && value == bar->maximum()) ShowMore();
+        });
     connect(cboRows, &QComboBox::currentIndexChanged, this, [this] { cboRows_Click(); });
     connect(cmdAddPref, &QPushButton::clicked, this, &frmImportFree::cmdAddPref_Click);
     connect(cmdNum, &QPushButton::clicked, this, &frmImportFree::cmdNum_Click);
@@ -184,12 +231,63 @@ void frmImportFree::Form_Activate() {
     mnuFileOpen_Click();
 }
 
-QString frmImportFree::Text() const { return txtFile->toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
+QString frmImportFree::Text() const {
+    QString text = txtFile->toPlainText();
+    if (restAt_ >= 0) {
+        text += u'\n';
+        text += QStringView(rest_).sliced(restAt_);
+    }
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
 
 void frmImportFree::SetText(const QString& text) {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    txtFile->setPlainText(plain);
+    ShowText(plain);
+}
+
+void frmImportFree::ShowText(const QString& plain) {
+    const qsizetype end = ImportFreeLineEnd(plain, 0, kShownLines);
+    if (end < 0) {
+        rest_.clear();
+        restAt_ = -1;
+        txtFile->setPlainText(plain);
+        return;
+    }
+    rest_ = plain;  // shared, not copied
+    restAt_ = end + 1;
+    txtFile->setPlainText(plain.left(end));
+}
+
+bool frmImportFree::ShowMore(qsizetype lines) {
+    if (restAt_ < 0 || showing_) return false;
+    const qsizetype end = ImportFreeLineEnd(rest_, restAt_, lines);
+    QString part = QStringLiteral("\n");
+    part += QStringView(rest_).sliced(restAt_, (end < 0 ? rest_.size() : end) - restAt_);
+    if (end < 0) {
+        rest_.clear();
+        restAt_ = -1;
+    } else {
+        restAt_ = end + 1;
+    }
+    showing_ = true;
+    QScrollBar* gridBar = tavFG->fg()->verticalScrollBar();
+    const int gridAt = gridBar->value();
+    // What was only shown is no edit: an undo must not take it back out of the text.
+    QTextDocument* doc = txtFile->document();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(part);
+    doc->setUndoRedoEnabled(true);
+    gridBar->setValue(gridAt);
+    showing_ = false;
+    return true;
+}
+
+bool frmImportFree::HasText() const {
+    return !txtFile->toPlainText().trimmed().isEmpty() ||
+           (restAt_ >= 0 && !QStringView(rest_).sliced(restAt_).trimmed().isEmpty());
 }
 
 void frmImportFree::txtFile_Change() { FillGrid(); }
@@ -219,43 +317,59 @@ QString frmImportFree::SeparatorText(bool withBlank) const {
     }
 }
 
+// Splits what the text box shows; the rest waits for OK.
 void frmImportFree::FillGrid() {
+    const bool showing = showing_;
+    showing_ = true;
     tavFG->Clear();
     const int n = cboRows->currentIndex() + 1;
     const QString sep = SeparatorText(false);
-    const QStringList lines = Text().split(QStringLiteral("\r\n"));
-    if (lines.size() <= 1) {
+    const QString shown = txtFile->toPlainText();
+    const QList<QStringView> lines = QStringView(shown).split(u'\n');
+    if (lines.size() <= 1 && restAt_ < 0) {
         tavFG->Clip(QString(), 1, 1);
+        showing_ = showing;
         return;
     }
-    QString gridText;
+    QString gridText, row;
+    QList<QStringView> fields;
     int groups = 0, widest = 0;
     for (qsizetype s = 0; s < lines.size(); s += n) {
         ++groups;
-        QString row;
-        for (qsizetype k = s; k < s + n && k < lines.size(); ++k) row += sep + lines.at(k).trimmed();
-        QStringList fields;
-        if (sep.isEmpty()) {
-            if (!row.trimmed().isEmpty()) fields << row.trimmed();
-        } else {
-            for (const QString& piece : row.split(sep, Qt::KeepEmptyParts, Qt::CaseInsensitive)) {
-                const QString f = piece.trimmed();
-                if (!f.isEmpty()) fields << f;
-            }
-        }
+        ImportFreeRowFields(lines.constData() + s, std::min<qsizetype>(n, lines.size() - s), sep, row, fields);
         if (fields.isEmpty()) continue;
         widest = std::max<int>(widest, int(fields.size()));
-        gridText += fields.join(u'\t') + u'\r';
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0) gridText += u'\t';
+            gridText += fields[i];
+        }
+        gridText += u'\r';
     }
     if (gridText.endsWith(u'\r')) gridText.chop(1);
     tavFG->Clip(gridText, groups + 1, widest + 1);
+    showing_ = showing;
 }
 
 template <class F>
 void frmImportFree::EditLines(F&& change) {
-    QStringList lines = Text().split(QStringLiteral("\r\n"));
-    for (QString& line : lines) change(line);
-    SetText(lines.join(QStringLiteral("\r\n")));
+    QString text = txtFile->toPlainText();
+    if (restAt_ >= 0) {
+        text += u'\n';
+        text += QStringView(rest_).sliced(restAt_);
+    }
+    QString edited, line;
+    edited.reserve(text.size() + text.size() / 4);
+    for (qsizetype from = 0;;) {
+        const qsizetype at = text.indexOf(u'\n', from);
+        line = QStringView(text).sliced(from, (at < 0 ? text.size() : at) - from).toString();
+        change(line);
+        edited += line;
+        if (at < 0) break;
+        edited += u'\n';
+        from = at + 1;
+    }
+    text.clear();
+    ShowText(edited);
 }
 
 void frmImportFree::cmdAddPref_Click() {
@@ -277,7 +391,7 @@ void frmImportFree::cmdNum_Click() {
 
 void frmImportFree::cmdOK_Click() {
     if (tavFG->IsLatLon() && !Servis::ChooseWGSCoordSystem()) return;
-    const std::shared_ptr<tavPolygon> pol = tavFG->Polygon();
+    const std::shared_ptr<tavPolygon> pol = ReadPoints();
     if (!pol) return;  // the grid has told why
     if (pol->objTochki->Count() > 0) {
         controls::mainWindow().AddUndo(1, 21);
@@ -286,6 +400,37 @@ void frmImportFree::cmdOK_Click() {
     closingAfterOK_ = true;
     close();
     closingAfterOK_ = false;
+}
+
+// The grid's rows, then the rows of the rest under the grid's column roles.
+std::shared_ptr<tavPolygon> frmImportFree::ReadPoints() {
+    const int n = cboRows->currentIndex() + 1;
+    // The rest starts a group of its own: the lines completing the last shown group are shown first.
+    const int odd = txtFile->blockCount() % n;
+    if (restAt_ >= 0 && odd > 0) ShowMore(n - odd);
+    if (restAt_ < 0) return tavFG->Polygon();
+    try {
+        GridRowPoints reader(*tavFG->model());
+        reader.AddRows(*tavFG->model());
+        const QString sep = SeparatorText(false);
+        QString row;
+        QList<QStringView> fields;
+        std::array<QStringView, 5> lines;
+        for (qsizetype from = restAt_; from >= 0;) {
+            int k = 0;
+            for (; k < n && from >= 0; ++k) {
+                const qsizetype at = rest_.indexOf(u'\n', from);
+                lines[k] = QStringView(rest_).sliced(from, (at < 0 ? rest_.size() : at) - from);
+                from = at < 0 ? -1 : at + 1;
+            }
+            ImportFreeRowFields(lines.data(), k, sep, row, fields);
+            reader.AddRow(fields.constData(), fields.size());
+        }
+        return reader.Contour();
+    } catch (const AppError& e) {
+        Servis::ShowError(e, QStringLiteral("Ошибка: (FPol)"));
+        return nullptr;
+    }
 }
 
 void frmImportFree::cmdCancel_Click() { close(); }
@@ -304,7 +449,7 @@ void frmImportFree::closeEvent(QCloseEvent* event) {
 
 bool frmImportFree::Form_Unload() {
     bool close = true;
-    if (!Text().trimmed().isEmpty() && !closingAfterOK_)
+    if (HasText() && !closingAfterOK_)
         close = platform::MsgBox(QStringLiteral("Закрыть окно?"), platform::vbYesNo + platform::vbQuestion) == platform::vbYes;
     WriteTemplates();
     if (close) activated_ = false;
@@ -334,10 +479,16 @@ void frmImportFree::mnuFileOpen_Click() {
 }
 
 void frmImportFree::LoadFile() {
-    QStringList lines;
-    Exchange::ReadTextFile(path_, &lines);
-    loaded_ = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    SetText(loaded_);
+    // Read a line at a time into one text: the file's lines, each ending at LF.
+    Exchange::TextFileLines file(path_);
+    QString text, line;
+    text.reserve(qsizetype(file.Size()));
+    while (file.Next(line)) {
+        text += line;
+        text += u'\n';
+    }
+    loaded_ = text;
+    ShowText(loaded_);
     setWindowTitle(QStringLiteral("Импорт координат - ") + path_);
 }
 
@@ -381,7 +532,7 @@ void frmImportFree::mnuFileSaveAs_Click() {
 void frmImportFree::mnuFileCancel_Click() {
     if (platform::MsgBox(QStringLiteral("Отменить все внесенные изменения?"), platform::vbYesNo + platform::vbQuestion) ==
         platform::vbYes)
-        SetText(loaded_);
+        ShowText(loaded_);
 }
 
 void frmImportFree::SetTemplateCaption(int Index, const QString& caption) {

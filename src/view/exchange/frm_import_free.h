@@ -3,11 +3,18 @@
 // grouping of lines, the columns given roles (name, X, Y, ...) from the grid's header menu, and
 // the rows added to the point pool on OK. The choices can be kept in ten named templates
 // (settings section "ImportTemplates", "templ0" ... "templ9": caption, TAB, template digits).
+//
+// A long text is shown a part at a time: the text box and the grid hold its first lines, a
+// further part follows each time either is scrolled to its end, and the rest is kept aside. A
+// change of separator or grouping re-splits only what is shown; OK reads the rest's rows under
+// the same column roles, and saving, the prefix, the numbering and "Отменить изменения" work on
+// the whole text.
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -19,6 +26,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class tavGrid;
+class tavPolygon;
 
 class frmImportFree : public QDialog {
     Q_OBJECT
@@ -48,9 +56,14 @@ public:
     void mnuTemplateLoad_Click(int Index);
     void mnuTemplateSave_Click(int Index);
 
-    // The text as the text box holds it (lines joined by CR LF) and its replacement.
+    // The whole text (lines joined by CR LF): what the text box shows and the rest after it; and
+    // its replacement.
     QString Text() const;
     void SetText(const QString& text);
+    // The lines the text box shows at first and adds at a time (a multiple of every grouping).
+    static constexpr int kShownLines = 600;
+    // Shows the next lines of the rest (all of it when fewer are left); false when none is left.
+    bool ShowMore(qsizetype lines = kShownLines);
     const QString& FilePath() const { return path_; }
     const std::array<QString, 10>& Templates() const { return templates_; }
 
@@ -89,14 +102,22 @@ private:
     QString SeparatorText(bool withBlank) const;
     void SetTemplateCaption(int Index, const QString& caption);
     void WriteTemplates();
-    // Every line of the text through the change, joined again.
+    // Every line of the whole text through the change, joined again.
     template <class F>
     void EditLines(F&& change);
+    // Shows a text whose lines end at LF: its first lines in the text box, the rest kept aside.
+    void ShowText(const QString& plain);
+    bool HasText() const;
+    std::shared_ptr<tavPolygon> ReadPoints();
 
     QString path_;
-    QString loaded_;
+    QString loaded_;  // lines ending at LF
+    // The lines after those the text box shows, from restAt_ on (-1: the box shows everything).
+    QString rest_;
+    qsizetype restAt_ = -1;
     std::array<QString, 10> templates_;
     bool activated_ = false;
     bool closingAfterOK_ = false;
     bool filling_ = false;
+    bool showing_ = false;  // the grid or the text box is being filled
 };

@@ -180,3 +180,94 @@ TEST(ImportFreeWindow, FilesOpenSaveAndGoBackToWhatWasLoaded) {
     ui->ExpectMessage(S("Данные для сохранения отсутствуют"));
     w.mnuFileSaveAs_Click();
 }
+
+namespace {
+
+// n points, each as two lines: the name, then X and Y.
+QString ImportFreePairs(int n) {
+    QString text;
+    for (int i = 1; i <= n; ++i) text += QStringLiteral("%1\r\n%2 %3\r\n").arg(i).arg(1000 + i).arg(2000 + i);
+    return text;
+}
+
+}  // namespace
+
+TEST(ImportFreeWindow, ALongTextShowsItsFirstLinesAndOkReadsTheRest) {
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    ImportFreeMain main;
+    const QString path = home.file(S("pairs.txt"));
+    const QString whole = ImportFreePairs(700);  // 1,400 lines
+    testing_support::WriteBytes(path, whole.toLatin1());
+    frmImportFree w;
+    ui->ExpectOpenFile({path});
+    w.Form_Activate();
+    EXPECT_EQ(w.txtFile->blockCount(), frmImportFree::kShownLines);
+    EXPECT_EQ(w.Text(), whole);
+    // A separator or grouping change splits only what is shown.
+    w.optSep[2]->setChecked(true);
+    w.cboRows->setCurrentIndex(1);
+    EXPECT_EQ(w.tavFG->Rows(), frmImportFree::kShownLines / 2 + 1);
+    EXPECT_EQ(ImportFreeRows(w).last(), S("300|1300|2300"));
+    // The next part joins what is shown, and an undo does not take it out of the text.
+    ASSERT_TRUE(w.ShowMore(1));
+    EXPECT_EQ(w.txtFile->blockCount(), frmImportFree::kShownLines + 1);
+    EXPECT_EQ(ImportFreeRows(w).last(), S("301"));
+    w.txtFile->undo();
+    EXPECT_EQ(w.Text(), whole);
+
+    // OK completes the half-shown group from the rest and reads every row after it.
+    w.tavFG->ColsData(S("0123"));
+    w.cmdOK_Click();
+    ASSERT_EQ(main.added.size(), 700);
+    EXPECT_EQ(main.added[300], S("301 1301 2301"));
+    EXPECT_EQ(main.added[301], S("302 1302 2302"));
+    EXPECT_EQ(main.added.last(), S("700 1700 2700"));
+}
+
+TEST(ImportFreeWindow, UnnamedPointsAreNumberedOnAcrossTheRest) {
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    ImportFreeMain main;
+    frmImportFree w;
+    w.optSep[2]->setChecked(true);
+    QString text;
+    for (int i = 1; i <= 1000; ++i) text += QStringLiteral("%1 %2\r\n").arg(1000 + i).arg(2000 + i);
+    w.SetText(text);
+    w.tavFG->ColsData(S("023"));
+    w.cmdOK_Click();
+    ASSERT_EQ(main.added.size(), 1000);
+    EXPECT_EQ(main.added[599], S("600 1600 2600"));
+    EXPECT_EQ(main.added[600], S("601 1601 2601"));
+    EXPECT_EQ(main.added.last(), S("1000 2000 3000"));
+}
+
+TEST(ImportFreeWindow, PrefixNumberingSaveAndCancelWorkOnTheWholeText) {
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    const QString path = home.file(S("long.txt"));
+    QByteArray bytes;
+    for (int i = 1; i <= 1000; ++i) bytes += "1000" + QByteArray::number(i) + "\n";
+    testing_support::WriteBytes(path, bytes);
+    frmImportFree w;
+    ui->ExpectOpenFile({path});
+    w.Form_Activate();
+    w.cmdNum_Click();
+    QStringList lines = w.Text().split(S("\r\n"));
+    ASSERT_EQ(lines.size(), 1001);
+    EXPECT_EQ(lines[999], S("1000\t10001000"));
+    EXPECT_EQ(w.txtFile->blockCount(), frmImportFree::kShownLines);
+    w.cmdAddPref_Click();
+    EXPECT_EQ(w.Text().split(S("\r\n"))[999], S("МЗ\t1000\t10001000"));
+    EXPECT_TRUE(w.Text().endsWith(S("10001000\r\n")));
+    w.mnuFileSave_Click();
+    EXPECT_EQ(testing_support::ReadBytes(path).count('\n'), 1001);
+    EXPECT_TRUE(testing_support::ReadBytes(path).contains("\xCC\xC7\t1000\t10001000\r\n"));
+    ui->ExpectMessage(S("Отменить все внесенные изменения?"), platform::vbYes);
+    w.mnuFileCancel_Click();
+    EXPECT_EQ(w.Text().toLatin1(), QByteArray(bytes).replace("\n", "\r\n"));
+    // Nothing shown but blanks: the rest still asks before the window closes.
+    w.SetText(QString(frmImportFree::kShownLines, u'\n') + S("1 2 3"));
+    ui->ExpectMessage(S("Закрыть окно?"), platform::vbNo);
+    EXPECT_FALSE(w.Form_Unload());
+}
