@@ -5,9 +5,12 @@
 // growth of resident memory of one run.
 //
 // Running text: a 2,000-word paragraph laid into a 10 cm column by Paragraph, beside QTextLayout
-// breaking the same text at the same width; FitText over 500, 1,000 and 2,000 words (the time per
-// word should stay flat) beside the wrap that measures everything gathered on every word; the
-// frame of a sheet with a legend of 40 signs.
+// breaking the same text at the same width, and breaking and drawing it onto kept pages; FitText
+// over 500, 1,000 and 2,000 words (the time per word should stay flat) beside the wrap that
+// measures everything gathered on every word; the frame of a sheet with a legend of 40 signs.
+//
+// The viewer: an A0 page shown at page width, one resize step after another, beside QPainter
+// drawing the same stored image scaled to the same size; the thumbnails of 50 pages.
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +20,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <optional>
+#include <vector>
 
 #include "bench_support.h"
+#include "controls/preview/print_preview.h"
 #include "platform/printers.h"
 #include "print/conventional_sign.h"
 #include "print/preview/document.h"
@@ -184,6 +190,52 @@ void BM_Paragraph2000WordsPeerTextLayout(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
+// A second peer, for the share of the figure that is drawing: QTextLayout breaking the same
+// text and drawing its lines onto A4 pages of the preview's resolution, white, kept as the
+// preview keeps them. The paragraph costs this much at the least, whatever its breaking.
+void BM_Paragraph2000WordsPeerTextLayoutDrawn(benchmark::State& state) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    const QString text = Words(2000);
+    const double width = 10 / 2.54 * 96, top = 96 / 2.54, bottom = 1123 - 96 / 2.54;
+    QImage metrics(1, 1, QImage::Format_RGB32);
+    metrics.setDotsPerMeterX(3780);
+    metrics.setDotsPerMeterY(3780);
+    std::vector<QImage> pages;
+    const auto run = [&] {
+        pages.clear();
+        QImage page;
+        std::optional<QPainter> painter;
+        double y = bottom;
+        QTextLayout layout(text, font, &metrics);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (y + line.height() > bottom) {
+                painter.reset();
+                if (!page.isNull()) pages.push_back(page);
+                page = QImage(PageSize(9), QImage::Format_RGB32);
+                page.setDotsPerMeterX(3780);
+                page.setDotsPerMeterY(3780);
+                page.fill(Qt::white);
+                painter.emplace(&page);
+                y = top;
+            }
+            line.setPosition(QPointF(0, 0));
+            line.draw(&*painter, QPointF(208, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        painter.reset();
+        pages.push_back(page);
+    };
+    run();
+    if (!bench::Expect(state, pages.size() >= 2, "the text did not fill its pages")) return;
+    for (auto _ : state) run();
+    state.counters["pages"] = static_cast<double>(pages.size());
+}
+
 // FitText wrapping n words into 10 cm: the time per word stays flat as the text grows.
 void BM_FitTextWords(benchmark::State& state) {
     auto doc = TextDocument();
@@ -241,8 +293,71 @@ void BM_SheetFrame40Signs(benchmark::State& state) {
     doc->EndDoc();
 }
 
+// ---- the viewer ----
+
+// A control showing one A0 page at page width; each step resizes it by a pixel, which shows the
+// page again (a fresh stretch of the stored image).
+void ShowA0(PrintPreview& view) {
+    platform::ResetPrinter();
+    view.show();
+    view->setPaperSize(141);
+    view->StartDoc();
+    view->EndDoc();
+    view->setZoom(6);
+}
+
+void BM_ShowA0PageWidthPerResize(benchmark::State& state) {
+    PrintPreview view;
+    ShowA0(view);
+    int step = 0;
+    const auto run = [&] { view.resize(800 + (++step % 2), 600); };
+    run();
+    if (!bench::Expect(state, view.ShownImage().width() > 400 && view->FullPage().width() == 3179,
+                       "the A0 page was not shown at page width")) return;
+    for (auto _ : state) run();
+    state.counters["shown_px"] = view.ShownImage().width();
+}
+
+// The peer: QPainter drawing the stored A0 image scaled, smoothly, into a picture of the shown size.
+void BM_ShowA0PageWidthPeerDrawImage(benchmark::State& state) {
+    PrintPreview view;
+    ShowA0(view);
+    view.resize(800, 600);
+    const QImage stored = view->FullPage();
+    const QSize size = view.ShownImage().size();
+    QImage target(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(QPoint(0, 0), size), stored);
+    }
+    state.counters["shown_px"] = size.width();
+}
+
+// The thumbnails of a 50-page document (figures only).
+void BM_Thumbnails50Pages(benchmark::State& state) {
+    platform::ResetPrinter();
+    PrintPreview view;
+    view.show();
+    view.resize(800, 600);
+    view->StartDoc();
+    for (int i = 1; i < 50; ++i) view->NewPage();
+    view->EndDoc();
+    const auto run = [&] {
+        view->setZoom(7);
+        view->setZoom(5);
+    };
+    view->setZoom(7);
+    if (!bench::Expect(state, view.ThumbnailCount() == 50, "the thumbnails were not made")) return;
+    for (auto _ : state) run();
+}
+
+BENCHMARK(BM_ShowA0PageWidthPerResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowA0PageWidthPeerDrawImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnails50Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000Words)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000WordsPeerTextLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paragraph2000WordsPeerTextLayoutDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWords)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWordsMeasuringAll)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetFrame40Signs)->Unit(benchmark::kMillisecond);

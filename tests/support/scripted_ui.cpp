@@ -94,6 +94,7 @@ std::optional<QString> ScriptedUi::inputBox(const QString& prompt, const QString
 }
 
 platform::FileDialogResult ScriptedUi::openFile(const platform::FileDialogRequest& r) {
+    lastFileRequest_ = r;
     const Step* s = next(Kind::OpenFile, r.title, r.title, 0);
     platform::FileDialogResult res;
     if (s) res.files = s->files;
@@ -102,6 +103,7 @@ platform::FileDialogResult ScriptedUi::openFile(const platform::FileDialogReques
 }
 
 platform::FileDialogResult ScriptedUi::saveFile(const platform::FileDialogRequest& r) {
+    lastFileRequest_ = r;
     const Step* s = next(Kind::SaveFile, r.title, r.title, 0);
     platform::FileDialogResult res;
     if (s) res.files = s->files;

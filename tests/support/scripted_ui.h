@@ -58,6 +58,8 @@ public:
     qsizetype pending() const { return steps_.size(); }
     // Forgets what is left of the script without failing.
     void Clear() { steps_.clear(); }
+    // What the last open or save dialog was asked with.
+    const platform::FileDialogRequest& lastFileRequest() const { return lastFileRequest_; }
 
     int messageBox(const QString& text, int buttons, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
@@ -74,6 +76,7 @@ private:
     QList<Step> steps_;
     QList<Shown> shown_;
     Step current_;
+    platform::FileDialogRequest lastFileRequest_;
 };
 
 // Installs a ScriptedUi for the scope and puts the previous Ui back afterwards.

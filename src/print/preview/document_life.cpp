@@ -335,7 +335,7 @@ void PrintPreviewDocument::StorePageImage(const QString& key, PrintPreviewSurfac
     if (!mPages) throw AppError(Err::ObjectNotSet, QStringLiteral("Хранилище страниц не создано"));
     DeletePageImage(key);
     auto snapshot = std::make_unique<tavPrintScreen>();
-    const QImage& image = pageSurface_.Image();
+    const QImage image = pageSurface_.Snapshot();
     const auto px = [](double twips, double dpi) { return static_cast<qint32>(std::lround(twips * dpi / 1440)); };
     snapshot->Save(image, px(pageSurface_.WidthTwips(), pageSurface_.DpiX()),
                    px(pageSurface_.HeightTwips(), pageSurface_.DpiY()));

@@ -2,10 +2,12 @@
 // wrap and page breaks, paragraphs, text boxes, text lines, fitting a text to a width, and the
 // page header and footer.
 //
-// A line is broken where the Part's character-by-character walk breaks it: at the first character
-// whose line no longer fits, after the last blank met since the line began. The walk measures
-// only the line being filled, and finds that character by doubling and halving instead of one
-// character at a time, so a long paragraph costs a few measurements of a line per line.
+// A line is broken where a character-by-character walk breaks it: at the first character whose
+// line no longer fits, after the last blank met since the line began. Only the line being filled
+// is measured. Where a blank ends the line it is found word by word: the line before the blank is
+// measured once and written from that same shaping (DrawingSurface::LineWidth), the next word is
+// measured alone; a line without such a blank is walked by doubling and halving. So a long
+// paragraph shapes each line about once.
 
 #include <QHash>
 #include <QScopeGuard>
@@ -139,47 +141,127 @@ void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right
     qsizetype s = 0;     // the line's first character
     qsizetype from = 0;  // the first character not yet tested
     bool first = true;   // the paragraph's first line is being filled
-    const auto overflows = [&](qsizetype i) { return TextWidth(Text.mid(s, i - s + 1)) >= w; };
+    // The line of the characters a..e-1, measured.
+    const auto width = [&](qsizetype a, qsizetype e) { return TextWidth(Text.mid(a, e - a)); };
+    const auto overflows = [&](qsizetype i) { return width(s, i + 1) >= w; };
     // The characters' own advances summed: where a line would overflow by them is a guess,
     // which measuring the line itself then settles.
     const QList<double> sums = AdvanceSums(Text);
-    while (from < n) {
-        // The first character i from `from` on whose line s..i is at least w wide.
+    const auto guess = [&] {
         const double reach = sums[s] + w;
-        qsizetype g = std::lower_bound(sums.begin() + from + 1, sums.end(), reach) - sums.begin() - 1;
-        g = std::clamp<qsizetype>(g, from, n - 1);
-        qsizetype lo = from, hi = g;
-        if (!overflows(g)) {
-            // Further on: doubling the step until the line overflows, or the run ends.
-            lo = g + 1;
-            hi = g + 1;
-            for (qsizetype step = 1; hi < n && !overflows(hi); step *= 2) {
-                lo = hi + 1;
-                hi = std::min(n, hi + step);
+        const qsizetype g = std::lower_bound(sums.begin() + from + 1, sums.end(), reach) - sums.begin() - 1;
+        return std::clamp<qsizetype>(g, from, n - 1);
+    };
+    // The first break character at k or after it (n when none), and the last one in lo..k (-1).
+    const auto nextBreak = [&](qsizetype k) {
+        while (k < n && !BreakAfter(Text[k])) ++k;
+        return k;
+    };
+    const auto prevBreak = [&](qsizetype k, qsizetype lo) -> qsizetype {
+        while (k >= lo && !BreakAfter(Text[k])) --k;
+        return k >= lo ? k : -1;
+    };
+
+    // Word by word: the line ends after the break character p when the line before p fits and
+    // the line through the word after p does not; the walk's overflowing character then lies
+    // in that word. The first is measured. The second is the first's width with the blank and
+    // the word measured alone (kept per word), and measured whole only when that comes within
+    // a blank's width of the line's: what a font kerns across a blank is less than a blank.
+    const float blank = TextWidth(QStringLiteral(" "));
+    QHash<QString, float> tails;
+    enum class Found { Line, Rest, Walk };
+    qsizetype p = 0, q = 0;
+    const auto byWords = [&] {
+        p = prevBreak(guess(), from);
+        if (p < 0) p = nextBreak(from);
+        if (p >= n) return Found::Walk;
+        for (int tries = 0; tries < 8; ++tries) {
+            float fitted = -1;  // the line before p: the line written when it ends at p
+            if (p > from) {
+                fitted = static_cast<float>(mTarget->LineWidth(Text.mid(s, p - s)));
+                if (fitted >= w) {
+                    p = prevBreak(p - 1, from);
+                    if (p < 0) return Found::Walk;
+                    continue;
+                }
             }
-            if (hi >= n) {
-                if (lo >= n || !overflows(n - 1)) break;
-                hi = n - 1;
+            q = nextBreak(p + 1);
+            bool over;
+            if (fitted >= 0 && q < n) {
+                const QString tail = Text.mid(p, q - p);
+                auto it = tails.constFind(tail);
+                if (it == tails.constEnd()) it = tails.insert(tail, TextWidth(tail));
+                const float sum = fitted + *it;
+                over = sum >= w + blank || (sum >= w - blank && width(s, q) >= w);
+            } else {
+                over = width(s, q) >= w;
             }
-        } else if (g > from && overflows(g - 1)) {
-            hi = g - 1;  // the guess went too far
+            if (over) return Found::Line;
+            if (q >= n) return Found::Rest;
+            p = q;
+        }
+        return Found::Walk;
+    };
+    // After a line found word by word, the walk's overflowing character is known to lie in
+    // pendingLo..pendingHi of the line that began at pendingS; the next line needs it only when
+    // it is walked character by character.
+    qsizetype pendingS = -1, pendingLo = 0, pendingHi = 0;
+    float pendingW = 0;
+
+    while (from < n) {
+        qsizetype b = 0;
+        const Found found = byWords();
+        if (found == Found::Rest) break;
+        qsizetype i = 0;
+        if (found == Found::Line) {
+            b = p - s + 1;
+            pendingS = s;
+            pendingLo = p;
+            pendingHi = q - 1;
+            pendingW = w;
         } else {
-            lo = g;
-        }
-        while (lo < hi) {
-            const qsizetype mid = lo + (hi - lo) / 2;
-            if (overflows(mid)) hi = mid;
-            else lo = mid + 1;
-        }
-        const qsizetype i = lo;
-        // The line ends after the last blank met since it began, or before the character that
-        // overflowed.
-        qsizetype b = i - s;
-        for (qsizetype j = i; j >= from; --j) {
-            if (BreakAfter(Text[j])) {
-                b = j - s + 1;
-                break;
+            if (pendingS >= 0) {
+                qsizetype lo = pendingLo, hi = pendingHi;
+                while (lo < hi) {
+                    const qsizetype mid = lo + (hi - lo) / 2;
+                    if (width(pendingS, mid + 1) >= pendingW) hi = mid;
+                    else lo = mid + 1;
+                }
+                from = std::max(from, lo + 1);
+                pendingS = -1;
+                if (from >= n) break;
             }
+            // The first character i from `from` on whose line s..i is at least w wide.
+            const qsizetype g = guess();
+            qsizetype lo = from, hi = g;
+            if (!overflows(g)) {
+                // Further on: doubling the step until the line overflows, or the run ends.
+                lo = g + 1;
+                hi = g + 1;
+                for (qsizetype step = 1; hi < n && !overflows(hi); step *= 2) {
+                    lo = hi + 1;
+                    hi = std::min(n, hi + step);
+                }
+                if (hi >= n) {
+                    if (lo >= n || !overflows(n - 1)) break;
+                    hi = n - 1;
+                }
+            } else if (g > from && overflows(g - 1)) {
+                hi = g - 1;  // the guess went too far
+            } else {
+                lo = g;
+            }
+            while (lo < hi) {
+                const qsizetype mid = lo + (hi - lo) / 2;
+                if (overflows(mid)) hi = mid;
+                else lo = mid + 1;
+            }
+            i = lo;
+            // The line ends after the last blank met since it began, or before the character that
+            // overflowed.
+            b = i - s;
+            const qsizetype j = prevBreak(i, from);
+            if (j >= 0) b = j - s + 1;
         }
         QString line = Text.mid(s, b);
         if (aligned) {
@@ -201,7 +283,7 @@ void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right
             w = (Right - (aligned ? Left : mMarginLeft)) - mIndentLeft;
         }
         s += b;
-        from = i + 1;
+        from = found == Found::Line ? s : i + 1;
         first = false;
     }
 
@@ -252,7 +334,7 @@ QString PrintPreviewDocument::WordAt(const QString& Text, qsizetype start) {
 QString PrintPreviewDocument::FitText(const QString& Text, float MaxWidth, const QString& Ending) {
     if (TextWidth(Text) < MaxWidth) return Text.isEmpty() ? QStringLiteral(" ") : Text;
     if (Ending.isEmpty()) {
-        // Word wrap. The Part measures everything gathered so far, whose width is that of its
+        // Word wrap. The wrap is defined on everything gathered so far, whose width is that of its
         // widest line: the lines already closed are remembered by their widest, and only the
         // line being filled is measured.
         QString result, current;

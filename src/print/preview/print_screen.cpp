@@ -17,7 +17,9 @@ void tavPrintScreen::Save(const QImage& surface, qint32 width, qint32 height) {
     Height = height;
     if (width <= 0 || height <= 0) return;
     QImage copy;
-    if (width <= surface.width() && height <= surface.height()) {
+    if (width == surface.width() && height == surface.height()) {
+        copy = surface;  // shared until either is drawn on
+    } else if (width <= surface.width() && height <= surface.height()) {
         copy = surface.copy(0, 0, width, height);
     } else {
         copy = QImage(width, height, QImage::Format_ARGB32_Premultiplied);

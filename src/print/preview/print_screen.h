@@ -18,7 +18,8 @@ public:
     qint32 Height = 0;
 
     // Copies the area (0, 0)–(width, height) of the surface; a part outside the surface comes
-    // out white.
+    // out white. The whole surface is kept by sharing its pixels (copied when either is drawn
+    // on again), so no painter may be active on it.
     void Save(const QImage& surface, qint32 width, qint32 height);
     // Paints the kept picture onto the surface at (0, 0), Width × Height pixels, replacing what
     // was there.

@@ -66,6 +66,22 @@ double DrawingSurface::TextWidth(const QString& text) const {
     return widest / ToDotsX(1);
 }
 
+double DrawingSurface::LineWidth(const QString& text) {
+    if (!OneLine(text)) return TextWidth(text);
+    if (!shaped_.layout || shaped_.text != text || shaped_.font != Font) {
+        auto layout = std::make_unique<QTextLayout>(text, Font, const_cast<QPaintDevice*>(MetricsDevice()));
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);  // the glyphs stay for drawing
+        layout->beginLayout();
+        layout->createLine().setLineWidth(1e9);
+        layout->endLayout();
+        shaped_ = ShapedLine{text, Font, std::move(layout)};
+    }
+    return shaped_.layout->lineAt(0).horizontalAdvance() / ToDotsX(1);
+}
+
 double DrawingSurface::TextHeight(const QString& text) const {
     const qsizetype lines = OneLine(text) ? 1 : Lines(text).size();
     return Metrics().height() * static_cast<double>(lines) / ToDotsY(1);
@@ -131,7 +147,16 @@ void DrawingSurface::Print(const QString& text, bool lineEnd) {
             p->setFont(Font);
             if (!FontTransparent) p->fillRect(QRectF(at, QSizeF(width, fm.height())), Qt::white);
             p->setPen(ToColor(ForeColor));
-            p->drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+            const QPaintDevice* device = p->device();
+            const QPaintDevice* measured = MetricsDevice();
+            if (shaped_.layout && shaped_.text == text && shaped_.font == Font &&
+                device->logicalDpiX() == measured->logicalDpiX() && device->logicalDpiY() == measured->logicalDpiY()) {
+                // The line just measured: its shaping is the one drawText would make.
+                const QTextLine line = shaped_.layout->lineAt(0);
+                shaped_.layout->draw(p, QPointF(at.x(), at.y() + fm.ascent() - line.ascent()));
+            } else {
+                p->drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+            }
             DonePainting();
         }
     }
@@ -153,9 +178,11 @@ void DrawingSurface::Line(double x1, double y1, double x2, double y2) {
 }
 
 void DrawingSurface::FillRect(double x, double y, double width, double height, qint32 colour) {
+    const QRectF dots(ToDotsX(x), ToDotsY(y), ToDotsX(width), ToDotsY(height));
+    Covering(dots);
     QPainter* p = Painter();
     if (!p) return;
-    p->fillRect(QRectF(ToDotsX(x), ToDotsY(y), ToDotsX(width), ToDotsY(height)), ToColor(colour));
+    p->fillRect(dots, ToColor(colour));
     DonePainting();
 }
 
@@ -182,7 +209,8 @@ void PageImageSurface::Resize(double widthTwips, double heightTwips) {
                                          .arg(kMaxSide));
     painter_.reset();
     const int wi = std::max(1, static_cast<int>(w)), hi = std::max(1, static_cast<int>(h));
-    if (image_.width() != wi || image_.height() != hi) {
+    // A kept snapshot may share the pixels: a fresh image then, rather than a copy to be covered.
+    if (image_.width() != wi || image_.height() != hi || !image_.isDetached()) {
         QImage fresh(wi, hi, QImage::Format_RGB32);
         if (fresh.isNull())
             throw AppError(kOutOfMemory, QStringLiteral("Недостаточно памяти для страницы %1 × %2 точек").arg(wi).arg(hi));
@@ -197,12 +225,44 @@ void PageImageSurface::Resize(double widthTwips, double heightTwips) {
 void PageImageSurface::Cls() {
     DrawingSurface::Cls();
     painter_.reset();
+    if (image_.isNull()) return;
+    if (!image_.isDetached()) {
+        // A kept snapshot shares the pixels: a fresh image costs less than copying them first.
+        QImage fresh(image_.size(), image_.format());
+        if (!fresh.isNull()) {
+            fresh.setDotsPerMeterX(image_.dotsPerMeterX());
+            fresh.setDotsPerMeterY(image_.dotsPerMeterY());
+            image_ = std::move(fresh);
+        }
+    }
+    whitePending_ = true;
+}
+
+void PageImageSurface::Whiten() const {
+    if (!whitePending_) return;
+    whitePending_ = false;
     if (!image_.isNull()) image_.fill(Qt::white);
+}
+
+void PageImageSurface::Covering(const QRectF& dots) {
+    // A non-antialiased fill paints the pixels its rounded edges hold: 0.4 pixel short of the
+    // page's edge still covers it (half a pixel does, at the limit).
+    if (whitePending_ && dots.left() <= 0 && dots.top() <= 0 && dots.right() >= image_.width() - 0.4 &&
+        dots.bottom() >= image_.height() - 0.4)
+        whitePending_ = false;
+}
+
+QImage PageImageSurface::Snapshot() {
+    Whiten();
+    if (holds_ > 0) return image_.copy();
+    painter_.reset();
+    return image_;
 }
 
 QPainter* PageImageSurface::Painter() {
     if (image_.isNull()) return nullptr;
     if (painter_ && painter_->isActive()) return &*painter_;  // held
+    Whiten();
     painter_.emplace(&image_);
     return &*painter_;
 }

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QSizeF>
 #include <QString>
+#include <QTextLayout>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ public:
     // A text's width and line height in the current font, ScaleMode units.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
+    // TextWidth of a line about to be written: it keeps the line shaped, and Print writes that
+    // text in that font from the same shaping instead of shaping it again.
+    double LineWidth(const QString& text);
 
     // Writes the text with the top of its cell at (CurrentX, CurrentY); with a line end the
     // position moves to the start of the next line (CurrentX 0), without one it moves right by
@@ -100,11 +104,20 @@ protected:
     virtual QPainter* Painter() = 0;
     virtual void DonePainting() {}
     virtual const QPaintDevice* MetricsDevice() const = 0;
+    // An opaque fill of the rectangle (device pixels) is about to be painted.
+    virtual void Covering(const QRectF& dots) { (void)dots; }
 
     int holds_ = 0;  // Hold calls not yet released
 
 private:
     qint32 scaleMode_ = 1;
+    // The line LineWidth measured last.
+    struct ShapedLine {
+        QString text;
+        QFont font;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    ShapedLine shaped_;
 };
 
 // The preview page: an image of widthTwips × heightTwips at the given resolution.
@@ -115,8 +128,17 @@ public:
     // covers them); a side above 20 000 pixels is refused with an error and the surface keeps
     // its image.
     void Resize(double widthTwips, double heightTwips);
-    QImage& Image() { return image_; }
-    const QImage& Image() const { return image_; }
+    QImage& Image() {
+        Whiten();
+        return image_;
+    }
+    const QImage& Image() const {
+        Whiten();
+        return image_;
+    }
+    // The page as it stands, for keeping: it shares the pixels until either side is drawn on
+    // again (a page being drawn on by a held painter is copied).
+    QImage Snapshot();
 
     double DpiX() const override { return dpi_; }
     double DpiY() const override { return dpi_; }
@@ -130,12 +152,17 @@ protected:
     QPainter* Painter() override;
     void DonePainting() override;
     const QPaintDevice* MetricsDevice() const override;
+    void Covering(const QRectF& dots) override;
 
 private:
+    // Cls whitens the page when it is next drawn on or read, unless the first thing drawn is a
+    // fill covering every pixel (the page's background), which makes whitening it first waste.
+    void Whiten() const;
+    mutable bool whitePending_ = false;
     double dpi_;
     double widthTwips_ = 0;
     double heightTwips_ = 0;
-    QImage image_;
+    mutable QImage image_;
     QImage metrics_;  // a 1 × 1 image of the resolution, for measuring before the page exists
     std::optional<QPainter> painter_;
 };

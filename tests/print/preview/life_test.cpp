@@ -356,6 +356,42 @@ TEST_F(PreviewLife, SnapshotsAreReplacedKeptAndFreed) {
     EXPECT_FALSE(doc->HasPage(QStringLiteral("0")));
 }
 
+// A kept page shares its pixels with the page picture until the next page is begun; the next
+// page is whitened, or covered by its background, to its last row and column.
+TEST_F(PreviewLife, KeptPagesAndTheNextPageStayApart) {
+    const auto edgesAre = [](const QImage& page, QRgb colour) {
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, 0) != colour || page.pixel(x, page.height() - 1) != colour) return false;
+        for (int y = 0; y < page.height(); ++y)
+            if (page.pixel(0, y) != colour || page.pixel(page.width() - 1, y) != colour) return false;
+        return true;
+    };
+    const QRgb green = qRgb(0, 200, 0);
+    for (const qint16 orientation : {1, 2}) {
+        SCOPED_TRACE(orientation);
+        doc->setOrientation(orientation);
+        doc->setPageBorder(0);
+        doc->setBackColorPage(0x00C800);
+        doc->StartDoc();
+        doc->Text(QStringLiteral("первая"));
+        doc->NewPage();
+        doc->EndDoc();
+        const QImage first = doc->StoredPage(QStringLiteral("0"))->Image();
+        const QImage second = doc->StoredPage(QStringLiteral("1"))->Image();
+        EXPECT_TRUE(edgesAre(first, green));
+        EXPECT_TRUE(edgesAre(second, green));
+        EXPECT_NE(first, second);  // the text stayed on the first page only
+    }
+    // Cleared while a snapshot shares it, a page surface reads white to its edges.
+    PrintPreviewSurfaces::PageImageSurface surface;
+    surface.Resize(11907, 16840);
+    surface.Image().fill(Qt::black);
+    const QImage kept = surface.Snapshot();
+    surface.Cls();
+    EXPECT_TRUE(edgesAre(surface.Image(), qRgb(255, 255, 255)));
+    EXPECT_TRUE(edgesAre(kept, qRgb(0, 0, 0)));
+}
+
 TEST(PreviewSnapshot, SaveAndLoadAPicture) {
     QImage surface(60, 40, QImage::Format_RGB32);
     surface.fill(Qt::red);
