@@ -31,6 +31,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
+#include "text_part_reading.h"
 
 namespace {
 
@@ -567,20 +568,7 @@ TEST_F(BoundaryPlan, PointTablesOfWrappersAndAreaHeaders) {
 
 // A point paired with an old point of another name takes two rows in the existing-and-new table.
 TEST_F(BoundaryPlan, PointTablesOfExistingAndNewCoordinates) {
-    auto ring = [](qint32 kind, const QString& name, const QStringList& points, double shift) {
-        auto p = std::make_shared<tavPolygon>();
-        p->TipPod = kind;
-        p->Name = name;
-        int k = 0;
-        for (const QString& full : points) {
-            const bool isNew = full.startsWith(u'н');
-            const double a = (k++) * 72 * M_PI / 180;
-            p->AddTochka(isNew ? full.mid(1) : full, 100 + shift + 10 * std::cos(a), 100 + 10 * std::sin(a), isNew);
-        }
-        p->KalkMaxMin(true);
-        Servis::project().collPolygons.Add(p, name);
-        return p;
-    };
+    const auto ring = text_part_test::Ring;
     const Pol P = ring(0, RS("50:12:0101010:10"), {RS("6"), RS("н7"), RS("н8")}, 0);
     const Pol O = ring(15, RS("С1"), {RS("1"), RS("2"), RS("3"), RS("4")}, 0.1);
     O->IsObozn2 = true;
