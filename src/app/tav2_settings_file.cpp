@@ -1,4 +1,5 @@
-// The File menu's XML check and the settings submenu's "Загрузить..." and "Сохранить...".
+// The File menu's XML check, the settings submenu's "Загрузить..." and "Сохранить...", and its
+// three template archive commands (view/settings/template_archive.h).
 //
 // The XML check validates the chosen files, and the XML files of the chosen archives, against
 // the registry's schemas and shows one report. The archives are unpacked into a working folder
@@ -29,6 +30,8 @@
 #include "settings/global/global_settings.h"
 #include "settings/setting_file.h"
 #include "settings/xsd_validation.h"
+#include "online/rosreestr.h"
+#include "view/settings/template_archive.h"
 
 namespace {
 
@@ -78,9 +81,11 @@ void TAV2::InstallSettingsFileCommands() {
     QAction* check = Menu(QStringLiteral("mnuFileXMLisValid"));
     check->setEnabled(true);
     connect(check, &QAction::triggered, this, &TAV2::mnuFileXMLisValid_Click);
-    for (int index : {2, 3}) {
+    for (int index : {2, 3, 10, 11, 12}) {
         QAction* item = Menu(QStringLiteral("mnuToolsServis(%1)").arg(index));
-        item->setEnabled(true);
+        const bool noServer = index == 12 && tavOffice::TemplatesArchiveUrl().isEmpty();
+        item->setEnabled(!noServer);
+        if (noServer) item->setToolTip(online::MissingAddressTip(QString::fromLatin1(tavOffice::kTemplatesUrlKey)));
         connect(item, &QAction::triggered, this, [this, index] { mnuToolsServis_Click(index); });
     }
 }
@@ -120,6 +125,10 @@ void TAV2::mnuFileXMLisValid_Click() {
 }
 
 void TAV2::mnuToolsServis_Click(int Index) {
+    if (Index >= 10 && Index <= 12) {
+        tavOffice::LoadTemplates(Index - 10, false, nullptr);
+        return;
+    }
     Servis::RunCommand([this, Index] {
         if (Index == 2) {
             UserControls dlg = settingsDialog();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -26,6 +28,10 @@
 #include "reports/office/office_layer.h"
 #include "support/scripted_ui.h"
 #include "support/viewer_spy.h"
+#include "controls/grid/grid_control.h"
+#include "reports/free_report.h"
+#include "settings/setting_file.h"
+#include "view/reports/frm_otchet_free.h"
 #include "view/reports/frm_soprovod.h"
 
 namespace {
@@ -106,7 +112,8 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
             "mnuPMrazdel(7) mnuKPrazdel(0) mnuKPrazdel(1) mnuKPrazdel(2) mnuKPrazdel(3) mnuKPrazdel(4) "
             "mnuKPrazdel(5) mnuKPrazdel(6) mnuTPtext mnuТPrazdel(0) mnuТPrazdel(1) mnuТPrazdel(2) mnuТPrazdel(3) "
             "mnuТPrazdel(4) mnuTPtextENK mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3) "
-            "mnuMPprotocol mnuShemaKPTtext mnuShemaParcels2 mnuOtchetVed mnuOtchetEtcOG(0) mnuOtchetEtcOG(1) mnuOtchetEtcOG(4)")
+            "mnuMPprotocol mnuShemaKPTtext mnuShemaParcels2 mnuOtchetVed mnuOtchetEtcOG(0) mnuOtchetEtcOG(1) mnuOtchetEtcOG(4) "
+            "mnuOtchetEtcOG(5)")
                                                         .split(u' ');
         EXPECT_EQ(a->isEnabled(), built.contains(row.Name())) << row.Name().toStdString();
         if (!a->isEnabled()) {
@@ -276,6 +283,41 @@ TEST_F(ReportMenusTest, TheCoverLetterWindow) {
     for (int r = 1; r <= 20; ++r) text += Servis::GetCellValue(book->sheet(1), r, 1).toString() + u'|';
     EXPECT_TRUE(text.contains(RS("Руководителю\nУправление Росреестра\nпо Московской области"))) << text.toStdString();
     EXPECT_TRUE(text.contains(RS("|1. Акт согласования, на 3л.|"))) << text.toStdString();
+}
+
+// "Ведомость произвольного формата..." shows the free report's window: the defaults of a first
+// start, a layout saved (a name with "|" refused), the report written, the settings kept on close.
+TEST_F(ReportMenusTest, TheFreeReportWindow) {
+    testing_support::ViewerSpy viewer;
+    ReportFormedParcel();
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(RS("Имя шаблона не может содержать символы | ¶ ¦"));
+    ScopedModalRunner run([&](QDialog& d) {
+        auto& f = dynamic_cast<frmOtchetFree&>(d);
+        EXPECT_EQ(f.windowTitle(), RS("Отчет в произвольной форме"));
+        EXPECT_EQ(f.tavFG->Clip2(), reports::DefaultFreeClip());
+        ASSERT_EQ(f.cboTemplates->count(), 2);
+        EXPECT_EQ(f.cboTemplates->itemText(0), RS("Номер-X-Y"));
+        EXPECT_EQ(f.cboTemplates->itemText(1), RS("Номер-Румб-Длина"));
+        EXPECT_TRUE(f.cmdTemplate->text().startsWith(RS("Выбрать на диске шаблон (*.ots) для отчета")));
+        f.txtSave->setText(RS("Мой|отчет"));
+        f.cmdSave->click();
+        EXPECT_EQ(f.cboTemplates->count(), 2);
+        f.txtSave->setText(RS("Мой"));
+        f.cmdSave->click();
+        EXPECT_EQ(f.cboTemplates->count(), 3);
+        f.cmdPrinat->click();
+        EXPECT_EQ(f.cmdPrinat->text(), RS("Сформировать"));
+        f.cmdClose->click();
+    });
+    w->Menu(RS("mnuOtchetEtcOG(5)"))->trigger();
+    EXPECT_EQ(run.shown, 1);
+    ASSERT_EQ(viewer.opened.size(), 1);
+    const auto book = office::readWorkbook(viewer.opened.first());
+    EXPECT_EQ(Servis::GetCellValue(book->sheet(1), 2, 1).toString(), RS("Номера характерных точек"));
+    EXPECT_EQ(Servis::GetCellValue(book->sheet(1), 3, 1).toString(), RS("т"));
+    const QString stored = tavXML::GetSettingXML(RS("OtchetFree"), RS("Templates"));
+    EXPECT_TRUE(stored.endsWith(RS("|Мой¶Номер точки\tНомера характерных точек¦Координата X\tX¦Координата Y\tY¶"))) << stored.toStdString();
 }
 
 // "Текстовая часть (полностью)" on a project of one formed parcel writes the workbook.

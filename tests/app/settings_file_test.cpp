@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTime>
 
@@ -177,4 +178,25 @@ TEST(SettingsFile, SaveAndLoadCopyTheFileAsItStands) {
 
     EXPECT_EQ(TAV2::SettingsFileProposedName(QDateTime(QDate(2024, 5, 31), QTime(14, 7, 9))),
               QStringLiteral("Настройки Вемора 24-05-31_14-07-09"));
+}
+
+// The template archive's items: a backup from the menu goes to the status panel; the server's
+// item waits for its address.
+TEST(SettingsFile, TheTemplateArchiveItems) {
+    testing_support::TempHome home;
+    WriteBytes(home.file(QStringLiteral("Templates/Text/MP.fods")), "MP");
+    TAV2 w;
+    QAction* server = w.Menu(QStringLiteral("mnuToolsServis(12)"));
+    EXPECT_FALSE(server->isEnabled());
+    EXPECT_TRUE(server->toolTip().endsWith(QStringLiteral("strTemplatesURL")));
+    ASSERT_TRUE(w.Menu(QStringLiteral("mnuToolsServis(11)"))->isEnabled());
+    QAction* backup = w.Menu(QStringLiteral("mnuToolsServis(10)"));
+    ASSERT_TRUE(backup->isEnabled());
+    testing_support::ScopedScriptedUi ui;
+    const QString archive = home.file(QStringLiteral("out/Шаблоны.zip"));
+    QDir().mkpath(home.file(QStringLiteral("out")));
+    ui->ExpectSaveFile(archive);
+    backup->trigger();
+    EXPECT_EQ(w.StatusPanel(QStringLiteral("status"))->text(), QStringLiteral("Шаблоны сохранены"));
+    EXPECT_TRUE(QFileInfo(archive).isFile());
 }

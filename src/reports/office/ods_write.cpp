@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "reports/office/odf_address.h"
+#include "reports/office/package.h"
 #include "reports/office/workbook.h"
 
 #ifndef VEMORA_VERSION_TEXT
@@ -473,7 +474,7 @@ QByteArray writeOds(const Workbook& book, bool asTemplate) {
     const QString mime = asTemplate ? QStringLiteral("application/vnd.oasis.opendocument.spreadsheet-template")
                                     : QStringLiteral("application/vnd.oasis.opendocument.spreadsheet");
     std::vector<Picture> files;
-    std::vector<std::pair<QString, QByteArray>> parts;
+    PackageParts parts;
     parts.emplace_back(QStringLiteral("mimetype"), mime.toLatin1());
     QByteArray content = contentXml(book, files);
     parts.emplace_back(QStringLiteral("META-INF/manifest.xml"), manifestXml(mime, files));
@@ -482,7 +483,10 @@ QByteArray writeOds(const Workbook& book, bool asTemplate) {
     parts.emplace_back(QStringLiteral("meta.xml"), metaXml(book));
     parts.emplace_back(QStringLiteral("settings.xml"), settingsXml(book));
     for (const auto& f : files) parts.emplace_back(f.path, f.data);
+    return packageBytes(parts);
+}
 
+QByteArray packageBytes(const PackageParts& parts) {
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);

@@ -24,6 +24,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "reports/office/fit.h"
+#include "reports/office/report_files.h"
 #include "reports/templates.h"
 
 using office::Area;
@@ -253,25 +254,13 @@ int OfficeSheetCount(const Workbook* book) { return need(const_cast<Workbook*>(b
 QString OfficeFinishWorkbook(std::unique_ptr<Workbook>& book, int index, const QString& name) {
     if (!book) return QString();
     OfficeGetSheet(book.get(), index, true, name);
-    const QString folder = reportsFolder();
-    if (!QDir().mkpath(folder))
-        throw AppError(75, QStringLiteral("Не удаётся создать папку ") + folder);
-    const QString project = Servis::project().strInitDir.isEmpty()
-                                ? QStringLiteral("Без имени")
-                                : cleanFilePart(QFileInfo(Servis::project().strInitDir).completeBaseName());
-    const QString kind = book->templateName.isEmpty() ? QStringLiteral("Книга") : cleanFilePart(book->templateName);
-    const QString stem = folder + u'/' + project + u' ' + kind + u' ' +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    QString path = stem + QStringLiteral(".ods");
-    for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QStringLiteral(" (%1).ods").arg(n);
+    const QString path = tavOffice::NewReportPath(
+        book->templateName.isEmpty() ? QStringLiteral("Книга") : book->templateName, QStringLiteral("ods"));
     QString reason;
     if (!office::saveOds(*book, path, reason))
         throw AppError(75, QStringLiteral("Не удаётся записать документ ") + path + QStringLiteral(": ") + reason);
     book.reset();
-    const QString done = QStringLiteral("Документ сохранён: ") + QDir::toNativeSeparators(path);
-    if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(done);
-    if (!platform::openInViewer(path))
-        platform::MsgBox(done + QStringLiteral("\nНе найдена программа для его просмотра."), platform::vbOKOnly);
+    tavOffice::ShowWrittenReport(path);
     return path;
 }
 
@@ -459,6 +448,27 @@ void SetCellLongText(Sheet* sheet, const QString& text, int& row, int column, in
 }  // namespace Servis
 
 namespace tavOffice {
+
+QString NewReportPath(const QString& kind, const QString& extension) {
+    const QString folder = reportsFolder();
+    if (!QDir().mkpath(folder))
+        throw AppError(75, QStringLiteral("Не удаётся создать папку ") + folder);
+    const QString project = Servis::project().strInitDir.isEmpty()
+                                ? QStringLiteral("Без имени")
+                                : cleanFilePart(QFileInfo(Servis::project().strInitDir).completeBaseName());
+    const QString stem = folder + u'/' + project + u' ' + cleanFilePart(kind) + u' ' +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString path = stem + u'.' + extension;
+    for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QStringLiteral(" (%1).").arg(n) + extension;
+    return path;
+}
+
+void ShowWrittenReport(const QString& path) {
+    const QString done = QStringLiteral("Документ сохранён: ") + QDir::toNativeSeparators(path);
+    if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(done);
+    if (!platform::openInViewer(path))
+        platform::MsgBox(done + QStringLiteral("\nНе найдена программа для его просмотра."), platform::vbOKOnly);
+}
 
 void CloseWorkbook(std::unique_ptr<Workbook>& book) { book.reset(); }
 

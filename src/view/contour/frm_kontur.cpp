@@ -68,8 +68,6 @@ const char* const kSelectionLocks[] = {
 
 // The buttons whose dialogs are not in this build (the sub-dialogs' buttons follow their opener
 // slots: InstallSubDialogs).
-const char* const kUnavailableButtons[] = {"cmdPZtoWord"};
-
 // The fields a click enables whatever the number of contours.
 const char* const kClickFields[] = {"txtSKPkontur", "txtAreaUchDoc", "txtAreaInGKN", "txtR", "txtAreaUchDocCh",
                                     "txtAreaProtokol", "txtAreaPM", "txtAccountNumberCh", "txtConditionalNumber"};
@@ -90,7 +88,6 @@ frmKontur::frmKontur(QWidget* parent) : QDialog(parent) {
     for (const char* name : {"txtAreaProtokol", "lblAreaUchDocProtokol1", "lblAreaUchDocProtokol2", "cboKvartalProtokol",
                              "lblKvartalProtokol", "cmdRosreestr(2)"})
         if (QWidget* w = Control(QString::fromLatin1(name))) w->setVisible(false);
-    for (const char* name : kUnavailableButtons) SetUnavailable(Control(QString::fromLatin1(name)));
 
     connect(chkObozn2, &QCheckBox::clicked, this, [this] { chkObozn2_Click(); });
     connect(Ctl<QCheckBox>(QStringLiteral("chkIsUtilization")), &QCheckBox::clicked, this, [this] { chkIsUtilization_Click(); });

@@ -41,6 +41,7 @@
 #include "model/model_support.h"
 #include "model/oks_blocks.h"
 #include "model/record_lists.h"
+#include "reports/office/text_document.h"
 #include "view/contour/frm_kontur.h"
 #include "view/coordinates/coord_system_combo.h"
 #include "view/coordinates/frm_coord_systems.h"
@@ -530,6 +531,11 @@ void ObjectPages::Connect() {
     connect(f.Ctl<QPushButton>(QStringLiteral("cmdMM")), &QPushButton::clicked, this, [this] { cmdFlats_Click(true); });
     connect(f.Ctl<QPushButton>(QStringLiteral("cmdDocumentsTP")), &QPushButton::clicked, this, [this] { f.cmdDocumentsTP_Click(); });
     connect(f.Ctl<QPushButton>(QStringLiteral("cmdPZ")), &QPushButton::clicked, this, [this] { cmdPZ_Click(); });
+    connect(f.Ctl<QPushButton>(QStringLiteral("cmdPZtoWord")), &QPushButton::clicked, this, [this] {
+        auto document = tavOffice::OfficeOpenDocument();
+        tavOffice::AddDocumentTable(document, QStringLiteral("Заключение кадастрового инженера"),
+                                    txtConclusionTP->toPlainText(), false);
+    });
     connect(f.Ctl<QPushButton>(QStringLiteral("cmdEditCoordSystem")), &QPushButton::clicked, this,
             [this] { cmdEditCoordSystem_Click(); });
 }

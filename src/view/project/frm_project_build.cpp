@@ -19,11 +19,11 @@
 
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
+#include "model/map_plan_area.h"
+#include "reports/office/text_document.h"
 #include "view/project/frm_project.h"
 
 namespace {
-
-const QString kUnavailable = QStringLiteral("Недоступно в этой версии");
 
 // An editable combo box that tells when its list opens (the DropDown of the undo protocol).
 class ProjectDropCombo : public QComboBox {
@@ -557,11 +557,23 @@ void frmProject::ConnectHandlers() {
     for (QPushButton* b : {cmdDocumentsMP, cmdDocumentsTP, cmdDocumentsPM, cmdDocumentsKP})
         connect(b, &QPushButton::clicked, this, [this, b] { cmdDocuments_Click(b); });
 
-    // Buttons whose windows this version does not have.
-    for (QPushButton* b : {cmdPZtoWord, cmdZakluchPMtoWord}) {
-        b->setEnabled(false);
-        b->setToolTip(kUnavailable);
-    }
+    // The texts to the word processor: each a text document of title and text.
+    connect(cmdPZtoWord, &QPushButton::clicked, this, [this] {
+        auto document = tavOffice::OfficeOpenDocument();
+        if (IsTypeKKR())
+            tavOffice::AddDocumentTable(document, QStringLiteral("7. Пояснения к разделам карты-плана территории"),
+                                        VedKKR::PZText(strPZKKRServis), true);
+        else
+            tavOffice::AddDocumentTable(document,
+                                        IsTypePM() ? QStringLiteral("Пояснительная записка")
+                                                   : QStringLiteral("Заключение кадастрового инженера"),
+                                        txtPZ->toPlainText(), false);
+    });
+    connect(cmdZakluchPMtoWord, &QPushButton::clicked, this, [this] {
+        auto document = tavOffice::OfficeOpenDocument();
+        tavOffice::AddDocumentTable(document, QStringLiteral("Заключение кадастрового инженера"),
+                                    txtZakluchPM->toPlainText(), false);
+    });
     // Texts, templates, area, premises, small commands and the catalogue.
     BuildTextsControls();
     ConnectTextsHandlers();

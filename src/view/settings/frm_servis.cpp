@@ -35,9 +35,13 @@
 #include "controls/tav_text.h"
 #include "controls/user_controls.h"
 #include "model/pribor.h"
+#include "online/rosreestr.h"
 #include "platform/ui.h"
+#include "reports/office/office_layer.h"
+#include "reports/templates.h"
 #include "view/reflists/frm_grid.h"
 #include "view/settings/servis_table.h"
+#include "view/settings/template_archive.h"
 
 using servis_detail::ControlRow;
 using servis_detail::Kind;
@@ -417,6 +421,34 @@ QString CadTemplate(int index, bool annotation) {
     }
 }
 
+// The spreadsheet template of an office template button (empty for the CAD ones).
+QString SheetTemplate(int index) {
+    const QString text = QStringLiteral("Templates/Text/");
+    switch (index) {
+    case 0: return QStringLiteral("Ved");
+    case 1: return text + QStringLiteral("Agreement");
+    case 2: return QStringLiteral("VedOG");
+    case 5: return QStringLiteral("Uchetka");
+    case 7: return text + QStringLiteral("MP");
+    case 11: return QStringLiteral("PM");
+    case 16: return text + QStringLiteral("TP");
+    case 18: return QStringLiteral("KP");
+    case 19: return QStringLiteral("Label");
+    case 20: return text + QStringLiteral("Declaration");
+    case 21: return text + QStringLiteral("IA");
+    case 22: return QStringLiteral("ShemaKPT");
+    case 24: return QStringLiteral("Protocol");
+    case 26: return text + QStringLiteral("Letter");
+    case 27: return text + QStringLiteral("KKR");
+    case 29: return text + QStringLiteral("OG");
+    case 30: return text + QStringLiteral("MessageErrors");
+    case 31: return text + QStringLiteral("Notice");
+    case 33: return text + QStringLiteral("NoticeAct");
+    case 34: return text + QStringLiteral("KKR_NO");
+    default: return {};
+    }
+}
+
 }  // namespace
 
 void frmServis::Ved_Click(int index) {
@@ -424,6 +456,13 @@ void frmServis::Ved_Click(int index) {
                                         "подготавливаемых программой.\r\nВсё равно продолжить?"),
                          platform::vbYesNo | platform::vbQuestion, QStringLiteral("Внимание!")) != platform::vbYes)
         return;
+    const QString sheetTemplate = SheetTemplate(index);
+    if (!sheetTemplate.isEmpty()) {
+        // The user's copy in the viewer; the office layer tells its own failure.
+        office::Sheet* sheet = nullptr;
+        Servis::OfficeOpenWorkbook(sheet, 1, sheetTemplate, 1);
+        return;
+    }
     const auto* annotation = findChild<QCheckBox*>(QStringLiteral("chkTemplatesAnnotation"));
     try {
         cad::OpenTemplateForEditing(CadTemplate(index, annotation && annotation->isChecked()));
@@ -444,8 +483,8 @@ QWidget* frmServis::buildTemplates() {
     annotation->setObjectName(QStringLiteral("chkTemplatesAnnotation"));
     annotation->setToolTip(QStringLiteral("При установке опции для редактирования будут открываться аннотативные шаблоны"));
     l->addWidget(annotation);
-    // The template buttons: the CAD ones open the user's copy of a drawing template; the office
-    // ones wait for the office layer and stay in place, disabled.
+    // The template buttons open the user's copy of a drawing or spreadsheet template; a button
+    // whose spreadsheet template is not there stays disabled.
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("SSTab1"));
     const char* const tabNames[] = {"Межевой план   ", "Тех. план   ", "Проект меж-ния   ", "Карта (План)   ", "ККР",
@@ -481,9 +520,11 @@ QWidget* frmServis::buildTemplates() {
     for (const Ved& v : veds) {
         auto* b = new QPushButton(Q(v.caption));
         b->setObjectName(QStringLiteral("Ved(%1)").arg(v.index));
-        const bool cad = !CadTemplate(v.index, false).isEmpty();
-        Servis::EnableForOpener(b, cad);
-        if (cad) connect(b, &QPushButton::clicked, this, [this, i = v.index] { Ved_Click(i); });
+        const QString sheetTemplate = SheetTemplate(v.index);
+        const bool usable = !CadTemplate(v.index, false).isEmpty() || !reports::TemplatePath(sheetTemplate).isEmpty();
+        b->setEnabled(usable);
+        if (!usable) b->setToolTip(QStringLiteral("Нет шаблона ") + sheetTemplate);
+        connect(b, &QPushButton::clicked, this, [this, i = v.index] { Ved_Click(i); });
         tabLayouts[v.tab]->addWidget(b);
     }
     for (QVBoxLayout* pl : tabLayouts) pl->addStretch(1);
@@ -494,7 +535,11 @@ QWidget* frmServis::buildTemplates() {
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(Q(templates[i]));
         b->setObjectName(QStringLiteral("cmdTemplate(%1)").arg(i));
-        Servis::EnableForOpener(b, false);
+        if (i == 2 && tavOffice::TemplatesArchiveUrl().isEmpty()) {
+            b->setEnabled(false);
+            b->setToolTip(online::MissingAddressTip(QString::fromLatin1(tavOffice::kTemplatesUrlKey)));
+        }
+        connect(b, &QPushButton::clicked, this, [b, i] { tavOffice::LoadTemplates(i, true, b); });
         line->addWidget(b);
     }
     l->addLayout(line);

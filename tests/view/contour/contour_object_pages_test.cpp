@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,9 @@
 #include "model/document.h"
 #include "model/polygon.h"
 #include "view/reflists/setting_lists.h"
+#include "common/zip.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 #include "view/contour/frm_kontur.h"
 #include "view/contour/frm_kontur_object.h"
 #include "view/reflists/frm_grid.h"
@@ -260,6 +263,29 @@ TEST(ObjectPages, OneBuildingIsFilledAndWrittenBack) {
     EXPECT_EQ(c->Underground_Floors, QStringLiteral("1"));
     EXPECT_EQ(c->Construction_Name, QStringLiteral("Склад"));
     EXPECT_EQ(c->ChKN, QStringLiteral("50:20:0010101:100"));
+}
+
+// The block page's conclusion goes to a text document under its title.
+TEST(ObjectPages, TheConclusionGoesToATextDocument) {
+    testing_support::TempHome home;
+    testing_support::ViewerSpy viewer;
+    ObjectPagesMainWindow main;
+    ObjectPagesProject(1, 0, 1);
+    auto c = ObjectPagesContour(QStringLiteral("ОКС1"), 35);
+    frmKontur w;
+    ObjectPagesOpen(w, {c});
+    w.Ctl<QPlainTextEdit>(QStringLiteral("txtConclusionTP"))->setPlainText(QStringLiteral("Отклонение DELTA"));
+    auto* button = w.Ctl<QPushButton>(QStringLiteral("cmdPZtoWord"));
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_TRUE(viewer.opened.first().endsWith(QStringLiteral(".odt")));
+    EXPECT_TRUE(viewer.opened.first().contains(QString::fromUtf8("Заключение кадастрового инженера")));
+    QString folder = home.file(QStringLiteral("odt"));
+    QDir().mkpath(folder);
+    ASSERT_EQ(tavZIP::UnZip(viewer.opened.first(), folder), QString());
+    EXPECT_TRUE(QString::fromUtf8(testing_support::ReadBytes(folder + QStringLiteral("/content.xml")))
+                    .contains(QString::fromUtf8("Отклонение ∆")));
 }
 
 // Enter in the last cell of a list grid leaves a blank row open for the next entry; OK stores the

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "common/project_state.h"
 #include "common/settings_globals.h"
 #include "common/validators.h"
+#include "common/zip.h"
 #include "controls/grid/grid_control.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
@@ -24,6 +27,7 @@
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 #include "view/reflists/frm_grid.h"
 #include "view/reflists/setting_lists.h"
 
@@ -258,4 +262,45 @@ TEST(ProjectTexts, CoordinateSystemsListAsEditedAndRememberedDefaults) {
         });
     EXPECT_EQ(tavXML::GetSettingXML(S("Project"), S("dateGeodesicBase")), S("05.03.2024"));
     EXPECT_EQ(tavXML::GetSettingXML(S("Project"), S("strNameDogovor")), S("Контракт"));
+}
+
+// Each "to the word processor" button writes a text document of its title and its text.
+TEST(ProjectTexts, TheTextButtonsWriteTextDocuments) {
+    testing_support::TempHome home;
+    testing_support::ViewerSpy viewer;
+    const auto content = [&](const QString& odt) {
+        QString folder = home.file(S("unpacked/") + QFileInfo(odt).completeBaseName());
+        QDir().mkpath(folder);
+        EXPECT_EQ(tavZIP::UnZip(odt, folder), QString());
+        return QString::fromUtf8(testing_support::ReadBytes(folder + S("/content.xml")));
+    };
+    const struct {
+        quint8 type;
+        const char* button;
+        const char* title;
+    } cases[] = {
+        {0, "cmdPZtoWord", "Заключение кадастрового инженера"},
+        {2, "cmdPZtoWord", "Пояснительная записка"},
+        {4, "cmdPZtoWord", "7. Пояснения к разделам карты-плана территории"},
+        {2, "cmdZakluchPMtoWord", "Заключение кадастрового инженера"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        viewer.opened.clear();
+        TextsPr().bytProjectType = c.type;
+        frmProject::bytPZMem() = 0;
+        OpenProjectDialog([&](frmProject& f) {
+            f.txtPZ->setPlainText(S("Текст SQR"));
+            f.txtZakluchPM->setPlainText(S("Заключение по проекту"));
+            f.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+            f.cmdClose_Click();
+        });
+        ASSERT_EQ(viewer.opened.size(), 1);
+        EXPECT_TRUE(QFileInfo(viewer.opened.first()).fileName().contains(S(c.title)));
+        const QString xml = content(viewer.opened.first());
+        EXPECT_TRUE(xml.contains(S(c.title)));
+        if (c.type == 4) EXPECT_TRUE(xml.contains(S("1. Пояснительная записка:"))) << xml.toStdString();
+        else if (QLatin1String(c.button) == QLatin1String("cmdZakluchPMtoWord")) EXPECT_TRUE(xml.contains(S("Заключение по проекту")));
+        else EXPECT_TRUE(xml.contains(S("Текст √")));
+    }
 }

@@ -281,22 +281,28 @@ TEST(SettingsDialogPages, CaptionsAndTooltips) {
         EXPECT_EQ(d.Control<QLineEdit>(S("txtHeightSetka"))->toolTip(), S("Высота текста для координатной сетки"));
         EXPECT_EQ(d.Control<QPushButton>(S("Ved(34)"))->text(), S("Текстовая часть\n(объекты без прав)"));
         EXPECT_EQ(d.Control<QPushButton>(S("Ved(35)"))->text(), S("Графическая  часть\n(объекты без прав)"));
-        // The CAD template buttons work; the office ones wait for the office layer and say so.
+        // The CAD template buttons work; an office one whose template is not in the (empty)
+        // program folder is disabled and names it; the server's archive waits for its address.
         const QList<int> cad{4, 6, 8, 9, 10, 12, 13, 14, 15, 17, 23, 25, 28, 32, 35};
         const QList<QPushButton*> buttons = d.findChildren<QPushButton*>();
-        qsizetype standIns = 0;
+        qsizetype office = 0;
         for (QPushButton* b : buttons) {
-            if (!b->objectName().startsWith(S("Ved(")) && !b->objectName().startsWith(S("cmdTemplate("))) continue;
+            if (!b->objectName().startsWith(S("Ved("))) continue;
             const int index = b->objectName().mid(4).chopped(1).toInt();
-            if (b->objectName().startsWith(S("Ved(")) && cad.contains(index)) {
+            if (cad.contains(index)) {
                 EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
                 continue;
             }
-            ++standIns;
+            ++office;
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-            EXPECT_EQ(b->toolTip(), S("Недоступно в этой версии")) << b->objectName().toStdString();
+            EXPECT_TRUE(b->toolTip().startsWith(S("Нет шаблона "))) << b->objectName().toStdString();
         }
-        EXPECT_EQ(standIns, 35 - 15 + 3);
+        EXPECT_EQ(office, 35 - 15);
+        EXPECT_EQ(d.Control<QPushButton>(S("Ved(7)"))->toolTip(), S("Нет шаблона Templates/Text/MP"));
+        EXPECT_TRUE(d.Control<QPushButton>(S("cmdTemplate(0)"))->isEnabled());
+        EXPECT_TRUE(d.Control<QPushButton>(S("cmdTemplate(1)"))->isEnabled());
+        EXPECT_FALSE(d.Control<QPushButton>(S("cmdTemplate(2)"))->isEnabled());
+        EXPECT_TRUE(d.Control<QPushButton>(S("cmdTemplate(2)"))->toolTip().endsWith(S("strTemplatesURL")));
         EXPECT_EQ(d.Control<QComboBox>(S("cboACad"))->itemText(0), S("DXF (AutoCAD и совместимые)"));
         d.cmdCancel->click();
     });
@@ -570,6 +576,31 @@ TEST(SettingsDialogTemplates, ACadTemplateButtonOpensTheUsersCopy) {
         QFile a(annotationCopy);
         ASSERT_TRUE(a.open(QIODevice::ReadOnly));
         EXPECT_TRUE(a.readAll().endsWith("Annotation"));
+        d.cmdCancel->click();
+    });
+}
+
+TEST(SettingsDialogTemplates, ASpreadsheetTemplateButtonOpensTheUsersCopy) {
+    testing_support::SplitHome split;
+    testing_support::ViewerSpy viewer;
+    const QString shipped = split.program() + S("/Templates/Text/MP.fods");
+    QDir().mkpath(QFileInfo(shipped).absolutePath());
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + S("/data/Templates/Text/MP.fods"), shipped));
+    const QString copy = split.user() + S("/Templates/Text/MP.ods");
+    ScopedScriptedUi ui;
+    const QString question = S("Всё равно продолжить?");
+    ui->ExpectMessage(question, platform::vbNo);
+    ui->ExpectMessage(question, platform::vbYes);
+    OpenServis([&](frmServis& d) {
+        EXPECT_FALSE(d.Control<QPushButton>(S("Ved(5)"))->isEnabled());
+        QPushButton* button = d.Control<QPushButton>(S("Ved(7)"));
+        ASSERT_TRUE(button->isEnabled());
+        button->click();  // "No": nothing copied or opened
+        EXPECT_TRUE(viewer.opened.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        button->click();
+        EXPECT_EQ(viewer.opened, QStringList{copy});
+        EXPECT_TRUE(QFileInfo(copy).isFile());
         d.cmdCancel->click();
     });
 }
