@@ -11,6 +11,10 @@
 //
 // The viewer: an A0 page shown at page width, one resize step after another, beside QPainter
 // drawing the same stored image scaled to the same size; the thumbnails of 50 pages.
+//
+// Tables: EndTable of 5,000 rows × 6 wrapped columns over about 120 pages, beside Paragraph laying
+// the same texts one after another (the table measures, fits and boxes every cell: at most 3×);
+// listing the papers of the system's printers, figures only.
 
 #include <benchmark/benchmark.h>
 
@@ -361,5 +365,75 @@ BENCHMARK(BM_Paragraph2000WordsPeerTextLayoutDrawn)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_FitTextWords)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWordsMeasuringAll)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetFrame40Signs)->Unit(benchmark::kMillisecond);
+
+
+// ---- tables ----
+
+// The texts of a table of 5,000 rows of 6 cells, each cell a few words (some wrap in its column).
+QList<QStringList> TableTexts() {
+    QList<QStringList> rows;
+    for (int r = 0; r < 5000; ++r) {
+        QStringList row{QStringLiteral("н%1").arg(r + 1)};
+        for (int c = 1; c < 6; ++c) row << Words(1 + (r + c) % 7);
+        rows << row;
+    }
+    return rows;
+}
+
+// EndTable of 5,000 rows × 6 columns with wrapping, about 120 pages kept, in the preview.
+void BM_EndTable5000Rows(benchmark::State& state) {
+    auto doc = TextDocument();
+    doc->setMarginLeft(2);
+    doc->setMarginRight(2);
+    const QList<QStringList> rows = TableTexts();
+    QString body;
+    for (const QStringList& row : rows) body += row.join(u'|') + u';';
+    const auto run = [&] {
+        StartText(*doc);
+        doc->setFontSize(8);
+        doc->setTableBorder(9);
+        doc->Table(QStringLiteral("<1.7|<3|<3|<3|<3|<3"), QStringLiteral("Номер|А|Б|В|Г|Д"), body);
+        doc->EndTable();
+        doc->EndDoc();
+    };
+    run();
+    if (!bench::Expect(state, doc->PageCount() >= 60, "the table did not fill its pages")) return;
+    for (auto _ : state) run();
+    state.counters["pages"] = doc->PageCount();
+}
+
+// The peer: Paragraph of the same texts laid one after another into the same document.
+void BM_EndTable5000RowsPeerParagraphs(benchmark::State& state) {
+    auto doc = TextDocument();
+    doc->setMarginLeft(2);
+    doc->setMarginRight(2);
+    const QList<QStringList> rows = TableTexts();
+    const auto run = [&] {
+        StartText(*doc);
+        doc->setFontSize(8);
+        for (const QStringList& row : rows)
+            for (const QString& cell : row) doc->Paragraph(cell);
+        doc->EndDoc();
+    };
+    run();
+    for (auto _ : state) run();
+    state.counters["pages"] = doc->PageCount();
+}
+
+// Listing the papers of the system's printers: "Файл PDF" and every installed queue (figures only).
+void BM_ListPrinterPapers(benchmark::State& state) {
+    auto printers = platform::MakeSystemPrinters();
+    qsizetype n = 0;
+    for (auto _ : state) {
+        n = 0;
+        for (const platform::PrinterInfo& p : printers->Installed()) n += printers->Papers(p.DeviceName).size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["papers"] = double(n);
+}
+
+BENCHMARK(BM_EndTable5000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EndTable5000RowsPeerParagraphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListPrinterPapers)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/error.h"
+#include "platform/printers.h"
 #include "platform/ui.h"
 
 namespace {
@@ -69,6 +70,36 @@ platform::FileDialogRequest UserControls::fileRequest(bool multiSelect, const QS
     r.multiSelect = multiSelect;
     r.defaultSuffix = defaultSuffix;
     return r;
+}
+
+void UserControls::ShowPageSetup(qintptr lngContainerHwnd) {
+    Q_UNUSED(lngContainerHwnd);
+    const auto& p = platform::printer();
+    platform::PageSetupChoice start;
+    start.DeviceName = p.DeviceName;
+    const QSize paper = platform::PaperSizeOfCode(p.PaperSize);
+    start.PaperMillimetres = paper.isEmpty() ? QSizeF(210, 297) : QSizeF(paper) / 10.0;
+    if (p.Orientation == 2) start.PaperMillimetres.transpose();
+    start.Orientation = p.Orientation;
+    if (!platform::printers().PageSetupDialog(start)) cancelled();
+}
+
+void UserControls::ShowPrinter(qintptr lngContainerHwnd) {
+    Q_UNUSED(lngContainerHwnd);
+    const auto& p = platform::printer();
+    platform::PrintChoice start = platform::PrintChoiceOfPrinter();
+    start.SetupOnly = true;
+    const std::optional<platform::PrintChoice> chosen = platform::printers().PrintDialog(start);
+    if (!chosen) return cancelled();
+    if (chosen->DeviceName.compare(p.DeviceName, Qt::CaseInsensitive) != 0) platform::SelectPrinter(chosen->DeviceName);
+    // Each value on its own: one the printer refuses leaves the others applied.
+    platform::SetCopies(chosen->Copies);
+    platform::SetDuplex(chosen->Duplex);
+    platform::SetOrientation(chosen->Orientation);
+    platform::SetPaperSize(chosen->PaperSize);
+    platform::SetPrintQuality(chosen->PrintQuality);
+    platform::SetColorMode(chosen->ColorMode);
+    platform::SetPaperBin(chosen->PaperBin);
 }
 
 void UserControls::ShowOpen(qintptr lngContainerHwnd) {

@@ -54,6 +54,12 @@ public:
     void ShowFont(qintptr lngContainerHwnd = 0);
     // The chosen colour, or nothing when the dialog was cancelled.
     std::optional<qint32> ShowColor(qint32 lgnColor, qintptr lngContainerHwnd = 0);
+    // The page-setup dialog on the current printer; nothing of the choice is kept.
+    void ShowPageSetup(qintptr lngContainerHwnd = 0);
+    // The printer dialog: the printer chosen (by its full name) becomes current and takes the
+    // copies, duplex, orientation, paper, quality, colour mode and paper bin chosen, each on its
+    // own (a value the printer refuses is skipped).
+    void ShowPrinter(qintptr lngContainerHwnd = 0);
     // Opens a help file in its viewer.
     void ShowHelp(const QString& HelpFileName, qintptr lngContainerHwnd = 0);
 

@@ -4,6 +4,8 @@
 
 #include "common/error.h"
 #include "controls/user_controls.h"
+#include "support/errors.h"
+#include "support/fake_printers.h"
 #include "support/scripted_ui.h"
 
 namespace {
@@ -174,4 +176,38 @@ TEST(UserControls, PropertyBagKeepsSevenSettings) {
     EXPECT_EQ(b.FilterIndex, 1);
     EXPECT_FALSE(b.CancelError);
     EXPECT_EQ(b.DialogTitle, QStringLiteral("Т"));
+}
+
+TEST(UserControls, PageSetupAndPrinterDialogs) {
+    testing_support::FakePrinters printers;
+    auto* fake = &printers;
+    testing_support::FakeQueue& q = fake->Add(QStringLiteral("Office"), {{QStringLiteral("A4"), 9, {2100, 2970}}, {QStringLiteral("Legal"), 5, {2159, 3556}}});
+    q.duplex = false;
+    UserControls dlg;
+    dlg.CancelError = true;
+    fake->onPageSetup = [](const platform::PageSetupChoice&) { return std::optional<platform::PageSetupChoice>(); };
+    EXPECT_EQ(testing_support::ErrorOf([&] { dlg.ShowPageSetup(); }), 32755);
+    dlg.CancelError = false;
+    EXPECT_EQ(testing_support::ErrorOf([&] { dlg.ShowPageSetup(); }), 0);
+
+    fake->onPrint = [](const platform::PrintChoice& start) {
+        platform::PrintChoice answer = start;
+        answer.DeviceName = QStringLiteral("office");
+        answer.Copies = 3;
+        answer.Duplex = 3;
+        answer.Orientation = 2;
+        answer.PaperSize = 5;
+        return std::optional(answer);
+    };
+    dlg.ShowPrinter();
+    const auto& p = platform::printer();
+    EXPECT_EQ(p.DeviceName, QStringLiteral("Office"));
+    EXPECT_EQ(p.Copies, 3);
+    EXPECT_EQ(p.Duplex, 1);
+    EXPECT_EQ(p.Orientation, 2);
+    EXPECT_EQ(p.PaperSize, 5);
+    fake->onPrint = [](const platform::PrintChoice&) { return std::optional<platform::PrintChoice>(); };
+    dlg.CancelError = true;
+    EXPECT_EQ(testing_support::ErrorOf([&] { dlg.ShowPrinter(); }), 32755);
+    EXPECT_EQ(p.Copies, 3);
 }

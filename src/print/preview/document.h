@@ -41,6 +41,7 @@
 #include "print/preview/print_screen.h"
 #include "print/preview/stored_properties.h"
 #include "print/preview/surface.h"
+#include "print/preview/table.h"
 
 class QPicture;
 class tavUZ;
@@ -96,7 +97,8 @@ class PrintPreviewDocument : public QObject, private PrintPreviewStoredValues {
 public:
     using PropertyBag = std::map<QString, QVariant>;
     // Makes a print job for a document about to be printed: its page in millimetres as it lies,
-    // the resolution and the document's name. The default opens nothing (printing raises).
+    // the resolution and the job's title. Without one, the current printer's job is opened
+    // through the platform's printers.
     using JobFactory = std::function<std::unique_ptr<PrintPreviewSurfaces::PrintJob>(QSizeF pageMillimetres, int dpi,
                                                                                        const QString& docName)>;
 
@@ -377,6 +379,91 @@ public:
                    const OrderedCollection<std::shared_ptr<tavUZ>>& collUZ);
 
 
+    // ---- the printer ----
+    // The current printer's printable area in centimetres whatever ScaleMode is (GetMarginsPrinter).
+    float PageWidthPrinter = 0;
+    float PageHeightPrinter = 0;
+    float MarginLeftPrinter = 0;
+    float MarginTopPrinter = 0;
+    float MarginRightPrinter = 0;
+    float MarginBottomPrinter = 0;
+    // 0 the printer's settings, 1 page setup, 2 print (page range, copies, paper…); any other
+    // value answers false without a dialog. True when the user confirmed: the choices are then
+    // taken one by one into the page and the current printer, a refused one skipped.
+    bool DialogPrint(qint32 DialogType);
+    // The orientation of the program's own jobs on the current printer (the queue's defaults are
+    // never written); true for 1 or 2.
+    bool SetPrinterOrientation(qint32 eOrientation);
+    // The queue's own default orientation; 1 when it cannot be read.
+    qint32 GetPrinterOrientation(const QString& DeviceName);
+    void GetMarginsPrinter();
+    // The printable area outlined, dashed, in RGB(102, 102, 102), unfilled (its numbers, in
+    // centimetres, drawn in the current unit).
+    void DrawBorderPrinter(bool blnGetMarginsPrinter);
+    // The first active job of the queue in the spooler's order; empty for "Файл PDF" and none.
+    QVariant GetJobID(const QString& strPrinter);
+    // The title the next job starts with becomes "Document".
+    void RenameJob();
+    // Windows-1251 byte texts: a text from NUL-terminated bytes (nLen their count; a null
+    // address leaves it), and the NUL-terminated bytes of a text (valid while the array lives).
+    static QString StringFromPointer(const char* lpStringA, qint32& nLen);
+    static QByteArray LPCSTR(const QString& text);
+    // Bytes and words as bits: HiWord is the high 16 bits, signed; MakeLong and MakeInt join
+    // the bits, so MakeLong(LoWord(x), HiWord(x)) is x.
+    static quint8 hiByte(qint16 w) { return static_cast<quint8>((static_cast<quint16>(w) >> 8) & 0xFF); }
+    static quint8 LoByte(qint16 w) { return static_cast<quint8>(static_cast<quint16>(w) & 0xFF); }
+    static qint16 HiWord(qint32 dw) { return static_cast<qint16>(static_cast<quint32>(dw) >> 16); }
+    static qint16 LoWord(qint32 dw) { return static_cast<qint16>(static_cast<quint32>(dw) & 0xFFFF); }
+    static qint16 MakeInt(quint8 lo, quint8 hi) { return static_cast<qint16>((quint16(hi) << 8) | lo); }
+    static qint32 MakeLong(qint16 lo, qint16 hi) {
+        return static_cast<qint32>((quint32(quint16(hi)) << 16) | quint16(lo));
+    }
+
+    // ---- tables ----
+    // One table at a time: entered by Table, TableArray or StartTable and TableCell, laid out
+    // and drawn at CurrentY by EndTable, over as many pages as it needs with its header row
+    // repeated on each. Lengths in ScaleMode units; the model's indices from 0, row 0 the header.
+    qint16 TableLastCol = 0;
+    qint16 TableLastRow = 0;
+    qint16 TableLineWidth = 0;
+    qint32 TableLineColor = 0;
+    QList<float> TableColWidth;
+    QList<qint32> TableColAlign;
+    QList<float> TableRowHeight;  // minimums: EndTable raises each to what its row needs
+    float TableIndent = 0;        // the cells' text inset from both sides
+    bool TableWrap = false;       // wrap cell texts (else each is cut to one line ending in "...")
+    QList<QList<TableCellInfo>> TableCells;  // [row][column]; empty before any table
+    // Empties the model: no grid, one column and one row of 0; line width, colour and wrap kept.
+    void StartTable();
+    // The text form: FormatCol one entry per column ("<", ">", "^" or "=" for left, right,
+    // centred, justified, "+" after it for the middle of the cell, "_" for its foot, and the
+    // width), Header the header texts, Body rows each ended by ";" with cells split by "|".
+    // Shades of -1 are white; Indent -1 keeps the indent. Bad text raises; the model then holds
+    // what was entered before the fault.
+    void Table(const QString& FormatCol, const QString& Header, const QString& Body, qint32 HeaderShade = -1,
+               qint32 BodyShade = -1, qint32 LineColor = 0, qint16 LineWidth = 1, bool wrap = true,
+               const QVariant& Indent = -1);
+    // The same with the body as values indexed [column][row]; the normalised shades, line width
+    // and indent come back through the references.
+    void TableArray(const QString& FormatCol, const QString& Header, const QList<QVariantList>& Body,
+                    qint32& HeaderShade, qint32& BodyShade, qint32 LineColor, qint16& LineWidth, bool wrap,
+                    QVariant& Indent);
+    // Reads (Value omitted or null) or writes one setting (TableCellSetting) of the cell, row,
+    // column or table the 1-based Row and Col address (Row 1 is the header row). A read answers
+    // the value, a write an empty variant; a position outside the grid raises 9, a value of the
+    // wrong kind 13 and writes nothing.
+    QVariant TableCell(qint32 Settings, const QVariant& Row = QVariant(), const QVariant& Col = QVariant(),
+                       const QVariant& Value = QVariant());
+    // The height of the text in the row's largest cell font (the target's size when no cell has
+    // one) and the given font name; the target's font is as it was afterwards.
+    float TableRowTextHeight(qint16 row, const QString& fontName, const QString& text);
+    // Lays the table out and draws it from CurrentY: placement by TextAlign (left, right, centred
+    // between the margins, justified to them), rows measured, pages broken with the header row
+    // again, the events BeforeTableCell, AfterTableCell and AfterTableEnd, and the borders of
+    // TableBorder on each page. CurrentY ends at the table's foot; LastTableBounds (CalcTable)
+    // holds its box.
+    void EndTable();
+
     // ---- the document ----
     qint16 MaxPageNumber = 0;
     void StartDoc();
@@ -509,6 +596,27 @@ private:
             // The step is skipped; the next one runs.
         }
     }
+
+    bool PageSetupDialog();
+    bool PrintDialog(qint32 extraFlags);
+    // The page's paper and orientation for the printer run, and the record's values back after
+    // it; only the program's printer record changes (jobs carry the paper and orientation).
+    void ApplyPrinterDefaults();
+    void RestorePrinterDefaults();
+    // A length of the page in millimetres and back, from and to ScaleMode.
+    double ToMillimetres(double v) const;
+    double FromMillimetres(double mm) const;
+    QString nextJobTitle_;
+
+    // The table's parts: measuring (every row, or the header row only), one cell (events for
+    // body rows), the header row at CurrentY, and the ruling of one page's part.
+    void MeasureTable(bool allRows);
+    void DrawTableCell(int r, int c, float left, float top, bool events);
+    void DrawTableHeaderRow(float left);
+    void DrawTableBorders(float startY, int startRow, int lastRow);
+    // A model position from a 1-based variant; raises 9 outside 0..last.
+    int TablePosition(const QVariant& v, int last, const char* what) const;
+    float mTableLeft = 0;
 
     PrintPreviewSurfaces::PageImageSurface pageSurface_;
     PrintPreviewSurfaces::PrinterSurface printerSurface_;

@@ -111,12 +111,29 @@ void PrintPreviewDocument::BeginPrinterPage(int n) {
     }
     try {
         if (!printerSurface_.HasJob()) {
-            if (!jobFactory_)
-                throw AppError(Err::ObjectNotSet,
-                               QStringLiteral("Принтер «%1» недоступен").arg(platform::printer().DeviceName));
             const double mmPerUnit = mScaleMode == 5 ? 25.4 : 10;
-            auto job = jobFactory_(QSizeF(mPageWidth * mmPerUnit, mPageHeight * mmPerUnit),
-                                   platform::printer().DotsPerInch, mDocName);
+            const QSizeF page(mPageWidth * mmPerUnit, mPageHeight * mmPerUnit);
+            const QString title = nextJobTitle_.isEmpty() ? mDocName : nextJobTitle_;
+            nextJobTitle_.clear();
+            std::unique_ptr<PrintPreviewSurfaces::PrintJob> job;
+            if (jobFactory_) {
+                job = jobFactory_(page, platform::printer().DotsPerInch, title);
+            } else {
+                // The current printer's job: it carries the page's paper and orientation.
+                const auto& p = platform::printer();
+                platform::JobSettings s;
+                s.DeviceName = p.DeviceName;
+                s.PaperSize = mPaperSize;
+                s.PageMillimetres = page;
+                s.Orientation = mOrientation;
+                s.Copies = p.Copies;
+                s.Duplex = p.Duplex;
+                s.ColorMode = p.ColorMode;
+                s.DotsPerInch = p.DotsPerInch;
+                s.Title = title;
+                job = std::make_unique<PrintPreviewSurfaces::PlatformPrintJob>(platform::printers().StartJob(s),
+                                                                                 p.DotsPerInch);
+            }
             jobStarted_ = true;
             printerSurface_.BeginJob(std::move(job));
         } else {
@@ -147,13 +164,7 @@ void PrintPreviewDocument::StartDoc() {
             jobStarted_ = false;
             jobError_.reset();
         });
-        Step([&] {
-            auto& p = platform::printer();
-            savedPrinterPaper_ = p.PaperSize;
-            savedPrinterOrientation_ = p.Orientation;
-            p.PaperSize = mPaperSize;
-            if (mOrientation != 0) p.Orientation = mOrientation;
-        });
+        Step([&] { ApplyPrinterDefaults(); });
         Step([&] { platform::printer().Orientation = mOrientation; });
         Step([&] {
             BeginPrinterPage(1);
@@ -270,10 +281,8 @@ void PrintPreviewDocument::EndDoc(quint8 oModal) {
         printerSurface_.AbortJob();
         printerSurface_.setScaleMode(mPrinterScaleModeSaved);
         setSendToPrinter(false);
-        auto& p = platform::printer();
-        p.PaperSize = savedPrinterPaper_;
-        p.Orientation = savedPrinterOrientation_;
-        p.Page = 0;
+        RestorePrinterDefaults();
+        platform::printer().Page = 0;
         jobStarted_ = false;
         jobError_.reset();
         navBarLabelCaption_.clear();

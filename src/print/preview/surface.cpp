@@ -1,5 +1,7 @@
 #include "print/preview/surface.h"
 
+#include "platform/printers.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -328,43 +330,33 @@ int DiscardDevice::metric(PaintDeviceMetric m) const {
     }
 }
 
-// ---- PdfPrintJob ----
+// ---- PlatformPrintJob ----
+
+PlatformPrintJob::PlatformPrintJob(std::unique_ptr<platform::PrintJob> job, int dpi) : job_(std::move(job)), dpi_(dpi) {}
+
+PlatformPrintJob::~PlatformPrintJob() = default;
+
+QPaintDevice* PlatformPrintJob::Device() { return job_->Device(); }
+
+void PlatformPrintJob::NewPage() { job_->NewPage(); }
+
+bool PlatformPrintJob::Finish() { return job_->Finish(); }
+
+void PlatformPrintJob::Abort() { job_->Abort(); }
+
+namespace {
+platform::JobSettings PdfSettings(QSizeF pageMillimetres, int dpi, const QString& title) {
+    platform::JobSettings s;
+    s.DeviceName = platform::kPdfPrinterName;
+    s.PageMillimetres = pageMillimetres;
+    s.DotsPerInch = dpi;
+    s.Title = title;
+    return s;
+}
+}  // namespace
 
 PdfPrintJob::PdfPrintJob(const QString& path, QSizeF pageMillimetres, int dpi, const QString& title)
-    : file_(path), dpi_(dpi) {
-    if (!file_.open(QIODevice::WriteOnly))
-        throw AppError(Err::PathAccess, QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
-    writer_ = std::make_unique<QPdfWriter>(&file_);
-    writer_->setResolution(dpi);
-    writer_->setCreator(QStringLiteral("Вемора"));
-    if (!title.isEmpty()) writer_->setTitle(title);
-    const bool landscape = pageMillimetres.width() > pageMillimetres.height();
-    const QSizeF portrait = landscape ? pageMillimetres.transposed() : pageMillimetres;
-    const QPageLayout layout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-    writer_->setPageLayout(layout);
-}
-
-PdfPrintJob::~PdfPrintJob() {
-    writer_.reset();
-    if (file_.isOpen()) file_.cancelWriting();
-}
-
-QPaintDevice* PdfPrintJob::Device() { return writer_.get(); }
-
-void PdfPrintJob::NewPage() { writer_->newPage(); }
-
-bool PdfPrintJob::Finish() {
-    writer_.reset();  // the painter has ended: the document is written
-    return file_.commit();
-}
-
-void PdfPrintJob::Abort() {
-    writer_.reset();
-    file_.cancelWriting();
-}
-
-bool PdfPrintJob::IsOpen() const { return file_.isOpen(); }
+    : PlatformPrintJob(platform::MakePdfJob(path, PdfSettings(pageMillimetres, dpi, title)), dpi) {}
 
 // ---- PrinterSurface ----
 

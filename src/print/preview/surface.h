@@ -24,6 +24,9 @@
 #include <optional>
 
 class QPdfWriter;
+namespace platform {
+class PrintJob;
+}
 
 namespace PrintPreviewSurfaces {
 
@@ -199,25 +202,29 @@ public:
     virtual void Abort() = 0;
 };
 
-// A job into a PDF file: written to a temporary file beside it and put in place only when the
-// job finishes, so an abandoned job leaves no file and an old file of the name stays whole.
-class PdfPrintJob : public PrintJob {
+// A job of the platform's printers (a queue, or a PDF file) as the surfaces take it.
+class PlatformPrintJob : public PrintJob {
 public:
-    // The page size in millimetres as it lies (landscape when wider than high), the resolution
-    // in dots per inch.
-    PdfPrintJob(const QString& path, QSizeF pageMillimetres, int dpi, const QString& title = QString());
-    ~PdfPrintJob() override;
+    PlatformPrintJob(std::unique_ptr<platform::PrintJob> job, int dpi);
+    ~PlatformPrintJob() override;
     QPaintDevice* Device() override;
     int Dpi() const override { return dpi_; }
     void NewPage() override;
     bool Finish() override;
     void Abort() override;
-    bool IsOpen() const;
 
 private:
-    QSaveFile file_;
-    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<platform::PrintJob> job_;
     int dpi_;
+};
+
+// A job into a PDF file: written to a temporary file beside it and put in place only when the
+// job finishes, so an abandoned job leaves no file and an old file of the name stays whole.
+class PdfPrintJob : public PlatformPrintJob {
+public:
+    // The page size in millimetres as it lies (landscape when wider than high), the resolution
+    // in dots per inch.
+    PdfPrintJob(const QString& path, QSizeF pageMillimetres, int dpi, const QString& title = QString());
 };
 
 // The printer: pages of the job in progress, or the discard device while the page being
