@@ -108,7 +108,8 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
             "mnuТPrazdel(4) mnuТPrazdel(5) mnuТPrazdel(6) mnuТPrazdel(7) mnuТPrazdel(8) mnuТPrazdel(9) mnuTPtextENK "
             "mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3) mnuТPrazdelENK(5) mnuТPrazdelENK(6) "
             "mnuТPrazdelENK(8) mnuТPrazdelENK(9) mnuTPother(0) mnuTPnotice(1) mnuTPnotice(2) mnuTPnotice(3) "
-            "mnuTPnotice(5) mnuTPnotice(6) mnuTPdeclarationENK mnuAItext")
+            "mnuTPnotice(5) mnuTPnotice(6) mnuTPdeclarationENK mnuAItext "
+            "mnuMPprotocol mnuShemaKPTtext mnuShemaParcels2 mnuOtchetVed mnuOtchetEtcOG(0) mnuOtchetEtcOG(1) mnuOtchetEtcOG(4)")
                                                         .split(u' ');
         EXPECT_EQ(a->isEnabled(), built.contains(row.Name())) << row.Name().toStdString();
         if (!a->isEnabled()) {
@@ -392,4 +393,34 @@ TEST_F(ReportMenusTest, TheDeclarationAndANoticeFromTheirMenus) {
     EXPECT_EQ(notice->sheet(1)->name(), RS("Планируемое"));
     ASSERT_EQ(notice->sheet(1)->pictures.size(), 1u);
     EXPECT_GT(notice->sheet(1)->pictures[0].data.size(), 0);
+}
+
+// The statements and the boundary plan's side documents from their menus: each writes its
+// document; the active contour's statement needs a point, the notice a parcel with old data.
+TEST_F(ReportMenusTest, TheStatementsAndSideDocumentsFromTheirMenus) {
+    QDir().mkpath(home.file(RS("Templates/Text")));
+    for (const char* file : {"Ved.fods", "VedOG.fods", "Protocol.fods", "ShemaKPT.fods", "SchemaParcels2.fods",
+                             "Templates/Text/MessageErrors.fods"})
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + RS("/data/") + RS(file), home.file(RS(file))));
+    testing_support::ViewerSpy viewer;
+    ReportFormedParcel();
+    w->RefreshReportRows();
+    testing_support::ScopedScriptedUi ui;
+    Servis::project().PolAc = std::make_shared<tavPolygon>();
+    ui->ExpectMessage(RS("Активный контур отсутствует!"));
+    w->Menu(RS("mnuOtchetVed"))->trigger();
+    EXPECT_TRUE(viewer.opened.isEmpty());
+    Servis::project().PolAc = Servis::project().collPolygons.Item(1);
+    for (const char* item : {"mnuOtchetVed", "mnuOtchetEtcOG(0)", "mnuOtchetEtcOG(1)", "mnuMPprotocol", "mnuShemaKPTtext",
+                             "mnuShemaParcels2"}) {
+        const qsizetype before = viewer.opened.size();
+        w->Menu(RS(item))->trigger();
+        ASSERT_EQ(viewer.opened.size(), before + 1) << item;
+        EXPECT_TRUE(office::readWorkbook(viewer.opened.last())) << item;
+    }
+    EXPECT_TRUE(office::readWorkbook(viewer.opened[4])->sheet(1)->findCell(19, 1));  // the scheme's points
+    ui->ExpectMessage(RS("Нет уточняемых участков со сведениями о прежних границах"));
+    w->Menu(RS("mnuOtchetEtcOG(4)"))->trigger();
+    EXPECT_EQ(viewer.opened.size(), 6);
+    EXPECT_EQ(ui->shown().size(), 2);
 }
