@@ -2,7 +2,9 @@
 // text part of a project of 50 to 200 building blocks × 10 contours × 50 points (one location
 // sheet per block) beside the same cells written straight into empty sheets of a new document and
 // saved; the coordinate rows of one block of 2,500 to 10,000 points in two zones beside the same
-// cells written straight into an empty sheet (the growth).
+// cells written straight into an empty sheet (the growth); the declaration of 50 to 200 blocks over
+// a form whose three sheets hold 2,000 tag cells among 100,000 filled cells beside reading and
+// writing back the same cells unchanged; the characteristics of 250 to 1,000 buildings (the growth).
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "model/polygon.h"
 #include "platform/environment.h"
 #include "reports/office/office_layer.h"
+#include "reports/technical_plan/declaration.h"
 #include "reports/technical_plan/ved_tp.h"
 
 namespace {
@@ -160,8 +163,90 @@ void BM_TPCoordinateRowsFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
 
+// A declaration form of three sheets, 200 rows × 167 columns filled each, every 50th cell a tag.
+constexpr int kFormRows = 200, kFormColumns = 167, kFormTagEvery = 50;
+
+void TPBenchForm() {
+    auto book = office::newWorkbook();
+    book->addSheet(QStringLiteral("Лист2"));
+    book->addSheet(QStringLiteral("Лист3"));
+    static const char* const tags[] = {"#B#", "#AREA#", "#NAME_OKS#", "#DECLARANT_PERSON_SURNAME#", "#STREET#",
+                                       "Стены: #W1# #W3#"};
+    int k = 0;
+    for (int i = 1; i <= 3; ++i)
+        for (int r = 1; r <= kFormRows; ++r)
+            for (int c = 1; c <= kFormColumns; ++c, ++k)
+                Servis::SetCellValue(book->sheet(i), r, c,
+                                     k % kFormTagEvery == 0 ? QString::fromUtf8(tags[(k / kFormTagEvery) % 6])
+                                                            : QStringLiteral("текст %1").arg(k));
+    QString reason;
+    if (!office::saveOds(*book, Home().dir.filePath(QStringLiteral("Templates/Text/Declaration.ods")), reason)) std::abort();
+}
+
+void BM_TPDeclaration(benchmark::State& state) {
+    const TPBenchHome& home = Home();
+    TPBenchProject(int(state.range(0)), 1, 4);
+    TPBenchForm();
+    for (auto _ : state) {
+        const QStringList written = VedTP::MakeDeclaration(false, 0);
+        if (written.size() != state.range(0)) std::abort();
+        state.PauseTiming();
+        home.Clean();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The floor: per block the same form opened, its three rectangles read once, the same tag cells
+// written back unchanged, and the document written.
+void BM_TPDeclarationFloor(benchmark::State& state) {
+    const TPBenchHome& home = Home();
+    TPBenchProject(int(state.range(0)), 1, 4);
+    TPBenchForm();
+    for (auto _ : state) {
+        for (int b = 0; b < state.range(0); ++b) {
+            office::Sheet* sheet = nullptr;
+            auto book = Servis::OfficeOpenWorkbook(sheet, 1, QString::fromLatin1(VedTP::kTemplateDeclaration), 0);
+            for (int i = 1; i <= 3; ++i) {
+                office::Sheet* s = book->sheet(i);
+                const auto cells = Servis::GetRangeValues(s, 1, 1, 500, 200);
+                for (int r = 1; r <= kFormRows; ++r)
+                    for (int c = 1; c <= kFormColumns; ++c) {
+                        const QString text = cells[size_t(r)][size_t(c)].toString();
+                        if (text.contains(u'#')) Servis::SetCellValue(s, r, c, text);
+                    }
+            }
+            if (Servis::OfficeFinishWorkbook(book, 1, QString()).isEmpty()) std::abort();
+        }
+        state.PauseTiming();
+        home.Clean();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_TPCharacteristics(benchmark::State& state) {
+    Home();
+    TPBenchProject(int(state.range(0)), 1, 4);
+    VedTP::TPReport report;
+    VedTP::InitTPReport(report);
+    for (auto _ : state) {
+        state.PauseTiming();
+        office::Sheet* sheet = nullptr;
+        auto book = Servis::OfficeOpenWorkbook(sheet, 0, QString::fromLatin1(VedTP::kTemplateTP), 0,
+                                               QStringLiteral("Характеристики"));
+        state.ResumeTiming();
+        VedTP::FillCharacteristics(report, sheet, 0);
+        benchmark::DoNotOptimize(sheet);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_TPDeclaration)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPDeclarationFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPCharacteristics)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TPWholeTextPart)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TPWholeTextPartFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TPCoordinateRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);

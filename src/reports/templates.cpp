@@ -66,7 +66,9 @@ const std::vector<TemplateContract>& templateContracts() {
          {{2, 11, 6}, {2, 17, 6}, {3, 11, 8}, {3, 17, 8}, {4, 5, 7}},
          {}},
         // The technical plan's text part: one sheet per keyed section; the fixed cells and the spare
-        // rows of its tables (source data, measurements, location with the parking-space block).
+        // rows of its tables (source data, measurements, location with the parking-space block, the
+        // parts' point and summary rows, the appendix). The characteristics block runs over rows 3
+        // to 37, the premises block over rows 6 to 16, a part's block over rows 4 to 17.
         {QStringLiteral("Templates/Text/TP"),
          {QStringLiteral("Титул"), QStringLiteral("Исходные"), QStringLiteral("Измерения"),
           QStringLiteral("Местоположение"), QStringLiteral("Характеристики"), QStringLiteral("Части"),
@@ -75,11 +77,31 @@ const std::vector<TemplateContract>& templateContracts() {
          {{1, QStringLiteral("A1"), QStringLiteral("ТЕХНИЧЕСКИЙ ПЛАН")},
           {2, QStringLiteral("A8"), QStringLiteral("геодезической основе")},
           {3, QStringLiteral("A12"), QStringLiteral("частей")},
-          {4, QStringLiteral("A20"), QStringLiteral("машино-места")}},
+          {4, QStringLiteral("A20"), QStringLiteral("машино-места")},
+          {5, QStringLiteral("B6"), QStringLiteral("Вид объекта")},
+          {5, QStringLiteral("B29"), QStringLiteral("Площадь")},
+          {6, QStringLiteral("A7"), QStringLiteral("Зона")},
+          {6, QStringLiteral("B15"), QStringLiteral("Учетный номер части")},
+          {7, QStringLiteral("B16"), QStringLiteral("Наименование")},
+          {8, QStringLiteral("A1"), QStringLiteral("Заключение")},
+          {9, QStringLiteral("B4"), QStringLiteral("Наименование документа")}},
          {{2, 7, 8},   {2, 13, 8},  {2, 17, 8},  {2, 21, 8},  {2, 26, 8},  {2, 30, 8},  {2, 34, 8},
           {3, 7, 4},   {3, 11, 4},  {3, 15, 4},  {4, 10, 11}, {4, 19, 11}, {4, 26, 11}, {4, 30, 11},
-          {4, 35, 11}, {4, 40, 11}},
+          {4, 35, 11}, {4, 40, 11}, {6, 11, 6},  {6, 17, 6},  {9, 6, 2}},
          {}},
+        // The inspection act: the sheet "Титул" and the captions above the cells it fills.
+        {QStringLiteral("Templates/Text/IA"),
+         {QStringLiteral("Титул")},
+         {},
+         {{1, QStringLiteral("A19"), QStringLiteral("Перечень документов")},
+          {1, QStringLiteral("A21"), QStringLiteral("Заключение")}},
+         {},
+         {}},
+        // The declaration and the notices: forms of tags anywhere in their sheets (a user's form need
+        // not carry every tag); the notices' sheets are taken by position.
+        {QStringLiteral("Templates/Text/Declaration"), {QString()}, {}, {}, {}, {}},
+        {QStringLiteral("Templates/Text/Notice"), {QString()}, {}, {}, {}, {}},
+        {QStringLiteral("Templates/Text/NoticeAct"), {QString()}, {}, {}, {}, {}},
         // The boundary description's statement: the point sheets (heads in rows 1 to 6) and the side
         // table's head (rows 1 to 4) copied under the points.
         {QStringLiteral("VedOG"), {QString(), QString(), QString()}, {},

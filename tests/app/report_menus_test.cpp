@@ -111,7 +111,10 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
             "mnuPMrazdel(1) mnuPMrazdel(2) mnuPMrazdel(3) mnuPMrazdel(4) mnuPMrazdel(5) mnuPMrazdel(6) "
             "mnuPMrazdel(7) mnuKPrazdel(0) mnuKPrazdel(1) mnuKPrazdel(2) mnuKPrazdel(3) mnuKPrazdel(4) "
             "mnuKPrazdel(5) mnuKPrazdel(6) mnuTPtext mnuТPrazdel(0) mnuТPrazdel(1) mnuТPrazdel(2) mnuТPrazdel(3) "
-            "mnuТPrazdel(4) mnuTPtextENK mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3) "
+            "mnuТPrazdel(4) mnuТPrazdel(5) mnuТPrazdel(6) mnuТPrazdel(7) mnuТPrazdel(8) mnuТPrazdel(9) mnuTPtextENK "
+            "mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3) mnuТPrazdelENK(5) mnuТPrazdelENK(6) "
+            "mnuТPrazdelENK(8) mnuТPrazdelENK(9) mnuTPother(0) mnuTPnotice(1) mnuTPnotice(2) mnuTPnotice(3) "
+            "mnuTPnotice(5) mnuTPnotice(6) mnuTPdeclarationENK mnuAItext "
             "mnuMPprotocol mnuShemaKPTtext mnuShemaParcels2 mnuOtchetVed mnuOtchetEtcOG(0) mnuOtchetEtcOG(1) mnuOtchetEtcOG(4) "
             "mnuOtchetEtcOG(5)")
                                                         .split(u' ');
@@ -399,6 +402,39 @@ TEST_F(ReportMenusTest, TheTechnicalPlanTextPartFromItsMenus) {
     const auto section = office::readWorkbook(viewer.opened.last());
     ASSERT_EQ(section->sheetCount(), 1);
     EXPECT_EQ(section->sheet(1)->name(), RS("Местоположение"));
+}
+
+// "Технический план" → "Декларация": one document per building; "Уведомление о строительстве" →
+// "Планируемое": the notice with the main window's map in its picture cell.
+TEST_F(ReportMenusTest, TheDeclarationAndANoticeFromTheirMenus) {
+    for (const char* name : {"Declaration", "Notice"}) {
+        const QString target = home.file(RS("Templates/Text/%1.fods").arg(QLatin1String(name)));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + RS("/data/Templates/Text/%1.fods").arg(QLatin1String(name)),
+                                target));
+    }
+    Servis::settings().strCacheDir = home.file(RS("Cache/"));
+    testing_support::ViewerSpy viewer;
+    auto& p = Servis::project();
+    p.bytProjectType = 1;
+    for (int b = 0; b < 2; ++b) {
+        auto building = std::make_shared<tavPolygon>();
+        building->Name = QString::number(b + 1);
+        building->SetTipPod(35);
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {12.0, 10.0}, {12.0, 0.0}})
+            building->AddTochka(RS("т"), x + 50 * b, y, false);
+        p.collPolygons.Add(building, building->Name);
+    }
+    w->SetProjectType();
+    w->RefreshReportRows();
+    w->Menu(RS("mnuTPother(0)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 2);
+    w->Menu(RS("mnuTPnotice(1)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 4);
+    const auto notice = office::readWorkbook(viewer.opened.last());
+    EXPECT_EQ(notice->sheet(1)->name(), RS("Планируемое"));
+    ASSERT_EQ(notice->sheet(1)->pictures.size(), 1u);
+    EXPECT_GT(notice->sheet(1)->pictures[0].data.size(), 0);
 }
 
 // The statements and the boundary plan's side documents from their menus: each writes its

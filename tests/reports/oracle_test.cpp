@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -26,6 +27,7 @@
 #include "common/setting_defaults.h"
 #include "common/state.h"
 #include "model/point.h"
+#include "reports/technical_plan/declaration.h"
 #include "reports/technical_plan/ved_tp.h"
 #include "reports/ved_podg.h"
 #include "support/mp_project.h"
@@ -274,13 +276,14 @@ TEST(Oracle, TheSurveyProjectAndMapPlanTextPartsPrint) {
         EXPECT_TRUE(kpText.contains(QString::fromUtf8(expected))) << expected << "\n" << kpText.toStdString();
 }
 
-// The technical plan's text part of one building prints its title and its points.
-TEST(Oracle, TheTechnicalPlanTextPartPrints) {
-    testing_support::TempHome home;
-    OracleViewer viewer;
-    const QString target = home.file(QStringLiteral("Templates/Text/TP.fods"));
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/TP.fods"), target));
+// A technical plan of a new building with the templates named copied into the program folder; the
+// building, still without points, is the caller's to add.
+std::shared_ptr<tavPolygon> TechnicalPlanBuilding(testing_support::TempHome& home, std::initializer_list<const char*> templates) {
+    for (const char* name : templates) {
+        const QString file = QStringLiteral("Templates/Text/%1.fods").arg(QLatin1String(name));
+        QDir().mkpath(QFileInfo(home.file(file)).absolutePath());
+        EXPECT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/") + file, home.file(file)));
+    }
     registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
     auto& p = Servis::project();
     p.bytProjectType = 1;
@@ -289,10 +292,18 @@ TEST(Oracle, TheTechnicalPlanTextPartPrints) {
     auto building = std::make_shared<tavPolygon>();
     building->Name = QStringLiteral("1");
     building->SetTipPod(35);
+    return building;
+}
+
+// The technical plan's text part of one building prints its title and its points.
+TEST(Oracle, TheTechnicalPlanTextPartPrints) {
+    testing_support::TempHome home;
+    OracleViewer viewer;
+    auto building = TechnicalPlanBuilding(home, {"TP"});
     int n = 0;
     for (auto [x, y] : model_test::Rect(451230, 2201540, 10, 12))
         building->AddTochka(QStringLiteral("т%1").arg(++n + 10), x, y, false);
-    p.collPolygons.Add(building, building->Name);
+    Servis::project().collPolygons.Add(building, building->Name);
     const QStringList paths = VedTP::MakeTP(false);
     ASSERT_EQ(paths.size(), 1);
     QTemporaryDir dir;
@@ -300,6 +311,41 @@ TEST(Oracle, TheTechnicalPlanTextPartPrints) {
     const QString text = PdfText(dir.filePath(QFileInfo(paths.first()).completeBaseName() + QStringLiteral(".pdf")));
     for (const char* expected : {"ТЕХНИЧЕСКИЙ ПЛАН", "ЗДАНИЯ", "Описание местоположения", "т11", "т14", "451230"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
+
+// The declaration of a building and the characteristics of its technical plan print their marks
+// and values.
+TEST(Oracle, TheDeclarationAndTheCharacteristicsPrint) {
+    testing_support::TempHome home;
+    OracleViewer viewer;
+    auto building = TechnicalPlanBuilding(home, {"TP", "Declaration"});
+    building->Construction_Name = QStringLiteral("Гостевой дом");
+    building->Wall = QStringLiteral("Кирпичные");
+    building->Area = 45.67;
+    building->floors = QStringLiteral("2");
+    for (auto [x, y] : model_test::Rect(451230, 2201540, 10, 12)) building->AddTochka(QString::number(x), x, y, false);
+    Servis::project().collPolygons.Add(building, building->Name);
+    const QStringList plan = VedTP::MakeTP(false);
+    const QStringList declaration = VedTP::MakeDeclaration(false, 0);
+    ASSERT_EQ(plan.size(), 1);
+    ASSERT_EQ(declaration.size(), 1);
+    QTemporaryDir dir;
+    Convert({plan.first(), declaration.first()}, QStringLiteral("pdf"), dir.path());
+    auto text = [&dir](const QString& path) {
+        return PdfText(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf")));
+    };
+    const QString planText = text(plan.first());
+    for (const char* expected : {"Характеристики объекта недвижимости", "здание", "Гостевой дом", "45,7", "Кирпичные"})
+        EXPECT_TRUE(planText.contains(QString::fromUtf8(expected))) << expected << "\n" << planText.toStdString();
+    const QString declarationText = text(declaration.first());
+    for (const char* expected : {"Декларация об объекте недвижимости", "Гостевой дом", "45,7", "Петров"})
+        EXPECT_TRUE(declarationText.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                              << declarationText.toStdString();
+    // The marks of a building with brick walls: "Здание V", "Стены: кирпичные V".
+    EXPECT_TRUE(declarationText.contains(QRegularExpression(QStringLiteral("Здание\\s+V\\b"))))
+        << declarationText.toStdString();
+    EXPECT_TRUE(declarationText.contains(QRegularExpression(QStringLiteral("кирпичные\\s+V\\b"))))
+        << declarationText.toStdString();
 }
 
 }  // namespace

@@ -63,8 +63,9 @@ void LocationPerBlock(TPReport& report, office::Workbook* book, office::Sheet* s
 
 void FillSection(TPReport& report, int section, office::Workbook* book, office::Sheet* sheet, int b) {
     const LaterSectionWriters& later = LaterSections();
-    auto run = [&](const LaterSectionWriters::Writer& writer) {
+    auto run = [&](const LaterSectionWriters::Writer& writer, const std::function<void()>& own) {
         if (writer) writer(report, book, sheet, b);
+        else own();
     };
     switch (section) {
     case 0: FillTitleSheet(sheet); break;
@@ -75,11 +76,11 @@ void FillSection(TPReport& report, int section, office::Workbook* book, office::
         else if (b > 0) FillLocationSheet(report, sheet, b);
         else LocationPerBlock(report, book, sheet);
         break;
-    case 5: run(later.characteristics); break;
-    case 6: run(later.parts); break;
-    case 7: run(later.premises); break;
-    case 8: run(later.conclusion); break;
-    case 9: run(later.appendix); break;
+    case 5: run(later.characteristics, [&] { FillCharacteristics(report, sheet, b); }); break;
+    case 6: run(later.parts, [&] { FillParts(report, sheet, b); }); break;
+    case 7: run(later.premises, [&] { FillPremises(report, book, sheet); }); break;
+    case 8: run(later.conclusion, [&] { FillConclusion(sheet, b); }); break;
+    case 9: run(later.appendix, [&] { FillAppendix(sheet, b); }); break;
     default: break;
     }
 }

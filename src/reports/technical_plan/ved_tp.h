@@ -15,8 +15,6 @@
 //   document (the next block of a complex is still written).
 // - The project is left as it was except boolSaveZapros (set by MakeTP) and the blocks, mark sets
 //   and numbers that Servis::BuildOKSColl rebuilds.
-// - Sections 5 to 9 are filled by the writers of LaterSections(); while one is unset its sheet
-//   stays as the template has it (the rules that delete sheets still apply).
 
 #include <QString>
 #include <QStringList>
@@ -29,10 +27,13 @@
 class tavOKS;
 class tavPolygon;
 class tavTochka;
+class tavAddress;
+class tavFlat;
 
 namespace VedTP {
 
 inline constexpr const char* kTemplateTP = "Templates/Text/TP";
+inline constexpr const char* kTemplateIA = "Templates/Text/IA";
 
 // The state of one report, rebuilt by every entry.
 struct TPReport {
@@ -66,7 +67,8 @@ QString FillTPSheet(TPReport& report, int section, bool inWorkbook, std::unique_
 // The blocks, the premises and parking-space lists of a new report.
 void InitTPReport(TPReport& report);
 
-// The writers of the sections laid out elsewhere; block 0 the whole project.
+// Writers that stand in for those of sections 5 to 9 while set (a caller's own layout); block 0
+// the whole project.
 struct LaterSectionWriters {
     using Writer = std::function<void(TPReport&, office::Workbook*, office::Sheet*, int block)>;
     Writer characteristics;  // 5
@@ -88,6 +90,28 @@ void AddAccuracyRow(office::Sheet* sheet, const tavPolygon& contour, int row);
 void AddPartAccuracyRow(office::Sheet* sheet, const tavPolygon& contour, int row, const QString& partNumber);
 // block 0: a parking-space plan (no building).
 void FillLocationSheet(TPReport& report, office::Sheet* sheet, int block);
+// index 0: every object, one block of 35 rows each; n > 0: the n-th object alone, at row 3.
+void FillCharacteristics(TPReport& report, office::Sheet* sheet, int index);
+// The premises into the sheet, the parking spaces into its copy "Машино-места"; the sheet goes
+// when there are no premises.
+void FillPremises(TPReport& report, office::Workbook* book, office::Sheet* sheet);
+void PremisesBlocks(office::Sheet* sheet, const Servis::FlatList& list);
+// The address of an object: full form from offset 16 (characteristics), compact from 10 (premises).
+void AddressRows(office::Sheet* sheet, const tavAddress& address, int base, int offset, bool compact);
+void PrevNumbersCell(office::Sheet* sheet, const QString& text, int row);
+void FlatPurposeCell(office::Sheet* sheet, const tavFlat& flat, int row);
+void FillParts(TPReport& report, office::Sheet* sheet, int index);
+// The one-row summary of a part: A number, B the prefix's line and the designation, C the area,
+// D:F the description.
+void PartListRow(office::Sheet* sheet, int row, const QString& designation, const QString& area,
+                 const QString& description, int number, const QString& prefix);
+// index 0: the project's conclusion; per-object sections of four rows when objects have their own.
+void FillConclusion(office::Sheet* sheet, int index);
+void ConclusionCell(office::Sheet* sheet, int index, int row);
+void FillAppendix(office::Sheet* sheet, int index);
+
+// The inspection act's text part (sheet "Титул"); the path written, empty when nothing was.
+QString MakeAI();
 
 // ---- Building coordinate rows
 // row: in the start row (the header block's last row), out the row after which the caller
