@@ -105,7 +105,9 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
             "mnuPMrazdel(1) mnuPMrazdel(2) mnuPMrazdel(3) mnuPMrazdel(4) mnuPMrazdel(5) mnuPMrazdel(6) "
             "mnuPMrazdel(7) mnuKPrazdel(0) mnuKPrazdel(1) mnuKPrazdel(2) mnuKPrazdel(3) mnuKPrazdel(4) "
             "mnuKPrazdel(5) mnuKPrazdel(6) mnuTPtext mnuТPrazdel(0) mnuТPrazdel(1) mnuТPrazdel(2) mnuТPrazdel(3) "
-            "mnuТPrazdel(4) mnuTPtextENK mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3)")
+            "mnuТPrazdel(4) mnuTPtextENK mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3) "
+            "mnuKKR1(5) mnuKKRtext(0) mnuKKRtext(1) mnuKKRtext(2) mnuKKRtext(3) mnuKKRtext(4) mnuKKRtext(5) "
+            "mnuKKRtext(6) mnuKKR1(25) mnuKKRtextNo(0) mnuKKRtextNo(1) mnuKKRtextNo(2)")
                                                         .split(u' ');
         EXPECT_EQ(a->isEnabled(), built.contains(row.Name())) << row.Name().toStdString();
         if (!a->isEnabled()) {
@@ -356,4 +358,41 @@ TEST_F(ReportMenusTest, TheTechnicalPlanTextPartFromItsMenus) {
     const auto section = office::readWorkbook(viewer.opened.last());
     ASSERT_EQ(section->sheetCount(), 1);
     EXPECT_EQ(section->sheet(1)->name(), RS("Местоположение"));
+}
+
+// "Комплексные кадастровые работы" → "Текстовая часть (полностью)", a section of its submenu and
+// the workbook of the objects without rights.
+TEST_F(ReportMenusTest, TheComplexWorksTextPartsFromTheirMenus) {
+    for (const char* name : {"KKR", "KKR_NO"}) {
+        const QString relative = QStringLiteral("Templates/Text/%1.fods").arg(QString::fromLatin1(name));
+        const QString target = home.file(relative);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/") + relative, target));
+    }
+    testing_support::ViewerSpy viewer;
+    auto& p = Servis::project();
+    p.bytProjectType = 4;
+    auto parcel = std::make_shared<tavPolygon>();
+    parcel->Name = RS(":ЗУ1");
+    parcel->SetTipPod(5);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {12.0, 10.0}, {12.0, 0.0}})
+        parcel->AddTochka(RS("т"), x, y, false);
+    p.collPolygons.Add(parcel, parcel->Name);
+    w->SetProjectType();
+    w->RefreshReportRows();
+    ASSERT_TRUE(w->Menu(RS("mnuKKR1(5)"))->isEnabled());
+    w->Menu(RS("mnuKKR1(5)"))->trigger();
+    EXPECT_EQ(w->StatusText(), "Формирование текстовой части завершено.");
+    ASSERT_EQ(viewer.opened.size(), 1);
+    const auto whole = office::readWorkbook(viewer.opened.first());
+    EXPECT_EQ(whole->sheetCount(), 3);
+    EXPECT_TRUE(whole->findSheet(RS("Образуемые")));
+    w->Menu(RS("mnuKKRtext(6)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 2);
+    const auto section = office::readWorkbook(viewer.opened.last());
+    ASSERT_EQ(section->sheetCount(), 1);
+    EXPECT_EQ(section->sheet(1)->name(), RS("Согласования"));
+    w->Menu(RS("mnuKKR1(25)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 3);
+    EXPECT_EQ(office::readWorkbook(viewer.opened.last())->sheet(1)->name(), RS("Титул"));
 }
