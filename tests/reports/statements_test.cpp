@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/engineers.h"
 #include "common/project_state.h"
@@ -19,11 +20,13 @@
 #include "model/polygons_sort.h"
 #include "polygon_builders.h"
 #include "reports/boundary_plan/protocol.h"
+#include "reports/boundary_plan/side_sheets.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "reports/statements/ved_excel.h"
 #include "reports/statements/ved_og.h"
 #include "reports/templates.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
 #include "text_part_reading.h"
@@ -223,6 +226,35 @@ TEST_F(Statements, WithoutAParcelTheBoundaryDescriptionListsTheProjectsPartsAndB
     EXPECT_EQ(CellText(book->sheet(1), "A7"), "");
     EXPECT_EQ(CellText(book->sheet(2), "B7"), "20");
     EXPECT_EQ(CellText(book->sheet(2), "E7"), RS("угол строения"));
+}
+
+// Without its template every entry shows the engine's message and writes nothing.
+TEST(StatementTemplates, AMissingTemplateWritesNothing) {
+    testing_support::TempHome home;
+    testing_support::ViewerSpy viewer;
+    const tavPolygon contour;
+    const std::vector<std::pair<const char*, std::function<QString()>>> entries = {
+        {"Ved", [&] { return VedWord::MakeVedActive(contour); }},
+        {"Ved", [] { return VedExcel::MakeVed(); }},
+        {"VedOG", [] { return VedOG::MakeVedOG(); }},
+        {"Protocol", [] { return VedMP::MakeProtocol(); }},
+        {"ShemaKPT", [] {
+             std::unique_ptr<office::Workbook> book;
+             const QString path = VedMP::MakeShemaKPT(book, false);
+             EXPECT_FALSE(book);
+             return path;
+         }},
+        {"SchemaParcels2", [] { return VedMP::MakeSchemaParcels(); }},
+        {"MessageErrors", [] { return VedMP::MakeMessageErrors(); }},
+    };
+    for (const auto& [name, entry] : entries) {
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectMessage(RS("Не найден шаблон"));
+        EXPECT_EQ(entry(), "") << name;
+        ASSERT_EQ(ui->shown().size(), 1) << name;
+        EXPECT_TRUE(ui->shown()[0].text.contains(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_TRUE(viewer.opened.isEmpty());
 }
 
 // LibreOffice prints the area statement and the protocol with their designations.
