@@ -181,6 +181,8 @@ public:
     void InstallSurveyAndMapPlanReports();
     // The technical plan's text part and its sections (tav2_launch_reports_tp.cpp).
     void InstallTechnicalPlanReports();
+    // The complex works' two text parts and their sections (tav2_launch_reports_kkr.cpp).
+    void InstallComplexWorksReports();
     void TimerAutoSave_Timer();
 
     // ---- The neighbours editor's launcher (tav2_launch_neighbours.cpp)

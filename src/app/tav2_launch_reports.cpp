@@ -197,6 +197,7 @@ void TAV2::InstallReportCommands() {
     InstallBoundaryPlanReports();
     InstallSurveyAndMapPlanReports();
     InstallTechnicalPlanReports();
+    InstallComplexWorksReports();
     for (const ReportMenus::Row& r : ReportMenus::Rows()) {
         QAction* a = Menu(r.Name());
         if (!a) continue;

@@ -102,6 +102,28 @@ const std::vector<TemplateContract>& templateContracts() {
         {QStringLiteral("Templates/Text/Declaration"), {QString()}, {}, {}, {}, {}},
         {QStringLiteral("Templates/Text/Notice"), {QString()}, {}, {}, {}, {}},
         {QStringLiteral("Templates/Text/NoticeAct"), {QString()}, {}, {}, {}, {}},
+        // The complex works' text parts: one sheet per keyed section, the engineer block of the
+        // titles and the spare rows of the tables and blocks.
+        {QStringLiteral("Templates/Text/KKR"),
+         {QStringLiteral("Титул"), QStringLiteral("Уточняемые"), QStringLiteral("Образуемые"),
+          QStringLiteral("Исправляемые"), QStringLiteral("ОКСы"), QStringLiteral("ОКСыИсправляемые"),
+          QStringLiteral("Согласования")},
+         {},
+         {{1, QStringLiteral("A1"), QStringLiteral("КАРТА-ПЛАН")},
+          {1, QStringLiteral("A13"), QStringLiteral("Кадастровый инженер")},
+          {1, QStringLiteral("A27"), QStringLiteral("Перечень документов")},
+          {1, QStringLiteral("A32"), QStringLiteral("Система координат")},
+          {3, QStringLiteral("A16"), QStringLiteral("Общие сведения")}},
+         {{1, 30, 8}, {1, 36, 8}, {1, 40, 8}, {2, 8, 8},  {2, 13, 8}, {3, 9, 6},  {3, 15, 6},
+          {3, 33, 6}, {4, 8, 8},  {4, 13, 8}, {5, 11, 11}, {6, 10, 11}, {7, 7, 5}, {7, 8, 5}},
+         {}},
+        {QStringLiteral("Templates/Text/KKR_NO"),
+         {QStringLiteral("Титул"), QStringLiteral("Участок"), QStringLiteral("ОКС")},
+         {},
+         {{1, QStringLiteral("A1"), QStringLiteral("КАРТА-ПЛАН")},
+          {1, QStringLiteral("A12"), QStringLiteral("Кадастровый инженер")}},
+         {{2, 18, 5}, {3, 19, 5}},
+         {}},
         // The boundary description's statement: the point sheets (heads in rows 1 to 6) and the side
         // table's head (rows 1 to 4) copied under the points.
         {QStringLiteral("VedOG"), {QString(), QString(), QString()}, {},

@@ -115,6 +115,8 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
             "mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3) mnuТPrazdelENK(5) mnuТPrazdelENK(6) "
             "mnuТPrazdelENK(8) mnuТPrazdelENK(9) mnuTPother(0) mnuTPnotice(1) mnuTPnotice(2) mnuTPnotice(3) "
             "mnuTPnotice(5) mnuTPnotice(6) mnuTPdeclarationENK mnuAItext "
+            "mnuKKR1(5) mnuKKRtext(0) mnuKKRtext(1) mnuKKRtext(2) mnuKKRtext(3) mnuKKRtext(4) mnuKKRtext(5) "
+            "mnuKKRtext(6) mnuKKR1(25) mnuKKRtextNo(0) mnuKKRtextNo(1) mnuKKRtextNo(2) "
             "mnuMPprotocol mnuShemaKPTtext mnuShemaParcels2 mnuOtchetVed mnuOtchetEtcOG(0) mnuOtchetEtcOG(1) mnuOtchetEtcOG(4) "
             "mnuOtchetEtcOG(5)")
                                                         .split(u' ');
@@ -435,6 +437,41 @@ TEST_F(ReportMenusTest, TheDeclarationAndANoticeFromTheirMenus) {
     EXPECT_EQ(notice->sheet(1)->name(), RS("Планируемое"));
     ASSERT_EQ(notice->sheet(1)->pictures.size(), 1u);
     EXPECT_GT(notice->sheet(1)->pictures[0].data.size(), 0);
+// "Комплексные кадастровые работы" → "Текстовая часть (полностью)", a section of its submenu and
+// the workbook of the objects without rights.
+TEST_F(ReportMenusTest, TheComplexWorksTextPartsFromTheirMenus) {
+    for (const char* name : {"KKR", "KKR_NO"}) {
+        const QString relative = QStringLiteral("Templates/Text/%1.fods").arg(QString::fromLatin1(name));
+        const QString target = home.file(relative);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/") + relative, target));
+    }
+    testing_support::ViewerSpy viewer;
+    auto& p = Servis::project();
+    p.bytProjectType = 4;
+    auto parcel = std::make_shared<tavPolygon>();
+    parcel->Name = RS(":ЗУ1");
+    parcel->SetTipPod(5);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {12.0, 10.0}, {12.0, 0.0}})
+        parcel->AddTochka(RS("т"), x, y, false);
+    p.collPolygons.Add(parcel, parcel->Name);
+    w->SetProjectType();
+    w->RefreshReportRows();
+    ASSERT_TRUE(w->Menu(RS("mnuKKR1(5)"))->isEnabled());
+    w->Menu(RS("mnuKKR1(5)"))->trigger();
+    EXPECT_EQ(w->StatusText(), "Формирование текстовой части завершено.");
+    ASSERT_EQ(viewer.opened.size(), 1);
+    const auto whole = office::readWorkbook(viewer.opened.first());
+    EXPECT_EQ(whole->sheetCount(), 3);
+    EXPECT_TRUE(whole->findSheet(RS("Образуемые")));
+    w->Menu(RS("mnuKKRtext(6)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 2);
+    const auto section = office::readWorkbook(viewer.opened.last());
+    ASSERT_EQ(section->sheetCount(), 1);
+    EXPECT_EQ(section->sheet(1)->name(), RS("Согласования"));
+    w->Menu(RS("mnuKKR1(25)"))->trigger();
+    ASSERT_EQ(viewer.opened.size(), 3);
+    EXPECT_EQ(office::readWorkbook(viewer.opened.last())->sheet(1)->name(), RS("Титул"));
 }
 
 // The statements and the boundary plan's side documents from their menus: each writes its

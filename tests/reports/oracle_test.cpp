@@ -22,6 +22,7 @@
 #include "model/polygons_sort.h"
 #include "polygon_builders.h"
 #include "reports/boundary_plan/ved_mp.h"
+#include "reports/complex_works/ved_kkr.h"
 #include "reports/map_plan/ved_kp.h"
 #include "reports/survey_project/ved_pm.h"
 #include "common/setting_defaults.h"
@@ -346,6 +347,37 @@ TEST(Oracle, TheDeclarationAndTheCharacteristicsPrint) {
         << declarationText.toStdString();
     EXPECT_TRUE(declarationText.contains(QRegularExpression(QStringLiteral("кирпичные\\s+V\\b"))))
         << declarationText.toStdString();
+// The complex works' text part prints the designations of its parcels and building.
+TEST(Oracle, TheComplexWorksTextPartPrints) {
+    testing_support::TempHome home;
+    OracleViewer viewer;
+    const QString target = home.file(QStringLiteral("Templates/Text/KKR.fods"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/KKR.fods"), target));
+    registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    auto& p = Servis::project();
+    p.bytProjectType = 4;
+    p.strKvartalKKR = QStringLiteral("50:01:0101001");
+    const struct {
+        qint32 kind;
+        const char* name;
+        double x;
+        quint8 level;
+    } contours[] = {{0, "50:01:0101001:1", 0, 0}, {5, ":ЗУ1", 100, 0}, {35, "50:01:0101001:10", 5, 0}};
+    for (const auto& c : contours) {
+        auto contour = model_test::MakeContour(model_test::Rect(451200 + c.x, 2201500, 20, 30), c.kind, QString::fromUtf8(c.name));
+        contour->TreeLevel = c.level;
+        p.collPolygons.Add(contour, contour->Name);
+    }
+    Servis::PolygonsSort(true);
+    const QString path = VedKKR::MakeKKR();
+    ASSERT_FALSE(path.isEmpty());
+    QTemporaryDir dir;
+    Convert({path}, QStringLiteral("pdf"), dir.path());
+    const QString text = PdfText(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf")));
+    for (const char* expected : {"КАРТА-ПЛАН ТЕРРИТОРИИ", "50:01:0101001:1", ":ЗУ1", "50:01:0101001:10",
+                                 "Сведения об образуемых земельных участках", "451200", "Акт согласования"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
 }  // namespace
