@@ -267,17 +267,7 @@ void PrintPreviewDocument::EndDoc(quint8 oModal) {
         } catch (const AppError& e) {
             failure = e;
         }
-        printerSurface_.AbortJob();
-        printerSurface_.setScaleMode(mPrinterScaleModeSaved);
-        setSendToPrinter(false);
-        auto& p = platform::printer();
-        p.PaperSize = savedPrinterPaper_;
-        p.Orientation = savedPrinterOrientation_;
-        p.Page = 0;
-        jobStarted_ = false;
-        jobError_.reset();
-        navBarLabelCaption_.clear();
-        emit PageEndDoc();
+        EndPrinterRun();
         if (failure) throw *failure;
         return;
     }
@@ -294,6 +284,25 @@ void PrintPreviewDocument::EndDoc(quint8 oModal) {
     });
     navBarLabelCaption_.clear();
     emit PageEndDoc();
+}
+
+void PrintPreviewDocument::EndPrinterRun() {
+    printerSurface_.AbortJob();
+    printerSurface_.setScaleMode(mPrinterScaleModeSaved);
+    setSendToPrinter(false);
+    auto& p = platform::printer();
+    p.PaperSize = savedPrinterPaper_;
+    p.Orientation = savedPrinterOrientation_;
+    p.Page = 0;
+    jobStarted_ = false;
+    jobError_.reset();
+    navBarLabelCaption_.clear();
+    emit PageEndDoc();
+}
+
+void PrintPreviewDocument::AbandonDoc() {
+    if (mSendToPrinter) EndPrinterRun();
+    else EndDoc();
 }
 
 bool PrintPreviewDocument::EndOfPage() {
