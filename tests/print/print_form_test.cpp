@@ -546,6 +546,21 @@ TEST_F(PrintForm, QualityMarginsAndReset) {
     EXPECT_EQ(f->compositions, n + 1);
 }
 
+TEST_F(PrintForm, MarginsWiderThanThePaperComposeAnEmptySheet) {
+    for (int kind : {0, 255}) {
+        SCOPED_TRACE(kind);
+        auto f = Open();
+        Choose(*f, kind);
+        for (auto* box : f->txtMargin) box->setValue(200);
+        calls.clear();
+        f->CreateDoc(false, true);
+        EXPECT_TRUE(calls.isEmpty());
+        const QImage page = f->tavPP->Document().PagePicture();
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() / 2), QColor(Qt::white));
+    }
+}
+
 TEST_F(PrintForm, SetupDialogs) {
     auto f = Open();
     const int n = f->compositions;

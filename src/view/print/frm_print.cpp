@@ -374,17 +374,7 @@ void frmPrint::Form_Load() {
         cboPrintQuality->setCurrentIndex(cboPrintQuality->findText(QStringLiteral("Среднее")));
 
         // The main map's state.
-        savedX0screen = v.ViewScreenX0;
-        savedY0screen = v.ViewScreenY0;
-        savedK = v.ViewScale;
-        savedMaxX = v.ViewWorldXmax;
-        savedX0 = v.ViewWorldX0;
-        savedMaxY = v.ViewWorldYmax;
-        savedY0 = v.ViewWorldY0;
-        savedWidth = v.ViewWidth;
-        savedHeight = v.ViewHeight;
-        savedPxX = v.dblPixelsPerMMX;
-        savedPxY = v.dblPixelsPerMMY;
+        savedView_ = v;
         savedOboznOnScreen = g.blnOboznOnScreen;
         savedDrawCircle = g.blnDrawCircle;
         if (!tochkaCentr) tochkaCentr = std::make_shared<tavTochka>();
@@ -477,19 +467,9 @@ void frmPrint::Form_Unload() {
             Servis::project().bytPrintCherteg = static_cast<quint8>(Servis::GetComboItemData(cboCherteg));
     } catch (const std::exception&) {
     }
-    auto& v = Servis::view();
+    // The whole transform: reference, scale, extent, surface size and pixel factors.
+    Servis::view() = savedView_;
     auto& g = Servis::settings();
-    v.ViewScreenX0 = savedX0screen;
-    v.ViewScreenY0 = savedY0screen;
-    v.ViewScale = savedK;
-    v.ViewWorldXmax = savedMaxX;
-    v.ViewWorldX0 = savedX0;
-    v.ViewWorldYmax = savedMaxY;
-    v.ViewWorldY0 = savedY0;
-    v.ViewWidth = savedWidth;
-    v.ViewHeight = savedHeight;
-    v.dblPixelsPerMMX = savedPxX;
-    v.dblPixelsPerMMY = savedPxY;
     g.blnOboznOnScreen = savedOboznOnScreen;
     g.blnDrawCircle = savedDrawCircle;
     ClearSheetState();

@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "common/collection.h"
+#include "common/state.h"
 #include "view/print/print_sheet_seam.h"
 
 class PrintPreview;
@@ -188,9 +189,7 @@ private:
     void UncheckOtherTools(int index);
 
     // The main map's values taken at load, put back at unload.
-    double savedX0screen = 0, savedY0screen = 0, savedK = 0, savedX0 = 0, savedY0 = 0;
-    double savedMaxX = 0, savedMaxY = 0, savedWidth = 0, savedHeight = 0;
-    double savedPxX = 0, savedPxY = 0;
+    Servis::ViewTransform savedView_;
     bool savedOboznOnScreen = false, savedDrawCircle = false;
     bool loaded_ = false;
     bool unloaded_ = false;
