@@ -259,6 +259,8 @@ public:
     static void InstallLandUseLaunchers(bool install = true);
     // The text and style windows of drawing sheets (their opener slots).
     void InstallPrintLaunchers(bool install = true);
+    // "Печать...": the print form, modally; the map's own pixel factors and size come back after.
+    void mnuFilePrint_Click();
     bool blnProjectReadOnly() const { return readOnly_; }
     bool ProjectFileKept() const;
     // The automatic-save copy of the open project: its path with "b" appended, or for a
@@ -291,6 +293,8 @@ public:
     QGroupBox* fraMain = nullptr;
     QGroupBox* fraObr = nullptr;
     MapView::MapPole* pole = nullptr;
+    // The print form is open: the view transform is the sheet's, and the map keeps its last image.
+    bool sheetOpen_ = false;
     // The contour list and the point lists with their commands (view/lists/tav2_lists.h).
     TAV2Lists* Lists() const { return lists_; }
     Lists::KonturList* fgKontur = nullptr;

@@ -4,10 +4,15 @@
 // settings take a drawing kind's scale from the drawings' own scale table.
 
 #include "app/tav2.h"
+
+#include <QScopeGuard>
+
 #include "cad/tav_cad.h"
 #include "common/state.h"
 #include "controls/modal.h"
 #include "controls/openers.h"
+#include "render/polapi.h"
+#include "view/print/frm_print.h"
 #include "view/print/frm_print_input.h"
 #include "view/print/frm_print_style.h"
 
@@ -33,4 +38,21 @@ void TAV2::InstallPrintLaunchers(bool install) {
         form.Form_Load();
         return controls::ShowModal(form) == QDialog::Accepted;
     };
+}
+
+void TAV2::mnuFilePrint_Click() {
+    {
+        frmPrint form(this);
+        form.tochkaCentr = GetPositionCentr();
+        form.blnShowAll = ShowAll();
+        sheetOpen_ = true;
+        const auto reopen = qScopeGuard([this] { sheetOpen_ = false; });
+        form.Form_Load();
+        controls::ShowModal(form);
+    }
+    // The sheet set the pixel factors and the surface size to the paper's.
+    PolAPI::InitPixelsPerMM(*pole);
+    auto& v = Servis::view();
+    v.ViewWidth = pole->WidthMM();
+    v.ViewHeight = pole->HeightMM();
 }

@@ -64,6 +64,7 @@ void TAV2::Draw(bool blnPKKredraw, bool blnDownload) {
 }
 
 void TAV2::DrawAll(bool blnPKKredraw, bool blnDownload) {
+    if (sheetOpen_) return;
     if (drawing_) {
         // Asked for while a redraw runs (a step let events run): done once that one ends.
         drawAgain_ = true;
@@ -141,6 +142,7 @@ bool TAV2::KalkMaxMinAll(bool blnReKalk, bool blnMain) {
 void TAV2::DrawCrossLine1() { pole->update(); }
 
 void TAV2::pole_Resized() {
+    if (sheetOpen_) return;
     auto& v = Servis::view();
     v.ViewWidth = pole->WidthMM();
     v.ViewHeight = pole->HeightMM();

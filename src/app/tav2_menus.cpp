@@ -132,7 +132,8 @@ void TAV2::BuildMenus() {
     AddItem(file, QStringLiteral("mnuFileVerify"), QStringLiteral("Проверить ЭЦП файлов..."));
     AddItem(file, QStringLiteral("mnuFileXMLisValid"), QStringLiteral("Проверить XML-файл на соответствие схеме..."));
     file->addSeparator();
-    AddItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("Печать..."))->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    AddItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("Печать..."), true)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     QAction* sep4 = file->addSeparator();
     sep4->setObjectName(QStringLiteral("mnuFileSeparator4"));
     sep4->setVisible(false);
@@ -413,6 +414,7 @@ void TAV2::BuildMenus() {
     connect(Menu(QStringLiteral("mnuFileSave")), &QAction::triggered, this, [this] { mnuFileSave_Click(); });
     connect(Menu(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
     connect(Menu(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &TAV2::mnuFileExit_Click);
+    connect(Menu(QStringLiteral("mnuFilePrint")), &QAction::triggered, this, &TAV2::mnuFilePrint_Click);
     connect(Menu(QStringLiteral("mnuHelpTAV")), &QAction::triggered, this, &TAV2::mnuHelpTAV_Click);
     connect(Menu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, &TAV2::mnuHelpAbout_Click);
     InstallSignatureCommands();
@@ -592,7 +594,8 @@ void TAV2::BuildToolbar() {
         connect(item, &QAction::toggled, b, &QAction::setChecked);
     }
     // The export and the utilities follow their menu items whenever those change.
-    for (const auto& [key, item] : {std::pair{"XML", "mnuFileToXML"}, std::pair{"Utilits", "mnuToolsUtilits(0)"}}) {
+    for (const auto& [key, item] : {std::pair{"XML", "mnuFileToXML"}, std::pair{"Utilits", "mnuToolsUtilits(0)"},
+                                    std::pair{"Print", "mnuFilePrint"}}) {
         QAction* command = Menu(QString::fromLatin1(item));
         QAction* b = Button(QString::fromLatin1(key));
         b->setEnabled(command->isEnabled());
@@ -616,6 +619,7 @@ void TAV2::ToolbarClick(const QString& key) {
         const QHash<QString, QString> byKey = {
             {QStringLiteral("new"), QStringLiteral("mnuFileNew")},
             {QStringLiteral("save"), QStringLiteral("mnuFileSave")},
+            {QStringLiteral("print"), QStringLiteral("mnuFilePrint")},
             {QStringLiteral("servis"), QStringLiteral("mnuToolsServis(0)")},
             {QStringLiteral("xml"), QStringLiteral("mnuFileToXML")},
             {QStringLiteral("utilits"), QStringLiteral("mnuToolsUtilits(0)")},

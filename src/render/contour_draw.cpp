@@ -338,6 +338,10 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
     const bool building = c.IsOKS(true, true, true, false);
     const Pen buildingPen = c.IsObr() ? penNew : penOld;
     const bool line = c.IsLine(true, true);
+    // Directions to the scheme's points: for the contours that are neither schemes, nor ceasing
+    // kinds 15 and 63, nor parcels not measured.
+    const bool arrows = s.directionFrom && !c.IsShema() && c.TipPod != 15 && c.TipPod != 63 &&
+                        !(c.IsUch(false) && c.NotIzmer);
     for (qsizetype i = 1; i <= n; ++i) {
         if (i == n && line) break;
         const QPoint a = sp.ptsAll[i - 1];
@@ -363,6 +367,11 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
             painter.setPen(SessionPen(pen));
             painter.drawLine(a, b);
             painter.restore();
+        }
+        if (arrows) {
+            const auto& pt = c.objTochki->Item(i);
+            if (const auto from = s.directionFrom(*pt))
+                DrawLineLabel(painter, from.get(), pt.get(), 0, 0, 0, 0, QString());
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "render/labels.h"
 
+#include <QTransform>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygon>
@@ -82,6 +84,16 @@ QSize TextExtent(const QString& text) {
     return QSize(RoundPixel(fm.horizontalAdvance(text)), RoundPixel(fm.ascent() + fm.descent()));
 }
 
+namespace {
+
+// A text whose box lies wholly outside the painter's clip is left out: a sheet's file then holds
+// no label outside the drawing field (a clipped text would still be in it, only hidden).
+bool OutsideClip(const QPainter& painter, const QRectF& box) {
+    return painter.hasClipping() && !painter.clipBoundingRect().intersects(box);
+}
+
+}  // namespace
+
 void TextOut(QPainter& painter, qint32 x, qint32 y, const QString& text) {
     const TextState& t = state().text;
     // The metrics of the last font written with, kept: a map writes thousands of names in one font.
@@ -98,6 +110,14 @@ void TextOut(QPainter& painter, qint32 x, qint32 y, const QString& text) {
     if (painter.font() != t.font) painter.setFont(t.font);
     const QColor colour = ToQColor(t.textColor);
     if (painter.pen().color() != colour || painter.pen().style() != Qt::SolidLine) painter.setPen(colour);
+    if (painter.hasClipping() && !painter.clipBoundingRect().contains(QPointF(x, y))) {
+        // Measured only when its corner is outside: most labels lie well inside.
+        const double width = QFontMetricsF(t.font).horizontalAdvance(text);
+        QTransform turn;
+        turn.translate(x, y);
+        turn.rotate(-t.angle);
+        if (OutsideClip(painter, turn.mapRect(QRectF(0, 0, width, height)))) return;
+    }
     if (t.angle == 0 && !t.opaque) {
         painter.drawText(QPointF(x, y + ascent), text);
         return;
@@ -124,6 +144,10 @@ QRect DrawTextAt(QPainter& painter, const QString& text, qint32 x, qint32 y, dou
     } else {
         painter.translate(x, y);
         painter.rotate(-angle);
+    }
+    if (OutsideClip(painter, rect)) {
+        painter.restore();
+        return rect;
     }
     if (t.opaque) painter.fillRect(rect, ToQColor(t.bkColor));
     painter.setFont(t.font);

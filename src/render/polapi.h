@@ -35,6 +35,7 @@
 class QPainter;
 class QPaintDevice;
 class tavPolygon;
+class tavTochka;
 
 namespace PolAPI {
 
@@ -113,6 +114,11 @@ struct DrawState {
     std::function<int(const QString& name)> basisPointKind;
     // Keys of the points already drawn on the sheet ("X_Y", rounded coordinates).
     OrderedCollection<QString> collTochkiDrawn;
+    // Sheet steps of the drawing kind, set by the print form (none: nothing drawn): what is drawn
+    // on the target before the contours of each pass (the geodetic construction part of a scheme),
+    // and the document point a direction arrow to a contour's point starts from (null: no arrow).
+    std::function<void(QPainter& painter, qint32 pass)> sheetBeforeContours;
+    std::function<std::shared_ptr<tavTochka>(const tavTochka& point)> directionFrom;
 
     // The open session.
     QPainter* painter = nullptr;

@@ -82,6 +82,7 @@ void DrawPolygons(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass
     InitGdip(painter, pass);
     if (blnSheet) s.collTochkiDrawn.Clear();
     else if (Servis::view().ViewScale == 0.001) DrawCmGrid(painter);
+    if (s.blnCherteg && s.sheetBeforeContours) s.sheetBeforeContours(painter, pass);
     if (blnShowAll || s.blnCherteg) {
         for (const auto& c : PassContours()) {
             if (!c) continue;

@@ -469,6 +469,9 @@ public:
     void StartDoc();
     void NewPage();
     void EndDoc(quint8 oModal = 1);
+    // Ends a document its composer gave up on: a print job is abandoned (nothing printed, no
+    // file) and the printer's settings put back; a preview page is kept as far as it was drawn.
+    void AbandonDoc();
     bool EndOfPage();
     qint16 GetPage() const;
     void Clear();
@@ -586,6 +589,8 @@ private:
     // to the discard surface.
     bool Printed(int n) const;
     void BeginPrinterPage(int n);
+    // The end of every printer run: the job (if still open) abandoned, the printer put back.
+    void EndPrinterRun();
     void PrinterText(const QString& text);
     // Runs a step; a failure is dropped and the caller goes on.
     template <class F>

@@ -278,15 +278,7 @@ void PrintPreviewDocument::EndDoc(quint8 oModal) {
         } catch (const AppError& e) {
             failure = e;
         }
-        printerSurface_.AbortJob();
-        printerSurface_.setScaleMode(mPrinterScaleModeSaved);
-        setSendToPrinter(false);
-        RestorePrinterDefaults();
-        platform::printer().Page = 0;
-        jobStarted_ = false;
-        jobError_.reset();
-        navBarLabelCaption_.clear();
-        emit PageEndDoc();
+        EndPrinterRun();
         if (failure) throw *failure;
         return;
     }
@@ -303,6 +295,23 @@ void PrintPreviewDocument::EndDoc(quint8 oModal) {
     });
     navBarLabelCaption_.clear();
     emit PageEndDoc();
+}
+
+void PrintPreviewDocument::EndPrinterRun() {
+    printerSurface_.AbortJob();
+    printerSurface_.setScaleMode(mPrinterScaleModeSaved);
+    setSendToPrinter(false);
+    RestorePrinterDefaults();
+    platform::printer().Page = 0;
+    jobStarted_ = false;
+    jobError_.reset();
+    navBarLabelCaption_.clear();
+    emit PageEndDoc();
+}
+
+void PrintPreviewDocument::AbandonDoc() {
+    if (mSendToPrinter) EndPrinterRun();
+    else EndDoc();
 }
 
 bool PrintPreviewDocument::EndOfPage() {

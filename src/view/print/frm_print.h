@@ -1,0 +1,203 @@
+#pragma once
+// "Печать...": the window in which the engineer composes, previews and prints one drawing sheet
+// of the open project: a drawing kind (or the print of the map window, kind 255) at a scale, with
+// its content options, legend, title and frame, on the printer's paper with its margins. Every
+// change of a control composes the sheet again (CreateDoc); printing composes it once more on the
+// printer.
+//
+// What a caller may rely on:
+// - While the form is open the program-wide view transform (Servis::view()) and the pixel
+//   factors are the sheet's: k = denominator / 1000 metres a millimetre of paper, the screen
+//   reference in millimetres from the paper's top-left corner. Form_Unload puts back the main
+//   map's transform, bounds and the two settings globals the check boxes change; blnCherteg is
+//   False and no print view or sheet rule is left in the renderer's state afterwards.
+// - blnLoading guards the form's own control changes: while it is set the option handlers only
+//   keep their own state and nothing is composed or stored.
+// - Every handler traps its errors and shows an OK box "<tag> <description>"; a composition that
+//   fails is ended all the same: the screen reference is put back, a print job is abandoned
+//   (nothing printed, no file), a preview page is kept as far as it was drawn.
+// - Drawing mode clips the contours and the user's world objects to the drawing field inside the
+//   frame, so that no label of the drawing stands outside it on the paper.
+
+#include <QDialog>
+#include <QList>
+#include <QRect>
+#include <functional>
+#include <memory>
+
+#include "common/collection.h"
+#include "common/state.h"
+#include "view/print/print_sheet_seam.h"
+
+class PrintPreview;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QStatusBar;
+class tavPrintViewSink;
+class tavTochka;
+class tavUZ;
+
+// The zone flags of the last registry query of a sheet, read by its legend; they keep their
+// values between compositions and openings.
+struct PrintSheetZones {
+    bool blnZonesInSheet = false;
+    bool blnZonesTerrInSheet = false;
+};
+PrintSheetZones& printSheetZones();
+
+class frmPrint : public QDialog {
+public:
+    explicit frmPrint(QWidget* parent = nullptr);
+    ~frmPrint() override;
+
+    // ---- What the opener gives: the world point at the centre of the main map, and the check
+    // state of the main window's "Отображение всех контуров".
+    std::shared_ptr<tavTochka> tochkaCentr;
+    bool blnShowAll = true;
+
+    // ---- Life of the form (Form_Activate runs on the first showing; tests call them).
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+
+    // ---- Composition
+    void CreateDoc(bool blnZapros, bool blnPodlogka);
+    void SetPageSize();
+    void SetPixelsPerMM();
+    // The printer run: the sheet composed once more on the printer.
+    void tavPP_PagePrint();
+    void cmdPrint_Click(int index);
+    void mnuShiftScreen_Click();
+
+    // ---- Content options
+    void chkDrawCircle_Click();
+    void chkTochkiName_Click();
+    void chkTochkiAuto_Click();
+    void chkObozn_Click();
+    void cmdStyle_Click(int index);
+    void cboCherteg_Click();
+    void cmdSaveSettings_Click();
+    void tavSlider_Change();
+    void Mashtab();
+    void SetMashtab(qint32 lngMashtab, bool blnCentr);
+    void EnableControl(QWidget* control, bool blnEnable);
+
+    // ---- Printer, paper and margins
+    void FillPrinters(QString strPrinter, bool blnAdd);
+    void LoadPapers();
+    void FillPaperList(bool blnAll);
+    void SelectPaper(qint16 intFormat);
+    bool IsPaperSupported(qint16 intFormat);
+    void SetPrintQuality(qint16 intQuality);
+    void cboPrinter_Click();
+    void cboFormat_Click();
+    void cboPrintQuality_Click();
+    void optOrientation_Click(int index);
+    void txtMargin_Change(int index);
+    void cmdClearMargins_Click();
+
+    // ---- Legend, title, kind settings
+    OrderedCollection<std::shared_ptr<tavUZ>> CollectUZ();
+    static void AddUZ(OrderedCollection<std::shared_ptr<tavUZ>>& coll, qint32 Kind);
+    QString ChertegTitle() const;
+    void ShowSetting();
+    void CenterView();
+    quint8 GetChertegKind() const;
+    void ShowStatus(const QString& text);
+
+    // ---- State
+    bool blnLoading = false;
+    quint8 bytTransparency = 0;
+    QList<tavPaperSize> collPapers;
+    double pxPerCmX = 0, pxPerCmY = 0;
+    double marginLeftPrinter = 0, marginTopPrinter = 0;
+    // Compositions begun (tests count them), and the drawing of a pass of contours (tests record
+    // it; none: the renderer's DrawPolygons).
+    int compositions = 0;
+    std::function<void(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass)> drawPolygonsHook;
+
+    // ---- Controls
+    QGroupBox* fraTools = nullptr;
+    QList<QCheckBox*> chkTools;  // index 0 unused: chkTools(1) … chkTools(6)
+    QCheckBox* chkOnPage = nullptr;
+    QPushButton* cmdTools = nullptr;
+    QComboBox* cboLineType = nullptr;
+    QGroupBox* fraContent = nullptr;
+    QComboBox* cboCherteg = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* cboMashtab = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cboCADaddTiles = nullptr;
+    QCheckBox* chkPKK = nullptr;
+    QSlider* tavSlider = nullptr;
+    QCheckBox* chkToGray = nullptr;
+    QCheckBox* chkDrawCircle = nullptr;
+    QCheckBox* chkTochkiName = nullptr;
+    QCheckBox* chkTochkiAuto = nullptr;
+    QCheckBox* chkObozn = nullptr;
+    QList<QPushButton*> cmdStyle;
+    QPushButton* cmdSaveSettings = nullptr;
+    QGroupBox* fraPrintSettings = nullptr;
+    QList<QPushButton*> cmdPrint;
+    QGroupBox* Frame2 = nullptr;
+    QList<QRadioButton*> optOrientation;  // index 0 unused: 1 portrait, 2 landscape
+    QComboBox* cboPrinter = nullptr;
+    QComboBox* cboFormat = nullptr;
+    QComboBox* cboPrintQuality = nullptr;
+    QLabel* lblDPI = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QList<QDoubleSpinBox*> txtMargin;
+    QPushButton* cmdClearMargins = nullptr;
+    QLineEdit* txtUnvisible = nullptr;
+    PrintPreview* tavPP = nullptr;
+    QStatusBar* StatusBarTAV = nullptr;
+    QLabel* statusPanel = nullptr;
+    QMenu* mnuTools = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    // Shows "<tag> <description>" for an error the handler trapped.
+    static void Report(const char* tag, const std::exception& e);
+    // A composition's steps from the target's start to its end; CreateDoc ends the document
+    // whatever they do.
+    void Compose();
+    void QueryZones();
+    // The field rectangle of the target in its pixels, with the printer's offsets.
+    QRect FieldRect(double offX, double offY);
+    // The drawing field inside the frame, as the frame routine narrows the field rectangle;
+    // without drawing anything on the printer.
+    QRect DrawingField(const QRect& field, const QString& title, const QString& scaleText,
+                       const OrderedCollection<std::shared_ptr<tavUZ>>& signs);
+    void DrawContours(QPainter& painter, const QRect& clip);
+    void InstallSheetState();
+    void ClearSheetState();
+    void UncheckOtherTools(int index);
+
+    // The main map's values taken at load, put back at unload.
+    Servis::ViewTransform savedView_;
+    bool savedOboznOnScreen = false, savedDrawCircle = false;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    bool activated_ = false;
+    // A refused paper is being replaced (by A4, then by the first paper), and a further refusal met.
+    bool fallingBack_ = false;
+    bool paperRefused_ = false;
+    // The drawing field of the last preview in page centimetres (left, top, right, bottom).
+    QRectF lastFieldCm_;
+    std::unique_ptr<tavPrintViewSink> sink_;
+};

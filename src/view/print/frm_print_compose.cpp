@@ -1,0 +1,301 @@
+// The print form's composition of a sheet (frm_print.h): page geometry, device resolution, the
+// registry query of zones, the contours in their passes, frame, title, scale and legend, and the
+// printer run.
+
+#include <QPainter>
+#include <QScopeGuard>
+#include <cmath>
+
+#include "cad/tav_cad.h"
+#include "common/numbers.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/settings_globals.h"
+#include "common/state.h"
+#include "controls/preview/print_preview.h"
+#include "geometry/coords/coordinates_convert.h"
+#include "model/print_view.h"
+#include "online/rosreestr.h"
+#include "print/conventional_sign.h"
+#include "print/print_view_sink.h"
+#include "render/polapi.h"
+#include "render/polygons_draw.h"
+#include "view/print/frm_print.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+constexpr qint32 kCm = 7, kMm = 6, kPx = 3;
+
+double Px(PrintPreviewDocument& doc, double value, qint32 from, bool horizontal) {
+    return horizontal ? doc.ScaleX(value, from, kPx) : doc.ScaleY(value, from, kPx);
+}
+
+}  // namespace
+
+void frmPrint::SetPageSize() {
+    auto& doc = tavPP->Document();
+    auto& v = Servis::view();
+    v.ViewWidth = doc.PageWidth() * 10;
+    v.ViewHeight = doc.PageHeight() * 10;
+    SetPixelsPerMM();
+    CenterView();
+    // The virtual page of the basemaps stays white: sheet basemaps are not in this build.
+}
+
+void frmPrint::SetPixelsPerMM() {
+    auto& doc = tavPP->Document();
+    auto& v = Servis::view();
+    double x = doc.ScaleX(1, kMm, kPx);
+    double y = doc.ScaleY(1, kMm, kPx);
+    // Before the control has a drawing target it measures nothing: the preview's resolution.
+    if (x <= 0 || y <= 0) x = y = 96.0 / 25.4;
+    v.dblPixelsPerMMX = x;
+    v.dblPixelsPerMMY = y;
+    const bool cherteg = PolAPI::state().blnCherteg;
+    const double mm = cherteg ? (Servis::IsTP() ? 0.5 : 0.75) : 0.4;
+    PolAPI::state().lngTochkaRadius = Servis::RoundPixel(y * mm);
+}
+
+void frmPrint::InstallSheetState() {
+    auto& s = PolAPI::state();
+    auto& pr = Servis::project();
+    if (!pr.objPrintView) pr.objPrintView = std::make_shared<tavPrintView>();
+    if (!sink_ || &sink_->View() != pr.objPrintView.get()) sink_ = std::make_unique<tavPrintViewSink>(pr.objPrintView);
+    if (!pr.objPrintSetting) pr.objPrintSetting = std::make_shared<tavPrintSetting>();
+    s.printSetting = pr.objPrintSetting;
+    s.printView = sink_.get();
+    const quint8 kind = pr.bytDrawingKind;
+    s.bytChertegKind = kind;
+    s.sheetBeforeContours = nullptr;
+    s.directionFrom = nullptr;
+    if (!s.blnCherteg) return;
+    const auto& rules = PrintSheet::sheetRules();
+    if (rules.installSheetHooks) rules.installSheetHooks(kind);
+    if (tavCAD::IsShemaGeoKind()) {
+        if (rules.drawIshPunkty) {
+            auto draw = rules.drawIshPunkty;
+            // Once a sheet: with the points and labels of the last pass.
+            s.sheetBeforeContours = [draw](QPainter& painter, qint32 pass) {
+                if (pass == 3) draw(painter);
+            };
+        }
+        if (rules.nearestDocPoint) {
+            auto nearest = rules.nearestDocPoint;
+            s.directionFrom = [nearest](const tavTochka& point) { return nearest(point, 1001); };
+        }
+    }
+}
+
+void frmPrint::ClearSheetState() {
+    auto& s = PolAPI::state();
+    s.blnCherteg = false;
+    s.printView = nullptr;
+    s.sheetBeforeContours = nullptr;
+    s.directionFrom = nullptr;
+    s.basisPointKind = nullptr;
+    s.sheetContours.Clear();
+    sink_.reset();
+}
+
+void frmPrint::QueryZones() {
+    auto& doc = tavPP->Document();
+    const double left = (doc.MarginLeft() + 0.1) * 10, top = (doc.MarginTop() + 1.2) * 10;
+    const double right = (doc.PageWidth() - doc.MarginRight() - 0.1) * 10;
+    const double bottom = (doc.PageHeight() - doc.MarginBottom() - 6) * 10;
+    const auto& g = Servis::settings();
+    auto& zones = printSheetZones();
+    auto& client = online::rosreestr();
+    const auto ask = [&](qint32 feature, bool& flag) {
+        qint32 errors = 0;
+        OrderedCollection<QString> numbers;
+        QString polygon, text;
+        if (client.GetKNfromCoordinates(left, top, feature, errors, numbers, right, bottom, nullptr, 0, false, polygon,
+                                        text, true))
+            flag = !text.isEmpty();
+    };
+    if (g.blnPKKzones) ask(10, zones.blnZonesInSheet);
+    if (g.blnPKKzonesTerr) ask(6, zones.blnZonesTerrInSheet);
+}
+
+QRect frmPrint::FieldRect(double offX, double offY) {
+    auto& doc = tavPP->Document();
+    const qint32 pageW = Servis::RoundPixel(Px(doc, doc.PageWidth(), kCm, true));
+    const qint32 pageH = Servis::RoundPixel(Px(doc, doc.PageHeight(), kCm, false));
+    const qint32 left = Servis::RoundPixel(Px(doc, doc.MarginLeft() - offX, kCm, true));
+    const qint32 top = Servis::RoundPixel(Px(doc, doc.MarginTop() - offY, kCm, false));
+    const qint32 right = pageW - Servis::RoundPixel(Px(doc, doc.MarginRight() + offX, kCm, true));
+    const qint32 bottom = pageH - Servis::RoundPixel(Px(doc, doc.MarginBottom() + offY, kCm, false));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QRect frmPrint::DrawingField(const QRect& field, const QString& title, const QString& scaleText,
+                             const OrderedCollection<std::shared_ptr<tavUZ>>& signs) {
+    auto& doc = tavPP->Document();
+    if (field.width() <= 0 || field.height() <= 0) return QRect();
+    if (doc.SendToPrinter()) {
+        // The printer draws its frame once: the field is the last preview's, in centimetres.
+        if (lastFieldCm_.isEmpty()) return field;
+        const double ox = marginLeftPrinter, oy = marginTopPrinter;
+        return QRect(QPoint(Servis::RoundPixel(Px(doc, lastFieldCm_.left() - ox, kCm, true)),
+                            Servis::RoundPixel(Px(doc, lastFieldCm_.top() - oy, kCm, false))),
+                     QPoint(Servis::RoundPixel(Px(doc, lastFieldCm_.right() - ox, kCm, true)) - 1,
+                            Servis::RoundPixel(Px(doc, lastFieldCm_.bottom() - oy, kCm, false)) - 1));
+    }
+    // On the preview page the frame drawn here is whitened and drawn again after the contours.
+    qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
+    QString t = title;
+    doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
+    if (x2 <= x1 || y2 <= y1) return QRect();
+    lastFieldCm_ = QRectF(QPointF(doc.ScaleX(x1, kPx, kCm), doc.ScaleY(y1, kPx, kCm)),
+                          QPointF(doc.ScaleX(x2, kPx, kCm), doc.ScaleY(y2, kPx, kCm)));
+    return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+}
+
+void frmPrint::DrawContours(QPainter& painter, const QRect& clip) {
+    auto& s = PolAPI::state();
+    auto& pr = Servis::project();
+    const std::function<void(QPainter&, bool, bool, qint32)> draw =
+        drawPolygonsHook ? drawPolygonsHook : std::function<void(QPainter&, bool, bool, qint32)>(&PolAPI::DrawPolygons);
+    painter.save();
+    if (!clip.isNull()) painter.setClipRect(clip);
+    const auto restore = qScopeGuard([&] { painter.restore(); });
+    draw(painter, true, blnShowAll, 1);
+    draw(painter, true, blnShowAll, 2);
+    const quint8 kind = pr.bytDrawingKind;
+    const auto& rules = PrintSheet::sheetRules();
+    if ((Servis::IsMP() || Servis::IsTP()) && rules.isOboznFullKind && rules.isOboznFullKind(kind)) {
+        s.bytChertegKind = pr.bytDrawingKind = 0;
+        const auto back = qScopeGuard([&] { s.bytChertegKind = pr.bytDrawingKind = kind; });
+        draw(painter, true, blnShowAll, 2);
+    }
+    draw(painter, true, blnShowAll, 3);
+    if (s.blnCherteg && sink_) sink_->DrawUserObjects(painter, 0);
+}
+
+void frmPrint::CreateDoc(bool blnZapros, bool blnPodlogka) {
+    if (blnLoading) return;
+    // blnPodlogka redraws the basemaps into the virtual page, which stays white until sheet
+    // basemaps are in this build.
+    (void)blnPodlogka;
+    ++compositions;
+    auto& doc = tavPP->Document();
+    const bool printer = doc.SendToPrinter();
+    bool ended = false;
+    try {
+        doc.StartDoc();
+        // Whatever happens from here, the document is ended: a print job abandoned, a preview
+        // page kept as far as it was drawn.
+        const auto end = qScopeGuard([&] {
+            if (ended) return;
+            try {
+                if (doc.SendToPrinter()) doc.AbandonDoc();
+                else doc.EndDoc();
+            } catch (const std::exception&) {
+            }
+        });
+        if (!printer && blnZapros && chkPKK->isChecked() && PolAPI::state().blnCherteg &&
+            tavCoordinatesConvert::CheckWGSParams(false, false))
+            QueryZones();
+        Compose();
+        ended = true;
+        doc.EndDoc();
+        if (PolAPI::state().blnCherteg) Servis::project().boolSaveZapros = true;
+    } catch (const std::exception& e) {
+        Report("CreateDoc", e);
+    }
+}
+
+void frmPrint::Compose() {
+    auto& doc = tavPP->Document();
+    auto& v = Servis::view();
+    auto& s = PolAPI::state();
+    const bool printer = doc.SendToPrinter();
+    InstallSheetState();
+    SetPixelsPerMM();
+    if (auto* view = Servis::project().objPrintView.get()) view->DeleteAllPrintObjects();
+    const QPointF m = PrintSheet::printers().MarginsPrinter(doc);
+    marginLeftPrinter = m.x();
+    marginTopPrinter = m.y();
+    double offX = 0, offY = 0;
+    if (printer) {
+        offX = marginLeftPrinter;
+        offY = marginTopPrinter;
+    } else {
+        pxPerCmX = doc.ScaleX(1, kCm, kPx);
+        pxPerCmY = doc.ScaleY(1, kCm, kPx);
+        s.dblDashUnit = v.dblPixelsPerMMY;
+    }
+    // The basemap's virtual page is white until sheet basemaps are in: nothing to transfer.
+
+    const QRect field = FieldRect(offX, offY);
+    const qint32 pageW = Servis::RoundPixel(Px(doc, doc.PageWidth(), kCm, true));
+    const qint32 pageH = Servis::RoundPixel(Px(doc, doc.PageHeight(), kCm, false));
+    const bool cherteg = s.blnCherteg;
+    QString title, scaleText;
+    QRect clip = field;
+    Servis::project().collPrintUZ.Clear();
+    if (cherteg) {
+        scaleText = QStringLiteral("Масштаб 1:") + Servis::NumText(v.ViewScale * 1000);
+        title = ChertegTitle();
+        clip = field.isValid() ? DrawingField(field, title, scaleText, CollectUZ()) : QRect();
+    }
+
+    QPainter* painter = doc.Target() ? doc.Target()->Hold() : nullptr;
+    if (!painter) throw AppError(Err::ObjectNotSet, QStringLiteral("Нет страницы для рисования"));
+    const auto release = qScopeGuard([&] { doc.Target()->Release(); });
+    if (clip.isValid()) {
+        // The screen reference moves by the printer's offset for the contours and world objects.
+        v.ViewScreenX0 -= offX * 10;
+        v.ViewScreenY0 -= offY * 10;
+        const auto back = qScopeGuard([&] {
+            v.ViewScreenX0 += offX * 10;
+            v.ViewScreenY0 += offY * 10;
+        });
+        DrawContours(*painter, clip);
+    }
+    if (!cherteg) {
+        if (field.isValid()) PolAPI::MaskOutsideRect(*painter, pageW, pageH, field);
+        else painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
+    }
+    doc.setFillStyle(0);
+    doc.setFillColor(0xFFFFFF);
+    if (cherteg && field.isValid()) {
+        const auto signs = CollectUZ();
+        QRect inner = clip;
+        if (!printer) {
+            qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
+            QString t = title;
+            doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
+            inner = x2 > x1 && y2 > y1 ? QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)) : QRect();
+            if (inner.isValid())
+                lastFieldCm_ = QRectF(QPointF(doc.ScaleX(x1, kPx, kCm), doc.ScaleY(y1, kPx, kCm)),
+                                      QPointF(doc.ScaleX(x2, kPx, kCm), doc.ScaleY(y2, kPx, kCm)));
+        }
+        if (inner.isValid()) PolAPI::MaskOutsideRect(*painter, pageW, pageH, inner);
+        else painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
+        qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
+        QString t = title;
+        doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
+        if (sink_) sink_->DrawUserObjects(*painter, static_cast<quint8>(doc.GetPage()));
+    } else if (cherteg) {
+        painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
+    } else if (field.isValid()) {
+        const QString label = QStringLiteral(" M 1:") + Servis::NumText(v.ViewScale * 1000);
+        const float h = doc.TextHeight(label);
+        doc.TextBox(label, doc.MarginLeft() - offX, doc.PageHeight() - doc.MarginBottom() - h - offY,
+                    1.1f * doc.TextWidth(label), 0, 0, true);
+    }
+    if (!printer) PrintSheet::printers().DrawBorderPrinter(doc);
+    PolAPI::AfterDrawPolygons(*painter);
+}
+
+void frmPrint::tavPP_PagePrint() {
+    auto& doc = tavPP->Document();
+    doc.setJobFactory(PrintSheet::printers().Jobs());
+    doc.setSendToPrinter(true);
+    const auto back = qScopeGuard([&] { doc.setSendToPrinter(false); });
+    CreateDoc(false, false);
+}
