@@ -62,6 +62,7 @@
 #include "view/lists/tav2_lists.h"
 #include "view/map/map_pole.h"
 #include "online/rasters.h"
+#include "online/find_uchet_tracking.h"
 #include "online/pkk.h"
 #include "online/wms.h"
 
@@ -151,6 +152,7 @@ TAV2::~TAV2() {
     Servis::startup().StatusTextSink = nullptr;
     Servis::startup().DoEventsHook = nullptr;
     InstallModelHooks(false);
+    UninstallFindUchetCommands();
     Servis::startup().SetCoordSystemProjectHook = nullptr;
     tavImportEGRN::SetProjectTypeHook() = nullptr;
     CloseProjectFile();
@@ -189,6 +191,7 @@ void TAV2::Form_Load(const QString& commandLine) {
     BuildToolbar();
     BuildPanels();
     BuildStatusBar();
+    InstallFindUchetCommands();
     RestorePlacement();
 
     if (Servis::IsPrevInstance()) {
@@ -499,6 +502,12 @@ void TAV2::SavePlacement() {
 
 bool TAV2::Form_Unload() {
     if (ended_) return true;
+    if (Servis::findUchet().blnFindUchetRunning) {
+        if (platform::MsgBox(QStringLiteral("Прервать процесс отслеживания кадастрового учёта?"),
+                             platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
+            return false;
+        Servis::findUchet().blnFindUchetRunning = false;
+    }
     if (boolSaveZapros()) {
         const int answer = platform::MsgBox(QStringLiteral("Сохранить текущий проект?"), platform::vbYesNoCancel + platform::vbQuestion);
         if (answer == platform::vbCancel) return false;
@@ -530,13 +539,17 @@ void TAV2::mnuHelpAbout_Click() {
 
 void TAV2::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ScheduleFirstStartCheck();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        ScheduleFirstStartCheck();
+        ScheduleFindUchetCheck();
+    }
 }
 
 void TAV2::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Without a window manager the window may never become active: the first show checks too.
     ScheduleFirstStartCheck();
+    ScheduleFindUchetCheck();
     // A view fitted before the window was shown is fitted again once its size is settled.
     if (refitWhenShown_) QTimer::singleShot(0, this, &TAV2::RefitWhenShown);
 }

@@ -402,6 +402,16 @@ public:
     // The contour utilities window (tav2_utilits.cpp).
     void OpenUtilitsWindow();
 
+    // ---- Registration tracking (tav2_find_uchet.cpp).
+    // The window of the tracked projects (0; refused while a check runs, the panel "FindUchet"
+    // hidden after it) or of the archive of exports (1).
+    void OpenFindUchetWindow(quint8 type);
+    // The check of the tracked projects an activation starts: on a new day, online, with no
+    // other instance running.
+    void FindUchetOnActivation();
+    void InstallFindUchetCommands();
+    void UninstallFindUchetCommands();
+
     // ---- Undo and redo (tav2_undo.cpp)
     // Records a snapshot before an operation; a failure is shown and the operation goes on.
     void AddUndo(quint8 scope, quint8 kind) override;
@@ -600,6 +610,7 @@ private:
     // the drawing surface keeps its font. Nothing changes at a factor of 1.
     void ScaleToInterfaceFactor();
     void ScheduleFirstStartCheck();
+    void ScheduleFindUchetCheck();
     // The map's commands, keys and the enabled state of the items whose parts are in the build.
     void BuildMapCommands();
     // The lists' hooks of the point commands and the program's coordinate-system hook.
@@ -640,6 +651,7 @@ private:
 
     bool ended_ = false;
     bool firstStartPending_ = false;
+    bool findUchetPending_ = false;
     QString strFileTitle_;
     bool readOnly_ = false;
     bool blnOpenNoDialog_ = false;

@@ -64,7 +64,7 @@ void TAV2::BuildToolsMenuItems(QMenu* tools) {
     QAction* utilits = AddItem(tools, indexed(QStringLiteral("mnuToolsUtilits"), 0), QStringLiteral("Утилиты..."), true);
     utilits->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
     connect(utilits, &QAction::triggered, this, [this] { mnuToolsUtilits_Click(0); });
-    // The archive of exports and the registration tracking come with the portal exchange.
+    // Wired with the registration tracking (InstallFindUchetCommands).
     AddItem(tools, indexed(QStringLiteral("mnuToolsUtilits"), 1), QStringLiteral("Архив экспорта в XML..."));
     AddItem(tools, indexed(QStringLiteral("mnuToolsUtilits"), 2), QStringLiteral("Отслеживание кадастрового учёта..."));
 }
@@ -138,7 +138,10 @@ void TAV2::ToolsAutoNumPolygons(bool blnNotRequest) {
 
 void TAV2::mnuToolsUtilits_Click(int Index) {
     RunTool([&] {
-        if (Index == 0) OpenUtilitsWindow();
+        if (Index == 0)
+            OpenUtilitsWindow();
+        else
+            OpenFindUchetWindow(static_cast<quint8>(Index == 1 ? 1 : 0));
     });
     pole->ProgressBar1->setVisible(false);
 }

@@ -176,8 +176,8 @@ TEST_F(CoordTools, RebuildAndRenamingAskNothingWithTheirFlagAndRecordOneStepEach
     EXPECT_EQ(w->SubMenu(S("mnuToolsConvertAll"))->actions().size(), 4);
     EXPECT_TRUE(w->Menu(S("mnuToolsUtilits(0)"))->isEnabled());
     EXPECT_EQ(w->Menu(S("mnuToolsUtilits(0)"))->shortcut(), QKeySequence(S("Ctrl+U")));
-    EXPECT_FALSE(w->Menu(S("mnuToolsUtilits(1)"))->isEnabled());
-    EXPECT_FALSE(w->Menu(S("mnuToolsUtilits(2)"))->isEnabled());
+    EXPECT_TRUE(w->Menu(S("mnuToolsUtilits(1)"))->isEnabled());
+    EXPECT_TRUE(w->Menu(S("mnuToolsUtilits(2)"))->isEnabled());
     EXPECT_TRUE(w->Menu(S("mnuKoorConvert"))->isEnabled());
 }
 

@@ -29,6 +29,7 @@
 #include "model/polygons_sort.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
+#include "registry/export/export_run.h"
 #include "registry/portal/exchange.h"
 #include "registry/signature.h"
 #include "settings/setting_file.h"
@@ -255,6 +256,15 @@ protected:
     platform::XmlDocument doc_;
 };
 
+// Records the export's tracking step for the scope.
+struct TrackingCalls {
+    QList<std::pair<bool, bool>> calls;  // (the box ticked, from the portal)
+    TrackingCalls() {
+        ExportTracking() = [this](bool add, bool portal) { calls.append({add, portal}); };
+    }
+    ~TrackingCalls() { ExportTracking() = nullptr; }
+};
+
 int Openssl(const QStringList& args, QString* out = nullptr) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -281,7 +291,11 @@ TEST_F(Exchange, BoundaryPlanStatementOfTheNewestFormat) {
         return copy;
     };
     status_.clear();
+    // The valid plan is put under tracking when the export dialog's box was left ticked.
+    tavXML::SaveSettingXML(QStringLiteral("ExportXML"), QStringLiteral("chkFindUchet"), QStringLiteral("1"));
+    TrackingCalls tracking;
     ASSERT_TRUE(ex_.BuildRequestPackage(10, QString(), QDate(2024, 3, 1), 0, saveCopy, QString())) << status_.join(u'\n').toStdString();
+    EXPECT_EQ(tracking.calls, (QList<std::pair<bool, bool>>{{true, true}}));
     ExpectCleanedUp();
     const QString g = Guid();
     EXPECT_EQ(ex_.strZIPFile, QDir::cleanPath(work_.path()) + QStringLiteral("/req_") + g + QStringLiteral(".zip"));
@@ -580,7 +594,9 @@ TEST_F(Exchange, InvalidPlanKeepsTheRequestFolderWithThePlanZip) {
         return true;
     };
     ui_->ExpectMessage(QString());  // the validator's own message
+    TrackingCalls tracking;
     EXPECT_FALSE(Build(10));
+    EXPECT_TRUE(tracking.calls.isEmpty());
     ExpectCleanedUp();
     EXPECT_TRUE(status_.contains(S("Файл экспорта не соответствует схеме"))) << status_.join(u'\n').toStdString();
     const QStringList entries = WorkEntries();

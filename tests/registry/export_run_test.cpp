@@ -66,6 +66,7 @@ protected:
         Servis::settings().bytVersionSchema = 6;  // "08"
         Servis::project().bytProjectType = 0;
     }
+    void TearDown() override { ExportTracking() = nullptr; }
     QString Out(const QString& name) const { return out_.filePath(name); }
     QString Option(const QString& key) const { return tavXML::GetSettingXML(QStringLiteral("ExportXML"), key, QStringLiteral("-")); }
 
@@ -178,11 +179,16 @@ TEST_F(ExportRunTest, WritesUnderTheGuidFolderAndPacksIt) {
 // The run's verdict is xmllint's: a valid document stays valid in its folder; one without
 // GeneralCadastralWorks shows the validator's message and is packed as the faulty archive.
 TEST_F(ExportRunTest, VerdictsAreThoseOfXmllint) {
+    // The registration tracking follows a valid document only, told whether the box was ticked.
+    QList<std::pair<bool, bool>> tracked;
+    ExportTracking() = [&tracked](bool add, bool portal) { tracked.append({add, portal}); };
     {
         ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
         ExportOptions folder;
         folder.optZIP = 1;
+        folder.chkFindUchet = true;
         ASSERT_EQ(RunExport(context_, window_, folder, PlanWriter()), RunOutcome::Finished);
+        EXPECT_EQ(tracked, (QList<std::pair<bool, bool>>{{true, false}}));
         const QString file = context_.strDirXMLfull + QStringLiteral("/plan.xml");
         EXPECT_TRUE(XmllintValid(testing_support::RegistryXsdDir() + u'/' + registry_testing::kMp08, file));
         EXPECT_EQ(ui_->shown().size(), 1);  // the save dialog alone: no message about the schema
@@ -199,6 +205,7 @@ TEST_F(ExportRunTest, VerdictsAreThoseOfXmllint) {
         ASSERT_TRUE(PutRunFixture(QStringLiteral("mp08-formed"), copy, drop));
         EXPECT_FALSE(XmllintValid(testing_support::RegistryXsdDir() + u'/' + registry_testing::kMp08, copy));
     }
+    EXPECT_EQ(tracked.size(), 1);
 }
 
 // The run checks the root file against its schema, so the root's save leaves out its own

@@ -152,6 +152,11 @@ bool WriteRoot(ExportContext& context, ExportRoot root, const QString& path) {
     return false;
 }
 
+ExportTrackingStep& ExportTracking() {
+    static ExportTrackingStep step;
+    return step;
+}
+
 RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const ExportOptions& options,
                      const RootWriter& writer) {
     using namespace Servis;
@@ -222,7 +227,7 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
             p.boolSaveZapros = true;
             window.ProjectChanged();
         }
-        // Registration tracking is not in this build: a valid document adds nothing.
+        if (valid && ExportTracking()) ExportTracking()(options.chkFindUchet, false);
 
         RememberOptions(context, options, path);
         if (!context.IsReq) {

@@ -82,5 +82,11 @@ enum class RunOutcome { Finished, StayOpen };
 RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const ExportOptions& options,
                      const RootWriter& writer = {});
 
+// The registration tracking of an export whose document is valid (addToTracking: the box
+// "Добавить проект в отслеживание учёта" ticked; portal: the plan of a portal package). The
+// program installs it over the online client; without it nothing is tracked.
+using ExportTrackingStep = std::function<void(bool addToTracking, bool portal)>;
+ExportTrackingStep& ExportTracking();
+
 // The keys of section ExportXML that differ in the scheme-of-parcel-layout mode.
 QString ExportOptionKey(const QString& key, bool schemeMode);

@@ -22,6 +22,7 @@
 #include "model/document.h"
 #include "platform/ui.h"
 #include "registry/export/export_context.h"
+#include "registry/export/export_run.h"
 #include "registry/signature.h"
 #include "settings/date_texts.h"
 #include "settings/setting_file.h"
@@ -141,8 +142,14 @@ bool tavExchange::WritePlan(quint8 kind) {
     bool ready = planWriter ? planWriter(context, planKind, strXMLFile) : false;
     if (ready) {
         ready = tavXSD::ValidateXML(strXMLFile);
-        if (!ready) AddStatusFrm(QStringLiteral("Файл экспорта не соответствует схеме"));
-        // Registration tracking (chkFindUchet) is not offered by this build's export context.
+        if (!ready) {
+            AddStatusFrm(QStringLiteral("Файл экспорта не соответствует схеме"));
+        } else if (ExportTracking()) {
+            // The export dialog's box "Добавить проект в отслеживание учёта" as it was last left.
+            const QString ticked = tavXML::GetSettingXML(QStringLiteral("ExportXML"), QStringLiteral("chkFindUchet"),
+                                                         QStringLiteral("0"));
+            ExportTracking()(ticked == QStringLiteral("1"), true);
+        }
     } else {
         AddStatusFrm(QStringLiteral("Файл экспорта не подготовлен"));
     }

@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kXmlUnavailable = QStringLiteral("Недоступно в этой версии");
-
 template <class W>
 W* XmlControl(QWidget* parent, const QString& name, const QString& text = QString(), const QString& tip = QString()) {
     auto* w = new W(parent);
@@ -158,10 +156,7 @@ void frmXML::BuildControls() {
     buttons->addWidget(cmdClose);
     grid->addLayout(buttons);
 
-    // What this build cannot do yet: registration tracking. The online check waits for an
-    // address of the online services.
-    chkFindUchet->setEnabled(false);
-    chkFindUchet->setToolTip(kXmlUnavailable);
+    // The online check waits for an address of the online services.
     if (!online::rosreestr().ChecksAvailable()) {
         chkOnline->setEnabled(false);
         chkOnline->setToolTip(online::MissingAddressTip(QStringLiteral("strPKKurl")));

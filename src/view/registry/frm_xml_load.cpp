@@ -16,6 +16,7 @@
 #include "common/state.h"
 #include "controls/form_utils.h"
 #include "controls/tav_text.h"
+#include "online/find_uchet_tracking.h"
 #include "platform/ui.h"
 #include "registry/signature.h"
 #include "settings/setting_file.h"
@@ -60,6 +61,7 @@ void frmXML::Form_Load() {
         chkCross->setChecked(XmlStoredFlag(QStringLiteral("chkCross"), true));
         chkOnline->setChecked(XmlStoredFlag(QStringLiteral("chkOnline"), false));
         chkFindUchet->setChecked(XmlStoredFlag(OptionKey(QStringLiteral("chkFindUchet")), false));
+        chkFindUchet->setEnabled(Servis::CanFindUchet());
         chkSign2->setChecked(XmlStoredFlag(QStringLiteral("chkSign2"), false));
 
         txtDateRabot->setTextType(1);

@@ -698,11 +698,6 @@ void frmServis::applyDependentStates() {
     // The alternative start of AutoCAD runs a Windows program: not offered on this platform; its
     // setting is kept as it is.
     if (auto* c = Control<QCheckBox>(QStringLiteral("chkCadNoHardware"))) c->setVisible(false);
-    // The archive of exported projects is not built yet: its switch keeps its stored value and says so.
-    if (auto* c = Control<QCheckBox>(QStringLiteral("chkSaveProjectToArchive"))) {
-        c->setEnabled(false);
-        c->setToolTip(QStringLiteral("Недоступно в этой версии"));
-    }
 }
 
 void frmServis::Form_Load() {

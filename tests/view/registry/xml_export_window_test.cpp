@@ -24,6 +24,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_certificates.h"
 #include "support/test_env.h"
+#include "online/find_uchet_tracking.h"
 #include "view/registry/frm_xml.h"
 
 using testing_support::ScopedScriptedUi;
@@ -127,9 +128,9 @@ TEST_F(XmlExportWindowTest, LoadByDocumentKind) {
         EXPECT_EQ(w.optZoneToGKN[1]->text(), QString::fromUtf8(c.zip1)) << c.what;
         EXPECT_EQ(w.txtDateRabot->ToolTip(), QString::fromUtf8(c.dateTip)) << c.what;
         EXPECT_EQ(w.lblDateRabot->toolTip(), QString::fromUtf8(c.dateTip)) << c.what;
-        // What this build cannot do is there but disabled.
+        // The online check waits for the map's address; the tracking is offered where it can be.
         EXPECT_FALSE(w.chkOnline->isEnabled());
-        EXPECT_FALSE(w.chkFindUchet->isEnabled());
+        EXPECT_EQ(w.chkFindUchet->isEnabled(), Servis::CanFindUchet()) << c.what;
         EXPECT_TRUE(w.cmdLabel->isEnabled());
     }
 }

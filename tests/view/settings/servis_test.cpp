@@ -224,11 +224,10 @@ TEST(SettingsDialogPages, EdgeValuesOfTheStoredSettings) {
         EXPECT_EQ(d.Control<tavText>(S("txtActAgreementSumma"))->Text(), QString());
         // the alternative start of AutoCAD is not offered on this platform
         EXPECT_TRUE(d.Control<QCheckBox>(S("chkCadNoHardware"))->isHidden());
-        // the archive of exported projects is not built: its switch is shown as stored, locked
+        // the archive of exported projects: its switch is shown as stored, and can be changed
         auto* archive = d.Control<QCheckBox>(S("chkSaveProjectToArchive"));
-        EXPECT_FALSE(archive->isEnabled());
+        EXPECT_TRUE(archive->isEnabled());
         EXPECT_TRUE(archive->isChecked());
-        EXPECT_EQ(archive->toolTip(), S("Недоступно в этой версии"));
         d.cmdOK->click();
     });
     EXPECT_TRUE(s.blnSaveProjectToArchive);
