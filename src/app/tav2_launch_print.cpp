@@ -1,9 +1,11 @@
 // The windows of drawing sheets, opened through their slots by the sheet tools and the print
 // form: the text of a sheet and the print style of the contours. The main window's font size,
 // from which a new print style takes its label heights, is stored with them, and the print
-// settings take a drawing kind's scale from the drawings' own scale table.
+// settings take a drawing kind's scale from the drawings' own scale table; the texts of sheets
+// understand the tags of the drawing templates.
 
 #include "app/tav2.h"
+#include "cad/drawings/template_tags.h"
 #include "cad/tav_cad.h"
 #include "common/state.h"
 #include "controls/modal.h"
@@ -17,9 +19,11 @@ void TAV2::InstallPrintLaunchers(bool install) {
         o.printInput = nullptr;
         o.printStyle = nullptr;
         Servis::startup().DefaultScaleHook = nullptr;
+        Servis::startup().ReplaceCADTagsHook = nullptr;
         return;
     }
     Servis::startup().DefaultScaleHook = &tavCAD::DefaultScale;
+    Servis::startup().ReplaceCADTagsHook = &tavCAD::ReplaceCADTags;
     Servis::startup().MainFontSize = font().pointSizeF() > 0 ? font().pointSizeF() : 8;
     o.printInput = [this] {
         frmPrintInput form(this);

@@ -101,3 +101,7 @@ double tavPolygon::TAVrealAbs() {
 bool tavPolygon::IsCrossPre(const tavPolygon& o) const {
     return !(o.minX > maxX || o.maxX < minX || o.minY > maxY || o.maxY < minY);
 }
+
+void tavPolygon::ClearTempRasst() {
+    for (const auto& t : *objTochki) t->dblTempRasst = 0;
+}
