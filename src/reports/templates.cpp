@@ -80,6 +80,24 @@ const std::vector<TemplateContract>& templateContracts() {
           {3, 7, 4},   {3, 11, 4},  {3, 15, 4},  {4, 10, 11}, {4, 19, 11}, {4, 26, 11}, {4, 30, 11},
           {4, 35, 11}, {4, 40, 11}},
          {}},
+        // The boundary description's statement: the point sheets (heads in rows 1 to 6) and the side
+        // table's head (rows 1 to 4) copied under the points.
+        {QStringLiteral("VedOG"), {QString(), QString(), QString()}, {},
+         {{1, QStringLiteral("A3"), QStringLiteral("Обозначение")},
+          {2, QStringLiteral("A3"), QStringLiteral("Обозначение")},
+          {3, QStringLiteral("A2"), QStringLiteral("Обозначение части границы")}},
+         {}, {}},
+        // The protocol of formation of parcels: its two texts.
+        {QStringLiteral("Protocol"), {QString()}, {}, {}, {}, {QStringLiteral("#PROTOCOL_OLD_PARCELS#"), QStringLiteral("#PROTOCOL_NEW_PARCELS#")}},
+        // The scheme on the cadastral plan: the coordinate block in rows 14 to 18 (designation and
+        // area in C14 and C15), the spare row 19 below it.
+        {QStringLiteral("ShemaKPT"), {QString()}, {},
+         {{1, QStringLiteral("A14"), QStringLiteral("номер")}, {1, QStringLiteral("A15"), QStringLiteral("Площадь")}},
+         {{1, 19, 3}}, {}},
+        // The boundary scheme and the register-error notice: sheets of placeholders; a copy without
+        // the catalogue's or the table's marker gets no table.
+        {QStringLiteral("SchemaParcels2"), {QString()}, {}, {}, {}, {}},
+        {QStringLiteral("Templates/Text/MessageErrors"), {QString()}, {}, {}, {}, {}},
         // The cover letter, the disc label and the consent: sheets of placeholders.
         {QStringLiteral("Templates/Text/Letter"), {QString()}, {}, {}, {},
          {QStringLiteral("#OKU#"), QStringLiteral("#SOPROVOD_DOCUMENTS#")}},

@@ -105,7 +105,8 @@ TEST_F(ReportMenusTest, EveryRowInItsMenuWithItsCaptionEnabledByItsEntry) {
             "mnuPMrazdel(1) mnuPMrazdel(2) mnuPMrazdel(3) mnuPMrazdel(4) mnuPMrazdel(5) mnuPMrazdel(6) "
             "mnuPMrazdel(7) mnuKPrazdel(0) mnuKPrazdel(1) mnuKPrazdel(2) mnuKPrazdel(3) mnuKPrazdel(4) "
             "mnuKPrazdel(5) mnuKPrazdel(6) mnuTPtext mnuТPrazdel(0) mnuТPrazdel(1) mnuТPrazdel(2) mnuТPrazdel(3) "
-            "mnuТPrazdel(4) mnuTPtextENK mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3)")
+            "mnuТPrazdel(4) mnuTPtextENK mnuТPrazdelENK(0) mnuТPrazdelENK(2) mnuТPrazdelENK(3) "
+            "mnuMPprotocol mnuShemaKPTtext mnuShemaParcels2 mnuOtchetVed mnuOtchetEtcOG(0) mnuOtchetEtcOG(1) mnuOtchetEtcOG(4)")
                                                         .split(u' ');
         EXPECT_EQ(a->isEnabled(), built.contains(row.Name())) << row.Name().toStdString();
         if (!a->isEnabled()) {
@@ -356,4 +357,34 @@ TEST_F(ReportMenusTest, TheTechnicalPlanTextPartFromItsMenus) {
     const auto section = office::readWorkbook(viewer.opened.last());
     ASSERT_EQ(section->sheetCount(), 1);
     EXPECT_EQ(section->sheet(1)->name(), RS("Местоположение"));
+}
+
+// The statements and the boundary plan's side documents from their menus: each writes its
+// document; the active contour's statement needs a point, the notice a parcel with old data.
+TEST_F(ReportMenusTest, TheStatementsAndSideDocumentsFromTheirMenus) {
+    QDir().mkpath(home.file(RS("Templates/Text")));
+    for (const char* file : {"Ved.fods", "VedOG.fods", "Protocol.fods", "ShemaKPT.fods", "SchemaParcels2.fods",
+                             "Templates/Text/MessageErrors.fods"})
+        ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + RS("/data/") + RS(file), home.file(RS(file))));
+    testing_support::ViewerSpy viewer;
+    ReportFormedParcel();
+    w->RefreshReportRows();
+    testing_support::ScopedScriptedUi ui;
+    Servis::project().PolAc = std::make_shared<tavPolygon>();
+    ui->ExpectMessage(RS("Активный контур отсутствует!"));
+    w->Menu(RS("mnuOtchetVed"))->trigger();
+    EXPECT_TRUE(viewer.opened.isEmpty());
+    Servis::project().PolAc = Servis::project().collPolygons.Item(1);
+    for (const char* item : {"mnuOtchetVed", "mnuOtchetEtcOG(0)", "mnuOtchetEtcOG(1)", "mnuMPprotocol", "mnuShemaKPTtext",
+                             "mnuShemaParcels2"}) {
+        const qsizetype before = viewer.opened.size();
+        w->Menu(RS(item))->trigger();
+        ASSERT_EQ(viewer.opened.size(), before + 1) << item;
+        EXPECT_TRUE(office::readWorkbook(viewer.opened.last())) << item;
+    }
+    EXPECT_TRUE(office::readWorkbook(viewer.opened[4])->sheet(1)->findCell(19, 1));  // the scheme's points
+    ui->ExpectMessage(RS("Нет уточняемых участков со сведениями о прежних границах"));
+    w->Menu(RS("mnuOtchetEtcOG(4)"))->trigger();
+    EXPECT_EQ(viewer.opened.size(), 6);
+    EXPECT_EQ(ui->shown().size(), 2);
 }

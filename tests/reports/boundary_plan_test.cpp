@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <cmath>
+#include <tuple>
 
 #include "common/engineers.h"
 #include "common/project_state.h"
@@ -1232,4 +1233,70 @@ TEST_F(BoundaryPlan, AnActTemplateWithoutTheEngineersCell) {
     const auto book = Section(10);
     ASSERT_TRUE(book);
     EXPECT_TRUE(book->findSheet(RS("Согласования")));
+}
+
+namespace {
+
+// One parcel of two six-point contours "<name>(1)" and "<name>(2)", one of them with a neighbour
+// line to Иванов: both contours, then the one with the line.
+std::tuple<Pol, Pol, Pol> TwoContours(qint32 kind, const QString& name, bool firstHasLines) {
+    if (kind == 2) Servis::project().bytVidRabot = 8;
+    const Pol one = Six(kind, name + RS("(1)"));
+    const Pol two = Six(kind, name + RS("(2)"), 100);
+    const Pol with = firstHasLines ? one : two;
+    with->SmegnikiClip = RS("н1\tн3\tИванов И.И.. 50:01:0101001:7");
+    Neighbour("Иванов И.И.", "50:01:0101001:7");
+    Servis::PolygonsSort(true);
+    return {one, two, with};
+}
+
+}  // namespace
+
+// A multi-contour formed parcel in the adjacent parcels' table: a contour with neighbour lines
+// gets its merged heading, a contour without any loses its heading, whichever of the two it is.
+TEST_F(BoundaryPlan, TheFormedParcelsNeighboursOfContoursWithoutLines) {
+    for (const bool firstHasLines : {true, false}) {
+        SCOPED_TRACE(firstHasLines);
+        Servis::ResetState();
+        Particulars();
+        const auto [one, two, with] = TwoContours(7, RS(":ЗУ1"), firstHasLines);
+        const auto book = Section(4);
+        ASSERT_TRUE(book);
+        office::Sheet* s = book->sheet(RS("Образуемые"));
+        const int adjacent = RowOf(s, RS("5."));
+        ASSERT_GT(adjacent, 0);
+        EXPECT_EQ(Servis::GetCellValue(s, adjacent + 4, 1).toString(), with->OboznT(false, false, false));
+        EXPECT_EQ(s->findCell(adjacent + 4, 1)->colSpan, 5);
+        EXPECT_EQ(RowText(s, adjacent + 5, 2), RS("н1 - н3|50:01:0101001:7"));
+        EXPECT_EQ(Servis::GetCellValue(s, adjacent + 6, 1).toString(), "");
+        EXPECT_EQ(Servis::GetCellValue(s, adjacent + 6, 4).toString(), "");
+    }
+}
+
+// A specified parcel of two contours: in the parts of the boundary a merged heading row per
+// contour above its sides; in the adjacent parcels only the contour with neighbour lines is headed.
+TEST_F(BoundaryPlan, TheSpecifiedParcelsHeadingsOfAMultiContourParcel) {
+    for (const bool firstHasLines : {true, false}) {
+        SCOPED_TRACE(firstHasLines);
+        Servis::ResetState();
+        Particulars();
+        const auto [one, two, with] = TwoContours(2, RS("50:01:0101001:15"), firstHasLines);
+        const auto book = Section(7);
+        ASSERT_TRUE(book);
+        office::Sheet* s = book->sheet(RS("Уточняемые"));
+        const int parts = RowOf(s, RS("2."));
+        ASSERT_GT(parts, 0);
+        for (const auto& [row, contour] : {std::pair{parts + 5, one}, std::pair{parts + 12, two}}) {
+            EXPECT_EQ(Servis::GetCellValue(s, row, 1).toString(), contour->OboznT(false, false, false)) << row;
+            EXPECT_EQ(s->findCell(row, 1)->colSpan, 7) << row;
+            EXPECT_EQ(RowText(s, row + 1, 3), RS("н1|н2|10")) << row;
+        }
+        EXPECT_EQ(Servis::GetCellValue(s, parts + 19, 1).toString().left(2), "3.");
+        const int adjacent = RowOf(s, RS("4."));
+        ASSERT_GT(adjacent, 0);
+        EXPECT_EQ(Servis::GetCellValue(s, adjacent + 4, 1).toString(), with->OboznT(false, false, false));
+        EXPECT_EQ(s->findCell(adjacent + 4, 1)->colSpan, 7);
+        EXPECT_EQ(RowText(s, adjacent + 5, 2), RS("н1 - н3|50:01:0101001:7"));
+        EXPECT_EQ(RowText(s, adjacent + 6, 7), RS("||||||"));
+    }
 }

@@ -1,0 +1,177 @@
+// The protocol of formation of parcels: the old parcels' and the formed parcels' formulas, and
+// the protocol workbook.
+
+#include "reports/boundary_plan/protocol.h"
+
+#include <vector>
+
+#include "common/numbers.h"
+#include "common/project_state.h"
+#include "common/text.h"
+#include "geometry/plane_geodesy.h"
+#include "model/doc_contours.h"
+#include "model/point.h"
+#include "model/polygon.h"
+#include "model/zadachi_points.h"
+#include "reports/office/office_layer.h"
+#include "reports/placeholders.h"
+
+namespace VedMP {
+
+namespace {
+
+const QString kEq = QStringLiteral(" = ");
+const QString kPlus = QStringLiteral(" + ");
+const QString kSqm = QStringLiteral("кв.м.");
+
+QString AreaText(double area) { return Servis::NumText(area) + kSqm; }
+// The designation of the whole object, without the contour suffix.
+QString Ob(const tavPolygon& c) { return c.OboznT(true, false, false); }
+// The full designation, with the contour suffix.
+QString Full(const tavPolygon& c) { return c.OboznT(false, false, false); }
+
+// An old parcel taken over whole: its point 0.01 m inward from its first point.
+struct WholeOld {
+    const tavPolygon* parcel;
+    Zadachi::XY test;
+};
+
+// The old parcels in the document without pieces, each with its test point; worked out once for
+// every formed contour tested against them.
+std::vector<WholeOld> WholeOldParcels() {
+    std::vector<WholeOld> out;
+    for (const auto& u : Servis::project().collPolygonsPrekr) {
+        if (!u || !u->ToDoc || (u->ChastiProtocol && u->ChastiProtocol->Count() > 0)) continue;
+        if (!u->objTochki || u->objTochki->Count() == 0) continue;
+        double dirr = u->dirrVynos(1, false) + 180;
+        out.push_back({u.get(), Zadachi::PolarTochka(Zadachi::ToXY(*u->objTochki->Item(1)), dirr, 0.01)});
+    }
+    return out;
+}
+
+// One source of a formed parcel: " + " unless the text ends in "= ".
+void AppendSource(const QString& designation, double area, int& count, QString& designations, QString& areas) {
+    ++count;
+    if (!designations.endsWith(QStringLiteral("= "))) designations += kPlus;
+    designations += designation;
+    if (!areas.endsWith(QStringLiteral("= "))) areas += kPlus;
+    areas += AreaText(area);
+}
+
+void AddSources(const tavPolygon& x, const std::vector<WholeOld>& whole, int& count, QString& designations,
+                QString& areas) {
+    if (x.ChastiProtocol)
+        for (const auto& p : *x.ChastiProtocol)
+            if (p) AppendSource(Full(*p), p->TAVtoDoc(0), count, designations, areas);
+    for (const WholeOld& u : whole)
+        if (x.IsPointInPolygon(u.test.X, u.test.Y, true, false))
+            AppendSource(Full(*u.parcel), u.parcel->TAVtoDoc(0), count, designations, areas);
+}
+
+}  // namespace
+
+void AddOldParcelPieces(const tavPolygon& x, int& count, QString& designations, QString& areas) {
+    if (!x.ChastiProtocol) return;
+    for (const auto& p : *x.ChastiProtocol) {
+        const auto parent = p ? p->Parent() : nullptr;
+        if (!parent || parent->Name != x.Name) continue;
+        if (count > 0) {
+            designations += kPlus;
+            areas += kPlus;
+        }
+        designations += Full(*p);
+        areas += AreaText(p->TAVtoDoc(0));
+        ++count;
+    }
+}
+
+void AddNewParcelSources(const tavPolygon& x, int& count, QString& designations, QString& areas) {
+    AddSources(x, WholeOldParcels(), count, designations, areas);
+}
+
+QString ProtocolText(bool inlineForm) {
+    const std::vector<WholeOld> whole = WholeOldParcels();
+    QString T;
+    for (const auto& f : *Servis::project().collPolygonsDoc) {
+        if (!f || !f->IsObr()) continue;
+        if (!T.isEmpty()) T += inlineForm ? QStringLiteral("; ") : QStringLiteral("\n");
+        T += Ob(*f) + kEq;
+        QString L2 = inlineForm ? kEq : Ob(*f) + kEq;
+        int k = 0;
+        if (f->IsMK() && f->VneshKonturs && f->VneshKonturs->Count() > 0) {
+            for (const auto& c : *f->VneshKonturs)
+                if (c) AddSources(*c, whole, k, T, L2);
+        } else {
+            AddSources(*f, whole, k, T, L2);
+        }
+        if (k > 1) L2 += kEq + AreaText(f->TAVtoDocMK(0));
+        if (!inlineForm) T += u'\n';
+        T += L2;
+    }
+    return T;
+}
+
+QString ProtocolOldText() {
+    const auto& uch = Servis::project().collPolygonsUch;
+    const auto ceasing = [](const tavPolygon& c) { return c.TipPod == 15 && c.ToDoc; };
+    QString P;
+    for (const auto& c : uch) {
+        if (!c || !ceasing(*c)) continue;
+        const QString nomer = c->MKnomer(true);
+        if (!nomer.isEmpty() && nomer != u"1") continue;
+        QString L, A;
+        int k = 0;
+        double S = c->TAVtoDoc(2);
+        AddOldParcelPieces(*c, k, L, A);
+        // The first contour of a multi-contour ceasing parcel gathers the other contours.
+        if (Servis::HasContourNumber(Full(*c))) {
+            const QString nameMK = c->NameMK();
+            for (const auto& d : uch) {
+                if (!d || d == c || !ceasing(*d) || !Servis::HasContourNumber(Full(*d)) || d->NameMK() != nameMK ||
+                    d->MKnomer(true) == u"1")
+                    continue;
+                AddOldParcelPieces(*d, k, L, A);
+                S += d->TAVtoDoc(2);
+            }
+        }
+        if (!P.isEmpty()) P += u'\n';
+        P += Ob(*c) + kEq + (k > 0 ? L : Ob(*c)) + u'\n' + Ob(*c);
+        if (k > 1) P += kEq + A;
+        P += kEq + AreaText(Servis::RoundBySetting(S, 0));
+    }
+    return P;
+}
+
+void FillProtocol(office::Sheet* sheet) {
+    const QString P = ProtocolOldText();
+    const QString N = ProtocolText(false);
+    const tavOffice::TagArguments arguments;
+    for (int column = 1; column <= 10; ++column) {
+        for (int row = 1; row <= 50; ++row) {
+            const QVariant value = Servis::GetCellValue(sheet, row, column);
+            // Numbers and dates hold no placeholder and stay typed.
+            if (value.typeId() != QMetaType::QString) continue;
+            QString text = value.toString();
+            if (text.isEmpty()) continue;
+            const QString before = text;
+            tavOffice::ReplaceTags(text, arguments);
+            text.replace(QStringLiteral("#PROTOCOL_OLD_PARCELS#"), P);
+            text.replace(QStringLiteral("#PROTOCOL_NEW_PARCELS#"), N);
+            if (text == before) continue;
+            Servis::SetCellValue(sheet, row, column, text);
+            Servis::SelectCell(sheet, 1, 1);
+            tavOffice::AutoFitRow(sheet, row, false);
+        }
+    }
+}
+
+QString MakeProtocol() {
+    office::Sheet* sheet = nullptr;
+    auto book = Servis::OfficeOpenWorkbook(sheet, 1, QString::fromLatin1(kTemplateProtocol), 0);
+    if (!book) return QString();
+    CollectDocContours(false);
+    FillProtocol(sheet);
+    return Servis::OfficeFinishWorkbook(book, 1, QString());
+}
+
+}  // namespace VedMP
