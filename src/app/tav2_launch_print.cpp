@@ -2,7 +2,7 @@
 // form: the text of a sheet and the print style of the contours. The main window's font size,
 // from which a new print style takes its label heights, is stored with them, and the print
 // settings take a drawing kind's scale from the drawings' own scale table; the texts of sheets
-// understand the tags of the drawing templates.
+// understand the tags of the drawing templates, the redistribution formula among them.
 
 #include "app/tav2.h"
 #include "cad/drawings/template_tags.h"
@@ -10,6 +10,7 @@
 #include "common/state.h"
 #include "controls/modal.h"
 #include "controls/openers.h"
+#include "reports/boundary_plan/protocol.h"
 #include "view/print/frm_print_input.h"
 #include "view/print/frm_print_style.h"
 
@@ -20,10 +21,12 @@ void TAV2::InstallPrintLaunchers(bool install) {
         o.printStyle = nullptr;
         Servis::startup().DefaultScaleHook = nullptr;
         Servis::startup().ReplaceCADTagsHook = nullptr;
+        tavCAD::ProtocolTextHook() = nullptr;
         return;
     }
     Servis::startup().DefaultScaleHook = &tavCAD::DefaultScale;
     Servis::startup().ReplaceCADTagsHook = &tavCAD::ReplaceCADTags;
+    tavCAD::ProtocolTextHook() = [] { return VedMP::ProtocolText(true); };
     Servis::startup().MainFontSize = font().pointSizeF() > 0 ? font().pointSizeF() : 8;
     o.printInput = [this] {
         frmPrintInput form(this);
