@@ -44,7 +44,6 @@ void BM_TestPolygon(benchmark::State& state) {
     const PolygonList& coll = *tavCAD::drawing().collPolygonsCherteg;
     qsizetype candidates = 0;
     for (auto _ : state) {
-        for (const auto& p : coll) p->ClearTempRasst();
         tavCADvynoski v;
         v.Koef(0.5);
         for (qsizetype i = 1; i <= coll.Count(); ++i) v.TestPolygon(i, false);

@@ -58,9 +58,6 @@ public:
     LazyShared<ZoneList> collZones;
     qint32 Number = 0;
     bool IsNotMetka = false;
-    // A working distance of the drawings (the callouts' smallest neighbour distance); 0 when not in
-    // use, never stored.
-    double dblTempRasst = 0;
 
     // ---- Stored values without setter rules
     bool IsNew = true;

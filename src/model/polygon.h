@@ -182,8 +182,6 @@ public:
     double TAVrealAbs();
     double LimMax() const;
     bool IsCrossPre(const tavPolygon& other) const;
-    // Sets every point's dblTempRasst to 0.
-    void ClearTempRasst();
     // Runs KalkMaxMin only when no area is cached.
     void TestKalkMaxMin(bool IsKalkTAV = true);
 

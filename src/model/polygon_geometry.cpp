@@ -101,7 +101,3 @@ double tavPolygon::TAVrealAbs() {
 bool tavPolygon::IsCrossPre(const tavPolygon& o) const {
     return !(o.minX > maxX || o.maxX < minX || o.minY > maxY || o.maxY < minY);
 }
-
-void tavPolygon::ClearTempRasst() {
-    for (const auto& t : *objTochki) t->dblTempRasst = 0;
-}

@@ -45,10 +45,10 @@ void tavCADvynoska::Viewport(const cad::Viewport& viewport) {
     usableWidth_ = viewport.width - 6;
 }
 
-void tavCADvynoska::TochkaCentr(const tavTochka& point) {
+void tavCADvynoska::TochkaCentr(const tavTochka& point, double distance) {
     centreX_ = point.X;
     centreY_ = point.Y;
-    koef_ = SnapDown(point.dblTempRasst / f_);
+    koef_ = SnapDown(distance / f_);
     frameX_ = koef_ * usableHeight_;
     frameY_ = koef_ * usableWidth_;
     KalkMinMax(false);
@@ -117,8 +117,9 @@ void tavCADvynoski::Koef(double value) {
 
 bool tavCADvynoski::AddCandidate(const std::shared_ptr<tavTochka>& point, double distance, qsizetype i, qsizetype k) {
     const QString key = CandidateKey(i, k);
-    if (point->dblTempRasst > 0) {
-        if (point->dblTempRasst <= distance) return false;
+    const double known = TempRasst(*point);
+    if (known > 0) {
+        if (known <= distance) return false;
         // The point stands once, under whichever key it was first found (a contour standing twice
         // in the collection gives its points two keys).
         qsizetype at = candidates_.IndexOfKey(key);
@@ -129,10 +130,10 @@ bool tavCADvynoski::AddCandidate(const std::shared_ptr<tavTochka>& point, double
         }
         if (at > 0) candidates_.Remove(at);
     }
-    point->dblTempRasst = distance;
+    tempRasst_.insert(point.get(), distance);
     qsizetype before = 0;
     for (qsizetype j = 1; j <= candidates_.Count() && before == 0; ++j)
-        if (candidates_.Item(j)->dblTempRasst > distance) before = j;
+        if (TempRasst(*candidates_.Item(j)) > distance) before = j;
     const QString freeKey = candidates_.Exists(key) ? QString() : key;
     if (before > 0) candidates_.AddBefore(point, before, freeKey);
     else candidates_.Add(point, freeKey);
@@ -191,7 +192,7 @@ void tavCADvynoski::Start() {
         auto callout = std::make_shared<tavCADvynoska>();
         callout->Viewport(viewport_);
         vynoski_.Add(callout);
-        callout->TochkaCentr(*centre);
+        callout->TochkaCentr(*centre, TempRasst(*centre));
         for (qsizetype j = candidates_.Count(); j >= 1; --j)
             if (callout->AddPoint(candidates_.Item(j))) candidates_.Remove(j);
         for (qsizetype j = candidates_.Count(); j >= 1; --j)

@@ -10,12 +10,14 @@
 //   Koef × 0.6 (ground metres).
 // - A candidate is a point closer than the near distance (never 0) to its neighbour on the contour
 //   or to a point of a later contour whose box overlaps (not schemes); its smallest distance is
-//   kept in the point's own dblTempRasst (the drawing collection clears them first), and the
-//   candidates stand in ascending order of it. Each point stands once.
+//   kept by the placement (TempRasst; the model's points are not written, so nothing is left for
+//   the next drawing to clear), and the candidates stand in ascending order of it. Each point
+//   stands once.
 // - Start turns every candidate into callouts; each round removes at least its centre.
 // - Ramka is the window in CAD coordinates (x east, y north): (minY, maxX), (maxY, maxX),
 //   (maxY, minX), (minY, minX).
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -34,7 +36,8 @@ public:
 
     bool AddPoint(const std::shared_ptr<tavTochka>& point);
     bool AddPoint2(const std::shared_ptr<tavTochka>& point);
-    void TochkaCentr(const tavTochka& point);
+    // distance: the point's smallest neighbour distance.
+    void TochkaCentr(const tavTochka& point, double distance);
     // The callout sheet's drawing viewport: its paper width and height.
     void Viewport(const cad::Viewport& viewport);
     double Koef() const { return koef_; }
@@ -79,10 +82,13 @@ public:
                   qsizetype ia, qsizetype ka, qsizetype ib, qsizetype kb);
     bool AddCandidate(const std::shared_ptr<tavTochka>& point, double distance, qsizetype i, qsizetype k);
     const TochkaList& Candidates() const { return candidates_; }
+    // The point's smallest neighbour distance found so far; 0 for a point that is no candidate.
+    double TempRasst(const tavTochka& point) const { return tempRasst_.value(&point, 0); }
     double NearDistance() const { return near_; }
 
 private:
     TochkaList candidates_;
+    QHash<const tavTochka*, double> tempRasst_;
     OrderedCollection<std::shared_ptr<tavCADvynoska>> vynoski_;
     cad::Viewport viewport_;
     double koef_ = 0;

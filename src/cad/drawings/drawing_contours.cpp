@@ -212,13 +212,11 @@ bool CollectCADContours(quint8 DrawingKind, bool IsENK, bool ShowMessage) {
         for (const Pol& s : pr.collPolygonsShema)
             if (s->ToDoc) coll.Add(s);
     if (!coll.isEmpty()) {
-        const bool callouts = pr.blnVynoska;
         const Pol& first = coll.Item(1);
         d.dblChertegMinX = first->minX;
         d.dblChertegMinY = first->minY;
         d.dblChertegMaxX = first->maxX;
         d.dblChertegMaxY = first->maxY;
-        if (callouts) first->ClearTempRasst();
         for (qsizetype i = 2; i <= coll.Count(); ++i) {
             const Pol& c = coll.Item(i);
             if (DrawingKind != 1 && c->IsShema()) continue;
@@ -226,7 +224,6 @@ bool CollectCADContours(quint8 DrawingKind, bool IsENK, bool ShowMessage) {
             if (c->maxY > d.dblChertegMaxY) d.dblChertegMaxY = c->maxY;
             if (c->minX < d.dblChertegMinX) d.dblChertegMinX = c->minX;
             if (c->minY < d.dblChertegMinY) d.dblChertegMinY = c->minY;
-            if (callouts) c->ClearTempRasst();
         }
     }
     return true;

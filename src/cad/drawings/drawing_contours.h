@@ -7,8 +7,7 @@
 //
 // What a caller may rely on:
 // - Every CollectCADContours replaces collPolygonsCherteg by a new collection; the contours in it
-//   are the project's own (the callouts write their points' dblTempRasst). A contour added "if
-//   new" is keyed by its Name and never added twice that way; a plain addition carries no key, so
+//   are the project's own. A contour added "if new" is keyed by its Name and never added twice that way; a plain addition carries no key, so
 //   one contour may stand in the collection more than once.
 // - The extents keep their previous values when the collection ends up empty; lngChertegObjects
 //   changes only in technical plans and complex works.

@@ -60,9 +60,9 @@ TEST_F(CalloutsTest, CandidatesKeepTheirSmallestDistanceInOrder) {
     EXPECT_EQ(v.Candidates().Item(2), a);
     EXPECT_TRUE(v.AddCandidate(a, 0.4, 1, 1));  // closer: moves forward
     EXPECT_EQ(v.Candidates().Item(1), a);
-    EXPECT_EQ(a->dblTempRasst, 0.4);
+    EXPECT_EQ(v.TempRasst(*a), 0.4);
     EXPECT_FALSE(v.AddCandidate(a, 0.7, 1, 1));  // farther: nothing changes
-    EXPECT_EQ(a->dblTempRasst, 0.4);
+    EXPECT_EQ(v.TempRasst(*a), 0.4);
     EXPECT_EQ(v.Candidates().Count(), 2);
     // A point met under a second key (a contour standing twice) still stands once.
     EXPECT_TRUE(v.AddCandidate(x, 0.3, 5, 2));
@@ -71,7 +71,7 @@ TEST_F(CalloutsTest, CandidatesKeepTheirSmallestDistanceInOrder) {
     // Coincident points never become candidates.
     auto y = std::make_shared<tavTochka>();
     EXPECT_FALSE(v.TestPair(y, std::make_shared<tavTochka>(), 0, 1, 3, 2, 1));
-    EXPECT_EQ(y->dblTempRasst, 0);
+    EXPECT_EQ(v.TempRasst(*y), 0);
 }
 
 TEST_F(CalloutsTest, CirclesNeighboursSchemesAndLaterContours) {
@@ -80,7 +80,6 @@ TEST_F(CalloutsTest, CirclesNeighboursSchemesAndLaterContours) {
     circle->r = 0.25;
     EXPECT_EQ(Tested(0.5).Candidates().Count(), 2);
     circle->r = 0.3;
-    circle->ClearTempRasst();
     EXPECT_FALSE(Tested(0.5).IsTochki());
 
     // Neighbours are never tested, a scheme is not tested against: no candidates.
@@ -95,9 +94,9 @@ TEST_F(CalloutsTest, CirclesNeighboursSchemesAndLaterContours) {
     auto q = Draw({{0.5, 0.0}, {-50, 0}, {-50, 50}, {50, 50}});
     const tavCADvynoski v = Tested(0.5);
     EXPECT_EQ(v.Candidates().Count(), 2);
-    EXPECT_EQ(p->objTochki->Item(1)->dblTempRasst, 0.5);
-    EXPECT_EQ(q->objTochki->Item(1)->dblTempRasst, 0.5);
-    EXPECT_EQ(q->objTochki->Item(4)->dblTempRasst, 0);
+    EXPECT_EQ(v.TempRasst(*p->objTochki->Item(1)), 0.5);
+    EXPECT_EQ(v.TempRasst(*q->objTochki->Item(1)), 0.5);
+    EXPECT_EQ(v.TempRasst(*q->objTochki->Item(4)), 0);
 }
 
 TEST_F(CalloutsTest, SnappingAndTheLoneCentre) {
@@ -113,8 +112,7 @@ TEST_F(CalloutsTest, SnappingAndTheLoneCentre) {
     vp.width = vp.height = 100;
     one.Viewport(vp);
     tavTochka centre;
-    centre.dblTempRasst = 1.0;
-    one.TochkaCentr(centre);
+    one.TochkaCentr(centre, 1.0);
     EXPECT_EQ(one.Koef(), 0.3);
     one.ReKalkKoef();
     EXPECT_EQ(one.Koef(), 0.005);

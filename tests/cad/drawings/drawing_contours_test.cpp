@@ -146,18 +146,6 @@ TEST_F(DrawingContoursTest, ComplexTakesTheSelectedBlockUnlessOpenedAsAComplex) 
     Servis::startup().KonturRowSelected = nullptr;
 }
 
-TEST_F(DrawingContoursTest, CalloutsClearTheWorkingDistances) {
-    BoundaryPlan bp;
-    bp.parcel->objTochki->Item(1)->dblTempRasst = 3;
-    bp.scheme->objTochki->Item(1)->dblTempRasst = 3;
-    ASSERT_TRUE(Collect(0));
-    EXPECT_EQ(bp.parcel->objTochki->Item(1)->dblTempRasst, 3);  // only with callout sheets
-    Pr().blnVynoska = true;
-    ASSERT_TRUE(Collect(0));
-    EXPECT_EQ(bp.parcel->objTochki->Item(1)->dblTempRasst, 0);
-    EXPECT_EQ(bp.scheme->objTochki->Item(1)->dblTempRasst, 3);  // the scheme takes no part in kind 0
-}
-
 TEST_F(DrawingContoursTest, UtilitiesFindTheBoxOfTheObjectOfWorks) {
     tavCAD::InstallWorksBoxHook();
     Pr().bytProjectType = 0;
