@@ -1,6 +1,8 @@
 // The contour utilities window opened from the tools menu ("Утилиты...").
 
 #include "app/tav2.h"
+#include "cad/drawings/drawing_contours.h"
+#include "model/utilities.h"
 #include "view/utilities/frm_utilits.h"
 #include "view/utilities/utilits_hooks.h"
 
@@ -11,10 +13,13 @@ void TAV2::OpenUtilitsWindow() {
     hooks.ToolsTochkiN_E = [this](bool silent) { ToolsTochkiN_E(silent); };
     hooks.ToolsAutoNumPolygons = [this](bool silent) { ToolsAutoNumPolygons(silent); };
     hooks.fgKontur_Update = [this] { fgKontur_Update(true, true, true, true, true); };
+    // The removal of contours outside the object of works takes its box from the drawing's contours.
+    tavCAD::InstallWorksBoxHook();
     {
         frmUtilits window(this);
         window.bytStatus = 0;
         window.Show();
     }
     hooks = {};
+    Utilits::CollectWorksBoxHook() = nullptr;
 }

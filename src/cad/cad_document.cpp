@@ -569,6 +569,16 @@ QString CadDocument::EntityLayer(const QByteArray& handle) const {
     return i < 0 ? QString() : doc_.text(doc_.records()[size_t(i)].raw(8)).trimmed();
 }
 
+void CadDocument::SetEntityLayer(const QByteArray& handle, const QString& layer) {
+    const qsizetype i = Find(handle);
+    if (i < 0) throw AppError(Err::InvalidCall, QStringLiteral("В чертеже нет объекта ") + QString::fromLatin1(handle));
+    const QByteArray value = doc_.encode(layer);
+    dxf::Record& r = doc_.records()[size_t(i)];
+    const qsizetype at = r.find(8);
+    if (at >= 0) r.pairs[size_t(at)].set(value);
+    else r.pairs.insert(r.pairs.begin() + 1, dxf::Pair{value, 8});
+}
+
 double CadDocument::EntityHeight(const QByteArray& handle) const {
     const qsizetype i = Find(handle);
     return i < 0 ? 0 : Number(doc_.records()[size_t(i)], 40);

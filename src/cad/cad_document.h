@@ -94,6 +94,9 @@ public:
     void SetMTextString(const QByteArray& handle, const QString& text);
     // An entity's layer (8) and its text height (40), insertion point (10/20), style (7).
     QString EntityLayer(const QByteArray& handle) const;
+    // Puts the entity on the layer (the layer itself is the caller's business); raises 5 for a
+    // handle the drawing lacks.
+    void SetEntityLayer(const QByteArray& handle, const QString& layer);
     double EntityHeight(const QByteArray& handle) const;
     Point EntityInsertion(const QByteArray& handle) const;
     QString EntityStyle(const QByteArray& handle) const;

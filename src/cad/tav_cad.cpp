@@ -106,7 +106,7 @@ std::shared_ptr<tavPolygon> GetSelectedContour() {
     return nullptr;
 }
 
-bool IsScaledCentreKind(quint8 DrawingKind) {
+bool IsRealCentreKind(quint8 DrawingKind) {
     switch (DrawingKind) {
     case 2:
     case 3:
@@ -117,9 +117,11 @@ bool IsScaledCentreKind(quint8 DrawingKind) {
     case 40:
         return true;
     default:
-        return Servis::project().blnVynoska;
+        return false;
     }
 }
+
+bool IsScaledCentreKind(quint8 DrawingKind) { return IsRealCentreKind(DrawingKind) || Servis::project().blnVynoska; }
 
 bool IsShemaGeoKind() {
     const quint8 k = Servis::project().bytDrawingKind;

@@ -53,6 +53,9 @@ void FrameViewport(cad::CadApplication& App, double MinX, double MinY, double Ma
 QString CopyLayout(cad::CadApplication& App, const QString& Source, QByteArray& Viewport, const QString& Suffix);
 
 std::shared_ptr<tavPolygon> GetSelectedContour();
+// The kinds drawn around their real centre (2, 3, 4, 5, 6, 20, 40); IsScaledCentreKind adds every
+// kind while callout sheets are on.
+bool IsRealCentreKind(quint8 DrawingKind);
 bool IsScaledCentreKind(quint8 DrawingKind);
 bool IsShemaGeoKind();
 

@@ -1,5 +1,6 @@
 #include "model/schema_parcels.h"
 
+#include "common/project_state.h"
 #include "common/text.h"
 #include "model/record_table.h"
 
@@ -36,3 +37,15 @@ QString tavSchemaParcels::Save() const {
     VEMORA_SCHEMA_PARCELS_FIELDS(VEMORA_RECORD_WRITE)
     return out;
 }
+
+namespace Servis {
+
+QString SchemaParcelsZoneText(bool zone) {
+    const QString& line = project().strSchemaParcels;
+    if (line.isEmpty()) return QString();
+    tavSchemaParcels schema;
+    schema.Import(line);
+    return zone ? schema.strNameZone : schema.strAccountNumber;
+}
+
+}  // namespace Servis

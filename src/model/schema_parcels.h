@@ -36,3 +36,9 @@ public:
     void Import(const QString& line);
     QString Save() const;
 };
+
+namespace Servis {
+// The project's scheme of parcel layout: its zone's kind (zone) or designation; empty when the
+// project has none.
+QString SchemaParcelsZoneText(bool zone);
+}  // namespace Servis

@@ -252,6 +252,11 @@ void PlaceTochkaLabel(const tavPolygon& c, qsizetype i, const QString& name, qin
     }
 }
 
+std::function<QString(const tavPolygon& contour, qsizetype i)>& SheetPointLabel() {
+    static std::function<QString(const tavPolygon&, qsizetype)> hook;
+    return hook;
+}
+
 void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     DrawState& s = state();
     if (!PointsAllowed(c, blnPrint)) return;
@@ -275,7 +280,8 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
             const QString key = Servis::NumText(c.tochkiXR[i]) + QStringLiteral("_") + Servis::NumText(c.tochkiYR[i]);
             if (s.collTochkiDrawn.Exists(key)) continue;
         }
-        const QString name = sheet ? pt->NameFull(false) : pt->NameScreen();
+        const auto& label = SheetPointLabel();
+        const QString name = !sheet ? pt->NameScreen() : label ? label(c, i) : pt->NameFull(false);
         qint32 x = sp.ptsAll[i - 1].x(), y = sp.ptsAll[i - 1].y();
         if (sheet && c.IsShema()) {
             const int basis = s.basisPointKind ? s.basisPointKind(name) : 0;

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 #include "render/polapi.h"
 
@@ -36,6 +37,9 @@ quint8 DefaultAlpha();
 // points beyond one edge of the view, in four passes (bottom, top, left, right); the first and
 // last point of a run survive, so the sides entering and leaving the view keep their direction.
 void GeneralizationToScreen(tavPolygon& contour, ScreenPoints& sp);
+// The label of point i (1-based) of a contour on a sheet: the drawing rules install the drawing's
+// point label; none: the point's printed name. ResetState removes it.
+std::function<QString(const tavPolygon& contour, qsizetype i)>& SheetPointLabel();
 // The device points of every point and of the kept ones (halves to even).
 void SetPts(const tavPolygon& contour, ScreenPoints& sp, double X0, double Y0);
 

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/state.h"
+#include "render/contour_draw.h"
 #include "render/labels.h"
 
 namespace PolAPI {
@@ -73,7 +74,10 @@ void CreateSheetPens(DrawState& s) {
 
 DrawState& state() { return *holder(); }
 
-void ResetState() { holder() = std::make_unique<DrawState>(); }
+void ResetState() {
+    holder() = std::make_unique<DrawState>();
+    SheetPointLabel() = nullptr;
+}
 
 void InitPixelsPerMM(const QPaintDevice& device) {
     auto& v = Servis::view();

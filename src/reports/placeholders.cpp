@@ -140,14 +140,6 @@ QString VidPrava(const Context& c) {
     return QString();
 }
 
-QString SchemaField(bool zone) {
-    const QString& line = Servis::project().strSchemaParcels;
-    if (line.isEmpty()) return QString();
-    tavSchemaParcels schema;
-    schema.Import(line);
-    return zone ? schema.strNameZone : schema.strAccountNumber;
-}
-
 QString Initial(const QString& name) { return name.isEmpty() ? QString() : name.left(1) + u'.'; }
 
 struct Row {
@@ -262,8 +254,9 @@ const std::vector<Row>& Rows() {
                                                      : QStringLiteral("не зарегистрированы");
          }},
         {QStringLiteral("#NOW_DATE#"), G::Always, false, [](Context&) { return Servis::DateText(QDate::currentDate()); }},
-        {QStringLiteral("#ACCOUNT_NUMBER#"), G::Always, false, [](Context&) { return SchemaField(false); }},
-        {QStringLiteral("#NAME_ZONE#"), G::Always, false, [](Context&) { return SchemaField(true); }},
+        {QStringLiteral("#ACCOUNT_NUMBER#"), G::Always, false,
+         [](Context&) { return Servis::SchemaParcelsZoneText(false); }},
+        {QStringLiteral("#NAME_ZONE#"), G::Always, false, [](Context&) { return Servis::SchemaParcelsZoneText(true); }},
     };
     return rows;
 }

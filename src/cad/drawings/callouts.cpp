@@ -1,0 +1,202 @@
+// Callout placement: crowded points of the drawing's contours, grouped into callouts.
+
+#include "cad/drawings/callouts.h"
+
+#include <algorithm>
+
+#include "cad/drawings/drawing_contours.h"
+#include "cad/tav_cad.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "geometry/plane_geodesy.h"
+#include "geometry/step_values.h"
+#include "model/polygon.h"
+#include "model/zadachi_points.h"
+
+namespace {
+
+double DistanceFactor() { return Servis::project().bytProjectType == 1 ? 1.5 : 2.5; }
+
+QString CandidateKey(qsizetype i, qsizetype k) { return QString::number(i) + u'_' + QString::number(k); }
+
+}  // namespace
+
+// ---- tavCADvynoska
+
+tavCADvynoska::tavCADvynoska() : f_(DistanceFactor()) {}
+
+double tavCADvynoska::SnapDown(double value) {
+    static const std::vector<double> fine = Zadachi::GetStepValuesFine();
+    if (value == 0) return fine.front();
+    for (auto it = fine.rbegin(); it != fine.rend(); ++it)
+        if (*it < value) return *it;
+    return value;
+}
+
+double tavCADvynoska::SnapUp(double value) {
+    static const std::vector<double> coarse = Zadachi::GetStepValues();
+    for (size_t i = 1; i < coarse.size(); ++i)
+        if (coarse[i] > value) return coarse[i];
+    return value;
+}
+
+void tavCADvynoska::Viewport(const cad::Viewport& viewport) {
+    usableHeight_ = viewport.height - 6;
+    usableWidth_ = viewport.width - 6;
+}
+
+void tavCADvynoska::TochkaCentr(const tavTochka& point, double distance) {
+    centreX_ = point.X;
+    centreY_ = point.Y;
+    koef_ = SnapDown(distance / f_);
+    frameX_ = koef_ * usableHeight_;
+    frameY_ = koef_ * usableWidth_;
+    KalkMinMax(false);
+    minXfact = maxXfact = centreX_;
+    minYfact = maxYfact = centreY_;
+}
+
+void tavCADvynoska::KalkMinMax(bool recentre) {
+    if (recentre) {
+        centreX_ = (minXfact + maxXfact) / 2;
+        centreY_ = (minYfact + maxYfact) / 2;
+    }
+    minX = centreX_ - frameX_ / 2;
+    maxX = centreX_ + frameX_ / 2;
+    minY = centreY_ - frameY_ / 2;
+    maxY = centreY_ + frameY_ / 2;
+}
+
+bool tavCADvynoska::IsInWindow(const tavTochka& p) const {
+    return minX < p.X && p.X < maxX && minY < p.Y && p.Y < maxY;
+}
+
+bool tavCADvynoska::FitsFrame(const tavTochka& p) const {
+    return maxXfact - frameX_ < p.X && p.X < minXfact + frameX_ && maxYfact - frameY_ < p.Y &&
+           p.Y < minYfact + frameY_;
+}
+
+void tavCADvynoska::GrowExtents(const tavTochka& p) {
+    if (p.X < minXfact) minXfact = p.X;
+    else if (p.X > maxXfact) maxXfact = p.X;
+    if (p.Y < minYfact) minYfact = p.Y;
+    else if (p.Y > maxYfact) maxYfact = p.Y;
+}
+
+bool tavCADvynoska::AddPoint(const std::shared_ptr<tavTochka>& point) {
+    if (!IsInWindow(*point)) return false;
+    points_.Add(point);
+    GrowExtents(*point);
+    return true;
+}
+
+bool tavCADvynoska::AddPoint2(const std::shared_ptr<tavTochka>& point) {
+    if (!FitsFrame(*point)) return false;
+    points_.Add(point);
+    GrowExtents(*point);
+    return true;
+}
+
+void tavCADvynoska::ReKalkKoef() {
+    const double need = std::max((maxXfact - minXfact) / usableHeight_, (maxYfact - minYfact) / usableWidth_);
+    const double candidate = SnapUp(2 * need);
+    if (candidate < koef_) koef_ = candidate;
+}
+
+std::array<double, 8> tavCADvynoska::Ramka() const { return {minY, maxX, maxY, maxX, maxY, minX, minY, minX}; }
+
+// ---- tavCADvynoski
+
+tavCADvynoski::tavCADvynoski() : f_(DistanceFactor()) {}
+
+void tavCADvynoski::Koef(double value) {
+    koef_ = value;
+    near_ = value * f_;
+    smallRadius_ = value * 0.6;
+}
+
+bool tavCADvynoski::AddCandidate(const std::shared_ptr<tavTochka>& point, double distance, qsizetype i, qsizetype k) {
+    const QString key = CandidateKey(i, k);
+    const double known = TempRasst(*point);
+    if (known > 0) {
+        if (known <= distance) return false;
+        // The point stands once, under whichever key it was first found (a contour standing twice
+        // in the collection gives its points two keys).
+        qsizetype at = candidates_.IndexOfKey(key);
+        if (at == 0 || candidates_.Item(at) != point) {
+            at = 0;
+            for (qsizetype j = 1; j <= candidates_.Count(); ++j)
+                if (candidates_.Item(j) == point) at = j;
+        }
+        if (at > 0) candidates_.Remove(at);
+    }
+    tempRasst_.insert(point.get(), distance);
+    qsizetype before = 0;
+    for (qsizetype j = 1; j <= candidates_.Count() && before == 0; ++j)
+        if (TempRasst(*candidates_.Item(j)) > distance) before = j;
+    const QString freeKey = candidates_.Exists(key) ? QString() : key;
+    if (before > 0) candidates_.AddBefore(point, before, freeKey);
+    else candidates_.Add(point, freeKey);
+    return true;
+}
+
+bool tavCADvynoski::TestPair(const std::shared_ptr<tavTochka>& a, const std::shared_ptr<tavTochka>& b, double distance,
+                             qsizetype ia, qsizetype ka, qsizetype ib, qsizetype kb) {
+    if (!(distance > 0 && distance < near_)) return false;
+    const bool first = AddCandidate(a, distance, ia, ka);
+    const bool second = AddCandidate(b, distance, ib, kb);
+    return first || second;
+}
+
+void tavCADvynoski::TestPolygon(qsizetype i, bool KKR_NO) {
+    const PolygonList& coll = *tavCAD::drawing().collPolygonsCherteg;
+    const auto& C = coll.Item(i);
+    if (KKR_NO) {
+        const auto selected = tavCAD::GetSelectedContour();
+        if (!selected || selected->Name != C->Name) return;
+    }
+    if (C->IsSmegn()) return;
+    const TochkaList& pts = *C->objTochki;
+    const qsizetype n = pts.Count();
+    if (n == 1) {
+        if (C->r < smallRadius_) {
+            double north = 0;
+            const auto extra = Zadachi::PolarTochka(*pts.Item(1), north, C->r);
+            TestPair(pts.Item(1), extra, C->r, i, 1, i, 2);
+        }
+        return;
+    }
+    for (qsizetype k = 1; k <= n; ++k) {
+        const qsizetype next = k == n ? 1 : k + 1;
+        TestPair(pts.Item(k), pts.Item(next), C->Rasst(k, true), i, k, i, next);
+    }
+    for (qsizetype j = i + 1; j <= coll.Count(); ++j) {
+        const auto& D = coll.Item(j);
+        if (D->IsShema() || !C->IsCrossPre(*D)) continue;
+        const TochkaList& other = *D->objTochki;
+        for (qsizetype k = 1; k <= n; ++k) {
+            const auto& a = pts.Item(k);
+            for (qsizetype m = 1; m <= other.Count(); ++m) {
+                const auto& b = other.Item(m);
+                const double d = Zadachi::RasstXY(a->X, a->Y, b->X, b->Y);
+                if (d > 0 && d < near_) TestPair(a, b, d, i, k, j, m);
+            }
+        }
+    }
+}
+
+void tavCADvynoski::Start() {
+    while (!candidates_.isEmpty()) {
+        const auto centre = candidates_.Item(1);
+        candidates_.Remove(1);
+        auto callout = std::make_shared<tavCADvynoska>();
+        callout->Viewport(viewport_);
+        vynoski_.Add(callout);
+        callout->TochkaCentr(*centre, TempRasst(*centre));
+        for (qsizetype j = candidates_.Count(); j >= 1; --j)
+            if (callout->AddPoint(candidates_.Item(j))) candidates_.Remove(j);
+        for (qsizetype j = candidates_.Count(); j >= 1; --j)
+            if (callout->AddPoint2(candidates_.Item(j))) candidates_.Remove(j);
+        callout->ReKalkKoef();
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The state of one document drawing, which every drawing rule reads: the drawing kind, the session
+// it is drawn in, the scale factor, the extents and contours of the drawing, the register of the
+// points already marked, and whether the drawing is a print sheet rather than a drawing file.
+//
+// What a caller may rely on:
+// - NewDrawing replaces the whole record: nothing of one drawing (the register of drawn points
+//   above all) is left in the next. It takes the contours, extents and objects count that the
+//   drawing collection last gathered (tavCAD::drawing()), sets the project's current drawing kind
+//   (Servis::project().bytDrawingKind, which the contours' drawing designations read) and the
+//   callout flag from the project's blnVynoska.
+// - Drawing coordinates: the CAD x axis is the easting Y, its y axis the northing X. A world
+//   drawing (IsWorldDrawing) is in metres, (Y, X); any other is in millimetres of paper from the
+//   extents' minimum corner, ((Y - MinY) / k, (X - MinX) / k). The differences of two doubles that
+//   near each other are exact, so a point at 6 000 050.15 keeps its centimetres.
+// - There is one CAD kind, our own session: a point is always handed over as coordinates, and
+//   IsOldZWCAD is False. Every office suite builds the geodata table alike, so
+//   IsGeodataTablePasted does not ask which one is set.
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+#include "cad/cad_document.h"
+#include "cad/cad_session.h"
+#include "common/collection.h"
+#include "model/polygon.h"
+
+namespace ChertegMPcad {
+
+struct DrawingState {
+    quint8 bytChertegKind = 0;
+    // The session and its drawing (null on a print sheet and in the rules' own tests).
+    std::shared_ptr<cad::CadApplication> objCAD;
+    cad::CadDocument* doc = nullptr;
+    bool blnR14 = false;
+    bool blnZWCAD2010 = false;
+    bool blnVynoska = false;
+    // Scale denominator / 1000 (1:500 gives 0.5).
+    double dblKoef = 1;
+    double dblMinX = 0;
+    double dblMinY = 0;
+    double dblMaxX = 0;
+    double dblMaxY = 0;
+    std::shared_ptr<PolygonList> collPolygonsCherteg = std::make_shared<PolygonList>();
+    // The contours that stood in collPolygonsCherteg once the objects were gathered (technical
+    // plans and complex works).
+    qint32 lngPolygonsObjectCount = 0;
+    // The drawing is a print sheet composed through the renderer, not a drawing file.
+    bool blnPrintCherteg = false;
+    // The register of drawn points: keys compared without regard to letter case.
+    OrderedCollection<QString> collTochkiDrawn;
+};
+
+DrawingState& state();
+// A fresh record for a drawing of the kind at the scale factor (see above); answers it.
+DrawingState& NewDrawing(quint8 kind, double koef, bool printSheet = false);
+
+bool IsOboznFullKind();
+bool IsWorldDrawing();
+bool IsGeodataTablePasted();
+bool IsOldZWCAD();
+
+// The drawing coordinates of a point of plane coordinates X (north), Y (east).
+cad::Point DrawingPoint(double X, double Y);
+
+}  // namespace ChertegMPcad
