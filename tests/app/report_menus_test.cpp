@@ -437,6 +437,8 @@ TEST_F(ReportMenusTest, TheDeclarationAndANoticeFromTheirMenus) {
     EXPECT_EQ(notice->sheet(1)->name(), RS("Планируемое"));
     ASSERT_EQ(notice->sheet(1)->pictures.size(), 1u);
     EXPECT_GT(notice->sheet(1)->pictures[0].data.size(), 0);
+}
+
 // "Комплексные кадастровые работы" → "Текстовая часть (полностью)", a section of its submenu and
 // the workbook of the objects without rights.
 TEST_F(ReportMenusTest, TheComplexWorksTextPartsFromTheirMenus) {

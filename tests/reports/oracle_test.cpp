@@ -347,6 +347,8 @@ TEST(Oracle, TheDeclarationAndTheCharacteristicsPrint) {
         << declarationText.toStdString();
     EXPECT_TRUE(declarationText.contains(QRegularExpression(QStringLiteral("кирпичные\\s+V\\b"))))
         << declarationText.toStdString();
+}
+
 // The complex works' text part prints the designations of its parcels and building.
 TEST(Oracle, TheComplexWorksTextPartPrints) {
     testing_support::TempHome home;
