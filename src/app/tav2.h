@@ -460,6 +460,9 @@ public:
     // the contours of a DXF drawing (tav2_launch_cad.cpp).
     void mnuObrImportCAD_Click();
     void BuildCadCommands();
+    // The drawing settings dialog with the drawing kind and the single-complex flag, shown
+    // modally (tav2_launch_cad.cpp).
+    void ShowCherteg(quint8 Kind, bool IsENK);
     // The last imported path ("InitDirOpen"); the dialog opens in its folder.
     const QString& strFileImport() const { return initDirOpen_; }
     // "Файл" → "Импорт...", the import items of "Координаты" and the toolbar's "OpenKoor".

@@ -264,6 +264,8 @@ void TAV2::BuildMenus() {
     AddReportItems(AddMenu(mp, QStringLiteral("mnuMPrazdel"), QStringLiteral("Разделы текстовой части")),
                    QStringLiteral("mnuMPrazdel"));
     AddItem(mp, indexed(QStringLiteral("mnuMPcherteg"), 0), QStringLiteral("Чертёж земельных участков и их частей"));
+    AddItem(mp, indexed(QStringLiteral("mnuMPcherteg"), 1), QStringLiteral("Схема геодезических построений"));
+    AddItem(mp, indexed(QStringLiteral("mnuMPcherteg"), 2), QStringLiteral("Схема расположения земельных участков"));
     AddReportItems(mp, QStringLiteral("mnuMPprotocol"));
     // The scheme of parcel layout on the cadastral plan of the territory: its registry XML.
     QMenu* shemaKPT = AddMenu(mp, QStringLiteral("mnuShemaKPT"), QStringLiteral("Схема расположения на КПТ"));
@@ -329,6 +331,7 @@ void TAV2::BuildMenus() {
     AddReportItems(AddMenu(kkr, indexed(QStringLiteral("mnuKKR1"), 28),
                            QStringLiteral("Разделы текстовой части (объекты без прав)")),
                    QStringLiteral("mnuKKRtextNo"));
+    AddItem(kkr, indexed(QStringLiteral("mnuKKR1"), 40), QStringLiteral("Графическая часть (объекты без прав)"));
 
     QMenu* etc = AddMenu(nullptr, QStringLiteral("mnuOtchetEtc"), QStringLiteral("Прочие документы"));
     AddReportItems(etc, QStringLiteral("mnuOtchetEtcOG"), {0, 1});

@@ -108,6 +108,9 @@ public:
         return records_;
     }
     const std::vector<Record>& records() const { return records_; }
+    // One record to change in place, the sections and table entries left where they stand (so no
+    // table entry's name may change through it).
+    Record& record(qsizetype i) { return records_[size_t(i)]; }
     // The index range [begin, end) of the records inside a section (after its SECTION record, up
     // to its ENDSEC); nullopt when the file has no such section.
     std::optional<std::pair<qsizetype, qsizetype>> Section(const char* name) const;

@@ -1,0 +1,87 @@
+// The drawing of a document as the drawing settings dialog has it made: the scheme on the
+// cadastral plan (kind 6) of a boundary plan dividing a parcel into 1,500 and 3,000 formed parcels
+// of 20 points (the contours gathered, the template opened, every contour drawn with its marks,
+// labels and designation, the tags filled, the file written) beside the plain DXF export writing
+// the same contours (counter ratio = drawing / export), with both files' sizes and the drawing's
+// bytes per parcel (its growth from 1,500 to 3,000 parcels). The drawing is checked once, outside
+// the timed loop.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "bench_support.h"
+#include "cad/cad_session.h"
+#include "cad/drawings/document_drawing.h"
+#include "cad/drawings/drawing_contours.h"
+#include "cad/dxf/dxf_document.h"
+#include "cad/dxf/dxf_entities.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "exchange/export_dxf.h"
+#include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "platform/environment.h"
+
+namespace {
+
+void BM_SchemeOnTheCadastralPlan(benchmark::State& state) {
+    const int parcels = int(state.range(0));
+    QTemporaryDir home;
+    qputenv("VEMORA_HOME", home.path().toLocal8Bit());
+    QFile::link(QStringLiteral(VEMORA_DATA_DIR "/ShemaKPT.dxf"), home.filePath(QStringLiteral("ShemaKPT.dxf")));
+    const platform::Viewer previous = platform::setViewer([](const QString&) { return true; });
+    Servis::ResetState();
+    bench::DivisionProject(parcels, 20);
+    auto& pr = Servis::project();
+    pr.bytProjectType = 0;
+    pr.lngAcadMashtabRasp = 2000;
+    Servis::PolygonsSort(true);
+    const QString plain = home.filePath(QStringLiteral("plain.dxf"));
+    QString last;
+    auto draw = [&] {
+        tavCAD::CollectCADContours(6, false, false);
+        last = ChertegMPcad::MakeDrawing(6).path;
+    };
+    draw();
+    const auto entities = dxf::ActiveLayoutEntities(dxf::Document::Read(last));
+    // The active layout is a paper space: the model's entities are checked through the file.
+    qsizetype polylines = 0;
+    for (const dxf::Record& r : dxf::Document::Read(last).records()) polylines += r.is("LWPOLYLINE");
+    (void)entities;
+    if (!bench::Expect(state, polylines >= parcels, "the drawing lacks contours")) return;
+    double drawing = 0, peer = 0;
+    qint64 drawingBytes = 0;
+    for (auto _ : state) {
+        QDir(cad::DrawingsFolder()).removeRecursively();
+        QElapsedTimer t;
+        t.start();
+        draw();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        drawing += ms;
+        state.SetIterationTime(ms / 1000);
+        drawingBytes = QFileInfo(last).size();
+        t.start();
+        tavExportDXF().WriteDXF(plain);
+        peer += double(t.nsecsElapsed()) / 1e6;
+    }
+    state.counters["export_ms"] = peer / double(state.iterations());
+    state.counters["ratio"] = drawing / peer;
+    state.counters["drawing_mb"] = double(drawingBytes) / 1e6;
+    state.counters["export_mb"] = double(QFileInfo(plain).size()) / 1e6;
+    state.counters["bytes_per_parcel"] = double(drawingBytes) / parcels;
+    platform::setViewer(previous);
+    qunsetenv("VEMORA_HOME");
+}
+BENCHMARK(BM_SchemeOnTheCadastralPlan)
+    ->Arg(1500)
+    ->Arg(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace

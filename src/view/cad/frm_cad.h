@@ -1,0 +1,118 @@
+#pragma once
+// "Настройки чертежа": every drawing of a document starts here. The caller sets the drawing kind
+// (Index) and IsENK and shows the window modally; it shows the options that suit the kind and the
+// project type, filled from the settings. OK stores them (section "StartCAD", the global
+// settings, the kind's scale), gathers the drawing's contours, composes the basemap picture when
+// one is asked for (frm_cad_basemap.cpp) and has the drawing built and opened
+// (ChertegMPcad::MakeDrawing).
+//
+// What a caller may rely on:
+// - Options stored before a failing step stay stored; the error's box: 9 "Введите значение" (an
+//   empty scale, width or height), 13 "Некорректное значение" (not a whole number), any other
+//   "Ошибка: " + description + "(" + number + ")". OK stays disabled after a failed OK flow.
+// - A missing template shows "Не найден шаблон чертежа: <path>", writes nothing and enables OK.
+// - Tile downloads of the basemap run on the window's own downloader: its events arrive as
+//   signals, the window never polls. OK waits for them when they were queued and builds the
+//   drawing on the downloader's all-finished event.
+// - Cancel (or closing) cancels the window's own downloads without events and builds nothing;
+//   when it had queued any, it clears lngDownloadPending unless the main window's downloads
+//   (MainDownloads) are still under way.
+// - Kind 100 goes to the parcel drawing: until that builder is in this build, OK shows its status
+//   and writes nothing.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class tavDownload;
+class tavPKK;
+class tavWMSsetting;
+
+class frmCAD : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCAD(QWidget* parent = nullptr);
+    ~frmCAD() override;
+
+    // ---- Public members, set by the caller before showing
+    quint8 Index = 0;
+    bool IsENK = false;
+    // The main window's downloads still under way (unset: none).
+    std::function<qsizetype()> MainDownloads;
+
+    // Runs the loading steps once (showing the window runs them when nobody did).
+    void Form_Load();
+    void SetStatus(const QString& text);
+    void SetControlEnabled(QWidget* control, bool enabled);
+    void SetFrameEnabled(QWidget* frame, bool enabled);
+    void cboACad_Click();
+    void chkCADaddPKK_Click();
+    void cmdMashtabSave_Click();
+    void cmdPrinat_Click();
+    void cmdClose_Click();
+    void BuildDrawing();
+    void objDownload_Finished(const QString& file, qint32 errors);
+    void objDownload_FinishedAll();
+
+    // ---- The basemap picture (frm_cad_basemap.cpp)
+    bool KindTakesBasemap() const;
+    bool IsRasterSource() const;
+    bool IsRasterOnly() const;
+    void MakeBasemapImage(bool showStatus, bool draw);
+    // The folder of the pictures: "Rasters" beside the project file, the user folder's for a
+    // project never saved.
+    static QString RastersFolder();
+    // "Raster.jpg" while free, else the first free "Raster" + n + ".jpg" (n = 1, 2, ...).
+    static QString RasterFileName(const QString& folder);
+
+    // Whether OK waits for the window's downloads.
+    bool IsWaiting() const { return waiting_; }
+    tavDownload* Downloader() const { return objDownload; }
+
+    QComboBox* cboACad = nullptr;
+    QComboBox* cboMashtab = nullptr;
+    QPushButton* cmdMashtabSave = nullptr;
+    QGroupBox* fraCADCenter = nullptr;
+    QRadioButton* optCADcenter[2] = {nullptr, nullptr};
+    QCheckBox* chkACadExcel = nullptr;
+    QCheckBox* chkVynoska = nullptr;
+    QCheckBox* chkCADinExist = nullptr;
+    QGroupBox* fraWMS = nullptr;
+    QComboBox* cboCADaddTiles = nullptr;
+    QCheckBox* chkCADaddPKK = nullptr;
+    QCheckBox* chkToGray = nullptr;
+    QGroupBox* fraCADsize = nullptr;
+    QComboBox* cboCADwidth = nullptr;
+    QComboBox* cboCADheight = nullptr;
+    QGroupBox* fraCADquality = nullptr;
+    QRadioButton* optCADquality[2] = {nullptr, nullptr};
+    QLineEdit* txtStatus = nullptr;
+    QLineEdit* txtUnvisible = nullptr;
+    QPushButton* cmdPrinat = nullptr;
+    QPushButton* cmdClose = nullptr;
+    tavDownload* objDownload = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    // The source of lngCADaddTiles; null for none.
+    const tavWMSsetting* Source() const;
+    void OkFlow();
+    void Unload();
+    void ShowOkError(int number, const QString& description);
+    bool loaded_ = false;
+    bool waiting_ = false;
+    bool unloaded_ = false;
+    std::unique_ptr<tavPKK> objPKK;
+};

@@ -1,0 +1,378 @@
+// "Настройки чертежа": which options each project type and drawing kind offers, the default scale,
+// what OK stores (and stops storing at a bad value), the drawing built or refused, the tile
+// downloads it waits for and Cancel while they run; the basemap picture's size, name and content.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "../../cad/cad_oracle.h"
+#include "../../model/polygon_builders.h"
+#include "../../support/scripted_rosreestr.h"
+#include "cad/cad_session.h"
+#include "cad/drawings/document_drawing.h"
+#include "cad/drawings/drawing_contours.h"
+#include "cad/tav_cad.h"
+#include "common/file_bytes.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "geometry/coords/coordinates_convert.h"
+#include "model/polygon.h"
+#include "model/polygons_sort.h"
+#include "online/download.h"
+#include "online/wms.h"
+#include "render/polapi.h"
+#include "settings/global/coord_slots.h"
+#include "settings/global/settings_lists.h"
+#include "settings/global/wms_setting.h"
+#include "settings/setting_file.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "support/viewer_spy.h"
+#include "view/cad/frm_cad.h"
+
+using nlohmann::json;
+using testing_support::ScopedScriptedUi;
+
+namespace {
+
+#define S QStringLiteral
+
+QString Key(const char* key) { return tavXML::GetSettingXML(S("StartCAD"), QString::fromLatin1(key), S("-")); }
+
+class CadSettingsWindow : public ::testing::Test {
+protected:
+    testing_support::TempHome home;
+    testing_support::ViewerSpy viewer;
+    void SetUp() override {
+        Servis::project() = Servis::Project();
+        tavCAD::ResetDrawing();
+        tavCAD::options() = tavCAD::DrawingOptions();
+        Servis::startup().lngDownloadPending = 0;
+        const QString data = testing_support::SourceDir() + S("/data/");
+        QFile::link(data + S("Templates"), home.file(S("Templates")));
+        Servis::view().dblPixelsPerMMX = Servis::view().dblPixelsPerMMY = 3.7795;
+    }
+    void TearDown() override {
+        tavXML::ResetSettingsLists();
+        tavCoordinatesConvert::ResetState();
+        Servis::startup().lngDownloadPending = 0;
+    }
+    static void Parcel(double x0 = 470000, double y0 = 2200000) {
+        auto p = model_test::MakeContour(model_test::Rect(x0, y0, 40, 40), 5, S(":ЗУ1"));
+        Servis::project().collPolygons.Add(p, p->Name);
+        Servis::PolygonsSort(true);
+    }
+    static QStringList Drawings() { return QDir(cad::DrawingsFolder()).entryList(QDir::Files); }
+    // A raster folder source: a red picture of 40 × 40 m from (X, Y) = (470030, 2200030).
+    QString RasterSource() {
+        const QString folder = home.file(S("rasters"));
+        QDir().mkpath(folder);
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(folder + S("/a.png"));
+        tavSignature::SaveBytes(folder + S("/a.tab"),
+                                "Definition Table\r\n File \"a.png\"\r\n (2200030,470070) (0,0) Label \"1\",\r\n "
+                                "(2200070,470070) (100,0) Label \"2\",\r\n (2200070,470030) (100,100) Label \"3\"\r\n "
+                                "CoordSys NonEarth Units \"m\"\r\n");
+        auto s = std::make_shared<tavWMSsetting>();
+        s->Name = S("Растры");
+        s->TypeConnection = 1;
+        s->FileRaster = folder;
+        tavXML::settingsLists().collWMSsettings.Add(s);
+        return folder;
+    }
+};
+
+TEST_F(CadSettingsWindow, TheOptionsOfEachProjectTypeAndKind) {
+    struct Case {
+        quint8 type, kind;
+        bool wms, callouts;
+    };
+    const Case cases[] = {
+        {0, 0, false, true},  {0, 1, false, false}, {0, 2, true, false},  {0, 6, true, false},
+        {0, 100, false, false}, {1, 0, false, true}, {1, 2, true, false}, {1, 4, false, false},
+        {2, 3, true, false},  {3, 5, true, true},   {4, 20, true, true},  {4, 40, true, true},
+        {4, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Servis::project().bytProjectType = c.type;
+        frmCAD w;
+        w.Index = c.kind;
+        w.Form_Load();
+        EXPECT_EQ(w.fraWMS->isEnabled(), c.wms) << int(c.type) << "/" << int(c.kind);
+        EXPECT_EQ(w.cboCADaddTiles->isEnabled(), c.wms) << int(c.type) << "/" << int(c.kind);
+        EXPECT_EQ(w.chkVynoska->isEnabled(), c.callouts) << int(c.type) << "/" << int(c.kind);
+        EXPECT_EQ(w.fraCADCenter->isEnabled(), c.kind != 40);
+    }
+    frmCAD w;
+    EXPECT_EQ(w.windowTitle(), S("Настройки чертежа"));
+    EXPECT_TRUE(w.chkCADinExist->isHidden());
+    EXPECT_EQ(w.cboMashtab->count(), 13);
+    EXPECT_EQ(w.cboCADwidth->count(), 8);
+    EXPECT_EQ(w.cmdPrinat->text(), S("OK"));
+    Servis::project().bytProjectType = 0;
+    Servis::project().lngAcadMashtab = 1000;
+    w.Index = 0;
+    w.Form_Load();
+    EXPECT_EQ(w.cboMashtab->currentText(), S("1000"));
+    EXPECT_EQ(w.cboCADaddTiles->itemText(0), S("[Не добавлять подложку из геопорталов]"));
+    EXPECT_TRUE(w.optCADcenter[1]->isChecked());
+}
+
+TEST_F(CadSettingsWindow, TheDefaultScaleTakesWholeNumbersOnly) {
+    Servis::project().bytProjectType = 0;
+    frmCAD w;
+    w.Form_Load();
+    w.cboMashtab->setCurrentText(S("1:500"));
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Масштаб может быть указан только целым числом"));
+        w.cmdMashtabSave->click();
+        ASSERT_EQ(ui->shown().size(), 1);
+        EXPECT_EQ(ui->shown()[0].title, S("Некорректное значение масштаба"));
+    }
+    w.cboMashtab->setCurrentText(S("2000"));
+    w.cmdMashtabSave->click();
+    EXPECT_EQ(Servis::settings().lngAcadMashtabDefault, 2000);
+}
+
+TEST_F(CadSettingsWindow, OkStoresTheOptionsAndStopsAtABadValue) {
+    Servis::project().bytProjectType = 2;
+    tavXML::SaveSettingXML(S("StartCAD"), S("CADaddTiles"), S("7"));
+    frmCAD w;
+    w.Index = 3;
+    w.Form_Load();
+    EXPECT_EQ(w.cboCADaddTiles->currentIndex(), -1);
+    w.chkVynoska->setChecked(true);
+    w.cboCADwidth->setCurrentText(S("250"));
+    w.cboCADheight->setCurrentText(S("12.5"));
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Некорректное значение"));
+        w.cmdPrinat->click();
+    }
+    EXPECT_EQ(Key("CADwidth"), S("250"));
+    EXPECT_EQ(tavCAD::options().lngCADwidth, 250);
+    EXPECT_EQ(Key("CADheight"), S("-"));  // nothing stored past the failing step
+    EXPECT_EQ(Key("CADquality"), S("-"));
+    EXPECT_EQ(Key("CADaddTiles"), S("0"));
+    EXPECT_EQ(Key("CADvynoska"), S("1"));
+    EXPECT_FALSE(Servis::project().blnVynoska);  // a survey project takes no callout sheets
+    EXPECT_FALSE(w.cmdPrinat->isEnabled());
+
+    // An empty height: "Введите значение".
+    frmCAD again;
+    again.Index = 3;
+    again.Form_Load();
+    again.cboCADheight->setCurrentText(S(" "));
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Введите значение"));
+    again.cmdPrinat->click();
+}
+
+TEST_F(CadSettingsWindow, Kind40NeverStoresTheCentre) {
+    Servis::project().bytProjectType = 4;
+    tavXML::SaveSettingXML(S("StartCAD"), S("CADcenter"), S("1"));
+    frmCAD w;
+    w.Index = 40;
+    w.Form_Load();
+    EXPECT_TRUE(w.optCADcenter[0]->isChecked());
+    w.chkVynoska->setChecked(true);
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Данные для создания чертежа отсутствуют!"));
+    w.cmdPrinat->click();
+    EXPECT_EQ(Key("CADcenter"), S("1"));
+    EXPECT_TRUE(Servis::project().blnVynoska);
+    EXPECT_EQ(w.txtStatus->text(), S("Данные для создания чертежа отсутствуют!"));
+}
+
+TEST_F(CadSettingsWindow, AnEmptyPlanIsRefusedAFloorPlanIsBuiltEmpty) {
+    Servis::project().bytProjectType = 0;
+    {
+        frmCAD w;
+        w.Index = 0;
+        w.Form_Load();
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Данные для создания чертежа отсутствуют!"));
+        w.cmdPrinat->click();
+        EXPECT_EQ(w.txtStatus->text(), S("Данные для создания чертежа отсутствуют!"));
+        EXPECT_FALSE(w.cmdPrinat->isEnabled());
+    }
+    EXPECT_TRUE(Drawings().isEmpty());
+
+    Servis::project().bytProjectType = 1;
+    frmCAD w;
+    w.Index = 4;
+    w.Form_Load();
+    w.cmdPrinat->click();
+    ASSERT_EQ(Drawings().size(), 1);
+    EXPECT_TRUE(Drawings()[0].contains(S("ChertegTPF")));
+    EXPECT_EQ(viewer.opened.size(), 1);
+    cad_test::CheckCleanDrawing(viewer.opened[0]);
+}
+
+TEST_F(CadSettingsWindow, AMissingTemplateIsSaidAndOkComesBack) {
+    Servis::project().bytProjectType = 0;
+    Parcel();
+    QFile::remove(home.file(S("Templates")));
+    frmCAD w;
+    w.Index = 0;
+    w.Form_Load();
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Не найден шаблон чертежа: "));
+    w.cmdPrinat->click();
+    EXPECT_TRUE(w.cmdPrinat->isEnabled());
+    EXPECT_TRUE(Drawings().isEmpty());
+}
+
+TEST_F(CadSettingsWindow, TheBasemapPicture) {
+    Servis::project().bytProjectType = 0;
+    Servis::project().lngAcadMashtabRasp = 500;
+    Parcel(470030, 2200030);
+    tavCAD::CollectCADContours(2, false, false);
+    RasterSource();
+    auto& o = tavCAD::options();
+    frmCAD w;
+    w.Index = 2;
+    w.Form_Load();
+    o.lngCADaddTiles = 2;
+    struct Case {
+        qint32 width, height;
+        int quality;
+        int W, H;
+    };
+    const Case cases[] = {{200, 200, 0, 4000, 4000}, {200, 100, 0, 4000, 2000}, {200, 100, 1, 1500, 750}};
+    const QString folder = frmCAD::RastersFolder();
+    for (const Case& c : cases) {
+        o.lngCADwidth = c.width;
+        o.lngCADheight = c.height;
+        w.optCADquality[c.quality]->setChecked(true);
+        w.MakeBasemapImage(false, true);
+        const QImage picture(o.strCADrasterFile);
+        EXPECT_EQ(picture.size(), QSize(c.W, c.H)) << c.width << "x" << c.height << " q" << c.quality;
+        EXPECT_EQ(PolAPI::state().lngUnderlayWidth, c.W);
+        // The centre of the drawing lies on the red raster; its western edge off it.
+        const QRgb mid = picture.pixel(c.W / 2, c.H / 2);
+        EXPECT_GT(qRed(mid), 200);
+        EXPECT_LT(qGreen(mid), 60);
+        EXPECT_GT(qGreen(picture.pixel(2, c.H / 2)), 200);
+    }
+    EXPECT_EQ(QFileInfo(folder + S("/Raster.jpg")).isFile(), true);
+    EXPECT_EQ(QFileInfo(folder + S("/Raster1.jpg")).isFile(), true);
+    EXPECT_EQ(QFileInfo(o.strCADrasterFile).fileName(), S("Raster2.jpg"));
+
+    // Kinds without a basemap make none.
+    for (quint8 kind : {0, 1, 4, 100}) {
+        o.strCADrasterFile.clear();
+        w.Index = kind;
+        w.MakeBasemapImage(false, true);
+        EXPECT_TRUE(o.strCADrasterFile.isEmpty()) << int(kind);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(CadSettingsWindow, NoPictureIsWrittenOverAnEarlierOne) {
+    const QString folder = home.file(S("r"));
+    QDir().mkpath(folder);
+    EXPECT_EQ(frmCAD::RasterFileName(folder), folder + S("/Raster.jpg"));
+    QFile(folder + S("/Raster.jpg")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(frmCAD::RasterFileName(folder), folder + S("/Raster1.jpg"));
+    for (int n = 1; n <= 500; ++n) QFile(folder + S("/Raster%1.jpg").arg(n)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(frmCAD::RasterFileName(folder), folder + S("/Raster501.jpg"));
+}
+
+// A tile source over a local address, the project near Moscow with usable WGS-84 parameters.
+class CadSettingsTiles : public CadSettingsWindow {
+protected:
+    void SetUp() override {
+        CadSettingsWindow::SetUp();
+        testing_support::UseWGS(true);
+        Servis::settings().strCacheDir = home.file(S("cache")) + u'/';
+        Servis::settings().bytDownloadPKKtype = 0;
+        Servis::project().bytProjectType = 0;
+        Servis::project().lngAcadMashtabRasp = 500;
+        Parcel();
+        auto s = std::make_shared<tavWMSsetting>();
+        s->Name = S("Тайлы");
+        // Nothing listens there: a request stays under way until the event loop runs.
+        s->Connection = S("http://127.0.0.1:9/{Z}/{X}/{Y}.png");
+        tavXML::settingsLists().collWMSsettings.Add(s);
+        tavXML::SaveSettingXML(S("StartCAD"), S("CADaddTiles"), S("2"));
+        tavXML::SaveSettingXML(S("StartCAD"), S("CADwidth"), S("150"));
+        tavXML::SaveSettingXML(S("StartCAD"), S("CADheight"), S("150"));
+    }
+    // Every tile of the drawing's area in the cache.
+    void FillCache() {
+        Servis::LoadWGSConvert(0, false);
+        const auto& src = *tavXML::settingsLists().collWMSsettings.Item(1);
+        const double k = 0.5, half = 150 * k / 2;
+        const Zadachi::XY c1{470020 + half, 2200020 - half}, c2{470020 - half, 2200020 + half};
+        const quint8 zoom = tavWMS::GetZoom(k, &src);
+        const auto g = tavWMS::Grid(c1, c2, zoom, false, 0, 0, 0, 0, 0);
+        const QString folder = Servis::settings().strCacheDir + S("Tiles/") + tavWMS::CacheKey(src.Connection) + u'/';
+        QImage tile(256, 256, QImage::Format_ARGB32);
+        tile.fill(Qt::blue);
+        for (qint64 y = g.y1; y <= g.y2; ++y)
+            for (qint64 x = g.x1; x <= g.x2; ++x) {
+                const QString f = tavWMS::TileFile(folder, zoom, x, y, QString());
+                QDir().mkpath(QFileInfo(f).absolutePath());
+                tile.save(f);
+            }
+    }
+};
+
+TEST_F(CadSettingsTiles, CachedTilesBuildAtOnce) {
+    FillCache();
+    frmCAD w;
+    w.Index = 2;
+    w.Form_Load();
+    w.cmdPrinat->click();
+    EXPECT_EQ(w.Downloader()->CurrentCount(), 0);
+    EXPECT_FALSE(w.IsWaiting());
+    ASSERT_EQ(Drawings().size(), 1);
+    const QImage picture(tavCAD::options().strCADrasterFile);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(qBlue(picture.pixel(picture.width() / 2, picture.height() / 2)), 200);
+    const json j = cad_test::CheckCleanDrawing(viewer.opened.value(0));
+    int images = 0;
+    for (const json& e : j["entities"]) images += e["type"] == "IMAGE";
+    EXPECT_EQ(images, 1);
+}
+
+TEST_F(CadSettingsTiles, CancelWhileTilesDownloadBuildsNothingAndClearsTheFlag) {
+    frmCAD w;
+    w.Index = 2;
+    w.Form_Load();
+    w.show();
+    w.cmdPrinat->click();
+    EXPECT_TRUE(w.IsWaiting());
+    EXPECT_GT(w.Downloader()->CurrentCount(), 0);
+    EXPECT_EQ(Servis::startup().lngDownloadPending, 1);
+    EXPECT_FALSE(w.cmdPrinat->isEnabled());
+    w.cmdClose->click();
+    EXPECT_EQ(w.Downloader()->CurrentCount(), 0);
+    EXPECT_EQ(Servis::startup().lngDownloadPending, 0);
+    EXPECT_TRUE(Drawings().isEmpty());
+
+    // The main window's own downloads still under way keep the flag.
+    frmCAD second;
+    second.Index = 2;
+    second.MainDownloads = [] { return qsizetype(3); };
+    second.Form_Load();
+    second.show();
+    second.cmdPrinat->click();
+    ASSERT_TRUE(second.IsWaiting());
+    second.cmdClose->click();
+    EXPECT_EQ(Servis::startup().lngDownloadPending, 1);
+}
+
+}  // namespace
