@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "bench_support.h"
 #include "cad/drawings/parcel_drawing.h"
@@ -57,27 +58,32 @@ void BM_ParcelDrawing10000Points(benchmark::State& state) {
     const qint64 size = QFileInfo(written).size();
     if (bench::Expect(state, size > 1000000, "no drawing written")) {
         QFile::remove(written);
-        double drawing = 0, peer = 0;
+        double drawing = 0, peer = 0, fastestDrawing = 1e300, fastestPeer = 1e300;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
             ACad::MakeCherteg();
             const double ms = double(t.nsecsElapsed()) / 1e6;
             drawing += ms;
+            fastestDrawing = std::min(fastestDrawing, ms);
             state.SetIterationTime(ms / 1000);
             QFile::remove(written);
             t.start();
             tavExportDXF().WriteDXF(plain);
-            peer += double(t.nsecsElapsed()) / 1e6;
+            const double peerMs = double(t.nsecsElapsed()) / 1e6;
+            peer += peerMs;
+            fastestPeer = std::min(fastestPeer, peerMs);
         }
         state.counters["export_ms"] = peer / double(state.iterations());
         state.counters["ratio"] = drawing / peer;
+        // On a shared machine the fastest runs of each say more than the sums.
+        state.counters["ratio_fastest"] = fastestDrawing / fastestPeer;
         state.counters["drawing_mb"] = double(size) / 1e6;
     }
     platform::setViewer(previousViewer);
     if (hadHome) qputenv("VEMORA_HOME", previousHome);
     else qunsetenv("VEMORA_HOME");
 }
-BENCHMARK(BM_ParcelDrawing10000Points)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParcelDrawing10000Points)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

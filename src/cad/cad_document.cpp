@@ -58,6 +58,20 @@ double Number(const Record& r, int code, double fallback = 0) {
     return v ? *v : fallback;
 }
 
+// The record indexes of the model-space entities, in drawing order (their vertices not listed).
+std::vector<qsizetype> ModelSpaceRecords(const dxf::Document& d) {
+    std::vector<qsizetype> out;
+    const qsizetype ms = d.TableEntry("BLOCK_RECORD", QStringLiteral("*Model_Space"));
+    const QByteArray owner = ms < 0 ? QByteArray() : dxf::Document::Handle(d.records()[size_t(ms)]);
+    const auto s = d.Section("ENTITIES");
+    if (!s) return out;
+    for (qsizetype i = s->first; i < s->second; ++i) {
+        const Record& r = d.records()[size_t(i)];
+        if (!IsSubRecord(r) && Owner(r) == owner) out.push_back(i);
+    }
+    return out;
+}
+
 }  // namespace
 
 Record FreshCopy(const Record& r, const QByteArray& handle) {
@@ -479,14 +493,7 @@ std::vector<QByteArray> CadDocument::PaperSpace(const QString& layout) const {
 
 std::vector<QByteArray> CadDocument::ModelSpace() const {
     std::vector<QByteArray> out;
-    const qsizetype ms = doc_.TableEntry("BLOCK_RECORD", QStringLiteral("*Model_Space"));
-    const QByteArray owner = ms < 0 ? QByteArray() : dxf::Document::Handle(doc_.records()[size_t(ms)]);
-    const auto s = doc_.Section("ENTITIES");
-    if (!s) return out;
-    for (qsizetype i = s->first; i < s->second; ++i) {
-        const Record& r = doc_.records()[size_t(i)];
-        if (!IsSubRecord(r) && Owner(r) == owner) out.push_back(dxf::Document::Handle(r));
-    }
+    for (qsizetype i : ModelSpaceRecords(doc_)) out.push_back(dxf::Document::Handle(doc_.records()[size_t(i)]));
     return out;
 }
 
@@ -668,9 +675,10 @@ void CadDocument::FreezeInViewport(const QByteArray& viewport, const QString& la
 void CadDocument::ZoomExtents() {
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = -minX, maxY = -minX;
-    const auto& rs = doc_.records();
-    for (const QByteArray& h : ModelSpace()) {
-        qsizetype i = Find(h);
+    const dxf::Document& cdoc = doc_;
+    const auto& rs = cdoc.records();
+    // One walk over the records: entity by entity with its vertices.
+    for (const qsizetype i : ModelSpaceRecords(cdoc)) {
         for (qsizetype k = i; k == i || (k < qsizetype(rs.size()) && IsSubRecord(rs[size_t(k)])); ++k) {
             const Record& r = rs[size_t(k)];
             const double radius = r.is("CIRCLE") ? Number(r, 40) : 0;

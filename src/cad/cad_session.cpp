@@ -59,7 +59,10 @@ QString CadApplication::Show(CadDocument& doc) {
                          u' ' + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     QString path = stem + QStringLiteral(".dxf");
     for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QStringLiteral(" (%1).dxf").arg(n);
-    if (!platform::writeFileAtomically(path, doc.dxf().Bytes())) {
+    // Written piece by piece (a drawing of many entities is never held whole as one text).
+    try {
+        doc.dxf().Save(path);
+    } catch (const AppError&) {
         throw AppError(Err::PathAccess, QStringLiteral("Не удаётся записать чертёж ") + QDir::toNativeSeparators(path));
     }
     const QString done = QStringLiteral("Чертёж сохранён: ") + QDir::toNativeSeparators(path);

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -151,9 +152,9 @@ ParcelDrawingState& state() {
 
 bool IsTochkaDrawn(const QString& name) {
     auto& names = state().collTochkiNames;
-    if (names.contains(name)) return true;
+    const qsizetype before = names.size();
     names.insert(name);
-    return false;
+    return names.size() == before;
 }
 
 namespace {
@@ -183,8 +184,25 @@ const QFontMetricsF& Metrics(const QString& family, bool bold, bool italic) {
 }  // namespace
 
 double TextWidthMm(const QString& text, double heightMm) {
+    // A label's width as the sum of its characters' advances, each measured once per font: point
+    // names are short and plain, and thousands of them are measured per drawing.
+    static QString family;
+    static bool bold = false, italic = false;
+    static QHash<QChar, double> advances;
     const auto& s = Servis::settings();
-    return Metrics(s.poleFontName, s.poleFontBold, s.poleFontItalic).horizontalAdvance(text) * heightMm / 100.0;
+    if (family != s.poleFontName || bold != s.poleFontBold || italic != s.poleFontItalic) {
+        family = s.poleFontName;
+        bold = s.poleFontBold;
+        italic = s.poleFontItalic;
+        advances.clear();
+    }
+    double width = 0;
+    for (const QChar c : text) {
+        auto it = advances.constFind(c);
+        if (it == advances.constEnd()) it = advances.insert(c, Metrics(family, bold, italic).horizontalAdvance(c));
+        width += *it;
+    }
+    return width * heightMm / 100.0;
 }
 
 double CadTextWidthMm(const QString& text, double heightMm) {
@@ -289,18 +307,23 @@ void MakeCherteg() {
         return;
     }
     st.collTochkiNames.clear();
+    qsizetype points = 0;
+    for (const auto& c : st.collCherteg) points += c->objTochki->Count();
+    st.collTochkiNames.reserve(points);
     const Extent e = ExtentOf(st.collCherteg);
-    DrawContours(*doc, st.collCherteg, e, k);
-    DrawGrid(*doc, e, k);
-    if (Servis::settings().blnACadExcel) Try([&] { PlaceTables(*app, *doc, *parcel); });
-    Try([&] { doc->ZoomExtents(); });
-    // The tags of every paper layout, each viewport framed on the drawing.
+    // The tags of every paper layout, each viewport framed on the drawing. They read nothing the
+    // contours add, so they are filled while the sheets are still the template's alone: every
+    // switch of the active layout walks the whole drawing.
     for (int L = 1; L < doc->LayoutsCount(); ++L) {
         Try([&] {
             doc->SetActiveLayout(doc->Layout(L));
             tavCAD::FillTemplateTags(*app, st.collCherteg, e.minX, e.minY, e.maxX, e.maxY, k, 0, false, false, 0, 0);
         });
     }
+    DrawContours(*doc, st.collCherteg, e, k);
+    DrawGrid(*doc, e, k);
+    if (Servis::settings().blnACadExcel) Try([&] { PlaceTables(*app, *doc, *parcel); });
+    // Model space framed on its extents, then the plan shown.
     Try([&] {
         doc->SetActiveLayout(doc->Layout(0));
         doc->ZoomExtents();
