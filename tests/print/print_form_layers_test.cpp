@@ -30,6 +30,7 @@
 #include "print/preview/document.h"
 #include "render/polapi.h"
 #include "support/fake_printers.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/print/frm_print.h"
 #include "view/print/print_sheet_seam.h"
@@ -191,6 +192,24 @@ TEST_F(PrintFormLayers, QueuesPapersQualityOffsetsDialogsAndJobsOfThePlatform) {
     EXPECT_EQ(f->cboFormat->currentData().toInt(), 9);
     EXPECT_EQ(platform::printer().PaperSize, 9);
     EXPECT_LT(Servis::view().ViewWidth, Servis::view().ViewHeight);
+}
+
+// "Файл PDF" of the system's printers: the file dialog cancelled prints nothing and tells nothing;
+// the preview is composed again.
+TEST_F(PrintFormLayers, ACancelledPdfFileDialogPrintsNothingAndTellsNothing) {
+    platform::ResetPrinter();
+    auto f = Open(255, 1020, 2020);
+    ASSERT_EQ(platform::printer().DeviceName, platform::kPdfPrinterName);
+    const int n = f->compositions;
+    {
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectSaveFile(QString());  // cancelled; a message box would fail the script
+        f->cmdPrint[0]->click();
+        EXPECT_EQ(ui->pending(), 0);
+    }
+    EXPECT_FALSE(f->tavPP->Document().SendToPrinter());
+    EXPECT_EQ(f->compositions, n + 2);
+    EXPECT_EQ(f->tavPP->Document().PageCount(), 1);
 }
 
 // ---- The drawing rules
