@@ -379,7 +379,7 @@ QSize PaperSizeOfCode(qint16 code) {
 
 int DotsPerInchOf(const QString& device, qint16 quality) {
     if (quality > 0) return quality;
-    if (quality < -4) return 0;
+    if (quality == 0 || quality < -4) return 0;
     const QList<int> r = printers().Resolutions(device);
     if (r.isEmpty()) return 0;
     // -1 the lowest … -4 the highest; a printer with fewer resolutions gives its nearest.

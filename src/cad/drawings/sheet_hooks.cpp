@@ -14,7 +14,9 @@ namespace ChertegMPcad {
 
 bool InstallSheetHooks(quint8 kind) {
     NewDrawing(kind, 1, true);
-    const bool ok = tavCAD::CollectCADContours(kind, false, true);
+    // A sheet is composed again on every change of its form: an empty drawing is an empty sheet,
+    // told by no message.
+    const bool ok = tavCAD::CollectCADContours(kind, false, false);
     NewDrawing(kind, 1, true);
     PolAPI::DrawState& s = PolAPI::state();
     s.bytChertegKind = kind;

@@ -7,7 +7,7 @@
 namespace ChertegMPcad {
 
 // Before a sheet of the drawing kind is composed: a new print-sheet drawing state of the kind, the
-// kind's contours gathered (the empty-drawing message shown) into PolAPI::state().sheetContours,
+// kind's contours gathered (no message for an empty drawing) into PolAPI::state().sheetContours,
 // and the renderer's hooks installed: basisPointKind (1 a basis point's name, 2 one that is also a
 // reference mark's, else 0) and the sheet's point labels (PolAPI::SheetPointLabel: PointLabel).
 // Answers what CollectCADContours answered.

@@ -203,6 +203,9 @@ void frmPrint::CreateDoc(bool blnZapros, bool blnPodlogka) {
         ended = true;
         doc.EndDoc();
         if (PolAPI::state().blnCherteg) Servis::project().boolSaveZapros = true;
+    } catch (const AppError& e) {
+        // The engineer cancelled the printer's file dialog: nothing printed, nothing to tell.
+        if (e.number() != Err::Cancel) Report("CreateDoc", e);
     } catch (const std::exception& e) {
         Report("CreateDoc", e);
     }

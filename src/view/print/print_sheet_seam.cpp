@@ -1,110 +1,99 @@
-// The print form's neighbours of print_sheet_seam.h: the built-in printers ("Файл PDF") and the
-// built-in drawing-kind rules.
+// The print form's neighbours of print_sheet_seam.h: the platform's printers and the drawing
+// rules of the drawing kinds, as the form asks for them.
 
 #include "view/print/print_sheet_seam.h"
 
-#include <cmath>
-
-#include "common/project_state.h"
+#include "cad/cad_document.h"
+#include "cad/drawings/drawing_state.h"
+#include "cad/drawings/geodetic_scheme.h"
+#include "cad/drawings/sheet_hooks.h"
 #include "common/state.h"
 #include "model/point.h"
-#include "model/polygon.h"
-#include "platform/error.h"
 #include "platform/printers.h"
-#include "platform/ui.h"
-#include "render/polapi.h"
 
 namespace PrintSheet {
 
 namespace {
 
-// The six A-series papers of "Файл PDF", smallest first.
-const QList<tavPaperSize>& StandardPapers() {
-    static const QList<tavPaperSize> papers = {
-        {QStringLiteral("A5"), 11, 1480, 2100},  {QStringLiteral("A4"), 9, 2100, 2970},
-        {QStringLiteral("A3"), 8, 2970, 4200},   {QStringLiteral("A2"), 66, 4200, 5940},
-        {QStringLiteral("A1"), 142, 5940, 8410}, {QStringLiteral("A0"), 141, 8410, 11890},
-    };
-    return papers;
-}
-
-// "Файл PDF" alone: A-series papers, 150 to 1200 dpi, no unprintable strips, no dialogs of its
-// own; a job asks for the file's name.
-class BuiltInPrinters final : public Printers {
+// The printers layer: the installed printers, the program-wide current printer and its jobs; the
+// preview document's own dialogs and printable area over the same printer.
+class PlatformPrinters final : public Printers {
 public:
-    QStringList Installed() override { return {platform::kPdfPrinterName}; }
-    QString Current() override { return platform::printer().DeviceName; }
-    void Select(const QString& device) override {
-        if (Installed().contains(device)) platform::printer().DeviceName = device;
+    QStringList Installed() override {
+        QStringList names;
+        for (const auto& p : platform::printers().Installed()) names << p.DeviceName;
+        return names;
     }
-    QList<tavPaperSize> Papers() override { return StandardPapers(); }
+    QString Current() override { return platform::printer().DeviceName; }
+    void Select(const QString& device) override { platform::SelectPrinter(device); }
+    QList<tavPaperSize> Papers() override {
+        QList<tavPaperSize> papers;
+        for (const auto& p : platform::printers().Papers(platform::printer().DeviceName))
+            papers.append({p.Name, p.Code, p.Size.width(), p.Size.height()});
+        return papers;
+    }
     qint16 SetPaperSize(qint16 code) override {
-        for (const auto& p : StandardPapers())
-            if (p.Number == code) platform::printer().PaperSize = code;
-        return platform::printer().PaperSize;
+        if (platform::SetPaperSize(code)) return code;
+        // Refused: the printer keeps its own paper (never read back as the one asked for).
+        const qint16 kept = platform::printer().PaperSize;
+        return kept == code ? 0 : kept;
     }
     qint32 SetPrintQuality(qint16 quality) override {
-        static const int dpi[] = {150, 300, 600, 1200};
-        int value = quality > 0 ? quality : (quality <= -1 && quality >= -4 ? dpi[-quality - 1] : 0);
-        if (value > 0) platform::printer().DotsPerInch = value;
+        // A quality the printer does not offer leaves the resolution it prints at.
+        platform::SetPrintQuality(quality);
         return platform::printer().DotsPerInch;
     }
-    void SetOrientation(qint16 orientation) override {
-        if (orientation == 1 || orientation == 2) platform::printer().Orientation = orientation;
-    }
+    void SetOrientation(qint16 orientation) override { platform::SetOrientation(orientation); }
     void SetFont(const QString& name, double size) override {
         platform::printer().FontName = name;
         platform::printer().FontSize = size;
     }
-    QPointF MarginsPrinter(PrintPreviewDocument&) override { return {0, 0}; }
-    void DrawBorderPrinter(PrintPreviewDocument&) override {}
-    bool DialogPrint(PrintPreviewDocument&, int) override { return false; }
-    PrintPreviewDocument::JobFactory Jobs() override {
-        return [](QSizeF pageMillimetres, int dpi,
-                  const QString& docName) -> std::unique_ptr<PrintPreviewSurfaces::PrintJob> {
-            platform::FileDialogRequest request;
-            request.title = QStringLiteral("Сохранить как PDF");
-            request.defaultName = docName;
-            request.filters = {QStringLiteral("Файлы PDF (*.pdf)")};
-            request.defaultSuffix = QStringLiteral("pdf");
-            const auto answer = platform::ui().saveFile(request);
-            if (answer.cancelled()) throw AppError(Err::Cancel, QStringLiteral("Печать отменена"));
-            return std::make_unique<PrintPreviewSurfaces::PdfPrintJob>(answer.files.first(), pageMillimetres, dpi,
-                                                                        docName);
-        };
+    QPointF MarginsPrinter(PrintPreviewDocument& doc) override {
+        doc.GetMarginsPrinter();
+        return {doc.MarginLeftPrinter, doc.MarginTopPrinter};
     }
+    // The area measured by MarginsPrinter earlier in the same composition.
+    void DrawBorderPrinter(PrintPreviewDocument& doc) override { doc.DrawBorderPrinter(false); }
+    bool DialogPrint(PrintPreviewDocument& doc, int dialog) override { return doc.DialogPrint(dialog); }
+    // None: the document opens the current printer's job, carrying the page's paper and
+    // orientation.
+    PrintPreviewDocument::JobFactory Jobs() override { return nullptr; }
 };
 
 std::unique_ptr<Printers>& current() {
-    static std::unique_ptr<Printers> p = std::make_unique<BuiltInPrinters>();
+    static std::unique_ptr<Printers> p = std::make_unique<PlatformPrinters>();
     return p;
 }
 
-// Until the drawings' own collection is in: the project's contours in list order (the sheet
-// draws those marked for documents).
-void InstallProjectContours(quint8) {
-    auto& s = PolAPI::state();
-    s.sheetContours.Clear();
-    for (const auto& c : Servis::project().collPolygons) s.sheetContours.Add(c);
+void InstallDrawingHooks(quint8 kind) { ChertegMPcad::InstallSheetHooks(kind); }
+
+// The drawing rules answer for the drawing in hand; asked of another kind, for the moment.
+bool FullDesignationKind(quint8 kind) {
+    auto& s = ChertegMPcad::state();
+    const quint8 kept = s.bytChertegKind;
+    s.bytChertegKind = kind;
+    const bool full = ChertegMPcad::IsOboznFullKind();
+    s.bytChertegKind = kept;
+    return full;
 }
 
-bool FullDesignationKind(quint8 kind) {
-    return kind == 2 || kind == 3 || kind == 5 || kind == 6 || kind == 20 || kind == 40;
+// On the sheet at its scale: a millimetre of paper is ViewScale metres.
+void DrawBasisPoints(QPainter& painter) {
+    ChertegMPcad::DrawIshPunkty(nullptr, nullptr, &painter, Servis::view().ViewScale);
 }
 
 std::shared_ptr<tavTochka> NearestSchemePoint(const tavTochka& point, double distance) {
-    std::shared_ptr<tavTochka> best;
-    for (const auto& c : Servis::project().collPolygons) {
-        if (!c || !c->IsShema() || !c->ToDoc) continue;
-        for (const auto& p : *c->objTochki) {
-            const double d = std::hypot(p->X - point.X, p->Y - point.Y);
-            if (d < distance) {
-                distance = d;
-                best = p;
-            }
-        }
-    }
-    return best;
+    cad::Point coords;
+    std::shared_ptr<tavTochka> nearest;
+    ChertegMPcad::NearestDocPoint(point, coords, nearest, distance);
+    return nearest;
+}
+
+void Install(SheetRules& r) {
+    r.installSheetHooks = &InstallDrawingHooks;
+    r.isOboznFullKind = &FullDesignationKind;
+    r.drawIshPunkty = &DrawBasisPoints;
+    r.nearestDocPoint = &NearestSchemePoint;
 }
 
 }  // namespace
@@ -113,27 +102,19 @@ Printers& printers() { return *current(); }
 
 std::unique_ptr<Printers> setPrinters(std::unique_ptr<Printers> next) {
     auto old = std::move(current());
-    current() = next ? std::move(next) : std::make_unique<BuiltInPrinters>();
+    current() = next ? std::move(next) : std::make_unique<PlatformPrinters>();
     return old;
 }
 
 SheetRules& sheetRules() {
     static SheetRules rules = [] {
         SheetRules r;
-        r.installSheetHooks = &InstallProjectContours;
-        r.isOboznFullKind = &FullDesignationKind;
-        r.nearestDocPoint = &NearestSchemePoint;
+        Install(r);
         return r;
     }();
     return rules;
 }
 
-void ResetSheetRules() {
-    SheetRules& r = sheetRules();
-    r.installSheetHooks = &InstallProjectContours;
-    r.isOboznFullKind = &FullDesignationKind;
-    r.drawIshPunkty = nullptr;
-    r.nearestDocPoint = &NearestSchemePoint;
-}
+void ResetSheetRules() { Install(sheetRules()); }
 
 }  // namespace PrintSheet

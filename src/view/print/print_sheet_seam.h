@@ -6,11 +6,13 @@
 // geodetic construction part of a scheme, the document point a direction arrow starts from).
 //
 // What a caller may rely on:
-// - printers() answers the system's printers; tests install a fake with setPrinters(). The
-//   built-in one always lists "Файл PDF" with the six A-series papers and no unprintable offsets;
-//   its job is a PDF file named through the save dialog (platform::ui()).
-// - sheetRules() holds the drawing kinds' rules; each member may be replaced (tests record),
-//   and ResetSheetRules() puts the built-in ones back.
+// - printers() answers through the platform's printers (platform::printers(), the program-wide
+//   current printer) and the preview document's printer dialogs and printable area; tests install
+//   a fake with setPrinters(), and setPrinters(nullptr) puts the platform's back. "Файл PDF" is
+//   always installed; its job is a PDF file named through the save dialog.
+// - sheetRules() holds the drawing kinds' rules, those of the document drawings
+//   (ChertegMPcad); each member may be replaced (tests record), and ResetSheetRules() puts the
+//   drawings' own back.
 
 #include <QPointF>
 #include <QString>
@@ -49,19 +51,22 @@ public:
     // printer keeps its own); raises when the printer refuses outright.
     virtual qint16 SetPaperSize(qint16 code) = 0;
     // Sets the print quality (-1 draft … -4 high, or dots per inch) and answers the value read
-    // back: the resolution in dots per inch, or 0 or less when the printer tells none.
+    // back: the resolution in dots per inch the printer now prints at (a quality it does not
+    // offer leaves it), or 0 or less when the printer tells none.
     virtual qint32 SetPrintQuality(qint16 quality) = 0;
     virtual void SetOrientation(qint16 orientation) = 0;
     // The font the printer's texts start in: the map's font name and size.
     virtual void SetFont(const QString& name, double size) = 0;
     // The printer's unprintable left and top offsets for the document's paper, centimetres.
     virtual QPointF MarginsPrinter(PrintPreviewDocument& doc) = 0;
-    // Outlines the printer's printable area on the preview page being composed.
+    // Outlines the printer's printable area on the preview page being composed, as
+    // MarginsPrinter measured it earlier in the same composition.
     virtual void DrawBorderPrinter(PrintPreviewDocument& doc) = 0;
     // The page setup (1) or printer setup (0) dialog over the document; false when cancelled.
     // A confirmed dialog leaves its choice in the document's paper, orientation and margins.
     virtual bool DialogPrint(PrintPreviewDocument& doc, int dialog) = 0;
-    // The print jobs of the current printer (a printer run of the document opens one).
+    // The print jobs of the current printer (a printer run of the document opens one); none: the
+    // document opens the current printer's job through the platform's printers.
     virtual PrintPreviewDocument::JobFactory Jobs() = 0;
 };
 
