@@ -292,13 +292,15 @@ void PrintPreview::ShowPage() {
         return;
     }
     doc_.LoadPageImage(key);
-    const QImage full = doc_.FullPage();
+    QImage full = doc_.FullPage();
     // The page's orientation follows the stored image (setting it begins a fresh page picture).
     const qint16 orientation = full.width() > full.height() ? 2 : 1;
     if (doc_.Orientation() != orientation) {
         doc_.setOrientation(orientation);
         doc_.LoadPageImage(key);
+        full = doc_.FullPage();
     }
+    full_ = full;
     geo_.ShowNothing();
     if (geo_.zoom == 7) {
         ApplyView();
@@ -385,6 +387,20 @@ void PrintPreview::ApplyView() {
 void PrintPreview::UpdatePageLabel() {
     if (doc_.zoom() == 7) return;
     LabelPages->setText(PrintPreviewView::PageLabel(doc_.CurrentPage(), doc_.PageCount()));
+}
+
+void PrintPreview::ReloadPage() {
+    const QString key = QString::number(doc_.ShownPage());
+    if (!doc_.HasPage(key)) return;
+    doc_.LoadPageImage(key);
+    full_ = doc_.FullPage();
+    hdcRefresh();
+}
+
+void PrintPreview::hdcRefresh() {
+    if (!geo_.pageShown || geo_.zoom == 7 || full_.isNull()) return;
+    shown_ = StretchPageToPicture(full_, geo_.zoom == 2 ? full_.size() : Px(geo_.page).size());
+    PagePicture->update();
 }
 
 float PrintPreview::GetZoomKoef() const {

@@ -53,6 +53,12 @@ public:
     qint32 PrintTools() const { return printTools_; }
     void setPrintTools(qint32 v);
     bool IsToolActive() const { return printTools_ != 0; }
+    // The full-page picture: the shown page at its own size, on which the host may draw marks
+    // (hdc2); ReloadPage puts the stored page back into it (the marks disappear), hdcRefresh
+    // shows it at the current zoom.
+    QImage& hdc2() { return full_; }
+    void ReloadPage();
+    void hdcRefresh();
     // The page coordinates of the last pointer move over the page.
     float Xmouse = 0;
     float Ymouse = 0;
@@ -112,6 +118,7 @@ private:
     PrintPreviewDocument doc_;
     PrintPreviewView::Geometry geo_;
     QImage shown_;  // the page picture's content
+    QImage full_;   // the full-page picture (hdc2)
     qint64 halvedFrom_ = 0;        // the page the halved copies were made of
     std::vector<QImage> halved_;   // that page halved, then halved again …
     qint32 printTools_ = 0;
