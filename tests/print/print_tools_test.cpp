@@ -171,9 +171,9 @@ protected:
         Servis::project().objPrintView->CreateLabelObject(o, x, y, page, 0);
         return o;
     }
-    // Pure red pixels of the full-page picture inside the box.
-    static int RedPixels(frmPrint& f, const QRect& box) {
-        const QImage& page = f.tavPP->hdc2();
+    // Pure red pixels inside the box of the full-page picture, or of the page as shown.
+    static int RedPixels(frmPrint& f, const QRect& box, bool shown = false) {
+        const QImage& page = shown ? f.tavPP->ShownImage() : f.tavPP->hdc2();
         int n = 0;
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x) {
@@ -289,13 +289,20 @@ TEST_F(SheetTools, HoverShowsTheTextMarksInRedAndTheWorldPosition) {
         EXPECT_FALSE(f->objPrintObject) << tool;
         EXPECT_EQ(f->statusPanel->text(), QString()) << tool;
     }
-    // Off every label the mark goes.
+    // Off every label the mark goes, from the picture and from the page on the screen.
+    f->show();
+    f->CreateDoc(false, false);
+    ASSERT_EQ(f->tavPP->ShownImage().size(), f->tavPP->hdc2().size());
     Tool(*f, 3);
-    Move(*f, at.x(), at.y());
-    ASSERT_GT(RedPixels(*f, box), red + 5);
-    Move(*f, 1, 1);
-    EXPECT_FALSE(f->objPrintObject);
-    EXPECT_EQ(RedPixels(*f, box), red);
+    for (int pass = 0; pass < 2; ++pass) {
+        Move(*f, at.x(), at.y());
+        ASSERT_GT(RedPixels(*f, box), red + 5);
+        EXPECT_GT(RedPixels(*f, box, true), red + 5);
+        Move(*f, 1, 1);
+        EXPECT_FALSE(f->objPrintObject);
+        EXPECT_EQ(RedPixels(*f, box), red);
+        EXPECT_EQ(RedPixels(*f, box, true), red);
+    }
 }
 
 TEST_F(SheetTools, MapWindowPrintPicksNothing) {

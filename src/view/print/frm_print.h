@@ -222,7 +222,7 @@ private:
     // Sheet editing tools: their controls' wiring, and the mark last drawn on the page.
     void BuildToolControls();
     QString markedKey_;
-    qint64 markedImage_ = 0;
+    qint64 markedGeneration_ = -1;  // the page generation the mark was drawn on
     qint32 markedDx_ = 0, markedDy_ = 0;
     double markedAngle_ = 0;
 

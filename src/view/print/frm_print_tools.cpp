@@ -207,22 +207,29 @@ void frmPrint::HighlightObject(const std::shared_ptr<tavPrintObject>& obj, bool 
     const double angle = dblAngle == tavPrintObject::kNoAngle ? obj->angle() : dblAngle;
     const QString key = obj->Key();
     // The same mark already on this picture: the pointer moved within the label.
-    if (page.cacheKey() == markedImage_ && key == markedKey_ && dx == markedDx_ && dy == markedDy_ &&
+    if (tavPP->PageGeneration() == markedGeneration_ && key == markedKey_ && dx == markedDx_ && dy == markedDy_ &&
         angle == markedAngle_)
         return;
+    QRect drawn;
+    const qint32 x = obj->X + dx, y = obj->Y + dy;
     {
         QPainter painter(&page);
         PolAPI::FontScope font(PolAPI::CreateRotatedFont(false, false, false, obj->FontHeight), 0);
         static constexpr qint32 kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-        PolAPI::DrawTextAt(painter, obj->TextWithReplace(), obj->X + dx, obj->Y + dy, angle,
-                           kAlign[obj->Align <= 2 ? obj->Align : 0], 255, false);
+        const qint32 align = kAlign[obj->Align <= 2 ? obj->Align : 0];
+        drawn = PolAPI::DrawTextAt(painter, obj->TextWithReplace(), x, y, angle, align, 255, false);
     }
-    markedImage_ = page.cacheKey();
+    // A turned text lies within its diagonal of the corner it turns about.
+    if (angle != 0) {
+        const qint32 d = static_cast<qint32>(std::ceil(std::hypot(drawn.width(), drawn.height())));
+        drawn = QRect(x - d, y - d, 2 * d + 1, 2 * d + 1);
+    }
+    tavPP->hdcRefresh(drawn.adjusted(-2, -2, 2, 2));
+    markedGeneration_ = tavPP->PageGeneration();
     markedKey_ = key;
     markedDx_ = dx;
     markedDy_ = dy;
     markedAngle_ = angle;
-    tavPP->hdcRefresh();
 }
 
 void frmPrint::CalcRotate(float X, float Y, qint32& dx, qint32& dy, double& delta) const {
