@@ -686,8 +686,13 @@ TEST_F(SheetTools, FailedEditsAreShownAndUndone) {
         action();
     };
 
-    // Move: the text's anchor as it was.
+    // Move: a label's offsets and a text's anchor as they were.
     Tool(*f, 1);
+    const auto& point = parcel->objTochki->Item(2);
+    const Obj side = Register(point->PrintObjectLine.Shared(), tavPrintObject::kSideLabel, 189, 189, point);
+    fails("MouseUp сбой", [&] { Drag(*f, 5, 5, 0.25, -0.5); });
+    EXPECT_EQ(side->Xdelta, 0);
+    EXPECT_EQ(side->Ydelta, 0);
     const QPointF at = Centre(*f, *text);
     fails("MouseUp сбой", [&] { Drag(*f, at.x(), at.y(), 2, 1); });
     EXPECT_DOUBLE_EQ(text->Tochka->X, 1010);
