@@ -24,17 +24,7 @@ void BM_HoverPick(benchmark::State& state) {
     Servis::ResetState();
     tavPrintView view;
     QList<QRect> boxes;
-    // Labels of 60 x 14 pixels on a sheet of 200 columns.
-    for (int i = 0; i < n; ++i) {
-        auto o = std::make_shared<tavPrintObject>();
-        o->X = (i % 200) * 70;
-        o->Y = (i / 200) * 20;
-        o->Width = 60;
-        o->Height = 14;
-        if (i % 10 == 0) o->setAngle(30);
-        boxes << QRect(o->X, o->Y, o->Width + 1, o->Height + 1);
-        view.RegisterPrintObject(o);
-    }
+    for (const auto& o : bench::SheetLabels(n, boxes)) view.RegisterPrintObject(o);
     QList<QPoint> pointer;
     const int rows = (n + 199) / 200;
     for (int k = 0; k < 256; ++k) pointer << QPoint((k * 7919) % (200 * 70), (k * 104729) % (rows * 20));
@@ -52,14 +42,7 @@ void BM_HoverPick(benchmark::State& state) {
         ours += ms;
         state.SetIterationTime(ms / 1000);
         t.start();
-        peerHits = 0;
-        for (const QPoint& p : pointer) {
-            for (const QRect& r : boxes)
-                if (r.contains(p)) {
-                    ++peerHits;
-                    break;
-                }
-        }
+        peerHits = bench::FirstBoxHits(boxes, pointer);
         benchmark::DoNotOptimize(peerHits);
         peer += double(t.nsecsElapsed()) / 1e6;
     }

@@ -14,6 +14,33 @@
 
 namespace bench {
 
+QList<std::shared_ptr<tavPrintObject>> SheetLabels(int n, QList<QRect>& boxes) {
+    QList<std::shared_ptr<tavPrintObject>> labels;
+    for (int i = 0; i < n; ++i) {
+        auto o = std::make_shared<tavPrintObject>();
+        o->X = (i % 200) * 70;
+        o->Y = (i / 200) * 20;
+        o->Width = 60;
+        o->Height = 14;
+        if (i % 10 == 0) o->setAngle(30);
+        boxes << QRect(o->X, o->Y, o->Width + 1, o->Height + 1);
+        labels << o;
+    }
+    return labels;
+}
+
+int FirstBoxHits(const QList<QRect>& boxes, const QList<QPoint>& points) {
+    int hits = 0;
+    for (const QPoint& p : points) {
+        for (const QRect& r : boxes)
+            if (r.contains(p)) {
+                ++hits;
+                break;
+            }
+    }
+    return hits;
+}
+
 std::shared_ptr<tavPolygon> Ring(int n, double R, double cx, double cy, qint32 kind, const QString& name) {
     auto p = std::make_shared<tavPolygon>();
     p->TipPod = kind;

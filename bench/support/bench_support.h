@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "model/polygon.h"
+#include "model/print_object.h"
 
 namespace bench {
 
@@ -73,6 +77,14 @@ inline bool Expect(benchmark::State& state, bool holds, const char* what) {
 inline bool ExpectNear(benchmark::State& state, double value, double expected, double tolerance, const char* what) {
     return Expect(state, std::abs(value - expected) <= tolerance, what);
 }
+
+// The labels of a sheet for the hover pick: n boxes of 60 x 14 pixels on a grid of 200 columns
+// (70 x 20 pixels a cell), a tenth of them turned 30 degrees; boxes gets their unturned boxes
+// (edges included) for the peer.
+QList<std::shared_ptr<tavPrintObject>> SheetLabels(int n, QList<QRect>& boxes);
+// The hover pick's peer: for each point the first box holding it (QRect::contains); the number
+// of points that found one.
+int FirstBoxHits(const QList<QRect>& boxes, const QList<QPoint>& points);
 
 // A 1920 x 1080 picture at 96 dpi to draw the map into.
 QImage Target(QImage::Format format);

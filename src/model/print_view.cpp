@@ -69,6 +69,13 @@ void tavPrintView::DeletePrintObjectUser(const QString& Key) {
     if (const qsizetype i = collUsers.IndexOfKey(Key)) collUsers.Remove(i);
 }
 
+void tavPrintView::RestorePrintObjectUser(std::shared_ptr<tavPrintObjectUser> user, qsizetype position) {
+    if (!user || collUsers.Exists(user->Key)) return;
+    const QString key = user->Key;
+    if (position >= 1 && position <= collUsers.Count()) collUsers.AddBefore(std::move(user), position, key);
+    else collUsers.Add(std::move(user), key);
+}
+
 void tavPrintView::ImportUsers(Servis::LineCursor& lines, qsizetype last) {
     auto user = tavPrintObjectUser::Create();
     user->Import(lines, last);

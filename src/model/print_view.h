@@ -54,6 +54,9 @@ public:
                                                           quint8 documentType);
     // Removes the user object of the key; an absent key does nothing.
     void DeletePrintObjectUser(const QString& Key);
+    // Puts a user object removed by DeletePrintObjectUser back at its 1-based position (an edit
+    // undone); a key already present does nothing.
+    void RestorePrintObjectUser(std::shared_ptr<tavPrintObjectUser> user, qsizetype position);
     const OrderedCollection<std::shared_ptr<tavPrintObjectUser>>& Users() const { return collUsers; }
     const QList<std::shared_ptr<tavPrintDocumentUser>>& Documents() const { return collDocuments; }
     // One user object's or document's block from the cursor (its first pair) to the line last.

@@ -292,13 +292,19 @@ void PrintPreview::ShowPage() {
         return;
     }
     doc_.LoadPageImage(key);
-    const QImage full = doc_.FullPage();
+    QImage full = doc_.FullPage();
     // The page's orientation follows the stored image (setting it begins a fresh page picture).
     const qint16 orientation = full.width() > full.height() ? 2 : 1;
     if (doc_.Orientation() != orientation) {
         doc_.setOrientation(orientation);
         doc_.LoadPageImage(key);
+        full = doc_.FullPage();
     }
+    full_ = stored_ = full;
+    fullKey_ = full_.cacheKey();
+    ++generation_;
+    marked_ = QRect();
+    markedAll_ = false;
     geo_.ShowNothing();
     if (geo_.zoom == 7) {
         ApplyView();
@@ -318,7 +324,7 @@ void PrintPreview::ShowPage() {
     inView_ = false;
     if (shown) {
         const QSize size = geo_.zoom == 2 ? full.size() : Px(geo_.page).size();
-        shown_ = StretchPageToPicture(full, size);
+        shown_ = shownClean_ = StretchPageToPicture(full, size);
     }
     ApplyView();
     UpdatePageLabel();
@@ -385,6 +391,78 @@ void PrintPreview::ApplyView() {
 void PrintPreview::UpdatePageLabel() {
     if (doc_.zoom() == 7) return;
     LabelPages->setText(PrintPreviewView::PageLabel(doc_.CurrentPage(), doc_.PageCount()));
+}
+
+void PrintPreview::ReloadPage() {
+    const QString key = QString::number(doc_.ShownPage());
+    if (!doc_.HasPage(key)) return;
+    doc_.LoadPageImage(key);
+    const QImage page = doc_.FullPage();
+    if (full_.cacheKey() != fullKey_) markedAll_ = true;  // drawn on and not told
+    const bool shown = geo_.pageShown && geo_.zoom != 7;
+    ++generation_;
+    if (page.cacheKey() != stored_.cacheKey() || full_.size() != page.size() || markedAll_) {
+        full_ = stored_ = page;
+        fullKey_ = full_.cacheKey();
+        marked_ = QRect();
+        markedAll_ = false;
+        if (shown)
+            shown_ = shownClean_ = StretchPageToPicture(full_, geo_.zoom == 2 ? full_.size() : Px(geo_.page).size());
+        PagePicture->update();
+        return;
+    }
+    if (marked_.isNull()) return;  // nothing drawn since the page was loaded
+    // Only the marked part goes back: a mark costs its own size, not the page's.
+    {
+        QPainter p(&full_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(marked_.topLeft(), stored_, marked_);
+    }
+    fullKey_ = full_.cacheKey();
+    if (shown && !shownClean_.isNull() && shown_.size() == shownClean_.size()) {
+        const QRect part = ShownRect(marked_);
+        {
+            QPainter p(&shown_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(part.topLeft(), shownClean_, part);
+        }
+        PagePicture->update(part);
+    }
+    marked_ = QRect();
+}
+
+QRect PrintPreview::ShownRect(const QRect& full) const {
+    if (full_.isNull() || shown_.isNull()) return QRect();
+    const double sx = double(shown_.width()) / full_.width(), sy = double(shown_.height()) / full_.height();
+    return QRect(QPoint(int(std::floor(full.left() * sx)) - 1, int(std::floor(full.top() * sy)) - 1),
+                 QPoint(int(std::ceil((full.right() + 1) * sx)) + 1, int(std::ceil((full.bottom() + 1) * sy)) + 1))
+        .intersected(shown_.rect());
+}
+
+void PrintPreview::hdcRefresh(const QRect& changed) {
+    if (full_.isNull()) return;
+    const QRect part = changed.intersected(full_.rect());
+    if (changed.isNull()) markedAll_ = true;
+    else marked_ = marked_.united(part);
+    fullKey_ = full_.cacheKey();
+    if (!geo_.pageShown || geo_.zoom == 7) return;
+    if (changed.isNull() || shown_.isNull()) {
+        shown_ = StretchPageToPicture(full_, geo_.zoom == 2 ? full_.size() : Px(geo_.page).size());
+        PagePicture->update();
+        return;
+    }
+    if (part.isEmpty()) return;
+    // The changed part alone, drawn at the shown size over its old picture.
+    const QRect shown = ShownRect(part);
+    const double sx = double(full_.width()) / shown_.width(), sy = double(full_.height()) / shown_.height();
+    {
+        QPainter p(&shown_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(shown), full_,
+                    QRectF(shown.left() * sx, shown.top() * sy, shown.width() * sx, shown.height() * sy));
+    }
+    PagePicture->update(shown);
 }
 
 float PrintPreview::GetZoomKoef() const {

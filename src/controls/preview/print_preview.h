@@ -53,6 +53,16 @@ public:
     qint32 PrintTools() const { return printTools_; }
     void setPrintTools(qint32 v);
     bool IsToolActive() const { return printTools_ != 0; }
+    // The full-page picture: the shown page at its own size, on which the host may draw marks
+    // (hdc2); ReloadPage puts the stored page back into it (the marks disappear), hdcRefresh
+    // shows it at the current zoom. A host that says where it drew (changed, pixels of the
+    // full-page picture) has only that part shown again and, at the next ReloadPage, put back.
+    QImage& hdc2() { return full_; }
+    void ReloadPage();
+    void hdcRefresh(const QRect& changed = QRect());
+    // Counts the times the full-page picture was put back to a stored page (shown or reloaded):
+    // a mark drawn at one count is still there while the count stays.
+    qint64 PageGeneration() const { return generation_; }
     // The page coordinates of the last pointer move over the page.
     float Xmouse = 0;
     float Ymouse = 0;
@@ -108,10 +118,19 @@ private:
     void PageMove(QMouseEvent* event);
     void PageRelease(QMouseEvent* event);
     void ApplyCursor();
+    // The part of the shown picture that shows a part of the full-page picture, a pixel wider.
+    QRect ShownRect(const QRect& full) const;
 
     PrintPreviewDocument doc_;
     PrintPreviewView::Geometry geo_;
     QImage shown_;  // the page picture's content
+    QImage full_;   // the full-page picture (hdc2)
+    QImage stored_;        // the stored page full_ was loaded from
+    QImage shownClean_;    // shown_ as the stored page made it
+    QRect marked_;         // where the host drew on full_ since it was loaded; null: nothing
+    bool markedAll_ = false;  // the host drew without saying where
+    qint64 fullKey_ = 0;      // full_'s cache key after the control's own last change of it
+    qint64 generation_ = 0;
     qint64 halvedFrom_ = 0;        // the page the halved copies were made of
     std::vector<QImage> halved_;   // that page halved, then halved again …
     qint32 printTools_ = 0;

@@ -91,9 +91,6 @@ void frmPrint::BuildControls() {
         QCheckBox* b = ToolBox(fraTools, i, tips[i - 1]);
         chkTools.append(b);
         tools->addWidget(b, (i - 1) / 3, (i - 1) % 3);
-        connect(b, &QCheckBox::clicked, this, [this, i](bool on) {
-            if (on) UncheckOtherTools(i);
-        });
     }
     cmdTools = new QPushButton(QStringLiteral("⤢"), fraTools);
     cmdTools->setObjectName(QStringLiteral("cmdTools"));
@@ -301,6 +298,8 @@ void frmPrint::BuildControls() {
     tavPP->Document().ReadProperties(PrintPreviewDocument::PrintFormBag());
     tavPP->Document().setJobFactory(PrintSheet::printers().Jobs());
     connect(&tavPP->Document(), &PrintPreviewDocument::PagePrint, this, [this] { tavPP_PagePrint(); });
+    // Sheet editing tools.
+    BuildToolControls();
     resize(1100, 760);
 }
 
@@ -308,13 +307,6 @@ void frmPrint::Report(const char* tag, const std::exception& e) {
     const auto* app = dynamic_cast<const AppError*>(&e);
     const QString description = app ? app->description() : QString::fromUtf8(e.what());
     platform::MsgBox(QString::fromLatin1(tag) + QStringLiteral(" ") + description, platform::vbOKOnly);
-}
-
-void frmPrint::UncheckOtherTools(int index) {
-    for (int i = 1; i <= 6; ++i)
-        if (i != index) chkTools[i]->setChecked(false);
-    cboLineType->setVisible(index == 6 && chkTools[6]->isChecked());
-    chkOnPage->setVisible(index == 2 && chkTools[2]->isChecked());
 }
 
 void frmPrint::Form_Load() {

@@ -43,6 +43,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QStatusBar;
+class tavPrintObject;
 class tavPrintViewSink;
 class tavTochka;
 class tavUZ;
@@ -164,6 +165,38 @@ public:
     QLabel* statusPanel = nullptr;
     QMenu* mnuTools = nullptr;
 
+    // ---- Sheet editing tools (frm_print_tools.cpp): moving and turning the labels of the sheet,
+    // the user's texts, the drawing's shift and fit, boundary kinds by a click. Every edit is
+    // stored at once and composes the sheet again; a failed edit is undone and shown.
+    void tavPP_MouseDown(qint16 Button, qint16 Shift, float X, float Y);
+    void tavPP_MouseMove(qint16 Button, qint16 Shift, float X, float Y);
+    void tavPP_MouseUp(qint16 Button, qint16 Shift, float X, float Y);
+    void tavPP_PoleMove(qint16 Button, qint16 Shift, float levMove, float verhMove);
+    void chkTools_Click(int Index);
+    void cmdTools_Click();
+    void UncheckTools(int Index);
+    bool IsUserTool() const { return lngTool == 2 || lngTool == 5; }
+    void SelectObjectAt(float X, float Y);
+    // dblAngle tavPrintObject::kNoAngle: the object's own angle.
+    void HighlightObject(const std::shared_ptr<tavPrintObject>& obj, bool blnReload, qint32 dx, qint32 dy,
+                         double dblAngle);
+    void CalcRotate(float X, float Y, qint32& dx, qint32& dy, double& delta) const;
+    // World coordinates of a page position (centimetres); digits -1 unrounded.
+    double PageYToWorldX(float Y, qint16 digits) const;
+    double PageXToWorldY(float X, qint16 digits) const;
+    void ShowAllOrInitial();
+    void SaveCenter();
+    qint32 lngTool = 0;
+    std::shared_ptr<tavPrintObject> objPrintObject;
+    bool blnMouseDown = false;
+    float sngXDown = 0, sngYDown = 0;
+    double dblAngleDown = 0;
+    QLabel* statusX = nullptr;
+    QLabel* statusY = nullptr;
+    // Called with the handler's name ("chkTools", "MouseUp", "PoleMove", "ShowAllOrInitial")
+    // after its edit and before the composition (tests inject failures).
+    std::function<void(const QString& step)> toolStepHook;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -186,7 +219,12 @@ private:
     void DrawContours(QPainter& painter, const QRect& clip);
     void InstallSheetState();
     void ClearSheetState();
-    void UncheckOtherTools(int index);
+    // Sheet editing tools: their controls' wiring, and the mark last drawn on the page.
+    void BuildToolControls();
+    QString markedKey_;
+    qint64 markedGeneration_ = -1;  // the page generation the mark was drawn on
+    qint32 markedDx_ = 0, markedDy_ = 0;
+    double markedAngle_ = 0;
 
     // The main map's values taken at load, put back at unload.
     Servis::ViewTransform savedView_;
