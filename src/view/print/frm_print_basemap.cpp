@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr qint32 kCm = 7, kPx = 3;
+constexpr qint32 kUnitCm = 7, kUnitPx = 3;  // the preview control's scale modes
 
 tavPrintSetting& SheetSetting() {
     auto& p = Servis::project().objPrintSetting;
@@ -124,13 +124,23 @@ void frmPrint::DrawPodlogka(QImage& hDC, bool blnZapros) {
     if (layer.isNull()) return;
     ++layerImages;
     if (virtualPage) virtualDrawn_ = true;
+    // White and opaque: the layer is blended whole at the sheet's opacity, so it needs no alpha
+    // of its own (and the blend no copy without it).
+    layer.reinterpretAsFormat(QImage::Format_RGB32);
     layer.fill(Qt::white);
     if (!objWMSsetting) objWMSsetting = std::make_shared<tavWMSsetting>();
     const tavWMSsetting& source = *objWMSsetting;
     QPainter page(&hDC);
+    // The layer at the sheet's opacity over the white page, turned about the page's centre. The
+    // page under it is white, so the layer is whitened by the rest of the opacity first and then
+    // laid whole: the same pixels as a blend at that opacity, without blending while turning.
     const auto blend = [&](double angle) {
-        PolAPI::DrawRaster(page, 0, 0, 0, 0, layer, 0, 0, layer.width(), layer.height(), angle, false, false,
-                           bytTransparency);
+        if (bytTransparency > 0 && bytTransparency < 255) {
+            QPainter whiten(&layer);
+            whiten.setOpacity(1 - bytTransparency / 255.0);
+            whiten.fillRect(layer.rect(), Qt::white);
+        }
+        PolAPI::DrawRaster(page, 0, 0, 0, 0, layer, 0, 0, layer.width(), layer.height(), angle, false, false, 0);
     };
 
     if (source.IsRaster()) {
@@ -183,9 +193,10 @@ void frmPrint::TransferVirtualPage(QPainter& painter, double offX, double offY) 
     // The printable field of the last preview, onto the same field of the target.
     const QRect source(Servis::RoundPixel(pxPerCmX * left), Servis::RoundPixel(pxPerCmY * top),
                        Servis::RoundPixel(pxPerCmX * width), Servis::RoundPixel(pxPerCmY * height));
-    const QRect dest(Servis::RoundPixel(doc.ScaleX(left - offX, kCm, kPx)),
-                     Servis::RoundPixel(doc.ScaleY(top - offY, kCm, kPx)),
-                     Servis::RoundPixel(doc.ScaleX(width, kCm, kPx)), Servis::RoundPixel(doc.ScaleY(height, kCm, kPx)));
+    const QRect dest(Servis::RoundPixel(doc.ScaleX(left - offX, kUnitCm, kUnitPx)),
+                     Servis::RoundPixel(doc.ScaleY(top - offY, kUnitCm, kUnitPx)),
+                     Servis::RoundPixel(doc.ScaleX(width, kUnitCm, kUnitPx)),
+                     Servis::RoundPixel(doc.ScaleY(height, kUnitCm, kUnitPx)));
     if (source.isEmpty() || dest.isEmpty()) return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
