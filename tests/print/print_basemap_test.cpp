@@ -383,6 +383,16 @@ TEST_F(SheetBasemaps, AFailingTileServerLeavesWhiteTilesAndRedrawsOnce) {
         online::ForgetLayerImages();
         QDir(home.file(QStringLiteral("cache"))).removeRecursively();
     }
+    // Closed while the server is silent: what was still asked is given up, nothing is drawn.
+    Servis::project().objPrintView = std::make_shared<tavPrintView>();
+    frmPrint& f = Open();
+    f.cboCADaddTiles->setCurrentIndex(2);
+    ASSERT_GT(f.objDownload->CurrentCount(), 0);
+    f.Form_Unload();
+    const int n = f.compositions;
+    EXPECT_EQ(f.objDownload->CurrentCount(), 0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(f.compositions, n);
 }
 
 TEST_F(SheetBasemaps, PublicMapAfterItsDownloadsAndInGrey) {

@@ -75,6 +75,8 @@ void frmPrint::BuildBasemaps() {
 }
 
 void frmPrint::ReleaseBasemaps() {
+    // A closed form draws no more: what is still being fetched for it is given up.
+    if (objDownload) objDownload->CancelAll();
     objPKK.reset();
     objRastersPrint.reset();
     DeleteVirtualPrinterDC();
