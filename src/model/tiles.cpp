@@ -21,8 +21,9 @@ void tavTiles::SetTile(quint8 tile) {
     blnTileChosen = true;
 }
 
-double tavTiles::MoveXprint() const { return Move(movesX, Servis::startup().lngTilesPrint); }
-double tavTiles::MoveYprint() const { return Move(movesY, Servis::startup().lngTilesPrint); }
+// The print form keeps the list position of its source, not its number.
+double tavTiles::MoveXprint() const { return Move(movesX, TileOfPosition(Servis::startup().lngTilesPrint)); }
+double tavTiles::MoveYprint() const { return Move(movesY, TileOfPosition(Servis::startup().lngTilesPrint)); }
 
 double tavTiles::Move(const QStringList& moves, qint32 tile) {
     const qint32 position = PositionOfTile(tile);

@@ -27,7 +27,8 @@ public:
     // The shift of any source number.
     double MoveXOf(qint32 tile) const { return Move(movesX, tile); }
     double MoveYOf(qint32 tile) const { return Move(movesY, tile); }
-    // The shift of the source chosen in the print form (Servis::startup().lngTilesPrint).
+    // The shift of the source at the list position chosen in the print form
+    // (Servis::startup().lngTilesPrint; 0 none).
     double MoveXprint() const;
     double MoveYprint() const;
 

@@ -25,6 +25,7 @@
 #include "settings/global/pkk_layers.h"
 #include "settings/setting_file.h"
 #include "support/fake_http_server.h"
+#include "support/png_bytes.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -36,15 +37,7 @@ using testing_support::TempHome;
 
 namespace {
 
-std::string Png(QColor colour, int side = 1024) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
+std::string Png(QColor colour, int side = 1024) { return testing_support::SolidPng(colour, side); }
 
 // The layer flags as the test sets them: every layer on, or the ones named.
 void SetLayers(bool l17, bool l21, bool l25, bool zones, bool terr, bool bounds, bool anno) {

@@ -49,8 +49,6 @@ PrintSheetZones& printSheetZones() {
 
 namespace {
 
-const QString kUnavailable = QStringLiteral("Недоступно в этой версии");
-
 QCheckBox* ToolBox(QWidget* parent, int index, const QString& tip) {
     auto* b = new QCheckBox(QString::number(index), parent);
     b->setObjectName(QStringLiteral("chkTools(%1)").arg(index));
@@ -275,12 +273,8 @@ void frmPrint::BuildControls() {
         addAction(a);
     }
 
-    // The basemaps of a sheet are not in this build.
-    for (QWidget* w : {static_cast<QWidget*>(cboCADaddTiles), static_cast<QWidget*>(chkPKK),
-                       static_cast<QWidget*>(chkToGray), static_cast<QWidget*>(tavSlider)}) {
-        w->setEnabled(false);
-        w->setToolTip(kUnavailable);
-    }
+    // ---- Sheet basemaps: the source list, "ПКК", grey and the form's downloader.
+    BuildBasemaps();
 
     connect(chkDrawCircle, &QCheckBox::clicked, this, &frmPrint::chkDrawCircle_Click);
     connect(chkTochkiName, &QCheckBox::clicked, this, &frmPrint::chkTochkiName_Click);
@@ -465,6 +459,8 @@ void frmPrint::Form_Unload() {
     g.blnOboznOnScreen = savedOboznOnScreen;
     g.blnDrawCircle = savedDrawCircle;
     ClearSheetState();
+    // ---- Sheet basemaps: the layer, the rasters and the virtual page released.
+    ReleaseBasemaps();
 }
 
 void frmPrint::cmdPrint_Click(int index) {

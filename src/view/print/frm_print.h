@@ -20,6 +20,7 @@
 //   frame, so that no label of the drawing stands outside it on the paper.
 
 #include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <functional>
@@ -44,8 +45,12 @@ class QRadioButton;
 class QSlider;
 class QStatusBar;
 class tavPrintObject;
+class tavDownload;
+class tavPKK;
 class tavPrintViewSink;
+class tavRasters;
 class tavTochka;
+class tavWMSsetting;
 class tavUZ;
 
 // The zone flags of the last registry query of a sheet, read by its legend; they keep their
@@ -115,6 +120,32 @@ public:
     void CenterView();
     quint8 GetChertegKind() const;
     void ShowStatus(const QString& text);
+
+    // ---- Sheet basemaps (frm_print_basemap.cpp)
+    // The virtual page: the whole paper in preview pixels, white with the basemaps of the last
+    // composition that drew them; every composition stretches it onto its page first.
+    void CreateVirtualPrinterDC();
+    void DeleteVirtualPrinterDC();
+    qint32 GetPageWidthPx() const;
+    qint32 GetPageHeightPx() const;
+    // The page made white and the basemaps drawn on it: the chosen source blended at
+    // bytTransparency (tiles turned by the grid's angle about the page centre), the public map
+    // over it; blnZapros lets missing tiles and images be fetched.
+    void DrawPodlogka(QImage& hDC, bool blnZapros);
+    void cboCADaddTiles_Click();
+    void chkPKK_Click();
+    void chkToGray_Click();
+    void objDownload_Finished(const QString& File, qint32 Errors);
+    void objDownload_FinishedAll();
+    QImage hdcVirtual;
+    // The source of the sheet (an empty one for none), its rasters when it is a raster folder
+    // (kept when entry 0 is chosen after it), the public map's layer, the form's own downloader.
+    std::shared_ptr<tavWMSsetting> objWMSsetting;
+    std::shared_ptr<tavRasters> objRastersPrint;
+    std::shared_ptr<tavPKK> objPKK;
+    tavDownload* objDownload = nullptr;
+    // Layer images made by DrawPodlogka (tests count them).
+    int layerImages = 0;
 
     // ---- State
     bool blnLoading = false;
@@ -225,6 +256,13 @@ private:
     qint64 markedGeneration_ = -1;  // the page generation the mark was drawn on
     qint32 markedDx_ = 0, markedDy_ = 0;
     double markedAngle_ = 0;
+    // ---- Sheet basemaps (frm_print_basemap.cpp)
+    void BuildBasemaps();
+    void ReleaseBasemaps();
+    // The virtual page's printable field onto the target, scaled from preview to target pixels.
+    void TransferVirtualPage(QPainter& painter, double offX, double offY);
+    // Something was drawn on the virtual page since it was last made white.
+    bool virtualDrawn_ = false;
 
     // The main map's values taken at load, put back at unload.
     Servis::ViewTransform savedView_;

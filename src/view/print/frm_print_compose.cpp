@@ -42,7 +42,7 @@ void frmPrint::SetPageSize() {
     v.ViewHeight = doc.PageHeight() * 10;
     SetPixelsPerMM();
     CenterView();
-    // The virtual page of the basemaps stays white: sheet basemaps are not in this build.
+    CreateVirtualPrinterDC();
 }
 
 void frmPrint::SetPixelsPerMM() {
@@ -177,9 +177,6 @@ void frmPrint::DrawContours(QPainter& painter, const QRect& clip) {
 
 void frmPrint::CreateDoc(bool blnZapros, bool blnPodlogka) {
     if (blnLoading) return;
-    // blnPodlogka redraws the basemaps into the virtual page, which stays white until sheet
-    // basemaps are in this build.
-    (void)blnPodlogka;
     ++compositions;
     auto& doc = tavPP->Document();
     const bool printer = doc.SendToPrinter();
@@ -199,6 +196,11 @@ void frmPrint::CreateDoc(bool blnZapros, bool blnPodlogka) {
         if (!printer && blnZapros && chkPKK->isChecked() && PolAPI::state().blnCherteg &&
             tavCoordinatesConvert::CheckWGSParams(false, false))
             QueryZones();
+        if (blnPodlogka) {
+            // The basemaps redrawn into the virtual page at the preview's resolution.
+            SetPixelsPerMM();
+            DrawPodlogka(hdcVirtual, blnZapros);
+        }
         Compose();
         ended = true;
         doc.EndDoc();
@@ -231,8 +233,6 @@ void frmPrint::Compose() {
         pxPerCmY = doc.ScaleY(1, kCm, kPx);
         s.dblDashUnit = v.dblPixelsPerMMY;
     }
-    // The basemap's virtual page is white until sheet basemaps are in: nothing to transfer.
-
     const QRect field = FieldRect(offX, offY);
     const qint32 pageW = Servis::RoundPixel(Px(doc, doc.PageWidth(), kCm, true));
     const qint32 pageH = Servis::RoundPixel(Px(doc, doc.PageHeight(), kCm, false));
@@ -249,6 +249,7 @@ void frmPrint::Compose() {
     QPainter* painter = doc.Target() ? doc.Target()->Hold() : nullptr;
     if (!painter) throw AppError(Err::ObjectNotSet, QStringLiteral("Нет страницы для рисования"));
     const auto release = qScopeGuard([&] { doc.Target()->Release(); });
+    TransferVirtualPage(*painter, offX, offY);
     if (clip.isValid()) {
         // The screen reference moves by the printer's offset for the contours and world objects.
         v.ViewScreenX0 -= offX * 10;
