@@ -370,10 +370,11 @@ QList<std::pair<QString, QRectF>> PdfWords(const QString& pdf) {
 
 TEST_F(SheetTools, MovedSideLabelIsSavedWithItsPointAndPrintedThere) {
     BoundaryPlan();
-    // A scheme triangle whose sides are labelled with their lengths: 30, 36,06 and 20 m.
+    // A scheme triangle whose sides are labelled with their lengths: 30, 36,06 and 20 m, on the sheet
+    // of the geodetic constructions (the only one that draws schemes).
     Servis::settings().blnAddDistToShema = true;
     Parcel("Схема", 70, {{1005, 2005}, {1035, 2005}, {1005, 2025}}, 11);
-    auto f = Sheet(0);
+    auto f = Sheet(1);
     const Obj label = Registered(tavPrintObject::kSideLabel, QStringLiteral("30"));
     ASSERT_TRUE(label);
     const auto print = [&](const QString& name) {
