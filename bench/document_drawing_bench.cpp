@@ -48,10 +48,11 @@ void BM_SchemeOnTheCadastralPlan(benchmark::State& state) {
         last = ChertegMPcad::MakeDrawing(6).path;
     };
     draw();
-    const auto entities = dxf::ActiveLayoutEntities(dxf::Document::Read(last));
+    const dxf::Document written = dxf::Document::Read(last);
+    const auto entities = dxf::ActiveLayoutEntities(written);
     // The active layout is a paper space: the model's entities are checked through the file.
     qsizetype polylines = 0;
-    for (const dxf::Record& r : dxf::Document::Read(last).records()) polylines += r.is("LWPOLYLINE");
+    for (const dxf::Record& r : written.records()) polylines += r.is("LWPOLYLINE");
     (void)entities;
     if (!bench::Expect(state, polylines >= parcels, "the drawing lacks contours")) return;
     double drawing = 0, peer = 0;

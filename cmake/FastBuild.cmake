@@ -199,6 +199,7 @@ set(VEMORA_UNITY_APART_vemora_registry
   "portal/exchange_sections.cpp portal/exchange_package.cpp portal/exchange_client.cpp")
 set(VEMORA_UNITY_APART_vemora_print_preview "document_table_layout.cpp document_text.cpp")
 set(VEMORA_UNITY_APART_vemora_view_print "frm_print_options.cpp frm_print_paper.cpp")
+set(VEMORA_UNITY_APART_vemora_view_cad "frm_cad.cpp frm_import_cad.cpp")
 set(VEMORA_UNITY_APART_vemora_view_coordinates "frm_trans_koor.cpp frm_trans_koor_import.cpp")
 set(VEMORA_UNITY_APART_vemora_view_print
   "frm_print_options.cpp frm_print_paper.cpp" "frm_print_compose.cpp frm_print_input.cpp")
