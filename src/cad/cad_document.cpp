@@ -668,28 +668,33 @@ void CadDocument::FreezeInViewport(const QByteArray& viewport, const QString& la
 void CadDocument::ZoomExtents() {
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = -minX, maxY = -minX;
-    const auto& rs = doc_.records();
-    for (const QByteArray& h : ModelSpace()) {
-        qsizetype i = Find(h);
-        for (qsizetype k = i; k == i || (k < qsizetype(rs.size()) && IsSubRecord(rs[size_t(k)])); ++k) {
-            const Record& r = rs[size_t(k)];
-            const double radius = r.is("CIRCLE") ? Number(r, 40) : 0;
-            double x = 0;
-            bool haveX = false;
-            for (const Pair& p : r.pairs) {
-                if (p.code == 10 || p.code == 11) {
-                    const auto v = dxf::ToDouble(p.value);
-                    haveX = v && std::isfinite(*v);
-                    if (haveX) x = *v;
-                } else if ((p.code == 20 || p.code == 21) && haveX) {
-                    const auto v = dxf::ToDouble(p.value);
-                    if (!v || !std::isfinite(*v)) continue;
-                    minX = std::min(minX, x - radius);
-                    maxX = std::max(maxX, x + radius);
-                    minY = std::min(minY, *v - radius);
-                    maxY = std::max(maxY, *v + radius);
-                    haveX = false;
-                }
+    // Model space's entities with their sub-records, in one pass (no search per entity).
+    const dxf::Document& d = doc_;
+    const auto& rs = d.records();
+    const qsizetype ms = d.TableEntry("BLOCK_RECORD", QStringLiteral("*Model_Space"));
+    const QByteArray owner = ms < 0 ? QByteArray() : dxf::Document::Handle(rs[size_t(ms)]);
+    const auto s = d.Section("ENTITIES");
+    bool inModel = false;
+    for (qsizetype k = s ? s->first : 0; s && k < s->second; ++k) {
+        const Record& r = rs[size_t(k)];
+        if (!IsSubRecord(r)) inModel = Owner(r) == owner;
+        if (!inModel) continue;
+        const double radius = r.is("CIRCLE") ? Number(r, 40) : 0;
+        double x = 0;
+        bool haveX = false;
+        for (const Pair& p : r.pairs) {
+            if (p.code == 10 || p.code == 11) {
+                const auto v = dxf::ToDouble(p.value);
+                haveX = v && std::isfinite(*v);
+                if (haveX) x = *v;
+            } else if ((p.code == 20 || p.code == 21) && haveX) {
+                const auto v = dxf::ToDouble(p.value);
+                if (!v || !std::isfinite(*v)) continue;
+                minX = std::min(minX, x - radius);
+                maxX = std::max(maxX, x + radius);
+                minY = std::min(minY, *v - radius);
+                maxY = std::max(maxY, *v + radius);
+                haveX = false;
             }
         }
     }

@@ -123,7 +123,7 @@ private:
     QHash<QString, QString> layers_;
 
     bool KKR() const { return type_ == 4; }
-    QString Layer(const QString& name);
+    QString Layer(const QString& name, qint32 colour = -1);
     void Paper(qsizetype record, cad::Point at) {
         if (record >= 0 && s_.blnVynoska) annotative_.push_back({HandleAt(doc_, record), at});
     }
@@ -139,8 +139,11 @@ private:
         t.rotate = rotate;
         return dxf::AddText(doc_.dxf(), Layer(layer), t);
     }
-    void KindLayer(qsizetype record, const tavPolygon& c) {
-        if (IsOboznFullKind()) SetKindLayer(doc_, HandleAt(doc_, record), c);
+    // The layer an entity of the contour on `layer` goes on in the full-designation kinds.
+    QString KindOf(const QString& layer, const tavPolygon& c) {
+        qint32 colour = -1;
+        const QString to = KindLayer(c, layer, colour);
+        return Layer(to, colour);
     }
     void Annotative();
 
@@ -155,7 +158,7 @@ private:
     void Finish();
 };
 
-QString Builder::Layer(const QString& name) {
+QString Builder::Layer(const QString& name, qint32 colour) {
     if (const auto it = layers_.constFind(name); it != layers_.cend()) return *it;
     const dxf::Document& d = std::as_const(doc_.dxf());
     QString actual = name;
@@ -174,7 +177,7 @@ QString Builder::Layer(const QString& name) {
                 break;
             }
         }
-        if (!found) dxf::EnsureLayer(doc_.dxf(), name, -1);
+        if (!found) dxf::EnsureLayer(doc_.dxf(), name, colour);
     }
     layers_.insert(name, actual);
     return actual;
@@ -299,11 +302,10 @@ void Builder::Side(tavPolygon& c, qsizetype j, cad::Point p1, cad::Point p2) {
     } else if (type_ == 1 || (KKR() && c.IsOKS(true, true, true, false))) {
         layer = LineLayer(c, j);
     }
-    const qsizetype line = dxf::AddLine(doc_.dxf(), Layer(layer), {p1.x, p1.y, 0}, {p2.x, p2.y, 0});
+    const qsizetype line = dxf::AddLine(doc_.dxf(), KindOf(Layer(layer), c), {p1.x, p1.y, 0}, {p2.x, p2.y, 0});
     if (dashed) AddAfterLayer(doc_, line, 6, doc_.dxf().encode(kDashed));
     if (c.IsShema() && st_.blnAddDistToShema)
         AddDimension(doc_, p1, p2, QStringLiteral("Shema"), Servis::NumText(c.RasstShortDistGPokrugl(j, true)), true);
-    KindLayer(line, c);
 }
 
 void Builder::Polyline(tavPolygon& c, const std::vector<dxf::Vertex>& points) {
@@ -324,9 +326,8 @@ void Builder::Polyline(tavPolygon& c, const std::vector<dxf::Vertex>& points) {
     } else if (type_ == 1 || (KKR() && c.IsOKS(true, true, true, false))) {
         layer = LineLayer(c, 1);
     }
-    const qsizetype pl = dxf::AddLwPolyline(doc_.dxf(), Layer(layer), points, c.IsTav());
+    const qsizetype pl = dxf::AddLwPolyline(doc_.dxf(), KindOf(Layer(layer), c), points, c.IsTav());
     if (dashed) AddAfterLayer(doc_, pl, 6, doc_.dxf().encode(kDashed));
-    KindLayer(pl, c);
 }
 
 void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbour) {
@@ -444,12 +445,10 @@ void Builder::Designations(tavPolygon& c) {
             oblique = kSlant;
         }
         const QString layer = KKR() && c.IsUtr(false) ? QStringLiteral("DeleteObozn") : QStringLiteral("Obozn");
-        const qsizetype text = Text(layer, underline ? QStringLiteral("%%u") + obozn : obozn, p1, h / 10,
-                                    c.IsTochki(true, true) ? kTopCentre : 10, oblique);
-        // The area first: the designation's kind layer needs it found again.
-        if (c.IsTavToPM() && addArea_) Paper(Text(QStringLiteral("Obozn"), areaText, p2, h / 10, 10), anchor);
-        KindLayer(text, c);
+        const qsizetype text = Text(KindOf(Layer(layer), c), underline ? QStringLiteral("%%u") + obozn : obozn, p1,
+                                    h / 10, c.IsTochki(true, true) ? kTopCentre : 10, oblique);
         Paper(text, anchor);
+        if (c.IsTavToPM() && addArea_) Paper(Text(QStringLiteral("Obozn"), areaText, p2, h / 10, 10), anchor);
     }
 }
 
