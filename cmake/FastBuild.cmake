@@ -190,6 +190,7 @@ set(VEMORA_UNITY_APART_vemora_model
   "land_use.cpp level.cpp old_number.cpp"
   "map_tools.cpp polygon_buffer.cpp polygon_cleanup.cpp polygon_crossings.cpp polygon_location.cpp polygon_lookups.cpp polygon_triangulation.cpp"
   "polygon_crossings.cpp polygon_selfcheck.cpp")
+set(VEMORA_UNITY_APART_vemora_print_preview "document_table_layout.cpp document_text.cpp")
 set(VEMORA_UNITY_APART_vemora_registry
   "export/export_mp_root.cpp export/export_mp_root_form.cpp export/export_mp_root_related.cpp export/export_mp_root_specify.cpp export/export_schema_parcels.cpp"
   "import/egrn_address.cpp import/sax_handler.cpp"
@@ -197,6 +198,8 @@ set(VEMORA_UNITY_APART_vemora_registry
   "import/own_mp.cpp import/own_tp.cpp"
   "portal/exchange_sections.cpp portal/exchange_package.cpp portal/exchange_client.cpp")
 set(VEMORA_UNITY_APART_vemora_view_coordinates "frm_trans_koor.cpp frm_trans_koor_import.cpp")
+set(VEMORA_UNITY_APART_vemora_view_print
+  "frm_print_options.cpp frm_print_paper.cpp" "frm_print_compose.cpp frm_print_input.cpp")
 set(VEMORA_UNITY_APART_vemora_view_reflists "frm_grid.cpp frm_list_find.cpp")
 set(VEMORA_UNITY_APART_vemora_view_settings "frm_servis.cpp frm_servis_engineers.cpp")
 set(VEMORA_UNITY_APART_vemora_view_tools "frm_new_point.cpp frm_razbivka.cpp")

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/recent_files.h"
+#include "cad/abris/abris.h"
 #include "controls/main_window.h"
 #include "project/undo.h"
 #include "view/map/map_pole.h"
@@ -511,6 +512,8 @@ public:
     std::unique_ptr<tavDomer> objDomer;
     std::unique_ptr<tavStykovka> objStykovka;
     std::unique_ptr<tavRazbivka> objRazbivka;
+    // The abris while its tool is on; its ties are painted among the previews.
+    std::unique_ptr<AbrisTAV> objAbris;
     // The line intersection and projection: the second line found and its direction.
     std::shared_ptr<tavTochka> TochkaCross2;
     double dblCrossDirr2 = 0;

@@ -115,8 +115,7 @@ void TAV2::pole_MouseDown(int Button, int Shift, double x, double y) {
         }
         if (Button != kLeft || blnViewTool_) return;
         // The construction tools (line intersection, projection, parallelogram, linear
-        // intersection, by measurement) and the docking and subdivision tools; the abris tool's
-        // step calls its object once the field sketch is in the build.
+        // intersection, by measurement) and the docking, subdivision and abris tools.
         if (checked("mnuToolsCrossLine") || checked("mnuToolsCrossPerp")) {
             Trace("D12");
             PressCross(X, Y, nearest, checked("mnuToolsCrossPerp"));

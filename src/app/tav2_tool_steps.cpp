@@ -60,6 +60,9 @@ void TAV2::CreateToolObject(const QString& item) {
     } else if (item == QLatin1String("mnuToolsRazbivka")) {
         objRazbivka = std::make_unique<tavRazbivka>();
         objRazbivka->Repaint = repaint;
+    } else if (item == QLatin1String("mnuToolsAbris")) {
+        objAbris = std::make_unique<AbrisTAV>();
+        objAbris->Repaint = repaint;
     } else {
         return;
     }
@@ -81,6 +84,7 @@ void TAV2::ReleaseToolObjects(bool construction, bool object) {
     if (object) {
         drop(objStykovka);
         drop(objRazbivka);
+        drop(objAbris);
     }
     if (!released) return;
     UpdateToolPreviews();
@@ -93,6 +97,7 @@ void TAV2::UpdateToolPreviews() {
     for (MapToolObject* obj : std::initializer_list<MapToolObject*>{objStykovka.get(), objRazbivka.get(), objParallelogram.get(),
                                                                      objZasechka.get(), objDomer.get()})
         if (obj) previews << [obj](QPainter& p) { obj->Paint(p); };
+    if (AbrisTAV* abris = objAbris.get()) previews << [abris](QPainter& p) { abris->DrawLines(p); };
     pole->update();
 }
 
@@ -353,6 +358,24 @@ void TAV2::PressObjectTool(double x, double y, const std::shared_ptr<tavTochka>&
             break;
         }
         default: break;
+        }
+    }
+    if (objAbris && Menu(QStringLiteral("mnuToolsAbris"))->isChecked()) {
+        qint32 lngPol = 0, lngTochka = 0;
+        FindTochkaNear(x, y, lngPol, lngTochka);
+        if (lngPol > 0 && lngTochka > 0) {
+            // The eighth pick builds the drawing; the tool ends then even when that failed (the
+            // object accepts no further picks), and the failure goes on to the pointer's handler.
+            const auto endAtEight = [this] {
+                if (objAbris && objAbris->TochkaCur() >= 8) ToolClick(QStringLiteral("mnuToolsAbris"));
+            };
+            try {
+                objAbris->AddTochka(lngPol, lngTochka);
+            } catch (...) {
+                endAtEight();
+                throw;
+            }
+            endAtEight();
         }
     }
     if (objRazbivka && Menu(QStringLiteral("mnuToolsRazbivka"))->isChecked() && nearest) {

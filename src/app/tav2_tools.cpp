@@ -44,7 +44,7 @@ const ToolRow kTools[] = {
     {"mnuToolsIzmZon", "IzmZon", Group::Edit, Off::Uncheck, nullptr, true},
     {"mnuToolsStyk", "Styk", Group::Object, Off::UncheckReset, nullptr, true},
     {"mnuToolsRazbivka", "Razbivka", Group::Object, Off::UncheckReset, nullptr, true},
-    {"mnuToolsAbris", "Abris", Group::Object, Off::UncheckResetStatus, "Выберите первую точку для абриса", false},
+    {"mnuToolsAbris", "Abris", Group::Object, Off::UncheckResetStatus, "Выберите первую точку для абриса", true},
 };
 
 const ToolRow* RowOf(const QString& item) {
@@ -203,7 +203,6 @@ void TAV2::ResetObjectTools() {
         Menu(name)->setChecked(false);
         PressButton(QString::fromLatin1(RowOf(name)->key), false);
     }
-    // The abris object is released here once the field sketch is in the build.
     ReleaseToolObjects(false, true);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -140,25 +141,35 @@ QByteArray EnsureBlock(CadDocument& doc, const QString& name, int flags) {
     return br;
 }
 
-void MoveIntoBlock(CadDocument& doc, const QByteArray& entity, const QString& block) {
+void MoveIntoBlock(CadDocument& doc, const std::vector<QByteArray>& entities, const QString& block) {
     dxf::Document& d = doc.dxf();
     const qsizetype brAt = d.TableEntry("BLOCK_RECORD", block);
-    qsizetype i = doc.Find(entity);
-    if (brAt < 0 || i < 0) return;
+    if (brAt < 0 || entities.empty()) return;
     const QByteArray br = HandleAt(d, brAt);
+    const QSet<QByteArray> wanted(entities.begin(), entities.end());
+    // One walk: the entities (with their vertices) taken out in drawing order, the rest kept.
     auto& rs = d.records();
-    std::vector<Record> moved;
-    do {
-        moved.push_back(std::move(rs[size_t(i)]));
-        d.records().erase(d.records().begin() + i);
-    } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
-    SetOwner(moved.front(), br);
+    std::vector<Record> kept, moved;
+    kept.reserve(rs.size());
+    bool taking = false;
+    for (Record& r : rs) {
+        if (IsSubRecord(r)) {
+            (taking ? moved : kept).push_back(std::move(r));
+            continue;
+        }
+        taking = wanted.contains(dxf::Document::Handle(r));
+        if (taking) SetOwner(r, br);
+        (taking ? moved : kept).push_back(std::move(r));
+    }
+    if (moved.empty()) return;
+    rs = std::move(kept);
     const auto blocks = d.Section("BLOCKS");
     qsizetype at = -1;
     for (qsizetype k = blocks->first; k < blocks->second; ++k) {
         if (rs[size_t(k)].is("ENDBLK") && Owner(rs[size_t(k)]) == br) at = k;
     }
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) d.Insert(at, std::move(*it));
+    d.records().insert(d.records().begin() + at, std::make_move_iterator(moved.begin()),
+                       std::make_move_iterator(moved.end()));
 }
 
 QByteArray AddBlockRef(CadApplication& app, CadDocument& doc, const QString& layer, const QString& block, Point at,
@@ -301,7 +312,7 @@ QByteArray AddDimAligned(CadDocument& doc, const QString& layer, const DimSpec& 
         t.style = QStringLiteral("Вемора");
         parts.push_back(HandleAt(d, dxf::AddText(d, QStringLiteral("0"), t)));
     }
-    for (const QByteArray& h : parts) MoveIntoBlock(doc, h, name);
+    MoveIntoBlock(doc, parts, name);
 
     // The DIMENSION itself, with its switches in the DSTYLE extended data.
     dxf::EnsureLayer(d, layer);

@@ -53,7 +53,8 @@ std::vector<QByteArray> AddAnnotative(CadDocument& doc, const QByteArray& entity
 // An empty block named `name` (its BLOCK_RECORD, BLOCK and ENDBLK; 70 = flags), made when missing;
 // answers its BLOCK_RECORD handle.
 QByteArray EnsureBlock(CadDocument& doc, const QString& name, int flags = 0);
-// Moves a model-space entity into a block.
-void MoveIntoBlock(CadDocument& doc, const QByteArray& entity, const QString& block);
+// Moves entities (with their vertices) into a block, in their drawing order, in one pass over the
+// drawing; a block the drawing lacks moves nothing.
+void MoveIntoBlock(CadDocument& doc, const std::vector<QByteArray>& entities, const QString& block);
 
 }  // namespace cad

@@ -56,28 +56,6 @@ void tavCADtable::SetVariable(cad::CadDocument& doc, const QByteArray& tag, qint
     for (int c = 0; c < columns_; ++c) Set(r, c + 1, header[c]);
 }
 
-void tavCADtable::SetCells(cad::CadDocument& doc, const QString& layoutName, cad::Point at, double h,
-                           const QList<QStringList>& cells, const QList<CellMerge>& merges) {
-    doc_ = &doc;
-    layout_ = 3;
-    columns_ = 3;
-    h_ = h > 0 ? h : 2.5;
-    at_ = at;
-    layer_.clear();
-    style_.clear();
-    layoutName_ = layoutName;
-    cells_.clear();
-    merges_.clear();
-    for (const QStringList& row : cells) {
-        const int r = AppendRow();
-        for (int c = 0; c < columns_ && c < row.size(); ++c) Set(r, c + 1, row[c]);
-    }
-    for (const CellMerge& m : merges) {
-        if (m.r1 < 1 || m.c1 < 1 || m.r2 > RowCount() || m.c2 > columns_ || m.r2 < m.r1 || m.c2 < m.c1) continue;
-        MergeRange(m.r1, m.r2, m.c1, m.c2);
-    }
-}
-
 int tavCADtable::AppendRow() {
     cells_.push_back(QStringList(columns_, QString()));
     return int(cells_.size());
@@ -210,68 +188,121 @@ std::vector<double> tavCADtable::ColumnWidths() const {
 
 QByteArray tavCADtable::TableFinish() {
     if (!doc_ || cells_.empty() || layoutName_.isEmpty()) return {};
-    dxf::Document& d = doc_->dxf();
-    const std::vector<double> widths = ColumnWidths();
+    cad::GridTable t;
+    t.columns = columns_;
+    t.cells = cells_;
     const int rows = RowCount();
+    for (const Merge& m : merges_) t.merges.push_back({m.r1, m.c1, m.r2, m.c2});
+    t.thin = t.outlines = {{1, 1, rows, columns_}};
+    t.widths = ColumnWidths();
     // Row heights: the header row taller; every row holds its text and the cell margins.
-    std::vector<double> heights(size_t(rows), h_ + 1.0);
-    if (layout_ == 0) heights[0] = 1.5 * 1.6 * h_;
-    if (layout_ == 1 || layout_ == 2) heights[0] = 2.5 * 1.6 * h_;
-    std::vector<double> xs{0}, ys{0};  // column and row edges; rows go down from the top
-    for (double w : widths) xs.push_back(xs.back() + w);
-    for (double rh : heights) ys.push_back(ys.back() - rh);
+    t.heights.assign(size_t(rows), h_ + 1.0);
+    if (layout_ == 0) t.heights[0] = 1.5 * 1.6 * h_;
+    if (layout_ == 1 || layout_ == 2) t.heights[0] = 2.5 * 1.6 * h_;
+    t.textHeights.assign(size_t(rows), h_);
+    if (layout_ != 3) t.textHeights[0] = 1.2 * h_;
+    return cad::InsertGridTable(*doc_, layoutName_, layer_, style_, at_, false, t);
+}
+
+namespace cad {
+
+double GridTable::Width() const {
+    double w = 0;
+    for (double x : widths) w += x;
+    return w;
+}
+
+double GridTable::Height() const {
+    double h = 0;
+    for (double y : heights) h += y;
+    return h;
+}
+
+QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QString& layer, const QString& style,
+                           Point at, bool fromBottom, const GridTable& table) {
+    dxf::Document& d = doc.dxf();
+    const int rows = int(table.cells.size());
+    const int columns = table.columns;
+    // Column and row edges in the block; rows go down from the top (or from the height above 0).
+    std::vector<double> xs{0}, ys{fromBottom ? table.Height() : 0.0};
+    for (int c = 0; c < columns; ++c) xs.push_back(xs.back() + table.widths[size_t(c)]);
+    for (int r = 0; r < rows; ++r) ys.push_back(ys.back() - table.heights[size_t(r)]);
+    // The merged area a cell lies in, and whether a cell edge is in a range's lines or outline.
+    std::vector<int> mergeOf(size_t(rows * columns), -1);
+    for (size_t m = 0; m < table.merges.size(); ++m) {
+        const CellRange& g = table.merges[m];
+        for (int r = std::max(g.row1, 1); r <= std::min(g.row2, rows); ++r)
+            for (int c = std::max(g.col1, 1); c <= std::min(g.col2, columns); ++c) mergeOf[size_t((r - 1) * columns + c - 1)] = int(m);
+    }
+    const auto merge = [&](int r, int c) {
+        return r < 1 || r > rows || c < 1 || c > columns ? -1 : mergeOf[size_t((r - 1) * columns + c - 1)];
+    };
+    // An edge along row line r (above row r) at column c, or along column line c (left of column
+    // c) at row r: inside a thin range, or on a medium range's outline.
+    const auto horizontal = [](const CellRange& g, int r, int c) {
+        return c >= g.col1 && c <= g.col2 && r >= g.row1 && r <= g.row2 + 1;
+    };
+    const auto vertical = [](const CellRange& g, int r, int c) {
+        return r >= g.row1 && r <= g.row2 && c >= g.col1 && c <= g.col2 + 1;
+    };
 
     QString name;
     for (int n = 1;; ++n) {
         name = QStringLiteral("*U%1").arg(n);
         if (d.TableEntry("BLOCK_RECORD", name) < 0) break;
     }
-    cad::EnsureBlock(*doc_, name, 1);
+    EnsureBlock(doc, name, 1);
     std::vector<QByteArray> parts;
     const auto line = [&](double x1, double y1, double x2, double y2, bool outline) {
         const qsizetype i = dxf::AddLine(d, QStringLiteral("0"), {x1, y1, 0}, {x2, y2, 0});
         SetLineweight(d, i, outline ? 50 : 25);
         parts.push_back(dxf::Document::Handle(d.records()[size_t(i)]));
     };
-    // Horizontal edges: above row r (r = 1..rows+1), cell by cell, none inside a merge.
     for (int r = 1; r <= rows + 1; ++r) {
-        for (int c = 1; c <= columns_; ++c) {
-            const Merge* above = r > 1 ? MergeOf(r - 1, c) : nullptr;
-            const Merge* below = r <= rows ? MergeOf(r, c) : nullptr;
-            if (above && above == below) continue;
-            line(xs[size_t(c) - 1], ys[size_t(r) - 1], xs[size_t(c)], ys[size_t(r) - 1], r == 1 || r == rows + 1);
+        for (int c = 1; c <= columns; ++c) {
+            const int above = merge(r - 1, c);
+            if (above >= 0 && above == merge(r, c)) continue;
+            bool thin = false, outline = false;
+            for (const CellRange& g : table.thin) thin = thin || horizontal(g, r, c);
+            for (const CellRange& g : table.outlines)
+                outline = outline || (horizontal(g, r, c) && (r == g.row1 || r == g.row2 + 1));
+            if (thin || outline) line(xs[size_t(c) - 1], ys[size_t(r) - 1], xs[size_t(c)], ys[size_t(r) - 1], outline);
         }
     }
-    // Vertical edges: left of column c (c = 1..columns+1), row by row.
-    for (int c = 1; c <= columns_ + 1; ++c) {
+    for (int c = 1; c <= columns + 1; ++c) {
         for (int r = 1; r <= rows; ++r) {
-            const Merge* left = c > 1 ? MergeOf(r, c - 1) : nullptr;
-            const Merge* right = c <= columns_ ? MergeOf(r, c) : nullptr;
-            if (left && left == right) continue;
-            line(xs[size_t(c) - 1], ys[size_t(r) - 1], xs[size_t(c) - 1], ys[size_t(r)], c == 1 || c == columns_ + 1);
+            const int left = merge(r, c - 1);
+            if (left >= 0 && left == merge(r, c)) continue;
+            bool thin = false, outline = false;
+            for (const CellRange& g : table.thin) thin = thin || vertical(g, r, c);
+            for (const CellRange& g : table.outlines)
+                outline = outline || (vertical(g, r, c) && (c == g.col1 || c == g.col2 + 1));
+            if (thin || outline) line(xs[size_t(c) - 1], ys[size_t(r) - 1], xs[size_t(c) - 1], ys[size_t(r)], outline);
         }
     }
-    // Texts, middle centre of their cell or merged area.
     for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= columns_; ++c) {
-            const Merge* m = MergeOf(r, c);
-            if (m && (m->r1 != r || m->c1 != c)) continue;
-            const QString& text = cells_[size_t(r) - 1][c - 1];
+        for (int c = 1; c <= columns; ++c) {
+            const int m = merge(r, c);
+            const CellRange* g = m >= 0 ? &table.merges[size_t(m)] : nullptr;
+            if (g && (std::max(g->row1, 1) != r || std::max(g->col1, 1) != c)) continue;
+            const QString& text = table.cells[size_t(r) - 1].value(c - 1);
             if (text.trimmed().isEmpty()) continue;
-            const int r2 = m ? m->r2 : r, c2 = m ? m->c2 : c;
+            const int r2 = g ? std::min(g->row2, rows) : r, c2 = g ? std::min(g->col2, columns) : c;
             dxf::TextSpec t;
             t.text = text;
             t.x = (xs[size_t(c) - 1] + xs[size_t(c2)]) / 2;
             t.y = (ys[size_t(r) - 1] + ys[size_t(r2)]) / 2;
-            t.height = r == 1 && layout_ != 3 ? 1.2 * h_ : h_;
+            t.height = table.textHeights[size_t(r) - 1];
             t.alignment = 10;
-            t.style = style_;
+            t.style = style;
             parts.push_back(dxf::Document::Handle(d.records()[size_t(dxf::AddText(d, QStringLiteral("0"), t))]));
         }
     }
-    for (const QByteArray& h : parts) cad::MoveIntoBlock(*doc_, h, name);
-    const qsizetype insert = dxf::AddInsert(d, layer_.isEmpty() ? QStringLiteral("0") : layer_, name, {at_.x, at_.y, 0});
+    MoveIntoBlock(doc, parts, name);
+    const qsizetype insert = dxf::AddInsert(d, layer.isEmpty() ? QStringLiteral("0") : layer, name, {at.x, at.y, 0});
     const QByteArray handle = dxf::Document::Handle(d.records()[size_t(insert)]);
-    doc_->MoveToPaperSpace(handle, layoutName_);
+    doc.MoveToPaperSpace(handle, layout);
     return handle;
 }
+
+}  // namespace cad

@@ -11,7 +11,6 @@
 // decimal separator, angles in degrees and minutes, lengths as rounded numbers.
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,19 +19,46 @@
 
 class tavPolygon;
 
+namespace cad {
+
+// A rectangle of a table's cells; rows and columns from 1.
+struct CellRange {
+    int row1 = 1;
+    int col1 = 1;
+    int row2 = 1;
+    int col2 = 1;
+};
+
+// A table as cells, merges and border ranges, drawn as a spreadsheet range pasted into a drawing
+// looks: a cell edge is drawn when it lies in a range of thin lines (0.25 mm) or on the outline
+// of a range of medium ones (0.5 mm), never inside a merged area; texts are middle-centred in
+// their cell or merged area. Cells outside every range have no lines.
+struct GridTable {
+    int columns = 0;
+    std::vector<QStringList> cells;  // row by row, `columns` texts each
+    std::vector<CellRange> merges;
+    std::vector<CellRange> thin;
+    std::vector<CellRange> outlines;
+    std::vector<double> widths;       // per column
+    std::vector<double> heights;      // per row
+    std::vector<double> textHeights;  // per row
+    double Width() const;
+    double Height() const;
+};
+
+// Draws the table into an anonymous block "*U<n>" and inserts it into the layout's paper space on
+// the layer (texts in the style), its top-left corner at `at`, or its bottom-left one with
+// fromBottom. Answers the INSERT's handle.
+QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QString& layer, const QString& style,
+                           Point at, bool fromBottom, const GridTable& table);
+
+}  // namespace cad
+
 class tavCADtable {
 public:
     // The tag (an MTEXT of a paper space) gives the text height h, the insertion point, the layer
     // and the style; the layout is 0 to 3.
     void SetVariable(cad::CadDocument& doc, const QByteArray& tag, qint32 layout);
-    // A merged range of cells (1-based, inclusive).
-    struct CellMerge {
-        int r1, c1, r2, c2;
-    };
-    // A table of given texts in layout 3's look (three columns, rows alike) with its top-left
-    // corner at a point of a layout's paper space, in the document's default layer and style.
-    void SetCells(cad::CadDocument& doc, const QString& layoutName, cad::Point at, double h,
-                  const QList<QStringList>& cells, const QList<CellMerge>& merges);
     // The rows of the contour, then those of its inner contours marked for the document.
     void AddPol(const tavPolygon& contour);
     // Draws the table and inserts it; answers the INSERT's handle (empty when nothing was set).

@@ -168,8 +168,7 @@ TEST_F(MapWindow, ToolSelectionAndResets) {
     w->ToolClick("mnuVidNewPoint");
     EXPECT_EQ(w->StatusText(), S("Захватите существующую точку левой кнопкой мыши. Создайте точку в произвольном "
                                  "месте правой кнопкой мыши."));
-    // The abris, whose object is not in the build, stays disabled.
-    EXPECT_FALSE(w->Menu("mnuToolsAbris")->isEnabled());
+    EXPECT_TRUE(w->Menu("mnuToolsAbris")->isEnabled());
     EXPECT_EQ(w->Menu("mnuToolsSelect")->shortcut(), QKeySequence("Ctrl+K"));
     EXPECT_EQ(w->Menu("mnuToolsOGZ")->shortcut(), QKeySequence("Ctrl+L"));
     EXPECT_EQ(w->Menu("mnuVidPanelsMain")->shortcut(), QKeySequence("Ctrl+F1"));

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <cmath>
 
@@ -20,6 +22,7 @@
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
 #include "support/scripted_ui.h"
+#include "support/viewer_spy.h"
 #include "support/test_env.h"
 #include "view/lists/kontur_list.h"
 #include "view/map/map_pole.h"
@@ -80,6 +83,58 @@ protected:
     testing_support::TempHome home;
 };
 
+// A paint device that keeps the lines painted on it with their pens, and the composition modes
+// they were painted in.
+class LineRecorder : public QPaintDevice {
+public:
+    explicit LineRecorder(QList<QPair<QLineF, QPen>>* lines) : engine_(this, lines) {}
+    QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine_); }
+    QList<QPainter::CompositionMode> modes;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 1000;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmWidthMM: case PdmHeightMM: return 264;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine(LineRecorder* owner, QList<QPair<QLineF, QPen>>* lines)
+            : QPaintEngine(QPaintEngine::AllFeatures), owner_(owner), lines_(lines) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState& s) override {
+            if (s.state() & DirtyPen) pen_ = s.pen();
+            if (s.state() & DirtyCompositionMode) mode_ = s.compositionMode();
+        }
+        void drawLines(const QLineF* l, int n) override {
+            for (int i = 0; i < n; ++i) {
+                *lines_ << qMakePair(l[i], pen_);
+                if (!owner_->modes.contains(mode_)) owner_->modes << mode_;
+            }
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+
+    private:
+        LineRecorder* owner_;
+        QList<QPair<QLineF, QPen>>* lines_;
+        QPen pen_;
+        QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
+    };
+    Engine engine_;
+};
+
 }  // namespace
 
 // The menu items keep their own captions; the toolbar's buttons say more in their tooltips.
@@ -98,10 +153,10 @@ TEST_F(Tools, MenuCaptionsAndButtonTooltips) {
     }
 }
 
-TEST_F(Tools, TheirItemsAreOnExceptTheAbris) {
-    for (const char* item : {"mnuToolsParallelogram", "mnuToolsZasechka", "mnuToolsDomer", "mnuToolsStyk", "mnuToolsRazbivka"})
+TEST_F(Tools, TheirItemsAreOnAndOneEndsTheOther) {
+    for (const char* item : {"mnuToolsParallelogram", "mnuToolsZasechka", "mnuToolsDomer", "mnuToolsStyk", "mnuToolsRazbivka",
+                             "mnuToolsAbris"})
         EXPECT_TRUE(w->Menu(QString::fromLatin1(item))->isEnabled()) << item;
-    EXPECT_FALSE(w->Menu("mnuToolsAbris")->isEnabled());
     w->ToolClick("mnuToolsParallelogram");
     ASSERT_TRUE(w->objParallelogram);
     EXPECT_EQ(w->StatusText(), S("Выберите точку"));
@@ -111,6 +166,82 @@ TEST_F(Tools, TheirItemsAreOnExceptTheAbris) {
     EXPECT_EQ(w->StatusText(), S("Выберите на активном контуре точку, которую следует стыковать"));
     w->ToolClick("mnuToolsStyk");
     EXPECT_FALSE(w->objStykovka);
+}
+
+TEST_F(Tools, TheAbrisTakesItsPicksFromTheMapDrawsItsTiesAndEndsWithTheDrawing) {
+    // A building inside the parcel and a second parcel to the north of it.
+    auto& pr = Servis::project();
+    pr.collPolygons.Add(MakeContour(Rect(1020, 2020, 10, 10), 40, "B"), "B");
+    pr.collPolygons.Add(MakeContour(Rect(1100, 2000, 50, 80), 5, "Q"), "Q");
+    Servis::PolygonsSortLite();
+    w->Draw(true, true);
+    QDir().mkpath(home.file("Templates/Graphic"));
+    ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + "/data/Templates/Graphic/Abris.dxf",
+                            home.file("Templates/Graphic/Abris.dxf")));
+    testing_support::ViewerSpy viewer;
+    ScopedScriptedUi ui;
+
+    w->ToolClick("mnuToolsAbris");
+    ASSERT_TRUE(w->objAbris);
+    EXPECT_TRUE(w->Button("Abris")->isChecked());
+    EXPECT_EQ(w->StatusText(), S("Выберите первую точку для абриса"));
+    ui->ExpectMessage(S("Выберите точку границы участка"));
+    Click(1020, 2020);  // a building's corner
+    EXPECT_EQ(w->objAbris->TochkaCur(), 0);
+    EXPECT_EQ(w->StatusText(), S("Выберите первую точку для абриса"));
+    Click(1000, 2000);
+    EXPECT_EQ(w->StatusText(), S("Выберите первую ориентирную точку для точки н1"));
+    for (auto [X, Y] : {std::pair{1020.0, 2020.0}, {1030.0, 2020.0}, {1030.0, 2030.0}}) Click(X, Y);
+    ASSERT_EQ(w->objAbris->TochkaCur(), 4);
+    ui->ExpectMessage(S("Выберите точку границы участка отличную от н1"));
+    Click(1000, 2000);
+    EXPECT_EQ(w->objAbris->TochkaCur(), 4);
+    Click(1100, 2080);
+    ASSERT_EQ(w->objAbris->TochkaCur(), 5);
+
+    // The previews the map paints hold the three ties of boundary point 1, blue and opaque.
+    QList<QPair<QLineF, QPen>> lines;
+    LineRecorder rec(&lines);
+    {
+        QPainter p(&rec);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        for (const auto& preview : w->Overlays().toolPreviews) preview(p);
+    }
+    ASSERT_EQ(lines.size(), 3);
+    const QPointF from(Sx(1000, 2000) * Servis::view().dblPixelsPerMMX, Sy(1000, 2000) * Servis::view().dblPixelsPerMMY);
+    for (const auto& [line, pen] : lines) {
+        EXPECT_EQ(pen.color(), QColor(0, 0, 255));
+        EXPECT_NEAR(line.p1().x(), from.x(), 1e-6);
+        EXPECT_NEAR(line.p1().y(), from.y(), 1e-6);
+    }
+    EXPECT_EQ(rec.modes, QList<QPainter::CompositionMode>{QPainter::CompositionMode_SourceOver});
+
+    for (auto [X, Y] : {std::pair{1020.0, 2030.0}, {1030.0, 2030.0}, {1150.0, 2080.0}}) Click(X, Y);
+    // The eighth pick wrote and opened the abris and ended the tool.
+    EXPECT_EQ(viewer.opened.size(), 1);
+    EXPECT_FALSE(w->objAbris);
+    EXPECT_FALSE(w->Menu("mnuToolsAbris")->isChecked());
+    EXPECT_FALSE(w->Button("Abris")->isChecked());
+    EXPECT_EQ(w->StatusText(), QString());
+    EXPECT_EQ(ui->pending(), 0);
+}
+
+TEST_F(Tools, TheAbrisEndsAtTheEighthPickAlsoWhenItsDrawingFails) {
+    // No template in the program folder: the pointer's handler tells the error, the tool ends.
+    testing_support::ViewerSpy viewer;
+    ScopedScriptedUi ui;
+    w->ToolClick("mnuToolsAbris");
+    for (auto [X, Y] : {std::pair{1000.0, 2000.0}, {1100.0, 2000.0}, {1100.0, 2080.0}, {1000.0, 2080.0},
+                        {1100.0, 2080.0}, {1000.0, 2000.0}, {1100.0, 2000.0}}) {
+        Click(X, Y);
+    }
+    ASSERT_EQ(w->objAbris->TochkaCur(), 7);
+    ui->ExpectMessage(S("Abris.dxf"));
+    Click(1000, 2080);
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_FALSE(w->objAbris);
+    EXPECT_FALSE(w->Menu("mnuToolsAbris")->isChecked());
+    EXPECT_TRUE(viewer.opened.isEmpty());
 }
 
 TEST_F(Tools, AShiftLineDragHandsItsValuesToTheDialogAndLeavesNoPreview) {

@@ -72,7 +72,7 @@ TEST_F(CadSessionTest, ShippedTemplatesReadBackUnchangedAndCarryTheirNames) {
     };
     std::vector<Case> cases{
         {S("Templates/Graphic/Abris.dxf"), {"Model", "Абрис"}},
-        {S("Cherteg.dxf"), {"Model", "Чертеж", "План", "Учетка"}},
+        {S("Cherteg.dxf"), {"Model", "Учетка", "План"}},
         {S("PM.dxf"), drawing},
         {S("KP.dxf"), drawing},
         {S("ShemaKPT.dxf"), drawing},

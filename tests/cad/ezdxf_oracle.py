@@ -83,6 +83,15 @@ def describe(e):
         d.update(at=list(e.dxf.location))
     elif t == "INSERT":
         d.update(block=e.dxf.name, insert=list(e.dxf.insert), scale=[e.dxf.xscale, e.dxf.yscale])
+        block = e.doc.blocks.get(e.dxf.name) if e.doc else None
+        if block is not None:
+            # A table's block: its lines' box and weights, its texts in drawing order.
+            lines = [x for x in block if x.dxftype() == "LINE"]
+            xs = [v for x in lines for v in (x.dxf.start.x, x.dxf.end.x)]
+            ys = [v for x in lines for v in (x.dxf.start.y, x.dxf.end.y)]
+            d.update(block_box=[min(xs), min(ys), max(xs), max(ys)] if lines else None,
+                     block_weights=sorted({x.dxf.lineweight for x in lines}),
+                     block_texts=[x.dxf.text for x in block if x.dxftype() == "TEXT"])
     elif t == "VIEWPORT":
         d.update(id=e.dxf.id, center=list(e.dxf.center)[:2], width=e.dxf.width, height=e.dxf.height,
                  view_center=list(e.dxf.view_center_point)[:2], view_height=e.dxf.view_height,

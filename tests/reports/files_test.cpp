@@ -282,7 +282,10 @@ TEST(OfficeFinish, EachDocumentItsOwnFileAndTheViewerGetsIt) {
     EXPECT_EQ(viewer.opened, written);
     ASSERT_EQ(written.size(), 2);
     EXPECT_TRUE(QFileInfo(written[0]).fileName().startsWith(QStringLiteral("Участок 5 Книга 20")));
-    EXPECT_EQ(written[1], written[0].chopped(4) + QStringLiteral(" (2).ods")) << "within one second";
+    // Within one second the second document takes the next number; a second may pass between them.
+    const QString stem = written[0].chopped(4);
+    if (written[1].startsWith(stem)) EXPECT_EQ(written[1], stem + QStringLiteral(" (2).ods"));
+    else EXPECT_TRUE(written[1] > written[0]) << written[1].toStdString();
     EXPECT_EQ(office::readWorkbook(written[0])->sheet(1)->findCell(1, 1)->value, "0");
     EXPECT_EQ(office::readWorkbook(written[1])->sheet(1)->findCell(1, 1)->value, "1");
     EXPECT_EQ(status.last(), QStringLiteral("Документ сохранён: ") + written[1]);

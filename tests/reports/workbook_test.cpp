@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -115,6 +117,36 @@ TEST(OfficeRows, MergeKeepsATallWrappedFirstRowAndUnmergingPlainCellsDoesNothing
     EXPECT_EQ(s->findCell(5, 5), nullptr);
     book = reports_test::RoundTrip(*book);
     EXPECT_NEAR(office::rowHeightPt(*book->sheet(1), 1), tall, 0.5);
+}
+
+// Row fitting lays a line out word by word only when it is wider than its cell: every prefix of a
+// line growing past the cell gets the height of one line until it no longer fits, then of its
+// wrapped lines.
+TEST(OfficeRows, AWrappedLineTakesMoreLinesExactlyWhenItOutgrowsItsCell) {
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(2835);  // 72 dpi: one unit is one point
+    device.setDotsPerMeterY(2835);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(10);
+    const QFontMetricsF fm(font, &device);
+    const double room = office::kDefaultColumnWidthMm * 72 / 25.4 - 2;
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    tavOffice::SetWrapText(s, QStringLiteral("A1"), QStringLiteral("A1"), true);
+    const QString words = QStringLiteral("Участок 50:01:0101001:17 площадью 1250 кв.м. — ВВВ");
+    ASSERT_GT(fm.horizontalAdvance(words), room);
+    int wrapped = 0;
+    for (int n = 1; n <= words.size(); ++n) {
+        const QString line = words.left(n);
+        Servis::SetCellValue(s, 1, 1, line);
+        double lines = fm.lineSpacing();
+        if (fm.horizontalAdvance(line) > room) {
+            lines = std::max(fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, line).height(), lines);
+            ++wrapped;
+        }
+        EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), std::max(lines + 2, office::kDefaultRowHeightPt), 0.01) << n;
+    }
+    EXPECT_GT(wrapped, 5);
 }
 
 TEST(OfficeCells, TextsAndTypedValues) {

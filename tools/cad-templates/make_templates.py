@@ -3,7 +3,10 @@
 
 Run by hand from the repository's root after changing this script, and commit what it writes:
 
-    /usr/bin/python3 tools/cad-templates/make_templates.py
+    /usr/bin/python3 tools/cad-templates/make_templates.py [TEMPLATE...]
+
+With template names (as in TEMPLATES: "Cherteg.dxf") only those are written; the others keep their
+bytes.
 
 Needs Debian's python3-ezdxf. Every template carries the drawing layers, the linetype "Пунктир",
 the text and dimension style "Вемора" (DejaVu Sans), the ten point blocks drawn in millimetres at
@@ -81,11 +84,11 @@ def make_styles(doc):
 NEXT_ID = [2]
 
 
-def frame(ps, texts, viewports):
-    """An A4 sheet: the frame, the tagged texts (x, y, height, text) and the drawing viewports
-    (centre x, centre y, width, height, layer)."""
+def frame(ps, texts, viewports, left=20):
+    """An A4 sheet: the frame (its left edge at `left`), the tagged texts (x, y, height, text) and
+    the drawing viewports (centre x, centre y, width, height, layer)."""
     ps.page_setup(size=(210, 297), margins=(0, 0, 0, 0), units="mm", name="A4")
-    ps.add_lwpolyline([(20, 5), (205, 5), (205, 292), (20, 292)], close=True, dxfattribs={"lineweight": 50})
+    ps.add_lwpolyline([(left, 5), (205, 5), (205, 292), (left, 292)], close=True, dxfattribs={"lineweight": 50})
     for x, y, h, t in texts:
         ps.add_mtext(t, dxfattribs={"insert": (x, y), "char_height": h, "style": "Вемора", "attachment_point": 1,
                                      "width": 180})
@@ -111,14 +114,14 @@ def document(path, layouts):
     make_styles(doc)
     make_blocks(doc)
     first = True
-    for name, texts, viewports in layouts:
+    for name, texts, viewports, *left in layouts:
         ps = doc.layouts.new(name)
-        frame(ps, texts, viewports)
+        frame(ps, texts, viewports, *left)
         if first:
             doc.layouts.set_active_layout(name)
             first = False
     doc.layouts.delete("Layout1")
-    for tab, (name, _, _) in enumerate(layouts, start=1):
+    for tab, (name, *_) in enumerate(layouts, start=1):
         doc.layouts.get(name).dxf_layout.dxf.taborder = tab
     doc.layouts.set_active_layout(layouts[0][0])
     doc.header["$TILEMODE"] = 1
@@ -150,7 +153,15 @@ TEMPLATES = {
     "Templates/Graphic/Abris.dxf": [("Абрис", [(25, 287, 3.5, "Tochka1A"), (25, 150, 3.5, "Tochka2A"),
                                                (25, 160, 2.5, "Tochka1T"), (25, 20, 2.5, "Tochka2T")],
                                      [(112.5, 220, 175, 110, "Ramka1"), (112.5, 85, 175, 110, "Ramka2")])],
-    "Cherteg.dxf": [MAIN, PLAN, ("Учетка", TITLE + [(25, 70, 2.5, "UCHETKA_TABLE")], SHEET_VP)],
+    # The boundary description's drawing: the registration card (the coordinate table pasted with
+    # its bottom-left corner at 7, 11) and the plan (the statement's top-left corner at 12, 240),
+    # in that tab order; frames 5 mm from the left edge.
+    "Cherteg.dxf": [("Учетка", [(10, 287, 3.5, "Учетная карточка земельного участка KN_UCH"), (10, 280, 2.5, "ADRES"),
+                                (10, 177, 2.5, "Масштаб MASHTAB")],
+                     [(105, 226, 190, 90, "0")], 5),
+                    ("План", [(10, 287, 3.5, "Чертеж земельного участка KN_UCH"), (10, 280, 2.5, "ADRES"),
+                              (10, 14, 2.5, "Масштаб MASHTAB"), (10, 9, 2.5, "Кадастровый инженер SOTRUDNIK   DATE")],
+                     [(139, 145, 128, 250, "0")], 5)],
     "PM.dxf": DRAWING,
     "KP.dxf": DRAWING,
     "ShemaKPT.dxf": [("Чертеж", TITLE + [(25, 70, 2.5, "SCHEMA_PARCELS_TABLE")], SHEET_VP), CALLOUT, PLAN],
@@ -160,6 +171,9 @@ for name in ["ChertegMP", "ShemaGeo", "ShemaRasp", "ChertegTP", "ShemaGeoTP", "S
     TEMPLATES["Templates/Annotation/%s.dxf" % name] = DRAWING
 
 if __name__ == "__main__":
-    for rel, layouts in sorted(TEMPLATES.items()):
-        document(os.path.join(ROOT, rel), layouts)
+    chosen = sys.argv[1:] or sorted(TEMPLATES)
+    for rel in chosen:
+        if rel not in TEMPLATES:
+            sys.exit("no template %s" % rel)
+        document(os.path.join(ROOT, rel), TEMPLATES[rel])
         print(rel)

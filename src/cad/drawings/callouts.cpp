@@ -17,8 +17,6 @@ namespace {
 
 double DistanceFactor() { return Servis::project().bytProjectType == 1 ? 1.5 : 2.5; }
 
-QString CandidateKey(qsizetype i, qsizetype k) { return QString::number(i) + u'_' + QString::number(k); }
-
 }  // namespace
 
 // ---- tavCADvynoska
@@ -115,28 +113,36 @@ void tavCADvynoski::Koef(double value) {
     smallRadius_ = value * 0.6;
 }
 
-bool tavCADvynoski::AddCandidate(const std::shared_ptr<tavTochka>& point, double distance, qsizetype i, qsizetype k) {
-    const QString key = CandidateKey(i, k);
+// The candidates stand in the order of their smallest distances, a new one after those of the
+// same distance; the first position whose point lies farther than distance (or, with orEqual, not
+// nearer), Count() + 1 past them all.
+qsizetype tavCADvynoski::FirstFartherThan(double distance, bool orEqual) const {
+    qsizetype lo = 1, hi = candidates_.Count() + 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        const double d = TempRasst(*candidates_.Item(mid));
+        if (d > distance || (orEqual && d == distance)) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+bool tavCADvynoski::AddCandidate(const std::shared_ptr<tavTochka>& point, double distance, qsizetype, qsizetype) {
     const double known = TempRasst(*point);
     if (known > 0) {
         if (known <= distance) return false;
-        // The point stands once, under whichever key it was first found (a contour standing twice
-        // in the collection gives its points two keys).
-        qsizetype at = candidates_.IndexOfKey(key);
-        if (at == 0 || candidates_.Item(at) != point) {
-            at = 0;
-            for (qsizetype j = 1; j <= candidates_.Count(); ++j)
-                if (candidates_.Item(j) == point) at = j;
-        }
-        if (at > 0) candidates_.Remove(at);
+        // The point stands once (also when its contour stands twice in the collection): it leaves
+        // its place among those of its old distance.
+        for (qsizetype j = FirstFartherThan(known, true), end = FirstFartherThan(known, false); j < end; ++j)
+            if (candidates_.Item(j) == point) {
+                candidates_.Remove(j);
+                break;
+            }
     }
+    const qsizetype before = FirstFartherThan(distance, false);
     tempRasst_.insert(point.get(), distance);
-    qsizetype before = 0;
-    for (qsizetype j = 1; j <= candidates_.Count() && before == 0; ++j)
-        if (TempRasst(*candidates_.Item(j)) > distance) before = j;
-    const QString freeKey = candidates_.Exists(key) ? QString() : key;
-    if (before > 0) candidates_.AddBefore(point, before, freeKey);
-    else candidates_.Add(point, freeKey);
+    if (before <= candidates_.Count()) candidates_.AddBefore(point, before);
+    else candidates_.Add(point);
     return true;
 }
 

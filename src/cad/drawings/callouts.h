@@ -87,6 +87,8 @@ public:
     double NearDistance() const { return near_; }
 
 private:
+    qsizetype FirstFartherThan(double distance, bool orEqual) const;
+
     TochkaList candidates_;
     QHash<const tavTochka*, double> tempRasst_;
     OrderedCollection<std::shared_ptr<tavCADvynoska>> vynoski_;

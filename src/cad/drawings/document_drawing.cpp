@@ -566,17 +566,31 @@ void Builder::Finish() {
     doc_.ZoomExtents();
     const PolygonList& coll = *s_.collPolygonsCherteg;
     GeodataTable table;
-    const bool pasted = IsGeodataTablePasted() && GeodataTableHook() && GeodataTableHook()(table);
+    const bool pasted = IsGeodataTablePasted() && GeodataTableHook() && GeodataTableHook()(table) && !table.cells.isEmpty();
+    // The range as the spreadsheet pastes it: three columns of 60 mm, thin lines inside a medium
+    // outline, texts of 2.5 mm.
+    cad::GridTable grid;
+    if (pasted) {
+        const int rows = int(table.cells.size());
+        grid.columns = 3;
+        for (const QStringList& row : table.cells) {
+            QStringList cells = row.mid(0, 3);
+            while (cells.size() < 3) cells << QString();
+            grid.cells.push_back(cells);
+        }
+        grid.merges.assign(table.merges.begin(), table.merges.end());
+        grid.thin = {{1, 1, rows, 3}};
+        grid.outlines = {{1, 1, rows, 3}};
+        grid.widths = {60, 60, 60};
+        grid.heights.assign(size_t(rows), 5);
+        grid.textHeights.assign(size_t(rows), 2.5);
+    }
     const qsizetype layouts = doc_.LayoutsCount();
     for (qsizetype i = 1; i < layouts; ++i) {
         doc_.SetActiveLayout(doc_.Layout(int(i)));
         tavCAD::FillTemplateTags(app_, coll, s_.dblMinX, s_.dblMinY, s_.dblMaxX, s_.dblMaxY, s_.dblKoef, kind_, false,
                                  plan_, 0, 0);
-        if (pasted) {
-            tavCADtable t;
-            t.SetCells(doc_, doc_.Layout(int(i)), {16, 286}, 2.5, table.cells, table.merges);
-            t.TableFinish();
-        }
+        if (pasted) cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid);
     }
     const QString callout = QStringLiteral("Выноска");
     if (s_.blnVynoska) {

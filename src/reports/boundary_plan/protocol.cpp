@@ -3,6 +3,7 @@
 
 #include "reports/boundary_plan/protocol.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/numbers.h"
@@ -37,15 +38,23 @@ struct WholeOld {
 };
 
 // The old parcels in the document without pieces, each with its test point; worked out once for
-// every formed contour tested against them.
-std::vector<WholeOld> WholeOldParcels() {
-    std::vector<WholeOld> out;
+// every formed contour tested against them, and sorted by the test point's X so that a contour
+// tests only the points within its extent.
+struct WholeOldSet {
+    std::vector<WholeOld> items;
+    std::vector<std::pair<double, size_t>> byX;  // the test point's X, the index in items
+};
+
+WholeOldSet WholeOldParcels() {
+    WholeOldSet out;
     for (const auto& u : Servis::project().collPolygonsPrekr) {
         if (!u || !u->ToDoc || (u->ChastiProtocol && u->ChastiProtocol->Count() > 0)) continue;
         if (!u->objTochki || u->objTochki->Count() == 0) continue;
         double dirr = u->dirrVynos(1, false) + 180;
-        out.push_back({u.get(), Zadachi::PolarTochka(Zadachi::ToXY(*u->objTochki->Item(1)), dirr, 0.01)});
+        out.items.push_back({u.get(), Zadachi::PolarTochka(Zadachi::ToXY(*u->objTochki->Item(1)), dirr, 0.01)});
+        out.byX.emplace_back(out.items.back().test.X, out.items.size() - 1);
     }
+    std::sort(out.byX.begin(), out.byX.end());
     return out;
 }
 
@@ -58,14 +67,27 @@ void AppendSource(const QString& designation, double area, int& count, QString& 
     areas += AreaText(area);
 }
 
-void AddSources(const tavPolygon& x, const std::vector<WholeOld>& whole, int& count, QString& designations,
-                QString& areas) {
+void AddSources(const tavPolygon& x, const WholeOldSet& whole, int& count, QString& designations, QString& areas) {
     if (x.ChastiProtocol)
         for (const auto& p : *x.ChastiProtocol)
             if (p) AppendSource(Full(*p), p->TAVtoDoc(0), count, designations, areas);
-    for (const WholeOld& u : whole)
+    // A point outside the contour's extent is never inside it; a point object is a circle, so it
+    // tests them all. The sources keep the order of the old parcels.
+    std::vector<size_t> near;
+    if (x.IsTochki(false, true)) {
+        for (size_t i = 0; i < whole.items.size(); ++i) near.push_back(i);
+    } else {
+        const auto byFirst = [](const std::pair<double, size_t>& a, double v) { return a.first < v; };
+        for (auto it = std::lower_bound(whole.byX.begin(), whole.byX.end(), x.minX, byFirst);
+             it != whole.byX.end() && it->first <= x.maxX; ++it)
+            near.push_back(it->second);
+        std::sort(near.begin(), near.end());
+    }
+    for (const size_t i : near) {
+        const WholeOld& u = whole.items[i];
         if (x.IsPointInPolygon(u.test.X, u.test.Y, true, false))
             AppendSource(Full(*u.parcel), u.parcel->TAVtoDoc(0), count, designations, areas);
+    }
 }
 
 }  // namespace
@@ -90,7 +112,7 @@ void AddNewParcelSources(const tavPolygon& x, int& count, QString& designations,
 }
 
 QString ProtocolText(bool inlineForm) {
-    const std::vector<WholeOld> whole = WholeOldParcels();
+    const WholeOldSet whole = WholeOldParcels();
     QString T;
     for (const auto& f : *Servis::project().collPolygonsDoc) {
         if (!f || !f->IsObr()) continue;

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace office {
 
@@ -51,21 +53,58 @@ bool wraps(const Workbook& book, const QString& style) {
            u"wrap";
 }
 
-// The text's height in points within the width (points) and its widest line.
-void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height,
-             double& widest) {
-    QFontMetricsF fm(cellFont(book, style), pointDevice());
-    const bool wrap = wraps(book, style);
-    height = 0;
-    widest = 0;
-    for (const QString& line : text.split(u'\n')) {
-        widest = std::max(widest, fm.horizontalAdvance(line));
-        if (wrap && widthPt > kPaddingPt) {
-            const QRectF r = fm.boundingRect(QRectF(0, 0, widthPt - kPaddingPt, 1e7), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line);
-            height += std::max(r.height(), fm.lineSpacing());
-        } else {
-            height += fm.lineSpacing();
+// Advances of single characters of one font, looked up once each: a line whose characters add up
+// to clearly less than the room cannot wrap, so it is never laid out. Characters past Cyrillic
+// (and surrogates) are not summed: such a line takes the exact way.
+class CharAdvances {
+public:
+    explicit CharAdvances(const QFontMetricsF& fm) : fm_(fm) {}
+    bool surelyFits(const QString& line, double room) {
+        double sum = 0;
+        for (const QChar ch : line) {
+            const char16_t u = ch.unicode();
+            if (u >= kCached) return false;
+            float& a = advance_[u];
+            if (a < 0) a = float(fm_.horizontalAdvance(ch));
+            sum += a;
         }
+        // Kerning and shaping move a line by far less than this margin.
+        return sum * 1.02 + 1.0 <= room;
+    }
+
+private:
+    static constexpr char16_t kCached = 0x500;
+    const QFontMetricsF& fm_;
+    std::array<float, kCached> advance_ = MakeUnknown();
+    static std::array<float, kCached> MakeUnknown() {
+        std::array<float, kCached> a;
+        a.fill(-1.0f);
+        return a;
+    }
+};
+
+// The text's height in points within the width (points); its widest line when asked.
+void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height,
+             double* widest) {
+    QFontMetricsF fm(cellFont(book, style), pointDevice());
+    const bool wrap = widthPt > kPaddingPt && wraps(book, style);
+    const double room = widthPt - kPaddingPt;
+    std::optional<CharAdvances> quick;
+    const double lineSpacing = fm.lineSpacing();
+    height = 0;
+    if (widest) *widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        if (widest) *widest = std::max(*widest, fm.horizontalAdvance(line));
+        if (wrap) {
+            if (!quick) quick.emplace(fm);
+            // A line no wider than the cell stays one line: only a longer one is laid out word by word.
+            if (!quick->surelyFits(line, room) && fm.horizontalAdvance(line) > room) {
+                const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line);
+                height += std::max(r.height(), lineSpacing);
+                continue;
+            }
+        }
+        height += lineSpacing;
     }
     height += kPaddingPt;
 }
@@ -120,8 +159,8 @@ double fittedRowHeightPt(const Sheet& sheet, int row) {
         if (run.repeat == 1 && !cell.text.isEmpty() && cell.rowSpan == 1) {
             const QString style = cell.style.isEmpty() ? effectiveCellStyle(sheet, row, column) : cell.style;
             const double width = areaWidthMm(sheet, Area{row, column, row, column + cell.colSpan - 1}) * kPtPerMm;
-            double height, widest;
-            measure(*sheet.workbook(), style, cell.text, width, height, widest);
+            double height;
+            measure(*sheet.workbook(), style, cell.text, width, height, nullptr);
             best = std::max(best, height);
         }
         column += run.repeat;
@@ -140,7 +179,7 @@ double fittedColumnWidthMm(const Sheet& sheet, int column) {
                 if (!cell.text.isEmpty() && cell.colSpan == 1) {
                     double height, widest;
                     measure(*sheet.workbook(), cell.style.isEmpty() ? effectiveCellStyle(sheet, start, column) : cell.style,
-                            cell.text, 0, height, widest);
+                            cell.text, 0, height, &widest);
                     best = std::max(best, widest + kPaddingPt);
                 }
                 break;

@@ -102,8 +102,10 @@ size_t Sheet::isolate(int row) {
     int start;
     size_t i = runOf(row, start);
     if (i >= rows.size()) {
-        // Past the listed rows: empty rows up to it.
-        const int have = rowCount();
+        // Past the listed rows: empty rows up to it. runOf walked every run to get here, so the
+        // rows listed are the ones before start (counting them again made filling a sheet row by
+        // row quadratic).
+        const int have = start - 1;
         if (row > have + 1) rows.push_back(RowRun{row - have - 1, Row{}});
         rows.push_back(RowRun{1, Row{}});
         cacheRun_ = rows.size() - 1;

@@ -6,38 +6,17 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "geometry/angle_texts.h"
 #include "model/address.h"
 #include "model/doc_readiness.h"
-#include "model/point.h"
 #include "model/polygon.h"
 #include "reports/office/office_layer.h"
+#include "reports/statements/ved_rows.h"
 
 namespace VedExcel {
 
 namespace {
 
 QString Cell(const char* column, int row) { return QLatin1String(column) + QString::number(row); }
-
-// Points on rows p + 2j, sides between them, the first point again on p + 2n + 2; the last row.
-int ContourRows(office::Sheet* sheet, const tavPolygon& contour, int p, bool minutes) {
-    const qsizetype n = contour.objTochki ? contour.objTochki->Count() : 0;
-    if (n == 0) return p;
-    const auto point = [&](int row, const tavTochka& pt) {
-        Servis::SetCellValue(sheet, row, 1, pt.NameFull());
-        Servis::SetCellValue(sheet, row, 4, pt.X2());
-        Servis::SetCellValue(sheet, row, 5, pt.Y2());
-    };
-    for (qsizetype i = 1; i <= n; ++i) {
-        const int row = p + 2 * int(i);
-        point(row, *contour.objTochki->Item(i));
-        const double dirr = contour.dirr2(i, true);
-        Servis::SetCellValue(sheet, row + 1, 2, minutes ? Zadachi::DegToDM(dirr) : Zadachi::DegToDMS(dirr, 0));
-        Servis::SetCellValue(sheet, row + 1, 3, contour.Rasst(i, true));
-    }
-    point(p + 2 * int(n) + 2, *contour.objTochki->Item(1));
-    return p + 2 * int(n) + 2;
-}
 
 office::Sheet* FooterSheet(office::Workbook* book) { return Servis::OfficeGetSheet(book, 6, false, QString()); }
 
@@ -49,14 +28,15 @@ QString AddressText() {
 }
 
 int AddVedRows(office::Sheet* sheet, const tavPolygon& contour, int p, bool minutes) {
-    int L = ContourRows(sheet, contour, p, minutes);
-    if (contour.IsVnutrKonturs()) {
-        for (const auto& inner : *contour.VnutrKonturs) {
-            if (!inner) continue;
-            Servis::MergeCells(sheet, Cell("A", L + 1), Cell("E", L + 1));
-            L = ContourRows(sheet, *inner, L, minutes);
+    const VedRowsTable t = VedRows(contour, minutes);
+    for (size_t k = 0; k < t.rows.size(); ++k) {
+        for (int c = 0; c < 5; ++c) {
+            const QVariant& v = t.rows[k][size_t(c)];
+            if (!v.isNull()) Servis::SetCellValue(sheet, p + 2 + int(k), c + 1, v);
         }
     }
+    for (int offset : t.separators) Servis::MergeCells(sheet, Cell("A", p + offset), Cell("E", p + offset));
+    const int L = p + t.last;
     Servis::RangeBorders(sheet, Cell("A", p + 2), Cell("E", L), false, false, true, true, true);
     const double area = Servis::RoundBySetting(contour.TAVdbl(), 3);
     bool open = false;
