@@ -19,7 +19,6 @@
 #include "cad/drawings/document_drawing.h"
 #include "cad/drawings/drawing_contours.h"
 #include "cad/dxf/dxf_document.h"
-#include "cad/dxf/dxf_entities.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "exchange/export_dxf.h"
@@ -48,13 +47,14 @@ void BM_SchemeOnTheCadastralPlan(benchmark::State& state) {
         last = ChertegMPcad::MakeDrawing(6).path;
     };
     draw();
+    // The active layout is a paper space: the model's sides and marks are counted in the file.
     const dxf::Document written = dxf::Document::Read(last);
-    const auto entities = dxf::ActiveLayoutEntities(written);
-    // The active layout is a paper space: the model's entities are checked through the file.
-    qsizetype polylines = 0;
-    for (const dxf::Record& r : written.records()) polylines += r.is("LWPOLYLINE");
-    (void)entities;
-    if (!bench::Expect(state, polylines >= parcels, "the drawing lacks contours")) return;
+    qsizetype sides = 0, marks = 0;
+    for (const dxf::Record& r : written.records()) {
+        sides += r.is("LINE");
+        marks += r.is("INSERT");
+    }
+    if (!bench::Expect(state, sides >= 20 * parcels && marks >= 20 * parcels, "the drawing lacks sides or marks")) return;
     double drawing = 0, peer = 0;
     qint64 drawingBytes = 0;
     for (auto _ : state) {

@@ -57,7 +57,7 @@ bool ShemaKPTTable(ChertegMPcad::GeodataTable& table) {
             const office::Cell* cell = sheet->findCell(r, c);
             row << (!cell ? QString() : !cell->text.isEmpty() ? cell->text : cell->value);
             if (cell && (cell->colSpan > 1 || cell->rowSpan > 1))
-                table.merges << tavCADtable::CellMerge{r, c, r + cell->rowSpan - 1, std::min(3, c + cell->colSpan - 1)};
+                table.merges << cad::CellRange{r, c, r + cell->rowSpan - 1, std::min(3, c + cell->colSpan - 1)};
         }
         table.cells << row;
     }

@@ -244,17 +244,20 @@ void CadDocument::SetActiveLayout(const QString& name) {
     const QByteArray targetName = rs[size_t(targetRecord)].raw(2);
 
     // The active layout's entities leave ENTITIES; the target's leave their block.
+    // In one pass: an entity goes with its sub-records, model space stays in its order.
     std::vector<Record> fromEntities;
-    const auto ents = doc_.Section("ENTITIES");
-    for (qsizetype i = ents->first; i < doc_.Section("ENTITIES")->second;) {
-        if (!IsSubRecord(rs[size_t(i)]) && Owner(rs[size_t(i)]) == cur) {
-            do {
-                fromEntities.push_back(std::move(rs[size_t(i)]));
-                doc_.records().erase(doc_.records().begin() + i);
-            } while (i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]));
-        } else {
-            ++i;
+    {
+        const auto ents = doc_.Section("ENTITIES");
+        std::vector<Record> stay;
+        bool moving = false;
+        for (qsizetype i = ents->first; i < ents->second; ++i) {
+            Record& r = rs[size_t(i)];
+            if (!IsSubRecord(r)) moving = Owner(r) == cur;
+            (moving ? fromEntities : stay).push_back(std::move(r));
         }
+        rs.erase(rs.begin() + ents->first, rs.begin() + ents->second);
+        rs.insert(rs.begin() + ents->first, std::make_move_iterator(stay.begin()), std::make_move_iterator(stay.end()));
+        doc_.records();  // the sections moved: found again
     }
     std::vector<Record> fromBlock;
     const qsizetype tb = BlockOf(target.blockRecord);
@@ -464,8 +467,20 @@ void CadDocument::DeleteLayout(const QString& name) {
 qsizetype CadDocument::Find(const QByteArray& handle) const {
     const QByteArray h = Trim(handle).toUpper();
     const auto& rs = doc_.records();
+    // Each record's handle compared where it stands (its blanks and letter case aside), without a
+    // copy per record: a drawing holds hundreds of thousands of them.
+    const auto same = [&h](const QByteArray& v) {
+        qsizetype b = 0, e = v.size();
+        while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+        while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+        return e - b == h.size() && qstrnicmp(v.constData() + b, h.constData(), e - b) == 0;
+    };
     for (qsizetype i = 0; i < qsizetype(rs.size()); ++i) {
-        if (dxf::Document::Handle(rs[size_t(i)]) == h) return i;
+        const Record& r = rs[size_t(i)];
+        qsizetype at = r.find(5);
+        if (at < 0) at = r.find(105);  // a DIMSTYLE's handle
+        // The candidate confirmed by the record's handle as the file reads it.
+        if (at >= 0 && same(r.pairs[size_t(at)].value) && dxf::Document::Handle(r) == h) return i;
     }
     return -1;
 }

@@ -56,28 +56,6 @@ void tavCADtable::SetVariable(cad::CadDocument& doc, const QByteArray& tag, qint
     for (int c = 0; c < columns_; ++c) Set(r, c + 1, header[c]);
 }
 
-void tavCADtable::SetCells(cad::CadDocument& doc, const QString& layoutName, cad::Point at, double h,
-                           const QList<QStringList>& cells, const QList<CellMerge>& merges) {
-    doc_ = &doc;
-    layout_ = 3;
-    columns_ = 3;
-    h_ = h > 0 ? h : 2.5;
-    at_ = at;
-    layer_.clear();
-    style_.clear();
-    layoutName_ = layoutName;
-    cells_.clear();
-    merges_.clear();
-    for (const QStringList& row : cells) {
-        const int r = AppendRow();
-        for (int c = 0; c < columns_ && c < row.size(); ++c) Set(r, c + 1, row[c]);
-    }
-    for (const CellMerge& m : merges) {
-        if (m.r1 < 1 || m.c1 < 1 || m.r2 > RowCount() || m.c2 > columns_ || m.r2 < m.r1 || m.c2 < m.c1) continue;
-        MergeRange(m.r1, m.r2, m.c1, m.c2);
-    }
-}
-
 int tavCADtable::AppendRow() {
     cells_.push_back(QStringList(columns_, QString()));
     return int(cells_.size());

@@ -11,7 +11,6 @@
 // decimal separator, angles in degrees and minutes, lengths as rounded numbers.
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -60,14 +59,6 @@ public:
     // The tag (an MTEXT of a paper space) gives the text height h, the insertion point, the layer
     // and the style; the layout is 0 to 3.
     void SetVariable(cad::CadDocument& doc, const QByteArray& tag, qint32 layout);
-    // A merged range of cells (1-based, inclusive).
-    struct CellMerge {
-        int r1, c1, r2, c2;
-    };
-    // A table of given texts in layout 3's look (three columns, rows alike) with its top-left
-    // corner at a point of a layout's paper space, in the document's default layer and style.
-    void SetCells(cad::CadDocument& doc, const QString& layoutName, cad::Point at, double h,
-                  const QList<QStringList>& cells, const QList<CellMerge>& merges);
     // The rows of the contour, then those of its inner contours marked for the document.
     void AddPol(const tavPolygon& contour);
     // Draws the table and inserts it; answers the INSERT's handle (empty when nothing was set).

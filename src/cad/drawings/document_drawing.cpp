@@ -123,7 +123,7 @@ private:
     QHash<QString, QString> layers_;
 
     bool KKR() const { return type_ == 4; }
-    QString Layer(const QString& name);
+    QString Layer(const QString& name, qint32 colour = -1);
     void Paper(qsizetype record, cad::Point at) {
         if (record >= 0 && s_.blnVynoska) annotative_.push_back({HandleAt(doc_, record), at});
     }
@@ -139,8 +139,11 @@ private:
         t.rotate = rotate;
         return dxf::AddText(doc_.dxf(), Layer(layer), t);
     }
-    void KindLayer(qsizetype record, const tavPolygon& c) {
-        if (IsOboznFullKind()) SetKindLayer(doc_, HandleAt(doc_, record), c);
+    // The layer an entity of the contour on `layer` goes on in the full-designation kinds.
+    QString KindOf(const QString& layer, const tavPolygon& c) {
+        qint32 colour = -1;
+        const QString to = KindLayer(c, layer, colour);
+        return Layer(to, colour);
     }
     void Annotative();
 
@@ -155,7 +158,7 @@ private:
     void Finish();
 };
 
-QString Builder::Layer(const QString& name) {
+QString Builder::Layer(const QString& name, qint32 colour) {
     if (const auto it = layers_.constFind(name); it != layers_.cend()) return *it;
     const dxf::Document& d = std::as_const(doc_.dxf());
     QString actual = name;
@@ -174,7 +177,7 @@ QString Builder::Layer(const QString& name) {
                 break;
             }
         }
-        if (!found) dxf::EnsureLayer(doc_.dxf(), name, -1);
+        if (!found) dxf::EnsureLayer(doc_.dxf(), name, colour);
     }
     layers_.insert(name, actual);
     return actual;
@@ -299,11 +302,10 @@ void Builder::Side(tavPolygon& c, qsizetype j, cad::Point p1, cad::Point p2) {
     } else if (type_ == 1 || (KKR() && c.IsOKS(true, true, true, false))) {
         layer = LineLayer(c, j);
     }
-    const qsizetype line = dxf::AddLine(doc_.dxf(), Layer(layer), {p1.x, p1.y, 0}, {p2.x, p2.y, 0});
+    const qsizetype line = dxf::AddLine(doc_.dxf(), KindOf(Layer(layer), c), {p1.x, p1.y, 0}, {p2.x, p2.y, 0});
     if (dashed) AddAfterLayer(doc_, line, 6, doc_.dxf().encode(kDashed));
     if (c.IsShema() && st_.blnAddDistToShema)
         AddDimension(doc_, p1, p2, QStringLiteral("Shema"), Servis::NumText(c.RasstShortDistGPokrugl(j, true)), true);
-    KindLayer(line, c);
 }
 
 void Builder::Polyline(tavPolygon& c, const std::vector<dxf::Vertex>& points) {
@@ -324,9 +326,8 @@ void Builder::Polyline(tavPolygon& c, const std::vector<dxf::Vertex>& points) {
     } else if (type_ == 1 || (KKR() && c.IsOKS(true, true, true, false))) {
         layer = LineLayer(c, 1);
     }
-    const qsizetype pl = dxf::AddLwPolyline(doc_.dxf(), Layer(layer), points, c.IsTav());
+    const qsizetype pl = dxf::AddLwPolyline(doc_.dxf(), KindOf(Layer(layer), c), points, c.IsTav());
     if (dashed) AddAfterLayer(doc_, pl, 6, doc_.dxf().encode(kDashed));
-    KindLayer(pl, c);
 }
 
 void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbour) {
@@ -444,12 +445,10 @@ void Builder::Designations(tavPolygon& c) {
             oblique = kSlant;
         }
         const QString layer = KKR() && c.IsUtr(false) ? QStringLiteral("DeleteObozn") : QStringLiteral("Obozn");
-        const qsizetype text = Text(layer, underline ? QStringLiteral("%%u") + obozn : obozn, p1, h / 10,
-                                    c.IsTochki(true, true) ? kTopCentre : 10, oblique);
-        // The area first: the designation's kind layer needs it found again.
-        if (c.IsTavToPM() && addArea_) Paper(Text(QStringLiteral("Obozn"), areaText, p2, h / 10, 10), anchor);
-        KindLayer(text, c);
+        const qsizetype text = Text(KindOf(Layer(layer), c), underline ? QStringLiteral("%%u") + obozn : obozn, p1,
+                                    h / 10, c.IsTochki(true, true) ? kTopCentre : 10, oblique);
         Paper(text, anchor);
+        if (c.IsTavToPM() && addArea_) Paper(Text(QStringLiteral("Obozn"), areaText, p2, h / 10, 10), anchor);
     }
 }
 
@@ -567,17 +566,31 @@ void Builder::Finish() {
     doc_.ZoomExtents();
     const PolygonList& coll = *s_.collPolygonsCherteg;
     GeodataTable table;
-    const bool pasted = IsGeodataTablePasted() && GeodataTableHook() && GeodataTableHook()(table);
+    const bool pasted = IsGeodataTablePasted() && GeodataTableHook() && GeodataTableHook()(table) && !table.cells.isEmpty();
+    // The range as the spreadsheet pastes it: three columns of 60 mm, thin lines inside a medium
+    // outline, texts of 2.5 mm.
+    cad::GridTable grid;
+    if (pasted) {
+        const int rows = int(table.cells.size());
+        grid.columns = 3;
+        for (const QStringList& row : table.cells) {
+            QStringList cells = row.mid(0, 3);
+            while (cells.size() < 3) cells << QString();
+            grid.cells.push_back(cells);
+        }
+        grid.merges.assign(table.merges.begin(), table.merges.end());
+        grid.thin = {{1, 1, rows, 3}};
+        grid.outlines = {{1, 1, rows, 3}};
+        grid.widths = {60, 60, 60};
+        grid.heights.assign(size_t(rows), 5);
+        grid.textHeights.assign(size_t(rows), 2.5);
+    }
     const qsizetype layouts = doc_.LayoutsCount();
     for (qsizetype i = 1; i < layouts; ++i) {
         doc_.SetActiveLayout(doc_.Layout(int(i)));
         tavCAD::FillTemplateTags(app_, coll, s_.dblMinX, s_.dblMinY, s_.dblMaxX, s_.dblMaxY, s_.dblKoef, kind_, false,
                                  plan_, 0, 0);
-        if (pasted) {
-            tavCADtable t;
-            t.SetCells(doc_, doc_.Layout(int(i)), {16, 286}, 2.5, table.cells, table.merges);
-            t.TableFinish();
-        }
+        if (pasted) cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid);
     }
     const QString callout = QStringLiteral("Выноска");
     if (s_.blnVynoska) {

@@ -57,7 +57,7 @@ QString TemplateName(quint8 projectType, quint8 kind, bool callouts, bool zoneMo
 // merged ranges (1-based, inclusive).
 struct GeodataTable {
     QList<QStringList> cells;
-    QList<tavCADtable::CellMerge> merges;
+    QList<cad::CellRange> merges;
 };
 // Fills the table (answers False when there is none); installed by the window over the scheme's
 // text part. Unset: no table.

@@ -61,31 +61,38 @@ void SetLayer(cad::CadDocument& doc, const QByteArray& entity, const QString& la
     doc.SetEntityLayer(entity, name);
 }
 
-void SetKindLayer(cad::CadDocument& doc, const QByteArray& entity, const tavPolygon& contour) {
-    if (!IsOboznFullKind()) return;
+QString KindLayer(const tavPolygon& contour, const QString& layer, qint32& colour) {
+    colour = -1;
+    if (!IsOboznFullKind()) return layer;
     QString designation = contour.OboznT(true);
     if (Servis::TestKN(designation, Servis::KNBlock)) {
-        SetLayer(doc, entity, QStringLiteral("Kvartal"), 3);
-        return;
+        colour = 3;
+        return QStringLiteral("Kvartal");
     }
+    QString to = layer;
     const auto& pr = Servis::project();
     if (pr.bytProjectType != 3 && (contour.IsUch(false) || contour.TipPod == 30)) {
         if (contour.Name.toLower().startsWith(QStringLiteral("зон"))) {
-            SetLayer(doc, entity,
-                     contour.IsTerritorialZoneByName() ? QStringLiteral("ZoneToGKNTerritorial") : QStringLiteral("ZoneToGKN"),
-                     -1);
+            to = contour.IsTerritorialZoneByName() ? QStringLiteral("ZoneToGKNTerritorial") : QStringLiteral("ZoneToGKN");
         } else if (tavOffice::IsTextFilled(contour.AccountNumber)) {
-            SetLayer(doc, entity, QStringLiteral("BoundToGKN"), -1);
+            to = QStringLiteral("BoundToGKN");
         }
     }
-    if (pr.bytProjectType == 4) return;
+    if (pr.bytProjectType == 4) return to;
     const bool tp = pr.bytProjectType == 1;
-    if (!contour.IsOKS(true, true, true, true)) return;
-    if (tp && doc.EntityLayer(entity) == QStringLiteral("NewLine")) return;
+    if (!contour.IsOKS(true, true, true, true)) return to;
+    if (tp && to == QStringLiteral("NewLine")) return to;
     QString kn = contour.ChKNValue();
-    if (!Servis::TestKN(kn, Servis::KNParcelOrContour)) return;
-    SetLayer(doc, entity, QStringLiteral("OldOKS"), -1);
-    if (tp) SetLayer(doc, entity, LineLayer(contour, 1), -1);
+    if (!Servis::TestKN(kn, Servis::KNParcelOrContour)) return to;
+    return tp ? LineLayer(contour, 1) : QStringLiteral("OldOKS");
+}
+
+void SetKindLayer(cad::CadDocument& doc, const QByteArray& entity, const tavPolygon& contour) {
+    if (!IsOboznFullKind()) return;
+    qint32 colour = -1;
+    const QString layer = doc.EntityLayer(entity);
+    const QString to = KindLayer(contour, layer, colour);
+    if (to != layer) SetLayer(doc, entity, to, colour);
 }
 
 bool IsPolylineContour(const tavPolygon& contour) {

@@ -25,6 +25,9 @@ namespace ChertegMPcad {
 // The layer of side i (1-based, from point i to the next).
 QString LineLayer(const tavPolygon& contour, qsizetype i);
 void SetKindLayer(cad::CadDocument& doc, const QByteArray& entity, const tavPolygon& contour);
+// The layer an entity of the contour on `layer` ends on by SetKindLayer (`layer` itself when it
+// stays), and the colour that layer takes when it is made (-1: none).
+QString KindLayer(const tavPolygon& contour, const QString& layer, qint32& colour);
 void SetLayer(cad::CadDocument& doc, const QByteArray& entity, const QString& layer, qint32 colour);
 bool IsPolylineContour(const tavPolygon& contour);
 
