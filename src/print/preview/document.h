@@ -22,6 +22,7 @@
 //   and what it changes in an argument struct the raising call reads back.
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPolygon>
@@ -640,6 +641,10 @@ private:
     float mBoxPicture[4] = {0, 0, 0, 0};
     float mBoxParagraph[4] = {0, 0, 0, 0};
     float mBoxTable[4] = {0, 0, 0, 0};
+    // While a table is laid out: the fitted texts by text, width, ending and font, so that a cell
+    // measured for its row is not measured again when it is drawn.
+    QHash<QString, QString>* mFitMemo = nullptr;
+    QString FitTextMeasured(const QString& Text, float MaxWidth, const QString& Ending);
     float mBoxTextBox[4] = {0, 0, 0, 0};
     float mFlowLeft = 0;
     float mFlowRight = 0;

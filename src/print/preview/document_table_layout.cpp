@@ -109,7 +109,9 @@ void PrintPreviewDocument::DrawTableCell(int r, int c, float left, float top, bo
 void PrintPreviewDocument::DrawTableHeaderRow(float left) {
     const qint16 kept = mDrawWidth;
     setDrawWidth(TableLineWidth);
-    MeasureTable(TableWrap);
+    // The header row again in the font in force on this page; the body rows were measured when the
+    // table ended, and measuring all of them again on every page made a long table quadratic.
+    MeasureTable(false);
     const float top = CurrentY().toFloat();
     if (!TableCells.isEmpty())
         for (int c = 0; c <= TableLastCol && c < TableCells[0].size();
@@ -218,6 +220,9 @@ void PrintPreviewDocument::EndTable() {
     });
     float startY = CurrentY().toFloat();
     int startRow = 0;
+    QHash<QString, QString> fitted;
+    mFitMemo = &fitted;
+    const auto forget = qScopeGuard([&] { mFitMemo = nullptr; });
     MeasureTable(true);
     setIndentLeft(TableIndent);
     setIndentRight(TableIndent);

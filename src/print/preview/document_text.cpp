@@ -332,6 +332,16 @@ QString PrintPreviewDocument::WordAt(const QString& Text, qsizetype start) {
 }
 
 QString PrintPreviewDocument::FitText(const QString& Text, float MaxWidth, const QString& Ending) {
+    if (!mFitMemo || !mTarget) return FitTextMeasured(Text, MaxWidth, Ending);
+    const QString key = Text + QChar(0) + QString::number(double(MaxWidth), 'g', 9) + QChar(0) + Ending + QChar(0) +
+                        mTarget->Font.key();
+    if (const auto it = mFitMemo->constFind(key); it != mFitMemo->constEnd()) return *it;
+    QString fitted = FitTextMeasured(Text, MaxWidth, Ending);
+    mFitMemo->insert(key, fitted);
+    return fitted;
+}
+
+QString PrintPreviewDocument::FitTextMeasured(const QString& Text, float MaxWidth, const QString& Ending) {
     if (TextWidth(Text) < MaxWidth) return Text.isEmpty() ? QStringLiteral(" ") : Text;
     if (Ending.isEmpty()) {
         // Word wrap. The wrap is defined on everything gathered so far, whose width is that of its
