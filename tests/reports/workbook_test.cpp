@@ -207,6 +207,27 @@ TEST(OfficeCells, ColumnWidthsInMillimetres) {
     EXPECT_GT(office::columnWidthMm(*book->sheet(1), 3), 40);
 }
 
+// A fitted column is as wide as its widest line, measured exactly, whichever cell and line it is.
+TEST(OfficeCells, AFittedColumnTakesItsWidestLineExactly) {
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(2835);
+    device.setDotsPerMeterY(2835);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(10);
+    const QFontMetricsF fm(font, &device);
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    // The widest line only a little wider than one before it: it may not be taken for narrower.
+    const QStringList texts = {QStringLiteral("1234,56"), QStringLiteral("Участок 50:01:0101001:1"),
+                               QStringLiteral("Участок\nУчасток 50:01:0101001:17"), QStringLiteral("AVAVAV")};
+    double widest = 0;
+    for (int i = 0; i < texts.size(); ++i) {
+        Servis::SetCellValue(s, i + 1, 2, texts[i]);
+        for (const QString& line : texts[i].split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    }
+    EXPECT_NEAR(office::fittedColumnWidthMm(*s, 2), (widest + 2) * 25.4 / 72, 1e-6);
+}
+
 TEST(OfficeCells, LongTextRowsNeverOverwriteWhatFollows) {
     const QString line(500, u'ж');
     struct Case {

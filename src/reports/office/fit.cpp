@@ -5,9 +5,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace office {
@@ -83,18 +85,15 @@ private:
     }
 };
 
-// The text's height in points within the width (points); its widest line when asked.
-void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height,
-             double* widest) {
+// The text's height in points within the width (points).
+void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height) {
     QFontMetricsF fm(cellFont(book, style), pointDevice());
     const bool wrap = widthPt > kPaddingPt && wraps(book, style);
     const double room = widthPt - kPaddingPt;
     std::optional<CharAdvances> quick;
     const double lineSpacing = fm.lineSpacing();
     height = 0;
-    if (widest) *widest = 0;
     for (const QString& line : text.split(u'\n')) {
-        if (widest) *widest = std::max(*widest, fm.horizontalAdvance(line));
         if (wrap) {
             if (!quick) quick.emplace(fm);
             // A line no wider than the cell stays one line: only a longer one is laid out word by word.
@@ -160,7 +159,7 @@ double fittedRowHeightPt(const Sheet& sheet, int row) {
             const QString style = cell.style.isEmpty() ? effectiveCellStyle(sheet, row, column) : cell.style;
             const double width = areaWidthMm(sheet, Area{row, column, row, column + cell.colSpan - 1}) * kPtPerMm;
             double height;
-            measure(*sheet.workbook(), style, cell.text, width, height, nullptr);
+            measure(*sheet.workbook(), style, cell.text, width, height);
             best = std::max(best, height);
         }
         column += run.repeat;
@@ -169,6 +168,14 @@ double fittedRowHeightPt(const Sheet& sheet, int row) {
 }
 
 double fittedColumnWidthMm(const Sheet& sheet, int column) {
+    // One font per cell style; a line whose characters add up to clearly less than the widest so
+    // far cannot be the widest, so it is not laid out.
+    struct StyleFont {
+        explicit StyleFont(const QFont& font) : fm(font, pointDevice()), quick(fm) {}
+        QFontMetricsF fm;
+        CharAdvances quick;
+    };
+    QHash<QString, std::shared_ptr<StyleFont>> fonts;
     double best = 0;
     int start = 1;
     for (const auto& run : sheet.rows) {
@@ -177,10 +184,12 @@ double fittedColumnWidthMm(const Sheet& sheet, int column) {
             if (column >= c && column < c + cr.repeat) {
                 const Cell& cell = cr.cell;
                 if (!cell.text.isEmpty() && cell.colSpan == 1) {
-                    double height, widest;
-                    measure(*sheet.workbook(), cell.style.isEmpty() ? effectiveCellStyle(sheet, start, column) : cell.style,
-                            cell.text, 0, height, &widest);
-                    best = std::max(best, widest + kPaddingPt);
+                    const QString style = cell.style.isEmpty() ? effectiveCellStyle(sheet, start, column) : cell.style;
+                    std::shared_ptr<StyleFont>& font = fonts[style];
+                    if (!font) font = std::make_shared<StyleFont>(cellFont(*sheet.workbook(), style));
+                    for (const QString& line : cell.text.split(u'\n'))
+                        if (!font->quick.surelyFits(line, best - kPaddingPt))
+                            best = std::max(best, font->fm.horizontalAdvance(line) + kPaddingPt);
                 }
                 break;
             }
