@@ -40,7 +40,7 @@ constexpr DrawingItem kDrawingItems[] = {
     {"mnuTPcherteg(1)", 1, false, false, false},   {"mnuTPcherteg(2)", 2, false, false, false},
     {"mnuTPcherteg(4)", 4, false, false, false},   {"mnuPMplan", 3, false, true, false},
     {"mnuKPplan", 5, false, true, false},          {"mnuKKR1(20)", 20, false, true, true},
-    {"mnuKKR1(40)", 40, false, true, true},
+    {"mnuKKR1(40)", 40, false, true, true},        {"mnuOtchetEtcOG(2)", 100, false, true, true},
 };
 
 // The geodata table of the scheme on the cadastral plan: the range A1:C{last row} of the

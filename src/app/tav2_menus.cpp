@@ -335,6 +335,7 @@ void TAV2::BuildMenus() {
 
     QMenu* etc = AddMenu(nullptr, QStringLiteral("mnuOtchetEtc"), QStringLiteral("Прочие документы"));
     AddReportItems(etc, QStringLiteral("mnuOtchetEtcOG"), {0, 1});
+    AddItem(etc, indexed(QStringLiteral("mnuOtchetEtcOG"), 2), QStringLiteral("Чертёж (Описание границ)"));
     etc->addSeparator()->setObjectName(indexed(QStringLiteral("mnuOtchetEtcOG"), 3));
     AddReportItems(etc, QStringLiteral("mnuOtchetEtcOG"), {4, 5});
 

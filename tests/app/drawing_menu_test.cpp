@@ -64,7 +64,7 @@ TEST_F(DrawingMenus, EveryItemOpensTheDialogWithItsKind) {
         {"mnuShemaKPTcherteg", "6", true},  {"mnuTPchertegENK(2)", "2 ENK", false}, {"mnuTPcherteg(0)", "0", false},
         {"mnuTPcherteg(1)", "1", false},    {"mnuTPcherteg(2)", "2", false},     {"mnuTPcherteg(4)", "4", false},
         {"mnuPMplan", "3", true},           {"mnuKPplan", "5", true},            {"mnuKKR1(20)", "20", true},
-        {"mnuKKR1(40)", "40", true},
+        {"mnuKKR1(40)", "40", true},        {"mnuOtchetEtcOG(2)", "100", true},
     };
     // An empty project: the items with the readiness test say why and open nothing.
     for (const Case& c : cases) {
@@ -85,6 +85,31 @@ TEST_F(DrawingMenus, EveryItemOpensTheDialogWithItsKind) {
     }
     EXPECT_EQ(w->Menu(S("mnuMPcherteg(1)"))->text(), S("Схема геодезических построений"));
     EXPECT_EQ(w->Menu(S("mnuKKR1(40)"))->text(), S("Графическая часть (объекты без прав)"));
+    EXPECT_EQ(w->Menu(S("mnuOtchetEtcOG(2)"))->text(), S("Чертёж (Описание границ)"));
+}
+
+// "Прочие документы" → "Чертёж (Описание границ)": OK in the dialog of kind 100 writes the boundary
+// description's drawing of the parcel and closes the dialog.
+TEST_F(DrawingMenus, TheBoundaryDescriptionsDrawingFromItsItem) {
+    testing_support::ViewerSpy viewer;
+    QFile::link(testing_support::SourceDir() + S("/data/Cherteg.dxf"), home.file(S("Cherteg.dxf")));
+    Ready();
+    Servis::project().lngAcadMashtab = 500;
+    bool closed = false;
+    onOpen = [&closed](frmCAD& f) {
+        f.cmdPrinat->click();
+        closed = !f.isVisible();
+    };
+    w->Menu(S("mnuOtchetEtcOG(2)"))->trigger();
+    EXPECT_EQ(opened, QStringList{S("100")});
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(viewer.opened.size(), 1);
+    const nlohmann::json j = cad_test::CheckCleanDrawing(viewer.opened[0]);
+    EXPECT_EQ(j["layouts"], nlohmann::json::array({"Model", "Учетка", "План"}));
+    EXPECT_EQ(j["active"], "План");
+    int circles = 0;
+    for (const auto& e : j["entities"]) circles += e["type"] == "CIRCLE" && e["layer"] == "Vershina";
+    EXPECT_EQ(circles, 1);  // the three points share one name
 }
 
 TEST_F(DrawingMenus, AcadRunsTheMainDrawingOfTheProjectType) {

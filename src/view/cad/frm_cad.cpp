@@ -16,6 +16,7 @@
 
 #include "cad/drawings/document_drawing.h"
 #include "cad/drawings/drawing_contours.h"
+#include "cad/drawings/parcel_drawing.h"
 #include "cad/tav_cad.h"
 #include "common/error.h"
 #include "common/numbers.h"
@@ -343,10 +344,12 @@ void frmCAD::OkFlow() {
     Store("chkToGray", Flag(chkToGray->isChecked()));
     o.strCADrasterFile.clear();
     if (k == 100) {
+        // The boundary description's drawing gathers its own contours and says its own refusals; the
+        // window closes whatever happened.
         SetStatus(QStringLiteral("Формирование чертежа..."));
-        // The parcel drawing (ACad::MakeCherteg) is called here, then the window unloads, once that
-        // builder is in this build. Until then nothing is written.
+        ACad::MakeCherteg();
         cmdPrinat->setEnabled(true);
+        Unload();
         return;
     }
     if (type == 1 && k == 4) {
