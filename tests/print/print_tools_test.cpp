@@ -620,13 +620,12 @@ TEST_F(SheetTools, ShowAllFitsTheExtentAtTheFirstStepThatHoldsIt) {
         {0, 0, "1", 105, 148.5},                 // no extent: the first step
         {1e9, 0, "100000000", 105, 148.5 + 5e3}, // beyond every step: the last
     };
-    // Without a drawing's contours collected, the sheet's own: the parcel, 40 m each way.
+    // The extent the last composition collected for the drawing: the parcel, 40 m each way.
     f->cmdTools->click();
     EXPECT_EQ(f->cboMashtab->currentText(), QStringLiteral("200"));
     EXPECT_DOUBLE_EQ(v.ViewScreenX0, 5);
     EXPECT_DOUBLE_EQ(v.ViewScreenY0, 248.5);
     EXPECT_DOUBLE_EQ(v.ViewWorldX0, 1000);
-    d.collPolygonsCherteg->Add(parcel);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mashtab);
         d.dblChertegMinX = 5000;

@@ -91,26 +91,6 @@ struct EditUndo {
     }
 };
 
-// The extent of the drawing's contours as the last composition collected them (X north as left
-// and width, Y east as top and height). A sheet whose contours were not collected for a drawing
-// (the project's contours drawn as they stand) takes the extent of the contours it drew.
-QRectF DrawingExtent() {
-    const auto& d = tavCAD::drawing();
-    if (!d.collPolygonsCherteg->isEmpty())
-        return QRectF(QPointF(d.dblChertegMinX, d.dblChertegMinY), QPointF(d.dblChertegMaxX, d.dblChertegMaxY));
-    bool any = false;
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (const auto& c : PolAPI::state().sheetContours) {
-        if (!c || c->objTochki->Count() == 0) continue;
-        minX = any ? std::min(minX, c->minX) : c->minX;
-        minY = any ? std::min(minY, c->minY) : c->minY;
-        maxX = any ? std::max(maxX, c->maxX) : c->maxX;
-        maxY = any ? std::max(maxY, c->maxY) : c->maxY;
-        any = true;
-    }
-    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
-}
-
 }  // namespace print_tools
 
 void frmPrint::BuildToolControls() {
@@ -483,10 +463,10 @@ void frmPrint::ShowAllOrInitial() {
         if (cherteg) {
             // The extent of the drawing's contours fills 96.5 % of the paper at the first step
             // that holds it.
-            const QRectF e = print_tools::DrawingExtent();
-            v.ViewWorldX0 = e.left();
-            v.ViewWorldY0 = e.top();
-            const double dY = e.height(), dX = e.width();
+            const auto& d = tavCAD::drawing();
+            v.ViewWorldX0 = d.dblChertegMinX;
+            v.ViewWorldY0 = d.dblChertegMinY;
+            const double dY = d.dblChertegMaxY - v.ViewWorldY0, dX = d.dblChertegMaxX - v.ViewWorldX0;
             const double w = v.ViewWidth, hPaper = v.ViewHeight;
             double h = dY, a = w;
             if (dX / hPaper > dY / w) {
