@@ -442,3 +442,35 @@ TEST_F(SheetBasemaps, WithoutWgsParametersTheWebLayersAreLeftOutAndTheRasterDraw
     EXPECT_EQ(f.objDownload->CurrentCount(), 0);
     EXPECT_TRUE(server.Requests().empty());
 }
+
+// The tools' compositions and the basemap: a boundary-kind click far from every side composes the
+// sheet again without drawing its basemap anew; the shift by a drag draws it anew and downloads what
+// the new place lacks.
+TEST_F(SheetBasemaps, TheToolsComposeWithOrWithoutTheBasemap) {
+    frmPrint& f = Open();
+    f.cboCADaddTiles->setCurrentIndex(1);  // the raster folder
+    const int layers = f.layerImages;
+    ASSERT_GT(layers, 0);
+    f.chkTools[6]->click();
+    int n = f.compositions;
+    PreviewPoleMoveArgs still{1, 0, 0, 0};
+    emit f.tavPP->Document().PoleMove(still);
+    PreviewMouseArgs far{1, 0, 3, 3};
+    emit f.tavPP->Document().MouseUp(far);
+    EXPECT_EQ(f.compositions, n + 1);
+    EXPECT_EQ(f.layerImages, layers);
+
+    // The tile source with its first tiles in: a shift of 100 mm (50 m at 1:500) asks for more.
+    f.cboCADaddTiles->setCurrentIndex(2);
+    WaitForDownloads();
+    ASSERT_EQ(f.objDownload->CurrentCount(), 0);
+    f.chkTools[4]->click();
+    n = f.compositions;
+    const int before = f.layerImages;
+    PreviewPoleMoveArgs shift{1, 0, 100, 0};
+    emit f.tavPP->Document().PoleMove(shift);
+    EXPECT_EQ(f.compositions, n + 1);
+    EXPECT_GT(f.layerImages, before);
+    EXPECT_GT(f.objDownload->CurrentCount(), 0);
+    WaitForDownloads();
+}
