@@ -228,6 +228,34 @@ TEST(OfficeCells, AFittedColumnTakesItsWidestLineExactly) {
     EXPECT_NEAR(office::fittedColumnWidthMm(*s, 2), (widest + 2) * 25.4 / 72, 1e-6);
 }
 
+// Borders over an area: the outer edges and the inner lines each cell lies on, every cell keeping
+// the rest of its own style (here one bold cell among plain ones of the same position).
+TEST(OfficeCells, BordersOverAnAreaKeepEachCellsOwnStyle) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    tavOffice::SetFontBold(s, QStringLiteral("C3"), QStringLiteral("C3"), 1);
+    Servis::RangeBorders(s, QStringLiteral("B2"), QStringLiteral("E4"), false, false, true, true, true);
+    const auto property = [&](int r, int c, const char* element, const char* attribute) {
+        return book->styleProperty(QStringLiteral("table-cell"), office::effectiveCellStyle(*s, r, c),
+                                   QString::fromLatin1(element), QString::fromLatin1(attribute));
+    };
+    const auto border = [&](int r, int c, const char* side) {
+        return property(r, c, "style:table-cell-properties", (QByteArray("fo:border-") + side).constData());
+    };
+    const QString outer = border(2, 2, "top"), inner = border(3, 3, "top");
+    ASSERT_FALSE(outer.isEmpty());
+    ASSERT_FALSE(inner.isEmpty());
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 5; ++c) {
+            EXPECT_EQ(border(r, c, "top"), r == 2 ? outer : inner) << r << "," << c;
+            EXPECT_EQ(border(r, c, "bottom"), r == 4 ? outer : inner) << r << "," << c;
+            EXPECT_EQ(border(r, c, "left"), c == 2 ? outer : inner) << r << "," << c;
+            EXPECT_EQ(border(r, c, "right"), c == 5 ? outer : inner) << r << "," << c;
+            EXPECT_EQ(property(r, c, "style:text-properties", "fo:font-weight") == u"bold", r == 3 && c == 3)
+                << r << "," << c;
+        }
+}
+
 TEST(OfficeCells, LongTextRowsNeverOverwriteWhatFollows) {
     const QString line(500, u'ж');
     struct Case {

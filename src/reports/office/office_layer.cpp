@@ -94,8 +94,20 @@ const QString kNone = QStringLiteral("none");
 void setBorders(Sheet* sheet, const Area& a, const QString& outer, bool outline, const QString& innerH,
                 const QString& innerV, bool doubleOuter) {
     Workbook* book = sheet->workbook();
+    // A cell's new style depends only on its own style and on which edges of the area it lies on:
+    // each such pair is derived once for the area.
+    QHash<QString, QString> derived;
     for (int r = a.row1; r <= a.row2; ++r)
         for (int c = a.col1; c <= a.col2; ++c) {
+            const bool top = r == a.row1, bottom = r == a.row2, left = c == a.col1, right = c == a.col2;
+            const auto sets = [&](bool edge, const QString& inner) { return edge ? outline : !inner.isEmpty(); };
+            if (!sets(top, innerH) && !sets(bottom, innerH) && !sets(left, innerV) && !sets(right, innerV)) continue;
+            const QString base = office::effectiveCellStyle(*sheet, r, c);
+            const QString key = base + QChar(u'0' + (top ? 1 : 0) + (bottom ? 2 : 0) + (left ? 4 : 0) + (right ? 8 : 0));
+            if (const auto it = derived.constFind(key); it != derived.constEnd()) {
+                sheet->cell(r, c).style = *it;
+                continue;
+            }
             std::vector<office::StyleChange> ch;
             auto side = [&](const char* name, bool edge, const QString& inner) {
                 const QString attr = QStringLiteral("fo:border-") + QLatin1String(name);
@@ -109,13 +121,11 @@ void setBorders(Sheet* sheet, const Area& a, const QString& outer, bool outline,
                     ch.push_back({kCellProps, width, QString()});
                 }
             };
-            side("top", r == a.row1, innerH);
-            side("bottom", r == a.row2, innerH);
-            side("left", c == a.col1, innerV);
-            side("right", c == a.col2, innerV);
-            if (ch.empty()) continue;
+            side("top", top, innerH);
+            side("bottom", bottom, innerH);
+            side("left", left, innerV);
+            side("right", right, innerV);
             // A cell's "fo:border" shorthand would win over nothing we set: spell it out per side.
-            const QString base = office::effectiveCellStyle(*sheet, r, c);
             const QString all = book->styleProperty(kCell, base, kCellProps, QStringLiteral("fo:border"));
             if (!all.isEmpty()) {
                 for (const char* s : {"top", "bottom", "left", "right"}) {
@@ -126,7 +136,9 @@ void setBorders(Sheet* sheet, const Area& a, const QString& outer, bool outline,
                 }
                 ch.push_back({kCellProps, QStringLiteral("fo:border"), QString()});
             }
-            sheet->cell(r, c).style = book->deriveStyle(kCell, base, ch);
+            const QString style = book->deriveStyle(kCell, base, ch);
+            derived.insert(key, style);
+            sheet->cell(r, c).style = style;
         }
 }
 
