@@ -56,8 +56,9 @@ bool wraps(const Workbook& book, const QString& style) {
 }
 
 // Advances of single characters of one font, looked up once each: a line whose characters add up
-// to clearly less than the room cannot wrap, so it is never laid out. Characters past Cyrillic
-// (and surrogates) are not summed: such a line takes the exact way.
+// to clearly less than the room cannot wrap, so it is never laid out. Control characters (a tab
+// widens to its stop), characters past Cyrillic and surrogates are not summed: such a line takes
+// the exact way.
 class CharAdvances {
 public:
     explicit CharAdvances(const QFontMetricsF& fm) : fm_(fm) {}
@@ -65,7 +66,7 @@ public:
         double sum = 0;
         for (const QChar ch : line) {
             const char16_t u = ch.unicode();
-            if (u >= kCached) return false;
+            if (u < 0x20 || u >= kCached) return false;
             float& a = advance_[u];
             if (a < 0) a = float(fm_.horizontalAdvance(ch));
             sum += a;
