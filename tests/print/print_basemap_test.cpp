@@ -37,6 +37,7 @@
 #include "settings/global/settings_lists.h"
 #include "settings/global/wms_setting.h"
 #include "settings/setting_file.h"
+#include "sheet_project.h"
 #include "support/fake_http_server.h"
 #include "support/png_bytes.h"
 #include "support/scripted_rosreestr.h"
@@ -99,17 +100,10 @@ protected:
         Servis::startup().lngDownloadPending = 0;
         testing_support::UseWGS(true);
 
+        print_test::SheetProject(kX, kY, false);
         auto& pr = Servis::project();
-        pr.bytProjectType = 0;
         pr.bytVidRabot = 0;
-        pr.objPrintView = std::make_shared<tavPrintView>();
-        pr.objPrintSetting = std::make_shared<tavPrintSetting>();
         pr.objTiles = std::make_shared<tavTiles>();
-        pr.bytPrintCherteg = 255;
-        auto& v = Servis::view();
-        v.ViewScale = 0.5;
-        v.ViewWorldX0 = kX;
-        v.ViewWorldY0 = kY;
         auto parcel = std::make_shared<tavPolygon>();
         parcel->TipPod = 5;
         parcel->Name = Ru(":ЗУ1");

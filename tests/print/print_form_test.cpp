@@ -35,6 +35,7 @@
 #include "render/polapi.h"
 #include "settings/global/coord_slots.h"
 #include "settings/setting_file.h"
+#include "sheet_project.h"
 #include "support/scripted_rosreestr.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -146,19 +147,8 @@ protected:
         printers->devices = {{QStringLiteral("Fake"), {Paper("A4", 9), Paper("A3", 8, 2970, 4200)}, {}}};
         PrintSheet::setPrinters(std::move(fake));
         PrintSheet::ResetSheetRules();
-        auto& pr = Servis::project();
-        pr.bytProjectType = 0;
-        pr.objPrintView = std::make_shared<tavPrintView>();
-        pr.objPrintSetting = std::make_shared<tavPrintSetting>();
-        pr.bytPrintCherteg = 255;
+        print_test::SheetProject(1000, 2000, true);
         auto& v = Servis::view();
-        v.ViewScale = 0.5;
-        v.ViewWorldX0 = 1000;
-        v.ViewWorldY0 = 2000;
-        v.ViewScreenX0 = 3;
-        v.ViewScreenY0 = 4;
-        v.ViewWidth = 300;
-        v.ViewHeight = 200;
         v.ViewWorldXmax = 1100;
         v.ViewWorldYmax = 2100;
         printSheetZones() = {};

@@ -31,6 +31,7 @@
 #include "project/project_reader.h"
 #include "project/project_writer.h"
 #include "render/polapi.h"
+#include "sheet_project.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/print/frm_print.h"
@@ -55,20 +56,9 @@ protected:
             QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
         ASSERT_GE(font, 0);
         Servis::settings().poleFontName = QStringLiteral("DejaVu Sans");
-        auto& pr = Servis::project();
-        pr.bytProjectType = 0;
-        pr.bytVidRabot = 0;
-        pr.objPrintView = std::make_shared<tavPrintView>();
-        pr.objPrintSetting = std::make_shared<tavPrintSetting>();
-        pr.bytPrintCherteg = 255;
+        print_test::SheetProject(1000, 2000, true);
+        Servis::project().bytVidRabot = 0;
         auto& v = Servis::view();
-        v.ViewScale = 0.5;
-        v.ViewWorldX0 = 1000;
-        v.ViewWorldY0 = 2000;
-        v.ViewScreenX0 = 3;
-        v.ViewScreenY0 = 4;
-        v.ViewWidth = 300;
-        v.ViewHeight = 200;
         // 13 screen pixels and 0.4 mm: the pick band of a side is 3.44 mm of paper at 100 %.
         v.dblPickTolerance = 13 / (96 / 25.4) + 0.4;
         saved = Servis::openers().printInput;

@@ -1,0 +1,32 @@
+#pragma once
+// The project and main map the print form's tests start from: a boundary plan with a fresh print
+// view and print settings for every drawing kind, the map at 1:500 with (worldX0, worldY0) at its
+// reference, and, when asked, the map window's place of 300 × 200 px at (3, 4).
+
+#include <memory>
+
+#include "common/project_state.h"
+#include "common/state.h"
+#include "model/print_setting.h"
+#include "model/print_view.h"
+
+namespace print_test {
+
+inline void SheetProject(double worldX0, double worldY0, bool mapWindow) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 0;
+    pr.objPrintView = std::make_shared<tavPrintView>();
+    pr.objPrintSetting = std::make_shared<tavPrintSetting>();
+    pr.bytPrintCherteg = 255;
+    auto& v = Servis::view();
+    v.ViewScale = 0.5;
+    v.ViewWorldX0 = worldX0;
+    v.ViewWorldY0 = worldY0;
+    if (!mapWindow) return;
+    v.ViewScreenX0 = 3;
+    v.ViewScreenY0 = 4;
+    v.ViewWidth = 300;
+    v.ViewHeight = 200;
+}
+
+}  // namespace print_test
