@@ -6,6 +6,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "geometry/weiler/overlay.h"
 
 namespace Weiler::detail {
@@ -182,17 +186,30 @@ void Overlay::FindCrossings() {
         const SideRef& s1 = sides[i];
         const double maxX = std::max(s1.p.X, s1.q.X) + dopusk_;
         const double minY = lowY[i], maxY = highY[i];
+#if defined(__SSE2__)
+        const __m128d maxX2 = _mm_set1_pd(maxX), minY2 = _mm_set1_pd(minY), maxY2 = _mm_set1_pd(maxY);
+#endif
         for (int j = i + 1;; j += kBlock) {
             // The sides up to the first that starts past this one's end, whose extents meet this
             // one's, as bits. Most extents here are passed over, in no order a branch predictor
-            // could learn: worked out without branches.
+            // could learn: worked out without branches, two at a time where the processor can.
             unsigned within = 0, meet = 0;
+#if defined(__SSE2__)
+            for (int k = 0; k < kBlock; k += 2) {
+                const __m128d x = _mm_cmple_pd(_mm_loadu_pd(lowX + j + k), maxX2);
+                const __m128d y = _mm_and_pd(_mm_cmple_pd(_mm_loadu_pd(lowY + j + k), maxY2),
+                                             _mm_cmpge_pd(_mm_loadu_pd(highY + j + k), minY2));
+                within |= static_cast<unsigned>(_mm_movemask_pd(x)) << k;
+                meet |= static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(x, y))) << k;
+            }
+#else
             for (int k = 0; k < kBlock; ++k) {
                 const bool x = lowX[j + k] <= maxX;
                 const bool y = (lowY[j + k] <= maxY) & (highY[j + k] >= minY);
                 within |= static_cast<unsigned>(x) << k;
                 meet |= static_cast<unsigned>(x & y) << k;
             }
+#endif
             for (; meet != 0; meet &= meet - 1) {
                 const SideRef& s2 = sides[j + __builtin_ctz(meet)];
                 if (s1.op == s2.op) {
