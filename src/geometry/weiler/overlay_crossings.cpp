@@ -136,7 +136,7 @@ void Overlay::FindCrossings() {
     // their lower X, equal ones by side id.
     const int n = static_cast<int>(edges_.size());
     static thread_local struct {
-        std::vector<SideRef> byId, sides;
+        std::vector<SideRef> byId;
         std::vector<KeyedSide> order;
         std::vector<double> lowX, lowY, highY;
         std::vector<std::uint8_t> lowEnds;
@@ -164,26 +164,27 @@ void Overlay::FindCrossings() {
             }
         }
     }
-    // The sides gathered in their order.
+    // The sides in their order, read where they are: a side's neighbours in its ring, which most
+    // of the sides it meets are, lie beside it there.
     KeyedSide* const order = ReuseFor(work.order, n + 1);
     OrderSides(byId, lowEnds, n, order);
-    SideRef* const sides = ReuseFor(work.sides, n);
-    for (int i = 0; i < n; ++i) sides[i] = byId[order[i].e];
+    const auto side = [&](int i) -> const SideRef& { return byId[order[i].e]; };
     // The extents apart, each value in an array of its own, and a block of empty ones past the
-    // last: the scan reads four at a time, with no test of the end.
-    constexpr int kBlock = 4;
+    // last: the scan reads eight at a time, with no test of the end (one block ends the scan of
+    // most sides, so the end of a scan is seldom a surprise).
+    constexpr int kBlock = 8;
     double* const lowX = ReuseFor(work.lowX, n + kBlock);
     double* const lowY = ReuseFor(work.lowY, n + kBlock);
     double* const highY = ReuseFor(work.highY, n + kBlock);
     for (int i = 0; i < n; ++i) {
-        const SideRef& side = sides[i];
+        const SideRef& s = side(i);
         lowX[i] = order[i].key;
-        lowY[i] = std::min(side.p.Y, side.q.Y) - dopusk_;
-        highY[i] = std::max(side.p.Y, side.q.Y) + dopusk_;
+        lowY[i] = std::min(s.p.Y, s.q.Y) - dopusk_;
+        highY[i] = std::max(s.p.Y, s.q.Y) + dopusk_;
     }
     for (int i = n; i < n + kBlock; ++i) lowX[i] = INFINITY, lowY[i] = INFINITY, highY[i] = -INFINITY;
     for (int i = 0; i < n; ++i) {
-        const SideRef& s1 = sides[i];
+        const SideRef& s1 = side(i);
         const double maxX = std::max(s1.p.X, s1.q.X) + dopusk_;
         const double minY = lowY[i], maxY = highY[i];
 #if defined(__SSE2__)
@@ -211,7 +212,7 @@ void Overlay::FindCrossings() {
             }
 #endif
             for (; meet != 0; meet &= meet - 1) {
-                const SideRef& s2 = sides[j + __builtin_ctz(meet)];
+                const SideRef& s2 = side(j + __builtin_ctz(meet));
                 if (s1.op == s2.op) {
                     // Sides of one operand with a common end (neighbours in a ring above all) meet there.
                     if (s1.u == s2.u || s1.u == s2.v || s1.v == s2.u || s1.v == s2.v)

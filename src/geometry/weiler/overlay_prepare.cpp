@@ -280,8 +280,9 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
     SortByKey(given, sorted, m, [](const Vertex& v) { return v.x; }, lo, hi, work.start);
     byX = sorted;
     // X and Y in that order, each in an array of its own, and a block past the last vertex too far
-    // for any: the sweep below reads them in order, four at a time, with no test of the end.
-    constexpr int kBlock = 4;
+    // for any: the sweep below reads them in order, eight at a time (one block for most vertices),
+    // with no test of the end.
+    constexpr int kBlock = 8;
     double* const xs = ReuseFor(work.sortedX, points + kBlock);
     double* const ys = ReuseFor(work.sortedY, points + kBlock);
     for (int i = 0; i < m; ++i) xs[i] = sorted[i].x, ys[i] = y[sorted[i].index];
