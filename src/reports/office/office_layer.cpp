@@ -344,18 +344,15 @@ void DeleteRows(Sheet* sheet, int first, int last) {
 
 void MergeCells(Sheet* sheet, const QString& first, const QString& last, bool copyLeftLine, bool unmergeFirst) {
     const Area a = resolve(sheet, first, last);
-    const double before = tavOffice::GetRowHeight(sheet, a.row1);
+    // The first row keeps its height: a fitted row would be fitted again to the wider area. Only
+    // a fitted row is measured (merging changes no row's style).
+    const bool fitted = office::rowFitted(*sheet, a.row1);
+    const double before = fitted ? tavOffice::GetRowHeight(sheet, a.row1) : 0;
     if (unmergeFirst) UnmergeCells(sheet, first, last);
     office::Cell& anchor = sheet->cell(a.row1, a.col1);
     anchor.rowSpan = a.row2 - a.row1 + 1;
     anchor.colSpan = a.col2 - a.col1 + 1;
     sheet->noteRowSpan(anchor.rowSpan);
-    // The first row keeps its height: a fitted row would be fitted again to the wider area.
-    const office::Row* row = sheet->findRow(a.row1);
-    const bool fitted = row && !row->style.isEmpty() &&
-                        sheet->workbook()->styleProperty(QStringLiteral("table-row"), row->style,
-                                                         QStringLiteral("style:table-row-properties"),
-                                                         QStringLiteral("style:use-optimal-row-height")) == u"true";
     if (fitted) office::setRowHeight(*sheet, a.row1, before, false);
     if (copyLeftLine) {
         const QString left = sheet->workbook()->styleProperty(kCell, office::effectiveCellStyle(*sheet, a.row1, a.col1),
@@ -495,11 +492,7 @@ QString LetterOfColumn(int column) {
 
 double GetRowHeight(Sheet* sheet, int row) {
     need(sheet);
-    const office::Row* r = sheet->findRow(row);
-    const bool fitted = r && !r->style.isEmpty() &&
-                        sheet->workbook()->styleProperty(QStringLiteral("table-row"), r->style,
-                                                         QStringLiteral("style:table-row-properties"),
-                                                         QStringLiteral("style:use-optimal-row-height")) == u"true";
+    const bool fitted = office::rowFitted(*sheet, row);
     const double set = office::rowHeightPt(*sheet, row);
     return fitted ? std::max(set, office::fittedRowHeightPt(*sheet, row)) : set;
 }

@@ -70,8 +70,13 @@ size_t Sheet::runOf(int row, int& start) const {
     size_t i = cacheRun_;
     int s = cacheStart_;
     if (row < s) {
-        i = 0;
-        s = 1;
+        // A row above the last one found: back from there when it is nearer than the first row.
+        if (row > s / 2) {
+            while (row < s && i > 0) s -= rows[--i].repeat;
+        } else {
+            i = 0;
+            s = 1;
+        }
     }
     while (i < rows.size() && row >= s + rows[i].repeat) {
         s += rows[i].repeat;
@@ -454,6 +459,7 @@ const NamedRange* Workbook::findName(const QString& name) const {
 // ---------------------------------------------------------------- styles
 
 void Workbook::indexStyles() {
+    fitCache.reset();
     autoIndex_.clear();
     commonIndex_.clear();
     defaultIndex_.clear();
@@ -493,8 +499,14 @@ QString Workbook::styleProperty(const QString& family, const QString& style, con
 
 QString Workbook::deriveStyle(const QString& family, const QString& style, const std::vector<StyleChange>& changes) {
     if (changes.empty()) return style;
-    QString key = family + u'\x1f' + style;
-    for (const auto& c : changes) key += u'\x1f' + c.element + u'\x1e' + c.attribute + u'\x1e' + c.value;
+    // The key in one piece: a row fitted or merged row by row asks for it each time.
+    qsizetype size = family.size() + 1 + style.size();
+    for (const auto& c : changes) size += 3 + c.element.size() + c.attribute.size() + c.value.size();
+    QString key;
+    key.reserve(size);
+    key.append(family).append(u'\x1f').append(style);
+    for (const auto& c : changes)
+        key.append(u'\x1f').append(c.element).append(u'\x1e').append(c.attribute).append(u'\x1e').append(c.value);
     if (auto it = derived_.constFind(key); it != derived_.constEnd()) return *it;
 
     XNode made;
