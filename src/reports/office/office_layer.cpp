@@ -399,7 +399,8 @@ void RangeGrid(Sheet* sheet, const QString& first, const QString& last, bool) {
     for (int r = a.row1; r <= a.row2; ++r)
         for (int c = a.col1; c <= a.col2; ++c) {
             const int edges = (r > a.row1 ? 1 : 0) | (c > a.col1 ? 2 : 0) | (c < a.col2 ? 4 : 0);
-            const QPair<QString, int> key{office::effectiveCellStyle(*sheet, r, c), edges};
+            office::Cell& cell = sheet->cell(r, c);
+            const QPair<QString, int> key{cell.style.isEmpty() ? office::effectiveCellStyle(*sheet, r, c) : cell.style, edges};
             auto it = made.constFind(key);
             if (it == made.constEnd()) {
                 std::vector<office::StyleChange> ch{{kCellProps, QStringLiteral("fo:border-bottom"), line}};
@@ -408,7 +409,7 @@ void RangeGrid(Sheet* sheet, const QString& first, const QString& last, bool) {
                 if (edges & 4) ch.push_back({kCellProps, QStringLiteral("fo:border-right"), line});
                 it = made.insert(key, book->deriveStyle(kCell, key.first, ch));
             }
-            sheet->cell(r, c).style = *it;
+            cell.style = *it;
         }
 }
 

@@ -42,19 +42,12 @@ namespace {
 template <class Run>
 size_t splitRun(std::vector<Run>& runs, size_t i, int before) {
     const int after = runs[i].repeat - before - 1;
-    Run single = runs[i];
-    single.repeat = 1;
-    if (before > 0) {
-        runs[i].repeat = before;
-        runs.insert(runs.begin() + i + 1, single);
-        ++i;
-    } else {
-        runs[i].repeat = 1;
-    }
-    if (after > 0) {
-        single.repeat = after;
-        runs.insert(runs.begin() + i + 1, std::move(single));
-    }
+    // The pieces before and after the element copied in at once: one move of the runs behind.
+    const size_t pieces = (before > 0 ? 1 : 0) + (after > 0 ? 1 : 0);
+    if (pieces > 0) runs.insert(runs.begin() + i + 1, pieces, runs[i]);
+    if (before > 0) runs[i++].repeat = before;
+    runs[i].repeat = 1;
+    if (after > 0) runs[i + 1].repeat = after;
     return i;
 }
 
