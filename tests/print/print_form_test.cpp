@@ -408,6 +408,32 @@ TEST_F(PrintForm, LegendOfEveryRule) {
     }
 }
 
+// A composition asks once whether a document parcel has a part (sign 900), and asks again in the
+// next one.
+TEST_F(PrintForm, PartsSignIsAskedAgainInEveryComposition) {
+    auto f = Open();
+    Choose(*f, 0);
+    QList<bool> parts;  // sign 900 in the legend, asked during the passes
+    f->drawPolygonsHook = [&](QPainter&, bool, bool, qint32 pass) {
+        if (pass != 1) return;
+        bool found = false;
+        for (const auto& sign : f->CollectUZ()) found = found || sign->intKind == 900;
+        parts << found;
+    };
+    auto& pr = Servis::project();
+    auto parcel = std::make_shared<tavPolygon>();
+    parcel->TipPod = 5;
+    parcel->Chasti = std::make_shared<PolygonList>();
+    pr.collPolygonsDoc = std::make_shared<PolygonList>();
+    pr.collPolygonsDoc->Add(parcel);
+    f->CreateDoc(false, false);
+    auto part = std::make_shared<tavPolygon>();
+    part->TipPod = 50;
+    parcel->Chasti->Add(part);
+    f->CreateDoc(false, false);
+    EXPECT_EQ(parts, (QList<bool>{false, true}));
+}
+
 TEST_F(PrintForm, TitlesCentringAndKindCodes) {
     Servis::project().bytProjectType = 4;
     auto f = Open();

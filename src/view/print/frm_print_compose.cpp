@@ -248,6 +248,12 @@ void frmPrint::CreateDoc(bool blnZapros, bool blnPodlogka) {
 }
 
 void frmPrint::Compose() {
+    composing_ = true;
+    docPartInComposition_ = -1;
+    const auto composed = qScopeGuard([&] {
+        composing_ = false;
+        docPartInComposition_ = -1;
+    });
     auto& doc = tavPP->Document();
     auto& v = Servis::view();
     auto& s = PolAPI::state();
