@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "print/preview/document.h"
 #include "print/preview/units.h"
@@ -104,12 +106,22 @@ QList<double> PrintPreviewDocument::AdvanceSums(const QString& text) const {
     if (!mTarget) return sums;
     const QFontMetricsF fm = mTarget->Metrics();
     const double perUnit = mTarget->ToDotsX(1);
-    QHash<char16_t, double> advance;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        auto it = advance.constFind(text[i].unicode());
-        if (it == advance.constEnd()) it = advance.insert(text[i].unicode(), fm.horizontalAdvance(text[i]) / perUnit);
-        sums[i + 1] = sums[i] + *it;
-    }
+    // Each character measured once: Latin and Cyrillic in a table, the rest by a lookup.
+    constexpr char16_t kTable = 0x500;
+    std::vector<double> table(kTable, std::numeric_limits<double>::quiet_NaN());
+    QHash<char16_t, double> others;
+    const auto advance = [&](QChar c) {
+        const char16_t u = c.unicode();
+        if (u < kTable) {
+            double& a = table[u];
+            if (std::isnan(a)) a = fm.horizontalAdvance(c) / perUnit;
+            return a;
+        }
+        auto it = others.constFind(u);
+        if (it == others.constEnd()) it = others.insert(u, fm.horizontalAdvance(c) / perUnit);
+        return *it;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) sums[i + 1] = sums[i] + advance(text[i]);
     return sums;
 }
 

@@ -39,7 +39,18 @@ double DrawingSurface::Convert(double value, qint32 from, qint32 to, bool horizo
     return value * TwipsPerUnit(from, horizontal) / TwipsPerUnit(to, horizontal);
 }
 
-QFontMetricsF DrawingSurface::Metrics() const { return QFontMetricsF(Font, const_cast<QPaintDevice*>(MetricsDevice())); }
+QFontMetricsF DrawingSurface::Metrics() const {
+    // Kept while the font and the resolution stay: a fresh one looks its font up again.
+    const QPaintDevice* device = MetricsDevice();
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    if (!fontMetrics_ || metricsDpiX_ != dpiX || metricsDpiY_ != dpiY || !(metricsFont_ == Font)) {
+        fontMetrics_.emplace(Font, const_cast<QPaintDevice*>(device));
+        metricsFont_ = Font;
+        metricsDpiX_ = dpiX;
+        metricsDpiY_ = dpiY;
+    }
+    return *fontMetrics_;
+}
 
 namespace {
 
@@ -127,14 +138,9 @@ void WordKey(QString& key, QStringView line, qsizetype a, qsizetype b, const QLi
 
 // The key of the blank at i between two words: the characters beside it and the scripts of the
 // three.
-void BlankKey(QString& key, QStringView line, qsizetype i, const QList<char16_t>& scripts) {
-    key.resize(0);
-    key += QChar(u'b');
-    key += QChar(scripts[i - 1]);
-    key += QChar(scripts[i]);
-    key += QChar(scripts[i + 1]);
-    key += line[i - 1];
-    key += line[i + 1];
+quint64 BlankKey(QStringView line, qsizetype i, const QList<char16_t>& scripts) {
+    return quint64(line[i - 1].unicode()) << 48 | quint64(line[i + 1].unicode()) << 32 |
+           quint64(scripts[i - 1] & 0xFF) << 16 | quint64(scripts[i] & 0xFF) << 8 | quint64(scripts[i + 1] & 0xFF);
 }
 
 // Words kept for one font at most: past it the font's words start again.
@@ -203,10 +209,12 @@ void DrawingSurface::LearnWords(const QString& text, const QTextLayout& layout) 
     const double ascent = line.ascent();
     if (fw->ascent < 0) fw->ascent = qRound(ascent * 64);
     if (qRound(ascent * 64) != fw->ascent) return;  // a fallback font's line stands taller
-    if (fw->words.size() > kMaxWords) fw->words.clear();
+    if (fw->words.size() > kMaxWords) {
+        fw->words.clear();
+        fw->blanks.clear();
+    }
     RunScripts(text, scripts_);
-    const auto learn = [&](qsizetype a, qsizetype b) {
-        if (fw->words.contains(key_)) return;
+    const auto glyphsOf = [&](qsizetype a, qsizetype b) {
         const double origin = line.cursorToX(static_cast<int>(a));
         WordGlyphs word;
         word.advance = qRound((line.cursorToX(static_cast<int>(b)) - origin) * 64);
@@ -218,15 +226,16 @@ void DrawingSurface::LearnWords(const QString& text, const QTextLayout& layout) 
                 glyphs.at << QPoint(qRound((p.x() - origin) * 64), qRound((p.y() - ascent) * 64));
             word.runs << glyphs;
         }
-        fw->words.insert(key_, word);
+        return word;
     };
     for (qsizetype k = 0; k < bounds_.size(); k += 2) {
         if (k > 0) {
-            BlankKey(key_, text, bounds_[k] - 1, scripts_);
-            learn(bounds_[k] - 1, bounds_[k]);
+            const qsizetype i = bounds_[k] - 1;
+            const quint64 key = BlankKey(text, i, scripts_);
+            if (!fw->blanks.contains(key)) fw->blanks.insert(key, glyphsOf(i, i + 1));
         }
         WordKey(key_, text, bounds_[k], bounds_[k + 1], scripts_);
-        learn(bounds_[k], bounds_[k + 1]);
+        if (!fw->words.contains(key_)) fw->words.insert(key_, glyphsOf(bounds_[k], bounds_[k + 1]));
     }
 }
 
@@ -236,28 +245,20 @@ bool DrawingSurface::ComposeLine(const QString& text) {
     const FontWords* fw = WordsOfFont(false);
     if (!fw || fw->words.isEmpty() || !SplitWords(text, bounds_)) return false;
     RunScripts(text, scripts_);
-    composed_.runs.resize(0);
+    composed_.pieces.resize(0);
     int x = 0;
-    const auto add = [&] {
-        const auto it = fw->words.constFind(key_);
-        if (it == fw->words.constEnd()) return false;
-        for (const GlyphsRun& run : it->runs) {
-            if (composed_.runs.isEmpty() || composed_.runs.last().font != run.font)
-                composed_.runs.append(GlyphsRun{run.font, {}, {}});
-            GlyphsRun& to = composed_.runs.last();
-            to.glyphs += run.glyphs;
-            for (const QPoint& p : run.at) to.at.append(QPoint(p.x() + x, p.y()));
-        }
-        x += it->advance;
-        return true;
-    };
     for (qsizetype k = 0; k < bounds_.size(); k += 2) {
         if (k > 0) {
-            BlankKey(key_, text, bounds_[k] - 1, scripts_);
-            if (!add()) return false;
+            const auto blank = fw->blanks.constFind(BlankKey(text, bounds_[k] - 1, scripts_));
+            if (blank == fw->blanks.constEnd()) return false;
+            composed_.pieces.append(&*blank);
+            x += blank->advance;
         }
         WordKey(key_, text, bounds_[k], bounds_[k + 1], scripts_);
-        if (!add()) return false;
+        const auto word = fw->words.constFind(key_);
+        if (word == fw->words.constEnd()) return false;
+        composed_.pieces.append(&*word);
+        x += word->advance;
     }
     composed_.text = text;
     composed_.words = fw;
@@ -272,17 +273,31 @@ void DrawingSurface::DrawComposed(QPainter& p, QPointF at, double ascent) {
     const double lineAscent = composed_.words->ascent / 64.0;
     const int x0 = static_cast<int>(at.x() * 64);
     const int y0 = static_cast<int>((at.y() + ascent - lineAscent) * 64) + composed_.words->ascent;
-    QList<QPointF> positions;
-    for (const GlyphsRun& run : composed_.runs) {
-        positions.resize(0);
-        positions.reserve(run.at.size());
-        for (const QPoint& a : run.at) positions.append(QPointF((x0 + a.x()) / 64.0, (y0 + a.y()) / 64.0));
-        QGlyphRun glyphs;
-        glyphs.setRawFont(run.font);
-        glyphs.setGlyphIndexes(run.glyphs);
-        glyphs.setPositions(positions);
-        p.drawGlyphRun(QPointF(0, 0), glyphs);
+    // The glyphs in order, a run for each stretch in one font.
+    const QRawFont* font = nullptr;
+    const auto flush = [&] {
+        if (glyphs_.isEmpty()) return;
+        {
+            QGlyphRun run;
+            run.setRawFont(*font);
+            run.setGlyphIndexes(glyphs_);
+            run.setPositions(positions_);
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        glyphs_.resize(0);
+        positions_.resize(0);
+    };
+    int x = x0;
+    for (const WordGlyphs* piece : composed_.pieces) {
+        for (const GlyphsRun& run : piece->runs) {
+            if (font && *font != run.font) flush();
+            font = &run.font;
+            glyphs_ += run.glyphs;
+            for (const QPoint& a : run.at) positions_.append(QPointF((x + a.x()) / 64.0, (y0 + a.y()) / 64.0));
+        }
+        x += piece->advance;
     }
+    flush();
 }
 
 double DrawingSurface::TextHeight(const QString& text) const {
@@ -345,7 +360,7 @@ void DrawingSurface::Print(const QString& text, bool lineEnd) {
     // for them).
     const bool marks = !text.trimmed().isEmpty() || !FontTransparent;
     if (!text.isEmpty() && marks) {
-        if (QPainter* p = Painter()) {
+        if (QPainter* p = TextPainter()) {
             const QPointF at(ToDotsX(CurrentX), ToDotsY(CurrentY));
             p->setFont(Font);
             if (!FontTransparent) p->fillRect(QRectF(at, QSizeF(width, fm.height())), Qt::white);
@@ -365,7 +380,7 @@ void DrawingSurface::Print(const QString& text, bool lineEnd) {
             } else {
                 p->drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
             }
-            DonePainting();
+            DoneText();
         }
     }
     if (lineEnd) {
@@ -416,6 +431,7 @@ void PageImageSurface::Resize(double widthTwips, double heightTwips) {
                                          .arg(h, 0, 'f', 0)
                                          .arg(kMaxSide));
     painter_.reset();
+    textPainter_ = false;
     const int wi = std::max(1, static_cast<int>(w)), hi = std::max(1, static_cast<int>(h));
     // A kept snapshot may share the pixels: a fresh image then, rather than a copy to be covered.
     if (image_.width() != wi || image_.height() != hi || !image_.isDetached()) {
@@ -433,6 +449,7 @@ void PageImageSurface::Resize(double widthTwips, double heightTwips) {
 void PageImageSurface::Cls() {
     DrawingSurface::Cls();
     painter_.reset();
+    textPainter_ = false;
     if (image_.isNull()) return;
     if (!image_.isDetached()) {
         // A kept snapshot shares the pixels: a fresh image costs less than copying them first.
@@ -464,19 +481,39 @@ QImage PageImageSurface::Snapshot() {
     Whiten();
     if (holds_ > 0) return image_.copy();
     painter_.reset();
+    textPainter_ = false;
     return image_;
 }
 
 QPainter* PageImageSurface::Painter() {
     if (image_.isNull()) return nullptr;
-    if (painter_ && painter_->isActive()) return &*painter_;  // held
+    if (painter_ && painter_->isActive() && !textPainter_) return &*painter_;  // held
+    EndText();
     Whiten();
     painter_.emplace(&image_);
     return &*painter_;
 }
 
 void PageImageSurface::DonePainting() {
-    if (holds_ == 0) painter_.reset();
+    if (holds_ == 0) {
+        painter_.reset();
+        textPainter_ = false;
+    }
+}
+
+QPainter* PageImageSurface::TextPainter() {
+    if (textPainter_ && painter_ && painter_->isActive()) return &*painter_;
+    return Painter();
+}
+
+void PageImageSurface::DoneText() {
+    if (holds_ == 0) textPainter_ = painter_ && painter_->isActive();
+}
+
+void PageImageSurface::EndText() const {
+    if (!textPainter_) return;
+    painter_.reset();
+    textPainter_ = false;
 }
 
 const QPaintDevice* PageImageSurface::MetricsDevice() const { return &metrics_; }

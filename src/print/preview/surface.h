@@ -113,6 +113,9 @@ protected:
     // The painter of the device, begun; nullptr when there is nothing to paint on.
     virtual QPainter* Painter() = 0;
     virtual void DonePainting() {}
+    // The painter a text line is written with, and its end: a surface may keep it for the next.
+    virtual QPainter* TextPainter() { return Painter(); }
+    virtual void DoneText() { DonePainting(); }
     virtual const QPaintDevice* MetricsDevice() const = 0;
     // An opaque fill of the rectangle (device pixels) is about to be painted.
     virtual void Covering(const QRectF& dots) { (void)dots; }
@@ -123,6 +126,9 @@ protected:
 
 private:
     qint32 scaleMode_ = 1;
+    mutable std::optional<QFontMetricsF> fontMetrics_;
+    mutable QFont metricsFont_;
+    mutable int metricsDpiX_ = 0, metricsDpiY_ = 0;
     // The line LineWidth measured last.
     struct ShapedLine {
         QString text;
@@ -149,13 +155,15 @@ private:
         int dpiX = 0, dpiY = 0;
         int ascent = -1;  // the lines' ascent, 1/64 pixel
         QHash<QString, WordGlyphs> words;
+        QHash<quint64, WordGlyphs> blanks;
     };
-    // The line LineWidth put together last, from its origin on the baseline.
+    // The line LineWidth put together last: its words and blanks in order (they stay in place
+    // until words are learned, which only a line that could not be put together does).
     struct ComposedLine {
         bool valid = false;
         QString text;
         const FontWords* words = nullptr;
-        QList<GlyphsRun> runs;
+        QList<const WordGlyphs*> pieces;
         int advance = 0;
     };
     FontWords* WordsOfFont(bool create);
@@ -167,6 +175,8 @@ private:
     ComposedLine composed_;
     QList<qsizetype> bounds_;
     QList<char16_t> scripts_;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
     QString key_;  // reused for the keys of the words looked up
 };
 
@@ -179,10 +189,12 @@ public:
     // its image.
     void Resize(double widthTwips, double heightTwips);
     QImage& Image() {
+        EndText();
         Whiten();
         return image_;
     }
     const QImage& Image() const {
+        EndText();
         Whiten();
         return image_;
     }
@@ -201,6 +213,8 @@ public:
 protected:
     QPainter* Painter() override;
     void DonePainting() override;
+    QPainter* TextPainter() override;
+    void DoneText() override;
     const QPaintDevice* MetricsDevice() const override;
     void Covering(const QRectF& dots) override;
     bool ComposesLines() const override;
@@ -209,13 +223,18 @@ private:
     // Cls whitens the page when it is next drawn on or read, unless the first thing drawn is a
     // fill covering every pixel (the page's background), which makes whitening it first waste.
     void Whiten() const;
+    // Ends the painter the last text lines left begun.
+    void EndText() const;
     mutable bool whitePending_ = false;
     double dpi_;
     double widthTwips_ = 0;
     double heightTwips_ = 0;
     mutable QImage image_;
     QImage metrics_;  // a 1 × 1 image of the resolution, for measuring before the page exists
-    std::optional<QPainter> painter_;
+    mutable std::optional<QPainter> painter_;
+    // The painter is the one text lines left begun, kept for the next line only: anything else
+    // drawn begins a painter of its own.
+    mutable bool textPainter_ = false;
 };
 
 // A device that paints nothing and measures as a page of the given size and resolution: the

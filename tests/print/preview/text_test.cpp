@@ -351,10 +351,11 @@ TEST_F(PreviewText, ParagraphsBreakWhereTheWalkBreaks) {
 TEST_F(PreviewText, LinesOfKnownWordsDrawAsTheirShapedLines) {
     // On the preview page a line of words met before is put together from their glyphs: its
     // breaks and pixels must be those of the line shaped whole, in each font, beside any
-    // neighbour (kerned pairs and punctuation at the blanks, scripts changing inside a line).
+    // neighbour (kerned pairs and punctuation at the blanks, scripts changing inside a line:
+    // "«Tw»" after a Latin word kerns its «T, after a Cyrillic one its « stays in that run).
     const QString text = QStringLiteral(
-        "AV To. Ty, LT W. Yo «Кадастр» (н1) 50:12:0101010:1234 1:500 №7 Г. Т. У, Ъ Vemora-2 — Уточнённая "
-        "граница AVAV; «Tw» r. f) ТУ. ГА Av Ay Ко Lj L' Р. Fa, P. Ve ... V. Ут «Ау» ф. ъ! LV. yV");
+        "участок «Tw» AV To. Ty, LT W. Yo «Кадастр» (н1) 50:12:0101010:1234 1:500 №7 Г. Т. У, Ъ Vemora-2 — Уточнённая "
+        "граница AVAV; «Tw» r. f) ТУ. ГА Av Ay Ко Lj L' Р. Fa, P. Ve ... V. Ут «Ау» ф. ъ! LV. yV межа");
     struct Face {
         const char* family;
         qint16 size;

@@ -101,3 +101,18 @@ TEST(PreviewUnits, BoxesBeforeAnyDrawingAreZero) {
 }
 
 }  // namespace
+
+TEST(PreviewUnits, APrinterMeasuresAtTheResolutionItIsSetTo) {
+    // A printer's text is measured in its device dots: a new resolution measures anew, in the
+    // same font as before.
+    const auto measure = [](PrintPreviewSurfaces::PrinterSurface& s) {
+        return std::pair{s.TextWidth(QStringLiteral("Граница участка")), s.TextHeight(QStringLiteral("H"))};
+    };
+    PrintPreviewSurfaces::PrinterSurface printer, fresh;
+    printer.Font = fresh.Font = QFont(QStringLiteral("DejaVu Sans"), 10);
+    printer.SetPage(QSizeF(210, 297), 600);
+    measure(printer);
+    printer.SetPage(QSizeF(210, 297), 72);
+    fresh.SetPage(QSizeF(210, 297), 72);
+    EXPECT_EQ(measure(printer), measure(fresh));
+}
