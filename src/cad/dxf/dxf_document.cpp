@@ -38,8 +38,13 @@ std::pair<qsizetype, qsizetype> trimmedRange(const QByteArray& v) {
 }
 
 bool sameText(const QByteArray& a, const char* b) {
+    const char* d = a.constData();
+    const qsizetype n = a.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    // Most values have no blanks around them: their length alone tells most names apart.
+    if (n > 0 && !blank(d[0]) && !blank(d[n - 1])) return n == qsizetype(std::strlen(b)) && qstrnicmp(d, b, n) == 0;
     const auto [s, e] = trimmedRange(a);
-    return e - s == qsizetype(std::strlen(b)) && qstrnicmp(a.constData() + s, b, e - s) == 0;
+    return e - s == qsizetype(std::strlen(b)) && qstrnicmp(d + s, b, e - s) == 0;
 }
 
 // Whether the value without its blanks is exactly the bytes.
@@ -247,7 +252,6 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
 
     bool ended = false;
     while (pos < size) {
-        const qint64 rawBegin = pos;
         qint64 cb, ce, vb, ve;
         nextLine(cb, ce);
         const quint32 codeLine = line;
@@ -268,8 +272,7 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
         p.code = qint32(*code);
         p.value = QByteArray::fromRawData(data + vb, ve - vb);
         p.line = codeLine;
-        p.rawBegin = rawBegin;
-        p.rawEnd = pos;
+        p.read = 1;
         if (p.code == 0 || d.records_.empty()) d.records_.emplace_back();
         d.records_.back().pairs.push_back(p);
         if (p.code == 0 && sameText(p.value, "EOF")) {
@@ -438,6 +441,22 @@ qsizetype codeText(qint32 code, char* to) {
 
 }  // namespace
 
+bool Document::RawRange(const Pair& p, qint64& begin, qint64& end) const {
+    // The value line follows its code line; a line ends at LF, a CR before it is the line end's.
+    const auto base = reinterpret_cast<quintptr>(source_.constData());
+    const auto at = reinterpret_cast<quintptr>(p.value.constData());
+    const qint64 size = source_.size();
+    if (at <= base || at - base + quintptr(p.value.size()) > quintptr(size)) return false;
+    const char* d = source_.constData();
+    const qint64 vb = qint64(at - base);
+    const qint64 ve = vb + p.value.size();
+    if (d[vb - 1] != '\n') return false;
+    begin = vb - 1;
+    while (begin > 0 && d[begin - 1] != '\n') --begin;
+    end = ve == size ? ve : d[ve] == '\n' ? ve + 1 : ve + 1 == size ? ve + 1 : ve + 2;
+    return true;
+}
+
 bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& put) const {
     // Unchanged pairs stand in the source one after another, so a run of them is copied at once;
     // everything goes out through a buffer, and a run longer than the buffer goes out as it is.
@@ -462,10 +481,11 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
     };
     for (const Record& r : records_) {
         for (const Pair& p : r.pairs) {
-            if (!p.changed()) {
-                if (runBegin >= 0 && p.rawBegin != runEnd && !endRun()) return false;
-                if (runBegin < 0) runBegin = p.rawBegin;
-                runEnd = p.rawEnd;
+            qint64 rawBegin = 0, rawEnd = 0;
+            if (!p.changed() && RawRange(p, rawBegin, rawEnd)) {
+                if (runBegin >= 0 && rawBegin != runEnd && !endRun()) return false;
+                if (runBegin < 0) runBegin = rawBegin;
+                runEnd = rawEnd;
                 continue;
             }
             char code[16];
@@ -501,12 +521,23 @@ void Document::Save(const QString& path) const {
 
 std::optional<std::pair<qsizetype, qsizetype>> Document::Section(const char* name) const {
     if (!sectionsKnown_) {
+        // One look at each record's type: 1 a SECTION, 2 an ENDSEC or EOF, 0 anything else.
+        const auto mark = [](const Record& r) {
+            if (r.pairs.empty() || r.pairs.front().code != 0) return 0;
+            const QByteArray& v = r.pairs.front().value;
+            const auto [b, e] = trimmedRange(v);
+            const char* t = v.constData() + b;
+            if (e - b == 7) return qstrnicmp(t, "SECTION", 7) == 0 ? 1 : 0;
+            if (e - b == 6) return qstrnicmp(t, "ENDSEC", 6) == 0 ? 2 : 0;
+            if (e - b == 3) return qstrnicmp(t, "EOF", 3) == 0 ? 2 : 0;
+            return 0;
+        };
         sections_.clear();
         for (qsizetype i = 0; i < qsizetype(records_.size()); ++i) {
             const Record& r = records_[size_t(i)];
-            if (!r.is("SECTION")) continue;
+            if (mark(r) != 1) continue;
             qsizetype e = i + 1;
-            while (e < qsizetype(records_.size()) && !records_[size_t(e)].is("ENDSEC") && !records_[size_t(e)].is("EOF")) ++e;
+            while (e < qsizetype(records_.size()) && mark(records_[size_t(e)]) != 2) ++e;
             sections_.push_back({trimmed(r.raw(2)), i + 1, e});
             i = e;
         }
@@ -661,7 +692,7 @@ QByteArray Document::NewHandle() {
             const qsizetype n = hexUpper(seed + 1, buf);
             p.value.resize(n);
             std::memcpy(p.value.data(), buf, size_t(n));
-            p.rawBegin = p.rawEnd = -1;
+            p.setChanged();
             return handle;
         }
     }
@@ -676,7 +707,8 @@ QByteArray Document::NewHandle() {
 }
 
 void Document::Insert(qsizetype at, Record r) {
-    for (Pair& p : r.pairs) p.rawBegin = p.rawEnd = -1;
+    ++generation_;
+    for (Pair& p : r.pairs) p.setChanged();
     const bool structural = r.is("SECTION") || r.is("ENDSEC") || r.is("EOF");
     // An entry, or a table, that may come before one found is new: every answer is looked for again.
     bool entry = structural || r.is("TABLE") || r.is("ENDTAB");
