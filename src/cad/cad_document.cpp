@@ -82,7 +82,27 @@ qsizetype InSubclass(const Record& r, const char* subclass, int code) {
     return -1;
 }
 
-bool IsSubRecord(const Record& r) { return r.is("VERTEX") || r.is("SEQEND") || r.is("ATTRIB"); }
+bool IsSubRecord(const Record& r) {
+    // The type looked at once: all three names have six letters.
+    if (r.pairs.empty() || r.pairs.front().code != 0) return false;
+    const QByteArray& v = r.pairs.front().value;
+    qsizetype b = 0, e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+    if (e - b != 6) return false;
+    const char* t = v.constData() + b;
+    return qstrnicmp(t, "VERTEX", 6) == 0 || qstrnicmp(t, "SEQEND", 6) == 0 || qstrnicmp(t, "ATTRIB", 6) == 0;
+}
+
+namespace {
+
+// An entity of the block record's space as PaperSpace lists them: owned by it, no block's own
+// BLOCK or ENDBLK, no vertex.
+bool IsPaperEntity(const Record& r, const QByteArray& blockRecord) {
+    return OwnerIs(r, blockRecord) && !r.is("BLOCK") && !r.is("ENDBLK") && !IsSubRecord(r);
+}
+
+}  // namespace
 
 namespace {
 
@@ -300,30 +320,42 @@ void CadDocument::SetActiveLayout(const QString& name) {
     const qsizetype tbEnd = tb < 0 ? -1 : blockEnd(tb);  // the target's entities: (tb, tbEnd)
     const qsizetype cb = BlockOf(cur);
     const qsizetype cbEnd = cb < 0 ? -1 : blockEnd(cb);  // the active layout's entities go before it
-    std::vector<bool> leaving(size_t(n), false);  // ENTITIES' records of the active layout
+    // ENTITIES' records: 1 the active layout's (leaving), 2 an entity of the target's that stands
+    // there already (it stays, and is listed in the target's paper space).
+    std::vector<quint8> leaving(size_t(n), 0);
     {
         bool moving = false;
         for (qsizetype i = ents->first; i < ents->second; ++i) {
             const Record& r = cd.records()[size_t(i)];
             if (!IsSubRecord(r)) moving = OwnerIs(r, cur);
-            leaving[size_t(i)] = moving;
+            leaving[size_t(i)] = moving ? 1 : IsPaperEntity(r, target.blockRecord) ? 2 : 0;
         }
     }
+    // The target's paper space as PaperSpace lists it, found on the way (its BLOCKS part after).
+    PaperAnswer shown{0, target.blockRecord, {}, {}};
     auto& rs = doc_.records();
     std::vector<Record> laid;
     laid.reserve(size_t(n));
+    const auto shownAt = [&](const Record& r) {
+        shown.handles.push_back(dxf::Document::Handle(r));
+        shown.records.push_back(qsizetype(laid.size()));
+    };
     const auto fromEntities = [&] {
         // Without the active layout's block its entities are dropped, as they always were.
         for (qsizetype k = ents->first; k < ents->second; ++k)
-            if (leaving[size_t(k)]) laid.push_back(std::move(rs[size_t(k)]));
+            if (leaving[size_t(k)] == 1) laid.push_back(std::move(rs[size_t(k)]));
     };
     const auto fromBlock = [&] {
-        for (qsizetype k = tb + 1; tb >= 0 && k < tbEnd; ++k) laid.push_back(std::move(rs[size_t(k)]));
+        for (qsizetype k = tb + 1; tb >= 0 && k < tbEnd; ++k) {
+            if (IsPaperEntity(rs[size_t(k)], target.blockRecord)) shownAt(rs[size_t(k)]);
+            laid.push_back(std::move(rs[size_t(k)]));
+        }
     };
     for (qsizetype i = 0; i < n; ++i) {
         if (i == ents->second) fromBlock();
         if (i == cbEnd) fromEntities();
-        if ((tb >= 0 && i > tb && i < tbEnd) || leaving[size_t(i)]) continue;
+        if ((tb >= 0 && i > tb && i < tbEnd) || leaving[size_t(i)] == 1) continue;
+        if (leaving[size_t(i)] == 2) shownAt(rs[size_t(i)]);
         laid.push_back(std::move(rs[size_t(i)]));
     }
     if (ents->second == n) fromBlock();
@@ -338,6 +370,21 @@ void CadDocument::SetActiveLayout(const QString& name) {
         SetValue(rs[size_t(b)], 2, newName);
         SetValue(rs[size_t(b)], 3, newName);
     }
+    // Entities of the target that stand in BLOCKS outside its block come first, as PaperSpace
+    // walks BLOCKS first.
+    if (const auto blocks = cd.Section("BLOCKS")) {
+        PaperAnswer first{0, target.blockRecord, {}, {}};
+        for (qsizetype i = blocks->first; i < blocks->second; ++i) {
+            const Record& r = cd.records()[size_t(i)];
+            if (!IsPaperEntity(r, target.blockRecord)) continue;
+            first.handles.push_back(dxf::Document::Handle(r));
+            first.records.push_back(i);
+        }
+        shown.handles.insert(shown.handles.begin(), first.handles.begin(), first.handles.end());
+        shown.records.insert(shown.records.begin(), first.records.begin(), first.records.end());
+    }
+    shown.generation = doc_.generation();
+    paper_ = std::move(shown);
 }
 
 QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& name, bool allEntities) {
@@ -547,6 +594,13 @@ qsizetype CadDocument::Find(const QByteArray& handle) const {
     if (!n) return FindByWalk(h);
     const auto& rs = doc_.records();
     const auto holds = [&](qsizetype i) { return i < qsizetype(rs.size()) && HasHandle(rs[size_t(i)], h); };
+    // A paper-space entity last listed: where the listing found it, while no record moved (a
+    // sheet's tags are filled and its viewport framed by handle right after a layout is shown).
+    if (paper_.generation == doc_.generation()) {
+        for (size_t k = 0; k < paper_.handles.size(); ++k) {
+            if (paper_.handles[k] == h && holds(paper_.records[k])) return paper_.records[k];
+        }
+    }
     if (indexedAt_ != doc_.generation()) {
         // Records moved since the index was built: an answer that still holds is the record (its
         // handle is its own); any other is looked for anew.
@@ -571,18 +625,19 @@ std::vector<QByteArray> CadDocument::PaperSpace(const QString& layout) const {
     // The last answer holds while no record moved (a layout's tags are filled, then its viewport
     // framed: two asks of one walk).
     if (paper_.generation == doc_.generation() && paper_.blockRecord == l.blockRecord) return paper_.handles;
-    std::vector<QByteArray> out;
+    PaperAnswer a{doc_.generation(), l.blockRecord, {}, {}};
     for (const char* section : {"BLOCKS", "ENTITIES"}) {
         const auto s = doc_.Section(section);
         if (!s) continue;
         for (qsizetype i = s->first; i < s->second; ++i) {
             const Record& r = doc_.records()[size_t(i)];
-            if (!OwnerIs(r, l.blockRecord) || r.is("BLOCK") || r.is("ENDBLK") || IsSubRecord(r)) continue;
-            out.push_back(dxf::Document::Handle(r));
+            if (!IsPaperEntity(r, l.blockRecord)) continue;
+            a.handles.push_back(dxf::Document::Handle(r));
+            a.records.push_back(i);
         }
     }
-    paper_ = {doc_.generation(), l.blockRecord, out};
-    return out;
+    paper_ = std::move(a);
+    return paper_.handles;
 }
 
 std::vector<QByteArray> CadDocument::ModelSpace() const {

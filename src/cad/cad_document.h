@@ -126,11 +126,13 @@ private:
     // document's generation indexedAt_.
     mutable QHash<quint64, qsizetype> index_;
     mutable quint64 indexedAt_ = ~quint64(0);
-    // PaperSpace's last answer: the handles of a block record's entities at a generation.
+    // PaperSpace's last answer: the handles of a block record's entities at a generation, and
+    // where they stood then.
     struct PaperAnswer {
         quint64 generation = ~quint64(0);
         QByteArray blockRecord;
         std::vector<QByteArray> handles;
+        std::vector<qsizetype> records;
     };
     mutable PaperAnswer paper_;
     void Reindex() const;

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -254,8 +255,19 @@ TEST_F(CadSessionTest, EntitiesAreFoundByTheirHandlesWhereverTheyMove) {
         }
     };
     check("made");
-    doc->SetActiveLayout(S("Чертеж"));
-    check("a sheet made active");
+    const QByteArray calloutViewport = doc->DrawingViewport(S("Выноска"));
+    for (const QString& sheet : {S("Выноска"), S("Чертеж")}) {
+        SCOPED_TRACE(sheet.toStdString());
+        ASSERT_NE(doc->ActiveLayout(), sheet);
+        doc->SetActiveLayout(sheet);
+        check("a sheet made active");
+        // The sheet's entities as the change of layout lists them are those a walk finds.
+        const std::vector<QByteArray> listed = doc->PaperSpace(sheet);
+        const QByteArray& own = sheet == S("Чертеж") ? viewport : calloutViewport;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), own), listed.end());
+        d.records();  // handed out for change: the next listing walks the drawing
+        EXPECT_EQ(doc->PaperSpace(sheet), listed);
+    }
     doc->MoveToTop({handles[0], handles[1]});
     check("moved to the top");
     doc->MoveToPaperSpace(handles[2], S("Выноска"));

@@ -417,7 +417,7 @@ const char* Document::Keep(const char* data, qsizetype size) {
     Store& s = *store_;
     if (s.chunks.empty() || s.room - s.used < size) {
         s.room = std::max(kChunk, size);
-        s.chunks.push_back(std::make_unique<char[]>(size_t(s.room)));
+        s.chunks.push_back(std::unique_ptr<char[]>(new char[size_t(s.room)]));  // not cleared: written before read
         s.used = 0;
     }
     char* at = s.chunks.back().get() + s.used;
@@ -462,17 +462,20 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
     // everything goes out through a buffer, and a run longer than the buffer goes out as it is.
     constexpr qsizetype kBuffer = 1 << 20;
     QByteArray buffer(kBuffer, Qt::Uninitialized);
+    char* const buf = buffer.data();
     qsizetype used = 0;
     const auto append = [&](const char* from, qsizetype n) {
         if (used + n > kBuffer) {
-            if (used > 0 && !put(buffer.constData(), used)) return false;
+            if (used > 0 && !put(buf, used)) return false;
             used = 0;
             if (n > kBuffer) return put(from, n);
         }
-        std::memcpy(buffer.data() + used, from, size_t(n));
+        std::memcpy(buf + used, from, size_t(n));
         used += n;
         return true;
     };
+    const char* const eol = eol_.constData();
+    const auto eolSize = size_t(eol_.size());
     qint64 runBegin = -1, runEnd = -1;
     const auto endRun = [&]() {
         const bool ok = runBegin < 0 || append(source_.constData() + runBegin, runEnd - runBegin);
@@ -488,14 +491,32 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
                 runEnd = rawEnd;
                 continue;
             }
-            char code[16];
-            if (!endRun() || !append(code, codeText(p.code, code)) || !append(eol_.constData(), eol_.size()) ||
-                !append(p.value.constData(), p.value.size()) || !append(eol_.constData(), eol_.size()))
-                return false;
+            if (!endRun()) return false;
+            // A new pair's two lines straight into the buffer (its code takes at most 11 places).
+            const qsizetype need = 16 + 2 * qsizetype(eolSize) + p.value.size();
+            if (need > kBuffer) {
+                char code[16];
+                if (!append(code, codeText(p.code, code)) || !append(eol, qsizetype(eolSize)) ||
+                    !append(p.value.constData(), p.value.size()) || !append(eol, qsizetype(eolSize)))
+                    return false;
+                continue;
+            }
+            if (used + need > kBuffer) {
+                if (!put(buf, used)) return false;
+                used = 0;
+            }
+            char* o = buf + used;
+            o += codeText(p.code, o);
+            std::memcpy(o, eol, eolSize);
+            o += eolSize;
+            std::memcpy(o, p.value.constData(), size_t(p.value.size()));
+            o += p.value.size();
+            std::memcpy(o, eol, eolSize);
+            used = o + eolSize - buf;
         }
     }
     if (!endRun() || !append(tail_.constData(), tail_.size())) return false;
-    return used == 0 || put(buffer.constData(), used);
+    return used == 0 || put(buf, used);
 }
 
 QByteArray Document::Bytes() const {
@@ -652,7 +673,7 @@ namespace {
 // A handle's text: hexadecimal in capitals, written to `to` (room for 16); answers its length.
 qsizetype hexUpper(quint64 v, char* to) {
     const auto r = std::to_chars(to, to + 16, v, 16);
-    for (char* p = to; p < r.ptr; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
+    for (char* p = to; p < r.ptr; ++p) *p = *p >= 'a' ? char(*p - 'a' + 'A') : *p;
     return r.ptr - to;
 }
 QByteArray hexUpper(quint64 v) {
@@ -663,10 +684,16 @@ QByteArray hexUpper(quint64 v) {
 }  // namespace
 
 QByteArray Document::NewHandle() {
+    char buf[16];
+    const qsizetype n = NewHandle(buf);
+    return n == 0 ? QByteArray() : QByteArray(buf, n);
+}
+
+qsizetype Document::NewHandle(char* to) {
     quint64 seed = nextHandle_;
     if (nextHandle_ == 0) {
         const QByteArray seedText = trimmed(HeaderValue("$HANDSEED", 5));
-        if (seedText.isEmpty()) return {};
+        if (seedText.isEmpty()) return 0;
         bool ok = false;
         seed = seedText.toULongLong(&ok, 16);
         // A seed at or below a handle in use (a writer that did not keep it) is raised past them.
@@ -678,7 +705,7 @@ QByteArray Document::NewHandle() {
         }
     }
     nextHandle_ = seed + 1;
-    const QByteArray handle = hexUpper(seed);
+    const qsizetype handle = hexUpper(seed, to);
     // The seed's pair is remembered, so that handle after handle is not a walk of the header.
     const auto header = Section("HEADER");
     if (header) {
@@ -709,10 +736,17 @@ QByteArray Document::NewHandle() {
 void Document::Insert(qsizetype at, Record r) {
     ++generation_;
     for (Pair& p : r.pairs) p.setChanged();
-    const bool structural = r.is("SECTION") || r.is("ENDSEC") || r.is("EOF");
+    // The record's type without its blanks, looked at once.
+    const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
+    const QByteArray type = typed ? r.type() : QByteArray();
+    const auto [tb, te] = trimmedRange(type);
+    const auto is = [&](const char* name, qsizetype size) {
+        return typed && te - tb == size && qstrnicmp(type.constData() + tb, name, size) == 0;
+    };
+    const bool structural = is("SECTION", 7) || is("ENDSEC", 6) || is("EOF", 3);
     // An entry, or a table, that may come before one found is new: every answer is looked for again.
-    bool entry = structural || r.is("TABLE") || r.is("ENDTAB");
-    for (const EntryFound& e : entries_) entry = entry || r.is(e.table.constData());
+    bool entry = structural || is("TABLE", 5) || is("ENDTAB", 6);
+    for (const EntryFound& e : entries_) entry = entry || is(e.table.constData(), e.table.size());
     if (entry) entries_.clear();
     for (EntryFound& e : entries_) {
         if (e.index >= at) ++e.index;

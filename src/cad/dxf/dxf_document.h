@@ -139,6 +139,8 @@ public:
     // ---- Handles: the next free handle from $HANDSEED (raised past it), as hexadecimal text;
     // empty for a file that keeps no handles.
     QByteArray NewHandle();
+    // The same written to `to` (room for 16 bytes); answers its length, 0 for no handle.
+    qsizetype NewHandle(char* to);
     // The handle (5, or 105 for DIMSTYLE) of a record; empty when it has none.
     static QByteArray Handle(const Record& r);
 
