@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -19,6 +21,42 @@ using dxf::Pair;
 using dxf::Record;
 
 QByteArray Trim(const QByteArray& v) { return v.trimmed(); }
+
+// Whether the value, its blanks aside, is the text (compared without regard to letter case).
+bool SameHandle(const QByteArray& v, const QByteArray& h) {
+    qsizetype b = 0, e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+    return e - b == h.size() && qstrnicmp(v.constData() + b, h.constData(), e - b) == 0;
+}
+
+// A handle's number: its hexadecimal digits, blanks around allowed; nullopt for anything else.
+std::optional<quint64> HandleNumber(const QByteArray& v) {
+    qsizetype b = 0, e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+    if (b == e || e - b > 16) return std::nullopt;
+    quint64 n = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        const char c = v[i];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        n = n << 4 | quint64(d);
+    }
+    return n;
+}
+
+// The pair Find compares with a handle: the first 5, else the first 105.
+qsizetype HandlePair(const Record& r) {
+    const qsizetype at = r.find(5);
+    return at >= 0 ? at : r.find(105);
+}
+
+// Whether Find takes the record for the handle (given trimmed, in capitals).
+bool HasHandle(const Record& r, const QByteArray& h) {
+    const qsizetype at = HandlePair(r);
+    return at >= 0 && SameHandle(r.pairs[size_t(at)].value, h) && dxf::Document::Handle(r) == h;
+}
 
 qsizetype OwnerIndex(const Record& r) {
     bool inGroup = false;
@@ -44,7 +82,27 @@ qsizetype InSubclass(const Record& r, const char* subclass, int code) {
     return -1;
 }
 
-bool IsSubRecord(const Record& r) { return r.is("VERTEX") || r.is("SEQEND") || r.is("ATTRIB"); }
+bool IsSubRecord(const Record& r) {
+    // The type looked at once: all three names have six letters.
+    if (r.pairs.empty() || r.pairs.front().code != 0) return false;
+    const QByteArray& v = r.pairs.front().value;
+    qsizetype b = 0, e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+    if (e - b != 6) return false;
+    const char* t = v.constData() + b;
+    return qstrnicmp(t, "VERTEX", 6) == 0 || qstrnicmp(t, "SEQEND", 6) == 0 || qstrnicmp(t, "ATTRIB", 6) == 0;
+}
+
+namespace {
+
+// An entity of the block record's space as PaperSpace lists them: owned by it, no block's own
+// BLOCK or ENDBLK, no vertex.
+bool IsPaperEntity(const Record& r, const QByteArray& blockRecord) {
+    return OwnerIs(r, blockRecord) && !r.is("BLOCK") && !r.is("ENDBLK") && !IsSubRecord(r);
+}
+
+}  // namespace
 
 namespace {
 
@@ -67,7 +125,7 @@ std::vector<qsizetype> ModelSpaceRecords(const dxf::Document& d) {
     if (!s) return out;
     for (qsizetype i = s->first; i < s->second; ++i) {
         const Record& r = d.records()[size_t(i)];
-        if (!IsSubRecord(r) && Owner(r) == owner) out.push_back(i);
+        if (!IsSubRecord(r) && OwnerIs(r, owner)) out.push_back(i);
     }
     return out;
 }
@@ -84,7 +142,7 @@ Record FreshCopy(const Record& r, const QByteArray& handle) {
         }
         if (inGroup) continue;
         Pair n = p;
-        n.rawBegin = n.rawEnd = -1;
+        n.setChanged();
         if (p.code == 5 && !handle.isEmpty()) n.value = handle;
         out.pairs.push_back(n);
     }
@@ -107,6 +165,11 @@ namespace {
 QByteArray Owner(const Record& r) {
     const qsizetype i = OwnerIndex(r);
     return i < 0 ? QByteArray() : Trim(r.pairs[size_t(i)].value).toUpper();
+}
+
+bool OwnerIs(const Record& r, const QByteArray& handle) {
+    const qsizetype i = OwnerIndex(r);
+    return i < 0 ? handle.isEmpty() : SameHandle(r.pairs[size_t(i)].value, handle);
 }
 
 std::unique_ptr<CadDocument> CadDocument::Open(const QString& path) {
@@ -207,7 +270,7 @@ qsizetype CadDocument::BlockOf(const QByteArray& blockRecord) const {
     if (!s) return -1;
     for (qsizetype i = s->first; i < s->second; ++i) {
         const Record& r = doc_.records()[size_t(i)];
-        if (r.is("BLOCK") && Owner(r) == blockRecord) return i;
+        if (r.is("BLOCK") && OwnerIs(r, blockRecord)) return i;
     }
     return -1;
 }
@@ -231,8 +294,8 @@ void CadDocument::SetActiveLayout(const QString& name) {
         doc_.SetHeaderValue("$TILEMODE", 70, "1");
         return;
     }
-    auto& rs = doc_.records();
-    const qsizetype curRecord = doc_.TableEntry("BLOCK_RECORD", QStringLiteral("*Paper_Space"));
+    const dxf::Document& cd = doc_;
+    const qsizetype curRecord = cd.TableEntry("BLOCK_RECORD", QStringLiteral("*Paper_Space"));
     const qsizetype targetRecord = Find(target.blockRecord);
     if (curRecord < 0 || targetRecord < 0) {
         throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc_.fileName() +
@@ -240,41 +303,64 @@ void CadDocument::SetActiveLayout(const QString& name) {
     }
     doc_.SetHeaderValue("$TILEMODE", 70, "0");
     if (curRecord == targetRecord) return;
-    const QByteArray cur = dxf::Document::Handle(rs[size_t(curRecord)]);
-    const QByteArray targetName = rs[size_t(targetRecord)].raw(2);
+    const QByteArray cur = dxf::Document::Handle(cd.records()[size_t(curRecord)]);
+    const QByteArray targetName = cd.records()[size_t(targetRecord)].raw(2);
 
-    // The active layout's entities leave ENTITIES; the target's leave their block.
-    // In one pass: an entity goes with its sub-records, model space stays in its order.
-    std::vector<Record> fromEntities;
+    // The active layout's entities leave ENTITIES for the end of their block; the target's leave
+    // their block for the end of ENTITIES. An entity goes with its sub-records, model space stays
+    // in its order. The drawing is walked once and laid out anew in one pass.
+    const qsizetype n = qsizetype(cd.records().size());
+    const auto ents = cd.Section("ENTITIES");
+    const auto blockEnd = [&](qsizetype b) {
+        qsizetype e = b + 1;
+        while (e < n && !cd.records()[size_t(e)].is("ENDBLK")) ++e;
+        return e;
+    };
+    const qsizetype tb = BlockOf(target.blockRecord);
+    const qsizetype tbEnd = tb < 0 ? -1 : blockEnd(tb);  // the target's entities: (tb, tbEnd)
+    const qsizetype cb = BlockOf(cur);
+    const qsizetype cbEnd = cb < 0 ? -1 : blockEnd(cb);  // the active layout's entities go before it
+    // ENTITIES' records: 1 the active layout's (leaving), 2 an entity of the target's that stands
+    // there already (it stays, and is listed in the target's paper space).
+    std::vector<quint8> leaving(size_t(n), 0);
     {
-        const auto ents = doc_.Section("ENTITIES");
-        std::vector<Record> stay;
         bool moving = false;
         for (qsizetype i = ents->first; i < ents->second; ++i) {
-            Record& r = rs[size_t(i)];
-            if (!IsSubRecord(r)) moving = Owner(r) == cur;
-            (moving ? fromEntities : stay).push_back(std::move(r));
+            const Record& r = cd.records()[size_t(i)];
+            if (!IsSubRecord(r)) moving = OwnerIs(r, cur);
+            leaving[size_t(i)] = moving ? 1 : IsPaperEntity(r, target.blockRecord) ? 2 : 0;
         }
-        rs.erase(rs.begin() + ents->first, rs.begin() + ents->second);
-        rs.insert(rs.begin() + ents->first, std::make_move_iterator(stay.begin()), std::make_move_iterator(stay.end()));
-        doc_.records();  // the sections moved: found again
     }
-    std::vector<Record> fromBlock;
-    const qsizetype tb = BlockOf(target.blockRecord);
-    while (tb >= 0 && tb + 1 < qsizetype(rs.size()) && !rs[size_t(tb) + 1].is("ENDBLK")) {
-        fromBlock.push_back(std::move(rs[size_t(tb) + 1]));
-        doc_.records().erase(doc_.records().begin() + tb + 1);
+    // The target's paper space as PaperSpace lists it, found on the way (its BLOCKS part after).
+    PaperAnswer shown{0, target.blockRecord, {}, {}};
+    auto& rs = doc_.records();
+    std::vector<Record> laid;
+    laid.reserve(size_t(n));
+    const auto shownAt = [&](const Record& r) {
+        shown.handles.push_back(dxf::Document::Handle(r));
+        shown.records.push_back(qsizetype(laid.size()));
+    };
+    const auto fromEntities = [&] {
+        // Without the active layout's block its entities are dropped, as they always were.
+        for (qsizetype k = ents->first; k < ents->second; ++k)
+            if (leaving[size_t(k)] == 1) laid.push_back(std::move(rs[size_t(k)]));
+    };
+    const auto fromBlock = [&] {
+        for (qsizetype k = tb + 1; tb >= 0 && k < tbEnd; ++k) {
+            if (IsPaperEntity(rs[size_t(k)], target.blockRecord)) shownAt(rs[size_t(k)]);
+            laid.push_back(std::move(rs[size_t(k)]));
+        }
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i == ents->second) fromBlock();
+        if (i == cbEnd) fromEntities();
+        if ((tb >= 0 && i > tb && i < tbEnd) || leaving[size_t(i)] == 1) continue;
+        if (leaving[size_t(i)] == 2) shownAt(rs[size_t(i)]);
+        laid.push_back(std::move(rs[size_t(i)]));
     }
-    qsizetype at = doc_.Section("ENTITIES")->second;
-    doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromBlock.begin()),
-                          std::make_move_iterator(fromBlock.end()));
-    const qsizetype cb = BlockOf(cur);
-    if (cb >= 0) {
-        at = cb + 1;
-        while (at < qsizetype(rs.size()) && !rs[size_t(at)].is("ENDBLK")) ++at;
-        doc_.records().insert(doc_.records().begin() + at, std::make_move_iterator(fromEntities.begin()),
-                              std::make_move_iterator(fromEntities.end()));
-    }
+    if (ents->second == n) fromBlock();
+    if (cbEnd == n) fromEntities();
+    rs = std::move(laid);
     // The names change places: block records and blocks.
     SetValue(rs[size_t(Find(cur))], 2, targetName);
     SetValue(rs[size_t(Find(target.blockRecord))], 2, "*Paper_Space");
@@ -284,6 +370,21 @@ void CadDocument::SetActiveLayout(const QString& name) {
         SetValue(rs[size_t(b)], 2, newName);
         SetValue(rs[size_t(b)], 3, newName);
     }
+    // Entities of the target that stand in BLOCKS outside its block come first, as PaperSpace
+    // walks BLOCKS first.
+    if (const auto blocks = cd.Section("BLOCKS")) {
+        PaperAnswer first{0, target.blockRecord, {}, {}};
+        for (qsizetype i = blocks->first; i < blocks->second; ++i) {
+            const Record& r = cd.records()[size_t(i)];
+            if (!IsPaperEntity(r, target.blockRecord)) continue;
+            first.handles.push_back(dxf::Document::Handle(r));
+            first.records.push_back(i);
+        }
+        shown.handles.insert(shown.handles.begin(), first.handles.begin(), first.handles.end());
+        shown.records.insert(shown.records.begin(), first.records.begin(), first.records.end());
+    }
+    shown.generation = doc_.generation();
+    paper_ = std::move(shown);
 }
 
 QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& name, bool allEntities) {
@@ -373,7 +474,7 @@ QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& na
                 continue;
             }
             Pair n = p;
-            n.rawBegin = n.rawEnd = -1;
+            n.setChanged();
             if (p.code == 5) n.value = layoutHandle;
             layout.pairs.push_back(n);
         }
@@ -464,25 +565,53 @@ void CadDocument::DeleteLayout(const QString& name) {
 
 // ---- Entities -----------------------------------------------------------------------------------
 
-qsizetype CadDocument::Find(const QByteArray& handle) const {
-    const QByteArray h = Trim(handle).toUpper();
+qsizetype CadDocument::FindByWalk(const QByteArray& h) const {
     const auto& rs = doc_.records();
-    // Each record's handle compared where it stands (its blanks and letter case aside), without a
-    // copy per record: a drawing holds hundreds of thousands of them.
-    const auto same = [&h](const QByteArray& v) {
-        qsizetype b = 0, e = v.size();
-        while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
-        while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
-        return e - b == h.size() && qstrnicmp(v.constData() + b, h.constData(), e - b) == 0;
-    };
     for (qsizetype i = 0; i < qsizetype(rs.size()); ++i) {
-        const Record& r = rs[size_t(i)];
-        qsizetype at = r.find(5);
-        if (at < 0) at = r.find(105);  // a DIMSTYLE's handle
-        // The candidate confirmed by the record's handle as the file reads it.
-        if (at >= 0 && same(r.pairs[size_t(at)].value) && dxf::Document::Handle(r) == h) return i;
+        if (HasHandle(rs[size_t(i)], h)) return i;
     }
     return -1;
+}
+
+void CadDocument::Reindex() const {
+    index_.clear();
+    const auto& rs = doc_.records();
+    index_.reserve(qsizetype(rs.size()));
+    for (qsizetype i = 0; i < qsizetype(rs.size()); ++i) {
+        const Record& r = rs[size_t(i)];
+        const qsizetype at = HandlePair(r);
+        if (at < 0) continue;
+        const auto n = HandleNumber(r.pairs[size_t(at)].value);
+        // The first record of a number stays (Find answers the first).
+        if (n && !index_.contains(*n)) index_.insert(*n, i);
+    }
+    indexedAt_ = doc_.generation();
+}
+
+qsizetype CadDocument::Find(const QByteArray& handle) const {
+    const QByteArray h = Trim(handle).toUpper();
+    const auto n = HandleNumber(h);
+    if (!n) return FindByWalk(h);
+    const auto& rs = doc_.records();
+    const auto holds = [&](qsizetype i) { return i < qsizetype(rs.size()) && HasHandle(rs[size_t(i)], h); };
+    // A paper-space entity last listed: where the listing found it, while no record moved (a
+    // sheet's tags are filled and its viewport framed by handle right after a layout is shown).
+    if (paper_.generation == doc_.generation()) {
+        for (size_t k = 0; k < paper_.handles.size(); ++k) {
+            if (paper_.handles[k] == h && holds(paper_.records[k])) return paper_.records[k];
+        }
+    }
+    if (indexedAt_ != doc_.generation()) {
+        // Records moved since the index was built: an answer that still holds is the record (its
+        // handle is its own); any other is looked for anew.
+        const auto it = index_.constFind(*n);
+        if (it != index_.cend() && holds(*it)) return *it;
+        Reindex();
+    }
+    const auto it = index_.constFind(*n);
+    if (it == index_.cend()) return -1;
+    // The number's first record written otherwise ("01A" for "1A"): the records are read in order.
+    return holds(*it) ? *it : FindByWalk(h);
 }
 
 QByteArray CadDocument::EntityName(const QByteArray& handle) const {
@@ -491,19 +620,24 @@ QByteArray CadDocument::EntityName(const QByteArray& handle) const {
 }
 
 std::vector<QByteArray> CadDocument::PaperSpace(const QString& layout) const {
-    std::vector<QByteArray> out;
     const LayoutRef l = Need(layout);
     if (l.tab == 0) return ModelSpace();
+    // The last answer holds while no record moved (a layout's tags are filled, then its viewport
+    // framed: two asks of one walk).
+    if (paper_.generation == doc_.generation() && paper_.blockRecord == l.blockRecord) return paper_.handles;
+    PaperAnswer a{doc_.generation(), l.blockRecord, {}, {}};
     for (const char* section : {"BLOCKS", "ENTITIES"}) {
         const auto s = doc_.Section(section);
         if (!s) continue;
         for (qsizetype i = s->first; i < s->second; ++i) {
             const Record& r = doc_.records()[size_t(i)];
-            if (r.is("BLOCK") || r.is("ENDBLK") || IsSubRecord(r)) continue;
-            if (Owner(r) == l.blockRecord) out.push_back(dxf::Document::Handle(r));
+            if (!IsPaperEntity(r, l.blockRecord)) continue;
+            a.handles.push_back(dxf::Document::Handle(r));
+            a.records.push_back(i);
         }
     }
-    return out;
+    paper_ = std::move(a);
+    return paper_.handles;
 }
 
 std::vector<QByteArray> CadDocument::ModelSpace() const {
@@ -583,7 +717,7 @@ QString CadDocument::MTextString(const QByteArray& handle) const {
 
 void CadDocument::SetMTextString(const QByteArray& handle, const QString& text) {
     const qsizetype i = Find(handle);
-    if (i >= 0) dxf::SetMTextText(doc_, doc_.records()[size_t(i)], text);
+    if (i >= 0) dxf::SetMTextText(doc_, At(i), text);
 }
 
 QString CadDocument::EntityLayer(const QByteArray& handle) const {
@@ -595,7 +729,7 @@ void CadDocument::SetEntityLayer(const QByteArray& handle, const QString& layer)
     const qsizetype i = Find(handle);
     if (i < 0) throw AppError(Err::InvalidCall, QStringLiteral("В чертеже нет объекта ") + QString::fromLatin1(handle));
     const QByteArray value = doc_.encode(layer);
-    dxf::Record& r = doc_.records()[size_t(i)];
+    dxf::Record& r = At(i);
     const qsizetype at = r.find(8);
     if (at >= 0) r.pairs[size_t(at)].set(value);
     else r.pairs.insert(r.pairs.begin() + 1, dxf::Pair{value, 8});
@@ -659,7 +793,7 @@ Viewport CadDocument::ViewportOf(const QByteArray& handle) const {
 void CadDocument::ZoomCenter(const QByteArray& viewport, Point at, double height) {
     const qsizetype i = Find(viewport);
     if (i < 0) return;
-    Record& r = doc_.records()[size_t(i)];
+    Record& r = At(i);
     SetValue(r, 12, dxf::Number(at.x));
     SetValue(r, 22, dxf::Number(at.y));
     SetValue(r, 45, dxf::Number(height));
@@ -667,10 +801,10 @@ void CadDocument::ZoomCenter(const QByteArray& viewport, Point at, double height
 
 void CadDocument::FreezeInViewport(const QByteArray& viewport, const QString& layer) {
     const qsizetype l = dxf::EnsureLayer(doc_, layer);
-    const QByteArray lh = dxf::Document::Handle(doc_.records()[size_t(l)]);
+    const QByteArray lh = dxf::Document::Handle(std::as_const(doc_).records()[size_t(l)]);
     const qsizetype i = Find(viewport);
     if (i < 0) return;
-    Record& r = doc_.records()[size_t(i)];
+    Record& r = At(i);
     for (const Pair& p : r.pairs) {
         if (p.code == 331 && Trim(p.value).toUpper() == lh) return;
     }
@@ -723,7 +857,7 @@ void CadDocument::ZoomExtents() {
     doc_.SetHeaderValue("$EXTMAX", 20, dxf::Number(maxY));
     const qsizetype vp = doc_.TableEntry("VPORT", QStringLiteral("*Active"));
     if (vp < 0) return;
-    Record& r = doc_.records()[size_t(vp)];
+    Record& r = At(vp);
     const double aspect = Number(r, 41, 1) > 0 ? Number(r, 41, 1) : 1;
     const double height = std::max({maxY - minY, (maxX - minX) / aspect, 1e-6}) * 1.05;
     SetValue(r, 12, dxf::Number((minX + maxX) / 2));
@@ -752,7 +886,7 @@ void CadDocument::SetVariable(const QString& name, const QVariant& value) {
     if (!range) {
         throw AppError(Err::InvalidCall, QStringLiteral("Нет системной переменной ") + name);
     }
-    const Record& h = doc_.records()[size_t(doc_.Section("HEADER")->first) - 1];
+    const Record& h = std::as_const(doc_).records()[size_t(doc_.Section("HEADER")->first) - 1];
     doc_.SetHeaderValue(header.constData(), h.pairs[size_t(range->first)].code, doc_.encode(value.toString()));
 }
 

@@ -18,6 +18,7 @@
 //   header's ($NAME), read as text.
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -76,7 +77,10 @@ public:
     QByteArray CopyLayout(const QString& source, const QString& name);
 
     // ---- Entities by handle
-    qsizetype Find(const QByteArray& handle) const;  // record index, -1
+    // The record index of the first record with the handle (5; a dimension style's 105), -1. Found
+    // through an index of the handles, built when the records have moved since it was made; handles
+    // are one per record (Check refuses a drawing where they repeat, new records take fresh ones).
+    qsizetype Find(const QByteArray& handle) const;
     QByteArray EntityName(const QByteArray& handle) const;  // "MTEXT", "VIEWPORT"…
     // The paper-space entities of a layout, in drawing order.
     std::vector<QByteArray> PaperSpace(const QString& layout) const;
@@ -118,6 +122,22 @@ public:
 private:
     dxf::Document doc_;
     QMap<QString, QVariant> session_;
+    // Find's index: a handle's number to the record that had it when the index was built, at the
+    // document's generation indexedAt_.
+    mutable QHash<quint64, qsizetype> index_;
+    mutable quint64 indexedAt_ = ~quint64(0);
+    // PaperSpace's last answer: the handles of a block record's entities at a generation, and
+    // where they stood then.
+    struct PaperAnswer {
+        quint64 generation = ~quint64(0);
+        QByteArray blockRecord;
+        std::vector<QByteArray> handles;
+        std::vector<qsizetype> records;
+    };
+    mutable PaperAnswer paper_;
+    void Reindex() const;
+    qsizetype FindByWalk(const QByteArray& handle) const;
+    dxf::Record& At(qsizetype i) { return doc_.record(i); }
 
     void Check() const;
     struct LayoutRef {
@@ -135,6 +155,8 @@ private:
 
 // The owner (330 outside the 102 groups) of a record; empty when it has none. SetOwner changes it.
 QByteArray Owner(const dxf::Record& r);
+// Whether Owner(r) is the handle, given in capitals (compared where it stands, no copy).
+bool OwnerIs(const dxf::Record& r, const QByteArray& handle);
 void SetOwner(dxf::Record& r, const QByteArray& owner);
 // The index of the first pair with the code after the subclass marker, or -1.
 qsizetype InSubclass(const dxf::Record& r, const char* subclass, int code);

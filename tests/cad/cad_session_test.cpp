@@ -7,7 +7,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "cad/cad_document.h"
 #include "cad/cad_session.h"
@@ -230,6 +232,62 @@ TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
     doc->AddLayout(S("Лист"));
     const json a = Written(*doc);
     EXPECT_EQ(Types(a["paper"]["Лист"]), std::vector<std::string>{"VIEWPORT"});
+}
+
+// Entities are found by handle through an index: every answer must be the record that has the
+// handle now, after records moved (a layout made active, entities moved to the top and into a paper
+// space), after one was deleted, and for a handle written in small letters, with blanks or with a
+// leading zero (the same number as another record's handle, a different handle).
+TEST_F(CadSessionTest, EntitiesAreFoundByTheirHandlesWhereverTheyMove) {
+    auto doc = Template();
+    dxf::Document& d = doc->dxf();
+    const auto handleAt = [&](qsizetype i) { return dxf::Document::Handle(std::as_const(d).records()[size_t(i)]); };
+    std::vector<QByteArray> handles;
+    for (int i = 0; i < 40; ++i) handles.push_back(handleAt(dxf::AddPoint(d, S("0"), {double(i), 0, 0})));
+    const QByteArray viewport = doc->DrawingViewport(S("Чертеж"));
+    handles.push_back(viewport);
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const QByteArray& h : handles) {
+            const qsizetype i = doc->Find(h);
+            ASSERT_GE(i, 0) << h.constData();
+            EXPECT_EQ(handleAt(i), h);
+        }
+    };
+    check("made");
+    const QByteArray calloutViewport = doc->DrawingViewport(S("Выноска"));
+    for (const QString& sheet : {S("Выноска"), S("Чертеж")}) {
+        SCOPED_TRACE(sheet.toStdString());
+        ASSERT_NE(doc->ActiveLayout(), sheet);
+        doc->SetActiveLayout(sheet);
+        check("a sheet made active");
+        // The sheet's entities as the change of layout lists them are those a walk finds.
+        const std::vector<QByteArray> listed = doc->PaperSpace(sheet);
+        const QByteArray& own = sheet == S("Чертеж") ? viewport : calloutViewport;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), own), listed.end());
+        d.records();  // handed out for change: the next listing walks the drawing
+        EXPECT_EQ(doc->PaperSpace(sheet), listed);
+    }
+    doc->MoveToTop({handles[0], handles[1]});
+    check("moved to the top");
+    doc->MoveToPaperSpace(handles[2], S("Выноска"));
+    check("moved into a paper space");
+    doc->Delete(handles[3]);
+    EXPECT_EQ(doc->Find(handles[3]), -1);
+    handles.erase(handles.begin() + 3);
+    doc->SetActiveLayout(S("Model"));
+    check("deleted, model space shown");
+    EXPECT_EQ(doc->Find(" " + handles[4].toLower() + "\t"), doc->Find(handles[4]));
+    EXPECT_EQ(doc->Find("ZZ"), -1);
+    EXPECT_EQ(doc->Find("FFFFFFFFFF"), -1);
+    // One point's handle rewritten as another's with a leading zero: both are found, each its own.
+    const qsizetype a = doc->Find(handles[5]);
+    const qsizetype b = doc->Find(handles[6]);
+    dxf::Record& rb = d.records()[size_t(b)];
+    rb.pairs[size_t(rb.find(5))].set("0" + handles[5]);
+    EXPECT_EQ(doc->Find(handles[5]), a);
+    EXPECT_EQ(doc->Find("0" + handles[5]), b);
+    EXPECT_EQ(doc->Find(handles[6]), -1);
 }
 
 TEST_F(CadSessionTest, FrameViewportCentresTheDrawing) {

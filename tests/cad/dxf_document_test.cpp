@@ -195,6 +195,36 @@ TEST_F(DxfDocument, CreatedEntitiesReadBackAsWritten) {
     EXPECT_EQ(inserts, 1) << read.dump();
 }
 
+// A pair nobody changed is written from where its two lines stood in the file (found from where
+// its value stands): line ends mixed, codes padded or not, an empty value, a CR inside a value
+// line, a file cut off after EOF's value. A changed pair between such pairs is written in the
+// document's own form, and every other keeps its bytes.
+TEST(DxfWrite, UnchangedPairsKeepTheirBytesAroundAChangedOne) {
+    const QByteArray head = "  0\r\nSECTION\n2\r\nHEADER\r\n  9\n$ACADVER\n  1\r\nAC1015\n0\nENDSEC\r\n"
+                            "  0\nSECTION\n  2\nENTITIES\n  0\r\nPOINT\n   8\r\n\r\n";
+    const QByteArray tail = " 20\n2\n  62\r\nA\r\r\n  0\nENDSEC\n  0\nEOF";
+    struct Case {
+        const char* name;
+        QByteArray text;
+    };
+    for (const Case& c : {Case{"cut after EOF", head + " 10\n1.5\r\n" + tail},
+                          Case{"CR LF at the end", head + " 10\n1.5\r\n" + tail + "\r\n"},
+                          Case{"LF and more after EOF", head + " 10\n1.5\r\n" + tail + "\n999\n"}}) {
+        SCOPED_TRACE(c.name);
+        dxf::Document doc = dxf::Document::Parse(c.text, S("m.dxf"));
+        EXPECT_EQ(doc.Bytes(), c.text);
+        // The point's X changed: its two lines written anew with the file's first line end.
+        const auto s = doc.Section("ENTITIES");
+        ASSERT_TRUE(s.has_value());
+        dxf::Record& point = doc.record(s->first);
+        ASSERT_TRUE(point.is("POINT"));
+        point.pairs[size_t(point.find(10))].set("3");
+        QByteArray expected = c.text;
+        expected.replace(" 10\n1.5\r\n", " 10\r\n3\r\n");
+        EXPECT_EQ(doc.Bytes(), expected);
+    }
+}
+
 // Table entries are remembered once found: a rename, an entry added or a record inserted before
 // them must still give the entry as it stands.
 TEST(DxfTables, EntriesFollowRenamesAndInserts) {

@@ -71,6 +71,21 @@ void AddAfterLayer(cad::CadDocument& doc, qsizetype record, int code, const QByt
     r.pairs.insert(r.pairs.begin() + (layer < 0 ? qsizetype(r.pairs.size()) : layer + 1), p);
 }
 
+// Whether the record's handle (as Document::Handle gives it) is one of the set, looked up
+// without a text made for it.
+bool HandleIn(const dxf::Record& r, const QSet<QByteArray>& set) {
+    const qsizetype at = r.find(r.is("DIMSTYLE") ? 105 : 5);
+    if (at < 0) return set.contains(QByteArray());
+    const QByteArray& v = r.pairs[size_t(at)].value;
+    qsizetype b = 0, e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+    char upper[16];
+    if (e - b > qsizetype(sizeof upper)) return set.contains(dxf::Document::Handle(r));
+    for (qsizetype i = b; i < e; ++i) upper[i - b] = v[i] >= 'a' && v[i] <= 'z' ? char(v[i] - 'a' + 'A') : v[i];
+    return set.contains(QByteArray::fromRawData(upper, e - b));
+}
+
 // The point marks moved behind every other entity of model space in one pass (their order kept).
 void MoveToTopAll(cad::CadDocument& doc, const std::vector<QByteArray>& handles) {
     if (handles.empty()) return;
@@ -79,16 +94,18 @@ void MoveToTopAll(cad::CadDocument& doc, const std::vector<QByteArray>& handles)
     const auto ents = std::as_const(doc.dxf()).Section("ENTITIES");
     if (!ents) return;
     auto& rs = doc.dxf().records();
-    std::vector<dxf::Record> stay, moved;
+    // The others close up where they stand; the marks follow them.
+    std::vector<dxf::Record> moved;
+    moved.reserve(handles.size());
     bool moving = false;
+    qsizetype at = ents->first;
     for (qsizetype i = ents->first; i < ents->second; ++i) {
         dxf::Record& r = rs[size_t(i)];
-        if (!cad::IsSubRecord(r)) moving = top.contains(dxf::Document::Handle(r));
-        (moving ? moved : stay).push_back(std::move(r));
+        if (!cad::IsSubRecord(r)) moving = HandleIn(r, top);
+        if (moving) moved.push_back(std::move(r));
+        else if (at++ != i) rs[size_t(at) - 1] = std::move(r);
     }
-    qsizetype at = ents->first;
-    for (auto* part : {&stay, &moved})
-        for (dxf::Record& r : *part) rs[size_t(at++)] = std::move(r);
+    for (dxf::Record& r : moved) rs[size_t(at++)] = std::move(r);
 }
 
 // One drawing being built: the values of one MakeDrawing call.
@@ -139,12 +156,20 @@ private:
         t.rotate = rotate;
         return dxf::AddText(doc_.dxf(), Layer(layer), t);
     }
-    // The layer an entity of the contour on `layer` goes on in the full-designation kinds.
+    // The layer an entity of the contour on `layer` goes on in the full-designation kinds. A
+    // contour's sides ask it side after side: the last answer is kept for its contour and layer.
     QString KindOf(const QString& layer, const tavPolygon& c) {
+        if (kindOf_.contour == &c && kindOf_.layer == layer) return kindOf_.to;
         qint32 colour = -1;
-        const QString to = KindLayer(c, layer, colour);
-        return Layer(to, colour);
+        const QString to = Layer(KindLayer(c, layer, colour), colour);
+        kindOf_ = {&c, layer, to};
+        return to;
     }
+    struct KindAnswer {
+        const tavPolygon* contour = nullptr;
+        QString layer;
+        QString to;
+    } kindOf_;
     void Annotative();
 
     void SetUp();

@@ -26,8 +26,8 @@ bool IsTochkaDrawn(const tavTochka* point, const QString& key) {
     }
     const QString xy = Servis::NumText(point->X2(0)) + u'\r' + Servis::NumText(point->Y2(0));
     QString k = Servis::IsTP() ? xy : point->Name() + u'\r' + xy;
-    QString value;
-    return !Servis::GetOrAddString(drawn, k, value);
+    // Looked up and added in one folding of the key (the key is its own item).
+    return !drawn.TryAdd(k, k);
 }
 
 bool IsOKSPointsHidden(const tavPolygon& contour) {

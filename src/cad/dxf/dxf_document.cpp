@@ -38,8 +38,13 @@ std::pair<qsizetype, qsizetype> trimmedRange(const QByteArray& v) {
 }
 
 bool sameText(const QByteArray& a, const char* b) {
+    const char* d = a.constData();
+    const qsizetype n = a.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    // Most values have no blanks around them: their length alone tells most names apart.
+    if (n > 0 && !blank(d[0]) && !blank(d[n - 1])) return n == qsizetype(std::strlen(b)) && qstrnicmp(d, b, n) == 0;
     const auto [s, e] = trimmedRange(a);
-    return e - s == qsizetype(std::strlen(b)) && qstrnicmp(a.constData() + s, b, e - s) == 0;
+    return e - s == qsizetype(std::strlen(b)) && qstrnicmp(d + s, b, e - s) == 0;
 }
 
 // Whether the value without its blanks is exactly the bytes.
@@ -247,7 +252,6 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
 
     bool ended = false;
     while (pos < size) {
-        const qint64 rawBegin = pos;
         qint64 cb, ce, vb, ve;
         nextLine(cb, ce);
         const quint32 codeLine = line;
@@ -268,8 +272,7 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
         p.code = qint32(*code);
         p.value = QByteArray::fromRawData(data + vb, ve - vb);
         p.line = codeLine;
-        p.rawBegin = rawBegin;
-        p.rawEnd = pos;
+        p.read = 1;
         if (p.code == 0 || d.records_.empty()) d.records_.emplace_back();
         d.records_.back().pairs.push_back(p);
         if (p.code == 0 && sameText(p.value, "EOF")) {
@@ -414,7 +417,7 @@ const char* Document::Keep(const char* data, qsizetype size) {
     Store& s = *store_;
     if (s.chunks.empty() || s.room - s.used < size) {
         s.room = std::max(kChunk, size);
-        s.chunks.push_back(std::make_unique<char[]>(size_t(s.room)));
+        s.chunks.push_back(std::unique_ptr<char[]>(new char[size_t(s.room)]));  // not cleared: written before read
         s.used = 0;
     }
     char* at = s.chunks.back().get() + s.used;
@@ -438,22 +441,41 @@ qsizetype codeText(qint32 code, char* to) {
 
 }  // namespace
 
+bool Document::RawRange(const Pair& p, qint64& begin, qint64& end) const {
+    // The value line follows its code line; a line ends at LF, a CR before it is the line end's.
+    const auto base = reinterpret_cast<quintptr>(source_.constData());
+    const auto at = reinterpret_cast<quintptr>(p.value.constData());
+    const qint64 size = source_.size();
+    if (at <= base || at - base + quintptr(p.value.size()) > quintptr(size)) return false;
+    const char* d = source_.constData();
+    const qint64 vb = qint64(at - base);
+    const qint64 ve = vb + p.value.size();
+    if (d[vb - 1] != '\n') return false;
+    begin = vb - 1;
+    while (begin > 0 && d[begin - 1] != '\n') --begin;
+    end = ve == size ? ve : d[ve] == '\n' ? ve + 1 : ve + 1 == size ? ve + 1 : ve + 2;
+    return true;
+}
+
 bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& put) const {
     // Unchanged pairs stand in the source one after another, so a run of them is copied at once;
     // everything goes out through a buffer, and a run longer than the buffer goes out as it is.
     constexpr qsizetype kBuffer = 1 << 20;
     QByteArray buffer(kBuffer, Qt::Uninitialized);
+    char* const buf = buffer.data();
     qsizetype used = 0;
     const auto append = [&](const char* from, qsizetype n) {
         if (used + n > kBuffer) {
-            if (used > 0 && !put(buffer.constData(), used)) return false;
+            if (used > 0 && !put(buf, used)) return false;
             used = 0;
             if (n > kBuffer) return put(from, n);
         }
-        std::memcpy(buffer.data() + used, from, size_t(n));
+        std::memcpy(buf + used, from, size_t(n));
         used += n;
         return true;
     };
+    const char* const eol = eol_.constData();
+    const auto eolSize = size_t(eol_.size());
     qint64 runBegin = -1, runEnd = -1;
     const auto endRun = [&]() {
         const bool ok = runBegin < 0 || append(source_.constData() + runBegin, runEnd - runBegin);
@@ -462,20 +484,39 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
     };
     for (const Record& r : records_) {
         for (const Pair& p : r.pairs) {
-            if (!p.changed()) {
-                if (runBegin >= 0 && p.rawBegin != runEnd && !endRun()) return false;
-                if (runBegin < 0) runBegin = p.rawBegin;
-                runEnd = p.rawEnd;
+            qint64 rawBegin = 0, rawEnd = 0;
+            if (!p.changed() && RawRange(p, rawBegin, rawEnd)) {
+                if (runBegin >= 0 && rawBegin != runEnd && !endRun()) return false;
+                if (runBegin < 0) runBegin = rawBegin;
+                runEnd = rawEnd;
                 continue;
             }
-            char code[16];
-            if (!endRun() || !append(code, codeText(p.code, code)) || !append(eol_.constData(), eol_.size()) ||
-                !append(p.value.constData(), p.value.size()) || !append(eol_.constData(), eol_.size()))
-                return false;
+            if (!endRun()) return false;
+            // A new pair's two lines straight into the buffer (its code takes at most 11 places).
+            const qsizetype need = 16 + 2 * qsizetype(eolSize) + p.value.size();
+            if (need > kBuffer) {
+                char code[16];
+                if (!append(code, codeText(p.code, code)) || !append(eol, qsizetype(eolSize)) ||
+                    !append(p.value.constData(), p.value.size()) || !append(eol, qsizetype(eolSize)))
+                    return false;
+                continue;
+            }
+            if (used + need > kBuffer) {
+                if (!put(buf, used)) return false;
+                used = 0;
+            }
+            char* o = buf + used;
+            o += codeText(p.code, o);
+            std::memcpy(o, eol, eolSize);
+            o += eolSize;
+            std::memcpy(o, p.value.constData(), size_t(p.value.size()));
+            o += p.value.size();
+            std::memcpy(o, eol, eolSize);
+            used = o + eolSize - buf;
         }
     }
     if (!endRun() || !append(tail_.constData(), tail_.size())) return false;
-    return used == 0 || put(buffer.constData(), used);
+    return used == 0 || put(buf, used);
 }
 
 QByteArray Document::Bytes() const {
@@ -501,12 +542,23 @@ void Document::Save(const QString& path) const {
 
 std::optional<std::pair<qsizetype, qsizetype>> Document::Section(const char* name) const {
     if (!sectionsKnown_) {
+        // One look at each record's type: 1 a SECTION, 2 an ENDSEC or EOF, 0 anything else.
+        const auto mark = [](const Record& r) {
+            if (r.pairs.empty() || r.pairs.front().code != 0) return 0;
+            const QByteArray& v = r.pairs.front().value;
+            const auto [b, e] = trimmedRange(v);
+            const char* t = v.constData() + b;
+            if (e - b == 7) return qstrnicmp(t, "SECTION", 7) == 0 ? 1 : 0;
+            if (e - b == 6) return qstrnicmp(t, "ENDSEC", 6) == 0 ? 2 : 0;
+            if (e - b == 3) return qstrnicmp(t, "EOF", 3) == 0 ? 2 : 0;
+            return 0;
+        };
         sections_.clear();
         for (qsizetype i = 0; i < qsizetype(records_.size()); ++i) {
             const Record& r = records_[size_t(i)];
-            if (!r.is("SECTION")) continue;
+            if (mark(r) != 1) continue;
             qsizetype e = i + 1;
-            while (e < qsizetype(records_.size()) && !records_[size_t(e)].is("ENDSEC") && !records_[size_t(e)].is("EOF")) ++e;
+            while (e < qsizetype(records_.size()) && mark(records_[size_t(e)]) != 2) ++e;
             sections_.push_back({trimmed(r.raw(2)), i + 1, e});
             i = e;
         }
@@ -621,7 +673,7 @@ namespace {
 // A handle's text: hexadecimal in capitals, written to `to` (room for 16); answers its length.
 qsizetype hexUpper(quint64 v, char* to) {
     const auto r = std::to_chars(to, to + 16, v, 16);
-    for (char* p = to; p < r.ptr; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
+    for (char* p = to; p < r.ptr; ++p) *p = *p >= 'a' ? char(*p - 'a' + 'A') : *p;
     return r.ptr - to;
 }
 QByteArray hexUpper(quint64 v) {
@@ -632,10 +684,16 @@ QByteArray hexUpper(quint64 v) {
 }  // namespace
 
 QByteArray Document::NewHandle() {
+    char buf[16];
+    const qsizetype n = NewHandle(buf);
+    return n == 0 ? QByteArray() : QByteArray(buf, n);
+}
+
+qsizetype Document::NewHandle(char* to) {
     quint64 seed = nextHandle_;
     if (nextHandle_ == 0) {
         const QByteArray seedText = trimmed(HeaderValue("$HANDSEED", 5));
-        if (seedText.isEmpty()) return {};
+        if (seedText.isEmpty()) return 0;
         bool ok = false;
         seed = seedText.toULongLong(&ok, 16);
         // A seed at or below a handle in use (a writer that did not keep it) is raised past them.
@@ -647,7 +705,7 @@ QByteArray Document::NewHandle() {
         }
     }
     nextHandle_ = seed + 1;
-    const QByteArray handle = hexUpper(seed);
+    const qsizetype handle = hexUpper(seed, to);
     // The seed's pair is remembered, so that handle after handle is not a walk of the header.
     const auto header = Section("HEADER");
     if (header) {
@@ -661,7 +719,7 @@ QByteArray Document::NewHandle() {
             const qsizetype n = hexUpper(seed + 1, buf);
             p.value.resize(n);
             std::memcpy(p.value.data(), buf, size_t(n));
-            p.rawBegin = p.rawEnd = -1;
+            p.setChanged();
             return handle;
         }
     }
@@ -676,11 +734,19 @@ QByteArray Document::NewHandle() {
 }
 
 void Document::Insert(qsizetype at, Record r) {
-    for (Pair& p : r.pairs) p.rawBegin = p.rawEnd = -1;
-    const bool structural = r.is("SECTION") || r.is("ENDSEC") || r.is("EOF");
+    ++generation_;
+    for (Pair& p : r.pairs) p.setChanged();
+    // The record's type without its blanks, looked at once.
+    const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
+    const QByteArray type = typed ? r.type() : QByteArray();
+    const auto [tb, te] = trimmedRange(type);
+    const auto is = [&](const char* name, qsizetype size) {
+        return typed && te - tb == size && qstrnicmp(type.constData() + tb, name, size) == 0;
+    };
+    const bool structural = is("SECTION", 7) || is("ENDSEC", 6) || is("EOF", 3);
     // An entry, or a table, that may come before one found is new: every answer is looked for again.
-    bool entry = structural || r.is("TABLE") || r.is("ENDTAB");
-    for (const EntryFound& e : entries_) entry = entry || r.is(e.table.constData());
+    bool entry = structural || is("TABLE", 5) || is("ENDTAB", 6);
+    for (const EntryFound& e : entries_) entry = entry || is(e.table.constData(), e.table.size());
     if (entry) entries_.clear();
     for (EntryFound& e : entries_) {
         if (e.index >= at) ++e.index;

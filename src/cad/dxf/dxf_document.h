@@ -32,22 +32,26 @@
 
 namespace dxf {
 
-// One group-code pair. The value is kept as the bytes of its line (no line end); a pair read from
-// the file also remembers where its two lines stood, and is written from there while unchanged.
-// A value read from the file shares the document's bytes (no copy per pair).
+// One group-code pair. The value is kept as the bytes of its line (no line end). A pair read from
+// the file shares the document's bytes (no copy per pair) and is written from where its two lines
+// stood, their padding and line ends included, while unchanged: where they stood follows from
+// where its value stands in the source. A drawing holds a pair for every value of every entity
+// made, so a pair is kept small (32 bytes).
 struct Pair {
     QByteArray value;
     qint32 code = 0;
-    quint32 line = 0;      // the code line's number in the source (1-based); 0 for a new pair
-    qint64 rawBegin = -1;  // offset of the code line in the source; -1 once changed or new
-    qint64 rawEnd = -1;    // offset after the value line's end
+    quint32 line : 31 = 0;  // the code line's number in the source (1-based); 0 for a new pair
+    quint32 read : 1 = 0;   // as read: the value is a view into the source, written from there
 
-    bool changed() const { return rawBegin < 0; }
+    bool changed() const { return !read; }
+    // Written from its code and value from now on.
+    void setChanged() { read = 0; }
     void set(const QByteArray& v) {
         value = v;
-        rawBegin = rawEnd = -1;
+        read = 0;
     }
 };
+static_assert(sizeof(Pair) == 32);
 
 // A record: the pairs from one code 0 up to the next. A SECTION record of the HEADER holds the
 // header variables; a POLYLINE's VERTEX and SEQEND records follow it as records of their own.
@@ -105,12 +109,16 @@ public:
     std::vector<Record>& records() {
         sectionsKnown_ = false;
         entries_.clear();
+        ++generation_;
         return records_;
     }
     const std::vector<Record>& records() const { return records_; }
     // One record to change in place, the sections and table entries left where they stand (so no
-    // table entry's name may change through it).
+    // table entry's name, no record's handle and no record's owner may change through it).
     Record& record(qsizetype i) { return records_[size_t(i)]; }
+    // A count that changes whenever records may have moved, come or gone (Insert, records() handed
+    // out for change): an index of records built at one count holds while the count stays.
+    quint64 generation() const { return generation_; }
     // The index range [begin, end) of the records inside a section (after its SECTION record, up
     // to its ENDSEC); nullopt when the file has no such section.
     std::optional<std::pair<qsizetype, qsizetype>> Section(const char* name) const;
@@ -131,6 +139,8 @@ public:
     // ---- Handles: the next free handle from $HANDSEED (raised past it), as hexadecimal text;
     // empty for a file that keeps no handles.
     QByteArray NewHandle();
+    // The same written to `to` (room for 16 bytes); answers its length, 0 for no handle.
+    qsizetype NewHandle(char* to);
     // The handle (5, or 105 for DIMSTYLE) of a record; empty when it has none.
     static QByteArray Handle(const Record& r);
 
@@ -147,6 +157,7 @@ private:
     int versionNumber_ = 1009;  // asked at every entity made
     Encoding encoding_ = Encoding::Cp1251;
     quint64 nextHandle_ = 0;  // past every handle once the first new one was given
+    quint64 generation_ = 0;
     // Where the sections stand ([first, end) as Section answers), found in one walk and kept
     // through Insert, so that adding entity after entity is not a walk each.
     struct SectionRange {
@@ -176,6 +187,9 @@ private:
     std::shared_ptr<Store> store_;
 
     [[noreturn]] void Fail(qint64 line, const QString& what) const;
+    // Where an unchanged pair's two lines stand in the source, [begin, end); false when its value
+    // is not the source's.
+    bool RawRange(const Pair& p, qint64& begin, qint64& end) const;
     void Check();
     // Gives the bytes of the document, in order, a piece at a time; stops when put answers false.
     bool WritePieces(const std::function<bool(const char*, qsizetype)>& put) const;

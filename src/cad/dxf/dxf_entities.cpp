@@ -44,6 +44,27 @@ public:
     }
     Builder& subclass(const char* name) { return subclasses_ ? add(100, name) : *this; }
     Builder& owner(const QByteArray& handle) { return subclasses_ && !handle.isEmpty() ? add(330, handle) : *this; }
+    // The owner as Document::Handle gives the record's handle (its blanks dropped, in capitals),
+    // written without a text of its own.
+    Builder& ownerOf(const Record* record) {
+        if (!subclasses_ || !record) return *this;
+        const qsizetype at = record->find(record->is("DIMSTYLE") ? 105 : 5);
+        if (at < 0) return *this;
+        const QByteArray& v = record->pairs[size_t(at)].value;
+        qsizetype b = 0, e = v.size();
+        while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+        while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+        if (b == e) return *this;
+        begin(330);
+        for (qsizetype i = b; i < e; ++i) bytes_.append(v[i] >= 'a' && v[i] <= 'z' ? char(v[i] - 'a' + 'A') : v[i]);
+        return end();
+    }
+    // A fresh handle (5), when the file keeps them.
+    Builder& handle() {
+        char buf[16];
+        const qsizetype n = doc_.NewHandle(buf);
+        return n > 0 ? add(5, buf, n) : *this;
+    }
     Builder& point(int code, const Vertex& v) { return add(code, v.x).add(code + 10, v.y).add(code + 20, v.z); }
     Record record() && {
         const char* kept = doc_.Keep(bytes_.constData(), bytes_.size());
@@ -114,10 +135,11 @@ qint64 flags(const Record& r) {
     return v ? *v : 0;
 }
 
-QByteArray ModelSpaceOwner(const Document& doc) {
-    if (!doc.hasSubclasses()) return {};
+// Model space's BLOCK_RECORD, or null.
+const Record* ModelSpaceRecord(const Document& doc) {
+    if (!doc.hasSubclasses()) return nullptr;
     const qsizetype i = doc.TableEntry("BLOCK_RECORD", QStringLiteral("*Model_Space"));
-    return i < 0 ? QByteArray() : Document::Handle(doc.records()[size_t(i)]);
+    return i < 0 ? nullptr : &doc.records()[size_t(i)];
 }
 
 qsizetype Append(Document& doc, Record r) {
@@ -131,10 +153,7 @@ qsizetype Append(Document& doc, Record r) {
 Builder Start(Document& doc, const char* type, const QString& layer) {
     EnsureLayer(doc, layer);
     Builder b(doc);
-    b.add(0, type);
-    const QByteArray h = doc.NewHandle();
-    if (!h.isEmpty()) b.add(5, h);
-    b.owner(ModelSpaceOwner(doc)).subclass("AcDbEntity").addText(8, layer);
+    b.add(0, type).handle().ownerOf(ModelSpaceRecord(doc)).subclass("AcDbEntity").addText(8, layer);
     return b;
 }
 

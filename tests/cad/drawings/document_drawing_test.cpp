@@ -208,6 +208,27 @@ TEST_F(DocumentDrawingTest, ALocationSchemeIsInWorldMetresWithItsAreas) {
     EXPECT_NEAR((*d)["insert"][1].get<double>(), kX0 + 20, 1);
 }
 
+// On a location scheme each contour's entities go on its own kind layer, asked side after side:
+// a parcel with an account number on "BoundToGKN", the formed one beside it on its line layer,
+// also when nothing else is drawn between the two parcels' sides (no designation points).
+TEST_F(DocumentDrawingTest, EachContourTakesItsOwnKindLayer) {
+    Pr().bytProjectType = 0;
+    parcel = AddRect(5, S(":ЗУ1"), kX0, kY0, 40, 40);
+    const Pol counted = AddRect(5, S(":ЗУ2"), kX0 + 40, kY0, 40, 40);
+    counted->AccountNumber = S("50.01.2.1");
+    tavCAD::SaveScale(500, 2, false);
+    Servis::PolygonsSort(true);
+    for (const Pol& p : {parcel, counted}) p->collLabels.reset();
+    tavCAD::CollectCADContours(2, false, false);
+    ASSERT_FALSE(parcel->collLabels || counted->collLabels);
+    result = ChertegMPcad::MakeDrawing(2);
+    const json j = cad_test::CheckCleanDrawing(result.path);
+    std::multiset<std::string> sideLayers;
+    for (const json& l : Of(j["entities"], "LINE")) sideLayers.insert(l["layer"].get<std::string>());
+    EXPECT_EQ(sideLayers.count("NewLine"), 4u);
+    EXPECT_EQ(sideLayers.count("BoundToGKN"), 4u);
+}
+
 TEST_F(DocumentDrawingTest, TheCartometricGridAndItsExtraCross) {
     Servis::settings().bytMetod = 3;
     Pr().bytProjectType = 0;
