@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/numbers.h"
 #include "common/project_state.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
@@ -35,6 +36,21 @@ protected:
         auto p = MakeContour(xy, kind, name);
         Servis::project().collPolygons.Add(p, name);
         return p;
+    }
+    // A sheet recorded by rec on a 200 x 200 image at 1:1000 with (100, 0) at the top-left.
+    static QImage Sheet(Recorder& rec) {
+        QImage img = MakeImage(200, 200);
+        SetView(img, 1, 100, 0);
+        PolAPI::state().blnCherteg = true;
+        PolAPI::state().printView = &rec;
+        return img;
+    }
+    // The contour's points on the sheet, placed on the screen first.
+    static void DrawSheetPoints(QPainter& painter, tavPolygon& c) {
+        PolAPI::ScreenPoints& sp = PolAPI::Screen(c);
+        PolAPI::GeneralizationToScreen(c, sp);
+        PolAPI::SetPts(c, sp, Servis::view().ViewWorldX0, Servis::view().ViewWorldY0);
+        PolAPI::DrawTochki(painter, c, true);
     }
     // The project drawn on a transparent 400 x 400 image at 1:1000 with (100, 0) at the top-left.
     QImage DrawProject() {
@@ -384,12 +400,9 @@ TEST_F(Contours, BadInputDrawsWithoutACrash) {
 // A scheme's basis point on a sheet: the marker is asked to register the name without being
 // given the point. It draws the symbol and registers and writes nothing for the name.
 TEST_F(Contours, BasisPointOfASchemeWithoutAPointRegistersNothing) {
-    QImage img = MakeImage(200, 200);
-    SetView(img, 1, 100, 0);
     Recorder rec;
+    QImage img = Sheet(rec);
     auto& s = PolAPI::state();
-    s.blnCherteg = true;
-    s.printView = &rec;
     s.basisPointKind = [](const QString& name) { return name == QStringLiteral("1") ? 1 : 0; };
     auto scheme = MakeContour({{90, 10}, {90, 40}, {60, 40}}, 70, QStringLiteral("Схема"));
     for (auto& p : *scheme->objTochki) p->IsNew = false;
@@ -397,10 +410,7 @@ TEST_F(Contours, BasisPointOfASchemeWithoutAPointRegistersNothing) {
     QPainter painter(&img);
     PolAPI::InitGdip(painter, 3);
     PolAPI::DrawTochka(painter, nullptr, PolAPI::kSymbolTriangle, 100, 100, true);
-    PolAPI::ScreenPoints& sp = PolAPI::Screen(*scheme);
-    PolAPI::GeneralizationToScreen(*scheme, sp);
-    PolAPI::SetPts(*scheme, sp, Servis::view().ViewWorldX0, Servis::view().ViewWorldY0);
-    PolAPI::DrawTochki(painter, *scheme, true);
+    DrawSheetPoints(painter, *scheme);
     PolAPI::FreeGdip();
     painter.end();
     for (const auto& r : rec.items) EXPECT_NE(r.kind, QStringLiteral("ishpunkt")) << r.text.toStdString();
@@ -414,6 +424,37 @@ TEST_F(Contours, BasisPointOfASchemeWithoutAPointRegistersNothing) {
             if (c.red() > 200 && c.green() < 80) ++red;
         }
     EXPECT_GT(red, 0);
+}
+
+// On a sheet a point already drawn by an earlier contour (the same rounded coordinates) is neither
+// drawn nor named again, and every point of each contour drawn is registered once.
+TEST_F(Contours, SheetPointSharedByTwoContoursIsNamedOnce) {
+    Recorder rec;
+    QImage img = Sheet(rec);
+    auto& s = PolAPI::state();
+    s.printSetting->IsTochkiName = true;
+    s.printSetting->IsTochkiAuto = true;
+    auto a = MakeContour({{90, 10}, {90, 40}, {60, 40}, {60, 10}}, 5, QStringLiteral("A"));
+    auto b = MakeContour({{60, 40}, {60, 70}, {30, 70}, {30, 40}}, 5, QStringLiteral("B"));
+    const char* names[2][4] = {{"1", "2", "3", "4"}, {"3", "5", "6", "7"}};
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 4; ++i) (k ? b : a)->objTochki->Item(i + 1)->SetName(QString::fromLatin1(names[k][i]));
+    QPainter painter(&img);
+    PolAPI::InitGdip(painter, 3);
+    for (const auto& c : {a, b}) DrawSheetPoints(painter, *c);
+    PolAPI::FreeGdip();
+    painter.end();
+    QStringList named;
+    for (const auto& r : rec.items)
+        if (r.kind == QStringLiteral("tochka")) named << r.text;
+    named.sort();
+    QStringList want;
+    for (int i = 1; i <= 7; ++i) want << QString::fromUtf8("н") + QString::number(i);  // new points
+    EXPECT_EQ(named, want);
+    EXPECT_EQ(s.collTochkiDrawn.Count(), 7);
+    for (const auto& c : {a, b})
+        for (qsizetype i = 1; i <= 4; ++i)
+            EXPECT_TRUE(s.collTochkiDrawn.Exists(Servis::NumText(c->tochkiXR[i]) + u'_' + Servis::NumText(c->tochkiYR[i])));
 }
 
 // The signs the code lists show: the marker of each point kind and a side of each boundary kind,

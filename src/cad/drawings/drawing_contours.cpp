@@ -224,7 +224,10 @@ bool CollectCADContours(quint8 DrawingKind, bool IsENK, bool ShowMessage) {
         d.dblChertegMaxY = first->maxY;
         for (qsizetype i = 1; i < all.size(); ++i) {
             const Pol& c = all[i];
-            if (DrawingKind != 1 && c->IsShema()) continue;
+            // Whether it is a scheme matters only to a contour that would widen the extents.
+            const bool widens = c->maxX > d.dblChertegMaxX || c->maxY > d.dblChertegMaxY ||
+                                c->minX < d.dblChertegMinX || c->minY < d.dblChertegMinY;
+            if (!widens || (DrawingKind != 1 && c->IsShema())) continue;
             if (c->maxX > d.dblChertegMaxX) d.dblChertegMaxX = c->maxX;
             if (c->maxY > d.dblChertegMaxY) d.dblChertegMaxY = c->maxY;
             if (c->minX < d.dblChertegMinX) d.dblChertegMinX = c->minX;
