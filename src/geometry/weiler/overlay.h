@@ -167,8 +167,9 @@ private:
     const char* MarkCloseVertices(const std::vector<PreparedRing>& ringsA, const std::vector<PreparedRing>& ringsB,
                                   std::size_t points, const VertexByX*& byX) const;
     // Nodes of an operand's vertices; B's vertices within the tolerance of A's take A's nodes.
-    // Close: the flags of its vertices from MarkCloseVertices.
-    void BuildOperandTables(int op, const std::vector<PreparedRing>& rings, const char* close);
+    // Close: the flags of its vertices from MarkCloseVertices. FirstVertex: the place of its first
+    // vertex among all (vertexNode_ gets the node each of them makes).
+    void BuildOperandTables(int op, const std::vector<PreparedRing>& rings, const char* close, int firstVertex);
     // Crossings, vertices on sides and crossings of an operand's own sides.
     void FindCrossings();
     // A side as the crossing search reads it: its ends' points and nodes, its id and operand.
@@ -177,13 +178,15 @@ private:
         int e, op, u, v;
     };
     // The sides in the order of their lower X less the tolerance, equal ones by id, into order
-    // (room for n + 1). LowEnds (when each vertex has a node of its own, else null): which sides
-    // have their lower end at each vertex; the order is then read from the vertices' order.
+    // (room for n + 1), read from the vertices' order. LowEnds (when each vertex has a node of
+    // its own, else null): which sides have their lower end at each vertex.
     struct KeyedSide {
         double key;
         int e;
     };
     void OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n, KeyedSide* order);
+    // Sides in the order of their keys: the few runs of equal keys out of the order of the ids put in it.
+    static void EqualKeysById(KeyedSide* order, int n);
     void TestEdgePair(const SideRef& a, const SideRef& b);
     void TestOwnEdgePair(const SideRef& a, const SideRef& b);
     // Two sides of one operand that have one end in common.
@@ -244,6 +247,11 @@ private:
     // The vertices by X from MarkCloseVertices when no vertex has another near, so that vertex k
     // is node k and side k starts there; null when some do.
     const VertexByX* verticesByX_ = nullptr;
+    // The same whether or not, their number, and the node each vertex made (-1: it took another's
+    // or none): the nodes in the order of X are those of the vertices that made them.
+    const VertexByX* vertexOrder_ = nullptr;
+    int vertexCount_ = 0;
+    std::vector<int> vertexNode_;
     double cellScale_ = 0;  // cells per metre: 1 / (2 * dopusk_)
     XY origin_;
     std::vector<XY> nodes_;

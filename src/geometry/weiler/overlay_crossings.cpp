@@ -87,6 +87,16 @@ namespace {
 constexpr std::uint8_t kLowEndOfOwn = 1, kLowEndOfBefore = 2, kRingStart = 4;
 }  // namespace
 
+void Overlay::EqualKeysById(KeyedSide* order, int n) {
+    for (int i = 1; i < n; ++i) {
+        if (!((order[i].key == order[i - 1].key) & (order[i].e < order[i - 1].e))) continue;
+        const KeyedSide side = order[i];
+        int j = i;
+        for (; j > 0 && order[j - 1].key == side.key && order[j - 1].e > side.e; --j) order[j] = order[j - 1];
+        order[j] = side;
+    }
+}
+
 void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n, KeyedSide* order) {
     auto keyOf = [this](const SideRef& s) { return std::min(s.p.X, s.q.X) - dopusk_; };
     if (lowEnds != nullptr) {
@@ -108,20 +118,41 @@ void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n
             order[count] = {key, k};
             count += (low & kLowEndOfOwn) != 0;
         }
-        for (int i = 1; i < n; ++i) {
-            if (!((order[i].key == order[i - 1].key) & (order[i].e < order[i - 1].e))) continue;
-            const KeyedSide side = order[i];
-            int j = i;
-            for (; j > 0 && order[j - 1].key == side.key && order[j - 1].e > side.e; --j) order[j] = order[j - 1];
-            order[j] = side;
-        }
+        EqualKeysById(order, n);
         return;
     }
-    // Sorted as pairs of the lower X and the side, a third of a side's size.
     static thread_local struct {
         std::vector<KeyedSide> keyed;
-        std::vector<int> start;
+        std::vector<int> start, list;
     } work;
+    if (vertexOrder_ != nullptr) {
+        // Each side listed at the node of its lower end (either where both have one X), in the
+        // order of the ids; the nodes in the order of X are those of the vertices that made them,
+        // in the vertices' order (a node has the point of the vertex that made it, so its X).
+        // Their lists one after another give the keys in order; the runs of equal ones out of the
+        // order of the ids are then put in it, as above. Every side is listed once: should one be
+        // missed all the same, they are sorted.
+        const int nodeCount = static_cast<int>(nodes_.size());
+        std::vector<int>& start = work.start;
+        start.assign(static_cast<std::size_t>(nodeCount) + 2, 0);
+        int* const list = ReuseFor(work.list, n);
+        const auto lowNode = [&](const SideRef& s) { return s.p.X <= s.q.X ? s.u : s.v; };
+        for (int e = 0; e < n; ++e) ++start[lowNode(byId[e]) + 2];
+        for (int m = 0; m < nodeCount; ++m) start[m + 2] += start[m + 1];
+        for (int e = 0; e < n; ++e) list[start[lowNode(byId[e]) + 1]++] = e;
+        int count = 0;
+        for (int i = 0; i < vertexCount_; ++i) {
+            const int node = vertexNode_[vertexOrder_[i].index];
+            if (node < 0) continue;
+            const double key = vertexOrder_[i].x - dopusk_;
+            for (int k = start[node]; k < start[node + 1]; ++k) order[count++] = {key, list[k]};
+        }
+        if (count == n) {
+            EqualKeysById(order, n);
+            return;
+        }
+    }
+    // Sorted as pairs of the lower X and the side, a third of a side's size.
     KeyedSide* const keyed = ReuseFor(work.keyed, n);
     double lo = INFINITY, hi = -INFINITY;
     for (int e = 0; e < n; ++e) {

@@ -67,10 +67,14 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     // With none near, every vertex is a node of its own, in the same order, and starts its side:
     // the crossing search reads the order of its sides from that of the vertices.
     if (closeCount == 0) verticesByX_ = byX;
+    vertexOrder_ = byX;
+    vertexCount_ = static_cast<int>(points);
+    vertexNode_.assign(points, -1);
     ReserveCells(closeCount + closeCount / 4);
-    BuildOperandTables(0, ringsA, close);
-    for (const PreparedRing& ring : ringsA) close += ring.points.size();
-    BuildOperandTables(1, ringsB, close);
+    BuildOperandTables(0, ringsA, close, 0);
+    std::size_t countA = 0;
+    for (const PreparedRing& ring : ringsA) countA += ring.points.size();
+    BuildOperandTables(1, ringsB, close + countA, static_cast<int>(countA));
     FindCrossings();
     for (int op = 0; op < 2; ++op) BuildNewTochki(op);
     MarkDoubledPieces(0);
@@ -325,12 +329,15 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
 }
 
 [[gnu::flatten]] void Overlay::BuildOperandTables(int op, const std::vector<PreparedRing>& rings,
-                                                  const char* close) {
+                                                  const char* close, int firstVertex) {
+    int* made = vertexNode_.data() + firstVertex;
     Operand& operand = operands_[op];
     const std::uint8_t bit = op == 0 ? kOwnerA : kOwnerB;
     for (const PreparedRing& ring : rings) {
         const char* const near = close;
+        int* const madeHere = made;
         close += ring.points.size();
+        made += ring.points.size();
         NodeRing ids;
         ids.reserve(ring.points.size());
         constexpr std::size_t kAhead = 8;
@@ -348,7 +355,7 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
             // with no other that near is a node of its own, and only a later search for a
             // crossing needs it in the cells.
             int id = near[i] ? NearestNode(q, window) : -1;
-            if (id < 0) id = AddNode(q, op, ring.source, ring.index[i], near[i] != 0);
+            if (id < 0) madeHere[i] = id = AddNode(q, op, ring.source, ring.index[i], near[i] != 0);
             if (!ids.empty() && ids.back() == id) continue;
             if (owners_[id] & bit) owners_[id] |= kOwnTouch;  // met again: the operand touches itself
             owners_[id] |= bit;
