@@ -102,6 +102,20 @@ TEST(OfficeRows, DeleteRowsFromTheLastUp) {
     EXPECT_EQ(n.book->findName(QStringLiteral("Below"))->area.row1, 9);
 }
 
+// A row is looked up from the run found last: down from it, back up from it when the row is nearer
+// to it than to the top, else from the top. Rows written every third leave runs of two empty rows.
+TEST(OfficeRows, RowsAreFoundWhicheverWayTheLookUpsGo) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    for (int r = 1; r <= 200; r += 3) Servis::SetCellValue(s, r, 1, QString::number(r));
+    for (int r : {199, 190, 189, 100, 98, 97, 160, 40, 4, 1, 3, 121, 119, 118, 7, 200, 2})
+        EXPECT_EQ(Text(s, r, 1), r % 3 == 1 ? QString::number(r) : QString()) << r;
+    // Written back up the sheet: each cell lands on its row.
+    for (int r = 200; r >= 2; r -= 3) Servis::SetCellValue(s, r, 2, r);
+    for (int r = 1; r <= 200; ++r)
+        ASSERT_EQ(Text(s, r, 2), r % 3 == 2 ? QString::number(r) : QString()) << r;
+}
+
 TEST(OfficeRows, MergeKeepsATallWrappedFirstRowAndUnmergingPlainCellsDoesNothing) {
     auto book = office::newWorkbook();
     Sheet* s = book->sheet(1);
@@ -147,6 +161,10 @@ TEST(OfficeRows, AWrappedLineTakesMoreLinesExactlyWhenItOutgrowsItsCell) {
         EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), std::max(lines + 2, office::kDefaultRowHeightPt), 0.01) << n;
     }
     EXPECT_GT(wrapped, 5);
+    // Lines of a text each take their own height, empty ones and a last empty one too.
+    Servis::SetCellValue(s, 1, 1, QStringLiteral("1\n\n") + words + QStringLiteral("\n"));
+    const double wide = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, words).height();
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), 3 * fm.lineSpacing() + wide + 2, 0.01);
 }
 
 TEST(OfficeCells, TextsAndTypedValues) {

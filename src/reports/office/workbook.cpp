@@ -70,8 +70,14 @@ size_t Sheet::runOf(int row, int& start) const {
     size_t i = cacheRun_;
     int s = cacheStart_;
     if (row < s) {
-        i = 0;
-        s = 1;
+        // Back from the run last found when the row is nearer to it than to the top (a table
+        // filled below a template block it copies from), else from the top.
+        if (row >= 1 && s - row < row) {
+            while (row < s) s -= rows[--i].repeat;
+        } else {
+            i = 0;
+            s = 1;
+        }
     }
     while (i < rows.size() && row >= s + rows[i].repeat) {
         s += rows[i].repeat;
@@ -159,6 +165,10 @@ Cell& isolateCell(Row& row, int column) {
         return row.cells.back().cell;
     }
     if (row.cells[i].repeat == 1) return row.cells[i].cell;
+    // A run split for one cell is split again for its neighbours as a row is filled cell by cell:
+    // room for those pieces at once, not a new array at each.
+    if (row.cells.capacity() < row.cells.size() + 2)
+        row.cells.reserve(row.cells.size() + 2 + size_t(std::min(row.cells[i].repeat, 8)));
     return row.cells[splitRun(row.cells, i, column - s)].cell;
 }
 
