@@ -167,6 +167,45 @@ TEST(OfficeRows, AWrappedLineTakesMoreLinesExactlyWhenItOutgrowsItsCell) {
     EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), 3 * fm.lineSpacing() + wide + 2, 0.01);
 }
 
+// Fitting keeps each style's font and the heights of the lines it wrapped: a line is measured anew
+// in a cell of another width or another style, and after the styles change where they stand.
+TEST(OfficeRows, FittedHeightsFollowTheWidthTheStyleAndChangedStyles) {
+    const QString words = QStringLiteral("Участок 50:01:0101001:17 площадью 1250 кв.м. по фактическому использованию");
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(2835);
+    device.setDotsPerMeterY(2835);
+    const auto expected = [&](double size, double widthMm) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(size);
+        const QFontMetricsF fm(font, &device);
+        const double room = widthMm * 72 / 25.4 - 2;
+        const double h = std::max(fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, words).height(), fm.lineSpacing());
+        return std::max(h + 2, office::kDefaultRowHeightPt);
+    };
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    tavOffice::SetWrapText(s, QStringLiteral("A1"), QStringLiteral("C3"), true);
+    tavOffice::SetColumnWidth(s, 2, 60);
+    for (int r = 1; r <= 3; ++r) Servis::SetCellValue(s, r, r, words);
+    tavOffice::SetFontSize(s, QStringLiteral("C3"), QStringLiteral("C3"), 14);
+    const double narrow = expected(10, office::kDefaultColumnWidthMm), wide = expected(10, 60),
+                 large = expected(14, office::kDefaultColumnWidthMm);
+    ASSERT_GT(narrow, wide + 1);
+    ASSERT_GT(large, narrow + 1);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), narrow, 0.01);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 2), wide, 0.01);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 3), large, 0.01);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), narrow, 0.01);
+    // The default font made larger where it stands, the styles indexed anew.
+    office::XNode* text = book->commonStyles.front().child(u"style:text-properties");
+    ASSERT_TRUE(text);
+    text->setAttr(QStringLiteral("fo:font-size"), QStringLiteral("12pt"));
+    book->indexStyles();
+    ASSERT_GT(expected(12, office::kDefaultColumnWidthMm), narrow + 1);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), expected(12, office::kDefaultColumnWidthMm), 0.01);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 3), large, 0.01);
+}
+
 TEST(OfficeCells, TextsAndTypedValues) {
     auto book = office::newWorkbook();
     Sheet* s = book->sheet(1);

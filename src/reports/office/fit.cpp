@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
 
 namespace office {
 
@@ -88,13 +87,53 @@ private:
     }
 };
 
+}  // namespace
+
+// A cell style's font as fitting measures with it, worked out once per style of a workbook.
+struct Workbook::FitCache {
+    struct Style {
+        Style(const Workbook& book, const QString& name)
+            : fm(cellFont(book, name), pointDevice()), lineSpacing(fm.lineSpacing()), wrap(wraps(book, name)), quick(fm) {}
+        QFontMetricsF fm;
+        double lineSpacing;
+        bool wrap;
+        CharAdvances quick;
+        // The height of a line wider than it surely fits, by the room it wraps in: a table's
+        // rows often repeat their texts.
+        QHash<std::pair<double, QString>, double> wrapped;
+        double wrappedHeight(QStringView line, double room) {
+            std::pair<double, QString> key{room, line.toString()};
+            if (const auto it = wrapped.constFind(key); it != wrapped.constEnd()) return *it;
+            double h = lineSpacing;
+            if (fm.horizontalAdvance(key.second) > room) {
+                const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap,
+                                                 line.isEmpty() ? QStringLiteral(" ") : key.second);
+                h = std::max(r.height(), lineSpacing);
+            }
+            if (wrapped.size() < kWrappedKept) wrapped.insert(std::move(key), h);
+            return h;
+        }
+        static constexpr qsizetype kWrappedKept = 20000;
+    };
+    QHash<QString, std::shared_ptr<Style>> styles;
+};
+
+namespace {
+
+Workbook::FitCache::Style& styleMetrics(const Workbook& book, const QString& style) {
+    if (!book.fitCache) book.fitCache = std::make_shared<Workbook::FitCache>();
+    std::shared_ptr<Workbook::FitCache::Style>& s = book.fitCache->styles[style];
+    if (!s) s = std::make_shared<Workbook::FitCache::Style>(book, style);
+    return *s;
+}
+
 // The text's height in points within the width (points).
 void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height) {
-    QFontMetricsF fm(cellFont(book, style), pointDevice());
-    const bool wrap = widthPt > kPaddingPt && wraps(book, style);
+    Workbook::FitCache::Style& metrics = styleMetrics(book, style);
+    const bool wrap = widthPt > kPaddingPt && metrics.wrap;
     const double room = widthPt - kPaddingPt;
-    std::optional<CharAdvances> quick;
-    const double lineSpacing = fm.lineSpacing();
+    CharAdvances& quick = metrics.quick;
+    const double lineSpacing = metrics.lineSpacing;
     height = 0;
     // The lines as views of the text (a tall cell holds thousands): a line is copied only when it
     // is measured whole.
@@ -102,15 +141,8 @@ void measure(const Workbook& book, const QString& style, const QString& text, do
         const qsizetype end = text.indexOf(u'\n', from);
         const QStringView line = QStringView(text).sliced(from, (end < 0 ? text.size() : end) - from);
         if (wrap) {
-            if (!quick) quick.emplace(fm);
             // A line no wider than the cell stays one line: only a longer one is laid out word by word.
-            if (!quick->surelyFits(line, room) && fm.horizontalAdvance(line.toString()) > room) {
-                const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap,
-                                                 line.isEmpty() ? QStringLiteral(" ") : line.toString());
-                height += std::max(r.height(), lineSpacing);
-            } else {
-                height += lineSpacing;
-            }
+            height += quick.surelyFits(line, room) ? lineSpacing : metrics.wrappedHeight(line, room);
         } else {
             height += lineSpacing;
         }

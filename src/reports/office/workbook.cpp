@@ -464,6 +464,7 @@ const NamedRange* Workbook::findName(const QString& name) const {
 // ---------------------------------------------------------------- styles
 
 void Workbook::indexStyles() {
+    fitCache.reset();
     autoIndex_.clear();
     commonIndex_.clear();
     defaultIndex_.clear();

@@ -236,6 +236,11 @@ public:
     Namespaces namespaces;               // the non-standard ones met while reading
     void indexStyles();
 
+    // What fitting rows learns of cell styles (fonts, wrapping), kept while the styles stand:
+    // styles are only ever added, and indexStyles drops it. Filled by fit.cpp.
+    struct FitCache;
+    mutable std::shared_ptr<FitCache> fitCache;
+
 private:
     friend class Sheet;
     std::vector<std::unique_ptr<Sheet>> sheets_;
