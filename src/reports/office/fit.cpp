@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 namespace office {
 
@@ -63,7 +64,7 @@ public:
     explicit CharAdvances(const QFontMetricsF& fm) : fm_(fm) {}
     bool surelyFits(QStringView line, double room) {
         double sum = 0;
-        float* advance = advance_.data();
+        const float* advance = advance_.data();
         for (const QChar ch : line) {
             const char16_t u = ch.unicode();
             if (u < 0x20 || u >= kCached) return false;
@@ -76,7 +77,7 @@ public:
 
 private:
     static constexpr char16_t kCached = 0x500;
-    // A character's advance looked up the first time (kept out of the loop over the characters).
+    // A character's advance the first time it is met (kept out of the loop over the characters).
     [[gnu::noinline]] float learn(char16_t u) { return advance_[u] = float(fm_.horizontalAdvance(QChar(u))); }
     const QFontMetricsF& fm_;
     std::array<float, kCached> advance_ = MakeUnknown();
@@ -89,72 +90,85 @@ private:
 
 }  // namespace
 
-// A cell style's font as fitting measures with it, worked out once per style of a workbook.
-struct Workbook::FitCache {
+// A cell style's font measured once, with the heights of the lines it laid out word by word.
+struct FitCache {
     struct Style {
-        Style(const Workbook& book, const QString& name)
-            : fm(cellFont(book, name), pointDevice()), lineSpacing(fm.lineSpacing()), wrap(wraps(book, name)), quick(fm) {}
-        QFontMetricsF fm;
-        double lineSpacing;
-        bool wrap;
-        CharAdvances quick;
-        // The height of a line wider than it surely fits, by the room it wraps in: a table's
-        // rows often repeat their texts.
-        QHash<std::pair<double, QString>, double> wrapped;
-        double wrappedHeight(QStringView line, double room) {
-            std::pair<double, QString> key{room, line.toString()};
-            if (const auto it = wrapped.constFind(key); it != wrapped.constEnd()) return *it;
+        Style(const QFont& font, bool wraps) : fm(font, pointDevice()), wrap(wraps), lineSpacing(fm.lineSpacing()), quick(fm) {}
+        // The height of a line within the room (points): one line unless it is wider.
+        double lineHeight(QStringView view, double room) {
+            if (quick.surelyFits(view, room)) return lineSpacing;
+            const std::pair<double, QString> key{room, view.toString()};
+            if (const auto it = laidOut.constFind(key); it != laidOut.constEnd()) return *it;
+            const QString& line = key.second;
             double h = lineSpacing;
-            if (fm.horizontalAdvance(key.second) > room) {
-                const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap,
-                                                 line.isEmpty() ? QStringLiteral(" ") : key.second);
+            if (fm.horizontalAdvance(line) > room) {
+                const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line);
                 h = std::max(r.height(), lineSpacing);
             }
-            if (wrapped.size() < kWrappedKept) wrapped.insert(std::move(key), h);
+            if (laidOut.size() >= 4096) laidOut.clear();
+            laidOut.insert(key, h);
             return h;
         }
-        static constexpr qsizetype kWrappedKept = 20000;
+        QFontMetricsF fm;
+        bool wrap;
+        double lineSpacing;
+        CharAdvances quick;
+        QHash<std::pair<double, QString>, double> laidOut;
     };
-    QHash<QString, std::shared_ptr<Style>> styles;
+    // A row style's height in points (the default where it sets none) and whether it is fitted.
+    struct RowStyle {
+        double heightPt;
+        bool optimal;
+    };
+    std::unordered_map<QString, std::unique_ptr<Style>> styles;
+    QHash<QString, RowStyle> rowStyles;
+    QHash<QString, double> columnWidths;  // millimetres, by column style
+    // The row styles setRowHeight derived: (style, height in points) -> style, fitted and not.
+    QHash<std::pair<QString, double>, QString> heightStyles[2];
 };
 
 namespace {
 
-Workbook::FitCache::Style& styleMetrics(const Workbook& book, const QString& style) {
-    if (!book.fitCache) book.fitCache = std::make_shared<Workbook::FitCache>();
-    std::shared_ptr<Workbook::FitCache::Style>& s = book.fitCache->styles[style];
-    if (!s) s = std::make_shared<Workbook::FitCache::Style>(book, style);
-    return *s;
+FitCache& cacheOf(const Workbook& book) {
+    if (!book.fitCache) book.fitCache = std::make_shared<FitCache>();
+    return *book.fitCache;
+}
+
+FitCache::Style& styleFit(const Workbook& book, const QString& style) {
+    std::unique_ptr<FitCache::Style>& fit = cacheOf(book).styles[style];
+    if (!fit) fit = std::make_unique<FitCache::Style>(cellFont(book, style), wraps(book, style));
+    return *fit;
+}
+
+const FitCache::RowStyle& rowStyle(const Workbook& book, const QString& style) {
+    FitCache& cache = cacheOf(book);
+    auto it = cache.rowStyles.constFind(style);
+    if (it == cache.rowStyles.constEnd()) {
+        const QString family = QStringLiteral("table-row"), props = QStringLiteral("style:table-row-properties");
+        const double mm = lengthMm(book.styleProperty(family, style, props, QStringLiteral("style:row-height")));
+        const bool optimal = book.styleProperty(family, style, props, QStringLiteral("style:use-optimal-row-height")) == u"true";
+        it = cache.rowStyles.insert(style, {mm > 0 ? mm * kPtPerMm : kDefaultRowHeightPt, optimal});
+    }
+    return *it;
 }
 
 // The text's height in points within the width (points).
 void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height) {
-    Workbook::FitCache::Style& metrics = styleMetrics(book, style);
-    const bool wrap = widthPt > kPaddingPt && metrics.wrap;
+    FitCache::Style& fit = styleFit(book, style);
+    const bool wrap = widthPt > kPaddingPt && fit.wrap;
     const double room = widthPt - kPaddingPt;
-    CharAdvances& quick = metrics.quick;
-    const double lineSpacing = metrics.lineSpacing;
     height = 0;
+    // A line no wider than the cell stays one line: only a longer one is laid out word by word.
     // The lines as views of the text (a tall cell holds thousands): a line is copied only when it
-    // is measured whole.
+    // is laid out.
     for (qsizetype from = 0;;) {
         const qsizetype end = text.indexOf(u'\n', from);
         const QStringView line = QStringView(text).sliced(from, (end < 0 ? text.size() : end) - from);
-        if (wrap) {
-            // A line no wider than the cell stays one line: only a longer one is laid out word by word.
-            height += quick.surelyFits(line, room) ? lineSpacing : metrics.wrappedHeight(line, room);
-        } else {
-            height += lineSpacing;
-        }
+        height += wrap ? fit.lineHeight(line, room) : fit.lineSpacing;
         if (end < 0) break;
         from = end + 1;
     }
     height += kPaddingPt;
-}
-
-QString rowStyleProperty(const Workbook& book, const Row* row, const QString& attribute) {
-    if (!row || row->style.isEmpty()) return QString();
-    return book.styleProperty(QStringLiteral("table-row"), row->style, QStringLiteral("style:table-row-properties"), attribute);
 }
 
 }  // namespace
@@ -167,17 +181,27 @@ QString effectiveCellStyle(const Sheet& sheet, int row, int column) {
 }
 
 double rowHeightPt(const Sheet& sheet, int row) {
-    const double mm = lengthMm(rowStyleProperty(*sheet.workbook(), sheet.findRow(row), QStringLiteral("style:row-height")));
-    return mm > 0 ? mm * kPtPerMm : kDefaultRowHeightPt;
+    const Row* r = sheet.findRow(row);
+    return r && !r->style.isEmpty() ? rowStyle(*sheet.workbook(), r->style).heightPt : kDefaultRowHeightPt;
+}
+
+bool rowFitted(const Sheet& sheet, int row) {
+    const Row* r = sheet.findRow(row);
+    return r && !r->style.isEmpty() && rowStyle(*sheet.workbook(), r->style).optimal;
 }
 
 double columnWidthMm(const Sheet& sheet, int column) {
     const Column* c = sheet.findColumn(column);
     if (!c || c->style.isEmpty()) return kDefaultColumnWidthMm;
-    const double mm = lengthMm(sheet.workbook()->styleProperty(QStringLiteral("table-column"), c->style,
-                                                              QStringLiteral("style:table-column-properties"),
-                                                              QStringLiteral("style:column-width")));
-    return mm > 0 ? mm : kDefaultColumnWidthMm;
+    FitCache& cache = cacheOf(*sheet.workbook());
+    auto it = cache.columnWidths.constFind(c->style);
+    if (it == cache.columnWidths.constEnd()) {
+        const double mm = lengthMm(sheet.workbook()->styleProperty(QStringLiteral("table-column"), c->style,
+                                                                  QStringLiteral("style:table-column-properties"),
+                                                                  QStringLiteral("style:column-width")));
+        it = cache.columnWidths.insert(c->style, mm > 0 ? mm : kDefaultColumnWidthMm);
+    }
+    return *it;
 }
 
 double areaWidthMm(const Sheet& sheet, const Area& area) {
@@ -246,11 +270,15 @@ double fittedColumnWidthMm(const Sheet& sheet, int column) {
 
 void setRowHeight(Sheet& sheet, int row, double heightPt, bool optimal) {
     Row& r = sheet.row(row);
-    r.style = sheet.workbook()->deriveStyle(
-        QStringLiteral("table-row"), r.style,
-        {{QStringLiteral("style:table-row-properties"), QStringLiteral("style:row-height"), mmText(heightPt / kPtPerMm)},
-         {QStringLiteral("style:table-row-properties"), QStringLiteral("style:use-optimal-row-height"),
-          optimal ? QStringLiteral("true") : QStringLiteral("false")}});
+    // The same height set on rows of one style derives the same style: asked of the workbook once.
+    QString& made = cacheOf(*sheet.workbook()).heightStyles[optimal ? 1 : 0][{r.style, heightPt}];
+    if (made.isEmpty())
+        made = sheet.workbook()->deriveStyle(
+            QStringLiteral("table-row"), r.style,
+            {{QStringLiteral("style:table-row-properties"), QStringLiteral("style:row-height"), mmText(heightPt / kPtPerMm)},
+             {QStringLiteral("style:table-row-properties"), QStringLiteral("style:use-optimal-row-height"),
+              optimal ? QStringLiteral("true") : QStringLiteral("false")}});
+    r.style = made;
 }
 
 void setColumnWidth(Sheet& sheet, int column, double widthMm, bool optimal) {

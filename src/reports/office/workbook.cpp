@@ -42,19 +42,12 @@ namespace {
 template <class Run>
 size_t splitRun(std::vector<Run>& runs, size_t i, int before) {
     const int after = runs[i].repeat - before - 1;
-    Run single = runs[i];
-    single.repeat = 1;
-    if (before > 0) {
-        runs[i].repeat = before;
-        runs.insert(runs.begin() + i + 1, single);
-        ++i;
-    } else {
-        runs[i].repeat = 1;
-    }
-    if (after > 0) {
-        single.repeat = after;
-        runs.insert(runs.begin() + i + 1, std::move(single));
-    }
+    // The pieces before and after the element copied in at once: one move of the runs behind.
+    const size_t pieces = (before > 0 ? 1 : 0) + (after > 0 ? 1 : 0);
+    if (pieces > 0) runs.insert(runs.begin() + i + 1, pieces, runs[i]);
+    if (before > 0) runs[i++].repeat = before;
+    runs[i].repeat = 1;
+    if (after > 0) runs[i + 1].repeat = after;
     return i;
 }
 
@@ -70,10 +63,9 @@ size_t Sheet::runOf(int row, int& start) const {
     size_t i = cacheRun_;
     int s = cacheStart_;
     if (row < s) {
-        // Back from the run last found when the row is nearer to it than to the top (a table
-        // filled below a template block it copies from), else from the top.
-        if (row >= 1 && s - row < row) {
-            while (row < s) s -= rows[--i].repeat;
+        // A row above the last one found: back from there when it is nearer than the first row.
+        if (row > s / 2) {
+            while (row < s && i > 0) s -= rows[--i].repeat;
         } else {
             i = 0;
             s = 1;
@@ -165,10 +157,6 @@ Cell& isolateCell(Row& row, int column) {
         return row.cells.back().cell;
     }
     if (row.cells[i].repeat == 1) return row.cells[i].cell;
-    // A run split for one cell is split again for its neighbours as a row is filled cell by cell:
-    // room for those pieces at once, not a new array at each.
-    if (row.cells.capacity() < row.cells.size() + 2)
-        row.cells.reserve(row.cells.size() + 2 + size_t(std::min(row.cells[i].repeat, 8)));
     return row.cells[splitRun(row.cells, i, column - s)].cell;
 }
 
@@ -504,8 +492,14 @@ QString Workbook::styleProperty(const QString& family, const QString& style, con
 
 QString Workbook::deriveStyle(const QString& family, const QString& style, const std::vector<StyleChange>& changes) {
     if (changes.empty()) return style;
-    QString key = family + u'\x1f' + style;
-    for (const auto& c : changes) key += u'\x1f' + c.element + u'\x1e' + c.attribute + u'\x1e' + c.value;
+    // The key in one piece: a row fitted or merged row by row asks for it each time.
+    qsizetype size = family.size() + 1 + style.size();
+    for (const auto& c : changes) size += 3 + c.element.size() + c.attribute.size() + c.value.size();
+    QString key;
+    key.reserve(size);
+    key.append(family).append(u'\x1f').append(style);
+    for (const auto& c : changes)
+        key.append(u'\x1f').append(c.element).append(u'\x1e').append(c.attribute).append(u'\x1e').append(c.value);
     if (auto it = derived_.constFind(key); it != derived_.constEnd()) return *it;
 
     XNode made;
