@@ -77,7 +77,7 @@ QString tavPolygon::OboznT(bool blnMKmain, bool blnKPT, bool blnAddEZ, quint8 pr
 QString tavPolygon::Obozn(bool blnText, bool blnMKmain, bool blnKPT, bool blnAddEZ, quint8 projectType) const {
     const quint8 type = TypeOf(projectType);
     const QString N = NameOrObozn(type);
-    const QString M = blnMKmain ? NameMK(type) : N;
+    const QString M = blnMKmain ? Servis::TextBeforeBracket(N) : N;  // NameMK(type), N worked out once
     const auto parent = Parent();
 
     if (type == kKP) return N;

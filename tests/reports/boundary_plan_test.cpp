@@ -26,6 +26,7 @@
 #include "polygon_builders.h"
 #include "reports/boundary_plan/ved_mp.h"
 #include "reports/complex_works/area_rows.h"
+#include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "reports/templates.h"
 #include "support/mp_project.h"
@@ -295,6 +296,9 @@ TEST_F(BoundaryPlan, MeasurementsOfOneParcel) {
     EXPECT_EQ(Type(s, "C19"), "float");
     EXPECT_EQ(Text(s, "C19"), "1200");
     EXPECT_FALSE(Text(s, "D19").isEmpty());
+    // The formula's and the tolerance's rows are twice their fitted height.
+    for (int row : {11, 19})
+        EXPECT_NEAR(office::rowHeightPt(*s, row), 2 * office::fittedRowHeightPt(*s, row), 0.01) << row;
     // The parts' tables keep their spare rows.
     EXPECT_EQ(Text(s, "A15"), "");
     EXPECT_EQ(Text(s, "A14"), "1");

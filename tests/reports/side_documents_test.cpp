@@ -177,6 +177,34 @@ TEST_F(SideDocuments, TheProtocolWorkbook) {
     EXPECT_FALSE(CellText(s, "A7").contains(u'#'));
 }
 
+// The row holding both texts is fitted once both are written: as tall as the longer one.
+TEST_F(SideDocuments, TheProtocolRowFitsItsLongerText) {
+    const Ceasing c;
+    for (int i = 1; i <= 4; ++i) Add(5, RS("ЗУ") + QString::number(i), 300, 300 + 50 * i, 10, 10);
+    Sort();
+    const auto book = text_part_test::ReadWritten(VedMP::MakeProtocol());
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(1);
+    ASSERT_GT(CellText(s, "B5").count(u'\n'), CellText(s, "A5").count(u'\n') + 4);
+    EXPECT_NEAR(office::rowHeightPt(*s, 5), office::fittedRowHeightPt(*s, 5), 0.01);
+}
+
+// Formed parcels beside each other in either direction each take the old parcel inside them, and
+// only that one.
+TEST_F(SideDocuments, EachFormedParcelTakesTheOldParcelInsideIt) {
+    QString expected;
+    int n = 0;
+    for (const auto& [x, y] : {std::pair{0, 0}, {0, 500}, {500, 0}}) {
+        ++n;
+        const Pol F = Add(5, RS("ЗУ") + QString::number(n), x, y, 40, 40);
+        const Pol U = Add(15, RS("50:01:0101001:") + QString::number(20 + n), x + 10, y + 10, 20, 20);
+        if (!expected.isEmpty()) expected += u'\n';
+        expected += Ob(F) + RS(" = ") + Full(U) + u'\n' + Ob(F) + RS(" = 400кв.м.");
+    }
+    Sort();
+    EXPECT_EQ(VedMP::ProtocolText(false), expected);
+}
+
 TEST_F(SideDocuments, AProtocolWithoutParcelsHasEmptyTexts) {
     const auto book = text_part_test::ReadWritten(VedMP::MakeProtocol());
     ASSERT_TRUE(book);

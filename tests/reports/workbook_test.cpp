@@ -103,6 +103,20 @@ TEST(OfficeRows, DeleteRowsFromTheLastUp) {
     EXPECT_EQ(n.book->findName(QStringLiteral("Below"))->area.row1, 9);
 }
 
+// A row is looked up from the run found last: down from it, back up from it when the row is nearer
+// to it than to the top, else from the top. Rows written every third leave runs of two empty rows.
+TEST(OfficeRows, RowsAreFoundWhicheverWayTheLookUpsGo) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    for (int r = 1; r <= 200; r += 3) Servis::SetCellValue(s, r, 1, QString::number(r));
+    for (int r : {199, 190, 189, 100, 98, 97, 160, 40, 4, 1, 3, 121, 119, 118, 7, 200, 2})
+        EXPECT_EQ(Text(s, r, 1), r % 3 == 1 ? QString::number(r) : QString()) << r;
+    // Written back up the sheet: each cell lands on its row.
+    for (int r = 200; r >= 2; r -= 3) Servis::SetCellValue(s, r, 2, r);
+    for (int r = 1; r <= 200; ++r)
+        ASSERT_EQ(Text(s, r, 2), r % 3 == 2 ? QString::number(r) : QString()) << r;
+}
+
 TEST(OfficeRows, MergeKeepsATallWrappedFirstRowAndUnmergingPlainCellsDoesNothing) {
     auto book = office::newWorkbook();
     Sheet* s = book->sheet(1);
@@ -148,6 +162,49 @@ TEST(OfficeRows, AWrappedLineTakesMoreLinesExactlyWhenItOutgrowsItsCell) {
         EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), std::max(lines + 2, office::kDefaultRowHeightPt), 0.01) << n;
     }
     EXPECT_GT(wrapped, 5);
+    // Lines of a text each take their own height, empty ones and a last empty one too.
+    Servis::SetCellValue(s, 1, 1, QStringLiteral("1\n\n") + words + QStringLiteral("\n"));
+    const double wide = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, words).height();
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), 3 * fm.lineSpacing() + wide + 2, 0.01);
+}
+
+// Fitting keeps each style's font and the heights of the lines it wrapped: a line is measured anew
+// in a cell of another width or another style, and after the styles change where they stand.
+TEST(OfficeRows, FittedHeightsFollowTheWidthTheStyleAndChangedStyles) {
+    const QString words = QStringLiteral("Участок 50:01:0101001:17 площадью 1250 кв.м. по фактическому использованию");
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(2835);
+    device.setDotsPerMeterY(2835);
+    const auto expected = [&](double size, double widthMm) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(size);
+        const QFontMetricsF fm(font, &device);
+        const double room = widthMm * 72 / 25.4 - 2;
+        const double h = std::max(fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, words).height(), fm.lineSpacing());
+        return std::max(h + 2, office::kDefaultRowHeightPt);
+    };
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    tavOffice::SetWrapText(s, QStringLiteral("A1"), QStringLiteral("C3"), true);
+    tavOffice::SetColumnWidth(s, 2, 60);
+    for (int r = 1; r <= 3; ++r) Servis::SetCellValue(s, r, r, words);
+    tavOffice::SetFontSize(s, QStringLiteral("C3"), QStringLiteral("C3"), 14);
+    const double narrow = expected(10, office::kDefaultColumnWidthMm), wide = expected(10, 60),
+                 large = expected(14, office::kDefaultColumnWidthMm);
+    ASSERT_GT(narrow, wide + 1);
+    ASSERT_GT(large, narrow + 1);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), narrow, 0.01);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 2), wide, 0.01);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 3), large, 0.01);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), narrow, 0.01);
+    // The default font made larger where it stands, the styles indexed anew.
+    office::XNode* text = book->commonStyles.front().child(u"style:text-properties");
+    ASSERT_TRUE(text);
+    text->setAttr(QStringLiteral("fo:font-size"), QStringLiteral("12pt"));
+    book->indexStyles();
+    ASSERT_GT(expected(12, office::kDefaultColumnWidthMm), narrow + 1);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), expected(12, office::kDefaultColumnWidthMm), 0.01);
+    EXPECT_NEAR(office::fittedRowHeightPt(*s, 3), large, 0.01);
 }
 
 // Fitting keeps what it measured per cell, row and column style, width and height: rows of two

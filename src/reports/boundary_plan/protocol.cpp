@@ -25,7 +25,11 @@ const QString kEq = QStringLiteral(" = ");
 const QString kPlus = QStringLiteral(" + ");
 const QString kSqm = QStringLiteral("кв.м.");
 
-QString AreaText(double area) { return Servis::NumText(area) + kSqm; }
+// An area's text ("1234кв.м.") added to a text in place.
+void AppendArea(QString& text, double area) {
+    text += Servis::NumText(area);
+    text += kSqm;
+}
 // The designation of the whole object, without the contour suffix.
 QString Ob(const tavPolygon& c) { return c.OboznT(true, false, false); }
 // The full designation, with the contour suffix.
@@ -64,7 +68,7 @@ void AppendSource(const QString& designation, double area, int& count, QString& 
     if (!designations.endsWith(QStringLiteral("= "))) designations += kPlus;
     designations += designation;
     if (!areas.endsWith(QStringLiteral("= "))) areas += kPlus;
-    areas += AreaText(area);
+    AppendArea(areas, area);
 }
 
 void AddSources(const tavPolygon& x, const WholeOldSet& whole, int& count, QString& designations, QString& areas) {
@@ -77,10 +81,13 @@ void AddSources(const tavPolygon& x, const WholeOldSet& whole, int& count, QStri
     if (x.IsTochki(false, true)) {
         for (size_t i = 0; i < whole.items.size(); ++i) near.push_back(i);
     } else {
+        // Within the extent in X by the sorted list, then in Y: the contour's own first test.
         const auto byFirst = [](const std::pair<double, size_t>& a, double v) { return a.first < v; };
         for (auto it = std::lower_bound(whole.byX.begin(), whole.byX.end(), x.minX, byFirst);
-             it != whole.byX.end() && it->first <= x.maxX; ++it)
-            near.push_back(it->second);
+             it != whole.byX.end() && it->first <= x.maxX; ++it) {
+            const double y = whole.items[it->second].test.Y;
+            if (y >= x.minY && y <= x.maxY) near.push_back(it->second);
+        }
         std::sort(near.begin(), near.end());
     }
     for (const size_t i : near) {
@@ -102,7 +109,7 @@ void AddOldParcelPieces(const tavPolygon& x, int& count, QString& designations, 
             areas += kPlus;
         }
         designations += Full(*p);
-        areas += AreaText(p->TAVtoDoc(0));
+        AppendArea(areas, p->TAVtoDoc(0));
         ++count;
     }
 }
@@ -117,8 +124,10 @@ QString ProtocolText(bool inlineForm) {
     for (const auto& f : *Servis::project().collPolygonsDoc) {
         if (!f || !f->IsObr()) continue;
         if (!T.isEmpty()) T += inlineForm ? QStringLiteral("; ") : QStringLiteral("\n");
-        T += Ob(*f) + kEq;
-        QString L2 = inlineForm ? kEq : Ob(*f) + kEq;
+        const QString ob = Ob(*f);
+        T += ob;
+        T += kEq;
+        QString L2 = inlineForm ? kEq : ob + kEq;
         int k = 0;
         if (f->IsMK() && f->VneshKonturs && f->VneshKonturs->Count() > 0) {
             for (const auto& c : *f->VneshKonturs)
@@ -126,7 +135,10 @@ QString ProtocolText(bool inlineForm) {
         } else {
             AddSources(*f, whole, k, T, L2);
         }
-        if (k > 1) L2 += kEq + AreaText(f->TAVtoDocMK(0));
+        if (k > 1) {
+            L2 += kEq;
+            AppendArea(L2, f->TAVtoDocMK(0));
+        }
         if (!inlineForm) T += u'\n';
         T += L2;
     }
@@ -134,32 +146,48 @@ QString ProtocolText(bool inlineForm) {
 }
 
 QString ProtocolOldText() {
-    const auto& uch = Servis::project().collPolygonsUch;
-    const auto ceasing = [](const tavPolygon& c) { return c.TipPod == 15 && c.ToDoc; };
+    // The ceasing parcels of the document with their full designations, each worked out once.
+    struct CeasingParcel {
+        const tavPolygon* c;
+        QString full;
+    };
+    std::vector<CeasingParcel> ceasing;
+    for (const auto& c : Servis::project().collPolygonsUch)
+        if (c && c->TipPod == 15 && c->ToDoc) ceasing.push_back({c.get(), Full(*c)});
+    // The contour number of a ceasing parcel: none without a closing bracket (MKnomer's shortcut).
+    const auto nomerOf = [](const CeasingParcel& x) { return x.full.endsWith(u')') ? x.c->MKnomer(true) : QString(); };
     QString P;
-    for (const auto& c : uch) {
-        if (!c || !ceasing(*c)) continue;
-        const QString nomer = c->MKnomer(true);
+    for (const CeasingParcel& x : ceasing) {
+        const tavPolygon& c = *x.c;
+        const QString nomer = nomerOf(x);
         if (!nomer.isEmpty() && nomer != u"1") continue;
         QString L, A;
         int k = 0;
-        double S = c->TAVtoDoc(2);
-        AddOldParcelPieces(*c, k, L, A);
+        double S = c.TAVtoDoc(2);
+        AddOldParcelPieces(c, k, L, A);
         // The first contour of a multi-contour ceasing parcel gathers the other contours.
-        if (Servis::HasContourNumber(Full(*c))) {
-            const QString nameMK = c->NameMK();
-            for (const auto& d : uch) {
-                if (!d || d == c || !ceasing(*d) || !Servis::HasContourNumber(Full(*d)) || d->NameMK() != nameMK ||
-                    d->MKnomer(true) == u"1")
+        if (Servis::HasContourNumber(x.full)) {
+            const QString nameMK = c.NameMK();
+            for (const CeasingParcel& y : ceasing) {
+                if (y.c == x.c || !Servis::HasContourNumber(y.full) || y.c->NameMK() != nameMK || nomerOf(y) == u"1")
                     continue;
-                AddOldParcelPieces(*d, k, L, A);
-                S += d->TAVtoDoc(2);
+                AddOldParcelPieces(*y.c, k, L, A);
+                S += y.c->TAVtoDoc(2);
             }
         }
+        const QString ob = Ob(c);
         if (!P.isEmpty()) P += u'\n';
-        P += Ob(*c) + kEq + (k > 0 ? L : Ob(*c)) + u'\n' + Ob(*c);
-        if (k > 1) P += kEq + A;
-        P += kEq + AreaText(Servis::RoundBySetting(S, 0));
+        P += ob;
+        P += kEq;
+        P += k > 0 ? L : ob;
+        P += u'\n';
+        P += ob;
+        if (k > 1) {
+            P += kEq;
+            P += A;
+        }
+        P += kEq;
+        AppendArea(P, Servis::RoundBySetting(S, 0));
     }
     return P;
 }
@@ -168,6 +196,9 @@ void FillProtocol(office::Sheet* sheet) {
     const QString P = ProtocolOldText();
     const QString N = ProtocolText(false);
     const tavOffice::TagArguments arguments;
+    // Each row that changed is fitted once, when all its cells are filled: a fit reads only the
+    // row's own cells, so fitting it after each cell ended at the same height.
+    std::vector<int> changed;
     for (int column = 1; column <= 10; ++column) {
         for (int row = 1; row <= 50; ++row) {
             const QVariant value = Servis::GetCellValue(sheet, row, column);
@@ -181,10 +212,14 @@ void FillProtocol(office::Sheet* sheet) {
             text.replace(QStringLiteral("#PROTOCOL_NEW_PARCELS#"), N);
             if (text == before) continue;
             Servis::SetCellValue(sheet, row, column, text);
-            Servis::SelectCell(sheet, 1, 1);
-            tavOffice::AutoFitRow(sheet, row, false);
+            changed.push_back(row);
         }
     }
+    if (changed.empty()) return;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    Servis::SelectCell(sheet, 1, 1);
+    for (const int row : changed) tavOffice::AutoFitRow(sheet, row, false);
 }
 
 QString MakeProtocol() {

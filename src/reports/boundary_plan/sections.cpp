@@ -3,6 +3,7 @@
 // its tables from their spare rows; errors reach FillMPSheet.
 
 #include <QSet>
+#include <algorithm>
 
 #include "common/cadastral_numbers.h"
 #include "common/dates.h"
@@ -18,6 +19,7 @@
 #include "model/record_lists.h"
 #include "model/tolerance_texts.h"
 #include "reports/boundary_plan/ved_mp.h"
+#include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "reports/report_tables.h"
 #include "settings/global/coord_slots.h"
@@ -34,6 +36,15 @@ void Merge(office::Sheet* sheet, const char* first, const char* last, int row, b
 
 void Grid(office::Sheet* sheet, int firstRow, const char* lastColumn, int lastRow, bool bottom = false) {
     Servis::RangeGrid(sheet, At("A", firstRow), At(lastColumn, lastRow), bottom);
+}
+
+// The row fitted to its texts and then made twice as tall, as AutoFitRow and ScaleRowHeight(2)
+// leave it, with the texts measured once: the height read back after a fit is the larger of the
+// height written and the one fitted.
+void FitDoubled(office::Sheet* sheet, int row) {
+    const double fitted = office::fittedRowHeightPt(*sheet, row);
+    office::setRowHeight(*sheet, row, fitted, true);
+    tavOffice::SetRowHeight(sheet, row, std::max(office::rowHeightPt(*sheet, row), fitted) * 2);
 }
 
 // Line breaks of a stored text (CR LF, CR) as the cell's line feeds.
@@ -243,12 +254,10 @@ void AddIzmereniyaRows(IzmTables& t, tavPolygon& X, bool whole, int& n, int& m) 
     Servis::SetCellValue(sheet, b, 2, designation);
     Servis::SetCellValue(sheet, d, 2, designation);
     tavOffice::SetCellTextSup(sheet, b, 3, X.Geopoint_Formula(nullptr, QString(), QString()));
-    tavOffice::AutoFitRow(sheet, b, false);
-    Servis::ScaleRowHeight(sheet, b, 2);
+    FitDoubled(sheet, b);
     Servis::SetCellValue(sheet, d, 3, whole ? X.TAVtoDocMK(0) : X.TAVtoDoc(0));
     tavOffice::SetCellTextSup(sheet, d, 4, Servis::DopuskFormulaText(X));
-    tavOffice::AutoFitRow(sheet, d, false);
-    Servis::ScaleRowHeight(sheet, d, 2);
+    FitDoubled(sheet, d);
 }
 
 }  // namespace
@@ -311,8 +320,7 @@ void FillIzmereniya(office::Sheet* sheet) {
             Servis::SetCellValue(sheet, c, 2, owner);
             Servis::SetCellValue(sheet, c, 3, name);
             tavOffice::SetCellTextSup(sheet, c, 4, part->Geopoint_Formula(P.get(), QString(), QString()));
-            tavOffice::AutoFitRow(sheet, c, false);
-            Servis::ScaleRowHeight(sheet, c, 2);
+            FitDoubled(sheet, c);
             Servis::SetCellValue(sheet, e, 1, k);
             Servis::SetCellValue(sheet, e, 2, owner);
             Servis::SetCellValue(sheet, e, 3, name);

@@ -62,14 +62,14 @@ bool wraps(const Workbook& book, const QString& style) {
 class CharAdvances {
 public:
     explicit CharAdvances(const QFontMetricsF& fm) : fm_(fm) {}
-    bool surelyFits(const QString& line, double room) {
+    bool surelyFits(QStringView line, double room) {
         double sum = 0;
+        const float* advance = advance_.data();
         for (const QChar ch : line) {
             const char16_t u = ch.unicode();
             if (u < 0x20 || u >= kCached) return false;
-            float& a = advance_[u];
-            if (a < 0) a = float(fm_.horizontalAdvance(ch));
-            sum += a;
+            const float a = advance[u];
+            sum += a >= 0 ? a : learn(u);
         }
         // Kerning and shaping move a line by far less than this margin.
         return sum * 1.02 + 1.0 <= room;
@@ -77,6 +77,8 @@ public:
 
 private:
     static constexpr char16_t kCached = 0x500;
+    // A character's advance the first time it is met (kept out of the loop over the characters).
+    [[gnu::noinline]] float learn(char16_t u) { return advance_[u] = float(fm_.horizontalAdvance(QChar(u))); }
     const QFontMetricsF& fm_;
     std::array<float, kCached> advance_ = MakeUnknown();
     static std::array<float, kCached> MakeUnknown() {
@@ -93,10 +95,11 @@ struct FitCache {
     struct Style {
         Style(const QFont& font, bool wraps) : fm(font, pointDevice()), wrap(wraps), lineSpacing(fm.lineSpacing()), quick(fm) {}
         // The height of a line within the room (points): one line unless it is wider.
-        double lineHeight(const QString& line, double room) {
-            if (quick.surelyFits(line, room)) return lineSpacing;
-            const std::pair<double, QString> key{room, line};
+        double lineHeight(QStringView view, double room) {
+            if (quick.surelyFits(view, room)) return lineSpacing;
+            const std::pair<double, QString> key{room, view.toString()};
             if (const auto it = laidOut.constFind(key); it != laidOut.constEnd()) return *it;
+            const QString& line = key.second;
             double h = lineSpacing;
             if (fm.horizontalAdvance(line) > room) {
                 const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line);
@@ -156,7 +159,15 @@ void measure(const Workbook& book, const QString& style, const QString& text, do
     const double room = widthPt - kPaddingPt;
     height = 0;
     // A line no wider than the cell stays one line: only a longer one is laid out word by word.
-    for (const QString& line : text.split(u'\n')) height += wrap ? fit.lineHeight(line, room) : fit.lineSpacing;
+    // The lines as views of the text (a tall cell holds thousands): a line is copied only when it
+    // is laid out.
+    for (qsizetype from = 0;;) {
+        const qsizetype end = text.indexOf(u'\n', from);
+        const QStringView line = QStringView(text).sliced(from, (end < 0 ? text.size() : end) - from);
+        height += wrap ? fit.lineHeight(line, room) : fit.lineSpacing;
+        if (end < 0) break;
+        from = end + 1;
+    }
     height += kPaddingPt;
 }
 
