@@ -265,6 +265,18 @@ CadDocument::LayoutRef CadDocument::Need(const QString& name) const {
                                          name + QStringLiteral("»"));
 }
 
+qsizetype CadDocument::BlockRecordOf(const QByteArray& handle) const {
+    // Looked for in its table (a few records) before the whole drawing: a layout change would
+    // otherwise index every entity for two block records.
+    const qsizetype table = doc_.Table("BLOCK_RECORD");
+    const QByteArray h = Trim(handle).toUpper();
+    const auto& rs = doc_.records();
+    for (qsizetype i = table + 1; table >= 0 && i < qsizetype(rs.size()) && !rs[size_t(i)].is("ENDTAB"); ++i) {
+        if (HasHandle(rs[size_t(i)], h)) return i;
+    }
+    return Find(handle);
+}
+
 qsizetype CadDocument::BlockOf(const QByteArray& blockRecord) const {
     const auto s = doc_.Section("BLOCKS");
     if (!s) return -1;
@@ -296,7 +308,7 @@ void CadDocument::SetActiveLayout(const QString& name) {
     }
     const dxf::Document& cd = doc_;
     const qsizetype curRecord = cd.TableEntry("BLOCK_RECORD", QStringLiteral("*Paper_Space"));
-    const qsizetype targetRecord = Find(target.blockRecord);
+    const qsizetype targetRecord = BlockRecordOf(target.blockRecord);
     if (curRecord < 0 || targetRecord < 0) {
         throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc_.fileName() +
                                              QStringLiteral(" нет блока листа «") + name + QStringLiteral("»"));
@@ -362,8 +374,8 @@ void CadDocument::SetActiveLayout(const QString& name) {
     if (cbEnd == n) fromEntities();
     rs = std::move(laid);
     // The names change places: block records and blocks.
-    SetValue(rs[size_t(Find(cur))], 2, targetName);
-    SetValue(rs[size_t(Find(target.blockRecord))], 2, "*Paper_Space");
+    SetValue(rs[size_t(BlockRecordOf(cur))], 2, targetName);
+    SetValue(rs[size_t(BlockRecordOf(target.blockRecord))], 2, "*Paper_Space");
     for (const auto& [owner, newName] : {std::pair{cur, targetName}, std::pair{target.blockRecord, QByteArray("*Paper_Space")}}) {
         const qsizetype b = BlockOf(owner);
         if (b < 0) continue;
