@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -109,6 +110,19 @@ namespace {
 void SetValue(Record& r, int code, const QByteArray& value) {
     const qsizetype i = r.find(code);
     if (i >= 0) r.pairs[size_t(i)].set(value);
+}
+
+// A value read as dxf::ToDouble reads it; a plain number (no blanks, no "+", in range, as the
+// drawings write them) straight from its bytes.
+std::optional<double> Coordinate(const QByteArray& value) {
+    const char* b = value.constData();
+    const char* e = b + value.size();
+    if (b != e && *b != ' ' && *b != '\t' && *b != '+' && e[-1] != ' ' && e[-1] != '\t') {
+        double v = 0;
+        const auto r = std::from_chars(b, e, v);
+        if (r.ptr == e && r.ec == std::errc()) return v;
+    }
+    return dxf::ToDouble(value);
 }
 
 double Number(const Record& r, int code, double fallback = 0) {
@@ -847,11 +861,11 @@ void CadDocument::ZoomExtents() {
             bool haveX = false;
             for (const Pair& p : r.pairs) {
                 if (p.code == 10 || p.code == 11) {
-                    const auto v = dxf::ToDouble(p.value);
+                    const auto v = Coordinate(p.value);
                     haveX = v && std::isfinite(*v);
                     if (haveX) x = *v;
                 } else if ((p.code == 20 || p.code == 21) && haveX) {
-                    const auto v = dxf::ToDouble(p.value);
+                    const auto v = Coordinate(p.value);
                     if (!v || !std::isfinite(*v)) continue;
                     minX = std::min(minX, x - radius);
                     maxX = std::max(maxX, x + radius);
