@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -109,6 +110,19 @@ namespace {
 void SetValue(Record& r, int code, const QByteArray& value) {
     const qsizetype i = r.find(code);
     if (i >= 0) r.pairs[size_t(i)].set(value);
+}
+
+// A value read as dxf::ToDouble reads it; a plain number (no blanks, no "+", in range, as the
+// drawings write them) straight from its bytes.
+std::optional<double> Coordinate(const QByteArray& value) {
+    const char* b = value.constData();
+    const char* e = b + value.size();
+    if (b != e && *b != ' ' && *b != '\t' && *b != '+' && e[-1] != ' ' && e[-1] != '\t') {
+        double v = 0;
+        const auto r = std::from_chars(b, e, v);
+        if (r.ptr == e && r.ec == std::errc()) return v;
+    }
+    return dxf::ToDouble(value);
 }
 
 double Number(const Record& r, int code, double fallback = 0) {
@@ -265,6 +279,18 @@ CadDocument::LayoutRef CadDocument::Need(const QString& name) const {
                                          name + QStringLiteral("»"));
 }
 
+qsizetype CadDocument::BlockRecordOf(const QByteArray& handle) const {
+    // Looked for in its table (a few records) before the whole drawing: a layout change would
+    // otherwise index every entity for two block records.
+    const qsizetype table = doc_.Table("BLOCK_RECORD");
+    const QByteArray h = Trim(handle).toUpper();
+    const auto& rs = doc_.records();
+    for (qsizetype i = table + 1; table >= 0 && i < qsizetype(rs.size()) && !rs[size_t(i)].is("ENDTAB"); ++i) {
+        if (HasHandle(rs[size_t(i)], h)) return i;
+    }
+    return Find(handle);
+}
+
 qsizetype CadDocument::BlockOf(const QByteArray& blockRecord) const {
     const auto s = doc_.Section("BLOCKS");
     if (!s) return -1;
@@ -296,7 +322,7 @@ void CadDocument::SetActiveLayout(const QString& name) {
     }
     const dxf::Document& cd = doc_;
     const qsizetype curRecord = cd.TableEntry("BLOCK_RECORD", QStringLiteral("*Paper_Space"));
-    const qsizetype targetRecord = Find(target.blockRecord);
+    const qsizetype targetRecord = BlockRecordOf(target.blockRecord);
     if (curRecord < 0 || targetRecord < 0) {
         throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc_.fileName() +
                                              QStringLiteral(" нет блока листа «") + name + QStringLiteral("»"));
@@ -362,8 +388,8 @@ void CadDocument::SetActiveLayout(const QString& name) {
     if (cbEnd == n) fromEntities();
     rs = std::move(laid);
     // The names change places: block records and blocks.
-    SetValue(rs[size_t(Find(cur))], 2, targetName);
-    SetValue(rs[size_t(Find(target.blockRecord))], 2, "*Paper_Space");
+    SetValue(rs[size_t(BlockRecordOf(cur))], 2, targetName);
+    SetValue(rs[size_t(BlockRecordOf(target.blockRecord))], 2, "*Paper_Space");
     for (const auto& [owner, newName] : {std::pair{cur, targetName}, std::pair{target.blockRecord, QByteArray("*Paper_Space")}}) {
         const qsizetype b = BlockOf(owner);
         if (b < 0) continue;
@@ -835,11 +861,11 @@ void CadDocument::ZoomExtents() {
             bool haveX = false;
             for (const Pair& p : r.pairs) {
                 if (p.code == 10 || p.code == 11) {
-                    const auto v = dxf::ToDouble(p.value);
+                    const auto v = Coordinate(p.value);
                     haveX = v && std::isfinite(*v);
                     if (haveX) x = *v;
                 } else if ((p.code == 20 || p.code == 21) && haveX) {
-                    const auto v = dxf::ToDouble(p.value);
+                    const auto v = Coordinate(p.value);
                     if (!v || !std::isfinite(*v)) continue;
                     minX = std::min(minX, x - radius);
                     maxX = std::max(maxX, x + radius);

@@ -150,6 +150,7 @@ private:
     std::vector<LayoutRef> LayoutRefs() const;
     LayoutRef Need(const QString& name) const;
     qsizetype BlockOf(const QByteArray& blockRecord) const;  // its BLOCK record in BLOCKS
+    qsizetype BlockRecordOf(const QByteArray& handle) const;  // Find, for a BLOCK_RECORD
     QByteArray NewLayoutFrom(const LayoutRef& source, const QString& name, bool allEntities);
 };
 

@@ -430,6 +430,13 @@ namespace {
 
 // A new pair's code as "%3d" writes it: right-aligned in three places.
 qsizetype codeText(qint32 code, char* to) {
+    // Most codes have one to three digits.
+    if (code >= 0 && code < 1000) {
+        to[0] = code < 100 ? ' ' : char('0' + code / 100);
+        to[1] = code < 10 ? ' ' : char('0' + code / 10 % 10);
+        to[2] = char('0' + code % 10);
+        return 3;
+    }
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, code);
     const qsizetype digits = r.ptr - buf;
@@ -735,7 +742,8 @@ qsizetype Document::NewHandle(char* to) {
 
 void Document::Insert(qsizetype at, Record r) {
     ++generation_;
-    for (Pair& p : r.pairs) p.setChanged();
+    for (Pair& p : r.pairs)
+        if (p.read) p.setChanged();
     // The record's type without its blanks, looked at once.
     const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
     const QByteArray type = typed ? r.type() : QByteArray();

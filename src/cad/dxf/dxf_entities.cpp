@@ -69,12 +69,8 @@ public:
     Record record() && {
         const char* kept = doc_.Keep(bytes_.constData(), bytes_.size());
         Record r;
-        r.pairs.resize(size_t(spans_.size()));
-        for (qsizetype i = 0; i < spans_.size(); ++i) {
-            Pair& p = r.pairs[size_t(i)];
-            p.code = spans_[i].code;
-            p.value = QByteArray::fromRawData(kept + spans_[i].from, spans_[i].size);
-        }
+        r.pairs.reserve(size_t(spans_.size()));
+        for (const Span& s : spans_) r.pairs.push_back({QByteArray::fromRawData(kept + s.from, s.size), s.code});
         return r;
     }
 
