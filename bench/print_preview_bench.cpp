@@ -5,7 +5,8 @@
 // growth of resident memory of one run.
 //
 // Running text: a 2,000-word paragraph laid into a 10 cm column by Paragraph, beside QTextLayout
-// breaking the same text at the same width, and breaking and drawing it onto kept pages; FitText
+// breaking the same text at the same width, and breaking and drawing it onto kept pages; the same
+// with words that seldom repeat, beside QTextLayout breaking that text; FitText
 // over 500, 1,000 and 2,000 words (the time per word should stay flat) beside the wrap that
 // measures everything gathered on every word; the frame of a sheet with a legend of 40 signs.
 //
@@ -136,6 +137,27 @@ QString Words(int n) {
     return out.join(u' ');
 }
 
+// n words that seldom repeat: two to four syllables each, drawn by a fixed sequence, so that a
+// paragraph's lines share few words (the cadastral text above repeats 22).
+QString DistinctWords(int n) {
+    static const QStringList kSyllables = QStringLiteral(
+        "гра ни ца зе мель но го уча ст ка про хо дит по за бо ру от точ ки да лее вдоль до ро ги об ще "
+        "поль зо ва ния све де ния ко то рой вне се ны рее стр не дви жи мо сти ка да ст ро вый но мер")
+                                              .split(u' ');
+    quint32 state = 12345;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    QStringList out;
+    for (int i = 0; i < n; ++i) {
+        QString word;
+        for (quint32 k = 2 + next() % 3; k > 0; --k) word += kSyllables[static_cast<qsizetype>(next() % kSyllables.size())];
+        out << word;
+    }
+    return out.join(u' ');
+}
+
 // A preview document in DejaVu Sans 10 with a text column of 10 cm.
 std::unique_ptr<PrintPreviewDocument> TextDocument() {
     platform::ResetPrinter();
@@ -153,10 +175,9 @@ void StartText(PrintPreviewDocument& doc) {
     doc.setFontSize(10);
 }
 
-// A 2,000-word paragraph laid into the 10 cm column, its pages kept.
-void BM_Paragraph2000Words(benchmark::State& state) {
+// A paragraph laid into the 10 cm column, its pages kept.
+void ParagraphOf(benchmark::State& state, const QString& text) {
     auto doc = TextDocument();
-    const QString text = Words(2000);
     const auto run = [&] {
         StartText(*doc);
         doc->Paragraph(text);
@@ -168,14 +189,17 @@ void BM_Paragraph2000Words(benchmark::State& state) {
     state.counters["pages"] = doc->PageCount();
 }
 
+void BM_Paragraph2000Words(benchmark::State& state) { ParagraphOf(state, Words(2000)); }
+// The same with words that seldom repeat: most lines are shaped whole.
+void BM_Paragraph2000DistinctWords(benchmark::State& state) { ParagraphOf(state, DistinctWords(2000)); }
+
 // The peer: QTextLayout breaking the same text at the same width in the same font and resolution.
-void BM_Paragraph2000WordsPeerTextLayout(benchmark::State& state) {
+void LayoutPeer(benchmark::State& state, const QString& text) {
     QImage metrics(1, 1, QImage::Format_RGB32);
     metrics.setDotsPerMeterX(3780);
     metrics.setDotsPerMeterY(3780);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
-    const QString text = Words(2000);
     const double width = 10 / 2.54 * 96;
     int lines = 0;
     const auto run = [&] {
@@ -193,6 +217,9 @@ void BM_Paragraph2000WordsPeerTextLayout(benchmark::State& state) {
     for (auto _ : state) run();
     state.counters["lines"] = lines;
 }
+
+void BM_Paragraph2000WordsPeerTextLayout(benchmark::State& state) { LayoutPeer(state, Words(2000)); }
+void BM_Paragraph2000DistinctWordsPeerTextLayout(benchmark::State& state) { LayoutPeer(state, DistinctWords(2000)); }
 
 // A second peer, for the share of the figure that is drawing: QTextLayout breaking the same
 // text and drawing its lines onto A4 pages of the preview's resolution, white, kept as the
@@ -362,6 +389,8 @@ BENCHMARK(BM_Thumbnails50Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000Words)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000WordsPeerTextLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000WordsPeerTextLayoutDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paragraph2000DistinctWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paragraph2000DistinctWordsPeerTextLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWords)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWordsMeasuringAll)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetFrame40Signs)->Unit(benchmark::kMillisecond);

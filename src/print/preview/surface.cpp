@@ -169,7 +169,6 @@ double DrawingSurface::LineWidth(const QString& text) {
         layout->createLine().setLineWidth(1e9);
         layout->endLayout();
         shaped_ = ShapedLine{text, Font, std::move(layout)};
-        LearnWords(text, *shaped_.layout);
     }
     return shaped_.layout->lineAt(0).horizontalAdvance() / ToDotsX(1);
 }
@@ -204,28 +203,39 @@ DrawingSurface::FontWords* DrawingSurface::WordsOfFont(bool create) {
 
 void DrawingSurface::LearnWords(const QString& text, const QTextLayout& layout) {
     if (!ComposesLines() || !PlainFont(Font) || !SplitWords(text, bounds_)) return;
-    FontWords* fw = WordsOfFont(true);
     const QTextLine line = layout.lineAt(0);
+    // A glyph for each character, in one font: the glyphs of a word are those of its characters.
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    qsizetype count = 0;
+    for (const QGlyphRun& run : runs) {
+        if (run.rawFont() != runs.first().rawFont()) return;
+        count += run.glyphIndexes().size();
+    }
+    if (runs.isEmpty() || count != text.size()) return;
+    FontWords* fw = WordsOfFont(true);
+    if (fw->Pass()) return;
     const double ascent = line.ascent();
     if (fw->ascent < 0) fw->ascent = qRound(ascent * 64);
     if (qRound(ascent * 64) != fw->ascent) return;  // a fallback font's line stands taller
+    composed_.valid = false;  // its words may move in their tables
     if (fw->words.size() > kMaxWords) {
         fw->words.clear();
         fw->blanks.clear();
     }
+    glyphs_.resize(0);
+    positions_.resize(0);
+    for (const QGlyphRun& run : runs) {
+        glyphs_ += run.glyphIndexes();
+        positions_ += run.positions();
+    }
     RunScripts(text, scripts_);
     const auto glyphsOf = [&](qsizetype a, qsizetype b) {
         const double origin = line.cursorToX(static_cast<int>(a));
-        WordGlyphs word;
+        WordGlyphs word{runs.first().rawFont(), glyphs_.mid(a, b - a), {}, 0};
         word.advance = qRound((line.cursorToX(static_cast<int>(b)) - origin) * 64);
-        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(a), static_cast<int>(b - a))) {
-            GlyphsRun glyphs{run.rawFont(), run.glyphIndexes(), {}};
-            const QList<QPointF> positions = run.positions();
-            glyphs.at.reserve(positions.size());
-            for (const QPointF& p : positions)
-                glyphs.at << QPoint(qRound((p.x() - origin) * 64), qRound((p.y() - ascent) * 64));
-            word.runs << glyphs;
-        }
+        word.at.reserve(b - a);
+        for (qsizetype i = a; i < b; ++i)
+            word.at << QPoint(qRound((positions_[i].x() - origin) * 64), qRound((positions_[i].y() - ascent) * 64));
         return word;
     };
     for (qsizetype k = 0; k < bounds_.size(); k += 2) {
@@ -237,13 +247,16 @@ void DrawingSurface::LearnWords(const QString& text, const QTextLayout& layout) 
         WordKey(key_, text, bounds_[k], bounds_[k + 1], scripts_);
         if (!fw->words.contains(key_)) fw->words.insert(key_, glyphsOf(bounds_[k], bounds_[k + 1]));
     }
+    glyphs_.resize(0);
+    positions_.resize(0);
 }
 
 bool DrawingSurface::ComposeLine(const QString& text) {
     composed_.valid = false;
     if (!ComposesLines() || fontWords_.empty() || !PlainFont(Font)) return false;
-    const FontWords* fw = WordsOfFont(false);
-    if (!fw || fw->words.isEmpty() || !SplitWords(text, bounds_)) return false;
+    FontWords* fw = WordsOfFont(false);
+    if (!fw || fw->words.isEmpty() || fw->Pass() || !SplitWords(text, bounds_)) return false;
+    ++fw->tried;
     RunScripts(text, scripts_);
     composed_.pieces.resize(0);
     int x = 0;
@@ -260,6 +273,7 @@ bool DrawingSurface::ComposeLine(const QString& text) {
         composed_.pieces.append(&*word);
         x += word->advance;
     }
+    ++fw->composed;
     composed_.text = text;
     composed_.words = fw;
     composed_.advance = x;
@@ -289,12 +303,10 @@ void DrawingSurface::DrawComposed(QPainter& p, QPointF at, double ascent) {
     };
     int x = x0;
     for (const WordGlyphs* piece : composed_.pieces) {
-        for (const GlyphsRun& run : piece->runs) {
-            if (font && *font != run.font) flush();
-            font = &run.font;
-            glyphs_ += run.glyphs;
-            for (const QPoint& a : run.at) positions_.append(QPointF((x + a.x()) / 64.0, (y0 + a.y()) / 64.0));
-        }
+        if (font && *font != piece->font) flush();
+        font = &piece->font;
+        glyphs_ += piece->glyphs;
+        for (const QPoint& a : piece->at) positions_.append(QPointF((x + a.x()) / 64.0, (y0 + a.y()) / 64.0));
         x += piece->advance;
     }
     flush();
@@ -377,6 +389,7 @@ void DrawingSurface::Print(const QString& text, bool lineEnd) {
                 // The line just measured: its shaping is the one drawText would make.
                 const QTextLine line = shaped_.layout->lineAt(0);
                 shaped_.layout->draw(p, QPointF(at.x(), at.y() + fm.ascent() - line.ascent()));
+                LearnWords(text, *shaped_.layout);
             } else {
                 p->drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
             }

@@ -137,16 +137,12 @@ private:
     };
     ShapedLine shaped_;
 
-    // Glyphs of one font as a shaped line placed them: positions in 1/64 pixel from an origin on
-    // the baseline.
-    struct GlyphsRun {
+    // The glyphs of a word, or of a blank between two words, as a shaped line placed them: one
+    // font, positions in 1/64 pixel from the word's origin on the baseline, and its advance.
+    struct WordGlyphs {
         QRawFont font;
         QList<quint32> glyphs;
         QList<QPoint> at;
-    };
-    // The glyphs of a word, or of a blank between two words, and its advance (1/64 pixel).
-    struct WordGlyphs {
-        QList<GlyphsRun> runs;
         int advance = 0;
     };
     // The words shaped in one font at one resolution, keyed as ComposeLine looks them up.
@@ -154,6 +150,11 @@ private:
         QFont font;
         int dpiX = 0, dpiY = 0;
         int ascent = -1;  // the lines' ascent, 1/64 pixel
+        // Lines tried and put together, and lines passed by: where words seldom repeat, only
+        // every eighth line is tried and teaches its words, so that trying costs little.
+        int tried = 0, composed = 0, passed = 0;
+        bool Seldom() const { return tried > 16 && composed * 4 < tried; }
+        bool Pass() { return Seldom() && ++passed % 8 != 0; }
         QHash<QString, WordGlyphs> words;
         QHash<quint64, WordGlyphs> blanks;
     };

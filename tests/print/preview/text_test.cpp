@@ -352,10 +352,11 @@ TEST_F(PreviewText, LinesOfKnownWordsDrawAsTheirShapedLines) {
     // On the preview page a line of words met before is put together from their glyphs: its
     // breaks and pixels must be those of the line shaped whole, in each font, beside any
     // neighbour (kerned pairs and punctuation at the blanks, scripts changing inside a line:
-    // "«Tw»" after a Latin word kerns its «T, after a Cyrillic one its « stays in that run).
+    // "«Tw»" after a Latin word kerns its «T, after a Cyrillic one its « stays in that run; the
+    // "fi" of "fifty" is one glyph).
     const QString text = QStringLiteral(
         "участок «Tw» AV To. Ty, LT W. Yo «Кадастр» (н1) 50:12:0101010:1234 1:500 №7 Г. Т. У, Ъ Vemora-2 — Уточнённая "
-        "граница AVAV; «Tw» r. f) ТУ. ГА Av Ay Ко Lj L' Р. Fa, P. Ve ... V. Ут «Ау» ф. ъ! LV. yV межа");
+        "граница AVAV; «Tw» fifty r. f) ТУ. ГА Av Ay Ко Lj L' Р. Fa, P. Ve ... V. Ут «Ау» ф. ъ! LV. yV межа");
     struct Face {
         const char* family;
         qint16 size;
