@@ -628,14 +628,14 @@ TEST_F(BoundaryPlan, CatalogueRowsAndLandTexts) {
 
 namespace {
 
-// The six-point contour н1 (0;0), н2 (0;10), н3 (0;30), н4 (30;30), н5 (30;0), н6 (10;0), shifted
-// by dx, in the project.
-Pol Six(qint32 kind, const QString& name, double dx = 0) {
+// The six-point contour н1 (0;0), н2 (0;10), н3 (0;30), н4 (30;30), н5 (30;0), н6 (10;0), scaled
+// and shifted by dx, in the project.
+Pol Six(qint32 kind, const QString& name, double dx = 0, double scale = 1) {
     auto p = std::make_shared<tavPolygon>();
     p->TipPod = kind;
     p->Name = name;
     const double xy[6][2] = {{0, 0}, {0, 10}, {0, 30}, {30, 30}, {30, 0}, {10, 0}};
-    for (int i = 0; i < 6; ++i) p->AddTochka(QString::number(i + 1), xy[i][0] + dx, xy[i][1], true);
+    for (int i = 0; i < 6; ++i) p->AddTochka(QString::number(i + 1), scale * xy[i][0] + dx, scale * xy[i][1], true);
     p->KalkMaxMin(true);
     Servis::project().collPolygons.Add(p, name);
     return p;
@@ -687,6 +687,16 @@ TEST_F(BoundaryPlan, Stretches) {
     EXPECT_EQ(item.RasstStr(), "-");
     item.Rasst = 12.5;
     EXPECT_EQ(item.RasstStr(), "12,50");
+}
+
+// A name two points carry: the stretch starts at the first of them.
+TEST_F(BoundaryPlan, AStretchStartsAtTheFirstPointOfItsName) {
+    const Pol six = Six(5, RS(":ЗУ1"));
+    six->objTochki->Item(5)->SetName(QStringLiteral("2"));
+    tavSmegnik record;
+    record.strFrom = RS("н2");
+    record.strTo = RS("н4");
+    EXPECT_EQ(VedMP::StretchLengths(*six, record), RS("20,00; 30,00"));
 }
 
 // One refined parcel, one customer, two neighbours each on a stretch of their own.
@@ -824,6 +834,30 @@ TEST_F(BoundaryPlan, TheActOfAMultiContourParcel) {
             }
         }
     }
+}
+
+// What an act looks up once for all lines of a contour stays that contour's: two contours of one
+// parcel on one sheet, the second twice the size, both with the stretch н2 → н4; neighbours of one
+// name told apart by their numbers, the first of a name and number taken.
+TEST_F(BoundaryPlan, TheActLooksUpEachContoursOwnRingAndEachLinesNeighbour) {
+    Servis::project().bytVidRabot = 8;
+    Servis::settings().blnActAgreementMK1 = true;
+    const Pol small = Six(2, RS("50:01:0101001:15(1)"));
+    const Pol large = Six(2, RS("50:01:0101001:15(2)"), 100, 2);
+    Neighbour("Двое", "50:01:0101001:9")->IzvSposob = RS("Лично");
+    Neighbour("Двое", "50:01:0101001:10")->IzvSposob = RS("Почтой");
+    Neighbour("Двое", "50:01:0101001:9")->IzvSposob = RS("Курьером");
+    small->SmegnikiClip = RS("н2\tн4\tДвое. 50:01:0101001:10");
+    large->SmegnikiClip = RS("н2\tн4\tДвое. 50:01:0101001:9");
+    Sort();
+    const auto book = Section(10);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Согласования"));
+    QStringList stretches;
+    for (int r = 9; r <= s->usedRows(); ++r)
+        if (Text(s, ("A" + std::to_string(r)).c_str()) == RS("н2")) stretches << RowText(s, r).section(u'|', 0, 3) + u'|' + RowText(s, r).section(u'|', 8);
+    // The first of two neighbours of one list name.
+    EXPECT_EQ(stretches, QStringList({RS("н2|н4|20,00; 30,00|50:01:0101001:10|Почтой"), RS("н2|н4|40,00; 60,00|50:01:0101001:9|Лично")}));
 }
 
 TEST_F(BoundaryPlan, TheActsFormWithDisagreements) {
@@ -1055,6 +1089,29 @@ TEST_F(BoundaryPlan, TheFormedParcelsBlocksAndNeighbours) {
     EXPECT_EQ(Servis::GetCellValue(s, RowOf(s, RS("2.")), 4).toString(), RS(":ЗУ2"));
     EXPECT_EQ(Servis::GetCellValue(s, RowOf(s, RS("4.")), 4).toString(), RS(":ЗУ2"));
     EXPECT_EQ(Servis::GetCellValue(s, RowOf(s, RS("5.")) + 1, 3).toString(), RS(":ЗУ2"));
+}
+
+// A line names the neighbours whose list name (name and number) it carries, each in the project's
+// order, never one with established boundaries.
+TEST_F(BoundaryPlan, TheFormedParcelsNeighboursByTheirListNames) {
+    const Pol parcel = Six(5, RS(":ЗУ1"));
+    parcel->SmegnikiClip = RS("н1\tн2\tДвое. 50:01:0101001:10\rн2\tн3\tДвое. 50:01:0101001:9");
+    Neighbour("Двое", "50:01:0101001:9")->VidPrava = RS("аренда");
+    Neighbour("Двое", "50:01:0101001:10")->GZK = true;
+    Neighbour("Двое", "50:01:0101001:10")->VidPrava = RS("собственность");
+    Neighbour("Двое", "50:01:0101001:9")->VidPrava = RS("сервитут");
+    Sort();
+    const auto book = Section(4);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Образуемые"));
+    const int adjacent = RowOf(s, RS("5."));
+    ASSERT_GT(adjacent, 0);
+    QStringList rows;
+    for (int r = adjacent + 4; r <= adjacent + 6; ++r) rows << RowText(s, r, 4);
+    EXPECT_EQ(rows, QStringList({RS("н1 - н2|50:01:0101001:10||Двое. Вид права: собственность. "),
+                                 RS("н2 - н3|50:01:0101001:9||Двое. Вид права: аренда. "),
+                                 RS("н2 - н3|50:01:0101001:9||Двое. Вид права: сервитут. ")}));
+    EXPECT_EQ(RowText(s, adjacent + 7, 4), "|||");
 }
 
 // The area row: the total and a line per contour up to 20 contours, a merged row per contour above.

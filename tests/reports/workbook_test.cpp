@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "platform/ui.h"
@@ -147,6 +148,42 @@ TEST(OfficeRows, AWrappedLineTakesMoreLinesExactlyWhenItOutgrowsItsCell) {
         EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), std::max(lines + 2, office::kDefaultRowHeightPt), 0.01) << n;
     }
     EXPECT_GT(wrapped, 5);
+}
+
+// Fitting keeps what it measured per cell, row and column style, width and height: rows of two
+// fonts, wrapped over one column or three of other widths, fitted in one workbook, each get what the row alone in a fresh workbook
+// gets, also after the cell's font changed between two fits.
+TEST(OfficeRows, RowsFittedInOneWorkbookMeasureAsEachAlone) {
+    const QString text = QStringLiteral("Участок 50:01:0101001:17 площадью 1250 кв.м. с постройками и сооружениями");
+    const auto fill = [&](Sheet* s, int row, double size, int lastColumn) {
+        const QString first = QStringLiteral("A%1").arg(row), last = QStringLiteral("%1%2").arg(QChar(u'A' + lastColumn - 1)).arg(row);
+        tavOffice::SetColumnWidth(s, 2, 40);
+        tavOffice::SetColumnWidth(s, 3, 5);
+        tavOffice::SetWrapText(s, first, first, true);
+        if (size != 10) tavOffice::SetFontSize(s, first, first, size);
+        if (lastColumn > 1) Servis::MergeCells(s, first, last);
+        Servis::SetCellValue(s, row, 1, text);
+        tavOffice::AutoFitRow(s, row);
+    };
+    const std::pair<double, int> rows[] = {{10, 1}, {10, 3}, {16, 1}, {16, 3}, {10, 1}};
+    auto shared = office::newWorkbook();
+    Sheet* s = shared->sheet(1);
+    QList<double> heights;
+    for (int i = 0; i < 5; ++i) {
+        auto alone = office::newWorkbook();
+        fill(alone->sheet(1), 1, rows[i].first, rows[i].second);
+        fill(s, i + 1, rows[i].first, rows[i].second);
+        EXPECT_EQ(office::fittedRowHeightPt(*s, i + 1), office::fittedRowHeightPt(*alone->sheet(1), 1)) << i;
+        EXPECT_EQ(office::rowHeightPt(*s, i + 1), office::rowHeightPt(*alone->sheet(1), 1)) << i;
+        heights << office::rowHeightPt(*s, i + 1);
+    }
+    // Four different heights: the font and the width each count.
+    EXPECT_EQ(QSet<double>(heights.begin(), heights.end()).size(), 4);
+    EXPECT_EQ(office::columnWidthMm(*s, 2), 40);
+    EXPECT_EQ(office::columnWidthMm(*s, 3), 5);
+    tavOffice::SetFontSize(s, QStringLiteral("A1"), QStringLiteral("A1"), 16);
+    tavOffice::AutoFitRow(s, 1);
+    EXPECT_EQ(office::rowHeightPt(*s, 1), heights[2]);
 }
 
 TEST(OfficeCells, TextsAndTypedValues) {

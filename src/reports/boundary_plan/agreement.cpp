@@ -3,6 +3,7 @@
 // and the meeting notice (one sheet per selected neighbour).
 
 #include <QDate>
+#include <QHash>
 #include <vector>
 
 #include "common/cadastral_numbers.h"
@@ -158,31 +159,46 @@ void AddStretch(const tavPolygon& contour, tavSmegnik& record, qsizetype i) {
     record.collGP.Add(item);
 }
 
-QString StretchLengths(const tavPolygon& contour, tavSmegnik& record) {
-    const qsizetype N = contour.objTochki ? contour.objTochki->Count() : 0;
+namespace {
+
+// The point names of a contour's ring, each name's first point found without walking the ring:
+// an act walks one contour for each of its lines.
+struct RingNames {
+    explicit RingNames(const tavPolygon& ring) : contour(ring) {
+        const qsizetype n = ring.objTochki ? ring.objTochki->Count() : 0;
+        names.reserve(size_t(n));
+        for (qsizetype i = 1; i <= n; ++i) {
+            names.push_back(ring.objTochki->Item(i)->NameFull(false));
+            if (!first.contains(names.back())) first.insert(names.back(), i);
+        }
+    }
+    // The first point of the name (from 1); 0 for none.
+    qsizetype firstOf(const QString& name) const { return first.value(name, 0); }
+    const tavPolygon& contour;
+    std::vector<QString> names;
+    QHash<QString, qsizetype> first;
+};
+
+QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record) {
+    const tavPolygon& contour = ring.contour;
+    const qsizetype N = qsizetype(ring.names.size());
+    const auto name = [&ring](qsizetype i) -> const QString& { return ring.names[size_t(i - 1)]; };
     OrderedCollection<QString> L;
-    qsizetype s = 0;
     bool end = false;
     const auto side = [&](qsizetype i) {
         L.Add(Servis::FormatTwoDecimals2(contour.Rasst(i, true)));
         AddStretch(contour, record, i);
     };
-    for (qsizetype i = 1; i <= N && !end; ++i) {
-        const QString name = contour.objTochki->Item(i)->NameFull(false);
-        if (s == 0) {
-            if (name == record.strFrom) {
-                s = i;
-                side(i);
-            }
-        } else if (name == record.strTo) {
-            end = true;
-        } else {
-            side(i);
-        }
+    // From the first point named strFrom on to the point named strTo, round past the last point.
+    const qsizetype s = ring.firstOf(record.strFrom);
+    if (s > 0) side(s);
+    for (qsizetype i = s + 1; s > 0 && i <= N && !end; ++i) {
+        if (name(i) == record.strTo) end = true;
+        else side(i);
     }
     if (s > 0 && !end) {
         for (qsizetype i = 1; i <= s && !end; ++i) {
-            if (contour.objTochki->Item(i)->NameFull(false) == record.strTo) end = true;
+            if (name(i) == record.strTo) end = true;
             else side(i);
         }
         if (!end) {
@@ -207,6 +223,10 @@ QString StretchLengths(const tavPolygon& contour, tavSmegnik& record) {
     return Servis::CollToString(L, QStringLiteral("; "), false);
 }
 
+}  // namespace
+
+QString StretchLengths(const tavPolygon& contour, tavSmegnik& record) { return StretchLengthsOf(RingNames(contour), record); }
+
 // ---- The act of agreement
 
 void ActMergePersonCells(office::Sheet* sheet, int firstRow, int lastRow) {
@@ -214,20 +234,42 @@ void ActMergePersonCells(office::Sheet* sheet, int firstRow, int lastRow) {
         Servis::MergeCells(sheet, At(column, firstRow), At(column, lastRow), false, true);
 }
 
-void ActSmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& table, qsizetype line,
-                    const tavPolygon& m, int& R, int F) {
+namespace {
+
+// What the rows of a contour's lines look up, made once for all its lines: the rings of the
+// contour and of its holes for documents, and the project's neighbours by their list names (the
+// first of a name).
+struct ActLookup {
+    explicit ActLookup(const tavPolygon& m) : outer(m) {
+        const auto holes = InnersToDoc(m);
+        inners.reserve(holes.size());
+        for (const auto& inner : holes) inners.emplace_back(*inner);
+        for (const auto& x : Servis::project().collSmegniki) {
+            if (!x) continue;
+            const QString name = x->NameToList();
+            if (!byName.contains(name)) byName.insert(name, x);
+        }
+    }
+    RingNames outer;
+    std::vector<RingNames> inners;
+    QHash<QString, std::shared_ptr<tavSmegnik>> byName;
+};
+
+void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& table, qsizetype line, const ActLookup& look,
+                 int& R, int F) {
+    const tavPolygon& m = look.outer.contour;
     const QStringList& fields = table.Item(line);
     const auto& s = Servis::settings();
     tavSmegnik record;
     record.Name = fields.value(2);
     record.strFrom = Servis::TextBeforeBracket(fields.value(0));
     record.strTo = tavOffice::TextOrDash(Servis::TextBeforeBracket(fields.value(1)));
-    const auto inners = InnersToDoc(m);
+    const auto& inners = look.inners;
     const bool ring = record.strTo == record.strFrom;
     if (!ring && record.strTo != u"-") {
-        record.strGP = StretchLengths(m, record);
+        record.strGP = StretchLengthsOf(look.outer, record);
         for (size_t k = 0; record.strGP.isEmpty() && k < inners.size(); ++k)
-            record.strGP = StretchLengths(*inners[k], record);
+            record.strGP = StretchLengthsOf(inners[k], record);
     } else {
         record.strGP = QStringLiteral("-");
         auto point = std::make_shared<tavSmegnikGP>();
@@ -235,10 +277,10 @@ void ActSmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& 
         point->TochkaTo = record.strTo;
         if (ring && s.bytActAgreementPerimetr == 1) {
             bool inInner = false;
-            if (StretchLengths(m, record).isEmpty()) {
+            if (StretchLengthsOf(look.outer, record).isEmpty()) {
                 for (const auto& inner : inners) {
-                    if (StretchLengths(*inner, record).isEmpty()) continue;
-                    record.strGP = Servis::FormatTwoDecimals2(PerimeterOf(*inner));
+                    if (StretchLengthsOf(inner, record).isEmpty()) continue;
+                    record.strGP = Servis::FormatTwoDecimals2(PerimeterOf(inner.contour));
                     inInner = true;
                     break;
                 }
@@ -271,12 +313,7 @@ void ActSmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& 
         R += rows;
         return;
     }
-    std::shared_ptr<tavSmegnik> who;
-    for (const auto& x : Servis::project().collSmegniki)
-        if (x && x->NameToList() == record.Name) {
-            who = x;
-            break;
-        }
+    const std::shared_ptr<tavSmegnik> who = look.byName.value(record.Name);
     if (!who) {
         // A line naming no neighbour of the project: its stretch, and dashes for the person.
         for (int c = 4; c <= 9; ++c) Servis::SetCellValue(sheet, R, c, QStringLiteral("-"));
@@ -305,6 +342,13 @@ void ActSmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& 
     }
     tavOffice::AutoFitRow(sheet, R, false);
     R += rows;
+}
+
+}  // namespace
+
+void ActSmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& table, qsizetype line,
+                    const tavPolygon& contour, int& R, int F) {
+    SmegnikRows(sheet, table, line, ActLookup(contour), R, F);
 }
 
 void FillSoglasovaniya(office::Workbook* book, office::Sheet*& sheet) {
@@ -346,6 +390,7 @@ void FillSoglasovaniya(office::Workbook* book, office::Sheet*& sheet) {
                 }
                 if (!m.NotClientToAct) CustomerRows(a, m);
                 if (!m.SmegnikiClip.isEmpty()) {
+                    const ActLookup look(m);
                     auto table = Servis::StringToColl2DRows(m.SmegnikiClip, QStringLiteral("\r"), QStringLiteral("\t"));
                     static const QString removed = QStringLiteral("#REMOVED#");
                     for (qsizetype l = 1; l <= table.Count(); ++l) {
@@ -353,13 +398,13 @@ void FillSoglasovaniya(office::Workbook* book, office::Sheet*& sheet) {
                         if (fields.value(2) == removed || Servis::TextBeforeBracket(fields.value(0)).trimmed().isEmpty())
                             continue;
                         const int F = a.R;
-                        ActSmegnikRows(sheet, table, l, m, a.R, -1);
+                        SmegnikRows(sheet, table, l, look, a.R, -1);
                         if (!s.blnMergeSmegn) continue;
                         const QString name = fields.value(2);
                         for (qsizetype l2 = l + 1; l2 <= table.Count(); ++l2) {
                             QStringList& later = table.Item(l2);
                             if (later.value(2) != name) continue;
-                            ActSmegnikRows(sheet, table, l2, m, a.R, F);
+                            SmegnikRows(sheet, table, l2, look, a.R, F);
                             while (later.size() < 3) later << QString();
                             later[2] = removed;
                         }

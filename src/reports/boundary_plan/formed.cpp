@@ -2,6 +2,7 @@
 // points, the parts of the boundary, (for formed parcels) the redistribution, the general data and
 // the adjacent parcels, one block of each table per parcel, on one sheet or one sheet per parcel.
 
+#include <QHash>
 #include <QStringList>
 #include <cmath>
 #include <vector>
@@ -112,13 +113,26 @@ void NeighbourRow(office::Sheet* sheet, int R, const QStringList& line, const ta
     tavOffice::AutoFitRow(sheet, R, false);
 }
 
-// The neighbour rows of one contour at R (advanced); the number written.
-int NeighbourRows(office::Sheet* sheet, const tavPolygon& contour, int& R, bool wide = false) {
+// The project's neighbours a table line can name, by their list names, each name's in the
+// project's order; one with established boundaries is never listed. Made once per sheet.
+using NeighboursByName = QHash<QString, std::vector<std::shared_ptr<tavSmegnik>>>;
+
+NeighboursByName ListedNeighbours() {
+    NeighboursByName out;
+    for (const auto& who : Servis::project().collSmegniki)
+        if (who && !who->GZK) out[who->NameToList()].push_back(who);
+    return out;
+}
+
+// The neighbour rows of one contour at R (advanced): a row for each neighbour a line names; the
+// number written.
+int NeighbourRows(office::Sheet* sheet, const tavPolygon& contour, const NeighboursByName& neighbours, int& R, bool wide) {
     int written = 0;
     if (contour.SmegnikiClip.isEmpty()) return 0;
     for (const QStringList& line : Servis::StringToColl2DRows(contour.SmegnikiClip, QStringLiteral("\r"), QStringLiteral("\t"))) {
-        for (const auto& who : Servis::project().collSmegniki) {
-            if (!who || who->GZK || who->NameToList() != line.value(2)) continue;
+        const auto named = neighbours.constFind(line.value(2));
+        if (named == neighbours.constEnd()) continue;
+        for (const auto& who : *named) {
             NeighbourRow(sheet, R, line, *who, wide);
             ++R;
             ++written;
@@ -162,7 +176,8 @@ void BoundaryRows(office::Sheet* sheet, tavPolygon& c, bool member, int& R, bool
 
 // The neighbour rows of an entry's contours at R, a member contour's under a merged heading
 // row that goes again when it got no row.
-void AdjacentRows(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& entry, int& R, bool wide) {
+void AdjacentRows(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& entry, const NeighboursByName& neighbours, int& R,
+                  bool wide) {
     bool members = false;
     for (const auto& c : Members(entry, members)) {
         int H = 0;
@@ -170,7 +185,7 @@ void AdjacentRows(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& entry
             Servis::InsertRows(sheet, R, 1, false);
             H = R++;
         }
-        const int rows = NeighbourRows(sheet, *c, R, wide);
+        const int rows = NeighbourRows(sheet, *c, neighbours, R, wide);
         if (H == 0) continue;
         if (rows == 0) {
             Servis::DeleteRow(sheet, H);
@@ -318,6 +333,7 @@ void FillObrazuemye(office::Sheet* sheet, int index) {
     if (K > 0) Grid(sheet, start, R + 12);
 
     // 5. Adjacent parcels.
+    const NeighboursByName neighbours = ListedNeighbours();
     start = R + 19;
     R = start + 4;
     K = 0;
@@ -335,7 +351,7 @@ void FillObrazuemye(office::Sheet* sheet, int index) {
             }
             ++K;
             Servis::SetCellValue(sheet, R - 3, 3, P->OboznT(true));
-            AdjacentRows(sheet, P, R, false);
+            AdjacentRows(sheet, P, neighbours, R, false);
         }
         progress(w);
     }
@@ -450,6 +466,7 @@ void FillUtochnyaemye(office::Sheet* sheet, int index) {
     W = 0;
 
     // 4. Adjacent parcels.
+    const NeighboursByName neighbours = ListedNeighbours();
     for (qsizetype i = 1; i <= count; ++i) {
         if (qualifies(i)) {
             const auto& P = doc.Item(i);
@@ -465,7 +482,7 @@ void FillUtochnyaemye(office::Sheet* sheet, int index) {
                 }
                 ++W;
                 Servis::SetCellValue(sheet, R - 3, 4, P->OboznT(true, false, false));
-                AdjacentRows(sheet, P, R, true);
+                AdjacentRows(sheet, P, neighbours, R, true);
             }
         }
         progress(i);

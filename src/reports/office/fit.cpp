@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
+#include <unordered_map>
 
 namespace office {
 
@@ -86,32 +86,78 @@ private:
     }
 };
 
-// The text's height in points within the width (points).
-void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height) {
-    QFontMetricsF fm(cellFont(book, style), pointDevice());
-    const bool wrap = widthPt > kPaddingPt && wraps(book, style);
-    const double room = widthPt - kPaddingPt;
-    std::optional<CharAdvances> quick;
-    const double lineSpacing = fm.lineSpacing();
-    height = 0;
-    for (const QString& line : text.split(u'\n')) {
-        if (wrap) {
-            if (!quick) quick.emplace(fm);
-            // A line no wider than the cell stays one line: only a longer one is laid out word by word.
-            if (!quick->surelyFits(line, room) && fm.horizontalAdvance(line) > room) {
+}  // namespace
+
+// A cell style's font measured once, with the heights of the lines it laid out word by word.
+struct FitCache {
+    struct Style {
+        Style(const QFont& font, bool wraps) : fm(font, pointDevice()), wrap(wraps), lineSpacing(fm.lineSpacing()), quick(fm) {}
+        // The height of a line within the room (points): one line unless it is wider.
+        double lineHeight(const QString& line, double room) {
+            if (quick.surelyFits(line, room)) return lineSpacing;
+            const std::pair<double, QString> key{room, line};
+            if (const auto it = laidOut.constFind(key); it != laidOut.constEnd()) return *it;
+            double h = lineSpacing;
+            if (fm.horizontalAdvance(line) > room) {
                 const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e7), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line);
-                height += std::max(r.height(), lineSpacing);
-                continue;
+                h = std::max(r.height(), lineSpacing);
             }
+            if (laidOut.size() >= 4096) laidOut.clear();
+            laidOut.insert(key, h);
+            return h;
         }
-        height += lineSpacing;
-    }
-    height += kPaddingPt;
+        QFontMetricsF fm;
+        bool wrap;
+        double lineSpacing;
+        CharAdvances quick;
+        QHash<std::pair<double, QString>, double> laidOut;
+    };
+    // A row style's height in points (the default where it sets none) and whether it is fitted.
+    struct RowStyle {
+        double heightPt;
+        bool optimal;
+    };
+    std::unordered_map<QString, std::unique_ptr<Style>> styles;
+    QHash<QString, RowStyle> rowStyles;
+    QHash<QString, double> columnWidths;  // millimetres, by column style
+    // The row styles setRowHeight derived: (style, height in points) -> style, fitted and not.
+    QHash<std::pair<QString, double>, QString> heightStyles[2];
+};
+
+namespace {
+
+FitCache& cacheOf(const Workbook& book) {
+    if (!book.fitCache) book.fitCache = std::make_shared<FitCache>();
+    return *book.fitCache;
 }
 
-QString rowStyleProperty(const Workbook& book, const Row* row, const QString& attribute) {
-    if (!row || row->style.isEmpty()) return QString();
-    return book.styleProperty(QStringLiteral("table-row"), row->style, QStringLiteral("style:table-row-properties"), attribute);
+FitCache::Style& styleFit(const Workbook& book, const QString& style) {
+    std::unique_ptr<FitCache::Style>& fit = cacheOf(book).styles[style];
+    if (!fit) fit = std::make_unique<FitCache::Style>(cellFont(book, style), wraps(book, style));
+    return *fit;
+}
+
+const FitCache::RowStyle& rowStyle(const Workbook& book, const QString& style) {
+    FitCache& cache = cacheOf(book);
+    auto it = cache.rowStyles.constFind(style);
+    if (it == cache.rowStyles.constEnd()) {
+        const QString family = QStringLiteral("table-row"), props = QStringLiteral("style:table-row-properties");
+        const double mm = lengthMm(book.styleProperty(family, style, props, QStringLiteral("style:row-height")));
+        const bool optimal = book.styleProperty(family, style, props, QStringLiteral("style:use-optimal-row-height")) == u"true";
+        it = cache.rowStyles.insert(style, {mm > 0 ? mm * kPtPerMm : kDefaultRowHeightPt, optimal});
+    }
+    return *it;
+}
+
+// The text's height in points within the width (points).
+void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height) {
+    FitCache::Style& fit = styleFit(book, style);
+    const bool wrap = widthPt > kPaddingPt && fit.wrap;
+    const double room = widthPt - kPaddingPt;
+    height = 0;
+    // A line no wider than the cell stays one line: only a longer one is laid out word by word.
+    for (const QString& line : text.split(u'\n')) height += wrap ? fit.lineHeight(line, room) : fit.lineSpacing;
+    height += kPaddingPt;
 }
 
 }  // namespace
@@ -124,17 +170,27 @@ QString effectiveCellStyle(const Sheet& sheet, int row, int column) {
 }
 
 double rowHeightPt(const Sheet& sheet, int row) {
-    const double mm = lengthMm(rowStyleProperty(*sheet.workbook(), sheet.findRow(row), QStringLiteral("style:row-height")));
-    return mm > 0 ? mm * kPtPerMm : kDefaultRowHeightPt;
+    const Row* r = sheet.findRow(row);
+    return r && !r->style.isEmpty() ? rowStyle(*sheet.workbook(), r->style).heightPt : kDefaultRowHeightPt;
+}
+
+bool rowFitted(const Sheet& sheet, int row) {
+    const Row* r = sheet.findRow(row);
+    return r && !r->style.isEmpty() && rowStyle(*sheet.workbook(), r->style).optimal;
 }
 
 double columnWidthMm(const Sheet& sheet, int column) {
     const Column* c = sheet.findColumn(column);
     if (!c || c->style.isEmpty()) return kDefaultColumnWidthMm;
-    const double mm = lengthMm(sheet.workbook()->styleProperty(QStringLiteral("table-column"), c->style,
-                                                              QStringLiteral("style:table-column-properties"),
-                                                              QStringLiteral("style:column-width")));
-    return mm > 0 ? mm : kDefaultColumnWidthMm;
+    FitCache& cache = cacheOf(*sheet.workbook());
+    auto it = cache.columnWidths.constFind(c->style);
+    if (it == cache.columnWidths.constEnd()) {
+        const double mm = lengthMm(sheet.workbook()->styleProperty(QStringLiteral("table-column"), c->style,
+                                                                  QStringLiteral("style:table-column-properties"),
+                                                                  QStringLiteral("style:column-width")));
+        it = cache.columnWidths.insert(c->style, mm > 0 ? mm : kDefaultColumnWidthMm);
+    }
+    return *it;
 }
 
 double areaWidthMm(const Sheet& sheet, const Area& area) {
@@ -203,11 +259,15 @@ double fittedColumnWidthMm(const Sheet& sheet, int column) {
 
 void setRowHeight(Sheet& sheet, int row, double heightPt, bool optimal) {
     Row& r = sheet.row(row);
-    r.style = sheet.workbook()->deriveStyle(
-        QStringLiteral("table-row"), r.style,
-        {{QStringLiteral("style:table-row-properties"), QStringLiteral("style:row-height"), mmText(heightPt / kPtPerMm)},
-         {QStringLiteral("style:table-row-properties"), QStringLiteral("style:use-optimal-row-height"),
-          optimal ? QStringLiteral("true") : QStringLiteral("false")}});
+    // The same height set on rows of one style derives the same style: asked of the workbook once.
+    QString& made = cacheOf(*sheet.workbook()).heightStyles[optimal ? 1 : 0][{r.style, heightPt}];
+    if (made.isEmpty())
+        made = sheet.workbook()->deriveStyle(
+            QStringLiteral("table-row"), r.style,
+            {{QStringLiteral("style:table-row-properties"), QStringLiteral("style:row-height"), mmText(heightPt / kPtPerMm)},
+             {QStringLiteral("style:table-row-properties"), QStringLiteral("style:use-optimal-row-height"),
+              optimal ? QStringLiteral("true") : QStringLiteral("false")}});
+    r.style = made;
 }
 
 void setColumnWidth(Sheet& sheet, int column, double widthMm, bool optimal) {

@@ -7,6 +7,8 @@ namespace office {
 
 // The row's height in points (its style's, or the default row height).
 double rowHeightPt(const Sheet& sheet, int row);
+// Whether the row's height is fitted to its cells (its style's use-optimal-row-height).
+bool rowFitted(const Sheet& sheet, int row);
 // The column's width in millimetres.
 double columnWidthMm(const Sheet& sheet, int column);
 // The width of the cell's merged area in millimetres, and its height in points.

@@ -344,18 +344,15 @@ void DeleteRows(Sheet* sheet, int first, int last) {
 
 void MergeCells(Sheet* sheet, const QString& first, const QString& last, bool copyLeftLine, bool unmergeFirst) {
     const Area a = resolve(sheet, first, last);
-    const double before = tavOffice::GetRowHeight(sheet, a.row1);
+    // The first row keeps its height: a fitted row would be fitted again to the wider area. Only
+    // a fitted row is measured (merging changes no row's style).
+    const bool fitted = office::rowFitted(*sheet, a.row1);
+    const double before = fitted ? tavOffice::GetRowHeight(sheet, a.row1) : 0;
     if (unmergeFirst) UnmergeCells(sheet, first, last);
     office::Cell& anchor = sheet->cell(a.row1, a.col1);
     anchor.rowSpan = a.row2 - a.row1 + 1;
     anchor.colSpan = a.col2 - a.col1 + 1;
     sheet->noteRowSpan(anchor.rowSpan);
-    // The first row keeps its height: a fitted row would be fitted again to the wider area.
-    const office::Row* row = sheet->findRow(a.row1);
-    const bool fitted = row && !row->style.isEmpty() &&
-                        sheet->workbook()->styleProperty(QStringLiteral("table-row"), row->style,
-                                                         QStringLiteral("style:table-row-properties"),
-                                                         QStringLiteral("style:use-optimal-row-height")) == u"true";
     if (fitted) office::setRowHeight(*sheet, a.row1, before, false);
     if (copyLeftLine) {
         const QString left = sheet->workbook()->styleProperty(kCell, office::effectiveCellStyle(*sheet, a.row1, a.col1),
@@ -402,7 +399,8 @@ void RangeGrid(Sheet* sheet, const QString& first, const QString& last, bool) {
     for (int r = a.row1; r <= a.row2; ++r)
         for (int c = a.col1; c <= a.col2; ++c) {
             const int edges = (r > a.row1 ? 1 : 0) | (c > a.col1 ? 2 : 0) | (c < a.col2 ? 4 : 0);
-            const QPair<QString, int> key{office::effectiveCellStyle(*sheet, r, c), edges};
+            office::Cell& cell = sheet->cell(r, c);
+            const QPair<QString, int> key{cell.style.isEmpty() ? office::effectiveCellStyle(*sheet, r, c) : cell.style, edges};
             auto it = made.constFind(key);
             if (it == made.constEnd()) {
                 std::vector<office::StyleChange> ch{{kCellProps, QStringLiteral("fo:border-bottom"), line}};
@@ -411,7 +409,7 @@ void RangeGrid(Sheet* sheet, const QString& first, const QString& last, bool) {
                 if (edges & 4) ch.push_back({kCellProps, QStringLiteral("fo:border-right"), line});
                 it = made.insert(key, book->deriveStyle(kCell, key.first, ch));
             }
-            sheet->cell(r, c).style = *it;
+            cell.style = *it;
         }
 }
 
@@ -495,11 +493,7 @@ QString LetterOfColumn(int column) {
 
 double GetRowHeight(Sheet* sheet, int row) {
     need(sheet);
-    const office::Row* r = sheet->findRow(row);
-    const bool fitted = r && !r->style.isEmpty() &&
-                        sheet->workbook()->styleProperty(QStringLiteral("table-row"), r->style,
-                                                         QStringLiteral("style:table-row-properties"),
-                                                         QStringLiteral("style:use-optimal-row-height")) == u"true";
+    const bool fitted = office::rowFitted(*sheet, row);
     const double set = office::rowHeightPt(*sheet, row);
     return fitted ? std::max(set, office::fittedRowHeightPt(*sheet, row)) : set;
 }

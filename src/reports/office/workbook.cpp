@@ -42,19 +42,12 @@ namespace {
 template <class Run>
 size_t splitRun(std::vector<Run>& runs, size_t i, int before) {
     const int after = runs[i].repeat - before - 1;
-    Run single = runs[i];
-    single.repeat = 1;
-    if (before > 0) {
-        runs[i].repeat = before;
-        runs.insert(runs.begin() + i + 1, single);
-        ++i;
-    } else {
-        runs[i].repeat = 1;
-    }
-    if (after > 0) {
-        single.repeat = after;
-        runs.insert(runs.begin() + i + 1, std::move(single));
-    }
+    // The pieces before and after the element copied in at once: one move of the runs behind.
+    const size_t pieces = (before > 0 ? 1 : 0) + (after > 0 ? 1 : 0);
+    if (pieces > 0) runs.insert(runs.begin() + i + 1, pieces, runs[i]);
+    if (before > 0) runs[i++].repeat = before;
+    runs[i].repeat = 1;
+    if (after > 0) runs[i + 1].repeat = after;
     return i;
 }
 
@@ -70,8 +63,13 @@ size_t Sheet::runOf(int row, int& start) const {
     size_t i = cacheRun_;
     int s = cacheStart_;
     if (row < s) {
-        i = 0;
-        s = 1;
+        // A row above the last one found: back from there when it is nearer than the first row.
+        if (row > s / 2) {
+            while (row < s && i > 0) s -= rows[--i].repeat;
+        } else {
+            i = 0;
+            s = 1;
+        }
     }
     while (i < rows.size() && row >= s + rows[i].repeat) {
         s += rows[i].repeat;
@@ -454,6 +452,7 @@ const NamedRange* Workbook::findName(const QString& name) const {
 // ---------------------------------------------------------------- styles
 
 void Workbook::indexStyles() {
+    fitCache.reset();
     autoIndex_.clear();
     commonIndex_.clear();
     defaultIndex_.clear();
@@ -493,8 +492,14 @@ QString Workbook::styleProperty(const QString& family, const QString& style, con
 
 QString Workbook::deriveStyle(const QString& family, const QString& style, const std::vector<StyleChange>& changes) {
     if (changes.empty()) return style;
-    QString key = family + u'\x1f' + style;
-    for (const auto& c : changes) key += u'\x1f' + c.element + u'\x1e' + c.attribute + u'\x1e' + c.value;
+    // The key in one piece: a row fitted or merged row by row asks for it each time.
+    qsizetype size = family.size() + 1 + style.size();
+    for (const auto& c : changes) size += 3 + c.element.size() + c.attribute.size() + c.value.size();
+    QString key;
+    key.reserve(size);
+    key.append(family).append(u'\x1f').append(style);
+    for (const auto& c : changes)
+        key.append(u'\x1f').append(c.element).append(u'\x1e').append(c.attribute).append(u'\x1e').append(c.value);
     if (auto it = derived_.constFind(key); it != derived_.constEnd()) return *it;
 
     XNode made;

@@ -111,6 +111,7 @@ struct NamedRange {
 };
 
 class Workbook;
+struct FitCache;  // what fitting rows derives from the cell styles (fit.cpp)
 
 class Sheet {
 public:
@@ -235,6 +236,10 @@ public:
     std::vector<XNode> bodyExtra;        // database ranges and the like, kept
     Namespaces namespaces;               // the non-standard ones met while reading
     void indexStyles();
+    // Fitting's facts of each cell style by its name (its font, wrapping, lines laid out): a
+    // style is never changed once made, only new ones derived. Dropped when the styles are
+    // indexed again.
+    mutable std::shared_ptr<FitCache> fitCache;
 
 private:
     friend class Sheet;
