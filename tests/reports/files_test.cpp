@@ -255,6 +255,40 @@ TEST(OfficeTemplates, UserCopyWinsAndEditingMakesItOnce) {
     EXPECT_EQ(Servis::GetCellValue(sheet, 1, 1).toString(), "моё");
 }
 
+// A template opened again is read again only when its file changed, and every opening is a
+// workbook of its own: what one report writes into its copy never reaches the next.
+TEST(OfficeTemplates, EachOpeningIsItsOwnCopyOfTheFileAsItIsNow) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("Templates/Text/Note.ods"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto source = office::newWorkbook();
+    Servis::SetCellValue(source->sheet(1), 1, 1, QStringLiteral("шаблон"));
+    QString reason;
+    ASSERT_TRUE(office::saveOds(*source, path, reason)) << reason.toStdString();
+    const auto open = [] {
+        office::Sheet* sheet = nullptr;
+        auto book = Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/Note"), 0);
+        EXPECT_TRUE(book && sheet);
+        return book;
+    };
+    const auto first = open();
+    office::Sheet* s = first->sheet(1);
+    Servis::SetCellValue(s, 1, 1, QStringLiteral("отчёт"));
+    tavOffice::SetFontBold(s, QStringLiteral("A1"), QStringLiteral("A1"), 1);
+    Servis::InsertRows(s, 1, 2, false);
+    tavOffice::CopySheet(first.get(), s, QStringLiteral("Копия"));
+    const std::unique_ptr<Workbook> second = open();
+    EXPECT_EQ(second->sheetCount(), 1);
+    EXPECT_EQ(Servis::GetCellValue(second->sheet(1), 1, 1).toString(), QStringLiteral("шаблон"));
+    EXPECT_EQ(second->automaticStyles.size() + 1, first->automaticStyles.size());
+    EXPECT_EQ(reports_test::Entry(office::writeOds(*second), QStringLiteral("content.xml")),
+              reports_test::Entry(office::writeOds(*office::readWorkbook(path)), QStringLiteral("content.xml")));
+    // The file saved again, as an editor saves it: the next opening has the new text.
+    Servis::SetCellValue(source->sheet(1), 1, 1, QStringLiteral("правка"));
+    ASSERT_TRUE(office::saveOds(*source, path, reason)) << reason.toStdString();
+    EXPECT_EQ(Servis::GetCellValue(open()->sheet(1), 1, 1).toString(), QStringLiteral("правка"));
+}
+
 TEST(OfficeTemplates, MissingTemplateIsAMessageAndNothing) {
     testing_support::TempHome home;
     auto& script = dynamic_cast<testing_support::ScriptedUi&>(platform::ui());

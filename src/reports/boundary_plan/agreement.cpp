@@ -185,9 +185,14 @@ QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record) {
     const auto name = [&ring](qsizetype i) -> const QString& { return ring.names[size_t(i - 1)]; };
     OrderedCollection<QString> L;
     bool end = false;
+    // Side i as AddStretch adds it, its points' names from the ring and its length taken once.
     const auto side = [&](qsizetype i) {
-        L.Add(Servis::FormatTwoDecimals2(contour.Rasst(i, true)));
-        AddStretch(contour, record, i);
+        auto item = std::make_shared<tavSmegnikGP>();
+        item->TochkaFrom = name(i);
+        item->TochkaTo = name(i < N ? i + 1 : 1);
+        item->Rasst = contour.Rasst(i, true);
+        L.Add(Servis::FormatTwoDecimals2(item->Rasst));
+        record.collGP.Add(item);
     };
     // From the first point named strFrom on to the point named strTo, round past the last point.
     const qsizetype s = ring.firstOf(record.strFrom);
@@ -230,8 +235,9 @@ QString StretchLengths(const tavPolygon& contour, tavSmegnik& record) { return S
 // ---- The act of agreement
 
 void ActMergePersonCells(office::Sheet* sheet, int firstRow, int lastRow) {
+    const QString first = QString::number(firstRow), last = QString::number(lastRow);
     for (const QChar column : {u'D', u'E', u'F', u'G', u'H', u'I'})
-        Servis::MergeCells(sheet, At(column, firstRow), At(column, lastRow), false, true);
+        Servis::MergeCells(sheet, column + first, column + last, false, true);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QImageReader>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -206,6 +208,28 @@ void setValue(Sheet* sheet, int row, int column, const QVariant& value) {
     }
 }
 
+// A template as read from its file: a report opens its template each time it is made, and reads
+// it again only when the file's bytes changed. Each opening gets a workbook of its own.
+std::unique_ptr<Workbook> readTemplate(const QString& path) {
+    QFile f(path);
+    // What the reader refuses it refuses as it always does.
+    if (!QFileInfo(path).isFile() || f.size() > office::ReadLimits().maxBytes || !f.open(QIODevice::ReadOnly))
+        return office::readWorkbook(path);
+    const QByteArray bytes = f.readAll();
+    struct Read {
+        QByteArray bytes;
+        std::unique_ptr<Workbook> book;
+    };
+    static std::mutex guard;
+    static std::unordered_map<QString, Read> read;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (const auto it = read.find(path); it != read.end() && it->second.bytes == bytes) return it->second.book->clone();
+    auto book = office::readWorkbookBytes(bytes, path);
+    if (read.size() >= 8) read.clear();
+    read[path] = Read{bytes, book->clone()};
+    return book;
+}
+
 QVariant cellValue(const office::Cell* cell) {
     if (!cell || cell->valueType.isEmpty()) return cell && !cell->text.isEmpty() ? QVariant(cell->text) : QVariant(QString());
     if (cell->valueType == u"float" || cell->valueType == u"percentage" || cell->valueType == u"currency")
@@ -239,7 +263,7 @@ std::unique_ptr<Workbook> OfficeOpenWorkbook(Sheet*& sheet, int index, const QSt
         const QString path = fullPath ? file : reports::TemplatePath(tname);
         if (path.isEmpty())
             throw AppError(53, QStringLiteral("Не найден шаблон ") + tname + QStringLiteral(" (.ods, .ots или .fods) в папке программы"));
-        auto book = office::readWorkbook(path);
+        auto book = fullPath ? office::readWorkbook(path) : readTemplate(path);
         if (!fullPath) reports::CheckTemplate(*book, tname, path);
         book->templateName = QFileInfo(tname).fileName();
         sheet = OfficeGetSheet(book.get(), index, true, name);

@@ -365,6 +365,33 @@ const Column* Sheet::findColumn(int c) const {
 Workbook::Workbook() = default;
 Workbook::~Workbook() = default;
 
+std::unique_ptr<Workbook> Workbook::clone() const {
+    auto out = std::make_unique<Workbook>();
+    out->templateName = templateName;
+    out->names = names;
+    out->namedExpressions = namedExpressions;
+    out->fontFaces = fontFaces;
+    out->commonStyles = commonStyles;
+    out->automaticStyles = automaticStyles;
+    out->masterStyles = masterStyles;
+    out->bodyExtra = bodyExtra;
+    out->namespaces = namespaces;
+    out->autoIndex_ = autoIndex_;
+    out->commonIndex_ = commonIndex_;
+    out->defaultIndex_ = defaultIndex_;
+    out->derived_ = derived_;
+    out->styleCounter_ = styleCounter_;
+    for (const auto& s : sheets_) {
+        auto copy = std::make_unique<Sheet>(*s);
+        copy->book_ = out.get();
+        copy->cacheRun_ = 0;
+        copy->cacheStart_ = 1;
+        if (activeSheet == s.get()) out->activeSheet = copy.get();
+        out->sheets_.push_back(std::move(copy));
+    }
+    return out;
+}
+
 Sheet* Workbook::sheet(int index) const {
     if (index < 1 || index > int(sheets_.size()))
         throw AppError(9, QStringLiteral("Нет листа с номером ") + QString::number(index));

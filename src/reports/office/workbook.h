@@ -195,6 +195,8 @@ public:
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
+    // A workbook of its own equal to this one: the same sheets, names, styles and derived styles.
+    std::unique_ptr<Workbook> clone() const;
 
     // ---- Sheets
     int sheetCount() const { return int(sheets_.size()); }
