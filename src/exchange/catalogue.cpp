@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/error.h"
@@ -42,9 +43,10 @@ double CatalogueCoordinate(QStringView field, const QString& axis, const QString
             ascii[n++] = static_cast<char>(c.unicode());
         }
         if (n == field.size()) {
+            // The stored lines' reader: StrToDbl's syntax and value, most numbers without a parser.
             double value = 0;
             try {
-                value = Servis::StrToDbl(QLatin1StringView(ascii, n));
+                Servis::LineStrToDbl(ascii, n, value);
             } catch (const AppError&) {
                 return CatalogueCoordinate(field.toString(), axis, fileName, line);
             }
@@ -55,16 +57,13 @@ double CatalogueCoordinate(QStringView field, const QString& axis, const QString
 }
 
 // A new point with the attributes every imported catalogue point starts with: AddTochka's
-// defaults, which a new point has, and "-" for the fixing and the boundary. The coordinates have
-// been checked as they were read.
+// defaults and "-" for the fixing and the boundary, all of which a new point has. The coordinates
+// have been checked as they were read.
 std::shared_ptr<tavTochka> CataloguePoint(tavPolygon& into, const QString& name, double x, double y) {
-    static const QString none = QStringLiteral("-");
     auto point = std::make_shared<tavTochka>();
     point->X = x;
     point->Y = y;
     point->SetName(name);
-    point->SetMZ(none);
-    point->SetGran(none);
     into.AddObjTochka(point);
     return point;
 }
@@ -98,15 +97,21 @@ QStringView CatalogueFirstField(QStringView text, QStringView& rest, bool& hasRe
 
 }  // namespace
 
-KatTopReader::KatTopReader(const QString& fileName) : fileName_(fileName) {
+KatTopReader::KatTopReader(const QString& fileName, bool importNames) : fileName_(fileName), importNames_(importNames) {
     data_.points = std::make_shared<tavPolygon>();
     data_.marked = std::make_shared<tavPolygon>();
 }
 
 void KatTopReader::Line(QStringView text, qsizetype lineNo) {
-    // Tabs count as blanks: an edited catalogue often has them.
+    // Tabs count as blanks: an edited catalogue often has them. Both marks begin with a slash: a
+    // line without one has neither. One look at the characters finds both.
+    bool tab = false, slash = false;
+    for (const QChar c : text) {
+        tab |= c == u'\t';
+        slash |= c == u'/';
+    }
     QString untabbed;
-    if (text.contains(u'\t')) {
+    if (tab) {
         untabbed = text.toString().replace(u'\t', u' ');
         text = untabbed;
     }
@@ -125,8 +130,7 @@ void KatTopReader::Line(QStringView text, qsizetype lineNo) {
     const double x = CatalogueCoordinate(xField, QStringLiteral("X"), fileName_, lineNo);
     const double y = CatalogueCoordinate(yField, QStringLiteral("Y"), fileName_, lineNo);
     auto point = CataloguePoint(*data_.points, rawName, x, y);
-    // Both marks begin with a slash: a line without one has neither.
-    if (hasAttributes && attributes.contains(u'/')) {
+    if (slash && hasAttributes && attributes.contains(u'/')) {
         const qsizetype ts = attributes.indexOf(QStringLiteral("/TS:"), 0, Qt::CaseInsensitive);
         if (ts >= 0) {
             QStringView newName = attributes.sliced(ts + 4).trimmed();
@@ -140,8 +144,54 @@ void KatTopReader::Line(QStringView text, qsizetype lineNo) {
         }
     }
     const QStringView afterX = hasAttributes ? attributes : yField;
-    if (afterX.contains(u'/') && afterX.contains(QStringLiteral("/K:"), Qt::CaseInsensitive))
+    if (slash && afterX.contains(u'/') && afterX.contains(QStringLiteral("/K:"), Qt::CaseInsensitive))
         CataloguePoint(*data_.marked, point->Name(), point->X, point->Y);
+    if (importNames_) point->SetNameImport(point->Name());
+}
+
+bool KatTopReader::PlainLine(QByteArrayView bytes) {
+    const char* b = bytes.data();
+    const qsizetype n = bytes.size();
+    // Blanks here are spaces only, and no character is one Line reads otherwise.
+    unsigned other = 0, nonBlank = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(b[k]);
+        other |= unsigned(c < 0x20 || c >= 0x7F || c == '/');
+        nonBlank |= unsigned(c != ' ');
+    }
+    if (other) return false;
+    if (!nonBlank) return true;  // a blank line
+    // The name: characters 1 to 9, trimmed; from character 11 the code, X and Y, each up to a blank.
+    qsizetype nameFrom = 0, nameTo = std::min<qsizetype>(n, 9);
+    while (nameFrom < nameTo && b[nameFrom] == ' ') ++nameFrom;
+    while (nameTo > nameFrom && b[nameTo - 1] == ' ') --nameTo;
+    qsizetype p = 10;
+    const auto field = [&](qsizetype& from) {
+        while (p < n && b[p] == ' ') ++p;
+        from = p;
+        while (p < n && b[p] != ' ') ++p;
+        return p > from;
+    };
+    qsizetype code = 0, xFrom = 0, yFrom = 0;
+    if (!field(code) || !field(xFrom)) return false;
+    const qsizetype xTo = p;
+    if (!field(yFrom)) return false;
+    double x = 0, y = 0;
+    try {
+        Servis::LineStrToDbl(b + xFrom, xTo - xFrom, x);
+        Servis::LineStrToDbl(b + yFrom, p - yFrom, y);
+    } catch (const AppError&) {
+        return false;  // Line names the field
+    }
+    if (!(std::fabs(x) <= tavTochka::kMaxCoordinate) || !(std::fabs(y) <= tavTochka::kMaxCoordinate)) return false;
+    // A trimmed name of such characters is clean: stored as it is.
+    auto point = std::make_shared<tavTochka>();
+    point->X = x;
+    point->Y = y;
+    point->SetNameFromClone(QString::fromLatin1(b + nameFrom, nameTo - nameFrom));
+    if (importNames_) point->SetNameImport(point->Name());
+    data_.points->AddObjTochka(std::move(point));
+    return true;
 }
 
 KatTopData ReadKatTop(const QStringList& lines, const QString& fileName) {

@@ -6,6 +6,7 @@
 // way adds nothing. A failure raises AppError whose description names the file and the line
 // ("Файл a.kat, строка 12: ...").
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,7 @@ namespace Exchange {
 // What a ".kat"/".top" catalogue gave.
 struct KatTopData {
     // The catalogue's points in file order, named as the file names them ("/TS:" applied, the
-    // import-name rule not yet).
+    // import-name rule only where the reader was asked to apply it).
     std::shared_ptr<tavPolygon> points;
     // A copy of every point marked "/K:".
     std::shared_ptr<tavPolygon> marked;
@@ -28,17 +29,24 @@ struct KatTopData {
 };
 
 // Reads a catalogue a line at a time (blank lines are passed over). fileName names the file in
-// messages.
+// messages. With importNames, each point read is named by the import-name rule (SetNameImport)
+// at once, as TochkiNameImport over the points would name them afterwards; the marked points'
+// copies keep their names as read.
 class KatTopReader {
 public:
-    explicit KatTopReader(const QString& fileName);
+    explicit KatTopReader(const QString& fileName, bool importNames = false);
     // The line numbered lineNo, from 1.
     void Line(QStringView text, qsizetype lineNo);
+    // The same for a line's bytes when it is a plain one (ASCII characters from the blank on, no
+    // mark, a name, code, X and Y that read without a message): answers false, with nothing
+    // read, for any other line, which the caller then hands to Line decoded.
+    bool PlainLine(QByteArrayView bytes);
     // What the lines gave.
     KatTopData Take() { return std::move(data_); }
 
 private:
     QString fileName_;
+    bool importNames_ = false;
     KatTopData data_;
 };
 

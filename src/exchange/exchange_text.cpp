@@ -195,6 +195,13 @@ bool TextFileLines::Fill() {
 }
 
 bool TextFileLines::Next(QString& line) {
+    QByteArrayView bytes;
+    if (!NextBytes(bytes)) return false;
+    Decode(bytes, line);
+    return true;
+}
+
+bool TextFileLines::NextBytes(QByteArrayView& bytes) {
     if (!file_) return false;
     File& f = *file_;
     qsizetype i = f.pos;
@@ -217,7 +224,15 @@ bool TextFileLines::Next(QString& line) {
         }
     }
     const char* b = f.buffer.constData();
-    const QByteArrayView bytes(b + f.pos, i - f.pos);
+    bytes = QByteArrayView(b + f.pos, i - f.pos);
+    if (i < f.end) i += b[i] == '\r' && i + 1 < f.end && b[i + 1] == '\n' ? 2 : 1;
+    f.pos = i;
+    ++number_;
+    return true;
+}
+
+void TextFileLines::Decode(QByteArrayView bytes, QString& line) {
+    File& f = *file_;
     if (f.utf8) {
         line.resize(bytes.size());
         QChar* to = f.decoder.appendToBuffer(line.data(), bytes);
@@ -238,10 +253,6 @@ bool TextFileLines::Next(QString& line) {
                 if (from[k] >= 0x80) to[k] = table[from[k]].unicode();
         }
     }
-    if (i < f.end) i += b[i] == '\r' && i + 1 < f.end && b[i + 1] == '\n' ? 2 : 1;
-    f.pos = i;
-    ++number_;
-    return true;
 }
 
 QString ReadTextFile(const QString& path, QStringList* lines) {

@@ -36,7 +36,12 @@ public:
 
     // The next line, without its break, into line (whose buffer is reused); false past the last.
     bool Next(QString& line);
-    // The number of the line Next gave last, from 1.
+    // The same as the file's bytes, valid until the next call: a reader that takes a line of
+    // ASCII bytes as it stands decodes only the other lines, with Decode.
+    bool NextBytes(QByteArrayView& bytes);
+    // The characters of a line's bytes (as NextBytes gave them) into line.
+    void Decode(QByteArrayView bytes, QString& line);
+    // The number of the line Next or NextBytes gave last, from 1.
     qsizetype Number() const { return number_; }
     // The file's size in bytes; 0 when it could not be read.
     qint64 Size() const { return size_; }

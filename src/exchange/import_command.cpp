@@ -129,8 +129,8 @@ void ImportRun::Commit(ImportFileResult& r) {
 // A point catalogue, read a line at a time into its points, which then go to the pool themselves.
 void ImportRun::ImportCatalogue(const QString& path, const QString& ext, const QString& fileName) {
     TextFileLines file(path);
-    QString line;
-    if (!file.Next(line)) {
+    QByteArrayView bytes;
+    if (!file.NextBytes(bytes)) {
         AddNote(NoDataNote(fileName));
         return;
     }
@@ -142,13 +142,20 @@ void ImportRun::ImportCatalogue(const QString& path, const QString& ext, const Q
     // The points built in one go: a point and its name take about five times the bytes of its line.
     platform::HeapReserve heap(std::size_t(file.Size()) * 5);
     Status(QStringLiteral("Идет импорт координат. Ждите..."));
-    KatTopReader reader(fileName);
-    do reader.Line(line, file.Number());
-    while (file.Next(line));
+    // The contour description finds its points by the names as read; without it each point is
+    // named by the import-name rule as it is read.
+    const bool withContours = wanted_ && path.endsWith(QStringLiteral("top"), Qt::CaseInsensitive);
+    KatTopReader reader(fileName, !withContours);
+    QString line;
+    do {
+        if (reader.PlainLine(bytes)) continue;
+        file.Decode(bytes, line);
+        reader.Line(line, file.Number());
+    } while (file.NextBytes(bytes));
     KatTopData data = reader.Take();
     Status(QStringLiteral("Импорт координат завершен."));
     ImportFileResult r;
-    if (wanted_ && path.endsWith(QStringLiteral("top"), Qt::CaseInsensitive)) {
+    if (withContours) {
         const QString abr = AbrPathOf(path);
         QStringList abrLines;
         if (!abr.isEmpty() && !ReadTextFile(abr, &abrLines).isEmpty()) {
@@ -160,8 +167,8 @@ void ImportRun::ImportCatalogue(const QString& path, const QString& ext, const Q
                 r.status += QStringLiteral(" Отсеяно ") + QString::number(contours.dropped) +
                             QStringLiteral(" некорректных площадных(линейных) объектов");
         }
+        data.points->TochkiNameImport();
     }
-    data.points->TochkiNameImport();
     r.points = data.points;
     r.ownPoints = true;
     r.undoScope = 6;

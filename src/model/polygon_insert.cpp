@@ -32,6 +32,9 @@ bool AddPolygonIfNew(PolygonList& collection, const std::shared_ptr<tavPolygon>&
             // no key to find it by: the same object is not added twice
             for (const auto& p : collection)
                 if (p == item) return false;
+        } else if (!sorted) {
+            // appended under its name unless the name is a key already: one look-up for both
+            return collection.TryAdd(item, item->Name);
         } else if (GetItemByKey(collection, item->Name)) {
             return false;
         }

@@ -62,9 +62,9 @@ qsizetype tavPolygon::TochkaToI(const tavTochka& objTochka, bool blnNoNameTest) 
 void tavPolygon::TochkiToCollCoord(OrderedCollection<QString>& collCoord) const {
     if (tochkiXR.size() != objTochki->Count() + 1) Servis::Raise(Err::OutOfRange);
     for (qsizetype i = 1; i <= objTochki->Count(); ++i) {
-        QString value;
-        Servis::GetOrAddString(collCoord, Servis::NumText(tochkiXR[i]) + QStringLiteral("_") + Servis::NumText(tochkiYR[i]),
-                               value);
+        // Added under itself unless present (one look-up).
+        const QString key = Servis::NumText(tochkiXR[i]) + QStringLiteral("_") + Servis::NumText(tochkiYR[i]);
+        collCoord.TryAdd(key, key);
     }
 }
 

@@ -2,10 +2,9 @@
 // the bound texts and the family of areas built on the cached signed area.
 
 #include <cmath>
-#include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "common/error.h"
@@ -76,72 +75,105 @@ double tavPolygon::dirrVynos(qsizetype i, bool CAD) const {
 namespace {
 
 // The perimeter from a contour's rounded arrays (element k is point k, 1 to n), when their exact
-// twins still hold every point's coordinates bit for bit: the points are only compared, in one
-// walk, and the side lengths computed and rounded over the arrays, two at a time where the
-// processor can, then summed in side order, as the walk over the points sums them. False, with
-// nothing summed, when a point has moved since the arrays were made.
-bool SumCachedSides(const QList<std::shared_ptr<tavTochka>>& points, const double* xpi, const double* ypi,
-                    const double* xr, const double* yr, qsizetype sides, int type, int digits, double& sum) {
-    const qsizetype n = points.size();
-    // The walk does nothing but compare: it asks for the points further ahead than a walk that computes.
-    constexpr qsizetype kAhead = 4 * model_detail::kPrefetchAhead;
-    for (qsizetype k = 0; k < n; ++k) {
-        model_detail::PrefetchCoordinates(points, k + kAhead);
-        const tavTochka& p = *points[k];
-        if (!model_detail::SameBits(p.X, xpi[k + 1]) || !model_detail::SameBits(p.Y, ypi[k + 1])) return false;
+// twins still hold every point's coordinates bit for bit: the side lengths computed and rounded
+// over the arrays, four at a time where the processor can, and summed in side order, as the
+// walk over the points sums them, while the same walk compares the points with the arrays (the
+// compare waits on memory, the lengths on the arithmetic: in one loop each hides the other). A
+// side is measured once both its ends are compared, so a length that raises raises as the walk
+// over the points would, where the same ends would give it.
+struct CachedSides {
+    const QList<std::shared_ptr<tavTochka>>& points;
+    const double *xpi, *ypi, *xr, *yr;
+    qsizetype n;
+    int type, digits;
+
+    // Whether point k (1 to n) is no longer as the arrays hold it. The walk does little but
+    // compare: it asks for the points further ahead than a walk that computes.
+    bool Moved(qsizetype k) const {
+        model_detail::PrefetchCoordinates(points, k - 1 + 4 * model_detail::kPrefetchAhead);
+        const tavTochka& p = *points[k - 1];
+        return !model_detail::SameBits(p.X, xpi[k]) || !model_detail::SameBits(p.Y, ypi[k]);
     }
-    static thread_local std::vector<double> lengths;
-    lengths.resize(static_cast<size_t>(sides));
-    double* len = lengths.data();
-    // Side k (1 to sides) runs from point k to point k + 1, the last of a closed contour back to
-    // point 1; its length rounded as Rasst rounds it (RasstXY raises for one that is not finite).
-    const auto rounded = [&](qsizetype k, double d) {
+    // Side k (1 to n) runs from point k to point k + 1, the last of a closed contour back to point
+    // 1; its length d rounded as Rasst rounds it (RasstXY raises for one that is not finite).
+    double Rounded(qsizetype k, double d) const {
         if (!std::isfinite(d)) {
             const qsizetype b = k < n ? k + 1 : 1;
             d = Zadachi::RasstXY(xr[k], yr[k], xr[b], yr[b]);
         }
         return Servis::RoundByType(type, d, digits);
-    };
-    qsizetype k = 1;
-#if defined(__SSE2__)
-    // Two sides at a time. Rounding to nearest (types 0 and 1, alike away from a half) is
-    // RoundDecimal's own arithmetic on both lengths: the scaled length's whole part (through 2^52,
-    // exact below it), its fraction, and the whole number nearest over 10^n. A length near a half
-    // or too large for that is rounded one by one, as every length of the other types.
+    }
+    // Rounding to nearest (types 0 and 1, alike away from a half) is RoundDecimal's own arithmetic
+    // on several lengths at once: the scaled length's whole part (through 2^52, exact below it),
+    // its fraction, and the whole number nearest over 10^n. A length near a half or too large for
+    // that is rounded one by one, as every length of the other types.
+    bool Nearest() const { return type == 0 || type == 1; }
+    double Scale() const { return Servis::rounding_detail::kPow10[Servis::rounding_detail::ClampDigits(digits)]; }
+};
+
+#if defined(__x86_64__)
+// Four sides at a time (k, k + 1, k + 2, k + 3, while k + 3 < n) with the wide registers; k is left
+// at the first side not summed, which the walk below goes on from, one side at a time (so on a
+// processor without them). False when a point moved.
+__attribute__((target("avx"))) bool SumFourSides(const CachedSides& w, qsizetype& k, double& total) {
     using namespace Servis::rounding_detail;
-    const bool nearest = type == 0 || type == 1;
-    const __m128d p = _mm_set1_pd(kPow10[ClampDigits(digits)]), two52 = _mm_set1_pd(4503599627370496.0),
-                  limit = _mm_set1_pd(kBinaryLimit), half = _mm_set1_pd(0.5), nearHalf = _mm_set1_pd(kNearHalf),
-                  one = _mm_set1_pd(1.0), sign = _mm_set1_pd(-0.0);
-    for (; k + 1 < n; k += 2) {
-        const __m128d dx = _mm_sub_pd(_mm_loadu_pd(xr + k + 1), _mm_loadu_pd(xr + k));
-        const __m128d dy = _mm_sub_pd(_mm_loadu_pd(yr + k + 1), _mm_loadu_pd(yr + k));
-        const __m128d d = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+    const double* xr = w.xr;
+    const double* yr = w.yr;
+    const bool nearest = w.Nearest();
+    const __m256d p = _mm256_set1_pd(w.Scale()), two52 = _mm256_set1_pd(4503599627370496.0),
+                  limit = _mm256_set1_pd(kBinaryLimit), half = _mm256_set1_pd(0.5), nearHalf = _mm256_set1_pd(kNearHalf),
+                  one = _mm256_set1_pd(1.0), sign = _mm256_set1_pd(-0.0);
+    for (; k + 3 < w.n; k += 4) {
+        if (w.Moved(k + 1) | w.Moved(k + 2) | w.Moved(k + 3) | w.Moved(k + 4)) return false;
+        const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(xr + k + 1), _mm256_loadu_pd(xr + k));
+        const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(yr + k + 1), _mm256_loadu_pd(yr + k));
+        const __m256d d = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
+        double four[4];
         if (nearest) {
-            const __m128d s = _mm_mul_pd(d, p);
-            const __m128d t = _mm_sub_pd(_mm_add_pd(s, two52), two52);
-            const __m128d whole = _mm_sub_pd(t, _mm_and_pd(_mm_cmpgt_pd(t, s), one));
-            const __m128d fraction = _mm_sub_pd(s, whole);
-            const __m128d offHalf = _mm_andnot_pd(sign, _mm_sub_pd(fraction, half));
-            const __m128d ok = _mm_and_pd(_mm_cmplt_pd(s, limit), _mm_cmpgt_pd(offHalf, _mm_mul_pd(nearHalf, s)));
-            if (_mm_movemask_pd(ok) == 3) {
-                const __m128d m = _mm_add_pd(whole, _mm_and_pd(_mm_cmpgt_pd(fraction, half), one));
-                _mm_storeu_pd(len + k - 1, _mm_div_pd(m, p));
+            const __m256d s = _mm256_mul_pd(d, p);
+            const __m256d t = _mm256_sub_pd(_mm256_add_pd(s, two52), two52);
+            const __m256d whole = _mm256_sub_pd(t, _mm256_and_pd(_mm256_cmp_pd(t, s, _CMP_GT_OS), one));
+            const __m256d fraction = _mm256_sub_pd(s, whole);
+            const __m256d offHalf = _mm256_andnot_pd(sign, _mm256_sub_pd(fraction, half));
+            const __m256d ok = _mm256_and_pd(_mm256_cmp_pd(s, limit, _CMP_LT_OS),
+                                             _mm256_cmp_pd(offHalf, _mm256_mul_pd(nearHalf, s), _CMP_GT_OS));
+            if (_mm256_movemask_pd(ok) == 15) {
+                const __m256d m = _mm256_add_pd(whole, _mm256_and_pd(_mm256_cmp_pd(fraction, half, _CMP_GT_OS), one));
+                _mm256_storeu_pd(four, _mm256_div_pd(m, p));
+                total += four[0];
+                total += four[1];
+                total += four[2];
+                total += four[3];
                 continue;
             }
         }
-        double both[2];
-        _mm_storeu_pd(both, d);
-        len[k - 1] = rounded(k, both[0]);
-        len[k] = rounded(k + 1, both[1]);
+        _mm256_storeu_pd(four, d);
+        for (int i = 0; i < 4; ++i) total += w.Rounded(k + i, four[i]);
     }
+    return true;
+}
 #endif
+
+// False, with nothing summed, when a point has moved since the arrays were made.
+bool SumCachedSides(const CachedSides& w, qsizetype sides, double& sum) {
+    const qsizetype n = w.n;
+    const double* xr = w.xr;
+    const double* yr = w.yr;
+    if (w.Moved(1)) return false;
+    double total = sum;
+    qsizetype k = 1;
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx");
+    if (wide && !SumFourSides(w, k, total)) return false;
+#endif
+    for (qsizetype j = k + 1; j <= n; ++j)
+        if (w.Moved(j)) return false;
     for (; k <= sides; ++k) {
         const qsizetype b = k < n ? k + 1 : 1;
         const double dx = xr[b] - xr[k], dy = yr[b] - yr[k];
-        len[k - 1] = rounded(k, std::sqrt(dx * dx + dy * dy));
+        total += w.Rounded(k, std::sqrt(dx * dx + dy * dy));
     }
-    for (k = 0; k < sides; ++k) sum += len[k];
+    sum = total;
     return true;
 }
 
@@ -169,7 +201,7 @@ double tavPolygon::Perimetr(bool& blnDlina, bool AddVnutr) const {
     const auto docX = [&](qsizetype k, double x) { return model_detail::RoundedCoordinate(cached, xpi, xr, k, x, type, digits); };
     const auto docY = [&](qsizetype k, double y) { return model_detail::RoundedCoordinate(cached, ypi, yr, k, y, type, digits); };
     double sum = 0;
-    if (cached && SumCachedSides(points, xpi, ypi, xr, yr, sides, type, digits, sum)) {
+    if (cached && SumCachedSides({points, xpi, ypi, xr, yr, n, type, digits}, sides, sum)) {
         if (AddVnutr && IsVnutrKonturs())
             for (const auto& inner : *VnutrKonturs) sum += inner->Perimetr();
         return sum;

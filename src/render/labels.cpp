@@ -5,6 +5,8 @@
 #include <QTransform>
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QList>
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
@@ -80,8 +82,37 @@ TextColourScope::~TextColourScope() {
 }
 
 QSize TextExtent(const QString& text) {
-    const QFontMetricsF fm = Metrics(state().text.font);
-    return QSize(RoundPixel(fm.horizontalAdvance(text)), RoundPixel(fm.ascent() + fm.descent()));
+    // A sheet measures each point name to place it and again to register it, and a map or sheet
+    // measures the same few names over and over: the extents are kept by font and text (a few
+    // thousand at most, then forgotten all at once).
+    struct FontExtents {
+        QFont font;
+        QHash<QString, QSize> byText;
+    };
+    static QList<FontExtents> fonts;
+    static qsizetype kept = 0;
+    const QFont& font = state().text.font;
+    FontExtents* known = nullptr;
+    for (FontExtents& f : fonts)
+        if (f.font == font) {
+            known = &f;
+            break;
+        }
+    if (known) {
+        const auto it = known->byText.constFind(text);
+        if (it != known->byText.constEnd()) return *it;
+    }
+    const QFontMetricsF fm = Metrics(font);
+    const QSize extent(RoundPixel(fm.horizontalAdvance(text)), RoundPixel(fm.ascent() + fm.descent()));
+    if (kept >= 8192 || (!known && fonts.size() >= 16)) {
+        fonts.clear();
+        kept = 0;
+        known = nullptr;
+    }
+    if (!known) known = &fonts.emplace_back(FontExtents{font, {}});
+    known->byText.insert(text, extent);
+    ++kept;
+    return extent;
 }
 
 namespace {

@@ -4,12 +4,14 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <bit>
 #include <cmath>
 
 #include <zip.h>
 
 #include "common/project_state.h"
 #include "common/state.h"
+#include "exchange/catalogue.h"
 #include "exchange/import_command.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -183,6 +185,43 @@ TEST_F(ImportCommand, DescriptionFileDroppedObjectsReachTheStatus) {
     Run({File("t.top", ImportKat({"1", "2"}))});
     EXPECT_TRUE(statuses.contains(S("Импорт завершен успешно. Отсеяно 1 некорректных площадных(линейных) объектов")));
     EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
+}
+
+// The command takes a plain line's bytes as they stand and decodes only the others: every line
+// gives the point the catalogue reader gives from the decoded line, the import-name rule applied.
+TEST_F(ImportCommand, ACatalogueFileGivesThePointsOfItsDecodedLines) {
+    const QStringList lines = {
+        S("1         100     400000.125          1200000.50           0"),  // as the export writes it
+        S("  a b     100 1,5 -2"),                  // a blank inside the name, a decimal comma, Y last
+        S("1234567897 100 +7 -0"),                  // nine characters of name, the tenth passed over
+        S("н12       100 1e3 .5 0"),                // a new point's mark, an exponent, no whole part
+        S("12        100 00012.5000 12.345678901234567890123 x"),  // more digits than 53 bits hold
+        S("7         100\t5\t6"),                    // tabs
+        S("8         100 5 6 /TS:\"Р-8\""),          // a rename
+        S("9         100 5 6 /K:"),                 // a mark
+        S(""), S("      "),                         // blank lines
+        S("10        100 1e-400 99999999.99 0"),    // below the smallest double
+        S("11        100 -1000000000 1e9"),          // the limits of a coordinate
+    };
+    auto expected = Exchange::ReadKatTop(lines, S("a.kat")).points;
+    expected->TochkiNameImport();
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    for (const QByteArray& bytes : {platform::toCp1251(text), text.toUtf8()}) {
+        Servis::project().PolAll = std::make_shared<tavPolygon>();
+        Run({File("a.kat", bytes)});
+        ASSERT_EQ(Pool(), expected->objTochki->Count());
+        for (qsizetype i = 1; i <= Pool(); ++i) {
+            const tavTochka& got = *Servis::project().PolAll->objTochki->Item(i);
+            const tavTochka& want = *expected->objTochki->Item(i);
+            SCOPED_TRACE(want.Name().toStdString());
+            EXPECT_EQ(got.Name(), want.Name());
+            EXPECT_EQ(got.IsNew, want.IsNew);
+            EXPECT_EQ(std::bit_cast<quint64>(got.X), std::bit_cast<quint64>(want.X));
+            EXPECT_EQ(std::bit_cast<quint64>(got.Y), std::bit_cast<quint64>(want.Y));
+            EXPECT_EQ(got.MZ(), S("-"));
+            EXPECT_EQ(got.Gran(), S("-"));
+        }
+    }
 }
 
 TEST_F(ImportCommand, AFailingFileAddsNothingAndStopsTheCommand) {

@@ -170,6 +170,34 @@ TEST(ContourArea, PerimeterOfKeptCoordinatesIsTheSumOfItsSides) {
     Servis::ResetState();
 }
 
+// The kept coordinates serve only while every point is as they hold it: a point moved anywhere
+// along a contour long enough to be taken four, two and one side at a time is measured anew, and
+// once back gives the kept perimeter again.
+TEST(ContourArea, PerimeterFollowsAPointMovedAnywhere) {
+    Servis::ResetState();
+    XYList xy;
+    for (int i = 0; i < 11; ++i) xy.append({400000 + 10 * std::cos(i * 0.5), 2200000 + 10 * std::sin(i * 0.5)});
+    auto p = MakeContour(xy);
+    p->KalkMaxMin(true);
+    const auto sides = [&] {
+        double sum = 0;
+        for (qsizetype k = 1; k <= p->objTochki->Count(); ++k) sum += p->Rasst(k, true);
+        return sum;
+    };
+    const double kept = p->Perimetr();
+    EXPECT_EQ(kept, sides());
+    for (qsizetype k = 1; k <= p->objTochki->Count(); ++k) {
+        double& x = p->objTochki->Item(k)->X;
+        const double was = x;
+        x += 0.37;
+        EXPECT_NE(sides(), kept) << "point " << k;
+        EXPECT_EQ(p->Perimetr(), sides()) << "point " << k << " moved";
+        x = was;
+        EXPECT_EQ(p->Perimetr(), kept) << "point " << k << " back";
+    }
+    Servis::ResetState();
+}
+
 TEST(ContourArea, MarkedIslandInsideHoleIsAddedBack) {
     auto outer = MakeContour(Rect(0, 0, 20, 20));
     auto hole = MakeContour(Rect(2, 2, 6, 6), 30, QStringLiteral("h"));

@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include "cad/drawings/drawing_contours.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/settings_globals.h"
@@ -28,6 +29,7 @@
 #include "controls/preview/print_preview.h"
 #include "model/point.h"
 #include "model/polygon.h"
+#include "model/polygons_sort.h"
 #include "model/print_setting.h"
 #include "model/print_view.h"
 #include "platform/printers.h"
@@ -406,6 +408,32 @@ TEST_F(PrintForm, LegendOfEveryRule) {
     }
 }
 
+// A composition asks once whether a document parcel has a part (sign 900), and asks again in the
+// next one.
+TEST_F(PrintForm, PartsSignIsAskedAgainInEveryComposition) {
+    auto f = Open();
+    Choose(*f, 0);
+    QList<bool> parts;  // sign 900 in the legend, asked during the passes
+    f->drawPolygonsHook = [&](QPainter&, bool, bool, qint32 pass) {
+        if (pass != 1) return;
+        bool found = false;
+        for (const auto& sign : f->CollectUZ()) found = found || sign->intKind == 900;
+        parts << found;
+    };
+    auto& pr = Servis::project();
+    auto parcel = std::make_shared<tavPolygon>();
+    parcel->TipPod = 5;
+    parcel->Chasti = std::make_shared<PolygonList>();
+    pr.collPolygonsDoc = std::make_shared<PolygonList>();
+    pr.collPolygonsDoc->Add(parcel);
+    f->CreateDoc(false, false);
+    auto part = std::make_shared<tavPolygon>();
+    part->TipPod = 50;
+    parcel->Chasti->Add(part);
+    f->CreateDoc(false, false);
+    EXPECT_EQ(parts, (QList<bool>{false, true}));
+}
+
 TEST_F(PrintForm, TitlesCentringAndKindCodes) {
     Servis::project().bytProjectType = 4;
     auto f = Open();
@@ -591,6 +619,67 @@ TEST_F(PrintForm, PassesOfEveryKind) {
         EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(Servis::project().bytDrawingKind, c.kind);
     }
+}
+
+// The drawing's contours are gathered for a sheet when its kind is chosen, when the form comes
+// back from a dialog it opened and when another drawing has gathered since; the compositions in
+// between keep them. The passes are given those near the page, the whole drawing after them.
+TEST_F(PrintForm, SheetContoursFollowKindProjectAndOtherDrawingsAndPassesGetThoseNearThePage) {
+    auto& pr = Servis::project();
+    const auto square = [&pr](qint32 kind, const char* name, double x, double y, double size) {
+        auto p = std::make_shared<tavPolygon>();
+        p->TipPod = kind;
+        p->Name = RS(name);
+        const double corners[4][2] = {{x, y}, {x, y + size}, {x - size, y + size}, {x - size, y}};
+        for (int i = 0; i < 4; ++i) p->AddTochka(QString::number(i + 1), corners[i][0], corners[i][1]);
+        p->KalkMaxMin(true);
+        pr.collPolygons.Add(p, p->Name);
+        Servis::PolygonsSort(true);
+        return p;
+    };
+    const auto parcel = square(5, ":ЗУ1", 1040, 2000, 40);
+    const auto neighbour = square(20, "50:12:0101010:7", 1040, 2040, 40);
+    QList<QList<std::shared_ptr<tavPolygon>>> walked;  // by the first pass of each composition
+    auto f = Open();
+    f->drawPolygonsHook = [&](QPainter&, bool, bool, qint32 pass) {
+        if (pass == 1) walked << PolAPI::state().sheetContours.values();
+    };
+    const auto sheet = [] { return PolAPI::state().sheetContours.values(); };
+
+    Choose(*f, 0);  // neighbours are not drawn on the drawing of parcels
+    EXPECT_TRUE(sheet().contains(parcel));
+    EXPECT_FALSE(sheet().contains(neighbour));
+    Choose(*f, 2);  // they are on the scheme
+    EXPECT_TRUE(sheet().contains(neighbour));
+    Choose(*f, 0);
+    EXPECT_FALSE(sheet().contains(neighbour));
+
+    // A contour added while a dialog of the form was open: on the sheet once the form is back.
+    const auto& v = Servis::view();
+    const double leftEdge = v.ViewWorldY0 - v.ViewScale * v.ViewScreenX0;  // of the page, metres east
+    const auto crossing = square(5, ":ЗУ2", 1040, leftEdge - 10, 12);       // 2 m onto the page
+    const auto far = square(5, ":ЗУ3", 1040, leftEdge - 400, 40);
+    pr.bytPrintCherteg = 0;  // kept by the tool that opened the dialog
+    f->Form_Activate();
+    walked.clear();
+    f->CreateDoc(false, false);
+    EXPECT_TRUE(sheet().contains(crossing));
+    EXPECT_TRUE(sheet().contains(far));
+    QList<std::shared_ptr<tavPolygon>> near = sheet();
+    near.removeAll(far);
+    ASSERT_EQ(walked.size(), 1);
+    EXPECT_EQ(walked[0], near);
+    EXPECT_TRUE(near.contains(parcel) && near.contains(crossing));
+
+    // Another drawing gathered its own contours (the drawing settings dialog): the sheet gathers
+    // its kind again, and the drawing's extents are the sheet's.
+    ASSERT_TRUE(tavCAD::CollectCADContours(2, false, false));
+    const auto other = tavCAD::drawing().collPolygonsCherteg;
+    f->CreateDoc(false, false);
+    EXPECT_NE(tavCAD::drawing().collPolygonsCherteg, other);
+    EXPECT_FALSE(sheet().contains(neighbour));
+    EXPECT_EQ(sheet(), tavCAD::drawing().collPolygonsCherteg->values());
+    EXPECT_DOUBLE_EQ(tavCAD::drawing().dblChertegMinY, leftEdge - 400);
 }
 
 TEST_F(PrintForm, PointRadiusByProjectAndKind) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "common/error.h"
+#include "common/numbers.h"
 #include "common/project_state.h"
 #include "render/polapi.h"
 #include "model/print_user.h"
@@ -223,6 +224,27 @@ TEST_F(Session, TextsSitBelowAndRightOfTheirPositionInCellHighFonts) {
     PolAPI::FreeGdip();
     ASSERT_EQ(rec.items.size(), 1);
     EXPECT_EQ(rec.items[0].kind, QStringLiteral("text"));
+}
+
+// Text extents are kept by font and text: measured in turn in fonts that differ by size, weight,
+// slant or underline alone, every text keeps the width of its own font.
+TEST_F(Session, TextExtentsAreEachFontsOwn) {
+    UseDejaVu();
+    const QFont plain = PolAPI::CreateRotatedFont(false, false, false, 10);
+    QFont bold = plain;
+    bold.setBold(true);
+    const QFont italic = PolAPI::CreateRotatedFont(false, true, false, 10);
+    const QFont large = PolAPI::CreateRotatedFont(false, false, false, 20);
+    const QFont underlined = PolAPI::CreateRotatedFont(true, false, false, 10);
+    const QStringList texts = {QStringLiteral("н1"), QStringLiteral("н12345"), QStringLiteral("WWWW"), QString()};
+    for (int round = 0; round < 2; ++round)
+        for (const QFont& font : {plain, bold, large, italic, underlined, plain})
+            for (const QString& text : texts) {
+                PolAPI::FontScope scope(font, 0);
+                const QFontMetricsF fm(font);
+                const QSize want(Servis::RoundPixel(fm.horizontalAdvance(text)), Servis::RoundPixel(fm.ascent() + fm.descent()));
+                EXPECT_EQ(PolAPI::TextExtent(text), want) << text.toStdString() << ' ' << font.toString().toStdString();
+            }
 }
 
 TEST_F(Session, MaskOutsideRectWhitensTheMarginsOnly) {

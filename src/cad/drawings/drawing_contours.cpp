@@ -2,6 +2,8 @@
 
 #include "cad/drawings/drawing_contours.h"
 
+#include <utility>
+
 #include "cad/drawings/drawing_state.h"
 #include "cad/tav_cad.h"
 #include "common/project_state.h"
@@ -32,12 +34,12 @@ bool ParentIs(const tavPolygon& c, const tavPolygon& P) {
 void AddDocParcel(PolygonList& coll, const Pol& P, quint8 kind) {
     coll.Add(P);
     if (P->VnutrKonturs)
-        for (const Pol& v : *P->VnutrKonturs)
+        for (const Pol& v : std::as_const(*P->VnutrKonturs))
             if (v->ToDoc) coll.Add(v);
     const bool parts = (kind != 2 && kind != 6) || Servis::settings().blnOboznCh;
     if (!parts) return;
     if (P->Chasti) {
-        for (const Pol& C : *P->Chasti) {
+        for (const Pol& C : std::as_const(*P->Chasti)) {
             if (C->ToDoc) {
                 const Pol parent = C->Parent();
                 const bool removedOfCeasing = parent && parent->ToDoc && parent->TipPod == 15 && C->TipPod == 63;
@@ -47,7 +49,7 @@ void AddDocParcel(PolygonList& coll, const Pol& P, quint8 kind) {
         }
     }
     if (P->ChastiProtocol) {
-        for (const Pol& C : *P->ChastiProtocol) {
+        for (const Pol& C : std::as_const(*P->ChastiProtocol)) {
             if (C->ToDoc && !C->Parent()) AddIfNew(coll, C);
             AddInnerContours(*C);
         }
@@ -61,24 +63,24 @@ void AddCeasingOrNeighbour(PolygonList& coll, const Pol& P, quint8 kind) {
         if (kind != 3) {
             coll.Add(P);
             if (P->VnutrKonturs)
-                for (const Pol& v : *P->VnutrKonturs)
+                for (const Pol& v : std::as_const(*P->VnutrKonturs))
                     if (v->IsVnutrUtrToDoc()) coll.Add(v);
         }
         if (kind == 0) {
             if (P->ChastiProtocol)
-                for (const Pol& C : *P->ChastiProtocol)
+                for (const Pol& C : std::as_const(*P->ChastiProtocol))
                     if (C->ToDoc) AddIfNew(coll, C);
             if (P->Chasti)
-                for (const Pol& C : *P->Chasti)
+                for (const Pol& C : std::as_const(*P->Chasti))
                     if (C->TipPod == 63 && C->ToDoc && ParentIs(*C, *P)) AddIfNew(coll, C);
         }
     } else if (P->TipPod == 20 && P->ToDoc && IsNeighbourDrawingKind(kind)) {
         coll.Add(P);
         if (P->VnutrKonturs)
-            for (const Pol& v : *P->VnutrKonturs)
+            for (const Pol& v : std::as_const(*P->VnutrKonturs))
                 if (v->ToDoc && ParentIs(*v, *P)) coll.Add(v);
         if (Servis::settings().blnOKStoShemaRasp && P->Chasti)
-            for (const Pol& C : *P->Chasti)
+            for (const Pol& C : std::as_const(*P->Chasti))
                 if (C->ToDoc && C->IsOKS(true)) coll.Add(C);
     }
 }
@@ -95,16 +97,16 @@ void GatherPlans(PolygonList& coll, quint8 kind) {
             AddInnerContours(*line);
         }
     } else {  // A2
-        for (const Pol& P : pr.collPolygonsUch)
+        for (const Pol& P : std::as_const(pr.collPolygonsUch))
             if (P->IsUchToDoc(false) && !(P->NotIzmer && kind == 1)) AddDocParcel(coll, P, kind);
     }
-    for (const Pol& P : pr.collPolygonsUch) AddCeasingOrNeighbour(coll, P, kind);  // A3
+    for (const Pol& P : std::as_const(pr.collPolygonsUch)) AddCeasingOrNeighbour(coll, P, kind);  // A3
     if ((kind == 2 || kind == 6) && Servis::settings().blnOKStoShemaRasp) {  // A4
-        for (const Pol& c : pr.collPolygons)
+        for (const Pol& c : std::as_const(pr.collPolygons))
             if (c->ToDoc && c->IsConstruction(true, nullptr)) AddIfNew(coll, c);
     }
     if ((pr.bytVidRabot == 2 || pr.bytVidRabot == 12) && kind == 0) {  // A5
-        for (const Pol& c : pr.collChastiProtocolFree)
+        for (const Pol& c : std::as_const(pr.collChastiProtocolFree))
             if (c->ToDoc) AddIfNew(coll, c);
     }
 }
@@ -113,7 +115,7 @@ void GatherObjects(std::shared_ptr<PolygonList>& coll, quint8 kind, bool IsENK) 
     auto& pr = Servis::project();
     const bool kkr = pr.bytProjectType == 4;
     if (kind == 2 || kkr) {  // B1
-        for (const Pol& P : pr.collPolygonsUch) {
+        for (const Pol& P : std::as_const(pr.collPolygonsUch)) {
             if (!P->ToDoc || !P->IsUch(false)) continue;
             AddIfNew(*coll, P);
             AddInnerContours(*P);
@@ -142,7 +144,7 @@ void GatherObjects(std::shared_ptr<PolygonList>& coll, quint8 kind, bool IsENK) 
             AddIfNew(*coll, Q);
             AddInnerContours(*Q);
             if (Q->ChastiCount(false) > 0 && Servis::settings().blnOboznCh && Q->Chasti) {
-                for (const Pol& C : *Q->Chasti) {
+                for (const Pol& C : std::as_const(*Q->Chasti)) {
                     const qint32 t = C->TipPod;
                     if (C->ToDoc && (t == 35 || t == 37 || t == 45 || t == 47 || t == 65)) AddIfNew(*coll, C);
                 }
@@ -181,7 +183,7 @@ bool IsNeighbourDrawingKind(quint8 DrawingKind) {
 void AddInnerContours(const tavPolygon& Contour) {
     if (!Contour.VnutrKonturs) return;
     PolygonList& coll = *drawing().collPolygonsCherteg;
-    for (const Pol& v : *Contour.VnutrKonturs)
+    for (const Pol& v : std::as_const(*Contour.VnutrKonturs))
         if (v->ToDoc) AddIfNew(coll, v);
 }
 
@@ -191,6 +193,8 @@ bool CollectCADContours(quint8 DrawingKind, bool IsENK, bool ShowMessage) {
     DrawingContours& d = drawing();
     d.collPolygonsCherteg = std::make_shared<PolygonList>();
     auto& pr = Servis::project();
+    // Room for every contour once: a drawing rarely holds more, and its list does not grow step by step.
+    d.collPolygonsCherteg->Reserve(pr.collPolygons.Count() + pr.collPolygonsShema.Count());
     const quint8 type = pr.bytProjectType;
     if (type == 0 || type == 4) VedMP::CollectDocContours(false, false);
     if (type == 0 || type == 2 || type == 3) GatherPlans(*d.collPolygonsCherteg, DrawingKind);
@@ -209,16 +213,17 @@ bool CollectCADContours(quint8 DrawingKind, bool IsENK, bool ShowMessage) {
     const bool schemes = (DrawingKind != 3 && DrawingKind != 5 && DrawingKind != 6 && !objectPlan && !print) ||
                          (DrawingKind == 1 && print);
     if (schemes)
-        for (const Pol& s : pr.collPolygonsShema)
+        for (const Pol& s : std::as_const(pr.collPolygonsShema))
             if (s->ToDoc) coll.Add(s);
     if (!coll.isEmpty()) {
-        const Pol& first = coll.Item(1);
+        const QList<Pol>& all = coll.values();
+        const Pol& first = all.first();
         d.dblChertegMinX = first->minX;
         d.dblChertegMinY = first->minY;
         d.dblChertegMaxX = first->maxX;
         d.dblChertegMaxY = first->maxY;
-        for (qsizetype i = 2; i <= coll.Count(); ++i) {
-            const Pol& c = coll.Item(i);
+        for (qsizetype i = 1; i < all.size(); ++i) {
+            const Pol& c = all[i];
             if (DrawingKind != 1 && c->IsShema()) continue;
             if (c->maxX > d.dblChertegMaxX) d.dblChertegMaxX = c->maxX;
             if (c->maxY > d.dblChertegMaxY) d.dblChertegMaxY = c->maxY;

@@ -11,6 +11,12 @@ namespace ChertegMPcad {
 // and the renderer's hooks installed: basisPointKind (1 a basis point's name, 2 one that is also a
 // reference mark's, else 0) and the sheet's point labels (PolAPI::SheetPointLabel: PointLabel).
 // Answers what CollectCADContours answered.
-bool InstallSheetHooks(quint8 kind);
+//
+// again: the sheet is composed once more with nothing of the project changed since the last call
+// (a scale, an option, the paper). The contours that call gathered are kept when they were of this
+// kind and are still the drawing collection (no other drawing has gathered since); otherwise they
+// are gathered anew. The drawing state is made new either way, so that nothing of one composition
+// (the register of drawn points) is left in the next.
+bool InstallSheetHooks(quint8 kind, bool again = false);
 
 }  // namespace ChertegMPcad

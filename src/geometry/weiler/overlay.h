@@ -89,20 +89,20 @@ void SortByKey(const T* from, T* to, int n, Key key, double lo, double hi, std::
     const int count = std::max(1, n / 2);
     BucketByKey(from, to, n, key, lo, hi, count, start);
     auto less = [&](const T& x, const T& y) { return key(x) < key(y); };
+    // A large bucket is sorted apart; the small ones (nearly all) by one pass of insertion over
+    // every item, in which an item never passes one of a bucket before its own (whose keys are all
+    // lower), rather than a pass per bucket, whose sizes no branch predictor could learn.
     for (int b = 0; b < count; ++b) {
         T* const first = to + (b == 0 ? 0 : start[b - 1]);
         T* const last = to + start[b];
-        if (last - first > 32) {
-            std::stable_sort(first, last, less);
-            continue;
-        }
-        for (T* i = first + 1; i < last; ++i) {
-            if (!less(*i, *(i - 1))) continue;
-            const T item = *i;
-            T* j = i;
-            for (; j > first && less(item, *(j - 1)); --j) *j = *(j - 1);
-            *j = item;
-        }
+        if (last - first > 32) std::stable_sort(first, last, less);
+    }
+    for (T* i = to + 1; i < to + n; ++i) {
+        if (!less(*i, *(i - 1))) continue;
+        const T item = *i;
+        T* j = i;
+        for (; j > to && less(item, *(j - 1)); --j) *j = *(j - 1);
+        *j = item;
     }
 }
 

@@ -150,6 +150,7 @@ void PrintPreviewDocument::BeginPrinterPage(int n) {
 void PrintPreviewDocument::PrinterText(const QString& text) { printerSurface_.Print(text, false); }
 
 void PrintPreviewDocument::StartDoc() {
+    pageSurface_.ForgetWords();  // a document learns its own words
     Step([&] { MaxPageNumber = 0; });
     Step([&] {
         mPrinterScaleModeSaved = printerSurface_.ScaleMode();

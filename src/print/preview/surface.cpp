@@ -3,6 +3,7 @@
 #include "platform/printers.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -58,6 +59,87 @@ QList<QStringView> Lines(const QString& text) {
 
 bool OneLine(const QString& text) { return !text.contains(u'\r') && !text.contains(u'\n'); }
 
+// A character a composed line may hold: Latin, Cyrillic and common punctuation, each with glyphs
+// of its own drawn left to right (no marks joining the character before, no controls, nothing a
+// line leaves unprinted).
+bool Composable(char16_t c) {
+    return (c >= 0x21 && c <= 0x7E) || (c >= 0xA1 && c <= 0x24F && c != 0xAD) || (c >= 0x400 && c <= 0x482) ||
+           (c >= 0x48A && c <= 0x4FF) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || c == 0x2116;
+}
+
+// A font whose lines are their words' glyphs side by side: nothing drawn along the line, no
+// spacing added, no case changed.
+bool PlainFont(const QFont& f) {
+    return !f.underline() && !f.overline() && !f.strikeOut() && f.letterSpacing() == 0 && f.wordSpacing() == 0 &&
+           f.capitalization() == QFont::MixedCase;
+}
+
+// The words of a line of composable characters with single blanks between them and none at
+// either end, as start and end pairs; false for any other line.
+bool SplitWords(QStringView line, QList<qsizetype>& bounds) {
+    bounds.resize(0);
+    const qsizetype n = line.size();
+    if (n == 0 || line[0] == u' ' || line[n - 1] == u' ') return false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = line[i].unicode();
+        if (c != u' ') {
+            if (!Composable(c)) return false;
+            continue;
+        }
+        if (line[i - 1] == u' ') return false;
+        bounds << start << i;
+        start = i + 1;
+    }
+    bounds << start << n;
+    return true;
+}
+
+// The script each character is shaped in, as the text engine runs a line: a character of no
+// script of its own (a blank, a digit, punctuation) stays in the run before it, and those before
+// the first character with a script join that one's run.
+void RunScripts(QStringView line, QList<char16_t>& scripts) {
+    scripts.resize(line.size());
+    char16_t run = QChar::Script_Common;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto own = static_cast<char16_t>(QChar::script(char32_t(line[i].unicode())));
+        if (own == run || own <= QChar::Script_Common) continue;
+        if (run > QChar::Script_Common) {
+            std::fill(scripts.begin() + start, scripts.begin() + i, run);
+            start = i;
+        }
+        run = own;
+    }
+    std::fill(scripts.begin() + start, scripts.end(), run);
+}
+
+// The key of the word a..b-1 of a line: its script, whether a blank stands before and after it,
+// and its text.
+void WordKey(QString& key, QStringView line, qsizetype a, qsizetype b, const QList<char16_t>& scripts) {
+    key.resize(0);
+    key += QChar(u'w');
+    key += QChar(scripts[a]);
+    key += QChar(a > 0 ? u'1' : u'0');
+    key += QChar(b < line.size() ? u'1' : u'0');
+    key += line.mid(a, b - a);
+}
+
+// The key of the blank at i between two words: the characters beside it and the scripts of the
+// three.
+void BlankKey(QString& key, QStringView line, qsizetype i, const QList<char16_t>& scripts) {
+    key.resize(0);
+    key += QChar(u'b');
+    key += QChar(scripts[i - 1]);
+    key += QChar(scripts[i]);
+    key += QChar(scripts[i + 1]);
+    key += line[i - 1];
+    key += line[i + 1];
+}
+
+// Words kept for one font at most: past it the font's words start again.
+constexpr qsizetype kMaxWords = 20000;
+
 }  // namespace
 
 double DrawingSurface::TextWidth(const QString& text) const {
@@ -70,6 +152,7 @@ double DrawingSurface::TextWidth(const QString& text) const {
 
 double DrawingSurface::LineWidth(const QString& text) {
     if (!OneLine(text)) return TextWidth(text);
+    if (ComposeLine(text)) return composed_.advance / 64.0 / ToDotsX(1);
     if (!shaped_.layout || shaped_.text != text || shaped_.font != Font) {
         auto layout = std::make_unique<QTextLayout>(text, Font, const_cast<QPaintDevice*>(MetricsDevice()));
         QTextOption option;
@@ -80,8 +163,126 @@ double DrawingSurface::LineWidth(const QString& text) {
         layout->createLine().setLineWidth(1e9);
         layout->endLayout();
         shaped_ = ShapedLine{text, Font, std::move(layout)};
+        LearnWords(text, *shaped_.layout);
     }
     return shaped_.layout->lineAt(0).horizontalAdvance() / ToDotsX(1);
+}
+
+// A line's glyphs are its words' glyphs side by side when the font places a glyph beside a blank
+// by the blank and the character on its own side only: a word is kept with its script and whether
+// blanks stand beside it, a blank with the characters beside it. Every line shaped whole on the
+// preview page teaches its words; a line of known words is put together from them, measured as
+// the sum of their advances and drawn at the positions the shaped line would give its glyphs.
+
+void DrawingSurface::ForgetWords() {
+    fontWords_.clear();
+    lastWords_ = nullptr;
+    composed_ = ComposedLine{};
+}
+
+DrawingSurface::FontWords* DrawingSurface::WordsOfFont(bool create) {
+    const QPaintDevice* device = MetricsDevice();
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    const auto same = [&](const FontWords* w) { return w->dpiX == dpiX && w->dpiY == dpiY && w->font == Font; };
+    if (lastWords_ && same(lastWords_)) return lastWords_;
+    for (const auto& w : fontWords_)
+        if (same(w.get())) return lastWords_ = w.get();
+    if (!create) return nullptr;
+    auto words = std::make_unique<FontWords>();
+    words->font = Font;
+    words->dpiX = dpiX;
+    words->dpiY = dpiY;
+    fontWords_.push_back(std::move(words));
+    return lastWords_ = fontWords_.back().get();
+}
+
+void DrawingSurface::LearnWords(const QString& text, const QTextLayout& layout) {
+    if (!ComposesLines() || !PlainFont(Font) || !SplitWords(text, bounds_)) return;
+    FontWords* fw = WordsOfFont(true);
+    const QTextLine line = layout.lineAt(0);
+    const double ascent = line.ascent();
+    if (fw->ascent < 0) fw->ascent = qRound(ascent * 64);
+    if (qRound(ascent * 64) != fw->ascent) return;  // a fallback font's line stands taller
+    if (fw->words.size() > kMaxWords) fw->words.clear();
+    RunScripts(text, scripts_);
+    const auto learn = [&](qsizetype a, qsizetype b) {
+        if (fw->words.contains(key_)) return;
+        const double origin = line.cursorToX(static_cast<int>(a));
+        WordGlyphs word;
+        word.advance = qRound((line.cursorToX(static_cast<int>(b)) - origin) * 64);
+        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(a), static_cast<int>(b - a))) {
+            GlyphsRun glyphs{run.rawFont(), run.glyphIndexes(), {}};
+            const QList<QPointF> positions = run.positions();
+            glyphs.at.reserve(positions.size());
+            for (const QPointF& p : positions)
+                glyphs.at << QPoint(qRound((p.x() - origin) * 64), qRound((p.y() - ascent) * 64));
+            word.runs << glyphs;
+        }
+        fw->words.insert(key_, word);
+    };
+    for (qsizetype k = 0; k < bounds_.size(); k += 2) {
+        if (k > 0) {
+            BlankKey(key_, text, bounds_[k] - 1, scripts_);
+            learn(bounds_[k] - 1, bounds_[k]);
+        }
+        WordKey(key_, text, bounds_[k], bounds_[k + 1], scripts_);
+        learn(bounds_[k], bounds_[k + 1]);
+    }
+}
+
+bool DrawingSurface::ComposeLine(const QString& text) {
+    composed_.valid = false;
+    if (!ComposesLines() || fontWords_.empty() || !PlainFont(Font)) return false;
+    const FontWords* fw = WordsOfFont(false);
+    if (!fw || fw->words.isEmpty() || !SplitWords(text, bounds_)) return false;
+    RunScripts(text, scripts_);
+    composed_.runs.resize(0);
+    int x = 0;
+    const auto add = [&] {
+        const auto it = fw->words.constFind(key_);
+        if (it == fw->words.constEnd()) return false;
+        for (const GlyphsRun& run : it->runs) {
+            if (composed_.runs.isEmpty() || composed_.runs.last().font != run.font)
+                composed_.runs.append(GlyphsRun{run.font, {}, {}});
+            GlyphsRun& to = composed_.runs.last();
+            to.glyphs += run.glyphs;
+            for (const QPoint& p : run.at) to.at.append(QPoint(p.x() + x, p.y()));
+        }
+        x += it->advance;
+        return true;
+    };
+    for (qsizetype k = 0; k < bounds_.size(); k += 2) {
+        if (k > 0) {
+            BlankKey(key_, text, bounds_[k] - 1, scripts_);
+            if (!add()) return false;
+        }
+        WordKey(key_, text, bounds_[k], bounds_[k + 1], scripts_);
+        if (!add()) return false;
+    }
+    composed_.text = text;
+    composed_.words = fw;
+    composed_.advance = x;
+    composed_.valid = true;
+    return true;
+}
+
+void DrawingSurface::DrawComposed(QPainter& p, QPointF at, double ascent) {
+    // The shaped line would be drawn from its top at at + (0, ascent - line ascent), a position
+    // the text engine truncates to 1/64 pixel before it adds its glyphs' advances.
+    const double lineAscent = composed_.words->ascent / 64.0;
+    const int x0 = static_cast<int>(at.x() * 64);
+    const int y0 = static_cast<int>((at.y() + ascent - lineAscent) * 64) + composed_.words->ascent;
+    QList<QPointF> positions;
+    for (const GlyphsRun& run : composed_.runs) {
+        positions.resize(0);
+        positions.reserve(run.at.size());
+        for (const QPoint& a : run.at) positions.append(QPointF((x0 + a.x()) / 64.0, (y0 + a.y()) / 64.0));
+        QGlyphRun glyphs;
+        glyphs.setRawFont(run.font);
+        glyphs.setGlyphIndexes(run.glyphs);
+        glyphs.setPositions(positions);
+        p.drawGlyphRun(QPointF(0, 0), glyphs);
+    }
 }
 
 double DrawingSurface::TextHeight(const QString& text) const {
@@ -151,7 +352,12 @@ void DrawingSurface::Print(const QString& text, bool lineEnd) {
             p->setPen(ToColor(ForeColor));
             const QPaintDevice* device = p->device();
             const QPaintDevice* measured = MetricsDevice();
-            if (shaped_.layout && shaped_.text == text && shaped_.font == Font &&
+            if (composed_.valid && composed_.text == text && composed_.words == WordsOfFont(false) &&
+                p->paintEngine()->type() == QPaintEngine::Raster && p->worldTransform().type() == QTransform::TxNone &&
+                device->logicalDpiX() == composed_.words->dpiX && device->logicalDpiY() == composed_.words->dpiY) {
+                // A line put together from its words' glyphs.
+                DrawComposed(*p, at, fm.ascent());
+            } else if (shaped_.layout && shaped_.text == text && shaped_.font == Font &&
                 device->logicalDpiX() == measured->logicalDpiX() && device->logicalDpiY() == measured->logicalDpiY()) {
                 // The line just measured: its shaping is the one drawText would make.
                 const QTextLine line = shaped_.layout->lineAt(0);
@@ -274,6 +480,8 @@ void PageImageSurface::DonePainting() {
 }
 
 const QPaintDevice* PageImageSurface::MetricsDevice() const { return &metrics_; }
+
+bool PageImageSurface::ComposesLines() const { return true; }
 
 // ---- DiscardDevice ----
 

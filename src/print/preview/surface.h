@@ -10,6 +10,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPdfWriter;
 namespace platform {
@@ -71,8 +74,12 @@ public:
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
     // TextWidth of a line about to be written: it keeps the line shaped, and Print writes that
-    // text in that font from the same shaping instead of shaping it again.
+    // text in that font from the same shaping instead of shaping it again. On the preview page a
+    // line whose words were all shaped before, in the same font and beside the same neighbours,
+    // is put together from those words' glyphs instead (see ComposeLine).
     double LineWidth(const QString& text);
+    // Forgets the words' glyphs kept for composing lines (a new document).
+    void ForgetWords();
 
     // Writes the text with the top of its cell at (CurrentX, CurrentY); with a line end the
     // position moves to the start of the next line (CurrentX 0), without one it moves right by
@@ -109,6 +116,8 @@ protected:
     virtual const QPaintDevice* MetricsDevice() const = 0;
     // An opaque fill of the rectangle (device pixels) is about to be painted.
     virtual void Covering(const QRectF& dots) { (void)dots; }
+    // Lines may be composed from their words' glyphs: the device is a raster image.
+    virtual bool ComposesLines() const { return false; }
 
     int holds_ = 0;  // Hold calls not yet released
 
@@ -121,6 +130,44 @@ private:
         std::unique_ptr<QTextLayout> layout;
     };
     ShapedLine shaped_;
+
+    // Glyphs of one font as a shaped line placed them: positions in 1/64 pixel from an origin on
+    // the baseline.
+    struct GlyphsRun {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPoint> at;
+    };
+    // The glyphs of a word, or of a blank between two words, and its advance (1/64 pixel).
+    struct WordGlyphs {
+        QList<GlyphsRun> runs;
+        int advance = 0;
+    };
+    // The words shaped in one font at one resolution, keyed as ComposeLine looks them up.
+    struct FontWords {
+        QFont font;
+        int dpiX = 0, dpiY = 0;
+        int ascent = -1;  // the lines' ascent, 1/64 pixel
+        QHash<QString, WordGlyphs> words;
+    };
+    // The line LineWidth put together last, from its origin on the baseline.
+    struct ComposedLine {
+        bool valid = false;
+        QString text;
+        const FontWords* words = nullptr;
+        QList<GlyphsRun> runs;
+        int advance = 0;
+    };
+    FontWords* WordsOfFont(bool create);
+    bool ComposeLine(const QString& text);
+    void LearnWords(const QString& text, const QTextLayout& layout);
+    void DrawComposed(QPainter& p, QPointF at, double ascent);
+    std::vector<std::unique_ptr<FontWords>> fontWords_;
+    FontWords* lastWords_ = nullptr;
+    ComposedLine composed_;
+    QList<qsizetype> bounds_;
+    QList<char16_t> scripts_;
+    QString key_;  // reused for the keys of the words looked up
 };
 
 // The preview page: an image of widthTwips × heightTwips at the given resolution.
@@ -156,6 +203,7 @@ protected:
     void DonePainting() override;
     const QPaintDevice* MetricsDevice() const override;
     void Covering(const QRectF& dots) override;
+    bool ComposesLines() const override;
 
 private:
     // Cls whitens the page when it is next drawn on or read, unless the first thing drawn is a

@@ -418,6 +418,8 @@ void frmPrint::Form_Load() {
 
 void frmPrint::Form_Activate() {
     QCoreApplication::processEvents();
+    // Back from a dialog the form opened, which may have changed the project: gathered anew.
+    sheetGathered_ = false;
     const int before = cboCherteg->currentIndex();
     Servis::SelectComboByItemData(cboCherteg, 0, Servis::project().bytPrintCherteg);
     // The selection's Click: a combo set by the program raises no activation of its own.

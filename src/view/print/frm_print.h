@@ -270,6 +270,15 @@ private:
     bool loaded_ = false;
     bool unloaded_ = false;
     bool activated_ = false;
+    // The drawing's contours were gathered for the sheet since its kind was last chosen and the form
+    // last came back from a dialog it opened: the project does not change under the open form
+    // otherwise, and a composition keeps them (the drawing rules gather anew when another drawing
+    // has gathered since).
+    bool sheetGathered_ = false;
+    // Within one composition (its two legends): whether a document parcel has a part; -1 not yet
+    // asked, and outside a composition.
+    int docPartInComposition_ = -1;
+    bool composing_ = false;
     // A refused paper is being replaced (by A4, then by the first paper), and a further refusal met.
     bool fallingBack_ = false;
     bool paperRefused_ = false;

@@ -14,6 +14,7 @@
 #include "common/state.h"
 #include "controls/preview/print_preview.h"
 #include "geometry/coords/coordinates_convert.h"
+#include "model/polygon.h"
 #include "model/print_view.h"
 #include "online/rosreestr.h"
 #include "print/conventional_sign.h"
@@ -31,6 +32,29 @@ constexpr qint32 kCm = 7, kMm = 6, kPx = 3;
 
 double Px(PrintPreviewDocument& doc, double value, qint32 from, bool horizontal) {
     return horizontal ? doc.ScaleX(value, from, kPx) : doc.ScaleY(value, from, kPx);
+}
+
+// The contours, in their order, whose extents come near the page under the current transform:
+// every contour the renderer's own test of the page (tavPolygon::isPolVisible) lets through, and
+// a few more within a millimetre of paper of the page's edges. Extents that are not numbers are
+// kept, as that test keeps them.
+PolygonList ContoursNearPage(const PolygonList& contours) {
+    const auto& v = Servis::view();
+    const double k = v.ViewScale;
+    if (!(k > 0) || !std::isfinite(k)) return contours;
+    const double top = v.ViewWorldX0 + k * v.ViewScreenY0;
+    const double bottom = v.ViewWorldX0 - k * (v.ViewHeight - v.ViewScreenY0);
+    const double left = v.ViewWorldY0 - k * v.ViewScreenX0;
+    const double right = v.ViewWorldY0 + k * (v.ViewWidth - v.ViewScreenX0);
+    const double margin = k + 1e-9 * (std::abs(v.ViewWorldX0) + std::abs(v.ViewWorldY0));
+    PolygonList near;
+    for (const auto& c : contours) {
+        if (c && (c->minX > top + margin || c->maxX < bottom - margin || c->minY > right + margin ||
+                  c->maxY < left - margin))
+            continue;
+        near.Add(c);
+    }
+    return near;
 }
 
 }  // namespace
@@ -73,7 +97,8 @@ void frmPrint::InstallSheetState() {
     s.directionFrom = nullptr;
     if (!s.blnCherteg) return;
     const auto& rules = PrintSheet::sheetRules();
-    if (rules.installSheetHooks) rules.installSheetHooks(kind);
+    if (rules.installSheetHooks) rules.installSheetHooks(kind, sheetGathered_);
+    sheetGathered_ = true;
     if (tavCAD::IsShemaGeoKind()) {
         if (rules.drawIshPunkty) {
             auto draw = rules.drawIshPunkty;
@@ -97,6 +122,7 @@ void frmPrint::ClearSheetState() {
     s.directionFrom = nullptr;
     s.basisPointKind = nullptr;
     s.sheetContours.Clear();
+    sheetGathered_ = false;
     sink_.reset();
 }
 
@@ -162,6 +188,14 @@ void frmPrint::DrawContours(QPainter& painter, const QRect& clip) {
     painter.save();
     if (!clip.isNull()) painter.setClipRect(clip);
     const auto restore = qScopeGuard([&] { painter.restore(); });
+    // Each pass walks the drawing's contours near the page only, not the whole drawing: the
+    // renderer still tests every one it is given.
+    const bool sheet = s.blnCherteg;
+    const PolygonList whole = sheet ? s.sheetContours : PolygonList();
+    if (sheet) s.sheetContours = ContoursNearPage(whole);
+    const auto putBack = qScopeGuard([&] {
+        if (sheet) s.sheetContours = whole;
+    });
     draw(painter, true, blnShowAll, 1);
     draw(painter, true, blnShowAll, 2);
     const quint8 kind = pr.bytDrawingKind;
@@ -214,6 +248,12 @@ void frmPrint::CreateDoc(bool blnZapros, bool blnPodlogka) {
 }
 
 void frmPrint::Compose() {
+    composing_ = true;
+    docPartInComposition_ = -1;
+    const auto composed = qScopeGuard([&] {
+        composing_ = false;
+        docPartInComposition_ = -1;
+    });
     auto& doc = tavPP->Document();
     auto& v = Servis::view();
     auto& s = PolAPI::state();

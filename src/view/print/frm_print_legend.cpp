@@ -54,7 +54,13 @@ OrderedCollection<std::shared_ptr<tavUZ>> frmPrint::CollectUZ() {
             if (pr.collPolygonsUtochn && !pr.collPolygonsUtochn->isEmpty()) AddUZ(coll, 700);
             if (Servis::IsNewObject() && ceasing) AddUZ(coll, 800);
         }
-        if ((kind == 0 || kind == 1) && Servis::FirstDocChast()) AddUZ(coll, 900);
+        if (kind == 0 || kind == 1) {
+            // Asked once a composition: the project does not change between its two legends.
+            int part = docPartInComposition_;
+            if (part < 0) part = Servis::FirstDocChast() ? 1 : 0;
+            if (composing_) docPartInComposition_ = part;
+            if (part == 1) AddUZ(coll, 900);
+        }
     }
     if (Servis::IsKKR() || Servis::IsTP()) {
         if (circles) AddUZ(coll, 2000);

@@ -77,6 +77,7 @@ void frmPrint::cboCherteg_Click() {
     try {
         if (!blnLoading) {
             ShowSetting();
+            sheetGathered_ = false;
             auto& s = PolAPI::state();
             s.blnCherteg = cboCherteg->currentIndex() != 0;
             const quint8 kind = GetChertegKind();

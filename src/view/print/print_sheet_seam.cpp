@@ -65,7 +65,7 @@ std::unique_ptr<Printers>& current() {
     return p;
 }
 
-void InstallDrawingHooks(quint8 kind) { ChertegMPcad::InstallSheetHooks(kind); }
+void InstallDrawingHooks(quint8 kind, bool again) { ChertegMPcad::InstallSheetHooks(kind, again); }
 
 // The drawing rules answer for the drawing in hand; asked of another kind, for the moment.
 bool FullDesignationKind(quint8 kind) {

@@ -76,8 +76,10 @@ std::unique_ptr<Printers> setPrinters(std::unique_ptr<Printers> next);
 // The drawing kinds' rules the sheet composition leans on.
 struct SheetRules {
     // Makes the kind's contours, in drawing order, the renderer's sheet contours (and whatever
-    // else the kind's drawing needs of the renderer's state).
-    std::function<void(quint8 kind)> installSheetHooks;
+    // else the kind's drawing needs of the renderer's state). again: the sheet is composed once
+    // more with nothing of the project changed since the last call; the contours then gathered
+    // may be kept, when they are still the drawing's of the kind.
+    std::function<void(quint8 kind, bool again)> installSheetHooks;
     // The kind labels contours with their full designation (pass 2 runs once more as kind 0).
     std::function<bool(quint8 kind)> isOboznFullKind;
     // The geodetic construction part of a scheme (triangles and squares of the basis points with

@@ -348,6 +348,56 @@ TEST_F(PreviewText, ParagraphsBreakWhereTheWalkBreaks) {
     doc->EndDoc();
 }
 
+TEST_F(PreviewText, LinesOfKnownWordsDrawAsTheirShapedLines) {
+    // On the preview page a line of words met before is put together from their glyphs: its
+    // breaks and pixels must be those of the line shaped whole, in each font, beside any
+    // neighbour (kerned pairs and punctuation at the blanks, scripts changing inside a line).
+    const QString text = QStringLiteral(
+        "AV To. Ty, LT W. Yo «Кадастр» (н1) 50:12:0101010:1234 1:500 №7 Г. Т. У, Ъ Vemora-2 — Уточнённая "
+        "граница AVAV; «Tw» r. f) ТУ. ГА Av Ay Ко Lj L' Р. Fa, P. Ve ... V. Ут «Ау» ф. ъ! LV. yV");
+    struct Face {
+        const char* family;
+        qint16 size;
+        bool bold;
+        qint16 align;
+    };
+    // The two faces of the monospaced family break the text alike: only the key of the font
+    // keeps the bold lines from the regular glyphs.
+    const Face faces[] = {{"DejaVu Sans", 10, false, 0},
+                          {"DejaVu Serif", 11, true, 2},
+                          {"DejaVu Sans Mono", 10, false, 0},
+                          {"DejaVu Sans Mono", 10, true, 0}};
+    const auto lay = [&](PrintPreviewDocument& d, const Face& f) {
+        d.setFontName(QString::fromLatin1(f.family));
+        d.setFontSize(f.size);
+        d.setFontBold(f.bold);
+        d.setTextAlign(f.align);
+        d.setCurrentY(1.23f);
+        d.Paragraph(text);
+        d.NewPage();
+    };
+    const auto prepare = [](PrintPreviewDocument& d) {
+        d.setFooter(QString());
+        d.setMarginLeft(1.37f);
+        d.setMarginRight(d.PageWidth() - 1.37f - 6.3f);
+        d.StartDoc();
+    };
+    // The faces in turn, twice: the second time their lines are put together.
+    prepare(*doc);
+    for (int round = 0; round < 2; ++round)
+        for (const Face& f : faces) lay(*doc, f);
+    doc->EndDoc();
+    const auto page = [](const PrintPreviewDocument& d, int n) { return d.StoredPage(QString::number(n))->Image(); };
+    EXPECT_NE(page(*doc, 2), page(*doc, 3));
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(page(*doc, k) == page(*doc, k + 4)) << faces[k].family << " " << faces[k].bold;
+    // The bold monospaced face alone, in a document of its own.
+    auto fresh = preview_test::StartedDocument();
+    prepare(*fresh);
+    lay(*fresh, faces[3]);
+    fresh->EndDoc();
+    EXPECT_TRUE(page(*doc, 3) == page(*fresh, 0)) << "the bold lines drew with the regular glyphs";
+}
+
 TEST_F(PreviewText, HeaderAndFooter) {
     Record();
     doc->setFooter(QStringLiteral("Page p$"));
