@@ -29,6 +29,7 @@
 #include "model/print_view.h"
 #include "print/preview/document.h"
 #include "render/polapi.h"
+#include "sheet_project.h"
 #include "support/fake_printers.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -65,12 +66,7 @@ protected:
     }
     // The form on the kind at 1:500, centred on the world point (X, Y).
     std::unique_ptr<frmPrint> Open(int kind, double X, double Y, bool record = false) {
-        tavTochka c;
-        c.X = X;
-        c.Y = Y;
-        Servis::project().objPrintView->GetSetting(static_cast<quint8>(kind), true)->SetCenter(c);
-        auto f = std::make_unique<frmPrint>();
-        f->tochkaCentr = std::make_shared<tavTochka>();
+        auto f = print_test::CentredForm(kind, X, Y);
         if (record)
             f->drawPolygonsHook = [this](QPainter&, bool, bool, qint32 pass) {
                 passes.append({pass, Servis::view().ViewScreenX0});

@@ -823,12 +823,7 @@ protected:
     }
     // Opens the form on the kind at 1:500, centred on the parcel, A4 with 10 mm margins.
     std::unique_ptr<frmPrint> Sheet(int kind) {
-        tavTochka c;
-        c.X = 1020;
-        c.Y = 2020;
-        Servis::project().objPrintView->GetSetting(static_cast<quint8>(kind), true)->SetCenter(c);
-        auto f = std::make_unique<frmPrint>();
-        f->tochkaCentr = std::make_shared<tavTochka>();
+        auto f = print_test::CentredForm(kind, 1020, 2020);
         f->Form_Load();
         f->Form_Activate();
         Choose(*f, kind);

@@ -89,12 +89,7 @@ protected:
     // The form on the kind at 1:500, centred on (1020, 2020): the page reference x0 65 mm,
     // y0 188.5 mm, A4 portrait with 10 mm margins; the preview at 100 %.
     std::unique_ptr<frmPrint> Sheet(int kind) {
-        tavTochka c;
-        c.X = 1020;
-        c.Y = 2020;
-        Servis::project().objPrintView->GetSetting(static_cast<quint8>(kind), true)->SetCenter(c);
-        auto f = std::make_unique<frmPrint>();
-        f->tochkaCentr = std::make_shared<tavTochka>();
+        auto f = print_test::CentredForm(kind, 1020, 2020);
         f->tochkaCentr->X = 1020;
         f->tochkaCentr->Y = 2020;
         f->Form_Load();

@@ -7,8 +7,10 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/point.h"
 #include "model/print_setting.h"
 #include "model/print_view.h"
+#include "view/print/frm_print.h"
 
 namespace print_test {
 
@@ -27,6 +29,18 @@ inline void SheetProject(double worldX0, double worldY0, bool mapWindow) {
     v.ViewScreenY0 = 4;
     v.ViewWidth = 300;
     v.ViewHeight = 200;
+}
+
+// A print form, not yet loaded, for the kind whose setting is centred on (x, y); the form's own
+// centre point is fresh (at the origin).
+inline std::unique_ptr<frmPrint> CentredForm(int kind, double x, double y) {
+    tavTochka c;
+    c.X = x;
+    c.Y = y;
+    Servis::project().objPrintView->GetSetting(static_cast<quint8>(kind), true)->SetCenter(c);
+    auto f = std::make_unique<frmPrint>();
+    f->tochkaCentr = std::make_shared<tavTochka>();
+    return f;
 }
 
 }  // namespace print_test
