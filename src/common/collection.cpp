@@ -2,6 +2,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// The form in which keys are compared (Servis::FoldKey), for the additions of many keys in a row
+// (TryAdd): a key already in that form, as most names are (ASCII without capitals, small Cyrillic
+// letters), is taken as it is without a pass through the Unicode tables; any other goes through
+// FoldKey.
+QString Fold(const QString& key) {
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        const bool folded = u < 0x80 ? !(u >= u'A' && u <= u'Z') : (u >= 0x430 && u <= 0x45F);
+        if (!folded) return Servis::FoldKey(key);
+    }
+    return key;
+}
+
+}  // namespace
+
 qsizetype CollectionKeys::find(const QString& key) const {
     if (key.isEmpty() || keyCount_ == 0) return 0;
     if (dirty_) rebuild();
@@ -29,12 +46,14 @@ void CollectionKeys::insert(qsizetype pos, qsizetype size, const QString& key) {
 
 bool CollectionKeys::append(qsizetype size, const QString& key) {
     if (dirty_) rebuild();
-    QString folded = Servis::FoldKey(key);
-    if (keyCount_ > 0 && index_.contains(folded)) return false;
+    // one look-up: the key is found, or its place made
+    const qsizetype before = index_.size();
+    qsizetype& at = index_[Fold(key)];
+    if (index_.size() == before) return false;
+    at = size;
     if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
     keys_.append(key);
     ++keyCount_;
-    index_.insert(std::move(folded), size);
     return true;
 }
 

@@ -110,6 +110,23 @@ TEST(OrderedCollection, TryAddAppendsOnlyUnderAFreeKey) {
     EXPECT_EQ(testing_support::ErrorOf([&] { c.Add(9, QStringLiteral("K3")); }), Err::DuplicateKey);
 }
 
+TEST(OrderedCollection, TryAddRefusesAKeyInAnyLetterCase) {
+    // keys already in folded form (small letters, digits) and keys that are not, in several scripts
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("AB-1"), QStringLiteral("ab-1")}, {QStringLiteral("ab-1"), QStringLiteral("AB-1")},
+        {QStringLiteral("чзу1"), QStringLiteral("ЧЗУ1")}, {QStringLiteral("Ёж"), QStringLiteral("ёж")},
+        {QStringLiteral("ёж"), QStringLiteral("ЁЖ")},     {QStringLiteral("café"), QStringLiteral("CAFÉ")},
+        {QStringLiteral("ς"), QStringLiteral("Σ")},
+    };
+    for (const auto& [first, second] : cases) {
+        OrderedCollection<int> c;
+        EXPECT_TRUE(c.TryAdd(1, first)) << first.toStdString();
+        EXPECT_FALSE(c.TryAdd(2, second)) << second.toStdString();
+        EXPECT_EQ(c.IndexOfKey(second), 1) << second.toStdString();
+        EXPECT_EQ(c.Key(1), first);
+    }
+}
+
 TEST(OrderedCollection, ObjectLookupsNeverRaise) {
     OrderedCollection<std::shared_ptr<Named>> c;
     auto a = std::make_shared<Named>(Named{QStringLiteral("ЗУ1")});

@@ -3,6 +3,7 @@
 #include "cad/drawings/drawing_contours.h"
 
 #include <utility>
+#include <vector>
 
 #include "cad/drawings/drawing_state.h"
 #include "cad/tav_cad.h"
@@ -30,36 +31,61 @@ bool ParentIs(const tavPolygon& c, const tavPolygon& P) {
     return parent && parent->Name == P.Name;
 }
 
+// AddInnerContours into the collection being gathered.
+void AddInner(PolygonList& coll, const tavPolygon& Contour) {
+    if (!Contour.VnutrKonturs) return;
+    for (const Pol& v : std::as_const(*Contour.VnutrKonturs))
+        if (v->ToDoc) AddIfNew(coll, v);
+}
+
+// What the steps ask of the settings and the project, asked once a gathering.
+struct Gathering {
+    quint8 kind;
+    bool parts;       // A2: the parts of a parcel
+    bool neighbours;  // A3
+    bool oksToScheme;
+};
+
+Gathering GatheringOf(quint8 kind) {
+    const auto& st = Servis::settings();
+    return {kind, (kind != 2 && kind != 6) || st.blnOboznCh, IsNeighbourDrawingKind(kind), st.blnOKStoShemaRasp};
+}
+
 // A2: a parcel of a boundary plan or survey project with its holes and parts.
-void AddDocParcel(PolygonList& coll, const Pol& P, quint8 kind) {
+void AddDocParcel(PolygonList& coll, const Pol& P, const Gathering& g) {
     coll.Add(P);
     if (P->VnutrKonturs)
         for (const Pol& v : std::as_const(*P->VnutrKonturs))
             if (v->ToDoc) coll.Add(v);
-    const bool parts = (kind != 2 && kind != 6) || Servis::settings().blnOboznCh;
-    if (!parts) return;
+    if (!g.parts) return;
     if (P->Chasti) {
         for (const Pol& C : std::as_const(*P->Chasti)) {
             if (C->ToDoc) {
-                const Pol parent = C->Parent();
-                const bool removedOfCeasing = parent && parent->ToDoc && parent->TipPod == 15 && C->TipPod == 63;
+                // a removed part (63) of a ceasing parcel switched on for documents is not drawn here
+                bool removedOfCeasing = false;
+                if (C->TipPod == 63) {
+                    const Pol parent = C->Parent();
+                    removedOfCeasing = parent && parent->ToDoc && parent->TipPod == 15;
+                }
                 if (!removedOfCeasing) AddIfNew(coll, C);
             }
-            AddInnerContours(*C);
+            AddInner(coll, *C);
         }
     }
     if (P->ChastiProtocol) {
         for (const Pol& C : std::as_const(*P->ChastiProtocol)) {
             if (C->ToDoc && !C->Parent()) AddIfNew(coll, C);
-            AddInnerContours(*C);
+            AddInner(coll, *C);
         }
     }
 }
 
 // A3: ceasing parcels and neighbours.
-void AddCeasingOrNeighbour(PolygonList& coll, const Pol& P, quint8 kind) {
-    const bool skipUnmeasured = P->NotIzmer && kind == 1;
-    if (P->TipPod == 15 && P->ToDoc && !skipUnmeasured) {
+void AddCeasingOrNeighbour(PolygonList& coll, const Pol& P, const Gathering& g) {
+    const quint8 kind = g.kind;
+    if (!P->ToDoc) return;
+    if (P->TipPod == 15) {
+        if (kind == 1 && P->NotIzmer) return;
         if (kind != 3) {
             coll.Add(P);
             if (P->VnutrKonturs)
@@ -74,12 +100,12 @@ void AddCeasingOrNeighbour(PolygonList& coll, const Pol& P, quint8 kind) {
                 for (const Pol& C : std::as_const(*P->Chasti))
                     if (C->TipPod == 63 && C->ToDoc && ParentIs(*C, *P)) AddIfNew(coll, C);
         }
-    } else if (P->TipPod == 20 && P->ToDoc && IsNeighbourDrawingKind(kind)) {
+    } else if (P->TipPod == 20 && g.neighbours) {
         coll.Add(P);
         if (P->VnutrKonturs)
             for (const Pol& v : std::as_const(*P->VnutrKonturs))
                 if (v->ToDoc && ParentIs(*v, *P)) coll.Add(v);
-        if (Servis::settings().blnOKStoShemaRasp && P->Chasti)
+        if (g.oksToScheme && P->Chasti)
             for (const Pol& C : std::as_const(*P->Chasti))
                 if (C->ToDoc && C->IsOKS(true)) coll.Add(C);
     }
@@ -88,20 +114,31 @@ void AddCeasingOrNeighbour(PolygonList& coll, const Pol& P, quint8 kind) {
 void GatherPlans(PolygonList& coll, quint8 kind) {
     auto& pr = Servis::project();
     const quint8 type = pr.bytProjectType;
+    const Gathering g = GatheringOf(kind);
     if (type == 3) {  // A1
         coll = Servis::GetKPContours(false, false);
         const QList<Pol> mapPlan = coll.values();  // the additions below go into coll
-        for (const Pol& c : mapPlan) AddInnerContours(*c);
+        for (const Pol& c : mapPlan) AddInner(coll, *c);
         for (const Pol& line : Servis::GetLinearContours()) {
             AddIfNew(coll, line);
-            AddInnerContours(*line);
+            AddInner(coll, *line);
         }
-    } else {  // A2
-        for (const Pol& P : std::as_const(pr.collPolygonsUch))
-            if (P->IsUchToDoc(false) && !(P->NotIzmer && kind == 1)) AddDocParcel(coll, P, kind);
     }
-    for (const Pol& P : std::as_const(pr.collPolygonsUch)) AddCeasingOrNeighbour(coll, P, kind);  // A3
-    if ((kind == 2 || kind == 6) && Servis::settings().blnOKStoShemaRasp) {  // A4
+    // A3 takes only ceasing parcels and neighbours switched on for documents; those are noted on
+    // A2's walk (all of A2's additions still come first), so the parcels are walked once.
+    const auto ceasingOrNeighbour = [](const tavPolygon& P) { return P.ToDoc && (P.TipPod == 15 || P.TipPod == 20); };
+    std::vector<const Pol*> a3;
+    if (type != 3) {  // A2
+        for (const Pol& P : std::as_const(pr.collPolygonsUch)) {
+            if (P->IsUchToDoc(false) && !(kind == 1 && P->NotIzmer)) AddDocParcel(coll, P, g);
+            if (ceasingOrNeighbour(*P)) a3.push_back(&P);
+        }
+    } else {
+        for (const Pol& P : std::as_const(pr.collPolygonsUch))
+            if (ceasingOrNeighbour(*P)) a3.push_back(&P);
+    }
+    for (const Pol* P : a3) AddCeasingOrNeighbour(coll, *P, g);  // A3
+    if ((kind == 2 || kind == 6) && g.oksToScheme) {  // A4
         for (const Pol& c : std::as_const(pr.collPolygons))
             if (c->ToDoc && c->IsConstruction(true, nullptr)) AddIfNew(coll, c);
     }

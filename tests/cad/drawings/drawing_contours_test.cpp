@@ -84,6 +84,19 @@ TEST_F(DrawingContoursTest, BoundaryPlanKindsGatherTheirContours) {
     EXPECT_FALSE(tavCAD::drawing().collPolygonsCherteg->Exists(S("1")));
 }
 
+TEST_F(DrawingContoursTest, CeasingParcelsAndNeighboursComeAfterEveryDocumentParcel) {
+    // Met before the document's parcels in the project, drawn after them and their parts.
+    Pr().bytProjectType = 0;
+    Servis::settings().blnAddEtcToCherteg = true;
+    AddRect(20, S("50:01:0101010:5"), 0, 100, 100, 100);
+    AddRect(15, S("50:01:0101010:7"), 0, -100, 100, 100);
+    AddRect(5, S("1"), 0, 0, 100, 100);
+    AddRect(45, S("чзу1"), 10, 10, 10, 10);
+    AddRect(5, S("2"), 300, 0, 100, 100);
+    ASSERT_TRUE(Collect(0));
+    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("чзу1"), S("2"), S("50:01:0101010:5"), S("50:01:0101010:7")}));
+}
+
 TEST_F(DrawingContoursTest, WorksKindsAndCeasingParcels) {
     BoundaryPlan bp;
     // A protocol part without a parent appears with the redistribution works in kind 0 only.
