@@ -27,6 +27,11 @@ qsizetype CollectionKeys::find(const QString& key) const {
 }
 
 void CollectionKeys::insert(qsizetype pos, qsizetype size, const QString& key) {
+    if (key.isEmpty() && pos == size) {
+        // appended without a key (most additions): an empty key beside it once there are keys
+        if (!keys_.isEmpty()) keys_.emplaceBack();
+        return;
+    }
     if (!key.isEmpty()) {
         if (find(key) != 0) Servis::Raise(Err::DuplicateKey);
         if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
