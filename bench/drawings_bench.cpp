@@ -1,10 +1,11 @@
 // The drawing rules over large drawings: the callouts' test of crowded points over 500 contours of
 // 10 points beside a bare loop that computes the same point distances over the same pairs of
 // overlapping boxes, and the drawing collection of a boundary plan of 2,000 contours beside the
-// document collections it runs first on the same project.
+// document collections it runs first on the same project (apart, and in one loop).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "bench_support.h"
@@ -120,5 +121,25 @@ void BM_CollectDocContoursPeer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CollectDocContoursPeer)->Unit(benchmark::kMicrosecond);
+
+// The two above in one loop, each call timed on its own: the counter "ratio" is the drawing's
+// gathering over the document collections, both met under the same load of the machine (the two
+// benchmarks above run one after the other, and a shared machine's load can change between them).
+void BM_CollectCADContoursBesideDoc(benchmark::State& state) {
+    BuildBoundaryPlan();
+    Servis::settings().blnAddEtcToCherteg = true;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration cad{}, doc{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(tavCAD::CollectCADContours(0, false, false));
+        const auto t1 = Clock::now();
+        VedMP::CollectDocContours(false, false);
+        doc += Clock::now() - t1;
+        cad += t1 - t0;
+    }
+    state.counters["ratio"] = double(cad.count()) / double(doc.count());
+}
+BENCHMARK(BM_CollectCADContoursBesideDoc)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
