@@ -97,7 +97,7 @@ double DrawingSurface::RunLineWidth(qsizetype a, qsizetype b) {
 
 std::optional<double> DrawingSurface::RunWidth(qsizetype a, qsizetype b) {
     int advance = 0;
-    if (!RunLineText(a, b) || !Stretch(a, b, false) || !RunLine(a, b, advance)) return std::nullopt;
+    if (!stretch_.valid || !RunLineText(a, b) || !Stretch(a, b, false) || !RunLine(a, b, advance)) return std::nullopt;
     return advance / 64.0 / ToDotsX(1);
 }
 
@@ -232,8 +232,10 @@ bool DrawingSurface::EdgeStands(bool start, qsizetype i, qsizetype a, qsizetype 
                 if (OwnScript(run_[k].unicode())) context = run_[k].unicode();
         }
     }
+    // Asked once for each character, side and script it runs in.
     FontFacts& facts = Facts();
-    const quint64 key = quint64(start ? 1 : 0) << 40 | quint64(context) << 16 | c;
+    const quint64 script = context ? QChar::script(char32_t(context)) : 0;
+    const quint64 key = quint64(start ? 1 : 0) << 40 | script << 16 | c;
     if (const auto it = facts.edges.constFind(key); it != facts.edges.constEnd()) return *it;
     // The character alone (with its letter), and beside a blank: the blank's advance adds to the
     // line and nothing else moves, or the character is kerned against it.
