@@ -406,9 +406,10 @@ TEST_F(PreviewText, LinesOfARunDrawAsTheirShapedLines) {
     // it: their breaks and pixels must be those of each line shaped on its own, in each face and
     // alignment, whatever stands at a line's edges (kerned pairs, punctuation, digits and signs
     // of no script of their own after a word of another script, "fi" made one glyph, a double
-    // blank, a word longer than a line), across the stretches of a long paragraph. The last face
-    // kerns letters against blanks (A, Y and Г before one, A, T and Д after one, and moves an L
-    // after one): a line with such a letter at an edge is shaped on its own.
+    // blank, a word longer than a line), across the stretches of a long paragraph and its page
+    // breaks. The last face kerns letters against blanks (A, Y and Г before one, A, T and Д
+    // after one, and moves an L after one): a line with such a letter at an edge is shaped on
+    // its own.
     static const int probeFont = QFontDatabase::addApplicationFont(
         QStringLiteral(VEMORA_SOURCE_DIR "/tests/print/preview/fonts/kern-probe.ttf"));
     ASSERT_GE(probeFont, 0);
@@ -439,7 +440,9 @@ TEST_F(PreviewText, LinesOfARunDrawAsTheirShapedLines) {
     using Source = PrintPreviewSurfaces::DrawingSurface::LineSource;
     const auto lay = [&](const Face& f, Source source, qint64* runLines) {
         auto d = preview_test::StartedDocument();
-        d->setFooter(QString());
+        // A page break writes the footer and the header in the middle of the paragraph's run.
+        d->setFooter(QStringLiteral("Лист p$ AVA Tw"));
+        d->setHeader(QStringLiteral("Граница участка p$"));
         d->setMarginLeft(1.37f);
         d->setMarginRight(d->PageWidth() - 1.37f - f.width);
         d->StartDoc();
