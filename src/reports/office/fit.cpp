@@ -161,6 +161,12 @@ struct FitCache {
         QString name;
         double mm = 0;
     } lastColumn;
+    struct {
+        QString style;
+        double heightPt = 0;
+        bool optimal = false;
+        QString made;  // empty: nothing asked yet
+    } lastHeight;
 };
 
 namespace {
@@ -339,13 +345,20 @@ double fittedColumnWidthMm(const Sheet& sheet, int column) {
 void setRowHeight(Sheet& sheet, int row, double heightPt, bool optimal) {
     Row& r = sheet.row(row);
     // The same height set on rows of one style derives the same style: asked of the workbook once.
-    QString& made = cacheOf(*sheet.workbook()).heightStyles[optimal ? 1 : 0][{r.style, heightPt}];
+    FitCache& cache = cacheOf(*sheet.workbook());
+    auto& last = cache.lastHeight;
+    if (!last.made.isEmpty() && last.optimal == optimal && last.heightPt == heightPt && last.style == r.style) {
+        r.style = last.made;
+        return;
+    }
+    QString& made = cache.heightStyles[optimal ? 1 : 0][{r.style, heightPt}];
     if (made.isEmpty())
         made = sheet.workbook()->deriveStyle(
             QStringLiteral("table-row"), r.style,
             {{QStringLiteral("style:table-row-properties"), QStringLiteral("style:row-height"), mmText(heightPt / kPtPerMm)},
              {QStringLiteral("style:table-row-properties"), QStringLiteral("style:use-optimal-row-height"),
               optimal ? QStringLiteral("true") : QStringLiteral("false")}});
+    last = {r.style, heightPt, optimal, made};
     r.style = made;
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QVarLengthArray>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -435,15 +436,25 @@ void MergeColumns(Sheet* sheet, const Area& a, bool unmergeFirst) {
 
 void UnmergeArea(Sheet* sheet, const Area& a) {
     if (!sheet || !onSheet(a)) return;
-    for (int r = a.row1; r <= a.row2; ++r)
-        for (int c = a.col1; c <= a.col2; ++c) {
-            const office::Cell* cell = sheet->findCell(r, c);
-            if (cell && (cell->rowSpan > 1 || cell->colSpan > 1)) {
-                office::Cell& w = sheet->cell(r, c);
-                w.rowSpan = 1;
-                w.colSpan = 1;
-            }
+    for (int r = a.row1; r <= a.row2; ++r) {
+        // The row's runs walked once for the area's columns; then only merges' anchors written
+        // (writing may split the runs walked).
+        const office::Row* row = sheet->findRow(r);
+        if (!row) break;
+        QVarLengthArray<int, 16> anchors;
+        int c = 1;
+        for (const auto& run : row->cells) {
+            if (c > a.col2) break;
+            if (run.cell.rowSpan > 1 || run.cell.colSpan > 1)
+                for (int k = std::max(c, a.col1); k <= std::min(c + run.repeat - 1, a.col2); ++k) anchors.append(k);
+            c += run.repeat;
         }
+        for (const int k : anchors) {
+            office::Cell& w = sheet->cell(r, k);
+            w.rowSpan = 1;
+            w.colSpan = 1;
+        }
+    }
 }
 
 void ScaleRowHeight(Sheet* sheet, int row, double factor) {
