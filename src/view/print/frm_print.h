@@ -123,7 +123,8 @@ public:
 
     // ---- Sheet basemaps (frm_print_basemap.cpp)
     // The virtual page: the whole paper in preview pixels, white with the basemaps of the last
-    // composition that drew them; every composition stretches it onto its page first.
+    // composition that drew them; every composition stretches it onto its page first. None
+    // while no basemap is chosen.
     void CreateVirtualPrinterDC();
     void DeleteVirtualPrinterDC();
     qint32 GetPageWidthPx() const;
