@@ -478,7 +478,9 @@ TEST_F(PrintForm, FrameDrawnOnceAComposedSheetAgainAndMeasuredAnewForWhatItsFiel
         const int before = f->compositions;
         set(*f, states[i]);
         // The change's own composition (the first after it), then one more.
-        if (f->compositions > before) EXPECT_TRUE(f->tavPP->Document().PagePicture() == alone[i]);
+        if (f->compositions > before) {
+            EXPECT_TRUE(f->tavPP->Document().PagePicture() == alone[i]);
+        }
         for (int again = 0; again < 3; ++again) {
             PolAPI::state().blnLegendNewGran = states[i].sidesFlag;
             f->CreateDoc(false, false);
