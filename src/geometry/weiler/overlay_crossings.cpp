@@ -39,6 +39,22 @@ double Foot(const XY& p, const XY& a, const XY& b, double& dist2) {
     return t;
 }
 
+// The same where the foot falls strictly between a and b (true), else false with nothing more
+// worked out: the numerator of its parameter settles that without the division (a quotient rounds
+// monotonically, so it lies in (0, 1) only where the numerator lies in (0, len2)). Most vertices
+// tested against a side have their foot beyond its ends.
+bool FootWithin(const XY& p, const XY& a, const XY& b, double& t, double& dist2) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double len2 = dx * dx + dy * dy;
+    const double along = (p.X - a.X) * dx + (p.Y - a.Y) * dy;
+    if (!(along > 0 && along < len2)) return false;
+    t = along / len2;
+    if (!(t > 0 && t < 1)) return false;
+    const double fx = a.X + t * dx - p.X, fy = a.Y + t * dy - p.Y;
+    dist2 = fx * fx + fy * fy;
+    return true;
+}
+
 }  // namespace
 
 void DropBacktracks(std::vector<int>& ring) {
@@ -305,9 +321,8 @@ void Overlay::TestOwnEdgePair(const SideRef& one, const SideRef& two) {
     bool touch = false;
     const double tolerance2 = dopusk_ * dopusk_;
     auto onSide = [&](int node, const XY& at, const XY& s1, const XY& s2, int side) {
-        double dist2;
-        const double t = Foot(at, s1, s2, dist2);
-        if (!(t > 0 && t < 1) || !(dist2 < tolerance2)) return;
+        double t, dist2;
+        if (!FootWithin(at, s1, s2, t, dist2) || !(dist2 < tolerance2)) return;
         touch = true;
         owners_[node] |= kOwnTouch;
         if (Dist2(at, s1) < tolerance2 || Dist2(at, s2) < tolerance2) return;
@@ -336,9 +351,8 @@ void Overlay::TestEdgePair(const SideRef& sa, const SideRef& sb) {
     auto onSide = [&](int node, const XY& at, const XY& s1, const XY& s2, int side, int sideOp,
                       const std::array<int, 2>& ends) {
         if (node == ends[0] || node == ends[1]) return;
-        double dist2;
-        double t = Foot(at, s1, s2, dist2);
-        if (!(t > 0 && t < 1) || !(dist2 < tolerance2)) return;
+        double t, dist2;
+        if (!FootWithin(at, s1, s2, t, dist2) || !(dist2 < tolerance2)) return;
         if (Dist2(at, s1) < tolerance2 || Dist2(at, s2) < tolerance2) return;
         AddSplit(side, t, node, sideOp);
         handled = true;
