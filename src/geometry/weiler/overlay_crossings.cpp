@@ -55,6 +55,15 @@ bool FootWithin(const XY& p, const XY& a, const XY& b, double& t, double& dist2)
     return true;
 }
 
+// Whether the ends of one side lie strictly on either hand of the other's line (d1, d2) and the
+// other's ends on either hand of this one's (d3, d4): a proper crossing. The signs are combined
+// without branches: near a smooth boundary they come in no order a predictor could learn.
+bool Straddle(double d1, double d2, double d3, double d4) {
+    const bool one = ((d1 > 0) & (d2 < 0)) | ((d1 < 0) & (d2 > 0));
+    const bool two = ((d3 > 0) & (d4 < 0)) | ((d3 < 0) & (d4 > 0));
+    return one & two;
+}
+
 }  // namespace
 
 void DropBacktracks(std::vector<int>& ring) {
@@ -335,7 +344,7 @@ void Overlay::TestOwnEdgePair(const SideRef& one, const SideRef& two) {
     if (touch) return;
     const double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
     const double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+    if (Straddle(d1, d2, d3, d4))
         throw OperandFailure(r1.op, operands_[r1.op].given[r1.ring], operands_[r2.op].given[r2.ring],
                              "contour crosses itself", "rings cross");
 }
@@ -366,7 +375,7 @@ void Overlay::TestEdgePair(const SideRef& sa, const SideRef& sb) {
 
     double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
     double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
-    if (!(((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))) return;
+    if (!Straddle(d1, d2, d3, d4)) return;
     const double t = d3 / (d3 - d4);  // along A
     const double s = d1 / (d1 - d2);  // along B
     const XY x{pa1.X + t * (pa2.X - pa1.X), pa1.Y + t * (pa2.Y - pa1.Y)};
