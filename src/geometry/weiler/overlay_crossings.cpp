@@ -6,11 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "geometry/weiler/overlay.h"
+#include "geometry/weiler/overlay_lanes.h"
 
 namespace Weiler::detail {
 
@@ -194,7 +191,7 @@ void Overlay::FindCrossings() {
     static thread_local struct {
         std::vector<SideRef> byId;
         std::vector<KeyedSide> order;
-        std::vector<double> lowX, lowY, highY;
+        std::vector<double> lowX, highX, lowY, highY;
         std::vector<std::uint8_t> lowEnds;
     } work;
     SideRef* const byId = ReuseFor(work.byId, n);
@@ -226,64 +223,37 @@ void Overlay::FindCrossings() {
     OrderSides(byId, lowEnds, n, order);
     const auto side = [&](int i) -> const SideRef& { return byId[order[i].e]; };
     // The extents apart, each value in an array of its own, and a block of empty ones past the
-    // last: the scan reads eight at a time, with no test of the end (one block ends the scan of
-    // most sides, so the end of a scan is seldom a surprise).
-    constexpr int kBlock = 8;
-    double* const lowX = ReuseFor(work.lowX, n + kBlock);
-    double* const lowY = ReuseFor(work.lowY, n + kBlock);
-    double* const highY = ReuseFor(work.highY, n + kBlock);
+    // last (see the sweeps).
+    double* const lowX = ReuseFor(work.lowX, n + kSweepBlock);
+    double* const highX = ReuseFor(work.highX, n + kSweepBlock);
+    double* const lowY = ReuseFor(work.lowY, n + kSweepBlock);
+    double* const highY = ReuseFor(work.highY, n + kSweepBlock);
     for (int i = 0; i < n; ++i) {
         const SideRef& s = side(i);
         lowX[i] = order[i].key;
+        highX[i] = std::max(s.p.X, s.q.X) + dopusk_;
         lowY[i] = std::min(s.p.Y, s.q.Y) - dopusk_;
         highY[i] = std::max(s.p.Y, s.q.Y) + dopusk_;
     }
-    for (int i = n; i < n + kBlock; ++i) lowX[i] = INFINITY, lowY[i] = INFINITY, highY[i] = -INFINITY;
-    for (int i = 0; i < n; ++i) {
-        const SideRef& s1 = side(i);
-        const double maxX = std::max(s1.p.X, s1.q.X) + dopusk_;
-        const double minY = lowY[i], maxY = highY[i];
-#if defined(__SSE2__)
-        const __m128d maxX2 = _mm_set1_pd(maxX), minY2 = _mm_set1_pd(minY), maxY2 = _mm_set1_pd(maxY);
-#endif
-        for (int j = i + 1;; j += kBlock) {
-            // The sides up to the first that starts past this one's end, whose extents meet this
-            // one's, as bits. Most extents here are passed over, in no order a branch predictor
-            // could learn: worked out without branches, two at a time where the processor can.
-            unsigned within = 0, meet = 0;
-#if defined(__SSE2__)
-            for (int k = 0; k < kBlock; k += 2) {
-                const __m128d x = _mm_cmple_pd(_mm_loadu_pd(lowX + j + k), maxX2);
-                const __m128d y = _mm_and_pd(_mm_cmple_pd(_mm_loadu_pd(lowY + j + k), maxY2),
-                                             _mm_cmpge_pd(_mm_loadu_pd(highY + j + k), minY2));
-                within |= static_cast<unsigned>(_mm_movemask_pd(x)) << k;
-                meet |= static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(x, y))) << k;
-            }
-#else
-            for (int k = 0; k < kBlock; ++k) {
-                const bool x = lowX[j + k] <= maxX;
-                const bool y = (lowY[j + k] <= maxY) & (highY[j + k] >= minY);
-                within |= static_cast<unsigned>(x) << k;
-                meet |= static_cast<unsigned>(x & y) << k;
-            }
-#endif
-            for (; meet != 0; meet &= meet - 1) {
-                const SideRef& s2 = side(j + __builtin_ctz(meet));
-                if (s1.op == s2.op) {
-                    // Sides of one operand with a common end (neighbours in a ring above all) meet there.
-                    if (s1.u == s2.u || s1.u == s2.v || s1.v == s2.u || s1.v == s2.v)
-                        TestFoldedNeighbours(s1, s2);
-                    else
-                        TestOwnEdgePair(s1, s2);
-                } else if (s1.op == 0) {
-                    TestEdgePair(s1, s2);
-                } else {
-                    TestEdgePair(s2, s1);
-                }
-            }
-            if (within != (1u << kBlock) - 1) break;
+    for (int i = n; i < n + kSweepBlock; ++i) lowX[i] = INFINITY, lowY[i] = INFINITY, highY[i] = -INFINITY;
+    const auto meet = [&](int i, int j) {
+        const SideRef &s1 = side(i), &s2 = side(j);
+        if (s1.op == s2.op) {
+            // Sides of one operand with a common end (neighbours in a ring above all) meet there.
+            if (s1.u == s2.u || s1.u == s2.v || s1.v == s2.u || s1.v == s2.v)
+                TestFoldedNeighbours(s1, s2);
+            else
+                TestOwnEdgePair(s1, s2);
+        } else if (s1.op == 0) {
+            TestEdgePair(s1, s2);
+        } else {
+            TestEdgePair(s2, s1);
         }
-    }
+    };
+    if (WideSweeps())
+        wide::MeetingSides(lowX, highX, lowY, highY, n, meet);
+    else
+        base::MeetingSides(lowX, highX, lowY, highY, n, meet);
 }
 
 void Overlay::TestFoldedNeighbours(const SideRef& a, const SideRef& b) {

@@ -6,11 +6,8 @@
 #include <string>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "geometry/weiler/overlay.h"
+#include "geometry/weiler/overlay_lanes.h"
 
 namespace Weiler {
 
@@ -284,51 +281,25 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
     SortByKey(given, sorted, m, [](const Vertex& v) { return v.x; }, lo, hi, work.start);
     byX = sorted;
     // X and Y in that order, each in an array of its own, and a block past the last vertex too far
-    // for any: the sweep below reads them in order, eight at a time (one block for most vertices),
-    // with no test of the end.
-    constexpr int kBlock = 8;
-    double* const xs = ReuseFor(work.sortedX, points + kBlock);
-    double* const ys = ReuseFor(work.sortedY, points + kBlock);
+    // for any (see the sweeps).
+    double* const xs = ReuseFor(work.sortedX, points + kSweepBlock);
+    double* const ys = ReuseFor(work.sortedY, points + kSweepBlock);
     for (int i = 0; i < m; ++i) xs[i] = sorted[i].x, ys[i] = y[sorted[i].index];
-    for (int i = m; i < m + kBlock; ++i) xs[i] = INFINITY, ys[i] = 0;
+    for (int i = m; i < m + kSweepBlock; ++i) xs[i] = INFINITY, ys[i] = 0;
     // A little wider than the tolerance: a vertex left unmarked must be farther from every other
     // than any search takes for near.
     const double reach = dopusk_ * (1 + 1e-9), reach2 = reach * reach;
     work.close.assign(points, 0);
     char* const close = work.close.data();
-    for (int a = 0; a < m; ++a) {
-        // The vertices after this one up to the first farther along X than the reach, and those
-        // of them near it, as bits; without branches, two at a time where the processor can.
-        for (int b = a + 1;; b += kBlock) {
-            unsigned within = 0, near = 0;
-#if defined(__SSE2__)
-            const __m128d xa = _mm_set1_pd(xs[a]), ya = _mm_set1_pd(ys[a]), r = _mm_set1_pd(reach),
-                          r2 = _mm_set1_pd(reach2), sign = _mm_set1_pd(-0.0);
-            for (int k = 0; k < kBlock; k += 2) {
-                const __m128d dx = _mm_sub_pd(_mm_loadu_pd(xs + b + k), xa);
-                const __m128d dy = _mm_sub_pd(_mm_loadu_pd(ys + b + k), ya);
-                const __m128d in = _mm_cmple_pd(dx, r);
-                const __m128d d2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
-                const __m128d ok = _mm_and_pd(_mm_cmple_pd(_mm_andnot_pd(sign, dy), r), _mm_cmplt_pd(d2, r2));
-                within |= static_cast<unsigned>(_mm_movemask_pd(in)) << k;
-                near |= static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(in, ok))) << k;
-            }
-#else
-            for (int k = 0; k < kBlock; ++k) {
-                const double dx = xs[b + k] - xs[a], dy = ys[b + k] - ys[a];
-                const bool in = dx <= reach;
-                within |= static_cast<unsigned>(in) << k;
-                near |= static_cast<unsigned>(in & (std::fabs(dy) <= reach) & (dx * dx + dy * dy < reach2)) << k;
-            }
-#endif
-            for (; near != 0; near &= near - 1) {
-                const int u = sorted[a].index, v = sorted[b + __builtin_ctz(near)].index;
-                close[u] = close[v] = 1;
-                work.pairs.push_back({u, v});
-            }
-            if (within != (1u << kBlock) - 1) break;
-        }
-    }
+    const auto pair = [&](int a, int b) {
+        const int u = sorted[a].index, v = sorted[b].index;
+        close[u] = close[v] = 1;
+        work.pairs.push_back({u, v});
+    };
+    if (WideSweeps())
+        wide::NearPairs(xs, ys, m, reach, reach2, pair);
+    else
+        base::NearPairs(xs, ys, m, reach, reach2, pair);
     // Each vertex's partners in the pairs: those of vertex k from partnerStart_[k] to
     // partnerStart_[k + 1].
     int* const start = ReuseFor(work.partnerStart, points + 2);
