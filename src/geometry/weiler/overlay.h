@@ -186,7 +186,8 @@ private:
         double key;
         int e;
     };
-    void OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n, KeyedSide* order);
+    // LowNodes (where lowEnds is null): the node of each side's lower end.
+    void OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, const int* lowNodes, int n, KeyedSide* order);
     // Sides in the order of their keys: the few runs of equal keys out of the order of the ids put in it.
     static void EqualKeysById(KeyedSide* order, int n);
     void TestEdgePair(const SideRef& a, const SideRef& b);

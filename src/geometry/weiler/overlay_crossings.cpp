@@ -119,7 +119,8 @@ void Overlay::EqualKeysById(KeyedSide* order, int n) {
     }
 }
 
-void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n, KeyedSide* order) {
+void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, const int* lowNodes, int n,
+                         KeyedSide* order) {
     auto keyOf = [this](const SideRef& s) { return std::min(s.p.X, s.q.X) - dopusk_; };
     if (lowEnds != nullptr) {
         // Each side at its lower end in the vertices' order, the one before a vertex first, with
@@ -158,10 +159,9 @@ void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n
         std::vector<int>& start = work.start;
         start.assign(static_cast<std::size_t>(nodeCount) + 2, 0);
         int* const list = ReuseFor(work.list, n);
-        const auto lowNode = [&](const SideRef& s) { return s.p.X <= s.q.X ? s.u : s.v; };
-        for (int e = 0; e < n; ++e) ++start[lowNode(byId[e]) + 2];
+        for (int e = 0; e < n; ++e) ++start[lowNodes[e] + 2];
         for (int m = 0; m < nodeCount; ++m) start[m + 2] += start[m + 1];
-        for (int e = 0; e < n; ++e) list[start[lowNode(byId[e]) + 1]++] = e;
+        for (int e = 0; e < n; ++e) list[start[lowNodes[e] + 1]++] = e;
         int count = 0;
         for (int i = 0; i < vertexCount_; ++i) {
             const int node = vertexNode_[vertexOrder_[i].index];
@@ -193,12 +193,15 @@ void Overlay::FindCrossings() {
         std::vector<KeyedSide> order;
         std::vector<double> lowX, highX, lowY, highY;
         std::vector<std::uint8_t> lowEnds;
+        std::vector<int> lowNodes;
     } work;
     SideRef* const byId = ReuseFor(work.byId, n);
     // With a node of its own at every vertex, vertex k starts side k, and each vertex's flags say
     // which of its two sides have their lower end there.
     std::uint8_t* const lowEnds =
         verticesByX_ != nullptr && nodes_.size() == static_cast<std::size_t>(n) ? ReuseFor(work.lowEnds, n) : nullptr;
+    // Else the node of each side's lower end (its first where both have one X).
+    int* const lowNodes = lowEnds == nullptr ? ReuseFor(work.lowNodes, n) : nullptr;
     for (int op = 0; op < 2; ++op) {
         const Operand& operand = operands_[op];
         for (std::size_t r = 0; r < operand.rings.size(); ++r) {
@@ -208,6 +211,7 @@ void Overlay::FindCrossings() {
                 const int u = ring[k], v = ring[NextInRing(k, size)];
                 const int e = base + static_cast<int>(k);
                 byId[e] = {nodes_[u], nodes_[v], e, op, u, v};
+                if (lowNodes != nullptr) lowNodes[e] = nodes_[u].X <= nodes_[v].X ? u : v;
                 if (lowEnds != nullptr) {
                     const double x = nodes_[u].X, before = nodes_[ring[k == 0 ? size - 1 : k - 1]].X;
                     lowEnds[e] = static_cast<std::uint8_t>((x <= nodes_[v].X ? kLowEndOfOwn : 0) |
@@ -220,7 +224,7 @@ void Overlay::FindCrossings() {
     // The sides in their order, read where they are: a side's neighbours in its ring, which most
     // of the sides it meets are, lie beside it there.
     KeyedSide* const order = ReuseFor(work.order, n + 1);
-    OrderSides(byId, lowEnds, n, order);
+    OrderSides(byId, lowEnds, lowNodes, n, order);
     const auto side = [&](int i) -> const SideRef& { return byId[order[i].e]; };
     // The extents apart, each value in an array of its own, and a block of empty ones past the
     // last (see the sweeps).
