@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "common/engineers.h"
 #include "common/predicates.h"
@@ -48,17 +50,17 @@ void AddGranRows(office::Sheet* sheet, int& row, tavPolygon& contour, bool wide)
     const auto& points = *contour.objTochki;
     const qsizetype n = points.Count();
     const qsizetype segments = contour.IsTav() ? n : n - 1;
-    const QStringList merges = QString::fromLatin1(layout.merges).split(u' ', Qt::SkipEmptyParts);
+    // The merged columns of a row ("E:F" as 5 and 6), read once for all rows.
+    std::vector<std::pair<int, int>> merges;
+    for (const QString& m : QString::fromLatin1(layout.merges).split(u' ', Qt::SkipEmptyParts))
+        merges.emplace_back(m.at(0).unicode() - u'A' + 1, m.at(2).unicode() - u'A' + 1);
     for (qsizetype i = 1; i <= segments; ++i) {
         const tavTochka& p = *points.Item(i);
         const tavTochka& end = *points.Item(i < n ? i + 1 : 1);
         if (!(merge && i > 1 && p.Gran() == points.Item(i - 1)->Gran())) {
             ++row;
             Servis::InsertRows(sheet, row, 1, false);
-            for (const QString& m : merges) {
-                const QStringList ends = m.split(u':');
-                Servis::MergeCells(sheet, ends[0] + QString::number(row), ends[1] + QString::number(row), false, false);
-            }
+            for (const auto& [first, last] : merges) Servis::MergeArea(sheet, office::Area{row, first, row, last}, false, false);
             Servis::SetCellValue(sheet, row, 1, p.NameFullUch());
             Servis::SetCellText(sheet, row, layout.description, p.Gran());
             if (layout.length && !mapPlan) Servis::SetCellValue(sheet, row, layout.length, contour.Rasst(i, true));

@@ -302,6 +302,32 @@ TEST(OfficeRows, ColumnsMergedTogetherAsOneByOne) {
     }
 }
 
+// A grid lines each cell of its block by the cell's place in it (bottom always, top below the
+// first row, left after the first column, right before the last) on the cell's own style, and
+// leaves the cells beside the block alone.
+TEST(OfficeRows, AGridLinesItsOwnCellsByTheirPlace) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 5; ++c) Servis::SetCellValue(s, r, c, QStringLiteral("%1%2").arg(QChar(u'A' + c - 1)).arg(r));
+    tavOffice::SetFontBold(s, QStringLiteral("C2"), QStringLiteral("C3"), 1);
+    Servis::RangeGrid(s, QStringLiteral("B2"), QStringLiteral("D3"));
+    const auto lines = [&](int r, int c) {
+        QString out;
+        for (const char* side : {"top", "bottom", "left", "right"})
+            if (!s->workbook()->styleProperty(QStringLiteral("table-cell"), office::effectiveCellStyle(*s, r, c),
+                                              QStringLiteral("style:table-cell-properties"), QStringLiteral("fo:border-") + QLatin1String(side))
+                     .isEmpty())
+                out += QLatin1Char(side[0]);
+        return out;
+    };
+    const char* expected[4][5] = {{"", "", "", "", ""}, {"", "br", "blr", "bl", ""}, {"", "tbr", "tblr", "tbl", ""}, {"", "", "", "", ""}};
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 5; ++c) EXPECT_EQ(lines(r, c), QLatin1String(expected[r - 1][c - 1])) << r << ' ' << c;
+    EXPECT_TRUE(Bold(s, 3, 3));
+    EXPECT_FALSE(Bold(s, 3, 4));
+}
+
 TEST(OfficeCells, TextsAndTypedValues) {
     auto book = office::newWorkbook();
     Sheet* s = book->sheet(1);

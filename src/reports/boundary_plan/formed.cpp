@@ -98,8 +98,8 @@ void NeighbourRow(office::Sheet* sheet, int R, const QStringList& line, const ta
     QString points = Servis::TextBeforeBracket(line.value(0));
     if (!line.value(1).isEmpty()) points += QStringLiteral(" - ") + Servis::TextBeforeBracket(line.value(1));
     Servis::SetCellValue(sheet, R, 1, points);
-    Servis::MergeCells(sheet, At("B", R), At(wide ? "D" : "C", R), false, false);
-    Servis::MergeCells(sheet, At(wide ? "E" : "D", R), At(wide ? "G" : "E", R), false, false);
+    Servis::MergeArea(sheet, office::Area{R, 2, R, wide ? 4 : 3}, false, false);
+    Servis::MergeArea(sheet, office::Area{R, wide ? 5 : 4, R, wide ? 7 : 5}, false, false);
     Servis::SetCellValue(sheet, R, 2, who.KN.size() < 2 ? QStringLiteral("-") : who.KN);
     QString text = QStringLiteral("-");
     if (who.Name.size() > 1) {

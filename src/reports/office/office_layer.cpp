@@ -474,10 +474,15 @@ void RangeGrid(Sheet* sheet, const QString& first, const QString& last, bool) {
     Workbook* book = sheet->workbook();
     // A grid has few kinds of cells (edges by position, base styles by column): each derived once.
     QHash<QPair<QString, int>, QString> made;
-    for (int r = a.row1; r <= a.row2; ++r)
-        for (int c = a.col1; c <= a.col2; ++c) {
+    for (int r = a.row1; r <= a.row2; ++r) {
+        // Every cell of the row's stretch is written: split off together, then walked in order.
+        sheet->isolateCells(r, a.col1, a.col2);
+        office::Row& row = sheet->row(r);
+        size_t i = 0;
+        for (int s = 1; s < a.col1; ++i) s += row.cells[i].repeat;
+        for (int c = a.col1; c <= a.col2; ++c, ++i) {
             const int edges = (r > a.row1 ? 1 : 0) | (c > a.col1 ? 2 : 0) | (c < a.col2 ? 4 : 0);
-            office::Cell& cell = sheet->cell(r, c);
+            office::Cell& cell = row.cells[i].cell;
             const QPair<QString, int> key{cell.style.isEmpty() ? office::effectiveCellStyle(*sheet, r, c) : cell.style, edges};
             auto it = made.constFind(key);
             if (it == made.constEnd()) {
@@ -489,6 +494,7 @@ void RangeGrid(Sheet* sheet, const QString& first, const QString& last, bool) {
             }
             cell.style = *it;
         }
+    }
 }
 
 void RangeBorders(Sheet* sheet, const QString& first, const QString& last, bool doubleOutline, bool secondDouble,

@@ -166,6 +166,7 @@ Row styledEmpty(const Row& from) {
     r.style = from.style;
     r.defaultCellStyle = from.defaultCellStyle;
     r.header = from.header;
+    r.cells.reserve(from.cells.size());
     for (const auto& run : from.cells) {
         Cell c;
         c.style = run.cell.style;
@@ -275,12 +276,12 @@ void Sheet::insertRows(int r, int count) {
     });
     if (grown) spanBound_ += count;
     if (i < rows.size()) {
-        const Row model = styledEmpty(rows[i].row);
+        Row model = styledEmpty(rows[i].row);
         if (start < r) {
             i = isolate(r);
             start = r;
         }
-        rows.insert(rows.begin() + i, RowRun{count, model});
+        rows.insert(rows.begin() + i, RowRun{count, std::move(model)});
         cacheRun_ = i;
         cacheStart_ = r;
     }
