@@ -423,3 +423,29 @@ TEST(DxfNumbers, WrittenAsTheShortestTextThatReadsBack) {
     EXPECT_EQ(dxf::Number(1234567.891), "1234567.891");
     EXPECT_EQ(dxf::Number(-0.0), "-0.0");
 }
+
+// The section last asked for is answered again without a search: a section added before it (the
+// sections found anew) must not leave the answer of another section in its place.
+TEST(DxfSections, TheLastAnswerFollowsASectionAddedBeforeIt) {
+    dxf::Document doc = dxf::Document::Parse("  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                                             "  0\nPOINT\n  8\n0\n  0\nENDSEC\n  0\nEOF\n",
+                                             S("s.dxf"));
+    const dxf::Document& cd = doc;
+    const auto before = doc.Section("ENTITIES");
+    ASSERT_TRUE(before.has_value());
+    EXPECT_TRUE(cd.records()[size_t(before->first)].is("POINT"));
+    dxf::Record section, end;
+    section.pairs.push_back({QByteArray("SECTION"), 0});
+    section.pairs.push_back({QByteArray("BLOCKS"), 2});
+    end.pairs.push_back({QByteArray("ENDSEC"), 0});
+    doc.Insert(before->first - 1, end);
+    doc.Insert(before->first - 1, section);
+    const auto after = doc.Section("ENTITIES");
+    const auto blocks = doc.Section("BLOCKS");
+    ASSERT_TRUE(blocks.has_value());
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(blocks->second, blocks->first);
+    EXPECT_EQ(after->first, before->first + 2);
+    EXPECT_TRUE(cd.records()[size_t(after->first)].is("POINT"));
+    EXPECT_EQ(doc.Section("ENTITIES"), after);
+}

@@ -170,29 +170,30 @@ namespace {
 
 // The shortest text of a value of at least 1 with one to eight decimals, as std::to_chars gives it
 // (a value of 1 or more with decimals is written without an exponent); 0 for any other value. The
-// fewest decimals whose number reads back as the value: m / 10^k, m below 2^50, is one correctly
-// rounded division, so it is the double the text reads as; at that size only one such m does.
+// value has such a text when m / 10^8, m = its value times 10^8 rounded, reads back as it: m below
+// 2^50 and 10^8 are exact, so the division is correctly rounded, the double the text reads as (and
+// at that size no other m is). Its trailing zeros dropped, m gives the fewest decimals.
 qsizetype FewDecimals(double value, char* to) {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     const double magnitude = std::abs(value);
-    if (!(magnitude >= 1 && magnitude < 1e9) || magnitude == std::floor(magnitude)) return 0;
-    for (int k = 1; k <= 8; ++k) {
-        const double scaled = std::round(magnitude * kPowers[k]);
-        if (scaled >= 0x1p50) return 0;
-        if (scaled / kPowers[k] != magnitude) continue;
-        auto m = quint64(scaled);
-        char digits[24];
-        int n = 0;
-        for (; m > 0 || n <= k; m /= 10) digits[n++] = char('0' + m % 10);
-        qsizetype out = 0;
-        if (value < 0) to[out++] = '-';
-        for (int i = n - 1; i >= 0; --i) {
-            to[out++] = digits[i];
-            if (i == k) to[out++] = '.';
-        }
-        return out;
+    if (!(magnitude >= 1) || magnitude == std::floor(magnitude)) return 0;
+    const double scaled = std::round(magnitude * 1e8);
+    if (scaled >= 0x1p50 || scaled / 1e8 != magnitude) return 0;
+    auto m = quint64(scaled);
+    int decimals = 8;
+    while (m % 10 == 0) {
+        m /= 10;
+        --decimals;
     }
-    return 0;
+    char digits[24];
+    int n = 0;
+    for (; m > 0 || n <= decimals; m /= 10) digits[n++] = char('0' + m % 10);
+    qsizetype out = 0;
+    if (value < 0) to[out++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        to[out++] = digits[i];
+        if (i == decimals) to[out++] = '.';
+    }
+    return out;
 }
 
 }  // namespace
@@ -592,6 +593,16 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
     };
     const char* const eol = eol_.constData();
     const auto eolSize = size_t(eol_.size());
+    // A line end is CR LF or LF: written without a copy of a length known only at run time.
+    const auto putEol = [crlf = eolSize == 2, eol, eolSize](char*& o) {
+        if (crlf) {
+            o[0] = eol[0];
+            o[1] = eol[1];
+        } else {
+            std::memcpy(o, eol, eolSize);
+        }
+        o += eolSize;
+    };
     qint64 runBegin = -1, runEnd = -1;
     const auto endRun = [&]() {
         const bool ok = runBegin < 0 || append(source_.constData() + runBegin, runEnd - runBegin);
@@ -623,12 +634,11 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
             }
             char* o = buf + used;
             o += codeText(p.code, o);
-            std::memcpy(o, eol, eolSize);
-            o += eolSize;
+            putEol(o);
             std::memcpy(o, p.value.constData(), size_t(p.value.size()));
             o += p.value.size();
-            std::memcpy(o, eol, eolSize);
-            used = o + eolSize - buf;
+            putEol(o);
+            used = o - buf;
         }
     }
     if (!endRun() || !append(tail_.constData(), tail_.size())) return false;
@@ -670,6 +680,7 @@ std::optional<std::pair<qsizetype, qsizetype>> Document::Section(const char* nam
             return 0;
         };
         sections_.clear();
+        lastAsked_ = nullptr;
         for (qsizetype i = 0; i < qsizetype(records_.size()); ++i) {
             const Record& r = records_[size_t(i)];
             if (mark(r) != 1) continue;
@@ -680,8 +691,16 @@ std::optional<std::pair<qsizetype, qsizetype>> Document::Section(const char* nam
         }
         sectionsKnown_ = true;
     }
-    for (const SectionRange& s : sections_) {
-        if (sameText(s.name, name)) return std::make_pair(s.first, s.end);
+    if (name == lastAsked_ && lastAnswer_ < sections_.size()) {
+        const SectionRange& s = sections_[lastAnswer_];
+        return std::make_pair(s.first, s.end);
+    }
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        const SectionRange& s = sections_[i];
+        if (!sameText(s.name, name)) continue;
+        lastAsked_ = name;
+        lastAnswer_ = i;
+        return std::make_pair(s.first, s.end);
     }
     return std::nullopt;
 }

@@ -212,7 +212,8 @@ public:
     // out for change): an index of records built at one count holds while the count stays.
     quint64 generation() const { return generation_; }
     // The index range [begin, end) of the records inside a section (after its SECTION record, up
-    // to its ENDSEC); nullopt when the file has no such section.
+    // to its ENDSEC); nullopt when the file has no such section. The name is a text that never
+    // changes where it stands (a literal): the last answer is kept by its address.
     std::optional<std::pair<qsizetype, qsizetype>> Section(const char* name) const;
 
     // ---- Header variables (pairs after a 9 $NAME in the HEADER section)
@@ -274,6 +275,10 @@ private:
     };
     mutable std::vector<SectionRange> sections_;
     mutable bool sectionsKnown_ = false;
+    // The section last asked for by the same name text (one entity after another asks for
+    // ENTITIES): its place in sections_ while they are known.
+    mutable const char* lastAsked_ = nullptr;
+    mutable size_t lastAnswer_ = 0;
     qsizetype handseedAt_ = 0;  // the $HANDSEED value's pair in the header record, once found
     // Table entries TableEntry found, so that adding entity after entity on one layer is not a
     // walk of the tables each. An answer is checked against its record before it is used, and
