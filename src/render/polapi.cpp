@@ -4,6 +4,8 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <bit>
+#include <cmath>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -104,6 +106,17 @@ QColor ToQColor(qint32 colour, int alpha) {
 }
 
 QColor ArgbToQColor(quint32 argb) { return QColor::fromRgba(argb); }
+
+DrawnPoints::Key DrawnPoints::KeyOf(double x, double y) {
+    // The value the coordinate's text reads back as: equal for equal texts, and only for them
+    // (zero of either sign is "0", every NaN "NaN").
+    const auto bits = [](double v) -> quint64 {
+        const double t = Servis::NumTextValue(v);
+        if (std::isnan(t)) return 0x7FF8000000000000ull;
+        return t == 0 ? 0 : std::bit_cast<quint64>(t);
+    };
+    return {bits(x), bits(y)};
+}
 
 void InitGdip(QPainter& painter, qint32 pass) {
     DrawState& s = state();

@@ -80,12 +80,7 @@ QList<std::shared_ptr<tavPolygon>> PassContours() {
 void DrawPolygons(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass) {
     DrawState& s = state();
     InitGdip(painter, pass);
-    if (blnSheet) {
-        // Emptied with room for as many keys as the last pass registered: no growing step by step.
-        const qsizetype registered = s.collTochkiDrawn.Count();
-        s.collTochkiDrawn.Clear();
-        s.collTochkiDrawn.Reserve(registered);
-    }
+    if (blnSheet) s.collTochkiDrawn.Clear();  // its room kept for the next pass
     else if (Servis::view().ViewScale == 0.001) DrawCmGrid(painter);
     if (s.blnCherteg && s.sheetBeforeContours) s.sheetBeforeContours(painter, pass);
     if (blnShowAll || s.blnCherteg) {

@@ -48,6 +48,7 @@ PolygonList ContoursNearPage(const PolygonList& contours) {
     const double right = v.ViewWorldY0 + k * (v.ViewWidth - v.ViewScreenX0);
     const double margin = k + 1e-9 * (std::abs(v.ViewWorldX0) + std::abs(v.ViewWorldY0));
     PolygonList near;
+    near.Reserve(contours.Count());
     for (const auto& c : contours) {
         if (c && (c->minX > top + margin || c->maxX < bottom - margin || c->minY > right + margin ||
                   c->maxY < left - margin))
