@@ -98,6 +98,8 @@ void frmPrint::InstallSheetState() {
     s.directionFrom = nullptr;
     if (!s.blnCherteg) return;
     const auto& rules = PrintSheet::sheetRules();
+    // Asked again with the drawing's contours: the parts sign.
+    if (!sheetGathered_) docPartOfSheet_ = -1;
     if (rules.installSheetHooks) rules.installSheetHooks(kind, sheetGathered_);
     sheetGathered_ = true;
     if (tavCAD::IsShemaGeoKind()) {
@@ -124,6 +126,7 @@ void frmPrint::ClearSheetState() {
     s.basisPointKind = nullptr;
     s.sheetContours.Clear();
     sheetGathered_ = false;
+    docPartOfSheet_ = -1;
     sink_.reset();
 }
 
@@ -319,11 +322,7 @@ void frmPrint::CreateDoc(bool blnZapros, bool blnPodlogka) {
 
 void frmPrint::Compose() {
     composing_ = true;
-    docPartInComposition_ = -1;
-    const auto composed = qScopeGuard([&] {
-        composing_ = false;
-        docPartInComposition_ = -1;
-    });
+    const auto composed = qScopeGuard([&] { composing_ = false; });
     auto& doc = tavPP->Document();
     auto& v = Servis::view();
     auto& s = PolAPI::state();
