@@ -118,6 +118,17 @@ DrawnPoints::Key DrawnPoints::KeyOf(double x, double y) {
     return {bits(x), bits(y)};
 }
 
+void DrawnPoints::Clear() {
+    // Passes that register nothing leave the room of the last that did.
+    if (!keys_.empty()) room_ = keys_.size();
+    if (keys_.bucket_count() > 4 * room_ + 64) {
+        std::unordered_set<Key, KeyHash>().swap(keys_);
+        keys_.reserve(room_);
+    } else {
+        keys_.clear();
+    }
+}
+
 void InitGdip(QPainter& painter, qint32 pass) {
     DrawState& s = state();
     const auto& v = Servis::view();

@@ -81,8 +81,9 @@ public:
     bool Add(double x, double y) { return keys_.insert(KeyOf(x, y)).second; }
     bool Exists(double x, double y) const { return keys_.count(KeyOf(x, y)) != 0; }
     qsizetype Count() const { return qsizetype(keys_.size()); }
-    // Emptied with its room kept.
-    void Clear() { keys_.clear(); }
+    // Emptied with room for as many points as the last pass that registered any: its buckets
+    // are not all walked again when the sheet now holds far fewer points than it did.
+    void Clear();
 
 private:
     struct Key {
@@ -94,6 +95,7 @@ private:
     };
     static Key KeyOf(double x, double y);
     std::unordered_set<Key, KeyHash> keys_;
+    size_t room_ = 0;
 };
 
 // The text state of the target, as the drawing routines leave and restore it.

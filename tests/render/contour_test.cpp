@@ -489,6 +489,10 @@ TEST_F(Contours, SheetPointRegisterTellsCoordinatesApartAsTheirTextsDo) {
         PolAPI::DrawnPoints turned;
         turned.Add(10, p.a);
         EXPECT_EQ(turned.Exists(10, p.b), alike);
+        drawn.Clear();  // the next pass's register: empty
+        EXPECT_EQ(drawn.Count(), 0);
+        EXPECT_FALSE(drawn.Exists(p.a, 10));
+        EXPECT_TRUE(drawn.Add(p.a, 10));
     }
 }
 
