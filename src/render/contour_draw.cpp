@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -273,15 +274,23 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     const qint32 nameShift = screen && circles ? s.lngTochkaRadius + 1 : 0;
     const qsizetype n = std::min<qsizetype>(c.objTochki->Count(), sp.ptsAll.size());
     const bool skipKnown = sp.blnSkipScreen.size() > n;
-    // The register: a point by its rounded coordinates.
+    // The register: a point by its rounded coordinates, its key made once for the look-up before
+    // it is drawn and the registration after the contour's points are.
     const bool registers = blnPrint && c.tochkiXR.size() == c.objTochki->Count() + 1 &&
                             c.tochkiYR.size() == c.tochkiXR.size();
+    QVarLengthArray<DrawnPoints::Key, 64> keys(registers ? c.tochkiXR.size() : 0);
+    QVarLengthArray<bool, 64> keyed(keys.size(), false);
     for (qsizetype i = 1; i <= n; ++i) {
         if (skipKnown && sp.blnSkipScreen[i]) continue;
         const auto& pt = c.objTochki->Item(i);
-        if (sheet && i < c.tochkiXR.size() && i < c.tochkiYR.size() &&
-            s.collTochkiDrawn.Exists(c.tochkiXR[i], c.tochkiYR[i]))
-            continue;
+        if (sheet && i < c.tochkiXR.size() && i < c.tochkiYR.size()) {
+            const DrawnPoints::Key key = DrawnPoints::KeyOf(c.tochkiXR[i], c.tochkiYR[i]);
+            if (i < keys.size()) {
+                keys[i] = key;
+                keyed[i] = true;
+            }
+            if (s.collTochkiDrawn.Exists(key)) continue;
+        }
         const auto& label = SheetPointLabel();
         const QString name = !sheet ? pt->NameScreen() : label ? label(c, i) : pt->NameFull(false);
         qint32 x = sp.ptsAll[i - 1].x(), y = sp.ptsAll[i - 1].y();
@@ -335,7 +344,8 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     }
     if (registers) {
         // Every point of the contour, as tavPolygon::TochkiToCollCoord registers them.
-        for (qsizetype i = 1; i < c.tochkiXR.size(); ++i) s.collTochkiDrawn.Add(c.tochkiXR[i], c.tochkiYR[i]);
+        for (qsizetype i = 1; i < keys.size(); ++i)
+            s.collTochkiDrawn.Add(keyed[i] ? keys[i] : DrawnPoints::KeyOf(c.tochkiXR[i], c.tochkiYR[i]));
     }
 }
 

@@ -77,23 +77,26 @@ struct ScreenPoints {
 // writes them (two coordinates are one when their texts are), without making the texts.
 class DrawnPoints {
 public:
+    // A point's key, made once for a look-up and the registration after it.
+    struct Key {
+        quint64 x = 0, y = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static Key KeyOf(double x, double y);
     // Registers the point; false when it was registered already.
-    bool Add(double x, double y) { return keys_.insert(KeyOf(x, y)).second; }
-    bool Exists(double x, double y) const { return keys_.count(KeyOf(x, y)) != 0; }
+    bool Add(const Key& key) { return keys_.insert(key).second; }
+    bool Add(double x, double y) { return Add(KeyOf(x, y)); }
+    bool Exists(const Key& key) const { return keys_.count(key) != 0; }
+    bool Exists(double x, double y) const { return Exists(KeyOf(x, y)); }
     qsizetype Count() const { return qsizetype(keys_.size()); }
     // Emptied with room for as many points as the last pass that registered any: its buckets
     // are not all walked again when the sheet now holds far fewer points than it did.
     void Clear();
 
 private:
-    struct Key {
-        quint64 x, y;
-        bool operator==(const Key&) const = default;
-    };
     struct KeyHash {
         size_t operator()(const Key& k) const { return std::hash<quint64>()(k.x * 0x9E3779B97F4A7C15ull ^ k.y); }
     };
-    static Key KeyOf(double x, double y);
     std::unordered_set<Key, KeyHash> keys_;
     size_t room_ = 0;
 };
