@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -86,6 +87,8 @@ QStringList SplitLines(const QString& text) {
 // The reading state: the bytes read and not yet handed out are buffer[pos, end).
 struct TextFileLines::File {
     QFile file;
+    // Until the first byte outside ASCII the encoding is open: such bytes read alike either way.
+    bool settled = false;
     bool utf8 = false;
     bool atEnd = false;
     QByteArray buffer;
@@ -96,7 +99,11 @@ struct TextFileLines::File {
 };
 
 namespace {
-constexpr qsizetype kTextChunk = qsizetype(1) << 20;
+// The file is read this much at a time: what is resident is a block, not the file.
+constexpr qsizetype kTextBlock = qsizetype(64) << 10;
+// When the encoding is settled, a rest of the file no longer than this is read after the bytes in
+// hand (the file is then read once); a longer one is looked through and read again.
+constexpr qsizetype kWholeRest = qsizetype(1) << 20;
 
 // Whether the bytes hold one outside ASCII, eight at a time.
 bool HasNonAscii(const char* b, qsizetype n) {
@@ -120,59 +127,84 @@ TextFileLines::TextFileLines(const QString& path) : file_(std::make_unique<File>
         file_.reset();
         return;
     }
-    // The encoding, from the bytes: a file holding a byte outside ASCII is UTF-8 when every one of
-    // its pieces cut between sequences is, which the first bad piece settles.
-    f.buffer.resize(kTextChunk + 4);
-    char* b = f.buffer.data();
-    qsizetype carry = 0, firstHave = 0;
-    int reads = 0;
-    bool nonAscii = false, valid = true, first = true, marked = false;
-    for (;;) {
-        const qint64 n = f.file.read(b + carry, kTextChunk);
-        if (n < 0) {
-            TellReadFailure(f.file);
-            file_.reset();
-            return;
-        }
-        if (first && n >= 3 && QByteArrayView(b, 3) == kUtf8Mark) marked = true;
-        first = false;
-        if (marked) break;
-        if (n == 0) {
-            if (carry > 0) valid = false;  // a sequence cut off by the end
-            break;
-        }
-        const qsizetype have = carry + n;
-        if (++reads == 1) firstHave = have;
-        if (!nonAscii) nonAscii = HasNonAscii(b, have);
-        if (!nonAscii) continue;
-        const qsizetype cut = Utf8Cut(b, have);
-        if (!QByteArrayView(b, cut).isValidUtf8()) {
-            valid = false;
-            break;
-        }
-        carry = have - cut;
-        std::memmove(b, b + cut, static_cast<size_t>(carry));
-    }
-    f.utf8 = marked || (nonAscii && valid);
-    f.buffer.resize(kTextChunk);
     size_ = f.file.size();
-    // A file the first read took whole, its bytes still in place, is not read again.
-    if (!marked && reads == 1 && carry == 0 && firstHave == size_) {
-        f.end = firstHave;
-        f.atEnd = true;
-    } else if (!f.file.seek(marked ? 3 : 0)) {
+    f.buffer.resize(kTextBlock);
+    const qint64 n = f.file.read(f.buffer.data(), kTextBlock);
+    if (n < 0) {
         TellReadFailure(f.file);
         file_.reset();
         return;
     }
+    f.end = n;
+    f.atEnd = n == 0;
+    if (n >= 3 && QByteArrayView(f.buffer.constData(), 3) == kUtf8Mark) {
+        f.settled = f.utf8 = true;
+        f.pos = 3;
+    } else if (HasNonAscii(f.buffer.constData(), f.end) && !Settle()) {
+        file_.reset();
+    }
+}
+
+TextFileLines::~TextFileLines() = default;
+
+bool TextFileLines::Settle() {
+    // A file holding a byte outside ASCII is UTF-8 when every one of its bytes is. Those handed
+    // out so far were all ASCII: the bytes in hand and the rest of the file settle it, the rest
+    // taken piece by piece, cut between sequences, until the first bad piece.
+    File& f = *file_;
+    f.settled = true;
+    bool valid = true;
+    const qint64 restAt = f.file.pos();
+    const qsizetype rest = static_cast<qsizetype>(std::max<qint64>(f.file.size() - restAt, 0));
+    if (rest <= kWholeRest) {
+        for (;;) {
+            if (f.buffer.size() == f.end) f.buffer.resize(f.end + std::max(rest, kTextBlock) + 1);
+            const qint64 n = f.file.read(f.buffer.data() + f.end, f.buffer.size() - f.end);
+            if (n < 0) {
+                TellReadFailure(f.file);
+                return false;
+            }
+            if (n == 0) break;
+            f.end += n;
+        }
+        f.atEnd = true;
+        valid = QByteArrayView(f.buffer.constData() + f.pos, f.end - f.pos).isValidUtf8();
+    } else {
+        qsizetype cut = Utf8Cut(f.buffer.constData() + f.pos, f.end - f.pos);
+        valid = QByteArrayView(f.buffer.constData() + f.pos, cut).isValidUtf8();
+        QByteArray block(kTextBlock + 4, Qt::Uninitialized);
+        char* b = block.data();
+        qsizetype carry = f.end - f.pos - cut;
+        std::memcpy(b, f.buffer.constData() + f.pos + cut, static_cast<size_t>(carry));
+        while (valid) {
+            const qint64 n = f.file.read(b + carry, kTextBlock);
+            if (n < 0) {
+                TellReadFailure(f.file);
+                return false;
+            }
+            if (n == 0) {
+                valid = carry == 0;  // else a sequence cut off by the end
+                break;
+            }
+            const qsizetype have = carry + n;
+            cut = Utf8Cut(b, have);
+            valid = QByteArrayView(b, cut).isValidUtf8();
+            carry = have - cut;
+            std::memmove(b, b + cut, static_cast<size_t>(carry));
+        }
+        if (!f.file.seek(restAt)) {
+            TellReadFailure(f.file);
+            return false;
+        }
+    }
+    f.utf8 = valid;
     if (!f.utf8) {
         QByteArray all(256, Qt::Uninitialized);
         for (int c = 0; c < 256; ++c) all[c] = static_cast<char>(c);
         f.cp1251 = platform::fromCp1251(all);
     }
+    return true;
 }
-
-TextFileLines::~TextFileLines() = default;
 
 // Moves the bytes not yet handed out to the front and reads more after them (the buffer grows for
 // a line longer than it); false when nothing more could be read.
@@ -183,7 +215,8 @@ bool TextFileLines::Fill() {
     if (f.pos > 0) std::memmove(f.buffer.data(), f.buffer.constData() + f.pos, static_cast<size_t>(left));
     f.pos = 0;
     f.end = left;
-    if (f.buffer.size() - left < kTextChunk) f.buffer.resize(left + kTextChunk);
+    // A long line doubles the buffer, so that it is read in a number of steps that grows as its log.
+    if (f.buffer.size() - left < kTextBlock) f.buffer.resize(std::max(left + kTextBlock, 2 * left));
     const qint64 n = f.file.read(f.buffer.data() + left, f.buffer.size() - left);
     if (n < 0) TellReadFailure(f.file);
     if (n <= 0) {
@@ -191,6 +224,12 @@ bool TextFileLines::Fill() {
         return false;
     }
     f.end += n;
+    if (!f.settled && HasNonAscii(f.buffer.constData() + left, n) && !Settle()) {
+        // The encoding could not be settled: nothing more is handed out.
+        f.atEnd = true;
+        f.end = f.pos;
+        return false;
+    }
     return true;
 }
 

@@ -24,9 +24,10 @@ QStringList SplitLines(const QString& text);
 // folder, another failure) and gives the empty text.
 QString ReadTextFile(const QString& path, QStringList* lines = nullptr);
 
-// The file a line at a time, decoded by the rule above, without the whole text in memory: a
-// first pass over the bytes settles the encoding, the second hands out the lines. A file that
-// cannot be read shows why, as ReadTextFile does, and gives no line.
+// The file a line at a time, decoded by the rule above, without the whole text in memory: it is
+// read a block at a time, and the encoding is settled at the first byte outside ASCII (the lines
+// before it read alike either way) by the bytes from there to the end. A file that cannot be read
+// shows why, as ReadTextFile does, and gives no line.
 class TextFileLines {
 public:
     explicit TextFileLines(const QString& path);
@@ -49,6 +50,9 @@ public:
 private:
     struct File;
     bool Fill();
+    // Settles the encoding from the bytes in hand and the rest of the file; false (told) when they
+    // could not be read.
+    bool Settle();
 
     std::unique_ptr<File> file_;
     qsizetype number_ = 0;

@@ -88,10 +88,10 @@ TEST(ExchangeText, ACatalogueReadsAlikeInEveryEncodingAndLineEnd) {
     }
 }
 
-// The reader takes a file a megabyte at a time: what falls on the seams reads as the whole text does.
+// The reader takes a file a block at a time: what falls on the seams reads as the whole text does.
 TEST(ExchangeText, LinesReadOneAtATimeAreTheLinesOfTheWholeText) {
     testing_support::TempHome home;
-    const qsizetype mb = qsizetype(1) << 20;
+    const qsizetype mb = qsizetype(1) << 20, block = qsizetype(64) << 10;
     const QByteArray yo = S("ё").toUtf8();  // two bytes in UTF-8
     struct Case {
         const char* what;
@@ -102,6 +102,14 @@ TEST(ExchangeText, LinesReadOneAtATimeAreTheLinesOfTheWholeText) {
         {"a UTF-8 letter across the seam", QByteArray(mb - 1, 'a') + yo + "\n" + yo},
         {"a line longer than the buffer", QByteArray(3 * mb, 'c') + "\nd"},
         {"a byte no UTF-8 after the first megabyte", yo + '\n' + QByteArray(mb, 'e') + "\xE9\n"},
+        // The file is read 64 KB at a time, its encoding settled at the first byte outside ASCII
+        // by the bytes from there to the end (a rest over a megabyte looked through, then read).
+        {"CR LF across a block's seam", QByteArray(block - 1, 'a') + "\r\nb\r\n"},
+        {"a UTF-8 letter first met past the first block", QByteArray(2 * block, 'a') + '\n' + yo + "\nb"},
+        {"a UTF-8 letter past the first block, the rest over a megabyte",
+         QByteArray(2 * block, 'a') + '\n' + yo + '\n' + QByteArray(2 * mb, 'f') + '\n' + yo},
+        {"a byte no UTF-8 more than a megabyte after the first UTF-8 letter",
+         QByteArray(block + 5, 'a') + '\n' + yo + '\n' + QByteArray(2 * mb, 'f') + "\n\xE9"},
         {"empty lines and no break at the end", QByteArray("\n\r\n\rx")},
         {"an empty file", QByteArray()},
     };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -164,8 +165,9 @@ private:
     // Which vertices have another vertex closer than the tolerance: one flag each, valid until the
     // next call in this thread. ByX: the vertices in the order of X, equal ones by place, valid as
     // long.
+    // The pairs of vertices that near: partnerStart_ and partners_.
     const char* MarkCloseVertices(const std::vector<PreparedRing>& ringsA, const std::vector<PreparedRing>& ringsB,
-                                  std::size_t points, const VertexByX*& byX) const;
+                                  std::size_t points, const VertexByX*& byX);
     // Nodes of an operand's vertices; B's vertices within the tolerance of A's take A's nodes.
     // Close: the flags of its vertices from MarkCloseVertices. FirstVertex: the place of its first
     // vertex among all (vertexNode_ gets the node each of them makes).
@@ -184,7 +186,8 @@ private:
         double key;
         int e;
     };
-    void OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n, KeyedSide* order);
+    // LowNodes (where lowEnds is null): the node of each side's lower end.
+    void OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, const int* lowNodes, int n, KeyedSide* order);
     // Sides in the order of their keys: the few runs of equal keys out of the order of the ids put in it.
     static void EqualKeysById(KeyedSide* order, int n);
     void TestEdgePair(const SideRef& a, const SideRef& b);
@@ -219,15 +222,21 @@ private:
     // Only the nodes listed in the cells are searched.
     int NearestNode(const XY& p) const { return NearestNode(p, WindowOf(p)); }
     int NearestNode(const XY& p, const CellWindow& window) const;
+    // The same while every node is a vertex's, from the nodes the partners of the given vertex made.
+    int NearestMade(const XY& p, int vertex) const;
+    // Node n in place of id when it is closer to p than best2 (squared), or as close and made first.
+    void Nearer(const XY& p, int n, int& id, double& best2) const {
+        const double dx = nodes_[n].X - p.X, dy = nodes_[n].Y - p.Y;
+        if (std::fabs(dx) > dopusk_ || std::fabs(dy) > dopusk_) return;  // the distance is at least either
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < best2 || (d2 == best2 && id >= 0 && n < id)) best2 = d2, id = n;
+    }
     // The same among all nodes, listed or not.
     int NodeNear(const XY& p);
     // A new node at p from the given point of an operand (operand -1: a crossing), listed in the
     // cells or left for NodeNear to list.
     int AddNode(const XY& p, int operand, int ring, int index, bool listed);
     void ListNode(int id);
-    // Asks the memory for the cells a later search will read: a ring's vertices come one after
-    // another, so their cells can be on their way meanwhile.
-    void PrefetchCells(const CellWindow& window) const;
     CellWindow WindowOf(const XY& p) const {
         return {CellOf(p.X - dopusk_), CellOf(p.X + dopusk_), CellOf(p.Y - dopusk_), CellOf(p.Y + dopusk_)};
     }
@@ -252,6 +261,10 @@ private:
     const VertexByX* vertexOrder_ = nullptr;
     int vertexCount_ = 0;
     std::vector<int> vertexNode_;
+    // Vertex k's partners, the vertices near it, are partners_[partnerStart_[k]] up to
+    // partners_[partnerStart_[k + 1]]: valid until the next call in this thread.
+    const int* partnerStart_ = nullptr;
+    const int* partners_ = nullptr;
     double cellScale_ = 0;  // cells per metre: 1 / (2 * dopusk_)
     XY origin_;
     std::vector<XY> nodes_;

@@ -72,7 +72,8 @@ void Overlay::BuildResult(std::vector<Polygon>& result, std::vector<PolygonSourc
 void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Polygon>& result,
                         std::vector<PolygonSources>& sources) const {
     const int nodeCount = static_cast<int>(nodes_.size());
-    // The pieces out of each node, with the node each goes to: node n's end at start[n + 1].
+    // The pieces out of each node, with the node each goes to: node n's from start[n] to
+    // start[n + 1] (each counted one place on, and moved on to its end as they are filled in).
     struct Out {
         int edge, to;
     };
@@ -81,13 +82,11 @@ void Overlay::TracePass(const std::vector<DirectedEdge>& edges, std::vector<Poly
         std::vector<Out> out;
     } work;
     std::vector<int>& start = work.start;
-    start.assign(nodeCount + 1, 0);
-    for (const DirectedEdge& e : edges) ++start[e.from + 1];
-    for (int n = 0; n < nodeCount; ++n) start[n + 1] += start[n];
+    start.assign(nodeCount + 2, 0);
+    for (const DirectedEdge& e : edges) ++start[e.from + 2];
+    for (int n = 0; n < nodeCount; ++n) start[n + 2] += start[n + 1];
     Out* const out = ReuseFor(work.out, edges.size());
-    for (int e = 0; e < static_cast<int>(edges.size()); ++e) out[start[edges[e].from]++] = {e, edges[e].to};
-    for (int n = nodeCount; n > 0; --n) start[n] = start[n - 1];  // each moved on to its end above
-    start[0] = 0;
+    for (int e = 0; e < static_cast<int>(edges.size()); ++e) out[start[edges[e].from + 1]++] = {e, edges[e].to};
     std::vector<char> used(edges.size(), 0);
     std::vector<NodeRing> outers, holes;
     std::vector<double> outerAreas;

@@ -6,11 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "geometry/weiler/overlay.h"
+#include "geometry/weiler/overlay_lanes.h"
 
 namespace Weiler::detail {
 
@@ -37,6 +34,31 @@ double Foot(const XY& p, const XY& a, const XY& b, double& dist2) {
     const double fx = a.X + t * dx - p.X, fy = a.Y + t * dy - p.Y;
     dist2 = fx * fx + fy * fy;
     return t;
+}
+
+// The same where the foot falls strictly between a and b (true), else false with nothing more
+// worked out: the numerator of its parameter settles that without the division (a quotient rounds
+// monotonically, so it lies in (0, 1) only where the numerator lies in (0, len2)). Most vertices
+// tested against a side have their foot beyond its ends.
+bool FootWithin(const XY& p, const XY& a, const XY& b, double& t, double& dist2) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double len2 = dx * dx + dy * dy;
+    const double along = (p.X - a.X) * dx + (p.Y - a.Y) * dy;
+    if (!(along > 0 && along < len2)) return false;
+    t = along / len2;
+    if (!(t > 0 && t < 1)) return false;
+    const double fx = a.X + t * dx - p.X, fy = a.Y + t * dy - p.Y;
+    dist2 = fx * fx + fy * fy;
+    return true;
+}
+
+// Whether the ends of one side lie strictly on either hand of the other's line (d1, d2) and the
+// other's ends on either hand of this one's (d3, d4): a proper crossing. The signs are combined
+// without branches: near a smooth boundary they come in no order a predictor could learn.
+bool Straddle(double d1, double d2, double d3, double d4) {
+    const bool one = ((d1 > 0) & (d2 < 0)) | ((d1 < 0) & (d2 > 0));
+    const bool two = ((d3 > 0) & (d4 < 0)) | ((d3 < 0) & (d4 > 0));
+    return one & two;
 }
 
 }  // namespace
@@ -97,7 +119,8 @@ void Overlay::EqualKeysById(KeyedSide* order, int n) {
     }
 }
 
-void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n, KeyedSide* order) {
+void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, const int* lowNodes, int n,
+                         KeyedSide* order) {
     auto keyOf = [this](const SideRef& s) { return std::min(s.p.X, s.q.X) - dopusk_; };
     if (lowEnds != nullptr) {
         // Each side at its lower end in the vertices' order, the one before a vertex first, with
@@ -136,10 +159,9 @@ void Overlay::OrderSides(const SideRef* byId, const std::uint8_t* lowEnds, int n
         std::vector<int>& start = work.start;
         start.assign(static_cast<std::size_t>(nodeCount) + 2, 0);
         int* const list = ReuseFor(work.list, n);
-        const auto lowNode = [&](const SideRef& s) { return s.p.X <= s.q.X ? s.u : s.v; };
-        for (int e = 0; e < n; ++e) ++start[lowNode(byId[e]) + 2];
+        for (int e = 0; e < n; ++e) ++start[lowNodes[e] + 2];
         for (int m = 0; m < nodeCount; ++m) start[m + 2] += start[m + 1];
-        for (int e = 0; e < n; ++e) list[start[lowNode(byId[e]) + 1]++] = e;
+        for (int e = 0; e < n; ++e) list[start[lowNodes[e] + 1]++] = e;
         int count = 0;
         for (int i = 0; i < vertexCount_; ++i) {
             const int node = vertexNode_[vertexOrder_[i].index];
@@ -169,14 +191,17 @@ void Overlay::FindCrossings() {
     static thread_local struct {
         std::vector<SideRef> byId;
         std::vector<KeyedSide> order;
-        std::vector<double> lowX, lowY, highY;
+        std::vector<double> lowX, highX, lowY, highY;
         std::vector<std::uint8_t> lowEnds;
+        std::vector<int> lowNodes;
     } work;
     SideRef* const byId = ReuseFor(work.byId, n);
     // With a node of its own at every vertex, vertex k starts side k, and each vertex's flags say
     // which of its two sides have their lower end there.
     std::uint8_t* const lowEnds =
         verticesByX_ != nullptr && nodes_.size() == static_cast<std::size_t>(n) ? ReuseFor(work.lowEnds, n) : nullptr;
+    // Else the node of each side's lower end (its first where both have one X).
+    int* const lowNodes = lowEnds == nullptr ? ReuseFor(work.lowNodes, n) : nullptr;
     for (int op = 0; op < 2; ++op) {
         const Operand& operand = operands_[op];
         for (std::size_t r = 0; r < operand.rings.size(); ++r) {
@@ -186,6 +211,7 @@ void Overlay::FindCrossings() {
                 const int u = ring[k], v = ring[NextInRing(k, size)];
                 const int e = base + static_cast<int>(k);
                 byId[e] = {nodes_[u], nodes_[v], e, op, u, v};
+                if (lowNodes != nullptr) lowNodes[e] = nodes_[u].X <= nodes_[v].X ? u : v;
                 if (lowEnds != nullptr) {
                     const double x = nodes_[u].X, before = nodes_[ring[k == 0 ? size - 1 : k - 1]].X;
                     lowEnds[e] = static_cast<std::uint8_t>((x <= nodes_[v].X ? kLowEndOfOwn : 0) |
@@ -198,67 +224,40 @@ void Overlay::FindCrossings() {
     // The sides in their order, read where they are: a side's neighbours in its ring, which most
     // of the sides it meets are, lie beside it there.
     KeyedSide* const order = ReuseFor(work.order, n + 1);
-    OrderSides(byId, lowEnds, n, order);
+    OrderSides(byId, lowEnds, lowNodes, n, order);
     const auto side = [&](int i) -> const SideRef& { return byId[order[i].e]; };
     // The extents apart, each value in an array of its own, and a block of empty ones past the
-    // last: the scan reads eight at a time, with no test of the end (one block ends the scan of
-    // most sides, so the end of a scan is seldom a surprise).
-    constexpr int kBlock = 8;
-    double* const lowX = ReuseFor(work.lowX, n + kBlock);
-    double* const lowY = ReuseFor(work.lowY, n + kBlock);
-    double* const highY = ReuseFor(work.highY, n + kBlock);
+    // last (see the sweeps).
+    double* const lowX = ReuseFor(work.lowX, n + kSweepBlock);
+    double* const highX = ReuseFor(work.highX, n + kSweepBlock);
+    double* const lowY = ReuseFor(work.lowY, n + kSweepBlock);
+    double* const highY = ReuseFor(work.highY, n + kSweepBlock);
     for (int i = 0; i < n; ++i) {
         const SideRef& s = side(i);
         lowX[i] = order[i].key;
+        highX[i] = std::max(s.p.X, s.q.X) + dopusk_;
         lowY[i] = std::min(s.p.Y, s.q.Y) - dopusk_;
         highY[i] = std::max(s.p.Y, s.q.Y) + dopusk_;
     }
-    for (int i = n; i < n + kBlock; ++i) lowX[i] = INFINITY, lowY[i] = INFINITY, highY[i] = -INFINITY;
-    for (int i = 0; i < n; ++i) {
-        const SideRef& s1 = side(i);
-        const double maxX = std::max(s1.p.X, s1.q.X) + dopusk_;
-        const double minY = lowY[i], maxY = highY[i];
-#if defined(__SSE2__)
-        const __m128d maxX2 = _mm_set1_pd(maxX), minY2 = _mm_set1_pd(minY), maxY2 = _mm_set1_pd(maxY);
-#endif
-        for (int j = i + 1;; j += kBlock) {
-            // The sides up to the first that starts past this one's end, whose extents meet this
-            // one's, as bits. Most extents here are passed over, in no order a branch predictor
-            // could learn: worked out without branches, two at a time where the processor can.
-            unsigned within = 0, meet = 0;
-#if defined(__SSE2__)
-            for (int k = 0; k < kBlock; k += 2) {
-                const __m128d x = _mm_cmple_pd(_mm_loadu_pd(lowX + j + k), maxX2);
-                const __m128d y = _mm_and_pd(_mm_cmple_pd(_mm_loadu_pd(lowY + j + k), maxY2),
-                                             _mm_cmpge_pd(_mm_loadu_pd(highY + j + k), minY2));
-                within |= static_cast<unsigned>(_mm_movemask_pd(x)) << k;
-                meet |= static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(x, y))) << k;
-            }
-#else
-            for (int k = 0; k < kBlock; ++k) {
-                const bool x = lowX[j + k] <= maxX;
-                const bool y = (lowY[j + k] <= maxY) & (highY[j + k] >= minY);
-                within |= static_cast<unsigned>(x) << k;
-                meet |= static_cast<unsigned>(x & y) << k;
-            }
-#endif
-            for (; meet != 0; meet &= meet - 1) {
-                const SideRef& s2 = side(j + __builtin_ctz(meet));
-                if (s1.op == s2.op) {
-                    // Sides of one operand with a common end (neighbours in a ring above all) meet there.
-                    if (s1.u == s2.u || s1.u == s2.v || s1.v == s2.u || s1.v == s2.v)
-                        TestFoldedNeighbours(s1, s2);
-                    else
-                        TestOwnEdgePair(s1, s2);
-                } else if (s1.op == 0) {
-                    TestEdgePair(s1, s2);
-                } else {
-                    TestEdgePair(s2, s1);
-                }
-            }
-            if (within != (1u << kBlock) - 1) break;
+    for (int i = n; i < n + kSweepBlock; ++i) lowX[i] = INFINITY, lowY[i] = INFINITY, highY[i] = -INFINITY;
+    const auto meet = [&](int i, int j) {
+        const SideRef &s1 = side(i), &s2 = side(j);
+        if (s1.op == s2.op) {
+            // Sides of one operand with a common end (neighbours in a ring above all) meet there.
+            if (s1.u == s2.u || s1.u == s2.v || s1.v == s2.u || s1.v == s2.v)
+                TestFoldedNeighbours(s1, s2);
+            else
+                TestOwnEdgePair(s1, s2);
+        } else if (s1.op == 0) {
+            TestEdgePair(s1, s2);
+        } else {
+            TestEdgePair(s2, s1);
         }
-    }
+    };
+    if (WideSweeps())
+        wide::MeetingSides(lowX, highX, lowY, highY, n, meet);
+    else
+        base::MeetingSides(lowX, highX, lowY, highY, n, meet);
 }
 
 void Overlay::TestFoldedNeighbours(const SideRef& a, const SideRef& b) {
@@ -305,9 +304,8 @@ void Overlay::TestOwnEdgePair(const SideRef& one, const SideRef& two) {
     bool touch = false;
     const double tolerance2 = dopusk_ * dopusk_;
     auto onSide = [&](int node, const XY& at, const XY& s1, const XY& s2, int side) {
-        double dist2;
-        const double t = Foot(at, s1, s2, dist2);
-        if (!(t > 0 && t < 1) || !(dist2 < tolerance2)) return;
+        double t, dist2;
+        if (!FootWithin(at, s1, s2, t, dist2) || !(dist2 < tolerance2)) return;
         touch = true;
         owners_[node] |= kOwnTouch;
         if (Dist2(at, s1) < tolerance2 || Dist2(at, s2) < tolerance2) return;
@@ -320,7 +318,7 @@ void Overlay::TestOwnEdgePair(const SideRef& one, const SideRef& two) {
     if (touch) return;
     const double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
     const double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+    if (Straddle(d1, d2, d3, d4))
         throw OperandFailure(r1.op, operands_[r1.op].given[r1.ring], operands_[r2.op].given[r2.ring],
                              "contour crosses itself", "rings cross");
 }
@@ -336,9 +334,8 @@ void Overlay::TestEdgePair(const SideRef& sa, const SideRef& sb) {
     auto onSide = [&](int node, const XY& at, const XY& s1, const XY& s2, int side, int sideOp,
                       const std::array<int, 2>& ends) {
         if (node == ends[0] || node == ends[1]) return;
-        double dist2;
-        double t = Foot(at, s1, s2, dist2);
-        if (!(t > 0 && t < 1) || !(dist2 < tolerance2)) return;
+        double t, dist2;
+        if (!FootWithin(at, s1, s2, t, dist2) || !(dist2 < tolerance2)) return;
         if (Dist2(at, s1) < tolerance2 || Dist2(at, s2) < tolerance2) return;
         AddSplit(side, t, node, sideOp);
         handled = true;
@@ -352,7 +349,7 @@ void Overlay::TestEdgePair(const SideRef& sa, const SideRef& sb) {
 
     double d1 = Orient(pa1, pa2, pb1), d2 = Orient(pa1, pa2, pb2);
     double d3 = Orient(pb1, pb2, pa1), d4 = Orient(pb1, pb2, pa2);
-    if (!(((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))) return;
+    if (!Straddle(d1, d2, d3, d4)) return;
     const double t = d3 / (d3 - d4);  // along A
     const double s = d1 / (d1 - d2);  // along B
     const XY x{pa1.X + t * (pa2.X - pa1.X), pa1.Y + t * (pa2.Y - pa1.Y)};

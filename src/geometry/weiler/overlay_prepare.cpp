@@ -6,11 +6,8 @@
 #include <string>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "geometry/weiler/overlay.h"
+#include "geometry/weiler/overlay_lanes.h"
 
 namespace Weiler {
 
@@ -58,11 +55,12 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     owners_.reserve(points + points / 4);
     sources_.reserve(points + points / 4);
     cellNext_.reserve(points + points / 4);
+    unlisted_.reserve(points);
     edges_.reserve(points);
     const VertexByX* byX = nullptr;
     const char* close = MarkCloseVertices(ringsA, ringsB, points, byX);
-    // The cells hold the nodes of vertices with others near; the rest go there only when the
-    // crossings need them.
+    // The vertices' nodes go to the cells only when the crossings need them: a vertex with others
+    // near finds their nodes among the pairs the marking found.
     const auto closeCount = static_cast<std::size_t>(std::count(close, close + points, 1));
     // With none near, every vertex is a node of its own, in the same order, and starts its side:
     // the crossing search reads the order of its sides from that of the vertices.
@@ -70,7 +68,7 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     vertexOrder_ = byX;
     vertexCount_ = static_cast<int>(points);
     vertexNode_.assign(points, -1);
-    ReserveCells(closeCount + closeCount / 4);
+    ReserveCells(0);
     BuildOperandTables(0, ringsA, close, 0);
     std::size_t countA = 0;
     for (const PreparedRing& ring : ringsA) countA += ring.points.size();
@@ -191,24 +189,19 @@ int Overlay::NearestNode(const XY& p, const CellWindow& window) const {
     double best2 = dopusk_ * dopusk_;
     for (std::int64_t cx = window.x0; cx <= window.x1; ++cx) {
         for (std::int64_t cy = window.y0; cy <= window.y1; ++cy)
-            for (int n = CellHead(CellKey(cx, cy)); n >= 0; n = cellNext_[n]) {
-                const double dx = nodes_[n].X - p.X, dy = nodes_[n].Y - p.Y;
-                if (std::fabs(dx) > dopusk_ || std::fabs(dy) > dopusk_) continue;  // the distance is at least either
-                const double d2 = dx * dx + dy * dy;
-                if (d2 < best2 || (d2 == best2 && id >= 0 && n < id)) best2 = d2, id = n;
-            }
+            for (int n = CellHead(CellKey(cx, cy)); n >= 0; n = cellNext_[n]) Nearer(p, n, id, best2);
     }
     return id;
 }
 
-void Overlay::PrefetchCells(const CellWindow& window) const {
-    const std::size_t bits = cellBits_.size() * 64 - 1, mask = cells_.size() - 1;
-    for (const std::int64_t cx : {window.x0, window.x1})
-        for (const std::int64_t cy : {window.y0, window.y1}) {
-            const std::uint64_t key = CellKey(cx, cy);
-            __builtin_prefetch(&cellBits_[(static_cast<std::size_t>(key) & bits) >> 6]);
-            __builtin_prefetch(&cells_[static_cast<std::size_t>(key) & mask], 1);
-        }
+int Overlay::NearestMade(const XY& p, int vertex) const {
+    // Every node so far is a vertex's, at that vertex: those closer than the tolerance are among
+    // the nodes its partners made. The same answer as the cells give.
+    int id = -1;
+    double best2 = dopusk_ * dopusk_;
+    for (int k = partnerStart_[vertex]; k < partnerStart_[vertex + 1]; ++k)
+        if (const int n = vertexNode_[partners_[k]]; n >= 0) Nearer(p, n, id, best2);
+    return id;
 }
 
 int Overlay::AddNode(const XY& p, int operand, int ring, int index, bool listed) {
@@ -256,16 +249,20 @@ int Overlay::NodeNear(const XY& p) {
 }
 
 const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, const std::vector<PreparedRing>& ringsB,
-                                       std::size_t points, const VertexByX*& byX) const {
+                                       std::size_t points, const VertexByX*& byX) {
     // The vertices ordered by X, each compared with those after it less than the tolerance
     // further along X.
     using Vertex = VertexByX;
     static thread_local struct {
         std::vector<Vertex> given, sorted;
         std::vector<double> y, sortedX, sortedY;
-        std::vector<int> start;
+        std::vector<int> start, partnerStart, partners;
         std::vector<char> close;
+        std::vector<std::pair<int, int>> pairs;
     } work;
+    // Pairs as many as the comparisons: a cluster of vertices all near each other has them all.
+    if (work.pairs.capacity() / 4 > points + 4096) std::vector<std::pair<int, int>>().swap(work.pairs);
+    work.pairs.clear();
     const int m = static_cast<int>(points);
     Vertex* const given = ReuseFor(work.given, points);
     double* const y = ReuseFor(work.y, points);
@@ -284,47 +281,35 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
     SortByKey(given, sorted, m, [](const Vertex& v) { return v.x; }, lo, hi, work.start);
     byX = sorted;
     // X and Y in that order, each in an array of its own, and a block past the last vertex too far
-    // for any: the sweep below reads them in order, eight at a time (one block for most vertices),
-    // with no test of the end.
-    constexpr int kBlock = 8;
-    double* const xs = ReuseFor(work.sortedX, points + kBlock);
-    double* const ys = ReuseFor(work.sortedY, points + kBlock);
+    // for any (see the sweeps).
+    double* const xs = ReuseFor(work.sortedX, points + kSweepBlock);
+    double* const ys = ReuseFor(work.sortedY, points + kSweepBlock);
     for (int i = 0; i < m; ++i) xs[i] = sorted[i].x, ys[i] = y[sorted[i].index];
-    for (int i = m; i < m + kBlock; ++i) xs[i] = INFINITY, ys[i] = 0;
+    for (int i = m; i < m + kSweepBlock; ++i) xs[i] = INFINITY, ys[i] = 0;
     // A little wider than the tolerance: a vertex left unmarked must be farther from every other
     // than any search takes for near.
     const double reach = dopusk_ * (1 + 1e-9), reach2 = reach * reach;
     work.close.assign(points, 0);
     char* const close = work.close.data();
-    for (int a = 0; a < m; ++a) {
-        // The vertices after this one up to the first farther along X than the reach, and those
-        // of them near it, as bits; without branches, two at a time where the processor can.
-        for (int b = a + 1;; b += kBlock) {
-            unsigned within = 0, near = 0;
-#if defined(__SSE2__)
-            const __m128d xa = _mm_set1_pd(xs[a]), ya = _mm_set1_pd(ys[a]), r = _mm_set1_pd(reach),
-                          r2 = _mm_set1_pd(reach2), sign = _mm_set1_pd(-0.0);
-            for (int k = 0; k < kBlock; k += 2) {
-                const __m128d dx = _mm_sub_pd(_mm_loadu_pd(xs + b + k), xa);
-                const __m128d dy = _mm_sub_pd(_mm_loadu_pd(ys + b + k), ya);
-                const __m128d in = _mm_cmple_pd(dx, r);
-                const __m128d d2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
-                const __m128d ok = _mm_and_pd(_mm_cmple_pd(_mm_andnot_pd(sign, dy), r), _mm_cmplt_pd(d2, r2));
-                within |= static_cast<unsigned>(_mm_movemask_pd(in)) << k;
-                near |= static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(in, ok))) << k;
-            }
-#else
-            for (int k = 0; k < kBlock; ++k) {
-                const double dx = xs[b + k] - xs[a], dy = ys[b + k] - ys[a];
-                const bool in = dx <= reach;
-                within |= static_cast<unsigned>(in) << k;
-                near |= static_cast<unsigned>(in & (std::fabs(dy) <= reach) & (dx * dx + dy * dy < reach2)) << k;
-            }
-#endif
-            for (; near != 0; near &= near - 1) close[sorted[a].index] = close[sorted[b + __builtin_ctz(near)].index] = 1;
-            if (within != (1u << kBlock) - 1) break;
-        }
-    }
+    const auto pair = [&](int a, int b) {
+        const int u = sorted[a].index, v = sorted[b].index;
+        close[u] = close[v] = 1;
+        work.pairs.push_back({u, v});
+    };
+    if (WideSweeps())
+        wide::NearPairs(xs, ys, m, reach, reach2, pair);
+    else
+        base::NearPairs(xs, ys, m, reach, reach2, pair);
+    // Each vertex's partners in the pairs: those of vertex k from partnerStart_[k] to
+    // partnerStart_[k + 1].
+    int* const start = ReuseFor(work.partnerStart, points + 2);
+    std::fill(start, start + points + 2, 0);
+    for (const auto& [u, v] : work.pairs) ++start[u + 2], ++start[v + 2];
+    for (std::size_t k = 2; k < points + 2; ++k) start[k] += start[k - 1];
+    int* const partners = ReuseFor(work.partners, 2 * work.pairs.size());
+    for (const auto& [u, v] : work.pairs) partners[start[u + 1]++] = v, partners[start[v + 1]++] = u;
+    partnerStart_ = start;
+    partners_ = partners;
     return close;
 }
 
@@ -340,22 +325,16 @@ const char* Overlay::MarkCloseVertices(const std::vector<PreparedRing>& ringsA, 
         made += ring.points.size();
         NodeRing ids;
         ids.reserve(ring.points.size());
-        constexpr std::size_t kAhead = 8;
         const std::size_t size = ring.points.size();
-        CellWindow ahead[kAhead];
-        for (std::size_t i = 0; i < std::min(kAhead, size); ++i)
-            if (near[i]) PrefetchCells(ahead[i] = WindowOf(ring.points[i]));
+        const int vertex0 = static_cast<int>(madeHere - vertexNode_.data());
         for (std::size_t i = 0; i < size; ++i) {
-            const CellWindow window = ahead[i % kAhead];
-            if (i + kAhead < size && near[i + kAhead])
-                PrefetchCells(ahead[i % kAhead] = WindowOf(ring.points[i + kAhead]));
             const XY& q = ring.points[i];
             // Any node within the tolerance stands for this vertex: A's for B's vertices, and
-            // the same operand's where its rings meet (a hole touching its outer ring). A vertex
-            // with no other that near is a node of its own, and only a later search for a
-            // crossing needs it in the cells.
-            int id = near[i] ? NearestNode(q, window) : -1;
-            if (id < 0) madeHere[i] = id = AddNode(q, op, ring.source, ring.index[i], near[i] != 0);
+            // the same operand's where its rings meet (a hole touching its outer ring). Such a
+            // node is one a vertex near it made. A vertex with no other that near is a node of
+            // its own. Only a later search for a crossing needs the nodes in the cells.
+            int id = near[i] ? NearestMade(q, vertex0 + static_cast<int>(i)) : -1;
+            if (id < 0) madeHere[i] = id = AddNode(q, op, ring.source, ring.index[i], false);
             if (!ids.empty() && ids.back() == id) continue;
             if (owners_[id] & bit) owners_[id] |= kOwnTouch;  // met again: the operand touches itself
             owners_[id] |= bit;
