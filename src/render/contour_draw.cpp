@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -273,20 +274,21 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     const qint32 nameShift = screen && circles ? s.lngTochkaRadius + 1 : 0;
     const qsizetype n = std::min<qsizetype>(c.objTochki->Count(), sp.ptsAll.size());
     const bool skipKnown = sp.blnSkipScreen.size() > n;
-    // The register's key of a point (its rounded coordinates), made once for the look-up before
-    // the point is drawn and the registration after the contour's points are.
-    const auto keyOf = [&c](qsizetype i) {
-        return Servis::NumText(c.tochkiXR[i]) + QStringLiteral("_") + Servis::NumText(c.tochkiYR[i]);
-    };
+    // The register: a point by its rounded coordinates, its key made once for the look-up before
+    // it is drawn and the registration after the contour's points are.
     const bool registers = blnPrint && c.tochkiXR.size() == c.objTochki->Count() + 1 &&
                             c.tochkiYR.size() == c.tochkiXR.size();
-    QList<QString> keys(registers ? c.tochkiXR.size() : 0);
+    QVarLengthArray<DrawnPoints::Key, 64> keys(registers ? c.tochkiXR.size() : 0);
+    QVarLengthArray<bool, 64> keyed(keys.size(), false);
     for (qsizetype i = 1; i <= n; ++i) {
         if (skipKnown && sp.blnSkipScreen[i]) continue;
         const auto& pt = c.objTochki->Item(i);
-        if (sheet && i < c.tochkiXR.size()) {
-            const QString key = keyOf(i);
-            if (registers) keys[i] = key;
+        if (sheet && i < c.tochkiXR.size() && i < c.tochkiYR.size()) {
+            const DrawnPoints::Key key = DrawnPoints::KeyOf(c.tochkiXR[i], c.tochkiYR[i]);
+            if (i < keys.size()) {
+                keys[i] = key;
+                keyed[i] = true;
+            }
             if (s.collTochkiDrawn.Exists(key)) continue;
         }
         const auto& label = SheetPointLabel();
@@ -342,12 +344,8 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     }
     if (registers) {
         // Every point of the contour, as tavPolygon::TochkiToCollCoord registers them.
-        for (qsizetype i = 1; i < keys.size(); ++i) {
-            const QString key = keys[i].isNull() ? keyOf(i) : keys[i];
-            s.collTochkiDrawn.TryAdd(key, key);
-        }
-    } else if (blnPrint && c.tochkiXR.size() == c.objTochki->Count() + 1) {
-        c.TochkiToCollCoord(s.collTochkiDrawn);
+        for (qsizetype i = 1; i < keys.size(); ++i)
+            s.collTochkiDrawn.Add(keyed[i] ? keys[i] : DrawnPoints::KeyOf(c.tochkiXR[i], c.tochkiYR[i]));
     }
 }
 

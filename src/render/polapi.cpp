@@ -4,6 +4,8 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <bit>
+#include <cmath>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -104,6 +106,28 @@ QColor ToQColor(qint32 colour, int alpha) {
 }
 
 QColor ArgbToQColor(quint32 argb) { return QColor::fromRgba(argb); }
+
+DrawnPoints::Key DrawnPoints::KeyOf(double x, double y) {
+    // The value the coordinate's text reads back as: equal for equal texts, and only for them
+    // (zero of either sign is "0", every NaN "NaN").
+    const auto bits = [](double v) -> quint64 {
+        const double t = Servis::NumTextValue(v);
+        if (std::isnan(t)) return 0x7FF8000000000000ull;
+        return t == 0 ? 0 : std::bit_cast<quint64>(t);
+    };
+    return {bits(x), bits(y)};
+}
+
+void DrawnPoints::Clear() {
+    // Passes that register nothing leave the room of the last that did.
+    if (!keys_.empty()) room_ = keys_.size();
+    if (keys_.bucket_count() > 4 * room_ + 64) {
+        std::unordered_set<Key, KeyHash>().swap(keys_);
+        keys_.reserve(room_);
+    } else {
+        keys_.clear();
+    }
+}
 
 void InitGdip(QPainter& painter, qint32 pass) {
     DrawState& s = state();

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/collection.h"
 #include "model/print_setting.h"
@@ -72,6 +73,34 @@ struct ScreenPoints {
     bool blnTochkiToScreen = false;
 };
 
+// The points drawn on a sheet, each once: a point by its rounded coordinates as the program
+// writes them (two coordinates are one when their texts are), without making the texts.
+class DrawnPoints {
+public:
+    // A point's key, made once for a look-up and the registration after it.
+    struct Key {
+        quint64 x = 0, y = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static Key KeyOf(double x, double y);
+    // Registers the point; false when it was registered already.
+    bool Add(const Key& key) { return keys_.insert(key).second; }
+    bool Add(double x, double y) { return Add(KeyOf(x, y)); }
+    bool Exists(const Key& key) const { return keys_.count(key) != 0; }
+    bool Exists(double x, double y) const { return Exists(KeyOf(x, y)); }
+    qsizetype Count() const { return qsizetype(keys_.size()); }
+    // Emptied with room for as many points as the last pass that registered any: its buckets
+    // are not all walked again when the sheet now holds far fewer points than it did.
+    void Clear();
+
+private:
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<quint64>()(k.x * 0x9E3779B97F4A7C15ull ^ k.y); }
+    };
+    std::unordered_set<Key, KeyHash> keys_;
+    size_t room_ = 0;
+};
+
 // The text state of the target, as the drawing routines leave and restore it.
 struct TextState {
     QFont font;
@@ -112,8 +141,8 @@ struct DrawState {
     // Whether a point name is a geodetic basis point of the project: 0 no, 1 yes, 2 a
     // boundary-network reference mark (the sheet's scheme points); none: no basis points.
     std::function<int(const QString& name)> basisPointKind;
-    // Keys of the points already drawn on the sheet ("X_Y", rounded coordinates).
-    OrderedCollection<QString> collTochkiDrawn;
+    // The points already drawn on the sheet (by their rounded coordinates).
+    DrawnPoints collTochkiDrawn;
     // Sheet steps of the drawing kind, set by the print form (none: nothing drawn): what is drawn
     // on the target before the contours of each pass (the geodetic construction part of a scheme),
     // and the document point a direction arrow to a contour's point starts from (null: no arrow).

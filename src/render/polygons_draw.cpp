@@ -40,10 +40,10 @@ QPoint FirstPointPx(const tavPolygon& c) {
 }
 
 // The pens of new and existing sides of a contour drawn in the sheet style.
-std::pair<Pen, Pen> SheetPens(const tavPolygon& c) {
+std::pair<Pen, Pen> SheetPens(const tavPolygon& c, bool kvartal) {
     if (c.IsUch(false)) {
         if (c.IsUtr(false)) return {Pen::BlackDash, Pen::BlackDash};
-        if (c.IsKvartal()) return {Pen::Kvartal, Pen::Kvartal};
+        if (kvartal) return {Pen::Kvartal, Pen::Kvartal};
         return {Pen::Red, Pen::Black};
     }
     if (c.IsOKS(true, true, true, false)) {
@@ -80,12 +80,7 @@ QList<std::shared_ptr<tavPolygon>> PassContours() {
 void DrawPolygons(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass) {
     DrawState& s = state();
     InitGdip(painter, pass);
-    if (blnSheet) {
-        // Emptied with room for as many keys as the last pass registered: no growing step by step.
-        const qsizetype registered = s.collTochkiDrawn.Count();
-        s.collTochkiDrawn.Clear();
-        s.collTochkiDrawn.Reserve(registered);
-    }
+    if (blnSheet) s.collTochkiDrawn.Clear();  // its room kept for the next pass
     else if (Servis::view().ViewScale == 0.001) DrawCmGrid(painter);
     if (s.blnCherteg && s.sheetBeforeContours) s.sheetBeforeContours(painter, pass);
     if (blnShowAll || s.blnCherteg) {
@@ -118,6 +113,12 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
     const auto& st = Servis::settings();
     ScreenPoints& sp = Screen(c);
     Step([&] { GeneralizationToScreen(c, sp); });
+    // Whether the contour is a block, asked once (it reads the contour's designation).
+    int block = -1;
+    const auto isBlock = [&] {
+        if (block < 0) block = c.IsKvartal() ? 1 : 0;
+        return block == 1;
+    };
 
     // Too small for the scale: a text and a circle at the first point.
     if (c.KoefVisible <= v.ViewScale && !blnActive) {
@@ -142,7 +143,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
     Step([&] { SetPts(c, sp, v.ViewWorldX0, v.ViewWorldY0); });
 
     bool fill = false;
-    if (blnSheet) fill = pass == 1 && !c.IsKvartal() && s.printSetting->StyleEtc->IsKontursFill;
+    if (blnSheet) fill = pass == 1 && !isBlock() && s.printSetting->StyleEtc->IsKontursFill;
     else fill = blnSelected || st.blnZalivka || blnActive;
 
     qint16 hatch = 0;
@@ -156,7 +157,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
 
     qint32 lineColour = s.lngLineColor;
     if (c.IsLine(true, true) && blnSelected) lineColour = s.varColorSelLine;
-    else if (s.blnCherteg && c.IsKvartal()) lineColour = kGreenColour;
+    else if (s.blnCherteg && isBlock()) lineColour = kGreenColour;
 
     if (pass <= 2 && !isPoint) {
         Step([&] {
@@ -171,7 +172,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
                 else
                     DrawPolyline(painter, sp);
             } else {
-                const auto [penNew, penOld] = SheetPens(c);
+                const auto [penNew, penOld] = SheetPens(c, isBlock());
                 const tavPrintSetting& ps = *s.printSetting;
                 bool sheetFill = false;
                 if (c.IsTav() && pass == 1 && (ps.StyleMain->IsKontursFill || ps.StyleEtc->IsKontursFill))
@@ -233,9 +234,9 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
         const double angle = label->PrintObjectTochka ? label->PrintObjectTochka->angle() : 0;
         FontScope font(CreateRotatedFont(c.IsNeedUnderline(), c.IsNeedUnderline(), false, PrintFontHeightObozn(c)),
                        angle);
-        const bool block = c.IsKvartal();
-        TextColourScope colours(PrintFontFillObozn(c), PrintColorFontFillObozn(c), block ? kGreenColour : -1);
-        if (block) s.blnLegendKvartal = true;
+        const bool blockLabel = isBlock();
+        TextColourScope colours(PrintFontFillObozn(c), PrintColorFontFillObozn(c), blockLabel ? kGreenColour : -1);
+        if (blockLabel) s.blnLegendKvartal = true;
         DrawObozn(painter, c, label.get());
     });
 }

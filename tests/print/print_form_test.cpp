@@ -410,15 +410,16 @@ TEST_F(PrintForm, LegendOfEveryRule) {
 
 // A composition asks once whether a document parcel has a part (sign 900), and asks again in the
 // next one.
-TEST_F(PrintForm, PartsSignIsAskedAgainInEveryComposition) {
+TEST_F(PrintForm, PartsSignIsAskedAgainWhenTheFormComesBackAndWhenItsKindIsChosen) {
+    // The document's contours as the test sets them: the drawing rules gather nothing.
+    PrintSheet::sheetRules().installSheetHooks = [](quint8, bool) {};
     auto f = Open();
     Choose(*f, 0);
-    QList<bool> parts;  // sign 900 in the legend, asked during the passes
+    bool part = false;  // sign 900 in the legend, asked during the passes
     f->drawPolygonsHook = [&](QPainter&, bool, bool, qint32 pass) {
         if (pass != 1) return;
-        bool found = false;
-        for (const auto& sign : f->CollectUZ()) found = found || sign->intKind == 900;
-        parts << found;
+        part = false;
+        for (const auto& sign : f->CollectUZ()) part = part || sign->intKind == 900;
     };
     auto& pr = Servis::project();
     auto parcel = std::make_shared<tavPolygon>();
@@ -427,11 +428,21 @@ TEST_F(PrintForm, PartsSignIsAskedAgainInEveryComposition) {
     pr.collPolygonsDoc = std::make_shared<PolygonList>();
     pr.collPolygonsDoc->Add(parcel);
     f->CreateDoc(false, false);
-    auto part = std::make_shared<tavPolygon>();
-    part->TipPod = 50;
-    parcel->Chasti->Add(part);
+    EXPECT_FALSE(part);
+    // A part added while a dialog of the form was open.
+    auto added = std::make_shared<tavPolygon>();
+    added->TipPod = 50;
+    parcel->Chasti->Add(added);
+    pr.bytPrintCherteg = 0;
+    f->Form_Activate();
     f->CreateDoc(false, false);
-    EXPECT_EQ(parts, (QList<bool>{false, true}));
+    EXPECT_TRUE(part);
+    // Gone, and the kind chosen again.
+    parcel->Chasti->Clear();
+    Choose(*f, 1);
+    Choose(*f, 0);
+    f->CreateDoc(false, false);
+    EXPECT_FALSE(part);
 }
 
 TEST_F(PrintForm, FrameDrawnOnceAComposedSheetAgainAndMeasuredAnewForWhatItsFieldDependsOn) {

@@ -454,11 +454,48 @@ TEST_F(Contours, SheetPointSharedByTwoContoursIsNamedOnce) {
     EXPECT_EQ(s.collTochkiDrawn.Count(), 7);
     for (const auto& c : {a, b})
         for (qsizetype i = 1; i <= 4; ++i)
-            EXPECT_TRUE(s.collTochkiDrawn.Exists(Servis::NumText(c->tochkiXR[i]) + u'_' + Servis::NumText(c->tochkiYR[i])));
+            EXPECT_TRUE(s.collTochkiDrawn.Exists(c->tochkiXR[i], c->tochkiYR[i]));
 }
 
 // The signs the code lists show: the marker of each point kind and a side of each boundary kind,
 // in the pens the sheets draw them with; other codes have none.
+// The register holds a point as its coordinates' texts would: two coordinates are one exactly
+// when the program writes them alike (15 significant digits, either zero "0", every NaN "NaN").
+TEST_F(Contours, SheetPointRegisterTellsCoordinatesApartAsTheirTextsDo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double a, b;
+    } pairs[] = {{1234.56, 1234.56},
+                 {1234.56, 1234.5600000000002},     // beyond the 15th digit
+                 {1234.56, 1234.56000000001},       // within it
+                 {0.1 + 0.2, 0.3},
+                 {0.0, -0.0},
+                 {1e-5, 1.00000000000001e-5},
+                 {1e-5, 1.0000000000000002e-5},
+                 {-7.5, 7.5},
+                 {nan, -nan},
+                 {nan, 0.0},
+                 {std::numeric_limits<double>::infinity(), 1e308},
+                 {499999.995, 499999.99500000005}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(Servis::NumText(p.a).toStdString() + " / " + Servis::NumText(p.b).toStdString());
+        const bool alike = Servis::NumText(p.a) == Servis::NumText(p.b);
+        PolAPI::DrawnPoints drawn;
+        ASSERT_TRUE(drawn.Add(p.a, 10));
+        EXPECT_EQ(drawn.Exists(p.b, 10), alike);
+        EXPECT_EQ(drawn.Exists(10, p.b), false);  // the other coordinate
+        EXPECT_EQ(drawn.Add(p.b, 10), !alike);
+        EXPECT_EQ(drawn.Count(), alike ? 1 : 2);
+        PolAPI::DrawnPoints turned;
+        turned.Add(10, p.a);
+        EXPECT_EQ(turned.Exists(10, p.b), alike);
+        drawn.Clear();  // the next pass's register: empty
+        EXPECT_EQ(drawn.Count(), 0);
+        EXPECT_FALSE(drawn.Exists(p.a, 10));
+        EXPECT_TRUE(drawn.Add(p.a, 10));
+    }
+}
+
 TEST_F(Contours, ConventionalSignsOfPointAndBoundaryKinds) {
     struct Case {
         qint32 code;

@@ -296,9 +296,9 @@ private:
     // otherwise, and a composition keeps them (the drawing rules gather anew when another drawing
     // has gathered since).
     bool sheetGathered_ = false;
-    // Within one composition (its two legends): whether a document parcel has a part; -1 not yet
-    // asked, and outside a composition.
-    int docPartInComposition_ = -1;
+    // Whether a document parcel has a part, asked by the legends of compositions while the sheet's
+    // contours are kept (sheetGathered_); -1 not yet asked.
+    int docPartOfSheet_ = -1;
     bool composing_ = false;
     // A refused paper is being replaced (by A4, then by the first paper), and a further refusal met.
     bool fallingBack_ = false;

@@ -48,6 +48,7 @@ PolygonList ContoursNearPage(const PolygonList& contours) {
     const double right = v.ViewWorldY0 + k * (v.ViewWidth - v.ViewScreenX0);
     const double margin = k + 1e-9 * (std::abs(v.ViewWorldX0) + std::abs(v.ViewWorldY0));
     PolygonList near;
+    near.Reserve(contours.Count());
     for (const auto& c : contours) {
         if (c && (c->minX > top + margin || c->maxX < bottom - margin || c->minY > right + margin ||
                   c->maxY < left - margin))
@@ -97,6 +98,8 @@ void frmPrint::InstallSheetState() {
     s.directionFrom = nullptr;
     if (!s.blnCherteg) return;
     const auto& rules = PrintSheet::sheetRules();
+    // Asked again with the drawing's contours: the parts sign.
+    if (!sheetGathered_) docPartOfSheet_ = -1;
     if (rules.installSheetHooks) rules.installSheetHooks(kind, sheetGathered_);
     sheetGathered_ = true;
     if (tavCAD::IsShemaGeoKind()) {
@@ -123,6 +126,7 @@ void frmPrint::ClearSheetState() {
     s.basisPointKind = nullptr;
     s.sheetContours.Clear();
     sheetGathered_ = false;
+    docPartOfSheet_ = -1;
     sink_.reset();
 }
 
@@ -318,11 +322,7 @@ void frmPrint::CreateDoc(bool blnZapros, bool blnPodlogka) {
 
 void frmPrint::Compose() {
     composing_ = true;
-    docPartInComposition_ = -1;
-    const auto composed = qScopeGuard([&] {
-        composing_ = false;
-        docPartInComposition_ = -1;
-    });
+    const auto composed = qScopeGuard([&] { composing_ = false; });
     auto& doc = tavPP->Document();
     auto& v = Servis::view();
     auto& s = PolAPI::state();

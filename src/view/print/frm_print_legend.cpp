@@ -55,10 +55,11 @@ OrderedCollection<std::shared_ptr<tavUZ>> frmPrint::CollectUZ() {
             if (Servis::IsNewObject() && ceasing) AddUZ(coll, 800);
         }
         if (kind == 0 || kind == 1) {
-            // Asked once a composition: the project does not change between its two legends.
-            int part = docPartInComposition_;
+            // Asked once while the sheet keeps its gathered contours (the project does not change
+            // under the open form but through the dialogs it opens), else every time.
+            int part = composing_ ? docPartOfSheet_ : -1;
             if (part < 0) part = Servis::FirstDocChast() ? 1 : 0;
-            if (composing_) docPartInComposition_ = part;
+            if (composing_) docPartOfSheet_ = part;
             if (part == 1) AddUZ(coll, 900);
         }
     }
