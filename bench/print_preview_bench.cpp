@@ -6,7 +6,7 @@
 //
 // Running text: a 2,000-word paragraph laid into a 10 cm column by Paragraph, beside QTextLayout
 // breaking the same text at the same width, and breaking and drawing it onto kept pages; the same
-// with words that seldom repeat, beside QTextLayout breaking that text; FitText
+// with words that seldom repeat, beside the same two peers; FitText
 // over 500, 1,000 and 2,000 words (the time per word should stay flat) beside the wrap that
 // measures everything gathered on every word; the frame of a sheet with a legend of 40 signs.
 //
@@ -187,6 +187,10 @@ void ParagraphOf(benchmark::State& state, const QString& text) {
     if (!bench::Expect(state, doc->PageCount() >= 2, "the paragraph did not fill its pages")) return;
     for (auto _ : state) run();
     state.counters["pages"] = doc->PageCount();
+    // Lines taken from the shaping of stretches of the paragraph (the rest are put together from
+    // known words or shaped one by one).
+    state.counters["run_lines"] =
+        static_cast<double>(doc->Target()->runLines) / static_cast<double>(state.iterations() + 1);
 }
 
 void BM_Paragraph2000Words(benchmark::State& state) { ParagraphOf(state, Words(2000)); }
@@ -224,10 +228,9 @@ void BM_Paragraph2000DistinctWordsPeerTextLayout(benchmark::State& state) { Layo
 // A second peer, for the share of the figure that is drawing: QTextLayout breaking the same
 // text and drawing its lines onto A4 pages of the preview's resolution, white, kept as the
 // preview keeps them. The paragraph costs this much at the least, whatever its breaking.
-void BM_Paragraph2000WordsPeerTextLayoutDrawn(benchmark::State& state) {
+void LayoutDrawnPeer(benchmark::State& state, const QString& text) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
-    const QString text = Words(2000);
     const double width = 10 / 2.54 * 96, top = 96 / 2.54, bottom = 1123 - 96 / 2.54;
     QImage metrics(1, 1, QImage::Format_RGB32);
     metrics.setDotsPerMeterX(3780);
@@ -265,6 +268,11 @@ void BM_Paragraph2000WordsPeerTextLayoutDrawn(benchmark::State& state) {
     if (!bench::Expect(state, pages.size() >= 2, "the text did not fill its pages")) return;
     for (auto _ : state) run();
     state.counters["pages"] = static_cast<double>(pages.size());
+}
+
+void BM_Paragraph2000WordsPeerTextLayoutDrawn(benchmark::State& state) { LayoutDrawnPeer(state, Words(2000)); }
+void BM_Paragraph2000DistinctWordsPeerTextLayoutDrawn(benchmark::State& state) {
+    LayoutDrawnPeer(state, DistinctWords(2000));
 }
 
 // FitText wrapping n words into 10 cm: the time per word stays flat as the text grows.
@@ -391,6 +399,7 @@ BENCHMARK(BM_Paragraph2000WordsPeerTextLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000WordsPeerTextLayoutDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000DistinctWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph2000DistinctWordsPeerTextLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paragraph2000DistinctWordsPeerTextLayoutDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWords)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitTextWordsMeasuringAll)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetFrame40Signs)->Unit(benchmark::kMillisecond);

@@ -359,42 +359,48 @@ void CadDocument::SetActiveLayout(const QString& name) {
     }
     // The target's paper space as PaperSpace lists it, found on the way (its BLOCKS part after).
     PaperAnswer shown{0, target.blockRecord, {}, {}};
-    auto& rs = doc_.records();
     std::vector<Record> laid;
+    std::vector<qsizetype> from;  // where each record of the new layout stood
     laid.reserve(size_t(n));
+    from.reserve(size_t(n));
     const auto shownAt = [&](const Record& r) {
         shown.handles.push_back(dxf::Document::Handle(r));
         shown.records.push_back(qsizetype(laid.size()));
     };
+    const auto lay = [&](qsizetype k) {
+        from.push_back(k);
+        laid.push_back(std::move(doc_.record(k)));
+    };
     const auto fromEntities = [&] {
         // Without the active layout's block its entities are dropped, as they always were.
         for (qsizetype k = ents->first; k < ents->second; ++k)
-            if (leaving[size_t(k)] == 1) laid.push_back(std::move(rs[size_t(k)]));
+            if (leaving[size_t(k)] == 1) lay(k);
     };
     const auto fromBlock = [&] {
         for (qsizetype k = tb + 1; tb >= 0 && k < tbEnd; ++k) {
-            if (IsPaperEntity(rs[size_t(k)], target.blockRecord)) shownAt(rs[size_t(k)]);
-            laid.push_back(std::move(rs[size_t(k)]));
+            if (IsPaperEntity(cd.records()[size_t(k)], target.blockRecord)) shownAt(cd.records()[size_t(k)]);
+            lay(k);
         }
     };
     for (qsizetype i = 0; i < n; ++i) {
         if (i == ents->second) fromBlock();
         if (i == cbEnd) fromEntities();
         if ((tb >= 0 && i > tb && i < tbEnd) || leaving[size_t(i)] == 1) continue;
-        if (leaving[size_t(i)] == 2) shownAt(rs[size_t(i)]);
-        laid.push_back(std::move(rs[size_t(i)]));
+        if (leaving[size_t(i)] == 2) shownAt(cd.records()[size_t(i)]);
+        lay(i);
     }
     if (ents->second == n) fromBlock();
     if (cbEnd == n) fromEntities();
-    rs = std::move(laid);
+    // Only entities moved: the sections are carried over, not looked for again.
+    doc_.Relay(std::move(laid), from);
     // The names change places: block records and blocks.
-    SetValue(rs[size_t(BlockRecordOf(cur))], 2, targetName);
-    SetValue(rs[size_t(BlockRecordOf(target.blockRecord))], 2, "*Paper_Space");
+    SetValue(At(BlockRecordOf(cur)), 2, targetName);
+    SetValue(At(BlockRecordOf(target.blockRecord)), 2, "*Paper_Space");
     for (const auto& [owner, newName] : {std::pair{cur, targetName}, std::pair{target.blockRecord, QByteArray("*Paper_Space")}}) {
         const qsizetype b = BlockOf(owner);
         if (b < 0) continue;
-        SetValue(rs[size_t(b)], 2, newName);
-        SetValue(rs[size_t(b)], 3, newName);
+        SetValue(At(b), 2, newName);
+        SetValue(At(b), 3, newName);
     }
     // Entities of the target that stand in BLOCKS outside its block come first, as PaperSpace
     // walks BLOCKS first.
@@ -852,27 +858,31 @@ void CadDocument::ZoomExtents() {
     double maxX = -minX, maxY = -minX;
     const dxf::Document& cdoc = doc_;
     const auto& rs = cdoc.records();
-    // One walk over the records: entity by entity with its vertices.
-    for (const qsizetype i : ModelSpaceRecords(cdoc)) {
-        for (qsizetype k = i; k == i || (k < qsizetype(rs.size()) && IsSubRecord(rs[size_t(k)])); ++k) {
-            const Record& r = rs[size_t(k)];
-            const double radius = r.is("CIRCLE") ? Number(r, 40) : 0;
-            double x = 0;
-            bool haveX = false;
-            for (const Pair& p : r.pairs) {
-                if (p.code == 10 || p.code == 11) {
-                    const auto v = Coordinate(p.value);
-                    haveX = v && std::isfinite(*v);
-                    if (haveX) x = *v;
-                } else if ((p.code == 20 || p.code == 21) && haveX) {
-                    const auto v = Coordinate(p.value);
-                    if (!v || !std::isfinite(*v)) continue;
-                    minX = std::min(minX, x - radius);
-                    maxX = std::max(maxX, x + radius);
-                    minY = std::min(minY, *v - radius);
-                    maxY = std::max(maxY, *v + radius);
-                    haveX = false;
-                }
+    // One walk over ENTITIES: the model space's entities with their vertices.
+    const qsizetype ms = cdoc.TableEntry("BLOCK_RECORD", QStringLiteral("*Model_Space"));
+    const QByteArray owner = ms < 0 ? QByteArray() : dxf::Document::Handle(rs[size_t(ms)]);
+    const auto ents = cdoc.Section("ENTITIES");
+    bool inModel = false;
+    for (qsizetype k = ents ? ents->first : 0; ents && k < ents->second; ++k) {
+        const Record& r = rs[size_t(k)];
+        if (!IsSubRecord(r)) inModel = OwnerIs(r, owner);
+        if (!inModel) continue;
+        const double radius = r.is("CIRCLE") ? Number(r, 40) : 0;
+        double x = 0;
+        bool haveX = false;
+        for (const Pair& p : r.pairs) {
+            if (p.code == 10 || p.code == 11) {
+                const auto v = Coordinate(p.value);
+                haveX = v && std::isfinite(*v);
+                if (haveX) x = *v;
+            } else if ((p.code == 20 || p.code == 21) && haveX) {
+                const auto v = Coordinate(p.value);
+                if (!v || !std::isfinite(*v)) continue;
+                minX = std::min(minX, x - radius);
+                maxX = std::max(maxX, x + radius);
+                minY = std::min(minY, *v - radius);
+                maxY = std::max(maxY, *v + radius);
+                haveX = false;
             }
         }
     }

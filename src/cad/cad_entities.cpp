@@ -173,10 +173,14 @@ void MoveIntoBlock(CadDocument& doc, const std::vector<QByteArray>& entities, co
 }
 
 QByteArray AddBlockRef(CadApplication& app, CadDocument& doc, const QString& layer, const QString& block, Point at,
-                       double scale) {
+                       double scale, std::vector<dxf::Record>* aside) {
     if (doc.dxf().TableEntry("BLOCK_RECORD", block) < 0) {
         app.Remark(QStringLiteral("В шаблоне ") + doc.Name() + QStringLiteral(" нет блока «") + block + QStringLiteral("»"));
         return {};
+    }
+    if (aside) {
+        aside->push_back(dxf::MakeInsert(doc.dxf(), layer, block, {at.x, at.y, 0}, scale, scale));
+        return dxf::Document::Handle(aside->back());
     }
     const qsizetype i = dxf::AddInsert(doc.dxf(), layer, block, {at.x, at.y, 0}, scale, scale);
     return HandleAt(doc.dxf(), i);

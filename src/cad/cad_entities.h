@@ -44,8 +44,9 @@ struct DimSpec {
 };
 QByteArray AddDimAligned(CadDocument& doc, const QString& layer, const DimSpec& spec);
 
+// With `aside`, the INSERT is made but kept there, for the caller to append (dxf::AppendEntities).
 QByteArray AddBlockRef(CadApplication& app, CadDocument& doc, const QString& layer, const QString& block, Point at,
-                       double scale);
+                       double scale, std::vector<dxf::Record>* aside = nullptr);
 
 // Answers the handles of the paper-space copies (empty when the entity stayed in model space).
 std::vector<QByteArray> AddAnnotative(CadDocument& doc, const QByteArray& entity, Point anchor);

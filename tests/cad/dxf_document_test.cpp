@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
 
 #include "cad/dxf/dxf_document.h"
 #include "cad/dxf/dxf_entities.h"
@@ -317,3 +321,105 @@ TEST(DxfRead, TheFuzzCorpusReadsOrIsRefused) {
 }
 
 }  // namespace
+
+// Records the document makes keep their pairs in its own store: they take and lose pairs, are
+// copied and laid out anew like records read, and after a new layout (Relay) or a run of records
+// appended at once the sections stand where their records went.
+TEST(DxfRecords, MadeRecordsChangeCopyAndMoveLikeReadOnes) {
+    dxf::Document doc = dxf::Document::Parse(
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n100\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nENDSEC\n  0\nEOF\n",
+        S("r.dxf"));
+    const dxf::Document& cd = doc;
+    dxf::AddPoint(doc, S("A"), {1, 2, 0});
+    const qsizetype b = dxf::AddPoint(doc, S("B"), {3, 4, 0});
+    const qsizetype a = b - 1;  // B's layer came before it
+    // A colour after A's layer (past the room the pairs were made in); B's height gone.
+    dxf::Record& pa = doc.record(a);
+    pa.pairs.insert(pa.pairs.begin() + pa.find(8) + 1, dxf::Pair{QByteArray("5"), 62});
+    dxf::Record& pb = doc.record(b);
+    pb.pairs.erase(pb.pairs.begin() + pb.find(30));
+    // A copy is its own; assigned over another record it replaces it whole.
+    dxf::Record copy = cd.records()[size_t(b)];
+    copy.pairs[size_t(copy.find(10))].set("9");
+    EXPECT_EQ(cd.records()[size_t(b)].raw(10), "3.0");
+    dxf::Record other = cd.records()[size_t(a)];
+    other = copy;
+    EXPECT_EQ(other.raw(8), "B");
+    EXPECT_EQ(other.raw(10), "9");
+    // Laid out anew: B before A, and layer A dropped; the sections and the entries found follow.
+    const auto ents = doc.Section("ENTITIES");
+    ASSERT_TRUE(ents.has_value());
+    ASSERT_EQ(ents->first, a);
+    ASSERT_TRUE(cd.records()[size_t(a)].is("POINT"));
+    const qsizetype layerA = doc.TableEntry("LAYER", S("A"));
+    const qsizetype layerB = doc.TableEntry("LAYER", S("B"));
+    std::vector<dxf::Record> laid;
+    std::vector<qsizetype> from;
+    for (qsizetype i = 0; i < qsizetype(cd.records().size()); ++i) {
+        const qsizetype k = i == a ? b : i == b ? a : i;
+        if (k == layerA) continue;
+        laid.push_back(cd.records()[size_t(k)]);
+        from.push_back(k);
+    }
+    doc.Relay(std::move(laid), from);
+    EXPECT_EQ(doc.TableEntry("LAYER", S("B")), layerB - 1);
+    // A point and two marks on B's layer (no layer added, no section looked for again) appended
+    // after A, before ENTITIES' end.
+    dxf::AddPoint(doc, S("B"), {5, 6, 0});
+    std::vector<dxf::Record> marks;
+    marks.push_back(dxf::MakeInsert(doc, S("B"), S("m"), {7, 8, 0}));
+    marks.push_back(dxf::MakeInsert(doc, S("B"), S("m"), {9, 10, 0}));
+    dxf::AppendEntities(doc, std::move(marks));
+    QStringList order;
+    for (const dxf::Record& r : cd.records()) order << QString::fromLatin1(r.type() + (r.find(8) > 0 ? ":" + r.raw(8) : QByteArray()));
+    EXPECT_EQ(order.join(u' '), S("SECTION ENDSEC SECTION TABLE LAYER ENDTAB ENDSEC SECTION "
+                                  "POINT:B POINT:A POINT:B INSERT:B INSERT:B ENDSEC SECTION DICTIONARY ENDSEC EOF"));
+    const auto moved = doc.Section("ENTITIES");
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->second - moved->first, 5);
+    EXPECT_TRUE(cd.records()[size_t(moved->second)].is("ENDSEC"));
+    EXPECT_EQ(doc.TableEntry("LAYER", S("B")), 4);
+    // Written and read back, every pair as it was made.
+    const QByteArray bytes = doc.Bytes();
+    EXPECT_TRUE(bytes.contains("POINT\n  5\n102\n100\nAcDbEntity\n  8\nA\n 62\n5\n100\nAcDbPoint\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(" 10\n3.0\n 20\n4.0\n  0\nPOINT\n  5\n102\n")) << bytes.toStdString();
+    EXPECT_EQ(dxf::Document::Parse(bytes, S("r.dxf")).Bytes(), bytes);
+}
+
+// A number is written as the shortest text that reads back as it (std::to_chars), with ".0" after
+// a whole one; the values with a few decimals that most coordinates are take a way of their own,
+// which must give the same text: whole, tiny, huge and negative values, values one step off a
+// short decimal, and a seeded sample of coordinates and of any double.
+TEST(DxfNumbers, WrittenAsTheShortestTextThatReadsBack) {
+    const auto expected = [](double v) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        QByteArray t(buf, r.ptr - buf);
+        if (!t.contains('.') && !t.contains('e') && !t.contains('n')) t += ".0";
+        return t;
+    };
+    std::vector<double> values = {0.0, -0.0, 1, -1, 1.5, 0.5, 0.1, 12000000, 1e15, 1e-7, 123.456, -7654321.125,
+                                  999999999.99999999, 999999999.5, 1e9 + 0.5, 1.00000001, 1.000000001, 2.675,
+                                  std::nextafter(2.675, 3.0), std::nextafter(1234567.891, 0.0), 0x1p50 / 1e3 + 0.25};
+    std::mt19937_64 random(133);
+    for (int i = 0; i < 20000; ++i) {
+        const int k = int(random() % 9);
+        const double decimals = std::round(std::uniform_real_distribution<double>(-2e6, 2e6)(random) * std::pow(10.0, k)) /
+                                std::pow(10.0, k);
+        values.push_back(decimals);
+        values.push_back(std::nextafter(decimals, i % 2 ? 1e300 : -1e300));
+        quint64 bits = random();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    int wrong = 0;
+    for (const double v : values) {
+        if (dxf::Number(v) != expected(v) && ++wrong < 10) ADD_FAILURE() << std::hexfloat << v << ": " << dxf::Number(v).toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(dxf::Number(1234567.891), "1234567.891");
+    EXPECT_EQ(dxf::Number(-0.0), "-0.0");
+}

@@ -216,19 +216,17 @@ protected:
 
 using namespace sheet_basemaps;
 
-TEST_F(SheetBasemaps, TheControlsAreOnAndNoBasemapKeepsTheVirtualPageWhite) {
+TEST_F(SheetBasemaps, TheControlsAreOnAndNoBasemapMakesNoVirtualPage) {
     frmPrint& f = Open();
     for (QWidget* w : {static_cast<QWidget*>(f.cboCADaddTiles), static_cast<QWidget*>(f.chkPKK),
                        static_cast<QWidget*>(f.tavSlider)})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(f.cboCADaddTiles->count(), 3);
     EXPECT_FALSE(f.chkToGray->isEnabled());
-    // No source, "ПКК" unticked: a white page of the paper's preview pixels, no layer made.
+    // No source, "ПКК" unticked: no layer and no virtual page made (a white one changes nothing).
     EXPECT_GT(f.compositions, 0);
     EXPECT_EQ(f.layerImages, 0);
-    EXPECT_EQ(f.hdcVirtual.size(), QSize(f.GetPageWidthPx(), f.GetPageHeightPx()));
-    EXPECT_EQ(f.hdcVirtual.size(), QSize(794, 1123));
-    EXPECT_EQ(Share(f.hdcVirtual, White), 1.0);
+    EXPECT_TRUE(f.hdcVirtual.isNull());
     EXPECT_TRUE(server.Requests().empty());
     // A page of no height stays empty, the raster source chosen or not.
     f.cboCADaddTiles->setCurrentIndex(1);
@@ -303,7 +301,7 @@ TEST_F(SheetBasemaps, RasterFolderUnderTheContoursOfThePrintedSheet) {
     f.cboCADaddTiles->setCurrentIndex(0);
     ASSERT_TRUE(f.objRastersPrint);
     EXPECT_EQ(f.objRastersPrint->Items().size(), 1);
-    EXPECT_EQ(Share(f.hdcVirtual, White), 1.0);
+    EXPECT_TRUE(f.hdcVirtual.isNull());
     EXPECT_EQ(f.layerImages, layers);
 }
 
@@ -320,7 +318,8 @@ TEST_F(SheetBasemaps, TileSourceDownloadsThenTheSheetIsDrawnOnceFromTheCache) {
     EXPECT_EQ(f.compositions, n + 1);
     EXPECT_GT(f.objDownload->CurrentCount(), 0);
     EXPECT_EQ(Servis::startup().lngDownloadPending, 1);
-    EXPECT_EQ(Share(f.hdcVirtual, White), 1.0);  // nothing cached yet
+    EXPECT_EQ(f.hdcVirtual.size(), QSize(794, 1123));  // the paper's preview pixels, once a basemap is on
+    EXPECT_EQ(Share(f.hdcVirtual, White), 1.0);       // nothing cached yet
     WaitForDownloads();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.compositions, n + 2);
@@ -418,7 +417,7 @@ TEST_F(SheetBasemaps, PublicMapAfterItsDownloadsAndInGrey) {
     f.chkToGray_Click();
     EXPECT_FALSE(Servis::project().objPrintSetting->IsToGray);
     EXPECT_EQ(f.compositions, n + 1);
-    EXPECT_EQ(Share(f.hdcVirtual, White), 1.0);
+    EXPECT_TRUE(f.hdcVirtual.isNull());
 }
 
 TEST_F(SheetBasemaps, WithoutWgsParametersTheWebLayersAreLeftOutAndTheRasterDrawn) {

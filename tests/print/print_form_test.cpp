@@ -434,6 +434,66 @@ TEST_F(PrintForm, PartsSignIsAskedAgainInEveryComposition) {
     EXPECT_EQ(parts, (QList<bool>{false, true}));
 }
 
+TEST_F(PrintForm, FrameDrawnOnceAComposedSheetAgainAndMeasuredAnewForWhatItsFieldDependsOn) {
+    // The passes fill their clip black: the page shows where they were let draw (the field
+    // measured before them) as far as the final legend's field (the mask) leaves it.
+    const auto fill = [](QPainter& p, bool, bool, qint32 pass) {
+        if (pass == 1) p.fillRect(p.clipBoundingRect(), Qt::black);
+    };
+    struct State {
+        const char* what;
+        int kind;
+        bool circles;
+        QString font;    // the printer's (the document's first), empty: the map's
+        bool sidesFlag;  // the renderer's flag of new sides left set before the composition
+    };
+    const QString font = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    const State states[] = {{"kind 0", 0, true, QString(), false},
+                            {"no point circles: a legend row less", 0, false, QString(), false},
+                            {"kind 1: another title", 1, true, QString(), false},
+                            {"another font", 0, true, font, false},
+                            {"a legend of the last sheet's sides flag", 0, true, QString(), true},
+                            {"kind 0 again", 0, true, QString(), false}};
+    const auto set = [&](frmPrint& f, const State& st) {
+        platform::printer().FontName = st.font;  // the document's first font
+        if (f.cboCherteg->currentData().toInt() != st.kind) Choose(f, st.kind);
+        if (f.chkDrawCircle->isChecked() != st.circles) f.chkDrawCircle->click();
+        PolAPI::state().blnLegendNewGran = st.sidesFlag;
+    };
+    const auto back = qScopeGuard([] { platform::printer().FontName.clear(); });
+    // Each state composed by a form of its own, then all in turn by one form.
+    QList<QImage> alone;
+    for (const State& st : states) {
+        auto f = Open();
+        f->drawPolygonsHook = fill;
+        set(*f, st);
+        f->CreateDoc(false, false);
+        alone << f->tavPP->Document().PagePicture().copy();
+        f->Form_Unload();
+    }
+    auto f = Open();
+    f->drawPolygonsHook = fill;
+    for (int i = 0; i < int(std::size(states)); ++i) {
+        SCOPED_TRACE(states[i].what);
+        const int before = f->compositions;
+        set(*f, states[i]);
+        // The change's own composition (the first after it), then one more.
+        if (f->compositions > before) {
+            EXPECT_TRUE(f->tavPP->Document().PagePicture() == alone[i]);
+        }
+        for (int again = 0; again < 3; ++again) {
+            PolAPI::state().blnLegendNewGran = states[i].sidesFlag;
+            f->CreateDoc(false, false);
+            EXPECT_TRUE(f->tavPP->Document().PagePicture() == alone[i]) << again;
+        }
+    }
+    // Composed again unchanged: the frame is drawn once.
+    const int frames = f->framesDrawn;
+    f->CreateDoc(false, false);
+    EXPECT_EQ(f->framesDrawn, frames + 1);
+    EXPECT_TRUE(f->tavPP->Document().PagePicture() == alone[0]);
+}
+
 TEST_F(PrintForm, TitlesCentringAndKindCodes) {
     Servis::project().bytProjectType = 4;
     auto f = Open();

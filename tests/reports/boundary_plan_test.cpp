@@ -28,6 +28,7 @@
 #include "reports/complex_works/area_rows.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
+#include "reports_support.h"
 #include "reports/templates.h"
 #include "support/mp_project.h"
 #include "support/scripted_ui.h"
@@ -807,6 +808,37 @@ TEST_F(BoundaryPlan, TheActsRowsByTheSettings) {
         EXPECT_EQ(Text(s, "A9"), RS("н1\nн11"));
         EXPECT_EQ(Text(s, "C9"), RS("10,00; 20,00; 30,00; 30,00; 20,00; 10,00; \n5,00; 5,00; 5,00; 5,00"));
     }
+}
+
+// A stretch split into a row per side writes each side's length as the stretch's text has it,
+// and a side of no length (two points in one place) as a dash.
+TEST_F(BoundaryPlan, ASplitStretchsSideOfNoLengthIsADash) {
+    Servis::project().bytVidRabot = 8;
+    Servis::settings().blnActAgreementManyRows = true;
+    auto parcel = std::make_shared<tavPolygon>();
+    parcel->TipPod = 0;
+    parcel->Name = RS("50:01:0101001:15");
+    const double xy[5][2] = {{0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}};
+    for (int i = 0; i < 5; ++i) parcel->AddTochka(QString::number(i + 1), xy[i][0], xy[i][1], true);
+    parcel->KalkMaxMin(true);
+    Servis::project().collPolygons.Add(parcel, parcel->Name);
+    Neighbour("Сидоров С.С.", "");
+    parcel->SmegnikiClip = RS("н1\tн4\tСидоров С.С..");
+    Sort();
+    std::unique_ptr<office::Workbook> written;
+    const QString path = VedMP::FillMPSheet(10, false, written, QString());
+    ASSERT_FALSE(path.isEmpty());
+    const auto book = office::readWorkbook(path);
+    office::Sheet* s = book->sheet(RS("Согласования"));
+    QStringList sides;
+    for (int r = 10; r <= 12; ++r) sides << RowText(s, r, 3);
+    EXPECT_EQ(sides, QStringList({RS("н1|н2|10,00"), RS("н2|н3|-"), RS("н3|н4|10,00")}));
+    // The rows after the first keep the person's columns under the merge as the template's spare
+    // row has them: four cells of one style in one run, on each of the two.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = reports_test::Entry(file.readAll(), QStringLiteral("content.xml"));
+    EXPECT_EQ(content.count(R"(<table:covered-table-cell table:style-name="Frame" table:number-columns-repeated="4"/>)"), 2);
 }
 
 // A parcel of three contours: one sheet with a heading row per contour under

@@ -289,6 +289,30 @@ TEST(OfficeTemplates, EachOpeningIsItsOwnCopyOfTheFileAsItIsNow) {
     EXPECT_EQ(Servis::GetCellValue(open()->sheet(1), 1, 1).toString(), QStringLiteral("правка"));
 }
 
+// A template is checked against what its report needs when it is read: one saved again without
+// a sheet the report fills is refused at the next opening, and taken again once mended.
+TEST(OfficeTemplates, ATemplateSavedAgainIsCheckedAgain) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("Ved.ods"));
+    const auto shipped = office::readWorkbook(testing_support::SourceDir() + QStringLiteral("/data/Ved.fods"));
+    QString reason;
+    ASSERT_TRUE(office::saveOds(*shipped, path, reason)) << reason.toStdString();
+    const auto open = [] {
+        office::Sheet* sheet = nullptr;
+        return Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Ved"), 0);
+    };
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(open());
+    auto broken = office::readWorkbook(path);
+    broken->renameSheet(broken->sheet(2), QStringLiteral("Здания"));
+    ASSERT_TRUE(office::saveOds(*broken, path, reason)) << reason.toStdString();
+    auto& script = dynamic_cast<testing_support::ScriptedUi&>(platform::ui());
+    script.ExpectMessage(QStringLiteral("не подходит: лист 2 называется «Здания», а не «Строения»"));
+    EXPECT_EQ(open(), nullptr);
+    ASSERT_TRUE(office::saveOds(*shipped, path, reason)) << reason.toStdString();
+    EXPECT_TRUE(open());
+}
+
 TEST(OfficeTemplates, MissingTemplateIsAMessageAndNothing) {
     testing_support::TempHome home;
     auto& script = dynamic_cast<testing_support::ScriptedUi&>(platform::ui());

@@ -243,6 +243,65 @@ TEST(OfficeRows, RowsFittedInOneWorkbookMeasureAsEachAlone) {
     EXPECT_EQ(office::rowHeightPt(*s, 1), heights[2]);
 }
 
+// Splitting several cells of a row at once leaves the row as splitting them one by one does:
+// runs of several cells of two styles, single cells, the row's end and columns past it.
+TEST(OfficeRows, CellsSplitTogetherAsOneByOne) {
+    const auto layout = [](const office::Row& r) {
+        QStringList runs;
+        for (const auto& run : r.cells) runs << run.cell.style + u'*' + QString::number(run.repeat);
+        return runs.join(u' ');
+    };
+    const auto made = [] {
+        auto book = office::newWorkbook();
+        office::Row& r = book->sheet(1)->row(3);
+        r.cells = {{3, {}}, {1, {}}, {4, {}}, {2, {}}};
+        r.cells[0].cell.style = QStringLiteral("Frame");
+        r.cells[1].cell.style = QStringLiteral("Date");
+        r.cells[2].cell.style = QStringLiteral("Frame");
+        r.cells[3].cell.style = QStringLiteral("Note");
+        return book;
+    };
+    const std::pair<int, int> ranges[] = {{1, 3}, {1, 10}, {2, 2}, {4, 4}, {3, 6}, {6, 9}, {5, 8}, {9, 14}, {12, 13}, {1, 1}};
+    for (const auto& [first, last] : ranges) {
+        auto together = made(), single = made();
+        together->sheet(1)->isolateCells(3, first, last);
+        for (int c = first; c <= last; ++c) single->sheet(1)->cell(3, c);
+        EXPECT_EQ(layout(together->sheet(1)->row(3)), layout(single->sheet(1)->row(3))) << first << ".." << last;
+    }
+    auto twice = made();
+    twice->sheet(1)->isolateCells(3, 2, 5);
+    const QString once = layout(twice->sheet(1)->row(3));
+    twice->sheet(1)->isolateCells(3, 3, 4);
+    EXPECT_EQ(layout(twice->sheet(1)->row(3)), once);
+}
+
+// Merging the columns of an area at once writes what merging them one by one does: a fitted row
+// keeps its height once, earlier merges of the area are undone first, and an unfitted row stays
+// as it is.
+TEST(OfficeRows, ColumnsMergedTogetherAsOneByOne) {
+    const auto made = [](bool fitted) {
+        auto book = office::newWorkbook();
+        Sheet* s = book->sheet(1);
+        tavOffice::SetWrapText(s, QStringLiteral("A2"), QStringLiteral("A2"), true);
+        Servis::SetCellValue(s, 2, 1, QString(30, u'ш').replace(u'ш', QStringLiteral("шов ")));
+        Servis::SetCellValue(s, 2, 3, QStringLiteral("лицо"));
+        Servis::MergeCells(s, QStringLiteral("D3"), QStringLiteral("E4"));
+        if (fitted) tavOffice::AutoFitRow(s, 2);
+        return book;
+    };
+    for (bool fitted : {true, false}) {
+        auto together = made(fitted), single = made(fitted);
+        Servis::MergeColumns(together->sheet(1), office::Area{2, 3, 5, 6}, true);
+        for (int c = 3; c <= 6; ++c) Servis::MergeArea(single->sheet(1), office::Area{2, c, 5, c}, false, true);
+        const QByteArray a = office::writeOds(*together), b = office::writeOds(*single);
+        for (const char* part : {"content.xml", "styles.xml"})
+            EXPECT_EQ(reports_test::Entry(a, QString::fromLatin1(part)), reports_test::Entry(b, QString::fromLatin1(part))) << fitted << part;
+        EXPECT_EQ(together->sheet(1)->mergedArea(2, 4).row2, 5) << fitted;
+        EXPECT_EQ(together->sheet(1)->mergedArea(3, 4).col2, 4) << fitted;
+        EXPECT_EQ(office::rowFitted(*together->sheet(1), 2), false) << fitted;
+    }
+}
+
 TEST(OfficeCells, TextsAndTypedValues) {
     auto book = office::newWorkbook();
     Sheet* s = book->sheet(1);

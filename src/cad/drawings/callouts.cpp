@@ -113,37 +113,50 @@ void tavCADvynoski::Koef(double value) {
     smallRadius_ = value * 0.6;
 }
 
-// The candidates stand in the order of their smallest distances, a new one after those of the
-// same distance; the first position whose point lies farther than distance (or, with orEqual, not
-// nearer), Count() + 1 past them all.
-qsizetype tavCADvynoski::FirstFartherThan(double distance, bool orEqual) const {
-    qsizetype lo = 1, hi = candidates_.Count() + 1;
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        const double d = TempRasst(*candidates_.Item(mid));
-        if (d > distance || (orEqual && d == distance)) hi = mid;
-        else lo = mid + 1;
-    }
-    return lo;
-}
-
+// The candidates stand in the order of their smallest distances, a point after those of the same
+// distance that were added before it. A point added (again) waits, unordered, until the
+// candidates are read: sorting the waiting ones once and merging them with those already in
+// order gives the order that placing each at once would have given, without moving the list
+// for every point.
 bool tavCADvynoski::AddCandidate(const std::shared_ptr<tavTochka>& point, double distance, qsizetype, qsizetype) {
-    const double known = TempRasst(*point);
-    if (known > 0) {
-        if (known <= distance) return false;
+    Found& f = found_[point.get()];
+    if (f.distance > 0) {
+        if (f.distance <= distance) return false;
         // The point stands once (also when its contour stands twice in the collection): it leaves
         // its place among those of its old distance.
-        for (qsizetype j = FirstFartherThan(known, true), end = FirstFartherThan(known, false); j < end; ++j)
-            if (candidates_.Item(j) == point) {
-                candidates_.Remove(j);
-                break;
-            }
+        if (f.waiting < 0) reentered_ = true;
     }
-    const qsizetype before = FirstFartherThan(distance, false);
-    tempRasst_.insert(point.get(), distance);
-    if (before <= candidates_.Count()) candidates_.AddBefore(point, before);
-    else candidates_.Add(point);
+    f.distance = distance;
+    f.waiting = qsizetype(waiting_.size());
+    waiting_.push_back({distance, point});
     return true;
+}
+
+void tavCADvynoski::Order() const {
+    if (waiting_.empty()) return;
+    // A point's last entry is its own; an earlier one it left stays behind.
+    std::vector<Waiting> added;
+    added.reserve(waiting_.size());
+    for (qsizetype i = 0; i < qsizetype(waiting_.size()); ++i) {
+        Found& f = found_[waiting_[size_t(i)].point.get()];
+        if (f.waiting == i) added.push_back(std::move(waiting_[size_t(i)]));
+    }
+    waiting_.clear();
+    std::stable_sort(added.begin(), added.end(),
+                     [](const Waiting& a, const Waiting& b) { return a.distance < b.distance; });
+    TochkaList merged;
+    merged.Reserve(candidates_.Count() + qsizetype(added.size()));
+    auto next = added.begin();
+    for (const auto& p : candidates_) {
+        const Found& f = found_[p.get()];
+        if (reentered_ && f.waiting >= 0) continue;  // it stands at its new distance
+        for (; next != added.end() && next->distance < f.distance; ++next) merged.Add(next->point);
+        merged.Add(p);
+    }
+    for (; next != added.end(); ++next) merged.Add(next->point);
+    for (const Waiting& w : added) found_[w.point.get()].waiting = -1;
+    candidates_ = std::move(merged);
+    reentered_ = false;
 }
 
 bool tavCADvynoski::TestPair(const std::shared_ptr<tavTochka>& a, const std::shared_ptr<tavTochka>& b, double distance,
@@ -176,15 +189,20 @@ void tavCADvynoski::TestPolygon(qsizetype i, bool KKR_NO) {
         const qsizetype next = k == n ? 1 : k + 1;
         TestPair(pts.Item(k), pts.Item(next), C->Rasst(k, true), i, k, i, next);
     }
-    for (qsizetype j = i + 1; j <= coll.Count(); ++j) {
-        const auto& D = coll.Item(j);
-        if (D->IsShema() || !C->IsCrossPre(*D)) continue;
-        const TochkaList& other = *D->objTochki;
+    const QList<std::shared_ptr<tavPolygon>>& later = coll.values();
+    const QList<std::shared_ptr<tavTochka>>& own = pts.values();
+    // The box pretest of IsCrossPre, with this contour's box held once.
+    const double minX = C->minX, maxX = C->maxX, minY = C->minY, maxY = C->maxY;
+    for (qsizetype j = i + 1; j <= later.size(); ++j) {
+        const tavPolygon& D = *later[j - 1];
+        if (D.minX > maxX || D.maxX < minX || D.minY > maxY || D.maxY < minY || D.IsShema()) continue;
+        const QList<std::shared_ptr<tavTochka>>& other = D.objTochki->values();
         for (qsizetype k = 1; k <= n; ++k) {
-            const auto& a = pts.Item(k);
-            for (qsizetype m = 1; m <= other.Count(); ++m) {
-                const auto& b = other.Item(m);
-                const double d = Zadachi::RasstXY(a->X, a->Y, b->X, b->Y);
+            const auto& a = own[k - 1];
+            const double x = a->X, y = a->Y;
+            for (qsizetype m = 1; m <= other.size(); ++m) {
+                const auto& b = other[m - 1];
+                const double d = Zadachi::RasstXY(x, y, b->X, b->Y);
                 if (d > 0 && d < near_) TestPair(a, b, d, i, k, j, m);
             }
         }
@@ -192,6 +210,7 @@ void tavCADvynoski::TestPolygon(qsizetype i, bool KKR_NO) {
 }
 
 void tavCADvynoski::Start() {
+    Order();
     while (!candidates_.isEmpty()) {
         const auto centre = candidates_.Item(1);
         candidates_.Remove(1);

@@ -22,6 +22,7 @@
 #include <QtGlobal>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "cad/cad_document.h"
 #include "common/collection.h"
@@ -72,7 +73,7 @@ public:
     // Contour i (1-based) of the drawing collection (tavCAD::drawing()); with KKR_NO only the
     // contour selected in the contour list is tested.
     void TestPolygon(qsizetype i, bool KKR_NO);
-    bool IsTochki() const { return !candidates_.isEmpty(); }
+    bool IsTochki() const { return !candidates_.isEmpty() || !waiting_.empty(); }
     bool IsVynoski() const { return !vynoski_.isEmpty(); }
     OrderedCollection<std::shared_ptr<tavCADvynoska>>& Vynoski() { return vynoski_; }
     void Start();
@@ -81,16 +82,35 @@ public:
     bool TestPair(const std::shared_ptr<tavTochka>& a, const std::shared_ptr<tavTochka>& b, double distance,
                   qsizetype ia, qsizetype ka, qsizetype ib, qsizetype kb);
     bool AddCandidate(const std::shared_ptr<tavTochka>& point, double distance, qsizetype i, qsizetype k);
-    const TochkaList& Candidates() const { return candidates_; }
+    const TochkaList& Candidates() const {
+        Order();
+        return candidates_;
+    }
     // The point's smallest neighbour distance found so far; 0 for a point that is no candidate.
-    double TempRasst(const tavTochka& point) const { return tempRasst_.value(&point, 0); }
+    double TempRasst(const tavTochka& point) const {
+        const auto it = found_.constFind(&point);
+        return it == found_.constEnd() ? 0 : it->distance;
+    }
     double NearDistance() const { return near_; }
 
 private:
-    qsizetype FirstFartherThan(double distance, bool orEqual) const;
+    // A point's smallest distance, and where its entry waits among the unordered ones (-1: none).
+    struct Found {
+        double distance = 0;
+        qsizetype waiting = -1;
+    };
+    struct Waiting {
+        double distance;
+        std::shared_ptr<tavTochka> point;
+    };
+    // Puts the candidates found since the last call in their places (see AddCandidate).
+    void Order() const;
 
-    TochkaList candidates_;
-    QHash<const tavTochka*, double> tempRasst_;
+    mutable TochkaList candidates_;
+    mutable std::vector<Waiting> waiting_;
+    mutable QHash<const tavTochka*, Found> found_;
+    // A point already ordered (or taken by Start) found a smaller distance since the last Order.
+    mutable bool reentered_ = false;
     OrderedCollection<std::shared_ptr<tavCADvynoska>> vynoski_;
     cad::Viewport viewport_;
     double koef_ = 0;

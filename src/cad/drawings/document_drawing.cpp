@@ -131,6 +131,9 @@ private:
     qint16 autoScale2_ = 0;
     OrderedCollection<QString> ishLabels_;
     std::vector<QByteArray> blocks_;
+    // The contours' point marks, made in drawing order and kept aside: they go behind every other
+    // entity of model space, where MoveToTopAll would move them, at once.
+    std::vector<dxf::Record> marks_;
     tavCADvynoski vynoski_;
     // Paper-sized entities with the model point they stand for (callout sheets).
     std::vector<std::pair<QByteArray, cad::Point>> annotative_;
@@ -419,9 +422,8 @@ void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbou
         markLayer = ownLayers ? QStringLiteral("Point") : QStringLiteral("Vershina");
         textLayer = QStringLiteral("Text");
     }
-    const QByteArray mark = cad::AddBlockRef(app_, doc_, Layer(markLayer), block, p1, blockScale_);
+    const QByteArray mark = cad::AddBlockRef(app_, doc_, Layer(markLayer), block, p1, blockScale_, &marks_);
     if (!mark.isEmpty()) {
-        blocks_.push_back(mark);
         if (s_.blnVynoska) annotative_.push_back({mark, p1});
     }
     double dY = 0, dX = 0, d = basis ? 1.5 : 0.75;
@@ -479,6 +481,12 @@ void Builder::Designations(tavPolygon& c) {
 
 void Builder::Contours() {
     const PolygonList& coll = *s_.collPolygonsCherteg;
+    // The register of drawn points takes a point or so of every contour: room made at once.
+    if (s_.collTochkiDrawn.isEmpty()) {
+        qsizetype points = 0;
+        for (const auto& c : coll) points += c->objTochki->Count();
+        s_.collTochkiDrawn.Reserve(points);
+    }
     for (qsizetype i = 1; i <= coll.Count(); ++i) {
         const auto& cp = coll.Item(i);
         tavPolygon& c = *cp;
@@ -510,7 +518,10 @@ void Builder::Contours() {
         }
         Designations(c);
     }
+    // The marks made before (the source points') first, then the contours' own.
     MoveToTopAll(doc_, blocks_);
+    dxf::AppendEntities(doc_.dxf(), std::move(marks_));
+    marks_.clear();
 }
 
 void Builder::Grid() {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/atomic_file.h"
@@ -164,7 +166,44 @@ std::optional<qint64> ToInt(const QByteArray& value) {
     return v;
 }
 
+namespace {
+
+// The shortest text of a value of at least 1 with one to eight decimals, as std::to_chars gives it
+// (a value of 1 or more with decimals is written without an exponent); 0 for any other value. The
+// fewest decimals whose number reads back as the value: m / 10^k, m below 2^50, is one correctly
+// rounded division, so it is the double the text reads as; at that size only one such m does.
+qsizetype FewDecimals(double value, char* to) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double magnitude = std::abs(value);
+    if (!(magnitude >= 1 && magnitude < 1e9) || magnitude == std::floor(magnitude)) return 0;
+    for (int k = 1; k <= 8; ++k) {
+        const double scaled = std::round(magnitude * kPowers[k]);
+        if (scaled >= 0x1p50) return 0;
+        if (scaled / kPowers[k] != magnitude) continue;
+        auto m = quint64(scaled);
+        char digits[24];
+        int n = 0;
+        for (; m > 0 || n <= k; m /= 10) digits[n++] = char('0' + m % 10);
+        qsizetype out = 0;
+        if (value < 0) to[out++] = '-';
+        for (int i = n - 1; i >= 0; --i) {
+            to[out++] = digits[i];
+            if (i == k) to[out++] = '.';
+        }
+        return out;
+    }
+    return 0;
+}
+
+}  // namespace
+
 qsizetype NumberText(double value, char* to) {
+    // Every point of a flat drawing has its zero height; most coordinates have a few decimals.
+    if (value == 0 && !std::signbit(value)) {
+        std::memcpy(to, "0.0", 3);
+        return 3;
+    }
+    if (const qsizetype n = FewDecimals(value, to)) return n;
     const auto r = std::to_chars(to, to + 40, value);
     qsizetype n = r.ptr - to;
     if (std::string_view(to, size_t(n)).find_first_of(".en") == std::string_view::npos) {
@@ -411,19 +450,89 @@ QByteArray Document::encode(const QString& text) const {
     return out;
 }
 
-const char* Document::Keep(const char* data, qsizetype size) {
+char* Document::Room(qsizetype size, qsizetype align) {
     constexpr qsizetype kChunk = 256 * 1024;
     if (!store_) store_ = std::make_shared<Store>();
     Store& s = *store_;
-    if (s.chunks.empty() || s.room - s.used < size) {
+    qsizetype at = (s.used + align - 1) / align * align;
+    if (s.chunks.empty() || s.room - at < size) {
+        // A chunk from new[] is aligned for any pair.
         s.room = std::max(kChunk, size);
         s.chunks.push_back(std::unique_ptr<char[]>(new char[size_t(s.room)]));  // not cleared: written before read
-        s.used = 0;
+        at = 0;
     }
-    char* at = s.chunks.back().get() + s.used;
+    s.used = at + size;
+    return s.chunks.back().get() + at;
+}
+
+const char* Document::Keep(const char* data, qsizetype size) {
+    char* at = Room(size, 1);
     if (size > 0) std::memcpy(at, data, size_t(size));
-    s.used += size;
     return at;
+}
+
+Pair* Document::KeepPairs(qsizetype n) {
+    return reinterpret_cast<Pair*>(Room(n * qsizetype(sizeof(Pair)), qsizetype(alignof(Pair))));
+}
+
+// ---- Pairs
+
+Pairs::Pairs(const Pairs& other) {
+    reserve(other.size_);
+    std::uninitialized_copy(other.begin(), other.end(), data_);
+    size_ = other.size_;
+}
+
+Pairs& Pairs::operator=(const Pairs& other) {
+    if (this != &other) {
+        Pairs copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Pairs Pairs::InKeptRoom(Pair* room, size_t n) {
+    Pairs out;
+    out.data_ = room;
+    out.size_ = quint32(n);
+    out.capacity_ = quint32(n);
+    out.kept_ = 1;
+    return out;
+}
+
+void Pairs::reserve(size_t n) {
+    if (n <= capacity_) return;
+    if (n >= (size_t(1) << 31)) throw std::length_error("dxf::Pairs");
+    Pair* grown = static_cast<Pair*>(::operator new(n * sizeof(Pair)));
+    std::uninitialized_move(begin(), end(), grown);
+    std::destroy(begin(), end());
+    if (!kept_) ::operator delete(data_);
+    data_ = grown;
+    capacity_ = quint32(n);
+    kept_ = 0;
+}
+
+Pair* Pairs::Gap(size_t i, size_t n) {
+    if (size_t(size_) + n > capacity_) reserve(std::max<size_t>({size_t(size_) + n, 2 * size_t(capacity_), 8}));
+    std::uninitialized_value_construct_n(end(), n);
+    std::move_backward(data_ + i, end(), end() + n);
+    size_ += quint32(n);
+    return data_ + i;
+}
+
+Pair* Pairs::erase(const Pair* first, const Pair* last) {
+    Pair* f = data_ + (first - data_);
+    const size_t n = size_t(last - first);
+    if (n == 0) return f;
+    std::move(f + n, end(), f);
+    std::destroy(end() - n, end());
+    size_ -= quint32(n);
+    return f;
+}
+
+void Pairs::clear() {
+    std::destroy(begin(), end());
+    size_ = 0;
 }
 
 namespace {
@@ -740,10 +849,12 @@ qsizetype Document::NewHandle(char* to) {
     return handle;
 }
 
-void Document::Insert(qsizetype at, Record r) {
-    ++generation_;
-    for (Pair& p : r.pairs)
-        if (p.read) p.setChanged();
+bool Document::Inserting(qsizetype at, Record& r) {
+    // Pairs the document made were never read.
+    if (!r.pairs.kept()) {
+        for (Pair& p : r.pairs)
+            if (p.read) p.setChanged();
+    }
     // The record's type without its blanks, looked at once.
     const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
     const QByteArray type = typed ? r.type() : QByteArray();
@@ -759,19 +870,58 @@ void Document::Insert(qsizetype at, Record r) {
     for (EntryFound& e : entries_) {
         if (e.index >= at) ++e.index;
     }
-    records_.insert(records_.begin() + at, std::move(r));
-    if (structural) {
-        sectionsKnown_ = false;
-        return;
-    }
+    return structural;
+}
+
+void Document::Inserted(qsizetype at, qsizetype count) {
     for (SectionRange& s : sections_) {
         if (at < s.first) {
-            ++s.first;
-            ++s.end;
+            s.first += count;
+            s.end += count;
         } else if (at <= s.end) {
-            ++s.end;
+            s.end += count;
         }
     }
+}
+
+void Document::Insert(qsizetype at, Record r) {
+    ++generation_;
+    const bool structural = Inserting(at, r);
+    records_.insert(records_.begin() + at, std::move(r));
+    if (structural) sectionsKnown_ = false;
+    else Inserted(at, 1);
+}
+
+void Document::Relay(std::vector<Record> records, const std::vector<qsizetype>& from) {
+    const qsizetype before = qsizetype(records_.size());
+    std::vector<qsizetype> to(size_t(before), -1);
+    for (size_t k = 0; k < from.size(); ++k) to[size_t(from[k])] = qsizetype(k);
+    const auto moved = [&](qsizetype i) { return i == before ? qsizetype(records.size()) : to[size_t(i)]; };
+    bool known = sectionsKnown_;
+    for (SectionRange& s : sections_) {
+        const qsizetype first = s.first > 0 ? moved(s.first - 1) : -1;
+        const qsizetype end = moved(s.end);
+        known = known && first >= 0 && end >= 0;
+        if (!known) break;
+        s.first = first + 1;
+        s.end = end;
+    }
+    sectionsKnown_ = known;
+    for (EntryFound& e : entries_) e.index = to[size_t(e.index)];
+    std::erase_if(entries_, [](const EntryFound& e) { return e.index < 0; });
+    records_ = std::move(records);
+    ++generation_;
+}
+
+void Document::Insert(qsizetype at, std::vector<Record> rs) {
+    if (rs.empty()) return;
+    ++generation_;
+    // Each record as if inserted one after another at its own place.
+    bool structural = false;
+    for (size_t k = 0; k < rs.size(); ++k) structural = Inserting(at + qsizetype(k), rs[k]) || structural;
+    records_.insert(records_.begin() + at, std::make_move_iterator(rs.begin()), std::make_move_iterator(rs.end()));
+    if (structural) sectionsKnown_ = false;
+    else Inserted(at, qsizetype(rs.size()));
 }
 
 }  // namespace dxf

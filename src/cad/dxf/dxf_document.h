@@ -27,7 +27,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dxf {
@@ -53,10 +55,96 @@ struct Pair {
 };
 static_assert(sizeof(Pair) == 32);
 
+// The pairs of a record: a vector of its own, or the room the document keeps for the records it
+// makes (Document::KeepPairs): a drawing makes a record for every entity, and one block of the
+// document's store for the pairs beside their values costs neither an allocation of its own nor a
+// look far from the record's bytes. Pairs in the document's room grow into a vector of their own
+// when they must; a copy is always its own. Such pairs live no longer than their document.
+class Pairs {
+public:
+    using value_type = Pair;
+    using iterator = Pair*;
+    using const_iterator = const Pair*;
+
+    Pairs() = default;
+    Pairs(const Pairs& other);
+    Pairs(Pairs&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)), capacity_(other.capacity_),
+          kept_(other.kept_) {
+        other.capacity_ = 0;
+        other.kept_ = 0;
+    }
+    Pairs& operator=(const Pairs& other);
+    Pairs& operator=(Pairs&& other) noexcept {
+        if (this != &other) {
+            Free();
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+            capacity_ = other.capacity_;
+            kept_ = other.kept_;
+            other.capacity_ = 0;
+            other.kept_ = 0;
+        }
+        return *this;
+    }
+    ~Pairs() { Free(); }
+    // Pairs already made in room the document keeps (at least n of them).
+    static Pairs InKeptRoom(Pair* room, size_t n);
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Pair* begin() { return data_; }
+    Pair* end() { return data_ + size_; }
+    const Pair* begin() const { return data_; }
+    const Pair* end() const { return data_ + size_; }
+    Pair& operator[](size_t i) { return data_[i]; }
+    const Pair& operator[](size_t i) const { return data_[i]; }
+    Pair& front() { return data_[0]; }
+    const Pair& front() const { return data_[0]; }
+    Pair& back() { return data_[size_ - 1]; }
+    const Pair& back() const { return data_[size_ - 1]; }
+
+    void reserve(size_t n);
+    void push_back(const Pair& p) { *Gap(size_, 1) = Pair(p); }
+    Pair* insert(const Pair* at, const Pair& p) {
+        Pair copy = p;  // p may stand among these pairs
+        Pair* g = Gap(size_t(at - data_), 1);
+        *g = std::move(copy);
+        return g;
+    }
+    template <class It>
+    Pair* insert(const Pair* at, It first, It last) {
+        std::vector<Pair> copies(first, last);
+        Pair* g = Gap(size_t(at - data_), copies.size());
+        std::move(copies.begin(), copies.end(), g);
+        return g;
+    }
+    Pair* erase(const Pair* at) { return erase(at, at + 1); }
+    Pair* erase(const Pair* first, const Pair* last);
+    void clear();
+    // Whether the pairs stand in the document's room: made by the document, none of them as read.
+    bool kept() const { return kept_; }
+
+private:
+    Pair* data_ = nullptr;
+    quint32 size_ = 0;
+    quint32 capacity_ : 31 = 0;
+    quint32 kept_ : 1 = 0;  // data_ is the document's room, not freed here
+
+    // Room for n pairs at i (the pairs from i on moved up); answers the first of them, default ones.
+    Pair* Gap(size_t i, size_t n);
+    void Free() {
+        if (!data_) return;
+        std::destroy(begin(), end());
+        if (!kept_) ::operator delete(data_);
+    }
+};
+static_assert(sizeof(Pairs) == 16);
+
 // A record: the pairs from one code 0 up to the next. A SECTION record of the HEADER holds the
 // header variables; a POLYLINE's VERTEX and SEQEND records follow it as records of their own.
 struct Record {
-    std::vector<Pair> pairs;
+    Pairs pairs;
 
     const QByteArray& type() const { return pairs.front().value; }
     bool is(const char* name) const;
@@ -103,6 +191,9 @@ public:
     // long as the document or a copy of it, so new pairs' values can be views into them (as read
     // pairs' are views into the source).
     const char* Keep(const char* data, qsizetype size);
+    // Room for n pairs in the same store (not made: the caller makes them there), for the pairs of
+    // a record the document is to hold (Pairs::InKeptRoom).
+    Pair* KeepPairs(qsizetype n);
 
     // ---- Records
     // The records to change in place (this forgets where the sections stand; Insert keeps it).
@@ -114,7 +205,8 @@ public:
     }
     const std::vector<Record>& records() const { return records_; }
     // One record to change in place, the sections and table entries left where they stand (so no
-    // table entry's name, no record's handle and no record's owner may change through it).
+    // record's handle and no record's owner may change through it; a table entry renamed through it
+    // is looked for anew, as TableEntry checks what it found before).
     Record& record(qsizetype i) { return records_[size_t(i)]; }
     // A count that changes whenever records may have moved, come or gone (Insert, records() handed
     // out for change): an index of records built at one count holds while the count stays.
@@ -146,12 +238,27 @@ public:
 
     // Inserts a record before the index, as a new one (written from its pairs).
     void Insert(qsizetype at, Record r);
+    // The same for records in their order, in one move of the records after them.
+    void Insert(qsizetype at, std::vector<Record> rs);
+    // The records laid out anew by the caller: the record now at k stood at from[k]; a record not
+    // listed is gone. Every SECTION, ENDSEC and EOF record must be kept, in its order: the sections
+    // are then known without a walk of the drawing.
+    void Relay(std::vector<Record> records, const std::vector<qsizetype>& from);
 
 private:
     QString name_;
     QByteArray source_;
     QByteArray eol_ = "\r\n";
     QByteArray tail_;  // whatever follows EOF's value line, kept as it was
+    // The bytes and pairs of new records (Keep, KeepPairs): chunks that never move, shared by the
+    // document's copies. Before the records, so that it goes after them.
+    struct Store {
+        std::vector<std::unique_ptr<char[]>> chunks;
+        qsizetype used = 0;
+        qsizetype room = 0;
+    };
+    std::shared_ptr<Store> store_;
+    char* Room(qsizetype size, qsizetype align);
     std::vector<Record> records_;
     QString version_ = QStringLiteral("AC1009");
     int versionNumber_ = 1009;  // asked at every entity made
@@ -178,15 +285,12 @@ private:
         qsizetype index;
     };
     mutable std::vector<EntryFound> entries_;
-    // The bytes of new pairs (Keep): chunks that never move, shared by the document's copies.
-    struct Store {
-        std::vector<std::unique_ptr<char[]>> chunks;
-        qsizetype used = 0;
-        qsizetype room = 0;
-    };
-    std::shared_ptr<Store> store_;
 
     [[noreturn]] void Fail(qint64 line, const QString& what) const;
+    // Insert's bookkeeping for a record about to stand at `at`: true when the sections must be
+    // found anew.
+    bool Inserting(qsizetype at, Record& r);
+    void Inserted(qsizetype at, qsizetype count);
     // Where an unchanged pair's two lines stand in the source, [begin, end); false when its value
     // is not the source's.
     bool RawRange(const Pair& p, qint64& begin, qint64& end) const;

@@ -67,10 +67,13 @@ public:
     }
     Builder& point(int code, const Vertex& v) { return add(code, v.x).add(code + 10, v.y).add(code + 20, v.z); }
     Record record() && {
+        // The pairs in the document's store right after their values.
         const char* kept = doc_.Keep(bytes_.constData(), bytes_.size());
+        Pair* room = doc_.KeepPairs(spans_.size());
+        for (qsizetype i = 0; i < spans_.size(); ++i)
+            new (room + i) Pair{QByteArray::fromRawData(kept + spans_[i].from, spans_[i].size), spans_[i].code};
         Record r;
-        r.pairs.reserve(size_t(spans_.size()));
-        for (const Span& s : spans_) r.pairs.push_back({QByteArray::fromRawData(kept + s.from, s.size), s.code});
+        r.pairs = Pairs::InKeptRoom(room, size_t(spans_.size()));
         return r;
     }
 
@@ -384,14 +387,26 @@ qsizetype AddMText(Document& doc, const QString& layer, const MTextSpec& spec) {
     return Append(doc, std::move(e).record());
 }
 
-qsizetype AddInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX,
-                    double scaleY, double rotation) {
+Record MakeInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX,
+                  double scaleY, double rotation) {
     Builder e = Start(doc, "INSERT", layer);
     e.subclass("AcDbBlockReference").addText(2, block).point(10, at);
     if (scaleX != 1) e.add(41, scaleX);
     if (scaleY != 1) e.add(42, scaleY);
     if (rotation != 0) e.add(50, rotation);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
+}
+
+qsizetype AddInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX,
+                    double scaleY, double rotation) {
+    return Append(doc, MakeInsert(doc, layer, block, at, scaleX, scaleY, rotation));
+}
+
+void AppendEntities(Document& doc, std::vector<Record> records) {
+    if (records.empty()) return;
+    const auto s = doc.Section("ENTITIES");
+    if (!s) throw AppError(Err::InvalidCall, QStringLiteral("В чертеже ") + doc.fileName() + QStringLiteral(" нет раздела ENTITIES"));
+    doc.Insert(s->second, std::move(records));
 }
 
 }  // namespace dxf

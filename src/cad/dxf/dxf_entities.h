@@ -83,6 +83,12 @@ qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec);
 qsizetype AddMText(Document& doc, const QString& layer, const MTextSpec& spec);
 qsizetype AddInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX = 1,
                     double scaleY = 1, double rotation = 0);
+// The same INSERT made (its handle given, its layer added) but kept by the caller, to be appended
+// later with AppendEntities: entities that are to stand after all others go there at once.
+Record MakeInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX = 1,
+                  double scaleY = 1, double rotation = 0);
+// Records appended at the end of model space (ENTITIES) in their order.
+void AppendEntities(Document& doc, std::vector<Record> records);
 
 // An MTEXT's text: its pieces (3, then 1) joined, decoded; and the pieces replaced by a new text.
 QString MTextText(const Document& doc, const Record& mtext);

@@ -5,9 +5,10 @@
 // A line is broken where a character-by-character walk breaks it: at the first character whose
 // line no longer fits, after the last blank met since the line began. Only the line being filled
 // is measured. Where a blank ends the line it is found word by word: the line before the blank is
-// measured once and written from that same shaping (DrawingSurface::LineWidth), the next word is
-// measured alone; a line without such a blank is walked by doubling and halving. So a long
-// paragraph shapes each line about once.
+// measured once and written from that same shaping (DrawingSurface::RunLineWidth), the next word
+// is measured alone; a line without such a blank is walked by doubling and halving. So a long
+// paragraph shapes each line about once, or, on the preview page, is shaped a stretch at a time
+// and its lines are taken from that shaping.
 
 #include <QHash>
 #include <QScopeGuard>
@@ -153,8 +154,15 @@ void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right
     qsizetype s = 0;     // the line's first character
     qsizetype from = 0;  // the first character not yet tested
     bool first = true;   // the paragraph's first line is being filled
+    // The run's lines may be measured and drawn from the shaping of stretches of it.
+    PrintPreviewSurfaces::DrawingSurface* target = mTarget;
+    const QString outerRun = target->BeginRun(Text);
+    const auto endRun = qScopeGuard([&] { target->EndRun(outerRun); });
     // The line of the characters a..e-1, measured.
-    const auto width = [&](qsizetype a, qsizetype e) { return TextWidth(Text.mid(a, e - a)); };
+    const auto width = [&](qsizetype a, qsizetype e) {
+        if (const auto run = target->RunWidth(a, e)) return static_cast<float>(*run);
+        return TextWidth(Text.mid(a, e - a));
+    };
     const auto overflows = [&](qsizetype i) { return width(s, i + 1) >= w; };
     // The characters' own advances summed: where a line would overflow by them is a guess,
     // which measuring the line itself then settles.
@@ -179,6 +187,9 @@ void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right
     // in that word. The first is measured. The second is the first's width with the blank and
     // the word measured alone (kept per word), and measured whole only when that comes within
     // a blank's width of the line's: what a font kerns across a blank is less than a blank.
+    // Where the line is taken from a stretch of the run, measuring the second costs no more than
+    // guessing it, and it is measured first: when it fits, so does the first, which is measured
+    // only for the line that ends at p.
     const float blank = TextWidth(QStringLiteral(" "));
     QHash<QString, float> tails;
     enum class Found { Line, Rest, Walk };
@@ -188,18 +199,34 @@ void PrintPreviewDocument::FlowText(const QString& Text, float Left, float Right
         if (p < 0) p = nextBreak(from);
         if (p >= n) return Found::Walk;
         for (int tries = 0; tries < 8; ++tries) {
+            q = nextBreak(p + 1);
+            std::optional<float> through;  // the line through the word after p, from the run
+            if (p > from && q < n) {
+                if (const auto run = target->RunWidth(s, q)) {
+                    through = static_cast<float>(*run);
+                    if (*through < w) {
+                        p = q;
+                        continue;
+                    }
+                }
+            }
             float fitted = -1;  // the line before p: the line written when it ends at p
             if (p > from) {
-                fitted = static_cast<float>(mTarget->LineWidth(Text.mid(s, p - s)));
+                fitted = static_cast<float>(target->RunLineWidth(s, p));
                 if (fitted >= w) {
                     p = prevBreak(p - 1, from);
                     if (p < 0) return Found::Walk;
                     continue;
                 }
             }
-            q = nextBreak(p + 1);
+            if (!through && fitted >= 0 && q < n) {
+                // Measuring the line before p may have shaped the stretch it lies in.
+                if (const auto run = target->RunWidth(s, q)) through = static_cast<float>(*run);
+            }
             bool over;
-            if (fitted >= 0 && q < n) {
+            if (through) {
+                over = *through >= w;
+            } else if (fitted >= 0 && q < n) {
                 const QString tail = Text.mid(p, q - p);
                 auto it = tails.constFind(tail);
                 if (it == tails.constEnd()) it = tails.insert(tail, TextWidth(tail));

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/error.h"
+#include "print/preview/surface_text.h"
 #include "print/preview/units.h"
 
 namespace PrintPreviewSurfaces {
@@ -70,61 +71,6 @@ QList<QStringView> Lines(const QString& text) {
 
 bool OneLine(const QString& text) { return !text.contains(u'\r') && !text.contains(u'\n'); }
 
-// A character a composed line may hold: Latin, Cyrillic and common punctuation, each with glyphs
-// of its own drawn left to right (no marks joining the character before, no controls, nothing a
-// line leaves unprinted).
-bool Composable(char16_t c) {
-    return (c >= 0x21 && c <= 0x7E) || (c >= 0xA1 && c <= 0x24F && c != 0xAD) || (c >= 0x400 && c <= 0x482) ||
-           (c >= 0x48A && c <= 0x4FF) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || c == 0x2116;
-}
-
-// A font whose lines are their words' glyphs side by side: nothing drawn along the line, no
-// spacing added, no case changed.
-bool PlainFont(const QFont& f) {
-    return !f.underline() && !f.overline() && !f.strikeOut() && f.letterSpacing() == 0 && f.wordSpacing() == 0 &&
-           f.capitalization() == QFont::MixedCase;
-}
-
-// The words of a line of composable characters with single blanks between them and none at
-// either end, as start and end pairs; false for any other line.
-bool SplitWords(QStringView line, QList<qsizetype>& bounds) {
-    bounds.resize(0);
-    const qsizetype n = line.size();
-    if (n == 0 || line[0] == u' ' || line[n - 1] == u' ') return false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = line[i].unicode();
-        if (c != u' ') {
-            if (!Composable(c)) return false;
-            continue;
-        }
-        if (line[i - 1] == u' ') return false;
-        bounds << start << i;
-        start = i + 1;
-    }
-    bounds << start << n;
-    return true;
-}
-
-// The script each character is shaped in, as the text engine runs a line: a character of no
-// script of its own (a blank, a digit, punctuation) stays in the run before it, and those before
-// the first character with a script join that one's run.
-void RunScripts(QStringView line, QList<char16_t>& scripts) {
-    scripts.resize(line.size());
-    char16_t run = QChar::Script_Common;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const auto own = static_cast<char16_t>(QChar::script(char32_t(line[i].unicode())));
-        if (own == run || own <= QChar::Script_Common) continue;
-        if (run > QChar::Script_Common) {
-            std::fill(scripts.begin() + start, scripts.begin() + i, run);
-            start = i;
-        }
-        run = own;
-    }
-    std::fill(scripts.begin() + start, scripts.end(), run);
-}
-
 // The key of the word a..b-1 of a line: its script, whether a blank stands before and after it,
 // and its text.
 void WordKey(QString& key, QStringView line, qsizetype a, qsizetype b, const QList<char16_t>& scripts) {
@@ -148,6 +94,60 @@ constexpr qsizetype kMaxWords = 20000;
 
 }  // namespace
 
+namespace {
+
+// A character a composed line may hold: Latin, Cyrillic and common punctuation, each with glyphs
+// of its own drawn left to right (no marks joining the character before, no controls, nothing a
+// line leaves unprinted).
+bool Composable(char16_t c) {
+    return (c >= 0x21 && c <= 0x7E) || (c >= 0xA1 && c <= 0x24F && c != 0xAD) || (c >= 0x400 && c <= 0x482) ||
+           (c >= 0x48A && c <= 0x4FF) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || c == 0x2116;
+}
+
+}  // namespace
+
+bool PlainFont(const QFont& f) {
+    return !f.underline() && !f.overline() && !f.strikeOut() && f.letterSpacing() == 0 && f.wordSpacing() == 0 &&
+           f.capitalization() == QFont::MixedCase;
+}
+
+bool SplitWords(QStringView line, QList<qsizetype>& bounds) {
+    bounds.resize(0);
+    const qsizetype n = line.size();
+    if (n == 0 || line[0] == u' ' || line[n - 1] == u' ') return false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = line[i].unicode();
+        if (c != u' ') {
+            if (!Composable(c)) return false;
+            continue;
+        }
+        if (line[i - 1] == u' ') return false;
+        bounds << start << i;
+        start = i + 1;
+    }
+    bounds << start << n;
+    return true;
+}
+
+// A character of no script of its own (a blank, a digit, punctuation) stays in the run before
+// it, and those before the first character with a script join that one's run.
+void RunScripts(QStringView line, QList<char16_t>& scripts) {
+    scripts.resize(line.size());
+    char16_t run = QChar::Script_Common;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto own = static_cast<char16_t>(QChar::script(char32_t(line[i].unicode())));
+        if (own == run || own <= QChar::Script_Common) continue;
+        if (run > QChar::Script_Common) {
+            std::fill(scripts.begin() + start, scripts.begin() + i, run);
+            start = i;
+        }
+        run = own;
+    }
+    std::fill(scripts.begin() + start, scripts.end(), run);
+}
+
 double DrawingSurface::TextWidth(const QString& text) const {
     const QFontMetricsF fm = Metrics();
     if (OneLine(text)) return fm.horizontalAdvance(text) / ToDotsX(1);
@@ -159,6 +159,10 @@ double DrawingSurface::TextWidth(const QString& text) const {
 double DrawingSurface::LineWidth(const QString& text) {
     if (!OneLine(text)) return TextWidth(text);
     if (ComposeLine(text)) return composed_.advance / 64.0 / ToDotsX(1);
+    return ShapedWidth(text);
+}
+
+double DrawingSurface::ShapedWidth(const QString& text) {
     if (!shaped_.layout || shaped_.text != text || shaped_.font != Font) {
         auto layout = std::make_unique<QTextLayout>(text, Font, const_cast<QPaintDevice*>(MetricsDevice()));
         QTextOption option;
@@ -253,7 +257,7 @@ void DrawingSurface::LearnWords(const QString& text, const QTextLayout& layout) 
 
 bool DrawingSurface::ComposeLine(const QString& text) {
     composed_.valid = false;
-    if (!ComposesLines() || fontWords_.empty() || !PlainFont(Font)) return false;
+    if (lineSource != LineSource::Mixed || !ComposesLines() || fontWords_.empty() || !PlainFont(Font)) return false;
     FontWords* fw = WordsOfFont(false);
     if (!fw || fw->words.isEmpty() || fw->Pass() || !SplitWords(text, bounds_)) return false;
     ++fw->tried;
@@ -274,6 +278,7 @@ bool DrawingSurface::ComposeLine(const QString& text) {
         x += word->advance;
     }
     ++fw->composed;
+    composed_.stretch = nullptr;
     composed_.text = text;
     composed_.words = fw;
     composed_.advance = x;
@@ -382,8 +387,9 @@ void DrawingSurface::Print(const QString& text, bool lineEnd) {
             if (composed_.valid && composed_.text == text && composed_.words == WordsOfFont(false) &&
                 p->paintEngine()->type() == QPaintEngine::Raster && p->worldTransform().type() == QTransform::TxNone &&
                 device->logicalDpiX() == composed_.words->dpiX && device->logicalDpiY() == composed_.words->dpiY) {
-                // A line put together from its words' glyphs.
-                DrawComposed(*p, at, fm.ascent());
+                // A line put together from its words' glyphs, or a line of a stretch of its run.
+                if (!composed_.stretch) DrawComposed(*p, at, fm.ascent());
+                else if (!DrawRunLine(*p, at, fm.ascent())) p->drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
             } else if (shaped_.layout && shaped_.text == text && shaped_.font == Font &&
                 device->logicalDpiX() == measured->logicalDpiX() && device->logicalDpiY() == measured->logicalDpiY()) {
                 // The line just measured: its shaping is the one drawText would make.

@@ -81,6 +81,26 @@ public:
     // Forgets the words' glyphs kept for composing lines (a new document).
     void ForgetWords();
 
+    // A run of text about to be broken into lines, its characters numbered from 0. On the preview
+    // page, once a font's lines are seldom put together from known words, a stretch of the run
+    // (a kilobyte or so, from a line's start to a blank) is shaped once, and its lines are
+    // measured and drawn as lines of that shaping instead of being shaped one by one (see
+    // surface_run.cpp). BeginRun answers the run it replaces (a header drawn while a paragraph
+    // breaks its lines), EndRun takes that back.
+    QString BeginRun(const QString& text);
+    void EndRun(const QString& outer);
+    // LineWidth of the run's characters a..b-1, a the start of a line.
+    double RunLineWidth(qsizetype a, qsizetype b);
+    // The width of the run's characters a..b-1 written as a line of their own, a the start of
+    // the line being found, taken from the stretch shaped last; nothing where it cannot tell it.
+    std::optional<double> RunWidth(qsizetype a, qsizetype b);
+    // Where lines come from when their words are not all known: the run's stretches once words
+    // seldom repeat (Mixed), or always one of the two ways, to compare them.
+    enum class LineSource { Mixed, Shaped, Run };
+    LineSource lineSource = LineSource::Mixed;
+    // Lines drawn as lines of a stretch of their run (a figure for tests and benchmarks).
+    qint64 runLines = 0;
+
     // Writes the text with the top of its cell at (CurrentX, CurrentY); with a line end the
     // position moves to the start of the next line (CurrentX 0), without one it moves right by
     // the text's width. An empty text makes a font change take effect and moves nothing.
@@ -158,19 +178,54 @@ private:
         QHash<QString, WordGlyphs> words;
         QHash<quint64, WordGlyphs> blanks;
     };
+    // A stretch of the run in one layout, whose lines are laid one after another as the run's
+    // lines are found: the line being laid starts at the run's character `start`, and its layout
+    // ends before `laid` (its trailing blank not counted; -1 not laid yet).
+    struct RunStretch {
+        bool valid = false;
+        qsizetype from = 0, to = 0;
+        QFont font;
+        int dpiX = 0, dpiY = 0;
+        std::unique_ptr<QTextLayout> layout;
+        int line = 0;
+        qsizetype start = 0, laid = -1;
+        QList<char16_t> scripts;
+    };
+    // Facts of a font at a resolution that no document changes: whether a character's glyph
+    // stands beside a blank as it stands alone (see EdgeStands).
+    struct FontFacts {
+        QFont font;
+        int dpiX = 0, dpiY = 0;
+        QHash<quint64, bool> edges;
+    };
     // The line LineWidth put together last: its words and blanks in order (they stay in place
-    // until words are learned, which only a line that could not be put together does).
+    // until words are learned, which only a line that could not be put together does), or the
+    // run's characters a..e-1 as a line of the stretch.
     struct ComposedLine {
         bool valid = false;
         QString text;
         const FontWords* words = nullptr;
         QList<const WordGlyphs*> pieces;
         int advance = 0;
+        const RunStretch* stretch = nullptr;
+        qsizetype a = 0, e = 0;
     };
     FontWords* WordsOfFont(bool create);
     bool ComposeLine(const QString& text);
     void LearnWords(const QString& text, const QTextLayout& layout);
     void DrawComposed(QPainter& p, QPointF at, double ascent);
+    double ShapedWidth(const QString& text);
+    bool RunLineText(qsizetype a, qsizetype b);
+    bool Stretch(qsizetype a, qsizetype b, bool begin);
+    bool LineAt(qsizetype a);
+    bool Lay(qsizetype b);
+    bool RunLine(qsizetype a, qsizetype b, int& advance);
+    bool DrawRunLine(QPainter& p, QPointF at, double ascent);
+    FontFacts& Facts();
+    bool EdgeStands(bool start, qsizetype i, qsizetype a, qsizetype b);
+    QString run_;
+    RunStretch stretch_;
+    std::vector<std::unique_ptr<FontFacts>> facts_;
     std::vector<std::unique_ptr<FontWords>> fontWords_;
     FontWords* lastWords_ = nullptr;
     ComposedLine composed_;

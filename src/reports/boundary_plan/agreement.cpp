@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 #include "common/cadastral_numbers.h"
@@ -137,8 +138,8 @@ void CustomerRows(ActState& a, const tavPolygon& m) {
     }
     const int n = int(clients.Count());
     if (n > 1)
-        for (const QChar column : {u'A', u'B', u'C', u'D'})
-            Servis::MergeCells(sheet, At(column, a.R - n), At(column, a.R - 1), false, false);
+        for (int column = 1; column <= 4; ++column)
+            Servis::MergeArea(sheet, office::Area{a.R - n, column, a.R - 1, column}, false, false);
 }
 
 QString NotPresentText() {
@@ -167,9 +168,11 @@ struct RingNames {
     explicit RingNames(const tavPolygon& ring) : contour(ring) {
         const qsizetype n = ring.objTochki ? ring.objTochki->Count() : 0;
         names.reserve(size_t(n));
+        first.reserve(n);
         for (qsizetype i = 1; i <= n; ++i) {
             names.push_back(ring.objTochki->Item(i)->NameFull(false));
-            if (!first.contains(names.back())) first.insert(names.back(), i);
+            qsizetype& at = first[names.back()];  // 0 for a name not met before
+            if (at == 0) at = i;
         }
     }
     // The first point of the name (from 1); 0 for none.
@@ -179,7 +182,9 @@ struct RingNames {
     QHash<QString, qsizetype> first;
 };
 
-QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record) {
+// The lengths of the record's stretch along the ring; each side's length as written goes to
+// sides when asked (one per item of collGP, unless the items were summed into one).
+QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record, OrderedCollection<QString>* sides = nullptr) {
     const tavPolygon& contour = ring.contour;
     const qsizetype N = qsizetype(ring.names.size());
     const auto name = [&ring](qsizetype i) -> const QString& { return ring.names[size_t(i - 1)]; };
@@ -225,7 +230,9 @@ QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record) {
         L = OrderedCollection<QString>();
         L.Add(Servis::NumText(total));
     }
-    return Servis::CollToString(L, QStringLiteral("; "), false);
+    QString text = Servis::CollToString(L, QStringLiteral("; "), false);
+    if (sides) *sides = std::move(L);
+    return text;
 }
 
 }  // namespace
@@ -235,9 +242,7 @@ QString StretchLengths(const tavPolygon& contour, tavSmegnik& record) { return S
 // ---- The act of agreement
 
 void ActMergePersonCells(office::Sheet* sheet, int firstRow, int lastRow) {
-    const QString first = QString::number(firstRow), last = QString::number(lastRow);
-    for (const QChar column : {u'D', u'E', u'F', u'G', u'H', u'I'})
-        Servis::MergeCells(sheet, column + first, column + last, false, true);
+    Servis::MergeColumns(sheet, office::Area{std::min(firstRow, lastRow), 4, std::max(firstRow, lastRow), 9}, true);
 }
 
 namespace {
@@ -272,10 +277,13 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
     record.strTo = tavOffice::TextOrDash(Servis::TextBeforeBracket(fields.value(1)));
     const auto& inners = look.inners;
     const bool ring = record.strTo == record.strFrom;
+    // Each side's length as written, for the rows of a split stretch (items of collGP, whose
+    // RasstStr is the same text but for a side of no length).
+    OrderedCollection<QString> sides;
     if (!ring && record.strTo != u"-") {
-        record.strGP = StretchLengthsOf(look.outer, record);
+        record.strGP = StretchLengthsOf(look.outer, record, &sides);
         for (size_t k = 0; record.strGP.isEmpty() && k < inners.size(); ++k)
-            record.strGP = StretchLengthsOf(inners[k], record);
+            record.strGP = StretchLengthsOf(inners[k], record, &sides);
     } else {
         record.strGP = QStringLiteral("-");
         auto point = std::make_shared<tavSmegnikGP>();
@@ -298,17 +306,24 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
     const int n = int(record.collGP.Count());
     // A person all round the contour gets one row with the perimeter, whatever the split setting.
     const bool split = n >= 2 && s.blnActAgreementManyRows && !ring;
+    // Every row gets A to C; the first row also the person's cells D to I, written or merged,
+    // unless they merge with an earlier line's: the cells split off at once, not one by one.
+    const auto isolate = [&](int row) { sheet->isolateCells(row, 1, row == R && F < 1 ? 9 : 3); };
     if (split) {
+        // The rows of the stretch inserted together: each takes the row below as one by one.
+        Servis::InsertRows(sheet, R, n, false);
+        for (int h = 0; h < n; ++h) isolate(R + h);
+        const bool each = sides.Count() == n;
         for (int h = 1; h <= n; ++h) {
             const auto& item = record.collGP.Item(h);
-            Servis::InsertRows(sheet, R + h - 1, 1, false);
             Servis::SetCellValue(sheet, R + h - 1, 1, item->TochkaFrom);
             Servis::SetCellValue(sheet, R + h - 1, 2, item->TochkaTo);
-            Servis::SetCellValue(sheet, R + h - 1, 3, item->RasstStr());
+            Servis::SetCellValue(sheet, R + h - 1, 3, !each ? item->RasstStr() : item->Rasst != 0 ? sides.Item(h) : QStringLiteral("-"));
         }
         ActMergePersonCells(sheet, R, R + n - 1);
     } else {
         Servis::InsertRows(sheet, R, 1, false);
+        isolate(R);
         Servis::SetCellValue(sheet, R, 1, record.strFrom);
         Servis::SetCellValue(sheet, R, 2, record.strTo);
         Servis::SetCellValue(sheet, R, 3, record.strGP);
@@ -417,7 +432,7 @@ void FillSoglasovaniya(office::Workbook* book, office::Sheet*& sheet) {
                     }
                 }
                 if (heading) {
-                    Servis::MergeCells(sheet, At(u'A', H), At(u'I', H), false, false);
+                    Servis::MergeArea(sheet, office::Area{H, 1, H, 9}, false, false);
                     Servis::SetCellValue(sheet, H, 1, m.OboznT(false, false, false));
                 }
                 if (entry->isEZ() || last || !one) {

@@ -4,6 +4,7 @@
 #include "reports/boundary_plan/protocol.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "common/numbers.h"
@@ -34,6 +35,21 @@ void AppendArea(QString& text, double area) {
 QString Ob(const tavPolygon& c) { return c.OboznT(true, false, false); }
 // The full designation, with the contour suffix.
 QString Full(const tavPolygon& c) { return c.OboznT(false, false, false); }
+
+// Full designations worked out once for both texts of one protocol: an old parcel taken over
+// whole is named in the old parcels' text and in the formed parcel's sources. Nothing changes the
+// project while a protocol is made.
+class FullNames {
+public:
+    const QString& of(const tavPolygon& c) {
+        QString& name = names_[&c];
+        if (name.isNull()) name = Full(c);
+        return name;
+    }
+
+private:
+    std::unordered_map<const tavPolygon*, QString> names_;
+};
 
 // An old parcel taken over whole: its point 0.01 m inward from its first point.
 struct WholeOld {
@@ -71,10 +87,10 @@ void AppendSource(const QString& designation, double area, int& count, QString& 
     AppendArea(areas, area);
 }
 
-void AddSources(const tavPolygon& x, const WholeOldSet& whole, int& count, QString& designations, QString& areas) {
+void AddSources(const tavPolygon& x, const WholeOldSet& whole, FullNames& full, int& count, QString& designations, QString& areas) {
     if (x.ChastiProtocol)
         for (const auto& p : *x.ChastiProtocol)
-            if (p) AppendSource(Full(*p), p->TAVtoDoc(0), count, designations, areas);
+            if (p) AppendSource(full.of(*p), p->TAVtoDoc(0), count, designations, areas);
     // A point outside the contour's extent is never inside it; a point object is a circle, so it
     // tests them all. The sources keep the order of the old parcels.
     std::vector<size_t> near;
@@ -93,7 +109,7 @@ void AddSources(const tavPolygon& x, const WholeOldSet& whole, int& count, QStri
     for (const size_t i : near) {
         const WholeOld& u = whole.items[i];
         if (x.IsPointInPolygon(u.test.X, u.test.Y, true, false))
-            AppendSource(Full(*u.parcel), u.parcel->TAVtoDoc(0), count, designations, areas);
+            AppendSource(full.of(*u.parcel), u.parcel->TAVtoDoc(0), count, designations, areas);
     }
 }
 
@@ -115,10 +131,13 @@ void AddOldParcelPieces(const tavPolygon& x, int& count, QString& designations, 
 }
 
 void AddNewParcelSources(const tavPolygon& x, int& count, QString& designations, QString& areas) {
-    AddSources(x, WholeOldParcels(), count, designations, areas);
+    FullNames full;
+    AddSources(x, WholeOldParcels(), full, count, designations, areas);
 }
 
-QString ProtocolText(bool inlineForm) {
+namespace {
+
+QString FormedText(bool inlineForm, FullNames& full) {
     const WholeOldSet whole = WholeOldParcels();
     QString T;
     for (const auto& f : *Servis::project().collPolygonsDoc) {
@@ -131,9 +150,9 @@ QString ProtocolText(bool inlineForm) {
         int k = 0;
         if (f->IsMK() && f->VneshKonturs && f->VneshKonturs->Count() > 0) {
             for (const auto& c : *f->VneshKonturs)
-                if (c) AddSources(*c, whole, k, T, L2);
+                if (c) AddSources(*c, whole, full, k, T, L2);
         } else {
-            AddSources(*f, whole, k, T, L2);
+            AddSources(*f, whole, full, k, T, L2);
         }
         if (k > 1) {
             L2 += kEq;
@@ -145,7 +164,7 @@ QString ProtocolText(bool inlineForm) {
     return T;
 }
 
-QString ProtocolOldText() {
+QString OldText(FullNames& full) {
     // The ceasing parcels of the document with their full designations, each worked out once.
     struct CeasingParcel {
         const tavPolygon* c;
@@ -153,7 +172,7 @@ QString ProtocolOldText() {
     };
     std::vector<CeasingParcel> ceasing;
     for (const auto& c : Servis::project().collPolygonsUch)
-        if (c && c->TipPod == 15 && c->ToDoc) ceasing.push_back({c.get(), Full(*c)});
+        if (c && c->TipPod == 15 && c->ToDoc) ceasing.push_back({c.get(), full.of(*c)});
     // The contour number of a ceasing parcel: none without a closing bracket (MKnomer's shortcut).
     const auto nomerOf = [](const CeasingParcel& x) { return x.full.endsWith(u')') ? x.c->MKnomer(true) : QString(); };
     QString P;
@@ -192,9 +211,22 @@ QString ProtocolOldText() {
     return P;
 }
 
+}  // namespace
+
+QString ProtocolText(bool inlineForm) {
+    FullNames full;
+    return FormedText(inlineForm, full);
+}
+
+QString ProtocolOldText() {
+    FullNames full;
+    return OldText(full);
+}
+
 void FillProtocol(office::Sheet* sheet) {
-    const QString P = ProtocolOldText();
-    const QString N = ProtocolText(false);
+    FullNames full;
+    const QString P = OldText(full);
+    const QString N = FormedText(false, full);
     const tavOffice::TagArguments arguments;
     // Each row that changed is fitted once, when all its cells are filled: a fit reads only the
     // row's own cells, so fitting it after each cell ended at the same height.

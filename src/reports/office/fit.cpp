@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -59,33 +60,53 @@ bool wraps(const Workbook& book, const QString& style) {
 // to clearly less than the room cannot wrap, so it is never laid out. Control characters (a tab
 // widens to its stop), characters past Cyrillic and surrogates are not summed: such a line takes
 // the exact way.
+//
+// An advance is a whole number of 1/64 points (the font engine's unit) and is kept as that number,
+// so the sum is exact in any order: the loop over a line adds without a branch (a fitted row may
+// hold a hundred thousand characters) and looks at what it met only at its end. A character
+// whose advance is not such a number is not summed either.
 class CharAdvances {
 public:
-    explicit CharAdvances(const QFontMetricsF& fm) : fm_(fm) {}
+    explicit CharAdvances(const QFontMetricsF& fm) : fm_(fm) {
+        units_.fill(kUnknown);
+        for (char16_t u = 0; u < 0x20; ++u) units_[u] = kNever;
+        units_[kCached] = kNever;
+    }
     bool surelyFits(QStringView line, double room) {
-        double sum = 0;
-        const float* advance = advance_.data();
+        qint64 sum = 0;
+        qint32 met = 0;  // negative once a character not known or never summed was met
+        const qint32* units = units_.data();
         for (const QChar ch : line) {
-            const char16_t u = ch.unicode();
-            if (u < 0x20 || u >= kCached) return false;
-            const float a = advance[u];
-            sum += a >= 0 ? a : learn(u);
+            const qint32 a = units[std::min(ch.unicode(), kCached)];
+            sum += a;
+            met |= a;
         }
-        // Kerning and shaping move a line by far less than this margin.
-        return sum * 1.02 + 1.0 <= room;
+        if (met < 0) return learnedFits(line, room);
+        return fits(sum, room);
     }
 
 private:
     static constexpr char16_t kCached = 0x500;
-    // A character's advance the first time it is met (kept out of the loop over the characters).
-    [[gnu::noinline]] float learn(char16_t u) { return advance_[u] = float(fm_.horizontalAdvance(QChar(u))); }
-    const QFontMetricsF& fm_;
-    std::array<float, kCached> advance_ = MakeUnknown();
-    static std::array<float, kCached> MakeUnknown() {
-        std::array<float, kCached> a;
-        a.fill(-1.0f);
-        return a;
+    static constexpr qint32 kUnknown = -1;
+    static constexpr qint32 kNever = -2;
+    // Kerning and shaping move a line by far less than this margin.
+    static bool fits(qint64 units, double room) { return double(units) / 64 * 1.02 + 1.0 <= room; }
+    // The line again, learning the characters met for the first time (kept out of the fast loop).
+    [[gnu::noinline]] bool learnedFits(QStringView line, double room) {
+        qint64 sum = 0;
+        for (const QChar ch : line) {
+            const char16_t u = std::min(ch.unicode(), kCached);
+            if (units_[u] == kUnknown) {
+                const double units = fm_.horizontalAdvance(QChar(u)) * 64;
+                units_[u] = units >= 0 && units < 1e6 && units == std::floor(units) ? qint32(units) : kNever;
+            }
+            if (units_[u] < 0) return false;
+            sum += units_[u];
+        }
+        return fits(sum, room);
     }
+    const QFontMetricsF& fm_;
+    std::array<qint32, kCached + 1> units_;
 };
 
 }  // namespace
@@ -125,6 +146,27 @@ struct FitCache {
     QHash<QString, double> columnWidths;  // millimetres, by column style
     // The row styles setRowHeight derived: (style, height in points) -> style, fitted and not.
     QHash<std::pair<QString, double>, QString> heightStyles[2];
+    // The last style looked up in each of the maps above: rows are filled and fitted one after
+    // another with the same few styles, so most look-ups ask for the style asked for before.
+    struct {
+        QString name;
+        Style* fit = nullptr;
+    } lastStyle;
+    struct {
+        QString name;
+        RowStyle row{};
+        bool set = false;
+    } lastRow;
+    struct {
+        QString name;
+        double mm = 0;
+    } lastColumn;
+    struct {
+        QString style;
+        double heightPt = 0;
+        bool optimal = false;
+        QString made;  // empty: nothing asked yet
+    } lastHeight;
 };
 
 namespace {
@@ -135,13 +177,17 @@ FitCache& cacheOf(const Workbook& book) {
 }
 
 FitCache::Style& styleFit(const Workbook& book, const QString& style) {
-    std::unique_ptr<FitCache::Style>& fit = cacheOf(book).styles[style];
+    FitCache& cache = cacheOf(book);
+    if (cache.lastStyle.fit && cache.lastStyle.name == style) return *cache.lastStyle.fit;
+    std::unique_ptr<FitCache::Style>& fit = cache.styles[style];
     if (!fit) fit = std::make_unique<FitCache::Style>(cellFont(book, style), wraps(book, style));
+    cache.lastStyle = {style, fit.get()};
     return *fit;
 }
 
-const FitCache::RowStyle& rowStyle(const Workbook& book, const QString& style) {
+FitCache::RowStyle rowStyle(const Workbook& book, const QString& style) {
     FitCache& cache = cacheOf(book);
+    if (cache.lastRow.set && cache.lastRow.name == style) return cache.lastRow.row;
     auto it = cache.rowStyles.constFind(style);
     if (it == cache.rowStyles.constEnd()) {
         const QString family = QStringLiteral("table-row"), props = QStringLiteral("style:table-row-properties");
@@ -149,8 +195,41 @@ const FitCache::RowStyle& rowStyle(const Workbook& book, const QString& style) {
         const bool optimal = book.styleProperty(family, style, props, QStringLiteral("style:use-optimal-row-height")) == u"true";
         it = cache.rowStyles.insert(style, {mm > 0 ? mm * kPtPerMm : kDefaultRowHeightPt, optimal});
     }
+    cache.lastRow = {style, *it, true};
     return *it;
 }
+
+// The width of a column of the style (millimetres).
+double columnStyleWidthMm(const Workbook& book, const QString& style) {
+    FitCache& cache = cacheOf(book);
+    if (!cache.lastColumn.name.isNull() && cache.lastColumn.name == style) return cache.lastColumn.mm;
+    auto it = cache.columnWidths.constFind(style);
+    if (it == cache.columnWidths.constEnd()) {
+        const double mm = lengthMm(book.styleProperty(QStringLiteral("table-column"), style, QStringLiteral("style:table-column-properties"),
+                                                      QStringLiteral("style:column-width")));
+        it = cache.columnWidths.insert(style, mm > 0 ? mm : kDefaultColumnWidthMm);
+    }
+    cache.lastColumn = {style, *it};
+    return *it;
+}
+
+// The widths of a sheet's columns from left to right, walking the column runs once.
+class ColumnWidths {
+public:
+    explicit ColumnWidths(const Sheet& sheet) : sheet_(sheet) {}
+    // Columns asked for in increasing order.
+    double mm(int column) {
+        while (run_ < sheet_.columns.size() && column >= start_ + sheet_.columns[run_].repeat) start_ += sheet_.columns[run_++].repeat;
+        if (run_ >= sheet_.columns.size()) return kDefaultColumnWidthMm;
+        const Column& c = sheet_.columns[run_].column;
+        return c.style.isEmpty() ? kDefaultColumnWidthMm : columnStyleWidthMm(*sheet_.workbook(), c.style);
+    }
+
+private:
+    const Sheet& sheet_;
+    size_t run_ = 0;
+    int start_ = 1;
+};
 
 // The text's height in points within the width (points).
 void measure(const Workbook& book, const QString& style, const QString& text, double widthPt, double& height) {
@@ -193,15 +272,7 @@ bool rowFitted(const Sheet& sheet, int row) {
 double columnWidthMm(const Sheet& sheet, int column) {
     const Column* c = sheet.findColumn(column);
     if (!c || c->style.isEmpty()) return kDefaultColumnWidthMm;
-    FitCache& cache = cacheOf(*sheet.workbook());
-    auto it = cache.columnWidths.constFind(c->style);
-    if (it == cache.columnWidths.constEnd()) {
-        const double mm = lengthMm(sheet.workbook()->styleProperty(QStringLiteral("table-column"), c->style,
-                                                                  QStringLiteral("style:table-column-properties"),
-                                                                  QStringLiteral("style:column-width")));
-        it = cache.columnWidths.insert(c->style, mm > 0 ? mm : kDefaultColumnWidthMm);
-    }
-    return *it;
+    return columnStyleWidthMm(*sheet.workbook(), c->style);
 }
 
 double areaWidthMm(const Sheet& sheet, const Area& area) {
@@ -221,11 +292,14 @@ double fittedRowHeightPt(const Sheet& sheet, int row) {
     const Row* r = sheet.findRow(row);
     if (!r) return best;
     int column = 1;
+    ColumnWidths widths(sheet);
     for (const auto& run : r->cells) {
         const Cell& cell = run.cell;
         if (run.repeat == 1 && !cell.text.isEmpty() && cell.rowSpan == 1) {
             const QString style = cell.style.isEmpty() ? effectiveCellStyle(sheet, row, column) : cell.style;
-            const double width = areaWidthMm(sheet, Area{row, column, row, column + cell.colSpan - 1}) * kPtPerMm;
+            double mm = 0;
+            for (int c = column; c < column + cell.colSpan; ++c) mm += widths.mm(c);
+            const double width = mm * kPtPerMm;
             double height;
             measure(*sheet.workbook(), style, cell.text, width, height);
             best = std::max(best, height);
@@ -271,13 +345,20 @@ double fittedColumnWidthMm(const Sheet& sheet, int column) {
 void setRowHeight(Sheet& sheet, int row, double heightPt, bool optimal) {
     Row& r = sheet.row(row);
     // The same height set on rows of one style derives the same style: asked of the workbook once.
-    QString& made = cacheOf(*sheet.workbook()).heightStyles[optimal ? 1 : 0][{r.style, heightPt}];
+    FitCache& cache = cacheOf(*sheet.workbook());
+    auto& last = cache.lastHeight;
+    if (!last.made.isEmpty() && last.optimal == optimal && last.heightPt == heightPt && last.style == r.style) {
+        r.style = last.made;
+        return;
+    }
+    QString& made = cache.heightStyles[optimal ? 1 : 0][{r.style, heightPt}];
     if (made.isEmpty())
         made = sheet.workbook()->deriveStyle(
             QStringLiteral("table-row"), r.style,
             {{QStringLiteral("style:table-row-properties"), QStringLiteral("style:row-height"), mmText(heightPt / kPtPerMm)},
              {QStringLiteral("style:table-row-properties"), QStringLiteral("style:use-optimal-row-height"),
               optimal ? QStringLiteral("true") : QStringLiteral("false")}});
+    last = {r.style, heightPt, optimal, made};
     r.style = made;
 }
 

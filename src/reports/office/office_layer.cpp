@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QVarLengthArray>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -63,6 +64,12 @@ Area resolve(Sheet* sheet, const QString& first, const QString& last) {
     const Area a = resolveOne(sheet, first);
     const Area b = last.isEmpty() ? a : resolveOne(sheet, last);
     return Area{std::min(a.row1, b.row1), std::min(a.col1, b.col1), std::max(a.row2, b.row2), std::max(a.col2, b.col2)};
+}
+
+// A rectangle of the sheet's rows and columns, its corners in order.
+bool onSheet(const Area& a) {
+    return a.row1 >= 1 && a.col1 >= 1 && a.row1 <= a.row2 && a.col1 <= a.col2 && a.row2 <= office::kMaxRows &&
+           a.col2 <= office::kMaxColumns;
 }
 
 // The changes applied to every cell of the range; ranges are small (a table's block).
@@ -208,26 +215,38 @@ void setValue(Sheet* sheet, int row, int column, const QVariant& value) {
     }
 }
 
-// A template as read from its file: a report opens its template each time it is made, and reads
-// it again only when the file's bytes changed. Each opening gets a workbook of its own.
-std::unique_ptr<Workbook> readTemplate(const QString& path) {
+// A template as read from its file and checked against the report's needs (name): a report opens
+// its template each time it is made, and reads and checks it again only when the file's bytes
+// changed. Each opening gets a workbook of its own.
+std::unique_ptr<Workbook> readTemplate(const QString& path, const QString& name) {
     QFile f(path);
     // What the reader refuses it refuses as it always does.
-    if (!QFileInfo(path).isFile() || f.size() > office::ReadLimits().maxBytes || !f.open(QIODevice::ReadOnly))
-        return office::readWorkbook(path);
+    if (!QFileInfo(path).isFile() || f.size() > office::ReadLimits().maxBytes || !f.open(QIODevice::ReadOnly)) {
+        auto book = office::readWorkbook(path);
+        reports::CheckTemplate(*book, name, path);
+        return book;
+    }
     const QByteArray bytes = f.readAll();
     struct Read {
         QByteArray bytes;
         std::unique_ptr<Workbook> book;
+        QStringList fits;  // the reports' names it was checked for and passed
     };
     static std::mutex guard;
     static std::unordered_map<QString, Read> read;
     const std::lock_guard<std::mutex> lock(guard);
-    if (const auto it = read.find(path); it != read.end() && it->second.bytes == bytes) return it->second.book->clone();
-    auto book = office::readWorkbookBytes(bytes, path);
-    if (read.size() >= 8) read.clear();
-    read[path] = Read{bytes, book->clone()};
-    return book;
+    auto it = read.find(path);
+    if (it == read.end() || it->second.bytes != bytes) {
+        auto book = office::readWorkbookBytes(bytes, path);
+        if (read.size() >= 8) read.clear();
+        it = read.insert_or_assign(path, Read{bytes, std::move(book), {}}).first;
+    }
+    Read& r = it->second;
+    if (!r.fits.contains(name)) {
+        reports::CheckTemplate(*r.book, name, path);
+        r.fits << name;
+    }
+    return r.book->clone();
 }
 
 QVariant cellValue(const office::Cell* cell) {
@@ -263,8 +282,7 @@ std::unique_ptr<Workbook> OfficeOpenWorkbook(Sheet*& sheet, int index, const QSt
         const QString path = fullPath ? file : reports::TemplatePath(tname);
         if (path.isEmpty())
             throw AppError(53, QStringLiteral("Не найден шаблон ") + tname + QStringLiteral(" (.ods, .ots или .fods) в папке программы"));
-        auto book = fullPath ? office::readWorkbook(path) : readTemplate(path);
-        if (!fullPath) reports::CheckTemplate(*book, tname, path);
+        auto book = fullPath ? office::readWorkbook(path) : readTemplate(path, tname);
         book->templateName = QFileInfo(tname).fileName();
         sheet = OfficeGetSheet(book.get(), index, true, name);
         return book;
@@ -367,12 +385,25 @@ void DeleteRows(Sheet* sheet, int first, int last) {
 }
 
 void MergeCells(Sheet* sheet, const QString& first, const QString& last, bool copyLeftLine, bool unmergeFirst) {
-    const Area a = resolve(sheet, first, last);
+    MergeArea(sheet, resolve(sheet, first, last), copyLeftLine, unmergeFirst);
+}
+
+void UnmergeCells(Sheet* sheet, const QString& first, const QString& last) {
+    try {
+        UnmergeArea(sheet, resolve(sheet, first, last));
+    } catch (const AppError&) {
+        // As the layer has it: splitting what cannot be split is no error.
+    }
+}
+
+void MergeArea(Sheet* sheet, const Area& a, bool copyLeftLine, bool unmergeFirst) {
+    need(sheet);
+    if (!onSheet(a)) throw AppError(5, QStringLiteral("Неверный диапазон ячеек"));
     // The first row keeps its height: a fitted row would be fitted again to the wider area. Only
     // a fitted row is measured (merging changes no row's style).
     const bool fitted = office::rowFitted(*sheet, a.row1);
     const double before = fitted ? tavOffice::GetRowHeight(sheet, a.row1) : 0;
-    if (unmergeFirst) UnmergeCells(sheet, first, last);
+    if (unmergeFirst) UnmergeArea(sheet, a);
     office::Cell& anchor = sheet->cell(a.row1, a.col1);
     anchor.rowSpan = a.row2 - a.row1 + 1;
     anchor.colSpan = a.col2 - a.col1 + 1;
@@ -386,20 +417,43 @@ void MergeCells(Sheet* sheet, const QString& first, const QString& last, bool co
     }
 }
 
-void UnmergeCells(Sheet* sheet, const QString& first, const QString& last) {
-    try {
-        const Area a = resolve(sheet, first, last);
-        for (int r = a.row1; r <= a.row2; ++r)
-            for (int c = a.col1; c <= a.col2; ++c) {
-                const office::Cell* cell = sheet->findCell(r, c);
-                if (cell && (cell->rowSpan > 1 || cell->colSpan > 1)) {
-                    office::Cell& w = sheet->cell(r, c);
-                    w.rowSpan = 1;
-                    w.colSpan = 1;
-                }
-            }
-    } catch (const AppError&) {
-        // As the layer has it: splitting what cannot be split is no error.
+void MergeColumns(Sheet* sheet, const Area& a, bool unmergeFirst) {
+    need(sheet);
+    if (!onSheet(a)) throw AppError(5, QStringLiteral("Неверный диапазон ячеек"));
+    // The first column's merge keeps a fitted row's height and leaves the row unfitted: the other
+    // columns find it so. Unmerging a column touches no other column's cells.
+    const bool fitted = office::rowFitted(*sheet, a.row1);
+    const double before = fitted ? tavOffice::GetRowHeight(sheet, a.row1) : 0;
+    if (unmergeFirst) UnmergeArea(sheet, a);
+    for (int c = a.col1; c <= a.col2; ++c) {
+        office::Cell& anchor = sheet->cell(a.row1, c);
+        anchor.rowSpan = a.row2 - a.row1 + 1;
+        anchor.colSpan = 1;
+    }
+    sheet->noteRowSpan(a.row2 - a.row1 + 1);
+    if (fitted) office::setRowHeight(*sheet, a.row1, before, false);
+}
+
+void UnmergeArea(Sheet* sheet, const Area& a) {
+    if (!sheet || !onSheet(a)) return;
+    for (int r = a.row1; r <= a.row2; ++r) {
+        // The row's runs walked once for the area's columns; then only merges' anchors written
+        // (writing may split the runs walked).
+        const office::Row* row = sheet->findRow(r);
+        if (!row) break;
+        QVarLengthArray<int, 16> anchors;
+        int c = 1;
+        for (const auto& run : row->cells) {
+            if (c > a.col2) break;
+            if (run.cell.rowSpan > 1 || run.cell.colSpan > 1)
+                for (int k = std::max(c, a.col1); k <= std::min(c + run.repeat - 1, a.col2); ++k) anchors.append(k);
+            c += run.repeat;
+        }
+        for (const int k : anchors) {
+            office::Cell& w = sheet->cell(r, k);
+            w.rowSpan = 1;
+            w.colSpan = 1;
+        }
     }
 }
 

@@ -62,6 +62,13 @@ void DeleteRows(office::Sheet* sheet, int first, int last);
 void MergeCells(office::Sheet* sheet, const QString& first, const QString& last, bool copyLeftLine = false,
                 bool unmergeFirst = false);
 void UnmergeCells(office::Sheet* sheet, const QString& first, const QString& last);
+// The same on a rectangle of rows and columns (from 1), for a report that merges row by row and
+// need not spell the addresses out. Merging raises 5 for a rectangle off the sheet; unmerging one
+// does nothing.
+void MergeArea(office::Sheet* sheet, const office::Area& area, bool copyLeftLine = false, bool unmergeFirst = false);
+void UnmergeArea(office::Sheet* sheet, const office::Area& area);
+// Each column of the area merged over the area's rows, as MergeArea column by column does.
+void MergeColumns(office::Sheet* sheet, const office::Area& area, bool unmergeFirst = false);
 void ScaleRowHeight(office::Sheet* sheet, int row, double factor);
 
 void RangeGrid(office::Sheet* sheet, const QString& first, const QString& last, bool bottom = false);

@@ -201,6 +201,37 @@ const Cell* Sheet::findCell(int r, int c) const {
 
 Cell& Sheet::cell(int r, int c) { return isolateCell(row(r), c); }
 
+void Sheet::isolateCells(int r, int first, int last) {
+    if (first < 1 || last > kMaxColumns || first > last)
+        throw AppError(5, QStringLiteral("Столбец за пределами листа: ") + QString::number(first < 1 ? first : last));
+    Row& rw = row(r);
+    int s = 1;
+    // Nothing to do when every run the columns fall in is a single cell.
+    bool split = false;
+    for (size_t i = 0; i < rw.cells.size() && s <= last && !split; s += rw.cells[i++].repeat)
+        split = rw.cells[i].repeat > 1 && s + rw.cells[i].repeat > first;
+    if (!split && s > last) return;
+    std::vector<CellRun> out;
+    out.reserve(rw.cells.size() + size_t(last - first) + 3);
+    s = 1;
+    for (auto& run : rw.cells) {
+        const int end = s + run.repeat - 1;
+        const int a = std::max(s, first), b = std::min(end, last);
+        if (a > b || run.repeat == 1) {
+            out.push_back(std::move(run));
+        } else {
+            if (a > s) out.push_back(CellRun{a - s, run.cell});
+            for (int c = a; c <= b; ++c) out.push_back(CellRun{1, run.cell});
+            if (end > b) out.push_back(CellRun{end - b, std::move(run.cell)});
+        }
+        s = end + 1;
+    }
+    // Past the listed cells: empty ones up to the first, then each alone.
+    if (s < first) out.push_back(CellRun{first - s, Cell{}});
+    for (int c = std::max(s, first); c <= last; ++c) out.push_back(CellRun{1, Cell{}});
+    rw.cells = std::move(out);
+}
+
 Area Sheet::mergedArea(int r, int c) const {
     const Cell* cell = findCell(r, c);
     if (!cell) return Area{r, c, r, c};

@@ -124,6 +124,9 @@ public:
     // ---- Cells
     const Cell* findCell(int row, int column) const;  // nothing for an empty position
     Cell& cell(int row, int column);                  // splits the runs so that the cell is alone
+    // The cells of the row from first to last stand alone, as cell() leaves each of them, in one
+    // pass over the row (a row whose cells are all written is split once, not cell by cell).
+    void isolateCells(int row, int first, int last);
     const Row* findRow(int row) const;
     Row& row(int row);
     int usedRows() const;   // up to the last row that is not a plain repeat of empty cells

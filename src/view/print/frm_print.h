@@ -123,7 +123,8 @@ public:
 
     // ---- Sheet basemaps (frm_print_basemap.cpp)
     // The virtual page: the whole paper in preview pixels, white with the basemaps of the last
-    // composition that drew them; every composition stretches it onto its page first.
+    // composition that drew them; every composition stretches it onto its page first. None
+    // while no basemap is chosen.
     void CreateVirtualPrinterDC();
     void DeleteVirtualPrinterDC();
     qint32 GetPageWidthPx() const;
@@ -156,6 +157,8 @@ public:
     // Compositions begun (tests count them), and the drawing of a pass of contours (tests record
     // it; none: the renderer's DrawPolygons).
     int compositions = 0;
+    // Calls of the document's frame routine (tests count them).
+    int framesDrawn = 0;
     std::function<void(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass)> drawPolygonsHook;
 
     // ---- Controls
@@ -246,7 +249,25 @@ private:
     // The drawing field inside the frame, as the frame routine narrows the field rectangle;
     // without drawing anything on the printer.
     QRect DrawingField(const QRect& field, const QString& title, const QString& scaleText,
-                       const OrderedCollection<std::shared_ptr<tavUZ>>& signs);
+                       const OrderedCollection<std::shared_ptr<tavUZ>>& signs, bool legendFlagsClear);
+    // The free area the frame routine leaves on the preview's field for the title, scale caption
+    // and legend (null when none is left): measured by a call of it that draws the frame, or,
+    // with reuse, the area measured before for the same texts, signs, drawing kind, document
+    // font and resolution (the document then left as that call leaves it, nothing drawn).
+    QRect FrameArea(const QRect& field, const QString& title, const QString& scaleText,
+                    const OrderedCollection<std::shared_ptr<tavUZ>>& signs, bool reuse);
+    // What the frame routine's free area depends on, as one text.
+    QString FrameKey(const QRect& field, const QString& title, const QString& scaleText,
+                     const OrderedCollection<std::shared_ptr<tavUZ>>& signs);
+    // A free area of the preview's page in page centimetres.
+    QRectF FieldCm(const QRect& area);
+    // The areas last used (16 at most), by FrameKey, with the position the routine left: a sheet
+    // composed again draws its frame once.
+    struct FrameMeasure {
+        QRect area;
+        double currentX = 0, currentY = 0;
+    };
+    QList<std::pair<QString, FrameMeasure>> frameAreas_;
     void DrawContours(QPainter& painter, const QRect& clip);
     void InstallSheetState();
     void ClearSheetState();

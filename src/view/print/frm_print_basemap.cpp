@@ -93,11 +93,9 @@ qint32 frmPrint::GetPageHeightPx() const {
 }
 
 void frmPrint::CreateVirtualPrinterDC() {
+    // Made by the first basemap drawn into it: without one a white page would change nothing
+    // (an A0 page is 54 MB).
     DeleteVirtualPrinterDC();
-    const qint32 w = GetPageWidthPx(), h = GetPageHeightPx();
-    if (w <= 0 || h <= 0) return;
-    hdcVirtual = QImage(w, h, QImage::Format_RGB32);
-    hdcVirtual.fill(Qt::white);
 }
 
 void frmPrint::DeleteVirtualPrinterDC() {
@@ -108,17 +106,22 @@ void frmPrint::DeleteVirtualPrinterDC() {
 void frmPrint::DrawPodlogka(QImage& hDC, bool blnZapros) {
     const BasemapStatus status(*this);
     const qint32 w = GetPageWidthPx(), h = GetPageHeightPx();
+    const bool virtualPage = &hDC == &hdcVirtual;
+    if (virtualPage) virtualDrawn_ = false;
+    const bool pkk = chkPKK->isChecked();
+    const auto& v = Servis::view();
+    const bool basemap = (cboCADaddTiles->currentIndex() > 0 || pkk) && v.ViewWidth > 0 && v.ViewHeight > 0;
+    // No basemap: the virtual page is not kept (a white one would change nothing).
+    if (virtualPage && !basemap) {
+        hDC = QImage();
+        return;
+    }
     // The page of the current geometry, white.
     if (hDC.width() != std::max(w, 0) || hDC.height() != std::max(h, 0))
         hDC = w > 0 && h > 0 ? QImage(w, h, QImage::Format_RGB32) : QImage();
-    const bool virtualPage = &hDC == &hdcVirtual;
-    if (virtualPage) virtualDrawn_ = false;
     if (hDC.isNull()) return;
     hDC.fill(Qt::white);
-    const bool pkk = chkPKK->isChecked();
-    if (cboCADaddTiles->currentIndex() <= 0 && !pkk) return;
-    const auto& v = Servis::view();
-    if (v.ViewWidth <= 0 || v.ViewHeight <= 0) return;
+    if (!basemap) return;
 
     PolAPI::CreateMemDC();
     const auto freeLayer = qScopeGuard([] { PolAPI::FreeMemDC(); });

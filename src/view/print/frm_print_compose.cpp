@@ -157,8 +157,70 @@ QRect frmPrint::FieldRect(double offX, double offY) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+QString frmPrint::FrameKey(const QRect& field, const QString& title, const QString& scaleText,
+                           const OrderedCollection<std::shared_ptr<tavUZ>>& signs) {
+    auto& doc = tavPP->Document();
+    const auto* target = doc.Target();
+    const qint32 mode = doc.ScaleMode();
+    QStringList parts{QString::number(field.left()), QString::number(field.top()), QString::number(field.right()),
+                      QString::number(field.bottom()), title, scaleText,
+                      QString::number(PolAPI::state().bytChertegKind),
+                      // the document's font and its units on its target
+                      doc.FontName(), QString::number(doc.FontSize()), QString::number(doc.FontBold()),
+                      QString::number(doc.FontItalic()), QString::number(doc.FontUnderline()),
+                      QString::number(doc.FontStrikeThru()), QString::number(doc.FontCharSet()),
+                      QString::number(quintptr(target)), QString::number(target ? target->DpiX() : 0, 'g', 17),
+                      QString::number(target ? target->DpiY() : 0, 'g', 17), QString::number(mode),
+                      QString::number(doc.ScaleX(1, mode, kPx), 'g', 9), QString::number(doc.ScaleY(1, mode, kPx), 'g', 9),
+                      // the position it starts from (it leaves one of its own)
+                      QString::number(target ? target->CurrentX : 0, 'g', 17),
+                      QString::number(target ? target->CurrentY : 0, 'g', 17)};
+    for (const auto& sign : signs)
+        parts << QString::number(sign->bytType) << sign->strTitleText << sign->TextToCherteg();
+    return parts.join(QChar(0x1F));
+}
+
+QRect frmPrint::FrameArea(const QRect& field, const QString& title, const QString& scaleText,
+                          const OrderedCollection<std::shared_ptr<tavUZ>>& signs, bool reuse) {
+    auto& doc = tavPP->Document();
+    const QString key = doc.Target() ? FrameKey(field, title, scaleText, signs) : QString();
+    if (reuse && !key.isEmpty()) {
+        for (qsizetype i = 0; i < frameAreas_.size(); ++i) {
+            if (frameAreas_[i].first != key) continue;
+            const FrameMeasure found = frameAreas_[i].second;
+            frameAreas_.move(i, frameAreas_.size() - 1);  // the last used kept longest
+            // As the routine leaves the document and the renderer's legend flags.
+            doc.Target()->CurrentX = found.currentX;
+            doc.Target()->CurrentY = found.currentY;
+            doc.setFontSize(12);
+            doc.setFontBold(false);
+            doc.setFillColor(0xFFFFFF);
+            for (const auto& sign : signs) {
+                if (sign->bytType != tavUZ::kDesignation || !sign->IsTextOld) continue;
+                doc.setFontItalic(false);
+                doc.setFontUnderline(false);
+                break;
+            }
+            auto& s = PolAPI::state();
+            if (s.blnCherteg) s.blnLegendNewGran = s.blnLegendOldGran = s.blnLegendKvartal = false;
+            return found.area;
+        }
+    }
+    qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
+    QString t = title;
+    ++framesDrawn;
+    doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
+    const QRect area = x2 > x1 && y2 > y1 ? QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)) : QRect();
+    if (!key.isEmpty()) {
+        frameAreas_.removeIf([&](const auto& known) { return known.first == key; });
+        if (frameAreas_.size() >= 16) frameAreas_.removeFirst();
+        frameAreas_.append({key, FrameMeasure{area, doc.Target()->CurrentX, doc.Target()->CurrentY}});
+    }
+    return area;
+}
+
 QRect frmPrint::DrawingField(const QRect& field, const QString& title, const QString& scaleText,
-                             const OrderedCollection<std::shared_ptr<tavUZ>>& signs) {
+                             const OrderedCollection<std::shared_ptr<tavUZ>>& signs, bool legendFlagsClear) {
     auto& doc = tavPP->Document();
     if (field.width() <= 0 || field.height() <= 0) return QRect();
     if (doc.SendToPrinter()) {
@@ -170,14 +232,21 @@ QRect frmPrint::DrawingField(const QRect& field, const QString& title, const QSt
                      QPoint(Servis::RoundPixel(Px(doc, lastFieldCm_.right() - ox, kCm, true)) - 1,
                             Servis::RoundPixel(Px(doc, lastFieldCm_.bottom() - oy, kCm, false)) - 1));
     }
-    // On the preview page the frame drawn here is whitened and drawn again after the contours.
-    qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
-    QString t = title;
-    doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
-    if (x2 <= x1 || y2 <= y1) return QRect();
-    lastFieldCm_ = QRectF(QPointF(doc.ScaleX(x1, kPx, kCm), doc.ScaleY(y1, kPx, kCm)),
-                          QPointF(doc.ScaleX(x2, kPx, kCm), doc.ScaleY(y2, kPx, kCm)));
-    return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+    // On the preview page the frame drawn here is whitened and drawn again after the contours, but
+    // for what it draws below the field the legend of the passes leaves (which the contours do
+    // not cover). With the legend flags clear that legend has these signs and more (those of the
+    // sides and blocks the passes draw): its field lies within this one, and a frame measured
+    // before need not be drawn.
+    const QRect area = FrameArea(field, title, scaleText, signs, legendFlagsClear);
+    if (area.isNull()) return QRect();
+    lastFieldCm_ = FieldCm(area);
+    return area;
+}
+
+QRectF frmPrint::FieldCm(const QRect& area) {
+    auto& doc = tavPP->Document();
+    return QRectF(QPointF(doc.ScaleX(area.left(), kPx, kCm), doc.ScaleY(area.top(), kPx, kCm)),
+                  QPointF(doc.ScaleX(area.right() + 1, kPx, kCm), doc.ScaleY(area.bottom() + 1, kPx, kCm)));
 }
 
 void frmPrint::DrawContours(QPainter& painter, const QRect& clip) {
@@ -283,7 +352,8 @@ void frmPrint::Compose() {
     if (cherteg) {
         scaleText = QStringLiteral("Масштаб 1:") + Servis::NumText(v.ViewScale * 1000);
         title = ChertegTitle();
-        clip = field.isValid() ? DrawingField(field, title, scaleText, CollectUZ()) : QRect();
+        const bool flagsClear = !s.blnLegendNewGran && !s.blnLegendOldGran && !s.blnLegendKvartal;
+        clip = field.isValid() ? DrawingField(field, title, scaleText, CollectUZ(), flagsClear) : QRect();
     }
 
     QPainter* painter = doc.Target() ? doc.Target()->Hold() : nullptr;
@@ -310,18 +380,16 @@ void frmPrint::Compose() {
         const auto signs = CollectUZ();
         QRect inner = clip;
         if (!printer) {
-            qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
-            QString t = title;
-            doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
-            inner = x2 > x1 && y2 > y1 ? QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)) : QRect();
-            if (inner.isValid())
-                lastFieldCm_ = QRectF(QPointF(doc.ScaleX(x1, kPx, kCm), doc.ScaleY(y1, kPx, kCm)),
-                                      QPointF(doc.ScaleX(x2, kPx, kCm), doc.ScaleY(y2, kPx, kCm)));
+            // The field of the final legend: what the frame draws inside it is its own opaque
+            // lines, which the frame drawn after the mask draws again.
+            inner = FrameArea(field, title, scaleText, signs, true);
+            if (inner.isValid()) lastFieldCm_ = FieldCm(inner);
         }
         if (inner.isValid()) PolAPI::MaskOutsideRect(*painter, pageW, pageH, inner);
         else painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
         qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
         QString t = title;
+        ++framesDrawn;
         doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
         if (sink_) sink_->DrawUserObjects(*painter, static_cast<quint8>(doc.GetPage()));
     } else if (cherteg) {

@@ -74,6 +74,34 @@ TEST_F(CalloutsTest, CandidatesKeepTheirSmallestDistanceInOrder) {
     EXPECT_EQ(v.TempRasst(*y), 0);
 }
 
+TEST_F(CalloutsTest, CandidatesAddedInARowStandAsIfEachWerePlacedAtOnce) {
+    // Equal distances in the order added, a point that comes closer standing once at its new
+    // distance, whether it was read in order before or not.
+    tavCADvynoski v;
+    v.Koef(0.5);
+    QList<std::shared_ptr<tavTochka>> p;
+    for (int n = 0; n < 6; ++n) p.append(std::make_shared<tavTochka>());
+    const auto add = [&](int n, double d) { return v.AddCandidate(p[n], d, 1, n); };
+    const auto order = [&] {
+        QList<int> at;
+        for (const auto& c : v.Candidates()) at.append(int(p.indexOf(c)));
+        return at;
+    };
+    add(0, 0.5);
+    add(1, 0.3);
+    add(2, 0.5);
+    add(3, 0.3);
+    add(1, 0.2);
+    EXPECT_FALSE(add(3, 0.3));
+    EXPECT_EQ(order(), QList<int>({1, 3, 0, 2}));
+    add(4, 0.5);
+    add(0, 0.1);
+    add(5, 0.3);
+    EXPECT_TRUE(v.IsTochki());
+    EXPECT_EQ(order(), QList<int>({0, 1, 3, 5, 2, 4}));
+    EXPECT_EQ(v.TempRasst(*p[0]), 0.1);
+}
+
 TEST_F(CalloutsTest, CirclesNeighboursSchemesAndLaterContours) {
     // A circle of one point: radius below 0.6 mm of paper (0.3 m at 1:500) makes a pair.
     auto circle = Draw({{0, 0}}, 92);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -398,6 +399,77 @@ TEST_F(PreviewText, LinesOfKnownWordsDrawAsTheirShapedLines) {
     lay(*fresh, faces[3]);
     fresh->EndDoc();
     EXPECT_TRUE(page(*doc, 3) == page(*fresh, 0)) << "the bold lines drew with the regular glyphs";
+}
+
+TEST_F(PreviewText, LinesOfARunDrawAsTheirShapedLines) {
+    // Where words seldom repeat, a paragraph's lines are taken from the shaping of stretches of
+    // it: their breaks and pixels must be those of each line shaped on its own, in each face and
+    // alignment, whatever stands at a line's edges (kerned pairs, punctuation, digits and signs
+    // of no script of their own after a word of another script, "fi" made one glyph, a double
+    // blank, a word longer than a line), across the stretches of a long paragraph and its page
+    // breaks. The last face kerns letters against blanks (A, Y and Г before one, A, T and Д
+    // after one, and moves an L after one): a line with such a letter at an edge is shaped on
+    // its own.
+    static const int probeFont = QFontDatabase::addApplicationFont(
+        QStringLiteral(VEMORA_SOURCE_DIR "/tests/print/preview/fonts/kern-probe.ttf"));
+    ASSERT_GE(probeFont, 0);
+    QStringList words = QStringLiteral(
+                            "участок «Tw» AV To. Ty, LT W. Yo «Кадастр» (н1) 50:12:0101010:1234 1:500 №7 Г. Т. У, Ъ "
+                            "Vemora-2 — Уточнённая граница AVAV; «Tw» fifty r. f) ТУ. ГА Av Ay Ко Lj L' Р. Fa, P. Ve ... "
+                            "V. Ут «Ау» ф. ъ! LV. yV межа (Tw) 12,5 «н2» AVA ДАЛЬ LAYA ТАЙГА ГАГ TYA Ay ДОМ Lo АЯ")
+                            .split(u' ');
+    QString text;
+    for (int round = 0; round < 9; ++round) {
+        for (qsizetype k = 0; k < words.size(); ++k) text += words[(k * 7 + round * 5) % words.size()] + u' ';
+        if (round == 3) text += QStringLiteral("два  пробела Кадастровыйномерземельногоучасткабезпробеловдлинный ");
+    }
+    text = text.trimmed();
+    struct Face {
+        const char* family;
+        qint16 size;
+        bool bold, italic;
+        qint16 align;
+        float width;
+        qint64 runLines;  // lines taken from the run at least (a justified line is written spread)
+    };
+    const Face faces[] = {{"DejaVu Sans", 10, false, false, 0, 6.3f, 30},
+                          {"DejaVu Serif", 11, true, false, 2, 4.1f, 60},
+                          {"DejaVu Sans Mono", 10, false, false, 1, 9.7f, 20},
+                          {"DejaVu Sans", 9, false, true, 3, 5.2f, 0},
+                          {"Vemora Kern Probe", 10, false, false, 0, 5.5f, 20}};
+    using Source = PrintPreviewSurfaces::DrawingSurface::LineSource;
+    const auto lay = [&](const Face& f, Source source, qint64* runLines) {
+        auto d = preview_test::StartedDocument();
+        // A page break writes the footer and the header in the middle of the paragraph's run.
+        d->setFooter(QStringLiteral("Лист p$ AVA Tw"));
+        d->setHeader(QStringLiteral("Граница участка p$"));
+        d->setMarginLeft(1.37f);
+        d->setMarginRight(d->PageWidth() - 1.37f - f.width);
+        d->StartDoc();
+        d->Target()->lineSource = source;
+        d->setFontName(QString::fromLatin1(f.family));
+        d->setFontSize(f.size);
+        d->setFontBold(f.bold);
+        d->setFontItalic(f.italic);
+        d->setTextAlign(f.align);
+        d->setCurrentY(1.23f);
+        d->Paragraph(text);
+        if (runLines) *runLines = d->Target()->runLines;
+        d->EndDoc();
+        return d;
+    };
+    for (const Face& f : faces) {
+        SCOPED_TRACE(f.family);
+        qint64 runLines = 0;
+        const auto shaped = lay(f, Source::Shaped, nullptr);
+        const auto run = lay(f, Source::Run, &runLines);
+        ASSERT_EQ(run->PageCount(), shaped->PageCount());
+        EXPECT_GE(runLines, f.runLines);
+        for (int k = 0; k < shaped->PageCount(); ++k) {
+            const QString key = QString::number(k);
+            EXPECT_TRUE(run->StoredPage(key)->Image() == shaped->StoredPage(key)->Image()) << "page " << k;
+        }
+    }
 }
 
 TEST_F(PreviewText, HeaderAndFooter) {
