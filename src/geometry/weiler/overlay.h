@@ -234,7 +234,7 @@ private:
     // The same among all nodes, listed or not.
     int NodeNear(const XY& p);
     // A new node at p from the given point of an operand (operand -1: a crossing), listed in the
-    // cells or left for NodeNear to list.
+    // cells or left for NodeNear to list (only while no node made before it is listed).
     int AddNode(const XY& p, int operand, int ring, int index, bool listed);
     void ListNode(int id);
     CellWindow WindowOf(const XY& p) const {
@@ -286,7 +286,7 @@ private:
     // looks at are empty, and this answers for them without touching the larger table.
     std::vector<std::uint64_t> cellBits_;
     std::vector<int> cellNext_;
-    std::vector<int> unlisted_;  // nodes not yet in the cells
+    int unlisted_ = 0;           // nodes 0 to unlisted_ - 1 are not yet in the cells
     int directSearches_ = 0;     // NodeNear's searches of all nodes
 };
 

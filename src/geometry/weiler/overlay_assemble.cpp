@@ -224,9 +224,14 @@ double Overlay::RingArea2(const NodeRing& ring) const {
 }
 
 bool Overlay::FinishRing(NodeRing& ring, double& area2) const {
+    // Passes over the ring until one drops nothing; that pass also takes the ring's extent and
+    // twice its area (as RingArea2 sums it: relative to the first point, in the ring's order).
     bool changed = true;
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY, sum = 0;
     while (changed && ring.size() >= 3) {
         changed = false;
+        minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY, sum = 0;
+        const XY o = nodes_[ring[0]];
         for (std::size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
             const std::size_t n = ring.size();
             const XY& p = nodes_[ring[i == 0 ? n - 1 : i - 1]];
@@ -252,17 +257,20 @@ bool Overlay::FinishRing(NodeRing& ring, double& area2) const {
                 ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
                 --i;
+                continue;
+            }
+            minX = std::min(minX, v.X), maxX = std::max(maxX, v.X);
+            minY = std::min(minY, v.Y), maxY = std::max(maxY, v.Y);
+            if (i >= 1 && i + 1 < n) {
+                const double x1 = v.X - o.X, y1 = v.Y - o.Y;
+                const double x2 = q.X - o.X, y2 = q.Y - o.Y;
+                sum += x1 * y2 - x2 * y1;
             }
         }
     }
     if (ring.size() < 3) return false;
-    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-    for (int n : ring) {
-        minX = std::min(minX, nodes_[n].X), maxX = std::max(maxX, nodes_[n].X);
-        minY = std::min(minY, nodes_[n].Y), maxY = std::max(maxY, nodes_[n].Y);
-    }
     const double extent = std::max(maxX - minX, maxY - minY);
-    area2 = RingArea2(ring);
+    area2 = sum;
     return std::fabs(area2) > 2e-9 * extent * extent;
 }
 

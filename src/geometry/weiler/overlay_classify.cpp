@@ -82,9 +82,16 @@ bool Overlay::IsInside(int op, const XY& p) {
     bool inside = false;
     if (index.start.empty()) {
         if (index.direct++ < kDirect) {
-            for (const NodeRing& ring : operands_[op].merged)
-                for (std::size_t k = 0, size = ring.size(); k < size; ++k)
-                    if (CrossesRay(nodes_[ring[k]], nodes_[ring[NextInRing(k, size)]], p)) inside = !inside;
+            // Each piece from the end of the one before: one point read a piece.
+            for (const NodeRing& ring : operands_[op].merged) {
+                if (ring.empty()) continue;
+                XY u = nodes_[ring[0]];
+                for (std::size_t k = 1, size = ring.size(); k <= size; ++k) {
+                    const XY v = nodes_[ring[k == size ? 0 : k]];
+                    if (CrossesRay(u, v, p)) inside = !inside;
+                    u = v;
+                }
+            }
             return inside;
         }
         BuildBandIndex(op);

@@ -55,7 +55,6 @@ std::vector<Polygon> Overlay::Run(const Polygon& a, const Polygon& b, std::vecto
     owners_.reserve(points + points / 4);
     sources_.reserve(points + points / 4);
     cellNext_.reserve(points + points / 4);
-    unlisted_.reserve(points);
     edges_.reserve(points);
     const VertexByX* byX = nullptr;
     const char* close = MarkCloseVertices(ringsA, ringsB, points, byX);
@@ -210,10 +209,11 @@ int Overlay::AddNode(const XY& p, int operand, int ring, int index, bool listed)
     owners_.push_back(0);
     sources_.push_back({operand, ring, index, id});
     cellNext_.push_back(-1);
-    if (listed)
-        ListNode(id);
+    // Nodes left out of the cells are the first ones made: one made later is listed at once.
+    if (!listed && id == unlisted_)
+        unlisted_ = id + 1;
     else
-        unlisted_.push_back(id);
+        ListNode(id);
     return id;
 }
 
@@ -225,7 +225,7 @@ void Overlay::ListNode(int id) {
 }
 
 int Overlay::NodeNear(const XY& p) {
-    if (!unlisted_.empty()) {
+    if (unlisted_ > 0) {
         // The first few points are compared with every node; then the nodes not yet in the
         // cells go there, which costs about as much as a few dozen such comparisons.
         constexpr int kDirect = 8;
@@ -242,8 +242,8 @@ int Overlay::NodeNear(const XY& p) {
             return id;
         }
         ReserveCells(nodes_.size() + nodes_.size() / 4);
-        for (const int id : unlisted_) ListNode(id);
-        unlisted_.clear();
+        for (int id = 0; id < unlisted_; ++id) ListNode(id);
+        unlisted_ = 0;
     }
     return NearestNode(p);
 }
