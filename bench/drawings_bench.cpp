@@ -128,6 +128,7 @@ BENCHMARK(BM_CollectDocContoursPeer)->Unit(benchmark::kMicrosecond);
 void BM_CollectCADContoursBesideDoc(benchmark::State& state) {
     BuildBoundaryPlan();
     Servis::settings().blnAddEtcToCherteg = true;
+    if (!bench::Expect(state, tavCAD::CollectCADContours(0, false, false), "nothing to draw")) return;
     using Clock = std::chrono::steady_clock;
     Clock::duration cad{}, doc{};
     for (auto _ : state) {
