@@ -1358,12 +1358,13 @@ bool pruneUnwritable(xmlNodePtr parent, EncodingTest& test, bool change) {
 namespace {
 
 // Where the serialiser's output goes: a byte array, or the atomic file in large blocks (the file
-// is written without a buffer of its own). LF becomes CR LF on the way when asked.
+// is written without a buffer of its own). LF becomes CR LF on the way when asked. The streaming
+// save's own writer puts its pieces straight into the block (raw, newline).
 class SaveSink {
 public:
     SaveSink(QByteArray* bytes, AtomicFile* file, bool crlf, XmlSaveTap* tap = nullptr)
         : bytes_(bytes), file_(file), crlf_(crlf), tap_(tap) {
-        if (file_) block_.reserve(kBlock + 4096);
+        if (file_) block_ = std::make_unique<char[]>(kCapacity);
     }
     static int write(void* context, const char* data, int length) {
         return static_cast<SaveSink*>(context)->put(data, length) ? length : -1;
@@ -1373,9 +1374,44 @@ public:
         flush();
         return !failed_;
     }
+    bool crlf() const { return crlf_; }
+
+    // Bytes that hold no line break, as they are, into the file's block.
+    void raw(const char* data, size_t n) {
+        if (used_ + n <= kCapacity && n <= kRoom) {  // nearly every piece
+            std::memcpy(block_.get() + used_, data, n);
+            used_ += n;
+            if (used_ >= kBlock) flush();
+            return;
+        }
+        while (n > 0) {
+            const size_t piece = std::min(n, kRoom);
+            std::memcpy(room(piece), data, piece);
+            advance(piece);
+            data += piece;
+            n -= piece;
+        }
+    }
+    void newline() {
+        if (crlf_) raw("\r\n", 2);
+        else raw("\n", 1);
+    }
 
 private:
     static constexpr size_t kBlock = size_t(1) << 20;
+    static constexpr size_t kRoom = size_t(128) << 10;  // a piece copied at once
+    static constexpr size_t kCapacity = kBlock + kRoom;
+
+    // Room for n (at most kRoom) more bytes, after the block is flushed when they would not fit;
+    // advance(n) then takes them.
+    char* room(size_t n) {
+        if (used_ + n > kCapacity) flush();
+        return block_.get() + used_;
+    }
+    void advance(size_t n) {
+        used_ += n;
+        if (used_ >= kBlock) flush();
+    }
 
     bool put(const char* data, int length) {
         if (failed_) return false;
@@ -1397,14 +1433,13 @@ private:
             bytes_->append(data, length);
             return;
         }
-        block_.insert(block_.end(), data, data + length);
-        if (block_.size() >= kBlock) flush();
+        raw(data, size_t(length));
     }
     void flush() {
-        if (!file_ || block_.empty() || failed_) return;
-        if (!file_->write(block_.data(), qint64(block_.size()))) failed_ = true;
-        if (tap_ && !failed_) tap_->written(block_.data(), qsizetype(block_.size()));
-        block_.clear();
+        if (!file_ || used_ == 0) return;
+        if (!failed_ && !file_->write(block_.get(), qint64(used_))) failed_ = true;
+        if (tap_ && !failed_) tap_->written(block_.get(), qsizetype(used_));
+        used_ = 0;
     }
 
     QByteArray* bytes_;
@@ -1412,7 +1447,8 @@ private:
     bool crlf_;
     XmlSaveTap* tap_;
     bool failed_ = false;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;
+    size_t used_ = 0;
 };
 
 // Serialises the document into the sink: for an encoding that cannot hold every name, a copy
@@ -1486,6 +1522,9 @@ struct StreamState {
     std::string indent;
     int indentSize = 0;
     int indentLevels = 0;
+    // UTF-8 output: the own writer (writeNode) puts every piece straight into the sink's block, the
+    // bytes the serialiser (xmlNodeDumpOutput) writes for the same node, level and format.
+    bool direct = false;
 
     StreamState(const QString& p, const XmlSaveOptions& o)
         : path(p), options(o), encoding(o.encoding.isEmpty() ? QByteArray("UTF-8") : o.encoding.toLatin1()),
@@ -1503,6 +1542,7 @@ struct StreamState {
             indentLevels = 60 / indentSize;
             for (int i = 0; i < indentLevels; ++i) indent += unit;
         }
+        direct = utf8() && !xmlSaveNoEmptyTags;
     }
     StreamState(const StreamState&) = delete;
     StreamState& operator=(const StreamState&) = delete;
@@ -1528,19 +1568,220 @@ struct StreamState {
     }
 
     void write(const char* data, int length) {
-        if (length > 0) xmlOutputBufferWrite(out, length, data);
+        if (length <= 0) return;
+        if (direct) SaveSink::write(&sink, data, length);
+        else xmlOutputBufferWrite(out, length, data);
     }
     void writeIndent(int level) {
         if (xmlIndentTreeOutput && indentSize > 0) write(indent.data(), indentSize * std::min(level, indentLevels));
     }
     // A node whole, as the serialiser writes it at that level; the document names the output
     // encoding meanwhile, so that attribute values are written as characters.
-    void dump(xmlNodePtr n, int level, bool format) {
-        xmlDocPtr doc = n->doc;
+    void dump(xmlNodePtr n, int level, bool format) { dumpIn(n->doc, n, level, format); }
+    void dumpIn(xmlDocPtr doc, xmlNodePtr n, int level, bool format) {
         const xmlChar* saved = doc->encoding;
         doc->encoding = reinterpret_cast<const xmlChar*>(encoding.constData());
         xmlNodeDumpOutput(out, doc, n, level, format ? 1 : 0, encoding.constData());
         doc->encoding = saved;
+        if (direct) xmlOutputBufferFlush(out);  // before anything the own writer puts after it
+    }
+
+    // The text escaped as the serialiser escapes a text node (attribute false: "<", ">", "&" and
+    // CR; a line break is the sink's) or an attribute value read as characters (also the quote,
+    // LF and TAB).
+    void escaped(const xmlChar* text, bool attribute) {
+        // 0: the end; 1: as it is; 2: a line break; else the reference's index.
+        using Classes = std::array<unsigned char, 256>;
+        static const auto classesOf = [](bool forAttribute) {
+            Classes t{};
+            t.fill(1);
+            t[0] = 0;
+            t['<'] = 3;
+            t['>'] = 4;
+            t['&'] = 5;
+            t['\r'] = 6;
+            t['\n'] = 2;
+            if (forAttribute) {
+                t['\n'] = 7;
+                t['"'] = 8;
+                t['\t'] = 9;
+            }
+            return t;
+        };
+        static const Classes textClasses = classesOf(false);
+        static const Classes attributeClasses = classesOf(true);
+        static const std::string_view references[] = {{}, {}, {}, "&lt;", "&gt;", "&amp;", "&#13;", "&#10;", "&quot;", "&#9;"};
+        const Classes& classes = attribute ? attributeClasses : textClasses;
+        const unsigned char* p = text;
+        for (;;) {
+            const unsigned char* run = p;
+            while (classes[*p] == 1) ++p;
+            if (p > run) sink.raw(reinterpret_cast<const char*>(run), size_t(p - run));
+            const unsigned c = classes[*p];
+            if (c == 0) return;
+            if (c == 2) sink.newline();
+            else sink.raw(references[c].data(), references[c].size());
+            ++p;
+        }
+    }
+    // Bytes written as they are but for their line breaks (comments, instructions, CDATA).
+    void lines(const char* text, size_t n) {
+        const char* end = text + n;
+        while (text < end) {
+            const char* lf = static_cast<const char*>(std::memchr(text, '\n', size_t(end - text)));
+            const char* stop = lf ? lf : end;
+            sink.raw(text, size_t(stop - text));
+            if (!lf) return;
+            sink.newline();
+            text = lf + 1;
+        }
+    }
+    void lines(const xmlChar* text) {
+        lines(reinterpret_cast<const char*>(text), std::strlen(reinterpret_cast<const char*>(text)));
+    }
+    void name(const xmlNs* ns, const xmlChar* local) {
+        if (ns && ns->prefix) {
+            sink.raw(reinterpret_cast<const char*>(ns->prefix), std::strlen(reinterpret_cast<const char*>(ns->prefix)));
+            sink.raw(":", 1);
+        }
+        sink.raw(reinterpret_cast<const char*>(local), std::strlen(reinterpret_cast<const char*>(local)));
+    }
+    void indentTo(int level) { sink.raw(indent.data(), size_t(indentSize) * size_t(std::min(level, indentLevels))); }
+
+    // Whether the own writer writes the element's tag: the serialiser's namespace declarations
+    // and the values of attributes of another document (whose characters it may write as
+    // references) are left to it.
+    static bool ownTag(const xmlNode* e, const xmlDoc* doc) {
+        if (e->nsDef) return false;
+        for (const xmlAttr* a = e->properties; a; a = a->next)
+            if (a->doc != doc) return false;
+        return true;
+    }
+
+    // What dump writes, by the serialiser's walk (xmlNodeDumpOutputInternal) over the node.
+    void writeNode(xmlNodePtr top, int topLevel, bool topFormat) {
+        if (!direct || xmlGetIntSubset(top->doc)) {  // a document type may make it XHTML
+            dump(top, topLevel, topFormat);
+            return;
+        }
+        const bool indented = xmlIndentTreeOutput && indentSize > 0;
+        int level = topLevel;
+        bool format = topFormat;
+        xmlNodePtr unformatted = nullptr;
+        xmlNodePtr cur = top;
+        for (;;) {
+            switch (cur->type) {
+            case XML_ELEMENT_NODE: {
+                if (cur != top && format && indented) indentTo(level);
+                if (!ownTag(cur, top->doc)) {
+                    dumpIn(top->doc, cur, level, format);
+                    break;
+                }
+                sink.raw("<", 1);
+                name(cur->ns, cur->name);
+                for (xmlAttrPtr a = cur->properties; a; a = a->next) {
+                    sink.raw(" ", 1);
+                    name(a->ns, a->name);
+                    sink.raw("=\"", 2);
+                    for (xmlNodePtr v = a->children; v; v = v->next) {
+                        if (v->type == XML_TEXT_NODE && v->content) {
+                            escaped(v->content, true);
+                        } else if (v->type == XML_ENTITY_REF_NODE) {
+                            sink.raw("&", 1);
+                            name(nullptr, v->name);
+                            sink.raw(";", 1);
+                        }
+                    }
+                    sink.raw("\"", 1);
+                }
+                if (!cur->children) {
+                    sink.raw("/>", 2);
+                    break;
+                }
+                if (format && hasTextChild(cur)) {
+                    format = false;
+                    unformatted = cur;
+                }
+                sink.raw(">", 1);
+                if (format) sink.newline();
+                if (level >= 0) ++level;
+                cur = cur->children;
+                continue;
+            }
+            case XML_TEXT_NODE:
+                if (!cur->content) break;
+                if (cur->name == xmlStringTextNoenc) lines(cur->content);
+                else escaped(cur->content, false);
+                break;
+            case XML_PI_NODE:
+                if (cur != top && format && indented) indentTo(level);
+                sink.raw("<?", 2);
+                name(nullptr, cur->name);
+                if (cur->content) {
+                    sink.raw(" ", 1);
+                    lines(cur->content);
+                }
+                sink.raw("?>", 2);
+                break;
+            case XML_COMMENT_NODE:
+                if (cur != top && format && indented) indentTo(level);
+                if (cur->content) {
+                    sink.raw("<!--", 4);
+                    lines(cur->content);
+                    sink.raw("-->", 3);
+                }
+                break;
+            case XML_ENTITY_REF_NODE:
+                sink.raw("&", 1);
+                name(nullptr, cur->name);
+                sink.raw(";", 1);
+                break;
+            case XML_CDATA_SECTION_NODE:
+                if (!cur->content || !*cur->content) {
+                    sink.raw("<![CDATA[]]>", 12);
+                } else {
+                    // A "]]>" inside ends one section after its "]]" and starts the next.
+                    const auto section = [this](const char* from, const char* to) {
+                        sink.raw("<![CDATA[", 9);
+                        lines(from, size_t(to - from));
+                        sink.raw("]]>", 3);
+                    };
+                    const char* start = reinterpret_cast<const char*>(cur->content);
+                    const char* end = start;
+                    for (; *end; ++end) {
+                        if (end[0] == ']' && end[1] == ']' && end[2] == '>') {
+                            end += 2;
+                            section(start, end);
+                            start = end;
+                        }
+                    }
+                    if (start != end) section(start, end);
+                }
+                break;
+            default:
+                // Nothing else stands inside an element of a built document: the serialiser's.
+                dumpIn(top->doc, cur, level, format);
+                break;
+            }
+            for (;;) {
+                if (cur == top) return;
+                if (format && cur->type != XML_XINCLUDE_START && cur->type != XML_XINCLUDE_END) sink.newline();
+                if (cur->next) {
+                    cur = cur->next;
+                    break;
+                }
+                cur = cur->parent;
+                if (level > 0) --level;
+                if (format && indented) indentTo(level);
+                sink.raw("</", 2);
+                name(cur->ns, cur->name);
+                sink.raw(">", 1);
+                if (cur == unformatted) {
+                    format = topFormat;
+                    unformatted = nullptr;
+                }
+            }
+        }
     }
 
     static bool textLike(const xmlNode* n) {
@@ -1701,7 +1942,7 @@ struct StreamState {
                 if (!at.silent && (!test || prunedFits(c))) {
                     if (at.format && (c->type == XML_ELEMENT_NODE || c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE))
                         writeIndent(at.level + 1);
-                    dump(c, at.level + 1, at.format);
+                    writeNode(c, at.level + 1, at.format);
                     if (at.format) write("\n", 1);
                 }
                 retire(c);

@@ -467,6 +467,14 @@ void BuildStreamed(XmlDocument& d, const std::function<void(const XmlNode&)>& fl
         parcel.appendElement(QStringLiteral("Empty"));
         if (i % 7 != 0) flush(parcels);
     }
+    // Parsed parts a writer never makes itself: instructions, CDATA sections (one holding "]]>"),
+    // characters written as references in values and texts.
+    XmlDocument parsed;
+    parsed.loadXml(QStringLiteral("<Imported a=\"1&#13;2&#9;3&gt;&quot;'\" b=\"\"><?pi data\nmore?><![CDATA[x]]]]>"
+                                  "<![CDATA[>y\nz]]>t&#13;&lt;&amp;\"'</Imported>"));
+    package.appendChild(parsed.documentElement());
+    parsed.loadXml(QStringLiteral("<List><Item/><?pi?><Item b=\"2\">\u0436</Item><!--x--></List>"));
+    package.appendChild(parsed.documentElement());
     XmlNode mixed = package.appendElement(QStringLiteral("Mixed"));
     mixed.appendChild(d.createTextNode(QStringLiteral("начало ")));
     mixed.appendElement(QStringLiteral("b")).setText(QStringLiteral("x"));
