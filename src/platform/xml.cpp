@@ -74,6 +74,115 @@ void dropStream(DocHolder& holder);
 // Raises when inserting child under parent before reference would change what was written.
 void guardStreamInsert(DocHolder& holder, void* parent, void* child, void* reference);
 
+// The blocks of elements, text nodes and attributes a streaming save has written and freed, kept
+// for the nodes made after them: a writer makes and writes the same shapes part after part, so
+// nearly every node then costs no allocation. Nodes are made and freed as libxml2 makes and frees
+// them. When libxml2 is to be told of every node made or freed (xmlRegisterNodeDefault, settled
+// when the document is made), the pool stands aside.
+class NodePool {
+public:
+    NodePool() : on_(!xmlRegisterNodeDefaultValue && !xmlDeregisterNodeDefaultValue) {}
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() {
+        for (xmlNodePtr n : nodes_) xmlFree(n);
+        for (xmlAttrPtr a : attrs_) xmlFree(a);
+    }
+    bool on() const { return on_; }
+
+    // A zeroed block for a node (on() only); nothing when memory is out.
+    xmlNodePtr node() { return static_cast<xmlNodePtr>(take(nodes_, sizeof(xmlNode))); }
+    xmlAttrPtr attr() { return static_cast<xmlAttrPtr>(take(attrs_, sizeof(xmlAttr))); }
+
+    // Frees a list of siblings and everything below it as xmlFreeNodeList does, keeping the blocks
+    // of elements (without namespace declarations), text nodes and attributes (not IDs).
+    void release(xmlNodePtr list) {
+        if (on_) releaseNodes(list);
+        else if (list) xmlFreeNodeList(list);
+    }
+    void releaseProps(xmlAttrPtr list) {
+        if (on_) releaseAttrs(list);
+        else if (list) xmlFreePropList(list);
+    }
+
+private:
+    static constexpr size_t kKept = size_t(1) << 16;
+
+    template <typename T>
+    static void* take(std::vector<T>& spare, size_t size) {
+        void* block = nullptr;
+        if (!spare.empty()) {
+            block = spare.back();
+            spare.pop_back();
+        } else {
+            block = xmlMalloc(size);
+            if (!block) return nullptr;
+        }
+        std::memset(block, 0, size);
+        return block;
+    }
+    template <typename T>
+    static void keep(std::vector<T>& spare, T block) {
+        if (spare.size() < kKept) spare.push_back(block);
+        else xmlFree(block);
+    }
+    // A string of a node: the dictionary's stays.
+    static void drop(xmlDictPtr dict, const xmlChar* s) {
+        if (s && (!dict || !xmlDictOwns(dict, s))) xmlFree(const_cast<xmlChar*>(s));
+    }
+    static bool kept(const xmlNode* n) { return (n->type == XML_ELEMENT_NODE && !n->nsDef) || n->type == XML_TEXT_NODE; }
+
+    void releaseNodes(xmlNodePtr cur) {
+        if (!cur) return;
+        xmlDictPtr dict = cur->doc ? cur->doc->dict : nullptr;
+        size_t depth = 0;
+        for (;;) {
+            while (cur->children && cur->type == XML_ELEMENT_NODE && kept(cur)) {
+                cur = cur->children;
+                ++depth;
+            }
+            xmlNodePtr next = cur->next;
+            xmlNodePtr parent = cur->parent;
+            if (!kept(cur)) {
+                xmlFreeNode(cur);  // with what is below it
+            } else {
+                if (cur->type == XML_ELEMENT_NODE) {
+                    releaseAttrs(cur->properties);
+                    drop(dict, cur->name);
+                } else if (cur->content != reinterpret_cast<xmlChar*>(&cur->properties)) {
+                    drop(dict, cur->content);
+                }
+                keep(nodes_, cur);
+            }
+            if (next) {
+                cur = next;
+            } else {
+                if (depth == 0 || !parent) return;
+                --depth;
+                cur = parent;
+                cur->children = nullptr;
+            }
+        }
+    }
+    void releaseAttrs(xmlAttrPtr a) {
+        while (a) {
+            xmlAttrPtr next = a->next;
+            if (a->atype == XML_ATTRIBUTE_ID) {
+                xmlFreeProp(a);  // its document's ID table goes with it
+            } else {
+                releaseNodes(a->children);
+                drop(a->doc ? a->doc->dict : nullptr, a->name);
+                keep(attrs_, a);
+            }
+            a = next;
+        }
+    }
+
+    const bool on_;
+    std::vector<xmlNodePtr> nodes_;  // blocks of an xmlNode
+    std::vector<xmlAttrPtr> attrs_;  // blocks of an xmlAttr
+};
+
 // One libxml2 document and every node that was created for it or detached from it. Detached
 // nodes are kept until the document goes, so handles to them never dangle.
 struct DocHolder {
@@ -100,6 +209,7 @@ struct DocHolder {
         Name name;
     };
     std::array<RecentName, 64> recent;
+    NodePool pool;
 
     DocHolder() {
         xmlReady();
@@ -339,11 +449,12 @@ private:
 
 // A text node of the document; a short text is held inside the node, as the parser's compact
 // mode holds it (libxml2 frees and replaces such content itself), so it costs no block of its own.
-xmlNodePtr newTextNode(xmlDocPtr doc, const xmlChar* text, qsizetype length) {
-    if (length >= qsizetype(2 * sizeof(void*))) return xmlNewDocTextLen(doc, text, static_cast<int>(length));
-    auto* node = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
+xmlNodePtr newTextNode(DocHolder& holder, const xmlChar* text, qsizetype length) {
+    xmlDocPtr doc = holder.doc;
+    if (length >= qsizetype(2 * sizeof(void*)) || !holder.pool.on())
+        return xmlNewDocTextLen(doc, text, static_cast<int>(length));
+    xmlNodePtr node = holder.pool.node();
     if (!node) return nullptr;
-    std::memset(node, 0, sizeof(xmlNode));
     node->type = XML_TEXT_NODE;
     node->name = xmlStringText;
     node->doc = doc;
@@ -353,13 +464,16 @@ xmlNodePtr newTextNode(xmlDocPtr doc, const xmlChar* text, qsizetype length) {
     return node;
 }
 
-// Sets an attribute of a plain name held by the document's dictionary to a checked UTF-8 value.
-void setPlainAttribute(xmlNodePtr n, const xmlChar* name, const xmlChar* value, qsizetype length) {
+// Sets an attribute of a plain name held by the document's dictionary to a checked UTF-8 value;
+// the element is of the holder's document.
+void setPlainAttribute(DocHolder& holder, xmlNodePtr n, const xmlChar* name, const xmlChar* value, qsizetype length) {
+    xmlAttrPtr last = nullptr;
     for (xmlAttrPtr a = n->properties; a; a = a->next) {
         if ((!a->ns || !a->ns->prefix) && xmlStrEqual(a->name, name)) {
             xmlSetNsProp(n, a->ns, a->name, value);
             return;
         }
+        last = a;
     }
     // A document with a document type may declare the attribute an ID: libxml2 records those.
     xmlDocPtr doc = n->doc;
@@ -367,9 +481,24 @@ void setPlainAttribute(xmlNodePtr n, const xmlChar* name, const xmlChar* value, 
         xmlNewProp(n, name, value);
         return;
     }
-    xmlAttrPtr a = xmlNewNsPropEatName(n, nullptr, const_cast<xmlChar*>(name), nullptr);
+    xmlAttrPtr a = nullptr;
+    if (holder.pool.on()) {
+        // As xmlNewNsPropEatName makes it: the last attribute, of the name as it is.
+        a = holder.pool.attr();
+        if (a) {
+            a->type = XML_ATTRIBUTE_NODE;
+            a->name = name;
+            a->parent = n;
+            a->doc = doc;
+            a->prev = last;
+            if (last) last->next = a;
+            else n->properties = a;
+        }
+    } else {
+        a = xmlNewNsPropEatName(n, nullptr, const_cast<xmlChar*>(name), nullptr);
+    }
     if (!a) raise(QStringLiteral("Недостаточно памяти для узла XML"));
-    xmlNodePtr text = newTextNode(doc, value, length);
+    xmlNodePtr text = newTextNode(holder, value, length);
     if (!text) raise(QStringLiteral("Недостаточно памяти для узла XML"));
     text->parent = reinterpret_cast<xmlNodePtr>(a);
     a->children = a->last = text;
@@ -676,7 +805,7 @@ void XmlNode::setText(const QString& text) {
             doc_->loose.push_back(c);
         }
         if (v.size() == 0) return;
-        xmlNodePtr t = newTextNode(doc_->doc, v.data(), v.size());
+        xmlNodePtr t = newTextNode(*doc_, v.data(), v.size());
         if (!t) raise(QStringLiteral("Недостаточно памяти для узла XML"));
         linkBefore(n, t, nullptr);
         return;
@@ -719,7 +848,7 @@ void XmlNode::setAttribute(const QString& name, const QString& value) {
     if (n->doc == doc_->doc && !name.startsWith(QStringLiteral("xmlns"))) {
         if (const auto interned = internedName(*doc_, name); interned && interned->plain) {
             const SafeUtf8 v(value);
-            setPlainAttribute(n, interned->utf8, v.data(), v.size());
+            setPlainAttribute(*doc_, n, interned->utf8, v.data(), v.size());
             return;
         }
     }
@@ -771,7 +900,7 @@ void xmldetail::NodeFactory::setAttributeUtf8(const XmlNode& element, const QStr
         if (const auto interned = internedName(*element.doc_, name); interned && interned->plain) {
             // Bounded by the view, not by a terminating zero.
             const std::string text(value);
-            setPlainAttribute(N(element.node_), interned->utf8, BAD_CAST text.c_str(), qsizetype(text.size()));
+            setPlainAttribute(*element.doc_, N(element.node_), interned->utf8, BAD_CAST text.c_str(), qsizetype(text.size()));
             return;
         }
     }
@@ -1174,7 +1303,17 @@ XmlNode XmlDocument::createElement(const QString& name) {
     xmlNodePtr n = nullptr;
     if (const auto interned = internedName(*d_, name)) {
         // The dictionary's name: the node takes it as it is.
-        n = xmlNewDocNodeEatName(d_->doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
+        if (d_->pool.on()) {
+            // As xmlNewDocNodeEatName makes it.
+            n = d_->pool.node();
+            if (n) {
+                n->type = XML_ELEMENT_NODE;
+                n->name = interned->utf8;
+                n->doc = d_->doc;
+            }
+        } else {
+            n = xmlNewDocNodeEatName(d_->doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
+        }
     } else {
         const QByteArray nm = name.toUtf8();
         validateUtf8Name(nm, name);
@@ -1525,10 +1664,11 @@ struct StreamState {
     // UTF-8 output: the own writer (writeNode) puts every piece straight into the sink's block, the
     // bytes the serialiser (xmlNodeDumpOutput) writes for the same node, level and format.
     bool direct = false;
+    NodePool& pool;  // the document's: what is written is freed into it
 
-    StreamState(const QString& p, const XmlSaveOptions& o)
+    StreamState(const QString& p, const XmlSaveOptions& o, NodePool& nodes)
         : path(p), options(o), encoding(o.encoding.isEmpty() ? QByteArray("UTF-8") : o.encoding.toLatin1()),
-          file(p, o.newFileMode), sink(nullptr, &file, crlfFor(o), o.tap) {
+          file(p, o.newFileMode), sink(nullptr, &file, crlfFor(o), o.tap), pool(nodes) {
         const QByteArray upper = encoding.toUpper();
         byteWise = !upper.startsWith("UTF-16") && !upper.startsWith("UCS");
         if (!unicodeEncoding(encoding)) {
@@ -1916,12 +2056,12 @@ struct StreamState {
     }
 
     // The node is written: it stays as a stand-in of its name, what it held is freed.
-    static void retire(xmlNodePtr c) {
+    void retire(xmlNodePtr c) {
         c->_private = &writtenMark;
         if (c->type == XML_ELEMENT_NODE) {
-            if (c->children) xmlFreeNodeList(c->children);
+            pool.release(c->children);
             c->children = c->last = nullptr;
-            if (c->properties) xmlFreePropList(c->properties);
+            pool.releaseProps(c->properties);
             c->properties = nullptr;
         } else if (c->type == XML_TEXT_NODE || c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE ||
                    c->type == XML_CDATA_SECTION_NODE) {
@@ -2042,7 +2182,7 @@ bool XmlDocument::beginSave(const QString& path, const XmlSaveOptions& options) 
     if (!d_) return false;
     if (d_->stream || d_->streamed) raise(QStringLiteral("Документ XML уже записывается"));
     d_->error.clear();
-    auto* s = new StreamState(path, options);
+    auto* s = new StreamState(path, options, d_->pool);
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(s->encoding.constData());
     const bool known = handler != nullptr;
     if (handler) xmlCharEncCloseFunc(handler);
@@ -2109,7 +2249,7 @@ bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
         d_->stream = nullptr;
         own.reset(s);
     } else {
-        own = std::make_unique<StreamState>(path, options);
+        own = std::make_unique<StreamState>(path, options, d_->pool);
         s = own.get();
         if (!s->file.open()) {
             d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + s->file.errorText();
