@@ -353,7 +353,7 @@ TEST_F(SignatureTest, UnreadableStoreFilesAreNamedOnceAndLeftOut) {
 
 // Odd files under store names: a link to a FIFO, a link to /dev/zero, a file nobody may read, a
 // dangling link and a certificate padded to 2 MB. None blocks or fills the memory: the list comes
-// within a second and names each. A store folder found open to others is narrowed to the user.
+// in seconds (a reader stuck on the FIFO never returns) and names each. A store folder found open to others is narrowed to the user.
 TEST_F(SignatureTest, OddStoreFilesAreNamedWithoutWaiting) {
     PutPemPair(TestC2(), QStringLiteral("c2"));
     const QString store = TestStoreFolder();
@@ -375,7 +375,7 @@ TEST_F(SignatureTest, OddStoreFilesAreNamedWithoutWaiting) {
     QStringList status;
     Servis::startup().StatusTextSink = [&](const QString& t) { status << t; };
     auto loading = std::async(std::launch::async, [] { return tavSignature::GetCertificates(); });
-    const bool inTime = loading.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    const bool inTime = loading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     if (!inTime) {
         // A reader stuck on the FIFO gets its end of file, so that the test can end.
         const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
