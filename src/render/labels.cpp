@@ -36,20 +36,47 @@ qint32 FontCellPixels(double height) {
     return RoundPixel(height * state().sngPixelsPerPoint);
 }
 
+namespace {
+
+// The fonts made, by what each is made of (face, styles, cell): a sheet asks for the same few for
+// every contour, and one font object shared is compared with itself at once when kept and drawn.
+struct MadeFont {
+    QString face;
+    bool underline, italic, bold;
+    qint32 cell;
+    QFont font;
+};
+
+QList<MadeFont>& MadeFonts() {
+    static QList<MadeFont> made;
+    return made;
+}
+
+}  // namespace
+
 QFont CreateRotatedFont(bool underline, bool italic, bool bold, double height) {
-    QFont font(Servis::settings().poleFontName);
+    const QString& face = Servis::settings().poleFontName;
+    const qint32 cell = std::max(1, FontCellPixels(height));
+    auto& made = MadeFonts();
+    for (const MadeFont& m : made)
+        if (m.cell == cell && m.underline == underline && m.italic == italic && m.bold == bold && m.face == face)
+            return m.font;
+    QFont font(face);
     font.setUnderline(underline);
     font.setItalic(italic);
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferDefault);
-    const qint32 cell = std::max(1, FontCellPixels(height));
     // A pixel size is the em; scale it so that ascent plus descent make the cell.
     font.setPixelSize(cell);
     const QFontMetricsF fm = Metrics(font);
     const double got = fm.ascent() + fm.descent();
     if (got > 0) font.setPixelSize(std::max(1, RoundPixel(cell * double(cell) / got)));
+    if (made.size() >= 64) made.clear();
+    made.append({face, underline, italic, bold, cell, font});
     return font;
 }
+
+void ForgetFonts() { MadeFonts().clear(); }
 
 QFont ScreenNameFont() {
     QFont font(Servis::settings().poleFontName);
@@ -98,13 +125,13 @@ Measure Measured(const QString& text) {
         QHash<QString, Measure> byText;
     };
     static QList<FontMeasures> fonts;
-    static qsizetype kept = 0;
+    static qsizetype kept = 0, last = 0;
     const QFont& font = state().text.font;
-    FontMeasures* known = nullptr;
-    for (FontMeasures& f : fonts)
-        if (f.font.isCopyOf(font) || f.font == font) {
-            known = &f;
-            break;
+    FontMeasures* known = last < fonts.size() && fonts[last].font == font ? &fonts[last] : nullptr;
+    for (qsizetype i = 0; !known && i < fonts.size(); ++i)
+        if (fonts[i].font == font) {
+            known = &fonts[i];
+            last = i;
         }
     if (known) {
         const auto it = known->byText.constFind(text);
@@ -118,7 +145,10 @@ Measure Measured(const QString& text) {
         kept = 0;
         known = nullptr;
     }
-    if (!known) known = &fonts.emplace_back(FontMeasures{font, {}});
+    if (!known) {
+        known = &fonts.emplace_back(FontMeasures{font, {}});
+        last = fonts.size() - 1;
+    }
     ++kept;
     return *known->byText.insert(text, measure);
 }

@@ -34,6 +34,8 @@ inline constexpr qint32 kSymbolCircle = 10400;
 // A font of the map's face (setting poleFontName) whose cell is height points high (0: the
 // setting poleFontSize), at the session's pixels per point.
 QFont CreateRotatedFont(bool underline, bool italic, bool bold, double height);
+// Forgets the fonts made (ResetState; the fonts installed may have changed).
+void ForgetFonts();
 // The cell height in pixels that a font of height points asks for.
 qint32 FontCellPixels(double height);
 // The font of point names on the screen: the map's font at its size in points as its em (the

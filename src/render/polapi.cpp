@@ -81,6 +81,7 @@ DrawState& state() { return *holder(); }
 void ResetState() {
     holder() = std::make_unique<DrawState>();
     SheetPointLabel() = nullptr;
+    ForgetFonts();
 }
 
 void InitPixelsPerMM(const QPaintDevice& device) {

@@ -247,6 +247,42 @@ TEST_F(Session, TextExtentsAreEachFontsOwn) {
             }
 }
 
+// The fonts made are kept by what each is made of: asked in turn for fonts that differ by face,
+// pixels per point, height or one style alone, each is the font made anew for its own values.
+TEST_F(Session, FontsMadeAreEachValuesOwn) {
+    UseDejaVu();
+    struct Case {
+        const char* face;
+        double pixelsPerPoint;
+        double height;
+        bool underline, italic, bold;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", 4.0 / 3, 10, false, false, false}, {"DejaVu Sans", 4.0 / 3, 10, true, false, false},
+        {"DejaVu Sans", 4.0 / 3, 10, false, true, false},  {"DejaVu Sans", 4.0 / 3, 10, false, false, true},
+        {"DejaVu Sans", 4.0 / 3, 12, false, false, false}, {"DejaVu Sans", 600.0 / 72, 10, false, false, false},
+        {"DejaVu Sans", 4.0 / 3, 0, false, false, false},  {"Sans", 4.0 / 3, 10, false, false, false},
+    };
+    const auto make = [](const Case& c) {
+        Servis::settings().poleFontName = QString::fromLatin1(c.face);
+        PolAPI::state().sngPixelsPerPoint = c.pixelsPerPoint;
+        return PolAPI::CreateRotatedFont(c.underline, c.italic, c.bold, c.height);
+    };
+    QList<QFont> anew;
+    for (const Case& c : cases) {
+        PolAPI::ForgetFonts();
+        anew << make(c);
+    }
+    for (qsizetype i = 1; i < anew.size(); ++i) ASSERT_NE(anew[i], anew[0]) << i;
+    for (int round = 0; round < 2; ++round)
+        for (qsizetype i = 0; i < anew.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QFont font = make(cases[i]);
+            EXPECT_EQ(font, anew[i]);
+            EXPECT_EQ(font.pixelSize(), anew[i].pixelSize());
+        }
+}
+
 TEST_F(Session, MaskOutsideRectWhitensTheMarginsOnly) {
     QImage img = MakeImage(20, 20, Qt::black);
     QPainter painter(&img);
