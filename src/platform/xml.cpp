@@ -430,6 +430,32 @@ public:
                 size_ = n;
                 return;
             }
+            // Short texts of other allowed characters of the basic plane ("Точка") too, encoded here.
+            if (n < qsizetype(sizeof(stack_)) / 3) {
+                char* o = stack_ + i;
+                for (; i < n; ++i) {
+                    const char16_t c = s[i].unicode();
+                    if (c < 0x80) {
+                        if (!allowedAscii(c)) break;
+                        *o++ = char(c);
+                    } else if (c < 0x800) {
+                        *o++ = char(0xC0 | (c >> 6));
+                        *o++ = char(0x80 | (c & 0x3F));
+                    } else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+                        break;
+                    } else {
+                        *o++ = char(0xE0 | (c >> 12));
+                        *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                        *o++ = char(0x80 | (c & 0x3F));
+                    }
+                }
+                if (i == n) {
+                    *o = '\0';
+                    data_ = stack_;
+                    size_ = o - stack_;
+                    return;
+                }
+            }
         }
         heap_ = xmlSafeText(text).toUtf8();
         data_ = heap_.constData();
@@ -1517,19 +1543,12 @@ public:
 
     // Bytes that hold no line break, as they are, into the file's block.
     void raw(const char* data, size_t n) {
-        if (used_ + n <= kCapacity && n <= kRoom) {  // nearly every piece
+        if (used_ + n < kBlock) [[likely]] {  // nearly every piece
             std::memcpy(block_.get() + used_, data, n);
             used_ += n;
-            if (used_ >= kBlock) flush();
             return;
         }
-        while (n > 0) {
-            const size_t piece = std::min(n, kRoom);
-            std::memcpy(room(piece), data, piece);
-            advance(piece);
-            data += piece;
-            n -= piece;
-        }
+        rawPieces(data, n);
     }
     void newline() {
         if (crlf_) raw("\r\n", 2);
@@ -1550,6 +1569,15 @@ private:
     void advance(size_t n) {
         used_ += n;
         if (used_ >= kBlock) flush();
+    }
+    [[gnu::noinline]] void rawPieces(const char* data, size_t n) {
+        while (n > 0) {
+            const size_t piece = std::min(n, kRoom);
+            std::memcpy(room(piece), data, piece);
+            advance(piece);
+            data += piece;
+            n -= piece;
+        }
     }
 
     bool put(const char* data, int length) {
