@@ -490,6 +490,32 @@ xmlNodePtr newTextNode(DocHolder& holder, const xmlChar* text, qsizetype length)
     return node;
 }
 
+// A new element of the holder's document, recorded as loose (not yet in the tree).
+xmlNodePtr newElement(DocHolder& holder, const QString& name) {
+    xmlNodePtr n = nullptr;
+    if (const auto interned = internedName(holder, name)) {
+        // The dictionary's name: the node takes it as it is.
+        if (holder.pool.on()) {
+            // As xmlNewDocNodeEatName makes it.
+            n = holder.pool.node();
+            if (n) {
+                n->type = XML_ELEMENT_NODE;
+                n->name = interned->utf8;
+                n->doc = holder.doc;
+            }
+        } else {
+            n = xmlNewDocNodeEatName(holder.doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
+        }
+    } else {
+        const QByteArray nm = name.toUtf8();
+        validateUtf8Name(nm, name);
+        n = xmlNewDocNode(holder.doc, nullptr, BAD_CAST nm.constData(), nullptr);
+    }
+    if (!n) raise(QStringLiteral("Недостаточно памяти для узла XML"));
+    holder.loose.push_back(n);
+    return n;
+}
+
 // Sets an attribute of a plain name held by the document's dictionary to a checked UTF-8 value;
 // the element is of the holder's document.
 void setPlainAttribute(DocHolder& holder, xmlNodePtr n, const xmlChar* name, const xmlChar* value, qsizetype length) {
@@ -1077,7 +1103,14 @@ XmlNode XmlNode::cloneNode(bool deep) const {
 
 XmlNode XmlNode::appendElement(const QString& name) {
     requireElement();
-    return appendChild(XmlDocument(doc_).createElement(name));
+    // What appendChild does with a new element of the document, without handles made on the way.
+    xmlNodePtr parent = N(node_);
+    xmlNodePtr c = newElement(*doc_, name);
+    if (doc_->stream || doc_->streamed) xmldetail::guardStreamInsert(*doc_, parent, c, nullptr);
+    doc_->loose.pop_back();  // in the tree from here on
+    linkBefore(parent, c, nullptr);
+    bindPrefixes(doc_->doc, c);
+    return makeNode(doc_, c);
 }
 
 QList<XmlNode> XmlNode::selectNodes(const QString& path) const {
@@ -1324,30 +1357,10 @@ XmlNode XmlDocument::setDocumentElement(const XmlNode& element) {
     return docNode.appendChild(e);
 }
 
+
 XmlNode XmlDocument::createElement(const QString& name) {
     if (!d_) raiseNothing();
-    xmlNodePtr n = nullptr;
-    if (const auto interned = internedName(*d_, name)) {
-        // The dictionary's name: the node takes it as it is.
-        if (d_->pool.on()) {
-            // As xmlNewDocNodeEatName makes it.
-            n = d_->pool.node();
-            if (n) {
-                n->type = XML_ELEMENT_NODE;
-                n->name = interned->utf8;
-                n->doc = d_->doc;
-            }
-        } else {
-            n = xmlNewDocNodeEatName(d_->doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
-        }
-    } else {
-        const QByteArray nm = name.toUtf8();
-        validateUtf8Name(nm, name);
-        n = xmlNewDocNode(d_->doc, nullptr, BAD_CAST nm.constData(), nullptr);
-    }
-    if (!n) raise(QStringLiteral("Недостаточно памяти для узла XML"));
-    d_->loose.push_back(n);
-    return makeNode(d_, n);
+    return makeNode(d_, newElement(*d_, name));
 }
 
 XmlNode XmlDocument::createTextNode(const QString& text) {
