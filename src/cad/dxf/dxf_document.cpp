@@ -535,18 +535,19 @@ Pairs& Pairs::operator=(const Pairs& other) {
     return *this;
 }
 
-Pairs Pairs::InKeptRoom(Pair* room, size_t n) {
+Pairs Pairs::InKeptRoom(Pair* room, size_t n, bool entity) {
     Pairs out;
     out.data_ = room;
     out.size_ = quint32(n);
     out.capacity_ = quint32(n);
     out.kept_ = 1;
+    out.entity_ = entity;
     return out;
 }
 
 void Pairs::reserve(size_t n) {
     if (n <= capacity_) return;
-    if (n >= (size_t(1) << 31)) throw std::length_error("dxf::Pairs");
+    if (n >= (size_t(1) << 30)) throw std::length_error("dxf::Pairs");
     Pair* grown = static_cast<Pair*>(::operator new(n * sizeof(Pair)));
     std::uninitialized_move(begin(), end(), grown);
     std::destroy(begin(), end());
@@ -554,6 +555,7 @@ void Pairs::reserve(size_t n) {
     data_ = grown;
     capacity_ = quint32(n);
     kept_ = 0;
+    entity_ = 0;
 }
 
 Pair* Pairs::Gap(size_t i, size_t n) {
@@ -914,18 +916,23 @@ bool Document::Inserting(qsizetype at, Record& r) {
     if (!r.pairs.kept()) {
         for (Pair& p : r.pairs) p.setChanged();
     }
-    // The record's type without its blanks, looked at once.
-    const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
-    const QByteArrayView type = typed ? r.pairs.front().bytes() : QByteArrayView();
-    const auto [tb, te] = trimmedRange(type);
-    const auto is = [&](const char* name, qsizetype size) {
-        return typed && te - tb == size && qstrnicmp(type.constData() + tb, name, size) == 0;
-    };
-    const bool structural = is("SECTION", 7) || is("ENDSEC", 6) || is("EOF", 3);
-    // An entry, or a table, that may come before one found is new: every answer is looked for again.
-    bool entry = structural || is("TABLE", 5) || is("ENDTAB", 6);
-    for (const EntryFound& e : entries_) entry = entry || is(e.table.constData(), e.table.size());
-    if (entry) entries_.clear();
+    bool structural = false;
+    // An entity the adders made is no section, table or entry: its type is not looked at (a
+    // drawing appends thousands at once, long after they were made).
+    if (!r.pairs.madeEntity()) {
+        // The record's type without its blanks, looked at once.
+        const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
+        const QByteArrayView type = typed ? r.pairs.front().bytes() : QByteArrayView();
+        const auto [tb, te] = trimmedRange(type);
+        const auto is = [&](const char* name, qsizetype size) {
+            return typed && te - tb == size && qstrnicmp(type.constData() + tb, name, size) == 0;
+        };
+        structural = is("SECTION", 7) || is("ENDSEC", 6) || is("EOF", 3);
+        // An entry, or a table, that may come before one found is new: every answer is looked for again.
+        bool entry = structural || is("TABLE", 5) || is("ENDTAB", 6);
+        for (const EntryFound& e : entries_) entry = entry || is(e.table.constData(), e.table.size());
+        if (entry) entries_.clear();
+    }
     for (EntryFound& e : entries_) {
         if (e.index >= at) ++e.index;
     }

@@ -43,6 +43,11 @@ public:
         return end();
     }
     Builder& subclass(const char* name) { return subclasses_ ? add(100, name) : *this; }
+    // The record is an entity of model space (Start made it).
+    Builder& entity() {
+        entity_ = true;
+        return *this;
+    }
     Builder& owner(const QByteArray& handle) { return subclasses_ && !handle.isEmpty() ? add(330, handle) : *this; }
     // The owner as Document::Handle gives the record's handle (its blanks dropped, in capitals),
     // written without a text of its own.
@@ -73,7 +78,7 @@ public:
         for (qsizetype i = 0; i < spans_.size(); ++i)
             new (room + i) Pair(Pair::Viewing(kept + spans_[i].from, spans_[i].size, spans_[i].code));
         Record r;
-        r.pairs = Pairs::InKeptRoom(room, size_t(spans_.size()));
+        r.pairs = Pairs::InKeptRoom(room, size_t(spans_.size()), entity_);
         return r;
     }
 
@@ -85,6 +90,7 @@ private:
     };
     Document& doc_;
     bool subclasses_;
+    bool entity_ = false;
     QVarLengthArray<char, 640> bytes_;
     QVarLengthArray<Span, 32> spans_;
 
@@ -153,7 +159,7 @@ qsizetype Append(Document& doc, Record r) {
 Builder Start(Document& doc, const char* type, const QString& layer) {
     EnsureLayer(doc, layer);
     Builder b(doc);
-    b.add(0, type).handle().ownerOf(ModelSpaceRecord(doc)).subclass("AcDbEntity").addText(8, layer);
+    b.entity().add(0, type).handle().ownerOf(ModelSpaceRecord(doc)).subclass("AcDbEntity").addText(8, layer);
     return b;
 }
 
@@ -264,31 +270,45 @@ qsizetype EnsureLayer(Document& doc, const QString& name, int colour) {
     return end;
 }
 
-qsizetype AddLine(Document& doc, const QString& layer, const Vertex& a, const Vertex& b) {
+Record MakeLine(Document& doc, const QString& layer, const Vertex& a, const Vertex& b) {
     Builder e = Start(doc, "LINE", layer);
     e.subclass("AcDbLine").point(10, a).point(11, b);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
 }
 
-qsizetype AddLwPolyline(Document& doc, const QString& layer, const std::vector<Vertex>& points, bool closed) {
+qsizetype AddLine(Document& doc, const QString& layer, const Vertex& a, const Vertex& b) {
+    return Append(doc, MakeLine(doc, layer, a, b));
+}
+
+Record MakeLwPolyline(Document& doc, const QString& layer, const std::vector<Vertex>& points, bool closed) {
     RequireVersion(doc, "LWPOLYLINE");
     Builder e = Start(doc, "LWPOLYLINE", layer);
     e.subclass("AcDbPolyline").addInt(90, qint64(points.size())).addInt(70, closed ? 1 : 0);
     for (const Vertex& v : points) e.add(10, v.x).add(20, v.y);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
+}
+
+qsizetype AddLwPolyline(Document& doc, const QString& layer, const std::vector<Vertex>& points, bool closed) {
+    return Append(doc, MakeLwPolyline(doc, layer, points, closed));
+}
+
+Record MakeCircle(Document& doc, const QString& layer, const Vertex& centre, double radius) {
+    Builder e = Start(doc, "CIRCLE", layer);
+    e.subclass("AcDbCircle").point(10, centre).add(40, radius);
+    return std::move(e).record();
 }
 
 qsizetype AddCircle(Document& doc, const QString& layer, const Vertex& centre, double radius) {
-    Builder e = Start(doc, "CIRCLE", layer);
-    e.subclass("AcDbCircle").point(10, centre).add(40, radius);
-    return Append(doc, std::move(e).record());
+    return Append(doc, MakeCircle(doc, layer, centre, radius));
 }
 
-qsizetype AddPoint(Document& doc, const QString& layer, const Vertex& at) {
+Record MakePoint(Document& doc, const QString& layer, const Vertex& at) {
     Builder e = Start(doc, "POINT", layer);
     e.subclass("AcDbPoint").point(10, at);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
 }
+
+qsizetype AddPoint(Document& doc, const QString& layer, const Vertex& at) { return Append(doc, MakePoint(doc, layer, at)); }
 
 std::pair<int, int> TextAlignmentCodes(int alignment) {
     switch (alignment) {
@@ -310,7 +330,7 @@ std::pair<int, int> TextAlignmentCodes(int alignment) {
     }
 }
 
-qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) {
+Record MakeText(Document& doc, const QString& layer, const TextSpec& spec) {
     const auto [h, v] = TextAlignmentCodes(spec.alignment);
     const Vertex at{spec.x, spec.y, 0};
     Builder e = Start(doc, "TEXT", layer);
@@ -322,8 +342,10 @@ qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) {
     if (h != 0 || v != 0) e.point(11, at);
     e.subclass("AcDbText");
     if (v != 0) e.addInt(73, v);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
 }
+
+qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) { return Append(doc, MakeText(doc, layer, spec)); }
 
 namespace {
 
