@@ -192,9 +192,12 @@ public:
     void clear();
     // Whether the pairs stand in the document's room: made by the document, none of them as read.
     bool kept() const { return kept_; }
-    // Whether they are an entity's as the adders made it, still in the document's room: no
-    // section, table or table entry (Insert need not look at its type).
+    // Whether they are an entity's of model space as the adders made it, still in the document's
+    // room: no section, table, table entry or sub-record (Insert need not look at its type), owned
+    // by model space (a layout change need not look at its owner). Whoever gives such an entity
+    // another owner forgets it (cad::SetOwner does).
     bool madeEntity() const { return entity_; }
+    void forgetMadeEntity() { entity_ = 0; }
 
 private:
     Pair* data_ = nullptr;
