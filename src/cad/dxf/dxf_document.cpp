@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/error.h"
@@ -460,6 +463,13 @@ char* Document::Room(qsizetype size, qsizetype align) {
         s.room = std::max(kChunk, size);
         s.chunks.push_back(std::unique_ptr<char[]>(new char[size_t(s.room)]));  // not cleared: written before read
         at = 0;
+        // Its pages mapped at once rather than one fault each as the records fill it (a drawing
+        // fills thousands); a system without the call faults them in as before.
+        static const auto page = quintptr(sysconf(_SC_PAGESIZE));
+        const auto first = reinterpret_cast<quintptr>(s.chunks.back().get());
+        const quintptr begin = (first + page - 1) & ~(page - 1);
+        const quintptr end = (first + quintptr(s.room)) & ~(page - 1);
+        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
     }
     s.used = at + size;
     return s.chunks.back().get() + at;
