@@ -46,10 +46,14 @@ bool sameText(QByteArrayView a, const char* b) {
     const char* d = a.constData();
     const qsizetype n = a.size();
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    // Most values have no blanks around them: their length alone tells most names apart.
-    if (n > 0 && !blank(d[0]) && !blank(d[n - 1])) return n == qsizetype(std::strlen(b)) && qstrnicmp(d, b, n) == 0;
+    // Most values have no blanks around them: their length alone tells most names apart, and most
+    // are written in the letter case asked for.
+    const auto same = [b](const char* t, qsizetype size) {
+        return size == qsizetype(std::strlen(b)) && (std::memcmp(t, b, size_t(size)) == 0 || qstrnicmp(t, b, size) == 0);
+    };
+    if (n > 0 && !blank(d[0]) && !blank(d[n - 1])) return same(d, n);
     const auto [s, e] = trimmedRange(a);
-    return e - s == qsizetype(std::strlen(b)) && qstrnicmp(d + s, b, e - s) == 0;
+    return same(d + s, e - s);
 }
 
 // Whether the value without its blanks is exactly the bytes.
@@ -825,15 +829,20 @@ namespace {
 // Whether the entry record is of the table and named so ("\U+XXXX" in its name decoded).
 bool isEntry(const Document& d, const Record& r, const char* table, const QString& name, const QByteArray& bytes) {
     if (!r.is(table)) return false;
+    const qsizetype at = r.find(2);
+    if (at >= 0 && sameBytes(r.pairs[size_t(at)].bytes(), bytes)) return true;
     const QByteArray raw = r.raw(2);
-    return sameBytes(raw, bytes) || ((raw.contains("\\U+") || raw.contains("\\u+")) && d.text(raw) == name);
+    return (raw.contains("\\U+") || raw.contains("\\u+")) && d.text(raw) == name;
 }
 
 }  // namespace
 
 qsizetype Document::TableEntry(const char* table, const QString& name) const {
     for (const EntryFound& e : entries_) {
-        if (e.name == name && e.table == table) {
+        // Table names are literals and most names asked again are the same text: their places
+        // compared before their letters.
+        const bool sameName = (e.name.constData() == name.constData() && e.name.size() == name.size()) || e.name == name;
+        if (sameName && (e.tableName == table || e.table == table)) {
             if (e.index < qsizetype(records_.size()) && isEntry(*this, records_[size_t(e.index)], table, name, e.bytes))
                 return e.index;
             entries_.clear();
@@ -847,7 +856,7 @@ qsizetype Document::TableEntry(const char* table, const QString& name) const {
     for (qsizetype i = t + 1; i < qsizetype(records_.size()) && !records_[size_t(i)].is("ENDTAB"); ++i) {
         if (!isEntry(*this, records_[size_t(i)], table, name, bytes)) continue;
         if (entries_.size() >= 32) entries_.clear();
-        entries_.push_back({QByteArray(table), name, bytes, i});
+        entries_.push_back({QByteArray(table), table, name, bytes, i});
         return i;
     }
     return -1;

@@ -366,6 +366,7 @@ private:
     // forgotten when a record of its table is inserted or the records are handed out for change.
     struct EntryFound {
         QByteArray table;
+        const char* tableName;  // where the table's name was given (a literal)
         QString name;
         QByteArray bytes;  // the name encoded
         qsizetype index;
