@@ -350,7 +350,40 @@ double TruncateOnText(double value, int digits) {
 
 double RoundBySetting(double value, int digits) { return RoundByType(settings().bytOkruglType, value, digits); }
 
-QString FormatTwoDecimals(double value) { return Format(value, QStringLiteral("0.00")); }
+QString FormatTwoDecimals(double value) {
+    // Away from a half at the third decimal the 15-digit text rounds to two decimals as the
+    // value times 100 rounds to its nearest whole number (RoundDecimal's shortcut, on the same
+    // bounds): the digits come straight from that whole number. Reports write a length per side.
+    using namespace rounding_detail;
+    const double s = value * 100;
+    const double a = s < 0 ? -s : s;
+    if (a < kBinaryLimit) {
+        const double whole = static_cast<double>(static_cast<qint64>(a));
+        const double fraction = a - whole;
+        if (__builtin_fabs(fraction - 0.5) > kNearHalf * a) {
+            qint64 m = static_cast<qint64>(whole) + (fraction > 0.5 ? 1 : 0);
+            const bool negative = value < 0 && m != 0;
+            char digits[24];
+            int n = 0;
+            do {
+                digits[n++] = static_cast<char>('0' + m % 10);
+                m /= 10;
+            } while (m > 0);
+            while (n < 3) digits[n++] = '0';
+            char head[24];
+            int w = 0;
+            if (negative) head[w++] = '-';
+            for (int i = n - 1; i >= 2; --i) head[w++] = digits[i];
+            const QString separator = sep();
+            QString out;
+            out.reserve(w + separator.size() + 2);
+            out.append(QLatin1StringView(head, w)).append(separator);
+            out.append(QLatin1Char(digits[1])).append(QLatin1Char(digits[0]));
+            return out;
+        }
+    }
+    return Format(value, QStringLiteral("0.00"));
+}
 QString FormatTwoDecimals2(double value) { return FormatTwoDecimals(value); }
 
 double StrToDbl(const QString& text) { return strToDbl(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }

@@ -295,6 +295,27 @@ TEST(NumberTexts, FormatCharsIsFormatsTextWithAPoint) {
     }
 }
 
+// The two-decimal text a report writes per length takes the whole-number shortcut away from a
+// half; it must never differ from Format's text on ties, near-ties, wide values, zeros and NaN.
+TEST(NumberTexts, TwoDecimalsAreFormatsText) {
+    for (const char* separator : {",", "."}) {
+        startup().DecimalSeparator = QString::fromLatin1(separator);
+        for (const double v : {0.0, -0.0, 0.004999, 0.005, -0.005, -0.001, 2.675, -2.675, 9.995, 99.999, 1e11 + 0.125,
+                               1e13 - 0.5, 1e13 + 0.5, 1e300, -1e300, std::nan(""), 412345.675, 2245678.1, 123.456})
+            EXPECT_EQ(FormatTwoDecimals(v), Format(v, QStringLiteral("0.00"))) << v;
+        rounding_oracle::Values values(2024, 2);
+        int wrong = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const double v = values.Next();
+            if (FormatTwoDecimals(v) != Format(v, QStringLiteral("0.00")) && ++wrong < 5) ADD_FAILURE() << v;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_EQ(FormatTwoDecimals(-12.344), QStringLiteral("-12.34"));
+    startup().DecimalSeparator = QStringLiteral(",");
+    EXPECT_EQ(FormatTwoDecimals(0.5), QStringLiteral("0,50"));
+}
+
 TEST(IntegerConversions, RoundHalvesToEvenAndCheckTheRange) {
     EXPECT_EQ(ToByte(QStringLiteral("255")), 255);
     EXPECT_EQ(testing_support::ErrorOf([] { ToByte(QStringLiteral("300")); }), Err::Overflow);

@@ -289,6 +289,35 @@ TEST(OfficeTemplates, EachOpeningIsItsOwnCopyOfTheFileAsItIsNow) {
     EXPECT_EQ(Servis::GetCellValue(open()->sheet(1), 1, 1).toString(), QStringLiteral("правка"));
 }
 
+// A flat template saved again with other characters of the same byte count: the next opening
+// has the new text (the file is compared with the bytes read before, not only measured).
+TEST(OfficeTemplates, ATemplateOfTheSameSizeSavedAgainIsReadAgain) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("Templates/Text/Flat.fods"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const auto save = [&path](const char* word) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(R"(<?xml version="1.0"?><office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+                           R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+                           R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>)"
+                           R"(<table:table table:name="Лист1"><table:table-row><table:table-cell office:value-type="string"><text:p>)") +
+                word + "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet></office:body></office:document>");
+    };
+    const auto first = [] {
+        office::Sheet* sheet = nullptr;
+        auto book = Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/Flat"), 0);
+        return book ? Servis::GetCellValue(book->sheet(1), 1, 1).toString() : QString();
+    };
+    save("шаблон");
+    EXPECT_EQ(first(), QStringLiteral("шаблон"));
+    EXPECT_EQ(first(), QStringLiteral("шаблон"));
+    const qint64 size = QFileInfo(path).size();
+    save("правка");
+    ASSERT_EQ(QFileInfo(path).size(), size);
+    EXPECT_EQ(first(), QStringLiteral("правка"));
+}
+
 // A template is checked against what its report needs when it is read: one saved again without
 // a sheet the report fills is refused at the next opening, and taken again once mended.
 TEST(OfficeTemplates, ATemplateSavedAgainIsCheckedAgain) {

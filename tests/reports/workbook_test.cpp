@@ -275,6 +275,84 @@ TEST(OfficeRows, CellsSplitTogetherAsOneByOne) {
     EXPECT_EQ(layout(twice->sheet(1)->row(3)), once);
 }
 
+// Rows inserted with their cells split leave the sheet as inserting them and splitting each row's
+// cells after does: at a styled row, under a merge running through it, inside a run of repeated
+// rows, and at the sheet's last rows (rows pushed past the end are dropped, the last inserted too).
+TEST(OfficeRows, RowsInsertedSplitAsOneByOne) {
+    const auto layout = [](const Sheet& s) {
+        QStringList out;
+        for (const auto& run : s.rows) {
+            QStringList cells;
+            for (const auto& c : run.row.cells) cells << c.cell.style + u'*' + QString::number(c.repeat) + u'/' + QString::number(c.cell.rowSpan);
+            out << QString::number(run.repeat) + u':' + run.row.style + u'[' + cells.join(u' ') + u']';
+        }
+        return out.join(u' ');
+    };
+    const auto made = [] {
+        auto book = office::newWorkbook();
+        Sheet* s = book->sheet(1);
+        office::Row& r = s->row(3);
+        r.style = QStringLiteral("ro7");
+        r.cells = {{3, {}}, {1, {}}, {4, {}}, {2, {}}};
+        r.cells[0].cell.style = QStringLiteral("Frame");
+        r.cells[1].cell.style = QStringLiteral("Date");
+        r.cells[2].cell.style = QStringLiteral("Frame");
+        r.cells[3].cell.style = QStringLiteral("Note");
+        s->rows.push_back({office::kMaxRows - 3, office::Row{}});
+        s->rows.back().row.cells = {{6, {}}};
+        s->rows.back().row.cells[0].cell.style = QStringLiteral("Plain");
+        Servis::MergeCells(s, QStringLiteral("B2"), QStringLiteral("B3"));
+        Servis::SetCellValue(s, 30, 2, QStringLiteral("ниже"));
+        return book;
+    };
+    struct Case {
+        int row, count, first, last;
+    } cases[] = {{3, 1, 1, 3}, {3, 3, 1, 9}, {3, 2, 4, 5}, {10, 4, 2, 3}, {3, 1, 12, 13}, {40, 2, 1, 3}, {office::kMaxRows - 1, 3, 1, 2}, {office::kMaxRows, 1, 3, 3}};
+    for (const Case& c : cases) {
+        auto together = made(), single = made();
+        together->sheet(1)->insertRows(c.row, c.count, c.first, c.last);
+        single->sheet(1)->insertRows(c.row, c.count);
+        for (int k = 0; k < c.count && c.row + k <= office::kMaxRows; ++k) single->sheet(1)->isolateCells(c.row + k, c.first, c.last);
+        const QString where = QStringLiteral("%1+%2 %3..%4").arg(c.row).arg(c.count).arg(c.first).arg(c.last);
+        EXPECT_EQ(layout(*together->sheet(1)), layout(*single->sheet(1))) << where.toStdString();
+        const QByteArray a = office::writeOds(*together), b = office::writeOds(*single);
+        EXPECT_EQ(reports_test::Entry(a, QStringLiteral("content.xml")), reports_test::Entry(b, QStringLiteral("content.xml")))
+            << where.toStdString();
+        // Each inserted row is its own: a write into one reaches no other.
+        Servis::SetCellValue(together->sheet(1), c.row, c.first, QStringLiteral("первая"));
+        if (c.count > 1 && c.row + 1 <= office::kMaxRows) {
+            EXPECT_EQ(Servis::GetCellValue(together->sheet(1), c.row + 1, c.first).toString(), QString()) << where.toStdString();
+        }
+    }
+}
+
+// A cell's rarely set parts (formula, raised positions, kept content) are the cell's own: a copied
+// sheet's cells change without the original's, and a part set empty reads empty.
+TEST(OfficeRows, ACellsRarePartsAreCopiedWithIt) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    office::Cell& c = s->cell(2, 2);
+    c.formula = QStringLiteral("of:=[.A1]*2");
+    c.currency = QStringLiteral("RUB");
+    tavOffice::SetCellTextSup(s, 3, 1, QStringLiteral("м^2"));
+    s->cell(2, 2).extra.push_back(office::XNode{QStringLiteral("office:annotation"), QString(), {}, {}});
+    Sheet* copy = book->copySheet(s, QStringLiteral("Копия"));
+    copy->cell(2, 2).formula = QStringLiteral("of:=1");
+    copy->cell(2, 2).extra.clear();
+    copy->cell(3, 1).sup.edit() << 0;
+    EXPECT_EQ(s->findCell(2, 2)->formula, "of:=[.A1]*2");
+    EXPECT_EQ(s->findCell(2, 2)->currency, "RUB");
+    EXPECT_EQ(s->findCell(2, 2)->extra.size(), 1u);
+    EXPECT_EQ(s->findCell(3, 1)->sup, QVector<int>({1}));
+    EXPECT_EQ(copy->findCell(2, 2)->formula, "of:=1");
+    EXPECT_TRUE(copy->findCell(2, 2)->extra.empty());
+    EXPECT_EQ(copy->findCell(3, 1)->sup, QVector<int>({1, 0}));
+    copy->cell(2, 2).formula = QString();
+    EXPECT_TRUE(copy->findCell(2, 2)->formula.isEmpty());
+    EXPECT_FALSE(copy->findCell(2, 2)->hasContent());
+    EXPECT_TRUE(s->findCell(2, 2)->hasContent());
+}
+
 // Merging the columns of an area at once writes what merging them one by one does: a fitted row
 // keeps its height once, earlier merges of the area are undone first, and an unfitted row stays
 // as it is.

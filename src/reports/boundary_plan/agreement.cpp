@@ -308,11 +308,11 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
     const bool split = n >= 2 && s.blnActAgreementManyRows && !ring;
     // Every row gets A to C; the first row also the person's cells D to I, written or merged,
     // unless they merge with an earlier line's: the cells split off at once, not one by one.
-    const auto isolate = [&](int row) { sheet->isolateCells(row, 1, row == R && F < 1 ? 9 : 3); };
+    const int personCells = F < 1 ? 9 : 3;
     if (split) {
         // The rows of the stretch inserted together: each takes the row below as one by one.
-        Servis::InsertRows(sheet, R, n, false);
-        for (int h = 0; h < n; ++h) isolate(R + h);
+        sheet->insertRows(R, n, 1, 3);
+        if (personCells > 3) sheet->isolateCells(R, 1, personCells);
         const bool each = sides.Count() == n;
         for (int h = 1; h <= n; ++h) {
             const auto& item = record.collGP.Item(h);
@@ -322,8 +322,7 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
         }
         ActMergePersonCells(sheet, R, R + n - 1);
     } else {
-        Servis::InsertRows(sheet, R, 1, false);
-        isolate(R);
+        sheet->insertRows(R, 1, 1, personCells);
         Servis::SetCellValue(sheet, R, 1, record.strFrom);
         Servis::SetCellValue(sheet, R, 2, record.strTo);
         Servis::SetCellValue(sheet, R, 3, record.strGP);

@@ -146,21 +146,31 @@ struct FitCache {
     QHash<QString, double> columnWidths;  // millimetres, by column style
     // The row styles setRowHeight derived: (style, height in points) -> style, fitted and not.
     QHash<std::pair<QString, double>, QString> heightStyles[2];
-    // The last style looked up in each of the maps above: rows are filled and fitted one after
-    // another with the same few styles, so most look-ups ask for the style asked for before.
-    struct {
-        QString name;
-        Style* fit = nullptr;
-    } lastStyle;
-    struct {
-        QString name;
-        RowStyle row{};
-        bool set = false;
-    } lastRow;
-    struct {
-        QString name;
-        double mm = 0;
-    } lastColumn;
+    // The styles looked up last in each of the maps above, by the place of their names'
+    // characters: rows are filled and fitted one after another with the same few styles, named by
+    // the same shared strings. A name kept here keeps its characters (shared, they cannot change
+    // or go), so a name at the same place and of the same length is that name; any other name
+    // takes the map.
+    template <class V>
+    struct Recent {
+        struct Slot {
+            QString name;
+            V value{};
+        };
+        std::array<Slot, 16> kept;
+        static size_t at(const QString& name) { return (quintptr(name.constData()) >> 4) % 16; }
+        const V* find(const QString& name) const {
+            const Slot& x = kept[at(name)];
+            return !x.name.isEmpty() && x.name.constData() == name.constData() && x.name.size() == name.size() ? &x.value
+                                                                                                                : nullptr;
+        }
+        void keep(const QString& name, const V& value) {
+            if (!name.isEmpty()) kept[at(name)] = {name, value};
+        }
+    };
+    Recent<Style*> recentStyles;
+    Recent<RowStyle> recentRows;
+    Recent<double> recentColumns;
     struct {
         QString style;
         double heightPt = 0;
@@ -178,16 +188,16 @@ FitCache& cacheOf(const Workbook& book) {
 
 FitCache::Style& styleFit(const Workbook& book, const QString& style) {
     FitCache& cache = cacheOf(book);
-    if (cache.lastStyle.fit && cache.lastStyle.name == style) return *cache.lastStyle.fit;
+    if (FitCache::Style* const* known = cache.recentStyles.find(style)) return **known;
     std::unique_ptr<FitCache::Style>& fit = cache.styles[style];
     if (!fit) fit = std::make_unique<FitCache::Style>(cellFont(book, style), wraps(book, style));
-    cache.lastStyle = {style, fit.get()};
+    cache.recentStyles.keep(style, fit.get());
     return *fit;
 }
 
 FitCache::RowStyle rowStyle(const Workbook& book, const QString& style) {
     FitCache& cache = cacheOf(book);
-    if (cache.lastRow.set && cache.lastRow.name == style) return cache.lastRow.row;
+    if (const FitCache::RowStyle* known = cache.recentRows.find(style)) return *known;
     auto it = cache.rowStyles.constFind(style);
     if (it == cache.rowStyles.constEnd()) {
         const QString family = QStringLiteral("table-row"), props = QStringLiteral("style:table-row-properties");
@@ -195,21 +205,21 @@ FitCache::RowStyle rowStyle(const Workbook& book, const QString& style) {
         const bool optimal = book.styleProperty(family, style, props, QStringLiteral("style:use-optimal-row-height")) == u"true";
         it = cache.rowStyles.insert(style, {mm > 0 ? mm * kPtPerMm : kDefaultRowHeightPt, optimal});
     }
-    cache.lastRow = {style, *it, true};
+    cache.recentRows.keep(style, *it);
     return *it;
 }
 
 // The width of a column of the style (millimetres).
 double columnStyleWidthMm(const Workbook& book, const QString& style) {
     FitCache& cache = cacheOf(book);
-    if (!cache.lastColumn.name.isNull() && cache.lastColumn.name == style) return cache.lastColumn.mm;
+    if (const double* known = cache.recentColumns.find(style)) return *known;
     auto it = cache.columnWidths.constFind(style);
     if (it == cache.columnWidths.constEnd()) {
         const double mm = lengthMm(book.styleProperty(QStringLiteral("table-column"), style, QStringLiteral("style:table-column-properties"),
                                                       QStringLiteral("style:column-width")));
         it = cache.columnWidths.insert(style, mm > 0 ? mm : kDefaultColumnWidthMm);
     }
-    cache.lastColumn = {style, *it};
+    cache.recentColumns.keep(style, *it);
     return *it;
 }
 

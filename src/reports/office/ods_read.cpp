@@ -358,13 +358,14 @@ private:
         int paragraphs = 0;
         QVarLengthArray<XNode*, 4> asRead;  // kept only when one of them holds more than characters
         int offset = 0;
+        QVector<int> sup;
         for (auto& k : c.kids) {
             if (k.name == u"text:p"_v || k.name == u"text:h"_v) {
                 // The paragraphs joined by line breaks.
                 if (paragraphs++ > 0) cell.text += u'\n';
                 const qsizetype before = cell.text.size();
                 QString text;
-                rich = paragraph(k, text, cell.sup, offset) || rich;
+                rich = paragraph(k, text, sup, offset) || rich;
                 offset += int(text.size()) + 1;
                 if (before == 0) cell.text = std::move(text);
                 else cell.text += text;
@@ -375,6 +376,7 @@ private:
                 cell.extra.push_back(std::move(k));
             }
         }
+        cell.sup = std::move(sup);
         if (rich)
             for (XNode* k : asRead) cell.rich.push_back(std::move(*k));
         for (auto& e : cell.extra) embedLinked(e);

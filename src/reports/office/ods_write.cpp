@@ -289,7 +289,7 @@ private:
                 attr(out_, u"table:number-rows-spanned", QString::number(cell.rowSpan));
             }
         }
-        if (!cell.formula.isEmpty()) attr(out_, u"table:formula", cell.formula);
+        if (!cell.formula.isEmpty()) attr(out_, u"table:formula", cell.formula.get());
         const QString& vt = cell.valueType;
         if (!vt.isEmpty()) {
             attr(out_, u"office:value-type", vt);
@@ -299,7 +299,7 @@ private:
             else if (vt == u"string") {
                 if (!cell.value.isEmpty() && cell.text != cell.value) attr(out_, u"office:string-value", cell.value);
             } else if (!cell.value.isEmpty()) attr(out_, u"office:value", cell.value);
-            if (!cell.currency.isEmpty()) attr(out_, u"office:currency", cell.currency);
+            if (!cell.currency.isEmpty()) attr(out_, u"office:currency", cell.currency.get());
         }
         const auto pic = pictureAt_.constFind(qint64(r) << 20 | c);
         const bool hasPic = pic != pictureAt_.constEnd();

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QVarLengthArray>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -226,7 +227,6 @@ std::unique_ptr<Workbook> readTemplate(const QString& path, const QString& name)
         reports::CheckTemplate(*book, name, path);
         return book;
     }
-    const QByteArray bytes = f.readAll();
     struct Read {
         QByteArray bytes;
         std::unique_ptr<Workbook> book;
@@ -236,7 +236,21 @@ std::unique_ptr<Workbook> readTemplate(const QString& path, const QString& name)
     static std::unordered_map<QString, Read> read;
     const std::lock_guard<std::mutex> lock(guard);
     auto it = read.find(path);
-    if (it == read.end() || it->second.bytes != bytes) {
+    // The file compared with the bytes parsed last a piece at a time: a template is read whole
+    // only when it changed (a copy of a large template costs more than comparing it).
+    const auto same = [&f](const QByteArray& known) {
+        if (f.size() != known.size()) return false;
+        char piece[16384];
+        for (qint64 at = 0; at < known.size();) {
+            const qint64 n = f.read(piece, sizeof piece);
+            if (n <= 0 || n > known.size() - at || std::memcmp(piece, known.constData() + at, size_t(n)) != 0) return false;
+            at += n;
+        }
+        return f.read(piece, 1) == 0;
+    };
+    if (it == read.end() || !same(it->second.bytes)) {
+        if (!f.seek(0)) throw AppError(5, QStringLiteral("Файл ") + path + QStringLiteral(": не читается"));
+        const QByteArray bytes = f.readAll();
         auto book = office::readWorkbookBytes(bytes, path);
         if (read.size() >= 8) read.clear();
         it = read.insert_or_assign(path, Read{bytes, std::move(book), {}}).first;

@@ -12,9 +12,9 @@ namespace office {
 void Cell::clearContent() {
     valueType.clear();
     value.clear();
+    text.clear();
     currency.clear();
     formula.clear();
-    text.clear();
     sup.clear();
     rich.clear();
     extra.clear();
@@ -43,8 +43,13 @@ template <class Run>
 size_t splitRun(std::vector<Run>& runs, size_t i, int before) {
     const int after = runs[i].repeat - before - 1;
     // The pieces before and after the element copied in at once: one move of the runs behind.
+    // Empty runs made room for first (vector's fill insert copies its value once more, and a run
+    // may hold a row of a thousand cells), then each copied in its place.
     const size_t pieces = (before > 0 ? 1 : 0) + (after > 0 ? 1 : 0);
-    if (pieces > 0) runs.insert(runs.begin() + i + 1, pieces, runs[i]);
+    if (pieces > 0) {
+        runs.insert(runs.begin() + i + 1, pieces, Run{});
+        for (size_t k = 1; k <= pieces; ++k) runs[i + k] = runs[i];
+    }
     if (before > 0) runs[i++].repeat = before;
     runs[i].repeat = 1;
     if (after > 0) runs[i + 1].repeat = after;
@@ -202,20 +207,37 @@ const Cell* Sheet::findCell(int r, int c) const {
 
 Cell& Sheet::cell(int r, int c) { return isolateCell(row(r), c); }
 
-void Sheet::isolateCells(int r, int first, int last) {
+namespace {
+
+void checkColumns(int first, int last) {
     if (first < 1 || last > kMaxColumns || first > last)
         throw AppError(5, QStringLiteral("Столбец за пределами листа: ") + QString::number(first < 1 ? first : last));
-    Row& rw = row(r);
+}
+
+// The row's cells from first to last each a run of its own, as isolateCell leaves each of them.
+void splitCells(std::vector<CellRun>& cells, int first, int last) {
     int s = 1;
-    // Nothing to do when every run the columns fall in is a single cell.
+    // Nothing to do when every run the columns fall in is a single cell; else the runs the split
+    // makes counted, so that the new row is allocated once at its size.
     bool split = false;
-    for (size_t i = 0; i < rw.cells.size() && s <= last && !split; s += rw.cells[i++].repeat)
-        split = rw.cells[i].repeat > 1 && s + rw.cells[i].repeat > first;
+    size_t runs = 0;
+    for (size_t i = 0; i < cells.size(); s += cells[i++].repeat) {
+        const int end = s + cells[i].repeat - 1;
+        const int a = std::max(s, first), b = std::min(end, last);
+        if (a > b || cells[i].repeat == 1) {
+            ++runs;
+        } else {
+            split = true;
+            runs += size_t(b - a + 1) + (a > s ? 1 : 0) + (end > b ? 1 : 0);
+        }
+    }
     if (!split && s > last) return;
+    if (s < first) ++runs;
+    runs += size_t(std::max(0, last - std::max(s, first) + 1));
     std::vector<CellRun> out;
-    out.reserve(rw.cells.size() + size_t(last - first) + 3);
+    out.reserve(runs);
     s = 1;
-    for (auto& run : rw.cells) {
+    for (auto& run : cells) {
         const int end = s + run.repeat - 1;
         const int a = std::max(s, first), b = std::min(end, last);
         if (a > b || run.repeat == 1) {
@@ -230,7 +252,14 @@ void Sheet::isolateCells(int r, int first, int last) {
     // Past the listed cells: empty ones up to the first, then each alone.
     if (s < first) out.push_back(CellRun{first - s, Cell{}});
     for (int c = std::max(s, first); c <= last; ++c) out.push_back(CellRun{1, Cell{}});
-    rw.cells = std::move(out);
+    cells = std::move(out);
+}
+
+}  // namespace
+
+void Sheet::isolateCells(int r, int first, int last) {
+    checkColumns(first, last);
+    splitCells(row(r).cells, first, last);
 }
 
 Area Sheet::mergedArea(int r, int c) const {
@@ -297,6 +326,29 @@ void Sheet::insertRows(int r, int count) {
         if (last.repeat == 0) rows.pop_back();
     }
     shiftAfterInsert(r, count);
+}
+
+void Sheet::insertRows(int r, int count, int first, int last) {
+    checkColumns(first, last);
+    insertRows(r, count);
+    if (count <= 0) return;
+    int start;
+    const size_t i = runOf(r, start);
+    if (i >= rows.size() || start != r || rows[i].repeat != count) {
+        // Past the sheet's listed rows (nothing inserted) or cut at its end: row by row.
+        for (int k = 0; k < count && r + k <= kMaxRows; ++k) isolateCells(r + k, first, last);
+        return;
+    }
+    // The inserted run split once, then each row a copy of it in its own run: what splitting the
+    // rows off one by one leaves.
+    splitCells(rows[i].row.cells, first, last);
+    rows[i].repeat = 1;
+    if (count > 1) {
+        rows.insert(rows.begin() + i + 1, size_t(count - 1), RowRun{});
+        for (int k = 1; k < count; ++k) rows[i + k].row = rows[i].row;
+    }
+    cacheRun_ = i;
+    cacheStart_ = r;
 }
 
 void Sheet::deleteRow(int r) {

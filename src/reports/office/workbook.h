@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "reports/office/xnode.h"
@@ -33,16 +34,78 @@ namespace office {
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
 
+// A field of a cell that most cells leave empty, held behind a pointer: cells are copied, split
+// and destroyed by the thousand, and these fields made up half a cell. Reads as its value (an
+// empty one when never set); a copy is a copy of the value.
+template <class T>
+class Rare {
+public:
+    Rare() = default;
+    Rare(const Rare& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Rare(Rare&&) noexcept = default;
+    Rare& operator=(const Rare& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Rare& operator=(Rare&&) noexcept = default;
+    Rare& operator=(T v) {
+        if (blank(v)) p_.reset();
+        else p_ = std::make_unique<T>(std::move(v));
+        return *this;
+    }
+
+    const T& get() const { return p_ ? *p_ : none(); }
+    operator const T&() const { return get(); }
+    // The value to change in place (made empty when unset).
+    T& edit() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    void clear() { p_.reset(); }
+
+    bool isEmpty() const { return !p_ || blank(*p_); }
+    bool empty() const { return isEmpty(); }
+    auto size() const { return get().size(); }
+    const auto& operator[](qsizetype i) const { return get()[i]; }
+    auto begin() const { return get().begin(); }
+    auto end() const { return get().end(); }
+    auto begin() { return p_ ? p_->begin() : typename T::iterator(); }
+    auto end() { return p_ ? p_->end() : typename T::iterator(); }
+    template <class V>
+    void push_back(V&& v) {
+        edit().push_back(std::forward<V>(v));
+    }
+
+    friend bool operator==(const Rare& a, const Rare& b) { return a.get() == b.get(); }
+    friend bool operator==(const Rare& a, const T& b) { return a.get() == b; }
+    friend bool operator==(const Rare& a, const char* b)
+        requires std::is_same_v<T, QString>
+    {
+        return a.get() == QString::fromUtf8(b);
+    }
+
+private:
+    static bool blank(const T& v) {
+        if constexpr (requires { v.isEmpty(); }) return v.isEmpty();
+        else return v.empty();
+    }
+    static const T& none() {
+        static const T empty;
+        return empty;
+    }
+    std::unique_ptr<T> p_;
+};
+
 struct Cell {
     QString style;      // table:style-name
     QString valueType;  // office:value-type; empty for an empty cell
     QString value;      // office:value, date-value, time-value or boolean-value as written
-    QString currency;   // office:currency
-    QString formula;    // table:formula, kept verbatim
     QString text;       // the paragraphs joined by LF
-    QVector<int> sup;   // 0-based positions in text written raised
-    std::vector<XNode> rich;   // the paragraphs as read, written while the text is unchanged
-    std::vector<XNode> extra;  // annotations and other content kept as read
+    Rare<QString> currency;  // office:currency
+    Rare<QString> formula;   // table:formula, kept verbatim
+    Rare<QVector<int>> sup;  // 0-based positions in text written raised
+    Rare<std::vector<XNode>> rich;   // the paragraphs as read, written while the text is unchanged
+    Rare<std::vector<XNode>> extra;  // annotations and other content kept as read
     int colSpan = 1;
     int rowSpan = 1;  // a merge made taller than before: tell the sheet (Sheet::noteRowSpan)
 
@@ -138,6 +201,9 @@ public:
     // ---- Rows
     // count empty rows at row, each with the styles of the row that was there and of its cells.
     void insertRows(int row, int count);
+    // The same, each inserted row then standing alone with its cells from first to last split off
+    // as isolateCells leaves them (rows filled cell by cell are split once, together).
+    void insertRows(int row, int count, int first, int last);
     void deleteRow(int row);
     void copyRows(int first, int last, int target, const Sheet& source);
     // A cell of the sheet now spans this many rows: the reach that inserting and deleting rows
