@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -277,6 +278,37 @@ TEST_F(PreviewControl, Thumbnails) {
     EXPECT_EQ(v->ShownPage(), 1);
     EXPECT_EQ(v.ThumbnailCount(), 0);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(Button(i)->isEnabled()) << i;
+}
+
+TEST_F(PreviewControl, PageComposedAgainIsShownAsAFreshControlShowsIt) {
+    // The page picture of a page composed again the same is kept; of any other page, or at
+    // another size, it is made anew: each step's picture equals that of a control of its own.
+    const auto compose = [](PrintPreview& v, const QString& text, qint32 zoom) {
+        v->setZoom(zoom);
+        v->StartDoc();
+        v->Text(text);
+        v->EndDoc();
+    };
+    const struct {
+        const char* text;
+        qint32 zoom;  // 5 whole page (a page halved first), 6 page width
+        bool mark;    // the host marks the picture before the next composition
+    } steps[] = {{"1", 5, false}, {"1", 5, true}, {"1", 5, false}, {"2", 5, false},
+                 {"2", 6, false}, {"3", 6, false}, {"3", 5, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.text) + " zoom " + std::to_string(step.zoom));
+        compose(*view, QString::fromLatin1(step.text), step.zoom);
+        PrintPreview own;
+        own.resize(view->size());
+        own.show();
+        compose(own, QString::fromLatin1(step.text), step.zoom);
+        ASSERT_NE(own.ShownImage().size(), own->FullPage().size());
+        EXPECT_TRUE(view->ShownImage() == own.ShownImage());
+        if (step.mark) {
+            QPainter(&view->hdc2()).fillRect(0, 0, 100, 100, Qt::red);
+            view->hdcRefresh();
+        }
+    }
 }
 
 TEST_F(PreviewControl, SaveDialogAndFiles) {

@@ -176,6 +176,20 @@ protected:
         f.cboCherteg->setCurrentIndex(f.cboCherteg->findData(kindCode));
         f.cboCherteg_Click();
     }
+    // The page of each state composed by a form of its own, its passes drawn by the hook.
+    template <class State, class Set, class Hook>
+    QList<QImage> PagesAlone(const State& states, const Set& set, const Hook& hook) {
+        QList<QImage> pages;
+        for (const auto& st : states) {
+            auto f = Open();
+            f->drawPolygonsHook = hook;
+            set(*f, st);
+            f->CreateDoc(false, false);
+            pages << f->tavPP->Document().PagePicture().copy();
+            f->Form_Unload();
+        }
+        return pages;
+    }
     testing_support::TempHome home;
     FakePrinters* printers = nullptr;
     QList<PassCall> calls;
@@ -473,15 +487,7 @@ TEST_F(PrintForm, FrameDrawnOnceAComposedSheetAgainAndMeasuredAnewForWhatItsFiel
     };
     const auto back = qScopeGuard([] { platform::printer().FontName.clear(); });
     // Each state composed by a form of its own, then all in turn by one form.
-    QList<QImage> alone;
-    for (const State& st : states) {
-        auto f = Open();
-        f->drawPolygonsHook = fill;
-        set(*f, st);
-        f->CreateDoc(false, false);
-        alone << f->tavPP->Document().PagePicture().copy();
-        f->Form_Unload();
-    }
+    const QList<QImage> alone = PagesAlone(states, set, fill);
     auto f = Open();
     f->drawPolygonsHook = fill;
     for (int i = 0; i < int(std::size(states)); ++i) {
@@ -498,11 +504,54 @@ TEST_F(PrintForm, FrameDrawnOnceAComposedSheetAgainAndMeasuredAnewForWhatItsFiel
             EXPECT_TRUE(f->tavPP->Document().PagePicture() == alone[i]) << again;
         }
     }
-    // Composed again unchanged: the frame is drawn once.
-    const int frames = f->framesDrawn;
+    // Composed again unchanged: the frame is not drawn, its pixels are put back.
+    const int frames = f->framesDrawn, kept = f->framesKept;
     f->CreateDoc(false, false);
-    EXPECT_EQ(f->framesDrawn, frames + 1);
+    EXPECT_EQ(f->framesDrawn, frames);
+    EXPECT_EQ(f->framesKept, kept + 1);
     EXPECT_TRUE(f->tavPP->Document().PagePicture() == alone[0]);
+}
+
+TEST_F(PrintForm, FramePixelsKeptForTheSameFrameAndDrawnAnewForWhatTheyDependOn) {
+    // The passes fill their clip with the state's colour: the frame's own lines within the free
+    // area, drawn again over it, show on it, in the document's line style. Another scale changes
+    // the caption below the free area, not the area.
+    struct State {
+        const char* what;
+        QRgb fill;  // 0: nothing drawn
+        qint16 drawStyle;
+        qint32 scale;
+    };
+    const State states[] = {{"green under the frame's lines", qRgb(0, 160, 0), 0, 500},
+                            {"blue under them", qRgb(0, 0, 200), 0, 500},
+                            {"nothing under them", 0, 0, 500},
+                            {"dashed lines", qRgb(0, 0, 200), 1, 500},
+                            {"another scale's caption", qRgb(0, 0, 200), 1, 1000},
+                            {"green again", qRgb(0, 160, 0), 0, 500}};
+    QRgb fill = 0;
+    const auto hook = [&fill](QPainter& p, bool, bool, qint32 pass) {
+        if (pass == 1 && fill != 0) p.fillRect(p.clipBoundingRect(), QColor(fill));
+    };
+    const auto set = [&](frmPrint& f, const State& st) {
+        if (f.cboCherteg->currentData().toInt() != 0) Choose(f, 0);
+        fill = st.fill;
+        f.tavPP->Document().setDrawStyle(st.drawStyle);
+        f.SetMashtab(st.scale, false);
+    };
+    const QList<QImage> alone = PagesAlone(states, set, hook);
+    for (int i = 1; i < int(std::size(states)) - 1; ++i) EXPECT_FALSE(alone[i] == alone[i - 1]) << states[i].what;
+    auto f = Open();
+    f->drawPolygonsHook = hook;
+    for (int i = 0; i < int(std::size(states)); ++i) {
+        SCOPED_TRACE(states[i].what);
+        set(*f, states[i]);
+        const int kept = f->framesKept;
+        for (int again = 0; again < 3; ++again) {
+            f->CreateDoc(false, false);
+            EXPECT_TRUE(f->tavPP->Document().PagePicture() == alone[i]) << again;
+        }
+        EXPECT_GT(f->framesKept, kept);
+    }
 }
 
 TEST_F(PrintForm, TitlesCentringAndKindCodes) {

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <cmath>
+#include <cstring>
 
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -300,6 +301,7 @@ void PrintPreview::ShowPage() {
         doc_.LoadPageImage(key);
         full = doc_.FullPage();
     }
+    const QImage before = stored_;  // the page shown until now
     full_ = stored_ = full;
     fullKey_ = full_.cacheKey();
     ++generation_;
@@ -322,12 +324,35 @@ void PrintPreview::ShowPage() {
     inView_ = true;
     const bool shown = geo_.ShowPage(pageTwips, image);
     inView_ = false;
-    if (shown) {
-        const QSize size = geo_.zoom == 2 ? full.size() : Px(geo_.page).size();
-        shown_ = shownClean_ = StretchPageToPicture(full, size);
-    }
+    if (shown) ShowStretched(before, full, geo_.zoom == 2 ? full.size() : Px(geo_.page).size());
     ApplyView();
     UpdatePageLabel();
+}
+
+void PrintPreview::ShowStretched(const QImage& before, const QImage& page, QSize size) {
+    // A page composed again the same as the one shown (a sheet composed anew unchanged) keeps its
+    // picture: comparing two pages that stay in the processor's cache (an A4 or A3 sheet at the
+    // preview's resolution) costs a fifth of scaling one. A larger page costs more to compare
+    // than the scaling's threads take, and a page shown at its own size costs nothing to show:
+    // neither is compared.
+    constexpr qsizetype kComparedBytes = 8 << 20;
+    if (size != page.size() && page.sizeInBytes() <= kComparedBytes && !before.isNull() &&
+        shownFrom_ == before.cacheKey() && shownClean_.size() == size && SamePixels(before, page)) {
+        shown_ = shownClean_;
+        if (halvedFrom_ == before.cacheKey()) halvedFrom_ = page.cacheKey();
+    } else {
+        shown_ = shownClean_ = StretchPageToPicture(page, size);
+    }
+    shownFrom_ = page.cacheKey();
+}
+
+bool PrintPreview::SamePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) return false;
+    if (a.cacheKey() == b.cacheKey()) return true;
+    const qsizetype bytes = (qsizetype(a.width()) * a.depth() + 7) / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(bytes)) != 0) return false;
+    return true;
 }
 
 QImage PrintPreview::StretchPageToPicture(const QImage& page, QSize size) {
@@ -402,12 +427,12 @@ void PrintPreview::ReloadPage() {
     const bool shown = geo_.pageShown && geo_.zoom != 7;
     ++generation_;
     if (page.cacheKey() != stored_.cacheKey() || full_.size() != page.size() || markedAll_) {
+        const QImage before = stored_;
         full_ = stored_ = page;
         fullKey_ = full_.cacheKey();
         marked_ = QRect();
         markedAll_ = false;
-        if (shown)
-            shown_ = shownClean_ = StretchPageToPicture(full_, geo_.zoom == 2 ? full_.size() : Px(geo_.page).size());
+        if (shown) ShowStretched(before, full_, geo_.zoom == 2 ? full_.size() : Px(geo_.page).size());
         PagePicture->update();
         return;
     }

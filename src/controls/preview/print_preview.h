@@ -97,6 +97,10 @@ private:
     void ApplyView();
     // The stored page stretched smoothly onto the page picture's size.
     QImage StretchPageToPicture(const QImage& page, QSize size);
+    // The page picture of a page newly shown in place of `before`: stretched, or, when the page's
+    // pixels are those of `before` and its picture was made at this size, that picture again.
+    void ShowStretched(const QImage& before, const QImage& page, QSize size);
+    static bool SamePixels(const QImage& a, const QImage& b);
     void UpdatePageLabel();
     void NavClicked(int index);
     void ZoomIn();
@@ -127,6 +131,7 @@ private:
     QImage full_;   // the full-page picture (hdc2)
     QImage stored_;        // the stored page full_ was loaded from
     QImage shownClean_;    // shown_ as the stored page made it
+    qint64 shownFrom_ = 0; // the page shownClean_ was made of (its cache key)
     QRect marked_;         // where the host drew on full_ since it was loaded; null: nothing
     bool markedAll_ = false;  // the host drew without saying where
     qint64 fullKey_ = 0;      // full_'s cache key after the control's own last change of it

@@ -19,12 +19,14 @@
 // - Drawing mode clips the contours and the user's world objects to the drawing field inside the
 //   frame, so that no label of the drawing stands outside it on the paper.
 
+#include <QByteArray>
 #include <QDialog>
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/collection.h"
 #include "common/state.h"
@@ -157,8 +159,10 @@ public:
     // Compositions begun (tests count them), and the drawing of a pass of contours (tests record
     // it; none: the renderer's DrawPolygons).
     int compositions = 0;
-    // Calls of the document's frame routine (tests count them).
+    // Calls of the document's frame routine, and frames put on the page from the pixels kept of
+    // an earlier call (tests count them).
     int framesDrawn = 0;
+    int framesKept = 0;
     std::function<void(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass)> drawPolygonsHook;
 
     // ---- Controls
@@ -268,6 +272,26 @@ private:
         double currentX = 0, currentY = 0;
     };
     QList<std::pair<QString, FrameMeasure>> frameAreas_;
+    // The document left as the frame routine leaves it, without drawing: the position it ended
+    // at, its font and fill, the renderer's session it opened for the legend closed again.
+    void LeaveAsFrameRoutine(const OrderedCollection<std::shared_ptr<tavUZ>>& signs, double currentX, double currentY,
+                             QPainter* session);
+    // The final frame of a preview page: drawn by the routine on the page masked outside the
+    // free area `inner`, or put back from the pixels kept of an earlier drawing of the same
+    // frame: its bands outside `inner` copied, its own lines within `inner` drawn again.
+    void DrawSheetFrame(QPainter& painter, const QRect& field, const QRect& inner, QSize pageSize,
+                        const QString& title, const QString& scaleText,
+                        const OrderedCollection<std::shared_ptr<tavUZ>>& signs);
+    // What the frame's pixels depend on, as one key; empty when they are not kept (a page larger
+    // than A3 at the preview's resolution, a legend with signs the renderer draws).
+    QByteArray FramePixelsKey(const QRect& field, const QRect& inner, QSize pageSize, const QString& title,
+                              const QString& scaleText, const OrderedCollection<std::shared_ptr<tavUZ>>& signs);
+    struct FramePixels {
+        QByteArray key;
+        QList<std::pair<QPoint, QImage>> bands;  // the page outside the free area
+        double currentX = 0, currentY = 0;
+    };
+    std::optional<FramePixels> framePixels_;
     void DrawContours(QPainter& painter, const QRect& clip);
     void InstallSheetState();
     void ClearSheetState();

@@ -2,9 +2,11 @@
 // registry query of zones, the contours in their passes, frame, title, scale and legend, and the
 // printer run.
 
+#include <QDataStream>
 #include <QPainter>
 #include <QScopeGuard>
 #include <cmath>
+#include <cstring>
 
 #include "cad/tav_cad.h"
 #include "common/numbers.h"
@@ -57,6 +59,59 @@ PolygonList ContoursNearPage(const PolygonList& contours) {
     }
     return near;
 }
+
+// The frame routine's own lines within the free area it leaves on a field: the outer frame, the
+// title's box and the drawing's frame (a compact frame has none), drawn as the routine draws
+// them (black, in the document's line style, a pen of the whole part of 0.2 mm in device pixels
+// plus one, aliased), clipped to the area. The free area starts a millimetre of the routine
+// inside the field and below the title's box.
+void FrameLinesWithin(PrintPreviewDocument& doc, QPainter& p, const QRect& field, const QRect& area) {
+    const auto* target = doc.Target();
+    if (!target) return;
+    const bool compact = PolAPI::state().bytChertegKind == 40 || PolAPI::state().bytChertegKind == 41;
+    const qint32 d = area.left() - field.left();
+    const qint32 L = area.left(), R = area.right() + 1, T = field.top() + d;
+    const qint32 framePen = static_cast<qint32>(Servis::TruncateDigits(0.2 * target->DpiY() / 25.4, 0)) + 1;
+    QPen pen = target->CurrentPen();
+    pen.setColor(Qt::black);
+    pen.setWidth(framePen);
+    pen.setStyle(doc.DrawStyle() == 5 ? Qt::NoPen : pen.style());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipRect(area);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const auto frame = [&](qint32 left, qint32 top, qint32 right, qint32 bottom) {
+        p.drawRect(QRect(left, top, std::max(0, right - left - 1), std::max(0, bottom - top - 1)));
+    };
+    frame(field.left(), field.top(), field.right() + 1, field.bottom() + 1);
+    frame(L, T, R, area.top() - d);
+    if (!compact) frame(L, area.top(), R, field.bottom() + 1 - d);
+    p.restore();
+}
+
+// The page outside the area, in up to four bands: above, below, left and right of it.
+QList<QRect> BandsAround(const QRect& page, const QRect& area) {
+    const QList<QRect> bands{QRect(QPoint(page.left(), page.top()), QPoint(page.right(), area.top() - 1)),
+                             QRect(QPoint(page.left(), area.bottom() + 1), QPoint(page.right(), page.bottom())),
+                             QRect(QPoint(page.left(), area.top()), QPoint(area.left() - 1, area.bottom())),
+                             QRect(QPoint(area.right() + 1, area.top()), QPoint(page.right(), area.bottom()))};
+    QList<QRect> kept;
+    for (const QRect& b : bands)
+        if (b.isValid()) kept << b;
+    return kept;
+}
+
+// Rows of the area alike in both images.
+bool SameWithin(const QImage& a, const QImage& b, const QRect& area) {
+    const qsizetype offset = qsizetype(area.left()) * 4, bytes = qsizetype(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        if (std::memcmp(a.constScanLine(y) + offset, b.constScanLine(y) + offset, size_t(bytes)) != 0) return false;
+    return true;
+}
+
+// A page kept with its frame's bands: A3 at the preview's resolution at most, bands of 4 MB.
+constexpr qsizetype kFramePageBytes = 8 << 20, kFrameBandBytes = 4 << 20;
 
 }  // namespace
 
@@ -193,20 +248,7 @@ QRect frmPrint::FrameArea(const QRect& field, const QString& title, const QStrin
             if (frameAreas_[i].first != key) continue;
             const FrameMeasure found = frameAreas_[i].second;
             frameAreas_.move(i, frameAreas_.size() - 1);  // the last used kept longest
-            // As the routine leaves the document and the renderer's legend flags.
-            doc.Target()->CurrentX = found.currentX;
-            doc.Target()->CurrentY = found.currentY;
-            doc.setFontSize(12);
-            doc.setFontBold(false);
-            doc.setFillColor(0xFFFFFF);
-            for (const auto& sign : signs) {
-                if (sign->bytType != tavUZ::kDesignation || !sign->IsTextOld) continue;
-                doc.setFontItalic(false);
-                doc.setFontUnderline(false);
-                break;
-            }
-            auto& s = PolAPI::state();
-            if (s.blnCherteg) s.blnLegendNewGran = s.blnLegendOldGran = s.blnLegendKvartal = false;
+            LeaveAsFrameRoutine(signs, found.currentX, found.currentY, nullptr);
             return found.area;
         }
     }
@@ -221,6 +263,99 @@ QRect frmPrint::FrameArea(const QRect& field, const QString& title, const QStrin
         frameAreas_.append({key, FrameMeasure{area, doc.Target()->CurrentX, doc.Target()->CurrentY}});
     }
     return area;
+}
+
+void frmPrint::LeaveAsFrameRoutine(const OrderedCollection<std::shared_ptr<tavUZ>>& signs, double currentX,
+                                   double currentY, QPainter* session) {
+    auto& doc = tavPP->Document();
+    doc.Target()->CurrentX = currentX;
+    doc.Target()->CurrentY = currentY;
+    doc.setFontSize(12);
+    doc.setFontBold(false);
+    doc.setFillColor(0xFFFFFF);
+    for (const auto& sign : signs) {
+        if (sign->bytType != tavUZ::kDesignation || !sign->IsTextOld) continue;
+        doc.setFontItalic(false);
+        doc.setFontUnderline(false);
+        break;
+    }
+    if (session) {
+        // The legend's session of the renderer, opened and closed as the routine does.
+        PolAPI::InitGdip(*session, 0);
+        PolAPI::FreeGdip();
+    }
+    auto& s = PolAPI::state();
+    if (s.blnCherteg) s.blnLegendNewGran = s.blnLegendOldGran = s.blnLegendKvartal = false;
+}
+
+QByteArray frmPrint::FramePixelsKey(const QRect& field, const QRect& inner, QSize pageSize, const QString& title,
+                                    const QString& scaleText, const OrderedCollection<std::shared_ptr<tavUZ>>& signs) {
+    auto& doc = tavPP->Document();
+    const auto* target = doc.Target();
+    if (!target || doc.SendToPrinter() || !inner.isValid()) return QByteArray();
+    const QImage& page = doc.PagePicture();
+    // The mask whitens the page's size: the image is that size.
+    if (page.size() != pageSize || page.sizeInBytes() > kFramePageBytes || page.format() != QImage::Format_RGB32)
+        return QByteArray();
+    for (const auto& sign : signs)
+        if (sign->bytType == tavUZ::kGeodetic && sign->intKind != 10000) return QByteArray();  // the renderer's
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    // What the free area depends on, the area, the page, and what the routine draws with: every
+    // stored property of the document, the target's pen, fill and font, the signs' samples.
+    out << FrameKey(field, title, scaleText, signs) << inner << page.size();
+    PrintPreviewDocument::PropertyBag bag;
+    doc.WriteProperties(bag);
+    for (const auto& [name, value] : bag) out << name << value;
+    out << target->DrawWidth << target->DrawStyle << target->DrawMode << target->FillStyle << target->FillColor
+        << target->ForeColor << target->FontTransparent << target->Font.key();
+    for (const auto& sign : signs)
+        out << sign->intKind << sign->lngOutsideColor << sign->lngInsideColor << sign->lineDrawStyle
+            << sign->PointRadiusSM() << sign->LineWidthSM() << sign->IsTextOld;
+    return key;
+}
+
+void frmPrint::DrawSheetFrame(QPainter& painter, const QRect& field, const QRect& inner, QSize pageSize,
+                              const QString& title, const QString& scaleText,
+                              const OrderedCollection<std::shared_ptr<tavUZ>>& signs) {
+    auto& doc = tavPP->Document();
+    const QByteArray key = FramePixelsKey(field, inner, pageSize, title, scaleText, signs);
+    if (!key.isEmpty() && framePixels_ && framePixels_->key == key) {
+        ++framesKept;
+        painter.save();
+        painter.setClipping(false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const auto& [at, band] : framePixels_->bands) painter.drawImage(at, band);
+        painter.restore();
+        FrameLinesWithin(doc, painter, field, inner);
+        LeaveAsFrameRoutine(signs, framePixels_->currentX, framePixels_->currentY, &painter);
+        return;
+    }
+    if (inner.isValid()) PolAPI::MaskOutsideRect(painter, pageSize.width(), pageSize.height(), inner);
+    // The page before the frame, to tell what the routine draws within the free area.
+    const QImage before = key.isEmpty() ? QImage() : doc.PagePicture().copy();
+    qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
+    QString t = title;
+    ++framesDrawn;
+    doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
+    if (key.isEmpty()) return;
+    framePixels_.reset();
+    // Kept only when the routine drew nothing within the area but its own lines, which a page
+    // composed again gets drawn again over its contours.
+    const QImage& page = doc.PagePicture();
+    QImage lines = before;
+    {
+        QPainter p(&lines);
+        FrameLinesWithin(doc, p, field, inner);
+    }
+    if (!SameWithin(lines, page, inner)) return;
+    FramePixels kept{key, {}, doc.Target()->CurrentX, doc.Target()->CurrentY};
+    qsizetype bytes = 0;
+    for (const QRect& band : BandsAround(page.rect(), inner)) {
+        kept.bands.append({band.topLeft(), page.copy(band)});
+        bytes += kept.bands.last().second.sizeInBytes();
+    }
+    if (bytes <= kFrameBandBytes) framePixels_ = std::move(kept);
 }
 
 QRect frmPrint::DrawingField(const QRect& field, const QString& title, const QString& scaleText,
@@ -387,12 +522,8 @@ void frmPrint::Compose() {
             inner = FrameArea(field, title, scaleText, signs, true);
             if (inner.isValid()) lastFieldCm_ = FieldCm(inner);
         }
-        if (inner.isValid()) PolAPI::MaskOutsideRect(*painter, pageW, pageH, inner);
-        else painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
-        qint32 x1 = field.left(), y1 = field.top(), x2 = field.right() + 1, y2 = field.bottom() + 1;
-        QString t = title;
-        ++framesDrawn;
-        doc.DrawRamka(x1, y1, x2, y2, t, scaleText, signs);
+        if (!inner.isValid()) painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
+        DrawSheetFrame(*painter, field, inner, QSize(pageW, pageH), title, scaleText, signs);
         if (sink_) sink_->DrawUserObjects(*painter, static_cast<quint8>(doc.GetPage()));
     } else if (cherteg) {
         painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
