@@ -100,7 +100,7 @@ namespace {
 // An entity of the block record's space as PaperSpace lists them: owned by it, no block's own
 // BLOCK or ENDBLK, no vertex.
 bool IsPaperEntity(const Record& r, const QByteArray& blockRecord) {
-    return OwnerIs(r, blockRecord) && !r.is("BLOCK") && !r.is("ENDBLK") && !IsSubRecord(r);
+    return !r.pairs.madeEntity() && OwnerIs(r, blockRecord) && !r.is("BLOCK") && !r.is("ENDBLK") && !IsSubRecord(r);
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ std::vector<qsizetype> ModelSpaceRecords(const dxf::Document& d) {
     if (!s) return out;
     for (qsizetype i = s->first; i < s->second; ++i) {
         const Record& r = d.records()[size_t(i)];
-        if (!IsSubRecord(r) && OwnerIs(r, owner)) out.push_back(i);
+        if (r.pairs.madeEntity() || (!IsSubRecord(r) && OwnerIs(r, owner))) out.push_back(i);
     }
     return out;
 }
@@ -164,6 +164,7 @@ Record FreshCopy(const Record& r, const QByteArray& handle) {
 }
 
 void SetOwner(Record& r, const QByteArray& owner) {
+    r.pairs.forgetMadeEntity();
     const qsizetype i = OwnerIndex(r);
     if (i >= 0) r.pairs[size_t(i)].set(owner);
 }
@@ -353,6 +354,11 @@ void CadDocument::SetActiveLayout(const QString& name) {
         bool moving = false;
         for (qsizetype i = ents->first; i < ents->second; ++i) {
             const Record& r = cd.records()[size_t(i)];
+            // An entity the drawing made stays in model space: its pairs are not read.
+            if (r.pairs.madeEntity()) {
+                moving = false;
+                continue;
+            }
             if (!IsSubRecord(r)) moving = OwnerIs(r, cur);
             leaving[size_t(i)] = moving ? 1 : IsPaperEntity(r, target.blockRecord) ? 2 : 0;
         }
@@ -865,7 +871,8 @@ void CadDocument::ZoomExtents() {
     bool inModel = false;
     for (qsizetype k = ents ? ents->first : 0; ents && k < ents->second; ++k) {
         const Record& r = rs[size_t(k)];
-        if (!IsSubRecord(r)) inModel = OwnerIs(r, owner);
+        if (r.pairs.madeEntity()) inModel = true;
+        else if (!IsSubRecord(r)) inModel = OwnerIs(r, owner);
         if (!inModel) continue;
         const double radius = r.is("CIRCLE") ? Number(r, 40) : 0;
         double x = 0;

@@ -430,6 +430,32 @@ public:
                 size_ = n;
                 return;
             }
+            // Short texts of other allowed characters of the basic plane ("Точка") too, encoded here.
+            if (n < qsizetype(sizeof(stack_)) / 3) {
+                char* o = stack_ + i;
+                for (; i < n; ++i) {
+                    const char16_t c = s[i].unicode();
+                    if (c < 0x80) {
+                        if (!allowedAscii(c)) break;
+                        *o++ = char(c);
+                    } else if (c < 0x800) {
+                        *o++ = char(0xC0 | (c >> 6));
+                        *o++ = char(0x80 | (c & 0x3F));
+                    } else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+                        break;
+                    } else {
+                        *o++ = char(0xE0 | (c >> 12));
+                        *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                        *o++ = char(0x80 | (c & 0x3F));
+                    }
+                }
+                if (i == n) {
+                    *o = '\0';
+                    data_ = stack_;
+                    size_ = o - stack_;
+                    return;
+                }
+            }
         }
         heap_ = xmlSafeText(text).toUtf8();
         data_ = heap_.constData();
@@ -462,6 +488,32 @@ xmlNodePtr newTextNode(DocHolder& holder, const xmlChar* text, qsizetype length)
     std::memcpy(node->content, text, size_t(length));
     node->content[length] = 0;
     return node;
+}
+
+// A new element of the holder's document, recorded as loose (not yet in the tree).
+xmlNodePtr newElement(DocHolder& holder, const QString& name) {
+    xmlNodePtr n = nullptr;
+    if (const auto interned = internedName(holder, name)) {
+        // The dictionary's name: the node takes it as it is.
+        if (holder.pool.on()) {
+            // As xmlNewDocNodeEatName makes it.
+            n = holder.pool.node();
+            if (n) {
+                n->type = XML_ELEMENT_NODE;
+                n->name = interned->utf8;
+                n->doc = holder.doc;
+            }
+        } else {
+            n = xmlNewDocNodeEatName(holder.doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
+        }
+    } else {
+        const QByteArray nm = name.toUtf8();
+        validateUtf8Name(nm, name);
+        n = xmlNewDocNode(holder.doc, nullptr, BAD_CAST nm.constData(), nullptr);
+    }
+    if (!n) raise(QStringLiteral("Недостаточно памяти для узла XML"));
+    holder.loose.push_back(n);
+    return n;
 }
 
 // Sets an attribute of a plain name held by the document's dictionary to a checked UTF-8 value;
@@ -1051,7 +1103,14 @@ XmlNode XmlNode::cloneNode(bool deep) const {
 
 XmlNode XmlNode::appendElement(const QString& name) {
     requireElement();
-    return appendChild(XmlDocument(doc_).createElement(name));
+    // What appendChild does with a new element of the document, without handles made on the way.
+    xmlNodePtr parent = N(node_);
+    xmlNodePtr c = newElement(*doc_, name);
+    if (doc_->stream || doc_->streamed) xmldetail::guardStreamInsert(*doc_, parent, c, nullptr);
+    doc_->loose.pop_back();  // in the tree from here on
+    linkBefore(parent, c, nullptr);
+    bindPrefixes(doc_->doc, c);
+    return makeNode(doc_, c);
 }
 
 QList<XmlNode> XmlNode::selectNodes(const QString& path) const {
@@ -1298,30 +1357,10 @@ XmlNode XmlDocument::setDocumentElement(const XmlNode& element) {
     return docNode.appendChild(e);
 }
 
+
 XmlNode XmlDocument::createElement(const QString& name) {
     if (!d_) raiseNothing();
-    xmlNodePtr n = nullptr;
-    if (const auto interned = internedName(*d_, name)) {
-        // The dictionary's name: the node takes it as it is.
-        if (d_->pool.on()) {
-            // As xmlNewDocNodeEatName makes it.
-            n = d_->pool.node();
-            if (n) {
-                n->type = XML_ELEMENT_NODE;
-                n->name = interned->utf8;
-                n->doc = d_->doc;
-            }
-        } else {
-            n = xmlNewDocNodeEatName(d_->doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
-        }
-    } else {
-        const QByteArray nm = name.toUtf8();
-        validateUtf8Name(nm, name);
-        n = xmlNewDocNode(d_->doc, nullptr, BAD_CAST nm.constData(), nullptr);
-    }
-    if (!n) raise(QStringLiteral("Недостаточно памяти для узла XML"));
-    d_->loose.push_back(n);
-    return makeNode(d_, n);
+    return makeNode(d_, newElement(*d_, name));
 }
 
 XmlNode XmlDocument::createTextNode(const QString& text) {
@@ -1517,19 +1556,12 @@ public:
 
     // Bytes that hold no line break, as they are, into the file's block.
     void raw(const char* data, size_t n) {
-        if (used_ + n <= kCapacity && n <= kRoom) {  // nearly every piece
+        if (used_ + n < kBlock) [[likely]] {  // nearly every piece
             std::memcpy(block_.get() + used_, data, n);
             used_ += n;
-            if (used_ >= kBlock) flush();
             return;
         }
-        while (n > 0) {
-            const size_t piece = std::min(n, kRoom);
-            std::memcpy(room(piece), data, piece);
-            advance(piece);
-            data += piece;
-            n -= piece;
-        }
+        rawPieces(data, n);
     }
     void newline() {
         if (crlf_) raw("\r\n", 2);
@@ -1550,6 +1582,15 @@ private:
     void advance(size_t n) {
         used_ += n;
         if (used_ >= kBlock) flush();
+    }
+    [[gnu::noinline]] void rawPieces(const char* data, size_t n) {
+        while (n > 0) {
+            const size_t piece = std::min(n, kRoom);
+            std::memcpy(room(piece), data, piece);
+            advance(piece);
+            data += piece;
+            n -= piece;
+        }
     }
 
     bool put(const char* data, int length) {

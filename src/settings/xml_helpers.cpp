@@ -32,6 +32,26 @@ XmlNode FindSibling(const XmlNode& parent, const QString& first, const QString& 
     return {};
 }
 
+// A new element of that name appended as the parent's last child.
+XmlNode NewLastChild(const XmlNode& parent, const QString& name) {
+    if (parent.isElement()) return XmlNode(parent).appendElement(name);
+    return XmlNode(parent).appendChild(parent.ownerDocument().createElement(name));
+}
+
+// The text SetAttr writes for the value: cut, normalised when asked and cleaned (a Boolean's as it is).
+QString AttrText(const Value& value, qint32 maxLength, bool normalise) {
+    QString text = value.text();
+    if (value.isBoolean()) return text;
+    if (maxLength > 0 && text.size() > maxLength) text.truncate(maxLength);
+    if (normalise) text = Normalise(text);
+    return RemoveControlChars(text);
+}
+
+void WriteAttr(const XmlNode& element, const QString& name, const QString& text, qint16 minLength, bool writeEmpty) {
+    if (text.size() > minLength) XmlNode(element).setAttribute(name, text);
+    else if (text.isEmpty() && writeEmpty) XmlNode(element).setAttribute(name, QString());
+}
+
 XmlNode NewChildBefore(const XmlNode& parent, const QString& name, const QString& first, const QString& second) {
     XmlNode element = parent.ownerDocument().createElement(name);
     return XmlNode(parent).insertBefore(element, FindSibling(parent, first, second));
@@ -67,7 +87,7 @@ XmlNode GetOrAddChild(const XmlNode& parent, const QString& name) {
     if (parent.isNull()) Servis::Raise(Err::ObjectNotSet);
     XmlNode found = parent.selectSingleNode(name);
     if (found && found.isElement()) return found;
-    return XmlNode(parent).appendChild(parent.ownerDocument().createElement(name));
+    return NewLastChild(parent, name);
 }
 
 XmlNode SetChildText(const XmlNode& parent, const QString& name, const Value& value, qint16 minLength, qint32 maxLength,
@@ -80,7 +100,7 @@ XmlNode SetChildText(const XmlNode& parent, const QString& name, const Value& va
         XmlNode found = parent.selectSingleNode(name);
         if (found && found.isElement()) element = found;
     }
-    if (!element) element = XmlNode(parent).appendChild(parent.ownerDocument().createElement(name));
+    if (!element) element = NewLastChild(parent, name);
     if (value.isMissing()) return element;
     QString text = value.text();
     if (text.size() <= minLength) return element;
@@ -126,21 +146,15 @@ XmlNode GetOrInsertChild(const XmlNode& parent, const QString& name, const QStri
 void SetAttr(const XmlNode& element, const QString& name, Value& value, qint16 minLength, qint32 maxLength,
              bool writeEmpty, bool normalise) {
     if (element.isNull()) Servis::Raise(Err::ObjectNotSet);
-    if (!value.isBoolean()) {
-        QString text = value.text();
-        if (maxLength > 0 && text.size() > maxLength) text.truncate(maxLength);
-        if (normalise) text = Normalise(text);
-        value = Value(RemoveControlChars(text));
-    }
-    const QString text = value.text();
-    if (text.size() > minLength) XmlNode(element).setAttribute(name, text);
-    else if (text.isEmpty() && writeEmpty) XmlNode(element).setAttribute(name, QString());
+    const QString text = AttrText(value, maxLength, normalise);
+    if (!value.isBoolean()) value = Value(text);
+    WriteAttr(element, name, text, minLength, writeEmpty);
 }
 
 void SetAttr(const XmlNode& element, const QString& name, const Value& value, qint16 minLength, qint32 maxLength,
              bool writeEmpty, bool normalise) {
-    Value copy = value;
-    SetAttr(element, name, copy, minLength, maxLength, writeEmpty, normalise);
+    if (element.isNull()) Servis::Raise(Err::ObjectNotSet);
+    WriteAttr(element, name, AttrText(value, maxLength, normalise), minLength, writeEmpty);
 }
 
 void SetAttrChars(const XmlNode& element, const QString& name, std::string_view text, qint16 minLength,

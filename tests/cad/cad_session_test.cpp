@@ -290,6 +290,43 @@ TEST_F(CadSessionTest, EntitiesAreFoundByTheirHandlesWhereverTheyMove) {
     EXPECT_EQ(doc->Find(handles[6]), -1);
 }
 
+// An entity the drawing makes is model space's until it is given to a sheet: then it goes with
+// that sheet when another is shown, and is listed in the sheet, not in the model.
+TEST_F(CadSessionTest, AMadeEntityGivenToASheetGoesWithIt) {
+    auto doc = Template();
+    dxf::Document& d = doc->dxf();
+    const auto handleOf = [&](qsizetype i) { return dxf::Document::Handle(std::as_const(d).records()[size_t(i)]); };
+    const QByteArray kept = handleOf(dxf::AddPoint(d, S("0"), {1, 2, 0}));
+    const QByteArray given = handleOf(dxf::AddPoint(d, S("0"), {3, 4, 0}));
+    const QByteArray owned = handleOf(dxf::AddPoint(d, S("0"), {5, 6, 0}));
+    doc->SetActiveLayout(S("Чертеж"));
+    doc->MoveToPaperSpace(given, S("Выноска"));  // into the block of a sheet not shown
+    // Given to the sheet where it stands, as a move into a block gives an entity its owner.
+    const QByteArray sheetBlock = cad::Owner(std::as_const(d).records()[size_t(doc->Find(doc->DrawingViewport(S("Выноска"))))]);
+    cad::SetOwner(d.record(doc->Find(owned)), sheetBlock);
+    const auto has = [](const std::vector<QByteArray>& hs, const QByteArray& h) {
+        return std::find(hs.begin(), hs.end(), h) != hs.end();
+    };
+    const auto inEntities = [&](const QByteArray& h) {
+        const auto s = std::as_const(d).Section("ENTITIES");
+        const qsizetype i = doc->Find(h);
+        return i >= s->first && i < s->second;
+    };
+    for (const QString& sheet : {S("Выноска"), S("Чертеж"), S("Выноска")}) {
+        SCOPED_TRACE(sheet.toStdString());
+        doc->SetActiveLayout(sheet);
+        for (const QByteArray& h : {given, owned}) {
+            EXPECT_EQ(inEntities(h), sheet == S("Выноска")) << h.constData();
+            EXPECT_TRUE(has(doc->PaperSpace(S("Выноска")), h)) << h.constData();
+            EXPECT_FALSE(has(doc->ModelSpace(), h)) << h.constData();
+        }
+        d.records();  // handed out for change: the listing below walks the drawing
+        for (const QByteArray& h : {given, owned}) EXPECT_TRUE(has(doc->PaperSpace(S("Выноска")), h)) << h.constData();
+        EXPECT_TRUE(inEntities(kept));
+        EXPECT_TRUE(has(doc->ModelSpace(), kept));
+    }
+}
+
 TEST_F(CadSessionTest, FrameViewportCentresTheDrawing) {
     auto app = std::make_shared<cad::CadApplication>();
     cad::CadDocument& doc = app->AddDocument(Shipped(S("Templates/Graphic/ChertegMP.dxf")));

@@ -168,6 +168,21 @@ TEST(XmlDocument, NamesAndShortTextsKeptCheaplyBehaveAsAnyOther) {
                                            "<e k=\"Точка\" u=\"Точка\">Точка</e><e k=\"ab\" u=\"ab\">ab</e></r>"));
     EXPECT_THROW(r.setAttribute(QStringLiteral("1k"), QStringLiteral("v")), AppError);
     EXPECT_THROW(platform::setAttributeUtf8(r, QStringLiteral("1k"), "v"), AppError);
+    // Short texts of characters beyond ASCII, up to the length encoded in place and beyond: two-
+    // and three-byte characters, a surrogate pair, and what XML does not allow among them.
+    XmlDocument wideDoc;
+    XmlNode wide = wideDoc.setDocumentElement(wideDoc.createElement(QStringLiteral("w")));
+    const QString wideValues[] = {QString::fromUtf8("\xc3\x89\xd0\xb6\xe2\x82\xac"), QString(41, QChar(0x20AC)),
+                                  QString(42, QChar(0x20AC)), QStringLiteral("ж") + QChar(1) + QStringLiteral("ж"),
+                                  QStringLiteral("ж") + QChar(0xD83D) + QChar(0xDE00), QStringLiteral("ж") + QChar(0xD83D),
+                                  QStringLiteral("ж") + QChar(0xFFFE) + QChar(0x7F)};
+    for (const QString& v : wideValues) {
+        XmlNode e = wide.appendElement(QStringLiteral("e"));
+        e.setAttribute(QStringLiteral("k"), v);
+        e.setText(v);
+        EXPECT_EQ(e.attribute(QStringLiteral("k")), platform::xmlSafeText(v));
+        EXPECT_EQ(e.text(), platform::xmlSafeText(v));
+    }
 
     // A load brings another dictionary: names checked for the first content are not reused for it.
     ASSERT_TRUE(d.loadBytes("<r a=\"1\"><e/></r>"));

@@ -57,6 +57,19 @@ TEST(ExportNames, UnderscoresByTheKindOfDocument) {
             << c.document;
         EXPECT_EQ(context.TagName(QStringLiteral("Name")), QStringLiteral("Name")) << c.document;
     }
+    // Names asked for again and again, and a name changed in place after it was answered, each
+    // get their own answer.
+    ExportContext context;
+    SetDocument(context, cases[0]);
+    for (int i = 0; i < 2000; ++i) {
+        const QString name = QStringLiteral("A_%1_b").arg(i % 300);
+        ASSERT_EQ(context.TagName(name), QStringLiteral("A%1b").arg(i % 300)) << i;
+    }
+    EXPECT_EQ(context.TagName(QStringLiteral("X_1")), QStringLiteral("X1"));
+    QString changed = QString::fromLatin1("X_1");  // characters of its own
+    EXPECT_EQ(context.TagName(changed), QStringLiteral("X1"));
+    changed[2] = u'3';
+    EXPECT_EQ(context.TagName(changed), QStringLiteral("X3"));
 }
 
 TEST(ExportNames, ObjectTagByKind) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cmath>
+#include <random>
+#include <vector>
 
 #include "common/dictionaries.h"
+#include "common/number_chars.h"
+#include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
@@ -10,6 +15,7 @@
 #include "model/smegnik.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
+#include "registry/export/export_spatial_texts.h"
 #include "registry/geopoint_methods.h"
 #include "support/msk50.h"
 #include "support/skeleton.h"
@@ -434,6 +440,60 @@ TEST_F(SpatialWriters, RemovedBoundaryAndRelatedRing) {
     EXPECT_EQ(changes[5].attribute(QStringLiteral("TypeUnit")), QStringLiteral("Точка"));
     EXPECT_EQ(package.selectSingleNode(QStringLiteral("SpecifyRelatedParcel/@CadastralNumber")).text(),
               QStringLiteral("50:12:0101010:20"));
+}
+
+// The texts the spatial writers make their own way at every point are the program's number texts:
+// coordinates as FormatChars makes them (rounded values, halves at the third decimal, long
+// decimals, small, negative, huge, not finite, and random ones); accuracies as SKPtoDoc gives them
+// with "." for every rule, one after another and under another separator; the accuracy read back
+// under the separator of the moment.
+TEST_F(SpatialWriters, PointTextsAreTheProgramsNumberTexts) {
+    std::vector<double> values = {0.0,        -0.0,   0.5,      0.005,        1.0,     -1.0,          1.005,
+                                  2.675,      12.345, 512.125,  -512.125,     1234.5,  99999.995,     0.1 + 0.2,
+                                  1e12 + 0.25, 9999999999999.99, 1e13, 1e14 + 0.5, 1e16, 1e-9, 7e-5,
+                                  std::nan(""), INFINITY, -INFINITY};
+    std::mt19937_64 random(139);
+    std::uniform_real_distribution<double> spread(-2e7, 2e7);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = spread(random);
+        values.insert(values.end(), {x, std::round(x * 100) / 100, std::round(x * 1000) / 1000, std::round(x * 10) / 10, std::round(x)});
+    }
+    for (const double v : values) {
+        char fast[Servis::kFormatChars], slow[Servis::kFormatChars];
+        ASSERT_EQ(std::string(fast, size_t(ExportCoordinateChars(v, fast))),
+                  std::string(slow, size_t(Servis::FormatChars(v, 1, 2, 2, slow))))
+            << v;
+    }
+
+    const Pol contour = SpatialRectangle();
+    contour->SKPkontur = 0.15;
+    Servis::settings().dblSKPuch = 0.3;
+    tavTochka& point = *contour->objTochki->Item(1);
+    struct Case {
+        double skp, skpOld;
+        bool old, ofContour;
+    } cases[] = {{0.1, 0, false, true},  {0.1, 0, false, true},   {0.125, 0, false, true}, {0, 0, false, true},
+                 {0, 0, false, false},   {-1, 0, false, true},    {0.1, 0.07, true, true}, {0.1, -1, true, true},
+                 {0.1, 0, true, false},  {1.005, 0, false, true}, {0.1, 0, false, true}};
+    const QString saved = Servis::startup().DecimalSeparator;
+    for (const char* separator : {",", ";", "."}) {
+        Servis::startup().DecimalSeparator = QString::fromLatin1(separator);
+        for (const Case& c : cases) {
+            point.SKP = c.skp;
+            point.SetSKPold(c.skpOld);
+            const tavPolygon* of = c.ofContour ? contour.get() : nullptr;
+            EXPECT_EQ(ExportAccuracyText(point, of, c.old), Servis::CommaToPoint(point.SKPtoDoc(of, c.old)))
+                << separator << " " << c.skp << " " << c.skpOld << " " << c.old << " " << c.ofContour;
+        }
+    }
+    // "0.30" is over the standard 0.20 where it reads as a number, and nothing where it does not.
+    for (const char* separator : {",", ";", "."}) {
+        Servis::startup().DecimalSeparator = QString::fromLatin1(separator);
+        ExportContext context;
+        context.CheckPointSKP(QStringLiteral("0.30"), *contour, point);
+        EXPECT_EQ(context.strPointsOverMt.isEmpty(), QByteArray(separator) == ";") << separator;
+    }
+    Servis::startup().DecimalSeparator = saved;
 }
 
 TEST(GeopointMethodCodes, FirstFifteenCharactersDecide) {

@@ -55,15 +55,10 @@ const QString kDashed = QStringLiteral("Пунктир");
 // A whole number of tenths of a millimetre, halves to even.
 double RoundEven(double v) { return Servis::RoundDecimal(v, 0, true); }
 
-QByteArray HandleAt(const cad::CadDocument& doc, qsizetype record) {
-    return dxf::Document::Handle(doc.dxf().records()[size_t(record)]);
-}
-
 // A pair added to a record just made, after its layer (6 a linetype, 62 a colour). The record is
 // changed in place: the document's index of sections stays true, so the next entity is appended
 // without a new scan of the file.
-void AddAfterLayer(cad::CadDocument& doc, qsizetype record, int code, const QByteArray& value) {
-    dxf::Record& r = doc.dxf().record(record);
+void AddAfterLayer(dxf::Record& r, int code, const QByteArray& value) {
     const qsizetype layer = r.find(8);
     dxf::Pair p;
     p.code = code;
@@ -137,6 +132,27 @@ private:
     tavCADvynoski vynoski_;
     // Paper-sized entities with the model point they stand for (callout sheets).
     std::vector<std::pair<QByteArray, cad::Point>> annotative_;
+    // While the contours are drawn, their entities are made in drawing order and kept here, to be
+    // appended behind model space at once (Flush) before anything else goes there: one move of the
+    // records after ENTITIES, not one an entity.
+    std::vector<dxf::Record> made_;
+    bool batching_ = false;
+    // An entity made: kept while batching, else appended at once; answered for a change in place
+    // (until the next one is made).
+    dxf::Record& Made(dxf::Record r) {
+        if (batching_) {
+            made_.push_back(std::move(r));
+            return made_.back();
+        }
+        std::vector<dxf::Record> one;
+        one.push_back(std::move(r));
+        dxf::AppendEntities(doc_.dxf(), std::move(one));
+        return doc_.dxf().record(std::as_const(doc_.dxf()).Section("ENTITIES")->second - 1);
+    }
+    void Flush() {
+        dxf::AppendEntities(doc_.dxf(), std::move(made_));
+        made_.clear();
+    }
 
     // The layers by the names asked: the layer of that name, one whose name differs only in letter
     // case, or a new one (as ChertegMPcad::SetLayer takes them).
@@ -144,10 +160,10 @@ private:
 
     bool KKR() const { return type_ == 4; }
     QString Layer(const QString& name, qint32 colour = -1);
-    void Paper(qsizetype record, cad::Point at) {
-        if (record >= 0 && s_.blnVynoska) annotative_.push_back({HandleAt(doc_, record), at});
+    void Paper(const dxf::Record& r, cad::Point at) {
+        if (s_.blnVynoska) annotative_.push_back({dxf::Document::Handle(r), at});
     }
-    qsizetype Text(const QString& layer, const QString& text, cad::Point at, double height, int alignment,
+    dxf::Record& Text(const QString& layer, const QString& text, cad::Point at, double height, int alignment,
                    double oblique = 0, double rotate = 0) {
         dxf::TextSpec t;
         t.text = text;
@@ -157,7 +173,7 @@ private:
         t.alignment = alignment;
         t.obliqueAngle = oblique;
         t.rotate = rotate;
-        return dxf::AddText(doc_.dxf(), Layer(layer), t);
+        return Made(dxf::MakeText(doc_.dxf(), Layer(layer), t));
     }
     // The layer an entity of the contour on `layer` goes on in the full-designation kinds. A
     // contour's sides ask it side after side: the last answer is kept for its contour and layer.
@@ -330,10 +346,12 @@ void Builder::Side(tavPolygon& c, qsizetype j, cad::Point p1, cad::Point p2) {
     } else if (type_ == 1 || (KKR() && c.IsOKS(true, true, true, false))) {
         layer = LineLayer(c, j);
     }
-    const qsizetype line = dxf::AddLine(doc_.dxf(), KindOf(Layer(layer), c), {p1.x, p1.y, 0}, {p2.x, p2.y, 0});
-    if (dashed) AddAfterLayer(doc_, line, 6, doc_.dxf().encode(kDashed));
-    if (c.IsShema() && st_.blnAddDistToShema)
+    dxf::Record& line = Made(dxf::MakeLine(doc_.dxf(), KindOf(Layer(layer), c), {p1.x, p1.y, 0}, {p2.x, p2.y, 0}));
+    if (dashed) AddAfterLayer(line, 6, doc_.dxf().encode(kDashed));
+    if (c.IsShema() && st_.blnAddDistToShema) {
+        Flush();
         AddDimension(doc_, p1, p2, QStringLiteral("Shema"), Servis::NumText(c.RasstShortDistGPokrugl(j, true)), true);
+    }
 }
 
 void Builder::Polyline(tavPolygon& c, const std::vector<dxf::Vertex>& points) {
@@ -354,8 +372,8 @@ void Builder::Polyline(tavPolygon& c, const std::vector<dxf::Vertex>& points) {
     } else if (type_ == 1 || (KKR() && c.IsOKS(true, true, true, false))) {
         layer = LineLayer(c, 1);
     }
-    const qsizetype pl = dxf::AddLwPolyline(doc_.dxf(), KindOf(Layer(layer), c), points, c.IsTav());
-    if (dashed) AddAfterLayer(doc_, pl, 6, doc_.dxf().encode(kDashed));
+    dxf::Record& pl = Made(dxf::MakeLwPolyline(doc_.dxf(), KindOf(Layer(layer), c), points, c.IsTav()));
+    if (dashed) AddAfterLayer(pl, 6, doc_.dxf().encode(kDashed));
 }
 
 void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbour) {
@@ -373,8 +391,10 @@ void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbou
         double distance = 1001.0;
         cad::Point p2;
         std::shared_ptr<tavTochka> nearest;
-        if (NearestDocPoint(*pt, p2, nearest, distance))
+        if (NearestDocPoint(*pt, p2, nearest, distance)) {
+            Flush();
             AddDimension(doc_, p1, p2, QStringLiteral("Piket"), QStringLiteral(" "), false);
+        }
     }
     // The mark's block.
     QString block;
@@ -434,9 +454,9 @@ void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbou
     p1.y += dY * blockScale_;
     h = RoundEven(h * blockScale_);
     const bool underline = !endsHere && c.IsUtr(false);
-    const qsizetype text = Text(textLayer, underline ? QStringLiteral("%%u") + label : label, p1, h / 10, alignment,
-                                underline ? kSlant : 0);
-    if (byBlock) AddAfterLayer(doc_, text, 62, "0");
+    dxf::Record& text = Text(textLayer, underline ? QStringLiteral("%%u") + label : label, p1, h / 10, alignment,
+                             underline ? kSlant : 0);
+    if (byBlock) AddAfterLayer(text, 62, "0");
     Paper(text, anchor);
 }
 
@@ -472,8 +492,8 @@ void Builder::Designations(tavPolygon& c) {
             oblique = kSlant;
         }
         const QString layer = KKR() && c.IsUtr(false) ? QStringLiteral("DeleteObozn") : QStringLiteral("Obozn");
-        const qsizetype text = Text(KindOf(Layer(layer), c), underline ? QStringLiteral("%%u") + obozn : obozn, p1,
-                                    h / 10, c.IsTochki(true, true) ? kTopCentre : 10, oblique);
+        const dxf::Record& text = Text(KindOf(Layer(layer), c), underline ? QStringLiteral("%%u") + obozn : obozn, p1,
+                                       h / 10, c.IsTochki(true, true) ? kTopCentre : 10, oblique);
         Paper(text, anchor);
         if (c.IsTavToPM() && addArea_) Paper(Text(QStringLiteral("Obozn"), areaText, p2, h / 10, 10), anchor);
     }
@@ -487,6 +507,7 @@ void Builder::Contours() {
         for (const auto& c : coll) points += c->objTochki->Count();
         s_.collTochkiDrawn.Reserve(points);
     }
+    batching_ = true;
     for (qsizetype i = 1; i <= coll.Count(); ++i) {
         const auto& cp = coll.Item(i);
         tavPolygon& c = *cp;
@@ -513,11 +534,13 @@ void Builder::Contours() {
                 const auto& first = c.objTochki->Item(1);
                 const cad::Point centre = DrawingPoint(first->X2(0), first->Y2(0));
                 const double radius = (c.r == 0 ? 0.01 : c.r) / (IsWorldDrawing() ? 1 : s_.dblKoef);
-                dxf::AddCircle(doc_.dxf(), Layer(LineLayer(c, 1)), {centre.x, centre.y, 0}, radius);
+                Made(dxf::MakeCircle(doc_.dxf(), Layer(LineLayer(c, 1)), {centre.x, centre.y, 0}, radius));
             }
         }
         Designations(c);
     }
+    Flush();
+    batching_ = false;
     // The marks made before (the source points') first, then the contours' own.
     MoveToTopAll(doc_, blocks_);
     dxf::AppendEntities(doc_.dxf(), std::move(marks_));

@@ -81,6 +81,9 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
     const QString style = HeaderName(doc, "$TEXTSTYLE", 7, QString());
     const QString current = HeaderName(doc, "$CLAYER", 8, QStringLiteral("0"));
     const double radius = s.intDiamVershina / 20.0;
+    // The entities made in drawing order and appended behind model space at once (nothing else
+    // goes there meanwhile): one move of the records after them, not one an entity.
+    std::vector<dxf::Record> made;
     qsizetype t = 0;
     for (const auto& c : contours) {
         ++t;
@@ -97,8 +100,8 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
             const QString name = p.NameFull();
             if (IsTochkaDrawn(name)) continue;
             const bool big = t > 1 && pointContour;
-            dxf::AddCircle(d, t == 1 || pointContour ? QStringLiteral("Vershina") : QStringLiteral("Vershina2"), at,
-                           big ? s.intDiamVershina / 10.0 : radius);
+            made.push_back(dxf::MakeCircle(d, t == 1 || pointContour ? QStringLiteral("Vershina") : QStringLiteral("Vershina2"),
+                                           at, big ? s.intDiamVershina / 10.0 : radius));
             const double direction = c->dirrVynos(i, true);
             dxf::TextSpec label;
             label.text = name;
@@ -106,32 +109,35 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
             label.y = at.y + LabelShiftY(direction, h);
             label.height = h / 10.0;
             label.style = style;
-            dxf::AddText(d, t == 1 ? QStringLiteral("Text") : QStringLiteral("Text2"), label);
+            made.push_back(dxf::MakeText(d, t == 1 ? QStringLiteral("Text") : QStringLiteral("Text2"), label));
         }
         // Areal contours close; line contours (kinds 70 to 89) stay open.
-        if (!pointContour) dxf::AddLwPolyline(d, current, vertices, c->IsTav());
+        if (!pointContour) made.push_back(dxf::MakeLwPolyline(d, current, vertices, c->IsTav()));
     }
+    dxf::AppendEntities(d, std::move(made));
 }
 
 void DrawGrid(cad::CadDocument& doc, const Extent& e, double k) {
     dxf::Document& d = doc.dxf();
     const QString style = HeaderName(doc, "$TEXTSTYLE", 7, QString());
     const double h = Servis::settings().intHeightSetka / 10.0;
+    std::vector<dxf::Record> made;
     for (const GridCross& g : GridCrosses(e.minX, e.minY, e.maxX, e.maxY, k)) {
-        dxf::AddPoint(d, QStringLiteral("Setka"), {g.x, g.y, 0});
+        made.push_back(dxf::MakePoint(d, QStringLiteral("Setka"), {g.x, g.y, 0}));
         dxf::TextSpec row;
         row.text = Servis::NumText(Servis::RoundBySetting(g.row, 2));
         row.x = g.x + 1;
         row.y = g.y + 1;
         row.height = h;
         row.style = style;
-        dxf::AddText(d, QStringLiteral("SetkaText"), row);
+        made.push_back(dxf::MakeText(d, QStringLiteral("SetkaText"), row));
         dxf::TextSpec column = row;
         column.text = Servis::NumText(Servis::RoundBySetting(g.column, 2));
         column.x = g.x - 1;
         column.rotate = 90;
-        dxf::AddText(d, QStringLiteral("SetkaText"), column);
+        made.push_back(dxf::MakeText(d, QStringLiteral("SetkaText"), column));
     }
+    dxf::AppendEntities(d, std::move(made));
 }
 
 // A step that may fail on its own without ending the drawing (a layout or a tag it lacks).

@@ -24,8 +24,34 @@ bool IsTochkaDrawn(const tavTochka* point, const QString& key) {
         QString found;
         return Servis::GetStringByKey(drawn, key.trimmed(), found);
     }
-    const QString xy = Servis::NumText(point->X2(0)) + u'\r' + Servis::NumText(point->Y2(0));
-    QString k = Servis::IsTP() ? xy : point->Name() + u'\r' + xy;
+    // The key is "name CR x CR y" (a technical plan's "x CR y"), the numbers as NumText writes them,
+    // made in one text: thousands of points are registered per drawing.
+    char x[Servis::kNumTextChars], y[Servis::kNumTextChars];
+    int xSep = -1, ySep = -1;
+    const int xn = Servis::NumTextChars(point->X2(0), x, xSep);
+    const int yn = Servis::NumTextChars(point->Y2(0), y, ySep);
+    const QString& separator = Servis::startup().DecimalSeparator;
+    const QString sep = separator.isEmpty() ? QStringLiteral(",") : separator;
+    const bool named = !Servis::IsTP();
+    const QString name = named ? point->Name() : QString();
+    QString k;
+    k.reserve(name.size() + xn + yn + 2 * sep.size() + 2);
+    const auto number = [&](const char* digits, int n, int sepAt) {
+        if (sepAt < 0) {
+            k += QLatin1String(digits, n);
+            return;
+        }
+        k += QLatin1String(digits, sepAt);
+        k += sep;
+        k += QLatin1String(digits + sepAt + 1, n - sepAt - 1);
+    };
+    if (named) {
+        k += name;
+        k += u'\r';
+    }
+    number(x, xn, xSep);
+    k += u'\r';
+    number(y, yn, ySep);
     // Looked up and added in one folding of the key (the key is its own item).
     return !drawn.TryAdd(k, k);
 }

@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/error.h"
@@ -43,10 +46,14 @@ bool sameText(QByteArrayView a, const char* b) {
     const char* d = a.constData();
     const qsizetype n = a.size();
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    // Most values have no blanks around them: their length alone tells most names apart.
-    if (n > 0 && !blank(d[0]) && !blank(d[n - 1])) return n == qsizetype(std::strlen(b)) && qstrnicmp(d, b, n) == 0;
+    // Most values have no blanks around them: their length alone tells most names apart, and most
+    // are written in the letter case asked for.
+    const auto same = [b](const char* t, qsizetype size) {
+        return size == qsizetype(std::strlen(b)) && (std::memcmp(t, b, size_t(size)) == 0 || qstrnicmp(t, b, size) == 0);
+    };
+    if (n > 0 && !blank(d[0]) && !blank(d[n - 1])) return same(d, n);
     const auto [s, e] = trimmedRange(a);
-    return e - s == qsizetype(std::strlen(b)) && qstrnicmp(d + s, b, e - s) == 0;
+    return same(d + s, e - s);
 }
 
 // Whether the value without its blanks is exactly the bytes.
@@ -460,6 +467,13 @@ char* Document::Room(qsizetype size, qsizetype align) {
         s.room = std::max(kChunk, size);
         s.chunks.push_back(std::unique_ptr<char[]>(new char[size_t(s.room)]));  // not cleared: written before read
         at = 0;
+        // Its pages mapped at once rather than one fault each as the records fill it (a drawing
+        // fills thousands); a system without the call faults them in as before.
+        static const auto page = quintptr(sysconf(_SC_PAGESIZE));
+        const auto first = reinterpret_cast<quintptr>(s.chunks.back().get());
+        const quintptr begin = (first + page - 1) & ~(page - 1);
+        const quintptr end = (first + quintptr(s.room)) & ~(page - 1);
+        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
     }
     s.used = at + size;
     return s.chunks.back().get() + at;
@@ -535,18 +549,19 @@ Pairs& Pairs::operator=(const Pairs& other) {
     return *this;
 }
 
-Pairs Pairs::InKeptRoom(Pair* room, size_t n) {
+Pairs Pairs::InKeptRoom(Pair* room, size_t n, bool entity) {
     Pairs out;
     out.data_ = room;
     out.size_ = quint32(n);
     out.capacity_ = quint32(n);
     out.kept_ = 1;
+    out.entity_ = entity;
     return out;
 }
 
 void Pairs::reserve(size_t n) {
     if (n <= capacity_) return;
-    if (n >= (size_t(1) << 31)) throw std::length_error("dxf::Pairs");
+    if (n >= (size_t(1) << 30)) throw std::length_error("dxf::Pairs");
     Pair* grown = static_cast<Pair*>(::operator new(n * sizeof(Pair)));
     std::uninitialized_move(begin(), end(), grown);
     std::destroy(begin(), end());
@@ -554,6 +569,7 @@ void Pairs::reserve(size_t n) {
     data_ = grown;
     capacity_ = quint32(n);
     kept_ = 0;
+    entity_ = 0;
 }
 
 Pair* Pairs::Gap(size_t i, size_t n) {
@@ -813,15 +829,20 @@ namespace {
 // Whether the entry record is of the table and named so ("\U+XXXX" in its name decoded).
 bool isEntry(const Document& d, const Record& r, const char* table, const QString& name, const QByteArray& bytes) {
     if (!r.is(table)) return false;
+    const qsizetype at = r.find(2);
+    if (at >= 0 && sameBytes(r.pairs[size_t(at)].bytes(), bytes)) return true;
     const QByteArray raw = r.raw(2);
-    return sameBytes(raw, bytes) || ((raw.contains("\\U+") || raw.contains("\\u+")) && d.text(raw) == name);
+    return (raw.contains("\\U+") || raw.contains("\\u+")) && d.text(raw) == name;
 }
 
 }  // namespace
 
 qsizetype Document::TableEntry(const char* table, const QString& name) const {
     for (const EntryFound& e : entries_) {
-        if (e.name == name && e.table == table) {
+        // Table names are literals and most names asked again are the same text: their places
+        // compared before their letters.
+        const bool sameName = (e.name.constData() == name.constData() && e.name.size() == name.size()) || e.name == name;
+        if (sameName && (e.tableName == table || e.table == table)) {
             if (e.index < qsizetype(records_.size()) && isEntry(*this, records_[size_t(e.index)], table, name, e.bytes))
                 return e.index;
             entries_.clear();
@@ -835,7 +856,7 @@ qsizetype Document::TableEntry(const char* table, const QString& name) const {
     for (qsizetype i = t + 1; i < qsizetype(records_.size()) && !records_[size_t(i)].is("ENDTAB"); ++i) {
         if (!isEntry(*this, records_[size_t(i)], table, name, bytes)) continue;
         if (entries_.size() >= 32) entries_.clear();
-        entries_.push_back({QByteArray(table), name, bytes, i});
+        entries_.push_back({QByteArray(table), table, name, bytes, i});
         return i;
     }
     return -1;
@@ -914,18 +935,23 @@ bool Document::Inserting(qsizetype at, Record& r) {
     if (!r.pairs.kept()) {
         for (Pair& p : r.pairs) p.setChanged();
     }
-    // The record's type without its blanks, looked at once.
-    const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
-    const QByteArrayView type = typed ? r.pairs.front().bytes() : QByteArrayView();
-    const auto [tb, te] = trimmedRange(type);
-    const auto is = [&](const char* name, qsizetype size) {
-        return typed && te - tb == size && qstrnicmp(type.constData() + tb, name, size) == 0;
-    };
-    const bool structural = is("SECTION", 7) || is("ENDSEC", 6) || is("EOF", 3);
-    // An entry, or a table, that may come before one found is new: every answer is looked for again.
-    bool entry = structural || is("TABLE", 5) || is("ENDTAB", 6);
-    for (const EntryFound& e : entries_) entry = entry || is(e.table.constData(), e.table.size());
-    if (entry) entries_.clear();
+    bool structural = false;
+    // An entity the adders made is no section, table or entry: its type is not looked at (a
+    // drawing appends thousands at once, long after they were made).
+    if (!r.pairs.madeEntity()) {
+        // The record's type without its blanks, looked at once.
+        const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
+        const QByteArrayView type = typed ? r.pairs.front().bytes() : QByteArrayView();
+        const auto [tb, te] = trimmedRange(type);
+        const auto is = [&](const char* name, qsizetype size) {
+            return typed && te - tb == size && qstrnicmp(type.constData() + tb, name, size) == 0;
+        };
+        structural = is("SECTION", 7) || is("ENDSEC", 6) || is("EOF", 3);
+        // An entry, or a table, that may come before one found is new: every answer is looked for again.
+        bool entry = structural || is("TABLE", 5) || is("ENDTAB", 6);
+        for (const EntryFound& e : entries_) entry = entry || is(e.table.constData(), e.table.size());
+        if (entry) entries_.clear();
+    }
     for (EntryFound& e : entries_) {
         if (e.index >= at) ++e.index;
     }

@@ -134,9 +134,10 @@ public:
     Pairs(const Pairs& other);
     Pairs(Pairs&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)), capacity_(other.capacity_),
-          kept_(other.kept_) {
+          kept_(other.kept_), entity_(other.entity_) {
         other.capacity_ = 0;
         other.kept_ = 0;
+        other.entity_ = 0;
     }
     Pairs& operator=(const Pairs& other);
     Pairs& operator=(Pairs&& other) noexcept {
@@ -146,14 +147,17 @@ public:
             size_ = std::exchange(other.size_, 0);
             capacity_ = other.capacity_;
             kept_ = other.kept_;
+            entity_ = other.entity_;
             other.capacity_ = 0;
             other.kept_ = 0;
+            other.entity_ = 0;
         }
         return *this;
     }
     ~Pairs() { Free(); }
-    // Pairs already made in room the document keeps (at least n of them).
-    static Pairs InKeptRoom(Pair* room, size_t n);
+    // Pairs already made in room the document keeps (at least n of them); `entity` for the pairs
+    // of an entity the document's adders made (its type is an entity's, and stays so).
+    static Pairs InKeptRoom(Pair* room, size_t n, bool entity = false);
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -188,12 +192,19 @@ public:
     void clear();
     // Whether the pairs stand in the document's room: made by the document, none of them as read.
     bool kept() const { return kept_; }
+    // Whether they are an entity's of model space as the adders made it, still in the document's
+    // room: no section, table, table entry or sub-record (Insert need not look at its type), owned
+    // by model space (a layout change need not look at its owner). Whoever gives such an entity
+    // another owner forgets it (cad::SetOwner does).
+    bool madeEntity() const { return entity_; }
+    void forgetMadeEntity() { entity_ = 0; }
 
 private:
     Pair* data_ = nullptr;
     quint32 size_ = 0;
-    quint32 capacity_ : 31 = 0;
-    quint32 kept_ : 1 = 0;  // data_ is the document's room, not freed here
+    quint32 capacity_ : 30 = 0;
+    quint32 kept_ : 1 = 0;    // data_ is the document's room, not freed here
+    quint32 entity_ : 1 = 0;  // made as an entity (madeEntity)
 
     // Room for n pairs at i (the pairs from i on moved up); answers the first of them, default ones.
     Pair* Gap(size_t i, size_t n);
@@ -355,6 +366,7 @@ private:
     // forgotten when a record of its table is inserted or the records are handed out for change.
     struct EntryFound {
         QByteArray table;
+        const char* tableName;  // where the table's name was given (a literal)
         QString name;
         QByteArray bytes;  // the name encoded
         qsizetype index;

@@ -15,13 +15,20 @@ namespace {
 
 // The pairs of a record being made; subclass markers are left out for R12. The values go one
 // after another into one buffer that the document keeps when the record is made, and the pairs'
-// values are views into it: a record is one buffer, not one per pair.
+// values are views into it: a record is one buffer, not one per pair. Fixed texts (types,
+// subclass markers, a zero) are views of the program's own literals, not copied.
 class Builder {
 public:
     explicit Builder(Document& doc) : doc_(doc), subclasses_(doc.hasSubclasses()) {}
     Builder& add(int code, const QByteArray& value) { return add(code, value.constData(), value.size()); }
-    Builder& add(int code, const char* value) { return add(code, value, qsizetype(std::strlen(value))); }
+    // A literal: it stays as long as the program, so the pair views it where it stands.
+    Builder& literal(int code, const char* text) {
+        spans_.push_back({code, 0, qsizetype(std::strlen(text)), text});
+        return *this;
+    }
     Builder& add(int code, double value) {
+        // Every point of a flat drawing has its zero height.
+        if (value == 0 && !std::signbit(value)) return literal(code, "0.0");
         char buf[48];
         return add(code, buf, NumberText(value, buf));
     }
@@ -42,7 +49,12 @@ public:
         }
         return end();
     }
-    Builder& subclass(const char* name) { return subclasses_ ? add(100, name) : *this; }
+    Builder& subclass(const char* name) { return subclasses_ ? literal(100, name) : *this; }
+    // The record is an entity of model space (Start made it).
+    Builder& entity() {
+        entity_ = true;
+        return *this;
+    }
     Builder& owner(const QByteArray& handle) { return subclasses_ && !handle.isEmpty() ? add(330, handle) : *this; }
     // The owner as Document::Handle gives the record's handle (its blanks dropped, in capitals),
     // written without a text of its own.
@@ -71,9 +83,10 @@ public:
         const char* kept = doc_.Keep(bytes_.constData(), bytes_.size());
         Pair* room = doc_.KeepPairs(spans_.size());
         for (qsizetype i = 0; i < spans_.size(); ++i)
-            new (room + i) Pair(Pair::Viewing(kept + spans_[i].from, spans_[i].size, spans_[i].code));
+            new (room + i) Pair(Pair::Viewing(spans_[i].literal ? spans_[i].literal : kept + spans_[i].from, spans_[i].size,
+                                              spans_[i].code));
         Record r;
-        r.pairs = Pairs::InKeptRoom(room, size_t(spans_.size()));
+        r.pairs = Pairs::InKeptRoom(room, size_t(spans_.size()), entity_);
         return r;
     }
 
@@ -82,9 +95,11 @@ private:
         int code;
         qsizetype from;
         qsizetype size;
+        const char* literal = nullptr;  // the value's own place (literal), else at `from` in bytes_
     };
     Document& doc_;
     bool subclasses_;
+    bool entity_ = false;
     QVarLengthArray<char, 640> bytes_;
     QVarLengthArray<Span, 32> spans_;
 
@@ -93,7 +108,7 @@ private:
         bytes_.append(value, size);
         return end();
     }
-    void begin(int code) { spans_.push_back({code, bytes_.size(), 0}); }
+    void begin(int code) { spans_.push_back({code, bytes_.size(), 0, nullptr}); }
     Builder& end() {
         spans_.back().size = bytes_.size() - spans_.back().from;
         return *this;
@@ -149,11 +164,11 @@ qsizetype Append(Document& doc, Record r) {
     return s->second;
 }
 
-// The start of an entity: type, handle, owner, the entity subclass and the layer.
+// The start of an entity: type (a literal), handle, owner, the entity subclass and the layer.
 Builder Start(Document& doc, const char* type, const QString& layer) {
     EnsureLayer(doc, layer);
     Builder b(doc);
-    b.add(0, type).handle().ownerOf(ModelSpaceRecord(doc)).subclass("AcDbEntity").addText(8, layer);
+    b.entity().literal(0, type).handle().ownerOf(ModelSpaceRecord(doc)).subclass("AcDbEntity").addText(8, layer);
     return b;
 }
 
@@ -243,7 +258,7 @@ qsizetype EnsureLayer(Document& doc, const QString& name, int colour) {
     while (end < qsizetype(doc.records().size()) && !doc.records()[size_t(end)].is("ENDTAB")) ++end;
     const bool continuous = doc.TableEntry("LTYPE", QStringLiteral("Continuous")) >= 0 || doc.hasSubclasses();
     Builder b(doc);
-    b.add(0, "LAYER");
+    b.literal(0, "LAYER");
     const QByteArray h = doc.NewHandle();
     if (!h.isEmpty()) b.add(5, h);
     b.owner(Document::Handle(doc.records()[size_t(table)]))
@@ -252,7 +267,7 @@ qsizetype EnsureLayer(Document& doc, const QString& name, int colour) {
         .addText(2, name)
         .addInt(70, 0)
         .addInt(62, colour > 0 ? colour : 7)
-        .add(6, continuous ? "Continuous" : "CONTINUOUS");
+        .literal(6, continuous ? "Continuous" : "CONTINUOUS");
     doc.Insert(end, std::move(b).record());
     // The table's entry count (70) follows.
     Record& t = doc.records()[size_t(table)];
@@ -264,31 +279,45 @@ qsizetype EnsureLayer(Document& doc, const QString& name, int colour) {
     return end;
 }
 
-qsizetype AddLine(Document& doc, const QString& layer, const Vertex& a, const Vertex& b) {
+Record MakeLine(Document& doc, const QString& layer, const Vertex& a, const Vertex& b) {
     Builder e = Start(doc, "LINE", layer);
     e.subclass("AcDbLine").point(10, a).point(11, b);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
 }
 
-qsizetype AddLwPolyline(Document& doc, const QString& layer, const std::vector<Vertex>& points, bool closed) {
+qsizetype AddLine(Document& doc, const QString& layer, const Vertex& a, const Vertex& b) {
+    return Append(doc, MakeLine(doc, layer, a, b));
+}
+
+Record MakeLwPolyline(Document& doc, const QString& layer, const std::vector<Vertex>& points, bool closed) {
     RequireVersion(doc, "LWPOLYLINE");
     Builder e = Start(doc, "LWPOLYLINE", layer);
     e.subclass("AcDbPolyline").addInt(90, qint64(points.size())).addInt(70, closed ? 1 : 0);
     for (const Vertex& v : points) e.add(10, v.x).add(20, v.y);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
+}
+
+qsizetype AddLwPolyline(Document& doc, const QString& layer, const std::vector<Vertex>& points, bool closed) {
+    return Append(doc, MakeLwPolyline(doc, layer, points, closed));
+}
+
+Record MakeCircle(Document& doc, const QString& layer, const Vertex& centre, double radius) {
+    Builder e = Start(doc, "CIRCLE", layer);
+    e.subclass("AcDbCircle").point(10, centre).add(40, radius);
+    return std::move(e).record();
 }
 
 qsizetype AddCircle(Document& doc, const QString& layer, const Vertex& centre, double radius) {
-    Builder e = Start(doc, "CIRCLE", layer);
-    e.subclass("AcDbCircle").point(10, centre).add(40, radius);
-    return Append(doc, std::move(e).record());
+    return Append(doc, MakeCircle(doc, layer, centre, radius));
 }
 
-qsizetype AddPoint(Document& doc, const QString& layer, const Vertex& at) {
+Record MakePoint(Document& doc, const QString& layer, const Vertex& at) {
     Builder e = Start(doc, "POINT", layer);
     e.subclass("AcDbPoint").point(10, at);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
 }
+
+qsizetype AddPoint(Document& doc, const QString& layer, const Vertex& at) { return Append(doc, MakePoint(doc, layer, at)); }
 
 std::pair<int, int> TextAlignmentCodes(int alignment) {
     switch (alignment) {
@@ -310,7 +339,7 @@ std::pair<int, int> TextAlignmentCodes(int alignment) {
     }
 }
 
-qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) {
+Record MakeText(Document& doc, const QString& layer, const TextSpec& spec) {
     const auto [h, v] = TextAlignmentCodes(spec.alignment);
     const Vertex at{spec.x, spec.y, 0};
     Builder e = Start(doc, "TEXT", layer);
@@ -322,8 +351,10 @@ qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) {
     if (h != 0 || v != 0) e.point(11, at);
     e.subclass("AcDbText");
     if (v != 0) e.addInt(73, v);
-    return Append(doc, std::move(e).record());
+    return std::move(e).record();
 }
+
+qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec) { return Append(doc, MakeText(doc, layer, spec)); }
 
 namespace {
 

@@ -83,8 +83,14 @@ qsizetype AddText(Document& doc, const QString& layer, const TextSpec& spec);
 qsizetype AddMText(Document& doc, const QString& layer, const MTextSpec& spec);
 qsizetype AddInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX = 1,
                     double scaleY = 1, double rotation = 0);
-// The same INSERT made (its handle given, its layer added) but kept by the caller, to be appended
-// later with AppendEntities: entities that are to stand after all others go there at once.
+// The same entities made (their handles given, their layers added) but kept by the caller, to be
+// appended later with AppendEntities: entities that are to stand after all others go there at
+// once, and a run of entities made in a row goes there in one move of the records after them.
+Record MakeLine(Document& doc, const QString& layer, const Vertex& a, const Vertex& b);
+Record MakeLwPolyline(Document& doc, const QString& layer, const std::vector<Vertex>& points, bool closed);
+Record MakeCircle(Document& doc, const QString& layer, const Vertex& centre, double radius);
+Record MakePoint(Document& doc, const QString& layer, const Vertex& at);
+Record MakeText(Document& doc, const QString& layer, const TextSpec& spec);
 Record MakeInsert(Document& doc, const QString& layer, const QString& block, const Vertex& at, double scaleX = 1,
                   double scaleY = 1, double rotation = 0);
 // Records appended at the end of model space (ENTITIES) in their order.

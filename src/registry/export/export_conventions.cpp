@@ -4,6 +4,8 @@
 
 #include "registry/export/export_context.h"
 
+#include <array>
+
 #include <QHash>
 
 #include "common/engineers.h"
@@ -75,11 +77,20 @@ bool ExportContext::IsNewNames() const {
 QString ExportContext::TagName(const QString& name) const {
     if (!name.contains(u'_')) return name;
     if (!IsNewNames() && !Servis::IsPlanDocument()) return name;
-    // A writer asks for the same few names at every point: each is made once.
+    // A writer asks for the same few names at every point: each is made once, and the last ones
+    // are found again by where their characters are (a writer's literals stay put; the copy kept
+    // holds other characters, so a match is the same name).
+    struct Recent {
+        QString name, tag;
+    };
+    static thread_local std::array<Recent, 32> recent;
+    Recent& slot = recent[(reinterpret_cast<quintptr>(name.constData()) >> 4) % recent.size()];
+    if (slot.name.constData() == name.constData() && slot.name.size() == name.size()) return slot.tag;
     static thread_local QHash<QString, QString> withoutUnderscores;
-    const auto it = withoutUnderscores.constFind(name);
-    if (it != withoutUnderscores.cend()) return *it;
-    return *withoutUnderscores.insert(name, QString(name).remove(u'_'));
+    auto it = withoutUnderscores.constFind(name);
+    if (it == withoutUnderscores.cend()) it = withoutUnderscores.insert(name, QString(name).remove(u'_'));
+    slot = {name, *it};
+    return slot.tag;
 }
 
 QString ExportContext::FormatNumber(double value, int digits) {

@@ -8,11 +8,18 @@
 // contour that shares its points and is turned to the registry's orientation on its own.
 
 #include "registry/export/export_context.h"
+#include "registry/export/export_spatial_texts.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "common/number_chars.h"
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "common/state.h"
 #include "model/old_data.h"
 #include "model/polygon.h"
 #include "registry/geopoint_methods.h"
@@ -45,6 +52,44 @@ void SpatialAppend(QString& list, const QString& item, const QString& separator)
 }
 
 }  // namespace
+
+int ExportCoordinateChars(double value, char* out) {
+    // A coordinate from 1 to 1e13 whose shortest text has at most two decimals (every rounded
+    // one): that text has at most 15 digits, so it is also the value's 15-digit rounding, from
+    // which FormatChars takes its digits; two decimals it shows.
+    const double size = std::fabs(value);
+    if (size >= 1 && size < 1e13) {
+        const auto r = std::to_chars(out, out + Servis::kFormatChars, value, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            int length = int(r.ptr - out);
+            const char* point = static_cast<const char*>(std::memchr(out, '.', size_t(length)));
+            const int decimals = point ? int(r.ptr - point) - 1 : 0;
+            if (decimals <= 2) {
+                if (!point) out[length++] = '.';
+                for (int d = decimals; d < 2; ++d) out[length++] = '0';
+                return length;
+            }
+        }
+    }
+    return Servis::FormatChars(value, 1, 2, 2, out);
+}
+
+QString ExportAccuracyText(const tavTochka& point, const tavPolygon* contour, bool isOld) {
+    // The value SKPtoDoc formats.
+    const double v = isOld ? point.SKPold() : point.SKP;
+    if (v < 0) return QStringLiteral("-");
+    const double value = v != 0 ? v : (contour ? contour->SKP() : Servis::settings().dblSKPuch);
+    struct Last {
+        double value = 0;
+        QString separator;
+        QString text;
+    };
+    static thread_local std::optional<Last> last;
+    const QString& separator = Servis::startup().DecimalSeparator;
+    if (!last || std::memcmp(&last->value, &value, sizeof value) != 0 || last->separator != separator)
+        last = Last{value, separator, Servis::CommaToPoint(Servis::Format(value, QStringLiteral("0.00")))};
+    return last->text;
+}
 
 void ExportContext::AddEntitySpatial(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent,
                                      const PolygonList* contours, bool isRefined, bool mergeOld) {
@@ -240,9 +285,9 @@ void ExportContext::AddOrdinate(const std::shared_ptr<tavPolygon>& contour, cons
         if (!isOld && !IsRoundCoord()) {
             // X2_2str and Y2_2str with "." as the separator, straight from the numbers.
             char text[Servis::kFormatChars];
-            int length = Servis::FormatChars(point.X2_2(zone), 1, 2, 2, text);
+            int length = ExportCoordinateChars(point.X2_2(zone), text);
             tavXML::SetAttrChars(element, QStringLiteral("X"), std::string_view(text, size_t(length)), 0, 38);
-            length = Servis::FormatChars(point.Y2_2(zone), 1, 2, 2, text);
+            length = ExportCoordinateChars(point.Y2_2(zone), text);
             tavXML::SetAttrChars(element, QStringLiteral("Y"), std::string_view(text, size_t(length)), 0, 38);
         } else {
             tavXML::SetAttr(element, QStringLiteral("X"), tavXML::Value(Servis::CommaToPoint(x)), 0, 38);
@@ -276,12 +321,11 @@ void ExportContext::AddOrdinate(const std::shared_ptr<tavPolygon>& contour, cons
     }
 
     if (removed) return;
-    const QString accuracy = point.SKPtoDoc(contour.get(), isOld);
+    const QString accuracy = ExportAccuracyText(point, contour.get(), isOld);
     const bool dash = accuracy == QStringLiteral("-");
     if (!dash && withDetails && !IsSchemaParcels() && (!planDocument || !isOld)) {
-        const QString text = Servis::CommaToPoint(accuracy);
-        tavXML::SetAttr(element, TagName(QStringLiteral("Delta_Geopoint")), tavXML::Value(text), 0, 20);
-        CheckPointSKP(text, *contour, point);
+        tavXML::SetAttr(element, TagName(QStringLiteral("Delta_Geopoint")), tavXML::Value(accuracy), 0, 20);
+        CheckPointSKP(accuracy, *contour, point);
     } else if (kp || ((Servis::IsMP() || kkr || Servis::IsTP()) && dash && !isOld && !noContourAccuracy &&
                       !IsSchemaParcels() && withDetails)) {
         // A closed ring meets its first point again at its end: each point is named once.
@@ -294,8 +338,23 @@ void ExportContext::AddOrdinate(const std::shared_ptr<tavPolygon>& contour, cons
 }
 
 void ExportContext::CheckPointSKP(const QString& deltaText, const tavPolygon& contour, const tavTochka& point) {
-    double value = 0;
-    if (!Servis::TryStrToDbl(deltaText, value)) return;
+    // The points of a contour mostly share one accuracy text: the last one read is kept (with the
+    // separator it was read under).
+    struct Read {
+        QString text;
+        QString separator;
+        bool ok = false;
+        double value = 0;
+    };
+    static thread_local std::optional<Read> last;
+    const QString& separator = Servis::startup().DecimalSeparator;
+    if (!last || last->text != deltaText || last->separator != separator) {
+        Read read{deltaText, separator};
+        read.ok = Servis::TryStrToDbl(deltaText, read.value);
+        last = read;
+    }
+    if (!last->ok) return;
+    const double value = last->value;
     const std::shared_ptr<tavPolygon> parent = contour.IsVnutr() ? contour.Parent() : nullptr;
     const double standard = parent ? parent->mt() : contour.mt();
     if (value > standard) SpatialAppend(strPointsOverMt, point.NameFull(false), QStringLiteral(","));

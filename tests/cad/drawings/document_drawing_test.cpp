@@ -175,6 +175,28 @@ TEST_F(DocumentDrawingTest, ABoundaryPlanDrawingOfParcelsOnPaper) {
     EXPECT_EQ(viewer.opened, QStringList{result.path});
 }
 
+// The dimensions drawn among a contour's entities (the ties of a parcel's points to the scheme's,
+// a scheme's side lengths) stand where they were drawn: each after the side drawn before it.
+TEST_F(DocumentDrawingTest, DimensionsStandAmongTheSidesInDrawingOrder) {
+    BoundaryPlan();
+    Servis::settings().blnAddDistToShema = true;
+    const Pol scheme = AddRect(70, S("Схема"), kX0 + 10, kY0 + 10, 10, 10);
+    scheme->ToDoc = true;
+    Pr().collPolygonsShema.Add(scheme, scheme->Name);
+    const json j = Draw(0);
+    const json& m = j["entities"];
+    std::string order;  // L a side, D a dimension, T a text, in model space's order
+    for (const json& e : m) {
+        if (e["type"] == "LINE") order += 'L';
+        else if (e["type"] == "DIMENSION") order += 'D';
+        else if (e["type"] == "TEXT") order += 'T';
+    }
+    // The parcel's four sides, each with its point's tie to the scheme and its label, and the
+    // parcel's designation; then the scheme's sides (a scheme is open) with their lengths and its
+    // points' labels.
+    EXPECT_EQ(order, "LDTLDTLDTLDTTLDTLDTLDTT");
+}
+
 TEST_F(DocumentDrawingTest, ALocationSchemeIsInWorldMetresWithItsAreas) {
     BoundaryPlan();
     auto& st = Servis::settings();

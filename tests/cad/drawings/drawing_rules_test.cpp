@@ -11,6 +11,7 @@
 #include "cad/drawings/layers.h"
 #include "cad/drawings/point_labels.h"
 #include "cad/dxf/dxf_entities.h"
+#include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/ish_punkt.h"
@@ -224,6 +225,27 @@ TEST_F(DrawingRulesTest, RegisterMarksAPointOnce) {
     state() = ChertegMPcad::DrawingState();
     EXPECT_FALSE(ChertegMPcad::IsTochkaDrawn(&a, {}));
     EXPECT_TRUE(ChertegMPcad::IsTochkaDrawn(&c, {}));
+}
+
+// A point is registered under its name and its place as NumText writes the numbers, with the
+// decimal separator of the session.
+TEST_F(DrawingRulesTest, RegisterKeysAPointByItsNameAndNumText) {
+    const QString before = Servis::startup().DecimalSeparator;
+    Pr().bytProjectType = 0;
+    for (const QString& separator : {S(","), S("."), QString()}) {
+        Servis::startup().DecimalSeparator = separator;
+        for (const auto& [x, y] : {std::pair{100.004, 200.0}, {-0.5, 1e-7}, {6000123.45, 1234567.891}}) {
+            state() = ChertegMPcad::DrawingState();
+            tavTochka t;
+            t.SetName(S("н1"));
+            t.X = x;
+            t.Y = y;
+            EXPECT_FALSE(ChertegMPcad::IsTochkaDrawn(&t, {}));
+            const QString key = S("н1\r") + Servis::NumText(t.X2(0)) + u'\r' + Servis::NumText(t.Y2(0));
+            EXPECT_EQ(state().collTochkiDrawn.Item(1), key) << separator.toStdString() << " " << x;
+        }
+    }
+    Servis::startup().DecimalSeparator = before;
 }
 
 TEST_F(DrawingRulesTest, LabelSectorsAndPlacement) {
