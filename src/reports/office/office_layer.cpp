@@ -229,7 +229,7 @@ std::unique_ptr<Workbook> readTemplate(const QString& path, const QString& name)
     }
     struct Read {
         QByteArray bytes;
-        std::unique_ptr<Workbook> book;
+        std::shared_ptr<const Workbook> book;
         QStringList fits;  // the reports' names it was checked for and passed
     };
     static std::mutex guard;
@@ -260,7 +260,7 @@ std::unique_ptr<Workbook> readTemplate(const QString& path, const QString& name)
         reports::CheckTemplate(*r.book, name, path);
         r.fits << name;
     }
-    return r.book->clone();
+    return Workbook::cloneOf(r.book);
 }
 
 QVariant cellValue(const office::Cell* cell) {
