@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/cadastral_numbers.h"
@@ -17,6 +18,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "geometry/plane_geodesy.h"
 #include "model/client.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -174,12 +176,30 @@ struct RingNames {
             qsizetype& at = first[names.back()];  // 0 for a name not met before
             if (at == 0) at = i;
         }
+        plane.resize(names.size());
     }
     // The first point of the name (from 1); 0 for none.
     qsizetype firstOf(const QString& name) const { return first.value(name, 0); }
+    // The side from point i to the next, as contour.Rasst(i, true) measures it: each point's plane
+    // coordinates read once (a side's two points are each the next side's point too).
+    double length(qsizetype i) const {
+        const qsizetype n = qsizetype(names.size());
+        const auto at = [this](qsizetype k) -> const std::pair<double, double>& {
+            auto& xy = plane[size_t(k - 1)];
+            if (!xy) {
+                const auto& p = contour.objTochki->Item(k);
+                xy = std::pair{p->X2(0), p->Y2(0)};
+            }
+            return *xy;
+        };
+        const auto& a = at(i);
+        const auto& b = at(i < n ? i + 1 : 1);
+        return Servis::RoundBySetting(Zadachi::RasstXY(a.first, a.second, b.first, b.second), Servis::settings().intOkruglCount);
+    }
     const tavPolygon& contour;
     std::vector<QString> names;
     QHash<QString, qsizetype> first;
+    mutable std::vector<std::optional<std::pair<double, double>>> plane;
 };
 
 // The sides of the stretch from the first point named `from` on to the point named `to`, round
@@ -212,7 +232,6 @@ Walk WalkStretch(const RingNames& ring, const QString& from, const QString& to) 
 // The lengths of the record's stretch along the ring; each side's length as written goes to
 // sides when asked (one per item of collGP, unless the items were summed into one).
 QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record, OrderedCollection<QString>* sides = nullptr) {
-    const tavPolygon& contour = ring.contour;
     const qsizetype N = qsizetype(ring.names.size());
     const auto name = [&ring](qsizetype i) -> const QString& { return ring.names[size_t(i - 1)]; };
     OrderedCollection<QString> L;
@@ -225,7 +244,7 @@ QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record, OrderedColle
             auto item = std::make_shared<tavSmegnikGP>();
             item->TochkaFrom = name(i);
             item->TochkaTo = name(i < N ? i + 1 : 1);
-            item->Rasst = contour.Rasst(i, true);
+            item->Rasst = ring.length(i);
             L.Add(Servis::FormatTwoDecimals2(item->Rasst));
             record.collGP.Add(item);
         }
@@ -270,7 +289,7 @@ ActStretch ActStretchOf(const RingNames& ring, const QString& from, const QStrin
     const qsizetype N = qsizetype(ring.names.size());
     out.items.reserve(w.sides.size());
     for (const qsizetype i : w.sides) {
-        const double rasst = ring.contour.Rasst(i, true);
+        const double rasst = ring.length(i);
         out.items.push_back({&ring.names[size_t(i - 1)], &ring.names[size_t(i < N ? i : 0)], rasst, Servis::FormatTwoDecimals2(rasst)});
     }
     const qint32 most = Servis::settings().lngActAgreementSumma;
@@ -371,16 +390,16 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
         if (personCells > 3) sheet->isolateCells(R, 1, personCells);
         for (int h = 0; h < n; ++h) {
             const auto& item = stretch.items[size_t(h)];
-            Servis::SetCellValue(sheet, R + h, 1, *item.from);
-            Servis::SetCellValue(sheet, R + h, 2, *item.to);
-            Servis::SetCellValue(sheet, R + h, 3, item.rasst != 0 ? item.text : QStringLiteral("-"));
+            Servis::SetCellString(sheet, R + h, 1, *item.from);
+            Servis::SetCellString(sheet, R + h, 2, *item.to);
+            Servis::SetCellString(sheet, R + h, 3, item.rasst != 0 ? item.text : QStringLiteral("-"));
         }
         ActMergePersonCells(sheet, R, R + n - 1);
     } else {
         sheet->insertRows(R, 1, 1, personCells);
-        Servis::SetCellValue(sheet, R, 1, record.strFrom);
-        Servis::SetCellValue(sheet, R, 2, record.strTo);
-        Servis::SetCellValue(sheet, R, 3, record.strGP);
+        Servis::SetCellString(sheet, R, 1, record.strFrom);
+        Servis::SetCellString(sheet, R, 2, record.strTo);
+        Servis::SetCellString(sheet, R, 3, record.strGP);
     }
     const int rows = split ? n : 1;
     if (F >= 1) {
@@ -391,28 +410,28 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
     const std::shared_ptr<tavSmegnik> who = look.byName.value(record.Name);
     if (!who) {
         // A line naming no neighbour of the project: its stretch, and dashes for the person.
-        for (int c = 4; c <= 9; ++c) Servis::SetCellValue(sheet, R, c, QStringLiteral("-"));
+        for (int c = 4; c <= 9; ++c) Servis::SetCellString(sheet, R, c, QStringLiteral("-"));
     } else {
-        Servis::SetCellValue(sheet, R, 4, tavOffice::TextOrDash(who->KN.trimmed().isEmpty() ? QString() : who->KN));
-        Servis::SetCellValue(sheet, R, 5,
+        Servis::SetCellString(sheet, R, 4, tavOffice::TextOrDash(who->KN.trimmed().isEmpty() ? QString() : who->KN));
+        Servis::SetCellString(sheet, R, 5,
                              who->Predstavitel.isEmpty() ? who->Name
                                                          : who->Predstavitel + QStringLiteral(", по доверенности. ") + who->Name);
-        Servis::SetCellValue(sheet, R, 6, tavOffice::TextOrDash(who->Udost));
-        Servis::SetCellValue(sheet, R, 7, who->GZK || who->Dov.size() < 2 ? QStringLiteral("-") : who->Dov);
+        Servis::SetCellString(sheet, R, 6, tavOffice::TextOrDash(who->Udost));
+        Servis::SetCellString(sheet, R, 7, who->GZK || who->Dov.size() < 2 ? QStringLiteral("-") : who->Dov);
         if (who->GZK) {
-            Servis::SetCellValue(sheet, R, 8, QStringLiteral("-"));
+            Servis::SetCellString(sheet, R, 8, QStringLiteral("-"));
             tavOffice::SetVertAlign(sheet, At(u'E', R), At(u'E', R), 2);
-            Servis::SetCellValue(sheet, R, 9, QStringLiteral("-"));
+            Servis::SetCellString(sheet, R, 9, QStringLiteral("-"));
         } else {
             QString absent;
             if (who->Out) {
                 absent = NotPresentText();
                 if (m.IzvDateSobr.isValid()) absent += u'\n' + Servis::DateText(m.IzvDateSobr);
             }
-            Servis::SetCellValue(sheet, R, 8, absent);
+            Servis::SetCellString(sheet, R, 8, absent);
             QString notice = who->IzvSposob;
             if (who->IzvDate.isValid()) notice += u'\n' + Servis::DateText(who->IzvDate);
-            Servis::SetCellValue(sheet, R, 9, notice);
+            Servis::SetCellString(sheet, R, 9, notice);
         }
     }
     tavOffice::AutoFitRow(sheet, R, false);

@@ -336,6 +336,14 @@ void OfficeShowApp(Workbook*) {}
 
 void SetCellValue(Sheet* sheet, int row, int column, const QVariant& value) { setValue(sheet, row, column, value); }
 
+void SetCellString(Sheet* sheet, int row, int column, const QString& value) {
+    office::Cell& cell = need(sheet)->cell(row, column);
+    cell.clearContent();
+    if (value.isEmpty()) return;
+    cell.valueType = QStringLiteral("string");
+    cell.text = value;
+}
+
 QVariant GetCellValue(Sheet* sheet, int row, int column) { return cellValue(need(sheet)->findCell(row, column)); }
 
 void SetCellValueFit(Sheet* sheet, int row, int column, const QVariant& value) {
