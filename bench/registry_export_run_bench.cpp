@@ -1,7 +1,8 @@
 // "Экспорт в XML..." without its window: the export run writing a boundary plan of N formed
 // parcels of 50 points through its root and checking it against the boundary plan schema of
 // data/XSD (output as a folder, so no packing), beside libxml2's xmlTextWriter writing the same
-// elements, attributes and texts into a file in the same run.
+// elements, attributes and texts into a file in the same run (each side's file of the round before
+// removed untimed, so that neither times the freeing of the old one).
 //
 // CPU time is the process's: the schema check, which runs on a second thread while the document
 // is written, counts in it.
@@ -264,6 +265,10 @@ void BM_TextWriterSameElements(benchmark::State& state) {
     }
     const QString path = RunBench().dir.filePath(QStringLiteral("writer.xml"));
     for (auto _ : state) {
+        // The file of the round before goes untimed, as the root's folder does.
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
         if (!RunBenchTextWriter(events, path)) {
             state.SkipWithError("the text writer failed");
             return;

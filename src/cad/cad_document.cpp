@@ -24,7 +24,7 @@ using dxf::Record;
 QByteArray Trim(const QByteArray& v) { return v.trimmed(); }
 
 // Whether the value, its blanks aside, is the text (compared without regard to letter case).
-bool SameHandle(const QByteArray& v, const QByteArray& h) {
+bool SameHandle(QByteArrayView v, const QByteArray& h) {
     qsizetype b = 0, e = v.size();
     while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
     while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
@@ -32,7 +32,7 @@ bool SameHandle(const QByteArray& v, const QByteArray& h) {
 }
 
 // A handle's number: its hexadecimal digits, blanks around allowed; nullopt for anything else.
-std::optional<quint64> HandleNumber(const QByteArray& v) {
+std::optional<quint64> HandleNumber(QByteArrayView v) {
     qsizetype b = 0, e = v.size();
     while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
     while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
@@ -56,7 +56,7 @@ qsizetype HandlePair(const Record& r) {
 // Whether Find takes the record for the handle (given trimmed, in capitals).
 bool HasHandle(const Record& r, const QByteArray& h) {
     const qsizetype at = HandlePair(r);
-    return at >= 0 && SameHandle(r.pairs[size_t(at)].value, h) && dxf::Document::Handle(r) == h;
+    return at >= 0 && SameHandle(r.pairs[size_t(at)].bytes(), h) && dxf::Document::Handle(r) == h;
 }
 
 qsizetype OwnerIndex(const Record& r) {
@@ -64,7 +64,7 @@ qsizetype OwnerIndex(const Record& r) {
     for (qsizetype i = 1; i < qsizetype(r.pairs.size()); ++i) {
         const Pair& p = r.pairs[size_t(i)];
         if (p.code == 102) {
-            inGroup = Trim(p.value).startsWith('{');
+            inGroup = Trim(p.value()).startsWith('{');
             continue;
         }
         if (!inGroup && p.code == 330) return i;
@@ -77,7 +77,7 @@ qsizetype OwnerIndex(const Record& r) {
 qsizetype InSubclass(const Record& r, const char* subclass, int code) {
     qsizetype at = -1;
     for (qsizetype i = 1; i < qsizetype(r.pairs.size()); ++i) {
-        if (r.pairs[size_t(i)].code == 100 && Trim(r.pairs[size_t(i)].value) == subclass) at = i;
+        if (r.pairs[size_t(i)].code == 100 && Trim(r.pairs[size_t(i)].value()) == subclass) at = i;
         else if (at >= 0 && r.pairs[size_t(i)].code == code) return i;
     }
     return -1;
@@ -86,7 +86,7 @@ qsizetype InSubclass(const Record& r, const char* subclass, int code) {
 bool IsSubRecord(const Record& r) {
     // The type looked at once: all three names have six letters.
     if (r.pairs.empty() || r.pairs.front().code != 0) return false;
-    const QByteArray& v = r.pairs.front().value;
+    const QByteArrayView v = r.pairs.front().bytes();
     qsizetype b = 0, e = v.size();
     while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
     while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
@@ -114,7 +114,7 @@ void SetValue(Record& r, int code, const QByteArray& value) {
 
 // A value read as dxf::ToDouble reads it; a plain number (no blanks, no "+", in range, as the
 // drawings write them) straight from its bytes.
-std::optional<double> Coordinate(const QByteArray& value) {
+std::optional<double> Coordinate(QByteArrayView value) {
     const char* b = value.constData();
     const char* e = b + value.size();
     if (b != e && *b != ' ' && *b != '\t' && *b != '+' && e[-1] != ' ' && e[-1] != '\t') {
@@ -151,13 +151,13 @@ Record FreshCopy(const Record& r, const QByteArray& handle) {
     bool inGroup = false;
     for (const Pair& p : r.pairs) {
         if (p.code == 102) {
-            inGroup = Trim(p.value).startsWith('{');
+            inGroup = Trim(p.value()).startsWith('{');
             continue;
         }
         if (inGroup) continue;
         Pair n = p;
         n.setChanged();
-        if (p.code == 5 && !handle.isEmpty()) n.value = handle;
+        if (p.code == 5 && !handle.isEmpty()) n.set(handle);
         out.pairs.push_back(n);
     }
     return out;
@@ -178,12 +178,12 @@ namespace {
 
 QByteArray Owner(const Record& r) {
     const qsizetype i = OwnerIndex(r);
-    return i < 0 ? QByteArray() : Trim(r.pairs[size_t(i)].value).toUpper();
+    return i < 0 ? QByteArray() : Trim(r.pairs[size_t(i)].value()).toUpper();
 }
 
 bool OwnerIs(const Record& r, const QByteArray& handle) {
     const qsizetype i = OwnerIndex(r);
-    return i < 0 ? handle.isEmpty() : SameHandle(r.pairs[size_t(i)].value, handle);
+    return i < 0 ? handle.isEmpty() : SameHandle(r.pairs[size_t(i)].bytes(), handle);
 }
 
 std::unique_ptr<CadDocument> CadDocument::Open(const QString& path) {
@@ -210,7 +210,7 @@ void CadDocument::Check() const {
         if (h.isEmpty()) continue;
         if (handles.contains(h)) {
             Unfit(file, QStringLiteral("метка ") + QString::fromLatin1(h) + QStringLiteral(" повторяется (строка ") +
-                            QString::number(r.line()) + QStringLiteral(")"));
+                            QString::number(doc_.LineOf(r.pairs.front())) + QStringLiteral(")"));
         }
         handles.insert(h);
     }
@@ -247,11 +247,11 @@ std::vector<CadDocument::LayoutRef> CadDocument::LayoutRefs() const {
         l.handle = dxf::Document::Handle(r);
         const qsizetype name = InSubclass(r, "AcDbLayout", 1);
         const qsizetype order = InSubclass(r, "AcDbLayout", 71);
-        l.name = name < 0 ? QString() : doc_.text(r.pairs[size_t(name)].value);
-        const auto tab = order < 0 ? std::nullopt : dxf::ToInt(r.pairs[size_t(order)].value);
+        l.name = name < 0 ? QString() : doc_.text(r.pairs[size_t(name)].value());
+        const auto tab = order < 0 ? std::nullopt : dxf::ToInt(r.pairs[size_t(order)].value());
         l.tab = tab ? int(*tab) : 0;
         const qsizetype br = InSubclass(r, "AcDbLayout", 330);
-        if (br >= 0) l.blockRecord = Trim(r.pairs[size_t(br)].value).toUpper();
+        if (br >= 0) l.blockRecord = Trim(r.pairs[size_t(br)].value()).toUpper();
         out.push_back(l);
     }
     std::stable_sort(out.begin(), out.end(), [](const LayoutRef& a, const LayoutRef& b) { return a.tab < b.tab; });
@@ -444,7 +444,7 @@ QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& na
     doc_.Insert(end, std::move(br));
     Record& t = rs[size_t(table)];
     if (const qsizetype c = t.find(70); c >= 0) {
-        const auto n = dxf::ToInt(t.pairs[size_t(c)].value);
+        const auto n = dxf::ToInt(t.pairs[size_t(c)].value());
         t.pairs[size_t(c)].set(QByteArray::number((n ? *n : 0) + 1));
     }
     // BLOCK and ENDBLK at the end of BLOCKS.
@@ -499,15 +499,15 @@ QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& na
     {
         bool inGroup = false;
         for (const Pair& p : rs[size_t(src.record)].pairs) {
-            const bool opens = p.code == 102 && Trim(p.value).startsWith('{');
-            if (opens) inGroup = Trim(p.value) == "{ACAD_XDICTIONARY";
+            const bool opens = p.code == 102 && Trim(p.value()).startsWith('{');
+            if (opens) inGroup = Trim(p.value()) == "{ACAD_XDICTIONARY";
             if (inGroup) {
                 if (p.code == 102 && !opens) inGroup = false;
                 continue;
             }
             Pair n = p;
             n.setChanged();
-            if (p.code == 5) n.value = layoutHandle;
+            if (p.code == 5) n.set(layoutHandle);
             layout.pairs.push_back(n);
         }
     }
@@ -522,13 +522,13 @@ QByteArray CadDocument::NewLayoutFrom(const LayoutRef& source, const QString& na
     for (Record& r : rs) {
         if (!r.is("DICTIONARY")) continue;
         for (qsizetype i = 1; i < qsizetype(r.pairs.size()); ++i) {
-            if (r.pairs[size_t(i)].code == 350 && Trim(r.pairs[size_t(i)].value).toUpper() == src.handle) {
+            if (r.pairs[size_t(i)].code == 350 && Trim(r.pairs[size_t(i)].value()).toUpper() == src.handle) {
                 Pair k;
                 k.code = 3;
-                k.value = doc_.encode(name);
+                k.set(doc_.encode(name));
                 Pair v;
                 v.code = 350;
-                v.value = layoutHandle;
+                v.set(layoutHandle);
                 r.pairs.push_back(k);
                 r.pairs.push_back(v);
                 return lastViewport;
@@ -579,14 +579,14 @@ void CadDocument::DeleteLayout(const QString& name) {
     doc_.records().erase(doc_.records().begin() + Find(l.blockRecord));
     const qsizetype table = doc_.Table("BLOCK_RECORD");
     if (const qsizetype c = rs[size_t(table)].find(70); c >= 0) {
-        const auto n = dxf::ToInt(rs[size_t(table)].pairs[size_t(c)].value);
+        const auto n = dxf::ToInt(rs[size_t(table)].pairs[size_t(c)].value());
         rs[size_t(table)].pairs[size_t(c)].set(QByteArray::number(std::max<qint64>(0, (n ? *n : 1) - 1)));
     }
     doc_.records().erase(doc_.records().begin() + Find(l.handle));
     for (Record& r : rs) {
         if (!r.is("DICTIONARY")) continue;
         for (qsizetype i = 2; i < qsizetype(r.pairs.size()); ++i) {
-            if (r.pairs[size_t(i)].code == 350 && Trim(r.pairs[size_t(i)].value).toUpper() == l.handle &&
+            if (r.pairs[size_t(i)].code == 350 && Trim(r.pairs[size_t(i)].value()).toUpper() == l.handle &&
                 r.pairs[size_t(i) - 1].code == 3) {
                 r.pairs.erase(r.pairs.begin() + i - 1, r.pairs.begin() + i + 1);
                 return;
@@ -613,7 +613,7 @@ void CadDocument::Reindex() const {
         const Record& r = rs[size_t(i)];
         const qsizetype at = HandlePair(r);
         if (at < 0) continue;
-        const auto n = HandleNumber(r.pairs[size_t(at)].value);
+        const auto n = HandleNumber(r.pairs[size_t(at)].bytes());
         // The first record of a number stays (Find answers the first).
         if (n && !index_.contains(*n)) index_.insert(*n, i);
     }
@@ -695,7 +695,7 @@ void CadDocument::MoveToPaperSpace(const QByteArray& handle, const QString& layo
         const qsizetype at = InSubclass(e, "AcDbEntity", 8);
         Pair p;
         p.code = 67;
-        p.value = "1";
+        p.set("1");
         e.pairs.insert(e.pairs.begin() + (at >= 0 ? at : 2), p);
     }
     for (size_t k = 1; k < moved.size(); ++k) {
@@ -703,7 +703,7 @@ void CadDocument::MoveToPaperSpace(const QByteArray& handle, const QString& layo
             const qsizetype at = InSubclass(moved[k], "AcDbEntity", 8);
             Pair p;
             p.code = 67;
-            p.value = "1";
+            p.set("1");
             moved[k].pairs.insert(moved[k].pairs.begin() + (at >= 0 ? at : 2), p);
         }
     }
@@ -816,7 +816,7 @@ Viewport CadDocument::ViewportOf(const QByteArray& handle) const {
     v.layer = doc_.text(r.raw(8)).trimmed();
     for (const Pair& p : r.pairs) {
         if (p.code != 331) continue;
-        const qsizetype l = Find(p.value);
+        const qsizetype l = Find(p.value());
         if (l >= 0) v.frozenLayers << doc_.text(doc_.records()[size_t(l)].raw(2)).trimmed();
     }
     return v;
@@ -838,7 +838,7 @@ void CadDocument::FreezeInViewport(const QByteArray& viewport, const QString& la
     if (i < 0) return;
     Record& r = At(i);
     for (const Pair& p : r.pairs) {
-        if (p.code == 331 && Trim(p.value).toUpper() == lh) return;
+        if (p.code == 331 && Trim(p.value()).toUpper() == lh) return;
     }
     // After the last frozen layer, or after the circle zoom (72) where a writer puts the first.
     qsizetype at = -1;
@@ -847,7 +847,7 @@ void CadDocument::FreezeInViewport(const QByteArray& viewport, const QString& la
     }
     Pair p;
     p.code = 331;
-    p.value = lh;
+    p.set(lh);
     r.pairs.insert(r.pairs.begin() + (at >= 0 ? at + 1 : qsizetype(r.pairs.size())), p);
 }
 
@@ -872,11 +872,11 @@ void CadDocument::ZoomExtents() {
         bool haveX = false;
         for (const Pair& p : r.pairs) {
             if (p.code == 10 || p.code == 11) {
-                const auto v = Coordinate(p.value);
+                const auto v = Coordinate(p.bytes());
                 haveX = v && std::isfinite(*v);
                 if (haveX) x = *v;
             } else if ((p.code == 20 || p.code == 21) && haveX) {
-                const auto v = Coordinate(p.value);
+                const auto v = Coordinate(p.bytes());
                 if (!v || !std::isfinite(*v)) continue;
                 minX = std::min(minX, x - radius);
                 maxX = std::max(maxX, x + radius);
@@ -908,7 +908,7 @@ QVariant CadDocument::GetVariable(const QString& name) const {
     const auto range = doc_.HeaderVariable(header.constData());
     if (!range) return {};
     const Record& h = doc_.records()[size_t(doc_.Section("HEADER")->first) - 1];
-    return doc_.text(h.pairs[size_t(range->first)].value).trimmed();
+    return doc_.text(h.pairs[size_t(range->first)].value()).trimmed();
 }
 
 void CadDocument::SetVariable(const QString& name, const QVariant& value) {

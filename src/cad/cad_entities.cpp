@@ -24,7 +24,7 @@ Record Rec(std::initializer_list<std::pair<int, QByteArray>> pairs) {
     for (const auto& [code, value] : pairs) {
         Pair p;
         p.code = code;
-        p.value = value;
+        p.set(value);
         r.pairs.push_back(p);
     }
     return r;
@@ -33,7 +33,7 @@ Record Rec(std::initializer_list<std::pair<int, QByteArray>> pairs) {
 void Add(Record& r, int code, const QByteArray& value) {
     Pair p;
     p.code = code;
-    p.value = value;
+    p.set(value);
     r.pairs.push_back(p);
 }
 void Add(Record& r, int code, double value) { Add(r, code, dxf::Number(value)); }
@@ -58,7 +58,7 @@ void AppendEntity(CadDocument& doc, Record r) {
 void RaiseCount(Record& table) {
     const qsizetype c = table.find(70);
     if (c < 0) return;
-    const auto n = dxf::ToInt(table.pairs[size_t(c)].value);
+    const auto n = dxf::ToInt(table.pairs[size_t(c)].value());
     table.pairs[size_t(c)].set(QByteArray::number((n ? *n : 0) + 1));
 }
 
@@ -70,8 +70,8 @@ qsizetype NamedDictionary(CadDocument& doc, const char* name) {
     const qsizetype root = objects->first;
     Record& rootDict = d.records()[size_t(root)];
     for (size_t i = 1; i + 1 < rootDict.pairs.size(); ++i) {
-        if (rootDict.pairs[i].code == 3 && rootDict.pairs[i].value.trimmed() == name) {
-            const qsizetype found = doc.Find(rootDict.pairs[i + 1].value);
+        if (rootDict.pairs[i].code == 3 && rootDict.pairs[i].value().trimmed() == name) {
+            const qsizetype found = doc.Find(rootDict.pairs[i + 1].value());
             if (found >= 0) return found;
         }
     }
@@ -387,9 +387,9 @@ std::vector<QByteArray> AddAnnotative(CadDocument& doc, const QByteArray& entity
             const Point sheet{v.centre.x + (anchor.x - v.viewCentre.x) * k, v.centre.y + (anchor.y - v.viewCentre.y) * k};
             for (Pair& p : copy.pairs) {
                 if (p.code >= 10 && p.code <= 18) {
-                    p.value = dxf::Number(sheet.x + dxf::ToDouble(p.value).value_or(0) - anchor.x);
+                    p.set(dxf::Number(sheet.x + dxf::ToDouble(p.value()).value_or(0) - anchor.x));
                 } else if (p.code >= 20 && p.code <= 28) {
-                    p.value = dxf::Number(sheet.y + dxf::ToDouble(p.value).value_or(0) - anchor.y);
+                    p.set(dxf::Number(sheet.y + dxf::ToDouble(p.value()).value_or(0) - anchor.y));
                 }
             }
             AppendEntity(doc, std::move(copy));

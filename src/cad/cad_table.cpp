@@ -22,7 +22,7 @@ void SetLineweight(dxf::Document& d, qsizetype record, int weight) {
     const qsizetype layer = r.find(8);
     dxf::Pair p;
     p.code = 370;
-    p.value = QByteArray::number(weight);
+    p.set(QByteArray::number(weight));
     r.pairs.insert(r.pairs.begin() + (layer < 0 ? qsizetype(r.pairs.size()) : layer + 1), p);
 }
 

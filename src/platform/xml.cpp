@@ -74,6 +74,115 @@ void dropStream(DocHolder& holder);
 // Raises when inserting child under parent before reference would change what was written.
 void guardStreamInsert(DocHolder& holder, void* parent, void* child, void* reference);
 
+// The blocks of elements, text nodes and attributes a streaming save has written and freed, kept
+// for the nodes made after them: a writer makes and writes the same shapes part after part, so
+// nearly every node then costs no allocation. Nodes are made and freed as libxml2 makes and frees
+// them. When libxml2 is to be told of every node made or freed (xmlRegisterNodeDefault, settled
+// when the document is made), the pool stands aside.
+class NodePool {
+public:
+    NodePool() : on_(!xmlRegisterNodeDefaultValue && !xmlDeregisterNodeDefaultValue) {}
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() {
+        for (xmlNodePtr n : nodes_) xmlFree(n);
+        for (xmlAttrPtr a : attrs_) xmlFree(a);
+    }
+    bool on() const { return on_; }
+
+    // A zeroed block for a node (on() only); nothing when memory is out.
+    xmlNodePtr node() { return static_cast<xmlNodePtr>(take(nodes_, sizeof(xmlNode))); }
+    xmlAttrPtr attr() { return static_cast<xmlAttrPtr>(take(attrs_, sizeof(xmlAttr))); }
+
+    // Frees a list of siblings and everything below it as xmlFreeNodeList does, keeping the blocks
+    // of elements (without namespace declarations), text nodes and attributes (not IDs).
+    void release(xmlNodePtr list) {
+        if (on_) releaseNodes(list);
+        else if (list) xmlFreeNodeList(list);
+    }
+    void releaseProps(xmlAttrPtr list) {
+        if (on_) releaseAttrs(list);
+        else if (list) xmlFreePropList(list);
+    }
+
+private:
+    static constexpr size_t kKept = size_t(1) << 16;
+
+    template <typename T>
+    static void* take(std::vector<T>& spare, size_t size) {
+        void* block = nullptr;
+        if (!spare.empty()) {
+            block = spare.back();
+            spare.pop_back();
+        } else {
+            block = xmlMalloc(size);
+            if (!block) return nullptr;
+        }
+        std::memset(block, 0, size);
+        return block;
+    }
+    template <typename T>
+    static void keep(std::vector<T>& spare, T block) {
+        if (spare.size() < kKept) spare.push_back(block);
+        else xmlFree(block);
+    }
+    // A string of a node: the dictionary's stays.
+    static void drop(xmlDictPtr dict, const xmlChar* s) {
+        if (s && (!dict || !xmlDictOwns(dict, s))) xmlFree(const_cast<xmlChar*>(s));
+    }
+    static bool kept(const xmlNode* n) { return (n->type == XML_ELEMENT_NODE && !n->nsDef) || n->type == XML_TEXT_NODE; }
+
+    void releaseNodes(xmlNodePtr cur) {
+        if (!cur) return;
+        xmlDictPtr dict = cur->doc ? cur->doc->dict : nullptr;
+        size_t depth = 0;
+        for (;;) {
+            while (cur->children && cur->type == XML_ELEMENT_NODE && kept(cur)) {
+                cur = cur->children;
+                ++depth;
+            }
+            xmlNodePtr next = cur->next;
+            xmlNodePtr parent = cur->parent;
+            if (!kept(cur)) {
+                xmlFreeNode(cur);  // with what is below it
+            } else {
+                if (cur->type == XML_ELEMENT_NODE) {
+                    releaseAttrs(cur->properties);
+                    drop(dict, cur->name);
+                } else if (cur->content != reinterpret_cast<xmlChar*>(&cur->properties)) {
+                    drop(dict, cur->content);
+                }
+                keep(nodes_, cur);
+            }
+            if (next) {
+                cur = next;
+            } else {
+                if (depth == 0 || !parent) return;
+                --depth;
+                cur = parent;
+                cur->children = nullptr;
+            }
+        }
+    }
+    void releaseAttrs(xmlAttrPtr a) {
+        while (a) {
+            xmlAttrPtr next = a->next;
+            if (a->atype == XML_ATTRIBUTE_ID) {
+                xmlFreeProp(a);  // its document's ID table goes with it
+            } else {
+                releaseNodes(a->children);
+                drop(a->doc ? a->doc->dict : nullptr, a->name);
+                keep(attrs_, a);
+            }
+            a = next;
+        }
+    }
+
+    const bool on_;
+    std::vector<xmlNodePtr> nodes_;  // blocks of an xmlNode
+    std::vector<xmlAttrPtr> attrs_;  // blocks of an xmlAttr
+};
+
 // One libxml2 document and every node that was created for it or detached from it. Detached
 // nodes are kept until the document goes, so handles to them never dangle.
 struct DocHolder {
@@ -100,6 +209,7 @@ struct DocHolder {
         Name name;
     };
     std::array<RecentName, 64> recent;
+    NodePool pool;
 
     DocHolder() {
         xmlReady();
@@ -339,11 +449,12 @@ private:
 
 // A text node of the document; a short text is held inside the node, as the parser's compact
 // mode holds it (libxml2 frees and replaces such content itself), so it costs no block of its own.
-xmlNodePtr newTextNode(xmlDocPtr doc, const xmlChar* text, qsizetype length) {
-    if (length >= qsizetype(2 * sizeof(void*))) return xmlNewDocTextLen(doc, text, static_cast<int>(length));
-    auto* node = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
+xmlNodePtr newTextNode(DocHolder& holder, const xmlChar* text, qsizetype length) {
+    xmlDocPtr doc = holder.doc;
+    if (length >= qsizetype(2 * sizeof(void*)) || !holder.pool.on())
+        return xmlNewDocTextLen(doc, text, static_cast<int>(length));
+    xmlNodePtr node = holder.pool.node();
     if (!node) return nullptr;
-    std::memset(node, 0, sizeof(xmlNode));
     node->type = XML_TEXT_NODE;
     node->name = xmlStringText;
     node->doc = doc;
@@ -353,13 +464,16 @@ xmlNodePtr newTextNode(xmlDocPtr doc, const xmlChar* text, qsizetype length) {
     return node;
 }
 
-// Sets an attribute of a plain name held by the document's dictionary to a checked UTF-8 value.
-void setPlainAttribute(xmlNodePtr n, const xmlChar* name, const xmlChar* value, qsizetype length) {
+// Sets an attribute of a plain name held by the document's dictionary to a checked UTF-8 value;
+// the element is of the holder's document.
+void setPlainAttribute(DocHolder& holder, xmlNodePtr n, const xmlChar* name, const xmlChar* value, qsizetype length) {
+    xmlAttrPtr last = nullptr;
     for (xmlAttrPtr a = n->properties; a; a = a->next) {
         if ((!a->ns || !a->ns->prefix) && xmlStrEqual(a->name, name)) {
             xmlSetNsProp(n, a->ns, a->name, value);
             return;
         }
+        last = a;
     }
     // A document with a document type may declare the attribute an ID: libxml2 records those.
     xmlDocPtr doc = n->doc;
@@ -367,9 +481,24 @@ void setPlainAttribute(xmlNodePtr n, const xmlChar* name, const xmlChar* value, 
         xmlNewProp(n, name, value);
         return;
     }
-    xmlAttrPtr a = xmlNewNsPropEatName(n, nullptr, const_cast<xmlChar*>(name), nullptr);
+    xmlAttrPtr a = nullptr;
+    if (holder.pool.on()) {
+        // As xmlNewNsPropEatName makes it: the last attribute, of the name as it is.
+        a = holder.pool.attr();
+        if (a) {
+            a->type = XML_ATTRIBUTE_NODE;
+            a->name = name;
+            a->parent = n;
+            a->doc = doc;
+            a->prev = last;
+            if (last) last->next = a;
+            else n->properties = a;
+        }
+    } else {
+        a = xmlNewNsPropEatName(n, nullptr, const_cast<xmlChar*>(name), nullptr);
+    }
     if (!a) raise(QStringLiteral("Недостаточно памяти для узла XML"));
-    xmlNodePtr text = newTextNode(doc, value, length);
+    xmlNodePtr text = newTextNode(holder, value, length);
     if (!text) raise(QStringLiteral("Недостаточно памяти для узла XML"));
     text->parent = reinterpret_cast<xmlNodePtr>(a);
     a->children = a->last = text;
@@ -676,7 +805,7 @@ void XmlNode::setText(const QString& text) {
             doc_->loose.push_back(c);
         }
         if (v.size() == 0) return;
-        xmlNodePtr t = newTextNode(doc_->doc, v.data(), v.size());
+        xmlNodePtr t = newTextNode(*doc_, v.data(), v.size());
         if (!t) raise(QStringLiteral("Недостаточно памяти для узла XML"));
         linkBefore(n, t, nullptr);
         return;
@@ -719,7 +848,7 @@ void XmlNode::setAttribute(const QString& name, const QString& value) {
     if (n->doc == doc_->doc && !name.startsWith(QStringLiteral("xmlns"))) {
         if (const auto interned = internedName(*doc_, name); interned && interned->plain) {
             const SafeUtf8 v(value);
-            setPlainAttribute(n, interned->utf8, v.data(), v.size());
+            setPlainAttribute(*doc_, n, interned->utf8, v.data(), v.size());
             return;
         }
     }
@@ -771,7 +900,7 @@ void xmldetail::NodeFactory::setAttributeUtf8(const XmlNode& element, const QStr
         if (const auto interned = internedName(*element.doc_, name); interned && interned->plain) {
             // Bounded by the view, not by a terminating zero.
             const std::string text(value);
-            setPlainAttribute(N(element.node_), interned->utf8, BAD_CAST text.c_str(), qsizetype(text.size()));
+            setPlainAttribute(*element.doc_, N(element.node_), interned->utf8, BAD_CAST text.c_str(), qsizetype(text.size()));
             return;
         }
     }
@@ -1174,7 +1303,17 @@ XmlNode XmlDocument::createElement(const QString& name) {
     xmlNodePtr n = nullptr;
     if (const auto interned = internedName(*d_, name)) {
         // The dictionary's name: the node takes it as it is.
-        n = xmlNewDocNodeEatName(d_->doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
+        if (d_->pool.on()) {
+            // As xmlNewDocNodeEatName makes it.
+            n = d_->pool.node();
+            if (n) {
+                n->type = XML_ELEMENT_NODE;
+                n->name = interned->utf8;
+                n->doc = d_->doc;
+            }
+        } else {
+            n = xmlNewDocNodeEatName(d_->doc, nullptr, const_cast<xmlChar*>(interned->utf8), nullptr);
+        }
     } else {
         const QByteArray nm = name.toUtf8();
         validateUtf8Name(nm, name);
@@ -1358,12 +1497,13 @@ bool pruneUnwritable(xmlNodePtr parent, EncodingTest& test, bool change) {
 namespace {
 
 // Where the serialiser's output goes: a byte array, or the atomic file in large blocks (the file
-// is written without a buffer of its own). LF becomes CR LF on the way when asked.
+// is written without a buffer of its own). LF becomes CR LF on the way when asked. The streaming
+// save's own writer puts its pieces straight into the block (raw, newline).
 class SaveSink {
 public:
     SaveSink(QByteArray* bytes, AtomicFile* file, bool crlf, XmlSaveTap* tap = nullptr)
         : bytes_(bytes), file_(file), crlf_(crlf), tap_(tap) {
-        if (file_) block_.reserve(kBlock + 4096);
+        if (file_) block_ = std::make_unique<char[]>(kCapacity);
     }
     static int write(void* context, const char* data, int length) {
         return static_cast<SaveSink*>(context)->put(data, length) ? length : -1;
@@ -1373,9 +1513,44 @@ public:
         flush();
         return !failed_;
     }
+    bool crlf() const { return crlf_; }
+
+    // Bytes that hold no line break, as they are, into the file's block.
+    void raw(const char* data, size_t n) {
+        if (used_ + n <= kCapacity && n <= kRoom) {  // nearly every piece
+            std::memcpy(block_.get() + used_, data, n);
+            used_ += n;
+            if (used_ >= kBlock) flush();
+            return;
+        }
+        while (n > 0) {
+            const size_t piece = std::min(n, kRoom);
+            std::memcpy(room(piece), data, piece);
+            advance(piece);
+            data += piece;
+            n -= piece;
+        }
+    }
+    void newline() {
+        if (crlf_) raw("\r\n", 2);
+        else raw("\n", 1);
+    }
 
 private:
     static constexpr size_t kBlock = size_t(1) << 20;
+    static constexpr size_t kRoom = size_t(128) << 10;  // a piece copied at once
+    static constexpr size_t kCapacity = kBlock + kRoom;
+
+    // Room for n (at most kRoom) more bytes, after the block is flushed when they would not fit;
+    // advance(n) then takes them.
+    char* room(size_t n) {
+        if (used_ + n > kCapacity) flush();
+        return block_.get() + used_;
+    }
+    void advance(size_t n) {
+        used_ += n;
+        if (used_ >= kBlock) flush();
+    }
 
     bool put(const char* data, int length) {
         if (failed_) return false;
@@ -1397,14 +1572,13 @@ private:
             bytes_->append(data, length);
             return;
         }
-        block_.insert(block_.end(), data, data + length);
-        if (block_.size() >= kBlock) flush();
+        raw(data, size_t(length));
     }
     void flush() {
-        if (!file_ || block_.empty() || failed_) return;
-        if (!file_->write(block_.data(), qint64(block_.size()))) failed_ = true;
-        if (tap_ && !failed_) tap_->written(block_.data(), qsizetype(block_.size()));
-        block_.clear();
+        if (!file_ || used_ == 0) return;
+        if (!failed_ && !file_->write(block_.get(), qint64(used_))) failed_ = true;
+        if (tap_ && !failed_) tap_->written(block_.get(), qsizetype(used_));
+        used_ = 0;
     }
 
     QByteArray* bytes_;
@@ -1412,7 +1586,8 @@ private:
     bool crlf_;
     XmlSaveTap* tap_;
     bool failed_ = false;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;
+    size_t used_ = 0;
 };
 
 // Serialises the document into the sink: for an encoding that cannot hold every name, a copy
@@ -1486,10 +1661,14 @@ struct StreamState {
     std::string indent;
     int indentSize = 0;
     int indentLevels = 0;
+    // UTF-8 output: the own writer (writeNode) puts every piece straight into the sink's block, the
+    // bytes the serialiser (xmlNodeDumpOutput) writes for the same node, level and format.
+    bool direct = false;
+    NodePool& pool;  // the document's: what is written is freed into it
 
-    StreamState(const QString& p, const XmlSaveOptions& o)
+    StreamState(const QString& p, const XmlSaveOptions& o, NodePool& nodes)
         : path(p), options(o), encoding(o.encoding.isEmpty() ? QByteArray("UTF-8") : o.encoding.toLatin1()),
-          file(p, o.newFileMode), sink(nullptr, &file, crlfFor(o), o.tap) {
+          file(p, o.newFileMode), sink(nullptr, &file, crlfFor(o), o.tap), pool(nodes) {
         const QByteArray upper = encoding.toUpper();
         byteWise = !upper.startsWith("UTF-16") && !upper.startsWith("UCS");
         if (!unicodeEncoding(encoding)) {
@@ -1503,6 +1682,7 @@ struct StreamState {
             indentLevels = 60 / indentSize;
             for (int i = 0; i < indentLevels; ++i) indent += unit;
         }
+        direct = utf8() && !xmlSaveNoEmptyTags;
     }
     StreamState(const StreamState&) = delete;
     StreamState& operator=(const StreamState&) = delete;
@@ -1528,19 +1708,220 @@ struct StreamState {
     }
 
     void write(const char* data, int length) {
-        if (length > 0) xmlOutputBufferWrite(out, length, data);
+        if (length <= 0) return;
+        if (direct) SaveSink::write(&sink, data, length);
+        else xmlOutputBufferWrite(out, length, data);
     }
     void writeIndent(int level) {
         if (xmlIndentTreeOutput && indentSize > 0) write(indent.data(), indentSize * std::min(level, indentLevels));
     }
     // A node whole, as the serialiser writes it at that level; the document names the output
     // encoding meanwhile, so that attribute values are written as characters.
-    void dump(xmlNodePtr n, int level, bool format) {
-        xmlDocPtr doc = n->doc;
+    void dump(xmlNodePtr n, int level, bool format) { dumpIn(n->doc, n, level, format); }
+    void dumpIn(xmlDocPtr doc, xmlNodePtr n, int level, bool format) {
         const xmlChar* saved = doc->encoding;
         doc->encoding = reinterpret_cast<const xmlChar*>(encoding.constData());
         xmlNodeDumpOutput(out, doc, n, level, format ? 1 : 0, encoding.constData());
         doc->encoding = saved;
+        if (direct) xmlOutputBufferFlush(out);  // before anything the own writer puts after it
+    }
+
+    // The text escaped as the serialiser escapes a text node (attribute false: "<", ">", "&" and
+    // CR; a line break is the sink's) or an attribute value read as characters (also the quote,
+    // LF and TAB).
+    void escaped(const xmlChar* text, bool attribute) {
+        // 0: the end; 1: as it is; 2: a line break; else the reference's index.
+        using Classes = std::array<unsigned char, 256>;
+        static const auto classesOf = [](bool forAttribute) {
+            Classes t{};
+            t.fill(1);
+            t[0] = 0;
+            t['<'] = 3;
+            t['>'] = 4;
+            t['&'] = 5;
+            t['\r'] = 6;
+            t['\n'] = 2;
+            if (forAttribute) {
+                t['\n'] = 7;
+                t['"'] = 8;
+                t['\t'] = 9;
+            }
+            return t;
+        };
+        static const Classes textClasses = classesOf(false);
+        static const Classes attributeClasses = classesOf(true);
+        static const std::string_view references[] = {{}, {}, {}, "&lt;", "&gt;", "&amp;", "&#13;", "&#10;", "&quot;", "&#9;"};
+        const Classes& classes = attribute ? attributeClasses : textClasses;
+        const unsigned char* p = text;
+        for (;;) {
+            const unsigned char* run = p;
+            while (classes[*p] == 1) ++p;
+            if (p > run) sink.raw(reinterpret_cast<const char*>(run), size_t(p - run));
+            const unsigned c = classes[*p];
+            if (c == 0) return;
+            if (c == 2) sink.newline();
+            else sink.raw(references[c].data(), references[c].size());
+            ++p;
+        }
+    }
+    // Bytes written as they are but for their line breaks (comments, instructions, CDATA).
+    void lines(const char* text, size_t n) {
+        const char* end = text + n;
+        while (text < end) {
+            const char* lf = static_cast<const char*>(std::memchr(text, '\n', size_t(end - text)));
+            const char* stop = lf ? lf : end;
+            sink.raw(text, size_t(stop - text));
+            if (!lf) return;
+            sink.newline();
+            text = lf + 1;
+        }
+    }
+    void lines(const xmlChar* text) {
+        lines(reinterpret_cast<const char*>(text), std::strlen(reinterpret_cast<const char*>(text)));
+    }
+    void name(const xmlNs* ns, const xmlChar* local) {
+        if (ns && ns->prefix) {
+            sink.raw(reinterpret_cast<const char*>(ns->prefix), std::strlen(reinterpret_cast<const char*>(ns->prefix)));
+            sink.raw(":", 1);
+        }
+        sink.raw(reinterpret_cast<const char*>(local), std::strlen(reinterpret_cast<const char*>(local)));
+    }
+    void indentTo(int level) { sink.raw(indent.data(), size_t(indentSize) * size_t(std::min(level, indentLevels))); }
+
+    // Whether the own writer writes the element's tag: the serialiser's namespace declarations
+    // and the values of attributes of another document (whose characters it may write as
+    // references) are left to it.
+    static bool ownTag(const xmlNode* e, const xmlDoc* doc) {
+        if (e->nsDef) return false;
+        for (const xmlAttr* a = e->properties; a; a = a->next)
+            if (a->doc != doc) return false;
+        return true;
+    }
+
+    // What dump writes, by the serialiser's walk (xmlNodeDumpOutputInternal) over the node.
+    void writeNode(xmlNodePtr top, int topLevel, bool topFormat) {
+        if (!direct || xmlGetIntSubset(top->doc)) {  // a document type may make it XHTML
+            dump(top, topLevel, topFormat);
+            return;
+        }
+        const bool indented = xmlIndentTreeOutput && indentSize > 0;
+        int level = topLevel;
+        bool format = topFormat;
+        xmlNodePtr unformatted = nullptr;
+        xmlNodePtr cur = top;
+        for (;;) {
+            switch (cur->type) {
+            case XML_ELEMENT_NODE: {
+                if (cur != top && format && indented) indentTo(level);
+                if (!ownTag(cur, top->doc)) {
+                    dumpIn(top->doc, cur, level, format);
+                    break;
+                }
+                sink.raw("<", 1);
+                name(cur->ns, cur->name);
+                for (xmlAttrPtr a = cur->properties; a; a = a->next) {
+                    sink.raw(" ", 1);
+                    name(a->ns, a->name);
+                    sink.raw("=\"", 2);
+                    for (xmlNodePtr v = a->children; v; v = v->next) {
+                        if (v->type == XML_TEXT_NODE && v->content) {
+                            escaped(v->content, true);
+                        } else if (v->type == XML_ENTITY_REF_NODE) {
+                            sink.raw("&", 1);
+                            name(nullptr, v->name);
+                            sink.raw(";", 1);
+                        }
+                    }
+                    sink.raw("\"", 1);
+                }
+                if (!cur->children) {
+                    sink.raw("/>", 2);
+                    break;
+                }
+                if (format && hasTextChild(cur)) {
+                    format = false;
+                    unformatted = cur;
+                }
+                sink.raw(">", 1);
+                if (format) sink.newline();
+                if (level >= 0) ++level;
+                cur = cur->children;
+                continue;
+            }
+            case XML_TEXT_NODE:
+                if (!cur->content) break;
+                if (cur->name == xmlStringTextNoenc) lines(cur->content);
+                else escaped(cur->content, false);
+                break;
+            case XML_PI_NODE:
+                if (cur != top && format && indented) indentTo(level);
+                sink.raw("<?", 2);
+                name(nullptr, cur->name);
+                if (cur->content) {
+                    sink.raw(" ", 1);
+                    lines(cur->content);
+                }
+                sink.raw("?>", 2);
+                break;
+            case XML_COMMENT_NODE:
+                if (cur != top && format && indented) indentTo(level);
+                if (cur->content) {
+                    sink.raw("<!--", 4);
+                    lines(cur->content);
+                    sink.raw("-->", 3);
+                }
+                break;
+            case XML_ENTITY_REF_NODE:
+                sink.raw("&", 1);
+                name(nullptr, cur->name);
+                sink.raw(";", 1);
+                break;
+            case XML_CDATA_SECTION_NODE:
+                if (!cur->content || !*cur->content) {
+                    sink.raw("<![CDATA[]]>", 12);
+                } else {
+                    // A "]]>" inside ends one section after its "]]" and starts the next.
+                    const auto section = [this](const char* from, const char* to) {
+                        sink.raw("<![CDATA[", 9);
+                        lines(from, size_t(to - from));
+                        sink.raw("]]>", 3);
+                    };
+                    const char* start = reinterpret_cast<const char*>(cur->content);
+                    const char* end = start;
+                    for (; *end; ++end) {
+                        if (end[0] == ']' && end[1] == ']' && end[2] == '>') {
+                            end += 2;
+                            section(start, end);
+                            start = end;
+                        }
+                    }
+                    if (start != end) section(start, end);
+                }
+                break;
+            default:
+                // Nothing else stands inside an element of a built document: the serialiser's.
+                dumpIn(top->doc, cur, level, format);
+                break;
+            }
+            for (;;) {
+                if (cur == top) return;
+                if (format && cur->type != XML_XINCLUDE_START && cur->type != XML_XINCLUDE_END) sink.newline();
+                if (cur->next) {
+                    cur = cur->next;
+                    break;
+                }
+                cur = cur->parent;
+                if (level > 0) --level;
+                if (format && indented) indentTo(level);
+                sink.raw("</", 2);
+                name(cur->ns, cur->name);
+                sink.raw(">", 1);
+                if (cur == unformatted) {
+                    format = topFormat;
+                    unformatted = nullptr;
+                }
+            }
+        }
     }
 
     static bool textLike(const xmlNode* n) {
@@ -1675,12 +2056,12 @@ struct StreamState {
     }
 
     // The node is written: it stays as a stand-in of its name, what it held is freed.
-    static void retire(xmlNodePtr c) {
+    void retire(xmlNodePtr c) {
         c->_private = &writtenMark;
         if (c->type == XML_ELEMENT_NODE) {
-            if (c->children) xmlFreeNodeList(c->children);
+            pool.release(c->children);
             c->children = c->last = nullptr;
-            if (c->properties) xmlFreePropList(c->properties);
+            pool.releaseProps(c->properties);
             c->properties = nullptr;
         } else if (c->type == XML_TEXT_NODE || c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE ||
                    c->type == XML_CDATA_SECTION_NODE) {
@@ -1701,7 +2082,7 @@ struct StreamState {
                 if (!at.silent && (!test || prunedFits(c))) {
                     if (at.format && (c->type == XML_ELEMENT_NODE || c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE))
                         writeIndent(at.level + 1);
-                    dump(c, at.level + 1, at.format);
+                    writeNode(c, at.level + 1, at.format);
                     if (at.format) write("\n", 1);
                 }
                 retire(c);
@@ -1801,7 +2182,7 @@ bool XmlDocument::beginSave(const QString& path, const XmlSaveOptions& options) 
     if (!d_) return false;
     if (d_->stream || d_->streamed) raise(QStringLiteral("Документ XML уже записывается"));
     d_->error.clear();
-    auto* s = new StreamState(path, options);
+    auto* s = new StreamState(path, options, d_->pool);
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(s->encoding.constData());
     const bool known = handler != nullptr;
     if (handler) xmlCharEncCloseFunc(handler);
@@ -1868,7 +2249,7 @@ bool XmlDocument::save(const QString& path, const XmlSaveOptions& options) {
         d_->stream = nullptr;
         own.reset(s);
     } else {
-        own = std::make_unique<StreamState>(path, options);
+        own = std::make_unique<StreamState>(path, options, d_->pool);
         s = own.get();
         if (!s->file.open()) {
             d_->error = QStringLiteral("Не удаётся записать файл ") + path + QStringLiteral(": ") + s->file.errorText();

@@ -275,20 +275,20 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     const qsizetype n = std::min<qsizetype>(c.objTochki->Count(), sp.ptsAll.size());
     const bool skipKnown = sp.blnSkipScreen.size() > n;
     // The register: a point by its rounded coordinates, its key made once for the look-up before
-    // it is drawn and the registration after the contour's points are.
+    // it is drawn and the registration after the contour's points are. The keys of a contour are
+    // made first and their places in the register fetched together, not one by one as drawn.
     const bool registers = blnPrint && c.tochkiXR.size() == c.objTochki->Count() + 1 &&
                             c.tochkiYR.size() == c.tochkiXR.size();
     QVarLengthArray<DrawnPoints::Key, 64> keys(registers ? c.tochkiXR.size() : 0);
-    QVarLengthArray<bool, 64> keyed(keys.size(), false);
+    for (qsizetype i = 1; i < keys.size(); ++i) {
+        keys[i] = DrawnPoints::KeyOf(c.tochkiXR[i], c.tochkiYR[i]);
+        s.collTochkiDrawn.Prefetch(keys[i]);
+    }
     for (qsizetype i = 1; i <= n; ++i) {
         if (skipKnown && sp.blnSkipScreen[i]) continue;
         const auto& pt = c.objTochki->Item(i);
         if (sheet && i < c.tochkiXR.size() && i < c.tochkiYR.size()) {
-            const DrawnPoints::Key key = DrawnPoints::KeyOf(c.tochkiXR[i], c.tochkiYR[i]);
-            if (i < keys.size()) {
-                keys[i] = key;
-                keyed[i] = true;
-            }
+            const DrawnPoints::Key key = i < keys.size() ? keys[i] : DrawnPoints::KeyOf(c.tochkiXR[i], c.tochkiYR[i]);
             if (s.collTochkiDrawn.Exists(key)) continue;
         }
         const auto& label = SheetPointLabel();
@@ -344,8 +344,7 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
     }
     if (registers) {
         // Every point of the contour, as tavPolygon::TochkiToCollCoord registers them.
-        for (qsizetype i = 1; i < keys.size(); ++i)
-            s.collTochkiDrawn.Add(keyed[i] ? keys[i] : DrawnPoints::KeyOf(c.tochkiXR[i], c.tochkiYR[i]));
+        for (qsizetype i = 1; i < keys.size(); ++i) s.collTochkiDrawn.Add(keys[i]);
     }
 }
 
@@ -363,6 +362,10 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
     // kinds 15 and 63, nor parcels not measured.
     const bool arrows = s.directionFrom && !c.IsShema() && c.TipPod != 15 && c.TipPod != 63 &&
                         !(c.IsUch(false) && c.NotIzmer);
+    // The painter's pen as each side left it before: a side drawn alone puts it back; a label
+    // drawn along a side leaves its text's pen. Sides in a row set their pen only when it changes.
+    QPen left = painter.pen();
+    int drawing = -1;  // the session pen of the sides in a row, -1 none
     for (qsizetype i = 1; i <= n; ++i) {
         if (i == n && line) break;
         const QPoint a = sp.ptsAll[i - 1];
@@ -380,21 +383,28 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
             if (Servis::IsMP() && pt->IsGranType()) pen = GranTypePen(pt->GranType, pen);
         }
         if (lengths) {
+            if (drawing >= 0) painter.setPen(left);
+            drawing = -1;
             const auto p2 = c.TochkaNext(i);
             DrawLineLabel(painter, c.objTochki->Item(i).get(), p2.get(), a.y(), a.x(), b.y(), b.x(),
                           Servis::NumText(c.RasstShortDistGPokrugl(i, true)), pen, nullptr);
+            left = painter.pen();
         } else {
-            painter.save();
-            painter.setPen(SessionPen(pen));
+            if (drawing != int(pen)) painter.setPen(SessionPen(pen));
+            drawing = int(pen);
             painter.drawLine(a, b);
-            painter.restore();
         }
         if (arrows) {
             const auto& pt = c.objTochki->Item(i);
-            if (const auto from = s.directionFrom(*pt))
+            if (const auto from = s.directionFrom(*pt)) {
+                if (drawing >= 0) painter.setPen(left);
+                drawing = -1;
                 DrawLineLabel(painter, from.get(), pt.get(), 0, 0, 0, 0, QString());
+                left = painter.pen();
+            }
         }
     }
+    if (drawing >= 0) painter.setPen(left);
 }
 
 QColor PointTypeFill(qint32 PointType) { return PointType == 2 ? QColor(Qt::white) : QColor(Qt::black); }

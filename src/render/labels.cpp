@@ -81,20 +81,28 @@ TextColourScope::~TextColourScope() {
     t.textColor = old_.textColor;
 }
 
-QSize TextExtent(const QString& text) {
+namespace {
+
+// A text's measures in a font: its extent as the drawing places it, and its exact advance.
+struct Measure {
+    QSize extent;
+    double advance = 0;
+};
+
+Measure Measured(const QString& text) {
     // A sheet measures each point name to place it and again to register it, and a map or sheet
-    // measures the same few names over and over: the extents are kept by font and text (a few
+    // measures the same few names over and over: the measures are kept by font and text (a few
     // thousand at most, then forgotten all at once).
-    struct FontExtents {
+    struct FontMeasures {
         QFont font;
-        QHash<QString, QSize> byText;
+        QHash<QString, Measure> byText;
     };
-    static QList<FontExtents> fonts;
+    static QList<FontMeasures> fonts;
     static qsizetype kept = 0;
     const QFont& font = state().text.font;
-    FontExtents* known = nullptr;
-    for (FontExtents& f : fonts)
-        if (f.font == font) {
+    FontMeasures* known = nullptr;
+    for (FontMeasures& f : fonts)
+        if (f.font.isCopyOf(font) || f.font == font) {
             known = &f;
             break;
         }
@@ -103,17 +111,21 @@ QSize TextExtent(const QString& text) {
         if (it != known->byText.constEnd()) return *it;
     }
     const QFontMetricsF fm = Metrics(font);
-    const QSize extent(RoundPixel(fm.horizontalAdvance(text)), RoundPixel(fm.ascent() + fm.descent()));
+    const double advance = fm.horizontalAdvance(text);
+    const Measure measure{QSize(RoundPixel(advance), RoundPixel(fm.ascent() + fm.descent())), advance};
     if (kept >= 8192 || (!known && fonts.size() >= 16)) {
         fonts.clear();
         kept = 0;
         known = nullptr;
     }
-    if (!known) known = &fonts.emplace_back(FontExtents{font, {}});
-    known->byText.insert(text, extent);
+    if (!known) known = &fonts.emplace_back(FontMeasures{font, {}});
     ++kept;
-    return extent;
+    return *known->byText.insert(text, measure);
 }
+
+}  // namespace
+
+QSize TextExtent(const QString& text) { return Measured(text).extent; }
 
 namespace {
 
@@ -143,7 +155,7 @@ void TextOut(QPainter& painter, qint32 x, qint32 y, const QString& text) {
     if (painter.pen().color() != colour || painter.pen().style() != Qt::SolidLine) painter.setPen(colour);
     if (painter.hasClipping() && !painter.clipBoundingRect().contains(QPointF(x, y))) {
         // Measured only when its corner is outside: most labels lie well inside.
-        const double width = QFontMetricsF(t.font).horizontalAdvance(text);
+        const double width = Measured(text).advance;
         QTransform turn;
         turn.translate(x, y);
         turn.rotate(-t.angle);

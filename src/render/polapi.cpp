@@ -4,8 +4,10 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -118,14 +120,65 @@ DrawnPoints::Key DrawnPoints::KeyOf(double x, double y) {
     return {bits(x), bits(y)};
 }
 
+namespace {
+
+size_t HashOf(const DrawnPoints::Key& k) {
+    // Rounded coordinates differ mostly in their high bits: mixed down to the low ones.
+    quint64 h = k.x ^ (k.y * 0x9E3779B97F4A7C15ull) ^ (k.y >> 29);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+}  // namespace
+
+size_t DrawnPoints::SlotOf(const Key& key) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = HashOf(key) & mask;
+    while (slots_[i].mark == mark_ && !(slots_[i].key == key)) i = (i + 1) & mask;
+    return i;
+}
+
+void DrawnPoints::Prefetch(const Key& key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[HashOf(key) & (slots_.size() - 1)]);
+}
+
+bool DrawnPoints::Exists(const Key& key) const {
+    return !slots_.empty() && slots_[SlotOf(key)].mark == mark_;
+}
+
+bool DrawnPoints::Add(const Key& key) {
+    if (2 * (size_t(count_) + 1) > slots_.size()) Grow();
+    Slot& slot = slots_[SlotOf(key)];
+    if (slot.mark == mark_) return false;
+    slot.key = key;
+    slot.mark = mark_;
+    ++count_;
+    return true;
+}
+
+void DrawnPoints::Grow() {
+    std::vector<Slot> old(std::max<size_t>(1024, 2 * slots_.size()));
+    old.swap(slots_);
+    const quint32 oldMark = mark_;
+    mark_ = 1;
+    for (const Slot& slot : old)
+        if (slot.mark == oldMark) {
+            Slot& to = slots_[SlotOf(slot.key)];
+            to.key = slot.key;
+            to.mark = mark_;
+        }
+}
+
 void DrawnPoints::Clear() {
-    // Passes that register nothing leave the room of the last that did.
-    if (!keys_.empty()) room_ = keys_.size();
-    if (keys_.bucket_count() > 4 * room_ + 64) {
-        std::unordered_set<Key, KeyHash>().swap(keys_);
-        keys_.reserve(room_);
-    } else {
-        keys_.clear();
+    count_ = 0;
+    // A new mark frees every slot; once in four billion the slots are wiped for the marks to restart.
+    if (++mark_ == 0) {
+        for (Slot& slot : slots_) slot.mark = 0;
+        mark_ = 1;
     }
 }
 
@@ -135,7 +188,11 @@ void InitGdip(QPainter& painter, qint32 pass) {
     s.painter = &painter;
     s.pass = pass;
     s.sessionCherteg = s.blnCherteg;
-    s.screen.clear();
+    // Device points made under another view are made anew.
+    const std::array<double, 9> view{v.ViewScale,   v.ViewWorldX0,  v.ViewWorldY0,     v.ViewScreenX0,   v.ViewScreenY0,
+                                     v.ViewWidth,   v.ViewHeight,   v.dblPixelsPerMMX, v.dblPixelsPerMMY};
+    if (!s.keepScreen || std::memcmp(view.data(), s.screenView.data(), sizeof view) != 0) s.screen.clear();
+    s.screenView = view;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -170,7 +227,7 @@ void FreeGdip() {
     s.painter->restore();
     s.painter = nullptr;
     s.pens.fill(QPen(Qt::NoPen));
-    s.screen.clear();
+    if (!s.keepScreen) s.screen.clear();
 }
 
 bool SessionOpen() { return state().painter != nullptr; }
@@ -185,6 +242,18 @@ QPen SheetPen(Pen pen, double width, double dashUnit) {
 }
 
 ScreenPoints& Screen(const tavPolygon& contour) { return state().screen[&contour]; }
+
+KeepScreenPoints::KeepScreenPoints() : outer_(!state().keepScreen) {
+    if (!outer_) return;
+    state().keepScreen = true;
+    state().screen.clear();
+}
+
+KeepScreenPoints::~KeepScreenPoints() {
+    if (!outer_) return;
+    state().keepScreen = false;
+    if (!SessionOpen()) state().screen.clear();
+}
 
 void CreateMemDC() {
     const auto& v = Servis::view();

@@ -27,7 +27,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "common/collection.h"
 #include "model/print_setting.h"
@@ -71,10 +71,15 @@ struct ScreenPoints {
     QList<QPoint> ptsNew;
     qint32 lngNewBound = 0;
     bool blnTochkiToScreen = false;
+    // Made whole (generalised and placed) in a pass while the points are kept (KeepScreenPoints):
+    // the later passes of the same view take them as they are.
+    bool made = false;
 };
 
 // The points drawn on a sheet, each once: a point by its rounded coordinates as the program
-// writes them (two coordinates are one when their texts are), without making the texts.
+// writes them (two coordinates are one when their texts are), without making the texts. The keys
+// lie in one open table (no allocation per point); emptying it is one step whatever it held, so a
+// pass after a sheet of many points walks nothing that sheet left.
 class DrawnPoints {
 public:
     // A point's key, made once for a look-up and the registration after it.
@@ -84,21 +89,27 @@ public:
     };
     static Key KeyOf(double x, double y);
     // Registers the point; false when it was registered already.
-    bool Add(const Key& key) { return keys_.insert(key).second; }
+    bool Add(const Key& key);
     bool Add(double x, double y) { return Add(KeyOf(x, y)); }
-    bool Exists(const Key& key) const { return keys_.count(key) != 0; }
+    bool Exists(const Key& key) const;
     bool Exists(double x, double y) const { return Exists(KeyOf(x, y)); }
-    qsizetype Count() const { return qsizetype(keys_.size()); }
-    // Emptied with room for as many points as the last pass that registered any: its buckets
-    // are not all walked again when the sheet now holds far fewer points than it did.
+    // Asks the memory for the key's place ahead of its look-up.
+    void Prefetch(const Key& key) const;
+    qsizetype Count() const { return count_; }
     void Clear();
 
 private:
-    struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<quint64>()(k.x * 0x9E3779B97F4A7C15ull ^ k.y); }
+    // A slot holds a key of the register while it bears the register's current mark.
+    struct Slot {
+        Key key;
+        quint32 mark = 0;
     };
-    std::unordered_set<Key, KeyHash> keys_;
-    size_t room_ = 0;
+    // The slot of the key, or the free slot where it would go.
+    size_t SlotOf(const Key& key) const;
+    void Grow();
+    std::vector<Slot> slots_;
+    qsizetype count_ = 0;
+    quint32 mark_ = 1;
 };
 
 // The text state of the target, as the drawing routines leave and restore it.
@@ -162,6 +173,10 @@ struct DrawState {
     QPen gdiPen;
     QBrush gdiBrush;
     std::unordered_map<const tavPolygon*, ScreenPoints> screen;
+    // The device points are kept from one session to the next (KeepScreenPoints), for the view
+    // they were made under (its transform and pixel factors).
+    bool keepScreen = false;
+    std::array<double, 9> screenView{};
 };
 
 DrawState& state();
@@ -192,6 +207,20 @@ const QPen& SessionPen(Pen pen);
 QPen SheetPen(Pen pen, double width, double dashUnit);
 // The contour's device points of this session (created empty on first use).
 ScreenPoints& Screen(const tavPolygon& contour);
+// While it lives, the sessions keep the contours' device points for the next session under the
+// same view (its transform and pixel factors; another view makes them anew): the passes of one
+// sheet composition place each contour once. The contours must not change while it lives; at
+// its end the points are forgotten.
+class KeepScreenPoints {
+public:
+    KeepScreenPoints();
+    ~KeepScreenPoints();
+    KeepScreenPoints(const KeepScreenPoints&) = delete;
+    KeepScreenPoints& operator=(const KeepScreenPoints&) = delete;
+
+private:
+    bool outer_;
+};
 
 // ---- Memory layer and fills
 // The memory layer of the view's pixel size, filled with nothing; CreateMemDC only with both

@@ -84,7 +84,9 @@ void DrawPolygons(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass
     else if (Servis::view().ViewScale == 0.001) DrawCmGrid(painter);
     if (s.blnCherteg && s.sheetBeforeContours) s.sheetBeforeContours(painter, pass);
     if (blnShowAll || s.blnCherteg) {
-        for (const auto& c : PassContours()) {
+        // Walked without a copy: the sheet's list is shared with the print form.
+        const auto contours = PassContours();
+        for (const auto& c : contours) {
             if (!c) continue;
             if (!blnSheet && !c->ToVisible) continue;
             if (blnSheet && !c->ToDoc) continue;
@@ -112,7 +114,9 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
     const auto& v = Servis::view();
     const auto& st = Servis::settings();
     ScreenPoints& sp = Screen(c);
-    Step([&] { GeneralizationToScreen(c, sp); });
+    // Made by an earlier pass of the same view while the points are kept: taken as they are.
+    const bool made = sp.made;
+    if (!made) Step([&] { GeneralizationToScreen(c, sp); });
     // Whether the contour is a block, asked once (it reads the contour's designation).
     int block = -1;
     const auto isBlock = [&] {
@@ -140,7 +144,10 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
 
     const bool isPoint = c.IsTochki(true, true);
     const qsizetype n = c.objTochki->Count();
-    Step([&] { SetPts(c, sp, v.ViewWorldX0, v.ViewWorldY0); });
+    if (!made) {
+        Step([&] { SetPts(c, sp, v.ViewWorldX0, v.ViewWorldY0); });
+        sp.made = s.keepScreen;
+    }
 
     bool fill = false;
     if (blnSheet) fill = pass == 1 && !isBlock() && s.printSetting->StyleEtc->IsKontursFill;

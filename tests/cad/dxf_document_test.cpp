@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <tuple>
 
 #include "cad/dxf/dxf_document.h"
 #include "cad/dxf/dxf_entities.h"
@@ -448,4 +449,54 @@ TEST(DxfSections, TheLastAnswerFollowsASectionAddedBeforeIt) {
     EXPECT_EQ(after->first, before->first + 2);
     EXPECT_TRUE(cd.records()[size_t(after->first)].is("POINT"));
     EXPECT_EQ(doc.Section("ENTITIES"), after);
+}
+
+// A pair holds a view of the document's bytes or bytes of its own: a value set over a part of
+// itself, a copy changed apart from its original, a value taken before a change kept as it was.
+TEST(DxfPairs, OwnBytesAreCopiedAndSetOverThemselves) {
+    const QByteArray source = "  1\nSOURCE\n";
+    dxf::Pair viewing = dxf::Pair::Viewing(source.constData() + 4, 6, 1);
+    EXPECT_EQ(viewing.value(), "SOURCE");
+    EXPECT_EQ(viewing.data(), source.constData() + 4);
+    dxf::Pair p(QByteArray("ABCDEF"), 1);
+    const QByteArray before = p.value();
+    p.set(p.bytes().sliced(2));  // shorter, from its own bytes
+    EXPECT_EQ(p.value(), "CDEF");
+    EXPECT_EQ(before, "ABCDEF");
+    p.set(p.bytes().sliced(1, 2));
+    EXPECT_EQ(p.value(), "DE");
+    p.set("longer than before");
+    EXPECT_EQ(p.value(), "longer than before");
+    dxf::Pair copy = p;
+    copy.set("x");
+    EXPECT_EQ(p.value(), "longer than before");
+    EXPECT_EQ(copy.value(), "x");
+    viewing = copy;
+    copy.set("y");
+    EXPECT_EQ(viewing.value(), "x");
+    EXPECT_TRUE(viewing.changed());
+    dxf::Pair moved = std::move(viewing);
+    EXPECT_EQ(moved.value(), "x");
+    EXPECT_EQ(viewing.size(), 0);
+    p.set(QByteArrayView());
+    EXPECT_TRUE(p.value().isEmpty());
+}
+
+// The line of a pair as read follows from where it stands in the file, asked in any order.
+TEST(DxfRead, LinesOfPairsAskedInAnyOrder) {
+    const QByteArray text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n1\r\n"
+                            "  0\r\nLINE\r\n 10\r\n2\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    const dxf::Document doc = dxf::Document::Parse(text, S("l.dxf"));
+    const auto& rs = doc.records();
+    ASSERT_EQ(rs.size(), 5u);
+    // (record, pair) and the line of its code.
+    const std::vector<std::tuple<size_t, size_t, qint64>> asked = {
+        {2, 1, 13}, {1, 0, 5}, {1, 2, 9}, {4, 0, 17}, {0, 0, 1}, {0, 1, 3}, {3, 0, 15}, {2, 0, 11}};
+    for (const auto& [record, pair, line] : asked) {
+        SCOPED_TRACE(testing::Message() << record << "/" << pair);
+        EXPECT_EQ(doc.LineOf(rs[record].pairs[pair]), line);
+    }
+    dxf::Pair changed = rs[1].pairs[1];
+    changed.set("1");
+    EXPECT_EQ(doc.LineOf(changed), 0);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <libxml/globals.h>
+
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <set>
 
 #include "platform/error.h"
 #include "platform/codec.h"
@@ -467,6 +470,14 @@ void BuildStreamed(XmlDocument& d, const std::function<void(const XmlNode&)>& fl
         parcel.appendElement(QStringLiteral("Empty"));
         if (i % 7 != 0) flush(parcels);
     }
+    // Parsed parts a writer never makes itself: instructions, CDATA sections (one holding "]]>"),
+    // characters written as references in values and texts.
+    XmlDocument parsed;
+    parsed.loadXml(QStringLiteral("<Imported a=\"1&#13;2&#9;3&gt;&quot;'\" b=\"\"><?pi data\nmore?><![CDATA[x]]]]>"
+                                  "<![CDATA[>y\nz]]>t&#13;&lt;&amp;\"'</Imported>"));
+    package.appendChild(parsed.documentElement());
+    parsed.loadXml(QStringLiteral("<List><Item/><?pi?><Item b=\"2\">\u0436</Item><!--x--></List>"));
+    package.appendChild(parsed.documentElement());
     XmlNode mixed = package.appendElement(QStringLiteral("Mixed"));
     mixed.appendChild(d.createTextNode(QStringLiteral("начало ")));
     mixed.appendElement(QStringLiteral("b")).setText(QStringLiteral("x"));
@@ -593,6 +604,34 @@ TEST(XmlStreamingSave, ChangingWhatIsWrittenRaises) {
     EXPECT_EQ(back.selectSingleNode(QStringLiteral("MP/FormParcels/NewParcel[2]")).attribute(QStringLiteral("Definition")),
               QStringLiteral(":ЗУ2"));
     EXPECT_TRUE(raisesInvalidCall([&] { d.save(path); }));
+}
+
+// A streaming save keeps the nodes it has written for the nodes made after them, except while
+// libxml2 is to be told of every node made and freed: then each node freed was told as made.
+TEST(XmlStreamingSave, NodesAreToldToLibxml2WhenItAsks) {
+    testing_support::TempHome home;
+    static std::set<xmlNodePtr>* alive = nullptr;
+    static int made = 0, strangers = 0;
+    std::set<xmlNodePtr> nodes;
+    alive = &nodes;
+    const xmlRegisterNodeFunc oldMade = xmlRegisterNodeDefault([](xmlNodePtr n) {
+        ++made;
+        alive->insert(n);
+    });
+    const xmlDeregisterNodeFunc oldFreed = xmlDeregisterNodeDefault([](xmlNodePtr n) {
+        if (alive->erase(n) == 0) ++strangers;
+    });
+    {
+        XmlDocument d;
+        ASSERT_TRUE(d.beginSave(home.file(QStringLiteral("out.xml"))));
+        BuildStreamed(d, [&](const XmlNode& open) { d.flushTo(open); });
+        ASSERT_TRUE(d.save(home.file(QStringLiteral("out.xml"))));
+    }
+    xmlRegisterNodeDefault(oldMade);
+    xmlDeregisterNodeDefault(oldFreed);
+    EXPECT_GT(made, 1000);
+    EXPECT_EQ(strangers, 0);
+    EXPECT_TRUE(nodes.empty());
 }
 
 // A stream that does not reach its save leaves the path as it was and no temporary file: the

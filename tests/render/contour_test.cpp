@@ -496,6 +496,35 @@ TEST_F(Contours, SheetPointRegisterTellsCoordinatesApartAsTheirTextsDo) {
     }
 }
 
+// A sheet of many points: the register holds them all as it grows, tells each apart, and a
+// pass's emptying leaves none of them, round after round.
+TEST_F(Contours, SheetPointRegisterHoldsManyPointsAndEmptiesWhole) {
+    PolAPI::DrawnPoints drawn;
+    const int n = 5000;
+    const auto X = [](int i) { return 1000 + i * 0.01; };
+    const auto Y = [](int i) { return 2000 - i * 0.03; };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int added = 0, again = 0, found = 0, stray = 0;
+        for (int i = 0; i < n; ++i) added += drawn.Add(X(i), Y(i));
+        for (int i = 0; i < n; ++i) {
+            again += drawn.Add(X(i), Y(i));
+            found += drawn.Exists(X(i), Y(i));
+            stray += drawn.Exists(Y(i), X(i)) + drawn.Exists(X(i), Y(i + 1));
+        }
+        EXPECT_EQ(added, n);
+        EXPECT_EQ(again, 0);
+        EXPECT_EQ(found, n);
+        EXPECT_EQ(stray, 0);  // the coordinates turned, or of two points
+        EXPECT_EQ(drawn.Count(), n);
+        drawn.Clear();
+        EXPECT_EQ(drawn.Count(), 0);
+        int left = 0;
+        for (int i = 0; i < n; ++i) left += drawn.Exists(X(i), Y(i));
+        EXPECT_EQ(left, 0);
+    }
+}
+
 TEST_F(Contours, ConventionalSignsOfPointAndBoundaryKinds) {
     struct Case {
         qint32 code;

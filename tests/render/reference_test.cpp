@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <functional>
 
 #include "common/project_state.h"
 #include "model/polygon.h"
@@ -136,3 +137,74 @@ TEST_F(Reference, SheetInThreePassesRegistersItsLabels) {
         }
     EXPECT_GT(black, 0);
 }
+
+// A composition keeps the contours' device points from pass to pass: each sheet drawn so equals
+// the one drawn with every point placed anew, also when the view changes between passes (a
+// printer's offset moves the screen reference) and when a contour is moved between compositions.
+TEST_F(Reference, KeptDevicePointsFollowTheViewAndLastOneComposition) {
+    Recorder rec;
+    auto& s = PolAPI::state();
+    s.blnCherteg = true;
+    s.printView = &rec;
+    s.printSetting->IsTochkiAuto = true;
+    for (const auto& p : Servis::project().collPolygons) s.sheetContours.Add(p);
+    const auto parcel = Servis::project().collPolygons.Item(QStringLiteral("ЗУ1"));
+    auto& corner = *parcel->objTochki->Item(1);
+    auto& v = Servis::view();
+    const auto start = [&] {
+        QImage img = MakeImage(480, 320);
+        SetView(img, 0.5, 1017, 2028);
+        v.ViewScreenX0 = v.ViewWidth / 2;
+        v.ViewScreenY0 = v.ViewHeight / 2;
+        corner.X = 1000;
+        parcel->KalkMaxMin(true);
+    };
+    const auto passes = [&] {
+        QImage img = MakeImage(480, 320);
+        QPainter painter(&img);
+        for (qint32 pass = 1; pass <= 3; ++pass) PolAPI::DrawPolygons(painter, true, false, pass);
+        return img;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool composedAgain;  // else changed between passes of one composition
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"the scale", [&] { v.ViewScale = 0.625; }, false},
+        {"the world reference", [&] { v.ViewWorldY0 += 4; }, false},
+        {"the screen reference", [&] { v.ViewScreenX0 -= 5; }, false},
+        {"the pixel factors", [&] { v.dblPixelsPerMMX = v.dblPixelsPerMMY = 120 / 25.4; }, false},
+        {"a contour's point", [&] {
+             corner.X += 3;
+             parcel->KalkMaxMin(true);
+         }, true},
+    };
+    start();
+    const QImage unchanged = passes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        c.change();
+        const QImage fresh = passes();
+        EXPECT_EQ(fresh == unchanged, c.what == std::string("nothing"));
+        start();
+        QImage kept;
+        {
+            PolAPI::KeepScreenPoints keep;
+            passes();
+            EXPECT_TRUE(PolAPI::Screen(*parcel).made) << "not kept";
+            if (!c.composedAgain) {
+                c.change();
+                kept = passes();
+            }
+        }
+        if (c.composedAgain) {
+            c.change();
+            PolAPI::KeepScreenPoints keep;
+            kept = passes();
+        }
+        EXPECT_TRUE(kept == fresh);
+    }
+}
+

@@ -42,7 +42,7 @@ void DivideSize(dxf::Document& d, qsizetype record, double scale) {
     dxf::Record& r = d.records()[size_t(record)];
     const qsizetype at = r.find(40);
     if (at < 0) return;
-    const auto value = dxf::ToDouble(r.pairs[size_t(at)].value);
+    const auto value = dxf::ToDouble(r.pairs[size_t(at)].value());
     if (value) r.pairs[size_t(at)].set(dxf::Number(*value / scale));
 }
 

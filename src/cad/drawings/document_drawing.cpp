@@ -67,7 +67,7 @@ void AddAfterLayer(cad::CadDocument& doc, qsizetype record, int code, const QByt
     const qsizetype layer = r.find(8);
     dxf::Pair p;
     p.code = code;
-    p.value = value;
+    p.set(value);
     r.pairs.insert(r.pairs.begin() + (layer < 0 ? qsizetype(r.pairs.size()) : layer + 1), p);
 }
 
@@ -76,7 +76,7 @@ void AddAfterLayer(cad::CadDocument& doc, qsizetype record, int code, const QByt
 bool HandleIn(const dxf::Record& r, const QSet<QByteArray>& set) {
     const qsizetype at = r.find(r.is("DIMSTYLE") ? 105 : 5);
     if (at < 0) return set.contains(QByteArray());
-    const QByteArray& v = r.pairs[size_t(at)].value;
+    const QByteArrayView v = r.pairs[size_t(at)].bytes();
     qsizetype b = 0, e = v.size();
     while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
     while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
@@ -254,8 +254,8 @@ void Builder::Annotative() {
             const cad::Point sheet{v.centre.x + (anchor.x - v.viewCentre.x) * view.k,
                                    v.centre.y + (anchor.y - v.viewCentre.y) * view.k};
             for (dxf::Pair& p : copy.pairs) {
-                if (p.code >= 10 && p.code <= 18) p.value = dxf::Number(sheet.x + dxf::ToDouble(p.value).value_or(0) - anchor.x);
-                else if (p.code >= 20 && p.code <= 28) p.value = dxf::Number(sheet.y + dxf::ToDouble(p.value).value_or(0) - anchor.y);
+                if (p.code >= 10 && p.code <= 18) p.set(dxf::Number(sheet.x + dxf::ToDouble(p.value()).value_or(0) - anchor.x));
+                else if (p.code >= 20 && p.code <= 28) p.set(dxf::Number(sheet.y + dxf::ToDouble(p.value()).value_or(0) - anchor.y));
             }
             copies[view.layout].push_back(std::move(copy));
             moved.insert(h.trimmed().toUpper());

@@ -21,16 +21,16 @@ namespace dxf {
 
 namespace {
 
-QByteArray trimmed(const QByteArray& v) {
+QByteArray trimmed(QByteArrayView v) {
     qsizetype b = 0;
     qsizetype e = v.size();
     while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
     while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
-    return v.mid(b, e - b);
+    return v.sliced(b, e - b).toByteArray();
 }
 
 // The blanks around a value, found without a copy: [begin, end) of its text.
-std::pair<qsizetype, qsizetype> trimmedRange(const QByteArray& v) {
+std::pair<qsizetype, qsizetype> trimmedRange(QByteArrayView v) {
     const char* d = v.constData();
     qsizetype b = 0;
     qsizetype e = v.size();
@@ -39,7 +39,7 @@ std::pair<qsizetype, qsizetype> trimmedRange(const QByteArray& v) {
     return {b, e};
 }
 
-bool sameText(const QByteArray& a, const char* b) {
+bool sameText(QByteArrayView a, const char* b) {
     const char* d = a.constData();
     const qsizetype n = a.size();
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -50,12 +50,12 @@ bool sameText(const QByteArray& a, const char* b) {
 }
 
 // Whether the value without its blanks is exactly the bytes.
-bool sameBytes(const QByteArray& a, const QByteArray& bytes) {
+bool sameBytes(QByteArrayView a, const QByteArray& bytes) {
     const auto [s, e] = trimmedRange(a);
     return e - s == bytes.size() && std::memcmp(a.constData() + s, bytes.constData(), size_t(e - s)) == 0;
 }
 
-bool isHex(const QByteArray& v) {
+bool isHex(QByteArrayView v) {
     const QByteArray t = trimmed(v);
     if (t.isEmpty() || t.size() > 16) return false;
     for (char c : t) {
@@ -118,7 +118,9 @@ QString decodeUnicodeEscapes(const QString& s) {
 
 }  // namespace
 
-bool Record::is(const char* name) const { return !pairs.empty() && pairs.front().code == 0 && sameText(type(), name); }
+bool Record::is(const char* name) const {
+    return !pairs.empty() && pairs.front().code == 0 && sameText(pairs.front().bytes(), name);
+}
 
 qsizetype Record::find(int code, qsizetype from) const {
     for (qsizetype i = from; i < qsizetype(pairs.size()); ++i) {
@@ -129,11 +131,12 @@ qsizetype Record::find(int code, qsizetype from) const {
 
 QByteArray Record::raw(int code) const {
     const qsizetype i = find(code);
-    return i < 0 ? QByteArray() : pairs[size_t(i)].value;
+    return i < 0 ? QByteArray() : pairs[size_t(i)].value();
 }
 
-std::optional<double> ToDouble(const QByteArray& value) {
-    const QByteArray t = trimmed(value);
+std::optional<double> ToDouble(QByteArrayView value) {
+    const auto [tb, te] = trimmedRange(value);
+    const QByteArrayView t = value.sliced(tb, te - tb);
     if (t.isEmpty()) return std::nullopt;
     const char* b = t.constData();
     const char* e = b + t.size();
@@ -144,7 +147,7 @@ std::optional<double> ToDouble(const QByteArray& value) {
     if (r.ec == std::errc::result_out_of_range) {
         // Past the range of a double: infinite, or 0 for an underflow.
         const bool negative = *b == '-';
-        const QByteArray lower = t.toLower();
+        const QByteArray lower = t.toByteArray().toLower();
         const qsizetype ePos = lower.indexOf('e');
         const bool tiny = ePos >= 0 && lower.mid(ePos + 1).startsWith('-');
         if (tiny) return 0.0;
@@ -154,8 +157,9 @@ std::optional<double> ToDouble(const QByteArray& value) {
     return v;
 }
 
-std::optional<qint64> ToInt(const QByteArray& value) {
-    const QByteArray t = trimmed(value);
+std::optional<qint64> ToInt(QByteArrayView value) {
+    const auto [tb, te] = trimmedRange(value);
+    const QByteArrayView t = value.sliced(tb, te - tb);
     if (t.isEmpty()) return std::nullopt;
     const char* b = t.constData();
     const char* e = b + t.size();
@@ -308,14 +312,9 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
                                  QStringLiteral("» не число"));
         }
         nextLine(vb, ve);
-        Pair p;
-        p.code = qint32(*code);
-        p.value = QByteArray::fromRawData(data + vb, ve - vb);
-        p.line = codeLine;
-        p.read = 1;
-        if (p.code == 0 || d.records_.empty()) d.records_.emplace_back();
-        d.records_.back().pairs.push_back(p);
-        if (p.code == 0 && sameText(p.value, "EOF")) {
+        if (*code == 0 || d.records_.empty()) d.records_.emplace_back();
+        d.records_.back().pairs.push_back(Pair::Viewing(data + vb, ve - vb, int(*code), true));
+        if (*code == 0 && sameText(QByteArrayView(data + vb, ve - vb), "EOF")) {
             d.tail_ = d.source_.mid(pos);
             ended = true;
             break;
@@ -339,7 +338,7 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
         } else {
             const auto var = d.HeaderVariable("$DWGCODEPAGE");
             const auto& header = d.records_[size_t(d.Section("HEADER")->first) - 1];
-            d.Fail(header.pairs[size_t(var->first)].line, QStringLiteral("кодовая страница ") + QString::fromLatin1(page) +
+            d.Fail(d.LineOf(header.pairs[size_t(var->first)]), QStringLiteral("кодовая страница ") + QString::fromLatin1(page) +
                                                               QStringLiteral(" не поддерживается (читаются ANSI_1251 и ANSI_1252)"));
         }
     }
@@ -352,20 +351,20 @@ void Document::Check() {
         // A dimension style keeps its handle in 105; its 5 is a block name.
         const int handleCode = r.is("DIMSTYLE") ? 105 : 5;
         for (const Pair& p : r.pairs) {
-            if (p.code == handleCode && !isHex(p.value)) {
-                Fail(p.line, QStringLiteral("метка объекта «") + QString::fromLatin1(trimmed(p.value).left(40)) +
+            if (p.code == handleCode && !isHex(p.bytes())) {
+                Fail(LineOf(p), QStringLiteral("метка объекта «") + QString::fromLatin1(trimmed(p.bytes()).left(40)) +
                                  QStringLiteral("» не шестнадцатеричное число"));
             }
         }
         if (r.is("LWPOLYLINE")) {
             const qsizetype at = r.find(90);
             if (at < 0) continue;
-            const auto count = ToInt(r.pairs[size_t(at)].value);
+            const auto count = ToInt(r.pairs[size_t(at)].value());
             qint64 vertices = 0;
             for (const Pair& p : r.pairs) vertices += p.code == 10 ? 1 : 0;
             if (!count || *count < 0 || *count > vertices) {
-                Fail(r.pairs[size_t(at)].line, QStringLiteral("число вершин полилинии (") +
-                                                   QString::fromLatin1(trimmed(r.pairs[size_t(at)].value)) +
+                Fail(LineOf(r.pairs[size_t(at)]), QStringLiteral("число вершин полилинии (") +
+                                                   QString::fromLatin1(trimmed(r.pairs[size_t(at)].value())) +
                                                    QStringLiteral(") больше, чем их в файле (") + QString::number(vertices) +
                                                    QStringLiteral(")"));
             }
@@ -478,6 +477,50 @@ Pair* Document::KeepPairs(qsizetype n) {
 
 // ---- Pairs
 
+void Pair::Own(QByteArrayView v) {
+    if (v.isEmpty()) {
+        View(nullptr, 0);
+        return;
+    }
+    char* own = new char[size_t(v.size())];
+    std::memcpy(own, v.data(), size_t(v.size()));
+    data_ = own;
+    size_ = quint32(v.size());
+    owned_ = 1;
+}
+
+void Pair::set(QByteArrayView v) {
+    read_ = 0;
+    // Bytes of its own no shorter than the new value are written over (a handle seed given again
+    // and again); the new value may be a part of the old.
+    if (owned_ && v.size() <= qsizetype(size_) && v.size() > 0) {
+        std::memmove(const_cast<char*>(data_), v.data(), size_t(v.size()));
+        size_ = quint32(v.size());
+        return;
+    }
+    const char* old = owned_ ? data_ : nullptr;
+    Own(v);
+    delete[] old;
+}
+
+qint64 Document::LineOf(const Pair& p) const {
+    qint64 begin = 0, end = 0;
+    if (p.changed() || !RawRange(p, begin, end)) return 0;
+    const char* d = source_.constData();
+    if (begin < linedAt_) {
+        linedAt_ = 0;
+        lineThere_ = 1;
+    }
+    for (const char* at = d + linedAt_; at < d + begin;) {
+        const void* nl = std::memchr(at, '\n', size_t(d + begin - at));
+        if (!nl) break;
+        ++lineThere_;
+        at = static_cast<const char*>(nl) + 1;
+    }
+    linedAt_ = begin;
+    return lineThere_;
+}
+
 Pairs::Pairs(const Pairs& other) {
     reserve(other.size_);
     std::uninitialized_copy(other.begin(), other.end(), data_);
@@ -561,12 +604,12 @@ qsizetype codeText(qint32 code, char* to) {
 bool Document::RawRange(const Pair& p, qint64& begin, qint64& end) const {
     // The value line follows its code line; a line ends at LF, a CR before it is the line end's.
     const auto base = reinterpret_cast<quintptr>(source_.constData());
-    const auto at = reinterpret_cast<quintptr>(p.value.constData());
+    const auto at = reinterpret_cast<quintptr>(p.data());
     const qint64 size = source_.size();
-    if (at <= base || at - base + quintptr(p.value.size()) > quintptr(size)) return false;
+    if (at <= base || at - base + quintptr(p.size()) > quintptr(size)) return false;
     const char* d = source_.constData();
     const qint64 vb = qint64(at - base);
-    const qint64 ve = vb + p.value.size();
+    const qint64 ve = vb + p.size();
     if (d[vb - 1] != '\n') return false;
     begin = vb - 1;
     while (begin > 0 && d[begin - 1] != '\n') --begin;
@@ -620,11 +663,11 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
             }
             if (!endRun()) return false;
             // A new pair's two lines straight into the buffer (its code takes at most 11 places).
-            const qsizetype need = 16 + 2 * qsizetype(eolSize) + p.value.size();
+            const qsizetype need = 16 + 2 * qsizetype(eolSize) + p.size();
             if (need > kBuffer) {
                 char code[16];
                 if (!append(code, codeText(p.code, code)) || !append(eol, qsizetype(eolSize)) ||
-                    !append(p.value.constData(), p.value.size()) || !append(eol, qsizetype(eolSize)))
+                    !append(p.data(), p.size()) || !append(eol, qsizetype(eolSize)))
                     return false;
                 continue;
             }
@@ -635,8 +678,8 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
             char* o = buf + used;
             o += codeText(p.code, o);
             putEol(o);
-            std::memcpy(o, p.value.constData(), size_t(p.value.size()));
-            o += p.value.size();
+            if (p.size() > 0) std::memcpy(o, p.data(), size_t(p.size()));
+            o += p.size();
             putEol(o);
             used = o - buf;
         }
@@ -671,9 +714,9 @@ std::optional<std::pair<qsizetype, qsizetype>> Document::Section(const char* nam
         // One look at each record's type: 1 a SECTION, 2 an ENDSEC or EOF, 0 anything else.
         const auto mark = [](const Record& r) {
             if (r.pairs.empty() || r.pairs.front().code != 0) return 0;
-            const QByteArray& v = r.pairs.front().value;
+            const QByteArrayView v = r.pairs.front().bytes();
             const auto [b, e] = trimmedRange(v);
-            const char* t = v.constData() + b;
+            const char* t = v.data() + b;
             if (e - b == 7) return qstrnicmp(t, "SECTION", 7) == 0 ? 1 : 0;
             if (e - b == 6) return qstrnicmp(t, "ENDSEC", 6) == 0 ? 2 : 0;
             if (e - b == 3) return qstrnicmp(t, "EOF", 3) == 0 ? 2 : 0;
@@ -710,7 +753,7 @@ std::optional<std::pair<qsizetype, qsizetype>> Document::HeaderVariable(const ch
     if (!s) return std::nullopt;
     const Record& h = records_[size_t(s->first) - 1];
     for (qsizetype i = 1; i < qsizetype(h.pairs.size()); ++i) {
-        if (h.pairs[size_t(i)].code != 9 || !sameText(h.pairs[size_t(i)].value, name)) continue;
+        if (h.pairs[size_t(i)].code != 9 || !sameText(h.pairs[size_t(i)].bytes(), name)) continue;
         qsizetype e = i + 1;
         while (e < qsizetype(h.pairs.size()) && h.pairs[size_t(e)].code != 9) ++e;
         return std::make_pair(i + 1, e);
@@ -723,7 +766,7 @@ QByteArray Document::HeaderValue(const char* name, int code) const {
     if (!v) return {};
     const Record& h = records_[size_t(Section("HEADER")->first) - 1];
     for (qsizetype i = v->first; i < v->second; ++i) {
-        if (h.pairs[size_t(i)].code == code) return h.pairs[size_t(i)].value;
+        if (h.pairs[size_t(i)].code == code) return h.pairs[size_t(i)].value();
     }
     return {};
 }
@@ -741,16 +784,16 @@ void Document::SetHeaderValue(const char* name, int code, const QByteArray& valu
         }
         Pair p;
         p.code = code;
-        p.value = value;
+        p.set(value);
         h.pairs.insert(h.pairs.begin() + v->second, p);
         return;
     }
     Pair n;
     n.code = 9;
-    n.value = name;
+    n.set(name);
     Pair p;
     p.code = code;
-    p.value = value;
+    p.set(value);
     h.pairs.push_back(n);
     h.pairs.push_back(p);
 }
@@ -847,14 +890,12 @@ qsizetype Document::NewHandle(char* to) {
         Record& h = records_[size_t(header->first) - 1];
         const auto at = size_t(handseedAt_);
         if (handseedAt_ > 0 && at < h.pairs.size() && h.pairs[at].code == 5 && h.pairs[at - 1].code == 9 &&
-            sameText(h.pairs[at - 1].value, "$HANDSEED")) {
+            sameText(h.pairs[at - 1].bytes(), "$HANDSEED")) {
             // Written over the value's own bytes: no new text for every handle given.
             Pair& p = h.pairs[at];
             char buf[16];
             const qsizetype n = hexUpper(seed + 1, buf);
-            p.value.resize(n);
-            std::memcpy(p.value.data(), buf, size_t(n));
-            p.setChanged();
+            p.set(QByteArrayView(buf, n));
             return handle;
         }
     }
@@ -871,12 +912,11 @@ qsizetype Document::NewHandle(char* to) {
 bool Document::Inserting(qsizetype at, Record& r) {
     // Pairs the document made were never read.
     if (!r.pairs.kept()) {
-        for (Pair& p : r.pairs)
-            if (p.read) p.setChanged();
+        for (Pair& p : r.pairs) p.setChanged();
     }
     // The record's type without its blanks, looked at once.
     const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
-    const QByteArray type = typed ? r.type() : QByteArray();
+    const QByteArrayView type = typed ? r.pairs.front().bytes() : QByteArrayView();
     const auto [tb, te] = trimmedRange(type);
     const auto is = [&](const char* name, qsizetype size) {
         return typed && te - tb == size && qstrnicmp(type.constData() + tb, name, size) == 0;

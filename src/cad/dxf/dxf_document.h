@@ -22,6 +22,7 @@
 // - Saving is atomic: an error leaves the file on disk as it was.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,26 +35,89 @@
 
 namespace dxf {
 
-// One group-code pair. The value is kept as the bytes of its line (no line end). A pair read from
-// the file shares the document's bytes (no copy per pair) and is written from where its two lines
-// stood, their padding and line ends included, while unchanged: where they stood follows from
-// where its value stands in the source. A drawing holds a pair for every value of every entity
-// made, so a pair is kept small (32 bytes).
-struct Pair {
-    QByteArray value;
-    qint32 code = 0;
-    quint32 line : 31 = 0;  // the code line's number in the source (1-based); 0 for a new pair
-    quint32 read : 1 = 0;   // as read: the value is a view into the source, written from there
+// One group-code pair. Its value is a view of bytes that stay while the document lives (a pair
+// read from the file shares the document's bytes, a pair the document made its store's), or bytes
+// of its own once it is set. A pair read from the file is written from where its two lines stood,
+// their padding and line ends included, while unchanged: where they stood (and the line, Document::
+// LineOf) follows from where its value stands in the source. A drawing holds a pair for every value
+// of every entity made, so a pair is kept small (16 bytes).
+class Pair {
+public:
+    Pair() = default;
+    // A new pair with its own copy of the value.
+    Pair(QByteArrayView value, int c) : code(qint16(c)) { set(value); }
+    Pair(const Pair& other) : code(other.code) {
+        if (other.owned_) Own(other.bytes());
+        else View(other.data_, other.size_);
+        read_ = other.read_;
+    }
+    Pair(Pair&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)), code(other.code),
+          read_(std::exchange(other.read_, 0)), owned_(std::exchange(other.owned_, 0)) {}
+    Pair& operator=(const Pair& other) {
+        if (this != &other) *this = Pair(other);
+        return *this;
+    }
+    Pair& operator=(Pair&& other) noexcept {
+        if (this != &other) {
+            Free();
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+            code = other.code;
+            read_ = std::exchange(other.read_, 0);
+            owned_ = std::exchange(other.owned_, 0);
+        }
+        return *this;
+    }
+    ~Pair() { Free(); }
+    // A pair whose value is the bytes where they stand (the source's, as read, or the document's
+    // store's): no copy. The bytes must live as long as the pair.
+    static Pair Viewing(const char* data, qsizetype size, int code, bool read = false) {
+        Pair p;
+        p.View(data, size);
+        p.code = qint16(code);
+        p.read_ = read;
+        return p;
+    }
 
-    bool changed() const { return !read; }
+    // The value: a view of the document's bytes (valid while the document lives), or a copy of
+    // the pair's own.
+    QByteArray value() const {
+        return owned_ ? QByteArray(data_, qsizetype(size_)) : QByteArray::fromRawData(data_, qsizetype(size_));
+    }
+    // The value's bytes where they stand, valid until the pair is set or gone.
+    QByteArrayView bytes() const { return {data_, qsizetype(size_)}; }
+    const char* data() const { return data_; }
+    qsizetype size() const { return qsizetype(size_); }
+
+    bool changed() const { return !read_; }
     // Written from its code and value from now on.
-    void setChanged() { read = 0; }
-    void set(const QByteArray& v) {
-        value = v;
-        read = 0;
+    void setChanged() { read_ = 0; }
+    // A new value (the pair's own copy), written from its code and value from now on.
+    void set(QByteArrayView v);
+
+private:
+    const char* data_ = nullptr;
+    quint32 size_ = 0;
+
+public:
+    qint16 code = 0;
+
+private:
+    quint8 read_ = 0;   // as read: the value is a view into the source, written from there
+    quint8 owned_ = 0;  // data_ is the pair's own (new[]), freed with it
+
+    void View(const char* data, qsizetype size) {
+        data_ = data;
+        size_ = quint32(size);
+        owned_ = 0;
+    }
+    void Own(QByteArrayView v);
+    void Free() {
+        if (owned_) delete[] data_;
     }
 };
-static_assert(sizeof(Pair) == 32);
+static_assert(sizeof(Pair) == 16);
 
 // The pairs of a record: a vector of its own, or the room the document keeps for the records it
 // makes (Document::KeepPairs): a drawing makes a record for every entity, and one block of the
@@ -146,13 +210,12 @@ static_assert(sizeof(Pairs) == 16);
 struct Record {
     Pairs pairs;
 
-    const QByteArray& type() const { return pairs.front().value; }
+    QByteArray type() const { return pairs.front().value(); }
     bool is(const char* name) const;
     // The index of the first pair with the code at or after `from`, or -1.
     qsizetype find(int code, qsizetype from = 1) const;
     // The raw value of the first pair with the code; empty when there is none.
     QByteArray raw(int code) const;
-    qint64 line() const { return pairs.front().line; }
 };
 
 enum class Encoding { Cp1251, Cp1252, Utf8 };
@@ -194,6 +257,10 @@ public:
     // Room for n pairs in the same store (not made: the caller makes them there), for the pairs of
     // a record the document is to hold (Pairs::InKeptRoom).
     Pair* KeepPairs(qsizetype n);
+
+    // The line of the file a pair's code stood on (1-based); 0 for a pair not as read. Lines asked
+    // for in the order of the file are counted on from the last one asked.
+    qint64 LineOf(const Pair& p) const;
 
     // ---- Records
     // The records to change in place (this forgets where the sections stand; Insert keeps it).
@@ -266,6 +333,9 @@ private:
     Encoding encoding_ = Encoding::Cp1251;
     quint64 nextHandle_ = 0;  // past every handle once the first new one was given
     quint64 generation_ = 0;
+    // LineOf's last answer: a source offset and the line it stands on.
+    mutable qint64 linedAt_ = 0;
+    mutable qint64 lineThere_ = 1;
     // Where the sections stand ([first, end) as Section answers), found in one walk and kept
     // through Insert, so that adding entity after entity is not a walk each.
     struct SectionRange {
@@ -313,7 +383,7 @@ QByteArray Number(double value);
 qsizetype NumberText(double value, char* to);
 // A value read as a number ("." only, blanks around allowed); nullopt when it is none. A value
 // past the range of a double (1e400) reads as infinite, "nan" as not a number.
-std::optional<double> ToDouble(const QByteArray& value);
-std::optional<qint64> ToInt(const QByteArray& value);
+std::optional<double> ToDouble(QByteArrayView value);
+std::optional<qint64> ToInt(QByteArrayView value);
 
 }  // namespace dxf

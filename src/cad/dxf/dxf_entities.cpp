@@ -50,7 +50,7 @@ public:
         if (!subclasses_ || !record) return *this;
         const qsizetype at = record->find(record->is("DIMSTYLE") ? 105 : 5);
         if (at < 0) return *this;
-        const QByteArray& v = record->pairs[size_t(at)].value;
+        const QByteArrayView v = record->pairs[size_t(at)].bytes();
         qsizetype b = 0, e = v.size();
         while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
         while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
@@ -71,7 +71,7 @@ public:
         const char* kept = doc_.Keep(bytes_.constData(), bytes_.size());
         Pair* room = doc_.KeepPairs(spans_.size());
         for (qsizetype i = 0; i < spans_.size(); ++i)
-            new (room + i) Pair{QByteArray::fromRawData(kept + spans_[i].from, spans_[i].size), spans_[i].code};
+            new (room + i) Pair(Pair::Viewing(kept + spans_[i].from, spans_[i].size, spans_[i].code));
         Record r;
         r.pairs = Pairs::InKeptRoom(room, size_t(spans_.size()));
         return r;
@@ -101,12 +101,13 @@ private:
 };
 
 struct Reader {
+    const Document& doc;
     const Record& r;
     Entity& e;
     double at(size_t i) {
-        const auto v = ToDouble(r.pairs[i].value);
+        const auto v = ToDouble(r.pairs[i].bytes());
         if (!v || !std::isfinite(*v)) {
-            if (!e.bad) e.badLine = r.pairs[i].line;
+            if (!e.bad) e.badLine = doc.LineOf(r.pairs[i]);
             e.bad = true;
             return 0;
         }
@@ -194,8 +195,8 @@ std::vector<Entity> ActiveLayoutEntities(const Document& doc) {
         }
         Entity e;
         e.type = r.type().trimmed();
-        e.line = r.line();
-        Reader rd{r, e};
+        e.line = doc.LineOf(r.pairs.front());
+        Reader rd{doc, r, e};
         e.normalZ = rd.value(230, 1);
         if (r.is("LWPOLYLINE")) {
             e.kind = Entity::Kind::LwPolyline;
@@ -212,7 +213,7 @@ std::vector<Entity> ActiveLayoutEntities(const Document& doc) {
                 for (qsizetype v = i + 1; v <= last; ++v) {
                     const Record& vr = rs[size_t(v)];
                     if (!vr.is("VERTEX") || (flags(vr) & 16)) continue;
-                    Reader vrd{vr, e};
+                    Reader vrd{doc, vr, e};
                     e.vertices.push_back(vrd.point(10));
                 }
             }
@@ -257,7 +258,7 @@ qsizetype EnsureLayer(Document& doc, const QString& name, int colour) {
     Record& t = doc.records()[size_t(table)];
     const qsizetype countAt = t.find(70);
     if (countAt >= 0) {
-        const auto n = ToInt(t.pairs[size_t(countAt)].value);
+        const auto n = ToInt(t.pairs[size_t(countAt)].bytes());
         t.pairs[size_t(countAt)].set(QByteArray::number((n ? *n : 0) + 1));
     }
     return end;
@@ -340,13 +341,13 @@ std::vector<Pair> MTextPieces(const Document& doc, const QString& text) {
         if (clean[cut - 1] == u'\\') --cut;
         Pair p;
         p.code = 3;
-        p.value = doc.encode(clean.mid(from, cut - from));
+        p.set(doc.encode(clean.mid(from, cut - from)));
         out.push_back(p);
         from = cut;
     }
     Pair last;
     last.code = 1;
-    last.value = doc.encode(clean.mid(from));
+    last.set(doc.encode(clean.mid(from)));
     out.push_back(last);
     return out;
 }
@@ -357,8 +358,8 @@ QString MTextText(const Document& doc, const Record& mtext) {
     QByteArray joined;
     QByteArray last;
     for (size_t i = 1; i < mtext.pairs.size(); ++i) {
-        if (mtext.pairs[i].code == 3) joined += mtext.pairs[i].value;
-        else if (mtext.pairs[i].code == 1) last = mtext.pairs[i].value;
+        if (mtext.pairs[i].code == 3) joined += mtext.pairs[i].value();
+        else if (mtext.pairs[i].code == 1) last = mtext.pairs[i].value();
     }
     return doc.text(joined + last);
 }
@@ -382,7 +383,7 @@ qsizetype AddMText(Document& doc, const QString& layer, const MTextSpec& spec) {
     Builder e = Start(doc, "MTEXT", layer);
     e.subclass("AcDbMText").point(10, {spec.x, spec.y, 0}).add(40, spec.height).add(41, spec.width);
     e.addInt(71, qBound(1, spec.attachment, 9)).addInt(72, 1);
-    for (const Pair& p : MTextPieces(doc, spec.text)) e.add(p.code, p.value);
+    for (const Pair& p : MTextPieces(doc, spec.text)) e.add(p.code, p.value());
     if (!spec.style.isEmpty() && doc.TableEntry("STYLE", spec.style) >= 0) e.addText(7, spec.style);
     return Append(doc, std::move(e).record());
 }

@@ -269,6 +269,8 @@ void frmPrint::DrawContours(QPainter& painter, const QRect& clip) {
     const auto putBack = qScopeGuard([&] {
         if (sheet) s.sheetContours = whole;
     });
+    // The passes place each contour once.
+    const PolAPI::KeepScreenPoints keep;
     draw(painter, true, blnShowAll, 1);
     draw(painter, true, blnShowAll, 2);
     const quint8 kind = pr.bytDrawingKind;
