@@ -796,6 +796,16 @@ TEST_F(BoundaryPlan, TheActsRowsByTheSettings) {
         EXPECT_EQ(s->findCell(10, 5)->rowSpan, 4);
         EXPECT_EQ(RowText(s, 14, 5), RS("н3|н3|120,00|-|Сидоров С.С."));
     }
+    {
+        // More sides than lngActAgreementSumma: one row with their sum.
+        const qint32 most = st.lngActAgreementSumma;
+        st.lngActAgreementSumma = 2;
+        const auto book = act("н2\tн6\tИванов И.И.. 50:01:0101001:7\rн6\tн1\tСидоров С.С..");
+        office::Sheet* s = book->sheet(RS("Согласования"));
+        EXPECT_EQ(RowText(s, 10, 3), RS("н2|н6|100"));
+        EXPECT_EQ(RowText(s, 11, 5), RS("н6|н1|10,00|-|Сидоров С.С."));
+        st.lngActAgreementSumma = most;
+    }
     // All round with the sides, and a hole: the outer ring's sides, "; ", a line feed, the hole's.
     st.blnActAgreementManyRows = false;
     st.bytActAgreementPerimetr = 2;

@@ -318,6 +318,46 @@ TEST(OfficeTemplates, ATemplateOfTheSameSizeSavedAgainIsReadAgain) {
     EXPECT_EQ(first(), QStringLiteral("правка"));
 }
 
+// An opening copies a template's sheet when the sheet is first handed out: the sheet asked for,
+// the sheet a deletion makes active, a clone's sheets and the written document each hold the
+// template's cells, and a change stays in the sheet it was made in.
+TEST(OfficeTemplates, EachSheetOfAnOpeningIsTheTemplatesUntilChanged) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("Templates/Text/Three.ods"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QStringList names = {QStringLiteral("Один"), QStringLiteral("Два"), QStringLiteral("Три")};
+    auto source = office::newWorkbook();
+    source->renameSheet(source->sheet(1), names[0]);
+    source->addSheet(names[1]);
+    source->addSheet(names[2]);
+    for (int i = 1; i <= 3; ++i) Servis::SetCellValue(source->sheet(i), 1, 1, names[i - 1]);
+    QString reason;
+    ASSERT_TRUE(office::saveOds(*source, path, reason)) << reason.toStdString();
+    const auto a1 = [](const office::Sheet* s) {
+        const office::Cell* c = s ? s->findCell(1, 1) : nullptr;
+        return c ? c->text : QString();
+    };
+    for (int round = 0; round < 2; ++round) {
+        office::Sheet* sheet = nullptr;
+        auto book = Servis::OfficeOpenWorkbook(sheet, 0, QStringLiteral("Templates/Text/Three"), 0, names[2]);
+        ASSERT_TRUE(book && sheet);
+        EXPECT_EQ(a1(sheet), names[2]);
+        Servis::SetCellValue(sheet, 1, 1, QStringLiteral("изменён"));
+        const auto copy = book->clone();
+        for (int i = 1; i <= 2; ++i) EXPECT_EQ(a1(copy->sheet(i)), names[i - 1]) << round;
+        EXPECT_EQ(a1(copy->sheet(3)), QStringLiteral("изменён"));
+        // The active sheet deleted: the first of the others becomes active with its cells.
+        Servis::OfficeGetSheet(book.get(), 1, true, QString());
+        tavOffice::DeleteSheetIndex(book.get(), 1);
+        ASSERT_NE(book->activeSheet, nullptr);
+        EXPECT_EQ(a1(book->activeSheet), names[1]) << round;
+        const auto written = office::readWorkbookBytes(office::writeOds(*book), QStringLiteral("written"));
+        ASSERT_EQ(written->sheetCount(), 2);
+        EXPECT_EQ(a1(written->sheet(1)), names[1]);
+        EXPECT_EQ(a1(written->findSheet(names[2])), QStringLiteral("изменён"));
+    }
+}
+
 // A template is checked against what its report needs when it is read: one saved again without
 // a sheet the report fills is refused at the next opening, and taken again once mended.
 TEST(OfficeTemplates, ATemplateSavedAgainIsCheckedAgain) {

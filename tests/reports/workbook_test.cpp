@@ -326,6 +326,31 @@ TEST(OfficeRows, RowsInsertedSplitAsOneByOne) {
     }
 }
 
+// A text written as a text leaves the cell as SetCellValue of the same text does, over a cell that
+// held a number, a formula and raised characters.
+TEST(OfficeRows, ATextWrittenAsTextIsTheValueWritten) {
+    const auto made = [] {
+        auto book = office::newWorkbook();
+        Sheet* s = book->sheet(1);
+        tavOffice::SetCellTextSup(s, 2, 2, QStringLiteral("м^2"));
+        Servis::SetCellValue(s, 2, 3, 12.5);
+        s->cell(2, 3).formula = QStringLiteral("of:=[.A1]");
+        return book;
+    };
+    for (const QString& text : {QString(), QStringLiteral(""), QStringLiteral("текст"), QStringLiteral("две\nстроки"), QStringLiteral("-")}) {
+        auto direct = made(), wrapped = made();
+        for (int c : {2, 3, 5}) {
+            Servis::SetCellString(direct->sheet(1), 2, c, text);
+            Servis::SetCellValue(wrapped->sheet(1), 2, c, text);
+        }
+        EXPECT_EQ(reports_test::Entry(office::writeOds(*direct), QStringLiteral("content.xml")),
+                  reports_test::Entry(office::writeOds(*wrapped), QStringLiteral("content.xml")))
+            << text.toStdString();
+        EXPECT_EQ(direct->sheet(1)->findCell(2, 2)->sup.isEmpty(), true);
+        EXPECT_EQ(Servis::GetCellValue(direct->sheet(1), 2, 3), Servis::GetCellValue(wrapped->sheet(1), 2, 3));
+    }
+}
+
 // A cell's rarely set parts (formula, raised positions, kept content) are the cell's own: a copied
 // sheet's cells change without the original's, and a part set empty reads empty.
 TEST(OfficeRows, ACellsRarePartsAreCopiedWithIt) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/cadastral_numbers.h"
@@ -17,6 +18,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "geometry/plane_geodesy.h"
 #include "model/client.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -174,46 +176,77 @@ struct RingNames {
             qsizetype& at = first[names.back()];  // 0 for a name not met before
             if (at == 0) at = i;
         }
+        plane.resize(names.size());
     }
     // The first point of the name (from 1); 0 for none.
     qsizetype firstOf(const QString& name) const { return first.value(name, 0); }
+    // The side from point i to the next, as contour.Rasst(i, true) measures it: each point's plane
+    // coordinates read once (a side's two points are each the next side's point too).
+    double length(qsizetype i) const {
+        const qsizetype n = qsizetype(names.size());
+        const auto at = [this](qsizetype k) -> const std::pair<double, double>& {
+            auto& xy = plane[size_t(k - 1)];
+            if (!xy) {
+                const auto& p = contour.objTochki->Item(k);
+                xy = std::pair{p->X2(0), p->Y2(0)};
+            }
+            return *xy;
+        };
+        const auto& a = at(i);
+        const auto& b = at(i < n ? i + 1 : 1);
+        return Servis::RoundBySetting(Zadachi::RasstXY(a.first, a.second, b.first, b.second), Servis::settings().intOkruglCount);
+    }
     const tavPolygon& contour;
     std::vector<QString> names;
     QHash<QString, qsizetype> first;
+    mutable std::vector<std::optional<std::pair<double, double>>> plane;
 };
+
+// The sides of the stretch from the first point named `from` on to the point named `to`, round
+// past the last point, each by its first point (from 1). found: `from` names a point of the ring;
+// ended: the walk met `to` (else sides holds the whole walk).
+struct Walk {
+    bool found = false, ended = false;
+    std::vector<qsizetype> sides;
+};
+
+Walk WalkStretch(const RingNames& ring, const QString& from, const QString& to) {
+    Walk w;
+    const qsizetype N = qsizetype(ring.names.size());
+    const auto name = [&ring](qsizetype i) -> const QString& { return ring.names[size_t(i - 1)]; };
+    const qsizetype s = ring.firstOf(from);
+    if (s == 0) return w;
+    w.found = true;
+    w.sides.push_back(s);
+    for (qsizetype i = s + 1; i <= N && !w.ended; ++i) {
+        if (name(i) == to) w.ended = true;
+        else w.sides.push_back(i);
+    }
+    for (qsizetype i = 1; i <= s && !w.ended; ++i) {
+        if (name(i) == to) w.ended = true;
+        else w.sides.push_back(i);
+    }
+    return w;
+}
 
 // The lengths of the record's stretch along the ring; each side's length as written goes to
 // sides when asked (one per item of collGP, unless the items were summed into one).
 QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record, OrderedCollection<QString>* sides = nullptr) {
-    const tavPolygon& contour = ring.contour;
     const qsizetype N = qsizetype(ring.names.size());
     const auto name = [&ring](qsizetype i) -> const QString& { return ring.names[size_t(i - 1)]; };
     OrderedCollection<QString> L;
-    bool end = false;
-    // Side i as AddStretch adds it, its points' names from the ring and its length taken once.
-    const auto side = [&](qsizetype i) {
-        auto item = std::make_shared<tavSmegnikGP>();
-        item->TochkaFrom = name(i);
-        item->TochkaTo = name(i < N ? i + 1 : 1);
-        item->Rasst = contour.Rasst(i, true);
-        L.Add(Servis::FormatTwoDecimals2(item->Rasst));
-        record.collGP.Add(item);
-    };
-    // From the first point named strFrom on to the point named strTo, round past the last point.
-    const qsizetype s = ring.firstOf(record.strFrom);
-    if (s > 0) side(s);
-    for (qsizetype i = s + 1; s > 0 && i <= N && !end; ++i) {
-        if (name(i) == record.strTo) end = true;
-        else side(i);
-    }
-    if (s > 0 && !end) {
-        for (qsizetype i = 1; i <= s && !end; ++i) {
-            if (name(i) == record.strTo) end = true;
-            else side(i);
-        }
-        if (!end) {
-            L = OrderedCollection<QString>();
-            record.collGP = OrderedCollection<std::shared_ptr<tavSmegnikGP>>();
+    const Walk w = WalkStretch(ring, record.strFrom, record.strTo);
+    if (w.found && !w.ended) {
+        record.collGP = OrderedCollection<std::shared_ptr<tavSmegnikGP>>();
+    } else {
+        // Side i as AddStretch adds it, its points' names from the ring and its length taken once.
+        for (const qsizetype i : w.sides) {
+            auto item = std::make_shared<tavSmegnikGP>();
+            item->TochkaFrom = name(i);
+            item->TochkaTo = name(i < N ? i + 1 : 1);
+            item->Rasst = ring.length(i);
+            L.Add(Servis::FormatTwoDecimals2(item->Rasst));
+            record.collGP.Add(item);
         }
     }
     const qint32 most = Servis::settings().lngActAgreementSumma;
@@ -233,6 +266,47 @@ QString StretchLengthsOf(const RingNames& ring, tavSmegnik& record, OrderedColle
     QString text = Servis::CollToString(L, QStringLiteral("; "), false);
     if (sides) *sides = std::move(L);
     return text;
+}
+
+// A stretch as the act's rows write it, for a record whose collGP is empty: what
+// StretchLengthsOf leaves in collGP (each side, or their sum past lngActAgreementSumma sides),
+// the points' names taken from the ring and each length's text beside it, without the records.
+struct ActStretch {
+    struct Item {
+        const QString* from;
+        const QString* to;
+        double rasst;
+        QString text;
+    };
+    std::vector<Item> items;
+    QString text;  // StretchLengthsOf's answer
+};
+
+ActStretch ActStretchOf(const RingNames& ring, const QString& from, const QString& to) {
+    ActStretch out;
+    const Walk w = WalkStretch(ring, from, to);
+    if (!w.ended) return out;
+    const qsizetype N = qsizetype(ring.names.size());
+    out.items.reserve(w.sides.size());
+    for (const qsizetype i : w.sides) {
+        const double rasst = ring.length(i);
+        out.items.push_back({&ring.names[size_t(i - 1)], &ring.names[size_t(i < N ? i : 0)], rasst, Servis::FormatTwoDecimals2(rasst)});
+    }
+    const qint32 most = Servis::settings().lngActAgreementSumma;
+    if (most > 0 && qsizetype(out.items.size()) > most) {
+        double total = 0;
+        for (const auto& item : out.items) total += item.rasst;
+        out.items = {{out.items.front().from, out.items.back().to, total, Servis::NumText(total)}};
+    }
+    // The texts joined as CollToString joins them (none is empty).
+    qsizetype size = 0;
+    for (const auto& item : out.items) size += item.text.size() + 2;
+    out.text.reserve(size);
+    for (const auto& item : out.items) {
+        if (!out.text.isEmpty()) out.text += QStringLiteral("; ");
+        out.text += item.text;
+    }
+    return out;
 }
 
 }  // namespace
@@ -277,13 +351,14 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
     record.strTo = tavOffice::TextOrDash(Servis::TextBeforeBracket(fields.value(1)));
     const auto& inners = look.inners;
     const bool ring = record.strTo == record.strFrom;
-    // Each side's length as written, for the rows of a split stretch (items of collGP, whose
-    // RasstStr is the same text but for a side of no length).
-    OrderedCollection<QString> sides;
+    // The stretch's items as collGP would hold them, each side's length as written beside it
+    // (RasstStr's text but for a side of no length).
+    ActStretch stretch;
     if (!ring && record.strTo != u"-") {
-        record.strGP = StretchLengthsOf(look.outer, record, &sides);
-        for (size_t k = 0; record.strGP.isEmpty() && k < inners.size(); ++k)
-            record.strGP = StretchLengthsOf(inners[k], record, &sides);
+        stretch = ActStretchOf(look.outer, record.strFrom, record.strTo);
+        for (size_t k = 0; stretch.text.isEmpty() && k < inners.size(); ++k)
+            stretch = ActStretchOf(inners[k], record.strFrom, record.strTo);
+        record.strGP = stretch.text;
     } else {
         record.strGP = QStringLiteral("-");
         auto point = std::make_shared<tavSmegnikGP>();
@@ -303,7 +378,7 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
         }
         record.collGP.Add(point);
     }
-    const int n = int(record.collGP.Count());
+    const int n = int(stretch.items.empty() ? record.collGP.Count() : stretch.items.size());
     // A person all round the contour gets one row with the perimeter, whatever the split setting.
     const bool split = n >= 2 && s.blnActAgreementManyRows && !ring;
     // Every row gets A to C; the first row also the person's cells D to I, written or merged,
@@ -313,19 +388,18 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
         // The rows of the stretch inserted together: each takes the row below as one by one.
         sheet->insertRows(R, n, 1, 3);
         if (personCells > 3) sheet->isolateCells(R, 1, personCells);
-        const bool each = sides.Count() == n;
-        for (int h = 1; h <= n; ++h) {
-            const auto& item = record.collGP.Item(h);
-            Servis::SetCellValue(sheet, R + h - 1, 1, item->TochkaFrom);
-            Servis::SetCellValue(sheet, R + h - 1, 2, item->TochkaTo);
-            Servis::SetCellValue(sheet, R + h - 1, 3, !each ? item->RasstStr() : item->Rasst != 0 ? sides.Item(h) : QStringLiteral("-"));
+        for (int h = 0; h < n; ++h) {
+            const auto& item = stretch.items[size_t(h)];
+            Servis::SetCellString(sheet, R + h, 1, *item.from);
+            Servis::SetCellString(sheet, R + h, 2, *item.to);
+            Servis::SetCellString(sheet, R + h, 3, item.rasst != 0 ? item.text : QStringLiteral("-"));
         }
         ActMergePersonCells(sheet, R, R + n - 1);
     } else {
         sheet->insertRows(R, 1, 1, personCells);
-        Servis::SetCellValue(sheet, R, 1, record.strFrom);
-        Servis::SetCellValue(sheet, R, 2, record.strTo);
-        Servis::SetCellValue(sheet, R, 3, record.strGP);
+        Servis::SetCellString(sheet, R, 1, record.strFrom);
+        Servis::SetCellString(sheet, R, 2, record.strTo);
+        Servis::SetCellString(sheet, R, 3, record.strGP);
     }
     const int rows = split ? n : 1;
     if (F >= 1) {
@@ -336,28 +410,28 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
     const std::shared_ptr<tavSmegnik> who = look.byName.value(record.Name);
     if (!who) {
         // A line naming no neighbour of the project: its stretch, and dashes for the person.
-        for (int c = 4; c <= 9; ++c) Servis::SetCellValue(sheet, R, c, QStringLiteral("-"));
+        for (int c = 4; c <= 9; ++c) Servis::SetCellString(sheet, R, c, QStringLiteral("-"));
     } else {
-        Servis::SetCellValue(sheet, R, 4, tavOffice::TextOrDash(who->KN.trimmed().isEmpty() ? QString() : who->KN));
-        Servis::SetCellValue(sheet, R, 5,
+        Servis::SetCellString(sheet, R, 4, tavOffice::TextOrDash(who->KN.trimmed().isEmpty() ? QString() : who->KN));
+        Servis::SetCellString(sheet, R, 5,
                              who->Predstavitel.isEmpty() ? who->Name
                                                          : who->Predstavitel + QStringLiteral(", по доверенности. ") + who->Name);
-        Servis::SetCellValue(sheet, R, 6, tavOffice::TextOrDash(who->Udost));
-        Servis::SetCellValue(sheet, R, 7, who->GZK || who->Dov.size() < 2 ? QStringLiteral("-") : who->Dov);
+        Servis::SetCellString(sheet, R, 6, tavOffice::TextOrDash(who->Udost));
+        Servis::SetCellString(sheet, R, 7, who->GZK || who->Dov.size() < 2 ? QStringLiteral("-") : who->Dov);
         if (who->GZK) {
-            Servis::SetCellValue(sheet, R, 8, QStringLiteral("-"));
+            Servis::SetCellString(sheet, R, 8, QStringLiteral("-"));
             tavOffice::SetVertAlign(sheet, At(u'E', R), At(u'E', R), 2);
-            Servis::SetCellValue(sheet, R, 9, QStringLiteral("-"));
+            Servis::SetCellString(sheet, R, 9, QStringLiteral("-"));
         } else {
             QString absent;
             if (who->Out) {
                 absent = NotPresentText();
                 if (m.IzvDateSobr.isValid()) absent += u'\n' + Servis::DateText(m.IzvDateSobr);
             }
-            Servis::SetCellValue(sheet, R, 8, absent);
+            Servis::SetCellString(sheet, R, 8, absent);
             QString notice = who->IzvSposob;
             if (who->IzvDate.isValid()) notice += u'\n' + Servis::DateText(who->IzvDate);
-            Servis::SetCellValue(sheet, R, 9, notice);
+            Servis::SetCellString(sheet, R, 9, notice);
         }
     }
     tavOffice::AutoFitRow(sheet, R, false);

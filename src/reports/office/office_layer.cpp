@@ -229,7 +229,7 @@ std::unique_ptr<Workbook> readTemplate(const QString& path, const QString& name)
     }
     struct Read {
         QByteArray bytes;
-        std::unique_ptr<Workbook> book;
+        std::shared_ptr<const Workbook> book;
         QStringList fits;  // the reports' names it was checked for and passed
     };
     static std::mutex guard;
@@ -260,7 +260,7 @@ std::unique_ptr<Workbook> readTemplate(const QString& path, const QString& name)
         reports::CheckTemplate(*r.book, name, path);
         r.fits << name;
     }
-    return r.book->clone();
+    return Workbook::cloneOf(r.book);
 }
 
 QVariant cellValue(const office::Cell* cell) {
@@ -335,6 +335,14 @@ QString OfficeFinishWorkbook(std::unique_ptr<Workbook>& book, int index, const Q
 void OfficeShowApp(Workbook*) {}
 
 void SetCellValue(Sheet* sheet, int row, int column, const QVariant& value) { setValue(sheet, row, column, value); }
+
+void SetCellString(Sheet* sheet, int row, int column, const QString& value) {
+    office::Cell& cell = need(sheet)->cell(row, column);
+    cell.clearContent();
+    if (value.isEmpty()) return;
+    cell.valueType = QStringLiteral("string");
+    cell.text = value;
+}
 
 QVariant GetCellValue(Sheet* sheet, int row, int column) { return cellValue(need(sheet)->findCell(row, column)); }
 

@@ -42,6 +42,8 @@ QString OfficeFinishWorkbook(std::unique_ptr<office::Workbook>& book, int index 
 void OfficeShowApp(office::Workbook* book);
 
 void SetCellValue(office::Sheet* sheet, int row, int column, const QVariant& value);
+// SetCellValue of a text, not wrapped in a QVariant first (a report writes thousands).
+void SetCellString(office::Sheet* sheet, int row, int column, const QString& value);
 QVariant GetCellValue(office::Sheet* sheet, int row, int column);
 void SetCellValueFit(office::Sheet* sheet, int row, int column, const QVariant& value);
 void SetCellText(office::Sheet* sheet, int row, int column, const QString& value);

@@ -449,7 +449,33 @@ const Column* Sheet::findColumn(int c) const {
 Workbook::Workbook() = default;
 Workbook::~Workbook() = default;
 
-std::unique_ptr<Workbook> Workbook::clone() const {
+void Sheet::materialize() {
+    if (!pending_) return;
+    const std::shared_ptr<const Sheet> from = std::move(pending_);
+    Workbook* book = book_;
+    QString name = std::move(name_);
+    *this = *from;
+    book_ = book;
+    name_ = std::move(name);
+    pending_.reset();
+    cacheRun_ = 0;
+    cacheStart_ = 1;
+}
+
+std::unique_ptr<Workbook> Workbook::cloneOf(const std::shared_ptr<const Workbook>& source) {
+    auto out = source->clone(true);
+    for (size_t i = 0; i < out->sheets_.size(); ++i) {
+        const Sheet& from = *source->sheets_[i];
+        Sheet& s = *out->sheets_[i];
+        s.pending_ = from.pending_ ? from.pending_ : std::shared_ptr<const Sheet>(source, &from);
+    }
+    if (out->activeSheet) out->activeSheet->materialize();
+    return out;
+}
+
+std::unique_ptr<Workbook> Workbook::clone() const { return clone(false); }
+
+std::unique_ptr<Workbook> Workbook::clone(bool sheetsPending) const {
     auto out = std::make_unique<Workbook>();
     out->templateName = templateName;
     out->names = names;
@@ -466,7 +492,7 @@ std::unique_ptr<Workbook> Workbook::clone() const {
     out->derived_ = derived_;
     out->styleCounter_ = styleCounter_;
     for (const auto& s : sheets_) {
-        auto copy = std::make_unique<Sheet>(*s);
+        auto copy = sheetsPending ? std::make_unique<Sheet>(out.get(), s->name_) : std::make_unique<Sheet>(*s);
         copy->book_ = out.get();
         copy->cacheRun_ = 0;
         copy->cacheStart_ = 1;
@@ -479,12 +505,16 @@ std::unique_ptr<Workbook> Workbook::clone() const {
 Sheet* Workbook::sheet(int index) const {
     if (index < 1 || index > int(sheets_.size()))
         throw AppError(9, QStringLiteral("Нет листа с номером ") + QString::number(index));
+    sheets_[index - 1]->materialize();
     return sheets_[index - 1].get();
 }
 
 Sheet* Workbook::findSheet(const QString& name) const {
     for (const auto& s : sheets_)
-        if (s->name_.compare(name, Qt::CaseInsensitive) == 0) return s.get();
+        if (s->name_.compare(name, Qt::CaseInsensitive) == 0) {
+            s->materialize();
+            return s.get();
+        }
     return nullptr;
 }
 
@@ -541,7 +571,10 @@ void Workbook::deleteSheet(const Sheet* s) {
     std::erase_if(names, [&](const NamedRange& n) { return n.sheet == name || n.scope == name; });
     if (activeSheet == s) activeSheet = nullptr;
     sheets_.erase(sheets_.begin() + at - 1);
-    if (!activeSheet && !sheets_.empty()) activeSheet = sheets_.front().get();
+    if (!activeSheet && !sheets_.empty()) {
+        sheets_.front()->materialize();
+        activeSheet = sheets_.front().get();
+    }
 }
 
 void Workbook::renameSheet(Sheet* s, const QString& name) {

@@ -230,6 +230,10 @@ public:
 
 private:
     friend class Workbook;
+    // A sheet of a workbook cloned from a template holds the template's sheet until it is first
+    // handed out (most reports fill one or two of a template's many sheets): then it copies it.
+    void materialize();
+    std::shared_ptr<const Sheet> pending_;
     // Index of the run holding row (1-based); the run's first row goes to start.
     size_t runOf(int row, int& start) const;
     // Makes row the first row of a run of its own (repeat 1); answers the index.
@@ -266,6 +270,9 @@ public:
     Workbook& operator=(const Workbook&) = delete;
     // A workbook of its own equal to this one: the same sheets, names, styles and derived styles.
     std::unique_ptr<Workbook> clone() const;
+    // The same of a workbook that stays as it is while any clone lives (a template as read): each
+    // sheet is copied when it is first handed out, and a sheet never asked for is never copied.
+    static std::unique_ptr<Workbook> cloneOf(const std::shared_ptr<const Workbook>& source);
 
     // ---- Sheets
     int sheetCount() const { return int(sheets_.size()); }
@@ -314,6 +321,8 @@ public:
 
 private:
     friend class Sheet;
+    // sheetsPending: each sheet made empty under its name, for cloneOf to point at its source.
+    std::unique_ptr<Workbook> clone(bool sheetsPending) const;
     std::vector<std::unique_ptr<Sheet>> sheets_;
     QHash<QString, int> autoIndex_;    // family + '/' + name
     QHash<QString, int> commonIndex_;
