@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace office {
@@ -49,6 +50,19 @@ QFont cellFont(const Workbook& book, const QString& style) {
     const QString weight = book.styleProperty(kCellFamily, style, kText, QStringLiteral("fo:font-weight"));
     font.setBold(weight == u"bold" || weight.toInt() >= 600);
     return font;
+}
+
+// The metrics of a font on the point device, kept for the process: resolving a font is most of
+// what measuring a few rows costs (a look-up in the font database), and every report's workbook
+// asks for the same few fonts again. A copy shares the font resolved once.
+QFontMetricsF pointMetrics(const QFont& font) {
+    static std::mutex guard;
+    static auto* const known = new QHash<QString, QFontMetricsF>;  // kept to the end, as the fonts are
+    const QString key = font.key();
+    const std::lock_guard<std::mutex> lock(guard);
+    if (const auto it = known->constFind(key); it != known->constEnd()) return *it;
+    if (known->size() >= 256) known->clear();
+    return *known->insert(key, QFontMetricsF(font, pointDevice()));
 }
 
 bool wraps(const Workbook& book, const QString& style) {
@@ -114,7 +128,7 @@ private:
 // A cell style's font measured once, with the heights of the lines it laid out word by word.
 struct FitCache {
     struct Style {
-        Style(const QFont& font, bool wraps) : fm(font, pointDevice()), wrap(wraps), lineSpacing(fm.lineSpacing()), quick(fm) {}
+        Style(const QFont& font, bool wraps) : fm(pointMetrics(font)), wrap(wraps), lineSpacing(fm.lineSpacing()), quick(fm) {}
         // The height of a line within the room (points): one line unless it is wider.
         double lineHeight(QStringView view, double room) {
             if (quick.surelyFits(view, room)) return lineSpacing;
@@ -323,7 +337,7 @@ double fittedColumnWidthMm(const Sheet& sheet, int column) {
     // One font per cell style; a line whose characters add up to clearly less than the widest so
     // far cannot be the widest, so it is not laid out.
     struct StyleFont {
-        explicit StyleFont(const QFont& font) : fm(font, pointDevice()), quick(fm) {}
+        explicit StyleFont(const QFont& font) : fm(pointMetrics(font)), quick(fm) {}
         QFontMetricsF fm;
         CharAdvances quick;
     };
