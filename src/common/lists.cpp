@@ -42,7 +42,28 @@ OrderedCollection<QStringList> StringToColl2DRows(const QString& text, const QSt
                                                   const QString& columnDelimiter) {
     OrderedCollection<QStringList> c;
     if (text.isEmpty()) return c;
-    for (const QString& row : text.split(rowDelimiter)) c.Add(row.split(columnDelimiter));
+    if (rowDelimiter.isEmpty() || columnDelimiter.isEmpty()) {
+        for (const QString& row : text.split(rowDelimiter)) c.Add(row.split(columnDelimiter));
+        return c;
+    }
+    // What splitting the text and then each row gives, the fields cut straight from the text (a
+    // neighbours' list runs to a thousand lines): no row is copied on the way.
+    const QStringView all(text);
+    for (qsizetype from = 0;;) {
+        const qsizetype end = all.indexOf(rowDelimiter, from);
+        const QStringView row = all.sliced(from, (end < 0 ? all.size() : end) - from);
+        QStringList fields;
+        fields.reserve(row.count(columnDelimiter) + 1);
+        for (qsizetype at = 0;;) {
+            const qsizetype next = row.indexOf(columnDelimiter, at);
+            fields.append((next < 0 ? row.sliced(at) : row.sliced(at, next - at)).toString());
+            if (next < 0) break;
+            at = next + columnDelimiter.size();
+        }
+        c.Add(std::move(fields));
+        if (end < 0) break;
+        from = end + rowDelimiter.size();
+    }
     return c;
 }
 

@@ -374,11 +374,14 @@ QString FormatTwoDecimals(double value) {
             int w = 0;
             if (negative) head[w++] = '-';
             for (int i = n - 1; i >= 2; --i) head[w++] = digits[i];
+            // The characters written in place: the text is made at its length once.
             const QString separator = sep();
-            QString out;
-            out.reserve(w + separator.size() + 2);
-            out.append(QLatin1StringView(head, w)).append(separator);
-            out.append(QLatin1Char(digits[1])).append(QLatin1Char(digits[0]));
+            QString out(w + separator.size() + 2, Qt::Uninitialized);
+            QChar* at = out.data();
+            for (int i = 0; i < w; ++i) *at++ = QLatin1Char(head[i]);
+            for (const QChar c : separator) *at++ = c;
+            *at++ = QLatin1Char(digits[1]);
+            *at = QLatin1Char(digits[0]);
             return out;
         }
     }

@@ -41,6 +41,33 @@ TEST(ListTexts, StringToCollAndBack) {
     EXPECT_EQ(rows(2).size(), 1);
 }
 
+// The rows and their fields cut from the text as splitting the text and then each row does: empty
+// fields and rows at either end, delimiters of several characters, one inside the other.
+TEST(ListTexts, RowsOfFieldsAsSplittingTwice) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* rows;
+        const char16_t* fields;
+    } cases[] = {{u"н1\tн3\tИванов\rн3\tн5\tСидоров\r", u"\r", u"\t"},
+                 {u"\t\r\r\ta\t", u"\r", u"\t"},
+                 {u"x", u"\r", u"\t"},
+                 {u"a;;b||c;d||", u"||", u";;"},
+                 {u"aaaXaXaaa", u"aa", u"a"},
+                 {u"a,b\nc", u"", u","},
+                 {u"a,b\nc", u"\n", u""}};
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text), rows = QString::fromUtf16(c.rows), fields = QString::fromUtf16(c.fields);
+        const auto got = StringToColl2DRows(text, rows, fields);
+        const QStringList expected = text.split(rows);
+        ASSERT_EQ(got.Count(), expected.size()) << text.toStdString();
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QStringList want = expected[i].split(fields);
+            EXPECT_EQ(got(i + 1), want) << text.toStdString() << ' ' << i;
+            for (qsizetype k = 0; k < want.size(); ++k) EXPECT_EQ(got(i + 1)[k].isNull(), want[k].isNull()) << text.toStdString();
+        }
+    }
+}
+
 TEST(ListTexts, KeyedStrings) {
     OrderedCollection<QString> c;
     QString v;
