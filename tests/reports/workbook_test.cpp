@@ -268,6 +268,16 @@ TEST(OfficeRows, CellsSplitTogetherAsOneByOne) {
         for (int c = first; c <= last; ++c) single->sheet(1)->cell(3, c);
         EXPECT_EQ(layout(together->sheet(1)->row(3)), layout(single->sheet(1)->row(3))) << first << ".." << last;
     }
+    // The cells answered are the range's, in order: written through, each lands in its column.
+    for (const auto& [first, last] : ranges) {
+        auto book = made();
+        const auto cells = book->sheet(1)->isolateCells(3, first, last);
+        ASSERT_EQ(int(cells.size()), last - first + 1);
+        for (int c = first; c <= last; ++c) Servis::SetCellString(cells[size_t(c - first)].cell, QString::number(c));
+        for (int c = 1; c <= 15; ++c)
+            EXPECT_EQ(Servis::GetCellValue(book->sheet(1), 3, c).toString(), c >= first && c <= last ? QString::number(c) : QString())
+                << first << ".." << last << ' ' << c;
+    }
     auto twice = made();
     twice->sheet(1)->isolateCells(3, 2, 5);
     const QString once = layout(twice->sheet(1)->row(3));
@@ -508,6 +518,33 @@ TEST(OfficeCells, AFittedColumnTakesItsWidestLineExactly) {
         for (const QString& line : texts[i].split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
     }
     EXPECT_NEAR(office::fittedColumnWidthMm(*s, 2), (widest + 2) * 25.4 / 72, 1e-6);
+}
+
+// Fonts are resolved once for the process: workbooks one after another, each with its cell in
+// another size or weight, measure each as its own font does, also back to a font met before.
+TEST(OfficeCells, EachWorkbookMeasuresItsOwnFont) {
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(2835);
+    device.setDotsPerMeterY(2835);
+    const QString text = QStringLiteral("Участок 50:01:0101001:17 площадью 1250 кв.м.");
+    const std::pair<double, bool> fonts[] = {{10, false}, {10, true}, {14, false}, {14, true}, {10, false}};
+    QSet<double> widths;
+    for (const auto& [size, bold] : fonts) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(size);
+        font.setBold(bold);
+        const QFontMetricsF fm(font, &device);
+        auto book = office::newWorkbook();
+        Sheet* s = book->sheet(1);
+        Servis::SetCellValue(s, 1, 1, text);
+        if (size != 10) tavOffice::SetFontSize(s, QStringLiteral("A1"), QStringLiteral("A1"), size);
+        if (bold) tavOffice::SetFontBold(s, QStringLiteral("A1"), QStringLiteral("A1"), 1);
+        const double width = office::fittedColumnWidthMm(*s, 1);
+        EXPECT_NEAR(width, (fm.horizontalAdvance(text) + 2) * 25.4 / 72, 1e-6) << size << bold;
+        EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), std::max(fm.lineSpacing() + 2, office::kDefaultRowHeightPt), 1e-6) << size << bold;
+        widths << width;
+    }
+    EXPECT_EQ(widths.size(), 4);
 }
 
 // Borders over an area: the outer edges and the inner lines each cell lies on, every cell keeping

@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/cadastral_numbers.h"
@@ -207,7 +209,7 @@ struct RingNames {
 // ended: the walk met `to` (else sides holds the whole walk).
 struct Walk {
     bool found = false, ended = false;
-    std::vector<qsizetype> sides;
+    QVarLengthArray<qsizetype, 32> sides;  // a line's stretch is mostly a side or a few
 };
 
 Walk WalkStretch(const RingNames& ring, const QString& from, const QString& to) {
@@ -278,7 +280,7 @@ struct ActStretch {
         double rasst;
         QString text;
     };
-    std::vector<Item> items;
+    QVarLengthArray<Item, 8> items;
     QString text;  // StretchLengthsOf's answer
 };
 
@@ -384,22 +386,23 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
     // Every row gets A to C; the first row also the person's cells D to I, written or merged,
     // unless they merge with an earlier line's: the cells split off at once, not one by one.
     const int personCells = F < 1 ? 9 : 3;
+    // Each row's cells written through the row, split off once.
+    const auto write = [](std::span<office::CellRun> cells, std::initializer_list<QString> texts) {
+        auto cell = cells.begin();
+        for (const QString& text : texts) Servis::SetCellString((cell++)->cell, text);
+    };
     if (split) {
         // The rows of the stretch inserted together: each takes the row below as one by one.
         sheet->insertRows(R, n, 1, 3);
         if (personCells > 3) sheet->isolateCells(R, 1, personCells);
         for (int h = 0; h < n; ++h) {
-            const auto& item = stretch.items[size_t(h)];
-            Servis::SetCellString(sheet, R + h, 1, *item.from);
-            Servis::SetCellString(sheet, R + h, 2, *item.to);
-            Servis::SetCellString(sheet, R + h, 3, item.rasst != 0 ? item.text : QStringLiteral("-"));
+            const auto& item = stretch.items[h];
+            write(sheet->isolateCells(R + h, 1, 3), {*item.from, *item.to, item.rasst != 0 ? item.text : QStringLiteral("-")});
         }
         ActMergePersonCells(sheet, R, R + n - 1);
     } else {
         sheet->insertRows(R, 1, 1, personCells);
-        Servis::SetCellString(sheet, R, 1, record.strFrom);
-        Servis::SetCellString(sheet, R, 2, record.strTo);
-        Servis::SetCellString(sheet, R, 3, record.strGP);
+        write(sheet->isolateCells(R, 1, 3), {record.strFrom, record.strTo, record.strGP});
     }
     const int rows = split ? n : 1;
     if (F >= 1) {
@@ -408,31 +411,28 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
         return;
     }
     const std::shared_ptr<tavSmegnik> who = look.byName.value(record.Name);
+    const std::span<office::CellRun> person = sheet->isolateCells(R, 4, 9);
     if (!who) {
         // A line naming no neighbour of the project: its stretch, and dashes for the person.
-        for (int c = 4; c <= 9; ++c) Servis::SetCellString(sheet, R, c, QStringLiteral("-"));
+        for (office::CellRun& run : person) Servis::SetCellString(run.cell, QStringLiteral("-"));
     } else {
-        Servis::SetCellString(sheet, R, 4, tavOffice::TextOrDash(who->KN.trimmed().isEmpty() ? QString() : who->KN));
-        Servis::SetCellString(sheet, R, 5,
-                             who->Predstavitel.isEmpty() ? who->Name
-                                                         : who->Predstavitel + QStringLiteral(", по доверенности. ") + who->Name);
-        Servis::SetCellString(sheet, R, 6, tavOffice::TextOrDash(who->Udost));
-        Servis::SetCellString(sheet, R, 7, who->GZK || who->Dov.size() < 2 ? QStringLiteral("-") : who->Dov);
+        QString absent, notice;
         if (who->GZK) {
-            Servis::SetCellString(sheet, R, 8, QStringLiteral("-"));
-            tavOffice::SetVertAlign(sheet, At(u'E', R), At(u'E', R), 2);
-            Servis::SetCellString(sheet, R, 9, QStringLiteral("-"));
+            absent = notice = QStringLiteral("-");
         } else {
-            QString absent;
             if (who->Out) {
                 absent = NotPresentText();
                 if (m.IzvDateSobr.isValid()) absent += u'\n' + Servis::DateText(m.IzvDateSobr);
             }
-            Servis::SetCellString(sheet, R, 8, absent);
-            QString notice = who->IzvSposob;
+            notice = who->IzvSposob;
             if (who->IzvDate.isValid()) notice += u'\n' + Servis::DateText(who->IzvDate);
-            Servis::SetCellString(sheet, R, 9, notice);
         }
+        write(person, {tavOffice::TextOrDash(who->KN.trimmed().isEmpty() ? QString() : who->KN),
+                       who->Predstavitel.isEmpty() ? who->Name : who->Predstavitel + QStringLiteral(", по доверенности. ") + who->Name,
+                       tavOffice::TextOrDash(who->Udost), who->GZK || who->Dov.size() < 2 ? QStringLiteral("-") : who->Dov,
+                       absent, notice});
+        // After the writing: formatting may split the row's cells.
+        if (who->GZK) tavOffice::SetVertAlign(sheet, At(u'E', R), At(u'E', R), 2);
     }
     tavOffice::AutoFitRow(sheet, R, false);
     R += rows;

@@ -336,8 +336,9 @@ void OfficeShowApp(Workbook*) {}
 
 void SetCellValue(Sheet* sheet, int row, int column, const QVariant& value) { setValue(sheet, row, column, value); }
 
-void SetCellString(Sheet* sheet, int row, int column, const QString& value) {
-    office::Cell& cell = need(sheet)->cell(row, column);
+void SetCellString(Sheet* sheet, int row, int column, const QString& value) { SetCellString(need(sheet)->cell(row, column), value); }
+
+void SetCellString(office::Cell& cell, const QString& value) {
     cell.clearContent();
     if (value.isEmpty()) return;
     cell.valueType = QStringLiteral("string");
@@ -447,10 +448,9 @@ void MergeColumns(Sheet* sheet, const Area& a, bool unmergeFirst) {
     const bool fitted = office::rowFitted(*sheet, a.row1);
     const double before = fitted ? tavOffice::GetRowHeight(sheet, a.row1) : 0;
     if (unmergeFirst) UnmergeArea(sheet, a);
-    for (int c = a.col1; c <= a.col2; ++c) {
-        office::Cell& anchor = sheet->cell(a.row1, c);
-        anchor.rowSpan = a.row2 - a.row1 + 1;
-        anchor.colSpan = 1;
+    for (office::CellRun& anchor : sheet->isolateCells(a.row1, a.col1, a.col2)) {
+        anchor.cell.rowSpan = a.row2 - a.row1 + 1;
+        anchor.cell.colSpan = 1;
     }
     sheet->noteRowSpan(a.row2 - a.row1 + 1);
     if (fitted) office::setRowHeight(*sheet, a.row1, before, false);

@@ -44,6 +44,8 @@ void OfficeShowApp(office::Workbook* book);
 void SetCellValue(office::Sheet* sheet, int row, int column, const QVariant& value);
 // SetCellValue of a text, not wrapped in a QVariant first (a report writes thousands).
 void SetCellString(office::Sheet* sheet, int row, int column, const QString& value);
+// The same into a cell the caller holds (one of a row's cells split off together).
+void SetCellString(office::Cell& cell, const QString& value);
 QVariant GetCellValue(office::Sheet* sheet, int row, int column);
 void SetCellValueFit(office::Sheet* sheet, int row, int column, const QVariant& value);
 void SetCellText(office::Sheet* sheet, int row, int column, const QString& value);

@@ -257,9 +257,13 @@ void splitCells(std::vector<CellRun>& cells, int first, int last) {
 
 }  // namespace
 
-void Sheet::isolateCells(int r, int first, int last) {
+std::span<CellRun> Sheet::isolateCells(int r, int first, int last) {
     checkColumns(first, last);
-    splitCells(row(r).cells, first, last);
+    std::vector<CellRun>& cells = row(r).cells;
+    splitCells(cells, first, last);
+    size_t i = 0;
+    for (int s = 1; s < first; ++i) s += cells[i].repeat;
+    return std::span<CellRun>(cells).subspan(i, size_t(last - first + 1));
 }
 
 Area Sheet::mergedArea(int r, int c) const {

@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -189,7 +190,9 @@ public:
     Cell& cell(int row, int column);                  // splits the runs so that the cell is alone
     // The cells of the row from first to last stand alone, as cell() leaves each of them, in one
     // pass over the row (a row whose cells are all written is split once, not cell by cell).
-    void isolateCells(int row, int first, int last);
+    // Answers them in order, for writing; they stay where they are until the row's cells are
+    // split or the sheet's rows change.
+    std::span<CellRun> isolateCells(int row, int first, int last);
     const Row* findRow(int row) const;
     Row& row(int row);
     int usedRows() const;   // up to the last row that is not a plain repeat of empty cells
