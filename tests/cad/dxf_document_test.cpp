@@ -263,6 +263,59 @@ TEST(DxfTables, EntriesFollowRenamesAndInserts) {
     EXPECT_TRUE(doc.Bytes().contains(platform::toCp1251(S("  2\nЦ\n"))));
 }
 
+// Entries are found again by the places of the names asked (one string asked entity after
+// entity), by their letters when asked through another string: many names asked in turn, each
+// through two strings, give each its own entry, and one renamed over its own bytes is none.
+TEST(DxfTables, ManyEntriesAskedInTurnThroughTheirStrings) {
+    QByteArray text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n40\n";
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names << S("Слой %1").arg(i);
+        text += "  0\nLAYER\n  2\n" + platform::toCp1251(names.back()) + "\n";
+    }
+    text += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    dxf::Document doc = dxf::Document::Parse(text, S("t.dxf"));
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(doc.TableEntry("LAYER", names[i]), 2 + i) << i;
+            const QString again = S("Слой ") + QString::number(i);
+            EXPECT_EQ(doc.TableEntry("LAYER", again), 2 + i) << i;
+        }
+    }
+    // An entry's name given bytes of its own, then written over them: the old name finds nothing.
+    dxf::Record& entry = doc.record(2 + 7);
+    dxf::Pair& name = entry.pairs[size_t(entry.find(2))];
+    name.set(platform::toCp1251(S("Слой 77")));
+    EXPECT_EQ(doc.TableEntry("LAYER", S("Слой 77")), 2 + 7);
+    const char* own = name.data();
+    name.set(platform::toCp1251(S("Слой Ж")));
+    ASSERT_EQ(name.data(), own);
+    EXPECT_EQ(doc.TableEntry("LAYER", S("Слой 77")), -1);
+    EXPECT_EQ(doc.TableEntry("LAYER", S("Слой Ж")), 2 + 7);
+    EXPECT_EQ(doc.TableEntry("LAYER", names[8]), 2 + 8);
+}
+
+// A text kept once answers the same bytes whenever it is asked again, through the same string or
+// other strings with its letters; another text, even at the same place, has bytes of its own.
+TEST(DxfRecords, TextsAreKeptOnce) {
+    dxf::Document doc = dxf::Document::Parse("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n", S("k.dxf"));
+    const QString layer = S("Граница");
+    const QByteArrayView kept = doc.KeepText(layer);
+    EXPECT_EQ(kept.toByteArray(), platform::toCp1251(layer));
+    EXPECT_EQ(doc.KeepText(layer).data(), kept.data());
+    EXPECT_EQ(doc.KeepText(S("Гран") + S("ица")).data(), kept.data());
+    const char16_t letters[] = u"Слои";
+    const QString three = QString::fromRawData(reinterpret_cast<const QChar*>(letters), 3);
+    const QString four = QString::fromRawData(reinterpret_cast<const QChar*>(letters), 4);
+    EXPECT_EQ(doc.KeepText(three).toByteArray(), platform::toCp1251(S("Сло")));
+    EXPECT_EQ(doc.KeepText(four).toByteArray(), platform::toCp1251(S("Слои")));
+    // More texts than are remembered: each still its own bytes.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(doc.KeepText(QString::number(i)).toByteArray(), QByteArray::number(i));
+    }
+    EXPECT_EQ(doc.KeepText(S("\u00FC\tx")).toByteArray(), "\\U+00FC x");
+}
+
 TEST(DxfRead, RefusesBadFilesNamingTheFileAndLine) {
     const QByteArray good = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
     struct Case {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <algorithm>
@@ -474,9 +475,16 @@ char* Document::Room(qsizetype size, qsizetype align) {
         const quintptr begin = (first + page - 1) & ~(page - 1);
         const quintptr end = (first + quintptr(s.room)) & ~(page - 1);
         if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        s.fetched = 0;
     }
     s.used = at + size;
-    return s.chunks.back().get() + at;
+    char* const chunk = s.chunks.back().get();
+    // The room the next records take, asked for ahead of their writes: record after record goes
+    // into memory not written since it was mapped, and its writes need then not wait for it.
+    constexpr qsizetype kAhead = 1024;
+    for (const qsizetype until = std::min(s.used + kAhead, s.room); s.fetched < until; s.fetched += 64)
+        __builtin_prefetch(chunk + s.fetched, 1);
+    return chunk + at;
 }
 
 const char* Document::Keep(const char* data, qsizetype size) {
@@ -487,6 +495,26 @@ const char* Document::Keep(const char* data, qsizetype size) {
 
 Pair* Document::KeepPairs(qsizetype n) {
     return reinterpret_cast<Pair*>(Room(n * qsizetype(sizeof(Pair)), qsizetype(alignof(Pair))));
+}
+
+QByteArrayView Document::KeepText(const QString& text) {
+    // Asked for again, a text is most often the same string: looked for by its place first.
+    const TextKept* found = nullptr;
+    for (const TextKept& t : textsKept_) {
+        if (t.text.constData() == text.constData() && t.text.size() == text.size()) {
+            found = &t;
+            break;
+        }
+    }
+    for (size_t k = 0; !found && k < textsKept_.size(); ++k) {
+        if (textsKept_[k].text == text) found = &textsKept_[k];
+    }
+    if (found) return {found->at, found->size};
+    const QByteArray bytes = encode(text);
+    const char* at = Keep(bytes.constData(), bytes.size());
+    if (textsKept_.size() >= 32) textsKept_.clear();
+    textsKept_.push_back({text, at, bytes.size()});
+    return {at, bytes.size()};
 }
 
 // ---- Pairs
@@ -837,26 +865,67 @@ bool isEntry(const Document& d, const Record& r, const char* table, const QStrin
 
 }  // namespace
 
+bool Document::StillEntry(const EntryFound& e) const {
+    if (e.index >= qsizetype(records_.size())) return false;
+    const Pairs& ps = records_[size_t(e.index)].pairs;
+    if (e.nameAt >= ps.size() || ps[e.nameAt].code != 2 || ps.front().code != 0) return false;
+    for (size_t i = 1; i < e.nameAt; ++i) {
+        if (ps[i].code == 2) return false;
+    }
+    const auto same = [](QByteArrayView v, const QByteArray& bytes) {
+        return v.size() == bytes.size() && std::memcmp(v.data(), bytes.constData(), size_t(v.size())) == 0;
+    };
+    const QByteArrayView name = ps[e.nameAt].bytes();
+    return same(ps.front().bytes(), e.table) && (same(name, e.bytes) || sameBytes(name, e.bytes));
+}
+
 qsizetype Document::TableEntry(const char* table, const QString& name) const {
-    for (const EntryFound& e : entries_) {
-        // Table names are literals and most names asked again are the same text: their places
-        // compared before their letters.
-        const bool sameName = (e.name.constData() == name.constData() && e.name.size() == name.size()) || e.name == name;
-        if (sameName && (e.tableName == table || e.table == table)) {
-            if (e.index < qsizetype(records_.size()) && isEntry(*this, records_[size_t(e.index)], table, name, e.bytes))
-                return e.index;
-            entries_.clear();
-            break;
+    // Table names are literals and most names asked again are the same text (a layer's, entity
+    // after entity): the answers are looked through by those places first, by letters only then.
+    const auto samePlaces = [&](const EntryFound& e) {
+        return e.tableName == table && e.name.constData() == name.constData() && e.name.size() == name.size();
+    };
+    // The entry the same places led to last, if it is still that one; else a look through all.
+    const quintptr places = quintptr(name.constData()) ^ (quintptr(table) << 5);
+    quint8& hint = entryHints_[(places ^ places >> 6 ^ places >> 12) % entryHints_.size()];
+    const EntryFound* found = hint > 0 && hint <= entries_.size() && samePlaces(entries_[hint - 1u]) ? &entries_[hint - 1u] : nullptr;
+    for (size_t k = 0; !found && k < entries_.size(); ++k) {
+        if (samePlaces(entries_[k])) found = &entries_[k];
+    }
+    bool byLetters = false;
+    for (size_t k = 0; !found && k < entries_.size(); ++k) {
+        const EntryFound& e = entries_[k];
+        if (e.name == name && (e.tableName == table || e.table == table)) found = &e;
+        byLetters = found;
+    }
+    if (found) {
+        // Checked against its record: as found (type and name where they stood), or anew.
+        if (StillEntry(*found) || (found->index < qsizetype(records_.size()) &&
+                                   isEntry(*this, records_[size_t(found->index)], table, name, found->bytes))) {
+            const qsizetype index = found->index;
+            hint = quint8(found - entries_.data() + 1);
+            // Found by its letters: this text is known by its places from now on.
+            if (byLetters && entries_.size() < kEntriesKept) {
+                EntryFound alias = *found;
+                alias.tableName = table;
+                alias.name = name;
+                entries_.push_back(std::move(alias));
+                hint = quint8(entries_.size());
+            }
+            return index;
         }
+        entries_.clear();
     }
     const qsizetype t = Table(table);
     if (t < 0) return -1;
     // The name's bytes are compared first; a name written with "\U+XXXX" is decoded.
     const QByteArray bytes = encode(name);
     for (qsizetype i = t + 1; i < qsizetype(records_.size()) && !records_[size_t(i)].is("ENDTAB"); ++i) {
-        if (!isEntry(*this, records_[size_t(i)], table, name, bytes)) continue;
-        if (entries_.size() >= 32) entries_.clear();
-        entries_.push_back({QByteArray(table), table, name, bytes, i});
+        const Record& r = records_[size_t(i)];
+        if (!isEntry(*this, r, table, name, bytes)) continue;
+        if (entries_.size() >= kEntriesKept) entries_.clear();
+        entries_.push_back({QByteArray(table), table, name, bytes, i, size_t(std::max<qsizetype>(r.find(2), 0))});
+        hint = quint8(entries_.size());
         return i;
     }
     return -1;
@@ -871,9 +940,9 @@ namespace {
 
 // A handle's text: hexadecimal in capitals, written to `to` (room for 16); answers its length.
 qsizetype hexUpper(quint64 v, char* to) {
-    const auto r = std::to_chars(to, to + 16, v, 16);
-    for (char* p = to; p < r.ptr; ++p) *p = *p >= 'a' ? char(*p - 'a' + 'A') : *p;
-    return r.ptr - to;
+    const qsizetype n = v == 0 ? 1 : (std::bit_width(v) + 3) / 4;
+    for (qsizetype i = n - 1; i >= 0; --i, v >>= 4) to[i] = "0123456789ABCDEF"[v & 15];
+    return n;
 }
 QByteArray hexUpper(quint64 v) {
     char buf[16];
@@ -930,7 +999,7 @@ qsizetype Document::NewHandle(char* to) {
     return handle;
 }
 
-bool Document::Inserting(qsizetype at, Record& r) {
+bool Document::Inserting(Record& r) {
     // Pairs the document made were never read.
     if (!r.pairs.kept()) {
         for (Pair& p : r.pairs) p.setChanged();
@@ -952,13 +1021,15 @@ bool Document::Inserting(qsizetype at, Record& r) {
         for (const EntryFound& e : entries_) entry = entry || is(e.table.constData(), e.table.size());
         if (entry) entries_.clear();
     }
-    for (EntryFound& e : entries_) {
-        if (e.index >= at) ++e.index;
-    }
     return structural;
 }
 
 void Document::Inserted(qsizetype at, qsizetype count) {
+    // The entries found at or after the place move up by the records inserted there (each record,
+    // inserted one after another at its own place, moves them by one).
+    for (EntryFound& e : entries_) {
+        if (e.index >= at) e.index += count;
+    }
     for (SectionRange& s : sections_) {
         if (at < s.first) {
             s.first += count;
@@ -971,10 +1042,10 @@ void Document::Inserted(qsizetype at, qsizetype count) {
 
 void Document::Insert(qsizetype at, Record r) {
     ++generation_;
-    const bool structural = Inserting(at, r);
+    const bool structural = Inserting(r);
     records_.insert(records_.begin() + at, std::move(r));
+    Inserted(at, 1);
     if (structural) sectionsKnown_ = false;
-    else Inserted(at, 1);
 }
 
 void Document::Relay(std::vector<Record> records, const std::vector<qsizetype>& from) {
@@ -1003,10 +1074,10 @@ void Document::Insert(qsizetype at, std::vector<Record> rs) {
     ++generation_;
     // Each record as if inserted one after another at its own place.
     bool structural = false;
-    for (size_t k = 0; k < rs.size(); ++k) structural = Inserting(at + qsizetype(k), rs[k]) || structural;
+    for (size_t k = 0; k < rs.size(); ++k) structural = Inserting(rs[k]) || structural;
     records_.insert(records_.begin() + at, std::make_move_iterator(rs.begin()), std::make_move_iterator(rs.end()));
+    Inserted(at, qsizetype(rs.size()));
     if (structural) sectionsKnown_ = false;
-    else Inserted(at, qsizetype(rs.size()));
 }
 
 }  // namespace dxf

@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <new>
@@ -268,6 +269,9 @@ public:
     // Room for n pairs in the same store (not made: the caller makes them there), for the pairs of
     // a record the document is to hold (Pairs::InKeptRoom).
     Pair* KeepPairs(qsizetype n);
+    // A text encoded (encode()) and kept in the same store, once: the same string asked for again
+    // (a layer's name, entity after entity) answers the bytes kept the first time.
+    QByteArrayView KeepText(const QString& text);
 
     // The line of the file a pair's code stood on (1-based); 0 for a pair not as read. Lines asked
     // for in the order of the file are counted on from the last one asked.
@@ -335,9 +339,17 @@ private:
         std::vector<std::unique_ptr<char[]>> chunks;
         qsizetype used = 0;
         qsizetype room = 0;
+        qsizetype fetched = 0;  // the last chunk's bytes before this are asked for ahead (Room)
     };
     std::shared_ptr<Store> store_;
     char* Room(qsizetype size, qsizetype align);
+    // KeepText's texts and where their bytes stand.
+    struct TextKept {
+        QString text;
+        const char* at;
+        qsizetype size;
+    };
+    std::vector<TextKept> textsKept_;
     std::vector<Record> records_;
     QString version_ = QStringLiteral("AC1009");
     int versionNumber_ = 1009;  // asked at every entity made
@@ -370,13 +382,22 @@ private:
         QString name;
         QByteArray bytes;  // the name encoded
         qsizetype index;
+        size_t nameAt;  // the name's pair in the record
     };
     mutable std::vector<EntryFound> entries_;
+    static constexpr size_t kEntriesKept = 32;
+    // By the places of a table's and an entry's names asked for, the entry (its place in entries_
+    // + 1) they led to last: checked before it is taken.
+    mutable std::array<quint8, 64> entryHints_{};
+    // Whether the entry stands as it was found: its record's type exactly the table's name, the
+    // name's bytes in the same pair, the record's first name (an entry then, as TableEntry finds it).
+    bool StillEntry(const EntryFound& e) const;
 
     [[noreturn]] void Fail(qint64 line, const QString& what) const;
-    // Insert's bookkeeping for a record about to stand at `at`: true when the sections must be
-    // found anew.
-    bool Inserting(qsizetype at, Record& r);
+    // Insert's bookkeeping for a record about to be inserted (the entries found forgotten when it
+    // may be one): true when the sections must be found anew.
+    bool Inserting(Record& r);
+    // The same once `count` records were inserted at `at`: the sections and entries after them moved.
     void Inserted(qsizetype at, qsizetype count);
     // Where an unchanged pair's two lines stand in the source, [begin, end); false when its value
     // is not the source's.

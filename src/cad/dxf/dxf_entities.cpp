@@ -49,6 +49,11 @@ public:
         }
         return end();
     }
+    // Bytes the document keeps (Document::KeepText): viewed where they stand.
+    Builder& kept(int code, QByteArrayView bytes) {
+        spans_.push_back({code, 0, bytes.size(), bytes.data()});
+        return *this;
+    }
     Builder& subclass(const char* name) { return subclasses_ ? literal(100, name) : *this; }
     // The record is an entity of model space (Start made it).
     Builder& entity() {
@@ -168,7 +173,8 @@ qsizetype Append(Document& doc, Record r) {
 Builder Start(Document& doc, const char* type, const QString& layer) {
     EnsureLayer(doc, layer);
     Builder b(doc);
-    b.entity().literal(0, type).handle().ownerOf(ModelSpaceRecord(doc)).subclass("AcDbEntity").addText(8, layer);
+    // The layer's name is encoded and kept once for all the entities on it.
+    b.entity().literal(0, type).handle().ownerOf(ModelSpaceRecord(doc)).subclass("AcDbEntity").kept(8, doc.KeepText(layer));
     return b;
 }
 
