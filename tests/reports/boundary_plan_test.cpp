@@ -820,6 +820,31 @@ TEST_F(BoundaryPlan, TheActsRowsByTheSettings) {
     }
 }
 
+// Each line's first row fits as fitting it alone does: a stretch split into a row per side (the
+// person merged down the rows, which fitting leaves out) and a line of one row whose person's long
+// name wraps into a tall row.
+TEST_F(BoundaryPlan, TheActsLinesFitTheirFirstRows) {
+    Servis::project().bytVidRabot = 8;
+    Servis::settings().blnActAgreementManyRows = true;
+    const Pol parcel = Six(0, RS("50:01:0101001:15"));
+    const SmegnikPtr who = Neighbour("Иванова-Петровская Александра Константиновна, законный представитель собственника", "50:01:0101001:7");
+    parcel->SmegnikiClip = RS("н2\tн6\t") + who->NameToList() + RS("\rн6\tн1\t") + who->NameToList();
+    Sort();
+    const auto book = Section(10);
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(RS("Согласования"));
+    ASSERT_EQ(s->findCell(10, 5)->rowSpan, 4);
+    ASSERT_EQ(Text(s, "A14"), RS("н6"));
+    const auto alone = reports_test::RoundTrip(*book);
+    office::Sheet* fitted = alone->sheet(RS("Согласования"));
+    for (int r : {10, 14}) {
+        tavOffice::AutoFitRow(fitted, r);
+        EXPECT_TRUE(office::rowFitted(*s, r)) << r;
+        EXPECT_NEAR(office::rowHeightPt(*s, r), office::rowHeightPt(*fitted, r), 0.01) << r;
+    }
+    EXPECT_GT(office::rowHeightPt(*s, 14), office::rowHeightPt(*s, 10) + 5);
+}
+
 // A stretch split into a row per side writes each side's length as the stretch's text has it,
 // and a side of no length (two points in one place) as a dash.
 TEST_F(BoundaryPlan, ASplitStretchsSideOfNoLengthIsADash) {

@@ -29,6 +29,7 @@
 #include "model/smegnik.h"
 #include "platform/error.h"
 #include "reports/boundary_plan/ved_mp.h"
+#include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "settings/setting_file.h"
 
@@ -342,10 +343,18 @@ struct ActLookup {
     QHash<QString, std::shared_ptr<tavSmegnik>> byName;
 };
 
-void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& table, qsizetype line, const ActLookup& look,
-                 int& R, int F) {
+// A line of a contour's neighbours table as the act writes it, worked out before its rows are
+// inserted.
+struct ActLine {
+    QString name;                // the person's list name
+    QString from, to, lengths;   // A to C of a line of one row
+    ActStretch stretch;          // a stretch's sides, one row each when split
+    bool split = false;
+    int rows = 1;
+};
+
+ActLine LineOf(const QStringList& fields, const ActLookup& look) {
     const tavPolygon& m = look.outer.contour;
-    const QStringList& fields = table.Item(line);
     const auto& s = Servis::settings();
     tavSmegnik record;
     record.Name = fields.value(2);
@@ -381,36 +390,47 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
         record.collGP.Add(point);
     }
     const int n = int(stretch.items.empty() ? record.collGP.Count() : stretch.items.size());
+    ActLine line;
+    line.name = record.Name;
+    line.from = record.strFrom;
+    line.to = record.strTo;
+    line.lengths = record.strGP;
     // A person all round the contour gets one row with the perimeter, whatever the split setting.
-    const bool split = n >= 2 && s.blnActAgreementManyRows && !ring;
+    line.split = n >= 2 && s.blnActAgreementManyRows && !ring;
+    line.rows = line.split ? n : 1;
+    line.stretch = std::move(stretch);
+    return line;
+}
+
+// The line's rows at R, inserted before with their cells A to C split off (each row as inserting
+// it alone at R leaves it): written, merged and fitted. F: the first row of the person's first
+// line for a further line of it (D to I merge down to these rows), below 1 otherwise.
+void WriteLine(office::Sheet* sheet, const ActLine& line, const ActLookup& look, int R, int F) {
+    const tavPolygon& m = look.outer.contour;
     // Every row gets A to C; the first row also the person's cells D to I, written or merged,
-    // unless they merge with an earlier line's: the cells split off at once, not one by one.
-    const int personCells = F < 1 ? 9 : 3;
-    // Each row's cells written through the row, split off once.
+    // unless they merge with an earlier line's: the cells split off at once, not one by one, and
+    // written through the row.
+    if (F < 1) sheet->isolateCells(R, 1, 9);
     const auto write = [](std::span<office::CellRun> cells, std::initializer_list<QString> texts) {
         auto cell = cells.begin();
         for (const QString& text : texts) Servis::SetCellString((cell++)->cell, text);
     };
-    if (split) {
-        // The rows of the stretch inserted together: each takes the row below as one by one.
-        sheet->insertRows(R, n, 1, 3);
-        if (personCells > 3) sheet->isolateCells(R, 1, personCells);
-        for (int h = 0; h < n; ++h) {
-            const auto& item = stretch.items[h];
+    double fitted = 0;  // the first row's fitted height as merging measured it
+    if (line.split) {
+        for (int h = 0; h < line.rows; ++h) {
+            const auto& item = line.stretch.items[h];
             write(sheet->isolateCells(R + h, 1, 3), {*item.from, *item.to, item.rasst != 0 ? item.text : QStringLiteral("-")});
         }
-        ActMergePersonCells(sheet, R, R + n - 1);
+        // The rows are new: no merge to undo.
+        fitted = Servis::MergeColumns(sheet, office::Area{R, 4, R + line.rows - 1, 9}, false);
     } else {
-        sheet->insertRows(R, 1, 1, personCells);
-        write(sheet->isolateCells(R, 1, 3), {record.strFrom, record.strTo, record.strGP});
+        write(sheet->isolateCells(R, 1, 3), {line.from, line.to, line.lengths});
     }
-    const int rows = split ? n : 1;
     if (F >= 1) {
-        ActMergePersonCells(sheet, F, R + rows - 1);
-        R += rows;
+        ActMergePersonCells(sheet, F, R + line.rows - 1);
         return;
     }
-    const std::shared_ptr<tavSmegnik> who = look.byName.value(record.Name);
+    const std::shared_ptr<tavSmegnik> who = look.byName.value(line.name);
     const std::span<office::CellRun> person = sheet->isolateCells(R, 4, 9);
     if (!who) {
         // A line naming no neighbour of the project: its stretch, and dashes for the person.
@@ -434,8 +454,59 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
         // After the writing: formatting may split the row's cells.
         if (who->GZK) tavOffice::SetVertAlign(sheet, At(u'E', R), At(u'E', R), 2);
     }
-    tavOffice::AutoFitRow(sheet, R, false);
-    R += rows;
+    // A split line's first row fits as merging measured it: D to I, empty then, now run down its
+    // rows (fitting leaves such cells out), A to C as they were.
+    if (fitted > 0) office::setRowHeight(*sheet, R, fitted, true);
+    else tavOffice::AutoFitRow(sheet, R, false);
+}
+
+void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& table, qsizetype line, const ActLookup& look,
+                 int& R, int F) {
+    const ActLine l = LineOf(table.Item(line), look);
+    // The rows of a stretch inserted together: each takes the row below as one by one.
+    sheet->insertRows(R, l.rows, 1, 3);
+    WriteLine(sheet, l, look, R, F);
+    R += l.rows;
+}
+
+// The rows of all the lines of a contour's neighbours table at R (advanced): the lines of one
+// person one after another when merged, each line's rows as SmegnikRows makes them, all inserted
+// at once (a table runs to a thousand lines).
+void ContourLines(office::Sheet* sheet, const tavPolygon& m, int& R) {
+    const auto& s = Servis::settings();
+    const ActLookup look(m);
+    auto table = Servis::StringToColl2DRows(m.SmegnikiClip, QStringLiteral("\r"), QStringLiteral("\t"));
+    static const QString removed = QStringLiteral("#REMOVED#");
+    struct Placed {
+        ActLine line;
+        qsizetype first;  // the place of the person's first line in the order (itself for a first line)
+    };
+    std::vector<Placed> order;
+    for (qsizetype l = 1; l <= table.Count(); ++l) {
+        const QStringList& fields = table.Item(l);
+        if (fields.value(2) == removed || Servis::TextBeforeBracket(fields.value(0)).trimmed().isEmpty()) continue;
+        const qsizetype first = qsizetype(order.size());
+        order.push_back({LineOf(fields, look), first});
+        if (!s.blnMergeSmegn) continue;
+        const QString name = fields.value(2);
+        for (qsizetype l2 = l + 1; l2 <= table.Count(); ++l2) {
+            QStringList& later = table.Item(l2);
+            if (later.value(2) != name) continue;
+            order.push_back({LineOf(later, look), first});
+            while (later.size() < 3) later << QString();
+            later[2] = removed;
+        }
+    }
+    int total = 0;
+    for (const Placed& p : order) total += p.line.rows;
+    sheet->insertRows(R, total, 1, 3);
+    std::vector<int> at(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        at[k] = R;
+        const qsizetype first = order[k].first;
+        WriteLine(sheet, order[k].line, look, R, first == qsizetype(k) ? -1 : at[size_t(first)]);
+        R += order[k].line.rows;
+    }
 }
 
 }  // namespace
@@ -483,27 +554,7 @@ void FillSoglasovaniya(office::Workbook* book, office::Sheet*& sheet) {
                     H = a.R++;
                 }
                 if (!m.NotClientToAct) CustomerRows(a, m);
-                if (!m.SmegnikiClip.isEmpty()) {
-                    const ActLookup look(m);
-                    auto table = Servis::StringToColl2DRows(m.SmegnikiClip, QStringLiteral("\r"), QStringLiteral("\t"));
-                    static const QString removed = QStringLiteral("#REMOVED#");
-                    for (qsizetype l = 1; l <= table.Count(); ++l) {
-                        const QStringList& fields = table.Item(l);
-                        if (fields.value(2) == removed || Servis::TextBeforeBracket(fields.value(0)).trimmed().isEmpty())
-                            continue;
-                        const int F = a.R;
-                        SmegnikRows(sheet, table, l, look, a.R, -1);
-                        if (!s.blnMergeSmegn) continue;
-                        const QString name = fields.value(2);
-                        for (qsizetype l2 = l + 1; l2 <= table.Count(); ++l2) {
-                            QStringList& later = table.Item(l2);
-                            if (later.value(2) != name) continue;
-                            SmegnikRows(sheet, table, l2, look, a.R, F);
-                            while (later.size() < 3) later << QString();
-                            later[2] = removed;
-                        }
-                    }
-                }
+                if (!m.SmegnikiClip.isEmpty()) ContourLines(sheet, m, a.R);
                 if (heading) {
                     Servis::MergeArea(sheet, office::Area{H, 1, H, 9}, false, false);
                     Servis::SetCellValue(sheet, H, 1, m.OboznT(false, false, false));

@@ -440,13 +440,14 @@ void MergeArea(Sheet* sheet, const Area& a, bool copyLeftLine, bool unmergeFirst
     }
 }
 
-void MergeColumns(Sheet* sheet, const Area& a, bool unmergeFirst) {
+double MergeColumns(Sheet* sheet, const Area& a, bool unmergeFirst) {
     need(sheet);
     if (!onSheet(a)) throw AppError(5, QStringLiteral("Неверный диапазон ячеек"));
     // The first column's merge keeps a fitted row's height and leaves the row unfitted: the other
     // columns find it so. Unmerging a column touches no other column's cells.
     const bool fitted = office::rowFitted(*sheet, a.row1);
-    const double before = fitted ? tavOffice::GetRowHeight(sheet, a.row1) : 0;
+    const double measured = fitted ? office::fittedRowHeightPt(*sheet, a.row1) : 0;
+    const double before = fitted ? std::max(office::rowHeightPt(*sheet, a.row1), measured) : 0;
     if (unmergeFirst) UnmergeArea(sheet, a);
     for (office::CellRun& anchor : sheet->isolateCells(a.row1, a.col1, a.col2)) {
         anchor.cell.rowSpan = a.row2 - a.row1 + 1;
@@ -454,6 +455,7 @@ void MergeColumns(Sheet* sheet, const Area& a, bool unmergeFirst) {
     }
     sheet->noteRowSpan(a.row2 - a.row1 + 1);
     if (fitted) office::setRowHeight(*sheet, a.row1, before, false);
+    return measured;
 }
 
 void UnmergeArea(Sheet* sheet, const Area& a) {

@@ -72,7 +72,8 @@ void UnmergeCells(office::Sheet* sheet, const QString& first, const QString& las
 void MergeArea(office::Sheet* sheet, const office::Area& area, bool copyLeftLine = false, bool unmergeFirst = false);
 void UnmergeArea(office::Sheet* sheet, const office::Area& area);
 // Each column of the area merged over the area's rows, as MergeArea column by column does.
-void MergeColumns(office::Sheet* sheet, const office::Area& area, bool unmergeFirst = false);
+// Answers the height a fitted first row measured before the merge (0 for a row not fitted).
+double MergeColumns(office::Sheet* sheet, const office::Area& area, bool unmergeFirst = false);
 void ScaleRowHeight(office::Sheet* sheet, int row, double factor);
 
 void RangeGrid(office::Sheet* sheet, const QString& first, const QString& last, bool bottom = false);
