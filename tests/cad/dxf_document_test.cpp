@@ -443,9 +443,11 @@ TEST(DxfRecords, MadeRecordsChangeCopyAndMoveLikeReadOnes) {
 }
 
 // A number is written as the shortest text that reads back as it (std::to_chars), with ".0" after
-// a whole one; the values with a few decimals that most coordinates are take a way of their own,
-// which must give the same text: whole, tiny, huge and negative values, values one step off a
-// short decimal, and a seeded sample of coordinates and of any double.
+// a whole one; whole numbers, values with a few decimals and the values with all their digits that
+// coordinates less a corner are take ways of their own, which must give the same text: whole ones
+// on both sides of the switch to an exponent, tiny, huge and negative values, powers of two, values
+// one step off a short decimal, and seeded samples of coordinates, of their differences, of any
+// double and of any double from 0.001 to 2^53.
 TEST(DxfNumbers, WrittenAsTheShortestTextThatReadsBack) {
     const auto expected = [](double v) {
         char buf[64];
@@ -456,9 +458,19 @@ TEST(DxfNumbers, WrittenAsTheShortestTextThatReadsBack) {
     };
     std::vector<double> values = {0.0, -0.0, 1, -1, 1.5, 0.5, 0.1, 12000000, 1e15, 1e-7, 123.456, -7654321.125,
                                   999999999.99999999, 999999999.5, 1e9 + 0.5, 1.00000001, 1.000000001, 2.675,
-                                  std::nextafter(2.675, 3.0), std::nextafter(1234567.891, 0.0), 0x1p50 / 1e3 + 0.25};
+                                  std::nextafter(2.675, 3.0), std::nextafter(1234567.891, 0.0), 0x1p50 / 1e3 + 0.25,
+                                  2, -2, 99999, 100000, 120000, 1200000, 2000000, 12345600000, 0x1p53 - 1, 0x1p53,
+                                  0.001, 0.0012, std::nextafter(0.001, 0.0), 0.25, 0x1p-9, 1 + 0x1p-52, 0x1p53 - 0.5,
+                                  623.4499999999534, 1199500.01 - 1199500, 0.1 + 0.2};
     std::mt19937_64 random(133);
     for (int i = 0; i < 20000; ++i) {
+        const auto cents = [&random] { return std::round(std::uniform_real_distribution<double>(-2e6, 2e6)(random) * 100) / 100; };
+        values.push_back((cents() - cents()) / (i % 3 == 0 ? 1 : i % 3 == 1 ? 2 : 1000));
+        // Any exponent from 2^-10 to 2^53.
+        const quint64 fromMilli = ((1013 + random() % 63) << 52) | (random() & ((quint64(1) << 52) - 1));
+        double milli = 0;
+        std::memcpy(&milli, &fromMilli, sizeof milli);
+        values.push_back(i % 2 ? milli : -milli);
         const int k = int(random() % 9);
         const double decimals = std::round(std::uniform_real_distribution<double>(-2e6, 2e6)(random) * std::pow(10.0, k)) /
                                 std::pow(10.0, k);

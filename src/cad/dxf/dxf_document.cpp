@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -180,43 +182,164 @@ std::optional<qint64> ToInt(QByteArrayView value) {
 
 namespace {
 
-// The shortest text of a value of at least 1 with one to eight decimals, as std::to_chars gives it
-// (a value of 1 or more with decimals is written without an exponent); 0 for any other value. The
-// value has such a text when m / 10^8, m = its value times 10^8 rounded, reads back as it: m below
-// 2^50 and 10^8 are exact, so the division is correctly rounded, the double the text reads as (and
-// at that size no other m is). Its trailing zeros dropped, m gives the fewest decimals.
-qsizetype FewDecimals(double value, char* to) {
-    const double magnitude = std::abs(value);
-    if (!(magnitude >= 1) || magnitude == std::floor(magnitude)) return 0;
-    const double scaled = std::round(magnitude * 1e8);
-    if (scaled >= 0x1p50 || scaled / 1e8 != magnitude) return 0;
+// The two digits of 0 to 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// 10^0 to 10^19, and for each k the fewest decimals D whose step 10^-D is below 2^-k.
+constexpr auto kPowers10 = [] {
+    std::array<quint64, 20> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+constexpr auto kDecimalsFor = [] {
+    std::array<quint8, 63> d{};
+    for (size_t k = 0; k < d.size(); ++k) {
+        const unsigned __int128 two = static_cast<unsigned __int128>(1) << k;
+        quint8 n = 0;
+        for (unsigned __int128 ten = 1; ten < two; ten *= 10) ++n;
+        d[k] = n;
+    }
+    return d;
+}();
+
+// The digits (below 10^19) as a text with the last `decimals` of them after the point, "0." before
+// a value below 1 and ".0" after a whole one (no decimals), with a minus when negative; answers its
+// length.
+qsizetype FixedText(quint64 digits, int decimals, bool negative, char* to) {
+    int whole = 1;
+    while (decimals + whole < 20 && digits >= kPowers10[size_t(decimals + whole)]) ++whole;
+    if (negative) *to++ = '-';
+    const int size = whole + 1 + std::max(decimals, 1);
+    char* at = to + size;
+    const auto pair = [&at, &digits] {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * (digits % 100), 2);
+        digits /= 100;
+    };
+    int left = decimals;
+    for (; left >= 2; left -= 2) pair();
+    if (left > 0) {
+        *--at = char('0' + digits % 10);
+        digits /= 10;
+    }
+    if (decimals == 0) *--at = '0';
+    *--at = '.';
+    for (left = whole; left >= 2; left -= 2) pair();
+    if (left > 0) *--at = char('0' + digits % 10);
+    return qsizetype(negative) + size;
+}
+
+// The text std::to_chars gives a whole number below 2^53, ".0" after it; 0 when it is written with
+// an exponent (100000 as 1e+05: the shorter text, the plain one when they are as long).
+qsizetype WholeText(quint64 whole, bool negative, char* to) {
+    quint64 rest = whole;
+    int zeros = 0;
+    while (zeros < 6 && rest % 10 == 0) {
+        rest /= 10;
+        ++zeros;
+    }
+    // The exponent's text takes 4 places ("e+05"), and a point after the first of several digits.
+    if (zeros > 5 || (zeros == 5 && rest < 10)) return 0;
+    return FixedText(whole, 0, negative, to);
+}
+
+// The shortest text of a value of at least 0.001 with one to eight decimals, as std::to_chars gives
+// it (from 0.001 on, a value with decimals is written without an exponent: that text is no longer);
+// 0 for any other value. The value has such a text when m / 10^8, m = its value times 10^8 rounded,
+// reads back as it: m below 2^50 and 10^8 are exact, so the division is correctly rounded, the
+// double the text reads as (and at that size no other m is). Its trailing zeros dropped, m gives
+// the fewest decimals. (A product a half off a whole number is rounded to even: no m reads back
+// then, and the exact way below answers.)
+qsizetype FewDecimals(double magnitude, bool negative, char* to) {
+    const double product = magnitude * 1e8;
+    if (!(product < 0x1p50)) return 0;
+    const double scaled = (product + 0x1p52) - 0x1p52;
+    if (scaled / 1e8 != magnitude) return 0;
     auto m = quint64(scaled);
     int decimals = 8;
-    while (m % 10 == 0) {
+    if (m % 10000 == 0) {
+        m /= 10000;
+        decimals -= 4;
+    }
+    if (m % 100 == 0) {
+        m /= 100;
+        decimals -= 2;
+    }
+    if (m % 10 == 0) {
         m /= 10;
         --decimals;
     }
-    char digits[24];
-    int n = 0;
-    for (; m > 0 || n <= decimals; m /= 10) digits[n++] = char('0' + m % 10);
-    qsizetype out = 0;
-    if (value < 0) to[out++] = '-';
-    for (int i = n - 1; i >= 0; --i) {
-        to[out++] = digits[i];
-        if (i == decimals) to[out++] = '.';
+    return FixedText(m, decimals, negative, to);
+}
+
+// The shortest text that reads back as the value, for a value from 0.001 up to 2^53 that is no whole
+// number (written without an exponent, as std::to_chars writes it); 0 for a power of two, whose lower
+// neighbour is nearer than its upper. The value is M * 2^-k; the texts that read back as it are the
+// decimals strictly inside (M ± 1/2) * 2^-k, or on its ends when M is even (a tie reads as the even
+// neighbour). On the lattice of D decimals, D the fewest whose step is below 2^-k, at least one lies
+// there: they are counted exactly in whole numbers (the bounds times 10^D fit 128 bits, the bounds'
+// own numbers 64), and the lattice is thinned tenfold while one remains. Of those left, the one
+// nearest the value is the text (a tie to the even one), as to_chars chooses among the shortest.
+qsizetype ShortestFixed(double magnitude, bool negative, char* to) {
+    using U128 = unsigned __int128;
+    const auto bits = std::bit_cast<quint64>(magnitude);
+    const int k = 1075 - int(bits >> 52);
+    const quint64 fraction = bits & ((quint64(1) << 52) - 1);
+    if (k <= 0 || k > 62 || fraction == 0) return 0;
+    const quint64 m = fraction | (quint64(1) << 52);
+    const int decimalsAll = kDecimalsFor[size_t(k)];
+    const U128 scale = kPowers10[size_t(decimalsAll)];
+    const int shift = k + 1;
+    const U128 below = U128(2 * m - 1) * scale, above = U128(2 * m + 1) * scale;
+    const U128 mask = (U128(1) << shift) - 1;
+    const bool ends = (m & 1) == 0;
+    auto low = quint64(below >> shift);
+    if ((below & mask) != 0 || !ends) ++low;
+    auto high = quint64(above >> shift);
+    if ((above & mask) == 0 && !ends) --high;
+    int decimals = decimalsAll;
+    for (;;) {
+        const quint64 lowTen = (low + 9) / 10, highTen = high / 10;
+        if (lowTen > highTen) break;
+        low = lowTen;
+        high = highTen;
+        --decimals;
     }
-    return out;
+    // The value on the lattice left, rounded to the nearest (a tie to even): it lies between the
+    // ends, as the value does half a step or more inside them, or else alone with the one text left.
+    const U128 exact = U128(m) * kPowers10[size_t(decimals)];
+    auto digits = quint64(exact >> k);
+    const U128 rest = exact & ((U128(1) << k) - 1);
+    const U128 half = U128(1) << (k - 1);
+    if (rest > half || (rest == half && (digits & 1))) ++digits;
+    return FixedText(digits, decimals, negative, to);
 }
 
 }  // namespace
 
 qsizetype NumberText(double value, char* to) {
-    // Every point of a flat drawing has its zero height; most coordinates have a few decimals.
+    // Every point of a flat drawing has its zero height; most coordinates have a few decimals, or
+    // are differences of such, with all the digits a double has.
     if (value == 0 && !std::signbit(value)) {
         std::memcpy(to, "0.0", 3);
         return 3;
     }
-    if (const qsizetype n = FewDecimals(value, to)) return n;
+    const double magnitude = std::abs(value);
+    const bool negative = value < 0;
+    if (magnitude >= 0.001 && magnitude < 0x1p53) {
+        const auto whole = quint64(magnitude);
+        if (double(whole) == magnitude) {
+            if (const qsizetype n = WholeText(whole, negative, to)) return n;
+        } else if (const qsizetype n = FewDecimals(magnitude, negative, to)) {
+            return n;
+        } else if (const qsizetype n = ShortestFixed(magnitude, negative, to)) {
+            return n;
+        }
+    }
     const auto r = std::to_chars(to, to + 40, value);
     qsizetype n = r.ptr - to;
     if (std::string_view(to, size_t(n)).find_first_of(".en") == std::string_view::npos) {
@@ -627,13 +750,6 @@ namespace {
 
 // A new pair's code as "%3d" writes it: right-aligned in three places.
 qsizetype codeText(qint32 code, char* to) {
-    // Most codes have one to three digits.
-    if (code >= 0 && code < 1000) {
-        to[0] = code < 100 ? ' ' : char('0' + code / 100);
-        to[1] = code < 10 ? ' ' : char('0' + code / 10 % 10);
-        to[2] = char('0' + code % 10);
-        return 3;
-    }
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, code);
     const qsizetype digits = r.ptr - buf;
@@ -641,6 +757,40 @@ qsizetype codeText(qint32 code, char* to) {
     std::memset(to, ' ', size_t(pad));
     std::memcpy(to + pad, buf, size_t(digits));
     return pad + digits;
+}
+
+// The codes 0 to 999 as codeText writes them, each in four bytes so that one move writes it.
+constexpr auto kCodeTexts = [] {
+    std::array<std::array<char, 4>, 1000> t{};
+    for (int code = 0; code < 1000; ++code) {
+        t[size_t(code)][0] = code < 100 ? ' ' : char('0' + code / 100);
+        t[size_t(code)][1] = code < 10 ? ' ' : char('0' + code / 10 % 10);
+        t[size_t(code)][2] = char('0' + code % 10);
+    }
+    return t;
+}();
+
+// n bytes copied in a few moves of a fixed size (overlapping ones for a length between two of them)
+// rather than a call: most values are a few bytes long.
+inline void copyShort(char* to, const char* from, qsizetype n) {
+    if (n >= 16) {
+        if (n > 32) {
+            std::memcpy(to, from, size_t(n));
+            return;
+        }
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
 }
 
 }  // namespace
@@ -680,14 +830,12 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
     };
     const char* const eol = eol_.constData();
     const auto eolSize = size_t(eol_.size());
-    // A line end is CR LF or LF: written without a copy of a length known only at run time.
-    const auto putEol = [crlf = eolSize == 2, eol, eolSize](char*& o) {
-        if (crlf) {
-            o[0] = eol[0];
-            o[1] = eol[1];
-        } else {
-            std::memcpy(o, eol, eolSize);
-        }
+    // A line end is CR LF or LF: two bytes written either way (room is left for them), the second
+    // of LF's written over by what follows.
+    const char eol0 = eol[0], eol1 = eolSize == 2 ? eol[1] : eol[0];
+    const auto putEol = [eol0, eol1, eolSize](char*& o) {
+        o[0] = eol0;
+        o[1] = eol1;
         o += eolSize;
     };
     qint64 runBegin = -1, runEnd = -1;
@@ -720,9 +868,14 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
                 used = 0;
             }
             char* o = buf + used;
-            o += codeText(p.code, o);
+            if (p.code >= 0 && p.code < 1000) {
+                std::memcpy(o, kCodeTexts[size_t(p.code)].data(), 4);
+                o += 3;
+            } else {
+                o += codeText(p.code, o);
+            }
             putEol(o);
-            if (p.size() > 0) std::memcpy(o, p.data(), size_t(p.size()));
+            copyShort(o, p.data(), p.size());
             o += p.size();
             putEol(o);
             used = o - buf;
