@@ -17,9 +17,11 @@
 //   IsOldZWCAD is False. Every office suite builds the geodata table alike, so
 //   IsGeodataTablePasted does not ask which one is set.
 
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <vector>
 
 #include "cad/cad_document.h"
 #include "cad/cad_session.h"
@@ -27,6 +29,42 @@
 #include "model/polygon.h"
 
 namespace ChertegMPcad {
+
+// The register of drawn points: a point by its name (letter case aside) and its place as NumText
+// writes its coordinates, or by its place alone. A drawing registers every point of every contour:
+// a point is looked up by its numbers and name where they stand, no key text made for it.
+class DrawnPoints {
+public:
+    // Registers the point (`named` false: by its place alone); false, with nothing added, when it
+    // was registered already.
+    bool Add(bool named, const QString& name, double x, double y);
+    // Whether a registered point has the key "name CR x CR y" ("x CR y" by the place alone), the
+    // numbers as NumText writes them, letter case aside.
+    bool Contains(const QString& key) const;
+    // The key of the registered point at the 1-based position.
+    QString Key(qsizetype i) const;
+    qsizetype Count() const { return qsizetype(points_.size()); }
+    bool isEmpty() const { return points_.empty(); }
+    // Room for n points in all.
+    void Reserve(qsizetype n);
+
+private:
+    struct Point {
+        QString name;
+        QString folded;  // the name as names are compared
+        double x, y;
+        quint64 xAt, yAt;  // the values NumText's texts read back as, as bits
+        size_t hash;
+        bool named;
+    };
+    std::vector<Point> points_;
+    // A point's place in points_ + 1 by its hash, 0 for none; a power of two, at most half taken.
+    std::vector<quint32> slots_;
+    // Contains's folded keys of the points before keysMade_: made when first asked.
+    mutable QSet<QString> keys_;
+    mutable size_t keysMade_ = 0;
+    void Grow(size_t size);
+};
 
 struct DrawingState {
     quint8 bytChertegKind = 0;
@@ -48,8 +86,8 @@ struct DrawingState {
     qint32 lngPolygonsObjectCount = 0;
     // The drawing is a print sheet composed through the renderer, not a drawing file.
     bool blnPrintCherteg = false;
-    // The register of drawn points: keys compared without regard to letter case.
-    OrderedCollection<QString> collTochkiDrawn;
+    // The register of drawn points.
+    DrawnPoints collTochkiDrawn;
 };
 
 DrawingState& state();

@@ -100,7 +100,7 @@ void DrawIshPunkty(cad::CadDocument* doc, std::vector<QByteArray>* blocks, QPain
     DrawingState& s = state();
     const bool print = s.blnPrintCherteg;
     if (print) {
-        s.collTochkiDrawn = OrderedCollection<QString>();
+        s.collTochkiDrawn = DrawnPoints();
         s.dblKoef = printKoef;
     }
     const auto& st = Servis::settings();

@@ -19,41 +19,11 @@
 namespace ChertegMPcad {
 
 bool IsTochkaDrawn(const tavTochka* point, const QString& key) {
-    OrderedCollection<QString>& drawn = state().collTochkiDrawn;
-    if (!point) {
-        QString found;
-        return Servis::GetStringByKey(drawn, key.trimmed(), found);
-    }
-    // The key is "name CR x CR y" (a technical plan's "x CR y"), the numbers as NumText writes them,
-    // made in one text: thousands of points are registered per drawing.
-    char x[Servis::kNumTextChars], y[Servis::kNumTextChars];
-    int xSep = -1, ySep = -1;
-    const int xn = Servis::NumTextChars(point->X2(0), x, xSep);
-    const int yn = Servis::NumTextChars(point->Y2(0), y, ySep);
-    const QString& separator = Servis::startup().DecimalSeparator;
-    const QString sep = separator.isEmpty() ? QStringLiteral(",") : separator;
+    DrawnPoints& drawn = state().collTochkiDrawn;
+    if (!point) return drawn.Contains(key.trimmed());
+    // By its name and place; a technical plan's by its place alone.
     const bool named = !Servis::IsTP();
-    const QString name = named ? point->Name() : QString();
-    QString k;
-    k.reserve(name.size() + xn + yn + 2 * sep.size() + 2);
-    const auto number = [&](const char* digits, int n, int sepAt) {
-        if (sepAt < 0) {
-            k += QLatin1String(digits, n);
-            return;
-        }
-        k += QLatin1String(digits, sepAt);
-        k += sep;
-        k += QLatin1String(digits + sepAt + 1, n - sepAt - 1);
-    };
-    if (named) {
-        k += name;
-        k += u'\r';
-    }
-    number(x, xn, xSep);
-    k += u'\r';
-    number(y, yn, ySep);
-    // Looked up and added in one folding of the key (the key is its own item).
-    return !drawn.TryAdd(k, k);
+    return !drawn.Add(named, named ? point->Name() : QString(), point->X2(0), point->Y2(0));
 }
 
 bool IsOKSPointsHidden(const tavPolygon& contour) {

@@ -65,7 +65,7 @@ TEST_F(DrawingRulesTest, NewDrawingTakesTheCollectionAndLeavesNothingOfTheLast) 
     d.dblChertegMinX = 6000000;
     d.dblChertegMinY = 2000000;
     d.lngChertegObjects = 4;
-    state().collTochkiDrawn.Add(S("x"), S("x"));
+    state().collTochkiDrawn.Add(true, S("x"), 1, 2);
     ChertegMPcad::NewDrawing(2, 0.5);
     EXPECT_TRUE(state().collTochkiDrawn.isEmpty());
     EXPECT_EQ(state().collPolygonsCherteg, d.collPolygonsCherteg);
@@ -216,7 +216,7 @@ TEST_F(DrawingRulesTest, RegisterMarksAPointOnce) {
     EXPECT_FALSE(ChertegMPcad::IsTochkaDrawn(&a, {}));
     EXPECT_TRUE(ChertegMPcad::IsTochkaDrawn(&b, {}));
     EXPECT_FALSE(ChertegMPcad::IsTochkaDrawn(&c, {}));  // another name at the same place
-    const QString key = state().collTochkiDrawn.Item(1);
+    const QString key = state().collTochkiDrawn.Key(1);
     EXPECT_TRUE(ChertegMPcad::IsTochkaDrawn(nullptr, S(" ") + key + S(" ")));
     EXPECT_FALSE(ChertegMPcad::IsTochkaDrawn(nullptr, S("9\r1\r2")));
     EXPECT_EQ(state().collTochkiDrawn.Count(), 2);
@@ -242,10 +242,42 @@ TEST_F(DrawingRulesTest, RegisterKeysAPointByItsNameAndNumText) {
             t.Y = y;
             EXPECT_FALSE(ChertegMPcad::IsTochkaDrawn(&t, {}));
             const QString key = S("н1\r") + Servis::NumText(t.X2(0)) + u'\r' + Servis::NumText(t.Y2(0));
-            EXPECT_EQ(state().collTochkiDrawn.Item(1), key) << separator.toStdString() << " " << x;
+            EXPECT_EQ(state().collTochkiDrawn.Key(1), key) << separator.toStdString() << " " << x;
         }
     }
     Servis::startup().DecimalSeparator = before;
+}
+
+// The register tells points apart as their keys do: the name's letter case aside, the places as
+// NumText writes them (nothing beyond its fifteen digits, nor zero's sign, counts); thousands of
+// points, each registered once; and a key asked for after more points came.
+TEST_F(DrawingRulesTest, RegisterTellsPointsApartAsTheirKeysDo) {
+    ChertegMPcad::DrawnPoints r;
+    struct Case {
+        const char* name;
+        double x, y;
+        bool fresh;
+    };
+    const Case cases[] = {{"н1", 100.004, 200, true},         {"Н1", 100.004, 200, false},
+                          {"A7", 1, 2, true},                 {"a7", 1, 2, false},
+                          {"н1", 100.004 + 1e-13, 200, false}, {"н1", 100.004 + 1e-11, 200, true},
+                          {"0", 0.0, 5, true},                {"0", -0.0, 5, false},
+                          {"н1", 200, 100.004, true},         {"Ж", 1, 2, true},
+                          {"ж", 1, 2, false}};
+    for (const Case& c : cases) EXPECT_EQ(r.Add(true, QString::fromUtf8(c.name), c.x, c.y), c.fresh) << c.name << " " << c.x;
+    // By the place alone: apart from the named ones, one at a place whatever name it is given.
+    EXPECT_TRUE(r.Add(false, S("н1"), 100.004, 200));
+    EXPECT_FALSE(r.Add(false, S("н2"), 100.004, 200));
+    const qsizetype before = r.Count();
+    EXPECT_EQ(before, 7);
+    EXPECT_TRUE(r.Contains(r.Key(1)));
+    EXPECT_TRUE(r.Contains(r.Key(1).toUpper()));
+    EXPECT_TRUE(r.Contains(r.Key(before)));
+    for (int i = 0; i < 3000; ++i) EXPECT_TRUE(r.Add(true, QString::number(i % 7), i * 0.5, 1000 - i)) << i;
+    for (int i = 0; i < 3000; ++i) EXPECT_FALSE(r.Add(true, QString::number(i % 7), i * 0.5, 1000 - i)) << i;
+    EXPECT_EQ(r.Count(), before + 3000);
+    EXPECT_TRUE(r.Contains(r.Key(r.Count())));
+    EXPECT_FALSE(r.Contains(S("7\r1\r2")));
 }
 
 TEST_F(DrawingRulesTest, LabelSectorsAndPlacement) {
