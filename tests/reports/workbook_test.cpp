@@ -207,6 +207,19 @@ TEST(OfficeRows, FittedHeightsFollowTheWidthTheStyleAndChangedStyles) {
     EXPECT_NEAR(office::fittedRowHeightPt(*s, 3), large, 0.01);
 }
 
+// Heights set on rows of one style, fitted and not in turns and runs: each row keeps the kind and
+// the height it was given.
+TEST(OfficeRows, HeightsSetFittedAndNotInTurns) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    const std::pair<double, bool> set[] = {{20, false}, {20, true}, {20, true}, {20, false}, {20, true}, {30, true}, {30, false}, {20, false}};
+    for (int i = 0; i < int(std::size(set)); ++i) office::setRowHeight(*s, i + 1, set[i].first, set[i].second);
+    for (int i = 0; i < int(std::size(set)); ++i) {
+        EXPECT_EQ(office::rowFitted(*s, i + 1), set[i].second) << i;
+        EXPECT_NEAR(office::rowHeightPt(*s, i + 1), set[i].first, 0.01) << i;
+    }
+}
+
 // Fitting keeps what it measured per cell, row and column style, width and height: rows of two
 // fonts, wrapped over one column or three of other widths, fitted in one workbook, each get what the row alone in a fresh workbook
 // gets, also after the cell's font changed between two fits.

@@ -354,51 +354,39 @@ struct ActLine {
 };
 
 ActLine LineOf(const QStringList& fields, const ActLookup& look) {
-    const tavPolygon& m = look.outer.contour;
     const auto& s = Servis::settings();
-    tavSmegnik record;
-    record.Name = fields.value(2);
-    record.strFrom = Servis::TextBeforeBracket(fields.value(0));
-    record.strTo = tavOffice::TextOrDash(Servis::TextBeforeBracket(fields.value(1)));
-    const auto& inners = look.inners;
-    const bool ring = record.strTo == record.strFrom;
-    // The stretch's items as collGP would hold them, each side's length as written beside it
-    // (RasstStr's text but for a side of no length).
-    ActStretch stretch;
-    if (!ring && record.strTo != u"-") {
-        stretch = ActStretchOf(look.outer, record.strFrom, record.strTo);
-        for (size_t k = 0; stretch.text.isEmpty() && k < inners.size(); ++k)
-            stretch = ActStretchOf(inners[k], record.strFrom, record.strTo);
-        record.strGP = stretch.text;
-    } else {
-        record.strGP = QStringLiteral("-");
-        auto point = std::make_shared<tavSmegnikGP>();
-        point->TochkaFrom = record.strFrom;
-        point->TochkaTo = record.strTo;
-        if (ring && s.bytActAgreementPerimetr == 1) {
-            bool inInner = false;
-            if (StretchLengthsOf(look.outer, record).isEmpty()) {
-                for (const auto& inner : inners) {
-                    if (StretchLengthsOf(inner, record).isEmpty()) continue;
-                    record.strGP = Servis::FormatTwoDecimals2(PerimeterOf(inner.contour));
-                    inInner = true;
-                    break;
-                }
-            }
-            if (!inInner) record.strGP = Servis::FormatTwoDecimals2(PerimeterOf(m));
-        }
-        record.collGP.Add(point);
-    }
-    const int n = int(stretch.items.empty() ? record.collGP.Count() : stretch.items.size());
     ActLine line;
-    line.name = record.Name;
-    line.from = record.strFrom;
-    line.to = record.strTo;
-    line.lengths = record.strGP;
-    // A person all round the contour gets one row with the perimeter, whatever the split setting.
-    line.split = n >= 2 && s.blnActAgreementManyRows && !ring;
-    line.rows = line.split ? n : 1;
-    line.stretch = std::move(stretch);
+    line.name = fields.value(2);
+    line.from = Servis::TextBeforeBracket(fields.value(0));
+    line.to = tavOffice::TextOrDash(Servis::TextBeforeBracket(fields.value(1)));
+    const bool ring = line.to == line.from;
+    if (!ring && line.to != u"-") {
+        // The stretch's sides as collGP would hold them, each side's length as written beside it
+        // (RasstStr's text but for a side of no length); a row each when split.
+        line.stretch = ActStretchOf(look.outer, line.from, line.to);
+        for (size_t k = 0; line.stretch.text.isEmpty() && k < look.inners.size(); ++k)
+            line.stretch = ActStretchOf(look.inners[k], line.from, line.to);
+        line.lengths = line.stretch.text;
+        line.split = line.stretch.items.size() >= 2 && s.blnActAgreementManyRows;
+    } else {
+        // A person all round the contour gets one row, whatever the split setting: with the
+        // perimeter of the ring the point is on (the outer one unless a hole's walk finds it).
+        line.lengths = QStringLiteral("-");
+        if (ring && s.bytActAgreementPerimetr == 1) {
+            tavSmegnik record;
+            record.strFrom = line.from;
+            record.strTo = line.to;
+            const tavPolygon* around = &look.outer.contour;
+            if (StretchLengthsOf(look.outer, record).isEmpty())
+                for (const auto& inner : look.inners)
+                    if (!StretchLengthsOf(inner, record).isEmpty()) {
+                        around = &inner.contour;
+                        break;
+                    }
+            line.lengths = Servis::FormatTwoDecimals2(PerimeterOf(*around));
+        }
+    }
+    line.rows = line.split ? int(line.stretch.items.size()) : 1;
     return line;
 }
 

@@ -185,12 +185,12 @@ struct FitCache {
     Recent<Style*> recentStyles;
     Recent<RowStyle> recentRows;
     Recent<double> recentColumns;
+    // The height set last, fitted and not (a merge keeps a row's height, fitting then sets it).
     struct {
         QString style;
         double heightPt = 0;
-        bool optimal = false;
         QString made;  // empty: nothing asked yet
-    } lastHeight;
+    } lastHeight[2];
 };
 
 namespace {
@@ -370,8 +370,8 @@ void setRowHeight(Sheet& sheet, int row, double heightPt, bool optimal) {
     Row& r = sheet.row(row);
     // The same height set on rows of one style derives the same style: asked of the workbook once.
     FitCache& cache = cacheOf(*sheet.workbook());
-    auto& last = cache.lastHeight;
-    if (!last.made.isEmpty() && last.optimal == optimal && last.heightPt == heightPt && last.style == r.style) {
+    auto& last = cache.lastHeight[optimal ? 1 : 0];
+    if (!last.made.isEmpty() && last.heightPt == heightPt && last.style == r.style) {
         r.style = last.made;
         return;
     }
@@ -382,7 +382,7 @@ void setRowHeight(Sheet& sheet, int row, double heightPt, bool optimal) {
             {{QStringLiteral("style:table-row-properties"), QStringLiteral("style:row-height"), mmText(heightPt / kPtPerMm)},
              {QStringLiteral("style:table-row-properties"), QStringLiteral("style:use-optimal-row-height"),
               optimal ? QStringLiteral("true") : QStringLiteral("false")}});
-    last = {r.style, heightPt, optimal, made};
+    last = {r.style, heightPt, made};
     r.style = made;
 }
 

@@ -217,8 +217,16 @@ void checkColumns(int first, int last) {
 // The row's cells from first to last each a run of its own, as isolateCell leaves each of them.
 void splitCells(std::vector<CellRun>& cells, int first, int last) {
     int s = 1;
-    // Nothing to do when every run the columns fall in is a single cell; else the runs the split
-    // makes counted, so that the new row is allocated once at its size.
+    // Nothing to do when every run the columns fall in is a single cell (a row written before:
+    // the runs up to the last column looked at only).
+    {
+        size_t i = 0;
+        for (; i < cells.size() && s <= last; s += cells[i++].repeat)
+            if (cells[i].repeat > 1 && s + cells[i].repeat > first) break;
+        if (s > last) return;
+        s = 1;
+    }
+    // Else the runs the split makes counted, so that the new row is allocated once at its size.
     bool split = false;
     size_t runs = 0;
     for (size_t i = 0; i < cells.size(); s += cells[i++].repeat) {
