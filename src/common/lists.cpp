@@ -1,5 +1,7 @@
 #include "common/lists.h"
 
+#include <QVarLengthArray>
+
 namespace Servis {
 
 Array2D StringToArray2D(const QString& text, const QString& rowDelimiter, const QString& columnDelimiter) {
@@ -48,18 +50,24 @@ OrderedCollection<QStringList> StringToColl2DRows(const QString& text, const QSt
     }
     // What splitting the text and then each row gives, the fields cut straight from the text (a
     // neighbours' list runs to a thousand lines): no row is copied on the way.
+    const auto find = [](QStringView in, qsizetype from, const QString& delimiter) {
+        return delimiter.size() == 1 ? in.indexOf(delimiter.front(), from) : in.indexOf(delimiter, from);
+    };
     const QStringView all(text);
+    QVarLengthArray<qsizetype, 16> cuts;  // where a row's fields end but the last
     for (qsizetype from = 0;;) {
-        const qsizetype end = all.indexOf(rowDelimiter, from);
+        const qsizetype end = find(all, from, rowDelimiter);
         const QStringView row = all.sliced(from, (end < 0 ? all.size() : end) - from);
+        cuts.clear();
+        for (qsizetype at = 0, next; (next = find(row, at, columnDelimiter)) >= 0; at = next + columnDelimiter.size()) cuts.append(next);
         QStringList fields;
-        fields.reserve(row.count(columnDelimiter) + 1);
-        for (qsizetype at = 0;;) {
-            const qsizetype next = row.indexOf(columnDelimiter, at);
-            fields.append((next < 0 ? row.sliced(at) : row.sliced(at, next - at)).toString());
-            if (next < 0) break;
-            at = next + columnDelimiter.size();
+        fields.reserve(cuts.size() + 1);
+        qsizetype at = 0;
+        for (const qsizetype cut : cuts) {
+            fields.append(row.sliced(at, cut - at).toString());
+            at = cut + columnDelimiter.size();
         }
+        fields.append(row.sliced(at).toString());
         c.Add(std::move(fields));
         if (end < 0) break;
         from = end + rowDelimiter.size();

@@ -375,7 +375,8 @@ QString FormatTwoDecimals(double value) {
             if (negative) head[w++] = '-';
             for (int i = n - 1; i >= 2; --i) head[w++] = digits[i];
             // The characters written in place: the text is made at its length once.
-            const QString separator = sep();
+            const QString& configured = startup().DecimalSeparator;
+            const QStringView separator = configured.isEmpty() ? QStringView(u",") : QStringView(configured);
             QString out(w + separator.size() + 2, Qt::Uninitialized);
             QChar* at = out.data();
             for (int i = 0; i < w; ++i) *at++ = QLatin1Char(head[i]);

@@ -301,13 +301,22 @@ ActStretch ActStretchOf(const RingNames& ring, const QString& from, const QStrin
         for (const auto& item : out.items) total += item.rasst;
         out.items = {{out.items.front().from, out.items.back().to, total, Servis::NumText(total)}};
     }
-    // The texts joined as CollToString joins them (none is empty).
-    qsizetype size = 0;
+    // The texts joined as CollToString joins them (none is empty), written in place: one side's
+    // text is the stretch's.
+    if (out.items.size() == 1) {
+        out.text = out.items.front().text;
+        return out;
+    }
+    qsizetype size = -2;
     for (const auto& item : out.items) size += item.text.size() + 2;
-    out.text.reserve(size);
+    out.text = QString(size, Qt::Uninitialized);
+    QChar* at = out.text.data();
     for (const auto& item : out.items) {
-        if (!out.text.isEmpty()) out.text += QStringLiteral("; ");
-        out.text += item.text;
+        if (at != out.text.constData()) {
+            *at++ = u';';
+            *at++ = u' ';
+        }
+        at = std::copy(item.text.cbegin(), item.text.cend(), at);
     }
     return out;
 }
