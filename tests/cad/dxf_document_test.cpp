@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <tuple>
 
@@ -314,6 +315,35 @@ TEST(DxfRecords, TextsAreKeptOnce) {
         for (int i = 0; i < 50; ++i) EXPECT_EQ(doc.KeepText(QString::number(i)).toByteArray(), QByteArray::number(i));
     }
     EXPECT_EQ(doc.KeepText(S("\u00FC\tx")).toByteArray(), "\\U+00FC x");
+}
+
+// The chunks a document's records were made in serve the next documents once it is gone (and
+// its copies with it), so far as they are kept: a record made there is written as made.
+TEST(DxfRecords, ChunksOfDocumentsGoneServeTheNextOnes) {
+    const QByteArray text = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    const QByteArray big(200 * 1024, 'x');
+    const qsizetype before = dxf::Document::SpareChunks();
+    const char* kept = nullptr;
+    {
+        std::optional<dxf::Document> copy;
+        {
+            dxf::Document a = dxf::Document::Parse(text, S("a.dxf"));
+            a.Keep(big.constData(), big.size());
+            kept = a.Keep("abc", 3);
+            a.Keep(big.constData(), big.size());
+            copy = a;
+        }
+        // The document's two chunks, spare ones if there were, live on with its copy.
+        EXPECT_EQ(dxf::Document::SpareChunks(), before - std::min<qsizetype>(before, 2));
+        EXPECT_EQ(QByteArrayView(kept, 3), "abc");
+    }
+    const qsizetype spare = dxf::Document::SpareChunks();
+    EXPECT_EQ(spare, std::min<qsizetype>(before - std::min<qsizetype>(before, 2) + 2, 128));
+    dxf::Document b = dxf::Document::Parse("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n" + text,
+                                           S("b.dxf"));
+    dxf::AddPoint(b, S("0"), {1, 2, 0});
+    EXPECT_EQ(dxf::Document::SpareChunks(), spare - 1);
+    EXPECT_TRUE(b.Bytes().contains("POINT\n  8\n0\n 10\n1.0\n 20\n2.0\n 30\n0.0\n"));
 }
 
 TEST(DxfRead, RefusesBadFilesNamingTheFileAndLine) {

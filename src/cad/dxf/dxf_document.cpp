@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 
@@ -581,29 +582,73 @@ QByteArray Document::encode(const QString& text) const {
     return out;
 }
 
+namespace {
+
+constexpr qsizetype kChunk = 256 * 1024;
+// At most so many chunks are kept spare (a drawing of 1,500 parcels fills some hundred).
+constexpr size_t kSpareChunks = 128;
+
+struct Spares {
+    std::mutex lock;
+    std::vector<std::unique_ptr<char[]>> chunks;
+};
+// Never destroyed: a document may go after the program's statics.
+Spares& spares() {
+    static Spares* s = new Spares;
+    return *s;
+}
+
+}  // namespace
+
+Document::Store::~Store() {
+    Spares& s = spares();
+    const std::lock_guard hold(s.lock);
+    for (Chunk& c : chunks) {
+        if (c.size == kChunk && s.chunks.size() < kSpareChunks) s.chunks.push_back(std::move(c.bytes));
+    }
+}
+
+qsizetype Document::SpareChunks() {
+    Spares& s = spares();
+    const std::lock_guard hold(s.lock);
+    return qsizetype(s.chunks.size());
+}
+
 char* Document::Room(qsizetype size, qsizetype align) {
-    constexpr qsizetype kChunk = 256 * 1024;
     if (!store_) store_ = std::make_shared<Store>();
     Store& s = *store_;
     qsizetype at = (s.used + align - 1) / align * align;
     if (s.chunks.empty() || s.room - at < size) {
-        // A chunk from new[] is aligned for any pair.
         s.room = std::max(kChunk, size);
-        s.chunks.push_back(std::unique_ptr<char[]>(new char[size_t(s.room)]));  // not cleared: written before read
-        at = 0;
-        // Its pages mapped at once rather than one fault each as the records fill it (a drawing
-        // fills thousands); a system without the call faults them in as before.
-        static const auto page = quintptr(sysconf(_SC_PAGESIZE));
-        const auto first = reinterpret_cast<quintptr>(s.chunks.back().get());
-        const quintptr begin = (first + page - 1) & ~(page - 1);
-        const quintptr end = (first + quintptr(s.room)) & ~(page - 1);
-        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
         s.fetched = 0;
+        at = 0;
+        std::unique_ptr<char[]> spare;
+        if (s.room == kChunk) {
+            Spares& sp = spares();
+            const std::lock_guard hold(sp.lock);
+            if (!sp.chunks.empty()) {
+                spare = std::move(sp.chunks.back());
+                sp.chunks.pop_back();
+            }
+        }
+        if (spare) {
+            s.chunks.push_back({std::move(spare), s.room});
+        } else {
+            // A chunk from new[] is aligned for any pair.
+            s.chunks.push_back({std::unique_ptr<char[]>(new char[size_t(s.room)]), s.room});  // not cleared: written before read
+            // Its pages mapped at once rather than one fault each as the records fill it (a
+            // drawing fills thousands); a system without the call faults them in as before.
+            static const auto page = quintptr(sysconf(_SC_PAGESIZE));
+            const auto first = reinterpret_cast<quintptr>(s.chunks.back().bytes.get());
+            const quintptr begin = (first + page - 1) & ~(page - 1);
+            const quintptr end = (first + quintptr(s.room)) & ~(page - 1);
+            if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        }
     }
     s.used = at + size;
-    char* const chunk = s.chunks.back().get();
+    char* const chunk = s.chunks.back().bytes.get();
     // The room the next records take, asked for ahead of their writes: record after record goes
-    // into memory not written since it was mapped, and its writes need then not wait for it.
+    // into memory not written for long, and its writes need then not wait for it.
     constexpr qsizetype kAhead = 1024;
     for (const qsizetype until = std::min(s.used + kAhead, s.room); s.fetched < until; s.fetched += 64)
         __builtin_prefetch(chunk + s.fetched, 1);

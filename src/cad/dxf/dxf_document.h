@@ -269,6 +269,9 @@ public:
     // Room for n pairs in the same store (not made: the caller makes them there), for the pairs of
     // a record the document is to hold (Pairs::InKeptRoom).
     Pair* KeepPairs(qsizetype n);
+    // The chunks of stores that are gone, kept for the next documents' records: a drawing fills
+    // a hundred or so, and memory mapped and written once is neither mapped nor cleared again.
+    static qsizetype SpareChunks();
     // A text encoded (encode()) and kept in the same store, once: the same string asked for again
     // (a layer's name, entity after entity) answers the bytes kept the first time.
     QByteArrayView KeepText(const QString& text);
@@ -336,10 +339,19 @@ private:
     // The bytes and pairs of new records (Keep, KeepPairs): chunks that never move, shared by the
     // document's copies. Before the records, so that it goes after them.
     struct Store {
-        std::vector<std::unique_ptr<char[]>> chunks;
+        struct Chunk {
+            std::unique_ptr<char[]> bytes;
+            qsizetype size;
+        };
+        std::vector<Chunk> chunks;
         qsizetype used = 0;
         qsizetype room = 0;
         qsizetype fetched = 0;  // the last chunk's bytes before this are asked for ahead (Room)
+        Store() = default;
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
+        // Its chunks of the usual size are kept for the stores made after it (SpareChunks).
+        ~Store();
     };
     std::shared_ptr<Store> store_;
     char* Room(qsizetype size, qsizetype align);
