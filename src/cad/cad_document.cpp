@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -859,39 +861,133 @@ void CadDocument::FreezeInViewport(const QByteArray& viewport, const QString& la
 
 // ---- Extents and variables ----------------------------------------------------------------------
 
+namespace {
+
+// Whether the n bytes are all digits, looked at eight at a time.
+bool AllDigits(const char* c, qsizetype n) {
+    const auto eight = [](const char* at) {
+        quint64 v = 0;
+        std::memcpy(&v, at, 8);
+        return ((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+    };
+    if (n < 8) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (quint8(c[i] - '0') >= 10) return false;
+        }
+        return true;
+    }
+    for (qsizetype i = 0; i + 8 < n; i += 8) {
+        if (!eight(c + i)) return false;
+    }
+    return eight(c + n - 8);
+}
+
+// A coordinate's value as far as its text tells at a glance: a plain number ("-623.45": a sign, at
+// most 15 digits, perhaps a point and digits after it, nothing else) lies between its whole part
+// and the next whole number, both included (the decimals may round up to it); any other text is
+// read, and its value is both bounds. Nothing for a text that is no finite number.
+struct Reading {
+    double low = 0;
+    double high = 0;
+    bool exact() const { return low == high; }
+};
+
+std::optional<Reading> ReadBounds(QByteArrayView text) {
+    const char* c = text.data();
+    const char* const end = c + text.size();
+    const bool negative = c < end && *c == '-';
+    if (negative) ++c;
+    const char* const first = c;
+    quint64 whole = 0;
+    for (; c < end && quint8(*c - '0') < 10; ++c) whole = whole * 10 + quint8(*c - '0');
+    if (c > first && c - first <= 15 && (c == end || (*c == '.' && AllDigits(c + 1, end - c - 1)))) {
+        const double w = double(whole);
+        return negative ? Reading{-(w + 1), -w} : Reading{w, w + 1};
+    }
+    const auto v = Coordinate(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return Reading{*v, *v};
+}
+
+}  // namespace
+
 void CadDocument::ZoomExtents() {
-    double minX = std::numeric_limits<double>::max(), minY = minX;
-    double maxX = -minX, maxY = -minX;
     const dxf::Document& cdoc = doc_;
     const auto& rs = cdoc.records();
-    // One walk over ENTITIES: the model space's entities with their vertices.
+    // The points (an X with the Y after it) of the model space's entities, a circle's widened by its
+    // radius, are first known only by the bounds of their values: while a point's bounds lie inside
+    // those of the points before it, it can make no extent. Only the others are kept, and of them
+    // the ones that may reach the final bounds are read exactly, in drawing order as every point
+    // was: the extents come out the very same doubles as from every point read.
+    struct Point {
+        const Pair* xPair;
+        const Pair* yPair;
+        Reading x, y;
+        double radius;
+    };
+    std::vector<Point> kept;
+    constexpr double kFar = std::numeric_limits<double>::max();
+    double lowestMinX = kFar, lowestMinY = kFar, highestMaxX = -kFar, highestMaxY = -kFar;
+    const auto inside = [&](const Reading& x, const Reading& y, double radius) {
+        return x.low - radius > lowestMinX && x.high + radius < highestMaxX && y.low - radius > lowestMinY &&
+               y.high + radius < highestMaxY;
+    };
     const qsizetype ms = cdoc.TableEntry("BLOCK_RECORD", QStringLiteral("*Model_Space"));
     const QByteArray owner = ms < 0 ? QByteArray() : dxf::Document::Handle(rs[size_t(ms)]);
     const auto ents = cdoc.Section("ENTITIES");
+    // Circles mostly share their radius: its text is read once while it stays the same.
+    QByteArrayView radiusText;
+    double radiusValue = 0;
+    bool radiusKnown = false;
     bool inModel = false;
     for (qsizetype k = ents ? ents->first : 0; ents && k < ents->second; ++k) {
         const Record& r = rs[size_t(k)];
         if (r.pairs.madeEntity()) inModel = true;
         else if (!IsSubRecord(r)) inModel = OwnerIs(r, owner);
         if (!inModel) continue;
-        const double radius = r.is("CIRCLE") ? Number(r, 40) : 0;
-        double x = 0;
-        bool haveX = false;
+        double radius = 0;
+        if (r.is("CIRCLE")) {
+            const qsizetype at = r.find(40);
+            const QByteArrayView text = at < 0 ? QByteArrayView() : r.pairs[size_t(at)].bytes();
+            if (!radiusKnown || text.size() != radiusText.size() ||
+                std::memcmp(text.data(), radiusText.data(), size_t(text.size())) != 0) {
+                const auto v = dxf::ToDouble(text);
+                radiusText = text;  // the pair's bytes, which stay while the document does
+                radiusValue = v ? *v : 0;
+                radiusKnown = true;
+            }
+            radius = radiusValue;
+        }
+        const Pair* xPair = nullptr;
+        Reading x;
         for (const Pair& p : r.pairs) {
             if (p.code == 10 || p.code == 11) {
-                const auto v = Coordinate(p.bytes());
-                haveX = v && std::isfinite(*v);
-                if (haveX) x = *v;
-            } else if ((p.code == 20 || p.code == 21) && haveX) {
-                const auto v = Coordinate(p.bytes());
-                if (!v || !std::isfinite(*v)) continue;
-                minX = std::min(minX, x - radius);
-                maxX = std::max(maxX, x + radius);
-                minY = std::min(minY, *v - radius);
-                maxY = std::max(maxY, *v + radius);
-                haveX = false;
+                const auto v = ReadBounds(p.bytes());
+                xPair = v ? &p : nullptr;
+                if (v) x = *v;
+            } else if ((p.code == 20 || p.code == 21) && xPair) {
+                const auto y = ReadBounds(p.bytes());
+                if (!y) continue;
+                if (!inside(x, *y, radius)) {
+                    lowestMinX = std::min(lowestMinX, x.high - radius);
+                    lowestMinY = std::min(lowestMinY, y->high - radius);
+                    highestMaxX = std::max(highestMaxX, x.low + radius);
+                    highestMaxY = std::max(highestMaxY, y->low + radius);
+                    kept.push_back({xPair, &p, x, *y, radius});
+                }
+                xPair = nullptr;
             }
         }
+    }
+    double minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
+    const auto exact = [](const Pair& p, const Reading& r) { return r.exact() ? r.low : *Coordinate(p.bytes()); };
+    for (const Point& p : kept) {
+        if (inside(p.x, p.y, p.radius)) continue;
+        const double x = exact(*p.xPair, p.x), y = exact(*p.yPair, p.y);
+        minX = std::min(minX, x - p.radius);
+        maxX = std::max(maxX, x + p.radius);
+        minY = std::min(minY, y - p.radius);
+        maxY = std::max(maxY, y + p.radius);
     }
     if (minX > maxX) return;
     doc_.SetHeaderValue("$EXTMIN", 10, dxf::Number(minX));

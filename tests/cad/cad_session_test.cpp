@@ -238,6 +238,37 @@ TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
 // handle now, after records moved (a layout made active, entities moved to the top and into a paper
 // space), after one was deleted, and for a handle written in small letters, with blanks or with a
 // leading zero (the same number as another record's handle, a different handle).
+// The extents are the least and greatest X and Y of every point of model space, a circle's widened
+// by its own radius, as the values read: decimals decide between points of one whole part, circles
+// of other radii do not take the radius of the one before, and values written otherwise (with an
+// exponent, with blanks, negative) count as they read; a text that is no number counts for nothing.
+TEST_F(CadSessionTest, ExtentsAreTheExactBoundsOfEveryPoint) {
+    auto doc = Template();
+    dxf::Document& d = doc->dxf();
+    const auto point = [&](double x, double y) { return dxf::AddPoint(d, S("P"), {x, y, 0}); };
+    point(10.25, -3.5);
+    point(10.5, 0.125);
+    point(10.75, 7.0);
+    dxf::AddCircle(d, S("C"), {2.4, 1.0, 0}, 0.5);
+    dxf::AddCircle(d, S("C"), {2.9, 1.0, 0}, 1.25);
+    dxf::AddCircle(d, S("C"), {3.1, 5.5, 0}, 0.5);
+    // Texts written by another program: an X of 55 with an exponent (its whole part inside the others), a Y of -4.5 with blanks, and
+    // a point whose X is no number.
+    const auto setText = [&](qsizetype record, int code, const char* text) {
+        for (dxf::Pair& p : d.record(record).pairs)
+            if (p.code == code) p.set(text);
+    };
+    setText(point(1, 2), 10, "5.50000000000e1");
+    setText(point(3, 4), 20, " -4.5 ");
+    setText(point(-100, -100), 10, "x");
+    point(10.7, 6.999);
+    doc->ZoomExtents();
+    EXPECT_EQ(d.HeaderValue("$EXTMIN", 10), dxf::Number(2.9 - 1.25));
+    EXPECT_EQ(d.HeaderValue("$EXTMIN", 20), "-4.5");
+    EXPECT_EQ(d.HeaderValue("$EXTMAX", 10), "55.0");
+    EXPECT_EQ(d.HeaderValue("$EXTMAX", 20), "7.0");
+}
+
 TEST_F(CadSessionTest, EntitiesAreFoundByTheirHandlesWhereverTheyMove) {
     auto doc = Template();
     dxf::Document& d = doc->dxf();

@@ -207,31 +207,38 @@ constexpr auto kDecimalsFor = [] {
     return d;
 }();
 
-// The digits (below 10^19) as a text with the last `decimals` of them after the point, "0." before
-// a value below 1 and ".0" after a whole one (no decimals), with a minus when negative; answers its
-// length.
+// The 8 digits of n (below 10^8), leading zeros written.
+inline void Digits8(char* to, quint32 n) {
+    const quint32 high = n / 10000, low = n % 10000;
+    std::memcpy(to, kDigitPairs + 2 * (high / 100), 2);
+    std::memcpy(to + 2, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(to + 4, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(to + 6, kDigitPairs + 2 * (low % 100), 2);
+}
+
+// The digits (below 10^18, with at most 16 before the point and 19 after it) as a text with the
+// last `decimals` of them after the point, "0." before a value below 1 and ".0" after a whole one
+// (no decimals), with a minus when negative; answers its length. All 24 digits with leading zeros
+// are written, and the two parts copied out in moves of fixed sizes: `to` has room for 48 bytes.
 qsizetype FixedText(quint64 digits, int decimals, bool negative, char* to) {
-    int whole = 1;
-    while (decimals + whole < 20 && digits >= kPowers10[size_t(decimals + whole)]) ++whole;
+    char all[48];
+    const quint64 upper = digits / 100000000;
+    Digits8(all, quint32(upper / 100000000));
+    Digits8(all + 8, quint32(upper % 100000000));
+    Digits8(all + 16, quint32(digits % 100000000));
+    // The count of digits from the bits' (log10 2 is about 1233 / 4096), set right by one look.
+    const int estimate = (std::bit_width(digits | 1) * 1233) >> 12;
+    const int count = estimate + 1 - int(digits < kPowers10[size_t(estimate)]);
+    const int whole = std::max(count - decimals, 1);
     if (negative) *to++ = '-';
-    const int size = whole + 1 + std::max(decimals, 1);
-    char* at = to + size;
-    const auto pair = [&at, &digits] {
-        at -= 2;
-        std::memcpy(at, kDigitPairs + 2 * (digits % 100), 2);
-        digits /= 100;
-    };
-    int left = decimals;
-    for (; left >= 2; left -= 2) pair();
-    if (left > 0) {
-        *--at = char('0' + digits % 10);
-        digits /= 10;
+    std::memcpy(to, all + 24 - decimals - whole, 16);
+    to[whole] = '.';
+    if (decimals == 0) {
+        to[whole + 1] = '0';
+        return qsizetype(negative) + whole + 2;
     }
-    if (decimals == 0) *--at = '0';
-    *--at = '.';
-    for (left = whole; left >= 2; left -= 2) pair();
-    if (left > 0) *--at = char('0' + digits % 10);
-    return qsizetype(negative) + size;
+    std::memcpy(to + whole + 1, all + 24 - decimals, 24);
+    return qsizetype(negative) + whole + 1 + decimals;
 }
 
 // The text std::to_chars gives a whole number below 2^53, ".0" after it; 0 when it is written with
