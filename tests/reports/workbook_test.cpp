@@ -328,15 +328,22 @@ TEST(OfficeRows, RowsInsertedSplitAsOneByOne) {
         Servis::SetCellValue(s, 30, 2, QStringLiteral("ниже"));
         return book;
     };
+    // Some rows split further (wide, to wideLast): as splitting those again after.
     struct Case {
         int row, count, first, last;
-    } cases[] = {{3, 1, 1, 3}, {3, 3, 1, 9}, {3, 2, 4, 5}, {10, 4, 2, 3}, {3, 1, 12, 13}, {40, 2, 1, 3}, {office::kMaxRows - 1, 3, 1, 2}, {office::kMaxRows, 1, 3, 3}};
+        std::vector<int> wide = {};
+        int wideLast = 0;
+    } cases[] = {{3, 1, 1, 3}, {3, 3, 1, 9}, {3, 2, 4, 5}, {10, 4, 2, 3}, {3, 1, 12, 13}, {40, 2, 1, 3}, {office::kMaxRows - 1, 3, 1, 2},
+                 {office::kMaxRows, 1, 3, 3}, {3, 5, 1, 3, {0, 2, 3}, 9}, {3, 3, 1, 3, {1}, 2}, {10, 4, 2, 3, {3}, 12},
+                 {office::kMaxRows - 1, 3, 1, 2, {0, 1, 2}, 6}};
     for (const Case& c : cases) {
         auto together = made(), single = made();
-        together->sheet(1)->insertRows(c.row, c.count, c.first, c.last);
+        together->sheet(1)->insertRows(c.row, c.count, c.first, c.last, c.wide, std::max(c.wideLast, c.first));
         single->sheet(1)->insertRows(c.row, c.count);
         for (int k = 0; k < c.count && c.row + k <= office::kMaxRows; ++k) single->sheet(1)->isolateCells(c.row + k, c.first, c.last);
-        const QString where = QStringLiteral("%1+%2 %3..%4").arg(c.row).arg(c.count).arg(c.first).arg(c.last);
+        for (const int k : c.wide)
+            if (c.row + k <= office::kMaxRows) single->sheet(1)->isolateCells(c.row + k, c.first, c.wideLast);
+        const QString where = QStringLiteral("%1+%2 %3..%4 wide %5").arg(c.row).arg(c.count).arg(c.first).arg(c.last).arg(c.wide.size());
         EXPECT_EQ(layout(*together->sheet(1)), layout(*single->sheet(1))) << where.toStdString();
         const QByteArray a = office::writeOds(*together), b = office::writeOds(*single);
         EXPECT_EQ(reports_test::Entry(a, QStringLiteral("content.xml")), reports_test::Entry(b, QStringLiteral("content.xml")))

@@ -494,9 +494,14 @@ void ContourLines(office::Sheet* sheet, const tavPolygon& m, int& R) {
             later[2] = removed;
         }
     }
+    // The first row of a person's first line gets D to I too: split off with the rest.
     int total = 0;
-    for (const Placed& p : order) total += p.line.rows;
-    sheet->insertRows(R, total, 1, 3);
+    std::vector<int> wide;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k].first == qsizetype(k)) wide.push_back(total);
+        total += order[k].line.rows;
+    }
+    sheet->insertRows(R, total, 1, 3, wide, 9);
     std::vector<int> at(order.size());
     for (size_t k = 0; k < order.size(); ++k) {
         at[k] = R;

@@ -340,8 +340,11 @@ void Sheet::insertRows(int r, int count) {
     shiftAfterInsert(r, count);
 }
 
-void Sheet::insertRows(int r, int count, int first, int last) {
+void Sheet::insertRows(int r, int count, int first, int last) { insertRows(r, count, first, last, {}, last); }
+
+void Sheet::insertRows(int r, int count, int first, int last, std::span<const int> wide, int wideLast) {
     checkColumns(first, last);
+    checkColumns(first, wideLast);
     insertRows(r, count);
     if (count <= 0) return;
     int start;
@@ -349,16 +352,33 @@ void Sheet::insertRows(int r, int count, int first, int last) {
     if (i >= rows.size() || start != r || rows[i].repeat != count) {
         // Past the sheet's listed rows (nothing inserted) or cut at its end: row by row.
         for (int k = 0; k < count && r + k <= kMaxRows; ++k) isolateCells(r + k, first, last);
+        for (const int k : wide)
+            if (k >= 0 && k < count && r + k <= kMaxRows) isolateCells(r + k, first, wideLast);
         return;
     }
     // The inserted run split once, then each row a copy of it in its own run: what splitting the
-    // rows off one by one leaves.
+    // rows off one by one leaves. The wide rows copy the run split further, all made here in one
+    // go rather than each split again when it is written.
     splitCells(rows[i].row.cells, first, last);
     rows[i].repeat = 1;
+    Row wider;
+    if (!wide.empty() && wideLast > last) {
+        wider = rows[i].row;
+        splitCells(wider.cells, first, wideLast);
+    }
+    // Each row copies its model once (the offsets are taken in any order).
+    std::vector<bool> isWide;
+    if (!wider.cells.empty()) {
+        isWide.assign(size_t(count), false);
+        for (const int k : wide)
+            if (k >= 0 && k < count) isWide[size_t(k)] = true;
+    }
+    const auto wideAt = [&isWide](int k) { return !isWide.empty() && isWide[size_t(k)]; };
     if (count > 1) {
         rows.insert(rows.begin() + i + 1, size_t(count - 1), RowRun{});
-        for (int k = 1; k < count; ++k) rows[i + k].row = rows[i].row;
+        for (int k = 1; k < count; ++k) rows[i + k].row = wideAt(k) ? wider : rows[i].row;
     }
+    if (wideAt(0)) rows[i].row = std::move(wider);
     cacheRun_ = i;
     cacheStart_ = r;
 }

@@ -207,6 +207,10 @@ public:
     // The same, each inserted row then standing alone with its cells from first to last split off
     // as isolateCells leaves them (rows filled cell by cell are split once, together).
     void insertRows(int row, int count, int first, int last);
+    // The same, the rows at the offsets `wide` from row each then split from first to wideLast
+    // as isolateCells leaves them (a block's first row written across): all made at their size
+    // at once.
+    void insertRows(int row, int count, int first, int last, std::span<const int> wide, int wideLast);
     void deleteRow(int row);
     void copyRows(int first, int last, int target, const Sheet& source);
     // A cell of the sheet now spans this many rows: the reach that inserting and deleting rows
