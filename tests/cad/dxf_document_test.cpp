@@ -317,6 +317,22 @@ TEST(DxfRecords, TextsAreKeptOnce) {
     EXPECT_EQ(doc.KeepText(S("\u00FC\tx")).toByteArray(), "\\U+00FC x");
 }
 
+// A number's text is kept once: asked for again, the same bytes; of the values sharing a place
+// among those remembered, each has its own text, as Number writes it.
+TEST(DxfRecords, NumbersAreKeptOnce) {
+    dxf::Document doc = dxf::Document::Parse("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n", S("n.dxf"));
+    const QByteArrayView kept = doc.KeepNumber(1234.5);
+    EXPECT_EQ(kept.toByteArray(), "1234.5");
+    EXPECT_EQ(doc.KeepNumber(1234.5).data(), kept.data());
+    std::vector<double> values = {0.0, -0.0, 1, -1, 1e-300, 1e300, std::nan(""), HUGE_VAL, 6000123.45, 6000123.450000001};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> within(-1e7, 1e7);
+    for (int i = 0; i < 2000; ++i) values.push_back(within(random));
+    for (int round = 0; round < 2; ++round) {
+        for (const double v : values) EXPECT_EQ(doc.KeepNumber(v).toByteArray(), dxf::Number(v)) << v;
+    }
+}
+
 // The chunks a document's records were made in serve the next documents once it is gone (and
 // its copies with it), so far as they are kept: a record made there is written as made.
 TEST(DxfRecords, ChunksOfDocumentsGoneServeTheNextOnes) {

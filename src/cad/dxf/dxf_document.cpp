@@ -672,6 +672,18 @@ Pair* Document::KeepPairs(qsizetype n) {
     return reinterpret_cast<Pair*>(Room(n * qsizetype(sizeof(Pair)), qsizetype(alignof(Pair))));
 }
 
+QByteArrayView Document::KeepNumber(double value) {
+    constexpr int kBits = 8;  // 256 texts remembered
+    if (numbersKept_.empty()) numbersKept_.resize(size_t(1) << kBits);
+    const auto bits = std::bit_cast<quint64>(value);
+    NumberKept& k = numbersKept_[size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+    if (k.at && k.bits == bits) return {k.at, k.size};
+    char text[48];
+    const qsizetype n = NumberText(value, text);
+    k = {bits, Keep(text, n), n};
+    return {k.at, k.size};
+}
+
 QByteArrayView Document::KeepText(const QString& text) {
     // Asked for again, a text is most often the same string: looked for by its place first.
     const TextKept* found = nullptr;

@@ -275,6 +275,9 @@ public:
     // A text encoded (encode()) and kept in the same store, once: the same string asked for again
     // (a layer's name, entity after entity) answers the bytes kept the first time.
     QByteArrayView KeepText(const QString& text);
+    // A number's text (NumberText) kept in the same store: a value asked for again while its text
+    // is remembered (a point's coordinates, entity after entity) answers the bytes kept before.
+    QByteArrayView KeepNumber(double value);
 
     // The line of the file a pair's code stood on (1-based); 0 for a pair not as read. Lines asked
     // for in the order of the file are counted on from the last one asked.
@@ -362,6 +365,13 @@ private:
         qsizetype size;
     };
     std::vector<TextKept> textsKept_;
+    // KeepNumber's texts by their values' bits (hashed to a place); none where `at` is null.
+    struct NumberKept {
+        quint64 bits = 0;
+        const char* at = nullptr;
+        qsizetype size = 0;
+    };
+    std::vector<NumberKept> numbersKept_;
     std::vector<Record> records_;
     QString version_ = QStringLiteral("AC1009");
     int versionNumber_ = 1009;  // asked at every entity made

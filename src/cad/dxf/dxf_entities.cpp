@@ -29,8 +29,10 @@ public:
     Builder& add(int code, double value) {
         // Every point of a flat drawing has its zero height.
         if (value == 0 && !std::signbit(value)) return literal(code, "0.0");
-        char buf[48];
-        return add(code, buf, NumberText(value, buf));
+        // A point's coordinates come again in the next entities (a side's end is the next side's
+        // start and its mark's place), a text's height and a mark's scale in every one: the text
+        // of a value is made once while the document remembers it.
+        return kept(code, doc_.KeepNumber(value));
     }
     Builder& addInt(int code, qint64 value) {
         char buf[24];
