@@ -892,7 +892,14 @@ struct Reading {
     bool exact() const { return low == high; }
 };
 
-std::optional<Reading> ReadBounds(QByteArrayView text) {
+// Any other text read: its value both bounds (out of the way of the plain numbers' path).
+[[gnu::noinline]] std::optional<Reading> ReadExactly(QByteArrayView text) {
+    const auto v = Coordinate(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return Reading{*v, *v};
+}
+
+inline std::optional<Reading> ReadBounds(QByteArrayView text) {
     const char* c = text.data();
     const char* const end = c + text.size();
     const bool negative = c < end && *c == '-';
@@ -904,9 +911,7 @@ std::optional<Reading> ReadBounds(QByteArrayView text) {
         const double w = double(whole);
         return negative ? Reading{-(w + 1), -w} : Reading{w, w + 1};
     }
-    const auto v = Coordinate(text);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    return Reading{*v, *v};
+    return ReadExactly(text);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -191,21 +192,33 @@ const QFontMetricsF& Metrics(const QString& family, bool bold, bool italic) {
 
 double TextWidthMm(const QString& text, double heightMm) {
     // A label's width as the sum of its characters' advances, each measured once per font: point
-    // names are short and plain, and thousands of them are measured per drawing.
+    // names are short and plain, and thousands of them are measured per drawing. Characters up to
+    // the Cyrillic block keep their advances in a table; others in a hash.
+    constexpr char16_t kTabled = 0x500;
     static QString family;
     static bool bold = false, italic = false;
-    static QHash<QChar, double> advances;
+    static std::array<double, kTabled> tabled;
+    static QHash<QChar, double> others;
+    static bool known = false;
     const auto& s = Servis::settings();
-    if (family != s.poleFontName || bold != s.poleFontBold || italic != s.poleFontItalic) {
+    if (!known || family != s.poleFontName || bold != s.poleFontBold || italic != s.poleFontItalic) {
         family = s.poleFontName;
         bold = s.poleFontBold;
         italic = s.poleFontItalic;
-        advances.clear();
+        tabled.fill(-1);
+        others.clear();
+        known = true;
     }
     double width = 0;
     for (const QChar c : text) {
-        auto it = advances.constFind(c);
-        if (it == advances.constEnd()) it = advances.insert(c, Metrics(family, bold, italic).horizontalAdvance(c));
+        if (c.unicode() < kTabled) {
+            double& advance = tabled[c.unicode()];
+            if (advance < 0) advance = Metrics(family, bold, italic).horizontalAdvance(c);
+            width += advance;
+            continue;
+        }
+        auto it = others.constFind(c);
+        if (it == others.constEnd()) it = others.insert(c, Metrics(family, bold, italic).horizontalAdvance(c));
         width += *it;
     }
     return width * heightMm / 100.0;

@@ -908,41 +908,47 @@ bool Document::WritePieces(const std::function<bool(const char*, qsizetype)>& pu
         runBegin = runEnd = -1;
         return ok;
     };
+    // A new pair's two lines straight into the buffer (its code takes at most 11 places).
+    const auto putNew = [&](const Pair& p) {
+        const qsizetype size = p.size();
+        if (used + size + 16 + 2 * qsizetype(eolSize) > kBuffer) [[unlikely]] {
+            if (size + 16 + 2 * qsizetype(eolSize) > kBuffer) {
+                char code[16];
+                return append(code, codeText(p.code, code)) && append(eol, qsizetype(eolSize)) &&
+                       append(p.data(), size) && append(eol, qsizetype(eolSize));
+            }
+            if (!put(buf, used)) return false;
+            used = 0;
+        }
+        char* o = buf + used;
+        if (p.code >= 0 && p.code < 1000) [[likely]] {
+            std::memcpy(o, kCodeTexts[size_t(p.code)].data(), 4);
+            o += 3;
+        } else {
+            o += codeText(p.code, o);
+        }
+        putEol(o);
+        copyShort(o, p.data(), size);
+        o += size;
+        putEol(o);
+        used = o - buf;
+        return true;
+    };
     for (const Record& r : records_) {
         for (const Pair& p : r.pairs) {
+            // The pairs of a made record are all new: nothing of the source to look for.
+            if (p.changed()) {
+                if ((runBegin >= 0 && !endRun()) || !putNew(p)) return false;
+                continue;
+            }
             qint64 rawBegin = 0, rawEnd = 0;
-            if (!p.changed() && RawRange(p, rawBegin, rawEnd)) {
+            if (RawRange(p, rawBegin, rawEnd)) {
                 if (runBegin >= 0 && rawBegin != runEnd && !endRun()) return false;
                 if (runBegin < 0) runBegin = rawBegin;
                 runEnd = rawEnd;
                 continue;
             }
-            if (!endRun()) return false;
-            // A new pair's two lines straight into the buffer (its code takes at most 11 places).
-            const qsizetype need = 16 + 2 * qsizetype(eolSize) + p.size();
-            if (need > kBuffer) {
-                char code[16];
-                if (!append(code, codeText(p.code, code)) || !append(eol, qsizetype(eolSize)) ||
-                    !append(p.data(), p.size()) || !append(eol, qsizetype(eolSize)))
-                    return false;
-                continue;
-            }
-            if (used + need > kBuffer) {
-                if (!put(buf, used)) return false;
-                used = 0;
-            }
-            char* o = buf + used;
-            if (p.code >= 0 && p.code < 1000) {
-                std::memcpy(o, kCodeTexts[size_t(p.code)].data(), 4);
-                o += 3;
-            } else {
-                o += codeText(p.code, o);
-            }
-            putEol(o);
-            copyShort(o, p.data(), p.size());
-            o += p.size();
-            putEol(o);
-            used = o - buf;
+            if (!endRun() || !putNew(p)) return false;
         }
     }
     if (!endRun() || !append(tail_.constData(), tail_.size())) return false;

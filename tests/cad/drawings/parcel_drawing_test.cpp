@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QFont>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "drawing_fixtures.h"
 #include "../cad_oracle.h"
@@ -104,6 +107,35 @@ TEST_F(ParcelDrawingTest, LabelShiftsByDirection) {
     // A longer name, a higher text: shifted farther.
     EXPECT_LT(ACad::LabelShiftX(200, S("н1234567"), 20), ACad::LabelShiftX(200, S("н1"), 20));
     EXPECT_LT(ACad::LabelShiftX(200, S("н1234567"), 40), ACad::LabelShiftX(200, S("н1234567"), 20));
+}
+
+// A label's width follows the map's font as the settings change it: the advances kept for one font
+// (of digits, Cyrillic and other letters alike) are not those of the next.
+TEST_F(ParcelDrawingTest, LabelWidthsFollowTheFont) {
+    auto& s = Servis::settings();
+    const auto saved = std::make_tuple(s.poleFontName, s.poleFontBold, s.poleFontItalic);
+    const QString text = S("н12-№");
+    const auto measured = [&] {
+        QFont font(s.poleFontName);
+        font.setBold(s.poleFontBold);
+        font.setItalic(s.poleFontItalic);
+        font.setPixelSize(100);
+        const QFontMetricsF m(font);
+        double width = 0;
+        for (const QChar c : text) width += m.horizontalAdvance(c);
+        return width * 2.5 / 100.0;
+    };
+    double previous = -1;
+    for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}) {
+        SCOPED_TRACE(family);
+        s.poleFontName = QLatin1String(family);
+        EXPECT_DOUBLE_EQ(ACad::TextWidthMm(text, 2.5), measured());
+        EXPECT_NE(ACad::TextWidthMm(text, 2.5), previous);
+        previous = ACad::TextWidthMm(text, 2.5);
+    }
+    s.poleFontBold = true;
+    EXPECT_DOUBLE_EQ(ACad::TextWidthMm(text, 2.5), measured());
+    std::tie(s.poleFontName, s.poleFontBold, s.poleFontItalic) = saved;
 }
 
 TEST_F(ParcelDrawingTest, GridCrossesAndTheExtraOne) {
