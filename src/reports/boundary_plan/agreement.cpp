@@ -399,15 +399,15 @@ ActLine LineOf(const QStringList& fields, const ActLookup& look) {
     return line;
 }
 
-// The line's rows at R, inserted before with their cells A to C split off (each row as inserting
-// it alone at R leaves it): written, merged and fitted. F: the first row of the person's first
+// The line's rows at R, inserted before with their cells A to C split off, D to I too on the first
+// row of a person's first line (each row as inserting it alone at R leaves it): written, merged
+// and fitted. F: the first row of the person's first
 // line for a further line of it (D to I merge down to these rows), below 1 otherwise.
 void WriteLine(office::Sheet* sheet, const ActLine& line, const ActLookup& look, int R, int F) {
     const tavPolygon& m = look.outer.contour;
-    // Every row gets A to C; the first row also the person's cells D to I, written or merged,
-    // unless they merge with an earlier line's: the cells split off at once, not one by one, and
-    // written through the row.
-    if (F < 1) sheet->isolateCells(R, 1, 9);
+    // Every row gets A to C, the first row also the person's cells D to I (split off with the
+    // rest when the row was inserted) unless they merge with an earlier line's: written through
+    // the row.
     const auto write = [](std::span<office::CellRun> cells, std::initializer_list<QString> texts) {
         auto cell = cells.begin();
         for (const QString& text : texts) Servis::SetCellString((cell++)->cell, text);
@@ -461,7 +461,8 @@ void SmegnikRows(office::Sheet* sheet, const OrderedCollection<QStringList>& tab
                  int& R, int F) {
     const ActLine l = LineOf(table.Item(line), look);
     // The rows of a stretch inserted together: each takes the row below as one by one.
-    sheet->insertRows(R, l.rows, 1, 3);
+    const int first[] = {0};
+    sheet->insertRows(R, l.rows, 1, 3, F < 1 ? std::span<const int>(first) : std::span<const int>(), 9);
     WriteLine(sheet, l, look, R, F);
     R += l.rows;
 }
@@ -479,6 +480,7 @@ void ContourLines(office::Sheet* sheet, const tavPolygon& m, int& R) {
         qsizetype first;  // the place of the person's first line in the order (itself for a first line)
     };
     std::vector<Placed> order;
+    order.reserve(size_t(table.Count()));
     for (qsizetype l = 1; l <= table.Count(); ++l) {
         const QStringList& fields = table.Item(l);
         if (fields.value(2) == removed || Servis::TextBeforeBracket(fields.value(0)).trimmed().isEmpty()) continue;

@@ -320,7 +320,9 @@ double fittedRowHeightPt(const Sheet& sheet, int row) {
     for (const auto& run : r->cells) {
         const Cell& cell = run.cell;
         if (run.repeat == 1 && !cell.text.isEmpty() && cell.rowSpan == 1) {
-            const QString style = cell.style.isEmpty() ? effectiveCellStyle(sheet, row, column) : cell.style;
+            // The cell's own style read in place (a copy would count a reference up and down).
+            QString inherited;
+            const QString& style = cell.style.isEmpty() ? (inherited = effectiveCellStyle(sheet, row, column)) : cell.style;
             double mm = 0;
             for (int c = column; c < column + cell.colSpan; ++c) mm += widths.mm(c);
             const double width = mm * kPtPerMm;
