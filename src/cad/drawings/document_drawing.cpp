@@ -501,12 +501,13 @@ void Builder::Designations(tavPolygon& c) {
 
 void Builder::Contours() {
     const PolygonList& coll = *s_.collPolygonsCherteg;
-    // The register of drawn points takes a point or so of every contour: room made at once.
-    if (s_.collTochkiDrawn.isEmpty()) {
-        qsizetype points = 0;
-        for (const auto& c : coll) points += c->objTochki->Count();
-        s_.collTochkiDrawn.Reserve(points);
-    }
+    // The register of drawn points takes a point or so of every contour, the entities a side, a
+    // mark and a label or so a point: room made at once.
+    qsizetype points = 0;
+    for (const auto& c : coll) points += c->objTochki->Count();
+    if (s_.collTochkiDrawn.isEmpty()) s_.collTochkiDrawn.Reserve(points);
+    made_.reserve(made_.size() + size_t(2 * points + coll.Count()));
+    marks_.reserve(marks_.size() + size_t(points));
     batching_ = true;
     for (qsizetype i = 1; i <= coll.Count(); ++i) {
         const auto& cp = coll.Item(i);
