@@ -223,7 +223,9 @@ inline void Digits8(char* to, quint32 n) {
 qsizetype FixedText(quint64 digits, int decimals, bool negative, char* to) {
     char all[48];
     const quint64 upper = digits / 100000000;
-    Digits8(all, quint32(upper / 100000000));
+    // The first block holds two digits at most.
+    std::memcpy(all, "000000", 6);
+    std::memcpy(all + 6, kDigitPairs + 2 * (upper / 100000000), 2);
     Digits8(all + 8, quint32(upper % 100000000));
     Digits8(all + 16, quint32(digits % 100000000));
     // The count of digits from the bits' (log10 2 is about 1233 / 4096), set right by one look.
@@ -299,17 +301,17 @@ qsizetype ShortestFixed(double magnitude, bool negative, char* to) {
     const quint64 fraction = bits & ((quint64(1) << 52) - 1);
     if (k <= 0 || k > 62 || fraction == 0) return 0;
     const quint64 m = fraction | (quint64(1) << 52);
-    const int decimalsAll = kDecimalsFor[size_t(k)];
-    const U128 scale = kPowers10[size_t(decimalsAll)];
-    const int shift = k + 1;
+    const quint64 scale = kPowers10[size_t(kDecimalsFor[size_t(k)])];
+    int decimals = kDecimalsFor[size_t(k)];
+    // A product shifted down by s (1 to 63 places) into 64 bits, and whether bits were shifted out.
+    const auto down = [](U128 v, int s) { return (quint64(v) >> s) | (quint64(v >> 64) << (64 - s)); };
+    const auto cut = [](U128 v, int s) { return (quint64(v) & ((quint64(1) << s) - 1)) != 0; };
     const U128 below = U128(2 * m - 1) * scale, above = U128(2 * m + 1) * scale;
-    const U128 mask = (U128(1) << shift) - 1;
     const bool ends = (m & 1) == 0;
-    auto low = quint64(below >> shift);
-    if ((below & mask) != 0 || !ends) ++low;
-    auto high = quint64(above >> shift);
-    if ((above & mask) == 0 && !ends) --high;
-    int decimals = decimalsAll;
+    quint64 low = down(below, k + 1);
+    if (cut(below, k + 1) || !ends) ++low;
+    quint64 high = down(above, k + 1);
+    if (!cut(above, k + 1) && !ends) --high;
     for (;;) {
         const quint64 lowTen = (low + 9) / 10, highTen = high / 10;
         if (lowTen > highTen) break;
@@ -320,9 +322,9 @@ qsizetype ShortestFixed(double magnitude, bool negative, char* to) {
     // The value on the lattice left, rounded to the nearest (a tie to even): it lies between the
     // ends, as the value does half a step or more inside them, or else alone with the one text left.
     const U128 exact = U128(m) * kPowers10[size_t(decimals)];
-    auto digits = quint64(exact >> k);
-    const U128 rest = exact & ((U128(1) << k) - 1);
-    const U128 half = U128(1) << (k - 1);
+    quint64 digits = down(exact, k);
+    const quint64 rest = quint64(exact) & ((quint64(1) << k) - 1);
+    const quint64 half = quint64(1) << (k - 1);
     if (rest > half || (rest == half && (digits & 1))) ++digits;
     return FixedText(digits, decimals, negative, to);
 }
