@@ -955,7 +955,7 @@ void CadDocument::ZoomExtents() {
             const qsizetype at = r.find(40);
             const QByteArrayView text = at < 0 ? QByteArrayView() : r.pairs[size_t(at)].bytes();
             if (!radiusKnown || text.size() != radiusText.size() ||
-                std::memcmp(text.data(), radiusText.data(), size_t(text.size())) != 0) {
+                (!text.isEmpty() && std::memcmp(text.data(), radiusText.data(), size_t(text.size())) != 0)) {
                 const auto v = dxf::ToDouble(text);
                 radiusText = text;  // the pair's bytes, which stay while the document does
                 radiusValue = v ? *v : 0;

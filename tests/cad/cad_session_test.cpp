@@ -240,8 +240,9 @@ TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
 // leading zero (the same number as another record's handle, a different handle).
 // The extents are the least and greatest X and Y of every point of model space, a circle's widened
 // by its own radius, as the values read: decimals decide between points of one whole part, circles
-// of other radii do not take the radius of the one before, and values written otherwise (with an
-// exponent, with blanks, negative) count as they read; a text that is no number counts for nothing.
+// of other radii (or of none) do not take the radius of the one before, and values written
+// otherwise (with an exponent, with blanks, negative) count as they read; a text that is no number
+// counts for nothing.
 TEST_F(CadSessionTest, ExtentsAreTheExactBoundsOfEveryPoint) {
     auto doc = Template();
     dxf::Document& d = doc->dxf();
@@ -262,8 +263,13 @@ TEST_F(CadSessionTest, ExtentsAreTheExactBoundsOfEveryPoint) {
     setText(point(3, 4), 20, " -4.5 ");
     setText(point(-100, -100), 10, "x");
     point(10.7, 6.999);
+    // Two circles that lost their radius count as their centres.
+    for (const double x : {-7.25, -7.5}) {
+        dxf::Record& circle = d.record(dxf::AddCircle(d, S("C"), {x, 2, 0}, 3));
+        circle.pairs.erase(std::find_if(circle.pairs.begin(), circle.pairs.end(), [](const dxf::Pair& p) { return p.code == 40; }));
+    }
     doc->ZoomExtents();
-    EXPECT_EQ(d.HeaderValue("$EXTMIN", 10), dxf::Number(2.9 - 1.25));
+    EXPECT_EQ(d.HeaderValue("$EXTMIN", 10), "-7.5");
     EXPECT_EQ(d.HeaderValue("$EXTMIN", 20), "-4.5");
     EXPECT_EQ(d.HeaderValue("$EXTMAX", 10), "55.0");
     EXPECT_EQ(d.HeaderValue("$EXTMAX", 20), "7.0");
