@@ -18,11 +18,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cups/cups.h>
 
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/ui.h"
 
@@ -70,13 +70,60 @@ QPageLayout LayoutOf(const JobSettings& job) {
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-// A PDF written into a save file: in place only when the job ends.
+// The bytes of a PDF on their way to an AtomicFile: gathered into blocks (the writer sends many
+// small pieces), each block written at once; the first failure stops every later write.
+class AtomicFileDevice : public QIODevice {
+public:
+    explicit AtomicFileDevice(const QString& path) : file_(path) {}
+    bool openFile() { return file_.open() && open(QIODevice::WriteOnly); }
+    // Writes out what is gathered, syncs, checks that a whole PDF lies on the disk and renames
+    // it over the target; false with the reason in errorText().
+    bool commit() {
+        close();
+        if (!flushBlock()) return false;
+        return file_.commit([](const QByteArray& written, QString& reason) {
+            if (written.startsWith("%PDF-") && written.trimmed().endsWith("%%EOF")) return true;
+            reason = QStringLiteral("файл PDF записан не полностью");
+            return false;
+        });
+    }
+    void cancel() {
+        close();
+        file_.cancel();
+    }
+    const QString& errorText() const { return file_.errorText(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (failed_) return -1;
+        block_.append(data, len);
+        if (block_.size() >= kBlock && !flushBlock()) return -1;
+        return len;
+    }
+
+private:
+    static constexpr qsizetype kBlock = qsizetype(1) << 20;
+    bool flushBlock() {
+        if (failed_) return false;
+        if (!block_.isEmpty() && !file_.write(block_)) failed_ = true;
+        block_.clear();
+        return !failed_;
+    }
+    AtomicFile file_;
+    QByteArray block_;
+    bool failed_ = false;
+};
+
+// A PDF written as every stored file is (a temporary file beside it, checked, renamed): in
+// place only when the job ends and every byte reached the disk; the file it replaces stays
+// whole otherwise.
 class PdfJob : public PrintJob {
 public:
-    PdfJob(const QString& path, const JobSettings& job) : file_(path) {
-        if (!file_.open(QIODevice::WriteOnly))
+    PdfJob(const QString& path, const JobSettings& job) : path_(path), file_(path) {
+        if (!file_.openFile())
             throw AppError(Err::PathAccess,
-                           QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
+                           QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorText()));
         writer_ = std::make_unique<QPdfWriter>(&file_);
         writer_->setResolution(job.DotsPerInch);
         writer_->setCreator(QStringLiteral("Вемора"));
@@ -85,22 +132,31 @@ public:
     }
     ~PdfJob() override {
         writer_.reset();
-        if (file_.isOpen()) file_.cancelWriting();
+        if (!done_) file_.cancel();
     }
     QPagedPaintDevice* Device() override { return writer_.get(); }
     void NewPage() override { writer_->newPage(); }
     bool Finish() override {
         writer_.reset();  // the painter has ended: the document is written
-        return file_.commit();
+        done_ = true;
+        if (file_.commit()) return true;
+        failure_ = QStringLiteral("Файл «%1» не записан: %2. Прежний файл оставлен без изменений")
+                       .arg(QDir::toNativeSeparators(path_), file_.errorText());
+        return false;
     }
     void Abort() override {
         writer_.reset();
-        file_.cancelWriting();
+        done_ = true;
+        file_.cancel();
     }
+    QString FailureText() const override { return failure_; }
 
 private:
-    QSaveFile file_;
+    QString path_;
+    AtomicFileDevice file_;
     std::unique_ptr<QPdfWriter> writer_;
+    bool done_ = false;
+    QString failure_;
 };
 
 // The media name CUPS knows for a paper code ("A3"), or a custom size in millimetres.

@@ -98,6 +98,9 @@ public:
     virtual bool Finish() = 0;
     // Nothing goes out.
     virtual void Abort() = 0;
+    // Why Finish answered false, in Russian, naming the file or the printer; empty when the
+    // device gave no reason.
+    virtual QString FailureText() const { return {}; }
 };
 
 // The page-setup dialog: paper and margins in millimetres.

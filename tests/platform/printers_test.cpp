@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPagedPaintDevice>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include "platform/printers.h"
 #include "support/errors.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 using testing_support::ErrorOf;
 
@@ -181,6 +183,38 @@ TEST(SystemPrinters, PdfJobWritesItsFileOnlyAtTheEnd) {
     // A cancelled file dialog is a cancel.
     ui->ExpectSaveFile(QString());
     EXPECT_EQ(ErrorOf([&] { printers->StartJob(s); }), 32755);
+}
+
+// A PDF that does not fit on the disk: the job says so, naming the file and the cause, and the
+// file of that name from before keeps every byte; no temporary file is left. The disk fills in a
+// child process (a file-size limit).
+TEST(SystemPrinters, PdfJobOnAFullDiskFailsAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("План участка.pdf"));
+    const QByteArray old = QByteArray("%PDF-1.4 прежний файл\n") + QByteArray(100, 'x') + "\n%%EOF\n";
+    testing_support::WriteBytes(path, old);
+    const QByteArray verdict = testing_support::InChildWithWriteLimit(16 * 1024, [&] {
+        platform::JobSettings s;
+        s.DeviceName = platform::kPdfPrinterName;
+        s.PageMillimetres = QSizeF(210, 297);
+        auto job = platform::MakePdfJob(path, s);
+        // An image of noise does not compress: the PDF grows well past the limit.
+        QImage noise(400, 400, QImage::Format_RGB32);
+        quint32 seed = 12345;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+        QPainter p(job->Device());
+        p.drawImage(QRect(0, 0, 2000, 2000), noise);
+        p.end();
+        const bool ok = job->Finish();
+        return (ok ? QByteArray("true\n") : QByteArray("false\n")) + job->FailureText().toUtf8();
+    });
+    const QString text = QString::fromUtf8(verdict);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("false\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("План участка.pdf"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Превышен допустимый размер файла"))) << text.toStdString();
+    EXPECT_EQ(testing_support::ReadBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("План участка.pdf")});
 }
 
 TEST(SystemPrinters, SpoolerOfAPrivateScheduler) {

@@ -1,5 +1,7 @@
 #include "support/test_env.h"
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,9 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -111,6 +115,46 @@ quint64 FileId(const QString& path) {
     struct stat st {};
     if (stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
     return static_cast<quint64>(st.st_ino);
+}
+
+QByteArray InChildWithWriteLimit(qint64 bytes, const std::function<QByteArray()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "child failed: no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "child failed: no fork";
+    if (child == 0) {
+        ::close(fds[0]);
+        QByteArray answer;
+        {
+            WriteLimit limit(bytes);
+            answer = body();
+        }
+        // A check that failed in the child fails the parent's comparison of the answer.
+        if (::testing::Test::HasFailure()) answer += "\n[the child process had failures]";
+        for (qsizetype done = 0; done < answer.size();) {
+            const ssize_t n = ::write(fds[1], answer.constData() + done, size_t(answer.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::close(fds[1]);
+        _exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray answer;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        answer.append(buf, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed: status " + QByteArray::number(status);
+    return answer;
 }
 
 QByteArray ReadBytes(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace testing_support {
 
@@ -79,6 +80,11 @@ private:
     QTemporaryDir dir_;
     int saved_ = -1;
 };
+
+// Runs body in a child process whose writes past the first `bytes` bytes of any file fail
+// (EFBIG, as on a full disk; the limit stays with the child) and answers what body answered;
+// "child failed" with its status when it did not end normally.
+QByteArray InChildWithWriteLimit(qint64 bytes, const std::function<QByteArray()>& body);
 
 // Reads or writes a whole file as bytes.
 QByteArray ReadBytes(const QString& path);

@@ -608,6 +608,8 @@ bool PlatformPrintJob::Finish() { return job_->Finish(); }
 
 void PlatformPrintJob::Abort() { job_->Abort(); }
 
+QString PlatformPrintJob::FailureText() const { return job_->FailureText(); }
+
 namespace {
 platform::JobSettings PdfSettings(QSizeF pageMillimetres, int dpi, const QString& title) {
     platform::JobSettings s;
@@ -660,10 +662,13 @@ void PrinterSurface::FinishJob() {
     if (!job_) return;
     jobPainter_.end();
     const bool ok = job_->Finish();
+    const QString failure = ok ? QString() : job_->FailureText();
     job_.reset();
     jobPages_ = 0;
     discarding_ = true;
-    if (!ok) throw AppError(Err::PathAccess, QStringLiteral("Печать не завершена: устройство отказало"));
+    if (!ok)
+        throw AppError(Err::PathAccess,
+                       failure.isEmpty() ? QStringLiteral("Печать не завершена: устройство отказало") : failure);
 }
 
 void PrinterSurface::AbortJob() {

@@ -323,6 +323,8 @@ public:
     virtual bool Finish() = 0;
     // Abandons the job: nothing goes out.
     virtual void Abort() = 0;
+    // Why Finish answered false, in Russian; empty when the device gave no reason.
+    virtual QString FailureText() const { return {}; }
 };
 
 // A job of the platform's printers (a queue, or a PDF file) as the surfaces take it.
@@ -335,6 +337,7 @@ public:
     void NewPage() override;
     bool Finish() override;
     void Abort() override;
+    QString FailureText() const override;
 
 private:
     std::unique_ptr<platform::PrintJob> job_;
