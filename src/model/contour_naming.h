@@ -49,6 +49,25 @@ void AutoNumMK(std::shared_ptr<tavPolygon>& polygon);
 void PrepareNewPolygon(tavPolygon& polygon, const QString& strOboznMK, qint32& j,
                        const QString& strNameDefault = QString(), PolygonList* polygonsFind = nullptr);
 
+// While one lives, the free names given to new contours (GetFreeName, PrepareNewPolygon) weigh
+// the names of the project's multi-contour objects as they stood when it began, found in one walk
+// over the project, instead of a walk for each name: for a run that adds many contours and no
+// multi-contour object (an import), whose names are then those it would get without it. A run
+// begun inside another one changes nothing.
+class NewContoursRun {
+public:
+    NewContoursRun();
+    ~NewContoursRun();
+    NewContoursRun(const NewContoursRun&) = delete;
+    NewContoursRun& operator=(const NewContoursRun&) = delete;
+
+private:
+    bool owner_ = false;
+};
+// How many contours of the project the free-name search has looked at so far (for the tests of
+// its cost).
+qint64 FreeNameLooks();
+
 // A new contour of kind 33 with the placeholder points of SetVirtualCoordinats: the single
 // real-estate complex.
 std::shared_ptr<tavPolygon> NewVirtualPolygon();

@@ -2,6 +2,9 @@
 // survey program's exchange code, kinds of one- and two-point contours, counts of parts and the
 // range of point heights.
 
+#include <QSet>
+#include <memory>
+
 #include "common/cadastral_numbers.h"
 #include "common/lists.h"
 #include "common/predicates.h"
@@ -17,14 +20,44 @@ using namespace model_detail;
 
 namespace {
 
+// The names of the multi-contour objects while a NewContoursRun lives.
+QSet<QString>* g_namesOfMK = nullptr;
+qint64 g_looks = 0;
+
 // A multi-contour object of the project whose NameMK is the name.
 bool IsNameOfMK(const QString& name) {
-    for (const auto& p : Servis::project().collPolygons)
+    if (g_namesOfMK) return g_namesOfMK->contains(name);
+    for (const auto& p : Servis::project().collPolygons) {
+        ++g_looks;
         if (p && p->IsMK() && p->NameMK() == name) return true;
+    }
     return false;
 }
 
 }  // namespace
+
+namespace Servis {
+
+NewContoursRun::NewContoursRun() {
+    if (g_namesOfMK) return;
+    auto names = std::make_unique<QSet<QString>>();
+    for (const auto& p : project().collPolygons) {
+        ++g_looks;
+        if (p && p->IsMK()) names->insert(p->NameMK());
+    }
+    g_namesOfMK = names.release();
+    owner_ = true;
+}
+
+NewContoursRun::~NewContoursRun() {
+    if (!owner_) return;
+    delete g_namesOfMK;
+    g_namesOfMK = nullptr;
+}
+
+qint64 FreeNameLooks() { return g_looks; }
+
+}  // namespace Servis
 
 void tavPolygon::SetNameOrObozn(const QString& name) {
     Name = Servis::CleanString(name);

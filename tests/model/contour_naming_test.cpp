@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/error.h"
 #include "common/project_state.h"
 #include "model/contour_naming.h"
@@ -164,6 +166,38 @@ TEST(PrepareNewPolygon, FixesTheKindByThePointCountAndNamesFreely) {
     Servis::PrepareNewPolygon(*point, QString(), k, QStringLiteral("т"), &names);
     EXPECT_EQ(point->Name, QStringLiteral("т2"));
     EXPECT_EQ(k, 2);
+}
+
+// Contours entering the project one after another (as an import adds them) get the same names
+// inside a NewContoursRun as without one, passing over the names of the multi-contour objects;
+// inside it the project is walked once, not once for each name.
+TEST(PrepareNewPolygon, ARunOfNewContoursNamesThemAsBeforeInOneWalk) {
+    const qint32 kinds[] = {82, 92, 5, 40, 82, 5, 50, 92, 40, 20, 82, 5, 35, 68, 40, 5};
+    const auto namesOfARun = [&](bool inRun) {
+        Servis::project().collPolygons.Clear();
+        InProject({Contour(5, QStringLiteral(":ЗУ1")), Contour(40, QStringLiteral("1")), Contour(92, QStringLiteral("т2"))});
+        for (const char* mk : {":ЗУ2(1)", "2(1)", "ЗУ3(1)", "3(2)", "п1(1)"}) InProject({Contour(7, QString::fromUtf8(mk))});
+        std::optional<Servis::NewContoursRun> run;
+        if (inRun) run.emplace();
+        QStringList names;
+        for (int round = 0; round < 3; ++round) {
+            for (const qint32 kind : kinds) {
+                auto p = Contour(kind, QString(), kind == 82 ? 2 : kind == 92 ? 1 : 4);
+                qint32 j = 1;
+                Servis::PrepareNewPolygon(*p, QString(), j);
+                Servis::project().collPolygons.Add(p, p->Name);
+                names << p->Name;
+            }
+        }
+        return names;
+    };
+    const QStringList before = namesOfARun(false);
+    const qint64 looks = Servis::FreeNameLooks();
+    const QStringList inRun = namesOfARun(true);
+    EXPECT_EQ(inRun, before);
+    EXPECT_LE(Servis::FreeNameLooks() - looks, 8);  // the one walk over the eight contours there
+    EXPECT_EQ(before.mid(0, 16).join(u' '),
+              QStringLiteral("4 5 ЗУ1 чзу1 6 ЗУ4 чзу2 7 чзу3 50:30:001 8 ЗУ5 9 п2 чзу4 ЗУ6"));
 }
 
 TEST(AutoNumPolygons, FormedParcelsInTheDocumentAreNamedFirstAndKeyedInPlace) {
