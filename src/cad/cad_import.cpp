@@ -35,6 +35,7 @@ QString Refusal(const dxf::Entity& e, qint64& line) {
         line = e.badLine;
         return QStringLiteral("координата не число");
     }
+    if (e.missing) return QStringLiteral("нет координаты X или Y");
     try {
         for (const dxf::Vertex& v : e.vertices) {
             tavTochka::CheckedCoordinate(v.x, QString());
@@ -78,6 +79,9 @@ ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
     QStringList skipped;
     qsizetype skippedCount = 0;
     QElapsedTimer events;
+    // The contours this import adds are of no multi-contour kind: their names are found without a
+    // walk over the project each.
+    const Servis::NewContoursRun naming;
     for (qsizetype i = 1; i <= C; ++i) {
         if (!events.isValid() || events.elapsed() >= 50) {
             Servis::DoEvents();
@@ -92,7 +96,7 @@ ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
         const QString refusal = E.kind == dxf::Entity::Kind::Other ? QString() : Refusal(E, line);
         if (!refusal.isEmpty()) {
             if (++skippedCount <= kNamedSkips) {
-                skipped << QString::fromLatin1(E.type) + QStringLiteral(" в строке ") + QString::number(line) +
+                skipped << dxf::ShownBytes(E.type) + QStringLiteral(" в строке ") + QString::number(line) +
                                QStringLiteral(": ") + refusal;
             }
         } else {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "cad/cad_import.h"
 #include "cad/dxf/dxf_document.h"
 #include "cad_oracle.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/point.h"
+#include "model/contour_naming.h"
 #include "model/polygon.h"
 #include "platform/error.h"
 #include "support/test_env.h"
@@ -209,6 +212,54 @@ TEST_F(CadImportTest, AnEntityWithABadCoordinateIsSkippedAndNamed) {
     EXPECT_TRUE(outcome.Status.contains(S("POINT в строке 21: координата не число"))) << outcome.Status.toStdString();
     EXPECT_TRUE(outcome.Status.contains(S("POINT в строке 25: координата вне допустимого диапазона")))
         << outcome.Status.toStdString();
+}
+
+// A point without its X or its Y is no point at 0: the entity is skipped and counted, whatever
+// the order of the codes; an entity whose codes come in another order than usual still reads.
+TEST_F(CadImportTest, AnEntityWithoutACoordinateIsSkippedAndCounted) {
+    const QByteArray text =
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n  8\n0\n"                                              // line 5: no points at all
+        "  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 11\n3\n"                      // line 9: the end without Y
+        "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 20\n5\n 10\n6\n 20\n7\n 10\n8\n"  // line 19: a 20 before its 10
+        "  0\nPOINT\n  8\n0\n 20\n9\n"                                    // line 33: only Y
+        "  0\nLINE\n  8\n0\n 21\n4\n 11\n3\n 20\n2\n 10\n1\n"              // the codes in reverse: reads
+        "  0\nENDSEC\n  0\nEOF\n";
+    const auto outcome = Import(dxf::Document::Parse(text, S("d.dxf")));
+    ASSERT_EQ(Contours().Count(), 1);
+    EXPECT_EQ(Points(*Contours().Item(1)), (QStringList{S("1:2,1"), S("2:4,3")}));
+    EXPECT_TRUE(outcome.Status.contains(S("Пропущено объектов с ошибками: 4"))) << outcome.Status.toStdString();
+    EXPECT_TRUE(outcome.Status.contains(S("LINE в строке 5: нет координаты X или Y"))) << outcome.Status.toStdString();
+    EXPECT_TRUE(outcome.Status.contains(S("LINE в строке 9: нет координаты X или Y"))) << outcome.Status.toStdString();
+    EXPECT_TRUE(outcome.Status.contains(S("LWPOLYLINE в строке 19: нет координаты X или Y")))
+        << outcome.Status.toStdString();
+}
+
+// Naming each new contour looks at the project once for the whole import, not once a contour:
+// an import grows with the contours, not as their square.
+TEST_F(CadImportTest, NamingTheContoursWalksTheProjectOnce) {
+    for (int i = 1; i <= 300; ++i) {
+        auto k = std::make_shared<tavPolygon>();
+        k->AddTochka(S("1"), i, 0);
+        k->SetTipPod(i == 1 ? 7 : 92);
+        k->Name = i == 1 ? S("1(1)") : S("старый") + QString::number(i);
+        Contours().Add(k, k->Name);
+    }
+    QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 600; ++i) {
+        const QByteArray x = QByteArray::number(i);
+        text += "  0\nLINE\n  8\n0\n 10\n" + x + "\n 20\n0\n 11\n" + x + "\n 21\n1\n";
+    }
+    text += "  0\nENDSEC\n  0\nEOF\n";
+    const qint64 looks = Servis::FreeNameLooks();
+    const auto outcome = Import(dxf::Document::Parse(text, S("d.dxf")));
+    EXPECT_EQ(outcome.Added, 600);
+    EXPECT_LE(Servis::FreeNameLooks() - looks, 300);
+    // The names pass over the multi-contour object's and follow one another.
+    QStringList names;
+    for (qsizetype i = 301; i <= Contours().Count(); ++i) names << Contours().Item(i)->Name;
+    EXPECT_EQ(names.mid(0, 3).join(u' '), S("2 3 4"));
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 600);
 }
 
 TEST_F(CadImportTest, ADrawingWithoutEntitiesAddsNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,13 @@
 #include <optional>
 #include <random>
 #include <tuple>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cad/dxf/dxf_document.h"
 #include "cad/dxf/dxf_entities.h"
@@ -375,6 +383,8 @@ TEST(DxfRead, RefusesBadFilesNamingTheFileAndLine) {
         {"truncated", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n", "нет записи EOF"},
         {"odd lines mid", "  0\nSECTION\n  2\n", "строка 3: у кода группы нет значения"},
         {"code no number", "  0\nSECTION\n  x2\nENTITIES\n  0\nEOF\n", "строка 3: код группы «  x2» не число"},
+        {"code with controls", QByteArray("  0\nSECTION\n \0x\x01\nENTITIES\n  0\nEOF\n", 34),
+         "строка 3: код группы « ?x?» не число"},
         {"vertex count", "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n3\n 10\n1\n 20\n2\n  0\nENDSEC\n  0\nEOF\n",
          "строка 7: число вершин полилинии (3) больше, чем их в файле (1)"},
         {"handle", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\nZZ\n  0\nENDSEC\n  0\nEOF\n",
@@ -398,6 +408,88 @@ TEST(DxfRead, RefusesBadFilesNamingTheFileAndLine) {
 }
 
 }  // namespace
+
+// Only a plain file is read, and only within the cap: a pipe, a device behind a link and a
+// folder are refused at once, a file over the cap before it is read; the reasons are Russian and
+// name the file.
+TEST(DxfRead, OnlyPlainFilesWithinTheCapAreRead) {
+    QTemporaryDir dir;
+    const auto refusal = [](const QString& path) {
+        try {
+            dxf::Document::Read(path);
+        } catch (const AppError& e) {
+            return e.description();
+        }
+        return QStringLiteral("прочитан");
+    };
+    const QString fifo = dir.filePath(S("канал.dxf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Were the pipe opened for reading, this writer would feed it a drawing and end it, so that
+    // a reader that waits on pipes ends too (and the test fails rather than hangs).
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 100 && !done; ++i) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                const char drawing[] = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+                (void)!::write(fd, drawing, sizeof drawing - 1);
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const QString pipeText = refusal(fifo);
+    done = true;
+    writer.join();
+    EXPECT_EQ(pipeText, S("Файл канал.dxf не прочитан: это не файл чертежа, а устройство, канал или папка"));
+
+    const QString zero = dir.filePath(S("ноль.dxf"));
+    ASSERT_TRUE(QFile::link(S("/dev/zero"), zero));
+    EXPECT_EQ(refusal(zero), S("Файл ноль.dxf не прочитан: это не файл чертежа, а устройство, канал или папка"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(S("папка.dxf")));
+    EXPECT_EQ(refusal(dir.filePath(S("папка.dxf"))),
+              S("Файл папка.dxf не прочитан: это не файл чертежа, а устройство, канал или папка"));
+    EXPECT_EQ(refusal(dir.filePath(S("нет.dxf"))), S("Файл нет.dxf не прочитан: файл не найден"));
+
+    // A sparse file one byte over the cap: refused by its size, nothing read.
+    const QString big = dir.filePath(S("большой.dxf"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(dxf::Document::kMaxFileBytes + 1));
+    }
+    EXPECT_EQ(refusal(big), S("Файл большой.dxf не прочитан: файл больше 200 МБ — такой чертёж не импортируется"));
+    // A link to a plain drawing reads.
+    const QString plain = dir.filePath(S("план.dxf"));
+    testing_support::WriteBytes(plain, "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
+    ASSERT_TRUE(QFile::link(plain, dir.filePath(S("ссылка.dxf"))));
+    EXPECT_NO_THROW(dxf::Document::Read(dir.filePath(S("ссылка.dxf"))));
+}
+
+// A drawing that does not fit on the disk: the reason names the drawing and the cause, and the
+// drawing of that name from before stays whole. The disk fills in a child process.
+TEST(DxfWrite, AFullDiskSaysWhyAndKeepsTheOldDrawing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("чертёж.dxf"));
+    const QByteArray old = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    testing_support::WriteBytes(path, old);
+    QByteArray bigger = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 2000; ++i) bigger += "  0\nPOINT\n  8\n0\n 10\n" + QByteArray::number(i) + "\n 20\n1.5\n";
+    bigger += "  0\nENDSEC\n  0\nEOF\n";
+    const QByteArray answer = testing_support::InChildWithWriteLimit(4096, [&] {
+        const dxf::Document doc = dxf::Document::Parse(bigger, S("чертёж.dxf"));
+        try {
+            doc.Save(path);
+        } catch (const AppError& e) {
+            return e.description().toUtf8();
+        }
+        return QByteArray("сохранён");
+    });
+    EXPECT_EQ(QString::fromUtf8(answer),
+              S("Чертёж чертёж.dxf не сохранён: превышен допустимый размер файла. Прежний файл оставлен без изменений"));
+    EXPECT_EQ(testing_support::ReadBytes(path), old);
+}
 
 namespace {
 

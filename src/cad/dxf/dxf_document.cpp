@@ -17,8 +17,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
@@ -390,13 +394,80 @@ void Document::Fail(qint64 line, const QString& what) const {
     throw AppError(Err::InvalidCall, text + QStringLiteral(": ") + what);
 }
 
-Document Document::Read(const QString& path) {
-    QFile f(path);
-    const QString name = QFileInfo(path).fileName();
-    if (!f.open(QIODevice::ReadOnly)) {
-        throw AppError(Err::FileNotFound, QStringLiteral("Файл ") + name + QStringLiteral(" не открыт: ") + f.errorString());
+namespace {
+
+// The Russian reason a file could not be read.
+QString ReadErrorText(int err) {
+    switch (err) {
+    case ENOENT: return QStringLiteral("файл не найден");
+    case ENOTDIR: return QStringLiteral("папка не найдена");
+    case EACCES:
+    case EPERM: return QStringLiteral("нет прав на чтение");
+    case EISDIR: return QStringLiteral("на месте файла находится папка");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("открыто слишком много файлов");
+    case ENOMEM: return QStringLiteral("недостаточно памяти");
+    case EIO: return QStringLiteral("ошибка ввода-вывода: диск не прочитал данные");
+    default: return QStringLiteral("ошибка чтения (код %1)").arg(err);
     }
-    return Parse(f.readAll(), name);
+}
+
+}  // namespace
+
+QString ShownBytes(QByteArrayView bytes, qsizetype most) {
+    QString out;
+    const qsizetype n = std::min(bytes.size(), most);
+    out.reserve(n + 1);
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        out += c < 0x20 || c == 0x7f ? QChar(u'?') : QChar(QLatin1Char(char(c)));
+    }
+    if (bytes.size() > most) out += u'…';
+    return out;
+}
+
+Document Document::Read(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const auto refuse = [&name](int number, const QString& why) {
+        throw AppError(number, QStringLiteral("Файл ") + name + QStringLiteral(" не прочитан: ") + why);
+    };
+    // Opened without waiting (a named pipe would hold the program), then taken only when it is a
+    // plain file: a device or a pipe under a drawing's name never ends.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        refuse(err == ENOENT ? Err::FileNotFound : err == ENOTDIR ? Err::PathNotFound : Err::PathAccess,
+               ReadErrorText(err));
+    }
+    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) refuse(Err::PathAccess, ReadErrorText(errno));
+    if (!S_ISREG(st.st_mode)) refuse(Err::PathAccess, QStringLiteral("это не файл чертежа, а устройство, канал или папка"));
+    const QString tooLarge = QStringLiteral("файл больше %1 МБ — такой чертёж не импортируется").arg(kMaxFileBytes >> 20);
+    if (st.st_size > kMaxFileBytes) refuse(Err::InvalidCall, tooLarge);
+    // Read within the cap whatever the size said: a file that grows meanwhile stops there.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > kMaxFileBytes) refuse(Err::InvalidCall, tooLarge);
+            bytes.resize(std::min<qint64>(kMaxFileBytes + 1, got * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            refuse(Err::PathAccess, ReadErrorText(errno));
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    if (got > kMaxFileBytes) refuse(Err::InvalidCall, tooLarge);
+    bytes.truncate(got);
+    return Parse(bytes, name);
 }
 
 Document Document::Parse(const QByteArray& bytes, const QString& name) {
@@ -449,7 +520,7 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
         }
         const auto code = ToInt(QByteArray::fromRawData(data + cb, ce - cb));
         if (!code || *code < 0 || *code > 1071) {
-            d.Fail(codeLine, QStringLiteral("код группы «") + QString::fromLatin1(data + cb, qMin<qint64>(ce - cb, 40)) +
+            d.Fail(codeLine, QStringLiteral("код группы «") + ShownBytes(QByteArrayView(data + cb, ce - cb)) +
                                  QStringLiteral("» не число"));
         }
         nextLine(vb, ve);
@@ -479,7 +550,7 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
         } else {
             const auto var = d.HeaderVariable("$DWGCODEPAGE");
             const auto& header = d.records_[size_t(d.Section("HEADER")->first) - 1];
-            d.Fail(d.LineOf(header.pairs[size_t(var->first)]), QStringLiteral("кодовая страница ") + QString::fromLatin1(page) +
+            d.Fail(d.LineOf(header.pairs[size_t(var->first)]), QStringLiteral("кодовая страница ") + ShownBytes(page) +
                                                               QStringLiteral(" не поддерживается (читаются ANSI_1251 и ANSI_1252)"));
         }
     }
@@ -493,7 +564,7 @@ void Document::Check() {
         const int handleCode = r.is("DIMSTYLE") ? 105 : 5;
         for (const Pair& p : r.pairs) {
             if (p.code == handleCode && !isHex(p.bytes())) {
-                Fail(LineOf(p), QStringLiteral("метка объекта «") + QString::fromLatin1(trimmed(p.bytes()).left(40)) +
+                Fail(LineOf(p), QStringLiteral("метка объекта «") + ShownBytes(trimmed(p.bytes())) +
                                  QStringLiteral("» не шестнадцатеричное число"));
             }
         }
@@ -974,7 +1045,8 @@ void Document::Save(const QString& path) const {
                     file.commit();
     if (!ok) {
         throw AppError(Err::PathAccess, QStringLiteral("Чертёж ") + QFileInfo(path).fileName() +
-                                            QStringLiteral(" не сохранён: ") + QStringLiteral("ошибка записи"));
+                                            QStringLiteral(" не сохранён: ") + file.errorText().toLower() +
+                                            QStringLiteral(". Прежний файл оставлен без изменений"));
     }
 }
 
@@ -1236,7 +1308,8 @@ bool Document::Inserting(Record& r) {
         // The record's type without its blanks, looked at once.
         const bool typed = !r.pairs.empty() && r.pairs.front().code == 0;
         const QByteArrayView type = typed ? r.pairs.front().bytes() : QByteArrayView();
-        const auto [tb, te] = trimmedRange(type);
+        const auto range = trimmedRange(type);
+        const qsizetype tb = range.first, te = range.second;
         const auto is = [&](const char* name, qsizetype size) {
             return typed && te - tb == size && qstrnicmp(type.constData() + tb, name, size) == 0;
         };

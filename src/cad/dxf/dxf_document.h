@@ -232,9 +232,16 @@ struct Record {
 
 enum class Encoding { Cp1251, Cp1252, Utf8 };
 
+// Bytes of a file shown in a message: at most `most` characters, control characters as "?".
+QString ShownBytes(QByteArrayView bytes, qsizetype most = 40);
+
 class Document {
 public:
-    // Reads a file; raises AppError naming the file (its name only) and the line.
+    // The largest file Read takes (a drawing's records take several times its size in memory).
+    static constexpr qint64 kMaxFileBytes = qint64(200) << 20;
+    // Reads a file; raises AppError naming the file (its name only) and the line, or the reason
+    // it was not read: not a plain file (a device, a pipe, a folder), larger than kMaxFileBytes,
+    // a system error (in Russian).
     static Document Read(const QString& path);
     // The same from bytes; `name` stands for the file in messages.
     static Document Parse(const QByteArray& bytes, const QString& name);

@@ -136,14 +136,23 @@ struct Reader {
         return *v;
     }
     // The point whose X has the code (Y code + 10, Z code + 20), the first of each.
+    // A point without its X or its Y marks the entity missing.
     Vertex point(int code) {
         Vertex v;
+        bool x = false, y = false;
         for (size_t i = 1; i < r.pairs.size(); ++i) {
             const int c = r.pairs[i].code;
-            if (c == code) v.x = at(i);
-            else if (c == code + 10) v.y = at(i);
-            else if (c == code + 20) v.z = at(i);
+            if (c == code && !x) {
+                v.x = at(i);
+                x = true;
+            } else if (c == code + 10 && !y) {
+                v.y = at(i);
+                y = true;
+            } else if (c == code + 20) {
+                v.z = at(i);
+            }
         }
+        if (!x || !y) e.missing = true;
         return v;
     }
     double value(int code, double fallback) {
@@ -224,10 +233,21 @@ std::vector<Entity> ActiveLayoutEntities(const Document& doc) {
         if (r.is("LWPOLYLINE")) {
             e.kind = Entity::Kind::LwPolyline;
             e.closed = flags(r) & 1;
+            // Each vertex is a 10 followed by its 20; a 20 without its 10 or a 10 without its 20
+            // leaves a point unknown.
+            bool wantY = false;
             for (size_t p = 1; p < r.pairs.size(); ++p) {
-                if (r.pairs[p].code == 10) e.vertices.push_back({rd.at(p), 0, 0});
-                else if (r.pairs[p].code == 20 && !e.vertices.empty()) e.vertices.back().y = rd.at(p);
+                if (r.pairs[p].code == 10) {
+                    if (wantY) e.missing = true;
+                    e.vertices.push_back({rd.at(p), 0, 0});
+                    wantY = true;
+                } else if (r.pairs[p].code == 20) {
+                    if (!wantY) e.missing = true;
+                    else e.vertices.back().y = rd.at(p);
+                    wantY = false;
+                }
             }
+            if (wantY) e.missing = true;
         } else if (polyline) {
             const qint64 f = flags(r);
             e.kind = (f & (16 | 64)) ? Entity::Kind::Other : (f & 8) ? Entity::Kind::Polyline3D : Entity::Kind::Polyline2D;

@@ -8,7 +8,9 @@
 //   POLYLINE carries the vertices of its VERTEX records up to its SEQEND (spline frame vertices
 //   skipped); polyface meshes and 3D meshes are left out.
 // - A coordinate that is no finite number (1e400, "nan", text) leaves its entity with `bad` set
-//   and the line where it stands: the caller skips it and says so.
+//   and the line where it stands: the caller skips it and says so. So does a point without its X
+//   or its Y (a LINE without an end, an LWPOLYLINE's 20 before its 10): `missing` and the
+//   entity's line; a missing Z is 0.
 // - Created entities take a fresh handle (5) from $HANDSEED, their owner (330) and the subclass
 //   markers their version needs (none in R12), and are appended to model space; their layer is
 //   added to the LAYER table when missing (coloured only when the colour is above 0). A version
@@ -37,6 +39,7 @@ struct Entity {
     bool closed = false;
     bool bad = false;         // a coordinate was no finite number
     qint64 badLine = 0;
+    bool missing = false;     // a point lacks its X or its Y
     std::vector<Vertex> vertices;  // polylines: the vertices; LINE: start, end; POINT, CIRCLE: one
     double normalZ = 1;       // the extrusion's Z (230), read for every entity
     double radius = 0;
