@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,7 +18,6 @@
 #include "common/state.h"
 #include "common/zip.h"
 #include "controls/user_controls.h"
-#include "online/win_http.h"
 #include "platform/atomic_file.h"
 #include "platform/environment.h"
 #include "platform/error.h"
@@ -25,6 +25,8 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
+#include "cad/dxf/dxf_document.h"
+#include "reports/office/workbook.h"
 #include "reports/templates.h"
 #include "settings/setting_file.h"
 
@@ -183,42 +185,154 @@ void Save() {
     Status(QStringLiteral("Шаблоны сохранены"));
 }
 
-// Moves every entry of `moves` (from -> to); on a failure puts back what was moved and raises.
-void MoveAll(const QList<QPair<QString, QString>>& moves) {
-    QList<QPair<QString, QString>> done;
-    for (const auto& [from, to] : moves) {
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        if (!QFile::rename(from, to)) {
-            for (auto it = done.crbegin(); it != done.crend(); ++it) QFile::rename(it->second, it->first);
-            Servis::Raise(75, QStringLiteral("Не удаётся переместить ") + QDir::toNativeSeparators(from));
+// The swap of a restored set. The new set is staged complete in the user folder as
+// ".templates-new-<id>" (Templates/ with the user's own templates the archive does not hold, and
+// the archive's root templates), marked complete by the file ".complete" written last; then each
+// of its entries replaces the user's one, the replaced one moved into ".templates-old-<id>". Every
+// step is a rename that can be taken again, so a swap cut short (the program killed) is finished
+// at the next start, and a staging that was not complete is removed: the user has the old set or
+// the new one, never a mix.
+const QString kNewPrefix = QStringLiteral(".templates-new-");
+const QString kOldPrefix = QStringLiteral(".templates-old-");
+const QString kComplete = QStringLiteral(".complete");
+
+// Finishes the swap of a complete staged set: its entries in place of the user's.
+void RollForward(const QString& user, const QString& id) {
+    const QString staged = user + u'/' + kNewPrefix + id;
+    const QString old = user + u'/' + kOldPrefix + id;
+    for (const QFileInfo& fi : QDir(staged).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (fi.fileName() == kComplete) continue;
+        const QString target = user + u'/' + fi.fileName();
+        const QString kept = old + u'/' + fi.fileName();
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink() || !QDir().mkpath(old) || !QFile::rename(target, kept))
+                Servis::Raise(75, QStringLiteral("Не удаётся убрать прежние шаблоны ") + QDir::toNativeSeparators(target));
         }
-        done.append({from, to});
+        if (!QFile::rename(fi.filePath(), target))
+            Servis::Raise(75, QStringLiteral("Не удаётся поставить на место шаблоны ") + QDir::toNativeSeparators(target));
+    }
+    // The staging first: once it is gone, what is left of the old set is only to be removed.
+    QDir(staged).removeRecursively();
+    QDir(old).removeRecursively();
+}
+
+// Copies a folder tree as it is (the user's Templates/ into the staging); raises on a failure.
+void CopyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !tavZIP::CopyFile(path, target))
+            Servis::Raise(75, QStringLiteral("Не удаётся скопировать шаблон ") + QDir::toNativeSeparators(path));
     }
 }
 
-// Puts the staged tree (Templates/ and root files) in place of the user folder's copies.
-void SwapIn(const QString& staged) {
-    const QString user = platform::userFolder();
-    const QString old = user + QStringLiteral("/.templates-old-") + Servis::NewGUID();
-    QList<QPair<QString, QString>> out, in;
-    if (QFileInfo(user + QStringLiteral("/Templates")).isDir())
-        out.append({user + QStringLiteral("/Templates"), old + QStringLiteral("/Templates")});
-    for (const QFileInfo& fi : QDir(user).entryInfoList(QDir::Files | QDir::NoSymLinks))
-        if (IsTemplateFile(fi.fileName())) out.append({fi.filePath(), old + u'/' + fi.fileName()});
-    if (QFileInfo(staged + QStringLiteral("/Templates")).isDir())
-        in.append({staged + QStringLiteral("/Templates"), user + QStringLiteral("/Templates")});
-    for (const QFileInfo& fi : QDir(staged).entryInfoList(QDir::Files)) in.append({fi.filePath(), user + u'/' + fi.fileName()});
-    MoveAll(out);
+// Why a template does not open as what its name says; empty when it does: a spreadsheet reads as
+// a workbook, a drawing as a DXF drawing, a text template is an OpenDocument text package.
+QString TemplateFault(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
     try {
-        MoveAll(in);
-    } catch (...) {
-        // The old copies go back; the folder holding them stays should any of them not.
-        bool back = true;
-        for (auto it = out.crbegin(); it != out.crend(); ++it) back = QFile::rename(it->second, it->first) && back;
-        if (back) QDir(old).removeRecursively();
-        throw;
+        if (IsSpreadsheet(path)) {
+            office::readWorkbook(path);
+        } else if (ext == u"dxf") {
+            dxf::Document::Read(path);
+        } else {
+            // A package begins with its "mimetype" entry, stored: the type lies in the open.
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("не открывается");
+            const QByteArray head = f.read(120);
+            if (!head.startsWith("PK\x03\x04") || head.mid(30, 8) != "mimetype" ||
+                !head.mid(38).startsWith("application/vnd.oasis.opendocument.text"))
+                return QStringLiteral("не текстовый документ OpenDocument");
+        }
+    } catch (const AppError& e) {
+        QString why = e.description();
+        // The readers name the file first; the message names it once.
+        for (const QString& name : {path, QFileInfo(path).fileName()}) {
+            for (const QString& lead : {QStringLiteral("Файл ") + name + QStringLiteral(": "),
+                                        QStringLiteral("Файл ") + name + QStringLiteral(" не прочитан: "),
+                                        QStringLiteral("Файл ") + name + QStringLiteral(", ")}) {
+                if (why.startsWith(lead)) why = why.mid(lead.size());
+            }
+        }
+        return why.isEmpty() ? QStringLiteral("не читается") : why;
     }
-    QDir(old).removeRecursively();
+    return {};
+}
+
+}  // namespace
+
+void FinishTemplateSwaps() {
+    const QString user = platform::userFolder();
+    const QDir dir(user);
+    for (const QString& name : dir.entryList({kNewPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString id = name.mid(kNewPrefix.size());
+        if (QFileInfo::exists(user + u'/' + name + u'/' + kComplete)) {
+            try {
+                RollForward(user, id);
+            } catch (const AppError&) {
+                // Left for the next start; the set in force stays usable.
+            }
+        } else {
+            QDir(user + u'/' + name).removeRecursively();
+        }
+    }
+    for (const QString& name : dir.entryList({kOldPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!QFileInfo::exists(user + u'/' + kNewPrefix + name.mid(kOldPrefix.size())))
+            QDir(user + u'/' + name).removeRecursively();
+}
+
+namespace {
+
+int g_deadlineMs = 600 * 1000;
+
+// Downloads the server's archive into path: redirects followed only to the first address's host
+// and port over its scheme, the whole download within the deadline, a complete 200 answer only.
+bool FetchArchive(const QUrl& first, const QString& path, QString& why) {
+    QElapsedTimer clock;
+    clock.start();
+    QUrl url = first;
+    for (int hop = 0; hop <= 5; ++hop) {
+        platform::HttpRequest request;
+        request.url = url;
+        request.headers = {{"User-Agent", "Vemora/" + Servis::GetVersion(true).toLatin1()}};
+        request.maxBytes = qint64(100) << 20;
+        request.connectTimeoutMs = 60000;
+        request.idleTimeoutMs = 60000;
+        request.userInput = false;
+        const platform::HttpResponse response =
+            platform::HttpSend(request, [&clock](qint64) { return clock.elapsed() < g_deadlineMs; });
+        if (response.aborted) {
+            why = QStringLiteral("сервер не передал архив вовремя");
+            return false;
+        }
+        if (!response.error.isEmpty()) {
+            why = response.error;
+            return false;
+        }
+        if (response.status >= 300 && response.status < 400) {
+            const QUrl next = url.resolved(QUrl(QString::fromUtf8(response.header("Location")), QUrl::StrictMode));
+            if (!next.isValid() || next.scheme() != first.scheme() ||
+                next.host().compare(first.host(), Qt::CaseInsensitive) != 0 || next.port() != first.port()) {
+                why = QStringLiteral("сервер перенаправляет на другой адрес: ") + next.toDisplayString();
+                return false;
+            }
+            url = next;
+            continue;
+        }
+        if (response.status != 200) {
+            why = QStringLiteral("ответ сервера %1").arg(response.status);
+            return false;
+        }
+        QString reason;
+        if (!platform::writeFileAtomically(path, response.body, platform::NewFileMode::Shared, &reason)) {
+            why = reason;
+            return false;
+        }
+        return true;
+    }
+    why = QStringLiteral("слишком много перенаправлений");
+    return false;
 }
 
 void Restore(int mode, const Progress& progress) {
@@ -239,15 +353,16 @@ void Restore(int mode, const Progress& progress) {
         const QString url = TemplatesArchiveUrl();
         archive = work.path + QStringLiteral("/Templates.zip");
         bool ok = false;
+        QString why;
         if (url.isEmpty() || !platform::HttpAllowed(QUrl(url))) {
             platform::MsgBox(QStringLiteral("Адрес сервера шаблонов (Setting.xml, раздел Online, ") +
                                  QLatin1String(kTemplatesUrlKey) + QStringLiteral(") должен начинаться с https://"),
                              platform::vbOKOnly);
         } else {
-            tavWinHttp http;
-            ok = http.DownloadFile(url, archive) && QFileInfo(archive).isFile();
+            ok = FetchArchive(QUrl(url, QUrl::StrictMode), archive, why);
         }
-        const QString result = QStringLiteral("Загрузка ") + (ok ? QStringLiteral("завершена") : QStringLiteral("не удалась"));
+        const QString result = QStringLiteral("Загрузка ") + (ok ? QStringLiteral("завершена") : QStringLiteral("не удалась")) +
+                               (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         progress.Show(result, result);
         if (!ok) return;
     }
@@ -267,19 +382,49 @@ void Restore(int mode, const Progress& progress) {
                          QStringLiteral("Загрузка отменена"));
         return;
     }
-    // Staged in the user folder itself, so that the swap is a rename.
-    WorkFolder staged{NewWorkFolder(platform::userFolder())};
+    // Every template is read before anything is replaced.
+    QStringList faults;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString fault = TemplateFault(it.value());
+        if (!fault.isEmpty()) faults << it.key() + QStringLiteral(": ") + fault;
+    }
+    if (!faults.isEmpty()) {
+        const qsizetype shown = std::min<qsizetype>(faults.size(), 5);
+        platform::MsgBox(QStringLiteral("Архив содержит шаблоны, которые не открываются, шаблоны не изменены:\r\n") +
+                             faults.mid(0, shown).join(QStringLiteral("\r\n")) +
+                             (faults.size() > shown ? QStringLiteral("\r\n…") : QString()),
+                         platform::vbOKOnly, QStringLiteral("Загрузка отменена"));
+        return;
+    }
+    // Staged in the user folder itself, so that the swap is a rename: the user's Templates/ as it
+    // is (the templates the archive does not hold stay), the archive's templates over it.
+    const QString user = platform::userFolder();
+    const QString id = Servis::NewGUID();
+    WorkFolder staged{user + u'/' + kNewPrefix + id};
+    if (!QDir().mkpath(staged.path))
+        Servis::Raise(75, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(staged.path));
+    if (QFileInfo(user + QStringLiteral("/Templates")).isDir())
+        CopyTree(user + QStringLiteral("/Templates"), staged.path + QStringLiteral("/Templates"));
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const QString to = staged.path + u'/' + it.key();
         QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
         if (!QFile::rename(it.value(), to) && !tavZIP::CopyFile(it.value(), to))
             Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(to));
     }
-    SwapIn(staged.path);
+    QString failure;
+    if (!platform::writeFileAtomically(staged.path + u'/' + kComplete, "complete\n", platform::NewFileMode::Shared, &failure))
+        Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(staged.path) + QStringLiteral(": ") + failure);
+    // From here the staging is the new set: a swap that fails midway is finished at the next start.
+    staged.path.clear();
+    RollForward(user, id);
     Status(QStringLiteral("Шаблоны загружены"));
 }
 
 }  // namespace
+
+int TemplatesDownloadDeadlineMs() { return g_deadlineMs; }
+void SetTemplatesDownloadDeadlineMs(int ms) { g_deadlineMs = ms; }
 
 QString TemplatesArchiveName(const QDateTime& now) {
     return QStringLiteral("Шаблоны Вемора ") + now.toString(QStringLiteral("yy-MM-dd_hh-mm-ss"));

@@ -8,12 +8,18 @@
 //   (the user folder's copy when there is one); it is built in a new folder of the user's work
 //   folder and written atomically at the chosen path; nothing beside that path is touched.
 // - A restore unpacks safely into a new working folder and takes only the OpenDocument
-//   templates (.ots, .ods, .fods, .ott, .odt) and .dxf drawings of those folders. The result
-//   replaces the user folder's Templates/ tree and its root templates at once, when complete;
-//   the old copies are kept until the swap succeeded. The program folder is never written.
+//   templates (.ots, .ods, .fods, .ott, .odt) and .dxf drawings of those folders, each read first
+//   (a spreadsheet as a workbook, a drawing as a drawing, a text as an OpenDocument text): one
+//   that does not open refuses the whole archive and changes nothing. The archive's templates
+//   replace the user folder's copies of the same names; the user's templates the archive does not
+//   hold stay. The new set goes in by renames that a start after a kill finishes
+//   (FinishTemplateSwaps): the user has the old set or the new one. The program folder is never
+//   written.
 // - The server's address is the setting strTemplatesURL of section "Online" (no default): the
-//   archive "Templates.zip" under it, over https:// (plain http:// only to this computer). Only a
-//   complete status-200 answer counts.
+//   archive "Templates.zip" under it, over https:// (plain http:// only to this computer).
+//   Redirects are followed only to the same host and port over the same scheme (up to 5), the
+//   whole download ends after TemplatesDownloadDeadlineMs, and only a complete status-200 answer
+//   counts.
 // - Progress goes to the button's caption when a button is given (put back at the end), else to
 //   the main window's status panel.
 
@@ -26,6 +32,14 @@ namespace tavOffice {
 
 // 0 back up, 1 restore from a chosen archive, 2 restore from the server.
 void LoadTemplates(int mode, bool buttonFlag, QAbstractButton* button);
+
+// At start: finishes a swap of restored templates that was cut short, and removes a staging that
+// was not complete and the old copies a finished swap left.
+void FinishTemplateSwaps();
+
+// The longest the download of the server's archive may take in all (600 s; tests shorten it).
+int TemplatesDownloadDeadlineMs();
+void SetTemplatesDownloadDeadlineMs(int ms);
 
 // "Шаблоны Вемора yy-MM-dd_hh-mm-ss": the archive name a backup proposes.
 QString TemplatesArchiveName(const QDateTime& now);

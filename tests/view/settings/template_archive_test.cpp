@@ -22,6 +22,8 @@
 #include "support/fake_http_server.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "reports/office/text_document.h"
+#include "reports/office/workbook.h"
 #include "view/settings/template_archive.h"
 
 namespace {
@@ -41,6 +43,26 @@ QMap<QString, QByteArray> Tree(const QString& folder) {
         out.insert(QDir(folder).relativeFilePath(path), ReadBytes(path));
     }
     return out;
+}
+
+// Templates that open as what their names say, told apart by a tag: a workbook's first sheet is
+// named by it, a drawing's point lies on a layer of that name, a text document holds it.
+QByteArray Ods(const QString& tag) {
+    auto book = office::newWorkbook();
+    book->renameSheet(book->sheet(1), tag);
+    return office::writeOds(*book);
+}
+QByteArray Dxf(const QByteArray& tag) {
+    return "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\n" + tag + "\n 10\n1.0\n 20\n2.0\n  0\nENDSEC\n  0\nEOF\n";
+}
+QByteArray Odt(const QString& tag) {
+    office::TextDocument doc;
+    auto table = std::make_unique<office::TextTable>();
+    table->rows = 1;
+    table->columns = 1;
+    table->cells = {tag};
+    doc.tables.push_back(std::move(table));
+    return office::writeOdt(doc);
 }
 
 QByteArray MakeZip(const QList<QPair<QByteArray, QByteArray>>& entries) {
@@ -66,15 +88,15 @@ protected:
         previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
         const QString p = split_.program();
-        WriteBytes(p + ArcS("/Templates/Text/MP.fods"), "shipped MP");
-        WriteBytes(p + ArcS("/Templates/Graphic/Abris.dxf"), "shipped Abris");
-        WriteBytes(p + ArcS("/Templates/Annotation/ChertegMP.dxf"), "shipped ChertegMP");
-        WriteBytes(p + ArcS("/Ved.fods"), "shipped Ved");
+        WriteBytes(p + ArcS("/Templates/Text/MP.ods"), Ods(ArcS("shipped MP")));
+        WriteBytes(p + ArcS("/Templates/Graphic/Abris.dxf"), Dxf("shipped_Abris"));
+        WriteBytes(p + ArcS("/Templates/Annotation/ChertegMP.dxf"), Dxf("shipped_ChertegMP"));
+        WriteBytes(p + ArcS("/Ved.ods"), Ods(ArcS("shipped Ved")));
         WriteBytes(p + ArcS("/Help/index.html"), "help");
         WriteBytes(p + ArcS("/readme.txt"), "not a template");
         const QString u = platform::userFolder();
-        WriteBytes(u + ArcS("/Templates/Text/MP.ods"), "user MP");
-        WriteBytes(u + ArcS("/Templates/Graphic/Abris.dxf"), "user Abris");
+        WriteBytes(u + ArcS("/Templates/Text/MP.ods"), Ods(ArcS("user MP")));
+        WriteBytes(u + ArcS("/Templates/Graphic/Abris.dxf"), Dxf("user_Abris"));
         WriteBytes(u + ArcS("/Setting.xml"), "<root/>");
         program_ = Tree(p);
         previousSink_ = Servis::startup().StatusTextSink;
@@ -112,20 +134,20 @@ TEST_F(TemplateArchive, TheBackupProposesItsNameAndHoldsTheTemplatesInForce) {
     QString out = Scratch(ArcS("out"));
     QDir().mkpath(out);
     ASSERT_EQ(tavZIP::UnZip(target, out), QString());
-    const QMap<QString, QByteArray> expected{{ArcS("Templates/Text/MP.ods"), "user MP"},
-                                             {ArcS("Templates/Graphic/Abris.dxf"), "user Abris"},
-                                             {ArcS("Templates/Annotation/ChertegMP.dxf"), "shipped ChertegMP"},
-                                             {ArcS("Ved.fods"), "shipped Ved"}};
+    const QMap<QString, QByteArray> expected{{ArcS("Templates/Text/MP.ods"), Ods(ArcS("user MP"))},
+                                             {ArcS("Templates/Graphic/Abris.dxf"), Dxf("user_Abris")},
+                                             {ArcS("Templates/Annotation/ChertegMP.dxf"), Dxf("shipped_ChertegMP")},
+                                             {ArcS("Ved.ods"), Ods(ArcS("shipped Ved"))}};
     EXPECT_EQ(Tree(out), expected);
 
     // The backup restores to the same templates in force.
-    WriteBytes(User() + ArcS("/Templates/Text/MP.ods"), "changed since");
+    WriteBytes(User() + ArcS("/Templates/Text/MP.ods"), Ods(ArcS("changed since")));
     ui->ExpectOpenFile({target});
     ui->ExpectMessage(ArcS("шаблоны из данного файла?"), platform::vbYes);
     tavOffice::LoadTemplates(1, false, nullptr);
     EXPECT_EQ(status_.last(), ArcS("Шаблоны загружены"));
-    EXPECT_EQ(ReadBytes(User() + ArcS("/Templates/Text/MP.ods")), QByteArray("user MP"));
-    EXPECT_EQ(ReadBytes(User() + ArcS("/Ved.fods")), QByteArray("shipped Ved"));
+    EXPECT_EQ(ReadBytes(User() + ArcS("/Templates/Text/MP.ods")), Ods(ArcS("user MP")));
+    EXPECT_EQ(ReadBytes(User() + ArcS("/Ved.ods")), Ods(ArcS("shipped Ved")));
     EXPECT_EQ(ReadBytes(User() + ArcS("/Setting.xml")), QByteArray("<root/>"));
 }
 
@@ -139,11 +161,18 @@ TEST_F(TemplateArchive, ARestoreTakesOnlyTheLayoutsTemplatesOrChangesNothing) {
     const Case cases[] = {
         {"text files only", {{"Templates/Text/a.txt", "a"}, {"b.txt", "b"}}, platform::vbYes,
          "Архив содержит некорректные данные"},
-        {"a name out of the folder", {{"../x.ots", "x"}, {"Templates/Text/MP.ods", "new MP"}}, platform::vbYes,
-         "не распакован"},
-        {"templates outside the layout", {{"Other/MP.ods", "x"}, {"Templates/Text/Sub/MP.ods", "y"}}, platform::vbYes,
-         "Архив содержит некорректные данные"},
-        {"the answer No", {{"Templates/Graphic/ShemaGeo.dxf", "geo"}}, platform::vbNo, ""},
+        {"a name out of the folder", {{"../x.ots", Ods(ArcS("x"))}, {"Templates/Text/MP.ods", Ods(ArcS("new MP"))}},
+         platform::vbYes, "не распакован"},
+        {"templates outside the layout", {{"Other/MP.ods", Ods(ArcS("x"))}, {"Templates/Text/Sub/MP.ods", Ods(ArcS("y"))}},
+         platform::vbYes, "Архив содержит некорректные данные"},
+        {"the answer No", {{"Templates/Graphic/ShemaGeo.dxf", Dxf("geo")}}, platform::vbNo, ""},
+        // A template that does not open as what its name says refuses the whole archive.
+        {"a spreadsheet of garbage", {{"Templates/Text/MP.ods", "garbage"}, {"Templates/Graphic/Abris.dxf", Dxf("new")}},
+         platform::vbYes, "Templates/Text/MP.ods: "},
+        {"a drawing that is none", {{"Templates/Graphic/Abris.dxf", "<html>404</html>"}, {"Ved.ods", Ods(ArcS("new"))}},
+         platform::vbYes, "Templates/Graphic/Abris.dxf: "},
+        {"a text that is a spreadsheet", {{"Templates/Text/Zakl.odt", Ods(ArcS("t"))}}, platform::vbYes,
+         "Templates/Text/Zakl.odt: не текстовый документ OpenDocument"},
     };
     const QMap<QString, QByteArray> before = Tree(User());
     const QString work = platform::userWorkFolder();
@@ -163,22 +192,67 @@ TEST_F(TemplateArchive, ARestoreTakesOnlyTheLayoutsTemplatesOrChangesNothing) {
     }
 }
 
-TEST_F(TemplateArchive, OneDrawingInASubfolderReplacesTheUsersCopiesWhole) {
+// The archive's templates replace the user's copies of the same names; the user's templates it
+// does not hold stay.
+TEST_F(TemplateArchive, OneDrawingInASubfolderReplacesOnlyItsNamesake) {
+    WriteBytes(User() + ArcS("/Templates/Graphic/ShemaGeo.dxf"), Dxf("user_geo"));
+    WriteBytes(User() + ArcS("/Templates/Graphic/mine.txt"), "notes");
     const QString archive = Scratch(ArcS("one.zip"));
-    WriteBytes(archive, MakeZip({{"TEMPLATES/graphic/ShemaGeo.dxf", "geo"}, {"Templates/Graphic/notes.txt", "n"}}));
+    WriteBytes(archive, MakeZip({{"TEMPLATES/graphic/ShemaGeo.dxf", Dxf("geo")}, {"Templates/Graphic/notes.txt", "n"},
+                                 {"Zakl.odt", Odt(ArcS("заключение"))}}));
     ScopedScriptedUi ui;
     ui->ExpectOpenFile({archive});
     ui->ExpectMessage(ArcS("Версия шаблонов"), platform::vbYes);
     QPushButton button(ArcS("Восстановить резервную копию шаблонов..."));
     tavOffice::LoadTemplates(1, true, &button);
     EXPECT_EQ(button.text(), ArcS("Восстановить резервную копию шаблонов..."));
-    const QMap<QString, QByteArray> expected{{ArcS("Templates/Graphic/ShemaGeo.dxf"), "geo"}, {ArcS("Setting.xml"), "<root/>"}};
+    const QMap<QString, QByteArray> expected{{ArcS("Templates/Graphic/ShemaGeo.dxf"), Dxf("geo")},
+                                             {ArcS("Templates/Graphic/Abris.dxf"), Dxf("user_Abris")},
+                                             {ArcS("Templates/Graphic/mine.txt"), "notes"},
+                                             {ArcS("Templates/Text/MP.ods"), Ods(ArcS("user MP"))},
+                                             {ArcS("Zakl.odt"), Odt(ArcS("заключение"))},
+                                             {ArcS("Setting.xml"), "<root/>"}};
     EXPECT_EQ(Tree(User()), expected);
+}
+
+// A swap cut short by a kill is finished at the next start, whichever rename it had reached; a
+// staging that was not complete is removed and the old set stays; old copies left are removed.
+TEST_F(TemplateArchive, ASwapCutShortIsFinishedAtTheNextStart) {
+    const QString u = User();
+    const QMap<QString, QByteArray> before = Tree(u);
+    // Staged and complete, nothing moved yet; then the user's Templates/ already moved aside.
+    for (int movedAside = 0; movedAside <= 1; ++movedAside) {
+        SCOPED_TRACE(movedAside);
+        const QString id = ArcS("id") + QString::number(movedAside);
+        QDir(u).removeRecursively();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) WriteBytes(u + u'/' + it.key(), it.value());
+        const QString staged = u + ArcS("/.templates-new-") + id;
+        WriteBytes(staged + ArcS("/Templates/Text/MP.ods"), Ods(ArcS("new MP")));
+        WriteBytes(staged + ArcS("/Ved.ods"), Ods(ArcS("new Ved")));
+        WriteBytes(staged + ArcS("/.complete"), "complete\n");
+        if (movedAside) {
+            QDir().mkpath(u + ArcS("/.templates-old-") + id);
+            ASSERT_TRUE(QFile::rename(u + ArcS("/Templates"), u + ArcS("/.templates-old-") + id + ArcS("/Templates")));
+        }
+        tavOffice::FinishTemplateSwaps();
+        const QMap<QString, QByteArray> expected{{ArcS("Templates/Text/MP.ods"), Ods(ArcS("new MP"))},
+                                                 {ArcS("Ved.ods"), Ods(ArcS("new Ved"))},
+                                                 {ArcS("Setting.xml"), "<root/>"}};
+        EXPECT_EQ(Tree(u), expected);
+        EXPECT_EQ(QDir(u).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{ArcS("Templates")});
+    }
+    // A staging without its mark: removed, the set in force untouched; an old copy alone: removed.
+    QDir(u).removeRecursively();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) WriteBytes(u + u'/' + it.key(), it.value());
+    WriteBytes(u + ArcS("/.templates-new-x/Templates/Text/MP.ods"), Ods(ArcS("half")));
+    WriteBytes(u + ArcS("/.templates-old-y/Templates/Text/MP.ods"), Ods(ArcS("old")));
+    tavOffice::FinishTemplateSwaps();
+    EXPECT_EQ(Tree(u), before);
 }
 
 TEST_F(TemplateArchive, TheServersArchiveCountsOnlyOnA200Answer) {
     testing_support::FakeHttpServer server;
-    const QByteArray zip = MakeZip({{"Templates/Text/MP.ods", "server MP"}});
+    const QByteArray zip = MakeZip({{"Templates/Text/MP.ods", Ods(ArcS("server MP"))}});
     server.AnswerAt("/t/Templates.zip", testing_support::Answered(200, zip.toStdString()));
     server.AnswerAt("/missing/Templates.zip", testing_support::Answered(404, "<html>Not found</html>", "text/html"));
     ASSERT_TRUE(tavXML::SaveSettingXML(ArcS("Online"), ArcS("strTemplatesURL"), server.Url("/missing/")));
@@ -186,7 +260,7 @@ TEST_F(TemplateArchive, TheServersArchiveCountsOnlyOnA200Answer) {
     ScopedScriptedUi ui;
     ui->ExpectMessage(ArcS("стандартные шаблоны, загруженные с сервера программы?"), platform::vbYes);
     tavOffice::LoadTemplates(2, false, nullptr);
-    EXPECT_EQ(status_, (QStringList{ArcS("Идёт загрузка шаблонов..."), ArcS("Загрузка не удалась")}));
+    EXPECT_EQ(status_, (QStringList{ArcS("Идёт загрузка шаблонов..."), ArcS("Загрузка не удалась: ответ сервера 404")}));
     EXPECT_EQ(Tree(User()), withSetting);
 
     status_.clear();
@@ -195,8 +269,55 @@ TEST_F(TemplateArchive, TheServersArchiveCountsOnlyOnA200Answer) {
     tavOffice::LoadTemplates(2, false, nullptr);
     EXPECT_EQ(status_, (QStringList{ArcS("Идёт загрузка шаблонов..."), ArcS("Загрузка завершена"), ArcS("Разархивирование..."),
                                     ArcS("Шаблоны загружены")}));
-    EXPECT_EQ(ReadBytes(User() + ArcS("/Templates/Text/MP.ods")), QByteArray("server MP"));
-    EXPECT_FALSE(QFileInfo::exists(User() + ArcS("/Templates/Graphic/Abris.dxf")));
+    EXPECT_EQ(ReadBytes(User() + ArcS("/Templates/Text/MP.ods")), Ods(ArcS("server MP")));
+    EXPECT_EQ(ReadBytes(User() + ArcS("/Templates/Graphic/Abris.dxf")), Dxf("user_Abris"));
+}
+
+// The server's archive comes only from the configured host: a redirect to another host (or
+// scheme) is refused, one on the same host followed; a server that does not finish within the
+// deadline fails the download; nothing changes on a failure.
+TEST_F(TemplateArchive, TheDownloadStaysOnTheHostAndEndsByTheDeadline) {
+    testing_support::FakeHttpServer server;
+    const QByteArray zip = MakeZip({{"Templates/Text/MP.ods", Ods(ArcS("server MP"))}});
+    const std::string port = std::to_string(server.Port());
+    server.AnswerAt("/t/Templates.zip", testing_support::Answered(200, zip.toStdString()));
+    server.AnswerAt("/away/Templates.zip",
+                    testing_support::Answered(302, "", "text/html", "http://localhost:" + port + "/t/Templates.zip"));
+    server.AnswerAt("/near/Templates.zip", testing_support::Answered(301, "", "text/html", "/t/Templates.zip"));
+    testing_support::FakeAnswer slow = testing_support::Answered(200, zip.toStdString());
+    slow.delayMs = 3000;
+    server.AnswerAt("/slow/Templates.zip", slow);
+    const int deadline = tavOffice::TemplatesDownloadDeadlineMs();
+    tavOffice::SetTemplatesDownloadDeadlineMs(500);
+    const QMap<QString, QByteArray> before = Tree(User());
+    struct Case {
+        const char* path;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"/away/", "Загрузка не удалась: сервер перенаправляет на другой адрес: http://localhost:"},
+        {"/slow/", "Загрузка не удалась: сервер не передал архив вовремя"},
+        {"/near/", "Загрузка завершена"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        status_.clear();
+        ASSERT_TRUE(tavXML::SaveSettingXML(ArcS("Online"), ArcS("strTemplatesURL"), server.Url(c.path)));
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(ArcS("с сервера"), platform::vbYes);
+        tavOffice::LoadTemplates(2, false, nullptr);
+        ASSERT_GE(status_.size(), 2);
+        EXPECT_TRUE(status_[1].startsWith(ArcS(c.result))) << status_[1].toStdString();
+        if (QByteArray(c.path) != "/near/") {
+            QMap<QString, QByteArray> now = Tree(User());
+            now.remove(ArcS("Setting.xml"));
+            QMap<QString, QByteArray> was = before;
+            was.remove(ArcS("Setting.xml"));
+            EXPECT_EQ(now, was);
+        }
+    }
+    tavOffice::SetTemplatesDownloadDeadlineMs(deadline);
+    EXPECT_EQ(ReadBytes(User() + ArcS("/Templates/Text/MP.ods")), Ods(ArcS("server MP")));
 }
 
 }  // namespace
