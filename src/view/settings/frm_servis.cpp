@@ -39,6 +39,7 @@
 #include "platform/ui.h"
 #include "reports/office/office_layer.h"
 #include "reports/templates.h"
+#include "settings/global/global_settings.h"
 #include "view/reflists/frm_grid.h"
 #include "view/settings/servis_table.h"
 #include "view/settings/template_archive.h"
@@ -799,6 +800,8 @@ void frmServis::cmdOK_Click() {
     // The main window does not redraw when it becomes active again: the new colours, font and
     // transparency are drawn now.
     controls::mainWindow().Draw(false, false);
+    // Written now too, not only at the program's end: a crash meanwhile loses nothing entered here.
+    tavXML::SaveSettings();
     accept();
 }
 

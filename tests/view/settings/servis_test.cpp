@@ -352,6 +352,30 @@ TEST(SettingsDialogOk, RoundingShowsAtOnceAndReachesTheSettingsFile) {
     EXPECT_EQ(global.attribute(S("intOkruglCount")), S("3"));
 }
 
+// OK writes the settings file at once: what the engineer entered survives a crash before the
+// program's end.
+TEST(SettingsDialogOk, OkWritesTheSettingsFileAtOnce) {
+    testing_support::TempHome home;
+    RecordingMain main;
+    OpenServis([](frmServis& d) {
+        d.Control<QLineEdit>(S("txtKIfam"))->setText(S("Сидоров"));
+        d.Control<QScrollBar>(S("vsOkrugl"))->setValue(4);
+        d.cmdOK->click();
+    });
+    platform::XmlDocument doc;
+    ASSERT_TRUE(doc.load(tavXML::SettingFilePath()));
+    const platform::XmlNode global = doc.selectSingleNode(S("root/Setting/Global"));
+    EXPECT_EQ(global.attribute(S("intOkruglCount")), S("4"));
+    EXPECT_TRUE(global.attribute(S("strKI")).contains(S("Сидоров")));
+    // Cancel writes nothing.
+    const QByteArray written = testing_support::ReadBytes(tavXML::SettingFilePath());
+    OpenServis([](frmServis& d) {
+        d.Control<QScrollBar>(S("vsOkrugl"))->setValue(2);
+        d.cmdCancel->click();
+    });
+    EXPECT_EQ(testing_support::ReadBytes(tavXML::SettingFilePath()), written);
+}
+
 TEST(SettingsDialogOk, TheInterfaceFactorScalesTheNextDialog) {
     // A screen with room for the dialog at 1,5 (on a smaller one the factor stops where it fits).
     Servis::SetAvailableScreenAreaForTests(QRect(0, 0, 3840, 2120));
