@@ -1,11 +1,15 @@
 #include "online/download.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "common/downloads.h"
 #include "platform/cache_file.h"
+#include "online/tile_images.h"
 #include "platform/http.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -92,8 +96,15 @@ void tavDownload::Completed(Slot& slot) {
     const platform::HttpResponse response = slot.http->Response();
     slot.http->Abort();
     // A cache file: written whole or not at all, but not synced (a lost tile is fetched again).
-    const bool written = response.error.isEmpty() && !response.aborted && response.status == 200 &&
-                         platform::writeCacheFile(item.file, response.body);
+    const bool answered = response.error.isEmpty() && !response.aborted && response.status == 200;
+    QString reason;
+    bool written = answered && platform::writeCacheFile(item.file, response.body, &reason);
+    if (answered && !written && online::KeepLayerImage(item.file, response.body)) {
+        // The cache cannot take the file (read-only, full): the image is drawn from memory, the
+        // file is not asked again, and the user is told once for the folder.
+        written = true;
+        CacheNotWritten(item.file, reason);
+    }
     if (written) {
         emit Progress(100, item.file);
         emit Finished(item.file, item.errors);
@@ -103,6 +114,19 @@ void tavDownload::Completed(Slot& slot) {
     }
     StartWaiting();
     CheckAllDone();
+}
+
+void tavDownload::CacheNotWritten(const QString& file, const QString& reason) {
+    // Once for the program's run: every file of the layer would say the same.
+    static bool told = false;
+    if (told) return;
+    told = true;
+    const QString folder = QFileInfo(file).absolutePath();
+    platform::MsgBox(QStringLiteral("Загруженные данные не сохраняются в папку кэша «") + QDir::toNativeSeparators(folder) +
+                         QStringLiteral("»: ") + (reason.isEmpty() ? QStringLiteral("запись не удалась") : reason) +
+                         QStringLiteral(".\r\nПодложка показывается из памяти и будет загружена заново после перезапуска "
+                                        "программы. Выберите другую папку кэша или освободите место на диске."),
+                     platform::vbExclamation);
 }
 
 void tavDownload::AttemptFailed(Item item, bool retry) {

@@ -9,8 +9,10 @@
 //   way it refuses (false). A file already waiting or under way is not queued twice (true).
 // - Only a complete answer of status 200 is written, whole or not at all (platform/cache_file.h;
 //   an older file stays otherwise).
-// - A failed attempt (another status, an error, a cut body, a file that cannot be written) is
-//   queued again up to kRetries times; after the last one Failed is raised.
+// - A failed attempt (another status, an error, a cut body) is queued again up to kRetries
+//   times; after the last one Failed is raised. A complete image whose file cannot be written (a
+//   read-only or full cache) is not asked again: it is kept in memory for the layer
+//   (online::KeepLayerImage) and counts as finished; a message says so once in the program's run.
 // - Every kTimerMs the requests under way for longer than kMaxAgeMs are cancelled: Failed.
 // - Finished(file, earlier failed attempts) after a file was written; ProgressAll with the share
 //   of the requests ended since the downloader was last idle; FinishedAll once when the last
@@ -75,6 +77,8 @@ private:
     void StartWaiting();
     void Start(Slot& slot, Item item);
     void Completed(Slot& slot);
+    // Tells once in the program's run that the cache's files are not written.
+    void CacheNotWritten(const QString& file, const QString& reason);
     // One attempt of the item failed: queued again or Failed.
     void AttemptFailed(Item item, bool retry);
     void EndOne();

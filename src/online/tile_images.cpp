@@ -1,6 +1,8 @@
 #include "online/tile_images.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QHash>
 #include <QThread>
 #include <algorithm>
@@ -79,37 +81,80 @@ Memory& memory() {
     return m;
 }
 
+// The size an image is decoded at: within largestSide on each side, its proportions kept.
+QSize DecodedSize(QSize size, int largestSide) {
+    if (!size.isValid() || (size.width() <= largestSide && size.height() <= largestSide)) return size;
+    return size.scaled(largestSide, largestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage Decode(QImageReader& reader, int largestSide) {
+    const QSize size = reader.size();
+    const QSize decoded = DecodedSize(size, largestSide);
+    if (decoded != size && decoded.isValid()) reader.setScaledSize(decoded);
+    return reader.read();
+}
+
 }  // namespace
 
-QList<QImage> LayerImages(const QStringList& files) {
+QList<QImage> LayerImages(const QStringList& files, int largestSide) {
     const qsizetype n = files.size();
     std::vector<QImage> images(static_cast<size_t>(n));
     std::vector<FileStamp> stamps(static_cast<size_t>(n));
     std::vector<qsizetype> toDecode;
+    qint64 held = 0;  // the bytes of this call's images
     for (qsizetype i = 0; i < n; ++i) {
         stamps[size_t(i)] = StampOf(files[i]);
-        if (!stamps[size_t(i)].exists) continue;
-        if (const QImage* held = memory().Find(files[i], stamps[size_t(i)])) images[size_t(i)] = *held;
-        else toDecode.push_back(i);
+        if (const QImage* kept = memory().Find(files[i], stamps[size_t(i)])) {
+            images[size_t(i)] = *kept;
+            held += kept->sizeInBytes();
+        } else if (stamps[size_t(i)].exists) {
+            toDecode.push_back(i);
+        }
     }
-    // Each thread decodes every k-th of the files still to decode.
-    const qsizetype count = qsizetype(toDecode.size());
+    // The files to decode within what is left of the budget, by the sizes their headers give
+    // (a header that gives none counts as a tile of the largest side).
+    std::vector<qsizetype> taken;
+    for (const qsizetype i : toDecode) {
+        QImageReader probe(files[i]);
+        QSize size = DecodedSize(probe.size(), largestSide);
+        if (!size.isValid()) size = QSize(largestSide, largestSide);
+        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        if (held + bytes > kLayerImagesBytes) continue;
+        held += bytes;
+        taken.push_back(i);
+    }
+    // Each thread decodes every k-th of the files taken.
+    const qsizetype count = qsizetype(taken.size());
     const int threads = int(std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), count / 2), 1, 8));
     const auto decode = [&](int first) {
-        for (qsizetype j = first; j < count; j += threads) images[size_t(toDecode[size_t(j)])].load(files[toDecode[size_t(j)]]);
+        for (qsizetype j = first; j < count; j += threads) {
+            QImageReader reader(files[taken[size_t(j)]]);
+            images[size_t(taken[size_t(j)])] = Decode(reader, largestSide);
+        }
     };
     std::vector<std::future<void>> running;
     for (int t = 1; t < threads; ++t) running.push_back(std::async(std::launch::async, decode, t));
     decode(0);
     for (auto& r : running) r.get();
-    for (const qsizetype i : toDecode) {
+    for (const qsizetype i : taken) {
         if (images[size_t(i)].isNull()) QFile::remove(files[i]);
         else memory().Put(files[i], stamps[size_t(i)], images[size_t(i)]);
     }
     return QList<QImage>(std::make_move_iterator(images.begin()), std::make_move_iterator(images.end()));
 }
 
-QImage LayerImage(const QString& file) { return LayerImages({file}).first(); }
+QImage LayerImage(const QString& file, int largestSide) { return LayerImages({file}, largestSide).first(); }
+
+bool KeepLayerImage(const QString& file, const QByteArray& bytes, int largestSide) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage image = Decode(reader, largestSide);
+    if (image.isNull()) return false;
+    memory().Put(file, FileStamp{}, image);
+    return true;
+}
 
 void ForgetLayerImages() { memory().Clear(); }
 

@@ -14,9 +14,17 @@
 namespace online {
 
 // The images of the files, in their order; a null image for a file that is missing or no image.
-QList<QImage> LayerImages(const QStringList& files);
+// An image larger than largestSide on a side (a tile is 256 pixels, a public-map image 1024) is
+// scaled down to it as it is decoded; the images of one call hold at most kLayerImagesBytes
+// together, files past that are left undecoded (null, the file kept). A file that is missing
+// but whose image was kept in memory (KeepLayerImage) gives that image.
+QList<QImage> LayerImages(const QStringList& files, int largestSide = 1024);
 // One file's image, as above.
-QImage LayerImage(const QString& file);
+QImage LayerImage(const QString& file, int largestSide = 1024);
+// Decodes the bytes of a file that could not be written (a read-only or full cache) and keeps the
+// image in memory under the file's name, so that the layer is drawn without the file; false when
+// the bytes are no image.
+bool KeepLayerImage(const QString& file, const QByteArray& bytes, int largestSide = 1024);
 // Forgets every decoded image (tests, benchmarks).
 void ForgetLayerImages();
 

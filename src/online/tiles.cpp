@@ -199,7 +199,7 @@ bool tavWMS::LoadAndShowTiles(const Zadachi::XY& corner1, const Zadachi::XY& cor
     QStringList files;
     for (qint64 y = grid.y1; y <= grid.y2; ++y)
         for (qint64 x = grid.x1; x <= grid.x2; ++x) files << TileFile(folder, zoom, x, y, ext);
-    const QList<QImage> cached = online::LayerImages(files);
+    const QList<QImage> cached = online::LayerImages(files, 2 * kTilePixels);
     qsizetype index = 0;
     for (qint64 y = grid.y1; y <= grid.y2; ++y) {
         for (qint64 x = grid.x1; x <= grid.x2; ++x, ++index) {
@@ -208,7 +208,7 @@ bool tavWMS::LoadAndShowTiles(const Zadachi::XY& corner1, const Zadachi::XY& cor
             if (tile.isNull() && isDownload && folderReady) {
                 QDir().mkpath(file.left(file.lastIndexOf(u'/')));
                 if (DownloadFile(TileUrl(source.Connection, zoom, x, y), file, 0, method) && method != 0)
-                    tile = online::LayerImage(file);
+                    tile = online::LayerImage(file, 2 * kTilePixels);
                 if (tile.isNull() && method != 0) ++errors;
             }
             if (tile.isNull() || !painter) continue;

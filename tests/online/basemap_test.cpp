@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -21,10 +22,12 @@
 #include "geometry/coords/coordinates_convert.h"
 #include "model/tiles.h"
 #include "online/download.h"
+#include "online/tile_images.h"
 #include "online/wms.h"
 #include "render/raster.h"
 #include "settings/global/wms_setting.h"
 #include "support/fake_http_server.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 
 using testing_support::Answered;
@@ -281,6 +284,70 @@ TEST(Basemap, AKeptTileIsDrawnAgainUntilItsFileChanges) {
     // Gone from the disk: gone from the map.
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(qAlpha(b.Draw(false).pixel(centre)), 0);
+}
+
+// A tile far larger than a tile is decoded at the largest side it may have, not at its own size;
+// the images of one drawing stay within the budget, the files past it left on the disk.
+TEST(Basemap, AnOversizedTileIsDecodedSmallAndADrawingKeepsWithinItsBudget) {
+    online::ForgetLayerImages();
+    TempHome home;
+    const auto png = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(qRgb(10, 120, 200));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QString big = home.file(QStringLiteral("big.png"));
+    testing_support::WriteBytes(big, png(QSize(3000, 2000)));
+    const QImage tile = online::LayerImage(big, 512);
+    EXPECT_EQ(tile.size(), QSize(512, 341));
+    EXPECT_EQ(qBlue(tile.pixel(100, 100)), 200);
+
+    const QByteArray image = png(QSize(1024, 1024));
+    QStringList files;
+    for (int i = 0; i < 48; ++i) {
+        files << home.file(QStringLiteral("t%1.png").arg(i));
+        testing_support::WriteBytes(files.last(), image);
+    }
+    online::ForgetLayerImages();
+    const QList<QImage> decoded = online::LayerImages(files, 1024);
+    qint64 bytes = 0;
+    int drawn = 0;
+    for (const QImage& d : decoded) {
+        bytes += d.sizeInBytes();
+        drawn += d.isNull() ? 0 : 1;
+    }
+    EXPECT_LE(bytes, online::kLayerImagesBytes);
+    EXPECT_GE(drawn, 30);
+    for (const QString& f : files) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    online::ForgetLayerImages();
+}
+
+// A cache that takes no file (here a full disk, in a child process): each tile is asked once, the
+// user is told once, and the map is drawn from memory.
+TEST(Basemap, AFullCacheAsksEachTileOnceSaysSoOnceAndDrawsFromMemory) {
+    online::ForgetLayerImages();
+    Basemap b(37.0);
+    // The child paints nothing: Qt's painting threads do not cross a fork.
+    const QByteArray answer = testing_support::InChildWithWriteLimit(64, [&] {
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectMessage(QStringLiteral("не сохраняются в папку кэша"));
+        b.Draw(true);
+        QStringList files;
+        for (const auto& [z, x, y] : b.Expected(19))
+            files << b.CacheFolder() + QStringLiteral("%1/%2/%3.png").arg(z).arg(x).arg(y);
+        int held = 0;
+        for (const QImage& image : online::LayerImages(files, 512)) held += image.isNull() ? 0 : 1;
+        QByteArray out = "pending " + QByteArray::number(ui->pending()) + "\n";
+        out += held == files.size() ? "held\n" : "held " + QByteArray::number(held) + " of " + QByteArray::number(files.size()) + "\n";
+        out += QDirIterator(b.CacheFolder(), QDir::Files, QDirIterator::Subdirectories).hasNext() ? "files\n" : "no files\n";
+        return out;
+    });
+    EXPECT_EQ(answer, QByteArray("pending 0\nheld\nno files\n"));
+    EXPECT_EQ(b.Asked(), b.Expected(19));
 }
 
 TEST(Basemap, AManualShiftTakesAMarginAndMovesThePicture) {
