@@ -1,5 +1,6 @@
 #include "online/pkk_protocol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -55,13 +56,38 @@ std::optional<double> Number(const Json& node) {
     return v;
 }
 
-// A text member (a number given is taken as its text); empty when absent.
+// The longest text taken from an answer (an address, a permitted use as worded).
+constexpr qsizetype kLongestText = 4000;
+
+// A text member (a number given is taken as its text); empty when absent. Control characters
+// become blanks and the text is cut at kLongestText: an answer's text is data, never layout.
 QString Text(const Json& node, const char* key) {
     const Json& m = Member(node, key);
-    if (m.is_string()) return QString::fromStdString(m.get<std::string>()).trimmed();
     if (m.is_number_integer()) return QString::number(m.get<qint64>());
     if (m.is_number()) return QString::number(m.get<double>(), 'g', 17);
-    return {};
+    if (!m.is_string()) return {};
+    const std::string& raw = m.get_ref<const std::string&>();
+    QString text = QString::fromUtf8(raw.data(), qsizetype(std::min<size_t>(raw.size(), size_t(kLongestText) * 4)));
+    text.truncate(kLongestText);
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0)) c = u' ';
+    return text.trimmed();
+}
+
+// The longest cadastral or registry number an answer may give.
+constexpr qsizetype kLongestNumber = 40;
+
+// A member that is a cadastral number or a map's identifier: digits with the separators such
+// numbers have (":", ".", "-", "/"), at most kLongestNumber characters; empty for anything else.
+QString NumberText(const Json& node, const char* key) {
+    const QString text = Text(node, key);
+    if (text.isEmpty() || text.size() > kLongestNumber) return {};
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') digit = true;
+        else if (c != u':' && c != u'.' && c != u'-' && c != u'/') return {};
+    }
+    return digit ? text : QString();
 }
 
 }  // namespace
@@ -101,9 +127,9 @@ std::optional<PkkFeature> PkkProtocol::ReadFeature(const QByteArray& body) const
     const Json& attrs = Member(feature, "attrs");
     if (!attrs.is_object()) NotOurAnswer("attrs");
     PkkFeature f;
-    f.number = Text(attrs, "cn");
+    f.number = NumberText(attrs, "cn");
     if (f.number.isEmpty()) NotOurAnswer("cn");
-    f.id = Text(attrs, "id");
+    f.id = NumberText(attrs, "id");
     f.type = qint32(Number(Member(feature, "type")).value_or(0));
     f.kind = Text(attrs, "kind");
     f.status = Text(attrs, "statecd");
@@ -128,9 +154,9 @@ QList<PkkFeature> PkkProtocol::ReadFeatureList(const QByteArray& body) const {
     for (const Json& item : features) {
         const Json& attrs = Member(item, "attrs");
         PkkFeature f;
-        f.number = Text(attrs, "cn");
+        f.number = NumberText(attrs, "cn");
         if (f.number.isEmpty()) continue;
-        f.id = Text(attrs, "id");
+        f.id = NumberText(attrs, "id");
         f.type = qint32(Number(Member(item, "type")).value_or(0));
         list.append(f);
     }
@@ -144,7 +170,7 @@ std::optional<RegistryObject> PkkProtocol::ReadObject(const QByteArray& body) co
     if (object.is_null()) return std::nullopt;  // the registry does not know the object
     if (!object.is_object()) NotOurAnswer("object");
     RegistryObject o;
-    o.number = Text(object, "cadNumber");
+    o.number = NumberText(object, "cadNumber");
     if (o.number.isEmpty()) NotOurAnswer("cadNumber");
     o.kind = Text(object, "objectType");
     o.status = Text(object, "status");

@@ -3,9 +3,13 @@
 // the area query as sent, its pages, the lookup by number, the cache, the pace and the wait.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <iostream>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <QEventLoop>
 #include <QUrl>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -21,6 +25,7 @@
 #include "online/pkk_protocol.h"
 #include "online/rosreestr.h"
 #include "platform/error.h"
+#include "platform/http.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 #include "support/fake_http_server.h"
@@ -366,6 +371,118 @@ TEST(LookupByNumber, BadAnswersAreFailedRequests) {
     qint32 errors = 0;
     ASSERT_TRUE(client.GetAttributesFromPKK(QStringLiteral("50:1:10203:5"), c, errors, 1));
     EXPECT_FALSE(c->CenterOnPKK);
+}
+
+// An answer's texts are data: a "number" is taken only when it can be a cadastral number (digits
+// and their separators, 40 characters at most), other texts lose their control characters and are
+// cut at a bound.
+TEST(LookupByNumber, AnAnswersNumbersAndTextsAreTakenAsData) {
+    using NJ = nlohmann::json;
+    const online::PkkProtocol protocol;
+    const std::string huge(9 * 1024 * 1024, '1');
+    NJ list = NJ::parse(R"({"features": []})");
+    for (const std::string& cn : {std::string("50:20:0010203:45"), huge, std::string("50:20\x01:1"),
+                                  std::string("<b>50:1</b>"), std::string("50:20:0010203:46\r\nЗУ"), std::string(":::")})
+        list["features"].push_back(NJ{{"type", 1}, {"attrs", {{"cn", cn}, {"id", "50:20:10203:45"}}}});
+    list["features"].push_back(NJ{{"type", 1}, {"attrs", {{"cn", "50:20:0010203:47"}, {"id", "../../x"}}}});
+    const QList<online::PkkFeature> read = protocol.ReadFeatureList(QByteArray::fromStdString(list.dump()));
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].number, QStringLiteral("50:20:0010203:45"));
+    EXPECT_EQ(read[0].id, QStringLiteral("50:20:10203:45"));
+    EXPECT_EQ(read[1].number, QStringLiteral("50:20:0010203:47"));
+    EXPECT_EQ(read[1].id, QString());  // no identifier that could steer a request's path
+
+    const auto feature = [](const std::string& cn, const std::string& address) {
+        return QByteArray::fromStdString(NJ{{"feature", {{"type", 1}, {"attrs", {{"cn", cn}, {"address", address}}}}}}.dump());
+    };
+    EXPECT_THROW((void)protocol.ReadFeature(feature(huge, "")), AppError);
+    EXPECT_THROW((void)protocol.ReadFeature(feature("ЗУ1\n", "")), AppError);
+    const auto f = protocol.ReadFeature(feature("50:20:0010203:45", "обл.\nМосковская\x07, " + std::string(20000, 'a')));
+    ASSERT_TRUE(f.has_value());
+    EXPECT_TRUE(f->address.startsWith(QStringLiteral("обл. Московская ,"))) << f->address.left(40).toStdString();
+    EXPECT_EQ(f->address.size(), 4000);
+    EXPECT_THROW((void)protocol.ReadObject(QByteArray::fromStdString(NJ{{"object", {{"cadNumber", huge}}}}.dump())), AppError);
+}
+
+// An answer without an announced length that runs past the cap is read no further than the cap:
+// the request fails and the program's memory does not grow by the answer (a child process
+// measures its own peak).
+TEST(LookupByNumber, AnEndlessAnswerIsReadOnlyUpToTheCap) {
+    TempHome home;
+    Service server(true, false);
+    FakeAnswer endless;  // of a type the server does not compress
+    endless.chunked = 600LL * 1024 * 1024;
+    server.AnswerAll(endless);
+    const QByteArray answer = testing_support::InChildWithWriteLimit(qint64(1) << 40, [] {
+        struct rusage before {}, after {};
+        ::getrusage(RUSAGE_SELF, &before);
+        QuickClient client;
+        client.dblWaitSec = 120;
+        std::shared_ptr<tavPolygon> c;
+        qint32 errors = 0;
+        const bool found = client.GetAttributesFromPKK(QStringLiteral("50:1:10203:5"), c, errors, 1);
+        ::getrusage(RUSAGE_SELF, &after);
+        return QByteArray(found ? "found" : "refused") + " errors " + QByteArray::number(errors) + " grew " +
+               QByteArray::number(qint64(after.ru_maxrss - before.ru_maxrss) / 1024 >= 200 ? 1 : 0);
+    });
+    EXPECT_EQ(answer, QByteArray("refused errors 1 grew 0"));
+}
+
+// The HTTP layer reads an answer of no announced length no further than about the request's cap,
+// both waited for and polled: the request fails once the cap is passed, not at the answer's end
+// (the server counts what it was made to send); a compressed one is refused too. Each request
+// runs in a child process, which says how far its memory grew.
+TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
+    FakeHttpServer server;
+    QByteArray random(64 * 1024, Qt::Uninitialized);
+    for (char& c : random) c = char(std::rand());
+    FakeAnswer plain = Answered(200, random.toStdString());
+    plain.chunked = 600LL * 1024 * 1024;
+    FakeAnswer packed = Answered(200, std::string(64 * 1024, 'x'), "text/plain");  // compressed by the server
+    packed.chunked = 600LL * 1024 * 1024;
+    server.AnswerAt("/plain", plain);
+    server.AnswerAt("/packed", packed);
+    constexpr qint64 kCap = 64LL * 1024 * 1024;
+    for (const char* path : {"/plain", "/packed"}) {
+        for (const bool polled : {false, true}) {
+            SCOPED_TRACE(std::string(path) + (polled ? " polled" : " waited"));
+            const long long sentBefore = server.ChunkedSent();
+            const QByteArray answer = testing_support::InChildWithWriteLimit(qint64(1) << 40, [&] {
+                struct rusage before {}, after {};
+                ::getrusage(RUSAGE_SELF, &before);
+                platform::HttpRequest request;
+                request.url = QUrl(server.Url(path));
+                request.maxBytes = kCap;
+                platform::HttpResponse response;
+                if (polled) {
+                    platform::HttpPending pending;
+                    pending.Start(request);
+                    QElapsedTimer wait;
+                    wait.start();
+                    while (pending.ReadyState() != 4 && wait.elapsed() < 120000) {
+                        QEventLoop loop;
+                        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+                        loop.exec();
+                    }
+                    response = pending.Response();
+                } else {
+                    response = platform::HttpSend(request, [](qint64 ms) { return ms < 120000; });
+                }
+                ::getrusage(RUSAGE_SELF, &after);
+                return response.error.toUtf8() + " | grew " + QByteArray::number(qint64(after.ru_maxrss - before.ru_maxrss) / 1024) +
+                       " MB";
+            });
+            if (QByteArray(path) == "/plain") {
+                EXPECT_TRUE(answer.startsWith("Ответ сервера больше 64 МБ")) << answer.toStdString();
+                EXPECT_LT(server.ChunkedSent() - sentBefore, 3 * kCap) << answer.toStdString();
+            } else {
+                // Qt's own check refuses a stream that unpacks far beyond its size.
+                EXPECT_TRUE(answer.startsWith("Ответ сервера больше 64 МБ") ||
+                            answer.startsWith("Сервер 127.0.0.1 прислал сжатый ответ, который не удалось распаковать"))
+                    << answer.toStdString();
+            }
+        }
+    }
 }
 
 TEST(LookupByNumber, ASilentServerAsksAndNoCancels) {

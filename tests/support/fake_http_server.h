@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -43,6 +44,7 @@ struct FakeAnswer {
     bool silent = false;  // accept the request and never answer (until the server stops)
     long long announced = -1;  // >= 0: announce this length, send the body, then stay silent
     std::string encoding;      // a Content-Encoding header when not empty
+    long long chunked = -1;    // >= 0: send this many bytes of the body repeated, in chunks, length unannounced
 };
 
 // An ordinary answer.
@@ -100,6 +102,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         responder_ = std::move(responder);
     }
+    // The bytes the chunked answers have handed to the connection so far.
+    long long ChunkedSent() const { return chunkedSent_; }
     std::vector<SeenRequest> Requests() {
         std::lock_guard<std::mutex> lock(mutex_);
         return requests_;
@@ -121,6 +125,26 @@ private:
         res.status = a.status;
         if (!a.location.empty()) res.set_header("Location", a.location);
         if (!a.encoding.empty()) res.set_header("Content-Encoding", a.encoding);
+        if (a.chunked >= 0) {
+            const std::string body = a.body.empty() ? std::string(64 * 1024, 'x') : a.body;
+            const long long total = a.chunked;
+            auto sent = std::make_shared<long long>(0);
+            res.set_chunked_content_provider(a.type.c_str(), [this, body, total, sent](size_t, httplib::DataSink& sink) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (stopping_) return false;
+                }
+                if (*sent >= total) {
+                    sink.done();
+                    return true;
+                }
+                const size_t n = size_t(std::min<long long>(total - *sent, (long long)body.size()));
+                *sent += (long long)n;
+                chunkedSent_ += (long long)n;
+                return sink.write(body.data(), n);
+            });
+            return;
+        }
         if (a.announced >= 0) {
             const std::string body = a.body;
             res.set_content_provider(size_t(a.announced), a.type.c_str(), [this, body](size_t offset, size_t, httplib::DataSink& sink) {
@@ -150,6 +174,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    std::atomic<long long> chunkedSent_{0};
     std::vector<SeenRequest> requests_;
     FakeAnswer default_;
     std::map<std::string, FakeAnswer> byPath_;
