@@ -59,6 +59,7 @@
 #include "common/dictionaries.h"
 #include "settings/xsd_dictionaries.h"
 #include "view/lists/kontur_list.h"
+#include "view/settings/template_archive.h"
 #include "view/lists/tav2_lists.h"
 #include "view/map/map_pole.h"
 #include "online/rasters.h"
@@ -70,8 +71,8 @@ namespace {
 
 // Clears the temporary files older than a day that killed saves, packs and exports left in the
 // folders the program writes to: the recovery folder, the work folder's request packages, the
-// folder registry documents were last exported to, and the folders projects were last opened
-// from and saved to.
+// folder registry documents were last exported to, the folders projects were last opened from
+// and saved to, and the drawings and reports folders; and finishes a template swap cut short.
 void RemoveStaleTemporaryFiles(const QString& recovery, const QStringList& projectFolders) {
     constexpr qint64 kDay = 24 * 60 * 60;
     platform::removeStaleTemporaryFiles(recovery);
@@ -86,6 +87,12 @@ void RemoveStaleTemporaryFiles(const QString& recovery, const QStringList& proje
     }
     for (const QString& folder : projectFolders)
         if (!folder.isEmpty()) platform::removeStaleTemporaryFiles(QFileInfo(folder).isDir() ? folder : QFileInfo(folder).absolutePath());
+    // The drawings and text parts made from the project: <user folder>/Drawings/, Reports/, and a
+    // folder below each.
+    for (const char* made : {"Drawings", "Reports"})
+        platform::removeStaleTemporaryFiles(platform::programPath(platform::Place::User, QString::fromLatin1(made)), kDay, 1);
+    // A restore of templates cut short: finished, or its staging removed.
+    tavOffice::FinishTemplateSwaps();
 }
 
 TAV2* g_instance = nullptr;

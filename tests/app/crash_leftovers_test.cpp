@@ -93,6 +93,34 @@ TEST(CrashLeftovers, AStartClearsStaleTemporaryFilesAndNothingElse) {
     for (const QString& f : others) EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
 }
 
+// A drawing or a text part saved from a project and killed midway leaves its temporary file in
+// Drawings/ or Reports/ of the user folder (or a folder below), a restore of templates killed
+// midway its staging: the next start clears them as it clears the recovery folder.
+TEST(CrashLeftovers, AStartClearsKilledDrawingsReportsAndTemplateStagings) {
+    testing_support::TempHome home;
+    const QString drawings = platform::programPath(platform::Place::User, LeftoverText("Drawings"));
+    const QString reports = platform::programPath(platform::Place::User, LeftoverText("Reports"));
+    ASSERT_TRUE(QDir().mkpath(drawings + LeftoverText("/Участок")) && QDir().mkpath(reports));
+    const QString drawing = KilledSave(drawings + LeftoverText("/Участок/ЧертежМП.dxf"));
+    const QString report = KilledSave(reports + LeftoverText("/Заключение.odt"));
+    const QString top = KilledSave(drawings + LeftoverText("/Абрис.dxf"));
+    for (const QString& f : {drawing, report, top}) {
+        ASSERT_FALSE(f.isEmpty());
+        ASSERT_TRUE(testing_support::SetFileAge(f, 2));
+    }
+    const QString kept = drawings + LeftoverText("/Участок/ЧертежМП.dxf");
+    testing_support::WriteBytes(kept, "drawing");
+    const QString staging = platform::userFolder() + LeftoverText("/.templates-new-1/Templates/Text/MP.ods");
+    testing_support::WriteBytes(staging, "half");
+    {
+        TAV2 w(nullptr, QString());
+        for (const QString& f : {drawing, report, top}) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(platform::userFolder() + LeftoverText("/.templates-new-1")));
+        Servis::project().boolSaveZapros = false;
+    }
+    EXPECT_EQ(testing_support::ReadBytes(kept), QByteArray("drawing"));
+}
+
 // A pack or an export killed midway leaves libzip's temporary archive and the XML's temporary
 // file, both with personal data: the next start clears them once they are a day old, in the work
 // folder's request packages and in the folder registry documents were last exported to.
