@@ -364,7 +364,9 @@ function(vemora_tune_targets dir unity)
       set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_batch})
       # In a batch every source is an included file, and GCC takes a test fixture of an
       # anonymous namespace used by its test classes for a header's fault.
-      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+      endif()
       if(DEFINED VEMORA_UNITY_APART_${t})
         vemora_unity_groups(${t})
       endif()

@@ -80,7 +80,7 @@ void TAV2::BuildKindMenuCommands() {
         for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
             if (!it.key().startsWith(prefix) || it.value()->isSeparator()) continue;
             const int index = it.key().mid(prefix.size()).chopped(1).toInt();
-            on(it.key(), [this, handler, index] { (this->*handler)(index); });
+            on(it.key(), [this, handler = handler, index] { (this->*handler)(index); });
         }
     }
     for (int k : kMKKinds)

@@ -65,7 +65,7 @@ void TAV2::BuildTochkiMenu(QMenu* pts) {
     for (const auto& [i, caption] : {std::pair{0, "Сделать Новыми (с префиксом \"н\")"},
                                      std::pair{1, "Сделать Учтёнными (без префикса \"н\")"},
                                      std::pair{10, "Назначить одинаковые характеристики..."}})
-        item(pts, indexed(kNew, i), QString::fromUtf8(caption), [this, i] { mnuTipPodTochkiNew_Click(i); });
+        item(pts, indexed(kNew, i), QString::fromUtf8(caption), [this, i = i] { mnuTipPodTochkiNew_Click(i); });
     for (const auto& [i, caption] : {std::pair{0, "Выстроить по часовой стрелке"}, std::pair{1, "Выстроить против часовой стрелки"},
                                      std::pair{2, static_cast<const char*>(nullptr)},
                                      std::pair{3, "Принять СКП от смежных контуров"},
@@ -78,7 +78,7 @@ void TAV2::BuildTochkiMenu(QMenu* pts) {
             items_.insert(sep->objectName(), sep);
             continue;
         }
-        item(pts, indexed(kOrder, i), QString::fromUtf8(caption), [this, i] { mnuTipPodTochkiPoChasovoy_Click(i); });
+        item(pts, indexed(kOrder, i), QString::fromUtf8(caption), [this, i = i] { mnuTipPodTochkiPoChasovoy_Click(i); });
     }
     item(pts, QStringLiteral("mnuTipPodTochkiEdit"), QStringLiteral("Редактировать координаты..."),
          [this] { mnuTipPodTochkiEdit_Click(); });

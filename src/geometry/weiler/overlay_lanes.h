@@ -18,14 +18,24 @@ namespace base {
 }  // namespace base
 
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__SSE2__)
+// The wide copy is compiled for 512-bit vectors whatever the baseline: GCC through its target
+// pragma, clang through an attribute on every function of the copy.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#endif
 #define WEILER_SWEEP_WIDE 1
 namespace wide {
 #include "geometry/weiler/overlay_sweeps.h"
 }  // namespace wide
 #undef WEILER_SWEEP_WIDE
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 inline bool WideSweeps() {
     static const bool wide = __builtin_cpu_supports("avx512f");
     return wide;
