@@ -26,13 +26,22 @@
 
 #include "platform/heap.h"
 
+// Whether a sanitizer brings its own allocator: GCC says so by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_TEST_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 TEST(HeapSettings, TakeEffectWhereTheLibraryHasThem) {
 #if defined(__GLIBC__)
     // Once set in no build at all: the test of the library came before any of its headers.
     ASSERT_TRUE(platform::ApplyHeapSettings());
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator takes no settings
+#if !defined(HEAP_TEST_SANITIZED)  // the sanitizer's allocator takes no settings
     // A block of a few megabytes comes from the heap, not from a mapping of its own, and stays
     // in the process when freed.
     const std::size_t mapped = mallinfo2().hblks;
@@ -48,7 +57,7 @@ TEST(HeapSettings, TakeEffectWhereTheLibraryHasThem) {
 #endif
 }
 
-#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && defined(__linux__) && !defined(HEAP_TEST_SANITIZED)
 // The kernel's flags of the mapping that holds address a ("hg": huge pages asked for).
 std::string MappingFlags(std::uintptr_t a) {
     std::ifstream smaps("/proc/self/smaps");
@@ -70,7 +79,7 @@ TEST(HeapReserve, GrowsTheFreeTopAndAsksForHugePages) {
         platform::HeapReserve small(std::size_t(8) << 20);
         EXPECT_EQ(small.Advised(), 0u);
     }
-#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && defined(__linux__) && !defined(HEAP_TEST_SANITIZED)
     const std::size_t wanted = std::size_t(96) << 20;
     {
         platform::HeapReserve reserve(wanted);
@@ -96,7 +105,7 @@ TEST(HeapReserve, GrowsTheFreeTopAndAsksForHugePages) {
 #endif
 }
 
-#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && defined(__linux__) && !defined(HEAP_TEST_SANITIZED)
 // Whether the page holding address a is resident.
 bool PageResident(std::uintptr_t a) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -130,7 +139,7 @@ void OnOneProcessor(Step step) {
 // long a loaded machine keeps it from running.
 TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
     platform::ApplyHeapSettings();
-#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && defined(MADV_POPULATE_WRITE)
+#if defined(__GLIBC__) && defined(__linux__) && !defined(HEAP_TEST_SANITIZED) && defined(MADV_POPULATE_WRITE)
     OnOneProcessor([] {
         platform::HeapReserve reserve(std::size_t(96) << 20);
         EXPECT_FALSE(reserve.MakingResidentAhead());
