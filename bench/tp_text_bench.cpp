@@ -1,7 +1,7 @@
 // The technical plan's text part beside the floors of the same cells in the same run: the whole
 // text part of a project of 50 to 200 building blocks × 10 contours × 50 points (one location
 // sheet per block) beside the same cells written straight into empty sheets of a new document and
-// saved; the coordinate rows of one block of 2,500 to 10,000 points in two zones beside the same
+// saved; the coordinate rows of one block of 1,000 to 10,000 points in two zones beside the same
 // cells written straight into an empty sheet (the growth); the declaration of 50 to 200 blocks over
 // a form whose three sheets hold 2,000 tag cells among 100,000 filled cells beside reading and
 // writing back the same cells unchanged; the characteristics of 250 to 1,000 buildings (the growth).
@@ -249,5 +249,5 @@ BENCHMARK(BM_TPDeclarationFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::k
 BENCHMARK(BM_TPCharacteristics)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TPWholeTextPart)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TPWholeTextPartFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPCoordinateRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPCoordinateRowsFloor)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPCoordinateRows)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPCoordinateRowsFloor)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
