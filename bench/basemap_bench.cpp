@@ -1,11 +1,11 @@
 // The web basemap beside the bare work under it, in the same run: a full-HD redraw of the tile
-// layer from the cache (the view's tiles found, decoded or kept decoded from the drawing before,
-// painted at their places, the layer turned onto the view; and the first drawing, every tile
-// decoded) beside a loop that decodes the same PNG files with QImage and paints them
-// with QPainter; 600 tiles queued on the downloader against a fake tile server on 127.0.0.1
-// beside curl --parallel --parallel-max 6 fetching the same URLs; the public map's 24 cached
-// images of a full-HD view shown (kept decoded, and the first showing) beside decoding and
-// painting the same PNG files.
+// layer from the cache (the view's tiles found, kept decoded from the drawing before, painted at
+// their places, the layer turned onto the view) beside painting as many tiles decoded beforehand;
+// the first drawing (every tile decoded) beside a loop that decodes as many of the cached PNG files
+// with QImage and paints them with QPainter; 600 tiles queued on the downloader against a fake
+// tile server on 127.0.0.1 beside curl --parallel --parallel-max 6 fetching the same URLs; the
+// public map's 24 cached images of a full-HD view shown (kept decoded, and the first showing)
+// beside painting the same images decoded beforehand, and decoding and painting the same files.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
+#include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
@@ -131,10 +134,37 @@ void BM_BasemapFirstDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_BasemapFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peer: the same PNG files decoded and painted side by side on a full-HD picture.
+// Images painted side by side on a full-HD picture, `columns` a row, each cell w × h.
+QImage PaintSideBySide(const std::vector<QImage>& images, int columns, double w, double h) {
+    QImage view(1920, 1080, QImage::Format_RGB32);
+    view.fill(Qt::white);
+    QPainter painter(&view);
+    int i = 0;
+    for (const QImage& image : images) {
+        painter.drawImage(QPointF((i % columns) * w, (i / columns) * h), image);
+        ++i;
+    }
+    painter.end();
+    return view;
+}
+
+// The anchor of the redraw: as many tiles as the view draws, decoded once beforehand, painted
+// side by side on a full-HD picture.
+void BM_AnchorPaintDecodedTiles(benchmark::State& state) {
+    auto& b = BasemapBenchView::Get();
+    std::vector<QImage> decoded;
+    for (const QString& file : b.Files().first(std::min<qsizetype>(b.tiles, b.Files().size()))) decoded.emplace_back(file);
+    if (!bench::Expect(state, int(decoded.size()) == b.tiles, "fewer cached files than tiles")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(PaintSideBySide(decoded, 8, 240.0, 216.0));
+    state.counters["tiles"] = double(decoded.size());
+}
+BENCHMARK(BM_AnchorPaintDecodedTiles)->Unit(benchmark::kMillisecond);
+
+// The anchor of the first drawing: as many of the cached PNG files as the view draws decoded and
+// painted side by side on a full-HD picture.
 void BM_PeerDecodeAndPaint(benchmark::State& state) {
     auto& b = BasemapBenchView::Get();
-    const QStringList files = b.Files();
+    const QStringList files = b.Files().first(std::min<qsizetype>(b.tiles, b.Files().size()));
     for (auto _ : state) {
         QImage view(1920, 1080, QImage::Format_RGB32);
         view.fill(Qt::white);
@@ -217,7 +247,17 @@ void BM_PkkFirstShow(benchmark::State& state) {
 }
 BENCHMARK(BM_PkkFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peer: the same PNG files decoded and painted side by side on a full-HD picture.
+// The anchor of the showing: the same images, decoded once beforehand, painted side by side.
+void BM_AnchorPaintDecodedPkk(benchmark::State& state) {
+    auto& p = PkkBenchView::Get();
+    std::vector<QImage> decoded;
+    for (const QString& file : p.files) decoded.emplace_back(file);
+    for (auto _ : state) benchmark::DoNotOptimize(PaintSideBySide(decoded, 6, 320.0, 270.0));
+    state.counters["images"] = double(decoded.size());
+}
+BENCHMARK(BM_AnchorPaintDecodedPkk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The anchor of the first showing: the same PNG files decoded and painted side by side.
 void BM_PeerDecodeAndPaintPkk(benchmark::State& state) {
     auto& p = PkkBenchView::Get();
     for (auto _ : state) {

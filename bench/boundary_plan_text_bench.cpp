@@ -1,4 +1,5 @@
-// The boundary plan's text part beside the floor of its cells, in the same run:
+// The boundary plan's text part beside the floor of its cells, in the same run (each at three sizes
+// over ten times; every benchmark makes its own project, so that they run in any order):
 // - BM_TextPart: every section of the whole text part filled into the MP template's workbook
 //   (sections as MakeMP runs them, the workbook not written) for N formed parcels of 100 points
 //   with two formed parts each; BM_TextPartFloor writes the cells that run leaves, sheet by sheet,
@@ -32,16 +33,15 @@ namespace {
 
 struct TextBenchWorld {
     QTemporaryDir dir;
-    int parcels = 0;
     TextBenchWorld() {
         qputenv("VEMORA_HOME", dir.path().toLocal8Bit());
         QDir().mkpath(dir.filePath(QStringLiteral("Templates/Text")));
         QFile::link(QStringLiteral(VEMORA_DATA_DIR "/Templates/Text/MP.fods"),
                     dir.filePath(QStringLiteral("Templates/Text/MP.fods")));
     }
-    // N formed parcels of 100 points, each with two formed parts of 5 m inside it.
+    // N formed parcels of 100 points, each with two formed parts of 5 m inside it. Made anew every
+    // time: the other benchmarks, run in any order, make projects of their own.
     void Project(int n) {
-        if (parcels == n) return;
         bench::DivisionProject(n, 100);
         auto& p = Servis::project();
         for (int i = 0; i < n; ++i) {
@@ -52,7 +52,6 @@ struct TextBenchWorld {
             }
         }
         Servis::PolygonsSort(true);
-        parcels = n;
     }
 };
 
@@ -266,11 +265,11 @@ void BM_ActFloor(benchmark::State& state) { Act(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_TextPart)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextPartFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KoorTable)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KoorTableFloor)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormedSheet)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormedSheetFloor)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Act)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ActFloor)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPart)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPartFloor)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KoorTable)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KoorTableFloor)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormedSheet)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormedSheetFloor)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Act)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActFloor)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,11 @@
 // The drawing of a document as the drawing settings dialog has it made: the scheme on the
-// cadastral plan (kind 6) of a boundary plan dividing a parcel into 1,500 and 3,000 formed parcels
-// of 20 points (the contours gathered, the template opened, every contour drawn with its marks,
-// labels and designation, the tags filled, the file written) beside the plain DXF export writing
-// the same contours (counter ratio = drawing / export), with both files' sizes and the drawing's
-// bytes per parcel (its growth from 1,500 to 3,000 parcels). The drawing is checked once, outside
-// the timed loop.
+// cadastral plan (kind 6) of a boundary plan dividing a parcel into 300, 1,000 and 3,000 formed
+// parcels of 20 points (the contours gathered, the template opened, every contour drawn with its
+// marks, labels and designation, the tags filled, the file written) beside fwrite of the drawing's
+// own bytes (the anchor: counter ratio_fwrite = drawing / fwrite) and the plain DXF export writing
+// the same contours (counter ratio = drawing / export), each in the same iteration, with both
+// files' sizes and the drawing's bytes per parcel (its growth). The drawing is checked once,
+// outside the timed loop.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 
+#include "anchors.h"
 #include "bench_support.h"
 #include "cad/cad_session.h"
 #include "cad/drawings/document_drawing.h"
@@ -55,7 +58,10 @@ void BM_SchemeOnTheCadastralPlan(benchmark::State& state) {
         marks += r.is("INSERT");
     }
     if (!bench::Expect(state, sides >= 20 * parcels && marks >= 20 * parcels, "the drawing lacks sides or marks")) return;
-    double drawing = 0, peer = 0;
+    // The anchor: fwrite of the drawing's own bytes into a file of its own.
+    const QByteArray bytes = bench::FileBytes(last);
+    const QString raw = home.filePath(QStringLiteral("raw.dxf"));
+    double drawing = 0, peer = 0, anchor = 0;
     qint64 drawingBytes = 0;
     for (auto _ : state) {
         QDir(cad::DrawingsFolder()).removeRecursively();
@@ -69,9 +75,14 @@ void BM_SchemeOnTheCadastralPlan(benchmark::State& state) {
         t.start();
         tavExportDXF().WriteDXF(plain);
         peer += double(t.nsecsElapsed()) / 1e6;
+        t.start();
+        if (!bench::FwriteBytes(bytes, raw)) std::abort();
+        anchor += double(t.nsecsElapsed()) / 1e6;
     }
     state.counters["export_ms"] = peer / double(state.iterations());
     state.counters["ratio"] = drawing / peer;
+    state.counters["fwrite_ms"] = anchor / double(state.iterations());
+    state.counters["ratio_fwrite"] = drawing / anchor;
     state.counters["drawing_mb"] = double(drawingBytes) / 1e6;
     state.counters["export_mb"] = double(QFileInfo(plain).size()) / 1e6;
     state.counters["bytes_per_parcel"] = double(drawingBytes) / parcels;
@@ -79,7 +90,8 @@ void BM_SchemeOnTheCadastralPlan(benchmark::State& state) {
     qunsetenv("VEMORA_HOME");
 }
 BENCHMARK(BM_SchemeOnTheCadastralPlan)
-    ->Arg(1500)
+    ->Arg(300)
+    ->Arg(1000)
     ->Arg(3000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

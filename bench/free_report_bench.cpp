@@ -1,6 +1,7 @@
 // The free-format statement as the program writes it (number, X, Y, direction and length of every
 // point of every contour, into a new workbook written into Reports/) beside the CSV coordinate
-// export of the same points, in the same run: 250, 500 and 1,000 contours of 100 points.
+// export of the same points and libzip packing the very entries of the report, in the same run:
+// 100, 300 and 1,000 contours of 100 points.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 
+#include "anchors.h"
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
@@ -42,12 +44,18 @@ struct FreeReportBenchHome {
     }
 };
 
+// The report's columns: number, X, Y, direction and length.
+const reports::FreeColumns& FreeReportBenchColumns() {
+    static const reports::FreeColumns columns = reports::ColumnsFromClip(QStringLiteral(
+        "Номер точки\tНомер\rКоордината X\tX\rКоордината Y\tY\rДирекционный угол\t\rДлина линии\t"));
+    return columns;
+}
+
 void BM_FreeReport(benchmark::State& state) {
     const int n = int(state.range(0));
     FreeReportBenchHome home;
     FreeReportBenchProject(n);
-    const reports::FreeColumns columns = reports::ColumnsFromClip(QStringLiteral(
-        "Номер точки\tНомер\rКоордината X\tX\rКоордината Y\tY\rДирекционный угол\t\rДлина линии\t"));
+    const reports::FreeColumns& columns = FreeReportBenchColumns();
     if (!bench::Expect(state, !reports::MakeFreeReport(columns, QString()).isEmpty(), "no report written")) return;
     for (auto _ : state) {
         benchmark::DoNotOptimize(reports::MakeFreeReport(columns, QString()));
@@ -57,7 +65,19 @@ void BM_FreeReport(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_FreeReport)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FreeReport)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The anchor: libzip packing the very entries of the report written (as the report's own package).
+void BM_FreeReportAnchorLibzip(benchmark::State& state) {
+    const int n = int(state.range(0));
+    FreeReportBenchHome home;
+    FreeReportBenchProject(n);
+    const QString written = reports::MakeFreeReport(FreeReportBenchColumns(), QString());
+    if (!bench::Expect(state, !written.isEmpty(), "no report written")) return;
+    bench::LibzipAnchor(state, written);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_FreeReportAnchorLibzip)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Peer: the CSV export of the same points.
 void BM_FreeReportPeer_CsvExport(benchmark::State& state) {
@@ -70,6 +90,6 @@ void BM_FreeReportPeer_CsvExport(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Exchange::SaveEGRZ(1, folder));
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_FreeReportPeer_CsvExport)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FreeReportPeer_CsvExport)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The free-format import window end to end on a CSV of 10,000 to 1,000,000 points (name, X, Y):
 // the file opened, its first lines shown, the separator chosen, the columns given their roles and
-// OK pressed, the points cloned into the pool as the main window does. Beside it, a from_chars line
+// OK pressed, the points handed to the pool as the main window takes them. Beside it, a from_chars line
 // reader of the same file. Each checks its result once and reports the peak of that first run.
 
 #include <benchmark/benchmark.h>
@@ -62,15 +62,29 @@ public:
     std::optional<platform::FontChoice> chooseFont(const QFont&, const QColor&) override { return std::nullopt; }
 };
 
-// The main window's part: clones of the points into the pool.
+// The main window's part, as the program's: clones of a contour's points into the pool, or the
+// points themselves when the window made them for it.
 class ImportFreeBenchMain : public controls::MainWindow {
 public:
     ImportFreeBenchMain() { controls::setMainWindow(this); }
     ~ImportFreeBenchMain() override { controls::setMainWindow(nullptr); }
     void AddToPolAll(const tavPolygon& pol) override {
+        for (const auto& p : *pol.objTochki) Pool().AddObjTochka(p->Clone(nullptr, false));
+    }
+    void TakeIntoPolAll(const tavPolygon& pol) override {
+        tavPolygon& pool = Pool();
+        if (pool.objTochki->isEmpty()) {
+            *pool.objTochki = *pol.objTochki;  // an empty pool takes the list itself
+            return;
+        }
+        for (const auto& p : *pol.objTochki) pool.AddObjTochka(p);
+    }
+
+private:
+    static tavPolygon& Pool() {
         auto& pool = Servis::project().PolAll;
         if (!pool) pool = std::make_shared<tavPolygon>();
-        for (const auto& p : *pol.objTochki) pool->AddObjTochka(p->Clone(nullptr, false));
+        return *pool;
     }
 };
 

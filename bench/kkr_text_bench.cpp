@@ -1,6 +1,7 @@
 // The complex works' text part beside the floor of the same cells in the same run: the whole
-// workbook of 125 to 500 specified parcels × 50 points and 50 to 200 buildings × 10 points (the
-// growth) beside the same cells written straight into empty sheets of a new document and saved.
+// workbook of 50 to 500 specified parcels × 50 points and 20 to 200 buildings × 10 points (the
+// growth) beside libzip packing the very entries of the workbook written (the anchor) and the same
+// cells written straight into empty sheets of a new document and saved.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "anchors.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/doc_contours.h"
@@ -126,6 +128,15 @@ void BM_KKRWholeTextPart(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The anchor: libzip packing the very entries of the text part written.
+void BM_KKRWholeTextPartAnchorLibzip(benchmark::State& state) {
+    Home();
+    KKRBenchProject(int(state.range(0)));
+    const QString written = VedKKR::MakeKKR();
+    if (written.isEmpty()) std::abort();
+    bench::LibzipAnchor(state, written);
+}
+
 // The floor: the parcels' and the buildings' cells written straight into two sheets, and saved.
 void BM_KKRWholeTextPartFloor(benchmark::State& state) {
     const KKRBenchHome& home = Home();
@@ -149,5 +160,6 @@ void BM_KKRWholeTextPartFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KKRWholeTextPart)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KKRWholeTextPartFloor)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KKRWholeTextPart)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KKRWholeTextPartAnchorLibzip)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KKRWholeTextPartFloor)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The program's spreadsheet documents beside the floors of the same work in the same run:
 // writing 10,000 rows × 12 columns with three merges a row and styled cells beside libxml2's text
-// writer putting the same plain cells into a ZIP; reading a template of about 1 MB beside one SAX
+// writer putting the same plain cells into a ZIP, and saved into a file beside libzip packing the
+// very entries of that file (the anchor); reading a template of about 1 MB beside one SAX
 // pass of libxml2 over its content.xml; 2,500 to 10,000 single-row inserts into a sheet of 200
 // rows with 35 named cells, the running row moving down as a report's does (the growth).
 
@@ -9,8 +10,10 @@
 #include <libxml/xmlwriter.h>
 #include <zip.h>
 
+#include <QTemporaryDir>
 #include <cstdlib>
 
+#include "anchors.h"
 #include "reports/office/office_layer.h"
 
 namespace {
@@ -41,6 +44,28 @@ void BM_OfficeWriteOds(benchmark::State& state) {
     const auto check = office::readWorkbookBytes(office::writeOds(*book), QStringLiteral("bench"));
     if (check->sheet(1)->mergedArea(kBenchRows, 2).col2 != 3) std::abort();
     for (auto _ : state) benchmark::DoNotOptimize(office::writeOds(*book));
+    state.SetItemsProcessed(state.iterations() * kBenchRows * kBenchColumns);
+}
+
+// The document saved into a file as a report saves it, beside its anchor: libzip packing the very
+// entries of that file into another.
+QString OfficeBenchSaved() {
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("bench.ods"));
+}
+
+void BM_OfficeSaveOds(benchmark::State& state) {
+    const auto book = OfficeBenchBook(kBenchRows);
+    QString reason;
+    for (auto _ : state)
+        if (!office::saveOds(*book, OfficeBenchSaved(), reason)) std::abort();
+    state.SetItemsProcessed(state.iterations() * kBenchRows * kBenchColumns);
+}
+
+void BM_OfficeSaveOdsAnchorLibzip(benchmark::State& state) {
+    QString reason;
+    if (!office::saveOds(*OfficeBenchBook(kBenchRows), OfficeBenchSaved(), reason)) std::abort();
+    bench::LibzipAnchor(state, OfficeBenchSaved());
     state.SetItemsProcessed(state.iterations() * kBenchRows * kBenchColumns);
 }
 
@@ -151,6 +176,8 @@ void BM_OfficeInsertRows(benchmark::State& state) {
 
 BENCHMARK(BM_OfficeWriteOds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficeWriteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficeSaveOds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficeSaveOdsAnchorLibzip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficeReadTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficeReadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficeInsertRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);

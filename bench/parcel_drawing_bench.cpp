@@ -1,5 +1,6 @@
-// The boundary description's drawing of a parcel of 10,000 points with 20 parts, beside the plain
-// DXF export of the same contours (tavExportDXF) in the same loop: the ratio of the two.
+// The boundary description's drawing of a parcel of 1,000, 3,000 and 10,000 points with 20 parts,
+// beside fwrite of the drawing's own bytes (the anchor: ratio_fwrite) and the plain DXF export of
+// the same contours (tavExportDXF: ratio), each in the same iteration.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 
+#include "anchors.h"
 #include "bench_support.h"
 #include "cad/drawings/parcel_drawing.h"
 #include "common/project_state.h"
@@ -20,13 +23,13 @@
 
 namespace {
 
-void BuildParcel() {
+void BuildParcel(int points) {
     Servis::ResetState();
     auto& pr = Servis::project();
     pr.bytProjectType = 0;
     pr.lngAcadMashtab = 1000;
-    // 10,000 points on a circle of 500 m, 20 parts of 12 points inside it.
-    auto parcel = bench::Ring(10000, 500, 400000, 1200000, 5, QStringLiteral("ЗУ1"));
+    // The points on a circle of 500 m, 20 parts of 12 points inside it.
+    auto parcel = bench::Ring(points, 500, 400000, 1200000, 5, QStringLiteral("ЗУ1"));
     parcel->ToDoc = true;
     parcel->Chasti = std::make_shared<PolygonList>();
     pr.collPolygons.Add(parcel, parcel->Name);
@@ -41,13 +44,13 @@ void BuildParcel() {
     }
 }
 
-void BM_ParcelDrawing10000Points(benchmark::State& state) {
+void BM_ParcelDrawing(benchmark::State& state) {
     QTemporaryDir home;
     const bool hadHome = qEnvironmentVariableIsSet("VEMORA_HOME");
     const QByteArray previousHome = qgetenv("VEMORA_HOME");
     qputenv("VEMORA_HOME", home.path().toLocal8Bit());
     QFile::copy(QStringLiteral(VEMORA_DATA_DIR "/Cherteg.dxf"), home.filePath(QStringLiteral("Cherteg.dxf")));
-    BuildParcel();
+    BuildParcel(int(state.range(0)));
     QString written;
     const auto previousViewer = platform::setViewer([&written](const QString& path) {
         written = path;
@@ -56,9 +59,12 @@ void BM_ParcelDrawing10000Points(benchmark::State& state) {
     const QString plain = home.filePath(QStringLiteral("plain.dxf"));
     ACad::MakeCherteg();
     const qint64 size = QFileInfo(written).size();
-    if (bench::Expect(state, size > 1000000, "no drawing written")) {
+    if (bench::Expect(state, size > 100 * state.range(0), "no drawing written")) {
+        // The anchor: fwrite of the drawing's own bytes into a file of its own.
+        const QByteArray bytes = bench::FileBytes(written);
+        const QString raw = home.filePath(QStringLiteral("raw.dxf"));
         QFile::remove(written);
-        double drawing = 0, peer = 0, fastestDrawing = 1e300, fastestPeer = 1e300;
+        double drawing = 0, peer = 0, anchor = 0, fastestDrawing = 1e300, fastestPeer = 1e300;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
@@ -73,7 +79,12 @@ void BM_ParcelDrawing10000Points(benchmark::State& state) {
             const double peerMs = double(t.nsecsElapsed()) / 1e6;
             peer += peerMs;
             fastestPeer = std::min(fastestPeer, peerMs);
+            t.start();
+            if (!bench::FwriteBytes(bytes, raw)) std::abort();
+            anchor += double(t.nsecsElapsed()) / 1e6;
         }
+        state.counters["fwrite_ms"] = anchor / double(state.iterations());
+        state.counters["ratio_fwrite"] = drawing / anchor;
         state.counters["export_ms"] = peer / double(state.iterations());
         state.counters["ratio"] = drawing / peer;
         // On a shared machine the fastest runs of each say more than the sums.
@@ -84,6 +95,6 @@ void BM_ParcelDrawing10000Points(benchmark::State& state) {
     if (hadHome) qputenv("VEMORA_HOME", previousHome);
     else qunsetenv("VEMORA_HOME");
 }
-BENCHMARK(BM_ParcelDrawing10000Points)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ParcelDrawing)->Arg(1000)->Arg(3000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

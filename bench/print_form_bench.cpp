@@ -2,15 +2,22 @@
 // 10,000 formed parcels of 40 points at 1:500 and 1:10,000, composed whole by the form (the
 // drawing's contours gathered, the frame, title and legend, the three passes, the mask of the
 // margins, the page kept), beside the main map drawing the same contours into an image of the
-// page's pixel size at the same scale and centre (the goal: at most 2×). The peak growth of
-// resident memory of composing the A0 sheet of the 10,000 parcels at 1:500.
+// page's pixel size at the same scale and centre (the goal: at most 2×). At 1:500 and 1,000, 3,000
+// and 10,000 parcels: the composition again, the form's first composition (made and composed, what
+// opening it costs), the main map, and the anchor: QPainter into a QPdfWriter of an A4 page drawing
+// the same contours. The peak growth of resident memory of composing the A0 sheet of the 10,000
+// parcels at 1:500.
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "bench_support.h"
 #include "common/project_state.h"
@@ -122,6 +129,66 @@ void MapPeer(benchmark::State& state, int parcels, int denominator) {
     for (auto _ : state) draw();
     state.counters["parcels"] = parcels;
 }
+
+// The anchor: QPainter into a QPdfWriter of an A4 page drawing the same contours outlined at the
+// same scale and centre (those whose extent meets the page), the PDF written into memory.
+void PdfPeer(benchmark::State& state, int parcels, int denominator) {
+    Plan(parcels);
+    double X = 0, Y = 0;
+    Centre(parcels, X, Y);
+    // Millimetres on paper per metre on the ground; the page's centre over the layout's centre.
+    const double k = 1000.0 / denominator, w = 210, h = 297;
+    std::vector<QPolygonF> rings;
+    for (const auto& c : Servis::project().collPolygons) {
+        QPolygonF ring;
+        for (const auto& t : *c->objTochki) ring << QPointF(w / 2 + (t->Y - Y) * k, h / 2 - (t->X - X) * k);
+        if (ring.boundingRect().intersects(QRectF(0, 0, w, h))) rings.push_back(ring);
+    }
+    const auto draw = [&] {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&out);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(1200);
+        QPainter p(&pdf);
+        p.scale(pdf.resolution() / 25.4, pdf.resolution() / 25.4);
+        p.setPen(QPen(Qt::red, 0.2));
+        for (const QPolygonF& r : rings) p.drawPolygon(r);
+        p.end();
+        return out.size();
+    };
+    if (!bench::Expect(state, !rings.empty() && draw() > 1000, "no contour on the page")) return;
+    for (auto _ : state) benchmark::DoNotOptimize(draw());
+    state.counters["contours_drawn"] = double(rings.size());
+}
+
+// What the engineer waits for on opening the form: the form made and its first composition.
+void FirstComposition(benchmark::State& state, int parcels, int denominator) {
+    Plan(parcels);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Plan(parcels);
+        state.ResumeTiming();
+        auto f = Sheet(parcels, denominator);
+        f->CreateDoc(false, false);
+        benchmark::DoNotOptimize(f->tavPP->Document().PagePicture().constBits());
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+    }
+}
+
+// At three sizes over ten times at 1:500: the composition again (as after a setting changed),
+// the form's first composition, the main map's drawing and the anchor.
+void BM_SheetA4At500(benchmark::State& s) { Preview(s, int(s.range(0)), 500); }
+void BM_SheetA4At500First(benchmark::State& s) { FirstComposition(s, int(s.range(0)), 500); }
+void BM_SheetA4At500MapPeer(benchmark::State& s) { MapPeer(s, int(s.range(0)), 500); }
+void BM_SheetA4At500AnchorPdfWriter(benchmark::State& s) { PdfPeer(s, int(s.range(0)), 500); }
+BENCHMARK(BM_SheetA4At500)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetA4At500First)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetA4At500MapPeer)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetA4At500AnchorPdfWriter)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SheetA4_1000_500(benchmark::State& s) { Preview(s, 1000, 500); }
 void BM_SheetA4_1000_500_MapPeer(benchmark::State& s) { MapPeer(s, 1000, 500); }

@@ -1,7 +1,7 @@
 // The area statement and the protocol of formation of parcels beside the floors of the same
-// cells in the same run: the statement of one contour of 2,500 to 10,000 points filled into the
+// cells in the same run: the statement of one contour of 1,000 to 10,000 points filled into the
 // shipped template's sheet, its floor every cell of the filled sheet written straight into an
-// empty sheet; the protocol of 250 to 1,000 formed parcels each holding one whole old parcel
+// empty sheet; the protocol of 100 to 1,000 formed parcels each holding one whole old parcel
 // (every old parcel's test point against every formed contour), its floor the same two texts
 // joined from the designations and areas already known and written into an empty sheet.
 
@@ -137,9 +137,9 @@ void BM_ProtocolFloor(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_AreaStatement)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AreaStatementFloor)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Protocol)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProtocolFloor)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaStatement)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaStatementFloor)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Protocol)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProtocolFloor)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The survey project's and the map-plan's text parts beside the floor of the same cells in the
-// same run: the refined location sheet of a map-plan of 50 to 200 contours of 250 points, and the
-// formed-parcels sheet of a survey project of 125 to 500 parcels, each filled into its shipped
+// same run: the refined location sheet of a map-plan of 20 to 200 contours of 250 points, and the
+// formed-parcels sheet of a survey project of 50 to 500 parcels, each filled into its shipped
 // template sheet; the floor writes every cell the filled sheet holds straight into an empty sheet.
 
 #include <benchmark/benchmark.h>
@@ -121,9 +121,9 @@ void BM_PMFormedParcelsFloor(benchmark::State& state) {
     TextPartsFloor(state, "PM.fods", vedPM::PMSheetName(4), [](office::Sheet* s) { vedPM::FillObr(s); });
 }
 
-BENCHMARK(BM_KPRefinedLocation)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KPRefinedLocationFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PMFormedParcels)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PMFormedParcelsFloor)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KPRefinedLocation)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KPRefinedLocationFloor)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PMFormedParcels)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PMFormedParcelsFloor)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

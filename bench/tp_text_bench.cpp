@@ -1,10 +1,11 @@
-// The technical plan's text part beside the floors of the same cells in the same run: the whole
-// text part of a project of 50 to 200 building blocks × 10 contours × 50 points (one location
-// sheet per block) beside the same cells written straight into empty sheets of a new document and
-// saved; the coordinate rows of one block of 2,500 to 10,000 points in two zones beside the same
-// cells written straight into an empty sheet (the growth); the declaration of 50 to 200 blocks over
-// a form whose three sheets hold 2,000 tag cells among 100,000 filled cells beside reading and
-// writing back the same cells unchanged; the characteristics of 250 to 1,000 buildings (the growth).
+// The technical plan's text part beside its anchor and the floors of the same cells in the same
+// run: the whole text part of a project of 20 to 200 building blocks × 10 contours × 50 points (one
+// location sheet per block) beside libzip packing the very entries of the document written (the
+// anchor) and the same cells written straight into empty sheets of a new document and saved; the
+// coordinate rows of one block of 1,000 to 10,000 points in two zones beside the same cells written
+// straight into an empty sheet (the growth); the declaration of 2 to 20 blocks over a form whose
+// three sheets hold 2,000 tag cells among 100,000 filled cells beside reading and writing back the
+// same cells unchanged; the characteristics of 100 to 1,000 buildings (the growth).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "anchors.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/oks.h"
@@ -96,6 +98,15 @@ void BM_TPWholeTextPart(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 10 * 50);
+}
+
+// The anchor: libzip packing the very entries of the text part written.
+void BM_TPWholeTextPartAnchorLibzip(benchmark::State& state) {
+    Home();
+    TPBenchProject(int(state.range(0)), 10, 50);
+    const QStringList written = VedTP::MakeTP(false);
+    if (written.size() != 1) std::abort();
+    bench::LibzipAnchor(state, written.first());
 }
 
 // The floor: each block's cells written straight into a sheet of its own, and the document saved.
@@ -244,10 +255,11 @@ void BM_TPCharacteristics(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TPDeclaration)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPDeclarationFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPCharacteristics)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPWholeTextPart)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPWholeTextPartFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPCoordinateRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPCoordinateRowsFloor)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPDeclaration)->Arg(2)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPDeclarationFloor)->Arg(2)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPCharacteristics)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPWholeTextPart)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPWholeTextPartAnchorLibzip)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPWholeTextPartFloor)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPCoordinateRows)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPCoordinateRowsFloor)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);

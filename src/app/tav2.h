@@ -455,6 +455,7 @@ public:
     void mnuJobOpen_Click();
     void mnuJobImportFree_Click();
     void AddToPolAll(const tavPolygon& PolCache) override;
+    void TakeIntoPolAll(const tavPolygon& points) override;
     void fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild) override;
     // "Координаты" → "Импорт из CAD" (Ctrl+D) and the opener of the area-error dialog's import:
     // the contours of a DXF drawing (tav2_launch_cad.cpp).

@@ -53,6 +53,7 @@ bool TAV2::CmnDlgImpKoor(const QString& strTempFolder, quint8 bytType, bool blnS
 }
 
 void TAV2::AddToPolAll(const tavPolygon& PolCache) { lists_->AddToPolAll(PolCache); }
+void TAV2::TakeIntoPolAll(const tavPolygon& points) { lists_->TakeIntoPolAll(points); }
 
 void TAV2::ImportKoor(bool blnShowDialog) {
     auto& pr = Servis::project();

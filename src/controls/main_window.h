@@ -93,6 +93,9 @@ public:
     // all-points list; the contour list rebuilt (redraw, re-sort, tree re-sort, full refill,
     // recomputed extents).
     virtual void AddToPolAll(const tavPolygon& PolCache) { (void)PolCache; }
+    // The same with the contour's points themselves, which the caller made and nobody else holds:
+    // no clone of each (a million imported points are not held twice). By default AddToPolAll.
+    virtual void TakeIntoPolAll(const tavPolygon& points) { AddToPolAll(points); }
     virtual void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin) {
         (void)Redraw;
         (void)ReSort;

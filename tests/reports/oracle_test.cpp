@@ -31,6 +31,7 @@
 #include "reports/technical_plan/declaration.h"
 #include "reports/technical_plan/ved_tp.h"
 #include "reports/ved_podg.h"
+#include "reports_support.h"
 #include "support/mp_project.h"
 #include "support/test_env.h"
 
@@ -52,11 +53,10 @@ public slots:
 void Convert(const QStringList& files, const QString& format, const QString& outDir) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ASSERT_FALSE(soffice.isEmpty()) << "soffice not found: install libreoffice-calc-nogui (scripts/setup)";
-    QTemporaryDir profile;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     QStringList args = {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                        QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--convert-to"), format,
+                        QStringLiteral("-env:UserInstallation=") + reports_test::OfficeProfileUrl(), QStringLiteral("--convert-to"), format,
                         QStringLiteral("--outdir"), outDir};
     args += files;
     p.start(soffice, args);

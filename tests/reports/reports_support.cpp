@@ -3,8 +3,14 @@
 #include <zip.h>
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace reports_test {
+
+QString OfficeProfileUrl() {
+    static QTemporaryDir profile;
+    return QStringLiteral("file://") + profile.path();
+}
 
 std::unique_ptr<office::Workbook> RoundTrip(const office::Workbook& book) {
     return office::readWorkbookBytes(office::writeOds(book), QStringLiteral("round trip"));

@@ -18,4 +18,8 @@ QStringList Entries(const QByteArray& package);
 // The compression method of the entry's local header (0 stored) and whether it carries an extra field.
 int LocalMethod(const QByteArray& package, int index, bool* extra = nullptr);
 
+// The user profile LibreOffice runs under in this test process: made by the first conversion and
+// kept for the rest (a fresh profile costs every start several seconds of setting up).
+QString OfficeProfileUrl();
+
 }  // namespace reports_test

@@ -19,6 +19,7 @@
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
 #include "polygon_builders.h"
+#include "reports_support.h"
 #include "reports/boundary_plan/protocol.h"
 #include "reports/boundary_plan/side_sheets.h"
 #include "reports/office/fit.h"
@@ -257,26 +258,32 @@ TEST(StatementTemplates, AMissingTemplateWritesNothing) {
     EXPECT_TRUE(viewer.opened.isEmpty());
 }
 
-// LibreOffice prints the area statement and the protocol with their designations.
-QString Pdf(const QString& document, const QString& dir) {
+// LibreOffice prints the area statement and the protocol with their designations: the documents
+// converted to PDF in one run of it, the text of each.
+QStringList PdfTexts(const QStringList& documents, const QString& dir) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     EXPECT_FALSE(soffice.isEmpty()) << "soffice not found: install libreoffice-calc-nogui (scripts/setup)";
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     EXPECT_FALSE(tool.isEmpty()) << "pdftotext not found: install poppler-utils (scripts/setup)";
-    if (soffice.isEmpty() || tool.isEmpty()) return QString();
-    QTemporaryDir profile;
+    QStringList texts;
+    if (soffice.isEmpty() || tool.isEmpty()) return texts;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                      QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--convert-to"),
-                      QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, document});
+    p.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                 QStringLiteral("-env:UserInstallation=") + reports_test::OfficeProfileUrl(),
+                                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir} +
+                         documents);
     EXPECT_TRUE(p.waitForFinished(300000));
-    const QString pdf = dir + u'/' + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
-    EXPECT_TRUE(QFileInfo::exists(pdf)) << p.readAll().toStdString();
-    QProcess t;
-    t.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    t.waitForFinished(60000);
-    return QString::fromUtf8(t.readAllStandardOutput());
+    const QByteArray output = p.readAll();
+    for (const QString& document : documents) {
+        const QString pdf = dir + u'/' + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
+        EXPECT_TRUE(QFileInfo::exists(pdf)) << output.toStdString();
+        QProcess t;
+        t.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        t.waitForFinished(60000);
+        texts << QString::fromUtf8(t.readAllStandardOutput());
+    }
+    return texts;
 }
 
 using OracleStatements = Statements;
@@ -291,11 +298,14 @@ TEST_F(OracleStatements, TheAreaStatementAndTheProtocolPrint) {
     const QString protocol = VedMP::MakeProtocol();
     ASSERT_FALSE(ved.isEmpty());
     ASSERT_FALSE(protocol.isEmpty());
-    const QString vedText = Pdf(ved, dir.path());
+    ASSERT_NE(QFileInfo(ved).completeBaseName(), QFileInfo(protocol).completeBaseName());
+    const QStringList texts = PdfTexts({ved, protocol}, dir.path());
+    ASSERT_EQ(texts.size(), 2);
+    const QString& vedText = texts[0];
     for (const QString& expected : {RS("Ведомость вычисления площади"), parcel->objTochki->Item(2)->NameFull(),
                                     RS("Площадь: 1200кв.м.")})
         EXPECT_TRUE(vedText.contains(expected)) << expected.toStdString() << "\n" << vedText.toStdString();
-    const QString protocolText = Pdf(protocol, dir.path());
+    const QString& protocolText = texts[1];
     for (const QString& expected : {RS("Протокол образования"), parcel->OboznT(true, false, false),
                                     piece->OboznT(false, false, false), formed->OboznT(true, false, false)})
         EXPECT_TRUE(protocolText.contains(expected)) << expected.toStdString() << "\n" << protocolText.toStdString();

@@ -82,10 +82,12 @@ void AddKonturKoorRows(office::Sheet* sheet, int& row, const std::shared_ptr<tav
         // The plain listing of the parts sheet and the short table. A contour without points has
         // no point to close with: it gets no rows.
         const qsizetype rows = n == 0 ? 0 : (X.IsLine(true, true) ? n : n + 1);
+        // The contour's rows inserted together: one at a time, each insert looked back over the
+        // rows above it for merges to grow, and the table grew as the square of its contours' size.
+        if (rows > 0) Servis::InsertRows(sheet, row + 1, int(rows), false);
         for (qsizetype j = 1; j <= rows; ++j) {
             tavTochka& pt = *X.objTochki->Item(j == n + 1 ? 1 : j);
             ++row;
-            Servis::InsertRows(sheet, row, 1, false);
             Servis::SetCellValue(sheet, row, 1, pt.NameFull(false));
             Servis::SetCellValue(sheet, row, 2, pt.X2(quint8(zone)));
             Servis::SetCellValue(sheet, row, 3, pt.Y2(quint8(zone)));
@@ -110,13 +112,21 @@ void AddKonturKoorRows(office::Sheet* sheet, int& row, const std::shared_ptr<tav
         const qsizetype available = P.objTochki ? P.objTochki->Count() : 0;
         // A construction drawn as a line or a point is not closed; nor is a contour without points.
         const qsizetype rows = n == 0 ? 0 : (X.IsConstruction(false, nullptr) ? n : n + 1);
-        for (qsizetype j = 1; j <= rows; ++j) {
-            const qsizetype i = j == n + 1 ? 1 : j;
-            if (i > available) break;
+        // The points that get a row, counted first so that their rows are inserted together.
+        const auto takes = [&](qsizetype j, qsizetype& i) {
+            i = j == n + 1 ? 1 : j;
+            if (i > available) return -1;
+            return knCross && !(P.objTochki->Item(i)->IsKNcross() && i == j) ? 0 : 1;
+        };
+        qsizetype taken = 0;
+        for (qsizetype j = 1, i = 0, t = 0; j <= rows && (t = takes(j, i)) >= 0; ++j) taken += t;
+        if (taken > 0) Servis::InsertRows(sheet, row + 1, int(taken), false);
+        for (qsizetype j = 1, i = 0; j <= rows; ++j) {
+            const int take = takes(j, i);
+            if (take < 0) break;
+            if (take == 0) continue;
             tavTochka& pt = *P.objTochki->Item(i);
-            if (knCross && !(pt.IsKNcross() && i == j)) continue;
             ++row;
-            Servis::InsertRows(sheet, row, 1, false);
             // The row's own merges first, while it is empty: nothing to measure for its height.
             if (!kkr && knCross) {
                 MergeRange(sheet, 5, row, 6, row);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -47,13 +48,24 @@ bool ImportFreeTemplateValid(const QString& t) {
 }
 
 // The position of the count-th LF from `from` on; -1 when the text has fewer.
-qsizetype ImportFreeLineEnd(const QString& text, qsizetype from, qsizetype count) {
+template <class Text>
+qsizetype ImportFreeLineEnd(const Text& text, qsizetype from, qsizetype count) {
     qsizetype at = from - 1;
     for (qsizetype k = 0; k < count; ++k) {
-        at = text.indexOf(u'\n', at + 1);
+        at = text.indexOf('\n', at + 1);
         if (at < 0) return -1;
     }
     return at;
+}
+
+// Whether UTF-8 bytes hold more than blanks, decoded a block at a time (never the whole at once).
+bool ImportFreeHasText(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    constexpr qsizetype kBlock = 1 << 16;
+    for (qsizetype at = 0; at < bytes.size(); at += kBlock)
+        if (!QString(decoder.decode(bytes.sliced(at, std::min(kBlock, bytes.size() - at)))).trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 // The fields of one row of lines: each line trimmed and put after the separator, the row split at
@@ -235,7 +247,7 @@ QString frmImportFree::Text() const {
     QString text = txtFile->toPlainText();
     if (restAt_ >= 0) {
         text += u'\n';
-        text += QStringView(rest_).sliced(restAt_);
+        text += QString::fromUtf8(QByteArrayView(rest_).sliced(restAt_));
     }
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
@@ -243,27 +255,27 @@ QString frmImportFree::Text() const {
 void frmImportFree::SetText(const QString& text) {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    ShowText(plain);
+    ShowText(plain.toUtf8());
 }
 
-void frmImportFree::ShowText(const QString& plain) {
+void frmImportFree::ShowText(const QByteArray& plain) {
     const qsizetype end = ImportFreeLineEnd(plain, 0, kShownLines);
     if (end < 0) {
         rest_.clear();
         restAt_ = -1;
-        txtFile->setPlainText(plain);
+        txtFile->setPlainText(QString::fromUtf8(plain));
         return;
     }
     rest_ = plain;  // shared, not copied
     restAt_ = end + 1;
-    txtFile->setPlainText(plain.left(end));
+    txtFile->setPlainText(QString::fromUtf8(QByteArrayView(plain).first(end)));
 }
 
 bool frmImportFree::ShowMore(qsizetype lines) {
     if (restAt_ < 0 || showing_) return false;
     const qsizetype end = ImportFreeLineEnd(rest_, restAt_, lines);
     QString part = QStringLiteral("\n");
-    part += QStringView(rest_).sliced(restAt_, (end < 0 ? rest_.size() : end) - restAt_);
+    part += QString::fromUtf8(QByteArrayView(rest_).sliced(restAt_, (end < 0 ? rest_.size() : end) - restAt_));
     if (end < 0) {
         rest_.clear();
         restAt_ = -1;
@@ -287,7 +299,7 @@ bool frmImportFree::ShowMore(qsizetype lines) {
 
 bool frmImportFree::HasText() const {
     return !txtFile->toPlainText().trimmed().isEmpty() ||
-           (restAt_ >= 0 && !QStringView(rest_).sliced(restAt_).trimmed().isEmpty());
+           (restAt_ >= 0 && ImportFreeHasText(QByteArrayView(rest_).sliced(restAt_)));
 }
 
 void frmImportFree::txtFile_Change() { FillGrid(); }
@@ -355,7 +367,7 @@ void frmImportFree::EditLines(F&& change) {
     QString text = txtFile->toPlainText();
     if (restAt_ >= 0) {
         text += u'\n';
-        text += QStringView(rest_).sliced(restAt_);
+        text += QString::fromUtf8(QByteArrayView(rest_).sliced(restAt_));
     }
     QString edited, line;
     edited.reserve(text.size() + text.size() / 4);
@@ -369,7 +381,7 @@ void frmImportFree::EditLines(F&& change) {
         from = at + 1;
     }
     text.clear();
-    ShowText(edited);
+    ShowText(edited.toUtf8());
 }
 
 void frmImportFree::cmdAddPref_Click() {
@@ -395,7 +407,8 @@ void frmImportFree::cmdOK_Click() {
     if (!pol) return;  // the grid has told why
     if (pol->objTochki->Count() > 0) {
         controls::mainWindow().AddUndo(1, 21);
-        controls::mainWindow().AddToPolAll(*pol);
+        // The points were made here for the pool and nobody else holds them: they go in themselves.
+        controls::mainWindow().TakeIntoPolAll(*pol);
     }
     closingAfterOK_ = true;
     close();
@@ -413,15 +426,26 @@ std::shared_ptr<tavPolygon> frmImportFree::ReadPoints() {
         GridRowPoints reader(*tavFG->model());
         reader.AddRows(*tavFG->model());
         const QString sep = SeparatorText(false);
-        QString row;
+        QString row, text;
         QList<QStringView> fields;
         std::array<QStringView, 5> lines;
+        std::array<qsizetype, 5> starts, ends;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         for (qsizetype from = restAt_; from >= 0;) {
             int k = 0;
             for (; k < n && from >= 0; ++k) {
-                const qsizetype at = rest_.indexOf(u'\n', from);
-                lines[k] = QStringView(rest_).sliced(from, (at < 0 ? rest_.size() : at) - from);
+                const qsizetype at = rest_.indexOf('\n', from);
+                starts[k] = from;
+                ends[k] = at < 0 ? rest_.size() : at;
                 from = at < 0 ? -1 : at + 1;
+            }
+            // The group's lines decoded into one buffer kept from row to row.
+            text.resize(decoder.requiredSpace(ends[k - 1] - starts[0]));
+            QChar* out = text.data();
+            for (int i = 0; i < k; ++i) {
+                QChar* const lineAt = out;
+                out = decoder.appendToBuffer(out, QByteArrayView(rest_).sliced(starts[i], ends[i] - starts[i]));
+                lines[i] = QStringView(lineAt, out);
             }
             ImportFreeRowFields(lines.data(), k, sep, row, fields);
             reader.AddRow(fields.constData(), fields.size());
@@ -449,7 +473,7 @@ void frmImportFree::closeEvent(QCloseEvent* event) {
 
 bool frmImportFree::Form_Unload() {
     bool close = true;
-    if (HasText() && !closingAfterOK_)
+    if (!closingAfterOK_ && HasText())
         close = platform::MsgBox(QStringLiteral("Закрыть окно?"), platform::vbYesNo + platform::vbQuestion) == platform::vbYes;
     WriteTemplates();
     if (close) activated_ = false;
@@ -481,11 +505,12 @@ void frmImportFree::mnuFileOpen_Click() {
 void frmImportFree::LoadFile() {
     // Read a line at a time into one text: the file's lines, each ending at LF.
     Exchange::TextFileLines file(path_);
-    QString text, line;
+    QByteArray text;
+    QString line;
     text.reserve(qsizetype(file.Size()));
     while (file.Next(line)) {
-        text += line;
-        text += u'\n';
+        text += line.toUtf8();
+        text += '\n';
     }
     loaded_ = text;
     ShowText(loaded_);

@@ -10,6 +10,7 @@
 // the same column roles, and saving, the prefix, the numbering and "Отменить изменения" work on
 // the whole text.
 
+#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -105,15 +106,17 @@ private:
     // Every line of the whole text through the change, joined again.
     template <class F>
     void EditLines(F&& change);
-    // Shows a text whose lines end at LF: its first lines in the text box, the rest kept aside.
-    void ShowText(const QString& plain);
+    // Shows a text whose lines end at LF (UTF-8): its first lines in the text box, the rest kept aside.
+    void ShowText(const QByteArray& plain);
     bool HasText() const;
     std::shared_ptr<tavPolygon> ReadPoints();
 
     QString path_;
-    QString loaded_;  // lines ending at LF
+    // The text as loaded and the rest are kept in UTF-8 (a character of a coordinate file is a byte
+    // there, two in a QString): lines ending at LF.
+    QByteArray loaded_;
     // The lines after those the text box shows, from restAt_ on (-1: the box shows everything).
-    QString rest_;
+    QByteArray rest_;
     qsizetype restAt_ = -1;
     std::array<QString, 10> templates_;
     bool activated_ = false;

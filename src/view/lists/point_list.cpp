@@ -66,6 +66,20 @@ PointList::PointList(QWidget* parent) : QListView(parent), model_(new PointListM
 
 QString PointList::Text(int row) const { return model_->index(row).data().toString(); }
 
+void PointListModel::TakeAll(const tavPolygon& points) {
+    const TochkaList& list = *points.objTochki;
+    if (!pol_ || list.isEmpty()) return;
+    if (!pol_->objTochki->isEmpty()) {
+        AppendAll(list.values());
+        return;
+    }
+    const int n = static_cast<int>(list.Count());
+    beginInsertRows(QModelIndex(), 0, n - 1);
+    *pol_->objTochki = list;  // shared, not copied
+    shown_ = n;
+    endInsertRows();
+}
+
 QList<int> PointList::SelectedRowList() const { return SortedSelectedRows(selectionModel()); }
 
 bool PointList::IsSelected(int row) const {

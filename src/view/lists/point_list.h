@@ -34,6 +34,9 @@ public:
     void Append(std::shared_ptr<tavTochka> point);
     // Appends the points, announced as one insertion.
     void AppendAll(const QList<std::shared_ptr<tavTochka>>& points);
+    // The same with another contour's points, which the list may share: an empty contour takes
+    // that contour's list itself (its entries are not copied one by one).
+    void TakeAll(const tavPolygon& points);
 
 private:
     std::shared_ptr<tavPolygon> pol_;

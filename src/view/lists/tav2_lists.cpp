@@ -696,8 +696,7 @@ void TAV2Lists::AddToPolAll(const tavPolygon& PolCache) {
 
 void TAV2Lists::TakeIntoPolAll(const tavPolygon& points) {
     SyncPointLists();
-    const QList<std::shared_ptr<tavTochka>> list = points.objTochki->values();  // shared, not copied
-    fgAll->Model()->AppendAll(list);
+    fgAll->Model()->TakeAll(points);
 }
 
 void TAV2Lists::cmdDelete_Click() {

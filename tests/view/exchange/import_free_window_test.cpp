@@ -242,6 +242,24 @@ TEST(ImportFreeWindow, UnnamedPointsAreNumberedOnAcrossTheRest) {
     EXPECT_EQ(main.added.last(), S("1000 2000 3000"));
 }
 
+// The rest is kept apart as UTF-8: Cyrillic names past the shown lines come back as they were.
+TEST(ImportFreeWindow, CyrillicNamesInTheRestAreReadAsWritten) {
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    ImportFreeMain main;
+    frmImportFree w;
+    w.optSep[2]->setChecked(true);
+    QString text;
+    for (int i = 1; i <= 1000; ++i) text += S("тчк%1  %2 %3\r\n").arg(i).arg(1000 + i).arg(2000 + i);
+    w.SetText(text);
+    EXPECT_EQ(w.Text(), text);
+    w.tavFG->ColsData(S("0123"));
+    w.cmdOK_Click();
+    ASSERT_EQ(main.added.size(), 1000);
+    EXPECT_EQ(main.added[600], S("тчк601 1601 2601"));
+    EXPECT_EQ(main.added.last(), S("тчк1000 2000 3000"));
+}
+
 TEST(ImportFreeWindow, PrefixNumberingSaveAndCancelWorkOnTheWholeText) {
     testing_support::TempHome home;
     testing_support::ScopedScriptedUi ui;

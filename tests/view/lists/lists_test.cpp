@@ -292,6 +292,27 @@ TEST_F(ListsWindow, DeleteAndToProcessing) {
     EXPECT_NE(Servis::project().PolAll->objTochki->Item(1), Servis::project().collPolygons.Item(1)->objTochki->Item(1));
 }
 
+// Points an import made are taken into the cache themselves: an empty cache takes them all at
+// once, a cache that holds points gets them after its own; the list shows every one.
+TEST_F(ListsWindow, ImportedPointsAreTakenIntoTheCache) {
+    auto& pr = Servis::project();
+    pr.PolAll = std::make_shared<tavPolygon>();
+    w->fgAllZap();
+    const auto first = Points(3);
+    w->TakeIntoPolAll(*first);
+    ASSERT_EQ(pr.PolAll->objTochki->Count(), 3);
+    EXPECT_EQ(pr.PolAll->objTochki->Item(2), first->objTochki->Item(2));
+    EXPECT_EQ(w->fgAll->rowCount(), 3);
+    const auto second = Points(2);
+    w->TakeIntoPolAll(*second);
+    EXPECT_EQ(PointNames(pr.PolAll), (QStringList{"1", "2", "3", "1", "2"}));
+    EXPECT_EQ(pr.PolAll->objTochki->Item(5), second->objTochki->Item(2));
+    EXPECT_EQ(w->fgAll->rowCount(), 5);
+    EXPECT_EQ(w->fgAll->Text(4), S("2"));
+    // The first import's own list is left as it was.
+    EXPECT_EQ(first->objTochki->Count(), 3);
+}
+
 TEST_F(ListsWindow, MovingPointsBetweenAndWithinTheLists) {
     auto& pr = Servis::project();
     pr.PolAll = Points(5);
