@@ -125,6 +125,32 @@ TEST(TemplatePages, EverySheetFitsItsPage) {
     }
 }
 
+// The map picture of a notice is never cut by a page's end: its heading starts a page, and the
+// picture's area (under its heading) is shorter than a page.
+TEST(TemplatePages, TheNoticesMapPictureStartsAPage) {
+    int pictures = 0;
+    for (const char* file : {"Notice", "NoticeAct"}) {
+        const auto book =
+            office::readWorkbook(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/%1.fods").arg(QLatin1String(file)));
+        for (int i = 1; i <= book->sheetCount(); ++i) {
+            const Sheet& s = *book->sheet(i);
+            for (int row = 2; row <= s.rowCount(); ++row) {
+                const office::Cell* c = s.findCell(row, 1);
+                if (!c || !c->text.contains(QStringLiteral("#SCREEN_SHOT#"))) continue;
+                ++pictures;
+                const office::Row* heading = s.findRow(row - 1);
+                ASSERT_TRUE(heading) << file;
+                EXPECT_EQ(book->styleProperty(QStringLiteral("table-row"), heading->style, QStringLiteral("style:table-row-properties"),
+                                              QStringLiteral("fo:break-before")),
+                          "page")
+                    << file << " «" << s.name().toStdString() << "»";
+                EXPECT_LT(office::areaHeightPt(s, s.mergedArea(row, 1)) / kPtPerMm, office::pageRoom(s).heightMm - 10) << file;
+            }
+        }
+    }
+    EXPECT_EQ(pictures, 5);
+}
+
 // The boundary description's rows are centred, as its head is: a number written flush right
 // beside a text flush left ("0,20" and "0° 28,5'") reads as one.
 TEST(TemplatePages, TheBoundaryDescriptionsRowsAreCentred) {
