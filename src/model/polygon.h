@@ -211,9 +211,6 @@ public:
     double TAVdbl() const;
     QString TAVstr(bool IsKalkMaxMin = true, qint16 okruglCount = 3, const QString& Separator = QStringLiteral(" "));
     double TAVtoDoc(qint16 okruglCount = 0) const;
-    // The decimals TAVtoDoc rounds to: two for a contour of a multi-contour parcel when the
-    // setting asks for them, else okruglCount.
-    qint16 TAVtoDocDecimals(qint16 okruglCount = 0) const;
 
     // ---- Elongation and point accuracy (polygon_accuracy.cpp)
     // The elongation coefficient computed now (1 under formula 0 or when it cannot be computed).

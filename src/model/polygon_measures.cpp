@@ -282,13 +282,9 @@ QString tavPolygon::TAVstr(bool IsKalkMaxMin, qint16 okruglCount, const QString&
 
 double tavPolygon::TAVtoDoc(qint16 okruglCount) const {
     const double V = Area != 0 ? Area : TAVdbl();
-    return Servis::RoundBySetting(V, TAVtoDocDecimals(okruglCount));
-}
-
-qint16 tavPolygon::TAVtoDocDecimals(qint16 okruglCount) const {
     const auto& s = Servis::settings();
     const bool mk = (IsMK() || (s.blnEZasMK && IsEntryEZ())) && s.blnOkruglCountMK2;
-    return mk ? 2 : okruglCount;
+    return Servis::RoundBySetting(V, mk ? 2 : okruglCount);
 }
 
 double tavPolygon::TAVtoDocMK(qint16 decimals) const {

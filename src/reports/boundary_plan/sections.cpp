@@ -28,6 +28,14 @@ namespace VedMP {
 
 namespace {
 
+// The decimals of a contour's area as tavPolygon::TAVtoDoc(0) rounds it: two for a contour of a
+// multi-contour parcel (an entry of a single land use too, where the settings count it as one)
+// when the setting asks for them, else none.
+int ContourAreaDecimals(const tavPolygon& X) {
+    const auto& s = Servis::settings();
+    return (X.IsMK() || (s.blnEZasMK && X.IsEntryEZ())) && s.blnOkruglCountMK2 ? 2 : 0;
+}
+
 QString At(const char* column, int row) { return QString::fromLatin1(column) + QString::number(row); }
 
 void Merge(office::Sheet* sheet, const char* first, const char* last, int row, bool copyLeftLine = false) {
@@ -255,7 +263,7 @@ void AddIzmereniyaRows(IzmTables& t, tavPolygon& X, bool whole, int& n, int& m) 
     Servis::SetCellValue(sheet, d, 2, designation);
     tavOffice::SetCellTextSup(sheet, b, 3, X.Geopoint_Formula(nullptr, QString(), QString()));
     FitDoubled(sheet, b);
-    tavOffice::SetCellNumber(sheet, d, 3, whole ? X.TAVtoDocMK(0) : X.TAVtoDoc(0), whole ? 0 : X.TAVtoDocDecimals(0));
+    tavOffice::SetCellNumber(sheet, d, 3, whole ? X.TAVtoDocMK(0) : X.TAVtoDoc(0), whole ? 0 : ContourAreaDecimals(X));
     tavOffice::SetCellTextSup(sheet, d, 4, Servis::DopuskFormulaText(X));
     FitDoubled(sheet, d);
 }
