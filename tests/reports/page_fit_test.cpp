@@ -121,6 +121,7 @@ std::vector<Report> TechnicalPlanReports(testing_support::TempHome& home) {
     for (const QString& path : VedTP::MakeTP(false)) add(QStringLiteral("Технический план"), path);
     for (int mode : {0, 1, 2, 3, 5, 6})
         for (const QString& path : VedTP::MakeDeclaration(false, mode)) add(QStringLiteral("Декларация %1").arg(mode), path);
+    VedTP::MapPictureHook() = nullptr;
     Servis::project().strVidRabot = QStringLiteral("50:01:0101001:100");
     add(QStringLiteral("Акт обследования"), VedTP::MakeAI());
     return out;
@@ -228,7 +229,6 @@ TEST(OraclePages, EveryReportFitsItsPagesWithNothingOverlapping) {
         testing_support::TempHome home;
         testing_support::ViewerSpy viewer;
         take(TechnicalPlanReports(home));
-        VedTP::MapPictureHook() = nullptr;
     }
     ASSERT_GE(reports.size(), 25u);
 
