@@ -204,7 +204,10 @@ void WritePointRows(office::Sheet* sheet, const tavPolygon& contour, int& r, int
             case kSkp: v = point.SKPtoDoc(&contour, false); break;
             default: break;
             }
-            if (v.isValid()) Servis::SetCellValue(sheet, r, k + j, v);
+            if (!v.isValid()) continue;
+            // A length is rounded by the rounding setting: its digits as such in every viewer.
+            if (kinds[j] == kLength) tavOffice::SetCellNumber(sheet, r, k + j, v, tavOffice::RoundingDecimals());
+            else Servis::SetCellValue(sheet, r, k + j, v);
         }
         ++r;
     }

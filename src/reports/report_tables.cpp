@@ -63,7 +63,8 @@ void AddGranRows(office::Sheet* sheet, int& row, tavPolygon& contour, bool wide)
             for (const auto& [first, last] : merges) Servis::MergeArea(sheet, office::Area{row, first, row, last}, false, false);
             Servis::SetCellValue(sheet, row, 1, p.NameFullUch());
             Servis::SetCellText(sheet, row, layout.description, p.Gran());
-            if (layout.length && !mapPlan) Servis::SetCellValue(sheet, row, layout.length, contour.Rasst(i, true));
+            if (layout.length && !mapPlan)
+                tavOffice::SetCellNumber(sheet, row, layout.length, contour.Rasst(i, true), tavOffice::RoundingDecimals());
             if (layout.previous) Servis::SetCellText(sheet, row, layout.previous, p.GranOld());
             if (layout.dispute) Servis::SetCellText(sheet, row, layout.dispute, p.LandDisputeText());
         }
@@ -113,8 +114,8 @@ void AddIshPunktRows(office::Sheet* sheet, int& row) {
         Servis::SetCellValue(sheet, row, 1, d);
         Servis::SetCellValue(sheet, row, 2, punkt.NameWithTip());
         Servis::SetCellValue(sheet, row, 3, punkt.Klass);
-        Servis::SetCellValue(sheet, row, 4, punkt.X2());
-        Servis::SetCellValue(sheet, row, 5, punkt.Y2());
+        tavOffice::SetCellNumber(sheet, row, 4, punkt.X2(), tavOffice::RoundingDecimals());
+        tavOffice::SetCellNumber(sheet, row, 5, punkt.Y2(), tavOffice::RoundingDecimals());
         Servis::SetCellText(sheet, row, 6, punkt.ZnakNar);
         Servis::SetCellText(sheet, row, 7, punkt.ZnakCentr);
         Servis::SetCellText(sheet, row, 8, punkt.Marka);

@@ -33,7 +33,7 @@ QString MakeVedPodg(const tavTochka& station, const tavTochka& orientation, cons
         const tavTochka& p = *contour.objTochki->Item(i);
         Servis::SetCellValue(sheet, 5 + i, 1, p.NameFull());
         Servis::SetCellValue(sheet, 5 + i, 2, Zadachi::DegToDMS(Zadachi::UgolTochki(orientation, station, p), 0));
-        Servis::SetCellValue(sheet, 5 + i, 3, Servis::RoundBySetting(Zadachi::RasstDirr(station, p, true), 3));
+        tavOffice::SetCellNumber(sheet, 5 + i, 3, Servis::RoundBySetting(Zadachi::RasstDirr(station, p, true), 3), 3);
     }
     Servis::RangeBorders(sheet, QStringLiteral("A5"), QStringLiteral("C") + last, false, false, true, true, true);
     tavOffice::SetFontBold(sheet, QStringLiteral("A1"), QStringLiteral("C5"), 1);

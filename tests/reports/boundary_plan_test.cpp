@@ -610,7 +610,7 @@ TEST_F(BoundaryPlan, CatalogueRowsAndLandTexts) {
     EXPECT_EQ(row, 9);
     EXPECT_EQ(Text(t.sheet, "A31"), square->objTochki->Item(1)->NameFull(false));
     EXPECT_EQ(Type(t.sheet, "B32"), "float");
-    EXPECT_EQ(Text(t.sheet, "B32"), "30");
+    EXPECT_EQ(Text(t.sheet, "B32"), "30,00");
     EXPECT_EQ(Text(t.sheet, "A39"), Text(t.sheet, "A31"));
     EXPECT_EQ(Text(t.sheet, "B40"), "");
     row = 0;

@@ -112,6 +112,12 @@ TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
     tavOffice::SetCellTextSup(s, 32, 1, QStringLiteral("10^-3 м^2"));
     Servis::SetCellValue(s, 33, 2, 2.5);
     Servis::SetCellValue(s, 34, 2, QDate(2026, 12, 15));
+    // Lengths and a coordinate with their decimals, the coordinate in a column narrower than the
+    // general format needs for all its digits.
+    tavOffice::SetCellNumber(s, 35, 2, 11.6, 2);
+    tavOffice::SetCellNumber(s, 36, 2, 48.21, 2);
+    tavOffice::SetColumnWidth(s, 4, 19);
+    tavOffice::SetCellNumber(s, 37, 4, 451230.15, 2);
     tavOffice::SetColumnWidth(s, 2, 35);
     tavOffice::CopySheet(rows.get(), s, QStringLiteral("Копия"));
     const QString rowsPath = save(*rows, QStringLiteral("rows"));
@@ -161,6 +167,8 @@ TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
     EXPECT_EQ(s->findCell(32, 1)->sup, (QVector<int>{2, 3, 6}));
     EXPECT_DOUBLE_EQ(Servis::GetCellValue(s, 33, 2).toDouble(), 2.5);
     EXPECT_EQ(Servis::GetCellValue(s, 34, 2).toDate(), QDate(2026, 12, 15));
+    EXPECT_EQ(s->findCell(35, 2)->text, "11,60");
+    EXPECT_EQ(s->findCell(37, 4)->text, "451230,15");
     EXPECT_NEAR(office::columnWidthMm(*s, 2), 35, 0.1);
     ASSERT_EQ(back->sheetCount(), 2);
     EXPECT_EQ(back->sheet(2)->name(), "Копия");
@@ -183,7 +191,11 @@ TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
     const QString pdf = PdfText(out + QStringLiteral("/ved.pdf"));
     EXPECT_TRUE(pdf.contains(QStringLiteral("Ведомость вычисленных углов и длин линий"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("Точка наведения: Нав")));
-    EXPECT_TRUE(PdfText(out + QStringLiteral("/rows.pdf")).contains(QStringLiteral("строка 10")));
+    const QString rowsPdf = PdfText(out + QStringLiteral("/rows.pdf"));
+    EXPECT_TRUE(rowsPdf.contains(QStringLiteral("строка 10")));
+    for (const char* number : {"11,60", "48,21", "451230,15"})
+        EXPECT_TRUE(rowsPdf.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QLatin1String(number)))))
+            << number << "\n" << rowsPdf.toStdString();
 }
 
 // The boundary plan's text part of two formed parcels prints with their designations and the

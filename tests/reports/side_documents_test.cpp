@@ -293,10 +293,10 @@ TEST_F(SideDocuments, TheCoordinateCatalogue) {
     EXPECT_EQ(CellText(s, "A5"), RS("Каталог координат"));
     EXPECT_EQ(CellText(s, "A6") + u'|' + CellText(s, "B6") + u'|' + CellText(s, "C6") + u'|' + CellText(s, "D6"),
               RS("№ точки|Длина линии (м)|X|Y"));
-    EXPECT_EQ(CellText(s, "A7") + u'|' + CellText(s, "C7") + u'|' + CellText(s, "D7"), name(1) + RS("|0|0"));
-    EXPECT_EQ(CellText(s, "B8"), "30");
+    EXPECT_EQ(CellText(s, "A7") + u'|' + CellText(s, "C7") + u'|' + CellText(s, "D7"), name(1) + RS("|0,00|0,00"));
+    EXPECT_EQ(CellText(s, "B8"), "30,00");
     EXPECT_EQ(CellText(s, "A9"), name(2));
-    EXPECT_EQ(CellText(s, "B14"), "40");
+    EXPECT_EQ(CellText(s, "B14"), "40,00");
     EXPECT_EQ(CellText(s, "A15"), name(1));
     EXPECT_EQ(text_part_test::CellAt(s, "B8")->valueType, "float");
     EXPECT_EQ(CellText(s, "A16"), RS("Кадастровый инженер"));  // the template's row 6

@@ -87,12 +87,12 @@ TEST_F(Statements, TheActiveContoursTable) {
     ASSERT_TRUE(book);
     const office::Sheet* s = book->sheet(1);
     const auto name = [&](int i) { return t->objTochki->Item(i)->NameFull(); };
-    EXPECT_EQ(Row(s, 4, 5), name(1) + RS("|||0|0"));
-    EXPECT_EQ(Row(s, 5, 5), RS("|0° 00' 00\"|30||"));
-    EXPECT_EQ(Row(s, 6, 5), name(2) + RS("|||30|0"));
-    EXPECT_EQ(Row(s, 8, 5), name(3) + RS("|||0|40"));
-    EXPECT_EQ(CellText(s, 9, 3), "40");
-    EXPECT_EQ(Row(s, 10, 5), name(1) + RS("|||0|0"));
+    EXPECT_EQ(Row(s, 4, 5), name(1) + RS("|||0,00|0,00"));
+    EXPECT_EQ(Row(s, 5, 5), RS("|0° 00' 00\"|30,00||"));
+    EXPECT_EQ(Row(s, 6, 5), name(2) + RS("|||30,00|0,00"));
+    EXPECT_EQ(Row(s, 8, 5), name(3) + RS("|||0,00|40,00"));
+    EXPECT_EQ(CellText(s, 9, 3), "40,00");
+    EXPECT_EQ(Row(s, 10, 5), name(1) + RS("|||0,00|0,00"));
     EXPECT_EQ(text_part_test::CellAt(s, "C7")->valueType, "float");
     EXPECT_EQ(CellText(s, "A11"), RS(" Площадь: 600кв.м.        Периметр: 120м."));
     EXPECT_EQ(s->mergedArea(11, 1).col2, 5);
@@ -114,9 +114,9 @@ TEST_F(Statements, AHoleFollowsAfterAMergedRow) {
     EXPECT_EQ(CellText(s, "A12"), CellText(s, "A4"));
     EXPECT_EQ(s->mergedArea(13, 1).col2, 5);
     EXPECT_EQ(CellText(s, "A13"), "");
-    EXPECT_EQ(CellText(s, "D14"), "10");
-    EXPECT_EQ(CellText(s, "C15"), "5");
-    EXPECT_EQ(CellText(s, "D22"), "10");
+    EXPECT_EQ(CellText(s, "D14"), "10,00");
+    EXPECT_EQ(CellText(s, "C15"), "5,00");
+    EXPECT_EQ(CellText(s, "D22"), "10,00");
     EXPECT_EQ(CellText(s, "A23"), RS(" Площадь: 1175кв.м.        Периметр: 160м."));
     EXPECT_TRUE(Framed(s, 22, 5, "bottom"));
 }
@@ -143,9 +143,9 @@ TEST_F(Statements, TheDocumentsParcelWithItsBuildingsAndParts) {
     const office::Sheet* two = book->sheet(2);
     EXPECT_EQ(CellText(two, "A3"), RS("дом"));
     EXPECT_EQ(CellText(two, "A4"), "Точка");
-    EXPECT_EQ(CellText(two, "D5"), "2");
+    EXPECT_EQ(CellText(two, "D5"), "2,00");
     EXPECT_EQ(two->mergedArea(14, 1).col2, 5);
-    EXPECT_EQ(CellText(two, "D23"), "4");
+    EXPECT_EQ(CellText(two, "D23"), "4,00");
     EXPECT_EQ(CellText(two, "A24"), RS(" Площадь: 96кв.м.        Периметр: 48м."));
     EXPECT_EQ(Row(two, 25, 5), "||||");
     EXPECT_EQ(CellText(two, "A26"), RS("сарай"));
@@ -192,26 +192,26 @@ TEST_F(Statements, TheBoundaryDescriptionsPointsAndSides) {
     Add(model_test::Rect(200, 200, 4, 4), 90, RS("точки"));
     Servis::PolygonsSort(true);
     const auto name = [](const Pol& c, int i) { return c->objTochki->Item(i)->NameFull(); };
-    for (const auto& [zemli, mt, twice] : {std::tuple{0, "0,1", "0,2"}, std::tuple{1, "0,2", "0,4"}}) {
+    for (const auto& [zemli, mt, twice] : {std::tuple{0, "0,10", "0,20"}, std::tuple{1, "0,20", "0,40"}}) {
         Servis::project().bytZemli = quint8(zemli);
         const auto book = text_part_test::ReadWritten(VedOG::MakeVedOG());
         ASSERT_TRUE(book);
         const office::Sheet* s = book->sheet(1);
-        EXPECT_EQ(Row(s, 7, 4), name(parcel, 1) + RS("|0|0|") + RS(mt));
+        EXPECT_EQ(Row(s, 7, 4), name(parcel, 1) + RS("|0,00|0,00|") + RS(mt));
         EXPECT_EQ(CellText(s, "A10"), name(parcel, 4));
         EXPECT_EQ(CellText(s, "A12"), RS("Обозначение части границы"));
-        EXPECT_EQ(Row(s, 15, 4), name(parcel, 1) + u'-' + name(parcel, 2) + RS("|30|") + RS(twice) + RS("|0° 00,0'"));
+        EXPECT_EQ(Row(s, 15, 4), name(parcel, 1) + u'-' + name(parcel, 2) + RS("|30,00|") + RS(twice) + RS("|0° 00,0'"));
         EXPECT_EQ(CellText(s, "A18"), name(parcel, 4) + u'-' + name(parcel, 1));
-        EXPECT_EQ(CellText(s, "B18"), "40");
+        EXPECT_EQ(CellText(s, "B18"), "40,00");
         EXPECT_EQ(text_part_test::CellAt(s, "D7")->valueType, "float");
         EXPECT_TRUE(Framed(s, 2, 1, "top") && Framed(s, 18, 6, "bottom") && Framed(s, 18, 6, "right"));
         EXPECT_FALSE(Framed(s, 19, 1, "top") && Framed(s, 19, 1, "bottom"));
 
         const office::Sheet* t = book->sheet(2);
-        EXPECT_EQ(Row(t, 7, 5), name(part, 1) + RS("|2|2|") + RS(mt) + RS("|-"));
+        EXPECT_EQ(Row(t, 7, 5), name(part, 1) + RS("|2,00|2,00|") + RS(mt) + RS("|-"));
         EXPECT_EQ(CellText(t, "A9"), name(part, 3));
         EXPECT_EQ(t->mergedArea(10, 1).col2, 6);
-        EXPECT_EQ(Row(t, 11, 5), name(house, 1) + RS("|20|20|") + RS(mt) + RS("|угол строения"));
+        EXPECT_EQ(Row(t, 11, 5), name(house, 1) + RS("|20,00|20,00|") + RS(mt) + RS("|угол строения"));
         EXPECT_EQ(CellText(t, "A15"), name(house, 5));
         EXPECT_EQ(CellText(t, "A16"), "");
         EXPECT_TRUE(Framed(t, 15, 6, "bottom"));
@@ -225,7 +225,7 @@ TEST_F(Statements, WithoutAParcelTheBoundaryDescriptionListsTheProjectsPartsAndB
     const auto book = text_part_test::ReadWritten(VedOG::MakeVedOG());
     ASSERT_TRUE(book);
     EXPECT_EQ(CellText(book->sheet(1), "A7"), "");
-    EXPECT_EQ(CellText(book->sheet(2), "B7"), "20");
+    EXPECT_EQ(CellText(book->sheet(2), "B7"), "20,00");
     EXPECT_EQ(CellText(book->sheet(2), "E7"), RS("угол строения"));
 }
 

@@ -129,8 +129,8 @@ TEST_F(TechnicalPlan, TheLocationSectionAloneGivesOneSheetPerBlock) {
     const auto book = Section(4);
     EXPECT_EQ(SheetNames(*book), Names({"Местоположение", "Местоположение (2)", "Местоположение (3)"}));
     // Each sheet its own block: the first point's X of blocks 1 and 3.
-    EXPECT_EQ(Text(book->sheet(1), "C10"), "0");
-    EXPECT_EQ(Text(book->sheet(3), "C10"), "100");
+    EXPECT_EQ(Text(book->sheet(1), "C10"), "0,00");
+    EXPECT_EQ(Text(book->sheet(3), "C10"), "100,00");
 }
 
 // A section that fails: its box, the document as far as it was filled, the later sections untouched.
@@ -447,7 +447,7 @@ TEST_F(TechnicalPlan, ParkingSpacesByMarks) {
     EXPECT_EQ(Text(s, "H89"), RS("141,42"));
     // Side lengths: four rows, the last back to point 1.
     EXPECT_EQ(Column(s, 'D', 100, 103), "2|3|4|1");
-    EXPECT_EQ(Text(s, "H100"), "2");
+    EXPECT_EQ(Text(s, "H100"), "2,00");
     // The mark's coordinates once, as text of two decimals; the row below the table merged A:K;
     // the other points' table keeps its spare row.
     EXPECT_EQ(Text(s, "A108"), "1");

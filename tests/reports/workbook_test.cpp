@@ -482,6 +482,47 @@ TEST(OfficeCells, TextsAndTypedValues) {
     EXPECT_TRUE(s->findCell(5, 1)->formula.isEmpty()) << "a string is never a formula";
 }
 
+// A coordinate, a length or an area keeps its decimals in every viewer: a number with a fixed
+// format of its own (a comma, no grouping), the same format for every cell of that many decimals;
+// a dash in its place stays a text.
+TEST(OfficeCells, NumbersKeepTheirDecimals) {
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    tavOffice::SetCellNumber(s, 1, 1, 11.6, 2);
+    tavOffice::SetCellNumber(s, 2, 1, 48.21, 2);
+    tavOffice::SetCellNumber(s, 3, 1, 2201100.0, 2);
+    tavOffice::SetCellNumber(s, 4, 1, 1436.0, 0);
+    tavOffice::SetCellNumber(s, 5, 1, 48.212, 3);
+    tavOffice::SetCellNumber(s, 6, 1, QStringLiteral("-"), 2);
+    tavOffice::SetFontBold(s, QStringLiteral("B1"), QStringLiteral("B1"), 1);
+    tavOffice::SetCellNumber(s, 1, 2, 0.1, 2);
+    book = reports_test::RoundTrip(*book);
+    s = book->sheet(1);
+    const char* texts[] = {"11,60", "48,21", "2201100,00", "1436", "48,212", "-"};
+    for (int r = 1; r <= 6; ++r) EXPECT_EQ(s->findCell(r, 1)->text, QString::fromLatin1(texts[r - 1])) << r;
+    EXPECT_EQ(Servis::GetCellValue(s, 1, 1).toDouble(), 11.6);
+    EXPECT_EQ(s->findCell(6, 1)->valueType, "string");
+    const auto format = [&](int r, int c) {
+        const office::XNode* style = book->findStyle(QStringLiteral("table-cell"), office::effectiveCellStyle(*s, r, c));
+        const QString name = style ? style->attr(u"style:data-style-name") : QString();
+        for (const auto& n : book->automaticStyles)
+            if (n.name == u"number:number-style" && n.attr(u"style:name") == name)
+                if (const office::XNode* d = n.child(u"number:number")) return d->attr(u"number:decimal-places");
+        return QStringLiteral("none");
+    };
+    EXPECT_EQ(format(1, 1), "2");
+    EXPECT_EQ(office::effectiveCellStyle(*s, 1, 1), office::effectiveCellStyle(*s, 3, 1));
+    EXPECT_EQ(format(4, 1), "0");
+    EXPECT_EQ(format(5, 1), "3");
+    EXPECT_EQ(format(6, 1), "none");
+    // A cell's own style keeps what it had: the bold cell is bold and shows two decimals.
+    EXPECT_EQ(format(1, 2), "2");
+    EXPECT_EQ(book->styleProperty(QStringLiteral("table-cell"), office::effectiveCellStyle(*s, 1, 2),
+                                  QStringLiteral("style:text-properties"), QStringLiteral("fo:font-weight")),
+              "bold");
+    EXPECT_THROW(tavOffice::SetCellNumber(s, 7, 1, 1.5, 10), AppError);
+}
+
 TEST(OfficeCells, SuperscriptMarkers) {
     struct Case {
         QString in, text;
@@ -537,7 +578,8 @@ TEST(OfficeCells, AFittedColumnTakesItsWidestLineExactly) {
         Servis::SetCellValue(s, i + 1, 2, texts[i]);
         for (const QString& line : texts[i].split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
     }
-    EXPECT_NEAR(office::fittedColumnWidthMm(*s, 2), (widest + 2) * 25.4 / 72, 1e-6);
+    // The widest line and the 2 mm a viewer keeps beside it.
+    EXPECT_NEAR(office::fittedColumnWidthMm(*s, 2), widest * 25.4 / 72 + 2, 1e-6);
 }
 
 // Fonts are resolved once for the process: workbooks one after another, each with its cell in
@@ -560,7 +602,7 @@ TEST(OfficeCells, EachWorkbookMeasuresItsOwnFont) {
         if (size != 10) tavOffice::SetFontSize(s, QStringLiteral("A1"), QStringLiteral("A1"), size);
         if (bold) tavOffice::SetFontBold(s, QStringLiteral("A1"), QStringLiteral("A1"), 1);
         const double width = office::fittedColumnWidthMm(*s, 1);
-        EXPECT_NEAR(width, (fm.horizontalAdvance(text) + 2) * 25.4 / 72, 1e-6) << size << bold;
+        EXPECT_NEAR(width, fm.horizontalAdvance(text) * 25.4 / 72 + 2, 1e-6) << size << bold;
         EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), std::max(fm.lineSpacing() + 2, office::kDefaultRowHeightPt), 1e-6) << size << bold;
         widths << width;
     }
@@ -692,10 +734,12 @@ TEST(OfficeSheets, PicturesFillTheLongerSideOfTheMergedArea) {
     book = reports_test::RoundTrip(*book);
     const auto& pics = book->sheet(1)->pictures;
     ASSERT_EQ(pics.size(), 2u);
-    EXPECT_NEAR(pics[0].widthMm, 100, 0.01);
-    EXPECT_NEAR(pics[0].heightMm, 50, 0.01);
-    EXPECT_NEAR(pics[1].heightMm, 40, 0.01);
-    EXPECT_NEAR(pics[1].widthMm, 20, 0.01);
+    // A quarter of a millimetre inside the area: a picture as wide as its columns would reach into
+    // the next one where a viewer rounds the widths.
+    EXPECT_NEAR(pics[0].widthMm, 99.75, 0.01);
+    EXPECT_NEAR(pics[0].heightMm, 99.75 / 2, 0.01);
+    EXPECT_NEAR(pics[1].heightMm, 39.75, 0.01);
+    EXPECT_NEAR(pics[1].widthMm, 39.75 / 2, 0.01);
     EXPECT_FALSE(QImage::fromData(pics[1].data).isNull());
 }
 

@@ -215,10 +215,10 @@ void AddPereraspredRows(office::Sheet* sheet, tavPolygon& P, int& R) {
                 Servis::SetCellValue(sheet, R, 3, QStringLiteral("-"));
             } else {
                 Servis::SetCellValue(sheet, R, 2, parent->OboznT(true));
-                Servis::SetCellValue(sheet, R, 3, parent->TAVtoDocMK(0));
+                tavOffice::SetCellNumber(sheet, R, 3, parent->TAVtoDocMK(0), 0);
             }
             Servis::SetCellValue(sheet, R, 4, C->OboznT(true));
-            Servis::SetCellValue(sheet, R, 5, C->TAVtoDocMK(0));
+            tavOffice::SetCellNumber(sheet, R, 5, C->TAVtoDocMK(0), 0);
             if (C->Parents)
                 for (const auto& weak : *C->Parents)
                     if (const auto owner = weak.lock())

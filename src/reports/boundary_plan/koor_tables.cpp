@@ -231,11 +231,11 @@ void AddCatalogRows(office::Sheet* sheet, int& row, const tavPolygon& contour, i
         ++row;
         Servis::InsertRows(sheet, offset + row, i <= n ? 2 : 1, false);
         Servis::SetCellValue(sheet, offset + row, 1, pt.NameFull(false));
-        Servis::SetCellValue(sheet, offset + row, 3, pt.X2());
-        Servis::SetCellValue(sheet, offset + row, 4, pt.Y2());
+        tavOffice::SetCellNumber(sheet, offset + row, 3, pt.X2(), tavOffice::RoundingDecimals());
+        tavOffice::SetCellNumber(sheet, offset + row, 4, pt.Y2(), tavOffice::RoundingDecimals());
         if (i <= n) {
             ++row;
-            Servis::SetCellValue(sheet, offset + row, 2, contour.Rasst(i, true));
+            tavOffice::SetCellNumber(sheet, offset + row, 2, contour.Rasst(i, true), tavOffice::RoundingDecimals());
         }
     }
 }

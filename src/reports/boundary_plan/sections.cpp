@@ -28,6 +28,14 @@ namespace VedMP {
 
 namespace {
 
+// The decimals of a contour's area as tavPolygon::TAVtoDoc(0) rounds it: two for a contour of a
+// multi-contour parcel (an entry of a single land use too, where the settings count it as one)
+// when the setting asks for them, else none.
+int ContourAreaDecimals(const tavPolygon& X) {
+    const auto& s = Servis::settings();
+    return (X.IsMK() || (s.blnEZasMK && X.IsEntryEZ())) && s.blnOkruglCountMK2 ? 2 : 0;
+}
+
 QString At(const char* column, int row) { return QString::fromLatin1(column) + QString::number(row); }
 
 void Merge(office::Sheet* sheet, const char* first, const char* last, int row, bool copyLeftLine = false) {
@@ -255,7 +263,7 @@ void AddIzmereniyaRows(IzmTables& t, tavPolygon& X, bool whole, int& n, int& m) 
     Servis::SetCellValue(sheet, d, 2, designation);
     tavOffice::SetCellTextSup(sheet, b, 3, X.Geopoint_Formula(nullptr, QString(), QString()));
     FitDoubled(sheet, b);
-    Servis::SetCellValue(sheet, d, 3, whole ? X.TAVtoDocMK(0) : X.TAVtoDoc(0));
+    tavOffice::SetCellNumber(sheet, d, 3, whole ? X.TAVtoDocMK(0) : X.TAVtoDoc(0), whole ? 0 : ContourAreaDecimals(X));
     tavOffice::SetCellTextSup(sheet, d, 4, Servis::DopuskFormulaText(X));
     FitDoubled(sheet, d);
 }
@@ -324,7 +332,7 @@ void FillIzmereniya(office::Sheet* sheet) {
             Servis::SetCellValue(sheet, e, 1, k);
             Servis::SetCellValue(sheet, e, 2, owner);
             Servis::SetCellValue(sheet, e, 3, name);
-            Servis::SetCellValue(sheet, e, 4, part->TAVtoDocMK(0));
+            tavOffice::SetCellNumber(sheet, e, 4, part->TAVtoDocMK(0), 0);
             tavOffice::SetCellTextSup(sheet, e, 5, Servis::DopuskFormulaText(*part));
             tavOffice::AutoFitRow(sheet, e, false);
         }
@@ -469,7 +477,7 @@ void FillChasti(office::Sheet* sheet, tavPolygon& parcel) {
         Merge(sheet, "F", "G", X, true);
         Servis::SetCellValue(sheet, X, 1, i);
         Servis::SetCellValue(sheet, X, 2, part->OboznT(true));
-        Servis::SetCellValue(sheet, X, 4, part->TAVtoDocMK(0));
+        tavOffice::SetCellNumber(sheet, X, 4, part->TAVtoDocMK(0), 0);
         // A formed part always carries its tolerance; a registered one when it is refined or asked for.
         const bool tolerance = part->IsObr() || part->IsChastObr() || tolerancesOfRegistered || part->ChUtochn;
         if (tolerance) Servis::SetCellValue(sheet, X, 5, part->DopuskMK());

@@ -160,7 +160,7 @@ QString MakeMessageErrors() {
         Servis::MergeCells(sheet, SideCell("F", tagRow), SideCell("F", R));
         Servis::MergeCells(sheet, SideCell("G", tagRow), SideCell("G", R));
         Servis::SetCellValue(sheet, tagRow, 6, p->AreaInGKN);
-        Servis::SetCellValue(sheet, tagRow, 7, p->TAVtoDocMK(0));
+        tavOffice::SetCellNumber(sheet, tagRow, 7, p->TAVtoDocMK(0), 0);
     }
     if (n == 0) {
         // Handing out the model with its placeholders unfilled would pass for a notice.

@@ -84,6 +84,7 @@ int AddPointRows(office::Sheet* sheet, int& r, const std::shared_ptr<tavPolygon>
     const int rows = p->IsTav() ? n + 1 : n;
     const bool noMarkerNoSkp = Servis::settings().blnNoMZnoSKP;
     const QString dash = QStringLiteral("-");
+    const int decimals = tavOffice::RoundingDecimals();
     int e = 0;
     for (int i = 1; i <= rows; ++i) {
         r += 1 + e;
@@ -93,17 +94,17 @@ int AddPointRows(office::Sheet* sheet, int& r, const std::shared_ptr<tavPolygon>
         const tavTochka& t = *p->objTochki->Item(j);
         Servis::SetCellValue(sheet, r, 1, t.NameFull(false));
         if (!refined) {
-            Servis::SetCellValue(sheet, r, 2, t.X2());
-            Servis::SetCellValue(sheet, r, 3, t.Y2());
+            tavOffice::SetCellNumber(sheet, r, 2, t.X2(), decimals);
+            tavOffice::SetCellNumber(sheet, r, 3, t.Y2(), decimals);
         } else if (!old) {
             const tavTochka& own = *c->objTochki->Item(j);
-            Servis::SetCellValue(sheet, r, 2, own.IsNew ? QVariant(dash) : QVariant(own.X2()));
-            Servis::SetCellValue(sheet, r, 3, own.IsNew ? QVariant(dash) : QVariant(own.Y2()));
-            Servis::SetCellValue(sheet, r, 4, own.X2());
-            Servis::SetCellValue(sheet, r, 5, own.Y2());
+            tavOffice::SetCellNumber(sheet, r, 2, own.IsNew ? QVariant(dash) : QVariant(own.X2()), decimals);
+            tavOffice::SetCellNumber(sheet, r, 3, own.IsNew ? QVariant(dash) : QVariant(own.Y2()), decimals);
+            tavOffice::SetCellNumber(sheet, r, 4, own.X2(), decimals);
+            tavOffice::SetCellNumber(sheet, r, 5, own.Y2(), decimals);
         } else {
-            Servis::SetCellValue(sheet, r, 4, t.X == 0 ? QVariant(dash) : QVariant(t.X2()));
-            Servis::SetCellValue(sheet, r, 5, t.Y == 0 ? QVariant(dash) : QVariant(t.Y2()));
+            tavOffice::SetCellNumber(sheet, r, 4, t.X == 0 ? QVariant(dash) : QVariant(t.X2()), decimals);
+            tavOffice::SetCellNumber(sheet, r, 5, t.Y == 0 ? QVariant(dash) : QVariant(t.Y2()), decimals);
             if ((t.Name() != t.NameOld() || t.IsNew) && t.IsOldKoord() && t.IsNewKoord()) {
                 // The old point of another name takes the row below.
                 Servis::SetCellValue(sheet, r, 2, dash);

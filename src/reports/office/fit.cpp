@@ -20,6 +20,10 @@ namespace {
 
 constexpr double kPtPerMm = 72.0 / 25.4;
 constexpr double kPaddingPt = 2.0;  // a cell's inner margins, both sides together
+// What a fitted column keeps beside its widest text: the 2 mm a spreadsheet program adds when it
+// fits a column itself. With the inner margins alone a viewer that lays the text out a little
+// wider than measured here wraps a number over two lines.
+constexpr double kColumnRoomPt = 2.0 * kPtPerMm;
 
 const QString kCellFamily = QStringLiteral("table-cell");
 const QString kText = QStringLiteral("style:text-properties");
@@ -34,7 +38,7 @@ QPaintDevice* pointDevice() {
     return &device;
 }
 
-QFont cellFont(const Workbook& book, const QString& style) {
+QFont styleFont(const Workbook& book, const QString& style) {
     QString family;
     const QString fontName = book.styleProperty(kCellFamily, style, kText, QStringLiteral("style:font-name"));
     if (!fontName.isEmpty())
@@ -204,7 +208,7 @@ FitCache::Style& styleFit(const Workbook& book, const QString& style) {
     FitCache& cache = cacheOf(book);
     if (FitCache::Style* const* known = cache.recentStyles.find(style)) return **known;
     std::unique_ptr<FitCache::Style>& fit = cache.styles[style];
-    if (!fit) fit = std::make_unique<FitCache::Style>(cellFont(book, style), wraps(book, style));
+    if (!fit) fit = std::make_unique<FitCache::Style>(styleFont(book, style), wraps(book, style));
     cache.recentStyles.keep(style, fit.get());
     return *fit;
 }
@@ -283,6 +287,84 @@ QString effectiveCellStyle(const Sheet& sheet, int row, int column) {
     return QString();
 }
 
+QFont cellFont(const Workbook& book, const QString& style) { return styleFont(book, style); }
+
+PageRoom pageRoom(const Sheet& sheet) {
+    const Workbook& book = *sheet.workbook();
+    QString master;
+    if (const XNode* t = book.findStyle(QStringLiteral("table"), sheet.tableStyle)) master = t->attr(u"style:master-page-name");
+    if (master.isEmpty()) master = QStringLiteral("Default");
+    QString layout;
+    for (const XNode& m : book.masterStyles)
+        if (m.name == u"style:master-page" && m.attr(u"style:name") == master) layout = m.attr(u"style:page-layout-name");
+    PageRoom room{210 - 40, 297 - 40, false};  // a page without a style: A4 with 2 cm margins
+    for (const auto* list : {&book.automaticStyles, &book.commonStyles})
+        for (const XNode& l : *list) {
+            if (l.name != u"style:page-layout" || l.attr(u"style:name") != layout) continue;
+            const XNode* p = l.child(u"style:page-layout-properties");
+            if (!p) continue;
+            const auto mm = [p](const char* a, double fallback) {
+                const QString* v = p->findAttr(QString::fromLatin1(a));
+                return v ? lengthMm(*v) : fallback;
+            };
+            room.widthMm = mm("fo:page-width", 210) - mm("fo:margin-left", 20) - mm("fo:margin-right", 20);
+            room.heightMm = mm("fo:page-height", 297) - mm("fo:margin-top", 20) - mm("fo:margin-bottom", 20);
+            room.fitsWidth = p->attr(u"style:scale-to-X") == u"1" || p->attr(u"style:scale-to-pages") == u"1";
+            return room;
+        }
+    return room;
+}
+
+int printedColumns(const Sheet& sheet) {
+    if (!sheet.printRanges.empty()) {
+        int last = 0;
+        for (const Area& a : sheet.printRanges) last = std::max(last, a.col2);
+        return last;
+    }
+    const Workbook& book = *sheet.workbook();
+    const QString props = QStringLiteral("style:table-cell-properties");
+    QHash<QString, bool> visible;  // by style: a border or a background shows
+    const auto shows = [&](const QString& style) {
+        auto it = visible.constFind(style);
+        if (it == visible.constEnd()) {
+            bool v = false;
+            for (const char* side : {"fo:border", "fo:border-top", "fo:border-bottom", "fo:border-left", "fo:border-right"}) {
+                const QString b = book.styleProperty(QStringLiteral("table-cell"), style, props, QLatin1String(side));
+                v = v || (!b.isEmpty() && b != u"none");
+            }
+            const QString back = book.styleProperty(QStringLiteral("table-cell"), style, props, QStringLiteral("fo:background-color"));
+            v = v || (!back.isEmpty() && back != u"transparent");
+            it = visible.insert(style, v);
+        }
+        return *it;
+    };
+    int last = 0;
+    for (const auto& run : sheet.rows) {
+        int c = 1;
+        for (const auto& cr : run.row.cells) {
+            const Cell& cell = cr.cell;
+            if (cell.hasContent() || cell.colSpan > 1 || (!cell.style.isEmpty() && shows(cell.style)))
+                last = std::max(last, c + std::max(cr.repeat, cell.colSpan) - 1);
+            c += cr.repeat;
+            if (c > kMaxColumns) break;
+        }
+    }
+    // A picture prints with the columns it reaches into.
+    for (const Picture& p : sheet.pictures) {
+        int c = p.column;
+        for (double right = p.xMm + p.widthMm - columnWidthMm(sheet, c); right > 0 && c < kMaxColumns;)
+            right -= columnWidthMm(sheet, ++c);
+        last = std::max(last, c);
+    }
+    return last;
+}
+
+double printedWidthMm(const Sheet& sheet) {
+    double w = 0;
+    for (int c = 1, n = printedColumns(sheet); c <= n; ++c) w += columnWidthMm(sheet, c);
+    return w;
+}
+
 double rowHeightPt(const Sheet& sheet, int row) {
     const Row* r = sheet.findRow(row);
     return r && !r->style.isEmpty() ? rowStyle(*sheet.workbook(), r->style).heightPt : kDefaultRowHeightPt;
@@ -354,10 +436,10 @@ double fittedColumnWidthMm(const Sheet& sheet, int column) {
                 if (!cell.text.isEmpty() && cell.colSpan == 1) {
                     const QString style = cell.style.isEmpty() ? effectiveCellStyle(sheet, start, column) : cell.style;
                     std::shared_ptr<StyleFont>& font = fonts[style];
-                    if (!font) font = std::make_shared<StyleFont>(cellFont(*sheet.workbook(), style));
+                    if (!font) font = std::make_shared<StyleFont>(styleFont(*sheet.workbook(), style));
                     for (const QString& line : cell.text.split(u'\n'))
-                        if (!font->quick.surelyFits(line, best - kPaddingPt))
-                            best = std::max(best, font->fm.horizontalAdvance(line) + kPaddingPt);
+                        if (!font->quick.surelyFits(line, best - kColumnRoomPt))
+                            best = std::max(best, font->fm.horizontalAdvance(line) + kColumnRoomPt);
                 }
                 break;
             }

@@ -1,6 +1,8 @@
 #pragma once
 // Sizes of rows and columns: as set, and as fitted to their cells' texts with the cells' fonts.
 
+#include <QFont>
+
 #include "reports/office/workbook.h"
 
 namespace office {
@@ -17,11 +19,29 @@ double areaHeightPt(const Sheet& sheet, const Area& area);
 // The height the row needs for its cells' texts (wrapped over the cells' or merged widths), at
 // least the default row height.
 double fittedRowHeightPt(const Sheet& sheet, int row);
-// The width the column needs for its cells' texts; 0 when it holds none.
+// The width the column needs for its cells' texts, with the room a viewer keeps beside the
+// widest (2 mm); 0 when it holds none.
 double fittedColumnWidthMm(const Sheet& sheet, int column);
 
 // The style every cell of the position shows: its own, else the row's, else the column's default.
 QString effectiveCellStyle(const Sheet& sheet, int row, int column);
+// The font a cell of the style is printed in.
+QFont cellFont(const Workbook& book, const QString& style);
+
+// The page a sheet prints on, from its page style: the room inside the margins (millimetres), and
+// whether the style shrinks the sheet to the width of one page.
+struct PageRoom {
+    double widthMm = 0;
+    double heightMm = 0;
+    bool fitsWidth = false;
+};
+PageRoom pageRoom(const Sheet& sheet);
+// The columns a viewer prints when no print range is set: up to the last one holding a text or a
+// visible border, or reached by a picture (a column of empty cells a merge covers counts with its
+// merge); its print ranges' widest when it has any.
+int printedColumns(const Sheet& sheet);
+// The width of those columns (millimetres).
+double printedWidthMm(const Sheet& sheet);
 
 // Sets the row's height (points), marking it fitted or not.
 void setRowHeight(Sheet& sheet, int row, double heightPt, bool optimal);

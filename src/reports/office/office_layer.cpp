@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -679,6 +680,20 @@ void AutoFitColumn(Sheet* sheet, int column) {
     office::setColumnWidth(*sheet, column, w > 0 ? w : office::columnWidthMm(*sheet, column), true);
 }
 
+void SetCellNumber(Sheet* sheet, int row, int column, const QVariant& value, int decimals) {
+    Workbook* book = need(sheet)->workbook();
+    const QString format = book->fixedNumberStyle(decimals);
+    Servis::SetCellValue(sheet, row, column, value);
+    office::Cell& cell = sheet->cell(row, column);
+    if (cell.valueType != u"float") return;
+    cell.style = book->deriveStyle(kCell, office::effectiveCellStyle(*sheet, row, column),
+                                   {{QString(), QStringLiteral("style:data-style-name"), format}});
+    const double v = value.toDouble();
+    cell.text = Servis::Format(v, decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0"));
+}
+
+int RoundingDecimals() { return std::clamp(int(Servis::settings().intOkruglCount), 0, 9); }
+
 void SetCellTextSup(Sheet* sheet, int row, int column, const QString& text) {
     QString t = text.left(32767);
     QVector<int> sup;
@@ -722,9 +737,13 @@ void InsertPicture(Workbook* book, Sheet* sheet, int row, int column, const QStr
         QImageReader probe(path);
         if (!probe.canRead()) throw AppError(5, QStringLiteral("Файл не является рисунком: ") + path);
         if (!(width > 0) || !(height > 0)) throw AppError(5, QStringLiteral("Неверный размер рисунка"));
+        // A viewer rounds each column's width to its own unit: a picture exactly as wide as its
+        // area reaches a hair into the next column, which then prints on a page of its own. The
+        // picture keeps a quarter of a millimetre inside.
+        constexpr double kInsetMm = 0.25;
         const Area area = sheet->mergedArea(row, column);
-        const double areaW = office::areaWidthMm(*sheet, area);
-        const double areaH = office::areaHeightPt(*sheet, area) * 25.4 / 72;
+        const double areaW = office::areaWidthMm(*sheet, area) - kInsetMm;
+        const double areaH = office::areaHeightPt(*sheet, area) * 25.4 / 72 - kInsetMm;
         office::Picture p;
         p.row = row;
         p.column = column;

@@ -110,7 +110,15 @@ void SetFontColor(office::Sheet* sheet, const QString& first, const QString& las
 void SetWrapText(office::Sheet* sheet, const QString& first, const QString& last, bool wrap);
 void SetBackColor(office::Sheet* sheet, const QString& first, const QString& last, qint32 colour);
 void SetColumnWidth(office::Sheet* sheet, int column, double widthMm);
+// The column as wide as its widest text, with the room a viewer keeps beside it (a number in it
+// is not wrapped or cut).
 void AutoFitColumn(office::Sheet* sheet, int column);
+// A number that every viewer prints with exactly `decimals` decimals: coordinates, lengths and
+// areas keep their digits ("48,21" beside "11,60"; "451230,15", never "451230,2" in a narrow
+// column). A value that is not a number (a dash) is written as SetCellValue writes it.
+void SetCellNumber(office::Sheet* sheet, int row, int column, const QVariant& value, int decimals);
+// The decimals of coordinates and lengths rounded by the program's rounding setting.
+int RoundingDecimals();
 void SetCellTextSup(office::Sheet* sheet, int row, int column, const QString& text);
 
 office::Sheet* CopySheet(office::Workbook* book, office::Sheet* sheet, const QString& newName);

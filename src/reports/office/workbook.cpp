@@ -698,7 +698,7 @@ QString Workbook::deriveStyle(const QString& family, const QString& style, const
     while (findStyle(family, name));
     made.setAttr(QStringLiteral("style:name"), name);
     for (const auto& c : changes) {
-        XNode& props = made.ensureChild(c.element);
+        XNode& props = c.element.isEmpty() ? made : made.ensureChild(c.element);
         if (c.value.isEmpty()) props.removeAttr(c.attribute);
         else props.setAttr(c.attribute, c.value);
     }
@@ -721,6 +721,30 @@ QString Workbook::deriveStyle(const QString& family, const QString& style, const
 QString Workbook::superscriptStyle() {
     return deriveStyle(QStringLiteral("text"), QString(),
                        {{QStringLiteral("style:text-properties"), QStringLiteral("style:text-position"), QStringLiteral("33% 58%")}});
+}
+
+QString Workbook::fixedNumberStyle(int decimals) {
+    if (decimals < 0 || decimals > 9) throw AppError(5, QStringLiteral("Неверное число знаков после запятой: %1").arg(decimals));
+    // Asked for each number written: found in the map of derived styles after the first time.
+    const QString key = QStringLiteral("number\x1f") + QChar(u'0' + decimals);
+    if (auto it = derived_.constFind(key); it != derived_.constEnd()) return *it;
+    const QString name = QStringLiteral("vN%1").arg(decimals);
+    derived_.insert(key, name);
+    for (const auto* list : {&automaticStyles, &commonStyles})
+        for (const XNode& s : *list)
+            if (s.name == u"number:number-style" && s.attr(u"style:name") == name) return name;
+    XNode number{QStringLiteral("number:number"), QString(),
+                 {{QStringLiteral("number:decimal-places"), QString::number(decimals)},
+                  {QStringLiteral("number:min-decimal-places"), QString::number(decimals)},
+                  {QStringLiteral("number:min-integer-digits"), QStringLiteral("1")}},
+                 {}};
+    // The language fixes the separator: a comma, as the texts of the same tables have it.
+    automaticStyles.push_back(XNode{QStringLiteral("number:number-style"), QString(),
+                                    {{QStringLiteral("style:name"), name},
+                                     {QStringLiteral("number:language"), QStringLiteral("ru")},
+                                     {QStringLiteral("number:country"), QStringLiteral("RU")}},
+                                    {std::move(number)}});
+    return name;
 }
 
 // ---------------------------------------------------------------- addresses

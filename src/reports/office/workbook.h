@@ -262,7 +262,8 @@ private:
 };
 
 // One change of a style's properties: the properties element ("style:table-cell-properties"),
-// the attribute, the value (empty: removed).
+// the attribute, the value (empty: removed). An empty element names an attribute of the style
+// itself ("style:data-style-name").
 struct StyleChange {
     QString element;
     QString attribute;
@@ -313,6 +314,10 @@ public:
     const XNode* findStyle(const QString& family, const QString& name) const;
     // The text style of raised characters.
     QString superscriptStyle();
+    // The number style that shows a number with exactly `decimals` decimals (0 to 9), a comma
+    // between them and no grouping, in every viewer and whatever its locale ("2201100,00"); made
+    // once. A cell shows it through its style's "style:data-style-name".
+    QString fixedNumberStyle(int decimals);
 
     std::vector<XNode> fontFaces;
     std::vector<XNode> commonStyles;     // office:styles

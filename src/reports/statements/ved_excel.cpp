@@ -32,7 +32,8 @@ int AddVedRows(office::Sheet* sheet, const tavPolygon& contour, int p, bool minu
     for (size_t k = 0; k < t.rows.size(); ++k) {
         for (int c = 0; c < 5; ++c) {
             const QVariant& v = t.rows[k][size_t(c)];
-            if (!v.isNull()) Servis::SetCellValue(sheet, p + 2 + int(k), c + 1, v);
+            // The length, X and Y are numbers rounded by the rounding setting.
+            if (!v.isNull()) tavOffice::SetCellNumber(sheet, p + 2 + int(k), c + 1, v, tavOffice::RoundingDecimals());
         }
     }
     for (int offset : t.separators) Servis::MergeCells(sheet, Cell("A", p + offset), Cell("E", p + offset));

@@ -22,9 +22,9 @@ QString Cell(const char* column, int row) { return QLatin1String(column) + QStri
 
 void PointRow(office::Sheet* sheet, int row, const tavTochka& pt) {
     Servis::SetCellValue(sheet, row, 1, pt.NameFull());
-    Servis::SetCellValue(sheet, row, 2, pt.X2());
-    Servis::SetCellValue(sheet, row, 3, pt.Y2());
-    Servis::SetCellValue(sheet, row, 4, MtOG());
+    tavOffice::SetCellNumber(sheet, row, 2, pt.X2(), tavOffice::RoundingDecimals());
+    tavOffice::SetCellNumber(sheet, row, 3, pt.Y2(), tavOffice::RoundingDecimals());
+    tavOffice::SetCellNumber(sheet, row, 4, MtOG(), 2);
 }
 
 void SideRow(office::Sheet* sheet, int row, const tavPolygon& parcel, qsizetype i) {
@@ -32,8 +32,8 @@ void SideRow(office::Sheet* sheet, int row, const tavPolygon& parcel, qsizetype 
     const tavTochka& from = *parcel.objTochki->Item(i);
     const tavTochka& to = *parcel.objTochki->Item(i < n ? i + 1 : 1);
     Servis::SetCellValue(sheet, row, 1, from.NameFull() + u'-' + to.NameFull());
-    Servis::SetCellValue(sheet, row, 2, parcel.Rasst(i, true));
-    Servis::SetCellValue(sheet, row, 3, 2 * MtOG());
+    tavOffice::SetCellNumber(sheet, row, 2, parcel.Rasst(i, true), tavOffice::RoundingDecimals());
+    tavOffice::SetCellNumber(sheet, row, 3, 2 * MtOG(), 2);
     Servis::SetCellValue(sheet, row, 4, Zadachi::DegToDM(parcel.dirr2(i, true)));
 }
 

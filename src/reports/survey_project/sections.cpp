@@ -65,7 +65,7 @@ void AddPartRows(office::Sheet* sheet, const tavPolygon& parcel, int& q, int& to
         ++m;
         Servis::SetCellValue(sheet, q, 1, m);
         Servis::SetCellValue(sheet, q, 2, part->OboznT(true, false, false));
-        Servis::SetCellValue(sheet, q, 3, part->TAVtoDocMK(0));
+        tavOffice::SetCellNumber(sheet, q, 3, part->TAVtoDocMK(0), 0);
         Servis::SetCellValue(sheet, q, 4, tavOffice::HarakteristikaText(*part));
         Merge(sheet, "D", "E", q, q);
         tavOffice::AutoFitRow(sheet, q, false);
@@ -197,7 +197,7 @@ void FillObr(office::Sheet* sheet) {
         Servis::InsertRows(sheet, q, 1, false);
         Servis::SetCellValue(sheet, q, 1, k);
         Servis::SetCellValue(sheet, q, 2, parcel->OboznT(true, false, false));
-        Servis::SetCellValue(sheet, q, 3, parcel->TAVtoDocMK(0));
+        tavOffice::SetCellNumber(sheet, q, 3, parcel->TAVtoDocMK(0), 0);
         const QStringList owners = parcel->Sobstvenniki.isEmpty() ? QStringList() : parcel->SobstvennikiColl();
         for (int j = 0; j < owners.size(); ++j) {
             if (j > 0) {

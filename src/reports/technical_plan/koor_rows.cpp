@@ -52,16 +52,17 @@ void WriteComplexWorksRow(office::Sheet* sheet, int row, const tavPolygon& conto
     if (contour.IsDeleteKontur()) {
         Servis::SetCellValue(sheet, row, 3, TextOrDashIfZero(point.X2_2(z), point.X2_2str(z)));
         Servis::SetCellValue(sheet, row, 4, TextOrDashIfZero(point.Y2_2(z), point.Y2_2str(z)));
-        Servis::SetCellValue(sheet, row, 5, Radius(&contour));
+        tavOffice::SetCellNumber(sheet, row, 5, Radius(&contour), tavOffice::RoundingDecimals());
         for (int column : {6, 7, 8}) Servis::SetCellValue(sheet, row, column, dash);
     } else {
         Servis::SetCellValue(sheet, row, 3, TextOrDashIfZero(point.Xold(), point.Xold_2str()));
         Servis::SetCellValue(sheet, row, 4, TextOrDashIfZero(point.Yold(), point.Yold_2str()));
         const auto old = contour.PolSmegOld();
-        Servis::SetCellValue(sheet, row, 5, contour.IsTochki(false, true) && old ? Radius(old.get()) : QVariant(dash));
+        tavOffice::SetCellNumber(sheet, row, 5, contour.IsTochki(false, true) && old ? Radius(old.get()) : QVariant(dash),
+                                 tavOffice::RoundingDecimals());
         Servis::SetCellValue(sheet, row, 6, TextOrDashIfZero(point.X2_2(z), point.X2_2str(z)));
         Servis::SetCellValue(sheet, row, 7, TextOrDashIfZero(point.Y2_2(z), point.Y2_2str(z)));
-        Servis::SetCellValue(sheet, row, 8, Radius(&contour));
+        tavOffice::SetCellNumber(sheet, row, 8, Radius(&contour), tavOffice::RoundingDecimals());
     }
     Servis::SetCellValue(sheet, row, 9, point.GeopointOpredToDoc(&source));
     Servis::SetCellValue(sheet, row, 10, point.SKPtoDoc(&source, false));
@@ -89,8 +90,8 @@ void AddKonturKoorRows(office::Sheet* sheet, int& row, const std::shared_ptr<tav
             tavTochka& pt = *X.objTochki->Item(j == n + 1 ? 1 : j);
             ++row;
             Servis::SetCellValue(sheet, row, 1, pt.NameFull(false));
-            Servis::SetCellValue(sheet, row, 2, pt.X2(quint8(zone)));
-            Servis::SetCellValue(sheet, row, 3, pt.Y2(quint8(zone)));
+            tavOffice::SetCellNumber(sheet, row, 2, pt.X2(quint8(zone)), tavOffice::RoundingDecimals());
+            tavOffice::SetCellNumber(sheet, row, 3, pt.Y2(quint8(zone)), tavOffice::RoundingDecimals());
             if (shortTable) {
                 Servis::SetCellValue(sheet, row, 4, pt.GeopointOpredToDoc(&X));
                 Servis::SetCellValue(sheet, row, 5, pt.SKPtoDoc(&X, false));
@@ -139,15 +140,15 @@ void AddKonturKoorRows(office::Sheet* sheet, int& row, const std::shared_ptr<tav
                 WriteComplexWorksRow(sheet, row, X, P, pt, zoneP);
                 continue;
             }
-            Servis::SetCellValue(sheet, row, 3, pt.X2(quint8(zone)));
-            Servis::SetCellValue(sheet, row, 4, pt.Y2(quint8(zone)));
+            tavOffice::SetCellNumber(sheet, row, 3, pt.X2(quint8(zone)), tavOffice::RoundingDecimals());
+            tavOffice::SetCellNumber(sheet, row, 4, pt.Y2(quint8(zone)), tavOffice::RoundingDecimals());
             if (knCross) {
                 Servis::SetCellValue(sheet, row, 5, pt.SKPtoDoc(&X, false));
                 Servis::SetCellValue(sheet, row, 8, pt.H1str());
                 Servis::SetCellValue(sheet, row, 9, pt.H2str());
                 Servis::SetCellValue(sheet, row, 10, pt.KNcross());
             } else {
-                Servis::SetCellValue(sheet, row, 5, Radius(&X));
+                tavOffice::SetCellNumber(sheet, row, 5, Radius(&X), tavOffice::RoundingDecimals());
                 Servis::SetCellValue(sheet, row, 6, pt.SKPtoDoc(&X, false));
                 Servis::SetCellValue(sheet, row, 10, pt.H1str());
                 Servis::SetCellValue(sheet, row, 11, pt.H2str());

@@ -30,14 +30,16 @@ void MergeBordered(office::Sheet* sheet, const char* first, const char* last, in
 
 void LocationGrid(office::Sheet* sheet, int firstRow, int lastRow) { cells::Grid(sheet, firstRow, "K", lastRow); }
 
-// A row of a distance table inserted below row: A from, D to, H the distance.
-void AddDistanceRow(office::Sheet* sheet, int& row, const QString& from, const QString& to, const QVariant& distance) {
+// A row of a distance table inserted below row: A from, D to, H the distance (a number shown with
+// its decimals, or the text typed).
+void AddDistanceRow(office::Sheet* sheet, int& row, const QString& from, const QString& to, const QVariant& distance,
+                    int decimals) {
     ++row;
     Servis::InsertRows(sheet, row, 1, false);
     MergeDistanceRowCells(sheet, row);
     Servis::SetCellValue(sheet, row, 1, from);
     Servis::SetCellValue(sheet, row, 4, to);
-    Servis::SetCellValue(sheet, row, 8, distance);
+    tavOffice::SetCellNumber(sheet, row, 8, distance, decimals);
 }
 
 // After a distance table begun below start: the spare row goes and the grid is drawn, or the row
@@ -70,7 +72,7 @@ void FillParkingBlock(office::Sheet* sheet, int& r, tavFlat& record, const tavPo
             tavTochka& mark = **found;
             if (!used.Find(item)) used.Add(*found, item);
             for (const auto& point : *own->objTochki)
-                AddDistanceRow(sheet, r, mark.Name(), point->Name(), Zadachi::RasstDirrRound(mark, *point, true, true));
+                AddDistanceRow(sheet, r, mark.Name(), point->Name(), Zadachi::RasstDirrRound(mark, *point, true, true), 2);
         }
         CloseDistanceTable(sheet, r, t);
     } else {
@@ -83,14 +85,14 @@ void FillParkingBlock(office::Sheet* sheet, int& r, tavFlat& record, const tavPo
         const qsizetype n = own->objTochki->Count();
         for (qsizetype v = 1; v <= n; ++v)
             AddDistanceRow(sheet, r, own->objTochki->Item(v)->Name(), own->objTochki->Item(v % n + 1)->Name(),
-                           own->Rasst(v, true));
+                           own->Rasst(v, true), tavOffice::RoundingDecimals());
         CloseDistanceTable(sheet, r, t);
     } else if (!Servis::StringToColl2DRows(record.strDist, QStringLiteral("\r"), QStringLiteral("\t")).isEmpty()) {
         r += 3;
         const int t = r;
         for (const QStringList& cells : Servis::StringToColl2DRows(record.strDist, QStringLiteral("\r"), QStringLiteral("\t"))) {
             if (cells.join(QString()).trimmed().isEmpty()) continue;
-            AddDistanceRow(sheet, r, cells.value(0), cells.value(1), cells.value(2));
+            AddDistanceRow(sheet, r, cells.value(0), cells.value(1), cells.value(2), 2);
         }
         CloseDistanceTable(sheet, r, t);
     } else {
