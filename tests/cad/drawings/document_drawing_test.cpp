@@ -149,7 +149,8 @@ TEST_F(DocumentDrawingTest, AKindWithoutATemplateOfTheProjectTypeNamesTheFile) {
             EXPECT_TRUE(e.description().startsWith(refused + S(" (в проектах других типов его шаблон — ")))
                 << e.description().toStdString();
             EXPECT_TRUE(e.description().endsWith(QString::fromLatin1(c.file) + u')')) << e.description().toStdString();
-            EXPECT_TRUE(QFileInfo(e.description().section(S(" — "), 1).chopped(1)).isFile());
+            const QString named = e.description().section(S(" — "), 1);
+            EXPECT_TRUE(named.endsWith(u')') && QFileInfo(named.chopped(1)).isFile()) << named.toStdString();
         }
     }
     EXPECT_TRUE(viewer.opened.isEmpty());
