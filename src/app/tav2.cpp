@@ -139,6 +139,7 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
         frmStatus status(this, kind);
         status.bytTip = kind;
         status.strTextStatus = text;
+        status.strCaption = QStringLiteral("Замечания к документу");
         status.Show();
         return status.bytCommand;
     };
@@ -148,6 +149,7 @@ TAV2::TAV2(QWidget* parent, const QString& commandLine)
         status.bytTip = 1;
         status.blnGrid = true;
         status.strTextStatus = text;
+        status.strCaption = QStringLiteral("Сведения онлайн");
         status.Show();
     });
     setObjectName(QStringLiteral("TAV2"));
@@ -192,7 +194,7 @@ QString TAV2::ProgramCaption() { return QStringLiteral("Вемора ") + Servis
 
 void TAV2::Form_Load(const QString& commandLine) {
     Servis::InitGlobals();
-    // The tile source of the basemaps is created by the basemap layer when it is in the build.
+    // The tile source of the basemaps is created by the basemap layer (InstallBasemaps).
     setWindowTitle(ProgramCaption());
     BuildMenus();
     BuildToolbar();

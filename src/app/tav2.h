@@ -317,7 +317,7 @@ public:
     bool KalkMaxMinAll(bool blnReKalk, bool blnMain) override;
     void DrawCrossLine1();
     // The background layers of the basemaps, drawn into the picture before the contours when
-    // the redraw asks for them; none until the basemaps are in the build.
+    // the redraw asks for them; set by the basemap layer (tav2_basemaps.cpp).
     std::function<void(QPainter& painter, bool blnPKKredraw, bool blnDownload)> BackgroundLayers;
     // The check mark of "Отображение всех контуров".
     bool ShowAll() const;
@@ -352,8 +352,8 @@ public:
     // space, after a question when several contours are selected, and marks the project
     // modified; the object blocks are rebuilt. True when it handled the click.
     bool KonturParkingSpaces();
-    // "Контур" is enabled while the selection allows it (without the contour properties editor
-    // in the build, only while it also holds a parking space).
+    // "Контур" is enabled while the selection allows it (before the contour properties editor is
+    // installed, only while it also holds a parking space).
     void UpdateKonturButton();
     void InstallPremisesLaunchers();
 
@@ -618,7 +618,7 @@ private:
     void ScaleToInterfaceFactor();
     void ScheduleFirstStartCheck();
     void ScheduleFindUchetCheck();
-    // The map's commands, keys and the enabled state of the items whose parts are in the build.
+    // The map's commands and keys, and the enabled state of their items.
     void BuildMapCommands();
     // The lists' hooks of the point commands and the program's coordinate-system hook.
     void InstallPointHooks();

@@ -68,6 +68,7 @@ void TAV2::mnuTipPodInfo_Click() {
         const auto c = selected.Item(1);
         frmStatus status(this, 3);
         status.strTextStatus = c->ETC;
+        status.strCaption = QStringLiteral("Дополнительная информация: ") + c->Name;
         status.Show();
         if (status.bytCommand != 0 || status.strTextStatus == c->ETC) return;
         c->ETC = status.strTextStatus;

@@ -52,7 +52,7 @@ void TAV2::InstallPremisesLaunchers() {
 void TAV2::UpdateKonturButton() {
     QPushButton* button = PanelButton(QStringLiteral("cmdKontur"));
     if (!button) return;
-    // Without the contour properties editor in the build, only parking spaces open here.
+    // Before the contour properties editor is installed ("hasWindow"), only parking spaces open here.
     const bool editor = button->property("hasWindow").toBool();
     button->setEnabled(button->property("stateAllows").toBool() &&
                        (editor || PremisesHasParkingSpace(getSelectedPolygons())));

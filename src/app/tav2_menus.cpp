@@ -1,17 +1,23 @@
 // The main window's menu bar, toolbar, key combinations and its adaptation to the project type.
-// A command whose part of the program is not in this build yet is present and disabled.
+// Items are made disabled here; the part of the program that owns a command enables it as it
+// installs its handler.
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -32,6 +38,17 @@
 namespace {
 
 QString indexed(const QString& name, int index) { return name + u'(' + QString::number(index) + u')'; }
+
+// Whether the widget is one a text is typed into (a read-only one included): a line, a text
+// area, a number box or an editable list.
+bool TypesText(const QWidget* w) {
+    if (!w) return false;
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+        qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    return combo && combo->isEditable();
+}
 
 // A toolbar picture: the button's short mark on a tinted square.
 QIcon markIcon(const QString& mark, const QColor& tint) {
@@ -435,9 +452,14 @@ void TAV2::BuildMenus() {
     EnableItem(settingsItem, true);
     connect(Menu(settingsItem), &QAction::triggered, this, [this] { frmServis::ShowSettings(this); });
 
-    // Key combinations beyond the menus' own: they act whichever control has the focus.
-    // Shift alone with a letter is left to the text fields.
+    // Key combinations beyond the menus' own: they act whichever control has the focus. Shift+I
+    // imports from CAD except where a text is typed: an editable text field takes its capital I
+    // before the window sees the key, and the import leaves any other text field alone.
     const QList<QPair<const char*, std::function<void()>>> keys = {
+        {"Shift+I",
+         [this] {
+             if (!TypesText(QApplication::focusWidget())) mnuObrImportCAD_Click();
+         }},
         {"Ctrl+T", [this] { MakeTextPart(); }},
         {"Ctrl+G", [this] { MakeGraphicPart(); }},
         {"Ctrl+Shift+A", [this] { Menu(indexed(QStringLiteral("mnuVidAll"), 1))->trigger(); }},

@@ -115,6 +115,7 @@ void TAV2::mnuFileXMLisValid_Click() {
                 frmStatus status(this, 1);
                 status.bytTip = 1;
                 status.strTextStatus = report;
+                status.strCaption = QStringLiteral("Проверка XML-файлов на соответствие схеме");
                 status.Show();
             }
         }

@@ -24,27 +24,26 @@ struct ToolRow {
     Group group;
     Off off;
     const char* prompt;  // the first status text, when the tool has one
-    bool inBuild;        // false: the tool's object is not in the build and its item stays disabled
 };
 
 const ToolRow kTools[] = {
-    {"mnuVidUvel", "Uvel", Group::View, Off::ViewReset, nullptr, true},
-    {"mnuVidMove", "Move", Group::View, Off::ViewReset, nullptr, true},
-    {"mnuToolsSelect", "Select", Group::Edit, Off::Uncheck, nullptr, true},
-    {"mnuToolsOGZ", "OGZ", Group::Construction, Off::Reset, nullptr, true},
-    {"mnuToolsUgol", "Ugol", Group::Construction, Off::Reset, nullptr, true},
-    {"mnuVidNewPoint", "NewPoint", Group::Edit, Off::UncheckDefaultCursor, nullptr, true},
-    {"mnuToolsCrossLine", "CrossLine", Group::Construction, Off::Reset, "Выберите первую линию", true},
-    {"mnuToolsCrossPerp", "CrossPerp", Group::Construction, Off::Reset, "Выберите линию", true},
-    {"mnuToolsParallelogram", "Parallelogram", Group::Construction, Off::Reset, "Выберите точку", true},
-    {"mnuToolsZasechka", "Zasechka", Group::Construction, Off::Reset, "Выберите первую опорную точку", true},
-    {"mnuToolsDomer", "Domer", Group::Construction, Off::Reset, "Выберите точку", true},
-    {"mnuToolsIzmLine", "IzmLine", Group::Edit, Off::Uncheck, nullptr, true},
-    {"mnuToolsIzmTochka", "IzmTochka", Group::Edit, Off::Uncheck, nullptr, true},
-    {"mnuToolsIzmZon", "IzmZon", Group::Edit, Off::Uncheck, nullptr, true},
-    {"mnuToolsStyk", "Styk", Group::Object, Off::UncheckReset, nullptr, true},
-    {"mnuToolsRazbivka", "Razbivka", Group::Object, Off::UncheckReset, nullptr, true},
-    {"mnuToolsAbris", "Abris", Group::Object, Off::UncheckResetStatus, "Выберите первую точку для абриса", true},
+    {"mnuVidUvel", "Uvel", Group::View, Off::ViewReset, nullptr},
+    {"mnuVidMove", "Move", Group::View, Off::ViewReset, nullptr},
+    {"mnuToolsSelect", "Select", Group::Edit, Off::Uncheck, nullptr},
+    {"mnuToolsOGZ", "OGZ", Group::Construction, Off::Reset, nullptr},
+    {"mnuToolsUgol", "Ugol", Group::Construction, Off::Reset, nullptr},
+    {"mnuVidNewPoint", "NewPoint", Group::Edit, Off::UncheckDefaultCursor, nullptr},
+    {"mnuToolsCrossLine", "CrossLine", Group::Construction, Off::Reset, "Выберите первую линию"},
+    {"mnuToolsCrossPerp", "CrossPerp", Group::Construction, Off::Reset, "Выберите линию"},
+    {"mnuToolsParallelogram", "Parallelogram", Group::Construction, Off::Reset, "Выберите точку"},
+    {"mnuToolsZasechka", "Zasechka", Group::Construction, Off::Reset, "Выберите первую опорную точку"},
+    {"mnuToolsDomer", "Domer", Group::Construction, Off::Reset, "Выберите точку"},
+    {"mnuToolsIzmLine", "IzmLine", Group::Edit, Off::Uncheck, nullptr},
+    {"mnuToolsIzmTochka", "IzmTochka", Group::Edit, Off::Uncheck, nullptr},
+    {"mnuToolsIzmZon", "IzmZon", Group::Edit, Off::Uncheck, nullptr},
+    {"mnuToolsStyk", "Styk", Group::Object, Off::UncheckReset, nullptr},
+    {"mnuToolsRazbivka", "Razbivka", Group::Object, Off::UncheckReset, nullptr},
+    {"mnuToolsAbris", "Abris", Group::Object, Off::UncheckResetStatus, "Выберите первую точку для абриса"},
 };
 
 const ToolRow* RowOf(const QString& item) {
@@ -254,7 +253,7 @@ void TAV2::BuildMapCommands() {
     Menu(QStringLiteral("mnuToolsOGZ"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     for (const ToolRow& r : kTools) {
         QAction* item = Menu(QString::fromLatin1(r.item));
-        item->setEnabled(r.inBuild);
+        item->setEnabled(true);
         const QString name = QString::fromLatin1(r.item);
         // A checkable item has flipped its mark before it reports the click: the handler decides.
         connect(item, &QAction::triggered, this, [this, item, name] {

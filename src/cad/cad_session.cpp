@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "common/project_state.h"
+#include "common/startup.h"
 #include "common/state.h"
 #include "platform/atomic_file.h"
 #include "platform/environment.h"
@@ -67,7 +68,7 @@ QString CadApplication::Show(CadDocument& doc) {
     }
     const QString done = QStringLiteral("Чертёж сохранён: ") + QDir::toNativeSeparators(path);
     if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(done);
-    if (!platform::openInViewer(path))
+    if (!Servis::OpenWrittenFile(path))
         platform::MsgBox(done + QStringLiteral("\nНе найдена программа для его просмотра."), platform::vbOKOnly);
     return path;
 }
@@ -86,7 +87,7 @@ QString OpenTemplateForEditing(const QString& name) {
             throw AppError(Err::PathAccess, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(own));
         }
     }
-    if (!platform::openInViewer(own))
+    if (!Servis::OpenWrittenFile(own))
         platform::MsgBox(QStringLiteral("Шаблон: ") + QDir::toNativeSeparators(own) +
                              QStringLiteral("\nНе найдена программа для его просмотра."),
                          platform::vbOKOnly);

@@ -146,7 +146,10 @@ void FirstStartFindPrograms(QString& status) {
     // Drawings are made by the program's own DXF writer whichever CAD program opens them.
     g.intACad = 0;
     if (!cadFound) {
-        appendLine(status, QStringLiteral("Программа для формирования графической части не найдена!"));
+        QStringList names;
+        for (const ExportProgram& p : CadPrograms()) names << p.name;
+        appendLine(status, QStringLiteral("Не найдена программа для просмотра чертежей DXF (") +
+                               names.join(QStringLiteral(", ")) + QStringLiteral(")."));
         ++missing;
     }
     appendLine(status, QStringLiteral("Поиск программ для формирования текстовой части..."));
@@ -155,7 +158,8 @@ void FirstStartFindPrograms(QString& status) {
     if (officeFound) {
         g.intOffice = 2;
     } else {
-        appendLine(status, QStringLiteral("Программа для формирования текстовой части не найдена!"));
+        appendLine(status, QStringLiteral("Не найдена программа для просмотра текстовых частей и ведомостей "
+                                          "(LibreOffice)."));
         ++missing;
     }
     int h = 0;
@@ -174,8 +178,33 @@ void FirstStartFindPrograms(QString& status) {
     }
     appendLine(status, QStringLiteral("Чертежи DXF и документы OpenDocument программа создаёт сама; найденные программы "
                                       "нужны, чтобы их открыть."));
-    status += missing > 0 ? QStringLiteral("Необходимо установить недостающие программы!")
+    // Nothing the program makes needs a missing viewer: the closing line says so.
+    status += missing > 0 ? QStringLiteral("Вемора готова к работе. Чтобы открывать созданные чертежи и документы, "
+                                           "установите недостающую программу.")
                           : QStringLiteral("Программы найдены. Добро пожаловать в Вемора!");
+}
+
+bool OpenWrittenFile(const QString& path) {
+    if (platform::openInViewer(path)) return true;
+    static const QStringList office = {QStringLiteral("ods"),  QStringLiteral("odt"), QStringLiteral("fods"),
+                                       QStringLiteral("fodt"), QStringLiteral("xls"), QStringLiteral("xlsx"),
+                                       QStringLiteral("doc"),  QStringLiteral("docx")};
+    const QString extension = QFileInfo(path).suffix().toLower();
+    QList<ExportProgram> programs;
+    if (office.contains(extension)) programs = OfficePrograms();
+    else if (extension == QStringLiteral("dxf")) programs = CadPrograms();
+    const QString file = QFileInfo(path).absoluteFilePath();
+    for (const ExportProgram& program : programs)
+        for (const QString& exe : program.executables) {
+            QString found;
+            try {
+                found = finder()(exe);
+            } catch (...) {
+                found.clear();
+            }
+            if (!found.isEmpty()) return platform::startProgram(found, {file});
+        }
+    return false;
 }
 
 }  // namespace Servis

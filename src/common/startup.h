@@ -56,4 +56,10 @@ void FirstStartFindPrograms(QString& status);
 // The interface factor for a screen height in pixels: 1 below 864 pixels, 2 at 2160 and above.
 float InterfaceFactorForScreen(int heightPx);
 
+// Opens a file the program wrote: in the desktop's viewer; failing that, an office document
+// (OpenDocument, Excel or Word) with the first of OfficePrograms() installed and a DXF drawing
+// with the first of CadPrograms() installed, the programs the first start looks for. False when
+// nothing opened it.
+bool OpenWrittenFile(const QString& path);
+
 }  // namespace Servis

@@ -94,6 +94,7 @@ void frmStatus::layoutControls(int w, int h) {
 }
 
 void frmStatus::Form_Load() {
+    setWindowTitle(QStringLiteral("Подождите немного..."));
     resize(scaled(kWidth), scaled(kHeight));
     txtStatus->setReadOnly(true);
     Command1[0]->setText(QStringLiteral("OK"));
@@ -151,7 +152,17 @@ void frmStatus::Activate() {
     } catch (const std::exception&) {
         // Whatever failed, the window must still be closable.
     }
+    setWindowTitle(FinishedTitle());
     Command1[0]->setEnabled(true);
+}
+
+QString frmStatus::FinishedTitle() const {
+    if (!strCaption.isEmpty()) return strCaption;
+    switch (bytTip) {
+    case 0: return QStringLiteral("Первый запуск Вемора: программы для просмотра документов");
+    case 4: return QStringLiteral("Обновление программы");
+    default: return QStringLiteral("Вемора");
+    }
 }
 
 void frmStatus::fillGrid() {

@@ -12,6 +12,9 @@
 //   4  strTextStatus, editable; "Загрузить обновление" and "Отменить"
 // The second button answers Esc. Closing resets blnGrid and blnSmallSize; bytTip,
 // strTextStatus and bytCommand keep their values for the caller.
+// The title reads "Подождите немного..." while the window fills its text and then strCaption (a
+// caller's name of the report; without one, the first start's or the update's own title, or the
+// program's name).
 
 #include <QDialog>
 #include <QString>
@@ -30,6 +33,7 @@ public:
     bool blnGrid = false;       // show strTextStatus as a table: lines at CR LF, columns at TAB
     bool blnSmallSize = false;  // half the width and height, around the same centre
     QString strTextStatus;
+    QString strCaption;         // the title of the finished report; empty: by kind
     quint8 bytCommand = 0;      // the button that closed the window: 0 the first, 1 the second
 
     QPlainTextEdit* txtStatus = nullptr;
@@ -48,6 +52,8 @@ public:
 
     // The text of the table's current selection: cells by TAB, rows by CR.
     QString GridSelectionText() const;
+    // The title the window takes once its text is in place.
+    QString FinishedTitle() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,8 +1,14 @@
 #include "controls/help.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
@@ -55,9 +61,62 @@ void ShowHelp(int topic) {
     }
     QUrl url = QUrl::fromLocalFile(page);
     if (hash >= 0) url.setFragment(target.mid(hash + 1));
-    if (!platform::openInViewer(url.toString()))
-        Servis::ShowError(AppError(Err::FileNotFound, QStringLiteral("Не найдена программа для просмотра справки: ") +
-                                                          QDir::toNativeSeparators(page)));
+    // A desktop without a viewer shows the pages in the program's own window.
+    if (!platform::openInViewer(url.toString())) ShowHelpWindow(url);
+}
+
+namespace {
+
+// The help window: the shipped pages in a text browser, with "Назад" and "Содержание". One at a
+// time; it belongs to the window that is modal at the moment (or to the active one), so that it
+// answers while that window waits, and goes with it.
+QPointer<QWidget>& helpWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QWidget* NewHelpWindow(QWidget* owner, const QUrl& contents) {
+    auto* window = new QWidget(owner, Qt::Window);
+    window->setObjectName(QStringLiteral("frmHelp"));
+    window->setWindowTitle(QStringLiteral("Справка Вемора"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* root = new QVBoxLayout(window);
+    auto* buttons = new QHBoxLayout;
+    auto* back = new QPushButton(QStringLiteral("Назад"), window);
+    back->setObjectName(QStringLiteral("cmdBack"));
+    back->setEnabled(false);
+    auto* home = new QPushButton(QStringLiteral("Содержание"), window);
+    home->setObjectName(QStringLiteral("cmdContents"));
+    buttons->addWidget(back);
+    buttons->addWidget(home);
+    buttons->addStretch(1);
+    root->addLayout(buttons);
+    auto* browser = new QTextBrowser(window);
+    browser->setObjectName(QStringLiteral("txtHelp"));
+    // Pages of the help open here; addresses outside it go to the desktop, when it has a viewer.
+    browser->setOpenExternalLinks(true);
+    root->addWidget(browser, 1);
+    QObject::connect(back, &QPushButton::clicked, browser, &QTextBrowser::backward);
+    QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    QObject::connect(home, &QPushButton::clicked, browser, [browser, contents] { browser->setSource(contents); });
+    window->resize(900, 640);
+    return window;
+}
+
+}  // namespace
+
+void ShowHelpWindow(const QUrl& page) {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    QPointer<QWidget>& window = helpWindow();
+    if (window && window->parentWidget() != owner) delete window.data();
+    const QUrl contents = QUrl::fromLocalFile(QFileInfo(page.toLocalFile()).absolutePath() + u'/' + kContents);
+    if (!window) window = NewHelpWindow(owner, contents);
+    auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("txtHelp"));
+    browser->setSource(page);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace controls

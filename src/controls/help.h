@@ -1,10 +1,11 @@
 #pragma once
 // The program's help: pages in the folder Help of the program folder, one for each main window,
-// shown in the desktop's viewer. A help topic that a window is bound to is the anchor "t" + its
+// shown in the desktop's viewer or, without one, in the program's own window. A help topic that a window is bound to is the anchor "t" + its
 // number on the page of that window.
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 namespace controls {
 
@@ -13,8 +14,12 @@ namespace controls {
 QString HelpTarget(int topic);
 // The topics the windows are bound to, in ascending order.
 const QList<int>& HelpTopics();
-// Opens the help at the topic (0: the contents). A help that is not installed, or a desktop
-// without a viewer, is told in the error box.
+// Opens the help at the topic (0: the contents) in the desktop's viewer, or, on a desktop
+// without one, in the program's own help window. A help that is not installed is told in the
+// error box.
 void ShowHelp(int topic = 0);
+// The program's own help window ("frmHelp", its browser "txtHelp") at a page of the help (a
+// file address, an anchor allowed); one window at a time, shown again for the next page.
+void ShowHelpWindow(const QUrl& page);
 
 }  // namespace controls

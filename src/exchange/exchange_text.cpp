@@ -294,6 +294,20 @@ void TextFileLines::Decode(QByteArrayView bytes, QString& line) {
     }
 }
 
+bool IsTextFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const QByteArray head = file.read(64 * 1024);
+    qsizetype controls = 0;
+    for (const char ch : head) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == 0) return false;
+        if (b < 32 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A) ++controls;
+    }
+    // A stray control byte or two is a text's; one byte in twenty is a binary file's.
+    return controls * 20 <= head.size();
+}
+
 QString ReadTextFile(const QString& path, QStringList* lines) {
     if (lines) lines->clear();
     QFile file(path);

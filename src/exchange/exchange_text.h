@@ -59,6 +59,11 @@ private:
     qint64 size_ = 0;
 };
 
+// Whether the file reads as text: its first 64 KiB hold no NUL byte and few other control bytes
+// (TAB, line breaks, form feed and the end-of-file mark aside). An archive, a picture or an office
+// document is no text. A file that cannot be read counts as text (its reading says why).
+bool IsTextFile(const QString& path);
+
 // Writes the text as it stands in Windows-1251 over the file; AppError 75 with the reason on failure.
 void WriteText(const QString& path, const QString& text);
 

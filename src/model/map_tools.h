@@ -90,10 +90,7 @@ private:
     const tavPolygon& old_;
     ShiftSpec spec_;
     bool tav_ = false;
-    double t1_ = 0, t2_ = 0;  // travel per metre of shift
-    bool refused_ = false;
-    qsizetype j_ = 0;
-    QList<double> x_, y_;     // the coordinates, index 0 = the last point
+    QList<double> x_, y_;  // the coordinates, index 0 = the last point
 };
 
 // The search of the shift for the required area T ends at most after these rounds: a side or a

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHostInfo>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
@@ -136,6 +137,25 @@ bool openInViewer(const QString& pathOrUrl) {
     QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);
+}
+
+namespace {
+ProgramStarter& replacedStarter() {
+    static ProgramStarter starter;
+    return starter;
+}
+}  // namespace
+
+ProgramStarter setProgramStarter(ProgramStarter starter) {
+    ProgramStarter before = std::move(replacedStarter());
+    replacedStarter() = std::move(starter);
+    return before;
+}
+
+bool startProgram(const QString& executable, const QStringList& arguments) {
+    if (replacedStarter()) return replacedStarter()(executable, arguments);
+    if (executable.isEmpty()) return false;
+    return QProcess::startDetached(executable, arguments);
 }
 
 }  // namespace platform

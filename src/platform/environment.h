@@ -2,6 +2,7 @@
 // Facts about the machine and the desktop that the program asks for.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -48,5 +49,13 @@ bool openInViewer(const QString& pathOrUrl);
 // Answers the replacement before.
 using Viewer = std::function<bool(const QString& pathOrUrl)>;
 Viewer setViewer(Viewer viewer);
+
+// Starts a program (a full path) with the arguments as they stand, no shell between, and leaves it
+// running on its own; false when it could not be started.
+bool startProgram(const QString& executable, const QStringList& arguments);
+// Replaces the starting of programs (tests record what would be started); nullptr puts it back.
+// Answers the replacement before.
+using ProgramStarter = std::function<bool(const QString& executable, const QStringList& arguments)>;
+ProgramStarter setProgramStarter(ProgramStarter starter);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "common/startup.h"
 #include "platform/environment.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -228,7 +229,7 @@ void OpenTemplateForEditing(const QString& name) {
         if (!office::saveOds(*book, own, reason))
             throw AppError(75, QStringLiteral("Не удаётся записать ") + own + QStringLiteral(": ") + reason);
     }
-    if (!platform::openInViewer(own))
+    if (!Servis::OpenWrittenFile(own))
         platform::MsgBox(QStringLiteral("Шаблон: ") + QDir::toNativeSeparators(own) +
                              QStringLiteral("\nНе найдена программа для его просмотра."),
                          platform::vbOKOnly);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -15,6 +16,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/lists/point_list.h"
+#include "view/lists/tav2_lists.h"
 
 namespace {
 
@@ -91,6 +93,35 @@ TEST_F(ImportMenu, ConversionsThereAndBackRestoreImportedContoursSharingPoints) 
         EXPECT_NEAR(after[i].first, before[i].first, 1e-6) << i;
         EXPECT_NEAR(after[i].second, before[i].second, 1e-6) << i;
     }
+}
+
+// Shift+I imports from CAD wherever the focus is but in a text field, where it is a capital I.
+TEST_F(ImportMenu, ShiftIImportsFromCadButTypesACapitalIInATextField) {
+    ScopedModalRunner run([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), S("frmImportCAD"));
+        d.reject();
+    });
+    w->activateWindow();
+    w->fgKontur->setFocus();
+    QTest::keyClick(w->fgKontur, 'I', Qt::ShiftModifier);
+    EXPECT_EQ(run.shown, 1);
+
+    QLineEdit* name = w->Lists()->txtKonturName;
+    name->setEnabled(true);
+    name->clear();
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClick(name, 'I', Qt::ShiftModifier);
+    EXPECT_EQ(name->text(), S("I"));
+    // A read-only text field takes no import either.
+    name->setReadOnly(true);
+    QTest::keyClick(name, 'I', Qt::ShiftModifier);
+    EXPECT_EQ(run.shown, 1);
+    name->setReadOnly(false);
+    // Ctrl+Shift+I stays the free-format import, Alt+Shift+I nothing.
+    w->fgKontur->setFocus();
+    QTest::keyClick(w->fgKontur, 'I', Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(run.shown, 1);
 }
 
 TEST_F(ImportMenu, ImportFromADrawingAddsItsContoursAsOneUndoStep) {

@@ -242,8 +242,7 @@ TEST(MainWindow, ToolbarButtonsAndKeys) {
     for (QShortcut* s : w.findChildren<QShortcut*>()) bound << s->key();
     EXPECT_TRUE(bound.contains(QKeySequence("Ctrl+Shift+S")));
     EXPECT_TRUE(bound.contains(QKeySequence("Ctrl+T")));
-    // Shift+I is a capital letter in a text field, not a command.
-    EXPECT_FALSE(bound.contains(QKeySequence("Shift+I")));
+    EXPECT_TRUE(bound.contains(QKeySequence("Shift+I")));
 
     // Panel toggles keep button and menu in step and hide the panels.
     w.Button("PanelsObr")->setChecked(false);

@@ -10,6 +10,7 @@
 
 #include "common/startup.h"
 #include "common/state.h"
+#include "platform/environment.h"
 
 using namespace Servis;
 
@@ -182,13 +183,16 @@ TEST(FirstStartProbe, NothingFoundOnAHighScreen) {
     EXPECT_EQ(settings().intACad, 0);
     EXPECT_EQ(settings().intOffice, 0);
     for (const char* line : {"Поиск LibreCAD... не найдено.\r\n", "Поиск QCAD... не найдено.\r\n",
-                             "Программа для формирования графической части не найдена!\r\n",
+                             "Не найдена программа для просмотра чертежей DXF (LibreCAD, QCAD).\r\n",
                              "Поиск LibreOffice... не найдено.\r\n",
-                             "Программа для формирования текстовой части не найдена!\r\n",
+                             "Не найдена программа для просмотра текстовых частей и ведомостей (LibreOffice).\r\n",
                              "Коэффициент увеличения интерфейса установлен = 1,25. Изменить"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
     EXPECT_EQ(text.count(QStringLiteral("не найдено.")), 3);
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Необходимо установить недостающие программы!")));
+    // Nothing is missing for the program's own work: the report says what the missing programs are for.
+    EXPECT_FALSE(text.contains(QStringLiteral("Необходимо установить")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Вемора готова к работе. Чтобы открывать созданные чертежи и документы, "
+                                             "установите недостающую программу.")));
     EXPECT_FLOAT_EQ(settings().koefInterface, 1.25f);
 }
 
@@ -222,4 +226,40 @@ TEST(FirstStartProbe, DefaultFinderLooksInPath) {
     qputenv("PATH", path);
     EXPECT_EQ(text, QStringLiteral("Поиск LibreCAD... найдено (%1).\r\nПоиск LibreOffice... не найдено.\r\n")
                         .arg(bin.filePath(QStringLiteral("librecad"))));
+}
+
+// Without a desktop viewer a written document opens in the office suite, a drawing in a CAD
+// program, as the first start found them; the viewer, where there is one, comes first.
+TEST(OpenWrittenFile, WithoutAViewerTheProgramsOfTheFirstStartOpenIt) {
+    ProbeSetup setup(Installed({QStringLiteral("soffice"), QStringLiteral("qcad")}), 700);
+    bool viewer = false;
+    QStringList viewed;
+    const auto previousViewer = platform::setViewer([&](const QString& path) {
+        viewed << path;
+        return viewer;
+    });
+    QStringList started;
+    const auto previousStarter = platform::setProgramStarter([&](const QString& exe, const QStringList& args) {
+        started << exe + u' ' + args.join(u' ');
+        return true;
+    });
+    EXPECT_TRUE(OpenWrittenFile(QStringLiteral("/tmp/Отчёт.ods")));
+    EXPECT_TRUE(OpenWrittenFile(QStringLiteral("/tmp/Текст.odt")));
+    EXPECT_TRUE(OpenWrittenFile(QStringLiteral("/tmp/Чертёж.DXF")));
+    EXPECT_FALSE(OpenWrittenFile(QStringLiteral("/tmp/Лист.pdf")));  // nothing else is tried
+    EXPECT_EQ(started, QStringList({QStringLiteral("/usr/bin/soffice /tmp/Отчёт.ods"),
+                                    QStringLiteral("/usr/bin/soffice /tmp/Текст.odt"),
+                                    QStringLiteral("/usr/bin/qcad /tmp/Чертёж.DXF")}));
+    EXPECT_EQ(viewed.size(), 4);
+    viewer = true;
+    started.clear();
+    EXPECT_TRUE(OpenWrittenFile(QStringLiteral("/tmp/Отчёт.ods")));
+    EXPECT_TRUE(started.isEmpty());
+    // No program found: false, so the caller says so.
+    viewer = false;
+    SetProgramFinder([](const QString&) { return QString(); });
+    EXPECT_FALSE(OpenWrittenFile(QStringLiteral("/tmp/Отчёт.ods")));
+    EXPECT_TRUE(started.isEmpty());
+    platform::setProgramStarter(previousStarter);
+    platform::setViewer(previousViewer);
 }

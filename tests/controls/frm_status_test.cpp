@@ -23,9 +23,13 @@ TEST(StatusWindow, ReportKindShowsTheTextReadOnlyWithOneButton) {
     frmStatus w;
     w.bytTip = 1;
     w.strTextStatus = QStringLiteral("строка 1\r\nстрока 2\r\nстрока 3");
+    w.strCaption = QStringLiteral("Замечания к документу");
     ScopedModalRunner runner([](QDialog& d) {
         frmStatus& s = asStatus(d);
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Подождите немного..."));
         s.Activate();
+        // The finished report carries its own title.
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Замечания к документу"));
         EXPECT_EQ(s.txtStatus->toPlainText(), QStringLiteral("строка 1\nстрока 2\nстрока 3"));
         EXPECT_TRUE(s.txtStatus->isReadOnly());
         EXPECT_TRUE(s.Command1[1]->isHidden());
@@ -159,6 +163,7 @@ TEST(StatusWindow, FirstStartModeRunsTheProbeOncePerShow) {
         frmStatus& s = asStatus(d);
         EXPECT_TRUE(s.txtStatus->toPlainText().endsWith(QStringLiteral("Программы найдены. Добро пожаловать в Вемора!")));
         EXPECT_TRUE(s.Command1[0]->isEnabled());
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Первый запуск Вемора: программы для просмотра документов"));
         s.Command1[0]->click();
     });
     w.Show();

@@ -1,15 +1,19 @@
 // The program's help: every topic a window is bound to has its anchor in the shipped pages, and
-// every link between the pages resolves; the help opens at a topic's anchor in the viewer, and a
-// help that is not installed is told.
+// every link between the pages resolves; the help opens at a topic's anchor in the viewer, or in
+// the program's own window without one, and a help that is not installed is told.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "controls/help.h"
+#include "platform/environment.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
@@ -75,4 +79,33 @@ TEST(Help, OpensAtTheTopicsAnchorAndTellsAMissingHelp) {
     EXPECT_TRUE(QFile::exists(topic.toLocalFile()));
     EXPECT_EQ(QUrl(viewer.opened[1]).fileName(), QStringLiteral("index.html"));
     EXPECT_FALSE(QUrl(viewer.opened[1]).hasFragment());
+}
+
+// A desktop without a viewer: the help opens in the program's own window, at the topic, and the
+// window goes back and to the contents.
+TEST(Help, WithoutAViewerTheProgramsOwnWindowShowsThePages) {
+    TempHome home;
+    ASSERT_TRUE(LinkShippedHelp());
+    ScopedScriptedUi ui;  // no message box may come
+    const auto previous = platform::setViewer([](const QString&) { return false; });
+    controls::ShowHelp(11);
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmHelp") && w->isVisible()) window = w;
+    ASSERT_NE(window, nullptr);
+    auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("txtHelp"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("koordinaty.html"));
+    EXPECT_EQ(browser->source().fragment(), QStringLiteral("t11"));
+    EXPECT_FALSE(browser->toPlainText().trimmed().isEmpty());
+    // The next page opens in the same window.
+    controls::ShowHelp(16);
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("kontur.html"));
+    window->findChild<QPushButton*>(QStringLiteral("cmdBack"))->click();
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("koordinaty.html"));
+    window->findChild<QPushButton*>(QStringLiteral("cmdContents"))->click();
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("index.html"));
+    platform::setViewer(previous);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

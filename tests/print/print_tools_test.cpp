@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "cad/drawings/drawing_contours.h"
 #include "common/numbers.h"
@@ -20,6 +21,7 @@
 #include "common/settings_globals.h"
 #include "common/state.h"
 #include "controls/openers.h"
+#include "controls/picture_check_box.h"
 #include "controls/preview/print_preview.h"
 #include "model/point.h"
 #include "model/polygon.h"
@@ -229,6 +231,29 @@ TEST_F(SheetTools, ToolBoxesAreOneGroupAndAFailedClickLeavesTheGuardDown) {
     Tool(*f, 5);
     EXPECT_EQ(checked(), QList<int>{5});
     EXPECT_EQ(f->lngTool, 5);
+}
+
+// The six tools are picture buttons, each with a picture of its own and no number for a caption,
+// and a click anywhere on one takes the tool.
+TEST_F(SheetTools, TheToolsShowTheirPictures) {
+    ASSERT_TRUE(QFile::link(testing_support::SourceDir() + QStringLiteral("/data/icons"), home.file(QStringLiteral("icons"))));
+    BoundaryPlan();
+    auto f = Sheet(0);
+    QList<QImage> pictures;
+    for (int i = 1; i <= 6; ++i) {
+        auto* box = dynamic_cast<controls::PictureCheckBox*>(f->chkTools[i]);
+        ASSERT_TRUE(box) << i;
+        EXPECT_TRUE(box->hasPicture()) << i;
+        EXPECT_TRUE(box->text().isEmpty()) << i;
+        EXPECT_FALSE(box->toolTip().isEmpty()) << i;
+        const QImage picture = box->icon().pixmap(24, 24).toImage();
+        EXPECT_FALSE(pictures.contains(picture)) << "tool " << i << " has a picture of its own";
+        pictures << picture;
+    }
+    f->show();
+    QTest::mouseClick(f->chkTools[4], Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(f->chkTools[4]->isChecked());
+    EXPECT_EQ(f->lngTool, 4);
 }
 
 TEST_F(SheetTools, HoverShowsTheTextMarksInRedAndTheWorldPosition) {

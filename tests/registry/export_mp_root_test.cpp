@@ -217,10 +217,19 @@ TEST_F(MpRoot, RemarksOfTheRootAndNoFileWhenStopped) {
     EXPECT_EQ(Remarked(S("Не установлен вид работ в данных проекта")), 1);
     EXPECT_EQ(Remarked(S("Раздел 'Заключение кадастрового инженера' не заполнен")), 1);
     EXPECT_EQ(Count(QStringLiteral("MP/Conclusion")), 0);
-    EXPECT_EQ(Remarked(S("Отсутствуют образы документов приложения и графической части")), 1);
+    EXPECT_TRUE(RemarkedPart(S("Отсутствуют образы документов приложения и графической части. Чертёж и схемы "
+                               "делаются в PDF командой «Файл» → «Печать...»")))
+        << context_.strZamech.toStdString();
     EXPECT_FALSE(QFileInfo::exists(context_.strDirXMLfull + QStringLiteral("/App")));
-    EXPECT_EQ(Remarked(S("Отсутствует образ документа 'Чертеж земельных участков и их частей'")), 1);
-    EXPECT_EQ(Remarked(S("Отсутствует образ документа 'Схема расположения земельных участков'")), 1);
+    // A missing image of the graphic part says, after the remark's own text, where it is made and
+    // where it is attached.
+    EXPECT_EQ(Remarked(S("Отсутствует образ документа 'Чертеж земельных участков и их частей'. Образ делается в PDF "
+                         "командой «Файл» → «Печать...» (вид «Чертеж земельных участков и их частей», принтер «Файл "
+                         "PDF»; чертёж DXF по Ctrl+G реестр не принимает) и прикладывается на вкладке «Образы "
+                         "документов» окна «Проект».")),
+              1);
+    EXPECT_TRUE(RemarkedPart(S("Отсутствует образ документа 'Схема расположения земельных участков'. Образ делается в "
+                               "PDF командой «Файл» → «Печать...» (вид «Схема расположения земельных участков»")));
 
     // The conclusion is obligatory when refining; stopping in the remarks window leaves no file.
     ExportContext refining;
@@ -985,9 +994,10 @@ TEST_F(SchemaParcelsRoot, MissingParticularsOfTheSchemeAndAZone) {
     for (const char* remark : {"Не указано наименование вида документа в сведениях об утверждении схемы расположения",
                                "Не указан номер документа в сведениях об утверждении схемы расположения",
                                "Не указана дата документа в сведениях об утверждении схемы расположения",
-                               "Не указан уполномоченный орган в сведениях об утверждении схемы расположения",
-                               "Отсутствует образ графической части в данных схемы расположения"})
+                               "Не указан уполномоченный орган в сведениях об утверждении схемы расположения"})
         EXPECT_EQ(Remarked(S(remark)), 1) << remark;
+    EXPECT_TRUE(RemarkedPart(S("Отсутствует образ графической части в данных схемы расположения. Графическую часть "
+                               "пишет «Межевой план» → «Схема расположения на КПТ» → «Графическая часть»")));
     EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel")), 1);
     Servis::project().collPolygons.Clear();
 

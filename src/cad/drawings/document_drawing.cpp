@@ -736,6 +736,17 @@ QString TemplateName(quint8 projectType, quint8 kind, bool callouts, bool zoneMo
     }
 }
 
+QString KindTemplateName(quint8 projectType, quint8 kind, bool callouts, bool zoneMode) {
+    const QString own = TemplateName(projectType, kind, callouts, zoneMode);
+    if (!own.isEmpty()) return own;
+    // The project types whose table holds the kind, in the order of the tables.
+    for (const quint8 type : {quint8(0), quint8(1), quint8(4)}) {
+        const QString name = TemplateName(type, kind, callouts || projectType == 4, zoneMode);
+        if (!name.isEmpty()) return name;
+    }
+    return {};
+}
+
 qint64 SetkaStep(double koef) { return std::max<qint64>(1, qint64(RoundEven(koef * 100))); }
 
 std::function<bool(GeodataTable&)>& GeodataTableHook() {
@@ -760,10 +771,20 @@ DrawingResult MakeDrawing(quint8 kind) {
     s.objCAD = tavCAD::StartCAD(major, r14, zw2010);
     s.blnR14 = r14;
     s.blnZWCAD2010 = zw2010;
-    // The template: a kind without one is a missing template too (the program folder alone).
+    // The template. A kind the project type has none of is refused as a missing template too; the
+    // message names the file the kind is drawn from in the other project types.
     const QString name = TemplateName(pr.bytProjectType, kind, s.blnVynoska, Servis::IsOpisanieZone());
-    const QString path = name.isEmpty() ? platform::programFolder() : cad::TemplatePath(name);
-    if (name.isEmpty() || !QFileInfo(path).isFile()) {
+    if (name.isEmpty()) {
+        s.objCAD.reset();
+        const QString other = KindTemplateName(pr.bytProjectType, kind, s.blnVynoska, Servis::IsOpisanieZone());
+        QString text = QStringLiteral("Не найден шаблон чертежа: в проекте этого типа чертёж этого вида не предусмотрен");
+        if (!other.isEmpty())
+            text += QStringLiteral(" (в проектах других типов его шаблон — ") +
+                    QDir::toNativeSeparators(cad::TemplatePath(other)) + u')';
+        throw AppError(Err::FileNotFound, text);
+    }
+    const QString path = cad::TemplatePath(name);
+    if (!QFileInfo(path).isFile()) {
         s.objCAD.reset();
         throw AppError(Err::FileNotFound, QStringLiteral("Не найден шаблон чертежа: ") + QDir::toNativeSeparators(path));
     }

@@ -8,9 +8,11 @@
 // What a caller may rely on:
 // - The drawing settings dialog has set the options below, blnVynoska (Servis::project()), the
 //   kind's scale and the drawing's contours (tavCAD::CollectCADContours) before MakeDrawing.
-// - A template that is missing (or a kind without one) raises AppError Err::FileNotFound with
-//   "Не найден шаблон чертежа: <path>"; nothing is written. Any other refusal of the template
-//   raises the session's message; nothing is written.
+// - A template that is missing (or a kind without one for the project type) raises AppError
+//   Err::FileNotFound with "Не найден шаблон чертежа: <file>", for a kind without one the text
+//   that the project type has none and the file of the kind in the other types (KindTemplateName);
+//   nothing is written. Any other refusal of the template raises the session's message; nothing
+//   is written.
 // - Inside the drawing every step goes on past a refused call (a block, layer or layout the
 //   template lacks, a picture that cannot be read): the entity is left out and the session keeps a
 //   remark, which MakeDrawing answers with the written path.
@@ -52,6 +54,10 @@ namespace ChertegMPcad {
 // The template of a drawing, as the drawing code names it ("\Templates\Graphic\ChertegMP.dwt";
 // cad::TemplatePath reads it as a DXF file); empty for a kind the project type has none for.
 QString TemplateName(quint8 projectType, quint8 kind, bool callouts, bool zoneMode);
+// The template a kind is drawn from: its own of the project type, else the one the kind has in
+// the first project type that has one (the folder of the callouts for complex works); empty for a
+// kind no type has. Names the file in the refusal of a kind the project type has none of.
+QString KindTemplateName(quint8 projectType, quint8 kind, bool callouts, bool zoneMode);
 
 // The geodata table of the scheme on the cadastral plan: rows of texts (row 1 first) and the
 // merged ranges (1-based, inclusive).

@@ -30,6 +30,13 @@
 
 namespace {
 
+// Whether w is the widget or lies inside it, its own popup windows (a combo's list) included.
+bool WithinWidget(const QWidget* w, const QWidget* widget) {
+    for (; w; w = w->parentWidget())
+        if (w == widget) return true;
+    return false;
+}
+
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // The character code of a typed text in the ANSI code page (as KeyAscii carries it).
@@ -301,7 +308,12 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
         }
         if (type == QEvent::FocusIn) {
             blnEditorFocus = true;
-        } else if (type == QEvent::FocusOut && watched != cboEdit_->lineEdit() && !inCalendar_) {
+        } else if (type == QEvent::FocusOut && watched != cboEdit_->lineEdit() && !inCalendar_ &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                   !WithinWidget(QApplication::focusWidget(), cboEdit_)) {
+            // The list of a list cell takes the focus while it is open (its arrow was pressed; the
+            // list is the combo's own): the editor stays, and the pick goes into it; only a real
+            // leaving commits.
             trap(editor == txtEdit_ ? QStringLiteral("Ошибка: (FTE)") : QStringLiteral("Ошибка: (FCEl)"), [&] {
                 if (blnEditorFocus && !inCommit_) cellChangeSteps();
             });

@@ -83,8 +83,10 @@ QString GridControl::ChooseFile() {
     const bool ok = trap(QStringLiteral("Ошибка: (FOF)"), [&] {
         UserControls dlg;
         dlg.CancelError = true;
-        dlg.Filter = QStringLiteral("Образы документов (") + strFilter + QStringLiteral(")|") + strFilter +
-                     QStringLiteral("|Все файлы (*.*)|*.*|");
+        // Only the formats the column takes (what the registry takes of such a document) are offered.
+        const QStringList allowed = FilterExtensions(strFilter);
+        dlg.Filter = QStringLiteral("Образы документов (") + strFilter + QStringLiteral(")|") + strFilter + u'|';
+        if (allowed.isEmpty()) dlg.Filter += QStringLiteral("Все файлы (*.*)|*.*|");
         dlg.FilterIndex = 1;
         dlg.InitialDir = result.isEmpty() ? projectFolder() : QFileInfo(Servis::ResolveRelativePath(result)).path();
         try {
@@ -93,7 +95,16 @@ QString GridControl::ChooseFile() {
             if (e.number() == Err::Cancel) return;  // the cell keeps its text
             throw;
         }
-        result = CheckFilePath(dlg.cFileName->Item(1));
+        const QString chosen = dlg.cFileName->Item(1);
+        if (!allowed.isEmpty() && !allowed.contains(ExtensionOf(chosen), Qt::CaseInsensitive)) {
+            // A name typed past the filter: said when attaching, not first at the export.
+            platform::MsgBox(QStringLiteral("Файл '") + QFileInfo(chosen).fileName() +
+                                 QStringLiteral("' не приложен: здесь принимаются только файлы ") +
+                                 allowed.join(QStringLiteral(", ")).toUpper(),
+                             platform::vbExclamation);
+            return;  // the cell keeps its text
+        }
+        result = CheckFilePath(chosen);
         emit BeforeChange();
     });
     return ok ? result : QString();

@@ -5,6 +5,7 @@
 // are shown before the save: a document the user stops at is not saved.
 
 #include "registry/export/export_context.h"
+#include "registry/export/export_image_hints.h"
 
 #include "common/array2d.h"
 #include "common/engineers.h"
@@ -76,7 +77,8 @@ bool ExportContext::tavSaveKKRxml(const QString& path) {
     AddScheme(root, project.strSchemeDispositionParcels, QStringLiteral("SchemeDisposition"),
               QStringLiteral("disposition"), QStringLiteral("схемы границ земельных участков"), false, false, false);
     if (!model_detail::IsTextFilled(project.strSchemeDispositionParcels))
-        AddZamech(QStringLiteral("Отсутствует образ документа 'Схема границ земельных участков'"));
+        AddZamech(QStringLiteral("Отсутствует образ документа 'Схема границ земельных участков'") +
+                  ExportImageHints::ProjectImage(QStringLiteral("Схема границ земельных участков")));
     AddAppendix(root, project.strDocuments);
 
     const QString app = strDirXMLfull + QStringLiteral("/App");

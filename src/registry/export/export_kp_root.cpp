@@ -5,6 +5,7 @@
 // "MapPlan отдельно" only the inner document is written, into the chosen file.
 
 #include "registry/export/export_context.h"
+#include "registry/export/export_image_hints.h"
 
 #include <QDate>
 
@@ -322,7 +323,8 @@ void ExportContext::AddKPTail(const XmlNode& root) {
     AddCoordSystems(root);
     AddAppliedFile(root, project.strDiagramParcelsSubParcels, QStringLiteral("Diagram"), QStringLiteral("diagram"));
     if (!model_detail::IsTextFilled(project.strDiagramParcelsSubParcels))
-        AddZamech(QStringLiteral("Отсутствует образ документа 'План границ объекта землеустройства'"));
+        AddZamech(QStringLiteral("Отсутствует образ документа 'План границ объекта землеустройства'") +
+                  ExportImageHints::MapPlanImage());
     AddPointRemarks(false, false);
     if (Servis::IsKPEconomicZone() && Servis::settings().bytVersionSchemaKP2 != 1)
         AddZamech(QStringLiteral("Выбранная версия XML-схемы не допускает формирования особых экономических зон"));

@@ -1,6 +1,7 @@
 // The boundary plan document root ("MP") and its parts-only section.
 
 #include "registry/export/export_context.h"
+#include "registry/export/export_image_hints.h"
 
 #include <QFileInfo>
 
@@ -89,11 +90,13 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     AddScheme(root, project.strSchemeDispositionParcels, QStringLiteral("SchemeDisposition"),
               QStringLiteral("disposition"), QStringLiteral("схемы расположения"), false, false, false);
     if (!filled(project.strSchemeDispositionParcels) && works != 0)
-        AddZamech(QStringLiteral("Отсутствует образ документа 'Схема расположения земельных участков'"));
+        AddZamech(QStringLiteral("Отсутствует образ документа 'Схема расположения земельных участков'") +
+                  ExportImageHints::ProjectImage(QStringLiteral("Схема расположения земельных участков")));
     AddScheme(root, project.strDiagramParcelsSubParcels, QStringLiteral("DiagramParcelsSubParcels"),
               QStringLiteral("diagram"), QStringLiteral("чертежа"), false, newest, newest);
     if (!filled(project.strDiagramParcelsSubParcels))
-        AddZamech(QStringLiteral("Отсутствует образ документа 'Чертеж земельных участков и их частей'"));
+        AddZamech(QStringLiteral("Отсутствует образ документа 'Чертеж земельных участков и их частей'") +
+                  ExportImageHints::ProjectImage(QStringLiteral("Чертеж земельных участков и их частей")));
     AddScheme(root, project.strAgreementDocument, QStringLiteral("AgreementDocument"), QStringLiteral("agreement"),
               QStringLiteral("акта согласования границ"), false, newest, newest);
     if (!filled(project.strAgreementDocument) && (works == 8 || works == 10))
@@ -106,7 +109,8 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     const QString app = strDirXMLfull + QStringLiteral("/App");
     if (strDirXMLfull.isEmpty() || !QFileInfo(app).isDir() || tavZIP::CountFiles(app) == 0) {
         if (!strDirXMLfull.isEmpty()) tavZIP::DeleteFolder(app);
-        AddZamech(QStringLiteral("Отсутствуют образы документов приложения и графической части"));
+        AddZamech(QStringLiteral("Отсутствуют образы документов приложения и графической части") +
+                  ExportImageHints::ProjectImages());
     }
 
     // What the section writers gathered, one line each.

@@ -1,6 +1,7 @@
 // The scheme of parcel layout on the cadastral plan of the territory ("SchemaParcels").
 
 #include "registry/export/export_context.h"
+#include "registry/export/export_image_hints.h"
 
 #include <QFileInfo>
 
@@ -173,7 +174,8 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     AddAppliedFile(root, scheme.strParcelSchema_In_Block, QStringLiteral("ParcelSchema_In_Block"),
                    QStringLiteral("disposition"));
     if (!model_detail::IsTextFilled(scheme.strParcelSchema_In_Block))
-        AddZamech(QStringLiteral("Отсутствует образ графической части в данных схемы расположения"));
+        AddZamech(QStringLiteral("Отсутствует образ графической части в данных схемы расположения") +
+                  ExportImageHints::SchemaParcelsImage());
     if (!newer) AddZamech(QStringLiteral("Координаты округлены до целого значения, в связи с ограничением XML-схемы"));
 
     const QString app = strDirXMLfull + QStringLiteral("/App");

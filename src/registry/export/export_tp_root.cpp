@@ -4,6 +4,7 @@
 // appendix, then the remarks, the save and the signature.
 
 #include "registry/export/export_context.h"
+#include "registry/export/export_image_hints.h"
 
 #include "common/error.h"
 #include "common/files.h"
@@ -199,7 +200,8 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
                     AddScheme(object, first->DiagramTP, QStringLiteral("DiagramContour"), QStringLiteral("dia") + n,
                               QStringLiteral("чертежа"), true, false, newSchema);
                     if (newSchema && !IsTextFilled(first->DiagramTP))
-                        AddZamech(QStringLiteral("Не добавлен образ чертежа в данных контура: ") + first->Name);
+                        AddZamech(QStringLiteral("Не добавлен образ чертежа в данных контура: ") + first->Name +
+                                  ExportImageHints::ContourDrawing());
                 } else {
                     if (!n.isEmpty()) n += u'_';
                     AddAppliedFilesJPG(object, first->DiagramTP, QStringLiteral("DiagramContour"), QStringLiteral("dia") + n,
@@ -213,7 +215,8 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     const QString app = strDirXMLfull + QStringLiteral("/App");
     if (tavZIP::CountFiles(app) == 0) {
         tavZIP::DeleteFolder(app);
-        AddZamech(QStringLiteral("Отсутствуют образы документов приложения и графической части"));
+        AddZamech(QStringLiteral("Отсутствуют образы документов приложения и графической части") +
+                  ExportImageHints::TechnicalPlanImages());
     }
     if (!strPointsDashSKP.isEmpty())
         AddZamech(QStringLiteral("СКП точек: '") + strPointsDashSKP +

@@ -5,6 +5,7 @@
 // conclusion, graphic part and appendix.
 
 #include "registry/export/export_context.h"
+#include "registry/export/export_image_hints.h"
 
 #include "common/cadastral_numbers.h"
 #include "common/formulas.h"
@@ -418,6 +419,7 @@ void ExportContext::AddOKSEntryDocuments(const XmlNode& entry, std::shared_ptr<t
               QStringLiteral("схемы расположения"), false, false, false);
     AddScheme(entry, p.DiagramTP, QStringLiteral("DiagramContour"), QStringLiteral("dia") + n, QStringLiteral("чертежа"),
               true, false, false);
-    if (!IsTextFilled(p.DiagramTP)) AddZamech(QStringLiteral("Не добавлен образ чертежа в данных контура: ") + p.Name);
+    if (!IsTextFilled(p.DiagramTP))
+        AddZamech(QStringLiteral("Не добавлен образ чертежа в данных контура: ") + p.Name + ExportImageHints::ContourDrawing());
     AddAppendix(entry, p.Documents);
 }

@@ -22,6 +22,7 @@
 #include "common/office_text.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "common/startup.h"
 #include "common/state.h"
 #include "model/polygon.h"
 #include "platform/environment.h"
@@ -585,7 +586,7 @@ QString NewReportPath(const QString& kind, const QString& extension) {
 void ShowWrittenReport(const QString& path) {
     const QString done = QStringLiteral("Документ сохранён: ") + QDir::toNativeSeparators(path);
     if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(done);
-    if (!platform::openInViewer(path))
+    if (!Servis::OpenWrittenFile(path))
         platform::MsgBox(done + QStringLiteral("\nНе найдена программа для его просмотра."), platform::vbOKOnly);
 }
 

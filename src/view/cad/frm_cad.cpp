@@ -91,8 +91,9 @@ frmCAD::frmCAD(QWidget* parent) : QDialog(parent) {
 
     auto* top = new QGridLayout;
     cboACad = Combo(this, "cboACad",
-                    {QStringLiteral("AutoCAD"), QStringLiteral("ZWCAD"), QStringLiteral("Bricscad"), QStringLiteral("GStarCAD"),
-                     QStringLiteral("nanoCAD"), QStringLiteral("ZWCAD+")},
+                    // Every choice writes the same DXF drawing: the first says so, as the settings do.
+                    {QStringLiteral("DXF (AutoCAD и совместимые)"), QStringLiteral("ZWCAD"), QStringLiteral("Bricscad"),
+                     QStringLiteral("GStarCAD"), QStringLiteral("nanoCAD"), QStringLiteral("ZWCAD+")},
                     false, "Программа для создания чертежа");
     top->addWidget(new QLabel(QStringLiteral("Формировать в"), this), 0, 0);
     top->addWidget(cboACad, 0, 1, 1, 2);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -503,6 +504,15 @@ void frmImportFree::mnuFileOpen_Click() {
 }
 
 void frmImportFree::LoadFile() {
+    // An archive or any other binary file would split into rows of rubbish: it is refused, and
+    // the window keeps what it shows.
+    if (!Exchange::IsTextFile(path_)) {
+        platform::MsgBox(QStringLiteral("Файл '") + QDir::toNativeSeparators(path_) +
+                             QStringLiteral("' не является текстовым (это архив, рисунок или документ).\r"
+                                            "Координаты загружаются из текстового файла (TXT, CSV и т. п.)."),
+                         platform::vbExclamation);
+        return;
+    }
     // Read a line at a time into one text: the file's lines, each ending at LF.
     Exchange::TextFileLines file(path_);
     QByteArray text;

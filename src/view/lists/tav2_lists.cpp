@@ -401,8 +401,8 @@ void TAV2Lists::ClearKonturData() {
 }
 
 void TAV2Lists::ApplyStateAllows(QPushButton* button) {
-    // Only a button whose window is in the build (the main window sets "hasWindow") follows
-    // the selection; the others stay disabled.
+    // Only a button whose window the main window has installed ("hasWindow") follows the
+    // selection; without it (the lists alone) the button stays disabled.
     if (button && button->property("hasWindow").toBool()) button->setEnabled(button->property("stateAllows").toBool());
 }
 

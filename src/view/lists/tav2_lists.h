@@ -7,7 +7,7 @@
 // The main window builds this part into its two panels and forwards its own list operations
 // here; this part reaches the main window through controls::mainWindow() (AddUndo, Draw,
 // Caption_Update, ShowSelectedKontur, SetPositionCentr, ProgressStart, SetStatus, SetModified)
-// and through the hooks below for the commands of windows that are not built yet.
+// and through the hooks below for the commands whose windows the main window installs.
 //
 // Rows and collections: row r of fgKontur is contour r + 1 of Servis::project().collPolygons,
 // row r of fgAll point r + 1 of PolAll, of fgSelected point r + 1 of PolAc. Every command moves,
@@ -82,7 +82,8 @@ public:
     // The receiver decoder whose last position ShowGPS shows; none until a receiver is read.
     tavGPS* GPS = nullptr;
 
-    // ---- Hooks of later windows (none installed: their commands stay disabled or do nothing)
+    // ---- Hooks the main window installs (without them, as in the lists' own tests, their commands
+    // stay disabled or do nothing)
     // The contour context menu on a right-button release over the list or the kind label.
     std::function<void(int button, const QPoint& global)> lblTipPod_MouseUp;
     // The check boxes' handler (index 0 documents, 1 screen).
@@ -99,7 +100,8 @@ public:
     void fgKontur_Update(bool Redraw, bool ReSort, bool ReTreeSort, bool ReFull, bool ReKalkMaxMin);
     // The contour data panel as it stands with no contour chosen (a new project).
     void ClearKonturData();
-    // Enables an editor button of the data frame by its "stateAllows" once its window is in the build.
+    // Enables an editor button of the data frame by its "stateAllows" once the main window has
+    // installed its window ("hasWindow").
     void ApplyStateAllows(QPushButton* button);
     void fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool blnIsChild);
     void fgKontur_SetRow(int Row);

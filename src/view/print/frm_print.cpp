@@ -27,6 +27,7 @@
 #include "common/settings_globals.h"
 #include "common/state.h"
 #include "controls/form_utils.h"
+#include "controls/picture_check_box.h"
 #include "controls/preview/print_preview.h"
 #include "geometry/step_values.h"
 #include "model/doc_contours.h"
@@ -50,7 +51,10 @@ PrintSheetZones& printSheetZones() {
 namespace {
 
 QCheckBox* ToolBox(QWidget* parent, int index, const QString& tip) {
-    auto* b = new QCheckBox(QString::number(index), parent);
+    // The tools' pictures (icons/PrintTool<name>.svg); the number only where they are missing.
+    static const char* const kPictures[] = {nullptr, "Move", "Text", "Rotate", "Shift", "Delete", "Border"};
+    auto* b = new controls::PictureCheckBox(QStringLiteral("PrintTool") + QLatin1String(kPictures[index]),
+                                            QString::number(index), parent);
     b->setObjectName(QStringLiteral("chkTools(%1)").arg(index));
     b->setToolTip(tip);
     return b;

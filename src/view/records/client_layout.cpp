@@ -103,8 +103,8 @@ QString ClientWord(const ClientLayoutFacts& f) {
 }
 
 QString ConsentWaitingTip() {
-    return QStringLiteral("Согласие на обработку персональных данных формируется вместе с документами Office: "
-                          "недоступно в этой версии");
+    return QStringLiteral("Согласие заявителя на обработку персональных данных программа не формирует: описание "
+                          "этого документа утрачено");
 }
 
 void SetCaptions(ClientLayout& l, const ClientLayoutFacts& f, const ClientCaptionFacts& c) {
@@ -130,8 +130,8 @@ void SetEnabledButtons(ClientLayout& l, const ClientLayoutFacts& f, const Client
         SetCaptions(l, f, c);
     }
     if (f.P == 0) Enable(l, "cmdAddress", f.K == 0);
-    // A person's consent is made by the owner from an office template; an owner without one
-    // keeps the button disabled.
+    // A person's consent is made by the owner from an office template; an owner without one (the
+    // applicant's window: that document's description is lost) keeps the button disabled.
     Enable(l, "cmdAddressUr", f.K != 0 || f.consent);
     if (f.K == 0 && !f.consent) Tip(l, "cmdAddressUr", ConsentWaitingTip());
 }

@@ -62,7 +62,7 @@ void SelectionLayout(ClientLayout& l, const ClientLayoutFacts& f, const ClientCa
 // the selection's states and the project's rules, as the window runs them.
 ClientLayout OpeningLayout(const ClientLayoutFacts& f, const ClientCaptionFacts& c);
 
-// The tooltip of a person's consent button whose owner makes no consent.
+// The tooltip of a person's consent button whose owner makes no consent (the applicant's).
 QString ConsentWaitingTip();
 
 }  // namespace Records

@@ -33,14 +33,6 @@ void Lock(QWidget* control, bool locked) {
     control->setPalette(p);
 }
 
-QString LaterTargetTip() { return QStringLiteral("Недоступно в этой версии"); }
-
-void LaterTarget(QWidget* control) {
-    if (!control) return;
-    control->setEnabled(false);
-    control->setToolTip(LaterTargetTip());
-}
-
 void ShowOkError(const AppError& e) {
     if (e.number() == Err::OutOfRange)
         platform::MsgBox(QStringLiteral("Введите значение"), platform::vbExclamation);

@@ -1,6 +1,5 @@
 #pragma once
-// What the record dialogs share: the locked look, the buttons of commands that later windows
-// bring, and the error boxes of an OK step.
+// What the record dialogs share: the locked look and the error boxes of an OK step.
 
 #include <QString>
 
@@ -14,10 +13,6 @@ namespace Records {
 // gives it a text box's background again. Command buttons, check boxes, combo boxes, option
 // buttons and labels keep their own look. A frame passes it to everything inside it.
 void Lock(QWidget* control, bool locked);
-
-// A command whose window comes later: present, disabled, with the tooltip saying so.
-QString LaterTargetTip();
-void LaterTarget(QWidget* control);
 
 // An OK step's failure: a missing value (9) "Введите значение" and a failed conversion (13)
 // "Некорректное значение", both with the exclamation icon; any other the standard error box.

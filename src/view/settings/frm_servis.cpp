@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -105,6 +106,23 @@ const Swatch kSwatches[] = {
     {"picColorFon", "Фон", &frmServis::lngBackColor},
 };
 
+// A settings page that scrolls up and down only: as wide as its controls need (the dialog widens
+// with it), as low as the screen leaves room for.
+class PageScroll : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override { return withPageWidth(QScrollArea::minimumSizeHint(), true); }
+    QSize sizeHint() const override { return withPageWidth(QScrollArea::sizeHint(), false); }
+
+private:
+    QSize withPageWidth(QSize size, bool least) const {
+        if (const QWidget* page = widget()) {
+            const int width = least ? page->minimumSizeHint().width() : page->sizeHint().width();
+            size.setWidth(width + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+        }
+        return size;
+    }
+};
+
 }  // namespace
 
 frmServis::frmServis(QWidget* parent) : QDialog(parent) {
@@ -134,12 +152,23 @@ void frmServis::buildPages() {
     sstServis = new QTabWidget(this);
     sstServis->setObjectName(QStringLiteral("sstServis"));
     root->addWidget(sstServis, 1);
-    sstServis->addTab(buildTable(0), QStringLiteral("Текст.часть"));
-    sstServis->addTab(buildTable(1), QStringLiteral("Граф.часть"));
-    sstServis->addTab(buildTemplates(), QStringLiteral("Шаблоны"));
-    sstServis->addTab(buildEngineers(), QStringLiteral("Кад.инженер"));
-    sstServis->addTab(buildTable(4), QStringLiteral("XML"));
-    sstServis->addTab(buildTable(5), QStringLiteral("Прочее"));
+    // Each page scrolls on its own below the tab bar: on a low screen the tabs stay where they are
+    // and only the page under them moves.
+    const auto scrolled = [](QWidget* page) {
+        auto* area = new PageScroll;
+        area->setObjectName(QStringLiteral("scrollPage"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidget(page);
+        return area;
+    };
+    sstServis->addTab(scrolled(buildTable(0)), QStringLiteral("Текст.часть"));
+    sstServis->addTab(scrolled(buildTable(1)), QStringLiteral("Граф.часть"));
+    sstServis->addTab(scrolled(buildTemplates()), QStringLiteral("Шаблоны"));
+    sstServis->addTab(scrolled(buildEngineers()), QStringLiteral("Кад.инженер"));
+    sstServis->addTab(scrolled(buildTable(4)), QStringLiteral("XML"));
+    sstServis->addTab(scrolled(buildTable(5)), QStringLiteral("Прочее"));
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](QPushButton*& b, const char* name, const char* caption, const char* tip) {

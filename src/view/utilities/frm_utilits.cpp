@@ -420,6 +420,7 @@ void frmUtilits::ShowZamech(const QString& remarks) {
     frmStatus status(this, 1);
     status.bytTip = 1;
     status.strTextStatus = remarks;
+    status.strCaption = QStringLiteral("Замечания");
     status.Show();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <cmath>
 #include <set>
@@ -123,6 +124,36 @@ TEST_F(DocumentDrawingTest, TheTemplateOfEachProjectTypeAndKind) {
         }
     }
     for (auto [k, step] : {std::pair{0.5, 50}, {0.75, 75}, {0.0125, 1}}) EXPECT_EQ(ChertegMPcad::SetkaStep(k), step) << k;
+}
+
+// A kind the project type has no template of is refused by a message that names a file, not the
+// program folder: the kind's template of the other project types; nothing is written.
+TEST_F(DocumentDrawingTest, AKindWithoutATemplateOfTheProjectTypeNamesTheFile) {
+    struct Case {
+        quint8 type, kind;
+        const char* file;
+    };
+    const QString refused = S("Не найден шаблон чертежа: в проекте этого типа чертёж этого вида не предусмотрен");
+    const Case cases[] = {{4, 0, "/Templates/Annotation/ChertegMP.dxf"}, {1, 3, "/PM.dxf"}, {0, 41, nullptr}};
+    for (const Case& c : cases) {
+        Pr().bytProjectType = c.type;
+        try {
+            ChertegMPcad::MakeDrawing(c.kind);
+            ADD_FAILURE() << int(c.type) << "/" << int(c.kind);
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), Err::FileNotFound);
+            if (!c.file) {
+                EXPECT_EQ(e.description(), refused);  // no type has the kind: there is no file to name
+                continue;
+            }
+            EXPECT_TRUE(e.description().startsWith(refused + S(" (в проектах других типов его шаблон — ")))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().endsWith(QString::fromLatin1(c.file) + u')')) << e.description().toStdString();
+            const QString named = e.description().section(S(" — "), 1);
+            EXPECT_TRUE(named.endsWith(u')') && QFileInfo(named.chopped(1)).isFile()) << named.toStdString();
+        }
+    }
+    EXPECT_TRUE(viewer.opened.isEmpty());
 }
 
 TEST_F(DocumentDrawingTest, ABoundaryPlanDrawingOfParcelsOnPaper) {

@@ -255,6 +255,27 @@ TEST(GridFiles, ChosenPathsAreStoredRelativeToTheProjectUnlessFullPath) {
     EXPECT_EQ(Fore(g, 1, 1), QColor(255, 0, 0)) << "an empty file cell counts as missing";
 }
 
+// A column that takes JPG only (a floor plan) offers JPG files alone and refuses a PDF when it is
+// attached, not first at the export.
+TEST(GridFiles, TheDialogOffersOnlyTheFormatsTheColumnTakes) {
+    ProjectFolder job;
+    const QString pdf = job.file(QStringLiteral("plan.pdf"));
+    const QString jpg = job.file(QStringLiteral("plan.jpg"));
+    ScopedScriptedUi ui;
+    tavGrid g;
+    g.Clip(QStringLiteral("x"));
+    g.FormatColumn(1, 6);
+    g.Filter(QStringLiteral("*.jpg"));
+    ui->ExpectOpenFile({jpg});
+    g.FGEdit(32);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("\\plan.jpg"));
+    EXPECT_EQ(ui->lastFileRequest().filters, QStringList{S("Образы документов (*.jpg)")});
+    ui->ExpectOpenFile({pdf});
+    ui->ExpectMessage(S("Файл 'plan.pdf' не приложен: здесь принимаются только файлы JPG"));
+    g.FGEdit(32);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("\\plan.jpg")) << "the cell keeps its file";
+}
+
 TEST(GridFiles, CellsAreColouredByTheirFileAndItsSignature) {
     ProjectFolder job;
     job.file(QStringLiteral("scan/a.pdf"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -258,6 +260,33 @@ TEST_F(GridEditing, AListColumnOfStyleTwoTakesOnlyItsItems) {
     g.cboEdit()->setEditText(QStringLiteral("луг"));
     QTest::keyClick(g.cboEdit(), Qt::Key_Return);
     EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("луг"));
+}
+
+// The arrow of a list cell (a base point's "Наружный знак") opens the list without closing the
+// editor, and the item picked from it goes into the cell as the dictionary spells it.
+TEST_F(GridEditing, TheArrowOfAListCellOpensTheList) {
+    tavGrid g;
+    auto items = std::make_shared<OrderedCollection<QString>>(OrderedCollection<QString>{"Сохранился", "Утрачен"});
+    g.Start(QString(), 2, {QString(), 4200}, QString(), true, true, 1, 0, items, 18);
+    g.resize(400, 200);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    g.FGEdit(32);
+    QComboBox* cbo = g.cboEdit();
+    ASSERT_FALSE(cbo->isHidden());
+    ASSERT_TRUE(cbo->isAncestorOf(QApplication::focusWidget()) || cbo->hasFocus());
+    const QRect r = cbo->rect();
+    QTest::mouseClick(cbo, Qt::LeftButton, {}, QPoint(r.right() - 3, r.center().y()));
+    EXPECT_TRUE(cbo->view()->isVisible()) << "the list is shown";
+    EXPECT_FALSE(cbo->isHidden()) << "the editor stays open";
+    cbo->view()->setCurrentIndex(cbo->model()->index(1, 0));
+    QTest::keyClick(cbo->view(), Qt::Key_Return);
+    EXPECT_FALSE(cbo->view()->isVisible());
+    ASSERT_FALSE(cbo->isHidden());
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("Утрачен"));
+    QTest::keyClick(cbo, Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Утрачен"));
 }
 
 TEST_F(GridEditing, CboList2PicksFillTheNextTwoCells) {

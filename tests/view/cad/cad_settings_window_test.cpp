@@ -115,6 +115,9 @@ TEST_F(CadSettingsWindow, TheOptionsOfEachProjectTypeAndKind) {
     }
     frmCAD w;
     EXPECT_EQ(w.windowTitle(), S("Настройки чертежа"));
+    // The drawing is a DXF file whatever is chosen: the first entry says so, as the settings do.
+    EXPECT_EQ(w.cboACad->count(), 6);
+    EXPECT_EQ(w.cboACad->itemText(0), S("DXF (AutoCAD и совместимые)"));
     EXPECT_TRUE(w.chkCADinExist->isHidden());
     EXPECT_EQ(w.cboMashtab->count(), 13);
     EXPECT_EQ(w.cboCADwidth->count(), 8);

@@ -181,6 +181,27 @@ TEST(ImportFreeWindow, FilesOpenSaveAndGoBackToWhatWasLoaded) {
     w.mnuFileSaveAs_Click();
 }
 
+// A ZIP (or any binary file) is said to be no text file and leaves the window as it was; a text
+// with a stray control byte still loads.
+TEST(ImportFreeWindow, ABinaryFileIsSaidToBeNoTextFile) {
+    testing_support::TempHome home;
+    testing_support::ScopedScriptedUi ui;
+    const QString zip = home.file(S("points.zip"));
+    testing_support::WriteBytes(zip, QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00pts.txt\x00\x01\x02", 20));
+    const QString text = home.file(S("pts.txt"));
+    testing_support::WriteBytes(text, QByteArray("1 100 200\n2 101 201\x1b\n3 102 202\n"));
+    frmImportFree w;
+    w.SetText(S("1 2 3"));
+    ui->ExpectOpenFile({zip});
+    ui->ExpectMessage(S("не является текстовым"));
+    w.mnuFileOpen_Click();
+    EXPECT_EQ(w.Text(), S("1 2 3"));
+    EXPECT_EQ(ui->pending(), 0);
+    ui->ExpectOpenFile({text});
+    w.mnuFileOpen_Click();
+    EXPECT_TRUE(w.Text().startsWith(S("1 100 200\r\n")));
+}
+
 namespace {
 
 // n points, each as two lines: the name, then X and Y.

@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "common/numbers.h"
@@ -624,6 +626,39 @@ TEST(SettingsDialogTemplates, ASpreadsheetTemplateButtonOpensTheUsersCopy) {
         button->click();
         EXPECT_EQ(viewer.opened, QStringList{copy});
         EXPECT_TRUE(QFileInfo(copy).isFile());
+        d.cmdCancel->click();
+    });
+}
+
+// On a 1366 × 768 screen the dialog fits and only the page under the tab bar scrolls: the tab
+// bar and the buttons stay in place.
+TEST(SettingsDialogPages, OnALowScreenThePageScrollsUnderTheTabBar) {
+    const QRect screen(0, 0, 1366, 768);
+    Servis::SetAvailableScreenAreaForTests(screen);
+    const auto restore = qScopeGuard([] { Servis::SetAvailableScreenAreaForTests(std::nullopt); });
+    OpenServis([&screen](frmServis& d) {
+        d.show();
+        Servis::FitOnScreen(&d);
+        EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().height();
+        EXPECT_FALSE(d.findChild<QScrollArea*>(S("scrollArea"))) << "the dialog does not scroll as a whole";
+        for (int i = 0; i < d.sstServis->count(); ++i) {
+            d.sstServis->setCurrentIndex(i);
+            auto* area = qobject_cast<QScrollArea*>(d.sstServis->widget(i));
+            ASSERT_TRUE(area) << i;
+            EXPECT_TRUE(area->widgetResizable());
+            // Up and down only: the page has the width its controls need.
+            EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            EXPECT_GE(area->viewport()->width(), area->widget()->minimumSizeHint().width()) << i;
+        }
+        // The tab bar is no scrolled content: a click on "XML" stays a click on the tab.
+        for (QWidget* w = d.sstServis->tabBar(); w && w != &d; w = w->parentWidget())
+            EXPECT_FALSE(qobject_cast<QScrollArea*>(w)) << w->objectName().toStdString();
+        d.sstServis->setCurrentIndex(0);
+        auto* page = qobject_cast<QScrollArea*>(d.sstServis->currentWidget());
+        const QPoint tabAt = d.sstServis->tabBar()->mapTo(&d, d.sstServis->tabBar()->tabRect(4).center());
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        EXPECT_EQ(d.sstServis->tabBar()->mapTo(&d, d.sstServis->tabBar()->tabRect(4).center()), tabAt);
+        EXPECT_TRUE(d.cmdOK->isVisible());
         d.cmdCancel->click();
     });
 }
