@@ -387,8 +387,9 @@ void InQuarter(RosreestrScript& s, const QStringList& names) {
 TEST_F(Checks, FormedParcelsAgainstTheirSources) {
     auto& p = Servis::project();
     p.bytVidRabot = 0;
-    const Pol a = Add(5, S("ЗУ1"), 10);
-    const Pol b = Add(5, S("ЗУ2"), 10);
+    // Two formed parcels of 200.2 m², each counted as 200.
+    const Pol a = Add(5, S("ЗУ1"), 10.01);
+    const Pol b = Add(5, S("ЗУ2"), 10.01);
     for (const Pol& x : {a, b}) x->Kvartal = S("50:01:0010203");
     a->prev = N(1) + u'\r' + N(2);
     b->prev = N(3) + u'\r' + N(1);
@@ -407,6 +408,13 @@ TEST_F(Checks, FormedParcelsAgainstTheirSources) {
     EXPECT_EQ(status, QString());
     // The sources asked once each, in the order first listed.
     EXPECT_EQ(s.asked.mid(s.asked.size() - 3), (QStringList{N(1), N(2), N(3)}));
+
+    // Sources of 400.04 m²: a difference in the hundredths is remarked.
+    s.records[Servis::KNToPKKId(N(3))]->Area = 99.74;
+    status.clear();
+    client.CheckParcels(status, nullptr);
+    EXPECT_EQ(status, L(S("Проверка суммы площадей участков"),
+                        S("Сумма площадей образуемых участков: 400кв.м. отличается от суммы площадей исходных: 400,04кв.м.")));
 
     // A source the registry does not know ends the comparison after its first two rows.
     s.records.erase(Servis::KNToPKKId(N(2)));

@@ -405,20 +405,37 @@ TEST_F(SignatureTest, KeyOfAPkcs12WithoutMacAsksForThePassword) {
     EXPECT_TRUE(QFile::exists(doc + QStringLiteral(".sig")));
 }
 
+// Validity in whole days: a certificate that ends today at its first second or starts today at its
+// last is listed; one that ended yesterday or starts tomorrow is not.
 TEST_F(SignatureTest, GetCertificatesTakesWholeDays) {
-    const QDateTime now = QDateTime::currentDateTime();
-    TestCertificateSpec endsToday;
-    endsToday.subject = {{QStringLiteral("CN"), QStringLiteral("Кончается сегодня")}};
-    endsToday.notAfter = QDateTime(now.date(), QTime(23, 59, 59));
-    TestCertificateSpec startsTomorrow;
-    startsTomorrow.subject = {{QStringLiteral("CN"), QStringLiteral("Начнётся завтра")}};
-    startsTomorrow.notBefore = QDateTime(now.date().addDays(1), QTime(0, 0, 1));
-    PutPemPair(MakeTestCertificate(endsToday), QStringLiteral("a"));
-    PutPemPair(MakeTestCertificate(startsTomorrow), QStringLiteral("b"));
+    const QDate today = QDate::currentDate();
+    struct Case {
+        const char* name;
+        QDateTime notBefore, notAfter;
+        bool listed;
+    } cases[] = {
+        {"Кончилась вчера", QDateTime(today.addYears(-1), QTime(12, 0)), QDateTime(today.addDays(-1), QTime(23, 59, 59)), false},
+        {"Кончается сегодня", QDateTime(), QDateTime(today, QTime(0, 0, 1)), true},
+        {"Начинается сегодня", QDateTime(today, QTime(23, 59, 58)), QDateTime(), true},
+        {"Начнётся завтра", QDateTime(today.addDays(1), QTime(0, 0, 1)), QDateTime(), false},
+    };
+    QStringList expected;
+    int n = 0;
+    for (const auto& c : cases) {
+        TestCertificateSpec spec;
+        spec.subject = {{QStringLiteral("CN"), QString::fromUtf8(c.name)}};
+        spec.notBefore = c.notBefore;
+        spec.notAfter = c.notAfter;
+        PutPemPair(MakeTestCertificate(spec), QStringLiteral("c%1").arg(++n));
+        if (c.listed) expected << QString::fromUtf8(c.name);
+    }
     const auto list = tavSignature::GetCertificates();
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->size(), 1);
-    EXPECT_EQ(list->first().StringToLst(false), QStringLiteral("Кончается сегодня. До ") + now.date().toString("dd.MM.yyyy"));
+    QStringList listed;
+    for (const tavCertificate& c : *list) listed << c.collAttributes(QStringLiteral("CN"));
+    EXPECT_EQ(listed, expected);
+    ASSERT_FALSE(list->isEmpty());
+    EXPECT_EQ(list->first().StringToLst(false), QStringLiteral("Кончается сегодня. До ") + today.toString("dd.MM.yyyy"));
 }
 
 TEST(CertificateRecord, TextToCollAndStringToLst) {

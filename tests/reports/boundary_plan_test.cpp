@@ -380,6 +380,52 @@ TEST_F(BoundaryPlan, ChangedParcelsAndAccess) {
     EXPECT_EQ(Text(s, "A8"), "");
 }
 
+// The access sheet by kind of parcel: a formed or changed parcel gets its row, a multi-contour one
+// a row for itself and one per contour; a refined parcel none, and then the first source number
+// stands alone in B6. The changed-parcel sheet names a changed parcel, single or multi-contour, and
+// else the first source number.
+TEST_F(BoundaryPlan, AccessAndChangedSheetsByKindOfParcel) {
+    struct Case {
+        qint32 kind;
+        quint8 works;
+        std::vector<const char*> contours;
+        const char* rows;   // column B of the numbered rows from row 6, "|" between rows
+        const char* alone;    // B6 when no row is numbered
+        const char* changed;  // C4 of the changed-parcel sheet
+    } cases[] = {
+        {5, 1, {":ЗУ1"}, ":ЗУ1", "", ""},
+        {7, 1, {":ЗУ1(1)", ":ЗУ1(2)"}, ":ЗУ1|:ЗУ1(1)|:ЗУ1(2)", "", ""},
+        {10, 3, {"50:01:0010203:15"}, "50:01:0010203:15", "", "50:01:0010203:15"},
+        {12, 3, {"50:01:0010203:15(1)", "50:01:0010203:15(2)"},
+         "50:01:0010203:15|50:01:0010203:15(1)|50:01:0010203:15(2)", "", "50:01:0010203:15"},
+        {0, 8, {"50:01:0010203:15"}, "", "50:01:0010203:15", "50:01:0010203:15"},
+        {2, 8, {"50:01:0010203:15(1)", "50:01:0010203:15(2)"}, "", "50:01:0010203:15", "50:01:0010203:15"},
+    };
+    for (const auto& c : cases) {
+        Servis::ResetState();
+        Particulars();
+        Servis::project().bytVidRabot = c.works;
+        double x = 0;
+        for (const char* name : c.contours) Parcel(c.kind, RS(name), x += 100);
+        Sort();
+        const auto book = Section(6);
+        ASSERT_TRUE(book) << c.kind;
+        const office::Sheet* s = book->sheet(RS("Доступ"));
+        QStringList rows;
+        for (int r = 6; !text_part_test::CellText(s, r, 1).isEmpty(); ++r) {
+            EXPECT_EQ(text_part_test::CellText(s, r, 1), QString::number(r - 5)) << c.kind;
+            rows << text_part_test::CellText(s, r, 2);
+        }
+        EXPECT_EQ(rows.join(u'|'), RS(c.rows)) << c.kind;
+        if (rows.isEmpty()) {
+            EXPECT_EQ(Text(s, "B6"), RS(c.alone)) << c.kind;
+        }
+        const auto changed = Section(5);
+        ASSERT_TRUE(changed) << c.kind;
+        EXPECT_EQ(Text(changed->sheet(RS("Измененные")), "C4"), RS(c.changed)) << c.kind;
+    }
+}
+
 TEST_F(BoundaryPlan, ARegisteredPartOnlyInTheGeneralTable) {
     Servis::project().bytVidRabot = 7;
     const Pol parcel = Parcel(0, RS("50:01:0010203:15"));
@@ -1262,12 +1308,12 @@ TEST_F(BoundaryPlan, TheFormedParcelsBoundaryOfContoursAndHoles) {
     // sides; contour 2: its heading and six sides.
     const int h1 = parts + 4, sep = h1 + 7, h2 = sep + 5;
     EXPECT_EQ(Servis::GetCellValue(s, h1, 1).toString(), one->OboznT(false, false, false));
-    EXPECT_EQ(s->findCell(h1, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*s, h1, 1), QStringLiteral("A%1:E%1").arg(h1));
     EXPECT_EQ(RowText(s, h1 + 1, 2), RS("н1|н2"));
     EXPECT_EQ(Servis::GetCellValue(s, sep, 1).toString(), "");
-    EXPECT_EQ(s->findCell(sep, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*s, sep, 1), QStringLiteral("A%1:E%1").arg(sep));
     EXPECT_EQ(RowText(s, sep + 1, 2), RS("н1|н2"));
-    EXPECT_EQ(s->findCell(h2, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*s, h2, 1), QStringLiteral("A%1:E%1").arg(h2));
     EXPECT_FALSE(Servis::GetCellValue(s, h2, 1).toString().isEmpty());
     EXPECT_EQ(RowText(s, h2 + 6, 2), RS("н6|н1"));
     EXPECT_EQ(Servis::GetCellValue(s, h2 + 8, 1).toString().left(2), "3.");
@@ -1394,7 +1440,7 @@ TEST_F(BoundaryPlan, TheFormedParcelsNeighboursOfContoursWithoutLines) {
         const int adjacent = RowOf(s, RS("5."));
         ASSERT_GT(adjacent, 0);
         EXPECT_EQ(Servis::GetCellValue(s, adjacent + 4, 1).toString(), with->OboznT(false, false, false));
-        EXPECT_EQ(s->findCell(adjacent + 4, 1)->colSpan, 5);
+        EXPECT_EQ(reports_test::MergedArea(*s, adjacent + 4, 1), QStringLiteral("A%1:E%1").arg(adjacent + 4));
         EXPECT_EQ(RowText(s, adjacent + 5, 2), RS("н1 - н3|50:01:0101001:7"));
         EXPECT_EQ(Servis::GetCellValue(s, adjacent + 6, 1).toString(), "");
         EXPECT_EQ(Servis::GetCellValue(s, adjacent + 6, 4).toString(), "");
@@ -1416,14 +1462,14 @@ TEST_F(BoundaryPlan, TheSpecifiedParcelsHeadingsOfAMultiContourParcel) {
         ASSERT_GT(parts, 0);
         for (const auto& [row, contour] : {std::pair{parts + 5, one}, std::pair{parts + 12, two}}) {
             EXPECT_EQ(Servis::GetCellValue(s, row, 1).toString(), contour->OboznT(false, false, false)) << row;
-            EXPECT_EQ(s->findCell(row, 1)->colSpan, 7) << row;
+            EXPECT_EQ(reports_test::MergedArea(*s, row, 1), QStringLiteral("A%1:G%1").arg(row));
             EXPECT_EQ(RowText(s, row + 1, 3), RS("н1|н2|10")) << row;
         }
         EXPECT_EQ(Servis::GetCellValue(s, parts + 19, 1).toString().left(2), "3.");
         const int adjacent = RowOf(s, RS("4."));
         ASSERT_GT(adjacent, 0);
         EXPECT_EQ(Servis::GetCellValue(s, adjacent + 4, 1).toString(), with->OboznT(false, false, false));
-        EXPECT_EQ(s->findCell(adjacent + 4, 1)->colSpan, 7);
+        EXPECT_EQ(reports_test::MergedArea(*s, adjacent + 4, 1), QStringLiteral("A%1:G%1").arg(adjacent + 4));
         EXPECT_EQ(RowText(s, adjacent + 5, 2), RS("н1 - н3|50:01:0101001:7"));
         EXPECT_EQ(RowText(s, adjacent + 6, 7), RS("||||||"));
     }

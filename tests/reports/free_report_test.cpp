@@ -14,6 +14,7 @@
 #include "polygon_builders.h"
 #include "reports/free_report.h"
 #include "reports/office/office_layer.h"
+#include "reports_support.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
@@ -109,7 +110,7 @@ TEST_F(FreeReport, ANewWorkbookGetsABlockPerContourAtA1) {
     ASSERT_TRUE(book);
     office::Sheet* s = book->sheet(1);
     EXPECT_EQ(Cell(s, 1, 1), parcel->OboznT(true));
-    EXPECT_EQ(s->mergedArea(1, 1).col2, 3);
+    EXPECT_EQ(reports_test::MergedArea(*s, 1, 1), "A1:C1");
     EXPECT_EQ((QStringList{Cell(s, 2, 1), Cell(s, 2, 2), Cell(s, 2, 3)}), (QStringList{FreeS("Номер"), FreeS("X"), FreeS("От точки до точки")}));
     // Five rows for the four points, point 1 again; its side runs to point 2 once more.
     QStringList numbers;
@@ -125,6 +126,28 @@ TEST_F(FreeReport, ANewWorkbookGetsABlockPerContourAtA1) {
     EXPECT_EQ((QStringList{Cell(s, 11, 1), Cell(s, 12, 1), Cell(s, 13, 1), Cell(s, 14, 1)}),
               (QStringList{FreeS("1"), FreeS("2"), FreeS("3"), QString()}));
     EXPECT_EQ(Cell(s, 13, 3), line->objTochki->Item(3)->NameFull() + FreeS(" - ") + line->objTochki->Item(1)->NameFull());
+}
+
+// A hole for the document follows its contour after an empty row merged across the table; a hole
+// switched off is not written.
+TEST_F(FreeReport, OnlyAHoleForTheDocumentFollowsItsContour) {
+    const auto hole = model_test::MakeContour(model_test::Rect(2, 2, 2, 2), 30, FreeS("дыра"));
+    const auto off = model_test::MakeContour(model_test::Rect(6, 2, 2, 2), 30, FreeS("выкл"));
+    off->ToDoc = false;
+    model_test::AddInner(*parcel, off);
+    model_test::AddInner(*parcel, hole);
+    const reports::FreeColumns columns = reports::ColumnsFromClip(FreeS("Номер точки\tНомер\rКоордината X\tX"));
+    ASSERT_FALSE(reports::MakeFreeReport(columns, QString()).isEmpty());
+    const auto book = Written();
+    ASSERT_TRUE(book);
+    office::Sheet* s = book->sheet(1);
+    // The parcel's points in rows 3 to 7, the empty row 8, the hole's in rows 9 to 13.
+    EXPECT_EQ(Cell(s, 8, 1) + Cell(s, 8, 2), QString());
+    EXPECT_EQ(reports_test::MergedArea(*s, 8, 1), "A8:B8");
+    EXPECT_EQ(Cell(s, 9, 2), hole->objTochki->Item(1)->X2_2str());
+    EXPECT_EQ(Cell(s, 13, 1), Cell(s, 9, 1));
+    EXPECT_EQ(Cell(s, 14, 1), QString());
+    EXPECT_EQ(Cell(s, 15, 1), line->OboznT(true));
 }
 
 TEST_F(FreeReport, TheTableGoesAtTheTemplatesTableCellAfterItsPlaceholders) {

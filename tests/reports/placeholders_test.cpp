@@ -9,7 +9,9 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/address.h"
 #include "model/client.h"
+#include "model/document.h"
 #include "model/polygon.h"
 #include "model/record_lists.h"
 #include "model/smeg_meeting.h"
@@ -69,11 +71,37 @@ TEST_F(Placeholders, MarkersAndTextsWithoutKeys) {
     EXPECT_EQ(Fill(QStringLiteral("a # b")), "a # b");
 }
 
+// Every field of the card differs from the others, so a key that reads a neighbouring field shows.
 TEST_F(Placeholders, Engineer) {
-    EXPECT_EQ(Fill(QStringLiteral("#KAD_ING_FIO#|#KAD_ING_NAME_FULL#|#KAD_ING_ATT#|#KAD_ING_SRO#|#KAD_ING_REESTR#")),
-              "Иванов И.И.|Иванов Иван Иванович|77-11-123|Ассоциация СРО «Кадастр»|4567");
+    QStringList card = Servis::engineers().Row(0);
+    const std::pair<int, const char*> fields[] = {
+        {1, "Пётр"}, {2, "Сергеевич"}, {3, "Общество с ограниченной ответственностью «Межа»"}, {8, "ООО «Межа»"},
+        {9, "Москва, ул. Садовая, 5"}, {19, "Москва, ул. Садовая, 7"}, {23, "0042"}, {24, "15.02.2019"}};
+    for (const auto& [field, value] : fields) card[field] = QString::fromUtf8(value);
+    Servis::engineers().SetRow(0, card);
+    // Each key and the value it takes.
+    const std::pair<const char*, const char*> cases[] = {
+        {"#KAD_ING_SURNAME#", "Иванов"},
+        {"#KAD_ING_FIRST#", "Пётр"},
+        {"#KAD_ING_PATRONYMIC#", "Сергеевич"},
+        {"#KAD_ING_ORGANIZATION#", "Общество с ограниченной ответственностью «Межа»"},
+        {"#KAD_ING_FIO#", "Иванов П.С."},
+        {"#KAD_ING_NAME_FULL#", "Иванов Пётр Сергеевич"},
+        {"#KAD_ING_OOO#", "ООО «Межа»"},
+        {"#KAD_ING_ATT#", "77-11-123"},
+        {"#KAD_ING_ADRES#", "Москва, ул. Тверская, 1"},
+        {"#KAD_ING_ADRES_OZN#", "Москва, ул. Садовая, 5"},
+        {"#KAD_ING_EMAIL#", "ivanov@example.ru"},
+        {"#KAD_ING_TEL#", "+7 495 000-00-00"},
+        {"#KAD_ING_SNILS#", "123-456-789 01"},
+        {"#KAD_ING_REESTR#", "4567"},
+        {"#KAD_ING_SRO#", "Ассоциация СРО «Кадастр»"},
+        {"#KAD_ING_SRO_NUMBER#", "0042"},
+        {"#KAD_ING_SRO_DATE#", "15.02.2019"},
+    };
+    for (const auto& [key, value] : cases) EXPECT_EQ(Fill(QString::fromUtf8(key)), QString::fromUtf8(value)) << key;
     Servis::engineers().strKIotch[0].clear();
-    EXPECT_EQ(Fill(QStringLiteral("#KAD_ING_FIO#|#KAD_ING_NAME_FULL#|#KAD_ING_PATRONYMIC#")), "Иванов И.|Иванов Иван|");
+    EXPECT_EQ(Fill(QStringLiteral("#KAD_ING_FIO#|#KAD_ING_NAME_FULL#|#KAD_ING_PATRONYMIC#")), "Иванов П.|Иванов Пётр|");
     // A slot past the twelve gives empty values and no failure.
     Servis::project().bytKIproject = 0;
     Servis::settings().bytKI = 40;
@@ -99,6 +127,26 @@ TEST_F(Placeholders, Customers) {
     a.client = 1;
     EXPECT_EQ(Fill(QStringLiteral("#ZAK_DOCUMENT#|#ZAK_PERSON_DATA#"), a),
               "страховой номер индивидуального лицевого счета (СНИЛС): 109-876-543 21|- фамилия, имя;\n- СНИЛС");
+    // With a postal address and an identity document: each in its own key, none from the project's.
+    Servis::ClientList customers = Servis::GetClientsColl(false);
+    tavClient& second = *customers.Item(2);
+    second.objAdresClient = std::make_shared<tavAddress>();
+    second.objAdresClient->Note = QStringLiteral("Московская область, г. Клин, ул. Мира, 3");
+    second.Document = std::make_shared<tavDocument>();
+    second.Document->strName = QStringLiteral("Паспорт");
+    second.Document->strSeries = QStringLiteral("46 05");
+    second.Document->strNumber = QStringLiteral("123456");
+    second.Document->Date1 = QDate(2010, 2, 1);
+    second.Document->strIssueOrgan = QStringLiteral("ОВД г. Клин");
+    Servis::project().strClients = customers.Item(1)->Save() + QChar(13) + second.Save();
+    a.client = 2;
+    EXPECT_EQ(Fill(QStringLiteral("#ZAK_ADDRESS#|#ZAK_DOCUMENT#|#ZAK_PERSON_DATA#"), a),
+              "Московская область, г. Клин, ул. Мира, 3|документ удостоверяющий личность: Паспорт № 46 05 123456  выдан 01.02.2010 ОВД г. Клин|"
+              "- фамилия, имя, отчество;\n- паспортные данные;\n-  контактный телефон;\n- адрес");
+    EXPECT_TRUE(Fill(QStringLiteral("#ZAK_FULL#"), a)
+                    .endsWith(QStringLiteral(". Почтовый адрес: Московская область, г. Клин, ул. Мира, 3. "
+                                             "Контактный телефон: +7 900 000-00-00")))
+        << Fill(QStringLiteral("#ZAK_FULL#"), a).toStdString();
     // A working copy handed by the caller is read in place of the project's customers.
     tavClient edited;
     edited.Surname = QStringLiteral("Новиков");
@@ -106,6 +154,7 @@ TEST_F(Placeholders, Customers) {
     Servis::ClientList copy;
     copy.Add(std::make_shared<tavClient>(edited));
     a.clients = &copy;
+    a.client = 1;
     EXPECT_EQ(Fill(QStringLiteral("#ZAK_FIO#"), a), "Новиков О. ");
 }
 

@@ -16,6 +16,11 @@ std::unique_ptr<office::Workbook> RoundTrip(const office::Workbook& book) {
     return office::readWorkbookBytes(office::writeOds(book), QStringLiteral("round trip"));
 }
 
+QString MergedArea(const office::Sheet& sheet, int row, int column) {
+    const office::Area a = sheet.mergedArea(row, column);
+    return office::columnName(a.col1) + QString::number(a.row1) + u':' + office::columnName(a.col2) + QString::number(a.row2);
+}
+
 namespace {
 
 template <class F>

@@ -11,6 +11,9 @@
 namespace reports_test {
 
 std::unique_ptr<office::Workbook> RoundTrip(const office::Workbook& book);
+// The merged area whose top-left cell is (row, column) as its corner cells, "A11:E11"; the cell
+// alone ("A11:A11") when no merge starts there.
+QString MergedArea(const office::Sheet& sheet, int row, int column);
 // An entry of a ZIP package; empty when missing.
 QByteArray Entry(const QByteArray& package, const QString& name);
 // Entry names in archive order.

@@ -20,6 +20,7 @@
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "reports/templates.h"
+#include "reports_support.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
@@ -71,13 +72,14 @@ TEST_F(SideDocuments, TheTemplatesKeepTheirContracts) {
     }
 }
 
-// The ceasing parcel C of 1234 m² (20 × 61.7) with pieces p1 of 400 and p2 of 834 cut from it.
+// The ceasing parcel C of 1234 m² (20 × 61.7) with pieces p1 of 399.6 and p2 of 834.4 cut from
+// it: 400 and 834 in whole square metres.
 struct Ceasing {
     Pol C, p1, p2;
     Ceasing(const QString& name = RS("50:01:0101001:10"), double x = 0) {
         C = SideDocuments::Add(15, name, x, 0, 20, 61.7);
-        p1 = SideDocuments::Add(68, RS("1"), x, 0, 20, 20);
-        p2 = SideDocuments::Add(68, RS("2"), x, 20, 20, 41.7);
+        p1 = SideDocuments::Add(68, RS("1"), x, 0, 20, 19.98);
+        p2 = SideDocuments::Add(68, RS("2"), x, 19.98, 20, 41.72);
     }
 };
 
@@ -85,41 +87,44 @@ TEST_F(SideDocuments, TheOldParcelsText) {
     // No ceasing parcel in the document.
     EXPECT_EQ(VedMP::ProtocolOldText(), "");
 
-    // Without pieces: the designation again, and the area alone.
-    const Pol C = Add(15, RS("50:01:0101001:10"), 0, 0, 20, 61.7);
+    // Without pieces: the designation again, and the area alone, 1234.6 m² in whole square metres.
+    const Pol C = Add(15, RS("50:01:0101001:10"), 0, 0, 20, 61.73);
     Sort();
-    EXPECT_EQ(VedMP::ProtocolOldText(), Ob(C) + RS(" = ") + Ob(C) + u'\n' + Ob(C) + RS(" = 1234кв.м."));
+    EXPECT_EQ(VedMP::ProtocolOldText(), Ob(C) + RS(" = ") + Ob(C) + u'\n' + Ob(C) + RS(" = 1235кв.м."));
 
     // One piece: its designation, the parcel's area alone.
     const Pol p1 = Add(68, RS("1"), 0, 0, 20, 20);
     Sort();
     ASSERT_EQ(p1->Parent(), C);
-    EXPECT_EQ(VedMP::ProtocolOldText(), Ob(C) + RS(" = ") + Full(p1) + u'\n' + Ob(C) + RS(" = 1234кв.м."));
+    EXPECT_EQ(VedMP::ProtocolOldText(), Ob(C) + RS(" = ") + Full(p1) + u'\n' + Ob(C) + RS(" = 1235кв.м."));
 
-    // Two pieces: their areas and the parcel's; a piece inside C cut from another parcel is not C's.
-    const Pol p2 = Add(68, RS("2"), 0, 20, 20, 41.7);
+    // Two pieces (400 and 834.6 m²): their areas and the parcel's; a piece inside C cut from
+    // another parcel is not C's.
+    const Pol p2 = Add(68, RS("2"), 0, 20, 20, 41.73);
     const Pol foreign = Add(68, RS("3"), 5, 5, 2, 2);
     Sort();
     const Pol other = Add(0, RS("50:01:0101001:99"), 500, 500, 10, 10);
     foreign->SetParentObject(other);
     EXPECT_EQ(VedMP::ProtocolOldText(), Ob(C) + RS(" = ") + Full(p1) + RS(" + ") + Full(p2) + u'\n' + Ob(C) +
-                                            RS(" = 400кв.м. + 834кв.м. = 1234кв.м."));
+                                            RS(" = 400кв.м. + 835кв.м. = 1235кв.м."));
 
     // Switched off for documents: no entry.
     C->ToDoc = false;
     EXPECT_EQ(VedMP::ProtocolOldText(), "");
 }
 
+// Contours of 400.3 and 610.4 m²: the total is their sum in whole square metres, not the sum of
+// the whole square metres.
 TEST_F(SideDocuments, AMultiContourCeasingParcelIsOneEntry) {
-    const Pol c1 = Add(15, RS("50:01:0101001:10(1)"), 0, 0, 20, 20);
-    const Pol c2 = Add(15, RS("50:01:0101001:10(2)"), 100, 0, 20, 30.5);
-    const Pol p1 = Add(68, RS("1"), 0, 0, 20, 20);
-    const Pol p2 = Add(68, RS("2"), 100, 0, 20, 30.5);
+    const Pol c1 = Add(15, RS("50:01:0101001:10(1)"), 0, 0, 20, 20.015);
+    const Pol c2 = Add(15, RS("50:01:0101001:10(2)"), 100, 0, 20, 30.52);
+    const Pol p1 = Add(68, RS("1"), 0, 0, 20, 20.015);
+    const Pol p2 = Add(68, RS("2"), 100, 0, 20, 30.52);
     Sort();
     ASSERT_EQ(c2->MKnomer(true), "2");
     const QString text = VedMP::ProtocolOldText();
     EXPECT_EQ(text, Ob(c1) + RS(" = ") + Full(p1) + RS(" + ") + Full(p2) + u'\n' + Ob(c1) +
-                        RS(" = 400кв.м. + 610кв.м. = 1010кв.м."));
+                        RS(" = 400кв.м. + 610кв.м. = 1011кв.м."));
     EXPECT_FALSE(text.contains(u'\n' + Ob(c2) + RS(" = ") + Full(p2)));
 }
 
@@ -131,11 +136,12 @@ TEST_F(SideDocuments, TheFormedParcelsText) {
     EXPECT_EQ(VedMP::ProtocolText(false), Ob(F) + RS(" = ") + Full(c.p1) + u'\n' + Ob(F) + RS(" = 400кв.м."));
     EXPECT_EQ(VedMP::ProtocolText(true), Ob(F) + RS(" = ") + Full(c.p1) + RS(" = 400кв.м."));
 
-    // A piece and an old parcel U taken over whole (its inward test point lies in F): the total;
-    // U once it has a piece of its own is never whole.
-    const Pol U = Add(15, RS("50:01:0101001:20"), 0, -30, 20, 30);
+    // A piece and an old parcel U of 599.6 m² taken over whole (its inward test point lies in F,
+    // 1000.4 m²): the total, every area in whole square metres; U once it has a piece of its own
+    // is never whole.
+    const Pol U = Add(15, RS("50:01:0101001:20"), 0, -30, 20, 29.98);
     Servis::project().collPolygons.Remove(RS("ЗУ1"));
-    F = Add(5, RS("ЗУ1"), 0, -30, 20, 50);
+    F = Add(5, RS("ЗУ1"), 0, -30, 20, 50.02);
     Sort();
     const QString two = Ob(F) + RS(" = ") + Full(c.p1) + RS(" + ") + Full(U) + u'\n' + Ob(F) +
                         RS(" = 400кв.м. + 600кв.м. = 1000кв.м.");
@@ -314,21 +320,27 @@ TEST_F(SideDocuments, TheCoordinateCatalogue) {
     EXPECT_NE(prop(7, 1, "style:text-properties", "fo:font-weight"), "bold");
 }
 
+// The first contour holds a hole for the document, after an empty merged row, and one switched off.
 TEST_F(SideDocuments, AMultiContourParcelsCatalogueHasATitleRowPerContour) {
     const Pol a = Add(7, RS("ЗУ1(1)"), 0, 0, 30, 40);
     const Pol b = Add(7, RS("ЗУ1(2)"), 100, 0, 30, 40);
+    const Pol hole = Add(30, RS("д1"), 5, 5, 5, 5);
+    Add(30, RS("д2"), 15, 5, 5, 5)->ToDoc = false;
     Sort();
     const auto book = text_part_test::ReadWritten(VedMP::MakeSchemaParcels());
     ASSERT_TRUE(book);
     const office::Sheet* s = book->sheet(1);
     EXPECT_EQ(CellText(s, "A7"), a->OboznT(false, false, false));
     EXPECT_TRUE(CellText(s, "A7").endsWith(RS("(1)")));
-    EXPECT_EQ(s->mergedArea(7, 1).col2, 4);
+    EXPECT_EQ(reports_test::MergedArea(*s, 7, 1), "A7:D7");
     EXPECT_EQ(CellText(s, "A8"), a->objTochki->Item(1)->NameFull(false));
-    EXPECT_EQ(CellText(s, "A17"), b->OboznT(false, false, false));
-    EXPECT_TRUE(CellText(s, "A17").endsWith(RS("(2)")));
-    EXPECT_EQ(CellText(s, "A26"), b->objTochki->Item(1)->NameFull(false));
-    EXPECT_EQ(CellText(s, "A27"), RS("Кадастровый инженер"));
+    EXPECT_EQ(CellText(s, "A17"), "");
+    EXPECT_EQ(reports_test::MergedArea(*s, 17, 1), "A17:D17");
+    EXPECT_EQ(CellText(s, "A18"), hole->objTochki->Item(1)->NameFull(false));
+    EXPECT_EQ(CellText(s, "A27"), b->OboznT(false, false, false));
+    EXPECT_TRUE(CellText(s, "A27").endsWith(RS("(2)")));
+    EXPECT_EQ(CellText(s, "A36"), b->objTochki->Item(1)->NameFull(false));
+    EXPECT_EQ(CellText(s, "A37"), RS("Кадастровый инженер"));
 }
 
 // The register-error notice: a sheet per specified parcel with old boundary data.

@@ -27,6 +27,7 @@
 #include "reports/statements/ved_excel.h"
 #include "reports/statements/ved_og.h"
 #include "reports/templates.h"
+#include "reports_support.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
@@ -95,7 +96,7 @@ TEST_F(Statements, TheActiveContoursTable) {
     EXPECT_EQ(Row(s, 10, 5), name(1) + RS("|||0,00|0,00"));
     EXPECT_EQ(text_part_test::CellAt(s, "C7")->valueType, "float");
     EXPECT_EQ(CellText(s, "A11"), RS(" Площадь: 600кв.м.        Периметр: 120м."));
-    EXPECT_EQ(s->mergedArea(11, 1).col2, 5);
+    EXPECT_EQ(reports_test::MergedArea(*s, 11, 1), "A11:E11");
     // The grid with its outline over A4:E10 and nothing below.
     EXPECT_TRUE(Framed(s, 4, 1, "top") && Framed(s, 4, 1, "left") && Framed(s, 10, 5, "bottom") && Framed(s, 10, 5, "right"));
     EXPECT_TRUE(Framed(s, 7, 3, "top") && Framed(s, 7, 3, "left"));
@@ -104,27 +105,29 @@ TEST_F(Statements, TheActiveContoursTable) {
     EXPECT_EQ(CellText(s, "A3"), "Точка");  // the template's head stays
 }
 
+// The hole leaves 1175.30065 m², written to the thousandth; the perimeter adds the sides as they
+// are written, to the centimetre.
 TEST_F(Statements, AHoleFollowsAfterAMergedRow) {
     const Pol p = Add(model_test::Rect(0, 0, 30, 40), 0, RS("50:01:0101001:1"));
-    model_test::AddInner(*p, model_test::MakeContour(model_test::Rect(10, 10, 5, 5), 30, RS("дыра")));
+    model_test::AddInner(*p, model_test::MakeContour({{10, 10}, {15, 10}, {15, 15.01}, {10.13, 15}}, 30, RS("дыра")));
     const auto book = text_part_test::ReadWritten(VedWord::MakeVedActive(*p));
     ASSERT_TRUE(book);
     const office::Sheet* s = book->sheet(1);
     // The outer contour closes on row 12; the separator 13; the hole's points 14 to 20, closing 22.
     EXPECT_EQ(CellText(s, "A12"), CellText(s, "A4"));
-    EXPECT_EQ(s->mergedArea(13, 1).col2, 5);
+    EXPECT_EQ(reports_test::MergedArea(*s, 13, 1), "A13:E13");
     EXPECT_EQ(CellText(s, "A13"), "");
     EXPECT_EQ(CellText(s, "D14"), "10,00");
     EXPECT_EQ(CellText(s, "C15"), "5,00");
     EXPECT_EQ(CellText(s, "D22"), "10,00");
-    EXPECT_EQ(CellText(s, "A23"), RS(" Площадь: 1175кв.м.        Периметр: 160м."));
+    EXPECT_EQ(CellText(s, "A23"), RS(" Площадь: 1175,301кв.м.        Периметр: 159,88м."));
     EXPECT_TRUE(Framed(s, 22, 5, "bottom"));
 }
 
 TEST_F(Statements, TheDocumentsParcelWithItsBuildingsAndParts) {
     const Pol parcel = Add(model_test::Rect(0, 0, 30, 40), 0, RS("50:01:0101001:1"));
     const Pol house = Add(model_test::Rect(2, 2, 10, 10), 35, RS("дом"));
-    const Pol shed = Add(model_test::Rect(20, 2, 5, 4), 35, RS("сарай"));
+    const Pol shed = Add({{20, 2}, {25, 2}, {25, 6.01}, {20.13, 6}}, 35, RS("сарай"));  // 19.76435 m²
     const Pol part = Add(model_test::Rect(2, 20, 5, 5), 45, RS("чзу1"));
     Servis::PolygonsSort(true);
     ASSERT_EQ(parcel->Chasti->Count(), 3);
@@ -144,14 +147,14 @@ TEST_F(Statements, TheDocumentsParcelWithItsBuildingsAndParts) {
     EXPECT_EQ(CellText(two, "A3"), RS("дом"));
     EXPECT_EQ(CellText(two, "A4"), "Точка");
     EXPECT_EQ(CellText(two, "D5"), "2,00");
-    EXPECT_EQ(two->mergedArea(14, 1).col2, 5);
+    EXPECT_EQ(reports_test::MergedArea(*two, 14, 1), "A14:E14");
     EXPECT_EQ(CellText(two, "D23"), "4,00");
     EXPECT_EQ(CellText(two, "A24"), RS(" Площадь: 96кв.м.        Периметр: 48м."));
     EXPECT_EQ(Row(two, 25, 5), "||||");
     EXPECT_EQ(CellText(two, "A26"), RS("сарай"));
     EXPECT_EQ(CellText(two, "A27"), "Точка");
-    EXPECT_EQ(CellText(two, "A37"), RS(" Площадь: 20кв.м.        Периметр: 18м."));
-    EXPECT_EQ(CellText(two, "A39"), RS(" Итого: 116кв.м."));
+    EXPECT_EQ(CellText(two, "A37"), RS(" Площадь: 19,764кв.м.        Периметр: 17,88м."));
+    EXPECT_EQ(CellText(two, "A39"), RS(" Итого: 115,764кв.м."));  // the areas as written, summed
     EXPECT_EQ(CellText(two, "C40"), signer);
     // Sheet 5: the part of kind 45.
     const office::Sheet* five = book->sheet(5);
@@ -210,7 +213,7 @@ TEST_F(Statements, TheBoundaryDescriptionsPointsAndSides) {
         const office::Sheet* t = book->sheet(2);
         EXPECT_EQ(Row(t, 7, 5), name(part, 1) + RS("|2,00|2,00|") + RS(mt) + RS("|-"));
         EXPECT_EQ(CellText(t, "A9"), name(part, 3));
-        EXPECT_EQ(t->mergedArea(10, 1).col2, 6);
+        EXPECT_EQ(reports_test::MergedArea(*t, 10, 1), "A10:F10");
         EXPECT_EQ(Row(t, 11, 5), name(house, 1) + RS("|20,00|20,00|") + RS(mt) + RS("|угол строения"));
         EXPECT_EQ(CellText(t, "A15"), name(house, 5));
         EXPECT_EQ(CellText(t, "A16"), "");

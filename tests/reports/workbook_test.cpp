@@ -549,6 +549,38 @@ TEST(OfficeCells, SuperscriptMarkers) {
     }
 }
 
+// A stored colour keeps red in its low byte, then green, then blue: each byte lands in its own
+// place of the cell's colour, for the text and for the background alike.
+TEST(OfficeCells, ColoursKeepRedInTheLowByte) {
+    struct Case {
+        qint32 colour;
+        const char* text;
+    } cases[] = {
+        {0x0000FF, "#ff0000"},
+        {0x00FF00, "#00ff00"},
+        {0xFF0000, "#0000ff"},
+        {0x123456, "#563412"},
+    };
+    auto book = office::newWorkbook();
+    int row = 1;
+    for (const auto& c : cases) {
+        const QString cell = QStringLiteral("A%1").arg(row++);
+        tavOffice::SetFontColor(book->sheet(1), cell, cell, c.colour);
+        tavOffice::SetBackColor(book->sheet(1), cell, cell, c.colour);
+    }
+    book = reports_test::RoundTrip(*book);
+    const auto property = [&](int r, const char* element, const char* attribute) {
+        return book->styleProperty(QStringLiteral("table-cell"), office::effectiveCellStyle(*book->sheet(1), r, 1),
+                                   QString::fromLatin1(element), QString::fromLatin1(attribute));
+    };
+    row = 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(property(row, "style:text-properties", "fo:color"), c.text) << c.colour;
+        EXPECT_EQ(property(row, "style:table-cell-properties", "fo:background-color"), c.text) << c.colour;
+        ++row;
+    }
+}
+
 TEST(OfficeCells, ColumnWidthsInMillimetres) {
     auto book = office::newWorkbook();
     tavOffice::SetColumnWidth(book->sheet(1), 2, 35);

@@ -120,6 +120,40 @@ TEST_F(DrawingContoursTest, WorksKindsAndCeasingParcels) {
     EXPECT_TRUE(Drawn().contains(S("1")));
 }
 
+// A hole is drawn only when it is switched on for the document, whichever contour holds it.
+TEST_F(DrawingContoursTest, HolesSwitchedOffAreNotDrawn) {
+    Pr().bytProjectType = 0;
+    Servis::settings().blnAddEtcToCherteg = true;
+    AddRect(5, S("1"), 0, 0, 100, 100);
+    AddRect(45, S("чзу1"), 10, 10, 40, 40);
+    AddRect(15, S("50:01:0101010:7"), 0, -200, 100, 100);
+    AddRect(20, S("50:01:0101010:5"), 0, 200, 100, 100);
+    struct Case {
+        const char *on, *off;  // two holes side by side, the second switched off
+        double x, y;
+    } cases[] = {
+        {"д1", "д2", 20, 20},    // in the part, and so in the parcel
+        {"д3", "д4", 70, 70},    // in the parcel alone
+        {"д5", "д6", 20, -180},  // in the ceasing parcel
+        {"д7", "д8", 20, 220},   // in the neighbour
+    };
+    for (const auto& c : cases) {
+        AddRect(30, QString::fromUtf8(c.on), c.x, c.y, 5, 5);
+        AddRect(30, QString::fromUtf8(c.off), c.x + 10, c.y, 5, 5)->ToDoc = false;
+    }
+    ASSERT_TRUE(Collect(0));
+    const QStringList drawn = Drawn();
+    for (const auto& c : cases) {
+        EXPECT_TRUE(drawn.contains(QString::fromUtf8(c.on))) << c.on << ": " << drawn.join(u' ').toStdString();
+        EXPECT_FALSE(drawn.contains(QString::fromUtf8(c.off))) << c.off << ": " << drawn.join(u' ').toStdString();
+    }
+    // The location scheme of a technical plan takes the parcels with their holes the same way.
+    Pr().bytProjectType = 1;
+    ASSERT_TRUE(Collect(2));
+    EXPECT_TRUE(Drawn().contains(S("д3"))) << Drawn().join(u' ').toStdString();
+    EXPECT_FALSE(Drawn().contains(S("д4"))) << Drawn().join(u' ').toStdString();
+}
+
 TEST_F(DrawingContoursTest, EmptyDrawingsAndTheFloorPlan) {
     Pr().bytProjectType = 0;
     auto off = AddRect(5, S("1"), 0, 0, 10, 10);
