@@ -445,7 +445,7 @@ void TAV2::BuildMenus() {
     // The document contents: the sheet counts of each section.
     for (const auto& [item, kind] : {std::pair{"mnuPMtext", 26}, std::pair{"mnuKPtext", 31}}) {
         EnableItem(QString::fromLatin1(item), true);
-        connect(Menu(QString::fromLatin1(item)), &QAction::triggered, this, [kind] { frmGrid::ShowContents(kind); });
+        connect(Menu(QString::fromLatin1(item)), &QAction::triggered, this, [k = kind] { frmGrid::ShowContents(k); });
     }
     // The program settings.
     const QString settingsItem = indexed(QStringLiteral("mnuToolsServis"), 0);

@@ -124,7 +124,7 @@ __attribute__((target("avx"))) bool SumFourSides(const CachedSides& w, qsizetype
                   limit = _mm256_set1_pd(kBinaryLimit), half = _mm256_set1_pd(0.5), nearHalf = _mm256_set1_pd(kNearHalf),
                   one = _mm256_set1_pd(1.0), sign = _mm256_set1_pd(-0.0);
     for (; k + 3 < w.n; k += 4) {
-        if (w.Moved(k + 1) | w.Moved(k + 2) | w.Moved(k + 3) | w.Moved(k + 4)) return false;
+        if (w.Moved(k + 1) || w.Moved(k + 2) || w.Moved(k + 3) || w.Moved(k + 4)) return false;
         const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(xr + k + 1), _mm256_loadu_pd(xr + k));
         const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(yr + k + 1), _mm256_loadu_pd(yr + k));
         const __m256d d = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));

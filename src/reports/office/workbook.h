@@ -181,6 +181,7 @@ class Sheet {
 public:
     Sheet(Workbook* book, QString name);
     Sheet(const Sheet&) = default;
+    Sheet& operator=(const Sheet&) = default;
 
     Workbook* workbook() const { return book_; }
     const QString& name() const { return name_; }

@@ -105,7 +105,7 @@ frmImportFree::frmImportFree(QWidget* parent) : QDialog(parent) {
     menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(QStringLiteral("Файл"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    const auto item = [this](QMenu* m, const QString& name, const QString& caption) {
+    const auto item = [](QMenu* m, const QString& name, const QString& caption) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
         return a;
