@@ -119,6 +119,7 @@ private:
     quint8 type_;
     quint8 kind_ = 0;
     bool plan_ = false;
+    bool geodetic_ = false;  // a scheme of geodetic constructions
     bool addArea_ = false;
     double blockScale_ = 1;
     qint64 setkaStep_ = 1;
@@ -322,7 +323,9 @@ void Builder::SetUp() {
             app_.Remark(e.description());
         }
     }
-    if (!((IsOboznFullKind() && !KKR()) || plan_)) DrawIshPunkty(&doc_, &blocks_, nullptr, 0);
+    // The geodetic basis with its directions is the scheme of geodetic constructions' own, as on the
+    // printed sheets: a base point a kilometre off would put the parcels of any other drawing in a corner.
+    if (geodetic_) DrawIshPunkty(&doc_, &blocks_, nullptr, 0);
 }
 
 void Builder::Side(tavPolygon& c, qsizetype j, cad::Point p1, cad::Point p2) {
@@ -386,8 +389,8 @@ void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbou
     QString label = PointLabel(c, j);
     if (s_.blnVynoska) tavCAD::QuoteText(label);
     if (IsTochkaDrawn(pt.get(), QString())) return;
-    if (!c.IsShema() && c.TipPod != 15 && c.TipPod != 63 && (!IsOboznFullKind() || KKR()) &&
-        !(c.NotIzmer && c.IsUch(false)) && !plan_) {
+    // Ties to the scheme's points belong to the scheme of geodetic constructions too.
+    if (geodetic_ && !c.IsShema() && c.TipPod != 15 && c.TipPod != 63 && !(c.NotIzmer && c.IsUch(false))) {
         double distance = 1001.0;
         cad::Point p2;
         std::shared_ptr<tavTochka> nearest;
@@ -684,6 +687,7 @@ void Builder::Run(const OrderedCollection<QString>& ishLabels) {
     ishLabels_ = ishLabels;
     kind_ = s_.bytChertegKind;
     plan_ = type_ == 1 && kind_ == 4;
+    geodetic_ = tavCAD::IsShemaGeoKind();
     addArea_ = kind_ == 3 || st_.blnOboznTAV;
     const qsizetype n = s_.collPolygonsCherteg->Count();
     if (n > 0) {
