@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <map>
 
 #include "cad/cad_entities.h"
 #include "cad/cad_session.h"
@@ -175,6 +176,49 @@ TEST_F(CadEntitiesTest, CalloutLabelsLieOnEverySheetThatShowsThem) {
             for (const auto& e : texts(entities)) EXPECT_EQ(e.value("height", 2.0), 2.0) << layout;
         }
     }
+}
+
+// A table's texts stay within their cells, as a spreadsheet's wrapped and shrunk cells do: a
+// heading wider than its cell wraps into the rows it spans, a title wider than the table is made
+// smaller, a text that fits is left alone.
+TEST_F(CadEntitiesTest, TableTextsStayInTheirCells) {
+    cad::CadDocument& doc = Template();
+    cad::GridTable t;
+    t.columns = 2;
+    t.cells = {{S("Схема расположения земельного участка на кадастровом плане территории"), S("")},
+               {S("Обозначение характерных точек границ"), S("X")},
+               {S(""), S("Y")},
+               {S("н1"), S("6000,00")}};
+    t.merges = {{1, 1, 1, 2}, {2, 1, 3, 1}};
+    t.thin = t.outlines = {{1, 1, 4, 2}};
+    t.widths = {50, 40};
+    t.heights = {4, 4, 4, 4};
+    t.textHeights = {2.5, 2.5, 2.5, 2.5};
+    cad::InsertGridTable(doc, S("Чертеж"), S("0"), QString(), {20, 280}, false, t);
+    const json j = Written(doc);
+    const json* table = nullptr;
+    for (const auto& e : j["paper"]["Чертеж"])
+        if (e["type"] == "INSERT" && e["block"].get<std::string>().starts_with("*U")) table = &e;
+    ASSERT_NE(table, nullptr);
+    std::map<std::string, std::vector<json>> boxes;
+    for (const auto& b : (*table)["text_boxes"]) boxes[b[4]].push_back(b);
+    const auto within = [](const json& b, double x0, double x1, double y0, double y1) {
+        return b[0].get<double>() >= x0 - 1e-6 && b[2].get<double>() <= x1 + 1e-6 && b[1].get<double>() >= y0 - 1e-6 &&
+               b[3].get<double>() <= y1 + 1e-6;
+    };
+    // The heading: two lines in column 1 over rows 2 and 3, at its height.
+    ASSERT_EQ(boxes["Обозначение характерных"].size(), 1u);
+    ASSERT_EQ(boxes["точек границ"].size(), 1u);
+    for (const char* line : {"Обозначение характерных", "точек границ"}) {
+        const json& b = boxes[line][0];
+        EXPECT_TRUE(within(b, 20, 70, 268, 276)) << b.dump();
+        EXPECT_NEAR(b[3].get<double>() - b[1].get<double>(), 2.5, 1e-9) << line;
+    }
+    // The title: one line across the table, smaller.
+    const json& title = boxes["Схема расположения земельного участка на кадастровом плане территории"].at(0);
+    EXPECT_TRUE(within(title, 20, 110, 276, 280)) << title.dump();
+    EXPECT_LT(title[3].get<double>() - title[1].get<double>(), 2.5);
+    EXPECT_NEAR(boxes["6000,00"].at(0)[3].get<double>() - boxes["6000,00"].at(0)[1].get<double>(), 2.5, 1e-9);
 }
 
 TEST_F(CadEntitiesTest, CoordinateTablesByLayout) {
