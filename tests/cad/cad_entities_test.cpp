@@ -124,9 +124,10 @@ TEST_F(CadEntitiesTest, CalloutLabelsLieOnEverySheetThatShowsThem) {
     for (const bool callouts : {true, false}) {
         SCOPED_TRACE(callouts ? "callout sheets" : "none");
         Servis::project().blnVynoska = callouts;
-        cad::CadDocument& doc = Template();
-        // The main sheet shows 2000..2400 x 1000..1400 at 1:2000; the callout 2090..2110 at 1:100; the
-        // plan elsewhere.
+        cad::CadDocument& doc = Template(S("Templates/Annotation/ChertegMP.dxf"));
+        doc.CopyLayout(S("Чертеж"), S("План"));
+        // The main sheet shows 2000..2400 x 1000..1400 at 1:2000; the callout 2090..2110 at 1:100; a
+        // third sheet elsewhere.
         const auto frame = [&](const QString& layout, cad::Point centre, double factor) {
             const QByteArray vp = doc.DrawingViewport(layout);
             doc.ZoomCenter(vp, centre, factor * doc.ViewportOf(vp).height);
@@ -223,7 +224,10 @@ TEST_F(CadEntitiesTest, TableTextsStayInTheirCells) {
 
 TEST_F(CadEntitiesTest, CoordinateTablesByLayout) {
     cad::CadDocument& doc = Template();
-    const QByteArray tag = doc.PaperSpace(S("План"))[6];  // the MTEXT "COORDINATES"
+    // A template's tag text on a sheet: 2.5 mm high, its top-left corner at 25, 70.
+    const QByteArray tag = dxf::Document::Handle(
+        doc.dxf().records()[size_t(dxf::AddMText(doc.dxf(), S("0"), {S("COORDINATES"), 25, 70, 2.5, 180, 1, {}}))]);
+    doc.MoveToPaperSpace(tag, S("Чертеж"));
     ASSERT_EQ(doc.MTextString(tag), S("COORDINATES"));
     const double h = doc.EntityHeight(tag);
 
@@ -276,7 +280,7 @@ TEST_F(CadEntitiesTest, CoordinateTablesByLayout) {
     ASSERT_FALSE(insert.isEmpty());
     const json j = Written(doc);
     const json* ref = nullptr;
-    for (const auto& e : j["paper"]["План"]) {
+    for (const auto& e : j["paper"]["Чертеж"]) {
         if (e["handle"] == insert.toStdString()) ref = &e;
     }
     ASSERT_NE(ref, nullptr);

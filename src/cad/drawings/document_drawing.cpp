@@ -631,7 +631,7 @@ void Builder::Finish() {
     GeodataTable table;
     const bool pasted = IsGeodataTablePasted() && GeodataTableHook() && GeodataTableHook()(table) && !table.cells.isEmpty();
     // The range as the spreadsheet pastes it: three columns of 60 mm, thin lines inside a medium
-    // outline, texts of 2.5 mm.
+    // outline, texts of 2.5 mm in rows of 1.6 times their height (as the coordinate tables).
     cad::GridTable grid;
     if (pasted) {
         const int rows = int(table.cells.size());
@@ -645,7 +645,7 @@ void Builder::Finish() {
         grid.thin = {{1, 1, rows, 3}};
         grid.outlines = {{1, 1, rows, 3}};
         grid.widths = {60, 60, 60};
-        grid.heights.assign(size_t(rows), 5);
+        grid.heights.assign(size_t(rows), 4);
         grid.textHeights.assign(size_t(rows), 2.5);
     }
     const qsizetype layouts = doc_.LayoutsCount();
