@@ -35,6 +35,9 @@
 #include "model/polygon.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "reports/boundary_plan/side_sheets.h"
+#include "reports/office/office_layer.h"
+#include "reports/office/workbook.h"
 
 namespace tavCAD {
 
@@ -745,6 +748,26 @@ qint64 SetkaStep(double koef) { return std::max<qint64>(1, qint64(RoundEven(koef
 std::function<bool(GeodataTable&)>& GeodataTableHook() {
     static std::function<bool(GeodataTable&)> hook;
     return hook;
+}
+
+bool SchemeTextPartTable(GeodataTable& table) {
+    std::unique_ptr<office::Workbook> book;
+    int last = 0;
+    VedMP::MakeShemaKPT(book, true, &last);
+    if (!book) return false;
+    const office::Sheet* sheet = book->sheet(1);
+    for (int r = 1; r <= last; ++r) {
+        QStringList row;
+        for (int c = 1; c <= 3; ++c) {
+            const office::Cell* cell = sheet->findCell(r, c);
+            row << (!cell ? QString() : !cell->text.isEmpty() ? cell->text : cell->value);
+            if (cell && (cell->colSpan > 1 || cell->rowSpan > 1))
+                table.merges << cad::CellRange{r, c, r + cell->rowSpan - 1, std::min(3, c + cell->colSpan - 1)};
+        }
+        table.cells << row;
+    }
+    tavOffice::CloseWorkbook(book);
+    return true;
 }
 
 DrawingResult MakeDrawing(quint8 kind) {

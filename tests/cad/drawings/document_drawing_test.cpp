@@ -31,24 +31,8 @@ namespace {
 // The parcel's south-west corner.
 constexpr double kX0 = 6000000, kY0 = 1000000;
 
-class DocumentDrawingTest : public DrawingTest {
+class DocumentDrawingTest : public ShippedTemplatesTest {
 protected:
-    testing_support::TempHome home;
-    testing_support::ViewerSpy viewer;
-
-    void SetUp() override {
-        DrawingTest::SetUp();
-        Servis::project() = Servis::Project();
-        tavCAD::options() = tavCAD::DrawingOptions();
-        ChertegMPcad::GeodataTableHook() = nullptr;
-        // The shipped templates in the program folder.
-        const QString data = testing_support::SourceDir() + S("/data/");
-        QFile::link(data + S("Templates"), home.file(S("Templates")));
-        for (const char* f : {"PM.dxf", "KP.dxf", "ShemaKPT.dxf"})
-            QFile::link(data + QLatin1String(f), home.file(QLatin1String(f)));
-    }
-    void TearDown() override { ChertegMPcad::GeodataTableHook() = nullptr; }
-
     // A boundary plan: a formed 40 × 40 m parcel н1–н4 at the south-west of the extents and a
     // neighbour of the same size east of it.
     Pol parcel, neighbour;
@@ -172,7 +156,7 @@ TEST_F(DocumentDrawingTest, ABoundaryPlanDrawingOfParcelsOnPaper) {
         }
     }
     EXPECT_TRUE(scale);
-    EXPECT_FALSE(j["layouts"].dump().find("\"Выноска\"") == std::string::npos);  // kept without callouts
+    EXPECT_EQ(j["layouts"], json::array({"Model", "Чертеж"}));
     EXPECT_EQ(viewer.opened, QStringList{result.path});
 }
 
@@ -448,7 +432,7 @@ TEST_F(DocumentDrawingTest, AnEmptyDrawingAndAMissingTemplate) {
     result = ChertegMPcad::MakeDrawing(0);
     const json j = cad_test::CheckCleanDrawing(result.path);
     EXPECT_TRUE(j["entities"].empty());
-    EXPECT_EQ(j["layouts"].size(), 4u);
+    EXPECT_EQ(j["layouts"].size(), 2u);
 
     QFile::remove(home.file(S("Templates")));
     QDir(cad::DrawingsFolder()).removeRecursively();
