@@ -6,7 +6,9 @@ Run by hand from the repository's root after changing this script, and commit wh
     /usr/bin/python3 tools/cad-templates/make_templates.py [TEMPLATE...]
 
 With template names (as in TEMPLATES: "Cherteg.dxf") only those are written; the others keep their
-bytes.
+bytes. With --into FOLDER first, the templates are written there instead of data/ (the drawing tests
+compare what the script writes with what data/ holds). The bytes depend on nothing but this script:
+no dates or GUIDs of the moment are written.
 
 Needs Debian's python3-ezdxf and fonts-dejavu-core. Every template carries the drawing layers, the
 linetype "Пунктир", the text and dimension style "Вемора" (DejaVu Sans), the ten point blocks drawn
@@ -22,6 +24,9 @@ import os
 import sys
 
 import ezdxf
+
+# The same bytes on every run: the header's dates and GUIDs fixed.
+ezdxf.options.write_fixed_meta_data_for_testing = True
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sheet_text  # noqa: E402
@@ -432,7 +437,10 @@ def drawings():
 TEMPLATES = drawings()
 
 if __name__ == "__main__":
-    chosen = sys.argv[1:] or sorted(TEMPLATES)
+    args = sys.argv[1:]
+    if args[:1] == ["--into"] and len(args) > 1:
+        ROOT, args = args[1], args[2:]
+    chosen = args or sorted(TEMPLATES)
     for rel in chosen:
         if rel not in TEMPLATES:
             sys.exit("no template %s" % rel)

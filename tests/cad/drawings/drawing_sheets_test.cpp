@@ -9,7 +9,9 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "../cad_oracle.h"
 #include "cad/drawings/document_drawing.h"
@@ -156,6 +158,33 @@ TEST(DrawingSheets, EveryShippedTemplateIsASheetOfItsKind) {
             EXPECT_EQ(Holding(paper, S("ADRES")), 1);
         }
     }
+}
+
+// The shipped templates are what their script writes, byte for byte: none edited by hand, none left
+// out of date by a change to the script.
+TEST(DrawingSheets, TheShippedTemplatesAreWhatTheirScriptWrites) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QProcess p;
+    p.start(S("/usr/bin/python3"), {testing_support::SourceDir() + S("/tools/cad-templates/make_templates.py"), S("--into"), out.path()});
+    ASSERT_TRUE(p.waitForStarted(10000)) << "/usr/bin/python3 does not start (scripts/setup installs python3-ezdxf)";
+    p.waitForFinished(120000);
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    int written = 0;
+    QDirIterator it(out.path(), {S("*.dxf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString rel = f.mid(out.path().size());
+        ++written;
+        EXPECT_TRUE(cad_test::ReadAll(f) == cad_test::ReadAll(testing_support::SourceDir() + S("/data") + rel))
+            << rel.toStdString() << " differs from what tools/cad-templates/make_templates.py writes";
+    }
+    // and data/ holds no drawing the script no longer writes.
+    int shipped = 0;
+    QDirIterator data(testing_support::SourceDir() + S("/data"), {S("*.dxf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (data.hasNext()) shipped += !data.next().isEmpty();
+    EXPECT_EQ(written, shipped);
+    EXPECT_GE(written, 27);
 }
 
 // ---- The drawings of the test projects.
