@@ -364,6 +364,8 @@ TEST_F(DrawingSheetsTest, TheBoundaryPlansDrawings) {
         Servis::settings().blnACadExcel = true;
         const json j = Draw(100);
         for (const std::string layout : {"Учетка", "План"}) ExpectSheet(j["paper"][layout], layout);
+        EXPECT_EQ(Plain(Texts(j["paper"]["Учетка"]).at(0)), S("Учетная карточка земельного участка ") + zu1);
+        EXPECT_EQ(Plain(Texts(j["paper"]["План"]).at(0)), S("Чертеж земельного участка ") + zu1);
     }
 }
 
