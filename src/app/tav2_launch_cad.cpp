@@ -14,9 +14,6 @@
 #include "model/doc_readiness.h"
 #include "online/download.h"
 #include "platform/ui.h"
-#include "reports/boundary_plan/side_sheets.h"
-#include "reports/office/office_layer.h"
-#include "reports/office/workbook.h"
 #include "view/cad/frm_cad.h"
 #include "view/cad/frm_import_cad.h"
 #include "view/lists/tav2_lists.h"
@@ -43,32 +40,10 @@ constexpr DrawingItem kDrawingItems[] = {
     {"mnuKKR1(40)", 40, false, true, true},        {"mnuOtchetEtcOG(2)", 100, false, true, true},
 };
 
-// The geodata table of the scheme on the cadastral plan: the range A1:C{last row} of the
-// scheme's text part as filled for the drawing, with its merges; the workbook is released.
-bool ShemaKPTTable(ChertegMPcad::GeodataTable& table) {
-    std::unique_ptr<office::Workbook> book;
-    int last = 0;
-    VedMP::MakeShemaKPT(book, true, &last);
-    if (!book) return false;
-    const office::Sheet* sheet = book->sheet(1);
-    for (int r = 1; r <= last; ++r) {
-        QStringList row;
-        for (int c = 1; c <= 3; ++c) {
-            const office::Cell* cell = sheet->findCell(r, c);
-            row << (!cell ? QString() : !cell->text.isEmpty() ? cell->text : cell->value);
-            if (cell && (cell->colSpan > 1 || cell->rowSpan > 1))
-                table.merges << cad::CellRange{r, c, r + cell->rowSpan - 1, std::min(3, c + cell->colSpan - 1)};
-        }
-        table.cells << row;
-    }
-    tavOffice::CloseWorkbook(book);
-    return true;
-}
-
 }  // namespace
 
 void TAV2::BuildCadCommands() {
-    ChertegMPcad::GeodataTableHook() = ShemaKPTTable;
+    ChertegMPcad::GeodataTableHook() = ChertegMPcad::SchemeTextPartTable;
     EnableItem(QStringLiteral("mnuObrImportCAD"), true);
     connect(Menu(QStringLiteral("mnuObrImportCAD")), &QAction::triggered, this, [this] { mnuObrImportCAD_Click(); });
     for (const DrawingItem& d : kDrawingItems) {

@@ -2,6 +2,8 @@
 
 #include "cad/cad_table.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <algorithm>
 
 #include "cad/cad_entities.h"
@@ -206,6 +208,53 @@ QByteArray tavCADtable::TableFinish() {
 
 namespace cad {
 
+namespace {
+
+constexpr double kLinePitch = 1.4;  // the lines of a cell's text, in text heights
+constexpr double kCellMargin = 1;   // the room a cell's text leaves across, millimetres
+
+// A cell's text as it fits the cell: whole on one line when it does; else wrapped at blanks into
+// the lines the cell's height holds; still too wide, its height made smaller (a spreadsheet's
+// shrink to fit). Texts never cross the cell's lines.
+QStringList FitCell(const QString& text, double& height, double width, double cellHeight) {
+    const double room = std::max(width - kCellMargin, 0.5);
+    if (StyleTextWidth(text, height) <= room) return {text};
+    const int most = std::max(1, int((cellHeight - height) / (kLinePitch * height)) + 1);
+    QStringList lines;
+    if (most > 1) {
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        QString line;
+        for (qsizetype w = 0; w < words.size(); ++w) {
+            const QString trial = line.isEmpty() ? words[w] : line + u' ' + words[w];
+            if (!line.isEmpty() && StyleTextWidth(trial, height) > room && lines.size() + 1 < most) {
+                lines << line;
+                line = words[w];
+            } else {
+                line = trial;
+            }
+        }
+        lines << line;
+    } else {
+        lines << text;
+    }
+    double widest = 0;
+    for (const QString& l : lines) widest = std::max(widest, StyleTextWidth(l, height));
+    if (widest > room) height *= room / widest;
+    return lines;
+}
+
+}  // namespace
+
+double StyleTextWidth(const QString& text, double height) {
+    static const QFontMetricsF metrics = [] {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(100);
+        return QFontMetricsF(font);
+    }();
+    const double cap = metrics.capHeight() > 0 ? metrics.capHeight() : 73.0;
+    return metrics.horizontalAdvance(text) * height / cap;
+}
+
 double GridTable::Width() const {
     double w = 0;
     for (double x : widths) w += x;
@@ -288,14 +337,19 @@ QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QStrin
             const QString& text = table.cells[size_t(r) - 1].value(c - 1);
             if (text.trimmed().isEmpty()) continue;
             const int r2 = g ? std::min(g->row2, rows) : r, c2 = g ? std::min(g->col2, columns) : c;
-            dxf::TextSpec t;
-            t.text = text;
-            t.x = (xs[size_t(c) - 1] + xs[size_t(c2)]) / 2;
-            t.y = (ys[size_t(r) - 1] + ys[size_t(r2)]) / 2;
-            t.height = table.textHeights[size_t(r) - 1];
-            t.alignment = 10;
-            t.style = style;
-            parts.push_back(dxf::Document::Handle(d.records()[size_t(dxf::AddText(d, QStringLiteral("0"), t))]));
+            double height = table.textHeights[size_t(r) - 1];
+            const QStringList lines = FitCell(text, height, xs[size_t(c2)] - xs[size_t(c) - 1], ys[size_t(r) - 1] - ys[size_t(r2)]);
+            const double pitch = kLinePitch * height;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                dxf::TextSpec t;
+                t.text = lines[i];
+                t.x = (xs[size_t(c) - 1] + xs[size_t(c2)]) / 2;
+                t.y = (ys[size_t(r) - 1] + ys[size_t(r2)]) / 2 + ((lines.size() - 1) / 2.0 - double(i)) * pitch;
+                t.height = height;
+                t.alignment = 10;
+                t.style = style;
+                parts.push_back(dxf::Document::Handle(d.records()[size_t(dxf::AddText(d, QStringLiteral("0"), t))]));
+            }
         }
     }
     MoveIntoBlock(doc, parts, name);

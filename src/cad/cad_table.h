@@ -46,9 +46,14 @@ struct GridTable {
     double Height() const;
 };
 
+// The width in millimetres of a drawing's text of that height (the height of its capitals, as CAD
+// programs size texts) in the shipped text style's font (DejaVu Sans).
+double StyleTextWidth(const QString& text, double height);
+
 // Draws the table into an anonymous block "*U<n>" and inserts it into the layout's paper space on
 // the layer (texts in the style), its top-left corner at `at`, or its bottom-left one with
-// fromBottom. Answers the INSERT's handle.
+// fromBottom. A text wider than its cell is wrapped at blanks into the lines the cell's height
+// holds, and made smaller when it still does not fit. Answers the INSERT's handle.
 QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QString& layer, const QString& style,
                            Point at, bool fromBottom, const GridTable& table);
 

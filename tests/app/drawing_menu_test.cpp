@@ -161,7 +161,7 @@ TEST_F(DrawingMenus, TheSchemeOnTheCadastralPlanCarriesItsGeodataTable) {
                                 std::abs(e["insert"][1].get<double>() - 286) < 1e-9);
         EXPECT_TRUE(placed) << layout;
     }
-    EXPECT_EQ(layouts, 3);
+    EXPECT_EQ(layouts, 1);
 }
 
 }  // namespace

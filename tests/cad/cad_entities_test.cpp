@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <map>
 
 #include "cad/cad_entities.h"
 #include "cad/cad_session.h"
@@ -123,9 +124,10 @@ TEST_F(CadEntitiesTest, CalloutLabelsLieOnEverySheetThatShowsThem) {
     for (const bool callouts : {true, false}) {
         SCOPED_TRACE(callouts ? "callout sheets" : "none");
         Servis::project().blnVynoska = callouts;
-        cad::CadDocument& doc = Template();
-        // The main sheet shows 2000..2400 x 1000..1400 at 1:2000; the callout 2090..2110 at 1:100; the
-        // plan elsewhere.
+        cad::CadDocument& doc = Template(S("Templates/Annotation/ChertegMP.dxf"));
+        doc.CopyLayout(S("Чертеж"), S("План"));
+        // The main sheet shows 2000..2400 x 1000..1400 at 1:2000; the callout 2090..2110 at 1:100; a
+        // third sheet elsewhere.
         const auto frame = [&](const QString& layout, cad::Point centre, double factor) {
             const QByteArray vp = doc.DrawingViewport(layout);
             doc.ZoomCenter(vp, centre, factor * doc.ViewportOf(vp).height);
@@ -177,9 +179,55 @@ TEST_F(CadEntitiesTest, CalloutLabelsLieOnEverySheetThatShowsThem) {
     }
 }
 
+// A table's texts stay within their cells, as a spreadsheet's wrapped and shrunk cells do: a
+// heading wider than its cell wraps into the rows it spans, a title wider than the table is made
+// smaller, a text that fits is left alone.
+TEST_F(CadEntitiesTest, TableTextsStayInTheirCells) {
+    cad::CadDocument& doc = Template();
+    cad::GridTable t;
+    t.columns = 2;
+    t.cells = {{S("Схема расположения земельного участка на кадастровом плане территории"), S("")},
+               {S("Обозначение характерных точек границ"), S("X")},
+               {S(""), S("Y")},
+               {S("н1"), S("6000,00")}};
+    t.merges = {{1, 1, 1, 2}, {2, 1, 3, 1}};
+    t.thin = t.outlines = {{1, 1, 4, 2}};
+    t.widths = {50, 40};
+    t.heights = {4, 4, 4, 4};
+    t.textHeights = {2.5, 2.5, 2.5, 2.5};
+    cad::InsertGridTable(doc, S("Чертеж"), S("0"), QString(), {20, 280}, false, t);
+    const json j = Written(doc);
+    const json* table = nullptr;
+    for (const auto& e : j["paper"]["Чертеж"])
+        if (e["type"] == "INSERT" && e["block"].get<std::string>().starts_with("*U")) table = &e;
+    ASSERT_NE(table, nullptr);
+    std::map<std::string, std::vector<json>> boxes;
+    for (const auto& b : (*table)["text_boxes"]) boxes[b[4]].push_back(b);
+    const auto within = [](const json& b, double x0, double x1, double y0, double y1) {
+        return b[0].get<double>() >= x0 - 1e-6 && b[2].get<double>() <= x1 + 1e-6 && b[1].get<double>() >= y0 - 1e-6 &&
+               b[3].get<double>() <= y1 + 1e-6;
+    };
+    // The heading: two lines in column 1 over rows 2 and 3, at its height.
+    ASSERT_EQ(boxes["Обозначение характерных"].size(), 1u);
+    ASSERT_EQ(boxes["точек границ"].size(), 1u);
+    for (const char* line : {"Обозначение характерных", "точек границ"}) {
+        const json& b = boxes[line][0];
+        EXPECT_TRUE(within(b, 20, 70, 268, 276)) << b.dump();
+        EXPECT_NEAR(b[3].get<double>() - b[1].get<double>(), 2.5, 1e-9) << line;
+    }
+    // The title: one line across the table, smaller.
+    const json& title = boxes["Схема расположения земельного участка на кадастровом плане территории"].at(0);
+    EXPECT_TRUE(within(title, 20, 110, 276, 280)) << title.dump();
+    EXPECT_LT(title[3].get<double>() - title[1].get<double>(), 2.5);
+    EXPECT_NEAR(boxes["6000,00"].at(0)[3].get<double>() - boxes["6000,00"].at(0)[1].get<double>(), 2.5, 1e-9);
+}
+
 TEST_F(CadEntitiesTest, CoordinateTablesByLayout) {
     cad::CadDocument& doc = Template();
-    const QByteArray tag = doc.PaperSpace(S("План"))[6];  // the MTEXT "COORDINATES"
+    // A template's tag text on a sheet: 2.5 mm high, its top-left corner at 25, 70.
+    const QByteArray tag = dxf::Document::Handle(
+        doc.dxf().records()[size_t(dxf::AddMText(doc.dxf(), S("0"), {S("COORDINATES"), 25, 70, 2.5, 180, 1, {}}))]);
+    doc.MoveToPaperSpace(tag, S("Чертеж"));
     ASSERT_EQ(doc.MTextString(tag), S("COORDINATES"));
     const double h = doc.EntityHeight(tag);
 
@@ -232,7 +280,7 @@ TEST_F(CadEntitiesTest, CoordinateTablesByLayout) {
     ASSERT_FALSE(insert.isEmpty());
     const json j = Written(doc);
     const json* ref = nullptr;
-    for (const auto& e : j["paper"]["План"]) {
+    for (const auto& e : j["paper"]["Чертеж"]) {
         if (e["handle"] == insert.toStdString()) ref = &e;
     }
     ASSERT_NE(ref, nullptr);

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "support/test_env.h"
 
@@ -50,12 +53,13 @@ inline nlohmann::json CheckDrawing(const QString& path) {
 }
 
 // What ezdxf reads of a file the program wrote, which must open with a clean audit. With
-// VEMORA_KEEP_DRAWINGS set to a folder, the file is kept there under the test's name (to look at).
-inline nlohmann::json CheckCleanDrawing(const QString& path) {
+// VEMORA_KEEP_DRAWINGS set to a folder, the file is kept there under the test's name and the
+// suffix (to look at).
+inline nlohmann::json CheckCleanDrawing(const QString& path, const QString& suffix = {}) {
     const QString keep = qEnvironmentVariable("VEMORA_KEEP_DRAWINGS");
     if (!keep.isEmpty()) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = keep + u'/' + QString::fromLatin1(info ? info->name() : "drawing") + QStringLiteral(".dxf");
+        const QString name = keep + u'/' + QString::fromLatin1(info ? info->name() : "drawing") + suffix + QStringLiteral(".dxf");
         QFile::remove(name);
         QFile::copy(path, name);
     }
@@ -81,6 +85,66 @@ inline QString DecodeEscapes(const QString& s) {
         out += s[i];
     }
     return out;
+}
+
+// What is wrong with a sheet (a layout's paper space as CheckDrawing reads it): two of its texts,
+// tables and legend signs over each other, one over a drawing viewport, one outside the frame (the
+// closed polyline of 0.5 mm). Point marks and labels copied onto a sheet (callout sheets) are the
+// drawing's: they stand in the viewport on purpose.
+inline std::vector<std::string> SheetFaults(const nlohmann::json& paper) {
+    struct Box {
+        double x0, y0, x1, y1;
+        std::string what;
+    };
+    std::vector<Box> items, viewports, frames;
+    const auto box = [](const nlohmann::json& e, const std::string& what) {
+        const auto& b = e["box"];
+        return Box{b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>(), what};
+    };
+    for (const auto& e : paper) {
+        const std::string type = e["type"];
+        if (type == "LWPOLYLINE" && e.value("closed", false) && e.value("lineweight", 0) == 50) {
+            Box f{1e9, 1e9, -1e9, -1e9, "the frame"};
+            for (const auto& p : e["points"]) {
+                f.x0 = std::min(f.x0, p[0].get<double>());
+                f.y0 = std::min(f.y0, p[1].get<double>());
+                f.x1 = std::max(f.x1, p[0].get<double>());
+                f.y1 = std::max(f.y1, p[1].get<double>());
+            }
+            frames.push_back(f);
+        }
+        if (!e.contains("box")) continue;
+        if (type == "VIEWPORT") {
+            if (e["id"] != 1) viewports.push_back(box(e, "the drawing viewport"));
+        } else if (type == "MTEXT") {
+            const std::string plain = e["plain"];
+            if (plain.find_first_not_of(" \n") != std::string::npos) items.push_back(box(e, "«" + plain + "»"));
+        } else if ((type == "INSERT" && e["layer"] == "0") || type == "LINE") {
+            items.push_back(box(e, type + " " + e.value("block", e["layer"].get<std::string>())));
+        }
+    }
+    std::vector<std::string> faults;
+    constexpr double kSlack = 0.05;  // millimetres two boxes may share
+    const auto over = [](const Box& a, const Box& b) {
+        return a.x0 + kSlack < b.x1 && b.x0 + kSlack < a.x1 && a.y0 + kSlack < b.y1 && b.y0 + kSlack < a.y1;
+    };
+    const auto text = [](const Box& b) {
+        return b.what + " [" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ", " + std::to_string(b.x1) + ", " +
+               std::to_string(b.y1) + "]";
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (over(items[i], items[j])) faults.push_back(text(items[i]) + " over " + text(items[j]));
+        for (const Box& v : viewports)
+            if (over(items[i], v)) faults.push_back(text(items[i]) + " over " + text(v));
+        for (const Box& f : frames) {
+            const Box& b = items[i];
+            if (b.x0 < f.x0 - kSlack || b.x1 > f.x1 + kSlack || b.y0 < f.y0 - kSlack || b.y1 > f.y1 + kSlack)
+                faults.push_back(text(b) + " out of " + text(f));
+        }
+    }
+    if (frames.empty()) faults.push_back("no frame");
+    return faults;
 }
 
 inline QByteArray ReadAll(const QString& path) {

@@ -51,7 +51,8 @@ protected:
         platform::setViewer(previousViewer);
         Servis::startup().KonturRowSelected = nullptr;
     }
-    std::unique_ptr<cad::CadDocument> Template(const QString& rel = S("Templates/Graphic/ChertegMP.dxf")) {
+    // A template with a callout sheet.
+    std::unique_ptr<cad::CadDocument> Template(const QString& rel = S("Templates/Annotation/ChertegMP.dxf")) {
         return cad::CadDocument::Open(Shipped(rel));
     }
     json Written(cad::CadDocument& doc) {
@@ -67,7 +68,8 @@ protected:
 };
 
 TEST_F(CadSessionTest, ShippedTemplatesReadBackUnchangedAndCarryTheirNames) {
-    const std::vector<std::string> drawing{"Model", "Чертеж", "Выноска", "План"};
+    // A drawing's sheet; with callout sheets (the annotative templates) the callout sheet after it.
+    const std::vector<std::string> drawing{"Model", "Чертеж"}, callouts{"Model", "Чертеж", "Выноска"};
     struct Case {
         QString file;
         std::vector<std::string> layouts;
@@ -83,7 +85,10 @@ TEST_F(CadSessionTest, ShippedTemplatesReadBackUnchangedAndCarryTheirNames) {
         QDirIterator it(Shipped(S("Templates/") + QLatin1String(folder)), {S("*.dxf")});
         while (it.hasNext()) {
             const QString f = it.next();
-            if (!f.endsWith(S("Abris.dxf"))) cases.push_back({S("Templates/") + QLatin1String(folder) + u'/' + QFileInfo(f).fileName(), drawing});
+            const bool annotative = folder == std::string("Annotation");
+            std::vector<std::string> layouts = annotative ? callouts : drawing;
+            if (f.endsWith(S("ChertegOG.dxf"))) layouts[1] = "План";  // the zone description's plan
+            if (!f.endsWith(S("Abris.dxf"))) cases.push_back({S("Templates/") + QLatin1String(folder) + u'/' + QFileInfo(f).fileName(), layouts});
         }
     }
     ASSERT_GE(cases.size(), 5u + 22u);
@@ -118,7 +123,7 @@ TEST_F(CadSessionTest, ShippedTemplatesReadBackUnchangedAndCarryTheirNames) {
 }
 
 TEST_F(CadSessionTest, AnUnfitTemplateIsRefusedNamingTheFile) {
-    const dxf::Document good = dxf::Document::Read(Shipped(S("Templates/Graphic/ChertegMP.dxf")));
+    const dxf::Document good = dxf::Document::Read(Shipped(S("Templates/Annotation/ChertegMP.dxf")));
     struct Case {
         const char* name;
         std::function<void(dxf::Document&)> spoil;
@@ -136,9 +141,9 @@ TEST_F(CadSessionTest, AnUnfitTemplateIsRefusedNamingTheFile) {
         {"no drawing viewport",
          [](dxf::Document& d) {
              cad::CadDocument probe(d);
-             d.records().erase(d.records().begin() + probe.Find(probe.DrawingViewport(S("План"))));
+             d.records().erase(d.records().begin() + probe.Find(probe.DrawingViewport(S("Выноска"))));
          },
-         S("на листе «План» нет видового экрана")},
+         S("на листе «Выноска» нет видового экрана")},
         {"block without its record",
          [](dxf::Document& d) {
              d.records().erase(d.records().begin() + d.TableEntry("BLOCK_RECORD", S("pointMM")));
@@ -165,7 +170,7 @@ TEST_F(CadSessionTest, AnUnfitTemplateIsRefusedNamingTheFile) {
 
 TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
     auto doc = Template();
-    EXPECT_EQ(doc->Layouts(), (QStringList{S("Model"), S("Чертеж"), S("Выноска"), S("План")}));
+    EXPECT_EQ(doc->Layouts(), (QStringList{S("Model"), S("Чертеж"), S("Выноска")}));
     EXPECT_EQ(doc->Layout(1), S("Чертеж"));
     // A layer frozen in the main sheet's viewport.
     const QByteArray mainViewport = doc->DrawingViewport(S("Чертеж"));
@@ -192,7 +197,7 @@ TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
     const json j = Written(*doc);
     EXPECT_EQ(j["active"], "Выноска1");
     EXPECT_EQ(j["layouts"].get<std::vector<std::string>>(),
-              (std::vector<std::string>{"Model", "Чертеж", "Выноска", "План", "Выноска1"}));
+              (std::vector<std::string>{"Model", "Чертеж", "Выноска", "Выноска1"}));
     EXPECT_EQ(Types(j["entities"]), (std::vector<std::string>{"TEXT", "LINE"}));
     const auto frozenIn = [&](const std::string& layout) {
         for (const auto& e : j["paper"][layout]) {
@@ -226,7 +231,7 @@ TEST_F(CadSessionTest, ABuiltDocumentReadsBackAsBuilt) {
     doc->DeleteLayout(S("Выноска"));
     const json k = Written(*doc);
     EXPECT_EQ(k["active"], "Чертеж");
-    EXPECT_EQ(k["layouts"].get<std::vector<std::string>>(), (std::vector<std::string>{"Model", "Чертеж", "План", "Выноска1"}));
+    EXPECT_EQ(k["layouts"].get<std::vector<std::string>>(), (std::vector<std::string>{"Model", "Чертеж", "Выноска1"}));
     EXPECT_EQ(Types(k["paper"]["Выноска1"]), Types(source));
     // A layout added through Layouts.Add has its overall viewport only.
     doc->AddLayout(S("Лист"));

@@ -9,10 +9,16 @@ structure error is reported as {"ok": false, "error": ...}; audit errors are lis
 """
 
 import json
+import os
 import sys
 
 import ezdxf
+from ezdxf import bbox
 from ezdxf.lldxf.const import DXFStructureError
+
+# The room of a sheet's texts, as the templates' writer measures it (the font of "Вемора").
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "cad-templates"))
+import sheet_text  # noqa: E402
 
 VERSIONS = {"R12": "R12", "R2000": "R2000", "R2004": "R2004", "R2007": "R2007", "R2013": "R2013", "R2018": "R2018"}
 
@@ -64,7 +70,19 @@ def make(out):
     doc.saveas(out)
 
 
-def describe(e):
+def text_box(t):
+    """A single-line text's box (x0, y0, x1, y1) by its alignment, as the font of "Вемора" sets it."""
+    h = t.dxf.height
+    w = sheet_text.font().width(t.dxf.text, h) * t.dxf.get("width", 1.0)
+    halign, valign = t.dxf.halign, t.dxf.valign
+    p = t.dxf.align_point if (halign or valign) and t.dxf.hasattr("align_point") else t.dxf.insert
+    x0 = p.x - (0, w / 2, w)[min(halign, 2)]
+    y0 = p.y - (sheet_text.DESCENDER * h, 0, h / 2, h)[valign]
+    return [x0, y0, x0 + w, y0 + h]
+
+
+def describe(e, paper=False):
+    """What the tests read of an entity; in a paper space also its box (x0, y0, x1, y1)."""
     d = {"type": e.dxftype(), "layer": e.dxf.layer, "handle": e.dxf.handle, "owner": e.dxf.owner}
     t = e.dxftype()
     if t == "TEXT":
@@ -72,9 +90,16 @@ def describe(e):
                  align_point=list(e.dxf.align_point)[:2] if e.dxf.hasattr("align_point") else None,
                  rotation=e.dxf.rotation, oblique=e.dxf.oblique, height=e.dxf.height)
     elif t == "MTEXT":
-        d.update(text=e.text, plain=e.plain_text())
+        d.update(text=e.text, plain=e.plain_text(), insert=list(e.dxf.insert)[:2], height=e.dxf.char_height)
+        if paper:
+            d.update(box=list(sheet_text.mtext_box(e.plain_text(split=True), e.dxf.insert.x, e.dxf.insert.y,
+                                                   e.dxf.char_height, e.dxf.get("width", 0.0),
+                                                   e.dxf.get("attachment_point", 1),
+                                                   e.dxf.get("line_spacing_factor", 1.0))))
     elif t == "LINE":
-        d.update(start=list(e.dxf.start), end=list(e.dxf.end))
+        d.update(start=list(e.dxf.start), end=list(e.dxf.end),
+                 box=[min(e.dxf.start.x, e.dxf.end.x), min(e.dxf.start.y, e.dxf.end.y),
+                      max(e.dxf.start.x, e.dxf.end.x), max(e.dxf.start.y, e.dxf.end.y)])
     elif t == "LWPOLYLINE":
         d.update(points=[list(p)[:2] for p in e.get_points("xy")], closed=e.closed)
     elif t == "CIRCLE":
@@ -83,6 +108,14 @@ def describe(e):
         d.update(at=list(e.dxf.location))
     elif t == "INSERT":
         d.update(block=e.dxf.name, insert=list(e.dxf.insert), scale=[e.dxf.xscale, e.dxf.yscale])
+        # Where its lines and circles lie (a table's texts stay within its lines).
+        if paper:
+            # Where its texts stand, in the sheet's millimetres (a table's cells).
+            d.update(text_boxes=[text_box(x) + [x.dxf.text] for x in e.virtual_entities() if x.dxftype() == "TEXT"])
+            shapes = [x for x in e.virtual_entities() if x.dxftype() not in ("TEXT", "MTEXT", "ATTRIB")]
+            extents = bbox.extents(shapes) if shapes else None
+            if extents is not None and extents.has_data:
+                d.update(box=[extents.extmin.x, extents.extmin.y, extents.extmax.x, extents.extmax.y])
         block = e.doc.blocks.get(e.dxf.name) if e.doc else None
         if block is not None:
             # A table's block: its lines' box and weights, its texts in drawing order.
@@ -94,6 +127,8 @@ def describe(e):
                      block_texts=[x.dxf.text for x in block if x.dxftype() == "TEXT"])
     elif t == "VIEWPORT":
         d.update(id=e.dxf.id, center=list(e.dxf.center)[:2], width=e.dxf.width, height=e.dxf.height,
+                 box=[e.dxf.center.x - e.dxf.width / 2, e.dxf.center.y - e.dxf.height / 2,
+                      e.dxf.center.x + e.dxf.width / 2, e.dxf.center.y + e.dxf.height / 2],
                  view_center=list(e.dxf.view_center_point)[:2], view_height=e.dxf.view_height,
                  frozen=list(e.frozen_layers))
     elif t == "IMAGE":
@@ -129,7 +164,7 @@ def check(path):
         "entities": [describe(e) for e in doc.modelspace()],
         "layouts": [name for name in doc.layouts.names_in_taborder()],
         "active": doc.layouts.active_layout().name if doc.header.get("$TILEMODE", 1) == 0 else "Model",
-        "paper": {name: [describe(e) for e in doc.layouts.get(name)]
+        "paper": {name: [describe(e, True) for e in doc.layouts.get(name)]
                   for name in doc.layouts.names_in_taborder() if name != "Model"},
         "linetypes": [lt.dxf.name for lt in doc.linetypes],
         "styles": {st.dxf.name: st.dxf.font for st in doc.styles},

@@ -35,6 +35,9 @@
 #include "model/polygon.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "reports/boundary_plan/side_sheets.h"
+#include "reports/office/office_layer.h"
+#include "reports/office/workbook.h"
 
 namespace tavCAD {
 
@@ -119,6 +122,7 @@ private:
     quint8 type_;
     quint8 kind_ = 0;
     bool plan_ = false;
+    bool geodetic_ = false;  // a scheme of geodetic constructions
     bool addArea_ = false;
     double blockScale_ = 1;
     qint64 setkaStep_ = 1;
@@ -322,7 +326,9 @@ void Builder::SetUp() {
             app_.Remark(e.description());
         }
     }
-    if (!((IsOboznFullKind() && !KKR()) || plan_)) DrawIshPunkty(&doc_, &blocks_, nullptr, 0);
+    // The geodetic basis with its directions is the scheme of geodetic constructions' own, as on the
+    // printed sheets: a base point a kilometre off would put the parcels of any other drawing in a corner.
+    if (geodetic_) DrawIshPunkty(&doc_, &blocks_, nullptr, 0);
 }
 
 void Builder::Side(tavPolygon& c, qsizetype j, cad::Point p1, cad::Point p2) {
@@ -386,8 +392,8 @@ void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbou
     QString label = PointLabel(c, j);
     if (s_.blnVynoska) tavCAD::QuoteText(label);
     if (IsTochkaDrawn(pt.get(), QString())) return;
-    if (!c.IsShema() && c.TipPod != 15 && c.TipPod != 63 && (!IsOboznFullKind() || KKR()) &&
-        !(c.NotIzmer && c.IsUch(false)) && !plan_) {
+    // Ties to the scheme's points belong to the scheme of geodetic constructions too.
+    if (geodetic_ && !c.IsShema() && c.TipPod != 15 && c.TipPod != 63 && !(c.NotIzmer && c.IsUch(false))) {
         double distance = 1001.0;
         cad::Point p2;
         std::shared_ptr<tavTochka> nearest;
@@ -628,7 +634,7 @@ void Builder::Finish() {
     GeodataTable table;
     const bool pasted = IsGeodataTablePasted() && GeodataTableHook() && GeodataTableHook()(table) && !table.cells.isEmpty();
     // The range as the spreadsheet pastes it: three columns of 60 mm, thin lines inside a medium
-    // outline, texts of 2.5 mm.
+    // outline, texts of 2.5 mm in rows of 1.6 times their height (as the coordinate tables).
     cad::GridTable grid;
     if (pasted) {
         const int rows = int(table.cells.size());
@@ -642,7 +648,7 @@ void Builder::Finish() {
         grid.thin = {{1, 1, rows, 3}};
         grid.outlines = {{1, 1, rows, 3}};
         grid.widths = {60, 60, 60};
-        grid.heights.assign(size_t(rows), 5);
+        grid.heights.assign(size_t(rows), 4);
         grid.textHeights.assign(size_t(rows), 2.5);
     }
     const qsizetype layouts = doc_.LayoutsCount();
@@ -684,6 +690,7 @@ void Builder::Run(const OrderedCollection<QString>& ishLabels) {
     ishLabels_ = ishLabels;
     kind_ = s_.bytChertegKind;
     plan_ = type_ == 1 && kind_ == 4;
+    geodetic_ = tavCAD::IsShemaGeoKind();
     addArea_ = kind_ == 3 || st_.blnOboznTAV;
     const qsizetype n = s_.collPolygonsCherteg->Count();
     if (n > 0) {
@@ -752,6 +759,26 @@ qint64 SetkaStep(double koef) { return std::max<qint64>(1, qint64(RoundEven(koef
 std::function<bool(GeodataTable&)>& GeodataTableHook() {
     static std::function<bool(GeodataTable&)> hook;
     return hook;
+}
+
+bool SchemeTextPartTable(GeodataTable& table) {
+    std::unique_ptr<office::Workbook> book;
+    int last = 0;
+    VedMP::MakeShemaKPT(book, true, &last);
+    if (!book) return false;
+    const office::Sheet* sheet = book->sheet(1);
+    for (int r = 1; r <= last; ++r) {
+        QStringList row;
+        for (int c = 1; c <= 3; ++c) {
+            const office::Cell* cell = sheet->findCell(r, c);
+            row << (!cell ? QString() : !cell->text.isEmpty() ? cell->text : cell->value);
+            if (cell && (cell->colSpan > 1 || cell->rowSpan > 1))
+                table.merges << cad::CellRange{r, c, r + cell->rowSpan - 1, std::min(3, c + cell->colSpan - 1)};
+        }
+        table.cells << row;
+    }
+    tavOffice::CloseWorkbook(book);
+    return true;
 }
 
 DrawingResult MakeDrawing(quint8 kind) {

@@ -65,9 +65,13 @@ struct GeodataTable {
     QList<QStringList> cells;
     QList<cad::CellRange> merges;
 };
-// Fills the table (answers False when there is none); installed by the window over the scheme's
-// text part. Unset: no table.
+// Fills the table (answers False when there is none); installed by the main window
+// (SchemeTextPartTable). Unset: no table.
 std::function<bool(GeodataTable&)>& GeodataTableHook();
+// The geodata table of the scheme on the cadastral plan: the range A1:C{last row} of the scheme's
+// text part as filled for the drawing, with its merges; the workbook is released. False when the
+// text part cannot be made.
+bool SchemeTextPartTable(GeodataTable& table);
 
 // The grid step in metres: 100 mm of paper at the scale factor, a whole number (halves to even).
 qint64 SetkaStep(double koef);

@@ -246,9 +246,10 @@ bool CollectCADContours(quint8 DrawingKind, bool IsENK, bool ShowMessage) {
                              platform::vbExclamation);
         return false;
     }
+    // The lines of geodetic constructions go on the schemes of geodetic constructions only, as the
+    // printed sheets have them.
     const bool print = ChertegMPcad::state().blnPrintCherteg;
-    const bool schemes = (DrawingKind != 3 && DrawingKind != 5 && DrawingKind != 6 && !objectPlan && !print) ||
-                         (DrawingKind == 1 && print);
+    const bool schemes = DrawingKind == 1 || (DrawingKind == 21 && !print);
     if (schemes)
         for (const Pol& s : std::as_const(pr.collPolygonsShema))
             if (s->ToDoc) coll.Add(s);

@@ -13,6 +13,8 @@
 //   changes only in technical plans and complex works.
 // - It rebuilds, on the way, the document collections (boundary plans and complex works) and the
 //   object blocks (technical plans and complex works).
+// - The lines of geodetic constructions (the scheme contours marked for the document) come last,
+//   and only on the schemes of geodetic constructions (kinds 1 and 21; a printed sheet of kind 1).
 // - The one message: "Данные для создания чертежа отсутствуют!" and its second line, shown only
 //   when asked, for an empty drawing; a technical plan's or complex works' floor plan (kind 4)
 //   answers True even when empty.

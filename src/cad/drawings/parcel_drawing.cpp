@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "cad/cad_session.h"
+#include "cad/cad_table.h"
 #include "cad/drawings/parcel_drawing_tables.h"
 #include "cad/drawings/template_tags.h"
 #include "cad/dxf/dxf_entities.h"
@@ -174,7 +175,7 @@ const QFontMetricsF& Metrics(const QString& family, bool bold, bool italic) {
         bool italic = false;
         std::optional<QFontMetricsF> metrics;
     };
-    static Kept kept[2];  // the map's font and the tables' font, asked for in turns
+    static Kept kept[2];  // the last two fonts asked for (the map's font changes with the settings)
     for (Kept& k : kept)
         if (k.metrics && k.family == family && k.bold == bold && k.italic == italic) return *k.metrics;
     static int next = 0;
@@ -224,11 +225,7 @@ double TextWidthMm(const QString& text, double heightMm) {
     return width * heightMm / 100.0;
 }
 
-double CadTextWidthMm(const QString& text, double heightMm) {
-    const QFontMetricsF& m = Metrics(QStringLiteral("DejaVu Sans"), false, false);
-    const double cap = m.capHeight() > 0 ? m.capHeight() : 73.0;
-    return m.horizontalAdvance(text) * heightMm / cap;
-}
+double CadTextWidthMm(const QString& text, double heightMm) { return cad::StyleTextWidth(text, heightMm); }
 
 double LabelShiftX(double direction, const QString& text, qint16 height) {
     if (!(direction > 180)) return 0;

@@ -17,6 +17,7 @@
 #include "cad/tav_cad.h"
 #include "common/error.h"
 #include "drawing_fixtures.h"
+#include "model/ish_punkt.h"
 #include "model/polygons_sort.h"
 #include "platform/error.h"
 #include "support/viewer_spy.h"
@@ -31,24 +32,8 @@ namespace {
 // The parcel's south-west corner.
 constexpr double kX0 = 6000000, kY0 = 1000000;
 
-class DocumentDrawingTest : public DrawingTest {
+class DocumentDrawingTest : public ShippedTemplatesTest {
 protected:
-    testing_support::TempHome home;
-    testing_support::ViewerSpy viewer;
-
-    void SetUp() override {
-        DrawingTest::SetUp();
-        Servis::project() = Servis::Project();
-        tavCAD::options() = tavCAD::DrawingOptions();
-        ChertegMPcad::GeodataTableHook() = nullptr;
-        // The shipped templates in the program folder.
-        const QString data = testing_support::SourceDir() + S("/data/");
-        QFile::link(data + S("Templates"), home.file(S("Templates")));
-        for (const char* f : {"PM.dxf", "KP.dxf", "ShemaKPT.dxf"})
-            QFile::link(data + QLatin1String(f), home.file(QLatin1String(f)));
-    }
-    void TearDown() override { ChertegMPcad::GeodataTableHook() = nullptr; }
-
     // A boundary plan: a formed 40 × 40 m parcel н1–н4 at the south-west of the extents and a
     // neighbour of the same size east of it.
     Pol parcel, neighbour;
@@ -202,19 +187,20 @@ TEST_F(DocumentDrawingTest, ABoundaryPlanDrawingOfParcelsOnPaper) {
         }
     }
     EXPECT_TRUE(scale);
-    EXPECT_FALSE(j["layouts"].dump().find("\"Выноска\"") == std::string::npos);  // kept without callouts
+    EXPECT_EQ(j["layouts"], json::array({"Model", "Чертеж"}));
     EXPECT_EQ(viewer.opened, QStringList{result.path});
 }
 
-// The dimensions drawn among a contour's entities (the ties of a parcel's points to the scheme's,
-// a scheme's side lengths) stand where they were drawn: each after the side drawn before it.
+// The dimensions drawn among a contour's entities on the scheme of geodetic constructions (the
+// ties of a parcel's points to the scheme's, a scheme's side lengths) stand where they were drawn:
+// each after the side drawn before it.
 TEST_F(DocumentDrawingTest, DimensionsStandAmongTheSidesInDrawingOrder) {
     BoundaryPlan();
     Servis::settings().blnAddDistToShema = true;
     const Pol scheme = AddRect(70, S("Схема"), kX0 + 10, kY0 + 10, 10, 10);
     scheme->ToDoc = true;
     Pr().collPolygonsShema.Add(scheme, scheme->Name);
-    const json j = Draw(0);
+    const json j = Draw(1);
     const json& m = j["entities"];
     std::string order;  // L a side, D a dimension, T a text, in model space's order
     for (const json& e : m) {
@@ -226,6 +212,59 @@ TEST_F(DocumentDrawingTest, DimensionsStandAmongTheSidesInDrawingOrder) {
     // parcel's designation; then the scheme's sides (a scheme is open) with their lengths and its
     // points' labels.
     EXPECT_EQ(order, "LDTLDTLDTLDTTLDTLDTLDTT");
+}
+
+// The geodetic constructions (the base point with its direction, a traverse and the ties to it)
+// are the scheme of geodetic constructions' own: the drawing of parcels, 1.8 km from the base
+// point, holds the parcels alone, and the scheme shows them all.
+TEST_F(DocumentDrawingTest, TheParcelDrawingHoldsTheParcelsAndTheSchemeTheConstructions) {
+    BoundaryPlan();
+    Servis::settings().bytMetod = 1;  // satellite: a direction from the base point to the parcel
+    Pr().objIshPunkty = std::make_shared<tavIshPunkty>();
+    Pr().objIshPunkty->Import(S("15\tпп\t\t") + QString::number(kX0 + 1800, 'f', 0) + u'\t' +
+                              QString::number(kY0 + 300, 'f', 0) + S("\t\t\t"));
+    const Pol traverse = AddRect(70, S("Ход"), kX0 - 600, kY0 - 600, 10, 10);
+    traverse->ToDoc = true;
+    Pr().collPolygonsShema.Add(traverse, traverse->Name);
+    const auto within = [](const json& entities, double minX, double minY, double maxX, double maxY) {
+        bool inside = true;
+        for (const json& e : entities) {
+            for (const char* key : {"start", "end", "insert", "center", "at"}) {
+                if (!e.contains(key) || !e[key].is_array()) continue;
+                const double x = e[key][0], y = e[key][1];
+                if (x < minX || x > maxX || y < minY || y > maxY) {
+                    ADD_FAILURE() << e.dump();
+                    inside = false;
+                }
+            }
+            if (e["type"] == "LWPOLYLINE") {
+                for (const json& p : e["points"]) {
+                    const double x = p[0], y = p[1];
+                    if (x < minX || x > maxX || y < minY || y > maxY) {
+                        ADD_FAILURE() << e.dump();
+                        inside = false;
+                    }
+                }
+            }
+        }
+        return inside;
+    };
+    // The drawing of parcels, 1:500 on paper: the two 40 m parcels are 80 by 160 mm, their labels a
+    // few millimetres out.
+    json j = Draw(0);
+    EXPECT_TRUE(Of(j["entities"], "DIMENSION").empty());
+    EXPECT_TRUE(Of(j["entities"], "INSERT", "IshPunkt").empty());
+    EXPECT_TRUE(Of(j["entities"], "LINE", "Shema").empty());
+    EXPECT_TRUE(within(j["entities"], -10, -10, 170, 90));
+    // The scheme of geodetic constructions: the base point, its direction, the traverse and the
+    // parcel's ties to the traverse.
+    j = Draw(1);
+    const auto basis = Of(j["entities"], "INSERT", "IshPunkt");
+    ASSERT_EQ(basis.size(), 1u);
+    EXPECT_EQ(basis[0]["block"], "punkt");
+    EXPECT_EQ(Of(j["entities"], "DIMENSION", "Shema").size(), 1u);
+    EXPECT_EQ(Of(j["entities"], "LINE", "Shema").size(), 3u);
+    EXPECT_EQ(Of(j["entities"], "DIMENSION", "Piket").size(), 4u);
 }
 
 TEST_F(DocumentDrawingTest, ALocationSchemeIsInWorldMetresWithItsAreas) {
@@ -424,7 +463,7 @@ TEST_F(DocumentDrawingTest, AnEmptyDrawingAndAMissingTemplate) {
     result = ChertegMPcad::MakeDrawing(0);
     const json j = cad_test::CheckCleanDrawing(result.path);
     EXPECT_TRUE(j["entities"].empty());
-    EXPECT_EQ(j["layouts"].size(), 4u);
+    EXPECT_EQ(j["layouts"].size(), 2u);
 
     QFile::remove(home.file(S("Templates")));
     QDir(cad::DrawingsFolder()).removeRecursively();

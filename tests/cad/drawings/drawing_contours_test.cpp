@@ -63,22 +63,23 @@ TEST_F(DrawingContoursTest, BoundaryPlanKindsGatherTheirContours) {
     EXPECT_DOUBLE_EQ(d.dblChertegMaxY, 500);
     EXPECT_DOUBLE_EQ(d.dblChertegMaxX, 150);
 
-    // Kind 0: the unmeasured parcel is in; the scheme is appended but not in the extents.
+    // Kind 0: the unmeasured parcel is in; the lines of geodetic constructions are the scheme's
+    // alone.
     ASSERT_TRUE(Collect(0));
-    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("чзу1"), S("2"), S("ход")}));
+    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("чзу1"), S("2")}));
     EXPECT_DOUBLE_EQ(d.dblChertegMinX, 0);
     EXPECT_DOUBLE_EQ(d.dblChertegMaxY, 400);
     // ... and the neighbours with blnAddEtcToCherteg.
     Servis::settings().blnAddEtcToCherteg = true;
     ASSERT_TRUE(Collect(0));
-    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("чзу1"), S("2"), S("50:01:0101010:5"), S("ход")}));
+    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("чзу1"), S("2"), S("50:01:0101010:5")}));
 
     // The location scheme: parts only with blnOboznCh, neighbours always.
     ASSERT_TRUE(Collect(2));
-    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("2"), S("50:01:0101010:5"), S("ход")}));
+    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("2"), S("50:01:0101010:5")}));
     Servis::settings().blnOboznCh = true;
     ASSERT_TRUE(Collect(2));
-    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("чзу1"), S("2"), S("50:01:0101010:5"), S("ход")}));
+    EXPECT_EQ(Drawn(), (QStringList{S("1"), S("чзу1"), S("2"), S("50:01:0101010:5")}));
     // A part is added by its name, the parcel plainly.
     EXPECT_TRUE(tavCAD::drawing().collPolygonsCherteg->Exists(S("чзу1")));
     EXPECT_FALSE(tavCAD::drawing().collPolygonsCherteg->Exists(S("1")));

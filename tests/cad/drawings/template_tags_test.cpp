@@ -126,9 +126,9 @@ TEST_F(TemplateTagsTest, TechnicalPlanOfAStructureFloorPlan) {
     Fill(0.5, 4, 0, 0, true, contours);
     EXPECT_EQ(doc->MTextString(again), S(""));
     const json paper = Paper();
-    int inserts = 0;
-    for (const auto& e : paper) inserts += e["type"] == "INSERT";
-    EXPECT_EQ(inserts, 1);
+    int tables = 0;
+    for (const auto& e : paper) tables += e["type"] == "INSERT" && e["block"].get<std::string>().starts_with("*U");
+    EXPECT_EQ(tables, 1);
 }
 
 TEST_F(TemplateTagsTest, ProjectValuesAreEscapedInDrawingsAndPlainOnSheets) {

@@ -1,0 +1,418 @@
+// The sheets of the drawings, read back through ezdxf: every shipped template is a sheet of its
+// kind (title, legend with a sign beside each entry, nothing over anything), and every drawing kind
+// made from two hand-built projects - a boundary plan with a hole and a part, its ceasing source
+// parcel, a neighbour, a traverse and the geodetic base 1.2 km off, coordinates in two zones, and a
+// technical plan of a building on its parcel in three zones - reads back clean, with the kind's
+// title, its legend, every tag filled, and no text, table or sign over another or over the drawing.
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "../cad_oracle.h"
+#include "cad/drawings/document_drawing.h"
+#include "cad/drawings/parcel_drawing.h"
+#include "cad/tav_cad.h"
+#include "common/predicates.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "drawing_fixtures.h"
+#include "model/ish_punkt.h"
+#include "model/point.h"
+#include "model/polygons_sort.h"
+#include "support/mp_project.h"
+
+using nlohmann::json;
+
+namespace {
+
+#define S QStringLiteral
+using namespace drawing_test;
+
+QString Plain(const json& e) { return QString::fromStdString(e.value("plain", std::string())); }
+
+std::vector<json> Texts(const json& paper) {
+    std::vector<json> out;
+    for (const json& e : paper)
+        if (e["type"] == "MTEXT") out.push_back(e);
+    return out;
+}
+
+// The texts of a sheet that hold the words.
+int Holding(const json& paper, const QString& words) {
+    int n = 0;
+    for (const json& e : Texts(paper)) n += Plain(e).contains(words);
+    return n;
+}
+
+// The legend of a sheet: its heading alone on its line, and a sign (a mark or a line) beside the
+// first line of every entry that names a sign ("- ..."), left of the entry.
+void ExpectLegend(const json& paper, const std::string& sheet) {
+    EXPECT_EQ(Holding(paper, S("Условные обозначения")), 1) << sheet;
+    bool heading = false;
+    for (const json& e : Texts(paper)) heading = heading || Plain(e) == S("Условные обозначения:");
+    EXPECT_TRUE(heading) << sheet << ": the heading holds something else";
+    int entries = 0;
+    for (const json& e : Texts(paper)) {
+        if (!Plain(e).startsWith(S("- "))) continue;
+        ++entries;
+        const double top = e["box"][3], x0 = e["box"][0], h = e["height"];
+        bool sign = false;
+        for (const json& s : paper) {
+            if (!s.contains("box") || !((s["type"] == "INSERT" && s["layer"] == "0") || s["type"] == "LINE")) continue;
+            const double mid = (s["box"][1].get<double>() + s["box"][3].get<double>()) / 2;
+            sign = sign || (s["box"][2].get<double>() < x0 && mid < top && mid > top - h);
+        }
+        EXPECT_TRUE(sign) << sheet << ": no sign beside " << Plain(e).toStdString();
+    }
+    EXPECT_GE(entries, 2) << sheet;
+}
+
+void ExpectSheet(const json& paper, const std::string& sheet) {
+    for (const std::string& f : cad_test::SheetFaults(paper)) ADD_FAILURE() << sheet << ": " << f;
+}
+
+// ---- The shipped templates.
+
+struct Shipped {
+    std::string file;
+    std::vector<std::string> layouts;  // the paper layouts, the first one the kind's sheet
+    const char* title;                 // the sheet's title (its first text), tags and all
+    std::vector<const char*> legend;   // some of its legend's entries
+};
+
+TEST(DrawingSheets, EveryShippedTemplateIsASheetOfItsKind) {
+    const std::vector<std::string> one{"Чертеж"}, two{"Чертеж", "Выноска"};
+    const char* parcel = "KN_UCH - обозначение земельного участка";
+    const char* point = "- характерная точка границы, сведения о которой позволяют однозначно";
+    const char* fresh = "- вновь образованная часть границы";
+    const char* ggs = "- пункт государственной геодезической сети";
+    const char* directions = "- направления геодезических построений при определении координат характерных точек";
+    const char* contour = "- характерная точка контура здания, сооружения, объекта незавершенного строительства";
+    const char* works = "- вновь образованная или уточненная часть границы земельного участка";
+    const char* tp = "TEH_PLAN\nDOC_NAME";
+    std::vector<Shipped> cases;
+    for (const std::string folder : {"Graphic", "Annotation"}) {
+        const auto& layouts = folder == "Annotation" ? two : one;
+        const auto in = [&](const char* name) { return "Templates/" + folder + "/" + name + ".dxf"; };
+        cases.insert(cases.end(), {
+            {in("ChertegMP"), layouts, "Чертеж земельных участков и их частей",
+             {point, fresh, parcel, "KN_CH - обозначение части земельного участка"}},
+            {in("ShemaGeo"), layouts, "Схема геодезических построений", {point, ggs, directions}},
+            {in("ShemaRasp"), layouts, "Схема расположения земельных участков",
+             {fresh, "- граница кадастрового деления", parcel}},
+            {in("ChertegTP"), layouts, tp, {contour, "KN_UCH - кадастровый номер земельного участка"}},
+            {in("ShemaGeoTP"), layouts, tp, {contour, ggs, directions}},
+            {in("ShemaRaspTP"), layouts, tp, {"- часть контура, образованного проекцией вновь образованного"}},
+            {in("ChertegTPF"), layouts, "ТЕХНИЧЕСКИЙ ПЛАН ПОМЕЩЕНИЯ\nПлан этажа (части этажа), план здания (части здания)",
+             {"- характерная точка границы машино-места"}},
+            {in("ChertegKKR"), layouts, "Схема границ земельных участков", {works, parcel}},
+            {in("ShemaGeoKKR"), layouts, "Схема геодезических построений", {works, ggs, directions}},
+            {in("ChertegKKR_NO"), layouts, "Схема границ KKR_OBJECT", {works, parcel}},
+        });
+    }
+    const char* kp = "КАРТА (ПЛАН)\nKARTA_PLAN\n(наименование объекта землеустройства)\nПлан границ объекта землеустройства";
+    cases.insert(cases.end(), {
+        {"Templates/Annotation/ChertegKP.dxf", two, kp, {"- граница объекта землеустройства", "Описание смежеств:\nSMEGNIKI"}},
+        {"Templates/Annotation/ChertegOG.dxf", {"План", "Выноска"}, "План границ объекта\nKARTA_PLAN", {"- граница объекта"}},
+        {"KP.dxf", one, kp, {"- граница объекта землеустройства", "N_T - обозначение характерной точки границы"}},
+        {"PM.dxf", one, "ПРОЕКТ МЕЖЕВАНИЯ ЗЕМЕЛЬНЫХ УЧАСТКОВ\nПроектный план", {point, fresh}},
+        {"ShemaKPT.dxf", one, "Схема расположения земельного участка или земельных участков на кадастровом плане территории",
+         {fresh, "- граница кадастрового деления", "KN_UCH - условный номер образуемого земельного участка"}},
+    });
+    // Every document drawing's template is here.
+    int listed = 0;
+    for (const char* folder : {"Graphic", "Annotation"}) {
+        QDirIterator it(testing_support::SourceDir() + S("/data/Templates/") + QLatin1String(folder), {S("*.dxf")});
+        while (it.hasNext()) listed += !it.next().endsWith(S("Abris.dxf"));
+    }
+    EXPECT_EQ(listed + 3, int(cases.size()));
+
+    for (const Shipped& c : cases) {
+        SCOPED_TRACE(c.file);
+        const json j = cad_test::CheckDrawing(testing_support::SourceDir() + S("/data/") + QString::fromStdString(c.file));
+        ASSERT_TRUE(j.value("ok", false));
+        EXPECT_EQ(j["audit_errors"], json::array());
+        std::vector<std::string> layouts = j["layouts"];
+        layouts.erase(layouts.begin());
+        EXPECT_EQ(layouts, c.layouts);
+        for (const std::string& layout : layouts) {
+            const json& paper = j["paper"][layout];
+            ExpectSheet(paper, layout);
+            const auto texts = Texts(paper);
+            ASSERT_FALSE(texts.empty()) << layout;
+            const QString title = Plain(texts.front());
+            if (layout == "Выноска") {
+                EXPECT_EQ(title, QString::fromUtf8(c.title) + S("\nВыноска VYNOSKA"));
+                continue;
+            }
+            EXPECT_EQ(title, QString::fromUtf8(c.title));
+            ExpectLegend(paper, layout);
+            for (const char* entry : c.legend) EXPECT_EQ(Holding(paper, QString::fromUtf8(entry)), 1) << entry;
+            EXPECT_EQ(Holding(paper, S("Масштаб MASHTAB")), 1);
+            EXPECT_EQ(Holding(paper, S("Кадастровый инженер SOTRUDNIK")), 1);
+            EXPECT_EQ(Holding(paper, S("ADRES")), 1);
+        }
+    }
+}
+
+// The shipped templates are what their script writes, byte for byte: none edited by hand, none left
+// out of date by a change to the script.
+TEST(DrawingSheets, TheShippedTemplatesAreWhatTheirScriptWrites) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QProcess p;
+    p.start(S("/usr/bin/python3"), {testing_support::SourceDir() + S("/tools/cad-templates/make_templates.py"), S("--into"), out.path()});
+    ASSERT_TRUE(p.waitForStarted(10000)) << "/usr/bin/python3 does not start (scripts/setup installs python3-ezdxf)";
+    p.waitForFinished(120000);
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    int written = 0;
+    QDirIterator it(out.path(), {S("*.dxf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString rel = f.mid(out.path().size());
+        ++written;
+        EXPECT_TRUE(cad_test::ReadAll(f) == cad_test::ReadAll(testing_support::SourceDir() + S("/data") + rel))
+            << rel.toStdString() << " differs from what tools/cad-templates/make_templates.py writes";
+    }
+    // and data/ holds no drawing the script no longer writes.
+    int shipped = 0;
+    QDirIterator data(testing_support::SourceDir() + S("/data"), {S("*.dxf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (data.hasNext()) shipped += !data.next().isEmpty();
+    EXPECT_EQ(written, shipped);
+    EXPECT_GE(written, 27);
+}
+
+// ---- The drawings of the test projects.
+
+constexpr double kX = 6000, kY = 2000;  // the south-west corner of the projects' contours
+
+class DrawingSheetsTest : public ShippedTemplatesTest {
+protected:
+    void SetUp() override {
+        ShippedTemplatesTest::SetUp();
+        ACad::state() = ACad::ParcelDrawingState();
+        const QString data = testing_support::SourceDir() + S("/data/");
+        for (const char* f : {"ShemaKPT.fods", "Cherteg.dxf", "Ved.fods", "Uchetka.fods"})
+            QFile::link(data + QLatin1String(f), home.file(QLatin1String(f)));
+        QFile::link(testing_support::RegistryXsdDir(), home.file(S("XSD")));
+        // The scheme on the cadastral plan pastes its text part, as the program does.
+        ChertegMPcad::GeodataTableHook() = ChertegMPcad::SchemeTextPartTable;
+    }
+
+    // A contour of the project with its points named ("н" before the name of a new point).
+    static Pol Contour(qint32 kind, const QString& name, const QList<std::pair<const char*, std::pair<double, double>>>& points) {
+        auto c = std::make_shared<tavPolygon>();
+        c->TipPod = kind;
+        c->Name = name;
+        for (const auto& [n, xy] : points) {
+            QString point = QString::fromUtf8(n);
+            const bool fresh = point.startsWith(u'н');
+            c->AddTochka(fresh ? point.mid(1) : point, kX + xy.first, kY + xy.second, fresh);
+        }
+        c->KalkMaxMin(true);
+        Pr().collPolygons.Add(c, name);
+        return c;
+    }
+    // Every point's coordinates in further zones: the same ones shifted by the zone's number.
+    static void Zones(const Pol& c, std::initializer_list<quint8> zones) {
+        for (const auto& t : *c->objTochki)
+            for (quint8 z : zones) t->SetXYzone(z, t->X + 1000 * z, t->Y - 1000 * z);
+    }
+    void Particulars() {
+        registry_testing::FillBoundaryPlanParticulars([this](const QString& n) { return home.file(n); });
+        Pr().objIshPunkty->collIshPunkty.Item(1)->SetX(kX + 1200);
+        Servis::settings().bytMetod = 1;  // satellite: directions from the base point
+    }
+
+    // The boundary plan (coordinates in metres from the south-west corner kX, kY; X north, Y
+    // east): :ЗУ1 (60 × 80 m) with a 10 m hole and :ЗУ2 divided from the ceasing parcel :10 along
+    // н1-н2, the part чзу1 of :10, the neighbour :5 north, a traverse south-west, the geodetic base
+    // 1.2 km north; the parcels' points in zone 1 too.
+    void BoundaryPlan() {
+        Particulars();
+        for (quint8 kind : {0, 2, 3, 6, 20, 40}) tavCAD::SaveScale(1000, kind, false);
+        for (quint8 kind : {1, 21}) tavCAD::SaveScale(2000, kind, false);
+        Pr().lngAcadMashtabPM = 1000;
+        const QList<Pol> parcels{
+            Contour(5, S(":ЗУ1"), {{"1", {0, 0}}, {"2", {60, 0}}, {"н1", {60, 80}}, {"н2", {0, 80}}}),
+            Contour(30, S(":ЗУ1(1)"), {{"н3", {20, 30}}, {"н4", {30, 30}}, {"н5", {30, 40}}, {"н6", {20, 40}}}),
+            Contour(5, S(":ЗУ2"), {{"н2", {0, 80}}, {"н1", {60, 80}}, {"3", {60, 130}}, {"4", {0, 130}}}),
+            Contour(15, S("50:01:0101010:10"), {{"1", {0, 0}}, {"2", {60, 0}}, {"3", {60, 130}}, {"4", {0, 130}}}),
+            Contour(20, S("50:01:0101010:5"), {{"2", {60, 0}}, {"5", {100, 0}}, {"6", {100, 130}}, {"3", {60, 130}}}),
+        };
+        Contour(45, S("чзу1"), {{"7", {40, 5}}, {"8", {55, 5}}, {"9", {55, 25}}, {"10", {40, 25}}});
+        Contour(70, S("Ход 1"), {{"т1", {-30, -20}}, {"т2", {-25, 60}}, {"т3", {-20, 140}}});
+        for (const Pol& c : parcels) Zones(c, {1});
+        Servis::PolygonsSort(true);
+    }
+    // The technical plan of the building :ОКС1 (12 × 18 m) on the parcel 50:01:0101010:7, their
+    // points in three zones (the project's 2, 1 and 3).
+    void TechnicalPlan() {
+        Particulars();
+        Pr().bytProjectType = 1;
+        Pr().bytTipTP = 0;
+        for (quint8 kind : {0, 2}) tavCAD::SaveScale(500, kind, false);
+        tavCAD::SaveScale(2000, 1, false);
+        Pr().lngAcadMashtabPlan = 200;
+        const Pol parcel =
+            Contour(5, S("50:01:0101010:7"), {{"1", {0, 0}}, {"2", {40, 0}}, {"3", {40, 50}}, {"4", {0, 50}}});
+        const Pol building =
+            Contour(40, S(":ОКС1"), {{"н1", {10, 15}}, {"н2", {22, 15}}, {"н3", {22, 33}}, {"н4", {10, 33}}});
+        building->TreeLevel = 0;
+        for (const Pol& c : {parcel, building}) Zones(c, {1, 3});
+        Servis::PolygonsSort(true);
+    }
+
+    json Draw(quint8 kind) {
+        viewer.opened.clear();
+        if (kind == 100) {
+            ACad::MakeCherteg();
+            EXPECT_EQ(viewer.opened.size(), 1);
+            return viewer.opened.isEmpty() ? json::object() : cad_test::CheckCleanDrawing(viewer.opened.front(), S("-100"));
+        }
+        tavCAD::CollectCADContours(kind, false, false);
+        const auto result = ChertegMPcad::MakeDrawing(kind);
+        EXPECT_TRUE(result.remarks.isEmpty()) << result.remarks.join(u'\n').toStdString();
+        return cad_test::CheckCleanDrawing(result.path, S("-%1-%2%3%4%5")
+                                                            .arg(Pr().bytProjectType)
+                                                            .arg(kind)
+                                                            .arg(Pr().blnVynoska ? S("-callouts") : QString())
+                                                            .arg(Servis::IsOpisanieZone() ? S("-zone") : QString())
+                                                            .arg(Servis::settings().blnACadExcel ? S("-tables") : QString()));
+    }
+
+    // A drawing's sheets: each clean; the kind's sheet (its first paper layout) with its title and
+    // its legend; no tag left in any text.
+    void ExpectDrawing(const json& j, const QString& title, const QStringList& legend) {
+        static const QRegularExpression tags(
+            S("ADRES|SOTRUDNIK|DATE|MASHTAB|KN_UCH|KN_CH|KN_OKS|KN_OLD_UCH|\\bN_T\\b|\\bC_T\\b|TEH_PLAN|DOC_NAME|"
+              "KARTA_PLAN|KKR_OBJECT|VYNOSKA|SMEGNIKI|KVARTAL|TAV|COORDINATES|GEO_DATA|SCHEMA_PARCELS_TABLE"));
+        std::vector<std::string> layouts = j["layouts"];
+        ASSERT_GT(layouts.size(), 1u);
+        for (size_t i = 1; i < layouts.size(); ++i) {
+            const json& paper = j["paper"][layouts[i]];
+            ExpectSheet(paper, layouts[i]);
+            for (const json& e : Texts(paper))
+                EXPECT_FALSE(Plain(e).contains(tags)) << layouts[i] << ": " << Plain(e).toStdString();
+        }
+        const json& sheet = j["paper"][layouts[1]];
+        const auto texts = Texts(sheet);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(Plain(texts.front()), title);
+        if (legend.isEmpty()) return;
+        ExpectLegend(sheet, layouts[1]);
+        for (const QString& entry : legend) EXPECT_EQ(Holding(sheet, entry), 1) << entry.toStdString();
+    }
+};
+
+TEST_F(DrawingSheetsTest, TheBoundaryPlansDrawings) {
+    BoundaryPlan();
+    const QString zu1 = Pr().collPolygons.Item(S(":ЗУ1"))->OboznToCherteg();
+    {
+        SCOPED_TRACE("kind 0");
+        const json j = Draw(0);
+        ExpectDrawing(j, S("Чертеж земельных участков и их частей"),
+                      {zu1 + S(" - обозначение земельного участка"), S("- характерная точка границы, сведения о которой позволяют")});
+        EXPECT_EQ(Holding(j["paper"]["Чертеж"], S("Московская область, деревня Ивановка")), 1);
+        EXPECT_EQ(Holding(j["paper"]["Чертеж"], S("Масштаб 1:1000")), 1);
+    }
+    {
+        SCOPED_TRACE("kind 1");
+        ExpectDrawing(Draw(1), S("Схема геодезических построений"), {S("- пункт государственной геодезической сети")});
+    }
+    {
+        SCOPED_TRACE("kind 2");
+        ExpectDrawing(Draw(2), S("Схема расположения земельных участков"), {S("- граница кадастрового деления")});
+    }
+    {
+        SCOPED_TRACE("kind 6");
+        ExpectDrawing(Draw(6), S("Схема расположения земельного участка или земельных участков на кадастровом плане территории"),
+                      {S("- граница кадастрового деления")});
+    }
+    {
+        SCOPED_TRACE("kind 6 with its tables");
+        Servis::settings().blnACadExcel = true;
+        const json j = Draw(6);
+        ExpectDrawing(j, S("Схема расположения земельного участка или земельных участков на кадастровом плане территории"),
+                      {S("- граница кадастрового деления")});
+        int tables = 0;
+        for (const json& e : j["paper"]["Чертеж"]) tables += e["type"] == "INSERT" && e["layer"] == "0" && e["block"].get<std::string>().starts_with("*U");
+        EXPECT_EQ(tables, 1);
+        Servis::settings().blnACadExcel = false;
+    }
+    {
+        SCOPED_TRACE("kind 0 with callout sheets");
+        // A part whose points lie 0.4 m apart, 0.4 mm at 1:1000: a callout sheet shows them.
+        Contour(45, S("чзу2"), {{"11", {10, 60}}, {"12", {10.4, 60}}, {"13", {10.4, 60.4}}, {"14", {10, 60.4}}});
+        Servis::PolygonsSort(true);
+        Pr().blnVynoska = true;
+        const json j = Draw(0);
+        ExpectDrawing(j, S("Чертеж земельных участков и их частей"), {zu1 + S(" - обозначение земельного участка")});
+        ASSERT_TRUE(j["paper"].contains("Выноска1"));
+        const auto texts = Texts(j["paper"]["Выноска1"]);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(Plain(texts.front()), S("Чертеж земельных участков и их частей\nВыноска 1"));
+        Pr().blnVynoska = false;
+    }
+    {
+        SCOPED_TRACE("kind 100");
+        Servis::settings().blnACadExcel = true;
+        const json j = Draw(100);
+        for (const std::string layout : {"Учетка", "План"}) ExpectSheet(j["paper"][layout], layout);
+        EXPECT_EQ(Plain(Texts(j["paper"]["Учетка"]).at(0)), S("Учетная карточка земельного участка ") + zu1);
+        EXPECT_EQ(Plain(Texts(j["paper"]["План"]).at(0)), S("Чертеж земельного участка ") + zu1);
+    }
+}
+
+TEST_F(DrawingSheetsTest, TheOtherDocumentsDrawingsOfItsContours) {
+    BoundaryPlan();
+    {
+        SCOPED_TRACE("survey project, kind 3");
+        Pr().bytProjectType = 2;
+        ExpectDrawing(Draw(3), S("ПРОЕКТ МЕЖЕВАНИЯ ЗЕМЕЛЬНЫХ УЧАСТКОВ\nПроектный план"), {S("- вновь образованная часть границы")});
+    }
+    {
+        SCOPED_TRACE("map-plan, kind 5");
+        Pr().bytProjectType = 3;
+        Pr().blnIsMapPlan = true;
+        Pr().bytObjectKP = 4;
+        Pr().strNameKP = S("Земельные участки :ЗУ1 и :ЗУ2");
+        ExpectDrawing(Draw(5), S("КАРТА (ПЛАН)\nЗемельные участки :ЗУ1 и :ЗУ2\n(наименование объекта землеустройства)\n"
+                                 "План границ объекта землеустройства"),
+                      {S("- граница объекта землеустройства")});
+        SCOPED_TRACE("its zone description");
+        Pr().blnIsMapPlan = false;
+        Pr().bytObjectKP = 0;
+        ExpectDrawing(Draw(5), S("План границ объекта\nЗемельные участки :ЗУ1 и :ЗУ2"), {S("- граница объекта")});
+    }
+    {
+        SCOPED_TRACE("complex works, kinds 20, 21, 40");
+        Pr().bytProjectType = 4;
+        ExpectDrawing(Draw(20), S("Схема границ земельных участков"),
+                      {S("- вновь образованная или уточненная часть границы земельного участка")});
+        ExpectDrawing(Draw(21), S("Схема геодезических построений"), {S("- пункт государственной геодезической сети")});
+        ExpectDrawing(Draw(40), S("Схема границ здания, сооружения, объекта незавершенного строительства на земельном участке"),
+                      {S("- существующая часть границы земельного участка")});
+    }
+}
+
+TEST_F(DrawingSheetsTest, TheTechnicalPlansDrawings) {
+    TechnicalPlan();
+    const QString legend = S("- характерная точка контура здания, сооружения, объекта незавершенного строительства");
+    ExpectDrawing(Draw(0), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nЧертеж контура здания"),
+                  {legend, S("50:01:0101010:7 - кадастровый номер земельного участка")});
+    ExpectDrawing(Draw(1), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nСхема геодезических построений"),
+                  {S("- направления геодезических построений при определении координат характерных точек")});
+    ExpectDrawing(Draw(2), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nСхема расположения здания на земельном участке"),
+                  {S("- часть контура, образованного проекцией вновь образованного наземного конструктивного элемента "
+                     "здания, сооружения, объекта незавершенного строительства")});
+    ExpectDrawing(Draw(4), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nПлан этажа (части этажа), план здания (части здания)"),
+                  {S("- специальная метка")});
+}
+
+}  // namespace
