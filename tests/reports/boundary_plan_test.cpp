@@ -30,6 +30,7 @@
 #include "reports/office/office_layer.h"
 #include "reports_support.h"
 #include "reports/templates.h"
+#include "reports/text_part_frame.h"
 #include "support/mp_project.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -463,6 +464,20 @@ TEST_F(BoundaryPlan, PointTables) {
         EXPECT_EQ(Text(z.sheet, "B15"), "2");
         EXPECT_EQ(Text(z.sheet, "A16"), Text(z.sheet, "A8"));
         EXPECT_EQ(Text(z.sheet, "B19"), RS("452234,50"));
+    }
+    {
+        // Point 2 without zone-2 coordinates: "-" in its row of the second table, never 0,00, and
+        // a remark of the run.
+        triangle->objTochki->Item(2)->SetXYzone(2, 0, 0);
+        Open z(VedMP::MPSheetKey(8));
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectMessage(RS("Зона 2, контур :ЗУ1"));  // shown as the run's scope ends
+        reports::ZoneGapRemarks gaps;
+        row = Plain(z.sheet, triangle);
+        EXPECT_EQ(Text(z.sheet, "A20"), triangle->objTochki->Item(2)->NameFullUch());
+        EXPECT_EQ(Text(z.sheet, "B20") + Text(z.sheet, "C20"), "--");
+        EXPECT_EQ(Text(z.sheet, "B21"), RS("452250,00"));
+        EXPECT_EQ(gaps.Lines(), QStringList{RS("Зона 2, контур :ЗУ1: точки ") + Text(z.sheet, "A20")});
     }
     Servis::project().bytCoordZoneProject = 0;
     {

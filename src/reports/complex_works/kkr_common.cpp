@@ -16,6 +16,7 @@
 namespace kkr {
 
 QString FillTextPartSheet(const TextPart& part, int section, bool inWorkbook, std::unique_ptr<office::Workbook>& book) {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     const QString key = part.key(section);
     try {
         office::Sheet* sheet = nullptr;
@@ -37,6 +38,7 @@ QString FillTextPartSheet(const TextPart& part, int section, bool inWorkbook, st
 }
 
 QString MakeTextPart(const TextPart& part) {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     std::unique_ptr<office::Workbook> book = reports::StartTextPart(QString::fromLatin1(part.templateName));
     if (!book) return QString();
     try {

@@ -37,6 +37,16 @@ int ZoneOf(const tavPolygon& contour, int zone) {
 
 QString TextOrDashIfZero(double value, const QString& text) { return value == 0 ? QStringLiteral("-") : text; }
 
+// A coordinate of the point in the zone, "-" when the point has none there (noted for the run's
+// remarks under the contour's name).
+QVariant Coordinate(const tavPolygon& contour, const tavTochka& point, const QString& label, int zone, bool isX) {
+    if (!reports::HasZoneCoordinates(point, zone)) {
+        reports::ZoneGapRemarks::Note(zone, contour.Name, label);
+        return QStringLiteral("-");
+    }
+    return isX ? point.X2(quint8(zone)) : point.Y2(quint8(zone));
+}
+
 // The radius of a circle contour as a number, else "-".
 QVariant Radius(const tavPolygon* contour) {
     if (!contour || !contour->IsTochki(false, true)) return QStringLiteral("-");
@@ -49,6 +59,8 @@ void WriteComplexWorksRow(office::Sheet* sheet, int row, const tavPolygon& conto
                           tavTochka& point, int zone) {
     const quint8 z = quint8(zone);
     const QString dash = QStringLiteral("-");
+    if (point.IsNewKoord() && !reports::HasZoneCoordinates(point, zone))
+        reports::ZoneGapRemarks::Note(zone, contour.Name, point.NameFullOKS());
     if (contour.IsDeleteKontur()) {
         Servis::SetCellValue(sheet, row, 3, TextOrDashIfZero(point.X2_2(z), point.X2_2str(z)));
         Servis::SetCellValue(sheet, row, 4, TextOrDashIfZero(point.Y2_2(z), point.Y2_2str(z)));
@@ -87,8 +99,8 @@ void AddKonturKoorRows(office::Sheet* sheet, int& row, const std::shared_ptr<tav
             ++row;
             Servis::InsertRows(sheet, row, 1, false);
             Servis::SetCellValue(sheet, row, 1, pt.NameFull(false));
-            Servis::SetCellValue(sheet, row, 2, pt.X2(quint8(zone)));
-            Servis::SetCellValue(sheet, row, 3, pt.Y2(quint8(zone)));
+            Servis::SetCellValue(sheet, row, 2, Coordinate(X, pt, pt.NameFull(false), zone, true));
+            Servis::SetCellValue(sheet, row, 3, Coordinate(X, pt, pt.NameFull(false), zone, false));
             if (shortTable) {
                 Servis::SetCellValue(sheet, row, 4, pt.GeopointOpredToDoc(&X));
                 Servis::SetCellValue(sheet, row, 5, pt.SKPtoDoc(&X, false));
@@ -129,8 +141,8 @@ void AddKonturKoorRows(office::Sheet* sheet, int& row, const std::shared_ptr<tav
                 WriteComplexWorksRow(sheet, row, X, P, pt, zoneP);
                 continue;
             }
-            Servis::SetCellValue(sheet, row, 3, pt.X2(quint8(zone)));
-            Servis::SetCellValue(sheet, row, 4, pt.Y2(quint8(zone)));
+            Servis::SetCellValue(sheet, row, 3, Coordinate(X, pt, pt.NameFullOKS(), zone, true));
+            Servis::SetCellValue(sheet, row, 4, Coordinate(X, pt, pt.NameFullOKS(), zone, false));
             if (knCross) {
                 Servis::SetCellValue(sheet, row, 5, pt.SKPtoDoc(&X, false));
                 Servis::SetCellValue(sheet, row, 8, pt.H1str());
