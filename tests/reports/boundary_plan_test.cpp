@@ -1331,10 +1331,38 @@ TEST_F(BoundaryPlan, TheSpecifiedParcelsTables) {
     s = book->sheet(RS("Уточняемые"));
     EXPECT_EQ(RowText(s, 29, 2), RS("1|Адрес земельного участка или его местоположение"));
     EXPECT_EQ(RowText(s, 31, 2), RS("3|Вид разрешенного использования"));
-    EXPECT_EQ(Text(s, "F30"), VedMP::KatZemliText(parcel->Zemli, 0) + parcel->ForestUseText(true));
+    EXPECT_EQ(Text(s, "F30"), RS("Земли населённых пунктов"));
     EXPECT_EQ(Text(s, "A37"), "9");
     EXPECT_EQ(Text(s, "F33"), "-");
     EXPECT_EQ(Text(s, "F34"), "-");
+}
+
+// A parcel without a category of its own (stored -1, or one not in use) takes the project's, as the
+// tolerance and the registry document do; the formed sheet's row 9 and the specified sheet's
+// address rows print its name.
+TEST_F(BoundaryPlan, AParcelWithoutACategoryOfItsOwnShowsTheProjects) {
+    reports_test::TwoLandCategories();
+    const Pol formed = Six(5, RS(":ЗУ1"));
+    Sort();
+    auto book = Section(4);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Text(book->sheet(RS("Образуемые")), "D43"), RS("Земли сельскохозяйственного назначения"));
+    // Its own category in use wins.
+    formed->Zemli = 0;
+    formed->IsUtilization = true;
+    book = Section(4);
+    EXPECT_EQ(Text(book->sheet(RS("Образуемые")), "D43"), RS("Земли населённых пунктов"));
+
+    Servis::ResetState();
+    Particulars();
+    reports_test::TwoLandCategories();
+    Servis::project().bytVidRabot = 8;
+    Servis::settings().blnAddAdresToUtochn = true;
+    Parcel(0, RS("50:01:0101001:15"));
+    Sort();
+    book = Section(7);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Text(book->sheet(RS("Уточняемые")), "F30"), RS("Земли сельскохозяйственного назначения"));
 }
 
 // Entry 3 alone on its sheet: the first three tables hold it only; the adjacent parcels' head first
