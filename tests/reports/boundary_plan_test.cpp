@@ -211,7 +211,7 @@ TEST_F(BoundaryPlan, TheTitle) {
     EXPECT_EQ(Text(s, "A7"), "-");
     EXPECT_EQ(Text(s, "C12"), RS("Петров Пётр Петрович"));
     EXPECT_EQ(Text(s, "C13"), "4567");
-    EXPECT_EQ(Text(s, "A17"), RS("г. Москва, ул. Ленина, 1, "));
+    EXPECT_EQ(Text(s, "A17"), RS("г. Москва, ул. Ленина, 1"));
     // A legal entity's address without its name: no entity.
     EXPECT_EQ(Text(s, "B19"), "-");
     EXPECT_EQ(Text(s, "C20"), "05.03.2024");
@@ -220,6 +220,21 @@ TEST_F(BoundaryPlan, TheTitle) {
     p.dateDogovor = QDate();
     book = Section(0);
     EXPECT_EQ(Text(book->sheet(RS("Титул")), "C20"), "");
+
+    // A reason typed on two lines (stored with a bare CR) keeps its line break; an engineer with
+    // neither address nor e-mail gets "-", not a lone comma.
+    p.strVidRabot = RS("Уточнение местоположения границ\rи площади участка");
+    QStringList cells = Servis::engineers().Row(0);
+    cells[6] = QString();
+    cells[7] = RS(" ");
+    Servis::engineers().SetRow(0, cells);
+    book = Section(0);
+    s = book->sheet(RS("Титул"));
+    EXPECT_EQ(Text(s, "A5"), RS("Уточнение местоположения границ\nи площади участка"));
+    EXPECT_EQ(Text(s, "A17"), "-");
+    cells[7] = RS("petrov@example.ru");
+    Servis::engineers().SetRow(0, cells);
+    EXPECT_EQ(Text(Section(0)->sheet(RS("Титул")), "A17"), RS("petrov@example.ru"));
 }
 
 TEST_F(BoundaryPlan, SourceDataTablesFollowTheDocuments) {

@@ -75,7 +75,7 @@ void WriteEngineer(office::Sheet* sheet, int engineer, int first, const Engineer
     Servis::SetCellValue(sheet, first, cells.personColumn, Servis::KIFio(slot));
     Servis::SetCellValue(sheet, first + 1, cells.personColumn, e.strKIsnils[k]);
     Servis::SetCellValue(sheet, first + 2, cells.personColumn, e.strKItelefon[k]);
-    Servis::SetCellValue(sheet, first + 4, 1, e.strKIadresa[k] + QStringLiteral(", ") + e.strKIemail[k]);
+    Servis::SetCellValue(sheet, first + 4, 1, Servis::KIAddressAndEmail(quint8(k)));
     Servis::SetCellValue(sheet, first + 6, 1, e.strKIsro[k]);
     Servis::SetCellValue(sheet, first + cells.numberOffset, cells.numberColumn,
                          cells.sroNumber ? e.strKIsroNumber[k] : e.strKIreestr[k]);
