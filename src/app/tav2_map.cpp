@@ -36,7 +36,10 @@ constexpr int kPrinterError = 482;
 MapView::Contours ExtentContours(bool blnMain) {
     if (!blnMain) return Servis::project().collPolygons;
     MapView::Contours main;
-    for (const auto& p : *Servis::GetDocPolygons()) {
+    // Held here: a technical plan's list is a new one, owned by nothing else.
+    const std::shared_ptr<PolygonList> doc = Servis::GetDocPolygons();
+    if (!doc) return main;
+    for (const auto& p : *doc) {
         if (p->objTochki->Count() > 0) main.Add(p);
         if (p->VneshKonturs)
             for (const auto& member : *p->VneshKonturs)

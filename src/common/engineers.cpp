@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/office_text.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
@@ -153,6 +154,15 @@ QString KIShortName(quint8 slot) {
 }
 
 QString KIShortNameOrg(quint8 slot) { return KIShortName(slot) + QStringLiteral(". ") + engineers().strKIooo.at(slot); }
+
+QString KIAddressAndEmail(quint8 slot) {
+    if (slot >= kKISlots) Raise(Err::OutOfRange);
+    const KIArrays& ki = engineers();
+    QStringList filled;
+    for (const QString& part : {ki.strKIadresa[slot], ki.strKIemail[slot]})
+        if (tavOffice::IsTextFilled(part)) filled << part;
+    return filled.isEmpty() ? QStringLiteral("-") : filled.join(QStringLiteral(", "));
+}
 
 quint8 CurrentKIIndex() {
     const quint8 p = project().bytKIproject;

@@ -67,6 +67,9 @@ QString KISurnameInitials();
 QString KIFio(qint32& slot);
 QString KIShortName(quint8 slot);
 QString KIShortNameOrg(quint8 slot);
+// The postal address and the e-mail of the slot's engineer as the title sheets print them: those
+// filled (not empty, not "-") joined by ", "; "-" when neither is.
+QString KIAddressAndEmail(quint8 slot);
 
 quint8 CurrentKIIndex();
 quint8 CurrentMetodIndex();

@@ -70,6 +70,11 @@ bool tavIshPunkt::IsCondition() const {
 
 bool tavIshPunkt::IsName() const { return model_detail::IsTextFilled(Name()); }
 
+QString tavIshPunkt::Label() const {
+    const QString tip = Tip.trimmed();
+    return tip.isEmpty() ? Name() : tip + u' ' + Name();
+}
+
 void tavIshPunkty::Import(const QString& text) { ReadLines(text, &tavIshPunkt::Import); }
 
 QString tavIshPunkty::Save() const {
@@ -129,7 +134,7 @@ void tavIshPunkty::AddTochkaAsIshPunkt(const tavTochka& point, const QString& kl
 
 std::shared_ptr<tavIshPunkt> tavIshPunkty::GetByName(const QString& text) const {
     for (const auto& p : collIshPunkty)
-        if (p->TipAndName() == text) return p;
+        if (p->TipAndName() == text || p->Label() == text) return p;
     return nullptr;
 }
 

@@ -54,6 +54,9 @@ public:
     QString NameWithTip() const { return Tip + u' ' + Name(); }
     // Tip and the name without a blank: the key by which drawings and sheets find the point.
     QString TipAndName() const { return Tip + Name(); }
+    // The label drawings and sheets print: Tip and the name apart by a blank ("пункт триангуляции
+    // Шувое"), the name alone without a Tip.
+    QString Label() const;
     bool IsSame(const tavIshPunkt& other) const { return NameWithTip() == other.NameWithTip(); }
 
     // The layouts of the point's name label and of the label of its line on printed sheets.
@@ -86,7 +89,7 @@ public:
     bool IsEmpty() const { return !IsIshPunkty(); }
     // Appends a record holding a copy of the point (new default label layouts, the name as it is).
     void AddTochkaAsIshPunkt(const tavTochka& point, const QString& klass, const QString& tip);
-    // The first record whose TipAndName is the text exactly; null when none.
+    // The first record whose TipAndName or Label is the text exactly; null when none.
     std::shared_ptr<tavIshPunkt> GetByName(const QString& text) const;
 
     // Rounds every record's coordinates by the rounding setting.

@@ -88,8 +88,9 @@ void DrawPolygons(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass
         const auto contours = PassContours();
         for (const auto& c : contours) {
             if (!c) continue;
-            if (!blnSheet && !c->ToVisible) continue;
-            if (blnSheet && !c->ToDoc) continue;
+            // A drawing sheet holds the document's contours; the map and its print those shown.
+            if (!s.blnCherteg && !c->ToVisible) continue;
+            if (s.blnCherteg && !c->ToDoc) continue;
             if (c->IsVnutr() || !c->isPolVisible(false)) continue;
             DrawK(painter, *c, false, blnSheet, pass);
         }
@@ -149,8 +150,11 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
         sp.made = s.keepScreen;
     }
 
+    // The sheet style belongs to drawing sheets; the print of the map window fills and outlines
+    // as the map does (its pens are the map's: the sheet's are made for drawing sheets only).
+    const bool sheetStyle = blnSheet && s.blnCherteg;
     bool fill = false;
-    if (blnSheet) fill = pass == 1 && !isBlock() && s.printSetting->StyleEtc->IsKontursFill;
+    if (sheetStyle) fill = pass == 1 && !isBlock() && s.printSetting->StyleEtc->IsKontursFill;
     else fill = blnSelected || st.blnZalivka || blnActive;
 
     qint16 hatch = 0;
@@ -173,7 +177,7 @@ void DrawK(QPainter& painter, tavPolygon& c, bool blnSelected, bool blnSheet, qi
             outline.setCapStyle(Qt::FlatCap);
             outline.setJoinStyle(Qt::MiterJoin);
             s.gdiPen = outline;
-            if (!blnSheet || c.IsSmegn()) {
+            if (!sheetStyle || c.IsSmegn()) {
                 if (c.IsTav() && n > 2)
                     DrawPathK(painter, c, hatch, fillARGB, fill, pass == 0 || pass == 2, Pen::Line, Pen::Line, false);
                 else

@@ -7,6 +7,7 @@
 #include <QAction>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "../cad/cad_oracle.h"
@@ -14,6 +15,8 @@
 #include "cad/drawings/document_drawing.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
+#include "platform/environment.h"
+#include "platform/ui.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
 #include "support/viewer_spy.h"
@@ -110,6 +113,50 @@ TEST_F(DrawingMenus, TheBoundaryDescriptionsDrawingFromItsItem) {
     int circles = 0;
     for (const auto& e : j["entities"]) circles += e["type"] == "CIRCLE" && e["layer"] == "Vershina";
     EXPECT_EQ(circles, 1);  // the three points share one name
+}
+
+// While the boundary description's drawing tells its outcome (the file handed to the viewer, or a
+// refusal in a message box) the dialog says that, not "Формирование чертежа...".
+TEST_F(DrawingMenus, TheBoundaryDescriptionsDrawingDialogSaysItsOutcome) {
+    QFile::link(testing_support::SourceDir() + S("/data/Cherteg.dxf"), home.file(S("Cherteg.dxf")));
+    Ready();
+    Servis::project().lngAcadMashtab = 500;
+    frmCAD* form = nullptr;
+    onOpen = [&form](frmCAD& f) {
+        form = &f;
+        f.cmdPrinat->click();
+    };
+    QStringList statuses;
+    const auto previous = platform::setViewer([&](const QString&) {
+        statuses << form->txtStatus->text();
+        return true;
+    });
+    w->Menu(S("mnuOtchetEtcOG(2)"))->trigger();
+    platform::setViewer(previous);
+    ASSERT_EQ(statuses.size(), 1);
+    EXPECT_TRUE(statuses[0].startsWith(S("Чертёж сохранён: "))) << statuses[0].toStdString();
+    EXPECT_TRUE(w->StatusText().startsWith(S("Чертёж сохранён: ")));
+
+    // Refused: no parcel switched on for the document.
+    Servis::project().collPolygonsUch.Item(1)->ToDoc = false;
+    struct Watching : testing_support::ScriptedUi {
+        frmCAD** form = nullptr;
+        QStringList statuses;
+        int messageBox(const QString& text, int buttons, const QString& title) override {
+            statuses << (*form)->txtStatus->text();
+            return ScriptedUi::messageBox(text, buttons, title);
+        }
+    };
+    auto watching = std::make_unique<Watching>();
+    Watching* ui = watching.get();
+    ui->form = &form;
+    ui->ExpectMessage(S("Данные для создания чертежа отсутствуют!"));
+    auto before = platform::setUi(std::move(watching));
+    form = nullptr;
+    w->ShowCherteg(100, false);
+    ASSERT_EQ(ui->statuses.size(), 1);
+    EXPECT_EQ(ui->statuses[0], S("Данные для создания чертежа отсутствуют! В списке отсутствуют или отключены участки"));
+    platform::setUi(std::move(before));
 }
 
 TEST_F(DrawingMenus, AcadRunsTheMainDrawingOfTheProjectType) {

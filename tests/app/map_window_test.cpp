@@ -383,3 +383,67 @@ TEST_F(MapWindow, HighlightOfSeveralSelectedContours) {
     EXPECT_EQ(pixelAtCentre(last, 1), pixelAtCentre(w->pole->Picture(), 1));
     EXPECT_NE(pixelAtCentre(last, 2), pixelAtCentre(w->pole->Picture(), 2));
 }
+
+// Every command of the "Вид" menu on a project of each type: a parcel with a hole, a building
+// and a part far from them. A technical plan's document contours are a list the fit alone holds.
+namespace {
+
+struct ProjectKind {
+    const char* what;
+    quint8 type;
+    quint8 tipTP;
+    quint8 codeTypeTP;
+};
+
+class ViewCommands : public ShownMainWindow, public ::testing::WithParamInterface<ProjectKind> {};
+
+}  // namespace
+
+TEST_P(ViewCommands, RunWithoutFaultAndFitTheDocument) {
+    const ProjectKind kind = GetParam();
+    auto& pr = Servis::project();
+    pr.bytProjectType = kind.type;
+    pr.bytTipTP = kind.tipTP;
+    pr.bytCodeTypeTP = kind.codeTypeTP;
+    auto add = [&pr](const std::shared_ptr<tavPolygon>& c) { pr.collPolygons.Add(c, c->Name); };
+    add(MakeContour(Rect(1000, 2000, 100, 80), 5, S("ЗУ1")));
+    add(MakeContour(Rect(1020, 2020, 10, 10), 30, S("ЗУ1 внутренний")));
+    auto building = MakeContour(Rect(1040, 2050, 20, 12), 35, S("Здание"));
+    building->TreeLevel = 0;
+    add(building);
+    add(MakeContour(Rect(9000, 9000, 20, 20), 45, S("Часть")));
+    Servis::PolygonsSort();
+    Refill();
+    w->Draw(true, true);
+    auto& v = Servis::view();
+    ASSERT_GT(v.ViewScale, 0);
+
+    w->Menu("mnuVidAll(1)")->trigger();
+    // The document's objects lie between 1000 and 1100 north: the fit leaves the far part out.
+    EXPECT_GT(v.ViewScale, 0);
+    EXPECT_GE(v.ViewWorldX0, 1000 - 1e-9);
+    EXPECT_LT(v.ViewWorldXmax, 9000);
+    w->Menu("mnuVidAll(0)")->trigger();
+    EXPECT_GE(v.ViewWorldXmax, 9020);
+    const double k = v.ViewScale;
+    w->Menu("mnuVidUmen")->trigger();
+    EXPECT_GT(v.ViewScale, k);
+    for (const char* item : {"mnuVidUvel", "mnuVidMove", "mnuVidVse", "mnuVidZalivka", "mnuVidIsNew",
+                             "mnuVidPanelsMain", "mnuVidPanelsObr"}) {
+        QAction* a = w->Menu(S(item));
+        const bool before = a->isChecked();
+        a->trigger();
+        EXPECT_NE(a->isChecked(), before) << item;
+        w->Menu("mnuVidAll(1)")->trigger();
+        w->Menu("mnuVidAll(0)")->trigger();
+        a->trigger();
+        EXPECT_EQ(a->isChecked(), before) << item;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapWindow, ViewCommands,
+                         ::testing::Values(ProjectKind{"BoundaryPlan", 0, 0, 0}, ProjectKind{"TechnicalPlan", 1, 0, 0},
+                                           ProjectKind{"TechnicalPlanOfAComplex", 1, 5, 0},
+                                           ProjectKind{"InspectionAct", 1, 0, 3}, ProjectKind{"SurveyProject", 2, 0, 0},
+                                           ProjectKind{"MapPlan", 3, 0, 0}, ProjectKind{"ComplexWorks", 4, 0, 0}),
+                         [](const ::testing::TestParamInfo<ProjectKind>& info) { return std::string(info.param.what); });

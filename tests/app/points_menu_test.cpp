@@ -65,7 +65,7 @@ protected:
     }
     void Run(const char* item) { w->Menu(S(item))->trigger(); }
     qsizetype Count() const { return Servis::project().collPolygons.Count(); }
-    std::shared_ptr<tavPolygon> Item(qsizetype i) const { return Servis::project().collPolygons.Item(i); }
+    const std::shared_ptr<tavPolygon>& Item(qsizetype i) const { return Servis::project().collPolygons.Item(i); }
     QString UndoTip() const { return w->UndoStacks().UndoToolTip(); }
 
     // The registry's dictionaries: the coordinates editor reads them.

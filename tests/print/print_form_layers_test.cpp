@@ -210,8 +210,8 @@ TEST_F(PrintFormLayers, ACancelledPdfFileDialogPrintsNothingAndTellsNothing) {
 
 // ---- The drawing rules
 
-// A boundary plan's scheme of geodetic constructions: the basis point "пп15" a triangle and the
-// reference mark "ОМС16" a square, each name registered once a sheet, and an arrow from the
+// A boundary plan's scheme of geodetic constructions: the basis point "пп 15" a triangle and the
+// reference mark "ОМС 16" a square, each name registered once a sheet, and an arrow from the
 // nearest scheme point to each point of the parcel.
 TEST_F(PrintFormLayers, SchemeOfGeodeticConstructionsDrawsItsBasisPointsAndArrows) {
     using model_test::MakeContour;
@@ -231,8 +231,9 @@ TEST_F(PrintFormLayers, SchemeOfGeodeticConstructionsDrawsItsBasisPointsAndArrow
     auto f = Open(1, 25, 35);
     ASSERT_EQ(f->cboMashtab->currentText(), QStringLiteral("500"));
     EXPECT_TRUE(PolAPI::state().sheetContours.values().contains(scheme));
-    EXPECT_EQ(Registered(tavPrintObject::kBasisName, LayersText("пп15")), 1);
-    EXPECT_EQ(Registered(tavPrintObject::kBasisName, LayersText("ОМС16")), 1);
+    // Labelled with the type and the name apart.
+    EXPECT_EQ(Registered(tavPrintObject::kBasisName, LayersText("пп 15")), 1);
+    EXPECT_EQ(Registered(tavPrintObject::kBasisName, LayersText("ОМС 16")), 1);
 
     const QImage page = f->tavPP->Document().PagePicture().convertToFormat(QImage::Format_RGB32);
     const double m = Servis::view().dblPixelsPerMMY;

@@ -1136,6 +1136,17 @@ TEST_F(PrintSheets, MapWindowSheetHasItsScaleLabelAndNoFrame) {
                 page.pixelColor(x, y).lightness() < 200)
                 ++dark;
     EXPECT_EQ(dark, 0);
+    // The parcel's boundary lines as the map shows them: its west side 40 mm west of the field's
+    // centre, drawn along the whole side (not only at the corners' points and labels).
+    const double px = 100 / 25.4;
+    const int west = qRound((105 - 40) * px);
+    int drawn = 0, rows = 0;
+    for (int y = qRound(118.5 * px); y <= qRound(178.5 * px); ++y, ++rows) {
+        bool line = false;
+        for (int x = west - 8; x <= west + 8 && !line; ++x) line = page.pixelColor(x, y).lightness() < 200;
+        drawn += line ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, rows) << "the boundary line is missing from the print of the map window";
 }
 
 TEST_F(PrintSheets, A3LandscapeAndAContourCrossingTheTitleBand) {

@@ -30,6 +30,7 @@
 #include "reports/office/office_layer.h"
 #include "reports_support.h"
 #include "reports/templates.h"
+#include "reports/text_part_frame.h"
 #include "support/mp_project.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -210,7 +211,7 @@ TEST_F(BoundaryPlan, TheTitle) {
     EXPECT_EQ(Text(s, "A7"), "-");
     EXPECT_EQ(Text(s, "C12"), RS("Петров Пётр Петрович"));
     EXPECT_EQ(Text(s, "C13"), "4567");
-    EXPECT_EQ(Text(s, "A17"), RS("г. Москва, ул. Ленина, 1, "));
+    EXPECT_EQ(Text(s, "A17"), RS("г. Москва, ул. Ленина, 1"));
     // A legal entity's address without its name: no entity.
     EXPECT_EQ(Text(s, "B19"), "-");
     EXPECT_EQ(Text(s, "C20"), "05.03.2024");
@@ -219,6 +220,21 @@ TEST_F(BoundaryPlan, TheTitle) {
     p.dateDogovor = QDate();
     book = Section(0);
     EXPECT_EQ(Text(book->sheet(RS("Титул")), "C20"), "");
+
+    // A reason typed on two lines (stored with a bare CR) keeps its line break; an engineer with
+    // neither address nor e-mail gets "-", not a lone comma.
+    p.strVidRabot = RS("Уточнение местоположения границ\rи площади участка");
+    QStringList cells = Servis::engineers().Row(0);
+    cells[6] = QString();
+    cells[7] = RS(" ");
+    Servis::engineers().SetRow(0, cells);
+    book = Section(0);
+    s = book->sheet(RS("Титул"));
+    EXPECT_EQ(Text(s, "A5"), RS("Уточнение местоположения границ\nи площади участка"));
+    EXPECT_EQ(Text(s, "A17"), "-");
+    cells[7] = RS("petrov@example.ru");
+    Servis::engineers().SetRow(0, cells);
+    EXPECT_EQ(Text(Section(0)->sheet(RS("Титул")), "A17"), RS("petrov@example.ru"));
 }
 
 TEST_F(BoundaryPlan, SourceDataTablesFollowTheDocuments) {
@@ -509,6 +525,20 @@ TEST_F(BoundaryPlan, PointTables) {
         EXPECT_EQ(Text(z.sheet, "B15"), "2");
         EXPECT_EQ(Text(z.sheet, "A16"), Text(z.sheet, "A8"));
         EXPECT_EQ(Text(z.sheet, "B19"), RS("452234,50"));
+    }
+    {
+        // Point 2 without zone-2 coordinates: "-" in its row of the second table, never 0,00, and
+        // a remark of the run.
+        triangle->objTochki->Item(2)->SetXYzone(2, 0, 0);
+        Open z(VedMP::MPSheetKey(8));
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectMessage(RS("Зона 2, контур :ЗУ1"));  // shown as the run's scope ends
+        reports::ZoneGapRemarks gaps;
+        row = Plain(z.sheet, triangle);
+        EXPECT_EQ(Text(z.sheet, "A20"), triangle->objTochki->Item(2)->NameFullUch());
+        EXPECT_EQ(Text(z.sheet, "B20") + Text(z.sheet, "C20"), "--");
+        EXPECT_EQ(Text(z.sheet, "B21"), RS("452250,00"));
+        EXPECT_EQ(gaps.Lines(), QStringList{RS("Зона 2, контур :ЗУ1: точки ") + Text(z.sheet, "A20")});
     }
     Servis::project().bytCoordZoneProject = 0;
     {
@@ -1362,10 +1392,38 @@ TEST_F(BoundaryPlan, TheSpecifiedParcelsTables) {
     s = book->sheet(RS("Уточняемые"));
     EXPECT_EQ(RowText(s, 29, 2), RS("1|Адрес земельного участка или его местоположение"));
     EXPECT_EQ(RowText(s, 31, 2), RS("3|Вид разрешенного использования"));
-    EXPECT_EQ(Text(s, "F30"), VedMP::KatZemliText(parcel->Zemli, 0) + parcel->ForestUseText(true));
+    EXPECT_EQ(Text(s, "F30"), RS("Земли населённых пунктов"));
     EXPECT_EQ(Text(s, "A37"), "9");
     EXPECT_EQ(Text(s, "F33"), "-");
     EXPECT_EQ(Text(s, "F34"), "-");
+}
+
+// A parcel without a category of its own (stored -1, or one not in use) takes the project's, as the
+// tolerance and the registry document do; the formed sheet's row 9 and the specified sheet's
+// address rows print its name.
+TEST_F(BoundaryPlan, AParcelWithoutACategoryOfItsOwnShowsTheProjects) {
+    reports_test::TwoLandCategories();
+    const Pol formed = Six(5, RS(":ЗУ1"));
+    Sort();
+    auto book = Section(4);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Text(book->sheet(RS("Образуемые")), "D43"), RS("Земли сельскохозяйственного назначения"));
+    // Its own category in use wins.
+    formed->Zemli = 0;
+    formed->IsUtilization = true;
+    book = Section(4);
+    EXPECT_EQ(Text(book->sheet(RS("Образуемые")), "D43"), RS("Земли населённых пунктов"));
+
+    Servis::ResetState();
+    Particulars();
+    reports_test::TwoLandCategories();
+    Servis::project().bytVidRabot = 8;
+    Servis::settings().blnAddAdresToUtochn = true;
+    Parcel(0, RS("50:01:0101001:15"));
+    Sort();
+    book = Section(7);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Text(book->sheet(RS("Уточняемые")), "F30"), RS("Земли сельскохозяйственного назначения"));
 }
 
 // Entry 3 alone on its sheet: the first three tables hold it only; the adjacent parcels' head first

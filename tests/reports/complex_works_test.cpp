@@ -22,6 +22,7 @@
 #include "reports/complex_works/ved_kkr.h"
 #include "reports/office/office_layer.h"
 #include "reports/templates.h"
+#include "reports_support.h"
 #include "support/mp_project.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -308,7 +309,11 @@ TEST_F(ComplexWorks, TheSpecifiedAndCorrectedParcelSheets) {
 // A formed parcel: the category's name, the land use with the special zone, the state-land
 // remark of method "07", the access rows unless a special zone is set.
 TEST_F(ComplexWorks, TheFormedParcelSheet) {
+    // The first parcel has a category of its own, the second takes the project's.
+    reports_test::TwoLandCategories();
     const Pol first = Parcel(5, RS(":ЗУ1"));
+    first->Zemli = 0;
+    first->IsUtilization = true;
     first->MethodKKR = RS("07");
     first->Providing = RS("земли общего пользования");
     const Pol second = Parcel(5, RS(":ЗУ2"), 30);
@@ -328,7 +333,7 @@ TEST_F(ComplexWorks, TheFormedParcelSheet) {
         EXPECT_EQ(Text(s, block + 1, 4), name);
         const int r = block + 21;  // the designation row of the general data
         EXPECT_EQ(Text(s, r, 4), name);
-        EXPECT_EQ(Text(s, r + 4, 5), RS("Земли населённых пунктов"));
+        EXPECT_EQ(Text(s, r + 4, 5), RS(block == a ? "Земли населённых пунктов" : "Земли сельскохозяйственного назначения"));
         EXPECT_EQ(Text(s, r + 6, 5).section(u'±', 0, 0), "400");
         EXPECT_EQ(Text(s, r + 12, 5), "-");
     }

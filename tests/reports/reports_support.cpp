@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "common/project_state.h"
+#include "common/state.h"
+
 namespace reports_test {
 
 QString OfficeProfileUrl() {
@@ -74,6 +77,19 @@ int LocalMethod(const QByteArray& package, int index, bool* extra) {
         }
         at += 30 + u16(26) + u16(28) + u32(18);
     }
+}
+
+void TwoLandCategories() {
+    Array2D table;
+    table.Dim(2, 5);
+    table(0, 0) = QStringLiteral("Земли населённых пунктов");
+    table(1, 0) = QStringLiteral("Земли сельскохозяйственного назначения");
+    table(0, 2) = QStringLiteral("0,1");
+    table(1, 2) = QStringLiteral("2,5");
+    table(0, 4) = QStringLiteral("003002000000");
+    table(1, 4) = QStringLiteral("003001000000");
+    Servis::settings().arrKatZemli = table;
+    Servis::project().bytZemli = 1;
 }
 
 }  // namespace reports_test

@@ -20,6 +20,9 @@ QByteArray Entry(const QByteArray& package, const QString& name);
 QStringList Entries(const QByteArray& package);
 // The compression method of the entry's local header (0 stored) and whether it carries an extra field.
 int LocalMethod(const QByteArray& package, int index, bool* extra = nullptr);
+// Two land categories in the settings (row 0 "Земли населённых пунктов", row 1 "Земли
+// сельскохозяйственного назначения") and the project's category the second.
+void TwoLandCategories();
 
 // The user profile LibreOffice runs under in this test process: made by the first conversion and
 // kept for the rest (a fresh profile costs every start several seconds of setting up).

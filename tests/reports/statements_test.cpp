@@ -222,6 +222,45 @@ TEST_F(Statements, TheBoundaryDescriptionsPointsAndSides) {
     }
 }
 
+// A parcel with a hole: the hole's points after the outer ones and its sides after the outer
+// sides, each behind a caption row merged across the table; a part's hole likewise on sheet 2.
+TEST_F(Statements, TheBoundaryDescriptionListsTheInnerContoursAfterTheOuter) {
+    Servis::project().bytZemli = 1;  // Mt 0,2
+    const Pol parcel = Add(model_test::Rect(0, 0, 30, 40), 0, RS("50:01:0101001:1"));
+    const Pol part = Add(model_test::Rect(20, 20, 8, 8), 45, RS("чзу1"));
+    Servis::PolygonsSort(true);
+    const Pol hole = model_test::MakeContour(model_test::Rect(10, 10, 5, 5), 30, RS("дыра"));
+    model_test::AddInner(*parcel, hole);
+    const Pol off = model_test::MakeContour(model_test::Rect(2, 2, 1, 1), 30, RS("выключена"));
+    off->ToDoc = false;
+    model_test::AddInner(*parcel, off);
+    const Pol partHole = model_test::MakeContour(model_test::Rect(22, 22, 2, 2), 65, RS("дыра части"));
+    model_test::AddInner(*part, partHole);
+    const auto name = [](const Pol& c, int i) { return c->objTochki->Item(i)->NameFull(); };
+    const auto book = text_part_test::ReadWritten(VedOG::MakeVedOG());
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(1);
+    EXPECT_EQ(CellText(s, "A10"), name(parcel, 4));
+    EXPECT_EQ(CellText(s, "A11"), RS("внутренний контур"));
+    EXPECT_EQ(s->mergedArea(11, 1).col2, 6);
+    EXPECT_EQ(Row(s, 12, 3), name(hole, 1) + RS("|10|10"));
+    EXPECT_EQ(CellText(s, "A15"), name(hole, 4));
+    EXPECT_EQ(CellText(s, "A17"), RS("Обозначение части границы"));  // the side table's head, rows 16 to 19
+    EXPECT_EQ(CellText(s, "A20"), name(parcel, 1) + u'-' + name(parcel, 2));
+    EXPECT_EQ(CellText(s, "A23"), name(parcel, 4) + u'-' + name(parcel, 1));
+    EXPECT_EQ(CellText(s, "A24"), RS("внутренний контур"));
+    EXPECT_EQ(Row(s, 25, 2), name(hole, 1) + u'-' + name(hole, 2) + RS("|5"));
+    EXPECT_EQ(CellText(s, "A28"), name(hole, 4) + u'-' + name(hole, 1));
+    EXPECT_EQ(CellText(s, "A29"), "");  // the hole switched off is not listed
+    EXPECT_TRUE(Framed(s, 28, 6, "bottom"));
+
+    const office::Sheet* t = book->sheet(2);
+    EXPECT_EQ(CellText(t, "A10"), name(part, 4));
+    EXPECT_EQ(CellText(t, "A11"), RS("внутренний контур"));
+    EXPECT_EQ(Row(t, 12, 5), name(partHole, 1) + RS("|22|22|0,2|-"));
+    EXPECT_TRUE(Framed(t, 15, 6, "bottom"));
+}
+
 TEST_F(Statements, WithoutAParcelTheBoundaryDescriptionListsTheProjectsPartsAndBuildings) {
     Add(model_test::Rect(20, 20, 5, 5), 35, RS("дом"));
     Servis::PolygonsSort(true);

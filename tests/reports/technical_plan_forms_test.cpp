@@ -200,6 +200,23 @@ TEST_F(Forms, TheParcelFromThePublicMap) {
     EXPECT_EQ(asked, QStringList{RS("50:01:0101001:15")});
 }
 
+// The parcel in the project without an address or a land use of its own: the project's, as its
+// getters give them (the registry document and the parcel sheets read the same).
+TEST_F(Forms, AProjectParcelWithoutItsOwnAddressAndLandUseHasTheProjects) {
+    Building(RS("1"))->Parent_CadastralNumbers = RS("50:01:0101001:15");
+    auto parcel = model_test::MakeContour(model_test::Rect(-10, -10, 40, 40), 0, RS("50:01:0101001:15"));
+    Servis::project().collPolygons.Add(parcel, parcel->Name);
+    auto& p = Servis::project();
+    p.objAddress = std::make_shared<tavAddress>();
+    p.objAddress->Other = RS("деревня Ивановка");
+    p.objLandUse = std::make_shared<tavLandUse>();
+    p.objLandUse->strIspolz = RS("для ведения личного подсобного хозяйства");
+    const auto documents = Run(1, {RS("#PARCEL_LOCATION_FULL#"), RS("#PARCEL_LAND_USE#")}, 3);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_TRUE(documents[0].value(0).contains(RS("деревня Ивановка"))) << documents[0].value(0).toStdString();
+    EXPECT_TRUE(documents[0].value(1).contains(RS("личного подсобного"))) << documents[0].value(1).toStdString();
+}
+
 TEST_F(Forms, OneDocumentPerObject) {
     // A room, then a flat: the room number in the first document only.
     auto& p = Servis::project();

@@ -373,6 +373,33 @@ TEST_F(TechnicalPlan, CoordinateRows) {
     }
 }
 
+// A building in three zones, the project's zone 2: point 3 has no coordinates of zone 1, points 1,
+// 3 and 4 none of zone 3. Their cells read "-" (never 0) and the run names them once.
+TEST_F(TechnicalPlan, PointsWithoutCoordinatesInTheListedZone) {
+    const Pol b = Building(RS("Здание"));
+    Servis::project().bytCoordZoneProject = 2;
+    for (int i = 1; i <= 4; ++i) {
+        tavTochka& pt = *b->objTochki->Item(i);
+        if (i != 3) pt.SetXYzone(1, 100 + i, 200 + i);
+        if (i == 2) pt.SetXYzone(3, 300 + i, 400 + i);
+    }
+    Servis::BuildOKSColl();
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(RS("Зона 1, контур Здание: точки 3\r\nЗона 3, контур Здание: точки 1, 3, 4"));
+    const Book book = Section(4);
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(1);
+    // Zone 1 in rows 10 to 14, zone 2 (the project's own coordinates) in 19 to 23, zone 3 in 28 to 32.
+    EXPECT_EQ(Text(s, "C6") + Text(s, "C15") + Text(s, "C24"), "123");
+    EXPECT_EQ(Column(s, 'B', 28, 32), "1|2|3|4|1");
+    EXPECT_EQ(Column(s, 'C', 10, 14), "101|102|-|104|101");
+    EXPECT_EQ(Column(s, 'D', 10, 14), "201|202|-|204|201");
+    EXPECT_EQ(Column(s, 'C', 19, 23), "0|10|10|0|0");
+    EXPECT_EQ(Column(s, 'C', 28, 32), "-|302|-|-|-");
+    EXPECT_EQ(Column(s, 'D', 28, 32), "-|402|-|-|-");
+    EXPECT_EQ(ui->pending(), 0);
+}
+
 TEST_F(TechnicalPlan, CoordinateRowsOfComplexWorks) {
     Servis::project().bytProjectType = 4;
     // Block 1: a removed building alone; block 2: an existing one with its removed shape.

@@ -86,6 +86,8 @@ TEST(TextDocument, HoldsOnlyTheTableOfTitleAndTextFormatted) {
         {"Площадь SQR 2, DELTA = 3 м^2\r\nВторая  строка & <конец>", false,
          {OdtS("Площадь √ 2, ∆ = 3 м²"), OdtS("Вторая  строка & <конец>")}},
         {"", true, {QString()}},
+        // A line break stored as a bare CR is a break, not nothing between two words.
+        {"Первая строка\rвторая", true, {OdtS("Первая строка"), OdtS("вторая")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

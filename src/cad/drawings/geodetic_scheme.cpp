@@ -106,7 +106,7 @@ void DrawIshPunkty(cad::CadDocument* doc, std::vector<QByteArray>* blocks, QPain
     const auto& st = Servis::settings();
     const bool satellite = Servis::CurrentMetodIndex() == 1;
     for (const auto& ip : list->collIshPunkty) {
-        const QString label = ip->TipAndName();
+        const QString label = ip->Label();
         const std::shared_ptr<tavTochka> P = ip->Tochka->Clone(nullptr, false);
         if (IsTochkaDrawn(P.get(), QString())) continue;
         const qint16 h = LabelHeight();

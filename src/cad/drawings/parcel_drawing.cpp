@@ -29,6 +29,13 @@ namespace ACad {
 
 namespace {
 
+// A refusal of the drawing: told in the status line first (the dialog that asked for the drawing
+// shows it there in place of its progress text), then in its message box.
+void Refuse(const QString& text, int buttons) {
+    if (const auto& sink = Servis::startup().StatusTextSink) sink(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    platform::MsgBox(text, buttons);
+}
+
 // a \ b of the drawing rules: both rounded to whole numbers (halves to even), the quotient
 // truncated toward zero.
 qint64 WholeDiv(double a, double b) {
@@ -281,8 +288,8 @@ void MakeCherteg() {
     st.collCherteg = PolygonList();
     const qsizetype p = Servis::FirstUchToDoc();
     if (p == 0) {
-        platform::MsgBox(QStringLiteral("Данные для создания чертежа отсутствуют!\r\nВ списке отсутствуют или отключены участки"),
-                         platform::vbExclamation | platform::vbOKOnly);
+        Refuse(QStringLiteral("Данные для создания чертежа отсутствуют!\r\nВ списке отсутствуют или отключены участки"),
+               platform::vbExclamation | platform::vbOKOnly);
         return;
     }
     const auto parcel = Servis::project().collPolygonsUch.Item(p);
@@ -294,7 +301,7 @@ void MakeCherteg() {
         }
     } release;
     if (const QString bad = BadPointMessage(st.collCherteg); !bad.isEmpty()) {
-        platform::MsgBox(bad, platform::vbExclamation | platform::vbOKOnly);
+        Refuse(bad, platform::vbExclamation | platform::vbOKOnly);
         return;
     }
     double k = 0;
@@ -303,8 +310,7 @@ void MakeCherteg() {
     } catch (const AppError&) {
     }
     if (!(k > 0) || !std::isfinite(k)) {
-        platform::MsgBox(QStringLiteral("Масштаб чертежа не задан.\r\nЧертёж не создан."),
-                         platform::vbExclamation | platform::vbOKOnly);
+        Refuse(QStringLiteral("Масштаб чертежа не задан.\r\nЧертёж не создан."), platform::vbExclamation | platform::vbOKOnly);
         return;
     }
 
@@ -312,14 +318,14 @@ void MakeCherteg() {
     bool r14 = false, is2010 = false;
     const auto app = tavCAD::StartCAD(version, r14, is2010);
     if (r14) {
-        platform::MsgBox(QStringLiteral("Создание этого чертежа в версии AutoCAD R14 не предусмотрено"), platform::vbOKOnly);
+        Refuse(QStringLiteral("Создание этого чертежа в версии AutoCAD R14 не предусмотрено"), platform::vbOKOnly);
         return;
     }
     cad::CadDocument* doc = nullptr;
     try {
         doc = &app->AddDocument(cad::TemplatePath(QStringLiteral("\\Cherteg.dwt")));
     } catch (const AppError& e) {
-        platform::MsgBox(e.description(), platform::vbExclamation | platform::vbOKOnly);
+        Refuse(e.description(), platform::vbExclamation | platform::vbOKOnly);
         return;
     }
     st.collTochkiNames.clear();
@@ -348,7 +354,7 @@ void MakeCherteg() {
     try {
         app->Show(*doc);
     } catch (const AppError& err) {
-        platform::MsgBox(err.description(), platform::vbExclamation | platform::vbOKOnly);
+        Refuse(err.description(), platform::vbExclamation | platform::vbOKOnly);
         return;
     }
     if (!app->Remarks().isEmpty()) platform::MsgBox(app->Remarks().join(QStringLiteral("\r\n")), platform::vbInformation);

@@ -69,7 +69,7 @@ void GeneralData(office::Sheet* sheet, tavPolygon& P, int& R) {
         set(7, DashIfEmpty(where));
         set(8, DashIfEmpty(address ? address->Other : QString()));
     }
-    set(9, KatZemliText(P.Zemli, 0) + P.ForestUseText(true));
+    set(9, KatZemliText(P.ZemliValue(), 0) + P.ForestUseText(true));
     const auto use = P.LandUseOrProject();
     set(10, DashIfEmpty(tavOffice::TextLF(use ? use->StringToTxt(false) : QString())));
     VedKKR::AddAreaRows(sheet, P, R, 12, 4, QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"));
@@ -446,7 +446,7 @@ void FillUtochnyaemye(office::Sheet* sheet, int index) {
                 const auto use = P.LandUseOrProject();
                 const QString rows[3][2] = {
                     {QStringLiteral("Адрес земельного участка или его местоположение"), P.AdresT()},
-                    {QStringLiteral("Категория земель"), KatZemliText(P.Zemli, 0) + P.ForestUseText(true)},
+                    {QStringLiteral("Категория земель"), KatZemliText(P.ZemliValue(), 0) + P.ForestUseText(true)},
                     {QStringLiteral("Вид разрешенного использования"), use ? use->StringToTxt(false) : QString()},
                 };
                 for (int k = 0; k < 3; ++k) {

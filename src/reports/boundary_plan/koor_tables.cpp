@@ -14,6 +14,7 @@
 #include "model/polygon.h"
 #include "reports/boundary_plan/ved_mp.h"
 #include "reports/office/office_layer.h"
+#include "reports/text_part_frame.h"
 
 namespace VedMP {
 
@@ -31,6 +32,16 @@ quint8 ZoneOf(const tavPolygon& contour, int zone) {
 }
 
 QString CoordOrDash(double value, const QString& text) { return value == 0 ? QStringLiteral("-") : text; }
+
+// The point's coordinate text in the zone, "-" when the point has none there (noted for the run's
+// remarks under the contour's name).
+QString ZoneCoord(const tavPolygon& contour, const tavTochka& pt, quint8 zone, bool isX) {
+    if (!reports::HasZoneCoordinates(pt, zone)) {
+        reports::ZoneGapRemarks::Note(zone, contour.Name, pt.Name().isEmpty() ? pt.NameOld() : pt.NameFullUch());
+        return QStringLiteral("-");
+    }
+    return isX ? pt.X2_2str(zone) : pt.Y2_2str(zone);
+}
 
 // Existing and new coordinates of points that have a merged contour, or the plain layouts.
 void WritePointRows(office::Sheet* sheet, int& row, const std::shared_ptr<tavPolygon>& contour, int zone,
@@ -58,14 +69,16 @@ void WritePointRows(office::Sheet* sheet, int& row, const std::shared_ptr<tavPol
         }
         Servis::SetCellValue(sheet, row, 1, pt.Name().isEmpty() ? pt.NameOld() : pt.NameFullUch());
         if (!merged && wantMerged) {
-            Servis::SetCellValue(sheet, row, 2, pt.IsNew ? QStringLiteral("-") : pt.X2_2str(zc));
-            Servis::SetCellValue(sheet, row, 3, pt.IsNew ? QStringLiteral("-") : pt.Y2_2str(zc));
-            Servis::SetCellValue(sheet, row, 4, pt.X2_2str(zc));
-            Servis::SetCellValue(sheet, row, 5, pt.Y2_2str(zc));
+            Servis::SetCellValue(sheet, row, 2, pt.IsNew ? QStringLiteral("-") : ZoneCoord(*contour, pt, zc, true));
+            Servis::SetCellValue(sheet, row, 3, pt.IsNew ? QStringLiteral("-") : ZoneCoord(*contour, pt, zc, false));
+            Servis::SetCellValue(sheet, row, 4, ZoneCoord(*contour, pt, zc, true));
+            Servis::SetCellValue(sheet, row, 5, ZoneCoord(*contour, pt, zc, false));
         } else if (!merged) {
-            Servis::SetCellValue(sheet, row, 2, pt.X2_2str(zc));
-            Servis::SetCellValue(sheet, row, pair ? 4 : 3, pt.Y2_2str(zc));
+            Servis::SetCellValue(sheet, row, 2, ZoneCoord(*contour, pt, zc, true));
+            Servis::SetCellValue(sheet, row, pair ? 4 : 3, ZoneCoord(*contour, pt, zc, false));
         } else {
+            if (pt.IsNewKoord() && !reports::HasZoneCoordinates(pt, zp))
+                reports::ZoneGapRemarks::Note(zp, contour->Name, pt.Name().isEmpty() ? pt.NameOld() : pt.NameFullUch());
             Servis::SetCellValue(sheet, row, 4, CoordOrDash(pt.X2_2(zp), pt.X2_2str(zp)));
             Servis::SetCellValue(sheet, row, 5, CoordOrDash(pt.Y2_2(zp), pt.Y2_2str(zp)));
             const bool changed = (pt.Name() != pt.NameOld() || pt.IsNew) && pt.IsOldKoord() && pt.IsNewKoord();

@@ -77,7 +77,7 @@ void FillTitul(office::Sheet* sheet) {
     Servis::SetCellValue(sheet, 13, 3, e.strKIreestr[k]);
     Servis::SetCellValue(sheet, 14, 3, e.strKIsnils[k]);
     Servis::SetCellValue(sheet, 15, 3, e.strKItelefon[k]);
-    Servis::SetCellValue(sheet, 17, 1, e.strKIadresa[k] + QStringLiteral(", ") + e.strKIemail[k]);
+    Servis::SetCellValue(sheet, 17, 1, Servis::KIAddressAndEmail(quint8(k)));
     Servis::SetCellText(sheet, 19, 2,
                         tavOffice::IsTextFilled(e.strKIdolj[k]) ? e.strKIdolj[k] + u'\n' + e.strKIadresUr[k] : QString());
     Servis::SetCellValue(sheet, 20, 3, p.dateDogovor.isValid() ? Servis::DateText(p.dateDogovor) : QString());

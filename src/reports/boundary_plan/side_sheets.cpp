@@ -12,6 +12,7 @@
 #include "reports/boundary_plan/ved_mp.h"
 #include "reports/office/office_layer.h"
 #include "reports/placeholders.h"
+#include "reports/text_part_frame.h"
 
 namespace VedMP {
 
@@ -78,6 +79,7 @@ void WriteCatalogue(office::Sheet* sheet, const tavPolygon& parcel, int i, int& 
 }  // namespace
 
 QString MakeShemaKPT(std::unique_ptr<office::Workbook>& book, bool forCad, int* lastRow) {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     office::Sheet* sheet = nullptr;
     book = Servis::OfficeOpenWorkbook(sheet, 1, QString::fromLatin1(kTemplateShemaKPT), 0);
     if (!book) return QString();
@@ -127,6 +129,7 @@ QString MakeSchemaParcels() {
 }
 
 QString MakeMessageErrors() {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     office::Sheet* model = nullptr;
     auto book = Servis::OfficeOpenWorkbook(model, 1, QString::fromLatin1(kTemplateMessageErrors), 0);
     if (!book) return QString();

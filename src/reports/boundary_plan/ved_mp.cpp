@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "reports/office/office_layer.h"
 #include "reports/placeholders.h"
+#include "reports/text_part_frame.h"
 
 namespace VedMP {
 
@@ -136,6 +137,7 @@ LaterSectionBuilders& LaterSections() {
 }
 
 QString FillMPSheet(int section, bool inWorkbook, Workbook& book, const QString& objectText) {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     const QString key = MPSheetKey(section);
     try {
         office::Sheet* sheet = nullptr;
@@ -160,6 +162,7 @@ QString FillMPSheet(int section, bool inWorkbook, Workbook& book, const QString&
 }
 
 QString MakeMP() {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     if (Servis::NoDataForDoc(true, true, false)) return QString();
     office::Sheet* sheet = nullptr;
     Workbook book = Servis::OfficeOpenWorkbook(sheet, 1, kTemplate, 0);

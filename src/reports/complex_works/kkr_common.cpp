@@ -16,6 +16,7 @@
 namespace kkr {
 
 QString FillTextPartSheet(const TextPart& part, int section, bool inWorkbook, std::unique_ptr<office::Workbook>& book) {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     const QString key = part.key(section);
     try {
         office::Sheet* sheet = nullptr;
@@ -37,6 +38,7 @@ QString FillTextPartSheet(const TextPart& part, int section, bool inWorkbook, st
 }
 
 QString MakeTextPart(const TextPart& part) {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     std::unique_ptr<office::Workbook> book = reports::StartTextPart(QString::fromLatin1(part.templateName));
     if (!book) return QString();
     try {
@@ -73,7 +75,7 @@ void WriteEngineer(office::Sheet* sheet, int engineer, int first, const Engineer
     Servis::SetCellValue(sheet, first, cells.personColumn, Servis::KIFio(slot));
     Servis::SetCellValue(sheet, first + 1, cells.personColumn, e.strKIsnils[k]);
     Servis::SetCellValue(sheet, first + 2, cells.personColumn, e.strKItelefon[k]);
-    Servis::SetCellValue(sheet, first + 4, 1, e.strKIadresa[k] + QStringLiteral(", ") + e.strKIemail[k]);
+    Servis::SetCellValue(sheet, first + 4, 1, Servis::KIAddressAndEmail(quint8(k)));
     Servis::SetCellValue(sheet, first + 6, 1, e.strKIsro[k]);
     Servis::SetCellValue(sheet, first + cells.numberOffset, cells.numberColumn,
                          cells.sroNumber ? e.strKIsroNumber[k] : e.strKIreestr[k]);

@@ -157,7 +157,7 @@ void FillFormedSheet(office::Sheet* sheet) {
         Servis::SetCellValue(sheet, r + 2, 4, p->OboznT(true, false, false));
         Servis::SetCellValue(sheet, r + 5, 5, tavOffice::TextOrDash(p->AddresOrProject()->StringToTxt()));
         // The category's name (column 0 of the category table).
-        Servis::SetCellValue(sheet, r + 6, 5, VedMP::KatZemliText(p->Zemli, 0) + p->ForestUseText(true));
+        Servis::SetCellValue(sheet, r + 6, 5, VedMP::KatZemliText(p->ZemliValue(), 0) + p->ForestUseText(true));
         const bool zop = tavOffice::IsTextFilled(p->ZOP);
         Servis::SetCellTextLines(sheet, r + 7, 5,
                                  p->LandUseOrProject()->StringToTxt(false) + (zop ? u'\n' + p->ZOP : QString()));

@@ -173,6 +173,10 @@ QString templateName(QString file) {
     return file;
 }
 
+// A text's line breaks as a cell breaks its lines: a CR, alone or before LF, shows in no office
+// program (the words on either side run together), so it becomes LF.
+QString CellLines(const QString& text) { return text.contains(u'\r') ? tavOffice::TextLF(text) : text; }
+
 void setValue(Sheet* sheet, int row, int column, const QVariant& value) {
     office::Cell& cell = need(sheet)->cell(row, column);
     cell.clearContent();
@@ -213,7 +217,7 @@ void setValue(Sheet* sheet, int row, int column, const QVariant& value) {
         const QString text = value.toString();
         if (text.isEmpty()) break;
         cell.valueType = QStringLiteral("string");
-        cell.text = text;
+        cell.text = CellLines(text);
     }
     }
 }
@@ -344,7 +348,7 @@ void SetCellString(office::Cell& cell, const QString& value) {
     cell.clearContent();
     if (value.isEmpty()) return;
     cell.valueType = QStringLiteral("string");
-    cell.text = value;
+    cell.text = CellLines(value);
 }
 
 QVariant GetCellValue(Sheet* sheet, int row, int column) { return cellValue(need(sheet)->findCell(row, column)); }

@@ -12,7 +12,8 @@
 //   that stops on an error simply does not finish: nothing is written.
 // - Errors raise AppError: 9 for a sheet or name that does not exist (named in the text), 5 for a
 //   bad range or argument. Only OfficeOpenWorkbook and InsertPicture show their own message.
-// - Strings are never formulas; numbers and dates written with SetCellValue stay typed.
+// - Strings are never formulas; numbers and dates written with SetCellValue stay typed. A line
+//   break stored as CR or CR LF is written as the LF every office program breaks a cell's line at.
 // - Heights are in points, widths in millimetres.
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "reports/office/text_document.h"
 
 #include "common/formulas.h"
+#include "common/office_text.h"
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/ui.h"
@@ -127,8 +128,8 @@ QByteArray ContentXml(const TextDocument& document) {
             const QString style = r == 1 ? QStringLiteral("PTitle") : r == 2 ? QStringLiteral("PText") : QStringLiteral("PPlain");
             for (int c = 1; c <= table->columns; ++c) {
                 out += QStringLiteral("<table:table-cell table:style-name=\"T%1.R%2\" office:value-type=\"string\">").arg(t).arg(r);
-                QString text = table->at(r, c);
-                text.remove(u'\r');
+                // A CR, alone or before LF, is the line break the user typed.
+                const QString text = tavOffice::TextLF(table->at(r, c));
                 for (const QString& line : text.split(u'\n')) AppendParagraph(out, line, style);
                 out += u"</table:table-cell>";
             }

@@ -3,6 +3,8 @@
 #include "reports/statements/ved_og.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -27,27 +29,64 @@ void PointRow(office::Sheet* sheet, int row, const tavTochka& pt) {
     tavOffice::SetCellNumber(sheet, row, 4, MtOG(), 2);
 }
 
-void SideRow(office::Sheet* sheet, int row, const tavPolygon& parcel, qsizetype i) {
-    const qsizetype n = parcel.objTochki->Count();
-    const tavTochka& from = *parcel.objTochki->Item(i);
-    const tavTochka& to = *parcel.objTochki->Item(i < n ? i + 1 : 1);
+void SideRow(office::Sheet* sheet, int row, const tavPolygon& ring, qsizetype i) {
+    const qsizetype n = ring.objTochki->Count();
+    const tavTochka& from = *ring.objTochki->Item(i);
+    const tavTochka& to = *ring.objTochki->Item(i < n ? i + 1 : 1);
     Servis::SetCellValue(sheet, row, 1, from.NameFull() + u'-' + to.NameFull());
-    tavOffice::SetCellNumber(sheet, row, 2, parcel.Rasst(i, true), tavOffice::RoundingDecimals());
+    tavOffice::SetCellNumber(sheet, row, 2, ring.Rasst(i, true), tavOffice::RoundingDecimals());
     tavOffice::SetCellNumber(sheet, row, 3, 2 * MtOG(), 2);
-    Servis::SetCellValue(sheet, row, 4, Zadachi::DegToDM(parcel.dirr2(i, true)));
+    Servis::SetCellValue(sheet, row, 4, Zadachi::DegToDM(ring.dirr2(i, true)));
 }
 
-// The parcel's points from row 7, the side table's head under them, its sides below the head.
+int PointCount(const tavPolygon& ring) { return int(ring.objTochki ? ring.objTochki->Count() : 0); }
+
+// The rings a contour's boundary is made of: the contour itself, then its inner contours in the
+// document that have points (as the coordinate tables list them).
+std::vector<const tavPolygon*> Rings(const tavPolygon& contour) {
+    std::vector<const tavPolygon*> rings{&contour};
+    if (contour.IsVnutrKonturs() && contour.VnutrKonturs)
+        for (const auto& inner : *contour.VnutrKonturs)
+            if (inner && inner->ToDoc && PointCount(*inner) > 0) rings.push_back(inner.get());
+    return rings;
+}
+
+// The caption row before an inner ring, merged across the table; the row after it.
+int InnerCaption(office::Sheet* sheet, int row) {
+    Servis::MergeCells(sheet, Cell("A", row), Cell("F", row));
+    Servis::SetCellValue(sheet, row, 1, QStringLiteral("внутренний контур"));
+    return row + 1;
+}
+
+// Rows of each ring from row on (points of one ring, or with sides its sides), an inner ring
+// after its caption row; the last row written.
+int RingRows(office::Sheet* sheet, int row, const std::vector<const tavPolygon*>& rings, bool sides,
+             const std::function<void(int, const tavTochka&)>& point = {}) {
+    int last = row - 1;
+    for (size_t r = 0; r < rings.size(); ++r) {
+        if (r > 0) row = InnerCaption(sheet, last + 1);
+        const tavPolygon& ring = *rings[r];
+        for (int i = 1; i <= PointCount(ring); ++i, ++row) {
+            if (sides) SideRow(sheet, row, ring, i);
+            else point(row, *ring.objTochki->Item(i));
+        }
+        last = row - 1;
+    }
+    return last;
+}
+
+// The parcel's points from row 7, the side table's head under them, its sides below the head;
+// the points and sides of its inner contours follow those of the outer one.
 void FillParcel(office::Workbook* book, office::Sheet* sheet, const tavPolygon& parcel, qsizetype m) {
-    const int n = int(parcel.objTochki ? parcel.objTochki->Count() : 0);
-    if (n == 0) return;
-    for (int i = 1; i <= n; ++i) PointRow(sheet, i + 6, *parcel.objTochki->Item(i));
+    if (PointCount(parcel) == 0) return;
+    const auto rings = Rings(parcel);
+    const int points = RingRows(sheet, 7, rings, false, [&](int row, const tavTochka& pt) { PointRow(sheet, row, pt); });
     Servis::ProgressValue(float(1.0 / double(m + 1) * 100));
     office::Sheet* head = Servis::OfficeGetSheet(book, 3, false, QString());
-    Servis::CopyRows(sheet, 1, 4, n + 7, head);
-    for (int i = 1; i <= n; ++i) SideRow(sheet, n + 10 + i, parcel, i);
+    Servis::CopyRows(sheet, 1, 4, points + 1, head);
+    const int last = RingRows(sheet, points + 5, rings, true);
     Servis::ProgressValue(float(std::min(2.0 / double(m + 1) * 100, 100.0)));
-    Servis::RangeBorders(sheet, QStringLiteral("A2"), Cell("F", 2 * n + 10), true, false, true, true, true);
+    Servis::RangeBorders(sheet, QStringLiteral("A2"), Cell("F", last), true, false, true, true, true);
     Servis::SelectCell(sheet, 2, 1);
 }
 
@@ -75,14 +114,13 @@ QString MakeVedOG() {
         if (k && k->ToDoc && k->IsChast(true, false, false, true, false)) {
             if (c != 0) Servis::MergeCells(parts, Cell("A", c), Cell("F", c));
             else c = 6;
-            const bool building = k->IsStroenie(true);
-            const int p = int(k->objTochki ? k->objTochki->Count() : 0);
-            for (int j = 1; j <= p; ++j) {
-                PointRow(parts, c + j, *k->objTochki->Item(j));
-                Servis::SetCellValue(parts, c + j, 5, building ? QStringLiteral("угол строения") : QStringLiteral("-"));
-            }
-            Servis::RangeBorders(parts, QStringLiteral("A2"), Cell("F", c + p), true, false, true, true, true);
-            c += p + 1;
+            const QString corner = k->IsStroenie(true) ? QStringLiteral("угол строения") : QStringLiteral("-");
+            const int last = RingRows(parts, c + 1, Rings(*k), false, [&](int row, const tavTochka& pt) {
+                PointRow(parts, row, pt);
+                Servis::SetCellValue(parts, row, 5, corner);
+            });
+            Servis::RangeBorders(parts, QStringLiteral("A2"), Cell("F", last), true, false, true, true, true);
+            c = last + 1;
         }
         Servis::ProgressValue(float(std::clamp(((1 - 2.0 / double(m)) * double(d) + 2) / double(m) * 100, 0.0, 100.0)));
     }

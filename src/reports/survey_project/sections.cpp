@@ -108,7 +108,7 @@ void FillTitul(office::Sheet* sheet) {
     const size_t k = slot >= 0 && slot < Servis::kKISlots ? size_t(slot) : 0;
     Servis::SetCellValue(sheet, 15, 3, e.strKIattestat[k]);
     Servis::SetCellValue(sheet, 16, 3, e.strKItelefon[k]);
-    Servis::SetCellValue(sheet, 18, 1, e.strKIadresa[k] + QStringLiteral(", ") + e.strKIemail[k]);
+    Servis::SetCellValue(sheet, 18, 1, Servis::KIAddressAndEmail(quint8(k)));
     Servis::SetCellValue(sheet, 20, 2, e.strKIooo[k]);
     const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
     for (const QString& name : {QStringLiteral("KAD_ING_DATE"), QStringLiteral("UTV_DATE")})

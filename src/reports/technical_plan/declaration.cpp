@@ -212,13 +212,16 @@ void DocumentTags(TagTable& t, const FormObject& o, int kind) {
     SetTag(t, OrDash(tavOffice::TextSemicolon(uses)), QStringLiteral("#BUILDING_UTILIZATION#"));
 }
 
-// The parcel under the object: a project contour by its number, else the public map's answer.
-std::shared_ptr<tavPolygon> ParcelOf(const tavPolygon& X) {
+// The parcel under the object: a project contour by its number (own set), else the public map's
+// answer.
+std::shared_ptr<tavPolygon> ParcelOf(const tavPolygon& X, bool& own) {
+    own = false;
     for (const QString& entry : X.Parent_CadastralNumbers.split(u'\r')) {
         QString number = entry;
         if (!Servis::TestKN(number, 1)) continue;
         std::shared_ptr<tavPolygon> found;
-        if (Servis::FindPolygonByOboznT(number, found) == 0) {
+        own = Servis::FindPolygonByOboznT(number, found) != 0;
+        if (!own) {
             found.reset();
             tavRosreestr& map = online::rosreestr();
             if (map.IsConnected()) {
@@ -237,9 +240,16 @@ void NoticeTags(TagTable& t, const FormObject& o) {
     const tavPolygon* X = o.contour.get();
     QString location, landUse, overground = QStringLiteral("-"), buildUp = QStringLiteral("-");
     if (X) {
-        if (const auto parcel = ParcelOf(*X)) {
-            if (parcel->AddressObj) location = parcel->AddressObj->StringToTxt(true, true, true, true, false);
-            if (parcel->LandUse) landUse = parcel->LandUse->StringToTxt(false);
+        bool own = false;
+        if (const auto parcel = ParcelOf(*X, own)) {
+            // A project parcel without an address or a land use of its own has the project's (its
+            // getters); the public map's answer has only what the map gave.
+            const auto projectAddress = own ? parcel->AddresOrProject() : nullptr;
+            const auto projectUse = own ? parcel->LandUseOrProject() : nullptr;
+            const tavAddress* address = own ? projectAddress.get() : parcel->AddressObj.get();
+            const tavLandUse* use = own ? projectUse.get() : parcel->LandUse.get();
+            if (address) location = address->StringToTxt(true, true, true, true, false);
+            if (use) landUse = use->StringToTxt(false);
         }
         qint32 floors = 0, under = 0;
         if (Servis::IsLongText(X->floors, floors)) {

@@ -56,7 +56,7 @@ QString MakeAI() {
                             WithDate(QStringLiteral("№ ") + ki.strKIsroNumber[k], Servis::ParseDateText(ki.strKIsroDate[k])));
         Servis::SetCellText(sheet, 9, 3, ki.strKIsnils[k]);
         Servis::SetCellText(sheet, 10, 3, ki.strKItelefon[k]);
-        Servis::SetCellText(sheet, 12, 1, ki.strKIadresa[k] + QStringLiteral(", ") + ki.strKIemail[k]);
+        Servis::SetCellText(sheet, 12, 1, Servis::KIAddressAndEmail(quint8(k)));
         Servis::SetCellText(sheet, 14, 1, ki.strKIsro[k]);
         Servis::SetCellText(sheet, 16, 1,
                             tavOffice::IsTextFilled(ki.strKIdolj[k]) ? ki.strKIdolj[k] + u'\n' + ki.strKIadresUr[k]

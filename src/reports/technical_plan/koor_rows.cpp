@@ -37,6 +37,19 @@ int ZoneOf(const tavPolygon& contour, int zone) {
 
 QString TextOrDashIfZero(double value, const QString& text) { return value == 0 ? QStringLiteral("-") : text; }
 
+// A coordinate of the point in the zone as a number of the reports' decimals, "-" when the point
+// has none there (noted for the run's remarks under the contour's name).
+void CoordinateCell(office::Sheet* sheet, int row, int column, const tavPolygon& contour, const tavTochka& point,
+                    const QString& label, int zone, bool isX) {
+    if (!reports::HasZoneCoordinates(point, zone)) {
+        reports::ZoneGapRemarks::Note(zone, contour.Name, label);
+        Servis::SetCellValue(sheet, row, column, QStringLiteral("-"));
+        return;
+    }
+    tavOffice::SetCellNumber(sheet, row, column, isX ? point.X2(quint8(zone)) : point.Y2(quint8(zone)),
+                             tavOffice::RoundingDecimals());
+}
+
 // The radius of a circle contour as a number, else "-".
 QVariant Radius(const tavPolygon* contour) {
     if (!contour || !contour->IsTochki(false, true)) return QStringLiteral("-");
@@ -49,6 +62,8 @@ void WriteComplexWorksRow(office::Sheet* sheet, int row, const tavPolygon& conto
                           tavTochka& point, int zone) {
     const quint8 z = quint8(zone);
     const QString dash = QStringLiteral("-");
+    if (point.IsNewKoord() && !reports::HasZoneCoordinates(point, zone))
+        reports::ZoneGapRemarks::Note(zone, contour.Name, point.NameFullOKS());
     if (contour.IsDeleteKontur()) {
         Servis::SetCellValue(sheet, row, 3, TextOrDashIfZero(point.X2_2(z), point.X2_2str(z)));
         Servis::SetCellValue(sheet, row, 4, TextOrDashIfZero(point.Y2_2(z), point.Y2_2str(z)));
@@ -90,8 +105,8 @@ void AddKonturKoorRows(office::Sheet* sheet, int& row, const std::shared_ptr<tav
             tavTochka& pt = *X.objTochki->Item(j == n + 1 ? 1 : j);
             ++row;
             Servis::SetCellValue(sheet, row, 1, pt.NameFull(false));
-            tavOffice::SetCellNumber(sheet, row, 2, pt.X2(quint8(zone)), tavOffice::RoundingDecimals());
-            tavOffice::SetCellNumber(sheet, row, 3, pt.Y2(quint8(zone)), tavOffice::RoundingDecimals());
+            CoordinateCell(sheet, row, 2, X, pt, pt.NameFull(false), zone, true);
+            CoordinateCell(sheet, row, 3, X, pt, pt.NameFull(false), zone, false);
             if (shortTable) {
                 Servis::SetCellValue(sheet, row, 4, pt.GeopointOpredToDoc(&X));
                 Servis::SetCellValue(sheet, row, 5, pt.SKPtoDoc(&X, false));
@@ -140,8 +155,8 @@ void AddKonturKoorRows(office::Sheet* sheet, int& row, const std::shared_ptr<tav
                 WriteComplexWorksRow(sheet, row, X, P, pt, zoneP);
                 continue;
             }
-            tavOffice::SetCellNumber(sheet, row, 3, pt.X2(quint8(zone)), tavOffice::RoundingDecimals());
-            tavOffice::SetCellNumber(sheet, row, 4, pt.Y2(quint8(zone)), tavOffice::RoundingDecimals());
+            CoordinateCell(sheet, row, 3, X, pt, pt.NameFullOKS(), zone, true);
+            CoordinateCell(sheet, row, 4, X, pt, pt.NameFullOKS(), zone, false);
             if (knCross) {
                 Servis::SetCellValue(sheet, row, 5, pt.SKPtoDoc(&X, false));
                 Servis::SetCellValue(sheet, row, 8, pt.H1str());

@@ -102,7 +102,7 @@ void FillTitleSheet(office::Sheet* sheet) {
     Servis::SetCellValue(sheet, 12, 3, e.strKIsnils[k]);
     Servis::SetCellValue(sheet, 13, 3, QStringLiteral("№ ") + e.strKIsroNumber[k] + FromDate(e.strKIsroDate[k]));
     Servis::SetCellValue(sheet, 14, 3, e.strKItelefon[k]);
-    Servis::SetCellValue(sheet, 16, 1, e.strKIadresa[k] + QStringLiteral(", ") + e.strKIemail[k]);
+    Servis::SetCellValue(sheet, 16, 1, Servis::KIAddressAndEmail(quint8(k)));
     Servis::SetCellValue(sheet, 18, 1, e.strKIsro[k]);
     Servis::SetCellText(sheet, 20, 1,
                         tavOffice::IsTextFilled(e.strKIooo[k]) ? e.strKIooo[k] + u'\n' + e.strKIadresUr[k] : QString());

@@ -131,6 +131,7 @@ void InitTPReport(TPReport& report) {
 }
 
 QString FillTPSheet(TPReport& report, int section, bool inWorkbook, Workbook& book, bool complex, int b) {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     const QString key = TPSheetName(section);
     try {
         office::Sheet* sheet = nullptr;
@@ -221,6 +222,7 @@ QString MakeTPWorkbook(TPReport& report, int b) {
 }
 
 QStringList MakeTP(bool complex) {
+    const reports::ZoneGapRemarks zoneGaps;  // points listed in a zone they lack, told at the end
     QStringList written;
     if (Servis::NoDataForDoc(true, true, false)) return written;
     TPReport report;

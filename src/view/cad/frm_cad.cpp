@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "cad/drawings/document_drawing.h"
@@ -346,9 +347,20 @@ void frmCAD::OkFlow() {
     o.strCADrasterFile.clear();
     if (k == 100) {
         // The boundary description's drawing gathers its own contours and says its own refusals; the
-        // window closes whatever happened.
+        // window closes whatever happened. What the drawing tells on its way (the file written, a
+        // refusal) replaces the progress text here while its message boxes are up, and stays in the
+        // main window's status line.
         SetStatus(QStringLiteral("Формирование чертежа..."));
-        ACad::MakeCherteg();
+        auto& sink = Servis::startup().StatusTextSink;
+        const auto main = sink;
+        sink = [this, main](const QString& text) {
+            SetStatus(text);
+            if (main) main(text);
+        };
+        {
+            const auto back = qScopeGuard([&sink, &main] { sink = main; });
+            ACad::MakeCherteg();
+        }
         cmdPrinat->setEnabled(true);
         Unload();
         return;

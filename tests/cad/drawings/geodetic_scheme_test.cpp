@@ -91,7 +91,7 @@ TEST_F(GeodeticSchemeTest, DirectionsAreShortenedToPaperMillimetres) {
         const json j = Drawing();
         const auto texts = Of(j, "TEXT", "IshPunkt");
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0]["text"], "пп15");
+        EXPECT_EQ(texts[0]["text"], "пп 15");  // the type and the name apart
         EXPECT_NEAR(double(texts[0]["insert"][1]), c.drawn / c.koef, 1e-6);  // paper millimetres
         EXPECT_NEAR(double(texts[0]["insert"][0]), 0, 1e-6);
         const auto dims = Of(j, "DIMENSION", "Shema");
@@ -145,7 +145,7 @@ TEST_F(GeodeticSchemeTest, GeodeticMethodDrawsNoDirections) {
     const json j = Drawing();
     const auto texts = Of(j, "TEXT", "IshPunkt");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0]["text"], "ОМС15");
+    EXPECT_EQ(texts[0]["text"], "ОМС 15");
     EXPECT_NEAR(double(texts[0]["insert"][1]), 140, 1e-6);  // in place
     EXPECT_TRUE(Of(j, "DIMENSION", "Shema").empty());
 }
@@ -191,9 +191,10 @@ TEST_F(GeodeticSchemeTest, NearestSchemePointAndDimensions) {
     EXPECT_EQ(side[0]["block_entities"], json::array({"TEXT"}));
 }
 
-// A print sheet: an empty drawing collection still draws the initial point and completes.
+// A print sheet: an empty drawing collection still draws the initial point and completes; its
+// label reads the type and the name apart, and finds the point's own label layout.
 TEST_F(GeodeticSchemeTest, SheetWithAnEmptyCollectionCompletes) {
-    Basis(100, 100);
+    Basis(100, 100, S("пункт триангуляции"));
     state() = ChertegMPcad::DrawingState();
     state().blnPrintCherteg = true;
     QImage img = render_test::MakeImage(200, 200);
@@ -207,7 +208,8 @@ TEST_F(GeodeticSchemeTest, SheetWithAnEmptyCollectionCompletes) {
     PolAPI::FreeGdip();
     painter.end();
     EXPECT_EQ(state().dblKoef, 0.5);
-    EXPECT_NE(rec.Find(S("ishpunkt"), S("пп15")), nullptr);
+    EXPECT_NE(rec.Find(S("ishpunkt"), S("пункт триангуляции 15")), nullptr);
+    EXPECT_EQ(Pr().objIshPunkty->GetByName(S("пункт триангуляции 15")), Pr().objIshPunkty->collIshPunkty.Item(1));
     EXPECT_EQ(rec.Find(S("line"), S("0")), nullptr);
 }
 
