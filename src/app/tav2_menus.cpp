@@ -641,7 +641,7 @@ void TAV2::ToolbarClick(const QString& key) {
         }
         QAction* b = Button(k);
         if (!b) return;
-        // Buttons whose commands are in this build run their menu items.
+        // Buttons that run their menu items.
         const QHash<QString, QString> byKey = {
             {QStringLiteral("new"), QStringLiteral("mnuFileNew")},
             {QStringLiteral("save"), QStringLiteral("mnuFileSave")},
@@ -673,8 +673,8 @@ void TAV2::ToolbarClick(const QString& key) {
             if (b->isEnabled()) ToolClick(tool);
             else b->setChecked(false);
         }
-        // The other buttons' commands belong to parts of the program not in this build;
-        // their buttons are disabled.
+        // The other buttons (the exchange, the exports, the angles and lengths sheet) are
+        // connected by the launchers that install their commands.
     } catch (const AppError& e) {
         Servis::ShowError(e);
     }

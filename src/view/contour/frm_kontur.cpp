@@ -66,8 +66,6 @@ const char* const kSelectionLocks[] = {
     // tab 9
     "chkIsForestName"};
 
-// The buttons whose dialogs are not in this build (the sub-dialogs' buttons follow their opener
-// slots: InstallSubDialogs).
 // The fields a click enables whatever the number of contours.
 const char* const kClickFields[] = {"txtSKPkontur", "txtAreaUchDoc", "txtAreaInGKN", "txtR", "txtAreaUchDocCh",
                                     "txtAreaProtokol", "txtAreaPM", "txtAccountNumberCh", "txtConditionalNumber"};

@@ -739,7 +739,7 @@ void TAV2Lists::lstPrepareMenu() {
     mnuLstAllTst_->setEnabled(any);
     mnuLstAllNav_->setEnabled(any);
     mnuLstAllFind_->setEnabled(any);
-    // Commands whose parts are not in the build stay disabled.
+    // A command whose hook the main window has not installed (the lists alone) stays disabled.
     mnuLstAllIsh_->setEnabled(any && static_cast<bool>(AddTochkaAsIshPunkt));
     mnuLstAllCopy_->setEnabled(any && static_cast<bool>(mnuLstAllCopy_Click));
     const QString clip = QGuiApplication::clipboard()->text();
