@@ -103,8 +103,8 @@ QString ClientWord(const ClientLayoutFacts& f) {
 }
 
 QString ConsentWaitingTip() {
-    return QStringLiteral("Согласие заявителя на обработку персональных данных программа не формирует: описание "
-                          "этого документа утрачено");
+    return QStringLiteral("Согласие заявителя на обработку персональных данных программа не формирует: "
+                          "составьте его отдельно");
 }
 
 void SetCaptions(ClientLayout& l, const ClientLayoutFacts& f, const ClientCaptionFacts& c) {
