@@ -41,7 +41,7 @@ QString ImportXmlText(const char* utf8) { return QString::fromUtf8(utf8); }
 frmImportXML::frmImportXML(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmImportXML"));
     setWindowTitle(ImportXmlText("Настройки импорта из XML"));
-    auto box = [this](QWidget* owner, QLayout* layout, const char* name, const char* caption, const char* tip) {
+    auto box = [](QWidget* owner, QLayout* layout, const char* name, const char* caption, const char* tip) {
         auto* c = new QCheckBox(ImportXmlText(caption), owner);
         c->setObjectName(QLatin1String(name));
         if (tip) c->setToolTip(ImportXmlText(tip));

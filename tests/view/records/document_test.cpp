@@ -279,11 +279,12 @@ TEST(DocumentEditor, MapPlanSourceDocumentsShowThePublication) {
     Servis::project().strDocuments = Lines({S("постановление")});
     for (const auto& [kind, tag] : {std::pair{quint8(1), S("ZoneToGKN")}, std::pair{quint8(5), S("BoundToGKN")}}) {
         Servis::project().bytObjectKP = kind;
+        const QString tagText = tag;  // a structured binding is no variable a lambda may capture
         OpenDocumentEditor(0, [&](frmDocument& f) {
             EXPECT_TRUE(f.txtRegister->isVisibleTo(&f));
             EXPECT_TRUE(f.lblRegister->isVisibleTo(&f));
             EXPECT_TRUE(f.chkToDeclaration->isVisibleTo(&f));
-            EXPECT_EQ(f.chkToDeclaration->text(), S("Использовать в ") + tag);
+            EXPECT_EQ(f.chkToDeclaration->text(), S("Использовать в ") + tagText);
             EXPECT_TRUE(f.lblIssueOrgan->text().endsWith(u'*'));
             f.cmdClose_Click();
         });
