@@ -24,12 +24,14 @@
 #include "model/oks.h"
 #include "model/point.h"
 #include "model/sub.h"
+#include "model/vid_rabot_texts.h"
 #include "model/polygon.h"
 #include "platform/xml.h"
 #include "project/project_reader.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
 #include "settings/xsd_validation.h"
+#include "support/complete_projects.h"
 #include "support/msk50.h"
 #include "support/scripted_ui.h"
 #include "support/skeleton.h"
@@ -135,34 +137,10 @@ protected:
     // A building contour of the kind at the outline level, a 10 by 12 rectangle shifted east by
     // shift, appended to the project, with what a valid building needs.
     Pol Building(qint32 kind, const QString& name, quint8 level, double shift = 0) {
-        auto c = std::make_shared<tavPolygon>();
-        c->Name = name;
-        c->TipPod = kind;
+        const Pol c = registry_testing::TechnicalPlanObject(kind, name, shift, points_ + 1,
+                                                            [this](const QString& file) { return Source(file); });
+        points_ += 4;
         c->TreeLevel = level;
-        c->ToDoc = true;
-        c->Geopoint_Opred = S("Геодезический метод");
-        c->FormulaTP = S("Mt = √(m0² + m1²)");
-        const double corners[4][2] = {{100, 100}, {110, 100}, {110, 112}, {100, 112}};
-        for (const auto& corner : corners)
-            c->AddTochka(QString::number(++points_), corner[0] + shift, corner[1], true, QStringLiteral("-"),
-                         QStringLiteral("-"), 0.1);
-        c->KalkMaxMin(true);
-        c->Kvartal = S("50:12:0101010");
-        c->Assignation_Code = S("204001000000");
-        c->Method = QStringLiteral("-");
-        c->Cad_Number_Prev = QStringLiteral("-");
-        c->Wall = tavXSD::dicts().dicWall(1, 0);
-        c->YearTP = S("2015");
-        c->floors = S("2");
-        c->Area = 100;
-        tavLevel floor;
-        floor.strType = S("01");
-        floor.strNumber = S("1");
-        floor.strPlans = Source(name + QStringLiteral("-plan.jpg")) + S("\t1:100");
-        c->SubLevels = floor.Save();
-        c->DiagramTP = Source(name + QStringLiteral("-dia.pdf"));
-        c->SchemeGeodesicTP = Source(name + QStringLiteral("-geo.pdf"));
-        Servis::project().collPolygons.Add(c, name);
         return c;
     }
 
@@ -285,27 +263,16 @@ TEST_F(TpRoot, EveryObjectKindUnderEachKindOfWorksValidates) {
         p.PolENK->Assignation_Name = S("Производственный комплекс");
         p.PolENK->Documents = Document("558101010000", "Разрешение", "");
         if (c.kind == 4 || c.kind == 6) {
-            tavFlat flat;
+            tavFlat flat = registry_testing::PremisesRecord([this](const QString& file) { return Source(file); });
             flat.strKNflat = formed ? QString() : S("50:12:0101010:55");
-            flat.strAssignation_Code_Flat = S("205001000000");
-            flat.dblAreaFlat = 12.5;
-            tavLevel level;
-            level.strType = S("01");
-            level.strNumber = S("1");
-            level.strPlans = Source(QStringLiteral("flat-plan.jpg")) + S("\t1:100");
-            level.strNumberOnPlan = S("1");
-            flat.strLevelsFlat = level.Save();
             if (c.works == 2) {
                 tavSub part;
                 part.Obozn2 = S("чп1");
                 part.Area = 4;
                 part.Encumbrance = S("Аренда");
-                part.Levels = level.Save();
+                part.Levels = flat.strLevelsFlat;
                 flat.strSubsFlat = part.Save();
             }
-            flat.strKvartal = S("50:12:0101010");
-            flat.strKNflatOKS = S("50:12:0101010:10");
-            flat.AddressObj = Address();
             if (c.kind == 4) {
                 p.strFlatsProject = flat.Save();
             } else {
