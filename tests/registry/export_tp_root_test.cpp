@@ -180,14 +180,19 @@ TEST_F(TpRoot, TheTechnicalPlanFixtureProjectIsWritten) {
     ASSERT_TRUE(ProjectFile::ParseProject(
         testing_support::ReadBytes(testing_support::SourceDir() + QStringLiteral("/tests/project/fixtures/project_tp.tv3")), &error))
         << error.toStdString();
-    // Its customer record is short of fields too: the customers' reader names it as it does
-    // everywhere.
+    // Its customer record does not read either: a remark names it, what is wrong and where to enter
+    // it again, and no message box stops the export.
     testing_support::ScopedScriptedUi ui;
-    ui->ExpectMessage(S("Заказчик, поле 0: Несоответствие типа"));
     Write();
     EXPECT_TRUE(Remarked(S("Документ «558101010000 Выписка 01.02.2024» не прочитан и не записан: Документ, поле 1: "
                            "поле отсутствует")))
         << Remarks();
+    const qsizetype at = context_.strZamech.indexOf(S("Заказчик «"));
+    ASSERT_GE(at, 0) << Remarks();
+    const QString line = context_.strZamech.mid(at, context_.strZamech.indexOf(u'\r', at) - at);
+    EXPECT_TRUE(line.endsWith(S("» не прочитан и не записан (Заказчик, поле 0: Несоответствие типа): введите его "
+                                "заново в окне «Заказчики...» свойств проекта")))
+        << line.toStdString();
 }
 
 TEST_F(TpRoot, RegistrationOfTwoBuildingsIsAValidTechnicalPlan) {
