@@ -557,6 +557,26 @@ TEST_F(TpRoot, RootRemarks) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// Without a sentence of its own the kind of works is the one "Обновить" of the project dialog
+// composes for the kinds shown there; without an object to compose it from it stays missing.
+TEST_F(TpRoot, AnEmptyKindOfWorksIsTheDialogsSentence) {
+    Servis::Project& p = Servis::project();
+    p.strVidRabot.clear();
+    Building(40, QStringLiteral("А"), 0);
+    const QString expected = Servis::VidRabotTPText(0, 0, p.objAddress->StringToTxt());
+    ASSERT_TRUE(expected.contains(S("здания"))) << expected.toStdString();
+    QString reason;
+    EXPECT_TRUE(RootValid(Write(), registry_testing::kTp06, &reason)) << reason.toStdString() << Remarks();
+    EXPECT_EQ(Value(QStringLiteral("/TP/Building/GeneralCadastralWorks/Reason")), expected);
+    EXPECT_FALSE(Remarked(S("Не установлен вид работ"))) << Remarks();
+    EXPECT_TRUE(p.strVidRabot.isEmpty());  // the project keeps what the engineer entered
+
+    p.collPolygons.Clear();
+    Write();
+    EXPECT_EQ(Value(QStringLiteral("/TP/Building/GeneralCadastralWorks/Reason")), QString());
+    EXPECT_TRUE(Remarked(S("Не установлен вид работ в данных проекта"))) << Remarks();
+}
+
 // Points whose accuracy is a dash take the contour's: each is named once in the remark, the first
 // one too although the closed ring meets it again.
 TEST_F(TpRoot, DashAccuracyRemarkNamesEachPointOnce) {

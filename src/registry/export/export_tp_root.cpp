@@ -10,12 +10,15 @@
 #include "common/formulas.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "model/address.h"
 #include "model/flat.h"
 #include "model/model_support.h"
 #include "model/oks.h"
 #include "model/oks_blocks.h"
 #include "model/polygon.h"
 #include "model/record_lists.h"
+#include "model/vid_rabot_texts.h"
+#include "platform/error.h"
 #include "settings/xml_helpers.h"
 
 bool ExportContext::tavSaveTPxml(const QString& path) { return tavSaveTPxml03(path); }
@@ -39,6 +42,18 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     const bool complex = Servis::IsTPENK();
     const bool premises = bytObjectType == 4;
     const bool parking = bytObjectType == 6;
+    // Without a sentence of its own the kind of works is the one the project dialog's "Обновить"
+    // composes from the kinds chosen there, as the dialog shows them (composed before the object
+    // blocks are built for the document, since it builds them its own way).
+    QString reason = project.strVidRabot;
+    if (!IsTextFilled(reason)) {
+        try {
+            reason = Servis::VidRabotTPText(project.bytTipTP, project.bytCodeTypeTP,
+                                            project.objAddress ? project.objAddress->StringToTxt() : QString());
+        } catch (const AppError&) {
+            reason.clear();  // no object to compose it from: the remark below says so
+        }
+    }
 
     platform::XmlDocument doc;
     const XmlNode root = doc.setDocumentElement(doc.createElement(linear ? QStringLiteral("TPLinear") : QStringLiteral("TP")));
@@ -150,7 +165,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     const XmlNode general = tavXML::GetOrAddChild(object, QStringLiteral("GeneralCadastralWorks"));
     AddContractor(general, -1);
     bool written = false;
-    tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(project.strVidRabot), 1, 4000, &written);
+    tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(reason), 1, 4000, &written);
     if (!written) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"));
     AddClients(general);
     AddDateCadastral(general);
