@@ -373,6 +373,22 @@ TEST_F(TpRoot, ObjectRules) {
          "Building/Package/NewBuildings/NewBuilding/Method", "1",
          "При указании способа образования ОКС: 'А' необходимо добавить кадастровые номера исходных объектов в данных "
          "контура"},
+        // A blank row of the source numbers is no number: the remark is the one of a method alone.
+        {"method and a blank row of source numbers", 0, 0, 2,
+         [](tavPolygon& c) {
+             c.Method = S("1");
+             c.Cad_Number_Prev = S("\r");
+         },
+         "Building/Package/NewBuildings/NewBuilding/PrevCadastralNumbers", nullptr,
+         "При указании способа образования ОКС: 'А' необходимо добавить кадастровые номера исходных объектов в данных "
+         "контура"},
+        {"a blank row of source numbers alone", 0, 0, 2, [](tavPolygon& c) { c.Cad_Number_Prev = S(" \r"); },
+         "Building/Package/NewBuildings/NewBuilding/PrevCadastralNumbers", nullptr, nullptr},
+        // A stored empty code is no choice, as "-" is.
+        {"an empty method code", 0, 0, 2, [](tavPolygon& c) { c.Method.clear(); },
+         "Building/Package/NewBuildings/NewBuilding/Method", nullptr, nullptr},
+        {"an empty purpose code", 0, 0, 2, [](tavPolygon& c) { c.Assignation_Code.clear(); },
+         "Building/Package/NewBuildings/NewBuilding/AssignationBuilding", nullptr, "Не указано назначение объекта А"},
         {"construction without key parameters", 1, 0, 2, [](tavPolygon& c) { c.KeyParameters.clear(); },
          "Construction/Package/NewConstructions/NewConstruction/KeyParameters", nullptr,
          "Не установлены характеристики сооружения в данных контура: А"},

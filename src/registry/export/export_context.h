@@ -194,6 +194,9 @@ public:
                             bool skipDuplicates = false, const QString& childPrefix = QString(),
                             const QString& childName = QStringLiteral("CadastralNumber"),
                             const QString& beforeName = QString());
+    // Whether a CR-separated number list holds a number: a line neither blank (the row an editor
+    // leaves open) nor "-".
+    static bool HasNumbers(const QString& numbersText);
     // The classifier code of a fixing text by the boundary-plan schema setting (fixing is trimmed).
     QString ZakrepKod(QString& fixing);
 
