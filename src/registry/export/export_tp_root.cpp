@@ -105,6 +105,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
 
     std::shared_ptr<tavOKS> lastBlock;
     bool noContours = false;
+    qint32 objectsWritten = 0;
     if (!premises && !parking) {
         const qint32 count = static_cast<qint32>(blocks->Count());
         for (qint32 d = 1; d <= count; ++d) {
@@ -133,7 +134,16 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
             XmlNode parent = container;
             if (complex) parent = tavXML::GetOrAddChild(whole, QStringLiteral("EntryUnifiedComplex"));
             AddOKS(parent, block, &block->collPolygonsON, first, tag, apartHouse, noContours, false, d);
+            ++objectsWritten;
         }
+        // No object of the kind chosen (a boundary plan's parcels, say): the document has neither
+        // its object nor the object's graphic part.
+        if (objectsWritten == 0)
+            AddZamech(complex ? QStringLiteral("В проекте нет ни одного объекта недвижимости, входящего в состав "
+                                               "единого недвижимого комплекса (пространственная составляющая файла не "
+                                               "заполнена)")
+                              : QStringLiteral("В проекте нет ни одного объекта недвижимости выбранного в данных "
+                                               "проекта вида (пространственная составляющая файла не заполнена)"));
     }
 
     if (premises || parking || apartHouse) {
