@@ -41,11 +41,10 @@ void tavSaxContentHandler::CompleteRing() {
     if (!blnImport || !objRing) return;
     SaxPolygonPtr ring = std::move(objRing);
     objRing.reset();
-    if (ring->objTochki->Count() == 0) return;
     const bool closed = ring->IsLastAsFirstCoord(true);
-    // Closed on two distinct points it has no area and its object fails; a realty ring of two
-    // points is a line.
-    if (closed && ring->objTochki->Count() == 2 && !Is(fRealty)) {
+    // Without a point, or closed on two distinct points, it has no area and its object fails (a
+    // realty ring of two points is a line), as in the document reader.
+    if (ring->objTochki->Count() == 0 || (closed && ring->objTochki->Count() == 2 && !Is(fRealty))) {
         blnObjectFailed = true;
         return;
     }
