@@ -12,7 +12,7 @@
 void tavSaxContentHandler::StartPoint() {
     objPoint = std::make_shared<tavTochka>();
     objPoint->IsNew = false;
-    blnPointX = blnPointY = blnPointY2 = false;
+    blnPointX = blnPointY = blnPointY2 = blnPointNamed = false;
     Set(fOrdinate);
 }
 
@@ -24,6 +24,7 @@ void tavSaxContentHandler::AddPoint() {
         blnPointY = true;
     }
     if (!blnPointX || !blnPointY) blnObjectFailed = true;
+    if (objRing && !blnPointNamed) objPoint->SetName(QString::number(objRing->objTochki->Count() + 1));
     if (objRing) objRing->AddObjTochka(std::move(objPoint));
     objPoint.reset();
     Clear(fOrdinate);
