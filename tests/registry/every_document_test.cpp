@@ -428,7 +428,10 @@ TEST_F(EveryDocument, BoundaryPlansAndTheSchemeOfParcelLayout) {
         {"межевой план (раздел)", registry_testing::BoundaryPlanDivision,
          {PersonRemovals(), SurveyRemovals(), BoundaryPlanRemovals()}},
         {"межевой план (уточнение)", registry_testing::BoundaryPlanRefinement, {BoundaryPlanRemovals()}},
-        {"межевой план (части)", registry_testing::BoundaryPlanParts, {BoundaryPlanRemovals()}},
+        {"межевой план (части)", registry_testing::BoundaryPlanParts,
+         {BoundaryPlanRemovals(),
+          // Works 11 write formed and refined parts in the same section: none of either.
+          {{"участки (уточнение частей)", [] { return Both(Take(P().bytVidRabot, quint8(11)), TakeContours(Any)); }}}}},
         {"схема расположения", registry_testing::SchemeOfParcelLayout, {PersonRemovals()}},
     });
 }
