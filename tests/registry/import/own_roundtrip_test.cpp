@@ -22,7 +22,9 @@
 #include "model/smegnik.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
+#include "support/complete_projects.h"
 #include "support/msk50.h"
+#include "support/skeleton.h"
 #include "import/own_test_support.h"
 
 namespace {
@@ -254,35 +256,32 @@ TEST_F(OwnRoundTrip, TechnicalPlanOfABuildingWithTwoLevelsAndAPremises) {
 
 // A single real-estate complex: the writer puts the complex under "UnifiedRealEstateComplex" and
 // each object of it under an entry of its own; read back, the entries are the project's objects
-// again, and with the plan's project data the complex's own record is the project's.
+// again, and with the plan's project data the complex's own record is the project's. The plan is
+// the complete one of the documents' table test with a second building, and validates.
 TEST_F(OwnRoundTrip, TechnicalPlanOfASingleRealEstateComplex) {
-    auto& p = Servis::project();
-    NewObjectPlan(5);
-    p.PolENK = std::make_shared<tavPolygon>();
-    p.PolENK->TipPod = 33;
-    p.PolENK->Kvartal = S("50:01:0010101");
-    p.PolENK->Method = QStringLiteral("-");
-    p.PolENK->Cad_Number_Prev = QStringLiteral("-");
-    p.PolENK->Assignation_Name = S("Производственный комплекс");
-    const auto diagram = [this](const QString& name) {
-        const QString path = out_.filePath(name);
-        testing_support::WriteBytes(path, "%PDF-1.4 image");
+    const auto image = [this](const QString& name) {
+        const QString path = out_.filePath(QStringLiteral("src-") + name);
+        testing_support::WriteBytes(path, name.endsWith(QStringLiteral(".jpg")) ? QByteArray("\xFF\xD8\xFF\xE0 image")
+                                                                                : QByteArray("%PDF-1.4 image"));
         return path;
     };
+    registry_testing::TechnicalPlanComplex(image);  // a fresh program state
+    auto& p = Servis::project();
+    p.strInitDir = home_.file(QStringLiteral("proj/p.tv3"));
+    Servis::settings().bytClockWise = 0;
+    const Pol second = registry_testing::TechnicalPlanObject(40, S("Б"), 50, 5, image);
+    second->SchemeDispositionTP = image(QStringLiteral("Б-dis.pdf"));
+    second->Documents = p.PolENK->Documents;
+    second->Assignation_Name = S("Гараж");
+    p.collPolygons(1)->Area = 101;
+    second->Area = 102;
     QStringList before;
-    int n = 0;
-    for (const char* name : {"А", "Б"}) {
-        const Pol b = TripBuilding(S(name), 100 + 50.0 * n,
-                                   {QString::number(4 * n + 1), QString::number(4 * n + 2), QString::number(4 * n + 3),
-                                    QString::number(4 * n + 4)});
-        ++n;
-        b->Area = 100 + n;
-        b->DiagramTP = diagram(QStringLiteral("dia%1.pdf").arg(n));
-        p.collPolygons.Add(b, b->Name);
-        before << TripShape(*b).section(u' ', 1);
-    }
+    for (const auto& c : p.collPolygons) before << TripShape(*c).section(u' ', 1);
     const QString path = out_.filePath(QStringLiteral("tp.xml"));
     ASSERT_TRUE(context_.tavSaveTPxml(path)) << context_.strZamech.toStdString();
+    QString reason;
+    EXPECT_TRUE(registry_testing::FileValid(path, registry_testing::kTp06, &reason))
+        << reason.toStdString() << context_.strZamech.toStdString();
 
     own_test::Option("ImportXMLReplaceTP", "1");
     p.bytTipTP = 0;
@@ -300,5 +299,5 @@ TEST_F(OwnRoundTrip, TechnicalPlanOfASingleRealEstateComplex) {
     EXPECT_EQ(p.bytCodeTypeTP, 0);
     ASSERT_TRUE(p.PolENK);
     EXPECT_EQ(p.PolENK->Assignation_Name, S("Производственный комплекс"));
-    EXPECT_EQ(p.PolENK->Kvartal, S("50:01:0010101"));
+    EXPECT_EQ(p.PolENK->Kvartal, S("50:12:0101010"));
 }
