@@ -163,7 +163,7 @@ set(VEMORA_UNITY_APART_test_project
   "project_land_use_test.cpp project_migrations_test.cpp"
   "project_migrations_test.cpp project_neighbours_test.cpp")
 set(VEMORA_UNITY_APART_test_registry
-  "applied_files_test.cpp attached_files_test.cpp documents_test.cpp exchange_client_test.cpp exchange_test.cpp export_kp_root_test.cpp export_mp_root_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp import/own_mp_test.cpp import/own_roundtrip_test.cpp import/own_small_test.cpp import/own_tp_test.cpp persons_test.cpp"
+  "applied_files_test.cpp attached_files_test.cpp documents_test.cpp every_document_test.cpp exchange_client_test.cpp exchange_test.cpp export_kp_root_test.cpp export_mp_root_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp import/own_mp_test.cpp import/own_roundtrip_test.cpp import/own_small_test.cpp import/own_tp_test.cpp persons_test.cpp"
   "areas_test.cpp export_kp_root_test.cpp export_mp_root_test.cpp export_mp_sections_test.cpp export_tp_root_test.cpp export_tp_sections_test.cpp import/own_roundtrip_test.cpp parcel_parts_test.cpp spatial_test.cpp"
   "export_kp_root_test.cpp export_run_test.cpp"
   "import/own_mp_test.cpp import/sax_reader_test.cpp")

@@ -160,11 +160,12 @@
     X(bool, blnAddElaborationXML, true, NoR, Plain)                                          \
     X(quint8, bytClockWise, 1, NoR, Plain)                                                   \
     X(bool, blnAutoAreaKP, false, NoR, Plain)                                                \
-    X(quint8, bytVersionSchema, 5, NoR, Plain)                                               \
+    /* the newest versions whose schemas ship: boundary plan "08", scheme "01" */            \
+    X(quint8, bytVersionSchema, 6, NoR, Plain)                                               \
     X(quint8, bytVersionSchemaTP, 2, NoR, Plain)                                             \
     X(quint8, bytVersionSchemaIA, 0, NoR, Plain)                                             \
     X(quint8, bytVersionSchemaKP2, 1, NoR, Plain)                                            \
-    X(quint8, bytVersionSchemaKPT, 1, NoR, Plain)                                            \
+    X(quint8, bytVersionSchemaKPT, 0, NoR, Plain)                                            \
     X(quint8, bytZoneToGKN, 0, NoR, Plain)                                                   \
     /* files, exchange and work */                                                               \
     X(bool, blnAddN, true, R, Plain)                                                         \

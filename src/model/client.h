@@ -56,6 +56,8 @@ public:
     // that does not convert, a nested document or address that does not read) is shown in a
     // message box naming the field and ends the reading; what was read before stays. False then.
     bool Import(const QString& line);
+    // The same reading, raising its error at the first one instead of showing it.
+    void ImportFields(const QString& line);
     QString Save() const;
     // The older form: full name TAB identity document text. Raises 9 for a line without a TAB.
     void ImportOld(const QString& line);
@@ -75,9 +77,6 @@ public:
     // A new neighbour made from the customer.
     std::shared_ptr<tavSmegnik> GetSmegnik() const;
 
-private:
-    // Import's reading, raising at the first error.
-    void ImportFields(const QString& line);
 };
 
 using ClientPtr = std::shared_ptr<tavClient>;

@@ -542,6 +542,7 @@ TEST(ProjectFile, CutFilesAreReadToTheirLastPairAndReported) {
 TEST(ProjectFile, DictionariesFollowTheProjectRead) {
     xsd_testing::RegistryHome home;
     ASSERT_TRUE(home.linked());
+    Servis::settings().bytVersionSchema = 5;  // boundary plan "06": its document kinds are not the plan's
     tavXSD::LoadDictionaries();
     ASSERT_EQ(tavXSD::dicts().dicDocuments.Rows(), 422);
     ASSERT_TRUE(ParseProject(FixtureLines(QStringLiteral("project_tp.tv3"))));

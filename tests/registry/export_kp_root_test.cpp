@@ -24,6 +24,7 @@
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
+#include "support/complete_projects.h"
 #include "support/msk50.h"
 #include "support/skeleton.h"
 #include "support/test_env.h"
@@ -44,57 +45,15 @@ class KpRoot : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home_.linked());
-        Servis::ResetState();
-        Servis::Project& p = Servis::project();
-        auto& s = Servis::settings();
-        p.bytProjectType = 3;
-        p.bytObjectKP = 0;
-        p.bytVisitPurpose = 0;
-        p.blnIsMapPlan = true;
-        p.strNameKP = S("Охранная зона ЛЭП");
-        p.strCoordSystemProject = S("МСК-50");
-        p.bytCoordZoneProject = 2;
-        p.dblAreaKP = 5000;
-        p.dblDopuskKP = 25;
-        s.blnAutoAreaKP = false;
-        s.bytVersionSchemaKP2 = 1;
-        s.bytZoneToGKN = 0;
-        auto address = std::make_shared<tavAddress>();
-        address->Code_OKATO = QStringLiteral("46000000000");
-        address->Code_KLADR = QStringLiteral("5000000000000");
-        address->Region = QStringLiteral("50");
-        address->Other = S("Московская область, Истринский район");
-        p.objAddress = address;
-        p.bytKIproject = 1;
-        Engineer(0, QString(), QString());
-
-        tavClient customer;
-        customer.ClientType = 0;
-        customer.Surname = S("Петров");
-        customer.First = S("Пётр");
-        customer.SNILS = S("109-876-543 21");
-        p.strClients = customer.Save();
-        p.dateAcceptance = QDate(2024, 2, 20);
-        p.strDeclarant = Declarant(1).Save();
-        tavDocument source;
-        source.strCode = QStringLiteral("558101010000");
-        source.strName = S("Постановление");
-        source.strNumber = QStringLiteral("5");
-        source.Date1 = QDate(2024, 1, 15);
-        source.strIssueOrgan = S("Администрация");
-        source.strImage = Image(QStringLiteral("decree.pdf"));
-        source.blnToIsh = true;
-        p.strDocuments = source.Save();
-        p.strDiagramParcelsSubParcels = Image(QStringLiteral("plan.pdf"));
-
-        tavXSD::LoadDictionaries();
-        registry_testing::ListMsk50();
+        // The special-use zone of the table test of every document, of 5000 square metres.
+        registry_testing::MapPlanSpecialZone([this](const QString& name) { return Image(name); });
+        Servis::project().dblAreaKP = 5000;
         ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("out/App"))));
         context_.strDirXMLfull = dir_.filePath(QStringLiteral("out"));
         context_.strGUID = kGuid;
         context_.strGUID2 = kGuid2;
         context_.txtDateRabot = QDate(2024, 3, 1);
-        zone_ = Contour();
+        zone_ = registry_testing::ProjectContour(S("Зона"));
     }
     void TearDown() override {
         QStringList empty(Servis::kKIFields);
@@ -103,75 +62,15 @@ protected:
         Servis::ResetState();
     }
 
-    // The engineer of slot 0 of the kind (0 engineer … 3 entrepreneur).
     static void Engineer(quint8 kind, const QString& position, const QString& organisation) {
-        QStringList cells(Servis::kKIFields);
-        cells[0] = S("Иванов");
-        cells[1] = S("Иван");
-        cells[2] = S("Иванович");
-        cells[3] = position;
-        cells[4] = S("77-11-123");
-        cells[5] = S("+7 495 000-00-00");
-        cells[6] = S("Москва, ул. Тверская, 1");
-        cells[7] = S("ivanov@example.ru");
-        cells[8] = organisation;
-        cells[10] = QString::number(kind);
-        cells[13] = QStringLiteral("500100732259");
-        cells[18] = S("123-456-789 01");
-        cells[21] = S("4567");
-        cells[22] = S("СРО");
-        Servis::engineers().SetRow(0, cells);
+        registry_testing::EngineerCard(kind, position, organisation);
     }
-    // An organisation (type 1) or an authority (type 2) with its representative.
-    tavClient Declarant(quint8 type) {
-        tavClient d;
-        d.ClientType = type;
-        d.Name = S("Администрация Истринского района");
-        d.INN = QStringLiteral("5017000000");
-        d.Code_OGRN = QStringLiteral("1025001000000");
-        d.RegDate = QDate(2002, 11, 5);
-        d.Governance_Code = QStringLiteral("007001000000");
-        d.Surname = S("Сидоров");
-        d.First = S("Семён");
-        d.Appointment = S("Глава");
-        d.SNILS = S("123-456-789 01");
-        auto passport = std::make_shared<tavDocument>();
-        passport->strCode = QStringLiteral("008001001000");
-        passport->strSeries = QStringLiteral("4500");
-        passport->strNumber = QStringLiteral("123456");
-        passport->Date1 = QDate(2010, 5, 5);
-        passport->strIssueOrgan = S("ОВД");
-        d.Document = passport;
-        return d;
-    }
+    static tavClient Declarant(quint8 type) { return registry_testing::MapPlanDeclarant(type); }
     QString Image(const QString& name) {
         const QString path = dir_.filePath(name);
         testing_support::WriteBytes(path, "%PDF-1.4 image");
         return path;
     }
-    // A formed zone contour (a 200 by 300 m rectangle), appended to the project.
-    Pol Contour(qint32 kind = 5) {
-        auto c = std::make_shared<tavPolygon>();
-        c->Name = S("Зона");
-        c->TipPod = kind;
-        c->ToDoc = true;
-        c->Geopoint_Opred = S("Геодезический метод");
-        const double corners[4][2] = {{1000, 2000}, {1200, 2000}, {1200, 2300}, {1000, 2300}};
-        int n = 0;
-        for (const auto& corner : corners)
-            c->AddTochka(QString::number(++n), corner[0], corner[1], true, QStringLiteral("-"), QStringLiteral("-"), 0.1);
-        c->KalkMaxMin(true);
-        c->Cadastral_District = QStringLiteral("50:08");
-        c->CodeZone = QStringLiteral("218020010001");
-        c->NameZone = S("Охранная зона");
-        c->NumberZone = QStringLiteral("1");
-        c->ContentRestrictions = S("Запрещено строительство");
-        c->AccountNumber = QStringLiteral("50.08.2.17");
-        c->SubjectsBoundary = S("77 Москва\rМосква\r");
-        Servis::project().collPolygons.Add(c, c->Name);
-        return c;
-    }
-
     QString OuterPath() const {
         return dir_.filePath(QStringLiteral("out/") + Servis::ZoneOrBoundTag() + u'_' + kGuid + QStringLiteral(".xml"));
     }

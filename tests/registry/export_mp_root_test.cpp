@@ -27,6 +27,7 @@
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
+#include "support/complete_projects.h"
 #include "support/mp_project.h"
 #include "support/skeleton.h"
 #include "support/test_env.h"
@@ -853,13 +854,8 @@ protected:
     void SetUp() override {
         MpRoot::SetUp();
         Servis::startup().bytStatusXML = 10;
-        tavSchemaParcels scheme;
-        scheme.strName = S("Постановление");
-        scheme.strNumber = QStringLiteral("1");
-        scheme.strDate = QDate(2024, 1, 15);
-        scheme.strIssueOrgans = S("Администрация");
-        scheme.strParcelSchema_In_Block = Image(QStringLiteral("scheme.pdf"));
-        Servis::project().strSchemaParcels = scheme.Save();
+        Servis::project().strSchemaParcels =
+            registry_testing::SchemeApproval([this](const QString& name) { return Image(name); });
         Servis::project().objLandUse->strIspolz = S("Для жилья");
     }
     bool WriteScheme() {

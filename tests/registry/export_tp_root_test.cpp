@@ -24,12 +24,14 @@
 #include "model/oks.h"
 #include "model/point.h"
 #include "model/sub.h"
+#include "model/vid_rabot_texts.h"
 #include "model/polygon.h"
 #include "platform/xml.h"
 #include "project/project_reader.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
 #include "settings/xsd_validation.h"
+#include "support/complete_projects.h"
 #include "support/msk50.h"
 #include "support/scripted_ui.h"
 #include "support/skeleton.h"
@@ -135,34 +137,10 @@ protected:
     // A building contour of the kind at the outline level, a 10 by 12 rectangle shifted east by
     // shift, appended to the project, with what a valid building needs.
     Pol Building(qint32 kind, const QString& name, quint8 level, double shift = 0) {
-        auto c = std::make_shared<tavPolygon>();
-        c->Name = name;
-        c->TipPod = kind;
+        const Pol c = registry_testing::TechnicalPlanObject(kind, name, shift, points_ + 1,
+                                                            [this](const QString& file) { return Source(file); });
+        points_ += 4;
         c->TreeLevel = level;
-        c->ToDoc = true;
-        c->Geopoint_Opred = S("Геодезический метод");
-        c->FormulaTP = S("Mt = √(m0² + m1²)");
-        const double corners[4][2] = {{100, 100}, {110, 100}, {110, 112}, {100, 112}};
-        for (const auto& corner : corners)
-            c->AddTochka(QString::number(++points_), corner[0] + shift, corner[1], true, QStringLiteral("-"),
-                         QStringLiteral("-"), 0.1);
-        c->KalkMaxMin(true);
-        c->Kvartal = S("50:12:0101010");
-        c->Assignation_Code = S("204001000000");
-        c->Method = QStringLiteral("-");
-        c->Cad_Number_Prev = QStringLiteral("-");
-        c->Wall = tavXSD::dicts().dicWall(1, 0);
-        c->YearTP = S("2015");
-        c->floors = S("2");
-        c->Area = 100;
-        tavLevel floor;
-        floor.strType = S("01");
-        floor.strNumber = S("1");
-        floor.strPlans = Source(name + QStringLiteral("-plan.jpg")) + S("\t1:100");
-        c->SubLevels = floor.Save();
-        c->DiagramTP = Source(name + QStringLiteral("-dia.pdf"));
-        c->SchemeGeodesicTP = Source(name + QStringLiteral("-geo.pdf"));
-        Servis::project().collPolygons.Add(c, name);
         return c;
     }
 
@@ -202,14 +180,19 @@ TEST_F(TpRoot, TheTechnicalPlanFixtureProjectIsWritten) {
     ASSERT_TRUE(ProjectFile::ParseProject(
         testing_support::ReadBytes(testing_support::SourceDir() + QStringLiteral("/tests/project/fixtures/project_tp.tv3")), &error))
         << error.toStdString();
-    // Its customer record is short of fields too: the customers' reader names it as it does
-    // everywhere.
+    // Its customer record does not read either: a remark names it, what is wrong and where to enter
+    // it again, and no message box stops the export.
     testing_support::ScopedScriptedUi ui;
-    ui->ExpectMessage(S("Заказчик, поле 0: Несоответствие типа"));
     Write();
     EXPECT_TRUE(Remarked(S("Документ «558101010000 Выписка 01.02.2024» не прочитан и не записан: Документ, поле 1: "
                            "поле отсутствует")))
         << Remarks();
+    const qsizetype at = context_.strZamech.indexOf(S("Заказчик «"));
+    ASSERT_GE(at, 0) << Remarks();
+    const QString line = context_.strZamech.mid(at, context_.strZamech.indexOf(u'\r', at) - at);
+    EXPECT_TRUE(line.endsWith(S("» не прочитан и не записан (Заказчик, поле 0: Несоответствие типа): введите его "
+                                "заново в окне «Заказчики...» свойств проекта")))
+        << line.toStdString();
 }
 
 TEST_F(TpRoot, RegistrationOfTwoBuildingsIsAValidTechnicalPlan) {
@@ -285,27 +268,16 @@ TEST_F(TpRoot, EveryObjectKindUnderEachKindOfWorksValidates) {
         p.PolENK->Assignation_Name = S("Производственный комплекс");
         p.PolENK->Documents = Document("558101010000", "Разрешение", "");
         if (c.kind == 4 || c.kind == 6) {
-            tavFlat flat;
+            tavFlat flat = registry_testing::PremisesRecord([this](const QString& file) { return Source(file); });
             flat.strKNflat = formed ? QString() : S("50:12:0101010:55");
-            flat.strAssignation_Code_Flat = S("205001000000");
-            flat.dblAreaFlat = 12.5;
-            tavLevel level;
-            level.strType = S("01");
-            level.strNumber = S("1");
-            level.strPlans = Source(QStringLiteral("flat-plan.jpg")) + S("\t1:100");
-            level.strNumberOnPlan = S("1");
-            flat.strLevelsFlat = level.Save();
             if (c.works == 2) {
                 tavSub part;
                 part.Obozn2 = S("чп1");
                 part.Area = 4;
                 part.Encumbrance = S("Аренда");
-                part.Levels = level.Save();
+                part.Levels = flat.strLevelsFlat;
                 flat.strSubsFlat = part.Save();
             }
-            flat.strKvartal = S("50:12:0101010");
-            flat.strKNflatOKS = S("50:12:0101010:10");
-            flat.AddressObj = Address();
             if (c.kind == 4) {
                 p.strFlatsProject = flat.Save();
             } else {
@@ -401,6 +373,22 @@ TEST_F(TpRoot, ObjectRules) {
          "Building/Package/NewBuildings/NewBuilding/Method", "1",
          "При указании способа образования ОКС: 'А' необходимо добавить кадастровые номера исходных объектов в данных "
          "контура"},
+        // A blank row of the source numbers is no number: the remark is the one of a method alone.
+        {"method and a blank row of source numbers", 0, 0, 2,
+         [](tavPolygon& c) {
+             c.Method = S("1");
+             c.Cad_Number_Prev = S("\r");
+         },
+         "Building/Package/NewBuildings/NewBuilding/PrevCadastralNumbers", nullptr,
+         "При указании способа образования ОКС: 'А' необходимо добавить кадастровые номера исходных объектов в данных "
+         "контура"},
+        {"a blank row of source numbers alone", 0, 0, 2, [](tavPolygon& c) { c.Cad_Number_Prev = S(" \r"); },
+         "Building/Package/NewBuildings/NewBuilding/PrevCadastralNumbers", nullptr, nullptr},
+        // A stored empty code is no choice, as "-" is.
+        {"an empty method code", 0, 0, 2, [](tavPolygon& c) { c.Method.clear(); },
+         "Building/Package/NewBuildings/NewBuilding/Method", nullptr, nullptr},
+        {"an empty purpose code", 0, 0, 2, [](tavPolygon& c) { c.Assignation_Code.clear(); },
+         "Building/Package/NewBuildings/NewBuilding/AssignationBuilding", nullptr, "Не указано назначение объекта А"},
         {"construction without key parameters", 1, 0, 2, [](tavPolygon& c) { c.KeyParameters.clear(); },
          "Construction/Package/NewConstructions/NewConstruction/KeyParameters", nullptr,
          "Не установлены характеристики сооружения в данных контура: А"},
@@ -583,6 +571,26 @@ TEST_F(TpRoot, RootRemarks) {
     const QString path = Write(false);
     ExportContext::remarksWindow() = nullptr;
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Without a sentence of its own the kind of works is the one "Обновить" of the project dialog
+// composes for the kinds shown there; without an object to compose it from it stays missing.
+TEST_F(TpRoot, AnEmptyKindOfWorksIsTheDialogsSentence) {
+    Servis::Project& p = Servis::project();
+    p.strVidRabot.clear();
+    Building(40, QStringLiteral("А"), 0);
+    const QString expected = Servis::VidRabotTPText(0, 0, p.objAddress->StringToTxt());
+    ASSERT_TRUE(expected.contains(S("здания"))) << expected.toStdString();
+    QString reason;
+    EXPECT_TRUE(RootValid(Write(), registry_testing::kTp06, &reason)) << reason.toStdString() << Remarks();
+    EXPECT_EQ(Value(QStringLiteral("/TP/Building/GeneralCadastralWorks/Reason")), expected);
+    EXPECT_FALSE(Remarked(S("Не установлен вид работ"))) << Remarks();
+    EXPECT_TRUE(p.strVidRabot.isEmpty());  // the project keeps what the engineer entered
+
+    p.collPolygons.Clear();
+    Write();
+    EXPECT_EQ(Value(QStringLiteral("/TP/Building/GeneralCadastralWorks/Reason")), QString());
+    EXPECT_TRUE(Remarked(S("Не установлен вид работ в данных проекта"))) << Remarks();
 }
 
 // Points whose accuracy is a dash take the contour's: each is named once in the remark, the first

@@ -270,12 +270,16 @@ TEST_F(Persons, WhichCustomersAreWritten) {
         EXPECT_EQ(parent.selectNodes(QStringLiteral(".//Client")).size(), kind == 1 ? 0 : 1) << kind;
     }
 
-    // A line that does not read ends the section with its remark.
+    // A line that does not read is named in the remarks with what is wrong and where to enter it
+    // again, without a message box; the other customers are still written.
     Use(0);
-    Servis::project().strClients = S("a\tb");
+    Servis::project().strClients = S("a\tb\r") + PersonsPerson("Петров", "109-876-543 21").Save();
     context_.strZamech.clear();
     testing_support::ScopedScriptedUi ui;
-    ui->ExpectMessage(QString());
-    context_.AddClients(root_);
-    EXPECT_TRUE(Remarked("Данные заказчика заполнены не корректно"));
+    XmlNode parent = root_.appendElement(QStringLiteral("Unread"));
+    context_.AddClients(parent);
+    EXPECT_TRUE(Remarked("Заказчик «a b» не прочитан и не записан (Заказчик, поле 0: Несоответствие типа): введите его "
+                         "заново в окне «Заказчики...» свойств проекта"))
+        << context_.strZamech.toStdString();
+    EXPECT_EQ(parent.selectNodes(QStringLiteral(".//Client")).size(), 1);
 }

@@ -30,6 +30,7 @@ Array2D Table(const char* text) {
 TEST(XsdDictionaries, RealDictionariesLoadIntoTheirTables) {
     xsd_testing::RegistryHome home;
     ASSERT_TRUE(home.linked());
+    Servis::settings().bytVersionSchema = 5;
     LoadDictionaries();  // a boundary plan, schema version "06"
     const Dictionaries& d = dicts();
     EXPECT_EQ(d.dicDocumentsMP.Rows(), 422);  // MP/XSD05 for the versions "05" and "06"
@@ -246,6 +247,7 @@ TEST(XsdDictionaries, DocumentTableChoice) {
 }
 
 TEST(XsdDictionaries, AddressTypeCheck) {
+    Servis::settings().bytVersionSchema = 5;  // boundary plan "06": types are checked
     const Array2D table = Table("улица\t1\rпереулок\t2");
     QString remarks = QStringLiteral("до\r\n");
     EXPECT_TRUE(CheckAddressType(QStringLiteral("2"), table, remarks, QStringLiteral("Ленина")));

@@ -72,10 +72,7 @@ QString tavCoordZone::ExportZoneMapInfo(const QString& systemName) const {
 
 void tavCoordSystem::Import(const coordsxml::Element& element) {
     Name = coordsxml::GetAttr(element, QStringLiteral("Name"), Name);
-    QString regionDefault = SetRegionDefault();
-    double number = 0;
-    if (!Servis::TryStrToDbl(regionDefault, number)) regionDefault = QStringLiteral("50");
-    Region = coordsxml::GetAttr(element, QStringLiteral("Region"), regionDefault);
+    Region = coordsxml::GetAttr(element, QStringLiteral("Region"), StoredRegionDefault());
     AdditionalInfo = coordsxml::GetAttr(element, QStringLiteral("AdditionalInfo"), QString());
     coordsxml::Element zones = element.firstChildElement(QStringLiteral("Zones"));
     for (const coordsxml::Element& child : zones.childElements()) {
@@ -115,6 +112,12 @@ QString tavCoordSystem::SetRegionDefault() const {
     if (Servis::IsLongText(tail, value, true)) return tail;
     if (Servis::project().objAddress) return Servis::ProjectAddressRegion();
     return tail;
+}
+
+QString tavCoordSystem::StoredRegionDefault() const {
+    const QString region = SetRegionDefault();
+    double number = 0;
+    return Servis::TryStrToDbl(region, number) ? region : QStringLiteral("50");
 }
 
 QString tavCoordSystem::ExportSystemMapInfo() const {

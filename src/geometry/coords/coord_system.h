@@ -46,6 +46,8 @@ public:
     QString NameToList() const;
     std::shared_ptr<tavCoordZone> GetZoneObj(quint8 zone) const;
     QString SetRegionDefault() const;
+    // The region of a system none is stored for: SetRegionDefault when it is a number, else "50".
+    QString StoredRegionDefault() const;
     // The category line and one line per zone, each ended by CR LF.
     QString ExportSystemMapInfo() const;
 

@@ -140,17 +140,19 @@ void ExportContext::AddAppendix(const XmlNode& parent, const QString& documentsT
         const QString listText = document.StringToList();
         const QStringList paths = document.strImage.split(u'\r', Qt::SkipEmptyParts);
         if (document.ToPril()) {
-            if (appendix.isNull()) appendix = tavXML::GetOrAddChild(parent, QStringLiteral("Appendix"));
-            if (project.bytProjectType == 1 && document.IsJPG()) {
-                for (const QString& path : paths) CopyAppFile(path, AppFileName(path), 500, false, QString());
-                AddZamech(QStringLiteral("Документ '") + listText +
-                          QStringLiteral("' добавлен в архив без ссылки в XML-файле, т.к. выбранная XML-схема не "
-                                         "предусматривает документы в формате JPG в составе приложения"));
-            } else {
-                const XmlNode entry = tavXML::SetChildText(appendix, QStringLiteral("AppliedFiles"));
-                tavXML::SetChildText(entry, QStringLiteral("NumberAppendix"), QString::number(++number));
-                tavXML::SetChildText(entry, QStringLiteral("NameAppendix"), document.NameStringToTxt(), 0, 1000);
-                if (!paths.isEmpty()) {
+            // A document without its image has nothing the appendix could name (the schemas want
+            // the file of every entry): it is left out, and the remark below names what is missing.
+            if (!paths.isEmpty()) {
+                if (appendix.isNull()) appendix = tavXML::GetOrAddChild(parent, QStringLiteral("Appendix"));
+                if (project.bytProjectType == 1 && document.IsJPG()) {
+                    for (const QString& path : paths) CopyAppFile(path, AppFileName(path), 500, false, QString());
+                    AddZamech(QStringLiteral("Документ '") + listText +
+                              QStringLiteral("' добавлен в архив без ссылки в XML-файле, т.к. выбранная XML-схема не "
+                                             "предусматривает документы в формате JPG в составе приложения"));
+                } else {
+                    const XmlNode entry = tavXML::SetChildText(appendix, QStringLiteral("AppliedFiles"));
+                    tavXML::SetChildText(entry, QStringLiteral("NumberAppendix"), QString::number(++number));
+                    tavXML::SetChildText(entry, QStringLiteral("NameAppendix"), document.NameStringToTxt(), 0, 1000);
                     const XmlNode file = tavXML::SetChildText(entry, QStringLiteral("AppliedFile"));
                     const bool anyFormat = project.bytProjectType == 0 && Servis::settings().bytVersionSchema >= 4;
                     const QString name = CopyAppFile(paths.first(), AppFileName(paths.first()), 500,

@@ -156,6 +156,8 @@ public:
 
     // ---- Conventions.
     void AddZamech(const QString& text);
+    // A remark that the outer and the inner document of a map-plan package would both give: once.
+    void AddZamechOnce(const QString& text);
     // Reads one document line of the project's lists. A line that does not read (the project
     // keeps it for the document editor to report) is named in the remarks and passed over, so
     // the rest of the document is still written.
@@ -194,6 +196,9 @@ public:
                             bool skipDuplicates = false, const QString& childPrefix = QString(),
                             const QString& childName = QStringLiteral("CadastralNumber"),
                             const QString& beforeName = QString());
+    // Whether a CR-separated number list holds a number: a line neither blank (the row an editor
+    // leaves open) nor "-".
+    static bool HasNumbers(const QString& numbersText);
     // The classifier code of a fixing text by the boundary-plan schema setting (fixing is trimmed).
     QString ZakrepKod(QString& fixing);
 
@@ -562,6 +567,8 @@ public:
     void AddZone(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent, XmlNode& zoneElement,
                  bool withMapPlan, quint8 state);
     void AddCulturals(const XmlNode& specialZone, const QString& culturals);
+    // prefix + "Description" under the zone or boundary section: the object's name.
+    void AddObjectName(const XmlNode& section, const QString& prefix);
     void AddBound(const std::shared_ptr<tavPolygon>& contour, const XmlNode& parent, XmlNode& boundElement,
                   bool withMapPlan, quint8 state, const QString& elementName);
     void AddMapPlanDocument(const XmlNode& parent, const tavPolygon& contour);

@@ -60,6 +60,11 @@ ExportContext::RemarksWindow& ExportContext::remarksWindow() {
 
 void ExportContext::AddZamech(const QString& text) { strZamech += text + QStringLiteral("\r\n"); }
 
+void ExportContext::AddZamechOnce(const QString& text) {
+    const QString line = text + QStringLiteral("\r\n");
+    if (!strZamech.startsWith(line) && !strZamech.contains(QStringLiteral("\r\n") + line)) strZamech += line;
+}
+
 bool ExportContext::ShowZamech() const {
     if (strZamech.isEmpty()) return true;
     const RemarksWindow& window = remarksWindow();

@@ -57,10 +57,10 @@ void ExportContext::AddZone(const std::shared_ptr<tavPolygon>& contour, const Xm
             typeElement = zoneElement;
         } else {
             tavXML::SetChildText(zoneElement, z + QStringLiteral("NumberZone"), contour->NumberZone, 0, 255, &written, true);
-            if (!written && withMapPlan && !Servis::IsKPZoneV2Doc())
-                AddZamech(QStringLiteral("Не указан номер зоны в данных контура"));
-            if (!newStyle)
-                tavXML::SetChildText(zoneElement, z + QStringLiteral("Description"), project.strNameKP, 0, 1000);
+            // The package's MapPlan wants the number whichever document is written first (or alone).
+            if (!written && !Servis::IsKPZoneV2Doc())
+                AddZamechOnce(QStringLiteral("Не указан номер зоны в данных контура"));
+            if (!newStyle) AddObjectName(zoneElement, z);
             tavXML::SetChildText(zoneElement, z + QStringLiteral("Index"), contour->Index, 0, 255, nullptr, true);
             tavXML::SetChildText(zoneElement, z + QStringLiteral("Authority"), contour->Authority, 0, 255, nullptr, true);
             if (newStyle)
@@ -117,6 +117,15 @@ void ExportContext::AddZone(const std::shared_ptr<tavPolygon>& contour, const Xm
     }
 }
 
+void ExportContext::AddObjectName(const XmlNode& section, const QString& prefix) {
+    bool written = false;
+    tavXML::SetChildText(section, prefix + QStringLiteral("Description"), Servis::project().strNameKP, 0, 1000,
+                         &written);
+    if (!written)
+        AddZamechOnce(QStringLiteral("Не указано наименование объекта землеустройства в данных проекта (страница "
+                                     "'Карта (План)', поле 'Наименование')"));
+}
+
 void ExportContext::AddCulturals(const XmlNode& specialZone, const QString& culturals) {
     using model_detail::IsTextFilled;
     const QString& z = strNsZone;
@@ -154,7 +163,7 @@ void ExportContext::AddBound(const std::shared_ptr<tavPolygon>& contour, const X
         return;
     }
     boundElement = tavXML::GetOrAddChild(parent, elementName);
-    tavXML::SetChildText(boundElement, b + QStringLiteral("Description"), project.strNameKP, 0, 1000);
+    AddObjectName(boundElement, b);
     const tavAddress address = project.objAddress ? *project.objAddress : tavAddress();
     switch (project.bytObjectKP) {
     case 3:

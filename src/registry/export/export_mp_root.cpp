@@ -140,11 +140,13 @@ void ExportContext::AddSubParcels(const XmlNode& parent) {
     const bool newest = Servis::IsNewSchema();
     const bool refinedParts = Servis::project().bytVidRabot == 11;
     bool numberSet = false;
+    bool written = false;
     for (const std::shared_ptr<tavPolygon>& part : Servis::project().collPolygons) {
         if (!part || !part->ToDocMK()) continue;
         const bool formed = part->IsChastObr();
         if (!formed && !(refinedParts && part->IsChastUcht(false) && part->ChUtochn)) continue;
         bool refined = false;
+        written = true;
         XmlNode el;
         if (formed) {
             el = tavXML::InsertChildBefore(subParcels, QStringLiteral("NewSubParcel"), QStringLiteral("ExistSubParcel"),
@@ -181,4 +183,9 @@ void ExportContext::AddSubParcels(const XmlNode& parent) {
         else
             tavXML::SetAttr(el, QStringLiteral("NumberRecord"), tavXML::Value(part->NameMK()), 0, 10);
     }
+    // The section names the parcel of its parts: without one the document has no content.
+    if (!written)
+        AddZamech(QStringLiteral("В проекте нет ни одной ") +
+                  (refinedParts ? QStringLiteral("образуемой или уточняемой") : QStringLiteral("образуемой")) +
+                  QStringLiteral(" части участка (пространственная составляющая файла не заполнена)"));
 }

@@ -236,6 +236,8 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
             } else if (kind == 1) {
                 const XmlNode use = tavXML::GetOrAddChild(useElement, QStringLiteral("LandUse"));
                 tavXML::SetAttr(use, QStringLiteral("AllowedUse"), tavXML::Value(landUse->strAllowedUse), 0, 12);
+                if (!FormFilled(landUse->strAllowedUse))
+                    AddZamech(QStringLiteral("Не выбран ВРИ по классификатору для участка '") + contour->Name + u'\'');
             } else {
                 const XmlNode uses = tavXML::GetOrAddChild(useElement, QStringLiteral("PermittedUsesGradReg"));
                 if (landUse->collPermitUses.isEmpty())

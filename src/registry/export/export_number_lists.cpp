@@ -22,6 +22,14 @@ qint32 NumberListChildCount(const platform::XmlNode& list) { return static_cast<
 
 }  // namespace
 
+bool ExportContext::HasNumbers(const QString& numbersText) {
+    for (const QString& line : numbersText.split(u'\r')) {
+        const QString v = line.trimmed();
+        if (!v.isEmpty() && v != QStringLiteral("-")) return true;
+    }
+    return false;
+}
+
 qint32 ExportContext::AddProvidingPass(const QString& numbersText, const XmlNode& parent, const QString& listName,
                                        bool checkNumbers, const QString& remarkSubject, bool skipDuplicates,
                                        const QString& childPrefix, const QString& childName,

@@ -214,7 +214,18 @@ void ExportContext::AddClients(const XmlNode& parent) {
             }
             if (line.trimmed().isEmpty()) continue;
             tavClient client;
-            if (!client.Import(QString(line).remove(u'\n'))) Servis::Raise(Err::InvalidCall);
+            try {
+                client.ImportFields(QString(line).remove(u'\n'));
+            } catch (const AppError& e) {
+                // A record the project keeps but that does not read: named with what is wrong and
+                // where to mend it; the other customers are still written.
+                QString shown = line.left(60);
+                shown.replace(u'\t', u' ');
+                AddZamech(QStringLiteral("Заказчик «") + shown.simplified() +
+                          QStringLiteral("» не прочитан и не записан (") + e.description() +
+                          QStringLiteral("): введите его заново в окне «Заказчики...» свойств проекта"));
+                continue;
+            }
             if (client.IsEmpty() || (client.IsDeclarant && Servis::IsTP() && !act)) continue;
             if (complex && client.ClientType != 2) continue;
             exported = true;

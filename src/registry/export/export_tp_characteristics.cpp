@@ -142,6 +142,8 @@ void ExportContext::AddAssignationName(const tavPolygon& contour, const XmlNode&
         tavXML::SetChildText(parent, TagName(QStringLiteral("Assignation_Name")), contour.Assignation_Name, 0, 250);
     else if (bytVidRabot == 0 && bytObjectType == 1)
         AddZamech(QStringLiteral("Не указано назначение сооружения ") + contour.Name);
+    else if (bytVidRabot == 0 && bytObjectType == 5)
+        AddZamech(QStringLiteral("Не указано назначение в данных единого недвижимого комплекса"));
 }
 
 void ExportContext::AddConstructionName(const tavPolygon& contour, const XmlNode& parent) {

@@ -11,12 +11,15 @@
 #include "common/formulas.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "model/address.h"
 #include "model/flat.h"
 #include "model/model_support.h"
 #include "model/oks.h"
 #include "model/oks_blocks.h"
 #include "model/polygon.h"
 #include "model/record_lists.h"
+#include "model/vid_rabot_texts.h"
+#include "platform/error.h"
 #include "settings/xml_helpers.h"
 
 bool ExportContext::tavSaveTPxml(const QString& path) { return tavSaveTPxml03(path); }
@@ -40,6 +43,18 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     const bool complex = Servis::IsTPENK();
     const bool premises = bytObjectType == 4;
     const bool parking = bytObjectType == 6;
+    // Without a sentence of its own the kind of works is the one the project dialog's "Обновить"
+    // composes from the kinds chosen there, as the dialog shows them (composed before the object
+    // blocks are built for the document, since it builds them its own way).
+    QString reason = project.strVidRabot;
+    if (!IsTextFilled(reason)) {
+        try {
+            reason = Servis::VidRabotTPText(project.bytTipTP, project.bytCodeTypeTP,
+                                            project.objAddress ? project.objAddress->StringToTxt() : QString());
+        } catch (const AppError&) {
+            reason.clear();  // no object to compose it from: the remark below says so
+        }
+    }
 
     platform::XmlDocument doc;
     const XmlNode root = doc.setDocumentElement(doc.createElement(linear ? QStringLiteral("TPLinear") : QStringLiteral("TP")));
@@ -91,6 +106,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
 
     std::shared_ptr<tavOKS> lastBlock;
     bool noContours = false;
+    qint32 objectsWritten = 0;
     if (!premises && !parking) {
         const qint32 count = static_cast<qint32>(blocks->Count());
         for (qint32 d = 1; d <= count; ++d) {
@@ -119,7 +135,16 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
             XmlNode parent = container;
             if (complex) parent = tavXML::GetOrAddChild(whole, QStringLiteral("EntryUnifiedComplex"));
             AddOKS(parent, block, &block->collPolygonsON, first, tag, apartHouse, noContours, false, d);
+            ++objectsWritten;
         }
+        // No object of the kind chosen (a boundary plan's parcels, say): the document has neither
+        // its object nor the object's graphic part.
+        if (objectsWritten == 0)
+            AddZamech(complex ? QStringLiteral("В проекте нет ни одного объекта недвижимости, входящего в состав "
+                                               "единого недвижимого комплекса (пространственная составляющая файла не "
+                                               "заполнена)")
+                              : QStringLiteral("В проекте нет ни одного объекта недвижимости выбранного в данных "
+                                               "проекта вида (пространственная составляющая файла не заполнена)"));
     }
 
     if (premises || parking || apartHouse) {
@@ -151,7 +176,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     const XmlNode general = tavXML::GetOrAddChild(object, QStringLiteral("GeneralCadastralWorks"));
     AddContractor(general, -1);
     bool written = false;
-    tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(project.strVidRabot), 1, 4000, &written);
+    tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(reason), 1, 4000, &written);
     if (!written) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"));
     AddClients(general);
     AddDateCadastral(general);

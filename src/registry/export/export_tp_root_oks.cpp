@@ -154,8 +154,9 @@ void ExportContext::AddOKSIdentification(const XmlNode& object, const std::share
         AddProvidingPass(Servis::project().PolENK->ChKN, object, QStringLiteral("OtherParentCadastralNumbers"), true,
                          QStringLiteral(" Единого недвижимого комплекса"));
     if (works == 0) {
-        const bool prevFilled = IsTextFilled(p.Cad_Number_Prev);
-        if (p.Method != QStringLiteral("-")) {
+        // A stored empty code is no choice, as "-" is; a blank row of the number list no number.
+        const bool prevFilled = HasNumbers(p.Cad_Number_Prev);
+        if (IsTextFilled(p.Method)) {
             tavXML::SetChildText(object, QStringLiteral("Method"), tavXML::Value(p.Method), 0, 1);
             if (!prevFilled)
                 AddZamech(QStringLiteral("При указании способа образования ОКС: '") + name +
@@ -170,7 +171,7 @@ void ExportContext::AddOKSIdentification(const XmlNode& object, const std::share
 
     // Assignation.
     if (kind == 0) {
-        if (p.Assignation_Code == QStringLiteral("-")) {
+        if (!IsTextFilled(p.Assignation_Code)) {
             if (works == 0) AddZamech(QStringLiteral("Не указано назначение объекта ") + name);
         } else {
             QString code = p.Assignation_Code;

@@ -172,6 +172,8 @@ std::shared_ptr<tavPolygon> ReadContour(ImportContext& context, const XmlNode& c
             }
             r->AddObjTochka(point);
         }
+        // A ring without a point read is no contour: its object fails, as one of two points does.
+        if (r->objTochki->Count() == 0) tavXML::RaiseRingWithoutPoints(name);
         const bool closed = r->IsLastAsFirstCoord(true);
         // Closed on two distinct points: no area, unless a realty ring that is a line anyway.
         if (closed && !withCircle && r->objTochki->Count() == 2) tavXML::RaiseTwoPointRing(name);

@@ -33,15 +33,19 @@ void PartsGuard(ImportContext& context, F&& read) {
     }
 }
 
-// The key parameters of "base_parameters"; set(code, value) per parameter, the entry's first
-// only with onlyFirst.
+// The key parameters of "base_parameters"; set(code, value) per parameter, the entry's first named
+// one only with onlyFirst.
 template <class F>
 void PartsKeyParameters(const XmlNode& element, bool onlyFirst, F&& set) {
     const XmlNode b = tavXML::ExtractNode(element, QStringLiteral("base_parameters"));
     if (b.isNull()) return;
     for (const XmlNode& g : b.childElements()) {
         for (const XmlNode& k : g.childElements()) {
-            set(KeyParameterCode(k.name()), Servis::StrToDbl(k.text().trimmed()));
+            // An element the registry's table does not name is no key parameter: its text is not
+            // read, as the streaming reader passes it over.
+            const QString code = KeyParameterCode(k.name());
+            if (code.isEmpty()) continue;
+            set(code, Servis::StrToDbl(k.text().trimmed()));
             if (onlyFirst) break;
         }
     }

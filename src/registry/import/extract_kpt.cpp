@@ -135,6 +135,8 @@ KptObject ReadTerritoryObject(ImportContext& context, const XmlNode& element, bo
             c->AddObjTochka(KptPoint(context, unit));
         }
         TochkaList& points = *c->objTochki;
+        // A ring without a point is no contour: its object fails, as a point without its place does.
+        if (points.Count() == 0) RaiseRingWithoutPoints(c->Name);
         const bool closed = points.Count() > 1 && KptSamePoint(*points.Item(1), *points.Item(points.Count()));
         if (realty) {
             if (points.Count() == 1) c->SetTipPod(90);

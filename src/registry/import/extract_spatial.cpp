@@ -212,6 +212,7 @@ std::shared_ptr<tavPolygon> ReadEntitySpatial(ImportContext& context, const XmlN
             if (main) r.outerName = main->Name;
             ReadParcelRecord(context, element, *contour, r);
             qsizetype j = 0;
+            bool leaving = false;  // a point of the program's own document that only has its old place
             for (const XmlNode& unit : ring.childElements()) {
                 ++j;
                 XmlNode ordinate;
@@ -221,11 +222,23 @@ std::shared_ptr<tavPolygon> ReadEntitySpatial(ImportContext& context, const XmlN
                     if (context.blnOwnDocument) ordinate = unit.firstChildElement(QStringLiteral("NewOrdinate"));
                     if (ordinate.isNull()) ordinate = unit.firstChildElement(context.strNsSpatial + QStringLiteral("Ordinate"));
                 }
-                if (ordinate.isNull()) continue;
+                if (ordinate.isNull()) {
+                    if (context.blnOwnDocument && !unit.firstChildElement(QStringLiteral("OldOrdinate")).isNull())
+                        leaving = true;
+                    continue;
+                }
                 contour->AddObjTochka(ReadOrdinate(context, ring, ordinate, j, false));
             }
-            ReadBorders(context, es, *contour, k);
             TochkaList& points = *contour->objTochki;
+            if (points.Count() == 0) {
+                // A ring of the program's own document all of whose points leave the boundary is one
+                // the work takes away: not read. Any other ring without a point is no contour: its
+                // object fails, as one closed on two points does.
+                if (!leaving) RaiseRingWithoutPoints(contour->Name);
+                --k;
+                continue;
+            }
+            ReadBorders(context, es, *contour, k);
             if (oks) {
                 if (points.Count() == 1) {
                     const XmlNode firstUnit = ring.firstChildElement();

@@ -139,4 +139,9 @@ void RaiseTwoPointRing(const QString& name) {
                                         QStringLiteral("из двух точек не имеет площади"));
 }
 
+void RaiseRingWithoutPoints(const QString& name) {
+    Servis::Raise(Err::InvalidCall, QStringLiteral("Контур ") + (name.isEmpty() ? QString() : name + u' ') +
+                                        QStringLiteral("не имеет ни одной точки"));
+}
+
 }  // namespace tavXML

@@ -51,6 +51,8 @@ void SetMultiContourKind(const ImportContext& context, tavPolygon& contour);
 // Raises the error of a closed ring of two distinct points (its area is 0): the object that holds
 // it is passed over and counted by the reader.
 [[noreturn]] void RaiseTwoPointRing(const QString& name);
+// The same for a ring without a single point (no ordinate read): no contour stands on it.
+[[noreturn]] void RaiseRingWithoutPoints(const QString& name);
 
 // A new contour with placeholder points (SetVirtualCoordinats without the stored bounds), not
 // measured, kind 35.

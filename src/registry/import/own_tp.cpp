@@ -89,6 +89,19 @@ QString TpScheme(ImportContext& context, const XmlNode& object, const QString& n
     return record->strImage;
 }
 
+// The numbers of an object element: blocks, previous and parent numbers, the method of forming
+// and the source numbers.
+void TpReadIdentification(ImportContext& context, const XmlNode& e, tavPolygon& c) {
+    OwnStep([&] { c.Kvartal = ReadNumberList(context, e, QStringLiteral("CadastralBlocks")); });
+    OwnStep([&] { c.OldNumbersOKS = ReadOldNumbers(context, e, QStringLiteral("Old_Numbers")); });
+    OwnStep([&] { c.Parent_CadastralNumbers = ReadNumberList(context, e, QStringLiteral("ParentCadastralNumbers")); });
+    OwnStep([&] {
+        const XmlNode method = ExtractNode(e, QStringLiteral("Method"));
+        if (!method.isNull()) c.Method = method.text();
+    });
+    OwnStep([&] { c.Cad_Number_Prev = ReadNumberList(context, e, QStringLiteral("PrevCadastralNumbers")); });
+}
+
 Pol ReadTPObject(ImportContext& context, const XmlNode& e, quint8 kind, const XmlNode& object, int index) {
     auto& contours = Servis::project().collPolygons;
     const qsizetype c0 = contours.Count();
@@ -115,14 +128,7 @@ Pol ReadTPObject(ImportContext& context, const XmlNode& e, quint8 kind, const Xm
     if (!main) main = NewVirtualContour(false);
     TpAdd(context, main, contours.Count() > c0 ? c0 + 1 : 0);
     tavPolygon& c = *main;
-    OwnStep([&] { c.Kvartal = ReadNumberList(context, e, QStringLiteral("CadastralBlocks")); });
-    OwnStep([&] { c.OldNumbersOKS = ReadOldNumbers(context, e, QStringLiteral("Old_Numbers")); });
-    OwnStep([&] { c.Parent_CadastralNumbers = ReadNumberList(context, e, QStringLiteral("ParentCadastralNumbers")); });
-    OwnStep([&] {
-        const XmlNode method = ExtractNode(e, QStringLiteral("Method"));
-        if (!method.isNull()) c.Method = method.text();
-    });
-    OwnStep([&] { c.Cad_Number_Prev = ReadNumberList(context, e, QStringLiteral("PrevCadastralNumbers")); });
+    TpReadIdentification(context, e, c);
     if (kind == 0) {
         OwnStep([&] { c.Assignation_Code = ExtractText(e, QStringLiteral("AssignationBuilding"), QStringLiteral("-")); });
         OwnStep([&] { ReadWalls(context, e, c); });
@@ -203,6 +209,76 @@ void TpPremises(ImportContext& context, const XmlNode& element, quint8 kind) {
     OwnStep([&] { ImportFlats(context, element, kind, parking, nullptr); });
 }
 
+// The parts of the existing object that the package element p (named "Sub...") lists: for premises
+// (kind 4) into one premises record, which becomes the project's (or joins its list), otherwise
+// into a new virtual contour of the object's number.
+void TpParts(ImportContext& context, const XmlNode& p, quint8 kind, bool replace) {
+    auto& project = Servis::project();
+    const bool premises = kind == 4 || kind == 6;
+    const QString number = ExtractText(p, QStringLiteral("CadastralNumber"));
+    tavFlat flat;
+    Pol contour;
+    if (premises) {
+        flat.strKNflat = number;
+        contour = std::make_shared<tavPolygon>();
+    } else {
+        contour = NewVirtualContour(true);
+        contour->ChKN = number;
+        contour->SetNameOrObozn(number);
+        TpAdd(context, contour, 0);
+    }
+    OwnStep([&] { ReadSubObjects(context, p.parent(), *contour, p.name(), kind == 4 ? &flat : nullptr, kind == 4); });
+    if (kind == 4) {
+        // Without the replace option the record joins the project's premises.
+        QString& list = project.strFlatsProject;
+        if (replace || list.isEmpty()) list = flat.Save();
+        else list += QChar(29) + flat.Save();
+    }
+}
+
+// A single real-estate complex: the plan writes the complex itself (its works container under
+// "UnifiedComplex/Package", no geometry of its own) and each object of it in an entry of its own,
+// "EntryUnifiedComplex/EntryENK", whose package holds the building or construction and whose
+// own graphic part follows it. The objects become the project's contours; with the replace option
+// the complex's record is the project's complex.
+void TpComplex(ImportContext& context, const XmlNode& complex, bool replace) {
+    auto& project = Servis::project();
+    const XmlNode p = ExtractNode(ExtractNode(complex, QStringLiteral("UnifiedComplex")), QStringLiteral("Package"))
+                          .firstChildElement();
+    const QString pn = p.name();
+    if (replace) {
+        if (pn == QStringLiteral("NewUnifiedComplex")) project.bytCodeTypeTP = 0;
+        else if (pn == QStringLiteral("ExistUnifiedComplex")) project.bytCodeTypeTP = 1;
+        else if (pn == QStringLiteral("SubUnifiedComplex")) project.bytCodeTypeTP = 2;
+        if (!project.PolENK) {
+            project.PolENK = std::make_shared<tavPolygon>();
+            project.PolENK->TipPod = 33;
+        }
+        tavPolygon& c = *project.PolENK;
+        if (pn == QStringLiteral("SubUnifiedComplex")) {
+            OwnStep([&] { c.ChKN = ExtractText(p, QStringLiteral("CadastralNumberUnifiedComplex")); });
+        } else if (!p.isNull()) {
+            TpReadIdentification(context, p, c);
+            OwnStep([&] { c.Assignation_Name = ExtractText(p, QStringLiteral("AssignationName")); });
+            OwnStep([&] { c.Construction_Name = ExtractText(p, QStringLiteral("Name")); });
+            c.ChKN = p.attribute(QStringLiteral("CadastralNumber"));
+        }
+    }
+    for (const XmlNode& entries : complex.childElements(QStringLiteral("EntryUnifiedComplex"))) {
+        for (const XmlNode& entry : entries.childElements(QStringLiteral("EntryENK"))) {
+            for (const XmlNode& e : ExtractNode(entry, QStringLiteral("Package")).childElements()) {
+                const QString name = e.name();
+                if (name == QStringLiteral("SubEntryUnifiedComplex")) {
+                    for (const XmlNode& parts : e.childElements())
+                        TpParts(context, parts, parts.name() == QStringLiteral("SubConstructions") ? 1 : 0, replace);
+                } else if (name.endsWith(QStringLiteral("Building")) || name.endsWith(QStringLiteral("Construction"))) {
+                    ReadTPObject(context, e, name.endsWith(QStringLiteral("Building")) ? 0 : 1, entry, 1);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ImportTechnicalPlan(const platform::XmlDocument& dom, ImportContext& context) {
@@ -213,10 +289,13 @@ void ImportTechnicalPlan(const platform::XmlDocument& dom, ImportContext& contex
     if (root.isNull()) return;
     // The names without "_" come with the root "TP"; the older root is "STD_TP".
     if (root.name() == QStringLiteral("TP")) context.blnNamesWithoutUnderscore = true;
-    const XmlNode object = root.firstChildElement();
-    if (object.isNull()) return;
+    const XmlNode first = root.firstChildElement();
+    if (first.isNull()) return;
+    // A single real-estate complex: the complex's own element holds the plan's general data.
+    const bool complex = first.name() == QStringLiteral("UnifiedRealEstateComplex");
+    const XmlNode object = complex ? ExtractNode(first, QStringLiteral("UnifiedComplex")) : first;
     const QString n = object.name();
-    const quint8 kind = TpObjectKind(n);
+    const quint8 kind = complex ? 5 : TpObjectKind(n);
     const XmlNode p = ExtractNode(object, QStringLiteral("Package")).firstChildElement();
     if (OwnVersion(root) >= 6) context.blnNewDocumentSchema = true;
     auto& project = Servis::project();
@@ -231,7 +310,9 @@ void ImportTechnicalPlan(const platform::XmlDocument& dom, ImportContext& contex
     }
     const bool premises = kind == 4 || kind == 6;
     const QString pn = p.name();
-    if (p.isNull()) {
+    if (complex) {
+        TpComplex(context, first, replace);
+    } else if (p.isNull()) {
     } else if (pn == QStringLiteral("New") + n + QStringLiteral("s")) {
         if (replace) project.bytCodeTypeTP = 0;
         int i = 0;
@@ -260,25 +341,7 @@ void ImportTechnicalPlan(const platform::XmlDocument& dom, ImportContext& contex
         else ReadTPObject(context, p, kind, object, 1);
     } else if (pn == QStringLiteral("Sub") + n + QStringLiteral("s")) {
         if (replace) project.bytCodeTypeTP = 2;
-        const QString number = ExtractText(p, QStringLiteral("CadastralNumber"));
-        tavFlat flat;
-        Pol contour;
-        if (premises) {
-            flat.strKNflat = number;
-            contour = std::make_shared<tavPolygon>();
-        } else {
-            contour = NewVirtualContour(true);
-            contour->ChKN = number;
-            contour->SetNameOrObozn(number);
-            TpAdd(context, contour, 0);
-        }
-        OwnStep([&] { ReadSubObjects(context, p.parent(), *contour, pn, kind == 4 ? &flat : nullptr, kind == 4); });
-        if (kind == 4) {
-            // Without the replace option the record joins the project's premises.
-            QString& list = project.strFlatsProject;
-            if (replace || list.isEmpty()) list = flat.Save();
-            else list += QChar(29) + flat.Save();
-        }
+        TpParts(context, p, kind, replace);
     }
     if (replace) {
         OwnStep([] { tavXSD::LoadDictionaries(255, 255, 255); });

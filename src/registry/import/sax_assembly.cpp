@@ -12,7 +12,7 @@
 void tavSaxContentHandler::StartPoint() {
     objPoint = std::make_shared<tavTochka>();
     objPoint->IsNew = false;
-    blnPointX = blnPointY = blnPointY2 = false;
+    blnPointX = blnPointY = blnPointY2 = blnPointNamed = false;
     Set(fOrdinate);
 }
 
@@ -24,6 +24,7 @@ void tavSaxContentHandler::AddPoint() {
         blnPointY = true;
     }
     if (!blnPointX || !blnPointY) blnObjectFailed = true;
+    if (objRing && !blnPointNamed) objPoint->SetName(QString::number(objRing->objTochki->Count() + 1));
     if (objRing) objRing->AddObjTochka(std::move(objPoint));
     objPoint.reset();
     Clear(fOrdinate);
@@ -41,11 +42,10 @@ void tavSaxContentHandler::CompleteRing() {
     if (!blnImport || !objRing) return;
     SaxPolygonPtr ring = std::move(objRing);
     objRing.reset();
-    if (ring->objTochki->Count() == 0) return;
     const bool closed = ring->IsLastAsFirstCoord(true);
-    // Closed on two distinct points it has no area and its object fails; a realty ring of two
-    // points is a line.
-    if (closed && ring->objTochki->Count() == 2 && !Is(fRealty)) {
+    // Without a point, or closed on two distinct points, it has no area and its object fails (a
+    // realty ring of two points is a line), as in the document reader.
+    if (ring->objTochki->Count() == 0 || (closed && ring->objTochki->Count() == 2 && !Is(fRealty))) {
         blnObjectFailed = true;
         return;
     }

@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::array<const char*, size_t(SaxName::Count)> kNames{
     "",
-    "ordinate", "x", "y", "_y", "ord_nmb", "delta_geopoint", "geopoint_zacrep", "r", "r__",
+    "ordinate", "x", "y", "_y", "ord_nmb", "num_geopoint", "delta_geopoint", "geopoint_zacrep", "r", "r__",
     "name", "address", "okato", "kladr", "fias", "oktmo", "postal_code", "code", "type_district", "name_district",
     "type_city", "name_city", "type_urban_district", "name_urban_district", "type_soviet_village",
     "name_soviet_village", "type_locality", "name_locality", "type_street", "name_street", "type_level1",
@@ -196,6 +196,7 @@ void tavSaxContentHandler::startDocument() {
     blnImport = true;
     const auto& s = Servis::settings();
     blnXtoY = s.blnXtoYxmlKPT;
+    blnNameToNomer = s.blnNameToNomerXml;
     blnAddElaboration = s.blnAddElaborationXML;
     blnVisibleOnly = false;
     if (Servis::view().ViewScale != 0) {
@@ -276,9 +277,14 @@ void tavSaxContentHandler::CompleteRecord() {
                 c->LandUse = objLandUse;
                 c->IsUtilization = true;
             }
+            // As the document reader gives them: the block's number, and the area typed in too
+            // (not for a contour of a multi-contour parcel).
             c->AreaInGKN = dblArea;
+            if (!c->IsNameMK()) c->Area = dblArea;
+            c->Kvartal = strBlockNumber;
         } else if (realty) {
             c->TP = Servis::OKSKindByCode(strTypeCode);
+            c->Kvartal = strBlockNumber;
             if (Is(fBuild)) {
                 c->Assignation_Code = strPurposeCode;
                 c->Area = dblArea;
@@ -286,6 +292,11 @@ void tavSaxContentHandler::CompleteRecord() {
             if (Is(fBuild) || Is(fConstruction)) c->UtilizationTP = strPermittedUses;
             if (Is(fConstruction) || Is(fUnfinished)) {
                 for (const auto& [code, number] : collBaseParameters) c->KeyParameterAdd(code, number);
+                // The main parameter, as the document reader takes it: the last one given.
+                if (!collBaseParameters.empty()) {
+                    c->Key_Parameter_Type = collBaseParameters.back().first;
+                    c->Area = collBaseParameters.back().second;
+                }
             }
         } else if (Is(fBoundaries)) {
             c->ETCadd(strRemarks);
@@ -392,7 +403,15 @@ void tavSaxContentHandler::PointValue(SaxName n) {
         dblPointY2 = tavTochka::CheckedCoordinate(Number(), objPoint->Name());
         blnPointY2 = true;
         break;
-    case SaxName::ord_nmb: objPoint->SetName(Text()); break;
+    // A point is named as the document reader names it: by "num_geopoint", or by "ord_nmb" under
+    // the setting; without either, by its place in the ring (AddPoint).
+    case SaxName::ord_nmb:
+    case SaxName::num_geopoint:
+        if ((n == SaxName::ord_nmb) == blnNameToNomer) {
+            objPoint->SetName(Text());
+            blnPointNamed = true;
+        }
+        break;
     case SaxName::delta_geopoint: objPoint->SKP = Number(); break;
     case SaxName::geopoint_zacrep: objPoint->SetMZ(Text()); break;
     case SaxName::r:

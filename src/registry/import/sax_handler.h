@@ -37,7 +37,7 @@ class tavTochka;
 enum class SaxName : unsigned char {
     None,
     // points
-    ordinate, x, y, under_y, ord_nmb, delta_geopoint, geopoint_zacrep, r, r__,
+    ordinate, x, y, under_y, ord_nmb, num_geopoint, delta_geopoint, geopoint_zacrep, r, r__,
     // addresses
     name, address, okato, kladr, fias, oktmo, postal_code, code, type_district, name_district, type_city,
     name_city, type_urban_district, name_urban_district, type_soviet_village, name_soviet_village, type_locality,
@@ -163,6 +163,7 @@ private:
     // options
     bool blnVisibleOnly = false;
     bool blnXtoY = false;
+    bool blnNameToNomer = false;  // points named by "ord_nmb", not by "num_geopoint"
     bool blnAddElaboration = true;
 
     bool blnImport = true;
@@ -215,6 +216,7 @@ private:
 
     // geometry
     std::shared_ptr<tavTochka> objPoint;
+    bool blnPointNamed = false;  // the point's name element was read
     // Which of the point's coordinates were read, and its "_y" when there was one.
     bool blnPointX = false, blnPointY = false, blnPointY2 = false;
     double dblPointY2 = 0;

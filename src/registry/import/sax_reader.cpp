@@ -106,7 +106,7 @@ private:
 // its Outcome), the line of the events that follow where it changes (kLine: four bytes), the
 // document's start and end, and the seam where the tape of the input's second piece takes over
 // (kSeam: four bytes, what its lines lack of the file's).
-constexpr std::uint8_t kEndBase = 120;
+constexpr std::uint8_t kEndBase = 122;
 static_assert(std::size_t(SaxName::Count) <= kEndBase);
 enum Code : std::uint8_t {
     kShortText = 2 * kEndBase, kText, kLine, kStartDocument, kEndDocument, kRefuse, kFinish, kSeam

@@ -23,7 +23,8 @@
 namespace tavSAX {
 
 // Reads the plan at path into the project; raises AppError as above. Returns the number of
-// objects passed over (a point without its place, a ring closed on two distinct points).
+// objects passed over (a point without its place, a ring without a point or closed on two
+// distinct points).
 qint32 Import(const QString& path);
 // The same from bytes in memory.
 qint32 ImportBytes(const QByteArray& bytes);

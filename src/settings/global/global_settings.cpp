@@ -107,10 +107,6 @@ const std::map<QString, DefaultRule>& ComputedDefaults() {
              if (kp == 0) kp = 1;
              return QString::number(kp - 1);
          }},
-        // A settings file without the versions (a first start) chooses the newest versions whose
-        // schemas ship: boundary plan "08", scheme of parcel layout "01". Stored values stay.
-        {QStringLiteral("bytVersionSchema"), [](const XmlNode&) { return QStringLiteral("6"); }},
-        {QStringLiteral("bytVersionSchemaKPT"), [](const XmlNode&) { return QStringLiteral("0"); }},
         {QStringLiteral("intPKKconvert"), [](const XmlNode&) { return ToText(Servis::settings().intPKKconvert); }},
         {QStringLiteral("strSKPformula2"), [](const XmlNode&) { return Servis::DefaultSKPformula2(); }},
         {QStringLiteral("strKodCredo"), [](const XmlNode&) { return Servis::DefaultKodCredo(); }},

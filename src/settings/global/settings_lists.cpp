@@ -53,9 +53,12 @@ void LoadCoordSystems() {
             if (!IsTextFilled(projectSystem)) projectSystem = QStringLiteral("МСК-50");
             list.Add(projectSystem);
         }
+        // A first start: the systems of the names, each with the region a stored one without
+        // its region reads (what the coordinate systems editor shows).
         for (const QString& name : list) {
             auto system = std::make_shared<tavCoordSystem>();
             system->Name = name;
+            system->Region = system->StoredRegionDefault();
             systems->Add(system);
         }
         return;

@@ -22,7 +22,9 @@
 #include "model/smegnik.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"
+#include "support/complete_projects.h"
 #include "support/msk50.h"
+#include "support/skeleton.h"
 #include "import/own_test_support.h"
 
 namespace {
@@ -44,6 +46,20 @@ Pol TripRectangle(const QString& name, qint32 kind, double x0, double y0, const 
         contour->AddTochka(points[i], xy[i][0], xy[i][1], true, QStringLiteral("-"), QStringLiteral("-"), 0.1);
     contour->KalkMaxMin(true);
     return contour;
+}
+
+// A new building of a technical plan on TripRectangle, with what the plan asks of it.
+Pol TripBuilding(const QString& name, double x0, const QStringList& points) {
+    const Pol b = TripRectangle(name, 40, x0, 100, points);
+    b->ToDoc = true;
+    b->Geopoint_Opred = S("Геодезический метод");
+    b->FormulaTP = S("Mt = √(m0² + m1²)");
+    b->Assignation_Code = S("204001000000");
+    b->Wall = tavXSD::dicts().dicWall(1, 0);
+    b->YearTP = S("2015");
+    b->floors = S("2");
+    b->Area = 100;
+    return b;
 }
 
 // What one contour is, for comparing before and after: name, kind, points with coordinates.
@@ -108,6 +124,14 @@ protected:
         ExportContext::remarksWindow() = nullptr;
         Servis::collCoordSystems()->Clear();
         Servis::startup().bytStatusXML = 0;
+    }
+    // A technical plan of a new object of the kind, schema 06.
+    static void NewObjectPlan(quint8 kind) {
+        auto& p = Servis::project();
+        p.bytProjectType = 1;
+        p.bytTipTP = kind;
+        p.bytCodeTypeTP = 0;
+        Servis::settings().bytVersionSchemaTP = 2;
     }
     // Empties the project's objects, keeping its settings, and reads the file back.
     void ReadBack(const QString& path) {
@@ -178,25 +202,13 @@ TEST_F(OwnRoundTrip, BoundaryPlanOfFormedParcelsPartAndNeighbours) {
 
 TEST_F(OwnRoundTrip, TechnicalPlanOfABuildingWithTwoLevelsAndAPremises) {
     auto& p = Servis::project();
-    p.bytProjectType = 1;
-    p.bytTipTP = 0;
-    p.bytCodeTypeTP = 0;
-    Servis::settings().bytVersionSchemaTP = 2;
+    NewObjectPlan(0);
     const auto image = [this](const QString& name) {
         const QString path = out_.filePath(QStringLiteral("src-") + name);
         testing_support::WriteBytes(path, QByteArray("\xFF\xD8\xFF\xE0 ") + name.toUtf8());
         return path;
     };
-    const Pol b = TripRectangle(S("А"), 40, 100, 100, {S("1"), S("2"), S("3"), S("4")});
-    b->ToDoc = true;
-    b->Geopoint_Opred = S("Геодезический метод");
-    b->FormulaTP = S("Mt = √(m0² + m1²)");
-    b->Kvartal = S("50:01:0010101");
-    b->Assignation_Code = S("204001000000");
-    b->Wall = tavXSD::dicts().dicWall(1, 0);
-    b->YearTP = S("2015");
-    b->floors = S("2");
-    b->Area = 100;
+    const Pol b = TripBuilding(S("А"), 100, {S("1"), S("2"), S("3"), S("4")});
     QStringList levels;
     for (const char* number : {"1", "2"}) {
         tavLevel level;
@@ -240,4 +252,52 @@ TEST_F(OwnRoundTrip, TechnicalPlanOfABuildingWithTwoLevelsAndAPremises) {
     backFlat.Import(flats[0]);
     EXPECT_DOUBLE_EQ(backFlat.dblAreaFlat, 40.5);
     EXPECT_EQ(backFlat.strAssignation_Code_Flat, S("206002000000"));
+}
+
+// A single real-estate complex: the writer puts the complex under "UnifiedRealEstateComplex" and
+// each object of it under an entry of its own; read back, the entries are the project's objects
+// again, and with the plan's project data the complex's own record is the project's. The plan is
+// the complete one of the documents' table test with a second building, and validates.
+TEST_F(OwnRoundTrip, TechnicalPlanOfASingleRealEstateComplex) {
+    const auto image = [this](const QString& name) {
+        const QString path = out_.filePath(QStringLiteral("src-") + name);
+        testing_support::WriteBytes(path, name.endsWith(QStringLiteral(".jpg")) ? QByteArray("\xFF\xD8\xFF\xE0 image")
+                                                                                : QByteArray("%PDF-1.4 image"));
+        return path;
+    };
+    registry_testing::TechnicalPlanComplex(image);  // a fresh program state
+    auto& p = Servis::project();
+    p.strInitDir = home_.file(QStringLiteral("proj/p.tv3"));
+    Servis::settings().bytClockWise = 0;
+    const Pol second = registry_testing::TechnicalPlanObject(40, S("Б"), 50, 5, image);
+    second->SchemeDispositionTP = image(QStringLiteral("Б-dis.pdf"));
+    second->Documents = p.PolENK->Documents;
+    second->Assignation_Name = S("Гараж");
+    p.collPolygons(1)->Area = 101;
+    second->Area = 102;
+    QStringList before;
+    for (const auto& c : p.collPolygons) before << TripShape(*c).section(u' ', 1);
+    const QString path = out_.filePath(QStringLiteral("tp.xml"));
+    ASSERT_TRUE(context_.tavSaveTPxml(path)) << context_.strZamech.toStdString();
+    QString reason;
+    EXPECT_TRUE(registry_testing::FileValid(path, registry_testing::kTp06, &reason))
+        << reason.toStdString() << context_.strZamech.toStdString();
+
+    own_test::Option("ImportXMLReplaceTP", "1");
+    p.bytTipTP = 0;
+    p.PolENK = std::make_shared<tavPolygon>();
+    ReadBack(path);
+    QStringList after;
+    for (const auto& c : p.collPolygons) after << TripShape(*c).section(u' ', 1);
+    EXPECT_EQ(after, before) << Names().toStdString();
+    ASSERT_EQ(p.collPolygons.Count(), 2);
+    EXPECT_DOUBLE_EQ(p.collPolygons(1)->Area, 101);
+    EXPECT_DOUBLE_EQ(p.collPolygons(2)->Area, 102);
+    EXPECT_EQ(p.collPolygons(2)->TipPod, 40);
+    EXPECT_FALSE(p.collPolygons(2)->DiagramTP.isEmpty());
+    EXPECT_EQ(p.bytTipTP, 5);
+    EXPECT_EQ(p.bytCodeTypeTP, 0);
+    ASSERT_TRUE(p.PolENK);
+    EXPECT_EQ(p.PolENK->Assignation_Name, S("Производственный комплекс"));
+    EXPECT_EQ(p.PolENK->Kvartal, S("50:12:0101010"));
 }

@@ -546,10 +546,11 @@ TEST(SaxReader, SameRingsAndOuterNamesAsTheDocumentReader) {
 }
 
 // Both readers of a plan give the same objects: the same contours under the same names, kinds,
-// parcel codes, unified land uses and points, the same initial points and the same count of
-// objects passed over. kpt.xml holds the cases where they once parted: zones and boundaries
-// without "record_info", holes, a unified land use of two parcels, a point without x, a building
-// without number, a block read twice, a zone contour inside another, geodetic points;
+// parcel codes, unified land uses, areas (typed, key parameter, registered), block numbers and
+// points with their names, the same initial points and the same count of objects passed over.
+// kpt.xml holds the cases where they once parted: zones and boundaries without "record_info",
+// holes, a unified land use of two parcels, a point without x, a building without number, a block
+// read twice, a zone contour inside another, geodetic points, points named only by "num_geopoint";
 // kpt-stream.xml a block written with a namespace prefix.
 TEST(SaxReader, BothReadersGiveTheSameObjects) {
     struct Read {
@@ -564,8 +565,15 @@ TEST(SaxReader, BothReadersGiveTheSameObjects) {
         Read out;
         out.skipped = r.skipped;
         for (const auto& c : Contours()) {
+            QString names;
+            for (const auto& point : *c->objTochki) names += u' ' + point->Name();
             out.objects << c->Name + QStringLiteral(" | %1 %2 %3 |").arg(c->TipPod).arg(c->KodUch).arg(c->EZparent) +
-                               PointsText(*c);
+                               PointsText(*c) +
+                               QStringLiteral(" | area %1 %2 %3, block %4 | points%5")
+                                   .arg(c->Area)
+                                   .arg(c->Key_Parameter_Type)
+                                   .arg(c->AreaInGKN)
+                                   .arg(c->Kvartal, names);
         }
         out.objects.sort();
         if (const auto& initial = Servis::project().objIshPunkty)

@@ -58,6 +58,11 @@ protected:
 }  // namespace
 
 TEST_F(GlobalSettings, FirstStartTakesTheDefaults) {
+    // Before any load (and in every test) the versions are already the shipped ones below: one
+    // default, not another one the load applies.
+    const SettingsGlobals fresh;
+    EXPECT_EQ(fresh.bytVersionSchema, 6);
+    EXPECT_EQ(fresh.bytVersionSchemaKPT, 0);
     Servis::startup().TempFolder = S("/tmp/x/");
     tavXML::LoadSettings();
     const SettingsGlobals& g = Servis::settings();

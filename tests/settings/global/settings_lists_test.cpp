@@ -40,6 +40,10 @@ TEST_F(SettingsLists, CoordinateSystemsOfTheEarlierList) {
     ASSERT_TRUE(tavXML::SaveSettingXML(S("Project"), S("strListCoordSystem"), Servis::EncodeCR(S("МСК-77\rМСК-50"))));
     tavXML::LoadCoordSystems();
     EXPECT_EQ(SystemNames(), (QStringList{S("МСК-77"), S("МСК-50")}));
+    // Each with the region a stored system without its region takes, as the editor shows it: the
+    // documents' coordinate-system codes need it from the first start on.
+    for (const auto& system : *tavXML::settingsLists().collCoordSystems)
+        EXPECT_EQ(system->Region, system->Name.right(2)) << system->Name.toStdString();
 
     ASSERT_TRUE(tavXML::SaveSettingXML(S("Project"), S("strListCoordSystem"), QString()));
     Servis::project().strCoordSystemProject = S("МСК-23");

@@ -31,10 +31,15 @@ using testing_support::ScopedScriptedUi;
 
 namespace {
 
-// A program folder with the registry's schemas, for the region and type classifiers.
+// A program folder with the registry's schemas, for the region and type classifiers; the
+// boundary plan's schema "06" unless a test chooses another (the newest reads the address types
+// from Settings/SOCRBASE.xml).
 class AddressHome {
 public:
-    AddressHome() { QFile::link(testing_support::RegistryXsdDir(), home_.file(QStringLiteral("XSD"))); }
+    AddressHome() {
+        QFile::link(testing_support::RegistryXsdDir(), home_.file(QStringLiteral("XSD")));
+        Servis::settings().bytVersionSchema = 5;
+    }
     // Writes Settings/SOCRBASE.xml.
     void TypesFile(const QString& xml) const {
         QDir().mkpath(home_.file(QStringLiteral("Settings")));

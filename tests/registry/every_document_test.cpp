@@ -1,0 +1,456 @@
+// Every kind of registry document, written from a project with all its data and then again with
+// one piece of that data taken away at a time: each file validates against its schema, or every
+// error xmllint finds in it is named by a remark of the same run, so that the engineer reads why
+// before he sends it. schema_error_remarks.tsv beside this test says which remark names which
+// error.
+//
+// Each project is built once (a removal puts back what it took) and each schema is parsed once:
+// xmllint checks all the files of a schema in one run. The inspection act and the map-plan of
+// territory of complex works are not here: their schemas are not among those data/XSD holds.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "common/engineers.h"
+#include "common/project_state.h"
+#include "common/state.h"
+#include "geometry/coords/coord_system.h"
+#include "model/address.h"
+#include "model/document.h"
+#include "model/flat.h"
+#include "model/land_use.h"
+#include "model/level.h"
+#include "model/polygon.h"
+#include "model/record_lists.h"
+#include "registry/export/export_context.h"
+#include "registry/export/export_run.h"
+#include "settings/xsd_validation.h"
+#include "support/complete_projects.h"
+#include "support/skeleton.h"
+#include "support/test_env.h"
+
+namespace {
+
+using registry_testing::ImageMaker;
+using registry_testing::ProjectContour;
+using Pol = std::shared_ptr<tavPolygon>;
+using Restore = std::function<void()>;
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Sets the field to value (its empty value by default); the answer puts back what it held.
+template <class T>
+Restore Take(T& field, T value = T()) {
+    T kept = field;
+    field = std::move(value);
+    return [&field, kept] { field = kept; };
+}
+
+Restore Both(Restore first, Restore second) {
+    return [first, second] {
+        second();
+        first();
+    };
+}
+
+// The field of every contour of the project for which pick answers true.
+template <class T>
+Restore TakeOfContours(T tavPolygon::*field, const std::function<bool(const tavPolygon&)>& pick, T value = T()) {
+    Restore all = [] {};
+    for (const Pol& c : Servis::project().collPolygons)
+        if (c && pick(*c)) all = Both(all, Take((*c).*field, value));
+    return all;
+}
+
+// Takes the contours pick answers true for out of the project.
+Restore TakeContours(const std::function<bool(const tavPolygon&)>& pick) {
+    auto& contours = Servis::project().collPolygons;
+    const auto kept = contours;
+    for (qsizetype i = contours.Count(); i >= 1; --i)
+        if (pick(*contours.Item(i))) contours.Remove(i);
+    return [kept] { Servis::project().collPolygons = kept; };
+}
+
+// Each document line of the text with its images taken out.
+QString WithoutImages(const QString& documents) {
+    QStringList lines;
+    for (const QString& line : documents.split(u'\r')) {
+        tavDocument d;
+        d.Import(line);
+        d.strImage.clear();
+        lines << d.Save();
+    }
+    return lines.join(u'\r');
+}
+
+bool Any(const tavPolygon&) { return true; }
+
+Servis::Project& P() { return Servis::project(); }
+
+struct Removal {
+    const char* label;
+    std::function<Restore()> take;
+};
+
+// A cell of the engineer card in force (slot 0).
+Restore EngineerField(Servis::KIArrays::Slots<QString> Servis::KIArrays::*field) {
+    return Take((Servis::engineers().*field)[0]);
+}
+
+// What every document has: the engineer, the customer, the documents.
+QList<Removal> PersonRemovals() {
+    using K = Servis::KIArrays;
+    return {
+        {"фамилия кадастрового инженера", [] { return EngineerField(&K::strKIfam); }},
+        {"имя кадастрового инженера", [] { return EngineerField(&K::strKIimya); }},
+        {"номер аттестата", [] { return EngineerField(&K::strKIattestat); }},
+        {"телефон кадастрового инженера", [] { return EngineerField(&K::strKItelefon); }},
+        {"почтовый адрес кадастрового инженера", [] { return EngineerField(&K::strKIadresa); }},
+        {"e-mail кадастрового инженера", [] { return EngineerField(&K::strKIemail); }},
+        {"СНИЛС кадастрового инженера", [] { return EngineerField(&K::strKIsnils); }},
+        {"номер в реестре СРО", [] { return EngineerField(&K::strKIreestr); }},
+        {"наименование СРО", [] { return EngineerField(&K::strKIsro); }},
+        {"заказчик", [] { return Take(Servis::project().strClients); }},
+        {"исходные документы", [] { return Take(Servis::project().strDocuments); }},
+        {"образы исходных документов",
+         [] { return Take(Servis::project().strDocuments, WithoutImages(Servis::project().strDocuments)); }},
+    };
+}
+
+// What a document with a survey has: the coordinate system, the geodetic base and instruments.
+QList<Removal> SurveyRemovals() {
+    return {
+        {"система координат проекта", [] { return Take(Servis::project().strCoordSystemProject); }},
+        {"зона системы координат", [] { return Take(Servis::project().bytCoordZoneProject); }},
+        {"регион системы координат",
+         [] { return Take(Servis::collCoordSystems()->Item(1)->Region); }},
+        {"метод определения координат", [] { return TakeOfContours(&tavPolygon::Geopoint_Opred, Any); }},
+        {"исходные пункты", [] { return Take(Servis::project().objIshPunkty); }},
+        {"средства измерений", [] { return Take(Servis::settings().strKIpribors); }},
+        {"адрес проекта", [] { return Take(Servis::project().objAddress); }},
+    };
+}
+
+QList<Removal> BoundaryPlanRemovals() {
+    return {
+        {"вид работ", [] { return Take(P().strVidRabot); }},
+        {"цель работ", [] { return Take(P().strPurpose); }},
+        {"заключение", [] { return Take(P().strPZ); }},
+        {"чертеж", [] { return Take(P().strDiagramParcelsSubParcels); }},
+        {"схема расположения", [] { return Take(P().strSchemeDispositionParcels); }},
+        {"акт согласования", [] { return Take(P().strAgreementDocument); }},
+        {"схема геодезических построений", [] { return Take(P().strSchemeGeodesicPlotting); }},
+        {"вид разрешенного использования", [] { return Take(P().objLandUse->strAllowedUse); }},
+        {"кадастровый квартал", [] { return TakeOfContours(&tavPolygon::Kvartal, Any); }},
+        {"участки", [] { return TakeContours(Any); }},
+    };
+}
+
+QList<Removal> TechnicalPlanRemovals() {
+    const auto building = [](const tavPolygon& c) { return c.IsOKS(true, true, true, true); };
+    return {
+        {"вид работ", [] { return Take(P().strVidRabot); }},
+        {"заключение", [] { return Take(P().strPZ); }},
+        {"кадастровый квартал", [=] { return TakeOfContours(&tavPolygon::Kvartal, building); }},
+        {"назначение (пустой код)", [=] { return TakeOfContours(&tavPolygon::Assignation_Code, building); }},
+        {"способ образования (пустой код)", [=] { return TakeOfContours(&tavPolygon::Method, building); }},
+        {"материал стен", [=] { return TakeOfContours(&tavPolygon::Wall, building); }},
+        {"год постройки", [=] { return TakeOfContours(&tavPolygon::YearTP, building); }},
+        {"этажность", [=] { return TakeOfContours(&tavPolygon::floors, building); }},
+        {"площадь", [=] { return TakeOfContours(&tavPolygon::Area, building); }},
+        {"поэтажные планы", [=] { return TakeOfContours(&tavPolygon::SubLevels, building); }},
+        {"чертеж", [=] { return TakeOfContours(&tavPolygon::DiagramTP, building); }},
+        {"схема геодезических построений", [=] { return TakeOfContours(&tavPolygon::SchemeGeodesicTP, building); }},
+        {"схема расположения", [=] { return TakeOfContours(&tavPolygon::SchemeDispositionTP, building); }},
+        {"формула СКП", [=] { return TakeOfContours(&tavPolygon::FormulaTP, building); }},
+        {"контуры объекта", [=] { return TakeContours(building); }},
+        // The project of a boundary plan exported as a technical plan: parcels, no building.
+        {"контуры участков вместо здания", [=] { return TakeOfContours(&tavPolygon::TipPod, building, qint32(5)); }},
+    };
+}
+
+QList<Removal> ComplexRemovals() {
+    return {
+        {"назначение ЕНК", [] { return Take(P().PolENK->Assignation_Name); }},
+        {"кадастровый квартал ЕНК", [] { return Take(P().PolENK->Kvartal); }},
+        {"схема расположения ЕНК", [] { return Take(P().strSchemeDispositionTP); }},
+        {"документы ЕНК", [] { return Take(P().PolENK->Documents); }},
+    };
+}
+
+// The premises record of the project, edited and put back whole.
+Restore EditFlat(const std::function<void(tavFlat&)>& edit) {
+    QString& text = Servis::project().strFlatsProject;
+    tavFlat flat;
+    flat.Import(text);
+    edit(flat);
+    return Take(text, flat.Save());
+}
+
+QList<Removal> PremisesRemovals() {
+    return {
+        {"вид работ", [] { return Take(P().strVidRabot); }},
+        {"помещения", [] { return Take(P().strFlatsProject); }},
+        {"назначение помещения", [] { return EditFlat([](tavFlat& f) { f.strAssignation_Code_Flat.clear(); }); }},
+        {"площадь помещения", [] { return EditFlat([](tavFlat& f) { f.dblAreaFlat = 0; }); }},
+        {"этажи помещения", [] { return EditFlat([](tavFlat& f) { f.strLevelsFlat.clear(); }); }},
+        {"квартал помещения", [] { return EditFlat([](tavFlat& f) { f.strKvartal.clear(); }); }},
+        {"номер здания помещения", [] { return EditFlat([](tavFlat& f) { f.strKNflatOKS.clear(); }); }},
+        {"адрес помещения", [] { return EditFlat([](tavFlat& f) { f.AddressObj = std::make_shared<tavAddress>(); }); }},
+    };
+}
+
+QList<Removal> MapPlanRemovals() {
+    const auto zone = [] { return ProjectContour(S("Зона")); };
+    return {
+        {"наименование объекта", [] { return Take(P().strNameKP); }},
+        {"номер зоны", [=] { return Take(zone()->NumberZone); }},
+        {"вид зоны по документу", [=] { return Take(zone()->NameZone); }},
+        {"содержание ограничений", [=] { return Take(zone()->ContentRestrictions); }},
+        {"кадастровый район", [=] { return Take(zone()->Cadastral_District); }},
+        {"номера участков экономической зоны", [=] { return Take(zone()->EconomicCadastrals); }},
+        {"заявитель", [] { return Take(P().strDeclarant); }},
+        {"план границ объекта", [] { return Take(P().strDiagramParcelsSubParcels); }},
+        {"площадь", [] { return Take(P().dblAreaKP); }},
+        {"погрешность площади", [] { return Take(P().dblDopuskKP); }},
+        {"адрес проекта", [] { return Take(P().objAddress); }},
+        {"система координат проекта", [] { return Take(P().strCoordSystemProject); }},
+        {"контур", [] { return TakeContours(Any); }},
+    };
+}
+
+struct DocumentKind {
+    const char* label;
+    void (*build)(const ImageMaker&);
+    QList<QList<Removal>> removals;
+};
+
+// One file written, with what judges it.
+struct Written {
+    QString label;   // the document kind and the removal
+    QString file;
+    QString schema;  // relative to the XSD folder
+    QString remarks;
+    QString completeRemarks;  // those of the same document written from the project with all its data
+    bool complete = false;    // this is that document
+};
+
+// One row of the rule table: an error (a pattern over xmllint's message with the namespaces taken
+// out) and the remark that names it.
+struct Rule {
+    QRegularExpression error;
+    QString remark;
+};
+
+QList<Rule> ReadRules() {
+    QList<Rule> rules;
+    QFile file(testing_support::SourceDir() + QStringLiteral("/tests/registry/schema_error_remarks.tsv"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
+        const QStringList cells = line.split(u'\t');
+        EXPECT_EQ(cells.size(), 2) << line.toStdString();
+        if (cells.size() != 2) continue;
+        Rule rule{QRegularExpression(cells[0]), cells[1]};
+        EXPECT_TRUE(rule.error.isValid()) << cells[0].toStdString();
+        rules << rule;
+    }
+    return rules;
+}
+
+// xmllint over the files of one schema: each file's errors, the namespaces taken out.
+QMap<QString, QStringList> XmllintErrors(const QString& schema, const QStringList& files) {
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                                   QStringLiteral("--schema"),
+                                                   testing_support::RegistryXsdDir() + u'/' + schema} +
+                                           files);
+    EXPECT_TRUE(p.waitForFinished(300000));
+    const QString output = QString::fromUtf8(p.readAllStandardError());
+    static const QRegularExpression namespaces(QStringLiteral("\\{[^}]*\\}"));
+    QMap<QString, QStringList> errors;
+    for (const QString& line : output.split(u'\n')) {
+        for (const QString& file : files) {
+            if (!line.startsWith(file + u':')) continue;
+            QString message = line.mid(line.indexOf(QStringLiteral(" : "), file.size()) + 3);
+            if (!line.contains(QStringLiteral(" : "))) message = line.mid(file.size() + 1);
+            errors[file] << message.remove(namespaces).trimmed();
+            break;
+        }
+    }
+    for (const QString& file : files) {
+        const bool fails = output.contains(file + QStringLiteral(" fails to validate"));
+        // A schema that does not compile judges no file: that is no verdict.
+        EXPECT_TRUE(fails || output.contains(file + QStringLiteral(" validates"))) << schema.toStdString() << ": "
+                                                                                   << output.left(2000).toStdString();
+        if (fails && errors.value(file).isEmpty()) errors[file] << QStringLiteral("fails to validate: ") + output;
+    }
+    return errors;
+}
+
+// The remark lines of a run that the run of the complete project did not have.
+QStringList NewRemarks(const Written& w) {
+    const QStringList before = w.completeRemarks.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList lines;
+    for (const QString& line : w.remarks.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (!before.contains(line)) lines << line;
+    return lines;
+}
+
+class EveryDocument : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(home_.linked()); }
+    void TearDown() override {
+        Servis::ResetState();
+        QStringList empty(Servis::kKIFields);
+        empty[10] = QStringLiteral("0");
+        Servis::engineers().SetRow(0, empty);
+        Servis::collCoordSystems()->Clear();
+    }
+
+    QString Image(const QString& name) {
+        const QString path = dir_.filePath(QStringLiteral("images/") + name);
+        QDir().mkpath(dir_.filePath(QStringLiteral("images")));
+        testing_support::WriteBytes(path, name.endsWith(QStringLiteral(".jpg")) ? QByteArray("\xFF\xD8\xFF\xE0 image")
+                                                                                : QByteArray("%PDF-1.4 image"));
+        return path;
+    }
+
+    // Writes the project's document into a folder of its own and keeps its files.
+    void Export(const QString& label, bool complete = false) {
+        ExportContext context;
+        context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        context.strGUID2 = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8");
+        context.txtDateRabot = QDate(2024, 3, 1);
+        context.StartExport();
+        const ExportName name = OutputName(context);
+        ASSERT_NE(name.root, ExportRoot::None) << label.toStdString();
+        const QString folder = dir_.filePath(QStringLiteral("out/%1").arg(++runs_));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/App")));
+        context.strDirXMLfull = folder;
+        const QString path = folder + u'/' + name.stem + QStringLiteral(".xml");
+        bool saved = false;
+        try {
+            saved = WriteRoot(context, name.root, path);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << label.toStdString() << ": " << e.what();
+            return;
+        }
+        const bool scheme = context.IsSchemaParcels();
+        QStringList files;
+        if (saved && QFileInfo::exists(path)) files << path;
+        const QString inner = InnerMapPlanPath(context);
+        if (name.root == ExportRoot::MapPlan && !context.IsMapPlanOnly() && QFileInfo::exists(inner)) files << inner;
+        if (files.isEmpty()) {
+            // Nothing written: the remarks must say why.
+            EXPECT_FALSE(context.strZamech.isEmpty()) << label.toStdString() << ": no file and no remark";
+            return;
+        }
+        if (complete) completeRemarks_ = context.strZamech;
+        for (const QString& file : files)
+            written_ << Written{label, file, tavXSD::WrittenDocumentSchema(file, scheme), context.strZamech,
+                                completeRemarks_, complete};
+    }
+
+    void Run(const QList<DocumentKind>& kinds) {
+        for (const DocumentKind& kind : kinds) {
+            kind.build([this](const QString& name) { return Image(name); });
+            Export(QString::fromUtf8(kind.label) + QStringLiteral(": все данные"), true);
+            for (const QList<Removal>& group : kind.removals)
+                for (const Removal& removal : group) {
+                    const Restore restore = removal.take();
+                    Export(QString::fromUtf8(kind.label) + QStringLiteral(": без ") +
+                           QString::fromUtf8(removal.label));
+                    restore();
+                }
+        }
+        Judge();
+    }
+
+    void Judge() {
+        QMap<QString, QStringList> bySchema;
+        for (const Written& w : written_) {
+            EXPECT_FALSE(w.schema.isEmpty()) << w.label.toStdString();
+            bySchema[w.schema] << w.file;
+        }
+        QMap<QString, QStringList> errors;
+        for (auto it = bySchema.cbegin(); it != bySchema.cend(); ++it) {
+            const QMap<QString, QStringList> found = XmllintErrors(it.key(), it.value());
+            for (auto e = found.cbegin(); e != found.cend(); ++e) errors[e.key()] = e.value();
+        }
+        const QList<Rule> rules = ReadRules();
+        for (const Written& w : written_) {
+            const QStringList& fileErrors = errors.value(w.file);
+            if (w.complete) {
+                EXPECT_TRUE(fileErrors.isEmpty())
+                    << w.label.toStdString() << ": " << fileErrors.join(u'\n').toStdString();
+                continue;
+            }
+            QStringList unnamed;
+            for (const QString& error : fileErrors) {
+                bool matched = false;
+                bool named = false;
+                for (const Rule& rule : rules) {
+                    if (!rule.error.match(error).hasMatch()) continue;
+                    matched = true;
+                    if (w.remarks.contains(rule.remark)) named = true;
+                }
+                if (!named) unnamed << (matched ? QStringLiteral("(its rule's remark missing) ") : QString()) + error;
+            }
+            const QString indent = QStringLiteral("\n    ");
+            EXPECT_TRUE(unnamed.isEmpty())
+                << w.label.toStdString() << " (" << QFileInfo(w.file).fileName().toStdString()
+                << ")\n  errors no remark names:" << (indent + unnamed.join(indent)).toStdString()
+                << "\n  its remarks beyond those of the document with all data:"
+                << (indent + NewRemarks(w).join(indent)).toStdString();
+        }
+    }
+
+    registry_testing::RegistryXsdHome home_;
+    QTemporaryDir dir_;
+    QList<Written> written_;
+    QString completeRemarks_;
+    int runs_ = 0;
+};
+
+}  // namespace
+
+TEST_F(EveryDocument, BoundaryPlansAndTheSchemeOfParcelLayout) {
+    Run({
+        {"межевой план (раздел)", registry_testing::BoundaryPlanDivision,
+         {PersonRemovals(), SurveyRemovals(), BoundaryPlanRemovals()}},
+        {"межевой план (уточнение)", registry_testing::BoundaryPlanRefinement, {BoundaryPlanRemovals()}},
+        {"межевой план (части)", registry_testing::BoundaryPlanParts,
+         {BoundaryPlanRemovals(),
+          // Works 11 write formed and refined parts in the same section: none of either.
+          {{"участки (уточнение частей)", [] { return Both(Take(P().bytVidRabot, quint8(11)), TakeContours(Any)); }}}}},
+        {"схема расположения", registry_testing::SchemeOfParcelLayout, {PersonRemovals()}},
+    });
+}
+
+TEST_F(EveryDocument, TechnicalPlans) {
+    Run({
+        {"технический план здания", registry_testing::TechnicalPlanBuilding,
+         {PersonRemovals(), SurveyRemovals(), TechnicalPlanRemovals()}},
+        {"технический план ЕНК", registry_testing::TechnicalPlanComplex, {ComplexRemovals(), TechnicalPlanRemovals()}},
+        {"технический план помещения", registry_testing::TechnicalPlanPremises, {PremisesRemovals()}},
+    });
+}
+
+TEST_F(EveryDocument, MapPlans) {
+    Run({
+        {"карта-план зоны", registry_testing::MapPlanSpecialZone, {PersonRemovals(), MapPlanRemovals()}},
+        {"карта-план зоны отдельно", registry_testing::MapPlanAlone, {MapPlanRemovals()}},
+        {"карта-план границы", registry_testing::MapPlanSettlementBoundary, {MapPlanRemovals()}},
+        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone, {MapPlanRemovals()}},
+    });
+}
+
