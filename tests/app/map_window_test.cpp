@@ -362,7 +362,7 @@ TEST_F(MapWindow, HighlightOfSeveralSelectedContours) {
     w->Draw(true, true);
     auto& sel = w->KonturSelection();
     for (int row = 0; row < 3; ++row) sel.Select(row, true);
-    auto pixelAtCentre = [this](const QImage& img, int i) {
+    auto pixelAtCentre = [](const QImage& img, int i) {
         const double X = 1005, Y = 2005 + 30 * i;
         const auto& v = Servis::view();
         return img.pixel(qRound(Servis::ScreenWorldY(Y, false) * v.dblPixelsPerMMX),
