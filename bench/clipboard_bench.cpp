@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "app/tav2.h"
@@ -14,23 +14,14 @@
 #include "model/kind_step.h"
 #include "model/polygon.h"
 #include "model/polygons_sort.h"
-#include "platform/heap.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_clipboard";
-    static char* argv[] = {name, nullptr};
+// A program folder of the run's own, so that the main window's stored settings go nowhere else.
+void Home() {
     static QTemporaryDir home;
-    static bool once = [] {
-        qputenv("VEMORA_HOME", home.path().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return true;
-    }();
-    (void)once;
-    static QApplication app(argc, argv);
-    return app;
+    static const bool set = qputenv("VEMORA_HOME", home.path().toLocal8Bit());
+    (void)set;
 }
 
 PolygonList Contours(int n) {
@@ -65,7 +56,7 @@ void BM_PasteContoursModel(benchmark::State& state) {
 BENCHMARK(BM_PasteContoursModel)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_PasteContoursCommand(benchmark::State& state) {
-    App();
+    Home();
     const int n = static_cast<int>(state.range(0));
     TAV2 w;
     w.resize(1200, 800);
@@ -88,8 +79,3 @@ void BM_PasteContoursCommand(benchmark::State& state) {
 BENCHMARK(BM_PasteContoursCommand)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The program's heap settings, before the benchmarks allocate.
-const bool kProgramHeap = (platform::ApplyHeapSettings(), true);
-
-BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // The free-format statement as the program writes it (number, X, Y, direction and length of every
 // point of every contour, into a new workbook written into Reports/) beside the CSV coordinate
 // export of the same points and libzip packing the very entries of the report, in the same run:
-// 100, 300 and 1,000 contours of 100 points.
+// 30, 100 and 300 contours of 100 points (each case within a second).
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +65,7 @@ void BM_FreeReport(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_FreeReport)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FreeReport)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The anchor: libzip packing the very entries of the report written (as the report's own package).
 void BM_FreeReportAnchorLibzip(benchmark::State& state) {
@@ -77,7 +77,7 @@ void BM_FreeReportAnchorLibzip(benchmark::State& state) {
     bench::LibzipAnchor(state, written);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_FreeReportAnchorLibzip)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FreeReportAnchorLibzip)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Peer: the CSV export of the same points.
 void BM_FreeReportPeer_CsvExport(benchmark::State& state) {
@@ -90,6 +90,6 @@ void BM_FreeReportPeer_CsvExport(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Exchange::SaveEGRZ(1, folder));
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_FreeReportPeer_CsvExport)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FreeReportPeer_CsvExport)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

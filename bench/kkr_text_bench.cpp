@@ -1,5 +1,5 @@
 // The complex works' text part beside the floor of the same cells in the same run: the whole
-// workbook of 50 to 500 specified parcels × 50 points and 20 to 200 buildings × 10 points (the
+// workbook of 10 to 100 specified parcels × 50 points and 4 to 40 buildings × 10 points (the
 // growth) beside libzip packing the very entries of the workbook written (the anchor) and the same
 // cells written straight into empty sheets of a new document and saved.
 
@@ -160,6 +160,6 @@ void BM_KKRWholeTextPartFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KKRWholeTextPart)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KKRWholeTextPartAnchorLibzip)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KKRWholeTextPartFloor)->Arg(50)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KKRWholeTextPart)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KKRWholeTextPartAnchorLibzip)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KKRWholeTextPartFloor)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);

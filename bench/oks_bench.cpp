@@ -10,6 +10,7 @@
 #include "common/state.h"
 #include "model/oks_blocks.h"
 #include "model/polygon.h"
+#include "model/sub.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ std::shared_ptr<tavPolygon> Contour(qint32 kind, quint8 level, int i) {
     auto p = bench::Square(kind, QString::number(i), (i % 100) * 30.0, (i / 100) * 30.0, 10);
     p->TreeLevel = level;
     return p;
+}
+
+// A part record as the contour stores it.
+QString Part(const QString& designation) {
+    tavSub part;
+    part.Area = 10;
+    part.Obozn2 = designation;
+    return part.Save();
 }
 
 // Blocks of five contours: technical plan: two buildings, a sub-object drawn as two contours
@@ -31,9 +40,10 @@ void Fill(bool complexWorks, int count) {
     static const qint32 kTP[] = {35, 35, 58, 58, 34};
     static const qint32 kKKR[] = {35, 63, 40, 5, 20};
     static const quint8 kLevel[] = {0, 1, 1, 2, 1};
+    const QString parts = Part(QStringLiteral("a")) + QChar(31) + Part(QStringLiteral("b"));
     for (int i = 0; i < count; ++i) {
         auto c = Contour((complexWorks ? kKKR : kTP)[i % 5], kLevel[i % 5], i);
-        if (i % 5 == 0) c->Subs = QStringLiteral("a") + QChar(31) + QStringLiteral("b");
+        if (i % 5 == 0) c->Subs = parts;
         pr.collPolygons.Add(c, c->Name);
     }
 }

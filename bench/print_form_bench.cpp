@@ -163,20 +163,25 @@ void PdfPeer(benchmark::State& state, int parcels, int denominator) {
     state.counters["contours_drawn"] = double(rings.size());
 }
 
-// What the engineer waits for on opening the form: the form made and its first composition.
+// What the engineer waits for from opening the form to the sheet at the scale: the form made and
+// shown (its first composition, at the scale the drawing's settings keep, none here: the whole
+// drawing fitted), the drawing and the scale chosen, each composing the sheet again, as the form
+// does; no composition more.
 void FirstComposition(benchmark::State& state, int parcels, int denominator) {
     Plan(parcels);
+    int compositions = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Plan(parcels);
         state.ResumeTiming();
         auto f = Sheet(parcels, denominator);
-        f->CreateDoc(false, false);
         benchmark::DoNotOptimize(f->tavPP->Document().PagePicture().constBits());
         state.PauseTiming();
+        compositions = f->compositions;
         f.reset();
         state.ResumeTiming();
     }
+    state.counters["compositions"] = compositions;
 }
 
 // At three sizes over ten times at 1:500: the composition again (as after a setting changed),

@@ -1,9 +1,9 @@
 // The technical plan's text part beside its anchor and the floors of the same cells in the same
-// run: the whole text part of a project of 20 to 200 building blocks × 10 contours × 50 points (one
+// run: the whole text part of a project of 2 to 20 building blocks × 10 contours × 50 points (one
 // location sheet per block) beside libzip packing the very entries of the document written (the
 // anchor) and the same cells written straight into empty sheets of a new document and saved; the
 // coordinate rows of one block of 1,000 to 10,000 points in two zones beside the same cells written
-// straight into an empty sheet (the growth); the declaration of 2 to 20 blocks over a form whose
+// straight into an empty sheet (the growth); the declaration of 1 to 10 blocks over a form whose
 // three sheets hold 2,000 tag cells among 100,000 filled cells beside reading and writing back the
 // same cells unchanged; the characteristics of 100 to 1,000 buildings (the growth).
 
@@ -255,11 +255,11 @@ void BM_TPCharacteristics(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TPDeclaration)->Arg(2)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPDeclarationFloor)->Arg(2)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPDeclaration)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPDeclarationFloor)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TPCharacteristics)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPWholeTextPart)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPWholeTextPartAnchorLibzip)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TPWholeTextPartFloor)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPWholeTextPart)->Arg(2)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPWholeTextPartAnchorLibzip)->Arg(2)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TPWholeTextPartFloor)->Arg(2)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TPCoordinateRows)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TPCoordinateRowsFloor)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
