@@ -383,7 +383,7 @@ TEST_F(BoundaryPlan, ChangedParcelsAndAccess) {
 // The access sheet by kind of parcel: a formed or changed parcel gets its row, a multi-contour one
 // a row for itself and one per contour; a refined parcel none, and then the first source number
 // stands alone in B6. The changed-parcel sheet names a changed parcel, single or multi-contour, and
-// else the first source number.
+// else the first source number; row 8 lists the changed contours.
 TEST_F(BoundaryPlan, AccessAndChangedSheetsByKindOfParcel) {
     struct Case {
         qint32 kind;
@@ -392,14 +392,16 @@ TEST_F(BoundaryPlan, AccessAndChangedSheetsByKindOfParcel) {
         const char* rows;   // column B of the numbered rows from row 6, "|" between rows
         const char* alone;    // B6 when no row is numbered
         const char* changed;  // C4 of the changed-parcel sheet
+        const char* others;   // C8 of the changed-parcel sheet, "|" between lines
     } cases[] = {
-        {5, 1, {":ЗУ1"}, ":ЗУ1", "", ""},
-        {7, 1, {":ЗУ1(1)", ":ЗУ1(2)"}, ":ЗУ1|:ЗУ1(1)|:ЗУ1(2)", "", ""},
-        {10, 3, {"50:01:0010203:15"}, "50:01:0010203:15", "", "50:01:0010203:15"},
+        {5, 1, {":ЗУ1"}, ":ЗУ1", "", "", ""},
+        {7, 1, {":ЗУ1(1)", ":ЗУ1(2)"}, ":ЗУ1|:ЗУ1(1)|:ЗУ1(2)", "", "", ""},
+        {10, 3, {"50:01:0010203:15"}, "50:01:0010203:15", "", "50:01:0010203:15", ""},
         {12, 3, {"50:01:0010203:15(1)", "50:01:0010203:15(2)"},
-         "50:01:0010203:15|50:01:0010203:15(1)|50:01:0010203:15(2)", "", "50:01:0010203:15"},
-        {0, 8, {"50:01:0010203:15"}, "", "50:01:0010203:15", "50:01:0010203:15"},
-        {2, 8, {"50:01:0010203:15(1)", "50:01:0010203:15(2)"}, "", "50:01:0010203:15", "50:01:0010203:15"},
+         "50:01:0010203:15|50:01:0010203:15(1)|50:01:0010203:15(2)", "", "50:01:0010203:15",
+         "50:01:0010203:15(1)|50:01:0010203:15(2)"},
+        {0, 8, {"50:01:0010203:15"}, "", "50:01:0010203:15", "50:01:0010203:15", ""},
+        {2, 8, {"50:01:0010203:15(1)", "50:01:0010203:15(2)"}, "", "50:01:0010203:15", "50:01:0010203:15", ""},
     };
     for (const auto& c : cases) {
         Servis::ResetState();
@@ -423,6 +425,7 @@ TEST_F(BoundaryPlan, AccessAndChangedSheetsByKindOfParcel) {
         const auto changed = Section(5);
         ASSERT_TRUE(changed) << c.kind;
         EXPECT_EQ(Text(changed->sheet(RS("Измененные")), "C4"), RS(c.changed)) << c.kind;
+        EXPECT_EQ(Text(changed->sheet(RS("Измененные")), "C8").replace(u'\n', u'|'), RS(c.others)) << c.kind;
     }
 }
 
