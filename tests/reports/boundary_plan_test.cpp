@@ -542,7 +542,7 @@ TEST_F(BoundaryPlan, PointTables) {
         EXPECT_EQ(row, on ? 10 + 5 + 1 + 5 : 10 + 5) << on;
         if (on) {
             EXPECT_EQ(Text(u.sheet, "A16"), "");
-            EXPECT_EQ(u.sheet->findCell(16, 1)->colSpan, 7);
+            EXPECT_EQ(reports_test::MergedArea(*u.sheet, 16, 1), "A16:G16");
         }
     }
     // No marker, no accuracy.
@@ -599,9 +599,9 @@ TEST_F(BoundaryPlan, PointTablesOfWrappersAndAreaHeaders) {
     VedMP::AddKoorTable(t.sheet, wrapper, row, tmpl, 1, blocks, RS("E"), 5, {});
     EXPECT_EQ(row, 10 + 2 * (1 + 5));
     EXPECT_EQ(Text(t.sheet, "A11"), wrapper->VneshKonturs->Item(1)->OboznT(false, false, false));
-    EXPECT_EQ(t.sheet->findCell(11, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*t.sheet, 11, 1), "A11:E11");
     EXPECT_EQ(Text(t.sheet, "A17"), wrapper->VneshKonturs->Item(2)->OboznT(false, false, false));
-    EXPECT_EQ(t.sheet->findCell(17, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*t.sheet, 17, 1), "A17:E17");
 
     // The area header of the scheme: with one formed parcel the designation cell stays.
     const Pol parcel = Parcel(5, RS(":ЗУ2"));
@@ -942,7 +942,7 @@ TEST_F(BoundaryPlan, TheActOfAMultiContourParcel) {
         if (one) {
             EXPECT_EQ(Text(s, "G3"), RS("2700 кв.м."));
             for (int r : {9, 11, 13}) {
-                EXPECT_EQ(s->findCell(r, 1)->colSpan, 9) << r;
+                EXPECT_EQ(reports_test::MergedArea(*s, r, 1), QStringLiteral("A%1:I%1").arg(r));
                 EXPECT_EQ(Text(s, ("A" + std::to_string(r)).c_str()).isEmpty(), false) << r;
             }
             EXPECT_EQ(Text(s, "A10"), RS("н1"));
@@ -1257,7 +1257,7 @@ TEST_F(BoundaryPlan, TheAreaRowOfAMultiContourParcel) {
             EXPECT_EQ(lines.size(), 1);
             EXPECT_EQ(Text(t.sheet, "D35").section(u'±', 0, 0), RS("(1) 1200"));
             EXPECT_EQ(Text(t.sheet, "D55").section(u'±', 0, 0), RS("(21) 1200"));
-            EXPECT_EQ(t.sheet->findCell(35, 4)->colSpan, 2);
+            EXPECT_EQ(reports_test::MergedArea(*t.sheet, 35, 4), "D35:E35");
         }
     }
 }
