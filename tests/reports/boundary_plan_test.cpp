@@ -334,12 +334,13 @@ TEST_F(BoundaryPlan, MeasurementsOfAMultiContourParcel) {
     }
 }
 
-// Parts works: the parcel itself gets no row; its formed part is in table A, and B's and D's
-// spare rows show "-".
+// Parts works: the parcel itself gets no row; its formed part is in table A, a ceasing part none,
+// and B's and D's spare rows show "-".
 TEST_F(BoundaryPlan, MeasurementsOfPartsWorks) {
     Servis::project().bytVidRabot = 7;
     Parcel(0, RS("50:01:0010203:15"));
     const Pol part = Part(40, RS("чзу1"), 2, 2);
+    Part(63, RS("чзу2"), 10, 10);
     Sort();
     const auto book = Section(3);
     ASSERT_TRUE(book);
