@@ -350,12 +350,13 @@ TEST_F(BoundaryPlan, MeasurementsOfAMultiContourParcel) {
     }
 }
 
-// Parts works: the parcel itself gets no row; its formed part is in table A, and B's and D's
-// spare rows show "-".
+// Parts works: the parcel itself gets no row; its formed part is in table A, a ceasing part none,
+// and B's and D's spare rows show "-".
 TEST_F(BoundaryPlan, MeasurementsOfPartsWorks) {
     Servis::project().bytVidRabot = 7;
     Parcel(0, RS("50:01:0010203:15"));
     const Pol part = Part(40, RS("чзу1"), 2, 2);
+    Part(63, RS("чзу2"), 10, 10);
     Sort();
     const auto book = Section(3);
     ASSERT_TRUE(book);
@@ -399,7 +400,7 @@ TEST_F(BoundaryPlan, ChangedParcelsAndAccess) {
 // The access sheet by kind of parcel: a formed or changed parcel gets its row, a multi-contour one
 // a row for itself and one per contour; a refined parcel none, and then the first source number
 // stands alone in B6. The changed-parcel sheet names a changed parcel, single or multi-contour, and
-// else the first source number.
+// else the first source number; row 8 lists the changed contours.
 TEST_F(BoundaryPlan, AccessAndChangedSheetsByKindOfParcel) {
     struct Case {
         qint32 kind;
@@ -408,14 +409,16 @@ TEST_F(BoundaryPlan, AccessAndChangedSheetsByKindOfParcel) {
         const char* rows;   // column B of the numbered rows from row 6, "|" between rows
         const char* alone;    // B6 when no row is numbered
         const char* changed;  // C4 of the changed-parcel sheet
+        const char* others;   // C8 of the changed-parcel sheet, "|" between lines
     } cases[] = {
-        {5, 1, {":ЗУ1"}, ":ЗУ1", "", ""},
-        {7, 1, {":ЗУ1(1)", ":ЗУ1(2)"}, ":ЗУ1|:ЗУ1(1)|:ЗУ1(2)", "", ""},
-        {10, 3, {"50:01:0010203:15"}, "50:01:0010203:15", "", "50:01:0010203:15"},
+        {5, 1, {":ЗУ1"}, ":ЗУ1", "", "", ""},
+        {7, 1, {":ЗУ1(1)", ":ЗУ1(2)"}, ":ЗУ1|:ЗУ1(1)|:ЗУ1(2)", "", "", ""},
+        {10, 3, {"50:01:0010203:15"}, "50:01:0010203:15", "", "50:01:0010203:15", ""},
         {12, 3, {"50:01:0010203:15(1)", "50:01:0010203:15(2)"},
-         "50:01:0010203:15|50:01:0010203:15(1)|50:01:0010203:15(2)", "", "50:01:0010203:15"},
-        {0, 8, {"50:01:0010203:15"}, "", "50:01:0010203:15", "50:01:0010203:15"},
-        {2, 8, {"50:01:0010203:15(1)", "50:01:0010203:15(2)"}, "", "50:01:0010203:15", "50:01:0010203:15"},
+         "50:01:0010203:15|50:01:0010203:15(1)|50:01:0010203:15(2)", "", "50:01:0010203:15",
+         "50:01:0010203:15(1)|50:01:0010203:15(2)"},
+        {0, 8, {"50:01:0010203:15"}, "", "50:01:0010203:15", "50:01:0010203:15", ""},
+        {2, 8, {"50:01:0010203:15(1)", "50:01:0010203:15(2)"}, "", "50:01:0010203:15", "50:01:0010203:15", ""},
     };
     for (const auto& c : cases) {
         Servis::ResetState();
@@ -439,6 +442,7 @@ TEST_F(BoundaryPlan, AccessAndChangedSheetsByKindOfParcel) {
         const auto changed = Section(5);
         ASSERT_TRUE(changed) << c.kind;
         EXPECT_EQ(Text(changed->sheet(RS("Измененные")), "C4"), RS(c.changed)) << c.kind;
+        EXPECT_EQ(Text(changed->sheet(RS("Измененные")), "C8").replace(u'\n', u'|'), RS(c.others)) << c.kind;
     }
 }
 
@@ -569,7 +573,7 @@ TEST_F(BoundaryPlan, PointTables) {
         EXPECT_EQ(row, on ? 10 + 5 + 1 + 5 : 10 + 5) << on;
         if (on) {
             EXPECT_EQ(Text(u.sheet, "A16"), "");
-            EXPECT_EQ(u.sheet->findCell(16, 1)->colSpan, 7);
+            EXPECT_EQ(reports_test::MergedArea(*u.sheet, 16, 1), "A16:G16");
         }
     }
     // No marker, no accuracy.
@@ -626,9 +630,9 @@ TEST_F(BoundaryPlan, PointTablesOfWrappersAndAreaHeaders) {
     VedMP::AddKoorTable(t.sheet, wrapper, row, tmpl, 1, blocks, RS("E"), 5, {});
     EXPECT_EQ(row, 10 + 2 * (1 + 5));
     EXPECT_EQ(Text(t.sheet, "A11"), wrapper->VneshKonturs->Item(1)->OboznT(false, false, false));
-    EXPECT_EQ(t.sheet->findCell(11, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*t.sheet, 11, 1), "A11:E11");
     EXPECT_EQ(Text(t.sheet, "A17"), wrapper->VneshKonturs->Item(2)->OboznT(false, false, false));
-    EXPECT_EQ(t.sheet->findCell(17, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*t.sheet, 17, 1), "A17:E17");
 
     // The area header of the scheme: with one formed parcel the designation cell stays.
     const Pol parcel = Parcel(5, RS(":ЗУ2"));
@@ -969,7 +973,7 @@ TEST_F(BoundaryPlan, TheActOfAMultiContourParcel) {
         if (one) {
             EXPECT_EQ(Text(s, "G3"), RS("2700 кв.м."));
             for (int r : {9, 11, 13}) {
-                EXPECT_EQ(s->findCell(r, 1)->colSpan, 9) << r;
+                EXPECT_EQ(reports_test::MergedArea(*s, r, 1), QStringLiteral("A%1:I%1").arg(r));
                 EXPECT_EQ(Text(s, ("A" + std::to_string(r)).c_str()).isEmpty(), false) << r;
             }
             EXPECT_EQ(Text(s, "A10"), RS("н1"));
@@ -1284,7 +1288,7 @@ TEST_F(BoundaryPlan, TheAreaRowOfAMultiContourParcel) {
             EXPECT_EQ(lines.size(), 1);
             EXPECT_EQ(Text(t.sheet, "D35").section(u'±', 0, 0), RS("(1) 1200"));
             EXPECT_EQ(Text(t.sheet, "D55").section(u'±', 0, 0), RS("(21) 1200"));
-            EXPECT_EQ(t.sheet->findCell(35, 4)->colSpan, 2);
+            EXPECT_EQ(reports_test::MergedArea(*t.sheet, 35, 4), "D35:E35");
         }
     }
 }

@@ -66,7 +66,7 @@ TEST(OfficeFiles, FlatTemplateWrittenBackWithWhatItHolds) {
     EXPECT_EQ(s->name(), "Лист 1");
     EXPECT_EQ(s->rowCount(), office::kMaxRows);
     EXPECT_LE(s->rows.size(), 4u) << "repeats stay compressed";
-    EXPECT_EQ(s->mergedArea(1, 1).col2, 2);
+    EXPECT_EQ(reports_test::MergedArea(*s, 1, 1), "A1:B1");
     EXPECT_EQ(s->findCell(1, 1)->text, "Заголовок  с пробелами");
     const office::Cell* date = s->findCell(1, 3);
     EXPECT_EQ(Servis::GetCellValue(s, 1, 3).toDate(), QDate(2026, 12, 15));

@@ -216,6 +216,14 @@ TEST_F(Placeholders, ContourValuesAndTheMapPlan) {
                                   QStringLiteral("|60 м|[")))
         << filled.toStdString();
     EXPECT_TRUE(filled.contains(QStringLiteral("Ивановка"))) << filled.toStdString();
+    // A contour with an address of its own: the project's stays in #ADRES#.
+    auto own = std::make_shared<tavAddress>();
+    own->LocalityName = QStringLiteral("Петровка");
+    parcel->AddressObj = own;
+    const QStringList both = Fill(QStringLiteral("#ADRES#|#ADRES_CONTOUR#"), a).split(u'|');
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_TRUE(both[0].contains(QStringLiteral("Ивановка")) && !both[0].contains(QStringLiteral("Петровка"))) << both[0].toStdString();
+    EXPECT_TRUE(both[1].contains(QStringLiteral("Петровка")) && !both[1].contains(QStringLiteral("Ивановка"))) << both[1].toStdString();
     Servis::project().bytProjectType = 3;
     Servis::project().dblAreaKP = 1234.5;
     EXPECT_EQ(Fill(keys), QStringLiteral("#SMEGNIKI#|") + Servis::NumText(1234.5) + QStringLiteral(" м") + QChar(0xB2) +

@@ -10,6 +10,7 @@
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "reports/report_tables.h"
+#include "reports_support.h"
 #include "support/test_env.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(Tables, Instruments) {
     EXPECT_EQ(Text(5, 1), "2");
     EXPECT_EQ(Text(5, 2), "GNSS");
     EXPECT_EQ(Text(6, 1), "подвал") << "the sample row deleted";
-    EXPECT_EQ(sheet->mergedArea(5, 6).col2, 8);
+    EXPECT_EQ(reports_test::MergedArea(*sheet, 5, 6), "F5:H5");
     const auto border = [&](int r, int c) {
         return book->styleProperty(QStringLiteral("table-cell"), office::effectiveCellStyle(*sheet, r, c),
                                    QStringLiteral("style:table-cell-properties"), QStringLiteral("fo:border-bottom"));

@@ -129,8 +129,9 @@ TEST_F(Statements, TheDocumentsParcelWithItsBuildingsAndParts) {
     const Pol house = Add(model_test::Rect(2, 2, 10, 10), 35, RS("дом"));
     const Pol shed = Add({{20, 2}, {25, 2}, {25, 6.01}, {20.13, 6}}, 35, RS("сарай"));  // 19.76435 m²
     const Pol part = Add(model_test::Rect(2, 20, 5, 5), 45, RS("чзу1"));
+    Add(model_test::Rect(10, 20, 3, 3), 50, RS("чзу2"));
     Servis::PolygonsSort(true);
-    ASSERT_EQ(parcel->Chasti->Count(), 3);
+    ASSERT_EQ(parcel->Chasti->Count(), 4);
     model_test::AddInner(*house, model_test::MakeContour(model_test::Rect(4, 4, 2, 2), 30, RS("двор")));
     const auto book = text_part_test::ReadWritten(VedExcel::MakeVed());
     ASSERT_TRUE(book);
@@ -156,10 +157,11 @@ TEST_F(Statements, TheDocumentsParcelWithItsBuildingsAndParts) {
     EXPECT_EQ(CellText(two, "A37"), RS(" Площадь: 19,764кв.м.        Периметр: 17,88м."));
     EXPECT_EQ(CellText(two, "A39"), RS(" Итого: 115,764кв.м."));  // the areas as written, summed
     EXPECT_EQ(CellText(two, "C40"), signer);
-    // Sheet 5: the part of kind 45.
+    // Sheet 5: the parts of kinds 45 and 50.
     const office::Sheet* five = book->sheet(5);
     EXPECT_EQ(CellText(five, "A3"), RS("чзу1"));
-    EXPECT_EQ(CellText(five, "A16"), RS(" Итого: 25кв.м."));
+    EXPECT_EQ(CellText(five, "A16"), RS("чзу2"));
+    EXPECT_EQ(CellText(five, "A29"), RS(" Итого: 34кв.м."));
 }
 
 TEST_F(Statements, WithoutAParcelSheetOneStaysAndAnEmptyKindSheetHasTheAddressAlone) {

@@ -19,6 +19,7 @@
 #include "reports/office/office_layer.h"
 #include "reports/survey_project/ved_pm.h"
 #include "reports/templates.h"
+#include "reports_support.h"
 #include "support/mp_project.h"
 #include "support/scripted_ui.h"
 #include "text_part_reading.h"
@@ -209,12 +210,12 @@ TEST_F(SurveyProject, TheFormedParcelsSheet) {
     r += 9;
     EXPECT_EQ(Text(s, r, 3), name(b));
     EXPECT_EQ(Text(s, r + 9, 1), "");
-    EXPECT_EQ(s->findCell(r + 9, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*s, r + 9, 1), QStringLiteral("A%1:E%1").arg(r + 9));
     EXPECT_EQ(Text(s, r + 10, 1), RS("н1"));
     EXPECT_EQ(Text(s, r + 14, 2), RS("н1"));
     r += 15;
     EXPECT_EQ(Text(s, r + 5, 1), RS("::ЗУ3(1)"));
-    EXPECT_EQ(s->findCell(r + 5, 1)->colSpan, 5);
+    EXPECT_EQ(reports_test::MergedArea(*s, r + 5, 1), QStringLiteral("A%1:E%1").arg(r + 5));
     EXPECT_EQ(Text(s, r + 10, 1), RS("::ЗУ3(2)"));
     EXPECT_EQ(Text(s, r + 14, 2), RS("н1"));
     EXPECT_EQ(Text(s, r + 15, 1), "");

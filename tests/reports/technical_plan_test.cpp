@@ -1,6 +1,7 @@
 // The technical plan's text part, read back from the documents it writes into Reports/ from the
 // shipped template, and its coordinate rows written into the template's sheets.
 
+#include "reports_support.h"
 #include "technical_plan_fixture.h"
 
 namespace technical_plan_test {
@@ -321,7 +322,7 @@ TEST_F(TechnicalPlan, CoordinateRows) {
         EXPECT_EQ(Text(s, "A16"), b->TempNumberKontur);
         EXPECT_EQ(Text(s, "A22"), RS("внутренний контур"));
         EXPECT_EQ(Text(s, "A23"), b->TempNumberKontur);
-        EXPECT_EQ(s->mergedArea(10, 1).col2, 11);
+        EXPECT_EQ(reports_test::MergedArea(*s, 10, 1), "A10:K10");
         // Zone 2: the header again with "2", then all contours again.
         EXPECT_EQ(Text(s, "C28"), "2");
         EXPECT_EQ(Text(s, "A32"), a->TempNumberKontur);
@@ -479,7 +480,7 @@ TEST_F(TechnicalPlan, ParkingSpacesByMarks) {
     // the other points' table keeps its spare row.
     EXPECT_EQ(Text(s, "A108"), "1");
     EXPECT_EQ(Text(s, "C108"), RS("100,00"));
-    EXPECT_EQ(s->mergedArea(109, 1).col2, 11);
+    EXPECT_EQ(reports_test::MergedArea(*s, 109, 1), "A109:K109");
     EXPECT_EQ(Text(s, "A113"), "");
     EXPECT_EQ(s->findCell(113, 1)->style, "Frame");
     // No fifth block.
