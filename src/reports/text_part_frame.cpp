@@ -4,8 +4,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_readiness.h"
-#include "model/point.h"
+#include "model/documents/doc_readiness.h"
+#include "model/point/point.h"
 #include "platform/error.h"
 #include "platform/ui.h"
 #include "reports/office/office_layer.h"

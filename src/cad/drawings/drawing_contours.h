@@ -24,7 +24,7 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace tavCAD {
 

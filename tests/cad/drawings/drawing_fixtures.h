@@ -15,7 +15,7 @@
 #include "cad/drawings/drawing_state.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
 

@@ -21,9 +21,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "drawing_fixtures.h"
-#include "model/ish_punkt.h"
-#include "model/point.h"
-#include "model/polygons_sort.h"
+#include "model/records/ish_punkt.h"
+#include "model/point/point.h"
+#include "model/polygon/polygons_sort.h"
 #include "support/mp_project.h"
 
 using nlohmann::json;

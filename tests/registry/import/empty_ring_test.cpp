@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "common/project_state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "registry/import/sax_reader.h"
 #include "import/own_test_support.h"
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "model/client.h"
-#include "model/flat.h"
+#include "model/records/client.h"
+#include "model/buildings/flat.h"
 
 class tavPolygon;
 
