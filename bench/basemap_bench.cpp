@@ -27,7 +27,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/tiles.h"
+#include "model/services/tiles.h"
 #include "online/download.h"
 #include "online/pkk.h"
 #include "online/tile_images.h"

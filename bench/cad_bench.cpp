@@ -28,7 +28,7 @@
 #include "common/state.h"
 #include "exchange/catalogue.h"
 #include "exchange/export_dxf.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "app/tav2.h"
 #include "bench_support.h"
 #include "common/project_state.h"
-#include "model/kind_step.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/rules/kind_step.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/heap.h"
 
 namespace {

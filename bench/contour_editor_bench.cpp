@@ -12,8 +12,8 @@
 
 #include "bench_support.h"
 #include "common/project_state.h"
-#include "model/contour_editor_rules.h"
-#include "model/polygon.h"
+#include "model/rules/contour_editor_rules.h"
+#include "model/polygon/polygon.h"
 #include "view/contour/frm_kontur.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/buffer_zone.h"
-#include "model/number_fills.h"
-#include "model/polygon.h"
+#include "model/spatial/buffer_zone.h"
+#include "model/rules/number_fills.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "common/predicates.h"
 #include "common/project_state.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
 #include "view/contour/frm_kontur.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 
 #include "common/project_state.h"
-#include "model/parcel_group.h"
-#include "model/polygon.h"
+#include "model/rules/parcel_group.h"
+#include "model/polygon/polygon.h"
 #include "view/contour/frm_kontur.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "exchange/coord_export.h"
 #include "exchange/exchange_text.h"
 #include "exchange/mif.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "exchange/export_dxf.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/environment.h"
 
 namespace {

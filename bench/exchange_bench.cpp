@@ -28,7 +28,7 @@
 #include "exchange/import_command.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

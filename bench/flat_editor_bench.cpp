@@ -13,9 +13,9 @@
 
 #include "bench_support.h"
 #include "common/dictionaries.h"
-#include "model/address.h"
-#include "model/flat.h"
-#include "model/record_lists.h"
+#include "model/records/address.h"
+#include "model/buildings/flat.h"
+#include "model/records/record_lists.h"
 #include "view/buildings/frm_flat.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "exchange/coord_export.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/environment.h"
 #include "reports/free_report.h"
 

@@ -17,8 +17,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
 #include "controls/main_window.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "platform/ui.h"
 #include "view/exchange/frm_import_free.h"
 

@@ -15,8 +15,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
-#include "model/koor_izm.h"
-#include "model/polygon.h"
+#include "model/rules/koor_izm.h"
+#include "model/polygon/polygon.h"
 #include "settings/xsd_dictionaries.h"
 #include "view/coordinates/frm_koor_izm.h"
 

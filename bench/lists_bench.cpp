@@ -11,9 +11,9 @@
 
 #include "bench_support.h"
 #include "common/project_state.h"
-#include "model/contour_list.h"
-#include "model/name_sort.h"
-#include "model/polygon.h"
+#include "model/rules/contour_list.h"
+#include "model/rules/name_sort.h"
+#include "model/polygon/polygon.h"
 #include "platform/codec.h"
 #include "view/lists/kind_pictures.h"
 #include "view/lists/kontur_list.h"

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "bench_support.h"
-#include "model/buffer_zone.h"
-#include "model/map_tools.h"
-#include "model/polygon.h"
+#include "model/spatial/buffer_zone.h"
+#include "model/rules/map_tools.h"
+#include "model/polygon/polygon.h"
 #include "platform/heap.h"
 
 namespace {

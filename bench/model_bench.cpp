@@ -12,7 +12,7 @@
 #include "common/lists.h"
 #include "common/state.h"
 #include "geos_oracle.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "common/state.h"
-#include "model/polygon.h"
-#include "model/smeg_search.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smeg_search.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/point_numbering.h"
-#include "model/polygon.h"
+#include "model/point/point_numbering.h"
+#include "model/polygon/polygon.h"
 #include "numbering_reference.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/cadastral_numbers.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "online/pkk_protocol.h"
 #include "online/rosreestr.h"
 #include "platform/http.h"

@@ -7,9 +7,9 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/land_use.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/land_use/land_use.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "online/rosreestr.h"
 #include "support/scripted_rosreestr.h"
 

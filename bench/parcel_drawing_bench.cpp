@@ -18,7 +18,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "exchange/export_dxf.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/environment.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "bench_support.h"
 #include "common/record_lines.h"
 #include "common/state.h"
-#include "model/print_view.h"
+#include "model/print/print_view.h"
 #include "platform/codec.h"
 
 namespace {

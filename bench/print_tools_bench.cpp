@@ -18,8 +18,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/preview/print_preview.h"
-#include "model/print_object.h"
-#include "model/print_view.h"
+#include "model/print/print_object.h"
+#include "model/print/print_view.h"
 #include "view/print/frm_print.h"
 
 namespace {

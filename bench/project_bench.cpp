@@ -33,7 +33,7 @@
 #include "common/project_state.h"
 #include "common/record_lines.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/codec.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"

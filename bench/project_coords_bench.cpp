@@ -13,8 +13,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/polygon.h"
-#include "model/project_coords.h"
+#include "model/polygon/polygon.h"
+#include "model/point/project_coords.h"
 
 namespace {
 

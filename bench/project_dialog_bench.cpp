@@ -11,9 +11,9 @@
 #include "common/project_state.h"
 #include "common/cadastral_numbers.h"
 #include "controls/grid/grid_control.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
-#include "model/source_numbers.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
+#include "model/documents/source_numbers.h"
 #include "settings/xsd_dictionaries.h"
 #include "view/project/frm_project.h"
 

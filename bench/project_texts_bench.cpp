@@ -10,9 +10,9 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/ish_punkt_auto.h"
-#include "model/polygon.h"
-#include "model/vid_rabot_texts.h"
+#include "model/records/ish_punkt_auto.h"
+#include "model/polygon/polygon.h"
+#include "model/documents/vid_rabot_texts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 

@@ -28,7 +28,7 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "registry/export/export_run.h"
 #include "settings/xsd_validation.h"

@@ -11,7 +11,7 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/smegnik.h"
+#include "model/neighbours/smegnik.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/import_dispatcher.h"
 #include "registry/import/kind_detection.h"

@@ -12,7 +12,7 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/smegnik.h"
+#include "model/neighbours/smegnik.h"
 #include "registry/import/kind_detection.h"
 #include "registry/import/rights_extract.h"
 

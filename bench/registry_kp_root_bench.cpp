@@ -10,7 +10,7 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "registry/export/export_context.h"
 
 namespace {

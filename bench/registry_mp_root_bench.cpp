@@ -11,9 +11,9 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_contours.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/documents/doc_contours.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 

@@ -6,8 +6,8 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 

@@ -19,7 +19,7 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "platform/ui.h"
 #include "registry/certificate_store.h"
 #include "registry/portal/exchange.h"

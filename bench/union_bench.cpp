@@ -7,8 +7,8 @@
 
 #include "bench_support.h"
 #include "common/state.h"
-#include "model/contour_union.h"
-#include "model/polygon.h"
+#include "model/spatial/contour_union.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "bench_support.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygons_sort.h"
-#include "model/utilities.h"
+#include "model/polygon/polygons_sort.h"
+#include "model/services/utilities.h"
 #include "geos_oracle.h"
 
 namespace {

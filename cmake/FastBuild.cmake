@@ -142,22 +142,22 @@ set(VEMORA_UNITY_APART_test_exchange
   "companion_dxf_test.cpp coord_export_test.cpp exchange_readers_test.cpp geojson_test.cpp import_command_test.cpp kml_test.cpp mif_test.cpp")
 set(VEMORA_UNITY_APART_test_grid "grid_cells_test.cpp grid_rows_test.cpp")
 set(VEMORA_UNITY_APART_test_model
-  "address_test.cpp client_test.cpp document_test.cpp ish_punkt_test.cpp land_use_test.cpp nested_records_test.cpp pribor_test.cpp record_lists_test.cpp vid_rabot_texts_test.cpp"
-  "address_test.cpp ish_punkt_auto_test.cpp"
-  "clip_contours_test.cpp contour_naming_test.cpp drawing_scales_test.cpp point_numbering_test.cpp polygon_names_test.cpp polygon_test.cpp"
-  "contour_facts_test.cpp polygon_names_test.cpp"
-  "contour_order_test.cpp doc_contours_test.cpp ish_punkt_auto_test.cpp point_numbering_test.cpp"
-  "contour_union_test.cpp ish_punkt_auto_test.cpp"
-  "doc_contours_test.cpp doc_readiness_test.cpp drawing_scales_test.cpp oks_blocks_test.cpp oks_test.cpp old_data_test.cpp vid_rabot_texts_test.cpp"
-  "doc_contours_test.cpp doc_readiness_test.cpp oks_blocks_test.cpp polygons_sort_test.cpp"
-  "doc_contours_test.cpp doc_readiness_test.cpp old_data_test.cpp"
-  "doc_readiness_test.cpp polygons_sort_test.cpp"
-  "land_use_test.cpp polygon_realty_test.cpp"
-  "neighbour_test.cpp point_test.cpp"
-  "neighbour_test.cpp polygon_legacy_test.cpp polygon_record_test.cpp"
-  "nested_records_test.cpp polygon_record_test.cpp"
-  "old_data_test.cpp polygon_neighbours_test.cpp")
-set(VEMORA_UNITY_APART_test_model_lists "contour_list_test.cpp kind_step_test.cpp")
+  "records/address_test.cpp records/client_test.cpp records/document_test.cpp records/ish_punkt_test.cpp land_use/land_use_test.cpp buildings/nested_records_test.cpp records/pribor_test.cpp records/record_lists_test.cpp documents/vid_rabot_texts_test.cpp"
+  "records/address_test.cpp records/ish_punkt_auto_test.cpp"
+  "spatial/clip_contours_test.cpp services/contour_naming_test.cpp print/drawing_scales_test.cpp point/point_numbering_test.cpp polygon/polygon_names_test.cpp polygon/polygon_test.cpp"
+  "polygon/contour_facts_test.cpp polygon/polygon_names_test.cpp"
+  "polygon/contour_order_test.cpp documents/doc_contours_test.cpp records/ish_punkt_auto_test.cpp point/point_numbering_test.cpp"
+  "spatial/contour_union_test.cpp records/ish_punkt_auto_test.cpp"
+  "documents/doc_contours_test.cpp documents/doc_readiness_test.cpp print/drawing_scales_test.cpp buildings/oks_blocks_test.cpp buildings/oks_test.cpp services/old_data_test.cpp documents/vid_rabot_texts_test.cpp"
+  "documents/doc_contours_test.cpp documents/doc_readiness_test.cpp buildings/oks_blocks_test.cpp polygon/polygons_sort_test.cpp"
+  "documents/doc_contours_test.cpp documents/doc_readiness_test.cpp services/old_data_test.cpp"
+  "documents/doc_readiness_test.cpp polygon/polygons_sort_test.cpp"
+  "land_use/land_use_test.cpp polygon/polygon_realty_test.cpp"
+  "neighbours/neighbour_test.cpp point/point_test.cpp"
+  "neighbours/neighbour_test.cpp polygon/polygon_legacy_test.cpp polygon/polygon_record_test.cpp"
+  "buildings/nested_records_test.cpp polygon/polygon_record_test.cpp"
+  "services/old_data_test.cpp polygon/polygon_neighbours_test.cpp")
+set(VEMORA_UNITY_APART_test_model_lists "rules/contour_list_test.cpp rules/kind_step_test.cpp")
 set(VEMORA_UNITY_APART_test_project
   "atomic_saves_test.cpp coord_objects_test.cpp project_land_use_test.cpp"
   "project_land_use_test.cpp project_migrations_test.cpp"
@@ -180,16 +180,16 @@ set(VEMORA_UNITY_APART_vemora_app
   "tav2_pointer.cpp tav2_tool_steps.cpp")
 set(VEMORA_UNITY_APART_vemora_controls "frm_cal.cpp frm_status.cpp")
 set(VEMORA_UNITY_APART_vemora_model
-  "address.cpp client.cpp coordination.cpp document.cpp level.cpp permited.cpp point_record.cpp smegnik.cpp"
-  "client.cpp document.cpp"
-  "client.cpp flat.cpp"
-  "doc_contours.cpp doc_readiness.cpp doc_selectors.cpp oks_blocks.cpp old_data.cpp polygons_sort.cpp"
-  "doc_selectors.cpp oks_blocks.cpp"
-  "flat.cpp land_use.cpp permited.cpp schema_parcels.cpp sub.cpp"
-  "land_use.cpp level.cpp"
-  "land_use.cpp level.cpp old_number.cpp"
-  "map_tools.cpp polygon_buffer.cpp polygon_cleanup.cpp polygon_crossings.cpp polygon_location.cpp polygon_lookups.cpp polygon_triangulation.cpp"
-  "polygon_crossings.cpp polygon_selfcheck.cpp")
+  "records/address.cpp records/client.cpp records/coordination.cpp records/document.cpp buildings/level.cpp land_use/permited.cpp point/point_record.cpp neighbours/smegnik.cpp"
+  "records/client.cpp records/document.cpp"
+  "records/client.cpp buildings/flat.cpp"
+  "documents/doc_contours.cpp documents/doc_readiness.cpp documents/doc_selectors.cpp buildings/oks_blocks.cpp services/old_data.cpp polygon/polygons_sort.cpp"
+  "documents/doc_selectors.cpp buildings/oks_blocks.cpp"
+  "buildings/flat.cpp land_use/land_use.cpp land_use/permited.cpp documents/schema_parcels.cpp buildings/sub.cpp"
+  "land_use/land_use.cpp buildings/level.cpp"
+  "land_use/land_use.cpp buildings/level.cpp buildings/old_number.cpp"
+  "rules/map_tools.cpp polygon/polygon_buffer.cpp polygon/polygon_cleanup.cpp polygon/polygon_crossings.cpp polygon/polygon_location.cpp polygon/polygon_lookups.cpp polygon/polygon_triangulation.cpp"
+  "polygon/polygon_crossings.cpp polygon/polygon_selfcheck.cpp")
 set(VEMORA_UNITY_APART_vemora_print_preview "document_table_layout.cpp document_text.cpp")
 set(VEMORA_UNITY_APART_vemora_registry
   "export/export_mp_root.cpp export/export_mp_root_form.cpp export/export_mp_root_related.cpp export/export_mp_root_specify.cpp export/export_schema_parcels.cpp"

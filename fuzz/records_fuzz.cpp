@@ -7,7 +7,7 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 #include "platform/codec.h"
 #include "silent_ui.h"
 

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/polygon.h"
-#include "model/print_object.h"
+#include "model/polygon/polygon.h"
+#include "model/print/print_object.h"
 
 namespace bench {
 

@@ -46,7 +46,7 @@
 #include "view/records/record_openers.h"
 #include "view/buildings/building_openers.h"
 #include "controls/text_file.h"
-#include "model/doc_selectors.h"
+#include "model/documents/doc_selectors.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
 #include "render/map_hits.h"

@@ -11,7 +11,7 @@
 #include "common/project_state.h"
 #include "controls/modal.h"
 #include "controls/openers.h"
-#include "model/doc_readiness.h"
+#include "model/documents/doc_readiness.h"
 #include "online/download.h"
 #include "platform/ui.h"
 #include "reports/boundary_plan/side_sheets.h"

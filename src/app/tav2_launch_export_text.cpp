@@ -15,7 +15,7 @@
 #include "exchange/coord_export.h"
 #include "exchange/credo.h"
 #include "exchange/exchange_text.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/ui.h"
 #include "render/map_view.h"
 #include "reports/ved_podg.h"

@@ -11,7 +11,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "exchange/import_command.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "view/coordinates/coord_system_combo.h"
 #include "view/exchange/frm_import_free.h"
 #include "view/lists/tav2_lists.h"

@@ -6,7 +6,7 @@
 #include "common/error.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/ui.h"
 #include "view/lists/kontur_list.h"
 #include "view/neighbours/frm_sosedi.h"

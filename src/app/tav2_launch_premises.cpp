@@ -7,8 +7,8 @@
 #include "app/tav2.h"
 #include "common/error.h"
 #include "controls/openers.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
 #include "platform/ui.h"
 #include "view/lists/kontur_list.h"
 

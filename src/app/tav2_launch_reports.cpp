@@ -12,9 +12,9 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_readiness.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/documents/doc_readiness.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/ui.h"
 
 namespace ReportMenus {

@@ -4,7 +4,7 @@
 #include "app/tav2.h"
 #include "app/tav2_report_rows.h"
 #include "common/project_state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "reports/boundary_plan/protocol.h"
 #include "reports/boundary_plan/side_sheets.h"
 #include "reports/boundary_plan/ved_mp.h"

@@ -9,7 +9,7 @@
 #include "controls/form_utils.h"
 #include "controls/modal.h"
 #include "controls/openers.h"
-#include "model/doc_readiness.h"
+#include "model/documents/doc_readiness.h"
 #include "platform/ui.h"
 #include "view/registry/frm_xml.h"
 #include "view/utilities/frm_utilits.h"

@@ -33,7 +33,7 @@
 #include "view/settings/frm_servis.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "model/doc_readiness.h"
+#include "model/documents/doc_readiness.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "common/state.h"
 #include "controls/form_utils.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/point.h"
+#include "model/point/point.h"
 #include "online/pkk.h"
 #include "online/rosreestr.h"
 #include "online/wms.h"

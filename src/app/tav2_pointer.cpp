@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/tav2.h"
-#include "model/tiles.h"
+#include "model/services/tiles.h"
 #include "settings/global/pkk_layers.h"
 #include "settings/global/wms_setting.h"
 #include "common/error.h"
@@ -18,8 +18,8 @@
 #include "controls/contour_selection.h"
 #include "geometry/angle_texts.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 #include "platform/ui.h"
 #include "view/map/map_pole.h"
 

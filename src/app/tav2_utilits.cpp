@@ -2,7 +2,7 @@
 
 #include "app/tav2.h"
 #include "cad/drawings/drawing_contours.h"
-#include "model/utilities.h"
+#include "model/services/utilities.h"
 #include "view/utilities/frm_utilits.h"
 #include "view/utilities/utilits_hooks.h"
 

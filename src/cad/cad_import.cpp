@@ -9,10 +9,10 @@
 #include "cad/dxf/dxf_entities.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/contour_naming.h"
-#include "model/point.h"
-#include "model/point_numbering.h"
-#include "model/polygons_sort.h"
+#include "model/services/contour_naming.h"
+#include "model/point/point.h"
+#include "model/point/point_numbering.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/error.h"
 
 namespace cad {

@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace dxf {
 class Document;

@@ -9,8 +9,8 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "geometry/angle_texts.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "common/numbers.h"
 #include "exchange/coordinate_range.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 
 bool tavArgoZem::Import(const QString& strImportFile) {

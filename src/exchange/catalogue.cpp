@@ -8,8 +8,8 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace Exchange {
 

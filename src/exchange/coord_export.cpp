@@ -4,8 +4,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "exchange/exchange_text.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace Exchange {
 

@@ -4,7 +4,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 namespace Exchange {
 

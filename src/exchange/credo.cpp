@@ -5,9 +5,9 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "exchange/exchange_text.h"
-#include "model/point.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 #include "platform/ui.h"
 
 namespace ToCredo {

@@ -5,10 +5,10 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/oks.h"
-#include "model/oks_blocks.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/buildings/oks.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "platform/codec.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 tavFOD::tavFOD(QString fileName) : PolAll(std::make_shared<tavPolygon>()), fileName_(std::move(fileName)) {}
 

@@ -11,9 +11,9 @@
 #include "common/text.h"
 #include "exchange/coordinate_range.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/point.h"
-#include "model/point_numbering.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/point/point_numbering.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

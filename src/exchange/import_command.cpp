@@ -17,8 +17,8 @@
 #include "exchange/kml.h"
 #include "exchange/vemora_mobile.h"
 #include "exchange/mif.h"
-#include "model/contour_naming.h"
-#include "model/polygon.h"
+#include "model/services/contour_naming.h"
+#include "model/polygon/polygon.h"
 #include "platform/heap.h"
 #include "platform/ui.h"
 

@@ -10,8 +10,8 @@
 #include "common/state.h"
 #include "exchange/coordinate_range.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "settings/xml_helpers.h"
 

@@ -11,8 +11,8 @@
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/wgs_convert.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "settings/xml_helpers.h"
 

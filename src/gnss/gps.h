@@ -24,7 +24,7 @@
 #include <QString>
 #include <memory>
 
-#include "model/point.h"
+#include "model/point/point.h"
 
 class tavGPS {
 public:

@@ -5,8 +5,8 @@
 #include "common/registry_codes.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/oks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygon.h"
 #include "online/checks_support.h"
 #include "online/rosreestr.h"
 

@@ -7,7 +7,7 @@
 #include "common/json_bag.h"
 #include "common/numbers.h"
 #include "common/text.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "platform/error.h"
 #include "platform/http.h"
 #include "platform/ui.h"

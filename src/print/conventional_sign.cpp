@@ -3,9 +3,9 @@
 #include <array>
 
 #include "common/predicates.h"
-#include "model/doc_selectors.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
+#include "model/documents/doc_selectors.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

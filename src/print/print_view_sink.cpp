@@ -1,8 +1,8 @@
 #include "print/print_view_sink.h"
 
 #include "common/project_state.h"
-#include "model/ish_punkt.h"
-#include "model/point.h"
+#include "model/records/ish_punkt.h"
+#include "model/point/point.h"
 #include "render/labels.h"
 #include "render/polapi.h"
 

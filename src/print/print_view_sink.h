@@ -13,7 +13,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "model/print_view.h"
+#include "model/print/print_view.h"
 #include "render/print_view.h"
 
 class QPainter;

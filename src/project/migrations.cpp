@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "common/text.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
 
 namespace ProjectFile {
 

@@ -8,9 +8,9 @@
 #include "common/record_lines.h"
 #include "common/state.h"
 #include "project/tv3_format.h"
-#include "model/polygon.h"
-#include "model/print_view.h"
-#include "model/records.h"
+#include "model/polygon/polygon.h"
+#include "model/print/print_view.h"
+#include "model/records/records.h"
 
 namespace ProjectFile {
 

@@ -8,7 +8,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/text.h"
-#include "model/contour_naming.h"
+#include "model/services/contour_naming.h"
 #include "project/migrations.h"
 #include "project/project_defaults.h"
 #include "project/reader_internal.h"

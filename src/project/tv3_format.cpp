@@ -7,9 +7,9 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/text.h"
-#include "model/ish_punkt.h"
-#include "model/print_view.h"
-#include "model/records.h"
+#include "model/records/ish_punkt.h"
+#include "model/print/print_view.h"
+#include "model/records/records.h"
 
 namespace ProjectFile {
 

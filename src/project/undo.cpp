@@ -7,9 +7,9 @@
 #include "common/lists.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/ish_punkt.h"
-#include "model/polygon.h"
-#include "model/records.h"
+#include "model/records/ish_punkt.h"
+#include "model/polygon/polygon.h"
+#include "model/records/records.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "common/predicates.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/point.h"
-#include "model/print_user.h"
-#include "model/zadachi_points.h"
+#include "model/point/point.h"
+#include "model/print/print_user.h"
+#include "model/point/zadachi_points.h"
 
 namespace PolAPI {
 

@@ -11,7 +11,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace MapView {
 

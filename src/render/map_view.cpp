@@ -9,7 +9,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/step_values.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace MapView {
 

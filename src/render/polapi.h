@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "common/collection.h"
-#include "model/print_setting.h"
+#include "model/print/print_setting.h"
 #include "render/print_view.h"
 
 class QPainter;

@@ -10,7 +10,7 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "render/contour_draw.h"
 #include "render/labels.h"
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 
 namespace Soprovod {
 

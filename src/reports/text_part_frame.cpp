@@ -2,7 +2,7 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_readiness.h"
+#include "model/documents/doc_readiness.h"
 #include "platform/error.h"
 #include "platform/ui.h"
 #include "reports/office/office_layer.h"

@@ -4,10 +4,10 @@
 #include "common/project_state.h"
 #include "geometry/angle_texts.h"
 #include "geometry/plane_geodesy.h"
-#include "model/address.h"
-#include "model/point.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/records/address.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 #include "reports/office/office_layer.h"
 
 namespace VedWord {

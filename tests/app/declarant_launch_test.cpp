@@ -12,7 +12,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
-#include "model/client.h"
+#include "model/records/client.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/project/frm_project.h"

@@ -13,8 +13,8 @@
 #include <QCheckBox>
 
 #include "../controls/modal_runner.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

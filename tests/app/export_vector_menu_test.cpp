@@ -15,7 +15,7 @@
 #include "geometry/coords/coord_system.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/wgs_convert.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/coordinates/frm_coord_systems_choose.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "../controls/modal_runner.h"
 #include "platform/codec.h"
 #include "shown_main_window.h"

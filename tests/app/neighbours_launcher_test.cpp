@@ -11,7 +11,7 @@
 #include "app/tav2.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/lists/kontur_list.h"

@@ -22,7 +22,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "settings/setting_file.h"
 #include "settings/xsd_fixture.h"
 #include "support/scripted_ui.h"

@@ -9,7 +9,7 @@
 #include "../controls/modal_runner.h"
 #include "common/state.h"
 #include "controls/preview/print_preview.h"
-#include "model/point.h"
+#include "model/point/point.h"
 #include "shown_main_window.h"
 #include "view/print/frm_print.h"
 

@@ -7,8 +7,8 @@
 #include "common/dictionaries.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/address.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/polygon/polygon.h"
 #include "settings/xsd_dictionaries.h"
 #include "settings/xsd_fixture.h"
 

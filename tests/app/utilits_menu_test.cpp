@@ -10,7 +10,7 @@
 #include "app/tav2.h"
 #include "common/project_state.h"
 #include "controls/modal_runner.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/lists/kontur_list.h"

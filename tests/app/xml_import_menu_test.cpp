@@ -8,8 +8,8 @@
 #include <QtTest/QTest>
 
 #include "controls/modal.h"
-#include "model/ish_punkt.h"
-#include "model/smegnik.h"
+#include "model/records/ish_punkt.h"
+#include "model/neighbours/smegnik.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

@@ -12,8 +12,8 @@
 #include "cad_oracle.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "support/test_env.h"
 
 using nlohmann::json;

@@ -9,9 +9,9 @@
 #include "cad_oracle.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/point.h"
-#include "model/contour_naming.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/services/contour_naming.h"
+#include "model/polygon/polygon.h"
 #include "platform/error.h"
 #include "support/test_env.h"
 

@@ -12,7 +12,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace vector_fixture {
 

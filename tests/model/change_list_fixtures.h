@@ -8,7 +8,7 @@
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
-#include "model/sub.h"
+#include "model/buildings/sub.h"
 #include "polygon_builders.h"
 
 namespace change_list_testing {

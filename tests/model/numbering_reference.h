@@ -3,7 +3,7 @@
 // numbered point: the reference of the indexed loop (tests) and its figure (benchmark).
 
 #include "common/project_state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace model_test {
 

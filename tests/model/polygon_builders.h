@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace model_test {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace spatial_test {
 

@@ -13,7 +13,7 @@
 #include "common/settings_globals.h"
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "online/find_uchet_tracking.h"
 #include "settings/global/find_uchet.h"
 #include "settings/global/settings_lists.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fake_suggest_server.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "online/wms.h"
 #include "platform/error.h"
 #include "platform/http.h"

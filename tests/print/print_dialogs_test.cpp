@@ -16,7 +16,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/openers.h"
-#include "model/print_setting.h"
+#include "model/print/print_setting.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

@@ -11,8 +11,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "print/print_view_sink.h"
 #include "render/labels.h"
 #include "render/polapi.h"

@@ -7,9 +7,9 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/point.h"
-#include "model/print_setting.h"
-#include "model/print_view.h"
+#include "model/point/point.h"
+#include "model/print/print_setting.h"
+#include "model/print/print_view.h"
 #include "view/print/frm_print.h"
 
 namespace print_test {

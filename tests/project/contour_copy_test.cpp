@@ -11,8 +11,8 @@
 #include "../model/polygon_builders.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "model/records.h"
+#include "model/polygon/polygon.h"
+#include "model/records/records.h"
 #include "project/project_reader.h"
 #include "project_test_util.h"
 

@@ -6,12 +6,12 @@
 #include "project/project_defaults.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
-#include "model/flat.h"
-#include "model/polygon.h"
-#include "model/sub.h"
-#include "model/client.h"
-#include "model/ish_punkt.h"
-#include "model/records.h"
+#include "model/buildings/flat.h"
+#include "model/polygon/polygon.h"
+#include "model/buildings/sub.h"
+#include "model/records/client.h"
+#include "model/records/ish_punkt.h"
+#include "model/records/records.h"
 #include "project_test_util.h"
 
 using namespace project_test;

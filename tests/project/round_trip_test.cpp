@@ -11,9 +11,9 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "model/print_view.h"
-#include "model/records.h"
+#include "model/polygon/polygon.h"
+#include "model/print/print_view.h"
+#include "model/records/records.h"
 #include "platform/codec.h"
 #include "project/project_defaults.h"
 #include "project/project_reader.h"

@@ -8,9 +8,9 @@
 #include "../model/polygon_builders.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "model/ish_punkt.h"
-#include "model/records.h"
+#include "model/polygon/polygon.h"
+#include "model/records/ish_punkt.h"
+#include "model/records/records.h"
 #include "platform/error.h"
 #include "project/undo.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "support/skeleton.h"

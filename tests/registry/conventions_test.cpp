@@ -7,8 +7,8 @@
 #include "common/engineers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/oks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygon.h"
 #include "registry/export/export_context.h"
 
 namespace {

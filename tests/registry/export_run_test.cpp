@@ -11,7 +11,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/zip.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "registry/export/export_run.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"

@@ -5,7 +5,7 @@
 #include "common/dictionaries.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/ish_punkt.h"
+#include "model/records/ish_punkt.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "settings/xsd_dictionaries.h"

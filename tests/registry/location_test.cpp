@@ -2,7 +2,7 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 #include "support/skeleton.h"

@@ -2,7 +2,7 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
 

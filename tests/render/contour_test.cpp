@@ -10,8 +10,8 @@
 
 #include "common/numbers.h"
 #include "common/project_state.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "render/contour_draw.h"
 #include "render/labels.h"
 #include "render/polygons_draw.h"

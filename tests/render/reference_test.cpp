@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "common/project_state.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "render/polygons_draw.h"
 #include "render_util.h"
 #include "../model/polygon_builders.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "common/state.h"
-#include "model/point.h"
+#include "model/point/point.h"
 #include "render/polapi.h"
 #include "render/print_view.h"
 

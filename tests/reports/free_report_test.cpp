@@ -8,8 +8,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/error.h"
 #include "polygon_builders.h"
 #include "reports/free_report.h"

@@ -13,13 +13,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "model/polygon.h"
-#include "model/smeg_meeting.h"
-#include "model/smegnik.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smeg_meeting.h"
+#include "model/neighbours/smegnik.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "common/project_state.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygons_sort.h"
 #include "polygon_builders.h"
 #include "reports/boundary_plan/ved_mp.h"
 #include "reports/complex_works/ved_kkr.h"
@@ -27,7 +27,7 @@
 #include "reports/survey_project/ved_pm.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
-#include "model/point.h"
+#include "model/point/point.h"
 #include "reports/technical_plan/declaration.h"
 #include "reports/technical_plan/ved_tp.h"
 #include "reports/ved_podg.h"

@@ -16,7 +16,7 @@
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
-#include "model/smeg_meeting.h"
+#include "model/neighbours/smeg_meeting.h"
 #include "oracle_projects.h"
 #include "reports/boundary_plan/protocol.h"
 #include "reports/boundary_plan/side_sheets.h"

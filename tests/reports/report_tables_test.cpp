@@ -4,8 +4,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/ish_punkt.h"
-#include "model/point.h"
+#include "model/records/ish_punkt.h"
+#include "model/point/point.h"
 #include "polygon_builders.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"

@@ -5,8 +5,8 @@
 
 #include <QImage>
 
-#include "model/client.h"
-#include "model/land_use.h"
+#include "model/records/client.h"
+#include "model/land_use/land_use.h"
 #include "online/rosreestr.h"
 #include "reports/technical_plan/declaration.h"
 #include "technical_plan_fixture.h"

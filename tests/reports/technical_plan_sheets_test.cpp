@@ -2,7 +2,7 @@
 // the inspection act, read back from the documents written from the shipped templates.
 
 #include "common/dictionaries.h"
-#include "model/sub.h"
+#include "model/buildings/sub.h"
 #include "technical_plan_fixture.h"
 #include "text_part_reading.h"
 

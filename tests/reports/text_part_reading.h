@@ -11,7 +11,7 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "reports/office/workbook.h"
 
 namespace text_part_test {

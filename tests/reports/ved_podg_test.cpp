@@ -9,8 +9,8 @@
 
 #include "common/state.h"
 #include "geometry/angle_texts.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "reports/ved_podg.h"

@@ -17,7 +17,7 @@
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "online/rosreestr.h"
 
 namespace testing_support {

@@ -12,9 +12,9 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/point.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 #include "platform/error.h"
 #include "platform/ui.h"
 

@@ -10,8 +10,8 @@
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
 #include "geometry/step_values.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 
 namespace {
 

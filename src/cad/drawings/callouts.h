@@ -26,7 +26,7 @@
 
 #include "cad/cad_document.h"
 #include "common/collection.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 class tavCADvynoska {
 public:

@@ -30,9 +30,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/drawing_scales.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/print/drawing_scales.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 

@@ -9,12 +9,12 @@
 #include "cad/tav_cad.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_contours.h"
-#include "model/doc_selectors.h"
-#include "model/oks.h"
-#include "model/oks_blocks.h"
-#include "model/polygon_insert.h"
-#include "model/utilities.h"
+#include "model/documents/doc_contours.h"
+#include "model/documents/doc_selectors.h"
+#include "model/buildings/oks.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon_insert.h"
+#include "model/services/utilities.h"
 #include "platform/ui.h"
 
 namespace tavCAD {

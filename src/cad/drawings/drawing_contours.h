@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace tavCAD {
 

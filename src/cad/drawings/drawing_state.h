@@ -26,7 +26,7 @@
 #include "cad/cad_document.h"
 #include "cad/cad_session.h"
 #include "common/collection.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace ChertegMPcad {
 

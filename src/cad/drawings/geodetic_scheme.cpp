@@ -12,9 +12,9 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "geometry/plane_geodesy.h"
-#include "model/ish_punkt.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/records/ish_punkt.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 #include "render/labels.h"
 
 namespace ChertegMPcad {

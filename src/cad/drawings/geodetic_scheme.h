@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "cad/cad_document.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 class QPainter;
 

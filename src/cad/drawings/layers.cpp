@@ -9,7 +9,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace ChertegMPcad {
 

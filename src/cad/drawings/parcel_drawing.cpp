@@ -18,9 +18,9 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_readiness.h"
-#include "model/drawing_scales.h"
-#include "model/point.h"
+#include "model/documents/doc_readiness.h"
+#include "model/print/drawing_scales.h"
+#include "model/point/point.h"
 #include "platform/error.h"
 #include "platform/ui.h"
 

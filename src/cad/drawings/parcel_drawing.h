@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace ACad {
 

@@ -25,7 +25,7 @@
 
 #include "cad/cad_session.h"
 #include "cad/cad_table.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace ACad {
 

@@ -12,9 +12,9 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "geometry/plane_geodesy.h"
-#include "model/ish_punkt.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/records/ish_punkt.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace ChertegMPcad {
 

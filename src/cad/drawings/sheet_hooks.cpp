@@ -8,7 +8,7 @@
 #include "cad/drawings/drawing_state.h"
 #include "cad/drawings/point_labels.h"
 #include "common/text.h"
-#include "model/doc_readiness.h"
+#include "model/documents/doc_readiness.h"
 #include "render/contour_draw.h"
 #include "render/polapi.h"
 

@@ -24,7 +24,7 @@
 #include <functional>
 
 #include "cad/cad_session.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace tavCAD {
 

@@ -11,8 +11,8 @@
 #include "common/text.h"
 #include "controls/form_utils.h"
 #include "geometry/angle_texts.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "controls/grid/grid_control.h"
 #include "controls/grid/grid_points.h"
 

@@ -4,8 +4,8 @@
 #include "common/numbers.h"
 #include "controls/grid/grid_model.h"
 #include "geometry/angle_texts.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The change list of a registration request (see change_list.h).
 
-#include "model/change_list.h"
+#include "model/buildings/change_list.h"
 
 #include <QHash>
 #include <functional>
@@ -8,14 +8,14 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
-#include "model/doc_contours.h"
-#include "model/flat.h"
+#include "model/documents/doc_contours.h"
+#include "model/buildings/flat.h"
 #include "model/model_support.h"
-#include "model/oks.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
-#include "model/sub.h"
+#include "model/buildings/oks.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
+#include "model/buildings/sub.h"
 
 namespace ChangeLists {
 

@@ -1,13 +1,13 @@
-#include "model/flat.h"
+#include "model/buildings/flat.h"
 
 #include "common/dictionaries.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
-#include "model/level.h"
+#include "model/buildings/level.h"
 #include "model/model_support.h"
-#include "model/record_lists.h"
-#include "model/record_table.h"
-#include "model/skp_tp.h"
+#include "model/records/record_lists.h"
+#include "model/records/record_table.h"
+#include "model/buildings/skp_tp.h"
 
 namespace recfield {
 struct Address {};

@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/address.h"
-#include "model/sub.h"
+#include "model/records/address.h"
+#include "model/buildings/sub.h"
 
 class tavPolygon;
 class tavSkpTpObject;

@@ -1,4 +1,4 @@
-#include "model/key_parameter.h"
+#include "model/buildings/key_parameter.h"
 
 #include "common/numbers.h"
 #include "common/text.h"

@@ -1,11 +1,11 @@
-#include "model/level.h"
+#include "model/buildings/level.h"
 
 #include <QStringList>
 
 #include "common/dictionaries.h"
 #include "common/text.h"
-#include "model/record_fields.h"
-#include "model/skp_tp.h"
+#include "model/records/record_fields.h"
+#include "model/buildings/skp_tp.h"
 
 namespace recfield {
 struct Floor {};

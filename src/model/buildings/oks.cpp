@@ -1,14 +1,14 @@
 // The object block's own answers and its locations.
 
-#include "model/oks.h"
+#include "model/buildings/oks.h"
 
 #include "common/lists.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/registry_codes.h"
 #include "geometry/numeric.h"
-#include "model/polygon.h"
-#include "model/sub.h"
+#include "model/polygon/polygon.h"
+#include "model/buildings/sub.h"
 
 bool tavOKS::IsObr() const { return FirstPolygon && FirstPolygon->IsObr(); }
 

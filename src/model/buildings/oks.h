@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/address.h"
+#include "model/records/address.h"
 
 class tavPolygon;
 

@@ -6,7 +6,7 @@
 // place only at its end, so that an error on the way leaves the previous blocks whole. The
 // contours' temporary numbers and pairings are written as the walk goes.
 
-#include "model/oks_blocks.h"
+#include "model/buildings/oks_blocks.h"
 
 #include "common/error.h"
 #include "common/lists.h"
@@ -14,9 +14,9 @@
 #include "common/project_state.h"
 #include "common/registry_codes.h"
 #include "common/state.h"
-#include "model/flat.h"
+#include "model/buildings/flat.h"
 #include "model/model_support.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 
 #include <QList>
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "model/oks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygon.h"
 
 class tavFlat;
 

@@ -1,11 +1,11 @@
-#include "model/old_number.h"
+#include "model/buildings/old_number.h"
 
 #include "common/dictionaries.h"
 #include "common/predicates.h"
 #include "common/text.h"
 #include "common/cadastral_numbers.h"
 #include "model/model_support.h"
-#include "model/record_table.h"
+#include "model/records/record_table.h"
 
 namespace recfield {
 struct NestedAddress {};

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/address.h"
+#include "model/records/address.h"
 
 // X(position, member, kind, count) as in model/level.h.
 #define VEMORA_OLD_NUMBER_FIELDS(X)                                                                   \

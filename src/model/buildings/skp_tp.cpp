@@ -1,6 +1,6 @@
 // The technical plan's area error from simple figures (see skp_tp.h).
 
-#include "model/skp_tp.h"
+#include "model/buildings/skp_tp.h"
 
 #include <QStringList>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "model/level.h"
+#include "model/buildings/level.h"
 #include "model/model_support.h"
-#include "model/record_lists.h"
-#include "model/zadachi_points.h"
+#include "model/records/record_lists.h"
+#include "model/point/zadachi_points.h"
 
 namespace {
 

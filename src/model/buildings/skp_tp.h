@@ -14,8 +14,8 @@
 #include <QString>
 #include <memory>
 
-#include "model/level.h"
-#include "model/polygon.h"
+#include "model/buildings/level.h"
+#include "model/polygon/polygon.h"
 
 class tavSkpTPfigure {
 public:

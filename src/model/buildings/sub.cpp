@@ -1,10 +1,10 @@
-#include "model/sub.h"
+#include "model/buildings/sub.h"
 
 #include "common/dictionaries.h"
 #include "common/numbers.h"
 #include "common/text.h"
-#include "model/doc_selectors.h"
-#include "model/record_table.h"
+#include "model/documents/doc_selectors.h"
+#include "model/records/record_table.h"
 
 namespace recfield {
 struct ChangeCode {};

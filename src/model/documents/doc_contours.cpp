@@ -2,14 +2,14 @@
 // gathers multi-contour parcels into wrappers, unified land uses with their entries, and the
 // multi-contour parts into groups.
 
-#include "model/doc_contours.h"
+#include "model/documents/doc_contours.h"
 
 #include "common/cadastral_numbers.h"
 #include "common/lists.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
-#include "model/polygon_insert.h"
-#include "model/source_numbers.h"
+#include "model/polygon/polygon_insert.h"
+#include "model/documents/source_numbers.h"
 
 namespace VedMP {
 

@@ -30,7 +30,7 @@
 #include <QList>
 #include <memory>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace VedMP {
 

@@ -1,15 +1,15 @@
 // Document readiness and the counters over the parcels (see doc_readiness.h).
 
-#include "model/doc_readiness.h"
+#include "model/documents/doc_readiness.h"
 
 #include "common/cadastral_numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/doc_selectors.h"
-#include "model/ish_punkt.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
+#include "model/documents/doc_selectors.h"
+#include "model/records/ish_punkt.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
 #include "platform/ui.h"
 
 namespace Servis {

@@ -1,14 +1,14 @@
 // The document contour selectors (see doc_selectors.h).
 
-#include "model/doc_selectors.h"
+#include "model/documents/doc_selectors.h"
 
 #include "common/predicates.h"
 #include "common/project_state.h"
-#include "model/doc_contours.h"
+#include "model/documents/doc_contours.h"
 #include "model/model_support.h"
-#include "model/oks.h"
-#include "model/oks_blocks.h"
-#include "model/smegnik.h"
+#include "model/buildings/oks.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/neighbours/smegnik.h"
 
 namespace Servis {
 

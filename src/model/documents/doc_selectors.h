@@ -9,7 +9,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

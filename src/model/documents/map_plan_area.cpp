@@ -1,4 +1,4 @@
-#include "model/map_plan_area.h"
+#include "model/documents/map_plan_area.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "common/settings_globals.h"
 #include "common/state.h"
 #include "common/lists.h"
-#include "model/doc_selectors.h"
+#include "model/documents/doc_selectors.h"
 #include "model/model_support.h"
 
 namespace VedKP {

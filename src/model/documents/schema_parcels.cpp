@@ -1,8 +1,8 @@
-#include "model/schema_parcels.h"
+#include "model/documents/schema_parcels.h"
 
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/record_table.h"
+#include "model/records/record_table.h"
 
 namespace recfield {
 struct SchemaName {};

@@ -1,12 +1,12 @@
 // The source cadastral numbers of a boundary plan (see source_numbers.h).
 
-#include "model/source_numbers.h"
+#include "model/documents/source_numbers.h"
 
 #include "common/cadastral_numbers.h"
 #include "common/lists.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

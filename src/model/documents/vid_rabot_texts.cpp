@@ -1,4 +1,4 @@
-#include "model/vid_rabot_texts.h"
+#include "model/documents/vid_rabot_texts.h"
 
 #include "common/cadastral_numbers.h"
 #include "common/error.h"
@@ -6,16 +6,16 @@
 #include "common/setting_defaults.h"
 #include "common/state.h"
 #include "common/validators.h"
-#include "model/address.h"
-#include "model/doc_contours.h"
-#include "model/doc_readiness.h"
-#include "model/flat.h"
+#include "model/records/address.h"
+#include "model/documents/doc_contours.h"
+#include "model/documents/doc_readiness.h"
+#include "model/buildings/flat.h"
 #include "model/model_support.h"
-#include "model/oks.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
-#include "model/source_numbers.h"
+#include "model/buildings/oks.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
+#include "model/documents/source_numbers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/land_use.h"
+#include "model/land_use/land_use.h"
 
 #include "common/dictionaries.h"
 #include "common/lists.h"
@@ -9,8 +9,8 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
-#include "model/record_table.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_table.h"
 
 namespace {
 const QChar kSep(28);

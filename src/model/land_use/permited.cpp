@@ -1,9 +1,9 @@
-#include "model/permited.h"
+#include "model/land_use/permited.h"
 
 #include "common/dictionaries.h"
 #include "common/predicates.h"
 #include "common/text.h"
-#include "model/record_table.h"
+#include "model/records/record_table.h"
 
 namespace recfield {
 struct Use {};

@@ -1,4 +1,4 @@
-#include "model/smeg_meeting.h"
+#include "model/neighbours/smeg_meeting.h"
 
 namespace SmegMeeting {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "model/smegnik.h"
+#include "model/neighbours/smegnik.h"
 
 namespace SmegMeeting {
 

@@ -1,4 +1,4 @@
-#include "model/smeg_search.h"
+#include "model/neighbours/smeg_search.h"
 
 #include <QList>
 #include <QSet>
@@ -8,8 +8,8 @@
 
 #include "common/cadastral_numbers.h"
 #include "common/collection.h"
-#include "model/address.h"
-#include "model/zadachi_points.h"
+#include "model/records/address.h"
+#include "model/point/zadachi_points.h"
 
 namespace SmegSearch {
 

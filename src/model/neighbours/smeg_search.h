@@ -12,8 +12,8 @@
 #include <QString>
 #include <memory>
 
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 
 namespace SmegSearch {
 

@@ -1,6 +1,6 @@
 // The neighbour record: its block, its copies, its derived texts and the neighbour list text.
 
-#include "model/smegnik.h"
+#include "model/neighbours/smegnik.h"
 
 #include "common/dates.h"
 #include "common/error.h"
@@ -9,7 +9,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "model/model_support.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 
 using namespace model_detail;
 

@@ -18,7 +18,7 @@
 
 #include "common/collection.h"
 #include "common/record_lines.h"
-#include "model/document.h"
+#include "model/records/document.h"
 
 // One boundary stretch of the agreement act: the printed names of its ends and its length.
 struct tavSmegnikGP {

@@ -1,4 +1,4 @@
-#include "model/point.h"
+#include "model/point/point.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/point_numbering.h"
+#include "model/point/point_numbering.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 using namespace model_detail;
 

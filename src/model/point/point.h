@@ -13,7 +13,7 @@
 #include "common/collection.h"
 #include "common/record_lines.h"
 #include "model/lazy_shared.h"
-#include "model/records.h"
+#include "model/records/records.h"
 
 class tavTochka;
 class tavPolygon;

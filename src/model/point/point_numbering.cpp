@@ -1,6 +1,6 @@
 // Free point numbers and the through numbering of the document's points.
 
-#include "model/point_numbering.h"
+#include "model/point/point_numbering.h"
 
 #include <QHash>
 
@@ -9,8 +9,8 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_contours.h"
-#include "model/oks_blocks.h"
+#include "model/documents/doc_contours.h"
+#include "model/buildings/oks_blocks.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 

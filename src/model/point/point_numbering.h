@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

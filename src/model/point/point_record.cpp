@@ -9,7 +9,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "model/model_support.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 using namespace model_detail;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/numbers.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 namespace model_detail {
 // How far ahead a walk over a contour's points asks for the coordinates of the point it will

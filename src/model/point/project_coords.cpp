@@ -1,4 +1,4 @@
-#include "model/project_coords.h"
+#include "model/point/project_coords.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -7,8 +7,8 @@
 #include "common/error.h"
 
 #include "common/project_state.h"
-#include "model/ish_punkt.h"
-#include "model/polygon.h"
+#include "model/records/ish_punkt.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

@@ -1,4 +1,4 @@
-#include "model/zadachi_points.h"
+#include "model/point/zadachi_points.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,8 +10,8 @@
 #include "geometry/intersections.h"
 #include "geometry/numeric.h"
 #include "geometry/plane_geodesy.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace Zadachi {
 

@@ -1,7 +1,7 @@
 // The contour object: construction, the point list, links to other contours, the choice of the
 // parent, coordinate zones.
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 #include "common/cadastral_numbers.h"
 #include "common/dictionaries.h"

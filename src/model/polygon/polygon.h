@@ -24,9 +24,9 @@
 
 #include "common/collection.h"
 #include "model/lazy_shared.h"
-#include "model/point.h"
-#include "model/polygon_fields.h"
-#include "model/records.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon_fields.h"
+#include "model/records/records.h"
 
 using PolygonList = OrderedCollection<std::shared_ptr<tavPolygon>>;
 using WeakPolygonList = OrderedCollection<std::weak_ptr<tavPolygon>>;

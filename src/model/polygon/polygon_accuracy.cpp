@@ -11,8 +11,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "common/validators.h"
 #include "geometry/coords/coord_system.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 using namespace model_detail;
 

@@ -6,8 +6,8 @@
 #include "common/project_state.h"
 #include "geometry/arc_segments.h"
 #include "geometry/plane_geodesy.h"
-#include "model/buffer_zone.h"
-#include "model/point_numbering.h"
+#include "model/spatial/buffer_zone.h"
+#include "model/point/point_numbering.h"
 
 
 namespace {

@@ -8,7 +8,7 @@
 #include "common/project_state.h"
 #include "geometry/plane_geodesy.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 using namespace model_detail;
 

@@ -8,8 +8,8 @@
 #include "geometry/arc_segments.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
-#include "model/point_numbering.h"
-#include "model/polygon.h"
+#include "model/point/point_numbering.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }

@@ -4,7 +4,7 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 QString tavPolygon::Clip(quint8 bytZone, bool blnOnlyKoor) const {
     const bool other = bytZone != 0 && bytZone != Servis::project().bytCoordZoneProject;

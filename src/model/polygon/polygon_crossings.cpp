@@ -14,8 +14,8 @@
 #include "common/state.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
-#include "model/side_index.h"
+#include "model/polygon/polygon.h"
+#include "model/spatial/side_index.h"
 
 using namespace model_detail;
 

@@ -6,9 +6,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/address.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
+#include "model/records/address.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "common/project_state.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 // The first parcel of the project's parcel list of kind a or b (in the document with inDocOnly).

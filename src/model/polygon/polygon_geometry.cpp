@@ -6,9 +6,9 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "model/point_walk.h"
-#include "model/side_index.h"
+#include "model/polygon/polygon.h"
+#include "model/point/point_walk.h"
+#include "model/spatial/side_index.h"
 
 void tavPolygon::KalkMaxMin(bool IsKalkTAV) {
     const qsizetype n = objTochki->Count();

@@ -1,6 +1,6 @@
 // Adding contours to the derived collections once, and in designation order in complex works.
 
-#include "model/polygon_insert.h"
+#include "model/polygon/polygon_insert.h"
 
 #include "common/error.h"
 #include "common/lists.h"

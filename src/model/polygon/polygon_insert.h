@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

@@ -3,8 +3,8 @@
 #include "common/cadastral_numbers.h"
 #include "common/project_state.h"
 #include "model/model_support.h"
-#include "model/oks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygon.h"
 
 using namespace model_detail;
 

@@ -7,8 +7,8 @@
 #include "common/numbers.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
-#include "model/queue.h"
+#include "model/polygon/polygon.h"
+#include "model/spatial/queue.h"
 
 std::shared_ptr<TochkaList> tavPolygon::GetCollLabels() {
     collLabels = std::make_shared<TochkaList>();

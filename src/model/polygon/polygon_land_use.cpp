@@ -3,8 +3,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
 
 QStringList tavPolygon::TerritorialZone() const {
     if (IsTerritorialZone) return {AccountNumberSchemaParcels, NameZoneSchemaParcels, RegisterNumberZone};

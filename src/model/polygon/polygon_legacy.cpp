@@ -1,7 +1,7 @@
 // Contour records of older versions: the tags the current writer no longer produces, the
 // conversions made after the last pair, the old kind groups and the old table of permitted uses.
 
-#include "model/polygon_legacy.h"
+#include "model/polygon/polygon_legacy.h"
 
 #include "common/dictionaries.h"
 #include "common/lists.h"
@@ -9,7 +9,7 @@
 #include "common/project_state.h"
 #include "common/text.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace model_detail {
 

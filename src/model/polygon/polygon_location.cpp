@@ -8,7 +8,7 @@
 #include "common/state.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 Zadachi::XY Xy(const tavTochka& p) { return {p.X, p.Y}; }

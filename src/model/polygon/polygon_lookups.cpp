@@ -7,7 +7,7 @@
 #include "common/state.h"
 #include "geometry/intersections.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 using namespace model_detail;
 

@@ -13,8 +13,8 @@
 #include "geometry/angle_texts.h"
 #include "geometry/plane_geodesy.h"
 #include "model/model_support.h"
-#include "model/point_walk.h"
-#include "model/polygon.h"
+#include "model/point/point_walk.h"
+#include "model/polygon/polygon.h"
 
 double tavPolygon::Dirr(qsizetype i, bool blnNext) const {
     const auto& a = objTochki->Item(i);

@@ -7,9 +7,9 @@
 #include "common/registry_codes.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/doc_readiness.h"
+#include "model/documents/doc_readiness.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 using namespace model_detail;
 

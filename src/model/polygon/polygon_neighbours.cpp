@@ -4,8 +4,8 @@
 #include "common/lists.h"
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 
 QString tavPolygon::TochkaNameSmeg(qsizetype J) const {
     const QString name = objTochki->Item(J)->NameFull();

@@ -12,9 +12,9 @@
 #include "common/registry_codes.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/contour_naming.h"
+#include "model/services/contour_naming.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 using namespace model_detail;
 

@@ -8,8 +8,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 
 void tavPolygon::DeleteTochki(qsizetype& iStart, qsizetype& iEnd) {
     const qsizetype n = objTochki->Count();

@@ -4,7 +4,7 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 void tavPolygon::SetVirtualCoordinats(bool FromLastPol, bool blnMinMax) {
     auto& polygons = Servis::project().collPolygons;

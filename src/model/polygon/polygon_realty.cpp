@@ -5,13 +5,13 @@
 #include "common/dates.h"
 #include "common/dictionaries.h"
 #include "common/project_state.h"
-#include "model/level.h"
+#include "model/buildings/level.h"
 #include "model/model_support.h"
-#include "model/old_number.h"
-#include "model/oks.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
-#include "model/sub.h"
+#include "model/buildings/old_number.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
+#include "model/buildings/sub.h"
 
 using namespace model_detail;
 

@@ -11,9 +11,9 @@
 #include "common/project_state.h"
 #include "common/text.h"
 #include "model/model_support.h"
-#include "model/polygon_legacy.h"
-#include "model/polygon.h"
-#include "model/record_pass.h"
+#include "model/polygon/polygon_legacy.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_pass.h"
 
 using namespace model_detail;
 

@@ -10,9 +10,9 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
-#include "model/side_index.h"
-#include "model/side_measures.h"
+#include "model/polygon/polygon.h"
+#include "model/spatial/side_index.h"
+#include "model/spatial/side_measures.h"
 
 namespace {
 

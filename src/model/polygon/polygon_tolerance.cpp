@@ -6,9 +6,9 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "geometry/tolerance.h"
-#include "model/point.h"
-#include "model/polygon.h"
-#include "model/tolerance_texts.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/tolerance_texts.h"
 
 double tavPolygon::dopusk(qint16 okruglCount) {
     const auto& s = Servis::settings();

@@ -3,7 +3,7 @@
 
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 
 namespace {

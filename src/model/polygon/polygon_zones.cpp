@@ -16,8 +16,8 @@
 #include "common/project_state.h"
 #include "geometry/coords/coord_system.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/contour_zones.h"
-#include "model/polygon.h"
+#include "model/polygon/contour_zones.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // multi-contour objects. A keyed addition never ends the run: a clashing name is added without a
 // key and remembered for the one message at the end.
 
-#include "model/polygons_sort.h"
+#include "model/polygon/polygons_sort.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -16,9 +16,9 @@
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 #include "platform/ui.h"
 
 namespace Servis {

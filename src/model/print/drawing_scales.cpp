@@ -1,14 +1,14 @@
 // Drawing scales and the older scale indices.
 
-#include "model/drawing_scales.h"
+#include "model/print/drawing_scales.h"
 
 #include "common/cadastral_numbers.h"
 #include "common/error.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "geometry/step_values.h"
-#include "model/oks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

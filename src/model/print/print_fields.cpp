@@ -1,4 +1,4 @@
-#include "model/print_fields.h"
+#include "model/print/print_fields.h"
 
 #include "common/error.h"
 #include "common/numbers.h"

@@ -1,4 +1,4 @@
-#include "model/print_object.h"
+#include "model/print/print_object.h"
 
 #include <QStringList>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/print_user.h"
+#include "model/print/print_user.h"
 
 namespace {
 

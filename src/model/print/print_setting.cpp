@@ -1,4 +1,4 @@
-#include "model/print_setting.h"
+#include "model/print/print_setting.h"
 
 #include <QStringList>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/point.h"
-#include "model/print_fields.h"
+#include "model/point/point.h"
+#include "model/print/print_fields.h"
 #include "settings/setting_file.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <array>
 #include <memory>
 
-#include "model/print_style.h"
+#include "model/print/print_style.h"
 
 class tavTochka;
 

@@ -1,4 +1,4 @@
-#include "model/print_style.h"
+#include "model/print/print_style.h"
 
 #include <QStringList>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "model/print_fields.h"
+#include "model/print/print_fields.h"
 
 void tavPrintStyle::SetDefaults() {
     constexpr qint32 kWhite = 16777215;

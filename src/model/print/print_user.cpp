@@ -1,4 +1,4 @@
-#include "model/print_user.h"
+#include "model/print/print_user.h"
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -6,8 +6,8 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/point.h"
-#include "model/print_fields.h"
+#include "model/point/point.h"
+#include "model/print/print_fields.h"
 
 namespace {
 

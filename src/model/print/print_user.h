@@ -20,8 +20,8 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "model/print_object.h"
-#include "model/print_setting.h"
+#include "model/print/print_object.h"
+#include "model/print/print_setting.h"
 
 namespace Servis {
 class LineCursor;

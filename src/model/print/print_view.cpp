@@ -1,11 +1,11 @@
-#include "model/print_view.h"
+#include "model/print/print_view.h"
 
 #include <QStringList>
 
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/record_lines.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 void tavPrintView::ImportSettings(const QString& strImport) {
     OrderedCollection<std::shared_ptr<tavPrintSetting>> read;

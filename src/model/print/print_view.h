@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/print_object.h"
-#include "model/print_setting.h"
-#include "model/print_user.h"
+#include "model/print/print_object.h"
+#include "model/print/print_setting.h"
+#include "model/print/print_user.h"
 
 namespace Servis {
 class LineCursor;

@@ -1,4 +1,4 @@
-#include "model/address.h"
+#include "model/records/address.h"
 
 #include <QStringList>
 
@@ -8,7 +8,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/model_support.h"
-#include "model/record_fields.h"
+#include "model/records/record_fields.h"
 
 namespace {
 const QString kWhat = QStringLiteral("Адрес");

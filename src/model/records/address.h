@@ -15,7 +15,7 @@
 #include <QString>
 #include <memory>
 
-#include "model/document.h"
+#include "model/records/document.h"
 
 // X(member, kind): fields 0 to 25 of the record line, in order.
 #define VEMORA_ADDRESS_FIELDS(X)                                                                       \

@@ -1,4 +1,4 @@
-#include "model/client.h"
+#include "model/records/client.h"
 
 #include <QStringList>
 
@@ -8,8 +8,8 @@
 #include "common/text.h"
 #include "common/validators.h"
 #include "model/model_support.h"
-#include "model/record_fields.h"
-#include "model/records.h"
+#include "model/records/record_fields.h"
+#include "model/records/records.h"
 #include "platform/ui.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "model/address.h"
-#include "model/document.h"
+#include "model/records/address.h"
+#include "model/records/document.h"
 
 class tavSmegnik;
 

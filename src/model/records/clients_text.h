@@ -2,7 +2,7 @@
 // The customers' text of Servis::ClientsToText over a given list: an editor's working copy in
 // place of the project's customers.
 
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 
 namespace Servis {
 

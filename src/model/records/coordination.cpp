@@ -1,12 +1,12 @@
-#include "model/coordination.h"
+#include "model/records/coordination.h"
 
 #include <QStringList>
 
 #include "common/numbers.h"
 #include "common/text.h"
 #include "model/model_support.h"
-#include "model/record_fields.h"
-#include "model/record_lists.h"
+#include "model/records/record_fields.h"
+#include "model/records/record_lists.h"
 
 namespace {
 

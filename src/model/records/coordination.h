@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/document.h"
+#include "model/records/document.h"
 
 class tavCoordination {
 public:

@@ -1,4 +1,4 @@
-#include "model/document.h"
+#include "model/records/document.h"
 
 #include <QStringList>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/record_fields.h"
+#include "model/records/record_fields.h"
 
 namespace {
 const QString kWhat = QStringLiteral("Документ");

@@ -1,4 +1,4 @@
-#include "model/ish_punkt.h"
+#include "model/records/ish_punkt.h"
 
 #include <QStringList>
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 class tavIshPunkt {
 public:

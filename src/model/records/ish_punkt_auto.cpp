@@ -1,4 +1,4 @@
-#include "model/ish_punkt_auto.h"
+#include "model/records/ish_punkt_auto.h"
 
 #include <QList>
 #include <QStringList>
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/ish_punkt.h"
-#include "model/point.h"
+#include "model/records/ish_punkt.h"
+#include "model/point/point.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

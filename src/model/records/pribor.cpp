@@ -1,11 +1,11 @@
-#include "model/pribor.h"
+#include "model/records/pribor.h"
 
 #include <QStringList>
 
 #include "common/error.h"
 #include "common/text.h"
 #include "model/model_support.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 
 namespace {
 const QString kDefaultMark = QStringLiteral("ю");

@@ -1,4 +1,4 @@
-#include "model/record_fields.h"
+#include "model/records/record_fields.h"
 
 #include <algorithm>
 #include <climits>

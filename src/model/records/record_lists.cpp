@@ -1,12 +1,12 @@
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 
 #include <QSet>
 
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/clients_text.h"
-#include "model/oks_blocks.h"
+#include "model/records/clients_text.h"
+#include "model/buildings/oks_blocks.h"
 #include "platform/ui.h"
 
 namespace Servis {

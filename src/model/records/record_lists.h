@@ -19,15 +19,15 @@
 
 #include "common/collection.h"
 #include "common/error.h"
-#include "model/client.h"
-#include "model/document.h"
-#include "model/flat.h"
-#include "model/level.h"
-#include "model/old_number.h"
-#include "model/sub.h"
+#include "model/records/client.h"
+#include "model/records/document.h"
+#include "model/buildings/flat.h"
+#include "model/buildings/level.h"
+#include "model/buildings/old_number.h"
+#include "model/buildings/sub.h"
 #include "model/model_support.h"
-#include "model/permited.h"
-#include "model/pribor.h"
+#include "model/land_use/permited.h"
+#include "model/records/pribor.h"
 
 namespace Servis {
 

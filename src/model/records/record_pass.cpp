@@ -1,12 +1,12 @@
-#include "model/record_pass.h"
+#include "model/records/record_pass.h"
 
 #include "common/error.h"
-#include "model/flat.h"
-#include "model/level.h"
-#include "model/old_number.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
-#include "model/sub.h"
+#include "model/buildings/flat.h"
+#include "model/buildings/level.h"
+#include "model/buildings/old_number.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
+#include "model/buildings/sub.h"
 
 namespace Servis {
 

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "model/record_fields.h"
+#include "model/records/record_fields.h"
 
 namespace recfield {
 

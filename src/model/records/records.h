@@ -8,16 +8,16 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "model/address.h"
-#include "model/key_parameter.h"
-#include "model/land_use.h"
-#include "model/old_number.h"
-#include "model/permited.h"
-#include "model/print_object.h"
-#include "model/schema_parcels.h"
-#include "model/smegnik.h"
-#include "model/sub.h"
-#include "model/tiles.h"
+#include "model/records/address.h"
+#include "model/buildings/key_parameter.h"
+#include "model/land_use/land_use.h"
+#include "model/buildings/old_number.h"
+#include "model/land_use/permited.h"
+#include "model/print/print_object.h"
+#include "model/documents/schema_parcels.h"
+#include "model/neighbours/smegnik.h"
+#include "model/buildings/sub.h"
+#include "model/services/tiles.h"
 
 // A record held as its stored one-line text.
 class tavStoredRecord {

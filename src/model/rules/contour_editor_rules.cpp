@@ -1,14 +1,14 @@
 // The contour editor's rules without a window (contour_editor_rules.h).
 
-#include "model/contour_editor_rules.h"
+#include "model/rules/contour_editor_rules.h"
 
 #include "common/cadastral_numbers.h"
 #include "common/lists.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
-#include "model/address.h"
-#include "model/land_use.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/land_use/land_use.h"
+#include "model/polygon/polygon.h"
 
 namespace KonturEditor {
 

@@ -1,11 +1,11 @@
-#include "model/contour_list.h"
+#include "model/rules/contour_list.h"
 
 #include "common/lists.h"
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

@@ -1,8 +1,8 @@
-#include "model/kind_step.h"
+#include "model/rules/kind_step.h"
 
 #include "common/predicates.h"
 #include "common/project_state.h"
-#include "model/contour_naming.h"
+#include "model/services/contour_naming.h"
 
 namespace Servis {
 

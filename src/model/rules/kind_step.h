@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

@@ -7,7 +7,7 @@
 // read later may already have been changed by an earlier one; such a contour is walked row by
 // row as the plain pass does, so the outcome is always the plain pass's.
 
-#include "model/koor_izm.h"
+#include "model/rules/koor_izm.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,7 +17,7 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace KoorIzm {
 

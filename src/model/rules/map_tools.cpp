@@ -1,6 +1,6 @@
 // The arithmetic of the map's construction and editing tools (see map_tools.h).
 
-#include "model/map_tools.h"
+#include "model/rules/map_tools.h"
 
 #include <cmath>
 
@@ -8,10 +8,10 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/buffer_zone.h"
-#include "model/point.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/spatial/buffer_zone.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 
 namespace MapTools {
 

@@ -1,4 +1,4 @@
-#include "model/name_sort.h"
+#include "model/rules/name_sort.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,15 +1,15 @@
-#include "model/number_fills.h"
+#include "model/rules/number_fills.h"
 
 #include <QStringList>
 
 #include "common/cadastral_numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/contour_editor_rules.h"
-#include "model/buffer_zone.h"
-#include "model/oks.h"
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/rules/contour_editor_rules.h"
+#include "model/spatial/buffer_zone.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 
 namespace KonturFills {
 

@@ -1,8 +1,8 @@
 // The parcel group of the contour editor's OK (see parcel_group.h).
 
-#include "model/parcel_group.h"
+#include "model/rules/parcel_group.h"
 
-#include "model/polygon_insert.h"
+#include "model/polygon/polygon_insert.h"
 
 namespace Servis {
 

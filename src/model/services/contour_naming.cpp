@@ -1,6 +1,6 @@
 // Contour lookups and the automatic designation of contours.
 
-#include "model/contour_naming.h"
+#include "model/services/contour_naming.h"
 
 #include "common/project_state.h"
 #include "common/state.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

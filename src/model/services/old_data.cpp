@@ -1,6 +1,6 @@
 // Contours with old data (see old_data.h).
 
-#include "model/old_data.h"
+#include "model/services/old_data.h"
 
 #include "common/predicates.h"
 #include "common/project_state.h"

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Servis {
 

@@ -1,4 +1,4 @@
-#include "model/tiles.h"
+#include "model/services/tiles.h"
 
 #include "common/numbers.h"
 #include "common/state.h"

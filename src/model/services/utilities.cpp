@@ -1,11 +1,11 @@
 // The contour utilities: options of section "Utilits" and the box of the object of works.
 
-#include "model/utilities.h"
+#include "model/services/utilities.h"
 
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "model/utilities_detail.h"
+#include "model/services/utilities_detail.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 

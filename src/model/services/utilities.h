@@ -22,7 +22,7 @@
 #include <QtGlobal>
 #include <functional>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Utilits {
 

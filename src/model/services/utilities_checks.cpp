@@ -10,9 +10,9 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/box_tree.h"
-#include "model/utilities.h"
-#include "model/utilities_detail.h"
+#include "model/spatial/box_tree.h"
+#include "model/services/utilities.h"
+#include "model/services/utilities_detail.h"
 
 namespace Utilits {
 

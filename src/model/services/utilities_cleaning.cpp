@@ -9,11 +9,11 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/clip_contours.h"
-#include "model/contour_union.h"
-#include "model/point_numbering.h"
-#include "model/utilities.h"
-#include "model/utilities_detail.h"
+#include "model/spatial/clip_contours.h"
+#include "model/spatial/contour_union.h"
+#include "model/point/point_numbering.h"
+#include "model/services/utilities.h"
+#include "model/services/utilities_detail.h"
 #include "platform/ui.h"
 
 namespace Utilits {

@@ -5,9 +5,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/doc_contours.h"
-#include "model/utilities.h"
-#include "model/utilities_detail.h"
+#include "model/documents/doc_contours.h"
+#include "model/services/utilities.h"
+#include "model/services/utilities_detail.h"
 
 namespace Utilits {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <exception>
 
-#include "model/utilities.h"
+#include "model/services/utilities.h"
 
 namespace Utilits::detail {
 

@@ -1,6 +1,6 @@
 // The packed R-tree: sort-tile-recursive grouping of the boxes, level by level.
 
-#include "model/box_tree.h"
+#include "model/spatial/box_tree.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Weiler::Clip: the project contours handed to the overlay and its results made into contours.
 
-#include "model/clip_contours.h"
+#include "model/spatial/clip_contours.h"
 
 #include <QChar>
 #include <QStringList>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geometry/weiler/clip.h"
-#include "model/side_index.h"
+#include "model/spatial/side_index.h"
 
 namespace Weiler {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/weiler/polygon_data.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Weiler {
 

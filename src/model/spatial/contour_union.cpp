@@ -1,14 +1,14 @@
 // The union of adjacent contours.
 
-#include "model/contour_union.h"
+#include "model/spatial/contour_union.h"
 
 #include <QSet>
 
 #include <exception>
 
 #include "common/state.h"
-#include "model/clip_contours.h"
-#include "model/side_index.h"
+#include "model/spatial/clip_contours.h"
+#include "model/spatial/side_index.h"
 
 namespace Servis {
 

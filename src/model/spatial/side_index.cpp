@@ -1,4 +1,4 @@
-#include "model/side_index.h"
+#include "model/spatial/side_index.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "common/error.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace model_detail {
 

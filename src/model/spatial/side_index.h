@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "geometry/xy.h"
-#include "model/point.h"
+#include "model/point/point.h"
 
 class tavPolygon;
 

@@ -1,8 +1,8 @@
-#include "model/side_measures.h"
+#include "model/spatial/side_measures.h"
 
 #include "geometry/intersections.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 
 namespace model_detail {
 

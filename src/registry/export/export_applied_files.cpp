@@ -7,7 +7,7 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "model/model_support.h"
 #include "settings/xml_helpers.h"
 

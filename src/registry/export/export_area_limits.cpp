@@ -8,8 +8,8 @@
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/state.h"
-#include "model/land_use.h"
-#include "model/polygon.h"
+#include "model/land_use/land_use.h"
+#include "model/polygon/polygon.h"
 #include "settings/xml_helpers.h"
 
 namespace {

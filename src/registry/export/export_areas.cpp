@@ -5,8 +5,8 @@
 
 #include "common/numbers.h"
 #include "common/predicates.h"
-#include "model/polygon.h"
-#include "model/tolerance_texts.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/tolerance_texts.h"
 #include "settings/xml_helpers.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "common/state.h"
 #include "geometry/angle_texts.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 #include "settings/xml_chars.h"
 #include "settings/xml_helpers.h"
 

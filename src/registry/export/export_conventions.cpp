@@ -13,8 +13,8 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/oks.h"
-#include "model/polygon.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygon.h"
 #include "registry/signature.h"
 
 ExportContext::ExportContext() : collSpecifyRelated(std::make_shared<PolygonList>()) {

@@ -8,7 +8,7 @@
 #include "common/files.h"
 #include "common/predicates.h"
 #include "common/state.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "model/model_support.h"
 #include "settings/date_texts.h"
 #include "settings/xml_helpers.h"

@@ -13,10 +13,10 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "common/validators.h"
-#include "model/address.h"
-#include "model/document.h"
+#include "model/records/address.h"
+#include "model/records/document.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "settings/date_texts.h"
 #include "settings/xml_helpers.h"
 

@@ -6,9 +6,9 @@
 
 #include "common/dictionaries.h"
 #include "common/predicates.h"
-#include "model/address.h"
-#include "model/document.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/records/document.h"
+#include "model/polygon/polygon.h"
 #include "settings/date_texts.h"
 #include "settings/xml_helpers.h"
 #include "settings/xsd_dictionaries.h"

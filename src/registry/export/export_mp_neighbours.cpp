@@ -8,10 +8,10 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 #include "settings/xml_helpers.h"
 
 #include <QHash>

@@ -6,9 +6,9 @@
 
 #include "common/cadastral_numbers.h"
 #include "common/predicates.h"
-#include "model/old_number.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
+#include "model/buildings/old_number.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
 #include "platform/error.h"
 #include "settings/xml_helpers.h"
 

@@ -7,7 +7,7 @@
 #include "common/cadastral_numbers.h"
 #include "common/predicates.h"
 #include "common/text.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "settings/xml_helpers.h"
 
 void ExportContext::AddSpecifyRelatedParcel(const XmlNode& parent, const std::shared_ptr<tavPolygon>& contour,

@@ -11,11 +11,11 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_contours.h"
-#include "model/doc_readiness.h"
+#include "model/documents/doc_contours.h"
+#include "model/documents/doc_readiness.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "settings/xml_helpers.h"
 
 namespace {

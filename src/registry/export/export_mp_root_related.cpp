@@ -11,8 +11,8 @@
 #include "common/lists.h"
 #include "common/predicates.h"
 #include "common/text.h"
-#include "model/contour_naming.h"
-#include "model/polygon.h"
+#include "model/services/contour_naming.h"
+#include "model/polygon/polygon.h"
 #include "settings/xml_helpers.h"
 
 namespace {

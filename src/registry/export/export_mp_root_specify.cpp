@@ -7,9 +7,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/address.h"
-#include "model/old_data.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/services/old_data.h"
+#include "model/polygon/polygon.h"
 #include "settings/xml_helpers.h"
 
 namespace {

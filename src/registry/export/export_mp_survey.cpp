@@ -7,9 +7,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/level.h"
-#include "model/polygon.h"
-#include "model/tolerance_texts.h"
+#include "model/buildings/level.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/tolerance_texts.h"
 #include "registry/geopoint_methods.h"
 #include "settings/xml_helpers.h"
 

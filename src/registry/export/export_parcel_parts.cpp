@@ -8,8 +8,8 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/old_data.h"
-#include "model/polygon.h"
+#include "model/services/old_data.h"
+#include "model/polygon/polygon.h"
 #include "settings/xml_helpers.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/text.h"
-#include "model/flat.h"
-#include "model/key_parameter.h"
+#include "model/buildings/flat.h"
+#include "model/buildings/key_parameter.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
-#include "model/sub.h"
+#include "model/polygon/polygon.h"
+#include "model/buildings/sub.h"
 #include "settings/xml_helpers.h"
 
 namespace {

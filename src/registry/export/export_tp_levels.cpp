@@ -6,10 +6,10 @@
 #include "registry/export/export_context.h"
 
 #include "common/predicates.h"
-#include "model/level.h"
+#include "model/buildings/level.h"
 #include "model/model_support.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
 #include "settings/xml_helpers.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/registry_codes.h"
-#include "model/flat.h"
+#include "model/buildings/flat.h"
 #include "model/model_support.h"
-#include "model/oks.h"
-#include "model/oks_blocks.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
+#include "model/buildings/oks.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
 #include "settings/xml_helpers.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "model/model_support.h"
-#include "model/oks.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/buildings/oks.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "registry/geopoint_methods.h"
 #include "settings/xml_helpers.h"
 

@@ -6,7 +6,7 @@
 #include "common/lists.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
-#include "model/land_use.h"
+#include "model/land_use/land_use.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/extract_readers.h"
 

@@ -3,9 +3,9 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
-#include "model/level.h"
-#include "model/record_lists.h"
-#include "model/sub.h"
+#include "model/buildings/level.h"
+#include "model/records/record_lists.h"
+#include "model/buildings/sub.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/extract_readers.h"
 

@@ -23,10 +23,10 @@
 #include <functional>
 #include <memory>
 
-#include "model/address.h"
-#include "model/client.h"
-#include "model/document.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/records/client.h"
+#include "model/records/document.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "registry/import/import_context.h"
 

@@ -5,9 +5,9 @@
 #include "common/lists.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
-#include "model/flat.h"
-#include "model/old_number.h"
-#include "model/record_lists.h"
+#include "model/buildings/flat.h"
+#include "model/buildings/old_number.h"
+#include "model/records/record_lists.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/extract_readers.h"
 

@@ -2,8 +2,8 @@
 // documents of the newer extracts.
 
 #include "common/project_state.h"
-#include "model/record_lists.h"
-#include "model/smegnik.h"
+#include "model/records/record_lists.h"
+#include "model/neighbours/smegnik.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/source_document.h"

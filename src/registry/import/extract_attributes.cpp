@@ -2,7 +2,7 @@
 
 #include "common/dictionaries.h"
 #include "common/project_state.h"
-#include "model/land_use.h"
+#include "model/land_use/land_use.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/import_names.h"
 #include "registry/import/source_document.h"

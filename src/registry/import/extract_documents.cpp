@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 
 #include "common/project_state.h"
-#include "model/level.h"
-#include "model/record_lists.h"
-#include "model/smegnik.h"
+#include "model/buildings/level.h"
+#include "model/records/record_lists.h"
+#include "model/neighbours/smegnik.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/import_names.h"
 

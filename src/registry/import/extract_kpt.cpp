@@ -13,7 +13,7 @@
 #include "common/settings_globals.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/ish_punkt.h"
+#include "model/records/ish_punkt.h"
 #include "registry/import/extract_objects.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/import_names.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "common/error.h"
-#include "model/old_number.h"
+#include "model/buildings/old_number.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/import_names.h"
 

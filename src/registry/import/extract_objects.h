@@ -14,9 +14,9 @@
 
 #include <QString>
 
-#include "model/flat.h"
-#include "model/polygon.h"
-#include "model/sub.h"
+#include "model/buildings/flat.h"
+#include "model/polygon/polygon.h"
+#include "model/buildings/sub.h"
 #include "platform/xml.h"
 #include "registry/import/import_context.h"
 

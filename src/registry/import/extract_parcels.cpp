@@ -4,7 +4,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
-#include "model/land_use.h"
+#include "model/land_use/land_use.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/import_names.h"
 #include "registry/import/source_document.h"

@@ -24,12 +24,12 @@
 #include <memory>
 
 #include "common/array2d.h"
-#include "model/address.h"
-#include "model/client.h"
-#include "model/document.h"
-#include "model/point.h"
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/records/address.h"
+#include "model/records/client.h"
+#include "model/records/document.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 #include "platform/xml.h"
 #include "registry/import/import_context.h"
 

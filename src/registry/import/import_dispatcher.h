@@ -15,7 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "model/document.h"
+#include "model/records/document.h"
 #include "platform/xml.h"
 #include "registry/import/import_context.h"
 #include "registry/import/kind_detection.h"

@@ -4,7 +4,7 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/point.h"
+#include "model/point/point.h"
 #include "settings/xml_helpers.h"
 
 namespace tavXML {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "registry/geopoint_methods.h"
 #include "registry/import/import_context.h"

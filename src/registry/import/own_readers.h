@@ -16,7 +16,7 @@
 #include <QString>
 #include <functional>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "registry/import/import_context.h"
 

@@ -4,9 +4,9 @@
 
 #include "common/numbers.h"
 #include "common/project_state.h"
-#include "model/document.h"
-#include "model/flat.h"
-#include "model/point.h"
+#include "model/records/document.h"
+#include "model/buildings/flat.h"
+#include "model/point/point.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/extract_objects.h"
 #include "registry/import/extract_readers.h"

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "model/smegnik.h"
+#include "model/neighbours/smegnik.h"
 #include "platform/xml.h"
 #include "registry/import/import_context.h"
 

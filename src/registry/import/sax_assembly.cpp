@@ -4,8 +4,8 @@
 // its outer contours and their inner contours are delivered, in order, to the result.
 
 #include "common/numbers.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/sax_handler.h"
 

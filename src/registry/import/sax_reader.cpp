@@ -42,8 +42,8 @@
 
 #include "common/error.h"
 #include "common/project_state.h"
-#include "model/ish_punkt.h"
-#include "model/polygon.h"
+#include "model/records/ish_punkt.h"
+#include "model/polygon/polygon.h"
 #include "platform/heap.h"
 #include "platform/processors.h"
 #include "platform/xml.h"

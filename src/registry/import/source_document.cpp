@@ -5,7 +5,7 @@
 #include "common/dates.h"
 #include "common/error.h"
 #include "common/project_state.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 #include "registry/import/import_names.h"
 #include "settings/setting_file.h"
 

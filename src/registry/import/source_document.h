@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QString>
 
-#include "model/document.h"
+#include "model/records/document.h"
 #include "platform/xml.h"
 #include "registry/import/import_context.h"
 

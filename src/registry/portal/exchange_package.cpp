@@ -19,7 +19,7 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "common/zip.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "platform/ui.h"
 #include "registry/export/export_context.h"
 #include "registry/export/export_run.h"

@@ -5,9 +5,9 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_contours.h"
-#include "model/old_data.h"
-#include "model/polygon.h"
+#include "model/documents/doc_contours.h"
+#include "model/services/old_data.h"
+#include "model/polygon/polygon.h"
 #include "platform/ui.h"
 #include "reports/boundary_plan/ved_mp.h"
 #include "reports/office/office_layer.h"

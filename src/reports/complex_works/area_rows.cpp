@@ -1,7 +1,7 @@
 #include "reports/complex_works/area_rows.h"
 
 #include "common/numbers.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "reports/office/office_layer.h"
 
 namespace VedKKR {

@@ -7,9 +7,9 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/address.h"
-#include "model/doc_selectors.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/documents/doc_selectors.h"
+#include "model/polygon/polygon.h"
 #include "reports/map_plan/ved_kp.h"
 #include "reports/office/office_layer.h"
 

@@ -17,8 +17,8 @@
 #include <QString>
 #include <memory>
 
-#include "model/map_plan_area.h"
-#include "model/polygon.h"
+#include "model/documents/map_plan_area.h"
+#include "model/polygon/polygon.h"
 #include "reports/office/workbook.h"
 
 namespace VedKP {

@@ -24,7 +24,7 @@
 #include "common/project_state.h"
 #include "common/startup.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/environment.h"
 #include "platform/error.h"
 #include "platform/paths.h"

@@ -6,9 +6,9 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/address.h"
-#include "model/doc_readiness.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/documents/doc_readiness.h"
+#include "model/polygon/polygon.h"
 #include "reports/office/office_layer.h"
 #include "reports/statements/ved_rows.h"
 

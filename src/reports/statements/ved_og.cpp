@@ -7,9 +7,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/angle_texts.h"
-#include "model/doc_readiness.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/documents/doc_readiness.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "reports/office/office_layer.h"
 
 namespace VedOG {

@@ -3,8 +3,8 @@
 #include "reports/statements/ved_rows.h"
 
 #include "geometry/angle_texts.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace VedExcel {
 

@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "common/collection.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "reports/office/workbook.h"
 
 namespace vedPM {

@@ -9,7 +9,7 @@
 #include "common/project_state.h"
 #include "common/registry_codes.h"
 #include "common/state.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 #include "platform/error.h"
 #include "reports/office/office_layer.h"
 #include "reports/text_part_frame.h"

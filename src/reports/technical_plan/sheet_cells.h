@@ -6,7 +6,7 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/oks.h"
+#include "model/buildings/oks.h"
 #include "reports/office/office_layer.h"
 
 namespace VedTP::cells {

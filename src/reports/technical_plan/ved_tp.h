@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "model/oks_blocks.h"
+#include "model/buildings/oks_blocks.h"
 #include "reports/office/workbook.h"
 
 class tavOKS;

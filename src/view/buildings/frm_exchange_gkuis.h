@@ -20,7 +20,7 @@
 #include <QTableWidget>
 #include <functional>
 
-#include "model/change_list.h"
+#include "model/buildings/change_list.h"
 
 class QGroupBox;
 class QLabel;

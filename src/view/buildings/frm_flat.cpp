@@ -29,7 +29,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/modal.h"
 #include "controls/tav_text.h"
-#include "model/oks_blocks.h"
+#include "model/buildings/oks_blocks.h"
 #include "platform/ui.h"
 
 namespace {

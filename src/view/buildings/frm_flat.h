@@ -20,8 +20,8 @@
 #include <QPointF>
 #include <QString>
 
-#include "model/flat.h"
-#include "model/record_lists.h"
+#include "model/buildings/flat.h"
+#include "model/records/record_lists.h"
 
 class QCheckBox;
 class QComboBox;

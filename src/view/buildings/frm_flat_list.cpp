@@ -13,7 +13,7 @@
 #include "controls/form_utils.h"
 #include "controls/modal.h"
 #include "controls/openers.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "platform/ui.h"
 #include "view/buildings/frm_flat.h"
 #include "view/buildings/list_moves.h"

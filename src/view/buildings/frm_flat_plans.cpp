@@ -8,7 +8,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "controls/form_utils.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "view/buildings/frm_flat.h"
 
 namespace {

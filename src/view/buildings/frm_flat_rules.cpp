@@ -24,7 +24,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "view/buildings/frm_flat.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "controls/modal.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 #include "online/rosreestr.h"
 #include "platform/ui.h"
 

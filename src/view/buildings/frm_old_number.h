@@ -25,7 +25,7 @@
 #include <QString>
 #include <memory>
 
-#include "model/old_number.h"
+#include "model/buildings/old_number.h"
 
 class QAction;
 class QButtonGroup;

@@ -27,8 +27,8 @@
 #include "controls/grid/grid_control.h"
 #include "controls/main_window.h"
 #include "controls/modal.h"
-#include "model/record_lists.h"
-#include "model/skp_tp.h"
+#include "model/records/record_lists.h"
+#include "model/buildings/skp_tp.h"
 #include "platform/ui.h"
 #include "view/buildings/frm_skp_tp.h"
 

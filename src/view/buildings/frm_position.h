@@ -15,7 +15,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "model/level.h"
+#include "model/buildings/level.h"
 
 class QComboBox;
 class QGroupBox;

@@ -10,8 +10,8 @@
 #include <QList>
 #include <QString>
 
-#include "model/polygon.h"
-#include "model/skp_tp.h"
+#include "model/polygon/polygon.h"
+#include "model/buildings/skp_tp.h"
 
 class QLabel;
 class QPlainTextEdit;

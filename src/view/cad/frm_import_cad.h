@@ -14,7 +14,7 @@
 #include <QList>
 #include <QString>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 class QCheckBox;
 class QComboBox;

@@ -26,8 +26,8 @@
 #include <functional>
 #include <memory>
 
-#include "model/contour_editor_rules.h"
-#include "model/polygon.h"
+#include "model/rules/contour_editor_rules.h"
+#include "model/polygon/polygon.h"
 
 class QCheckBox;
 class QComboBox;

@@ -13,7 +13,7 @@
 #include <QHash>
 #include <memory>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 class frmKontur;
 class Array2D;

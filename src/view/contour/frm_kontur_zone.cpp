@@ -24,8 +24,8 @@
 #include "common/registry_codes.h"
 #include "controls/form_utils.h"
 #include "controls/grid/grid_control.h"
-#include "model/address.h"
-#include "model/doc_selectors.h"
+#include "model/records/address.h"
+#include "model/documents/doc_selectors.h"
 #include "view/contour/frm_kontur.h"
 #include "view/contour/frm_kontur_zone_pages.h"
 

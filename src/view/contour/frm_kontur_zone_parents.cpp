@@ -14,8 +14,8 @@
 #include "controls/form_utils.h"
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
-#include "model/polygon.h"
-#include "model/polygon_insert.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygon_insert.h"
 #include "view/contour/frm_kontur.h"
 #include "view/contour/frm_kontur_zone_pages.h"
 

@@ -19,7 +19,7 @@
 #include "common/project_state.h"
 #include "controls/form_utils.h"
 #include "controls/tav_text.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "view/contour/frm_kontur.h"
 #include "view/contour/frm_kontur_zone_pages.h"
 

@@ -25,7 +25,7 @@
 #include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "geometry/coords/mapinfo_list.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "online/rosreestr.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"

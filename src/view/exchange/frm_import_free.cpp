@@ -29,7 +29,7 @@
 #include "controls/main_window.h"
 #include "controls/modal.h"
 #include "exchange/exchange_text.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 #include "view/coordinates/coord_system_combo.h"

@@ -12,7 +12,7 @@
 #include <QString>
 #include <array>
 
-#include "model/coordination.h"
+#include "model/records/coordination.h"
 
 class QGroupBox;
 class QLabel;

@@ -17,7 +17,7 @@
 #include <array>
 #include <memory>
 
-#include "model/land_use.h"
+#include "model/land_use/land_use.h"
 
 class QComboBox;
 class QGroupBox;

@@ -23,7 +23,7 @@
 #include "controls/modal.h"
 #include "controls/record_list_frame.h"
 #include "controls/tav_text.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 #include "view/landuse/landuse_form_utils.h"
 #include "view/reflists/frm_list_find.h"
 

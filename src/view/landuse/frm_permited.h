@@ -16,7 +16,7 @@
 #include <QString>
 #include <array>
 
-#include "model/permited.h"
+#include "model/land_use/permited.h"
 
 class QComboBox;
 class QGroupBox;

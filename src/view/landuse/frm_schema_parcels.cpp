@@ -18,7 +18,7 @@
 #include "controls/modal.h"
 #include "controls/record_list_frame.h"
 #include "controls/tav_text.h"
-#include "model/schema_parcels.h"
+#include "model/documents/schema_parcels.h"
 #include "view/reflists/frm_grid.h"
 
 namespace {

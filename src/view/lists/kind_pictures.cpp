@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "render/contour_draw.h"
 #include "render/polapi.h"
 

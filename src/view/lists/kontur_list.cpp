@@ -6,9 +6,9 @@
 #include <QStyledItemDelegate>
 
 #include "common/project_state.h"
-#include "model/contour_list.h"
+#include "model/rules/contour_list.h"
 #include "view/lists/list_rows.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "view/lists/kind_pictures.h"
 
 namespace Lists {

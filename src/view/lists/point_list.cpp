@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "model/contour_list.h"
+#include "model/rules/contour_list.h"
 #include "view/lists/list_rows.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace Lists {
 

@@ -10,7 +10,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "render/polygons_draw.h"
 
 namespace MapView {

@@ -21,7 +21,7 @@
 #include <array>
 #include <memory>
 
-#include "model/smeg_meeting.h"
+#include "model/neighbours/smeg_meeting.h"
 #include "view/neighbours/sosedi_state.h"
 
 class QAction;

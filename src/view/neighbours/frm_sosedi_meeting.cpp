@@ -12,8 +12,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/tav_text.h"
-#include "model/polygon.h"
-#include "model/smeg_search.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smeg_search.h"
 #include "reports/boundary_plan/ved_mp.h"
 #include "view/neighbours/frm_sosedi.h"
 

@@ -21,7 +21,7 @@
 #include <optional>
 
 #include "common/collection.h"
-#include "model/smegnik.h"
+#include "model/neighbours/smegnik.h"
 
 class tavUndo;
 

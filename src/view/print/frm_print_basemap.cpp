@@ -20,7 +20,7 @@
 #include "common/state.h"
 #include "controls/preview/print_preview.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/print_setting.h"
+#include "model/print/print_setting.h"
 #include "online/download.h"
 #include "online/pkk.h"
 #include "online/rasters.h"

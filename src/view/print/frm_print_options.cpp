@@ -15,7 +15,7 @@
 #include "controls/form_utils.h"
 #include "controls/openers.h"
 #include "controls/preview/print_preview.h"
-#include "model/print_setting.h"
+#include "model/print/print_setting.h"
 #include "render/polapi.h"
 #include "view/print/frm_print.h"
 

@@ -12,7 +12,7 @@
 #include "common/state.h"
 #include "controls/form_utils.h"
 #include "controls/preview/print_preview.h"
-#include "model/print_setting.h"
+#include "model/print/print_setting.h"
 #include "platform/ui.h"
 #include "view/print/frm_print.h"
 

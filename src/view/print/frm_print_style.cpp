@@ -15,7 +15,7 @@
 #include "common/project_state.h"
 #include "controls/form_utils.h"
 #include "controls/user_controls.h"
-#include "model/print_setting.h"
+#include "model/print/print_setting.h"
 #include "platform/ui.h"
 #include "view/print/swatch.h"
 

@@ -8,7 +8,7 @@
 #include "cad/drawings/geodetic_scheme.h"
 #include "cad/drawings/sheet_hooks.h"
 #include "common/state.h"
-#include "model/point.h"
+#include "model/point/point.h"
 #include "platform/printers.h"
 
 namespace PrintSheet {

@@ -19,7 +19,7 @@
 
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
-#include "model/map_plan_area.h"
+#include "model/documents/map_plan_area.h"
 #include "reports/office/text_document.h"
 #include "view/project/frm_project.h"
 

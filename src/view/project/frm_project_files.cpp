@@ -13,7 +13,7 @@
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
 #include "controls/modal.h"
-#include "model/ish_punkt_auto.h"
+#include "model/records/ish_punkt_auto.h"
 #include "view/project/frm_project.h"
 #include "view/reflists/frm_grid.h"
 #include "view/reflists/setting_lists.h"

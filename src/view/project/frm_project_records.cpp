@@ -11,8 +11,8 @@
 #include "common/state.h"
 #include "controls/main_window.h"
 #include "controls/openers.h"
-#include "model/document.h"
-#include "model/land_use.h"
+#include "model/records/document.h"
+#include "model/land_use/land_use.h"
 #include "view/project/frm_project.h"
 #include "view/reflists/frm_grid.h"
 

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "model/client.h"
+#include "model/records/client.h"
 
 namespace Records {
 

@@ -10,7 +10,7 @@
 #include "common/text.h"
 #include "controls/form_utils.h"
 #include "controls/modal.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "online/wms.h"
 #include "platform/error.h"
 #include "platform/ui.h"

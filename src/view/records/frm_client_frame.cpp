@@ -22,7 +22,7 @@
 #include "controls/form_utils.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
-#include "model/client.h"
+#include "model/records/client.h"
 #include "view/records/record_openers.h"
 
 namespace {

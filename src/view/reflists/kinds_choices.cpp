@@ -8,8 +8,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
-#include "model/pribor.h"
-#include "model/record_lists.h"
+#include "model/records/pribor.h"
+#include "model/records/record_lists.h"
 #include "view/reflists/kinds.h"
 
 namespace reflists {

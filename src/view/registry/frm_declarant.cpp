@@ -11,7 +11,7 @@
 #include "common/state.h"
 #include "controls/form_utils.h"
 #include "controls/modal.h"
-#include "model/client.h"
+#include "model/records/client.h"
 #include "view/records/frm_client_frame.h"
 #include "view/reflists/frm_grid.h"
 

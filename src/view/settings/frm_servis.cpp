@@ -35,7 +35,7 @@
 #include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "controls/user_controls.h"
-#include "model/pribor.h"
+#include "model/records/pribor.h"
 #include "online/rosreestr.h"
 #include "platform/ui.h"
 #include "reports/office/office_layer.h"

@@ -20,7 +20,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "common/validators.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "controls/form_utils.h"
 #include "controls/modal.h"
 #include "controls/openers.h"

@@ -16,7 +16,7 @@
 #include "controls/form_utils.h"
 #include "controls/modal.h"
 #include "controls/record_list_frame.h"
-#include "model/pribor.h"
+#include "model/records/pribor.h"
 
 frmServisPribors::frmServisPribors(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmServisPribors"));

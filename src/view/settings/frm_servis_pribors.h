@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -13,8 +13,8 @@
 #include "controls/form_utils.h"
 #include "controls/main_window.h"
 #include "controls/modal.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "platform/ui.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "model/map_tools.h"
+#include "model/rules/map_tools.h"
 
 class QLineEdit;
 class QPushButton;

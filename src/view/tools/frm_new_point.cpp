@@ -17,10 +17,10 @@
 #include "controls/form_utils.h"
 #include "controls/main_window.h"
 #include "controls/modal.h"
-#include "model/point.h"
-#include "model/point_numbering.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
+#include "model/point/point.h"
+#include "model/point/point_numbering.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
 #include "platform/ui.h"
 
 namespace {

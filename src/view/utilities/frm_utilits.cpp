@@ -25,7 +25,7 @@
 #include "controls/form_utils.h"
 #include "controls/frm_status.h"
 #include "controls/modal.h"
-#include "model/point_numbering.h"
+#include "model/point/point_numbering.h"
 #include "online/rosreestr.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"

@@ -14,7 +14,7 @@
 #include <QString>
 #include <array>
 
-#include "model/utilities.h"
+#include "model/services/utilities.h"
 #include "view/utilities/utilits_macro.h"
 
 class QAbstractButton;

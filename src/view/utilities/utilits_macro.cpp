@@ -6,7 +6,7 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
-#include "model/utilities.h"
+#include "model/services/utilities.h"
 
 namespace Utilits {
 

@@ -17,7 +17,7 @@
 #include "cad/tav_cad.h"
 #include "common/error.h"
 #include "drawing_fixtures.h"
-#include "model/polygons_sort.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/error.h"
 #include "support/viewer_spy.h"
 

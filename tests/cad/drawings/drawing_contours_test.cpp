@@ -8,9 +8,9 @@
 #include "cad/drawings/drawing_state.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/oks.h"
-#include "model/polygons_sort.h"
-#include "model/utilities.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygons_sort.h"
+#include "model/services/utilities.h"
 #include "support/scripted_ui.h"
 
 using model_test::MakeContour;

@@ -13,7 +13,7 @@
 #include "cad/drawings/drawing_state.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace drawing_test {
 

@@ -14,8 +14,8 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/ish_punkt.h"
-#include "model/point.h"
+#include "model/records/ish_punkt.h"
+#include "model/point/point.h"
 #include "support/test_env.h"
 
 using model_test::MakeContour;

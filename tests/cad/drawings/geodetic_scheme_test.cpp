@@ -16,8 +16,8 @@
 #include "cad/drawings/sheet_hooks.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/ish_punkt.h"
-#include "model/polygons_sort.h"
+#include "model/records/ish_punkt.h"
+#include "model/polygon/polygons_sort.h"
 #include "render/polygons_draw.h"
 #include "support/test_env.h"
 

@@ -13,10 +13,10 @@
 #include "cad/dxf/dxf_entities.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/address.h"
-#include "model/drawing_scales.h"
-#include "model/polygons_sort.h"
-#include "model/smegnik.h"
+#include "model/records/address.h"
+#include "model/print/drawing_scales.h"
+#include "model/polygon/polygons_sort.h"
+#include "model/neighbours/smegnik.h"
 #include "support/test_env.h"
 
 using model_test::MakeContour;

@@ -18,8 +18,8 @@
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/wgs_convert.h"
 #include "grid_test_support.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "proj_oracle.h"
 #include "support/scripted_ui.h"
 

@@ -7,12 +7,12 @@
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
-#include "model/change_list.h"
-#include "model/flat.h"
-#include "model/oks.h"
-#include "model/polygons_sort.h"
-#include "model/sub.h"
-#include "change_list_fixtures.h"
+#include "model/buildings/change_list.h"
+#include "model/buildings/flat.h"
+#include "model/buildings/oks.h"
+#include "model/polygon/polygons_sort.h"
+#include "model/buildings/sub.h"
+#include "../change_list_fixtures.h"
 
 using namespace change_list_testing;
 

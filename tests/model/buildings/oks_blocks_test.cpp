@@ -5,10 +5,10 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/flat.h"
-#include "model/oks_blocks.h"
-#include "model/sub.h"
-#include "polygon_builders.h"
+#include "model/buildings/flat.h"
+#include "model/buildings/oks_blocks.h"
+#include "model/buildings/sub.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

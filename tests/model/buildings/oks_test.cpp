@@ -5,9 +5,9 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/key_parameter.h"
-#include "model/oks.h"
-#include "polygon_builders.h"
+#include "model/buildings/key_parameter.h"
+#include "model/buildings/oks.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

@@ -7,9 +7,9 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
-#include "model/record_lists.h"
-#include "model/skp_tp.h"
-#include "polygon_builders.h"
+#include "model/records/record_lists.h"
+#include "model/buildings/skp_tp.h"
+#include "../polygon_builders.h"
 #include "support/errors.h"
 
 namespace {

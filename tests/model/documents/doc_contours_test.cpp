@@ -6,11 +6,11 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_contours.h"
-#include "model/polygon.h"
-#include "model/polygon_insert.h"
-#include "model/polygons_sort.h"
-#include "polygon_builders.h"
+#include "model/documents/doc_contours.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygon_insert.h"
+#include "model/polygon/polygons_sort.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

@@ -5,12 +5,12 @@
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
-#include "model/doc_readiness.h"
-#include "model/doc_selectors.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/documents/doc_readiness.h"
+#include "model/documents/doc_selectors.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/ui.h"
-#include "polygon_builders.h"
+#include "../polygon_builders.h"
 #include "support/scripted_ui.h"
 
 using model_test::MakeContour;

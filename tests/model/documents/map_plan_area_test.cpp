@@ -5,7 +5,7 @@
 #include "common/project_state.h"
 #include "common/settings_globals.h"
 #include "common/state.h"
-#include "model/map_plan_area.h"
+#include "model/documents/map_plan_area.h"
 
 TEST(MapPlanArea, QuadraticOrPlainSumOfTolerances) {
     const QList<VedKP::ContourAreaShare> shares = {{1000, 3, 3}, {500.5, 4, 4}};

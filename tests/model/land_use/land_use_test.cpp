@@ -10,11 +10,11 @@
 #include "common/setting_defaults.h"
 #include "common/settings_globals.h"
 #include "common/state.h"
-#include "model/land_use.h"
-#include "model/permited.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
-#include "model/schema_parcels.h"
+#include "model/land_use/land_use.h"
+#include "model/land_use/permited.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
+#include "model/documents/schema_parcels.h"
 #include "support/errors.h"
 
 using testing_support::ErrorOf;

@@ -3,10 +3,10 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/client.h"
-#include "model/doc_selectors.h"
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/records/client.h"
+#include "model/documents/doc_selectors.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 
 namespace {
 

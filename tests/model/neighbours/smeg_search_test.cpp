@@ -5,11 +5,11 @@
 #include <cmath>
 #include <utility>
 
-#include "../geometry/weiler/geos_oracle.h"
+#include "../../geometry/weiler/geos_oracle.h"
 #include "common/state.h"
-#include "model/address.h"
-#include "model/polygon.h"
-#include "model/smeg_search.h"
+#include "model/records/address.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smeg_search.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/point_numbering.h"
-#include "model/polygon.h"
+#include "model/point/point_numbering.h"
+#include "model/polygon/polygon.h"
 #include "settings/setting_file.h"
-#include "numbering_reference.h"
+#include "../numbering_reference.h"
 #include "support/scripted_ui.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/wgs_convert.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "platform/codec.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "geometry/coords/wgs_convert.h"
-#include "model/point.h"
-#include "model/polygon.h"
-#include "model/zadachi_points.h"
-#include "polygon_builders.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
+#include "model/point/zadachi_points.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

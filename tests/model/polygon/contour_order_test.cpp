@@ -6,8 +6,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "polygon_builders.h"
+#include "model/polygon/polygon.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

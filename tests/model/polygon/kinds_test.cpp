@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 QString KindText(qint32 kind, quint8 projectType) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/polygon.h"
-#include "model/queue.h"
-#include "spatial_util.h"
+#include "model/polygon/polygon.h"
+#include "model/spatial/queue.h"
+#include "../spatial_util.h"
 
 using namespace spatial_test;
 

@@ -7,8 +7,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "spatial_util.h"
+#include "model/polygon/polygon.h"
+#include "../spatial_util.h"
 
 using namespace spatial_test;
 

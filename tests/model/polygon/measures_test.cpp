@@ -8,8 +8,8 @@
 #include <random>
 
 #include "common/state.h"
-#include "model/polygon.h"
-#include "polygon_builders.h"
+#include "model/polygon/polygon.h"
+#include "../polygon_builders.h"
 
 using model_test::AddInner;
 using model_test::MakeContour;

@@ -5,8 +5,8 @@
 #include "common/settings_globals.h"
 #include "common/state.h"
 #include "common/text.h"
-#include "model/old_number.h"
-#include "model/polygon.h"
+#include "model/buildings/old_number.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygon.h"
-#include "model/smegnik.h"
+#include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "common/dictionaries.h"
 #include "common/lists.h"
 #include "common/project_state.h"
-#include "model/level.h"
-#include "model/oks.h"
-#include "model/old_number.h"
-#include "polygon_builders.h"
+#include "model/buildings/level.h"
+#include "model/buildings/oks.h"
+#include "model/buildings/old_number.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

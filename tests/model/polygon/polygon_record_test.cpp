@@ -5,11 +5,11 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/flat.h"
-#include "model/old_number.h"
-#include "model/polygon.h"
-#include "model/sub.h"
-#include "model_test_util.h"
+#include "model/buildings/flat.h"
+#include "model/buildings/old_number.h"
+#include "model/polygon/polygon.h"
+#include "model/buildings/sub.h"
+#include "../model_test_util.h"
 #include "support/errors.h"
 
 using model_test::FileBytes;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
-#include "polygon_builders.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
+#include "../polygon_builders.h"
 #include "support/scripted_ui.h"
 #include "platform/ui.h"
 

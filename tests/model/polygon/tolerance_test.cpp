@@ -8,9 +8,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/tolerance.h"
-#include "model/polygon.h"
-#include "model/tolerance_texts.h"
-#include "polygon_builders.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/tolerance_texts.h"
+#include "../polygon_builders.h"
 
 using model_test::AddInner;
 using model_test::MakeContour;

@@ -6,8 +6,8 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/arc_segments.h"
-#include "model/polygon.h"
-#include "spatial_util.h"
+#include "model/polygon/polygon.h"
+#include "../spatial_util.h"
 #include "support/errors.h"
 
 using namespace spatial_test;

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "../geometry/coords/proj_oracle.h"
+#include "../../geometry/coords/proj_oracle.h"
 #include "common/project_state.h"
 #include "geometry/coords/coord_system.h"
-#include "model/polygon.h"
-#include "polygon_builders.h"
+#include "model/polygon/polygon.h"
+#include "../polygon_builders.h"
 #include "support/errors.h"
-#include "zone_builders.h"
+#include "../zone_builders.h"
 
 using model_test::TmercOf;
 using model_test::Zone;

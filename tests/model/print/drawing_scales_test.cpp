@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/drawing_scales.h"
-#include "model/oks_blocks.h"
+#include "model/print/drawing_scales.h"
+#include "model/buildings/oks_blocks.h"
 #include "platform/error.h"
-#include "polygon_builders.h"
+#include "../polygon_builders.h"
 
 namespace {
 

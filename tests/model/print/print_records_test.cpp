@@ -9,8 +9,8 @@
 #include "common/project_state.h"
 #include "common/record_lines.h"
 #include "common/state.h"
-#include "model/point.h"
-#include "model/print_view.h"
+#include "model/point/point.h"
+#include "model/print/print_view.h"
 #include "support/test_env.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/coords/coord_system.h"
-#include "model/address.h"
-#include "model/polygon.h"
-#include "model_test_util.h"
+#include "model/records/address.h"
+#include "model/polygon/polygon.h"
+#include "../model_test_util.h"
 
 namespace {
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }

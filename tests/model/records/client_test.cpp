@@ -4,10 +4,10 @@
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/text.h"
-#include "model/client.h"
-#include "model/smegnik.h"
-#include "model/records.h"
-#include "model_test_util.h"
+#include "model/records/client.h"
+#include "model/neighbours/smegnik.h"
+#include "model/records/records.h"
+#include "../model_test_util.h"
 #include "support/scripted_ui.h"
 
 namespace {

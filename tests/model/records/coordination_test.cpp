@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "model/coordination.h"
+#include "model/records/coordination.h"
 
 namespace {
 const QChar k28(28), k29(29), k30(30);

@@ -7,10 +7,10 @@
 #include "common/dictionaries.h"
 #include "common/error.h"
 #include "common/project_state.h"
-#include "model/address.h"
-#include "model/client.h"
-#include "model/document.h"
-#include "model_test_util.h"
+#include "model/records/address.h"
+#include "model/records/client.h"
+#include "model/records/document.h"
+#include "../model_test_util.h"
 #include "support/scripted_ui.h"
 
 namespace {

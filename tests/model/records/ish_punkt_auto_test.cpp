@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "model/ish_punkt_auto.h"
-#include "polygon_builders.h"
+#include "model/records/ish_punkt_auto.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 

@@ -5,8 +5,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_readiness.h"
-#include "model/ish_punkt.h"
+#include "model/documents/doc_readiness.h"
+#include "model/records/ish_punkt.h"
 #include "platform/error.h"
 
 namespace {

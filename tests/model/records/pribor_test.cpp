@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "model/pribor.h"
+#include "model/records/pribor.h"
 
 namespace {
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -4,7 +4,7 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 #include "platform/codec.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

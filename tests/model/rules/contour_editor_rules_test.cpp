@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/address.h"
-#include "model/contour_editor_rules.h"
-#include "model/land_use.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/rules/contour_editor_rules.h"
+#include "model/land_use/land_use.h"
+#include "model/polygon/polygon.h"
 
 using namespace KonturEditor;
 

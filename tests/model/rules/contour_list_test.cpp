@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/contour_list.h"
-#include "model/polygon.h"
-#include "polygon_builders.h"
+#include "model/rules/contour_list.h"
+#include "model/polygon/polygon.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/kind_step.h"
-#include "model/polygon.h"
-#include "polygon_builders.h"
+#include "model/rules/kind_step.h"
+#include "model/polygon/polygon.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

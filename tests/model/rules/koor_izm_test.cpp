@@ -6,9 +6,9 @@
 #include <QRandomGenerator>
 
 #include "common/project_state.h"
-#include "model/koor_izm.h"
-#include "model/polygon.h"
-#include "polygon_builders.h"
+#include "model/rules/koor_izm.h"
+#include "model/polygon/polygon.h"
+#include "../polygon_builders.h"
 #include "support/errors.h"
 
 using namespace KoorIzm;

@@ -9,11 +9,11 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "model/buffer_zone.h"
-#include "model/map_tools.h"
-#include "model/point.h"
-#include "model/polygon.h"
-#include "polygon_builders.h"
+#include "model/spatial/buffer_zone.h"
+#include "model/rules/map_tools.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
+#include "../polygon_builders.h"
 
 using model_test::MakeContour;
 using model_test::Rect;

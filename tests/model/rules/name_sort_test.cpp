@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "model/name_sort.h"
+#include "model/rules/name_sort.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "common/error.h"
 #include "common/project_state.h"
-#include "model/contour_naming.h"
-#include "model/polygon.h"
-#include "polygon_builders.h"
+#include "model/services/contour_naming.h"
+#include "model/polygon/polygon.h"
+#include "../polygon_builders.h"
 
 namespace {
 

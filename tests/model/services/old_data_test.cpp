@@ -8,11 +8,11 @@
 #include "common/cadastral_numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/doc_contours.h"
-#include "model/old_data.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
-#include "model/source_numbers.h"
+#include "model/documents/doc_contours.h"
+#include "model/services/old_data.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
+#include "model/documents/source_numbers.h"
 
 namespace {
 

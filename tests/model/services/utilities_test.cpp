@@ -16,9 +16,9 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/polygons_sort.h"
-#include "model/utilities.h"
-#include "polygon_builders.h"
+#include "model/polygon/polygons_sort.h"
+#include "model/services/utilities.h"
+#include "../polygon_builders.h"
 #include "project/undo.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"

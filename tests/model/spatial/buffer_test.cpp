@@ -6,8 +6,8 @@
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/plane_geodesy.h"
-#include "model/buffer_zone.h"
-#include "spatial_util.h"
+#include "model/spatial/buffer_zone.h"
+#include "../spatial_util.h"
 
 using namespace spatial_test;
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/clip_contours.h"
+#include "model/spatial/clip_contours.h"
 
 namespace {
 

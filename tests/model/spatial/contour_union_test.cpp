@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "model/contour_union.h"
-#include "geos_union_area.h"
-#include "polygon_builders.h"
+#include "model/spatial/contour_union.h"
+#include "../geos_union_area.h"
+#include "../polygon_builders.h"
 
 namespace {
 

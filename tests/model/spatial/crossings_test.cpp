@@ -8,10 +8,10 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "geometry/intersections.h"
-#include "model/buffer_zone.h"
-#include "model/clip_contours.h"
-#include "model/polygon.h"
-#include "spatial_util.h"
+#include "model/spatial/buffer_zone.h"
+#include "model/spatial/clip_contours.h"
+#include "model/polygon/polygon.h"
+#include "../spatial_util.h"
 #include "support/errors.h"
 
 using namespace spatial_test;

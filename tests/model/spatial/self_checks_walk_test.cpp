@@ -15,8 +15,8 @@
 #include "common/state.h"
 #include "geometry/intersections.h"
 #include "geometry/plane_geodesy.h"
-#include "model/polygon.h"
-#include "model/side_measures.h"
+#include "model/polygon/polygon.h"
+#include "model/spatial/side_measures.h"
 
 namespace {
 

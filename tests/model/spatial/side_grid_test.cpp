@@ -13,9 +13,9 @@
 
 #include "common/numbers.h"
 #include "geometry/intersections.h"
-#include "model/polygon.h"
-#include "model/side_index.h"
-#include "spatial_util.h"
+#include "model/polygon/polygon.h"
+#include "model/spatial/side_index.h"
+#include "../spatial_util.h"
 
 using spatial_test::Make;
 using XYs = std::vector<std::pair<double, double>>;

@@ -7,7 +7,7 @@
 #include "common/project_state.h"
 #include "common/settings_globals.h"
 #include "common/state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "registry/import/egrn_readers.h"
 #include "settings/setting_file.h"

@@ -10,8 +10,8 @@
 #include "common/project_state.h"
 #include "common/settings_globals.h"
 #include "common/state.h"
-#include "model/land_use.h"
-#include "model/record_lists.h"
+#include "model/land_use/land_use.h"
+#include "model/records/record_lists.h"
 #include "registry/import/extract_readers.h"
 #include "support/test_env.h"
 

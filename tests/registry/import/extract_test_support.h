@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "common/project_state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/xml.h"
 #include "registry/import/import_dispatcher.h"
 #include "support/test_env.h"

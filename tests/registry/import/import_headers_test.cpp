@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/record_lists.h"
+#include "model/records/record_lists.h"
 #include "registry/import/import_dispatcher.h"
 #include "registry/import/import_names.h"
 #include "registry/import/source_document.h"

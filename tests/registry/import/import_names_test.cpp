@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "registry/import/import_names.h"
 #include "support/test_env.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
-#include "model/record_lists.h"
-#include "model/smegnik.h"
+#include "model/records/record_lists.h"
+#include "model/neighbours/smegnik.h"
 #include "registry/import/import_dispatcher.h"
 #include "registry/import/rights_extract.h"
 #include "settings/setting_file.h"

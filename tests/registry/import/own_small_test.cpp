@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "model/client.h"
-#include "model/document.h"
-#include "model/polygon.h"
-#include "model/record_lists.h"
+#include "model/records/client.h"
+#include "model/records/document.h"
+#include "model/polygon/polygon.h"
+#include "model/records/record_lists.h"
 #include "import/own_test_support.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "model/address.h"
-#include "model/flat.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/records/address.h"
+#include "model/buildings/flat.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 #include "import/own_test_support.h"
 
 namespace {

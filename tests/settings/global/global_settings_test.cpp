@@ -10,7 +10,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "geometry/coords/coord_system.h"
-#include "model/client.h"
+#include "model/records/client.h"
 #include "platform/atomic_file.h"
 #include "platform/user_settings.h"
 #include "settings/backups.h"

@@ -11,7 +11,7 @@
 #include "common/dictionaries.h"
 #include "common/project_facts.h"
 #include "controls/openers.h"
-#include "model/flat.h"
+#include "model/buildings/flat.h"
 
 namespace buildings_testing {
 

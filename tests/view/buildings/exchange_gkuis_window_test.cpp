@@ -16,9 +16,9 @@
 #include "common/setting_defaults.h"
 #include "common/state.h"
 #include "controls/main_window.h"
-#include "model/flat.h"
-#include "model/polygons_sort.h"
-#include "model/sub.h"
+#include "model/buildings/flat.h"
+#include "model/polygon/polygons_sort.h"
+#include "model/buildings/sub.h"
 #include "view/buildings/building_openers.h"
 #include "view/buildings/frm_exchange_gkuis.h"
 

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "buildings_test_support.h"
-#include "model/address.h"
-#include "model/level.h"
-#include "model/record_lists.h"
+#include "model/records/address.h"
+#include "model/buildings/level.h"
+#include "model/records/record_lists.h"
 #include "support/scripted_ui.h"
 #include "view/buildings/frm_flat.h"
 

@@ -24,9 +24,9 @@
 #include "controls/grid/grid_control.h"
 #include "controls/modal.h"
 #include "controls/tav_text.h"
-#include "model/address.h"
-#include "model/skp_tp.h"
-#include "model/sub.h"
+#include "model/records/address.h"
+#include "model/buildings/skp_tp.h"
+#include "model/buildings/sub.h"
 #include "support/scripted_ui.h"
 #include "view/buildings/frm_flat.h"
 

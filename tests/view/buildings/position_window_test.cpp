@@ -18,7 +18,7 @@
 #include "common/state.h"
 #include "common/validators.h"
 #include "controls/grid/grid_control.h"
-#include "model/level.h"
+#include "model/buildings/level.h"
 #include "support/scripted_ui.h"
 #include "view/buildings/frm_position.h"
 #include "view/buildings/frm_skp_tp.h"

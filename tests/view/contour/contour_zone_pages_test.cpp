@@ -22,9 +22,9 @@
 #include "controls/grid/grid_control.h"
 #include "controls/main_window.h"
 #include "controls/tav_text.h"
-#include "model/address.h"
-#include "model/polygon.h"
-#include "model/polygons_sort.h"
+#include "model/records/address.h"
+#include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "support/scripted_ui.h"
 #include "view/contour/frm_kontur.h"
 

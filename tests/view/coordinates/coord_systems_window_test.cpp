@@ -23,7 +23,7 @@
 #include "controls/tav_text.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "geometry/coords/mapinfo_list.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "online/rosreestr.h"
 #include "common/project_state.h"
 #include "platform/atomic_file.h"

@@ -23,7 +23,7 @@
 #include "controls/modal_runner.h"
 #include "controls/tav_text.h"
 #include "geometry/coords/coordinates_convert.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "platform/atomic_file.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"

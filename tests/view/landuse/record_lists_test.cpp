@@ -11,9 +11,9 @@
 
 #include "controls/record_list_frame.h"
 #include "landuse_test_support.h"
-#include "model/coordination.h"
-#include "model/permited.h"
-#include "model/pribor.h"
+#include "model/records/coordination.h"
+#include "model/land_use/permited.h"
+#include "model/records/pribor.h"
 #include "support/scripted_ui.h"
 #include "view/landuse/frm_coordination.h"
 #include "view/landuse/frm_permited.h"

@@ -10,7 +10,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
 #include "landuse_test_support.h"
-#include "model/schema_parcels.h"
+#include "model/documents/schema_parcels.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/landuse/frm_schema_parcels.h"

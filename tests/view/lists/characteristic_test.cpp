@@ -13,7 +13,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "settings/setting_file.h"
 #include "settings/xsd_dictionaries.h"
 #include "support/scripted_ui.h"

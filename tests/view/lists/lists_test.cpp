@@ -17,7 +17,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/grid/grid_control.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/reflists/frm_list_find.h"

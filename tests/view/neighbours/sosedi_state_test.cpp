@@ -9,7 +9,7 @@
 #include "common/project_state.h"
 #include "common/text.h"
 #include "controls/main_window.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "project/undo.h"
 #include "support/scripted_ui.h"
 #include "view/neighbours/sosedi_state.h"

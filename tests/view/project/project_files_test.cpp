@@ -10,7 +10,7 @@
 #include "common/settings_globals.h"
 #include "controls/grid/grid_control.h"
 #include "controls/openers.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "project_test_support.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

@@ -21,7 +21,7 @@
 #include "controls/grid/grid_control.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "project/undo.h"
 #include "project_test_support.h"
 

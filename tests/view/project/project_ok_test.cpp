@@ -19,7 +19,7 @@
 #include "common/text.h"
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
-#include "model/ish_punkt.h"
+#include "model/records/ish_punkt.h"
 #include "project/project_defaults.h"
 #include "project/project_writer.h"
 #include "project_test_support.h"

@@ -11,11 +11,11 @@
 #include "common/project_facts.h"
 #include "common/project_state.h"
 #include "controls/openers.h"
-#include "model/address.h"
-#include "model/client.h"
-#include "model/document.h"
-#include "model/land_use.h"
-#include "model/record_lists.h"
+#include "model/records/address.h"
+#include "model/records/client.h"
+#include "model/records/document.h"
+#include "model/land_use/land_use.h"
+#include "model/records/record_lists.h"
 #include "project_test_support.h"
 
 using namespace project_testing;

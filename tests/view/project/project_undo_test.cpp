@@ -12,7 +12,7 @@
 
 #include "common/project_state.h"
 #include "controls/openers.h"
-#include "model/client.h"
+#include "model/records/client.h"
 #include "controls/grid/grid_control.h"
 #include "project/undo.h"
 #include "project_test_support.h"

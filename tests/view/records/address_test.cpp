@@ -19,7 +19,7 @@
 #include "common/state.h"
 #include "common/validators.h"
 #include "controls/openers.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "records_test_support.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

@@ -19,7 +19,7 @@
 #include "controls/openers.h"
 #include "kladr/database.h"
 #include "kladr/folder.h"
-#include "model/address.h"
+#include "model/records/address.h"
 #include "records_test_support.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"

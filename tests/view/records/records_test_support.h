@@ -10,7 +10,7 @@
 #include "common/array2d.h"
 #include "common/dictionaries.h"
 #include "controls/main_window.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "view/records/frm_document.h"
 
 namespace records_testing {

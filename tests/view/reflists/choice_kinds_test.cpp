@@ -5,7 +5,7 @@
 #include "common/engineers.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/pribor.h"
+#include "model/records/pribor.h"
 #include "reflists_test_support.h"
 
 TEST(ChoiceLists, BindingHandsBackTheFirstMarkedCandidate) {

@@ -10,7 +10,7 @@
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
 #include "common/state.h"
-#include "model/client.h"
+#include "model/records/client.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

@@ -7,9 +7,9 @@
 
 #include "common/state.h"
 #include "common/text.h"
-#include "model/address.h"
-#include "model/client.h"
-#include "model/document.h"
+#include "model/records/address.h"
+#include "model/records/client.h"
+#include "model/records/document.h"
 #include "support/scripted_ui.h"
 #include "reflists_test_support.h"
 

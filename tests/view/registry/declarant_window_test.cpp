@@ -11,7 +11,7 @@
 #include "../../controls/modal_runner.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/client.h"
+#include "model/records/client.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "view/records/frm_address.h"

@@ -16,7 +16,7 @@
 #include "common/file_bytes.h"
 #include "common/project_state.h"
 #include "common/state.h"
-#include "model/client.h"
+#include "model/records/client.h"
 #include "registry/portal/exchange.h"
 #include "settings/setting_file.h"
 #include "support/fake_portal.h"

@@ -18,7 +18,7 @@
 #include "controls/openers.h"
 #include "controls/tav_text.h"
 #include "settings/setting_file.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "online/rosreestr.h"
 #include "support/scripted_rosreestr.h"
 #include "support/scripted_ui.h"

@@ -18,7 +18,7 @@
 #include "common/state.h"
 #include "common/validators.h"
 #include "controls/openers.h"
-#include "model/document.h"
+#include "model/records/document.h"
 #include "controls/modal.h"
 #include "platform/xml.h"
 #include "support/scripted_ui.h"

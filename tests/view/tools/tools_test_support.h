@@ -8,8 +8,8 @@
 
 #include "common/project_state.h"
 #include "controls/main_window.h"
-#include "model/point.h"
-#include "model/polygon.h"
+#include "model/point/point.h"
+#include "model/polygon/polygon.h"
 
 namespace tools_test {
 

@@ -21,7 +21,7 @@
 #include "common/text.h"
 #include "controls/frm_status.h"
 #include "controls/modal_runner.h"
-#include "model/polygon.h"
+#include "model/polygon/polygon.h"
 #include "model/spatial_util.h"
 #include "settings/setting_file.h"
 #include "online/rosreestr.h"
