@@ -244,14 +244,14 @@ TEST_F(Statements, TheBoundaryDescriptionListsTheInnerContoursAfterTheOuter) {
     const office::Sheet* s = book->sheet(1);
     EXPECT_EQ(CellText(s, "A10"), name(parcel, 4));
     EXPECT_EQ(CellText(s, "A11"), RS("внутренний контур"));
-    EXPECT_EQ(s->mergedArea(11, 1).col2, 6);
-    EXPECT_EQ(Row(s, 12, 3), name(hole, 1) + RS("|10|10"));
+    EXPECT_EQ(reports_test::MergedArea(*s, 11, 1), "A11:F11");
+    EXPECT_EQ(Row(s, 12, 3), name(hole, 1) + RS("|10,00|10,00"));
     EXPECT_EQ(CellText(s, "A15"), name(hole, 4));
     EXPECT_EQ(CellText(s, "A17"), RS("Обозначение части границы"));  // the side table's head, rows 16 to 19
     EXPECT_EQ(CellText(s, "A20"), name(parcel, 1) + u'-' + name(parcel, 2));
     EXPECT_EQ(CellText(s, "A23"), name(parcel, 4) + u'-' + name(parcel, 1));
     EXPECT_EQ(CellText(s, "A24"), RS("внутренний контур"));
-    EXPECT_EQ(Row(s, 25, 2), name(hole, 1) + u'-' + name(hole, 2) + RS("|5"));
+    EXPECT_EQ(Row(s, 25, 2), name(hole, 1) + u'-' + name(hole, 2) + RS("|5,00"));
     EXPECT_EQ(CellText(s, "A28"), name(hole, 4) + u'-' + name(hole, 1));
     EXPECT_EQ(CellText(s, "A29"), "");  // the hole switched off is not listed
     EXPECT_TRUE(Framed(s, 28, 6, "bottom"));
@@ -259,7 +259,7 @@ TEST_F(Statements, TheBoundaryDescriptionListsTheInnerContoursAfterTheOuter) {
     const office::Sheet* t = book->sheet(2);
     EXPECT_EQ(CellText(t, "A10"), name(part, 4));
     EXPECT_EQ(CellText(t, "A11"), RS("внутренний контур"));
-    EXPECT_EQ(Row(t, 12, 5), name(partHole, 1) + RS("|22|22|0,2|-"));
+    EXPECT_EQ(Row(t, 12, 5), name(partHole, 1) + RS("|22,00|22,00|0,20|-"));
     EXPECT_TRUE(Framed(t, 15, 6, "bottom"));
 }
 

@@ -393,11 +393,11 @@ TEST_F(TechnicalPlan, PointsWithoutCoordinatesInTheListedZone) {
     // Zone 1 in rows 10 to 14, zone 2 (the project's own coordinates) in 19 to 23, zone 3 in 28 to 32.
     EXPECT_EQ(Text(s, "C6") + Text(s, "C15") + Text(s, "C24"), "123");
     EXPECT_EQ(Column(s, 'B', 28, 32), "1|2|3|4|1");
-    EXPECT_EQ(Column(s, 'C', 10, 14), "101|102|-|104|101");
-    EXPECT_EQ(Column(s, 'D', 10, 14), "201|202|-|204|201");
-    EXPECT_EQ(Column(s, 'C', 19, 23), "0|10|10|0|0");
-    EXPECT_EQ(Column(s, 'C', 28, 32), "-|302|-|-|-");
-    EXPECT_EQ(Column(s, 'D', 28, 32), "-|402|-|-|-");
+    EXPECT_EQ(Column(s, 'C', 10, 14), "101,00|102,00|-|104,00|101,00");
+    EXPECT_EQ(Column(s, 'D', 10, 14), "201,00|202,00|-|204,00|201,00");
+    EXPECT_EQ(Column(s, 'C', 19, 23), "0,00|10,00|10,00|0,00|0,00");
+    EXPECT_EQ(Column(s, 'C', 28, 32), "-|302,00|-|-|-");
+    EXPECT_EQ(Column(s, 'D', 28, 32), "-|402,00|-|-|-");
     EXPECT_EQ(ui->pending(), 0);
 }
 

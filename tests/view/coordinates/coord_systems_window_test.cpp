@@ -496,7 +496,7 @@ struct FittingProject {
             nlohmann::json body = {{"feature", nullptr}};
             if (it != centres.end())
                 body["feature"] = {{"type", 1},
-                                   {"attrs", {{"cn", "x"}}},
+                                   {"attrs", {{"cn", r.path.substr(r.path.rfind('/') + 1)}}},
                                    {"center", {{"x", it->second.first}, {"y", it->second.second}}}};
             return testing_support::Answered(200, body.dump(), "application/json");
         });
