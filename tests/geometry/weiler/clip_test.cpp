@@ -341,8 +341,15 @@ TEST(WeilerClip, RandomOperandsAgreeWithGeos) {
         case 0:
         case 1:
             a = RandomPolygon(rng, X0, Y0, r, points(rng));
-            b = RandomPolygon(rng, X0 + 1.5 * r * u(rng), Y0 + 1.5 * r * u(rng), r * (0.5 + 0.5 * (u(rng) + 1)),
-                              points(rng));
+            {
+                // Drawn one at a time in a fixed order (as arguments, the order would be the
+                // compiler's), so that every build checks the same operands.
+                const int n = points(rng);
+                const double rb = r * (0.5 + 0.5 * (u(rng) + 1));
+                const double yb = Y0 + 1.5 * r * u(rng);
+                const double xb = X0 + 1.5 * r * u(rng);
+                b = RandomPolygon(rng, xb, yb, rb, n);
+            }
             break;
         case 2:
             a = RandomPolygon(rng, X0, Y0, r, points(rng) + 5);
