@@ -323,7 +323,10 @@ void HttpPending::Start(const HttpRequest& request) {
     QNetworkRequest r(request.url);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : request.headers) r.setRawHeader(name, value);
-    QNetworkReply* reply = d_->manager->sendCustomRequest(r, request.method, request.body);
+    // A GET goes as Qt's own GET: only that keeps the read-ahead bound while the answer comes in.
+    QNetworkReply* reply = request.method == "GET" && request.body.isEmpty()
+                               ? d_->manager->get(r)
+                               : d_->manager->sendCustomRequest(r, request.method, request.body);
     reply->setReadBufferSize(kHttpReadAhead);
     d_->reply = reply;
     d_->readyState = 1;
