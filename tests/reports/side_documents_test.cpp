@@ -274,6 +274,27 @@ TEST_F(SideDocuments, TheSchemeOnTheCadastralPlan) {
     EXPECT_FALSE(cad);
 }
 
+// A parcel in two zones has a block a zone; the second zone's block shows the parcel's own area,
+// not that of the first parcel whose block it was copied from.
+TEST_F(SideDocuments, TheSchemesSecondZoneBlockHasItsParcelsArea) {
+    Add(5, RS("ЗУ1"), 0, 0, 30, 40);
+    const Pol second = Add(5, RS("ЗУ2"), 100, 0, 10, 10);
+    Servis::project().bytCoordZoneProject = 1;
+    for (const auto& pt : *second->objTochki) pt->SetXYzone(2, pt->X + 1000, pt->Y + 2000);
+    Sort();
+    std::unique_ptr<office::Workbook> book;
+    int last = 0;
+    EXPECT_EQ(VedMP::MakeShemaKPT(book, true, &last), "");
+    Servis::project().bytCoordZoneProject = 0;
+    ASSERT_TRUE(book);
+    const office::Sheet* s = book->sheet(1);
+    QStringList areas;
+    for (int row = 14; row <= last; ++row)
+        if (CellText(s, row, 1) == RS("Площадь земельного участка")) areas << CellText(s, row, 3);
+    EXPECT_EQ(areas.join(u'|'), RS("1200м2|100м2|100м2"));
+    tavOffice::CloseWorkbook(book);
+}
+
 TEST_F(SideDocuments, WithoutFormedParcelsTheSchemeKeepsItsFramedBlock) {
     const auto book = text_part_test::ReadWritten([] {
         std::unique_ptr<office::Workbook> b;

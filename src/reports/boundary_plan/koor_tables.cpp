@@ -217,6 +217,11 @@ void AddKoorTable(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& conto
                 Servis::CopyRows(sheet, templateRow + skip, templateRow + blockHeight - 1, row + 1, same);
             }
             Servis::SetCellValue(sheet, kkr && !f.oldNew ? row + 2 : row + 1, 2, QString::number(z));
+            // The scheme's copy carries the area row of the template block, filled for the first
+            // parcel: this parcel's area again.
+            if (f.areaHeader && rows > 0)
+                tavOffice::SetCellTextSup(sheet, row + 1, 3,
+                                          Servis::NumText(std::round(contour->TAVtoDocMK(0))) + QStringLiteral("м^2"));
             row += std::max(rows, 0);
         }
         if (outers) {
