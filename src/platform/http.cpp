@@ -70,6 +70,15 @@ void httpDropHeader(HttpHeaders& headers, const char* name) {
     headers.removeIf([&](const QPair<QByteArray, QByteArray>& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+// Sends the request with the read-ahead bounded. A GET goes as Qt's own GET: a GET sent as a custom
+// verb is read ahead without bound, whatever the read buffer's size.
+QNetworkReply* httpStart(QNetworkAccessManager& manager, const QNetworkRequest& r, const QByteArray& method,
+                        const QByteArray& body) {
+    QNetworkReply* reply = method == "GET" && body.isEmpty() ? manager.get(r) : manager.sendCustomRequest(r, method, body);
+    reply->setReadBufferSize(kHttpReadAhead);
+    return reply;
+}
+
 // One exchange with one address: the answer, or the failure, in response.
 void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, const QUrl& url, const QByteArray& method,
                   const QByteArray& body, const HttpHeaders& headers, const HttpWait& wait, const QElapsedTimer& clock,
@@ -79,9 +88,7 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
     QNetworkRequest r(url);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : headers) r.setRawHeader(name, value);
-    QNetworkReply* reply =
-        method == "GET" && body.isEmpty() ? manager.get(r) : manager.sendCustomRequest(r, method, body);
-    reply->setReadBufferSize(kHttpReadAhead);
+    QNetworkReply* reply = httpStart(manager, r, method, body);
 
     QEventLoop loop;
     bool tooBig = false;
@@ -323,11 +330,7 @@ void HttpPending::Start(const HttpRequest& request) {
     QNetworkRequest r(request.url);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : request.headers) r.setRawHeader(name, value);
-    // A GET goes as Qt's own GET: only that keeps the read-ahead bound while the answer comes in.
-    QNetworkReply* reply = request.method == "GET" && request.body.isEmpty()
-                               ? d_->manager->get(r)
-                               : d_->manager->sendCustomRequest(r, request.method, request.body);
-    reply->setReadBufferSize(kHttpReadAhead);
+    QNetworkReply* reply = httpStart(*d_->manager, r, request.method, request.body);
     d_->reply = reply;
     d_->readyState = 1;
     State* d = d_.get();

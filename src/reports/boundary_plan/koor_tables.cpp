@@ -187,13 +187,14 @@ void AddKoorTable(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& conto
         for (const quint8 z : *contour->Zones) zones.push_back(z);
     if (zones.empty()) zones.push_back(0);
 
+    // The scheme's area cell: whole square metres, the 2 raised.
+    const auto areaText = [&] { return Servis::NumText(std::round(contour->TAVtoDocMK(0))) + QStringLiteral("м^2"); };
     if (!f.noHeader && !f.noFormula) {
         const int first = row - blockHeight + 1;
         if (f.areaHeader) {
             if (Servis::project().collPolygonsObr->Count() > 1)
                 Servis::SetCellValue(sheet, row - 4, 3, contour->OboznT(true, true));
-            tavOffice::SetCellTextSup(sheet, row - 3, 3,
-                                      Servis::NumText(std::round(contour->TAVtoDocMK(0))) + QStringLiteral("м^2"));
+            tavOffice::SetCellTextSup(sheet, row - 3, 3, areaText());
         } else if (kkr) {
             Servis::SetCellValue(sheet, first, f.oldNew ? 8 : 4, contour->OboznT(true));
         } else {
@@ -220,8 +221,7 @@ void AddKoorTable(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& conto
             // The scheme's copy carries the area row of the template block, filled for the first
             // parcel: this parcel's area again.
             if (f.areaHeader && rows > 0)
-                tavOffice::SetCellTextSup(sheet, row + 1, 3,
-                                          Servis::NumText(std::round(contour->TAVtoDocMK(0))) + QStringLiteral("м^2"));
+                tavOffice::SetCellTextSup(sheet, row + 1, 3, areaText());
             row += std::max(rows, 0);
         }
         if (outers) {
