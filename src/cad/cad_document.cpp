@@ -750,6 +750,20 @@ void CadDocument::Delete(const QByteArray& handle) {
     doc_.records().erase(doc_.records().begin() + i, rs.begin() + e);
 }
 
+void CadDocument::MoveBy(const QByteArray& handle, double dx, double dy) {
+    const qsizetype i = Find(handle);
+    if (i < 0) return;
+    Record& r = At(i);
+    // The codes of the entity's points: 10 and, but for an MTEXT (whose 11 is its direction), 11 to 13.
+    const int last = r.is("MTEXT") ? 10 : 13;
+    for (Pair& p : r.pairs) {
+        const int axis = p.code >= 10 && p.code <= last ? 0 : p.code >= 20 && p.code <= last + 10 ? 1 : -1;
+        if (axis < 0) continue;
+        const auto v = dxf::ToDouble(p.value());
+        if (v) p.set(dxf::Number(*v + (axis == 0 ? dx : dy)));
+    }
+}
+
 QString CadDocument::MTextString(const QByteArray& handle) const {
     const qsizetype i = Find(handle);
     return i < 0 ? QString() : dxf::MTextText(doc_, doc_.records()[size_t(i)]);

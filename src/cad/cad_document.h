@@ -92,6 +92,9 @@ public:
     void MoveToTop(const std::vector<QByteArray>& handles);
     // Erases an entity (with its vertices).
     void Delete(const QByteArray& handle);
+    // Moves an entity by (dx, dy): its points (a line's both ends, a text's alignment point, a
+    // solid's corners, a polyline's vertices), never an MTEXT's direction.
+    void MoveBy(const QByteArray& handle, double dx, double dy);
 
     // MTEXT TextString.
     QString MTextString(const QByteArray& handle) const;

@@ -50,7 +50,7 @@ void CadApplication::Remark(const QString& text) {
     if (!remarks_.contains(text)) remarks_ << text;
 }
 
-QString CadApplication::Show(CadDocument& doc) {
+QString CadApplication::Show(CadDocument& doc, const std::vector<SheetFit>& fits) {
     const QString folder = DrawingsFolder();
     if (!QDir().mkpath(folder)) throw AppError(Err::PathAccess, QStringLiteral("Не удаётся создать папку ") + folder);
     const QString project = Servis::project().strInitDir.isEmpty()
@@ -66,7 +66,8 @@ QString CadApplication::Show(CadDocument& doc) {
     } catch (const AppError&) {
         throw AppError(Err::PathAccess, QStringLiteral("Не удаётся записать чертёж ") + QDir::toNativeSeparators(path));
     }
-    const QString done = QStringLiteral("Чертёж сохранён: ") + QDir::toNativeSeparators(path);
+    const QString done = OutcomeText(QDir::toNativeSeparators(path), fits);
+    outcome_ = done;
     if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(done);
     if (!Servis::OpenWrittenFile(path))
         platform::MsgBox(done + QStringLiteral("\nНе найдена программа для его просмотра."), platform::vbOKOnly);

@@ -10,6 +10,9 @@
 // - Show writes "<project file name> <template name> <yyyy-MM-dd HH-mm-ss>.dxf" atomically, never
 //   over an existing file (a second one in the same second gets " (2)"), then opens it. A folder or
 //   file that cannot be written raises AppError naming it, and nothing is opened.
+// - Show tells the outcome in the status line: "Чертёж сохранён: <path>", followed by the sheets
+//   that leave points out (sheet_fit.h); a drawing with a blank sheet is "Чертёж не удался: …",
+//   never "сохранён". Outcome answers that text until the next Show.
 // - Remarks (a layer, block, layout or style a template lacks) are collected once each, for the
 //   caller to show after writing.
 //
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "cad/cad_document.h"
+#include "cad/sheet_fit.h"
 
 namespace cad {
 
@@ -37,8 +41,10 @@ public:
     CadDocument& AddDocument(const QString& templatePath);
     CadDocument* ActiveDocument() { return docs_.empty() ? nullptr : docs_.back().get(); }
 
-    // Writes the drawing into Drawings/ and opens it; answers the path.
-    QString Show(CadDocument& doc);
+    // Writes the drawing into Drawings/ and opens it; answers the path. fits: what its sheets
+    // leave out (CheckSheets).
+    QString Show(CadDocument& doc, const std::vector<SheetFit>& fits = {});
+    const QString& Outcome() const { return outcome_; }
 
     void Remark(const QString& text);
     const QStringList& Remarks() const { return remarks_; }
@@ -46,6 +52,7 @@ public:
 private:
     std::vector<std::unique_ptr<CadDocument>> docs_;
     QStringList remarks_;
+    QString outcome_;
 };
 
 // A template's path in the form the drawing code names it ("\Templates\Graphic\ChertegMP.dwt"):

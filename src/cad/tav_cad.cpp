@@ -69,6 +69,11 @@ bool IsAnnoSupported() { return true; }
 
 void QuoteText(QString& Text) { Text = strCadQuoteChar() + Text + strCadQuoteChar(); }
 
+const std::vector<qint32>& StandardScales() {
+    static const std::vector<qint32> scales{10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 25000, 50000, 100000};
+    return scales;
+}
+
 qint32 DefaultScale(quint8 DrawingKind, qint32 Fallback) {
     const ScaleSlot s = Slot(DrawingKind);
     return s.project ? *s.project : Fallback;
@@ -121,7 +126,11 @@ bool IsRealCentreKind(quint8 DrawingKind) {
     }
 }
 
-bool IsScaledCentreKind(quint8 DrawingKind) { return IsRealCentreKind(DrawingKind) || Servis::project().blnVynoska; }
+bool IsScaledCentreKind(quint8 DrawingKind) {
+    // The boundary description's drawing never takes callout sheets: it is drawn in paper millimetres.
+    if (DrawingKind == 100) return false;
+    return IsRealCentreKind(DrawingKind) || Servis::project().blnVynoska;
+}
 
 bool IsShemaGeoKind() {
     const quint8 k = Servis::project().bytDrawingKind;

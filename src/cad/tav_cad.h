@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "cad/cad_session.h"
 
@@ -36,6 +37,8 @@ std::shared_ptr<cad::CadApplication> StartCAD(quint8& MajorVersion, bool& IsR14,
 bool IsAnnoSupported();
 void QuoteText(QString& Text);
 
+// The scales the drawing dialog offers (denominators, finest first).
+const std::vector<qint32>& StandardScales();
 qint32 DefaultScale(quint8 DrawingKind, qint32 Fallback);
 void SaveScale(qint32 Value, quint8 DrawingKind, bool ToDefaults);
 QString ScaleText(double Factor);
@@ -54,7 +57,8 @@ QString CopyLayout(cad::CadApplication& App, const QString& Source, QByteArray& 
 
 std::shared_ptr<tavPolygon> GetSelectedContour();
 // The kinds drawn around their real centre (2, 3, 4, 5, 6, 20, 40); IsScaledCentreKind adds every
-// kind while callout sheets are on.
+// kind but the boundary description's drawing (100, always in paper millimetres) while callout
+// sheets are on.
 bool IsRealCentreKind(quint8 DrawingKind);
 bool IsScaledCentreKind(quint8 DrawingKind);
 bool IsShemaGeoKind();

@@ -9,6 +9,7 @@ structure error is reported as {"ok": false, "error": ...}; audit errors are lis
 """
 
 import json
+import math
 import os
 import sys
 
@@ -78,7 +79,15 @@ def text_box(t):
     p = t.dxf.align_point if (halign or valign) and t.dxf.hasattr("align_point") else t.dxf.insert
     x0 = p.x - (0, w / 2, w)[min(halign, 2)]
     y0 = p.y - (sheet_text.DESCENDER * h, 0, h / 2, h)[valign]
-    return [x0, y0, x0 + w, y0 + h]
+    angle = math.radians(t.dxf.get("rotation", 0.0))
+    if abs(angle) < 1e-12:
+        return [x0, y0, x0 + w, y0 + h]
+    # A turned text: its corners turned about its anchor.
+    cos, sin = math.cos(angle), math.sin(angle)
+    corners = [(p.x + (x - p.x) * cos - (y - p.y) * sin, p.y + (x - p.x) * sin + (y - p.y) * cos)
+               for x, y in ((x0, y0), (x0 + w, y0), (x0, y0 + h), (x0 + w, y0 + h))]
+    return [min(c[0] for c in corners), min(c[1] for c in corners), max(c[0] for c in corners),
+            max(c[1] for c in corners)]
 
 
 def describe(e, paper=False):
@@ -89,6 +98,8 @@ def describe(e, paper=False):
         d.update(text=e.dxf.text, halign=e.dxf.halign, valign=e.dxf.valign, insert=list(e.dxf.insert)[:2],
                  align_point=list(e.dxf.align_point)[:2] if e.dxf.hasattr("align_point") else None,
                  rotation=e.dxf.rotation, oblique=e.dxf.oblique, height=e.dxf.height)
+        if not paper:
+            d.update(box=text_box(e))
     elif t == "MTEXT":
         d.update(text=e.text, plain=e.plain_text(), insert=list(e.dxf.insert)[:2], height=e.dxf.char_height)
         if paper:
@@ -102,6 +113,10 @@ def describe(e, paper=False):
                       max(e.dxf.start.x, e.dxf.end.x), max(e.dxf.start.y, e.dxf.end.y)])
     elif t == "LWPOLYLINE":
         d.update(points=[list(p)[:2] for p in e.get_points("xy")], closed=e.closed)
+        if not paper:
+            # Its extents in model space (what a viewport must show of a contour).
+            xs, ys = [p[0] for p in d["points"]], [p[1] for p in d["points"]]
+            d.update(box=[min(xs), min(ys), max(xs), max(ys)] if xs else None)
     elif t == "CIRCLE":
         d.update(center=list(e.dxf.center), radius=e.dxf.radius)
     elif t == "POINT":
@@ -131,6 +146,12 @@ def describe(e, paper=False):
                       e.dxf.center.x + e.dxf.width / 2, e.dxf.center.y + e.dxf.height / 2],
                  view_center=list(e.dxf.view_center_point)[:2], view_height=e.dxf.view_height,
                  frozen=list(e.frozen_layers))
+        # The window of model space it shows (x0, y0, x1, y1), by its view centre and height.
+        if e.dxf.height > 0:
+            half_h = e.dxf.view_height / 2
+            half_w = half_h * e.dxf.width / e.dxf.height
+            c = e.dxf.view_center_point
+            d.update(window=[c.x - half_w, c.y - half_h, c.x + half_w, c.y + half_h])
     elif t == "IMAGE":
         d.update(insert=list(e.dxf.insert)[:2], u=list(e.dxf.u_pixel)[:2], v=list(e.dxf.v_pixel)[:2],
                  size=list(e.dxf.image_size)[:2], file=e.image_def.dxf.filename if e.image_def else None)

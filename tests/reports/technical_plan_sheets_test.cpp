@@ -242,7 +242,8 @@ TEST_F(TechnicalPlan, PartsOfTheComplexRunOnAcrossBlocks) {
     VedTP::FillParts(report, open.sheet, 0);
     EXPECT_EQ(Column(open.sheet, 'A', 17, 19), "1|2|3");
     EXPECT_EQ(Text(open.sheet, "B19"), RS("50:01:0101001:2\nчз1"));
-    EXPECT_EQ(Text(open.sheet, "C19"), RS("5,25"));
+    // One column of areas, one count of decimals: the finest area's.
+    EXPECT_EQ(Column(open.sheet, 'C', 17, 19), RS("3,00|4,00|5,25"));
     EXPECT_EQ(Text(open.sheet, "D19"), "-");
     // The spare row went.
     EXPECT_EQ(Text(open.sheet, "A20"), "");

@@ -358,6 +358,7 @@ KINDS = {
     "ShemaGeoTP": ("TEH_PLAN\\PDOC_NAME", [block("pointConstruction", TP_POINT), line("NewLine", TP_NEW)] +
                    GEODETIC, ()),
     "ShemaRaspTP": ("TEH_PLAN\\PDOC_NAME", [line("NewLine", TP_NEW), line("OldLine", TP_OLD),
+                                            line("BoundToGKN", "граница земельного участка"),
                                             line("Kvartal", L_KVARTAL),
                                             sample("KN_UCH", "кадастровый номер земельного участка")], ()),
     # The floor plan's title: the technical plan of a building or an unfinished construction takes

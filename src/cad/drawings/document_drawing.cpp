@@ -19,6 +19,7 @@
 #include "cad/drawings/drawing_state.h"
 #include "cad/drawings/geodetic_scheme.h"
 #include "cad/drawings/layers.h"
+#include "cad/drawings/parcel_drawing.h"
 #include "cad/drawings/point_labels.h"
 #include "cad/drawings/template_tags.h"
 #include "cad/dxf/dxf_entities.h"
@@ -136,6 +137,8 @@ private:
     tavCADvynoski vynoski_;
     // Paper-sized entities with the model point they stand for (callout sheets).
     std::vector<std::pair<QByteArray, cad::Point>> annotative_;
+    // The grid's labels with their boxes.
+    std::vector<cad::PlacedText> gridLabels_;
     // While the contours are drawn, their entities are made in drawing order and kept here, to be
     // appended behind model space at once (Flush) before anything else goes there: one move of the
     // records after ENTITIES, not one an entity.
@@ -513,6 +516,7 @@ void Builder::Contours() {
     for (const auto& c : coll) points += c->objTochki->Count();
     if (s_.collTochkiDrawn.isEmpty()) s_.collTochkiDrawn.Reserve(points);
     made_.reserve(made_.size() + size_t(2 * points + coll.Count()));
+    s_.marks.reserve(s_.marks.size() + size_t(points));
     marks_.reserve(marks_.size() + size_t(points));
     batching_ = true;
     for (qsizetype i = 1; i <= coll.Count(); ++i) {
@@ -532,6 +536,7 @@ void Builder::Contours() {
                 const auto t2 = c.TochkaNext(j);
                 const cad::Point p1 = DrawingPoint(t1->X2(0), t1->Y2(0));
                 const cad::Point p2 = DrawingPoint(t2->X2(0), t2->Y2(0));
+                s_.marks.push_back({c.Name, t1->NameFull(), p1});
                 if (poly) points.push_back({p1.x, p1.y, 0});
                 else Side(c, j, p1, p2);
                 PointStep(c, j, p1, neighbour);
@@ -565,10 +570,16 @@ void Builder::Grid() {
     const double Y0 = double(whole(s_.dblMinY) / step * step);
     const bool world = IsWorldDrawing() && s_.blnVynoska;
     const double h = st_.intHeightSetka / 10.0;
+    // Each label kept with its box: one that a sheet's viewport cuts at its edge goes once the
+    // sheets are framed (Finish).
     const auto cross = [&](double x, double y, double north, double east) {
         dxf::AddPoint(doc_.dxf(), Layer(QStringLiteral("IshPunkt")), {x, y, 0});
-        Text(QStringLiteral("IshPunkt"), Servis::NumText(Servis::RoundBySetting(north, 2)), {x + 1, y + 1}, h, 0);
-        Text(QStringLiteral("IshPunkt"), Servis::NumText(Servis::RoundBySetting(east, 2)), {x - 1, y + 1}, h, 0, 0, 90);
+        const QString row = Servis::NumText(Servis::RoundBySetting(north, 2));
+        const QByteArray r = dxf::Document::Handle(Text(QStringLiteral("IshPunkt"), row, {x + 1, y + 1}, h, 0));
+        gridLabels_.push_back({r, x + 1, y + 1, x + 1 + ACad::CadTextWidthMm(row, h), y + 1 + h});
+        const QString column = Servis::NumText(Servis::RoundBySetting(east, 2));
+        const QByteArray c = dxf::Document::Handle(Text(QStringLiteral("IshPunkt"), column, {x - 1, y + 1}, h, 0, 0, 90));
+        gridLabels_.push_back({c, x - 1 - h, y + 1, x - 1, y + 1 + ACad::CadTextWidthMm(column, h)});
     };
     int count = 0;
     const double right = world ? s_.dblMaxY + 80 * k : (s_.dblMaxY - s_.dblMinY) / k + 80;
@@ -658,6 +669,7 @@ void Builder::Finish() {
                                  plan_, 0, 0);
         if (pasted) cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid);
     }
+    cad::DropCutTexts(doc_, gridLabels_);
     const QString callout = QStringLiteral("Выноска");
     if (s_.blnVynoska) {
         if (vynoski_.IsVynoski()) {
@@ -823,7 +835,11 @@ DrawingResult MakeDrawing(quint8 kind) {
         Builder b(s, app, doc);
         b.Run(ishLabels);
     }
-    result.path = app.Show(doc);
+    // The sheets against the points drawn, at the scale their viewports were framed at.
+    const bool plan = pr.bytProjectType == 1 && kind == 4;
+    result.fits = cad::CheckSheets(doc, s.marks, plan ? double(pr.lngAcadMashtabPlan) : s.dblKoef * 1000);
+    result.path = app.Show(doc, result.fits);
+    result.outcome = app.Outcome();
     result.remarks = app.Remarks();
     s.doc = nullptr;
     s.objCAD.reset();

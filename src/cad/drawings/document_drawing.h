@@ -17,6 +17,8 @@
 //   template lacks, a picture that cannot be read): the entity is left out and the session keeps a
 //   remark, which MakeDrawing answers with the written path.
 // - An empty drawing collection writes the template alone (the floor plan also gets its tags).
+// - Once framed, every sheet is checked against the points drawn (cad::CheckSheets): what a sheet
+//   leaves out is answered with the path and said in the status line instead of "сохранён" alone.
 // - Paper-sized entities (point marks, labels, designations and areas) of a drawing with callout
 //   sheets are moved into the paper spaces whose viewports show them (cad::AddAnnotative), once
 //   every layout is framed.
@@ -28,6 +30,7 @@
 #include <functional>
 
 #include "cad/cad_table.h"
+#include "cad/sheet_fit.h"
 
 namespace tavCAD {
 
@@ -79,6 +82,10 @@ qint64 SetkaStep(double koef);
 struct DrawingResult {
     QString path;        // the file written
     QStringList remarks; // what the template lacked
+    // The sheets that leave points out (a blank one: the drawing failed) and the outcome as the
+    // status line says it (cad::OutcomeText).
+    std::vector<cad::SheetFit> fits;
+    QString outcome;
 };
 DrawingResult MakeDrawing(quint8 kind);
 

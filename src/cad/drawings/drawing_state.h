@@ -25,6 +25,7 @@
 
 #include "cad/cad_document.h"
 #include "cad/cad_session.h"
+#include "cad/sheet_fit.h"
 #include "common/collection.h"
 #include "model/polygon/polygon.h"
 
@@ -88,6 +89,9 @@ struct DrawingState {
     bool blnPrintCherteg = false;
     // The register of drawn points.
     DrawnPoints collTochkiDrawn;
+    // Every point the drawing placed in model space (the contours' points, the initial geodetic
+    // points), for the check of its sheets.
+    std::vector<cad::DrawnMark> marks;
 };
 
 DrawingState& state();

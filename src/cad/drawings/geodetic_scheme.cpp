@@ -145,6 +145,7 @@ void DrawIshPunkty(cad::CadDocument* doc, std::vector<QByteArray>* blocks, QPain
             t.height = h / 10.0;
             dxf::AddText(doc->dxf(), QStringLiteral("IshPunkt"), t);
             if (blocks && !block.isEmpty()) blocks->push_back(block);
+            s.marks.push_back({QStringLiteral("исходный пункт"), label, at});
         }
         if (satellite) {
             for (const auto& t : tied) {

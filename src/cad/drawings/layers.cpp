@@ -71,15 +71,17 @@ QString KindLayer(const tavPolygon& contour, const QString& layer, qint32& colou
     }
     QString to = layer;
     const auto& pr = Servis::project();
+    const bool tp = pr.bytProjectType == 1;
     if (pr.bytProjectType != 3 && (contour.IsUch(false) || contour.TipPod == 30)) {
         if (contour.Name.toLower().startsWith(QStringLiteral("зон"))) {
             to = contour.IsTerritorialZoneByName() ? QStringLiteral("ZoneToGKNTerritorial") : QStringLiteral("ZoneToGKN");
-        } else if (tavOffice::IsTextFilled(contour.AccountNumber)) {
+        } else if (tavOffice::IsTextFilled(contour.AccountNumber) || tp) {
+            // A technical plan's parcel is a recorded one, drawn in the colour its legend gives it,
+            // never in that of a building's contour part.
             to = QStringLiteral("BoundToGKN");
         }
     }
     if (pr.bytProjectType == 4) return to;
-    const bool tp = pr.bytProjectType == 1;
     if (!contour.IsOKS(true, true, true, true)) return to;
     if (tp && to == QStringLiteral("NewLine")) return to;
     QString kn = contour.ChKNValue();

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "cad/cad_session.h"
 #include "cad/cad_table.h"
+#include "cad/sheet_fit.h"
 #include "cad/drawings/parcel_drawing_tables.h"
 #include "cad/drawings/template_tags.h"
 #include "cad/dxf/dxf_entities.h"
@@ -83,8 +85,9 @@ Extent ExtentOf(const PolygonList& contours) {
     return e;
 }
 
-// Circles, names and polylines of the drawing's contours.
-void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Extent& e, double k) {
+// Circles, names and polylines of the drawing's contours; marks receives every point placed.
+void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Extent& e, double k,
+                  std::vector<cad::DrawnMark>& marks) {
     dxf::Document& d = doc.dxf();
     const auto& s = Servis::settings();
     const QString style = HeaderName(doc, "$TEXTSTYLE", 7, QString());
@@ -107,6 +110,7 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
             const dxf::Vertex at{(p.Y - e.minY) / k, (p.X - e.minX) / k, 0};
             if (!pointContour) vertices.push_back(at);
             const QString name = p.NameFull();
+            marks.push_back({c->Name, name, {at.x, at.y}});
             if (IsTochkaDrawn(name)) continue;
             const bool big = t > 1 && pointContour;
             made.push_back(dxf::MakeCircle(d, t == 1 || pointContour ? QStringLiteral("Vershina") : QStringLiteral("Vershina2"),
@@ -126,11 +130,14 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
     dxf::AppendEntities(d, std::move(made));
 }
 
+// The grid with its labels; a label that a sheet's viewport would cut at its edge is left out (the
+// viewports are framed before).
 void DrawGrid(cad::CadDocument& doc, const Extent& e, double k) {
     dxf::Document& d = doc.dxf();
     const QString style = HeaderName(doc, "$TEXTSTYLE", 7, QString());
     const double h = Servis::settings().intHeightSetka / 10.0;
     std::vector<dxf::Record> made;
+    std::vector<cad::PlacedText> labels;
     for (const GridCross& g : GridCrosses(e.minX, e.minY, e.maxX, e.maxY, k)) {
         made.push_back(dxf::MakePoint(d, QStringLiteral("Setka"), {g.x, g.y, 0}));
         dxf::TextSpec row;
@@ -140,13 +147,19 @@ void DrawGrid(cad::CadDocument& doc, const Extent& e, double k) {
         row.height = h;
         row.style = style;
         made.push_back(dxf::MakeText(d, QStringLiteral("SetkaText"), row));
+        const double rowWidth = CadTextWidthMm(row.text, h);
+        labels.push_back({dxf::Document::Handle(made.back()), row.x, row.y, row.x + rowWidth, row.y + h});
         dxf::TextSpec column = row;
         column.text = Servis::NumText(Servis::RoundBySetting(g.column, 2));
         column.x = g.x - 1;
         column.rotate = 90;
         made.push_back(dxf::MakeText(d, QStringLiteral("SetkaText"), column));
+        // Turned a quarter to the left about its start: it reads upwards, left of its baseline.
+        const double columnWidth = CadTextWidthMm(column.text, h);
+        labels.push_back({dxf::Document::Handle(made.back()), column.x - h, column.y, column.x, column.y + columnWidth});
     }
     dxf::AppendEntities(d, std::move(made));
+    cad::DropCutTexts(doc, labels);
 }
 
 // A step that may fail on its own without ending the drawing (a layout or a tag it lacks).
@@ -283,14 +296,15 @@ std::vector<GridCross> GridCrosses(double minX, double minY, double maxX, double
     return out;
 }
 
-void MakeCherteg() {
+ParcelDrawingResult MakeCherteg() {
+    ParcelDrawingResult result;
     ParcelDrawingState& st = state();
     st.collCherteg = PolygonList();
     const qsizetype p = Servis::FirstUchToDoc();
     if (p == 0) {
         Refuse(QStringLiteral("Данные для создания чертежа отсутствуют!\r\nВ списке отсутствуют или отключены участки"),
                platform::vbExclamation | platform::vbOKOnly);
-        return;
+        return result;
     }
     const auto parcel = Servis::project().collPolygonsUch.Item(p);
     st.collCherteg = ParcelContours(parcel);
@@ -300,9 +314,15 @@ void MakeCherteg() {
             state().collTochkiNames.clear();
         }
     } release;
+    // The drawing takes no callout sheets: its scale and frame are those of paper millimetres,
+    // whatever the other drawings were last made with.
+    auto& callouts = Servis::project().blnVynoska;
+    const bool calloutsBefore = callouts;
+    callouts = false;
+    const auto restore = qScopeGuard([&callouts, calloutsBefore] { callouts = calloutsBefore; });
     if (const QString bad = BadPointMessage(st.collCherteg); !bad.isEmpty()) {
         Refuse(bad, platform::vbExclamation | platform::vbOKOnly);
-        return;
+        return result;
     }
     double k = 0;
     try {
@@ -311,7 +331,7 @@ void MakeCherteg() {
     }
     if (!(k > 0) || !std::isfinite(k)) {
         Refuse(QStringLiteral("Масштаб чертежа не задан.\r\nЧертёж не создан."), platform::vbExclamation | platform::vbOKOnly);
-        return;
+        return result;
     }
 
     quint8 version = 0;
@@ -319,14 +339,14 @@ void MakeCherteg() {
     const auto app = tavCAD::StartCAD(version, r14, is2010);
     if (r14) {
         Refuse(QStringLiteral("Создание этого чертежа в версии AutoCAD R14 не предусмотрено"), platform::vbOKOnly);
-        return;
+        return result;
     }
     cad::CadDocument* doc = nullptr;
     try {
         doc = &app->AddDocument(cad::TemplatePath(QStringLiteral("\\Cherteg.dwt")));
     } catch (const AppError& e) {
         Refuse(e.description(), platform::vbExclamation | platform::vbOKOnly);
-        return;
+        return result;
     }
     st.collTochkiNames.clear();
     qsizetype points = 0;
@@ -339,10 +359,11 @@ void MakeCherteg() {
     for (int L = 1; L < doc->LayoutsCount(); ++L) {
         Try([&] {
             doc->SetActiveLayout(doc->Layout(L));
-            tavCAD::FillTemplateTags(*app, st.collCherteg, e.minX, e.minY, e.maxX, e.maxY, k, 0, false, false, 0, 0);
+            tavCAD::FillTemplateTags(*app, st.collCherteg, e.minX, e.minY, e.maxX, e.maxY, k, 100, false, false, 0, 0);
         });
     }
-    DrawContours(*doc, st.collCherteg, e, k);
+    std::vector<cad::DrawnMark> marks;
+    DrawContours(*doc, st.collCherteg, e, k, marks);
     DrawGrid(*doc, e, k);
     if (Servis::settings().blnACadExcel) Try([&] { PlaceTables(*app, *doc, *parcel); });
     // Model space framed on its extents, then the plan shown.
@@ -351,13 +372,16 @@ void MakeCherteg() {
         doc->ZoomExtents();
     });
     Try([&] { doc->SetActiveLayout(doc->Layout(2)); });
+    result.fits = cad::CheckSheets(*doc, marks, k * 1000);
     try {
-        app->Show(*doc);
+        result.path = app->Show(*doc, result.fits);
+        result.outcome = app->Outcome();
     } catch (const AppError& err) {
         Refuse(err.description(), platform::vbExclamation | platform::vbOKOnly);
-        return;
+        return result;
     }
     if (!app->Remarks().isEmpty()) platform::MsgBox(app->Remarks().join(QStringLiteral("\r\n")), platform::vbInformation);
+    return result;
 }
 
 }  // namespace ACad

@@ -15,6 +15,9 @@
 //   minima those of the contours' extents, k = Servis::GetMashtabCAD(0).
 // - A name already drawn (compared exactly) gets no second circle and label; its vertex stays in
 //   its polyline.
+// - The drawing never takes callout sheets, whatever the project's blnVynoska holds: its viewports
+//   are framed in paper millimetres. Once written, its sheets are checked against its points
+//   (cad::CheckSheets) and the result says what they leave out.
 // - A template that cannot be read shows its message and nothing is written; a layout the template
 //   lacks leaves its table out with a remark, shown after the drawing is written.
 
@@ -24,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "cad/sheet_fit.h"
 #include "model/polygon/polygon.h"
 
 namespace ACad {
@@ -38,7 +42,14 @@ struct ParcelDrawingState {
 };
 ParcelDrawingState& state();
 
-void MakeCherteg();
+// What the drawing came to: the file written (empty when refused), what its sheets leave out, the
+// outcome as the status line said it.
+struct ParcelDrawingResult {
+    QString path;
+    std::vector<cad::SheetFit> fits;
+    QString outcome;
+};
+ParcelDrawingResult MakeCherteg();
 
 // Whether the name was drawn already in this drawing; registers it when not.
 bool IsTochkaDrawn(const QString& name);

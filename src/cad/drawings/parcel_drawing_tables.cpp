@@ -16,12 +16,14 @@ namespace ACad {
 
 namespace {
 
-QString CoordinateText(const QVariant& v) { return Servis::Format(v.toDouble(), QStringLiteral("0.00")); }
+// A coordinate or a length with the decimals of the rounding setting, as the text parts print them
+// ("11,60" beside "48,21").
+QString FixedText(const QVariant& v) { return tavOffice::FixedNumberText(v.toDouble(), tavOffice::RoundingDecimals()); }
 
 // The texts of a statement row in the table's columns A to E: name, angle, length, X, Y.
 QStringList StatementTexts(const std::array<QVariant, 5>& r) {
-    return {r[0].toString(), r[1].toString(), r[2].isNull() ? QString() : Servis::NumText(r[2].toDouble()),
-            r[3].isNull() ? QString() : CoordinateText(r[3]), r[4].isNull() ? QString() : CoordinateText(r[4])};
+    return {r[0].toString(), r[1].toString(), r[2].isNull() ? QString() : FixedText(r[2]),
+            r[3].isNull() ? QString() : FixedText(r[3]), r[4].isNull() ? QString() : FixedText(r[4])};
 }
 
 // Rows of the table's height and text, columns as wide as their widest text plus 2 mm.
@@ -120,8 +122,8 @@ cad::GridTable UchetkaTable(const tavPolygon& parcel, const TochkaList& partPoin
     const auto part = [&](int row, int column, qsizetype i) {
         const tavTochka& p = *partPoints.Item(i);
         SetCell(t, row, column, p.NameFull());
-        SetCell(t, row, column == 1 ? 4 : column + 1, CoordinateText(p.X2()));
-        SetCell(t, row, column == 1 ? 5 : column + 2, CoordinateText(p.Y2()));
+        SetCell(t, row, column == 1 ? 4 : column + 1, FixedText(p.X2()));
+        SetCell(t, row, column == 1 ? 5 : column + 2, FixedText(p.Y2()));
     };
     // How far a list of the part points on rows 2 to m + 1 would reach below the block.
     const qint64 d = m - b + 1;

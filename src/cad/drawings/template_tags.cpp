@@ -3,6 +3,8 @@
 #include "cad/drawings/template_tags.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -221,6 +223,38 @@ void TableTags(QString& t, std::initializer_list<const char*> tags, qint32 layou
     for (const char* tag : tags) t.remove(QString::fromLatin1(tag));
 }
 
+// A legend row of a designation ("KN_CH - обозначение части земельного участка") whose tag the
+// drawing has no value for: nothing would stand before its dash.
+bool IsEmptyLegendRow(const QString& before, const QString& after) {
+    static const QRegularExpression row(QStringLiteral("^[A-Z_]+ - "));
+    return row.match(before).hasMatch() && after.startsWith(QStringLiteral(" - "));
+}
+
+// Takes a legend row out of its sheet and closes the gap: the rows above it, the legend's heading
+// and their signs come down to where it stood.
+void DropLegendRow(cad::CadDocument& doc, const QByteArray& row) {
+    const QString layout = doc.ActiveLayout();
+    const double top = doc.EntityInsertion(row).y;
+    doc.Delete(row);
+    double heading = -1e300, below = -1e300;
+    const std::vector<QByteArray> paper = doc.PaperSpace(layout);
+    for (const QByteArray& h : paper) {
+        if (doc.EntityName(h) != "MTEXT") continue;
+        const double y = doc.EntityInsertion(h).y;
+        if (doc.MTextString(h).startsWith(QStringLiteral("Условные обозначения"))) heading = y;
+        else if (y < top) below = std::max(below, y);
+    }
+    if (heading < top || below <= -1e300) return;  // not a legend laid out from the foot up
+    // The row's own height and the room below it.
+    const double shift = top - below;
+    for (const QByteArray& h : paper) {
+        const QByteArray type = doc.EntityName(h);
+        if (type != "MTEXT" && type != "INSERT" && type != "LINE" && type != "SOLID") continue;
+        const double y = doc.EntityInsertion(h).y;
+        if (y > top && y <= heading + 1e-9) doc.MoveBy(h, 0, -shift);
+    }
+}
+
 }  // namespace
 
 QString ReplaceCADTags(const QString& Text, bool IsCAD) {
@@ -298,9 +332,11 @@ void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, dou
     const quint8 current = pr.bytDrawingKind;
     cad::CadDocument* doc = App.ActiveDocument();
     if (!doc) return;
+    std::vector<QByteArray> emptyRows;
     for (const QByteArray& h : doc->PaperSpace(doc->ActiveLayout())) {
         if (doc->EntityName(h) != "MTEXT") continue;
-        QString t = ReplaceCADTags(doc->MTextString(h), true);
+        const QString before = doc->MTextString(h);
+        QString t = ReplaceCADTags(before, true);
         const auto v = [](const QString& s) { return dxf::EscapeMText(s); };
         if (CalloutBaseScale > 0) {
             t.replace(mainScale, ScaleText(Scale));
@@ -351,7 +387,9 @@ void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, dou
             Replace(t, "Здания", QStringLiteral("Сооружения"));
         }
         doc->SetMTextString(h, t);
+        if (IsEmptyLegendRow(before, t)) emptyRows.push_back(h);
     }
+    for (const QByteArray& h : emptyRows) DropLegendRow(*doc, h);
     FrameViewport(App, MinX, MinY, MaxX, MaxY, Scale, DrawingKind, IsR14, CalloutNumber);
 }
 

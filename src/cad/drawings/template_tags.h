@@ -17,6 +17,9 @@
 //   installed by the main window over the boundary plan's reports); without the hook it stays.
 // - FillTemplateTags fills every MTEXT of the active layout's paper space, then frames the
 //   layout's drawing viewport (tavCAD::FrameViewport).
+// - A legend row of a designation whose tag has no value in the project ("KN_CH - обозначение
+//   части земельного участка" without parts) is taken out of the sheet, and the legend above it
+//   comes down to close the gap.
 
 #include <QByteArray>
 #include <QString>

@@ -693,8 +693,11 @@ void SetCellNumber(Sheet* sheet, int row, int column, const QVariant& value, int
     if (cell.valueType != u"float") return;
     cell.style = book->deriveStyle(kCell, office::effectiveCellStyle(*sheet, row, column),
                                    {{QString(), QStringLiteral("style:data-style-name"), format}});
-    const double v = value.toDouble();
-    cell.text = Servis::Format(v, decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0"));
+    cell.text = FixedNumberText(value.toDouble(), decimals);
+}
+
+QString FixedNumberText(double value, int decimals) {
+    return Servis::Format(value, decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0"));
 }
 
 int RoundingDecimals() { return std::clamp(int(Servis::settings().intOkruglCount), 0, 9); }

@@ -118,6 +118,8 @@ void AutoFitColumn(office::Sheet* sheet, int column);
 // areas keep their digits ("48,21" beside "11,60"; "451230,15", never "451230,2" in a narrow
 // column). A value that is not a number (a dash) is written as SetCellValue writes it.
 void SetCellNumber(office::Sheet* sheet, int row, int column, const QVariant& value, int decimals);
+// The text such a cell prints: the value with exactly `decimals` decimals.
+QString FixedNumberText(double value, int decimals);
 // The decimals of coordinates and lengths rounded by the program's rounding setting.
 int RoundingDecimals();
 void SetCellTextSup(office::Sheet* sheet, int row, int column, const QString& text);

@@ -2,6 +2,9 @@
 // parts), the engineer's conclusion (once, or once per object) and the appendix's list of
 // documents.
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/formulas.h"
 #include "common/numbers.h"
 #include "common/office_text.h"
@@ -92,7 +95,7 @@ void ContourPartBlock(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& s
     }
     Servis::DeleteRow(sheet, r + 1);
     Servis::SetCellTextLines(sheet, r + 2, 1, part.SubDescription);
-    PartListRow(sheet, r + 6, part.TempNumberKontur, Servis::NumText(part.Area), part.Harakteristika, 1, QString());
+    PartListRow(sheet, r + 6, part.TempNumberKontur, part.Area, AreaDecimals(part.Area), part.Harakteristika, 1, QString());
     r += 13;
 }
 
@@ -106,7 +109,7 @@ void RecordPartBlock(office::Sheet* sheet, const tavSub& part, int& r) {
         Servis::SetCellValue(sheet, r + 3, 1, text);
         tavOffice::AutoFitRow(sheet, r + 3, true);
     }
-    PartListRow(sheet, r + 7, part.Obozn2, Servis::NumText(part.Area), part.Encumbrance, 1, QString());
+    PartListRow(sheet, r + 7, part.Obozn2, part.Area, AreaDecimals(part.Area), part.Encumbrance, 1, QString());
     r += 14;
 }
 
@@ -118,11 +121,17 @@ QString ConclusionOf(int index) {
 
 }  // namespace
 
-void PartListRow(office::Sheet* sheet, int row, const QString& designation, const QString& area,
+int AreaDecimals(double area) {
+    for (int d = 0; d < 2; ++d)
+        if (std::abs(Servis::RoundDecimal(area, d, true) - area) < 1e-9) return d;
+    return 2;
+}
+
+void PartListRow(office::Sheet* sheet, int row, const QString& designation, double area, int decimals,
                  const QString& description, int number, const QString& prefix) {
     Servis::SetCellValue(sheet, row, 1, number);
     Servis::SetCellValue(sheet, row, 2, prefix.isEmpty() ? designation : prefix + u'\n' + designation);
-    Servis::SetCellValue(sheet, row, 3, area);
+    tavOffice::SetCellNumber(sheet, row, 3, area, decimals);
     cells::Merge(sheet, "D", "F", row);
     Servis::SetCellValue(sheet, row, 4, tavOffice::TextOrDash(description));
     tavOffice::AutoFitRow(sheet, row, true);
@@ -132,20 +141,28 @@ void FillParts(TPReport& report, office::Sheet* sheet, int index) {
     const bool premisesPlan = Servis::project().bytTipTP == 4;
     const qsizetype blocks = premisesPlan ? 1 : Blocks().Count();
     if (report.blnTPENK) {
+        // One column of areas: all with the decimals of the finest of them ("48,75", "12,50", "8,00").
+        int decimals = 0;
+        for (qsizetype n = 1; n <= blocks; ++n) {
+            const tavOKS& block = *Blocks().Item(n);
+            for (const auto& part : block.collPolygonsSubs) decimals = std::max(decimals, AreaDecimals(part->Area));
+            if (block.FirstPolygon)
+                for (const auto& part : Servis::GetSubsColl(block.FirstPolygon->Subs))
+                    decimals = std::max(decimals, AreaDecimals(part->Area));
+        }
         int row = 17;
         for (qsizetype n = 1; n <= blocks; ++n) {
             const tavOKS& block = *Blocks().Item(n);
             const QString kn = block.KN();
             for (const auto& part : block.collPolygonsSubs) {
                 Servis::InsertRows(sheet, row, 1, false);
-                PartListRow(sheet, row, part->TempNumberKontur, Servis::NumText(part->Area), part->Harakteristika,
-                            row - 16, kn);
+                PartListRow(sheet, row, part->TempNumberKontur, part->Area, decimals, part->Harakteristika, row - 16, kn);
                 ++row;
             }
             if (!block.FirstPolygon) continue;
             for (const auto& part : Servis::GetSubsColl(block.FirstPolygon->Subs)) {
                 Servis::InsertRows(sheet, row, 1, false);
-                PartListRow(sheet, row, part->Obozn2, Servis::NumText(part->Area), part->Encumbrance, row - 16, kn);
+                PartListRow(sheet, row, part->Obozn2, part->Area, decimals, part->Encumbrance, row - 16, kn);
                 ++row;
             }
         }

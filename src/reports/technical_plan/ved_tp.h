@@ -101,10 +101,13 @@ void AddressRows(office::Sheet* sheet, const tavAddress& address, int base, int 
 void PrevNumbersCell(office::Sheet* sheet, const QString& text, int row);
 void FlatPurposeCell(office::Sheet* sheet, const tavFlat& flat, int row);
 void FillParts(TPReport& report, office::Sheet* sheet, int index);
-// The one-row summary of a part: A number, B the prefix's line and the designation, C the area,
-// D:F the description.
-void PartListRow(office::Sheet* sheet, int row, const QString& designation, const QString& area,
+// The one-row summary of a part: A number, B the prefix's line and the designation, C the area
+// with the decimals given (a fixed number: a list of parts keeps one count of decimals), D:F the
+// description.
+void PartListRow(office::Sheet* sheet, int row, const QString& designation, double area, int decimals,
                  const QString& description, int number, const QString& prefix);
+// The decimals an area needs, at most two ("8" none, "12,5" one).
+int AreaDecimals(double area);
 // index 0: the project's conclusion; per-object sections of four rows when objects have their own.
 void FillConclusion(office::Sheet* sheet, int index);
 void ConclusionCell(office::Sheet* sheet, int index, int row);

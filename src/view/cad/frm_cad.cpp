@@ -98,11 +98,9 @@ frmCAD::frmCAD(QWidget* parent) : QDialog(parent) {
                     false, "Программа для создания чертежа");
     top->addWidget(new QLabel(QStringLiteral("Формировать в"), this), 0, 0);
     top->addWidget(cboACad, 0, 1, 1, 2);
-    cboMashtab = Combo(this, "cboMashtab",
-                       {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("200"),
-                        QStringLiteral("500"), QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("5000"),
-                        QStringLiteral("10000"), QStringLiteral("25000"), QStringLiteral("50000"), QStringLiteral("100000")},
-                       true, "Масштаб чертежа");
+    QStringList scales;
+    for (const qint32 d : tavCAD::StandardScales()) scales << QString::number(d);
+    cboMashtab = Combo(this, "cboMashtab", scales, true, "Масштаб чертежа");
     cboMashtab->setMaxVisibleItems(13);
     cmdMashtabSave = new QPushButton(QStringLiteral("\u2713"), this);
     cmdMashtabSave->setObjectName(QStringLiteral("cmdMashtabSave"));
@@ -257,9 +255,12 @@ void frmCAD::Form_Load() {
         } else {
             optCADcenter[Setting("CADcenter", "1") == QStringLiteral("0") ? 0 : 1]->setChecked(true);
         }
-        chkVynoska->setChecked(Setting("CADvynoska", "0") == QStringLiteral("1"));
+        // A drawing that takes no callout sheets shows the box greyed and empty: the choice stored for
+        // the others is kept, not shown as if it held here.
+        const bool callouts = TakesCallouts(type, k);
+        chkVynoska->setChecked(callouts && Setting("CADvynoska", "0") == QStringLiteral("1"));
         chkCADinExist->setChecked(Setting("CADinExist", "1") == QStringLiteral("1"));
-        chkVynoska->setEnabled((k == 0 && (type == 0 || type == 1)) || k == 20 || k == 40 || type == 3);
+        chkVynoska->setEnabled(callouts);
         cboCADaddTiles->clear();
         cboCADaddTiles->addItem(QStringLiteral("[Не добавлять подложку из геопорталов]"));
         const auto& sources = tavXML::settingsLists().collWMSsettings;
@@ -326,12 +327,11 @@ void frmCAD::OkFlow() {
     const quint8 k = Index;
     s.intACad = qint16(cboACad->currentIndex());
     const qint32 scale = WholeNumber(cboMashtab->currentText());
-    pr.blnVynoska = chkVynoska->isChecked() &&
-                    (((type == 0 || type == 1 || type == 4) && (k == 0 || k == 20 || k == 40 || k == 100)) || type == 3);
+    pr.blnVynoska = chkVynoska->isChecked() && TakesCallouts(type, k);
     tavCAD::SaveScale(scale, k, false);
     s.blnACadExcel = chkACadExcel->isChecked();
     if (k != 40) Store("CADcenter", optCADcenter[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
-    Store("CADvynoska", Flag(chkVynoska->isChecked()));
+    if (TakesCallouts(type, k)) Store("CADvynoska", Flag(chkVynoska->isChecked()));
     Store("CADinExist", Flag(chkCADinExist->isChecked()));
     o.blnCADinExist = chkCADinExist->isChecked();
     o.lngCADaddTiles = cboCADaddTiles->currentIndex() + 1;
@@ -357,10 +357,12 @@ void frmCAD::OkFlow() {
             SetStatus(text);
             if (main) main(text);
         };
+        ACad::ParcelDrawingResult r;
         {
             const auto back = qScopeGuard([&sink, &main] { sink = main; });
-            ACad::MakeCherteg();
+            r = ACad::MakeCherteg();
         }
+        if (!r.fits.empty()) SayFits(r.fits, r.outcome);
         cmdPrinat->setEnabled(true);
         Unload();
         return;
@@ -397,10 +399,11 @@ void frmCAD::BuildDrawing() {
         }
         SetStatus(QStringLiteral("Формирование чертежа..."));
         const ChertegMPcad::DrawingResult r = ChertegMPcad::MakeDrawing(Index);
-        QString done = QStringLiteral("Чертёж сохранён: ") + r.path;
+        QString done = r.outcome;
         if (!r.remarks.isEmpty()) done += QStringLiteral(". ") + r.remarks.join(QStringLiteral("; "));
         SetStatus(done);
         if (const auto& sink = Servis::startup().StatusTextSink) sink(done);
+        if (!r.fits.empty()) SayFits(r.fits, done);
         cmdPrinat->setEnabled(true);
         Unload();
     } catch (const AppError& e) {
@@ -414,6 +417,16 @@ void frmCAD::BuildDrawing() {
         SetStatus(QStringLiteral("Ошибка: ") + e.description());
         ShowOkError(e.number(), e.description());
     }
+}
+
+bool frmCAD::TakesCallouts(quint8 type, quint8 kind) {
+    return (kind == 0 && (type == 0 || type == 1)) || kind == 20 || kind == 40 || type == 3;
+}
+
+void frmCAD::SayFits(const std::vector<cad::SheetFit>& fits, const QString& outcome) {
+    SetStatus(outcome);
+    platform::MsgBox(cad::FitText(fits) + u'.', platform::vbExclamation | platform::vbOKOnly,
+                     cad::AnyBlank(fits) ? QStringLiteral("Чертёж не удался") : QStringLiteral("Чертёж не помещается на листе"));
 }
 
 void frmCAD::objDownload_Finished(const QString& file, qint32 errors) {

@@ -17,13 +17,22 @@
 // - Cancel (or closing) cancels the window's own downloads without events and builds nothing;
 //   when it had queued any, it clears lngDownloadPending unless the main window's downloads
 //   (MainDownloads) are still under way.
-// - Kind 100 goes to the parcel drawing: until that builder is in this build, OK shows its status
-//   and writes nothing.
+// - Kind 100 goes to the parcel drawing (ACad::MakeCherteg), which never takes callout sheets.
+// - The callout box is enabled, and shows its stored state, only for the drawings that take callout
+//   sheets (TakesCallouts); for the others it is greyed and empty, and OK leaves the stored choice
+//   alone.
+// - A drawing whose sheets leave points out says so: the status line holds the outcome (a blank
+//   sheet: "Чертёж не удался: …", never "сохранён"), and a message box names the sheets, the points
+//   outside and the smallest scale of the list at which they fit. The scale box keeps offering the
+//   kind's stored scale.
 
 #include <QDialog>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "cad/sheet_fit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -73,6 +82,9 @@ public:
     // "Raster.jpg" while free, else the first free "Raster" + n + ".jpg" (n = 1, 2, ...).
     static QString RasterFileName(const QString& folder);
 
+    // Whether the drawing of the kind in a project of the type takes callout sheets.
+    static bool TakesCallouts(quint8 type, quint8 kind);
+
     // Whether OK waits for the window's downloads.
     bool IsWaiting() const { return waiting_; }
     tavDownload* Downloader() const { return objDownload; }
@@ -111,6 +123,8 @@ private:
     void OkFlow();
     void Unload();
     void ShowOkError(int number, const QString& description);
+    // The outcome of a drawing whose sheets leave points out: the status line and a message box.
+    void SayFits(const std::vector<cad::SheetFit>& fits, const QString& outcome);
     bool loaded_ = false;
     bool waiting_ = false;
     bool unloaded_ = false;

@@ -12,10 +12,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
 
 #include "../cad_oracle.h"
 #include "cad/drawings/document_drawing.h"
 #include "cad/drawings/parcel_drawing.h"
+#include "cad/sheet_fit.h"
 #include "cad/tav_cad.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
@@ -24,6 +30,7 @@
 #include "model/records/ish_punkt.h"
 #include "model/point/point.h"
 #include "model/polygon/polygons_sort.h"
+#include "settings/setting_file.h"
 #include "support/mp_project.h"
 
 using nlohmann::json;
@@ -268,15 +275,19 @@ protected:
         Servis::PolygonsSort(true);
     }
 
+    // What the last drawing's sheets leave out, as the drawing said it.
+    std::vector<cad::SheetFit> fits;
+
     json Draw(quint8 kind) {
         viewer.opened.clear();
         if (kind == 100) {
-            ACad::MakeCherteg();
+            fits = ACad::MakeCherteg().fits;
             EXPECT_EQ(viewer.opened.size(), 1);
             return viewer.opened.isEmpty() ? json::object() : cad_test::CheckCleanDrawing(viewer.opened.front(), S("-100"));
         }
         tavCAD::CollectCADContours(kind, false, false);
         const auto result = ChertegMPcad::MakeDrawing(kind);
+        fits = result.fits;
         EXPECT_TRUE(result.remarks.isEmpty()) << result.remarks.join(u'\n').toStdString();
         return cad_test::CheckCleanDrawing(result.path, S("-%1-%2%3%4%5")
                                                             .arg(Pr().bytProjectType)
@@ -413,6 +424,195 @@ TEST_F(DrawingSheetsTest, TheTechnicalPlansDrawings) {
                      "здания, сооружения, объекта незавершенного строительства")});
     ExpectDrawing(Draw(4), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nПлан этажа (части этажа), план здания (части здания)"),
                   {S("- специальная метка")});
+}
+
+// ---- What the sheets show of the drawing (ezdxf: the extents of model space's outlines and marks
+// against the windows of the sheets' drawing viewports).
+
+// The outlines (lines and polylines, the callout frames aside) and point marks of model space
+// outside each sheet's window, by sheet; the callout sheets (which show a crowded place) aside.
+// A sheet that shows none of them is listed under "blank".
+struct Shown {
+    std::map<std::string, int> outside;
+    std::set<std::string> blank;
+};
+Shown WhatTheSheetsShow(const json& j) {
+    Shown out;
+    std::vector<std::array<double, 4>> boxes;
+    for (const json& e : j["entities"]) {
+        const std::string type = e["type"];
+        if (e["layer"] == "Vynoska") continue;
+        if ((type == "LINE" || type == "LWPOLYLINE") && e.contains("box") && !e["box"].is_null())
+            boxes.push_back({e["box"][0], e["box"][1], e["box"][2], e["box"][3]});
+        else if (type == "INSERT")
+            boxes.push_back({e["insert"][0], e["insert"][1], e["insert"][0], e["insert"][1]});
+    }
+    for (const auto& [layout, paper] : j["paper"].items()) {
+        if (QString::fromStdString(layout).startsWith(S("Выноска"))) continue;
+        for (const json& v : paper) {
+            if (v["type"] != "VIEWPORT" || v["id"] == 1 || !v.contains("window")) continue;
+            const double x0 = v["window"][0], y0 = v["window"][1], x1 = v["window"][2], y1 = v["window"][3];
+            constexpr double kSlack = 1e-3;
+            int outside = 0;
+            bool any = false;
+            for (const auto& b : boxes) {
+                if (b[0] < x0 - kSlack || b[1] < y0 - kSlack || b[2] > x1 + kSlack || b[3] > y1 + kSlack) ++outside;
+                any = any || (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0);
+            }
+            if (outside > 0) out.outside[layout] = outside;
+            if (!any && !boxes.empty()) out.blank.insert(layout);
+        }
+    }
+    return out;
+}
+
+// Every sheet shows all of its drawing, or the drawing said which sheet leaves which points out,
+// at which scale they fit; a blank sheet is a failure it said. Nothing said of a sheet that shows
+// all.
+void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, const std::string& what) {
+    const Shown shown = WhatTheSheetsShow(j);
+    for (const auto& [layout, n] : shown.outside) {
+        const auto f = std::find_if(fits.begin(), fits.end(),
+                                    [&](const cad::SheetFit& x) { return x.layout.toStdString() == layout; });
+        if (f == fits.end()) {
+            ADD_FAILURE() << what << ": " << n << " outlines or marks outside «" << layout << "», not said";
+            continue;
+        }
+        EXPECT_FALSE(f->outside.isEmpty()) << what << " " << layout;
+        EXPECT_EQ(f->blank, shown.blank.count(layout) > 0) << what << " " << layout;
+        if (f->blank) EXPECT_FALSE(f->contours.isEmpty()) << what << " " << layout;
+    }
+    for (const cad::SheetFit& f : fits)
+        EXPECT_TRUE(shown.outside.count(f.layout.toStdString())) << what << ": «" << f.layout.toStdString()
+                                                                  << "» said to leave out " << f.outside.join(u',').toStdString();
+}
+
+// A drawing kind and which of its dialog's boxes matter.
+struct KindStates {
+    quint8 type;
+    quint8 kind;
+    bool callouts;  // the dialog offers callout sheets
+    bool tables;    // and the geodata tables matter
+};
+
+class DrawingSheetsShownTest : public DrawingSheetsTest {
+protected:
+    // Every kind centred on the selected contour (the main list's first row) and on all contours,
+    // with and without callout sheets and tables where the dialog offers them.
+    void ExpectEveryStateShownOrSaid(const std::vector<KindStates>& kinds) {
+        Servis::startup().KonturRowSelected = [](qsizetype row) { return row == 0; };
+        for (const KindStates& k : kinds) {
+            Pr().bytProjectType = k.type;
+            for (const char* centre : {"0", "1"}) {
+                tavXML::SaveSettingXML(S("StartCAD"), S("CADcenter"), QString::fromLatin1(centre));
+                for (const bool callouts : {false, true}) {
+                    if (callouts && !k.callouts) continue;
+                    for (const bool tables : {false, true}) {
+                        if (tables && !k.tables) continue;
+                        Pr().blnVynoska = callouts;
+                        Servis::settings().blnACadExcel = tables;
+                        const std::string what = "type " + std::to_string(k.type) + " kind " + std::to_string(k.kind) +
+                                                 " centre " + centre + (callouts ? " callouts" : "") + (tables ? " tables" : "");
+                        SCOPED_TRACE(what);
+                        const json j = Draw(k.kind);
+                        ExpectShownOrSaid(j, fits, what);
+                    }
+                }
+            }
+        }
+        Pr().blnVynoska = false;
+        Servis::settings().blnACadExcel = false;
+        Servis::startup().KonturRowSelected = nullptr;
+    }
+};
+
+TEST_F(DrawingSheetsShownTest, EveryDrawingOfTheBoundaryPlanShowsItsContoursOrSaysWhichAreOutside) {
+    BoundaryPlan();
+    ExpectEveryStateShownOrSaid({{0, 0, true, false}, {0, 1, false, false}, {0, 2, false, false}, {0, 6, false, true},
+                                 {0, 100, false, true}, {2, 3, false, false}, {4, 20, true, false},
+                                 {4, 21, false, false}, {4, 40, true, false}});
+    Pr().bytProjectType = 3;
+    Pr().blnIsMapPlan = true;
+    Pr().bytObjectKP = 4;
+    ExpectEveryStateShownOrSaid({{3, 5, true, false}});
+}
+
+TEST_F(DrawingSheetsShownTest, EveryDrawingOfTheTechnicalPlanShowsItsContoursOrSaysWhichAreOutside) {
+    TechnicalPlan();
+    ExpectEveryStateShownOrSaid({{1, 0, true, false}, {1, 1, false, false}, {1, 2, false, false}, {1, 4, false, false}});
+}
+
+// The boundary description's drawing is drawn in paper millimetres whatever the last drawing took:
+// callout sheets left on by the drawing before frame its sheets on the parcel all the same, and at
+// its scale the parcel fits both; the geodetic scheme, whose base point lies 1.2 km off, says it.
+TEST_F(DrawingSheetsTest, TheBoundaryDescriptionsSheetsShowTheParcelAfterADrawingWithCallouts) {
+    BoundaryPlan();
+    Pr().blnVynoska = true;
+    const json j = Draw(100);
+    EXPECT_TRUE(Pr().blnVynoska);  // the project's choice is left as it was
+    EXPECT_TRUE(fits.empty()) << cad::FitText(fits).toStdString();
+    const Shown shown = WhatTheSheetsShow(j);
+    EXPECT_TRUE(shown.outside.empty());
+    for (const std::string layout : {"Учетка", "План"}) EXPECT_TRUE(j["paper"].contains(layout));
+    Pr().blnVynoska = false;
+    // No grid label cut at a sheet's edge ("51300" in half, a lone "0"): each lies wholly inside
+    // every window it reaches into.
+    int labels = 0;
+    for (const json& e : j["entities"]) {
+        if (e["type"] != "TEXT" || e["layer"] != "SetkaText") continue;
+        ++labels;
+        const double x0 = e["box"][0], y0 = e["box"][1], x1 = e["box"][2], y1 = e["box"][3];
+        for (const std::string layout : {"Учетка", "План"}) {
+            for (const json& v : j["paper"][layout]) {
+                if (v["type"] != "VIEWPORT" || v["id"] == 1) continue;
+                const double w0 = v["window"][0], w1 = v["window"][1], w2 = v["window"][2], w3 = v["window"][3];
+                const bool touches = x0 < w2 && x1 > w0 && y0 < w3 && y1 > w1;
+                const bool within = x0 >= w0 && x1 <= w2 && y0 >= w1 && y1 <= w3;
+                EXPECT_TRUE(!touches || within) << layout << ": " << e["text"] << " cut at the edge";
+            }
+        }
+    }
+    EXPECT_GT(labels, 0);
+
+    Draw(1);
+    ASSERT_EQ(fits.size(), 1u) << cad::FitText(fits).toStdString();
+    EXPECT_EQ(fits[0].layout, S("Чертеж"));
+    EXPECT_FALSE(fits[0].blank);
+    EXPECT_TRUE(fits[0].outside.contains(Pr().objIshPunkty->collIshPunkty.Item(1)->Label())) << fits[0].outside.join(u',').toStdString();
+    // 1.2 km north of a sheet 188 mm high centred on the parcels: 1:25000 holds it.
+    EXPECT_EQ(fits[0].fitScale, 25000);
+}
+
+// A legend lists what the project has: without parts and without a ceasing parcel no row is
+// left with nothing before its dash, and the rows above close up (no row further than the room the
+// templates keep from the next).
+TEST_F(DrawingSheetsTest, ALegendRowWithoutItsDesignationIsLeftOut) {
+    Particulars();
+    tavCAD::SaveScale(1000, 0, false);
+    Contour(5, S(":ЗУ1"), {{"н1", {0, 0}}, {"н2", {60, 0}}, {"н3", {60, 80}}, {"н4", {0, 80}}});
+    Servis::PolygonsSort(true);
+    const json j = Draw(0);
+    const json& sheet = j["paper"]["Чертеж"];
+    ExpectDrawing(j, S("Чертеж земельных участков и их частей"), {});
+    ExpectLegend(sheet, "Чертеж");
+    std::vector<std::pair<double, double>> rows;  // (top, bottom) of the legend's texts
+    double heading = 0;
+    for (const json& e : Texts(sheet)) {
+        EXPECT_FALSE(Plain(e).startsWith(S(" - ")) || Plain(e).startsWith(S("- обозначение"))) << Plain(e).toStdString();
+        if (Plain(e) == S("Условные обозначения:")) heading = e["box"][1];
+    }
+    EXPECT_EQ(Holding(sheet, S("обозначение части земельного участка")), 0);
+    EXPECT_EQ(Holding(sheet, S("прекращающего существование")), 0);
+    EXPECT_EQ(Holding(sheet, S("обозначение характерной точки границы")), 1);
+    for (const json& e : Texts(sheet))
+        if (e["box"][3].get<double>() <= heading + 1e-6) rows.push_back({e["box"][3], e["box"][1]});
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    ASSERT_GE(rows.size(), 3u);
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const double room = rows[i].second - rows[i + 1].first;
+        EXPECT_GT(room, 0) << i;
+        EXPECT_LT(room, 3.2) << i;
+    }
 }
 
 }  // namespace

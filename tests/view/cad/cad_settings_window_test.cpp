@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include "../../cad/cad_oracle.h"
 #include "../../model/polygon_builders.h"
@@ -168,7 +169,7 @@ TEST_F(CadSettingsWindow, OkStoresTheOptionsAndStopsAtABadValue) {
     EXPECT_EQ(Key("CADheight"), S("-"));  // nothing stored past the failing step
     EXPECT_EQ(Key("CADquality"), S("-"));
     EXPECT_EQ(Key("CADaddTiles"), S("0"));
-    EXPECT_EQ(Key("CADvynoska"), S("1"));
+    EXPECT_EQ(Key("CADvynoska"), S("-"));  // its box is greyed: the other drawings' choice stays
     EXPECT_FALSE(Servis::project().blnVynoska);  // a survey project takes no callout sheets
     EXPECT_FALSE(w.cmdPrinat->isEnabled());
 
@@ -291,6 +292,102 @@ TEST_F(CadSettingsWindow, NoPictureIsWrittenOverAnEarlierOne) {
     EXPECT_EQ(frmCAD::RasterFileName(folder), folder + S("/Raster1.jpg"));
     for (int n = 1; n <= 500; ++n) QFile(folder + S("/Raster%1.jpg").arg(n)).open(QIODevice::WriteOnly);
     EXPECT_EQ(frmCAD::RasterFileName(folder), folder + S("/Raster501.jpg"));
+}
+
+// "Чертёж (Описание границ)" after a drawing with callout sheets: the box greyed and empty, the
+// drawing in paper millimetres on both sheets, the choice kept for the other drawings. At the
+// offered 1:500 a 54 m parcel runs out of the card's 90 mm viewport: the outcome says so, names the
+// sheet, the points outside and 1:1000, and the dialog goes on offering 1:500. Centred on a contour
+// of the list that is not drawn, both sheets are blank: a failure, never "сохранён".
+TEST_F(CadSettingsWindow, TheBoundaryDescriptionsDrawingShowsItsParcelOrSaysWhatIsOutside) {
+    QFile::link(testing_support::SourceDir() + S("/data/Cherteg.dxf"), home.file(S("Cherteg.dxf")));
+    auto& pr = Servis::project();
+    pr.bytProjectType = 0;
+    pr.lngAcadMashtab = 500;
+    Servis::settings().blnACadExcel = false;
+    auto parcel = model_test::MakeContour(model_test::Rect(470000, 2200000, 54, 54), 5, S(":ЗУ1"));
+    pr.collPolygons.Add(parcel, parcel->Name);
+    Servis::PolygonsSort(true);
+    tavXML::SaveSettingXML(S("StartCAD"), S("CADvynoska"), S("1"));
+    tavXML::SaveSettingXML(S("StartCAD"), S("CADcenter"), S("1"));
+    {
+        frmCAD w;
+        w.Index = 0;
+        w.Form_Load();
+        EXPECT_TRUE(w.chkVynoska->isEnabled());
+        EXPECT_TRUE(w.chkVynoska->isChecked());
+    }
+    pr.blnVynoska = true;  // the last drawing took callout sheets
+    QString status;
+    Servis::startup().StatusTextSink = [&status](const QString& t) { status = t; };
+    const auto sinkBack = qScopeGuard([] { Servis::startup().StatusTextSink = nullptr; });
+    {
+        frmCAD w;
+        w.Index = 100;
+        w.Form_Load();
+        EXPECT_FALSE(w.chkVynoska->isEnabled());
+        EXPECT_FALSE(w.chkVynoska->isChecked());
+        EXPECT_EQ(w.cboMashtab->currentText(), S("500"));
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(S("На листе «Учетка» за рамкой точки "));
+        w.cmdPrinat->click();
+        ASSERT_EQ(ui->shown().size(), 1);
+        EXPECT_TRUE(ui->shown()[0].text.contains(S("всё помещается в масштабе 1:1000"))) << ui->shown()[0].text.toStdString();
+        EXPECT_FALSE(ui->shown()[0].text.contains(S("«План»"))) << ui->shown()[0].text.toStdString();
+        EXPECT_TRUE(w.txtStatus->text().startsWith(S("Чертёж сохранён: "))) << w.txtStatus->text().toStdString();
+        EXPECT_TRUE(w.txtStatus->text().contains(S("1:1000")));
+        EXPECT_EQ(status, w.txtStatus->text());
+    }
+    EXPECT_FALSE(pr.blnVynoska);
+    EXPECT_EQ(Key("CADvynoska"), S("1"));  // the other drawings' choice stays
+    ASSERT_EQ(viewer.opened.size(), 1);
+    {
+        // Every corner of the parcel on «План»; the card shows the parcel's middle.
+        const json j = cad_test::CheckCleanDrawing(viewer.opened[0]);
+        std::vector<std::pair<double, double>> corners;
+        for (const json& e : j["entities"])
+            if (e["type"] == "LWPOLYLINE")
+                for (const json& p : e["points"]) corners.push_back({p[0], p[1]});
+        ASSERT_EQ(corners.size(), 4u);
+        for (const auto& [layout, inside] : {std::pair{"План", 4}, std::pair{"Учетка", 0}}) {
+            for (const json& v : j["paper"][layout]) {
+                if (v["type"] != "VIEWPORT" || v["id"] == 1) continue;
+                int n = 0;
+                for (const auto& [x, y] : corners)
+                    n += x >= v["window"][0].get<double>() && x <= v["window"][2].get<double>() &&
+                         y >= v["window"][1].get<double>() && y <= v["window"][3].get<double>();
+                EXPECT_EQ(n, inside) << layout;
+                EXPECT_TRUE(v["window"][0].get<double>() < 54 && v["window"][2].get<double>() > 54) << layout;
+            }
+        }
+    }
+    {
+        frmCAD again;
+        again.Index = 100;
+        again.Form_Load();
+        EXPECT_EQ(again.cboMashtab->currentText(), S("500"));
+    }
+
+    // Centred on a contour of the list that the drawing leaves out, a kilometre off: both sheets blank.
+    auto far = model_test::MakeContour(model_test::Rect(471000, 2201000, 10, 10), 5, S(":ЗУ9"));
+    far->ToDoc = false;
+    pr.collPolygons.Add(far, far->Name);
+    Servis::PolygonsSort(true);
+    tavXML::SaveSettingXML(S("StartCAD"), S("CADcenter"), S("0"));
+    Servis::startup().KonturRowSelected = [](qsizetype row) { return row == 1; };
+    const auto selectedBack = qScopeGuard([] { Servis::startup().KonturRowSelected = nullptr; });
+    pr.lngAcadMashtab = 1000;
+    frmCAD w;
+    w.Index = 100;
+    w.Form_Load();
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("На листе «Учетка» не видно ни одного контура (:ЗУ1)"));
+    w.cmdPrinat->click();
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown()[0].title, S("Чертёж не удался"));
+    EXPECT_TRUE(ui->shown()[0].text.contains(S("На листе «План» не видно ни одного контура (:ЗУ1)")));
+    EXPECT_TRUE(w.txtStatus->text().startsWith(S("Чертёж не удался: "))) << w.txtStatus->text().toStdString();
+    EXPECT_FALSE(w.txtStatus->text().contains(S("сохранён")));
 }
 
 // A tile source over a local address, the project near Moscow with usable WGS-84 parameters.
