@@ -480,7 +480,9 @@ void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, co
         }
         EXPECT_FALSE(f->outside.isEmpty()) << what << " " << layout;
         EXPECT_EQ(f->blank, shown.blank.count(layout) > 0) << what << " " << layout;
-        if (f->blank) EXPECT_FALSE(f->contours.isEmpty()) << what << " " << layout;
+        if (f->blank) {
+            EXPECT_FALSE(f->contours.isEmpty()) << what << " " << layout;
+        }
     }
     for (const cad::SheetFit& f : fits)
         EXPECT_TRUE(shown.outside.count(f.layout.toStdString())) << what << ": «" << f.layout.toStdString()
