@@ -163,7 +163,7 @@ TEST_F(ParcelDrawingTest, GridCrossesAndTheExtraOne) {
 }
 
 // The parcel 20 m by 15 m of the first grid case: crosses on "Setka", their labels on "SetkaText"
-// 1 mm above and beside them, the eastings upright.
+// 1 mm above and beside them, the eastings upright, none cut at a sheet's edge.
 TEST_F(ParcelDrawingTest, GridInTheDrawing) {
     Parcel(MakeContour(Rect(1020, 2030, 20, 15), 5, S("ЗУ1")));
     ACad::MakeCherteg();
@@ -174,8 +174,10 @@ TEST_F(ParcelDrawingTest, GridInTheDrawing) {
     EXPECT_EQ(points[0]["at"][1], -40);
     EXPECT_EQ(points[3]["at"][0], 40);
     EXPECT_EQ(points[3]["at"][1], 60);
+    // The eastings of the northern crosses would run out over the card's viewport (its top 65 mm
+    // up at 1:500): left out, not cut in half.
     const auto labels = On(j["entities"], "TEXT", "SetkaText");
-    ASSERT_EQ(labels.size(), 8u);
+    ASSERT_EQ(labels.size(), 6u);
     EXPECT_EQ(labels[0]["text"], "1000");
     EXPECT_EQ(labels[0]["insert"], json::array({-59, -39}));
     EXPECT_EQ(labels[0]["rotation"], 0);
@@ -183,7 +185,9 @@ TEST_F(ParcelDrawingTest, GridInTheDrawing) {
     EXPECT_EQ(labels[3]["text"], "2050");
     EXPECT_EQ(labels[3]["insert"], json::array({39, -39}));
     EXPECT_EQ(labels[3]["rotation"], 90);
-    EXPECT_EQ(labels[7]["text"], "2050");
+    EXPECT_EQ(labels[4]["text"], "1050");
+    EXPECT_EQ(labels[5]["text"], "1050");
+    EXPECT_EQ(labels[5]["rotation"], 0);
     // The drawing is left showing the plan.
     EXPECT_EQ(j["layouts"], json::array({"Model", "Учетка", "План"}));
     EXPECT_EQ(j["active"], "План");
@@ -367,8 +371,9 @@ TEST_F(ParcelDrawingTest, CoordinateTableLayouts) {
         EXPECT_EQ(t.cells[1][0], S("н1"));
         EXPECT_EQ(t.cells[1][3], S("0,00"));
         EXPECT_TRUE(t.cells[2][1].contains(S("\"")));  // whole seconds
-        EXPECT_EQ(t.cells[2][2], S("10"));
-        EXPECT_EQ(t.cells[10][2], Servis::NumText(parcel->Rasst(5, true)));  // side 5 closes to point 1
+        // Lengths and coordinates with the decimals of the text parts ("10,00" beside "7,07").
+        EXPECT_EQ(t.cells[2][2], S("10,00"));
+        EXPECT_EQ(t.cells[10][2], S("7,07"));  // side 5 closes to point 1
         EXPECT_EQ(t.cells[11][0], S("н1"));
         for (const auto& row : t.cells) EXPECT_EQ(row.size(), c.columns);
         EXPECT_EQ(t.heights.size(), t.cells.size());
@@ -397,7 +402,7 @@ TEST_F(ParcelDrawingTest, StatementTableAndPartPoints) {
     EXPECT_EQ(plan.cells[1], (QStringList{S("н1"), QString(), QString()}));
     // Degrees and minutes with one decimal of the minutes.
     EXPECT_TRUE(plan.cells[2][1].endsWith(S(",0'"))) << plan.cells[2][1].toStdString();
-    EXPECT_EQ(plan.cells[2][2], S("10"));
+    EXPECT_EQ(plan.cells[2][2], S("10,00"));
     ASSERT_EQ(plan.merges.size(), 1u);
     EXPECT_EQ(plan.merges[0].row1, 11);
     EXPECT_EQ(plan.merges[0].col2, 3);
