@@ -226,6 +226,7 @@ TEST_F(TpSections, WallsKeyParametersNamesAndUses) {
     // Without its main characteristic outside works 0: a part being formed needs it (the registry
     // requires it of a new part), a changed one does not.
     part.Key_Parameter_Type.clear();
+    Works(1, 1);
     for (const bool existing : {false, true}) {
         context_.strZamech.clear();
         parent = Fresh();
@@ -234,6 +235,7 @@ TEST_F(TpSections, WallsKeyParametersNamesAndUses) {
         EXPECT_EQ(Remarks(), existing ? QStringList() : QStringList{S("Не установлена характеристика части: чп1")})
             << existing;
     }
+    Works(1, 0);
 
     // The construction's purpose: reported in registration only.
     context_.strZamech.clear();

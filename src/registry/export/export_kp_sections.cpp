@@ -188,7 +188,7 @@ void ExportContext::AddBound(const std::shared_ptr<tavPolygon>& contour, const X
         }
         // The registry takes the boundary between exactly two subjects.
         if (named != 2)
-            AddZamech(QStringLiteral("Граница между субъектами Российской Федерации: в данных контура '") + contour->Name +
+            AddZamechOnce(QStringLiteral("Граница между субъектами Российской Федерации: в данных контура '") + contour->Name +
                       QStringLiteral("' должны быть указаны два смежных субъекта (строки с двузначным кодом субъекта, "
                                      "указано: ") +
                       QString::number(named) +
