@@ -378,12 +378,6 @@ void MapPlanSettlementBoundary(const ImageMaker& image) {
     Servis::project().strNameKP = S("Граница деревни Ивановка");
 }
 
-void MapPlanSubjectsBoundary(const ImageMaker& image) {
-    MapPlanParticulars(5, image);
-    Servis::project().strNameKP = S("Граница между Московской областью и Москвой");
-    ProjectContour(S("Зона"))->SubjectsBoundary = S("50 Московская область\r77 Москва");
-}
-
 void MapPlanEconomicZone(const ImageMaker& image) {
     MapPlanParticulars(2, image);
     Servis::project().strNameKP = S("Особая экономическая зона");

@@ -39,8 +39,6 @@ void MapPlanSpecialZone(const ImageMaker& image);
 // The special-use zone's MapPlan alone (the setting "MapPlan отдельно").
 void MapPlanAlone(const ImageMaker& image);
 void MapPlanSettlementBoundary(const ImageMaker& image);
-// The boundary between two subjects of the Federation, Moscow region (50) and Moscow (77).
-void MapPlanSubjectsBoundary(const ImageMaker& image);
 void MapPlanEconomicZone(const ImageMaker& image);
 
 // The project's contour of that name; null when there is none.
