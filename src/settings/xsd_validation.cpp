@@ -355,6 +355,13 @@ QString SchemaVerdictText(const SchemaVerdict& verdict) {
            QStringLiteral(" (") + QString::number(verdict.code) + u')';
 }
 
+void RequireSchema(const QString& schemaPath) {
+    if (schemaPath.isEmpty())
+        Servis::Raise(Err::FileNotFound, QStringLiteral("Для документов этого вида проекта нет XSD-схемы"));
+    platform::xmlReady();
+    Compile(schemaPath);
+}
+
 QString WrittenDocumentSchema(const QString& xmlPath, bool schemeOfParcels) {
     using namespace Servis;
     switch (project().bytProjectType) {

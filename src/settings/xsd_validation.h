@@ -30,6 +30,11 @@ QString SchemaVerdictText(const SchemaVerdict& verdict);
 // cannot be read or is not well-formed is invalid.
 SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath);
 
+// Finds and compiles the schema at schemaPath (relative to the XSD folder) as ValidateFile
+// would, before a document is written: raises 53 when it is missing (also for an empty path: the
+// document kind has no schema) and 5 when it does not compile.
+void RequireSchema(const QString& schemaPath);
+
 // The schema (relative to the XSD folder) that a written document is checked against, by the
 // current project type, kind of works and schema versions; empty when there is none.
 QString WrittenDocumentSchema(const QString& xmlPath, bool schemeOfParcels);

@@ -167,6 +167,11 @@ TEST_F(AppliedFiles, TheAppendix) {
     EXPECT_EQ(Remarks(), QStringList{S("Документ '") + photo.StringToList() +
                                      S("' добавлен в архив без ссылки в XML-файле, т.к. выбранная XML-схема не "
                                        "предусматривает документы в формате JPG в составе приложения")});
+
+    // JPG documents alone make no appendix: the registry takes no empty one.
+    const XmlNode photos = doc.documentElement().appendElement(QStringLiteral("TP"));
+    context_.AddAppendix(photos, AppendixLine("Фото", {jpg}) + u'\r' + AppendixLine("Фото 2", {jpg}));
+    EXPECT_TRUE(photos.firstChildElement(QStringLiteral("Appendix")).isNull());
 }
 
 TEST_F(AppliedFiles, BoundaryPlanSchemesAndAppendixValidate) {

@@ -28,6 +28,7 @@
 #include "model/buildings/flat.h"
 #include "model/land_use/land_use.h"
 #include "model/buildings/level.h"
+#include "model/point/point.h"
 #include "model/polygon/polygon.h"
 #include "model/records/record_lists.h"
 #include "registry/export/export_context.h"
@@ -91,7 +92,39 @@ QString WithoutImages(const QString& documents) {
     return lines.join(u'\r');
 }
 
+// Each document line of the text with its images as JPG copies of them.
+QString WithJpgImages(const QString& documents) {
+    QStringList lines;
+    for (const QString& line : documents.split(u'\r')) {
+        tavDocument d;
+        d.Import(line);
+        QStringList images;
+        for (const QString& image : d.strImage.split(u'\r', Qt::SkipEmptyParts)) {
+            const QString jpg = image + QStringLiteral(".jpg");
+            if (!QFileInfo::exists(jpg)) {
+                EXPECT_TRUE(QFile::copy(image, jpg)) << image.toStdString();
+            }
+            images << jpg;
+        }
+        d.strImage = images.join(u'\r');
+        lines << d.Save();
+    }
+    return lines.join(u'\r');
+}
+
 bool Any(const tavPolygon&) { return true; }
+
+// The coordinates of the second point of the first contour whose points have new coordinates only
+// (when there is one): a point without coordinates.
+Restore TakePointCoordinates() {
+    for (const Pol& c : Servis::project().collPolygons) {
+        if (!c || !c->objTochki || c->objTochki->Count() < 3) continue;
+        const std::shared_ptr<tavTochka> point = c->objTochki->Item(2);
+        if (point->IsOldKoord() || !point->IsNewKoord()) continue;
+        return Both(Take(point->X), Take(point->Y));
+    }
+    return [] {};  // every point has old coordinates: its unit keeps them
+}
 
 Servis::Project& P() { return Servis::project(); }
 
@@ -151,6 +184,8 @@ QList<Removal> BoundaryPlanRemovals() {
         {"вид разрешенного использования", [] { return Take(P().objLandUse->strAllowedUse); }},
         {"кадастровый квартал", [] { return TakeOfContours(&tavPolygon::Kvartal, Any); }},
         {"участки", [] { return TakeContours(Any); }},
+        {"координаты точки", TakePointCoordinates},
+        {"учетный номер проекта межевания по формату", [] { return Take(P().strProjectAccountNumber, S("ПМТ-12")); }},
     };
 }
 
@@ -172,6 +207,9 @@ QList<Removal> TechnicalPlanRemovals() {
         {"схема расположения", [=] { return TakeOfContours(&tavPolygon::SchemeDispositionTP, building); }},
         {"формула СКП", [=] { return TakeOfContours(&tavPolygon::FormulaTP, building); }},
         {"контуры объекта", [=] { return TakeContours(building); }},
+        // JPG documents go into the package without a reference: no empty appendix.
+        {"документы приложения в PDF",
+         [] { return Take(Servis::project().strDocuments, WithJpgImages(Servis::project().strDocuments)); }},
         // The project of a boundary plan exported as a technical plan: parcels, no building.
         {"контуры участков вместо здания", [=] { return TakeOfContours(&tavPolygon::TipPod, building, qint32(5)); }},
     };
@@ -183,6 +221,12 @@ QList<Removal> ComplexRemovals() {
         {"кадастровый квартал ЕНК", [] { return Take(P().PolENK->Kvartal); }},
         {"схема расположения ЕНК", [] { return Take(P().strSchemeDispositionTP); }},
         {"документы ЕНК", [] { return Take(P().PolENK->Documents); }},
+        // An existing object of the complex without a valid number.
+        {"номер существующего объекта ЕНК",
+         [] {
+             const Pol building = ProjectContour(QStringLiteral("А"));
+             return Both(Take(building->TipPod, qint32(35)), Take(building->ChKN, QStringLiteral("50:12:01")));
+         }},
     };
 }
 
@@ -205,6 +249,7 @@ QList<Removal> PremisesRemovals() {
         {"квартал помещения", [] { return EditFlat([](tavFlat& f) { f.strKvartal.clear(); }); }},
         {"номер здания помещения", [] { return EditFlat([](tavFlat& f) { f.strKNflatOKS.clear(); }); }},
         {"адрес помещения", [] { return EditFlat([](tavFlat& f) { f.AddressObj = std::make_shared<tavAddress>(); }); }},
+        {"способ образования помещения (пусто)", [] { return EditFlat([](tavFlat& f) { f.strMethodFlat.clear(); }); }},
     };
 }
 
@@ -261,6 +306,11 @@ QList<Rule> ReadRules() {
         if (cells.size() != 2) continue;
         Rule rule{QRegularExpression(cells[0]), cells[1]};
         EXPECT_TRUE(rule.error.isValid()) << cells[0].toStdString();
+        // A rule names the element xmllint names (the message's start), not words found anywhere
+        // in the message.
+        static const QRegularExpression namesTheElement(QStringLiteral("^\\^Element '[^']+'"));
+        EXPECT_TRUE(namesTheElement.match(cells[0]).hasMatch()) << "the rule names no element: " << cells[0].toStdString();
+        EXPECT_FALSE(cells[1].trimmed().isEmpty()) << cells[0].toStdString();
         rules << rule;
     }
     return rules;
@@ -432,7 +482,8 @@ TEST_F(EveryDocument, BoundaryPlansAndTheSchemeOfParcelLayout) {
          {BoundaryPlanRemovals(),
           // Works 11 write formed and refined parts in the same section: none of either.
           {{"участки (уточнение частей)", [] { return Both(Take(P().bytVidRabot, quint8(11)), TakeContours(Any)); }}}}},
-        {"схема расположения", registry_testing::SchemeOfParcelLayout, {PersonRemovals()}},
+        {"схема расположения", registry_testing::SchemeOfParcelLayout,
+         {PersonRemovals(), {{"координаты точки", TakePointCoordinates}}}},
     });
 }
 

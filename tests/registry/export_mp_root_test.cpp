@@ -216,7 +216,10 @@ TEST_F(MpRoot, RemarksOfTheRootAndNoFileWhenStopped) {
     EXPECT_TRUE(Count(QStringLiteral("MP/GeneralCadastralWorks/Reason")) == 1);
     EXPECT_TRUE(Value(QStringLiteral("MP/GeneralCadastralWorks/Reason")).isEmpty());
     EXPECT_EQ(Remarked(S("Не установлен вид работ в данных проекта")), 1);
-    EXPECT_EQ(Remarked(S("Раздел 'Заключение кадастрового инженера' не заполнен")), 1);
+    // The conclusion's remark says where it is written.
+    EXPECT_EQ(Remarked(S("Раздел 'Заключение кадастрового инженера' не заполнен: он заполняется в поле «Заключение» "
+                         "вкладки «Общие» окна «Проект»")),
+              1);
     EXPECT_EQ(Count(QStringLiteral("MP/Conclusion")), 0);
     EXPECT_TRUE(RemarkedPart(S("Отсутствуют образы документов приложения и графической части. Чертёж и схемы "
                                "делаются в PDF командой «Файл» → «Печать...»")))
@@ -243,7 +246,62 @@ TEST_F(MpRoot, RemarksOfTheRootAndNoFileWhenStopped) {
     // Nor its temporary file: the document had been streaming into it.
     EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("*stopped*")}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(refining.strZamech.contains(
-        S("При выбранном виде работ раздел 'Заключение кадастрового инженера' является обязательным")));
+        S("При выбранном виде работ раздел 'Заключение кадастрового инженера' является обязательным: он заполняется в "
+          "поле «Заключение» вкладки «Общие» окна «Проект»")));
+}
+
+// The survey project's number is written as typed; one out of the registry's form is remarked,
+// and xmllint agrees on which are out of it.
+TEST_F(MpRoot, TheSurveyProjectNumberOutOfFormIsRemarked) {
+    const struct Case {
+        const char* number;
+        bool inForm;
+    } cases[] = {{"77.01.0001001.5", true}, {"50.08.001001.12", true}, {"0.0.0.12", true},
+                 {"ПМТ-12", false},         {"77.01.001.5", false},    {"0.0.0.", false}};
+    Division();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Servis::project().strProjectAccountNumber = QString::fromUtf8(c.number);
+        ASSERT_TRUE(Write());
+        EXPECT_EQ(Value(QStringLiteral("MP/Package/FormParcels/NewParcel[1]/SurveyingProject/SurveyProjectNum")),
+                  QString::fromUtf8(c.number));
+        EXPECT_EQ(RemarkedPart(S("Учетный номер проекта межевания территории '") + QString::fromUtf8(c.number) +
+                               S("' не соответствует формату")),
+                  !c.inForm);
+        EXPECT_EQ(Remarks().filter(S("Учетный номер проекта межевания")).size(), c.inForm ? 0 : 1);
+        QString reason;
+        EXPECT_EQ(registry_testing::XmllintValid(home_.file(QStringLiteral("XSD/") + QString::fromLatin1(registry_testing::kMp08)),
+                                                 path_, &reason),
+                  c.inForm)
+            << reason.toStdString();
+    }
+}
+
+// A kind of works that still holds its template's blank is remarked, quoting the blank; one
+// without a blank is not.
+TEST_F(MpRoot, AReasonWithTheTemplatesBlankIsRemarked) {
+    const struct Case {
+        const char* reason;
+        const char* blank;
+    } cases[] = {
+        {"Образование двух земельных участков путем раздела земельного участка", nullptr},
+        {"Образование земельного участка, расположенного по адресу: __ (указывается адрес или описание "
+         "местоположения здания)",
+         "__ (указывается адрес или описание местоположения здания)"},
+        {"Уточнение местоположения границ земельного участка с кадастровым номером __", "__"},
+    };
+    Division();
+    for (const Case& c : cases) {
+        Servis::project().strVidRabot = S(c.reason);
+        ASSERT_TRUE(Write()) << c.reason;
+        const QString remark = c.blank ? S("Вид работ в данных проекта содержит незаполненный пропуск шаблона: «") +
+                                             S(c.blank) +
+                                             S("» — замените его сведениями в поле «Вид работ» вкладки «Межевой "
+                                               "план» окна «Проект»")
+                                       : QString();
+        EXPECT_EQ(Remarked(remark), c.blank ? 1 : 0) << c.reason << "\n" << context_.strZamech.toStdString();
+        EXPECT_EQ(RemarkedPart(S("пропуск шаблона")), c.blank != nullptr) << c.reason;
+    }
 }
 
 TEST_F(MpRoot, SurveyOfAMergeOnlyWhenAskedAndTheOlderSchemaSummary) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -248,8 +249,12 @@ TEST_F(ExportRunTest, AFailedWriterLeavesNoFolderButKeepsOptionsAndDate) {
 
 // Cancel in the save dialog creates nothing and keeps the dialog; the next OK makes new GUIDs.
 TEST_F(ExportRunTest, CancelCreatesNothingAndTheNextRunHasNewGuids) {
+    QString status;
+    Servis::startup().StatusTextSink = [&status](const QString& text) { status = text; };
     ui_->ExpectSaveFile(QString());
     ASSERT_EQ(RunExport(context_, window_, {}, PlanWriter()), RunOutcome::StayOpen);
+    EXPECT_EQ(status, QStringLiteral("Экспорт в XML отменён"));
+    Servis::startup().StatusTextSink = nullptr;
     EXPECT_EQ(window_.captions.last(), QStringLiteral("OK"));
     EXPECT_TRUE(RunEntries(out_.path()).isEmpty());
     EXPECT_EQ(writes_, 0);
@@ -295,20 +300,42 @@ TEST_F(ExportRunTest, ErrorsAndProjectsWithoutADocumentLeaveNothing) {
     EXPECT_EQ(writes_, 0);
 }
 
-// A document whose schema the XSD folder lacks stops at the check with error 53; the written
-// folder stays as it is, unpacked.
-TEST_F(ExportRunTest, AMissingSchemaStopsAtTheCheck) {
-    Servis::project().bytProjectType = 1;
-    Servis::project().bytCodeTypeTP = 3;  // inspection act
-    // The message names the schema and the folder it can be put in.
-    ui_->ExpectSaveFile(Out(QStringLiteral("act.xml")))
-        .ExpectMessage(QStringLiteral("InspectionAct_v01.xsd'. Поместите XSD-схемы Росреестра в папку"));
-    const RootWriter writer = [](ExportContext&, ExportRoot, const QString& path) {
-        return PutRunFixture(QStringLiteral("mp08-formed"), path);
+// A document whose schema the XSD folders lack stops the run before anything is asked, written
+// or signed: error 53 names the schema and the folder it can be put in; the status line, which
+// still held the verdict of the run before, says that the run broke off.
+TEST_F(ExportRunTest, AMissingSchemaStopsTheRunBeforeAnythingIsWritten) {
+    QString status;
+    Servis::startup().StatusTextSink = [&status](const QString& text) { status = text; };
+    const struct Case {
+        const char* what;
+        std::function<void()> project;
+        const char* schema;
+    } cases[] = {
+        {"inspection act",
+         [] {
+             Servis::project().bytProjectType = 1;
+             Servis::project().bytCodeTypeTP = 3;
+         },
+         "IA/XSDIA/InspectionAct/InspectionAct_v01.xsd"},
+        {"boundary plan, version 06", [] { Servis::settings().bytVersionSchema = 5; }, "MP/XSD06/MP_v06.xsd"},
     };
-    EXPECT_EQ(RunExport(context_, window_, {}, writer), RunOutcome::StayOpen);
-    EXPECT_EQ(RunEntries(out_.path()), QStringList{QStringLiteral("act_") + context_.strGUID});
-    EXPECT_EQ(RunEntries(context_.strDirXMLfull), (QStringList{"App", "act.xml"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.project();
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(QStringLiteral("Ошибка: Не найдена XSD-схема '") + QString::fromUtf8(c.schema) +
+                          QStringLiteral("'. Поместите XSD-схемы Росреестра в папку"));
+        status = QStringLiteral("Файл экспорта XML соответствует схеме");
+        EXPECT_EQ(RunExport(context_, window_, {}, PlanWriter()), RunOutcome::StayOpen);
+        EXPECT_TRUE(ui->shown().last().text.endsWith(QStringLiteral("(53)")));
+        EXPECT_EQ(ui->shown().size(), 1);  // no save dialog
+        EXPECT_EQ(writes_, 0);
+        EXPECT_TRUE(RunEntries(out_.path()).isEmpty());
+        EXPECT_EQ(status, QStringLiteral("Экспорт в XML прерван"));
+        Servis::project().bytProjectType = 0;
+        Servis::settings().bytVersionSchema = 6;
+    }
+    Servis::startup().StatusTextSink = nullptr;
 }
 
 // The map-plan package: the inner document counts; an archive-section object checks the outer
@@ -515,11 +542,13 @@ TEST_F(ExportRunTest, AStoppedStreamGivesTheWritersOutcomeNotAVerdict) {
         ScopedScriptedUi ui;
         ui->ExpectSaveFile(Out(QStringLiteral("plan%1.xml").arg(int(c.end))));
         if (c.message) ui->ExpectMessage(QString::fromUtf8(c.message));
-        status.clear();
+        status = QStringLiteral("Файл экспорта XML соответствует схеме");  // the run before
         EXPECT_EQ(RunExport(context_, window_, {}, StreamingWriter(c.end)), c.outcome);
         EXPECT_EQ(ui->shown().size(), c.message ? 2 : 1);
-        EXPECT_TRUE(status.isEmpty()) << status.toStdString();
-        EXPECT_FALSE(RunEntries(out_.path()).join(u',').contains(QStringLiteral(".zip")));
+        EXPECT_EQ(status, c.message ? QStringLiteral("Экспорт в XML прерван")
+                                    : QStringLiteral("Экспорт в XML остановлен: документ не сформирован"));
+        // Nothing is left: not the folder of a document saved (and signed) but never checked.
+        EXPECT_TRUE(RunEntries(out_.path()).isEmpty()) << RunEntries(out_.path()).join(u',').toStdString();
     }
     Servis::startup().StatusTextSink = nullptr;
 }

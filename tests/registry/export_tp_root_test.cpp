@@ -216,6 +216,25 @@ TEST_F(TpRoot, RegistrationOfTwoBuildingsIsAValidTechnicalPlan) {
     EXPECT_EQ(Count(QStringLiteral("/TP/Building/DiagramContour/AppliedFile")), 2);
 }
 
+// Remarks that say where the engineer fixes what they name: a coordinate system the settings'
+// list lacks, and a kind of works still holding its template's blank.
+TEST_F(TpRoot, RemarksNameTheWindowAndTabWhereTheDataIsFixed) {
+    Building(40, QStringLiteral("А"), 0);
+    Servis::project().strCoordSystemProject = S("МСК-99 (нет в настройках)");
+    Servis::project().strVidRabot = S("Постановка на учет здания, расположенного по адресу: __ (указывается адрес или "
+                                      "описание местоположения здания)");
+    Write();
+    EXPECT_TRUE(Remarked(S("Система координат, указанная в данных проекта (контура), не найдена в настройках: выберите "
+                           "систему из списка в рамке «Система координат» вкладки «Настройка» окна «Проект» (у контура "
+                           "— на вкладке «Образы, измерения и расчеты» окна «Контур») или добавьте её в окне «Настройки "
+                           "параметров систем координат и зон картографической проекции»")))
+        << Remarks();
+    EXPECT_TRUE(Remarked(S("Вид работ в данных проекта содержит незаполненный пропуск шаблона: «__ (указывается адрес "
+                           "или описание местоположения здания)» — замените его сведениями в поле «Вид работ» вкладки "
+                           "«Технический план» окна «Проект»\r\n")))
+        << Remarks();
+}
+
 // Every object kind of the project dialog under each kind of works of the technical plan, set up
 // as the dialog sets it (the boundary plan's kind of works left at its default), written whole:
 // the works container follows the technical plan's kind of works and the file validates.

@@ -219,9 +219,23 @@ TEST_F(TpSections, WallsKeyParametersNamesAndUses) {
     part.Key_Parameter_Type = QStringLiteral("04");
     part.Area = 7.25;
     parent = Fresh();
-    context_.AddKeyParameters(part, parent);
+    context_.AddKeyParameters(part, parent, false);
     EXPECT_EQ(Text(parent, QStringLiteral("KeyParameterSubObject/@Value")), QStringLiteral("7.3"));
     EXPECT_EQ(Remarks(), QStringList{S("Основной характеристика части: 'чп1' не может быть глубина или высота")});
+
+    // Without its main characteristic outside works 0: a part being formed needs it (the registry
+    // requires it of a new part), a changed one does not.
+    part.Key_Parameter_Type.clear();
+    Works(1, 1);
+    for (const bool existing : {false, true}) {
+        context_.strZamech.clear();
+        parent = Fresh();
+        context_.AddKeyParameters(part, parent, existing);
+        EXPECT_EQ(Count(parent, QStringLiteral("KeyParameterSubObject")), 0);
+        EXPECT_EQ(Remarks(), existing ? QStringList() : QStringList{S("Не установлена характеристика части: чп1")})
+            << existing;
+    }
+    Works(1, 0);
 
     // The construction's purpose: reported in registration only.
     context_.strZamech.clear();

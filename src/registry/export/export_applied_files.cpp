@@ -143,13 +143,15 @@ void ExportContext::AddAppendix(const XmlNode& parent, const QString& documentsT
             // A document without its image has nothing the appendix could name (the schemas want
             // the file of every entry): it is left out, and the remark below names what is missing.
             if (!paths.isEmpty()) {
-                if (appendix.isNull()) appendix = tavXML::GetOrAddChild(parent, QStringLiteral("Appendix"));
+                // A JPG document of a technical plan goes only into the archive: the appendix is
+                // made by the first document it names, so that JPGs alone leave it out.
                 if (project.bytProjectType == 1 && document.IsJPG()) {
                     for (const QString& path : paths) CopyAppFile(path, AppFileName(path), 500, false, QString());
                     AddZamech(QStringLiteral("Документ '") + listText +
                               QStringLiteral("' добавлен в архив без ссылки в XML-файле, т.к. выбранная XML-схема не "
                                              "предусматривает документы в формате JPG в составе приложения"));
                 } else {
+                    if (appendix.isNull()) appendix = tavXML::GetOrAddChild(parent, QStringLiteral("Appendix"));
                     const XmlNode entry = tavXML::SetChildText(appendix, QStringLiteral("AppliedFiles"));
                     tavXML::SetChildText(entry, QStringLiteral("NumberAppendix"), QString::number(++number));
                     tavXML::SetChildText(entry, QStringLiteral("NameAppendix"), document.NameStringToTxt(), 0, 1000);

@@ -158,6 +158,10 @@ public:
     void AddZamech(const QString& text);
     // A remark that the outer and the inner document of a map-plan package would both give: once.
     void AddZamechOnce(const QString& text);
+    // The kind of works (the document's Reason) still holding a blank of its template ("__",
+    // mostly with what goes there in parentheses): a remark quoting it and naming the field, on
+    // the tab `tab` of the project window, where the engineer fills it in.
+    void AddReasonBlankRemark(const QString& reason, const QString& tab);
     // Reads one document line of the project's lists. A line that does not read (the project
     // keeps it for the document editor to report) is named in the remarks and passed over, so
     // the rest of the document is still written.
@@ -384,9 +388,12 @@ public:
     void AddFloors(const tavPolygon& contour, const XmlNode& parent);
     // wholeObject: "KeyParameters" of the object; otherwise the part's "KeyParameterSubObject".
     void AddKeyParameters(const tavPolygon& contour, const XmlNode& parent, bool wholeObject);
-    void AddKeyParameters(const tavSub& part, const XmlNode& parent);
+    void AddKeyParameters(const tavSub& part, const XmlNode& parent, bool existing);
     // The part's main characteristic of its type, area and name (for remarks).
-    void AddKeyParameterSub(const QString& type, double area, const QString& name, const XmlNode& parent);
+    // A missing key parameter is remarked in works 0 and for a part being formed in any works (the
+    // registry requires it of a new part).
+    void AddKeyParameterSub(const QString& type, double area, const QString& name, const XmlNode& parent,
+                            bool newPart);
     void AddAssignationName(const tavPolygon& contour, const XmlNode& parent);
     void AddConstructionName(const tavPolygon& contour, const XmlNode& parent);
     void AddObjectPermittedUses(const QString& uses, const XmlNode& parent);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include "common/engineers.h"
 #include "common/numbers.h"
@@ -63,6 +64,15 @@ void ExportContext::AddZamech(const QString& text) { strZamech += text + QString
 void ExportContext::AddZamechOnce(const QString& text) {
     const QString line = text + QStringLiteral("\r\n");
     if (!strZamech.startsWith(line) && !strZamech.contains(QStringLiteral("\r\n") + line)) strZamech += line;
+}
+
+void ExportContext::AddReasonBlankRemark(const QString& reason, const QString& tab) {
+    static const QRegularExpression blank(QStringLiteral("_{2,}(?:\\s*\\([^()]*\\))?"));
+    const QRegularExpressionMatch found = blank.match(reason);
+    if (!found.hasMatch()) return;
+    AddZamech(QStringLiteral("Вид работ в данных проекта содержит незаполненный пропуск шаблона: «") + found.captured() +
+              QStringLiteral("» — замените его сведениями в поле «Вид работ» вкладки «") + tab +
+              QStringLiteral("» окна «Проект»"));
 }
 
 bool ExportContext::ShowZamech() const {

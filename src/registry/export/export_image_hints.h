@@ -1,6 +1,7 @@
 #pragma once
 // Where an image of a document's graphic part is made and where it is attached: the sentence the
-// export's remarks add after their own text when they name such an image as missing. The
+// export's remarks add after their own text when they name such an image as missing; and where
+// the engineer fixes a coordinate system the remarks name. The
 // program writes a document's drawing and schemes as sheets of the print form ("Файл PDF"); its
 // CAD drawing (Ctrl+G) is a DXF file, which the registry does not take.
 
@@ -51,6 +52,15 @@ inline QString SchemaParcelsImage() {
     return QStringLiteral(". Графическую часть пишет «Межевой план» → «Схема расположения на КПТ» → «Графическая "
                           "часть» (чертёж DXF); её PDF прикладывается в окне «Схема расположения на КПТ...» "
                           "вкладки «Общие» окна «Проект».");
+}
+
+// The coordinate system of the project or of a contour that the settings' list lacks: where it is
+// chosen and where the list is kept.
+inline QString CoordSystemNotFound() {
+    return QStringLiteral(": выберите систему из списка в рамке «Система координат» вкладки «Настройка» окна "
+                          "«Проект» (у контура — на вкладке «Образы, измерения и расчеты» окна «Контур») или "
+                          "добавьте её в окне «Настройки параметров систем координат и зон картографической "
+                          "проекции» (кнопка «Настройка систем координат...» окна «Контур»)");
 }
 
 }  // namespace ExportImageHints

@@ -161,7 +161,8 @@ void ExportContext::AddPointRemarks(bool contoursAndLimits, bool coordSystems) {
                   QStringLiteral("' превышает величину нормативного допуска для выбранной категории земель"));
     if (!coordSystems) return;
     if (blnCsNotFound)
-        AddZamech(QStringLiteral("Система координат, выбранная в данных проекта (контура), не найдена в настройках"));
+        AddZamech(QStringLiteral("Система координат, выбранная в данных проекта (контура), не найдена в настройках") +
+                  ExportImageHints::CoordSystemNotFound());
     if (blnCsNoRegion) AddZamech(QStringLiteral("Не указан номер региона в настройках систем координат"));
     if (blnCsNoZone) AddZamech(QStringLiteral("Не указан номер зоны картографической проекции в данных проекта (контура)"));
 }

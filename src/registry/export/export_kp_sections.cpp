@@ -177,12 +177,23 @@ void ExportContext::AddBound(const std::shared_ptr<tavPolygon>& contour, const X
     }
     case 5: {
         const XmlNode subjects = tavXML::GetOrAddChild(boundElement, b + QStringLiteral("SubjectsBoundary"));
+        int named = 0;
         for (const QString& row : contour->SubjectsBoundary.split(u'\r')) {
             const QString code = row.left(2);
             qint32 value = 0;
-            if (code.size() == 2 && Servis::IsLongText(code, value))
+            if (code.size() == 2 && Servis::IsLongText(code, value)) {
                 tavXML::SetChildText(subjects, b + QStringLiteral("NameNeighbours"), code);
+                ++named;
+            }
         }
+        // The registry takes the boundary between exactly two subjects.
+        if (named != 2)
+            AddZamechOnce(QStringLiteral("Граница между субъектами Российской Федерации: в данных контура '") + contour->Name +
+                      QStringLiteral("' должны быть указаны два смежных субъекта (строки с двузначным кодом субъекта, "
+                                     "указано: ") +
+                      QString::number(named) +
+                      QStringLiteral(") в таблице «Наименование смежного субъекта Российской Федерации» вкладки "
+                                     "«Граница» окна «Контур»"));
         break;
     }
     case 6: AddZamech(QStringLiteral("Данный вид границы не предусмотрен выбранной XML-схемой")); break;

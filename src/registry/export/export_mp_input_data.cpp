@@ -80,9 +80,16 @@ void ExportContext::Input_Data(const XmlNode& parent, bool noKontur, bool isText
                 const XmlNode object = tavXML::SetChildText(objects, TagName(QStringLiteral("ObjectENK")));
                 tavXML::SetChildText(object, QStringLiteral("ObjectType"), first->EntryENKcode());
                 if (!first->IsObr()) {
+                    // An existing object is named by its number, written as it is typed (spaces
+                    // taken out); one that is no cadastral number is remarked.
                     bool valid = false;
-                    tavXML::SetChildText(object, QStringLiteral("CadastralNumber"),
-                                         Servis::TestKNFormat(first->ChKN, Servis::KNParcel, valid), 0, 40);
+                    const QString number = Servis::TestKNFormat(first->ChKN, Servis::KNParcel, valid);
+                    tavXML::SetChildText(object, QStringLiteral("CadastralNumber"), number, 0, 40);
+                    if (!valid)
+                        AddZamech(QStringLiteral("Некорректный кадастровый номер объекта недвижимости, входящего в "
+                                                 "состав единого недвижимого комплекса: '") +
+                                  first->Name + QStringLiteral("' (номер: '") + first->ChKN +
+                                  QStringLiteral("'), вкладка «Объект недвижимости» окна «Контур»"));
                 }
             }
             return;

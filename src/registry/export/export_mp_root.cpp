@@ -66,6 +66,7 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(project.strVidRabot), 1, 4000,
                          &reasonWritten);
     if (!reasonWritten) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"));
+    AddReasonBlankRemark(project.strVidRabot, QStringLiteral("Межевой план"));
     AddClients(general);
     AddDateCadastral(general);
     if (project.strPurpose.trimmed().size() > 1)
@@ -77,11 +78,15 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
 
     if (model_detail::IsTextFilled(project.strPZ)) {
         tavXML::SetChildText(root, QStringLiteral("Conclusion"), tavXML::Value(project.strPZ));
-    } else if (works == 8 || works == 10) {
-        AddZamech(
-            QStringLiteral("При выбранном виде работ раздел 'Заключение кадастрового инженера' является обязательным"));
     } else {
-        AddZamech(QStringLiteral("Раздел 'Заключение кадастрового инженера' не заполнен"));
+        // Where the conclusion is written: the field under "Заключение" on the first tab.
+        const QString where = QStringLiteral(": он заполняется в поле «Заключение» вкладки «Общие» окна «Проект»");
+        if (works == 8 || works == 10)
+            AddZamech(QStringLiteral("При выбранном виде работ раздел 'Заключение кадастрового инженера' является "
+                                     "обязательным") +
+                      where);
+        else
+            AddZamech(QStringLiteral("Раздел 'Заключение кадастрового инженера' не заполнен") + where);
     }
 
     const auto filled = [](const QString& text) { return model_detail::IsTextFilled(text); };

@@ -3,6 +3,8 @@
 
 #include "registry/export/export_context.h"
 
+#include <QRegularExpression>
+
 #include "common/cadastral_numbers.h"
 #include "common/dictionaries.h"
 #include "common/predicates.h"
@@ -25,6 +27,13 @@ namespace {
 using XmlNode = platform::XmlNode;
 
 bool FormFilled(const QString& text) { return model_detail::IsTextFilled(text); }
+
+// The registry's form of a survey project's number: either of the schema's two patterns (each
+// "." there stands for any one character).
+bool IsSurveyProjectNumber(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("\\A(?:\\d{2}.\\d{2}.\\d{6,7}.\\d+|0.0.0.\\d+)\\z"));
+    return form.match(text).hasMatch();
+}
 
 // The method code of a formed parcel by the kind of works of a boundary plan; the kind's remark
 // (when the code has one) into remark, the parts-on-territories remark once a call.
@@ -301,8 +310,15 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
                 const XmlNode survey = tavXML::GetOrAddChild(el, QStringLiteral("SurveyingProject"));
                 if (FormFilled(contour->ConditionalNumber))
                     tavXML::SetChildText(survey, QStringLiteral("NominalNumber"), contour->ConditionalNumber, 0, 50);
-                if (FormFilled(surveyNumber))
+                if (FormFilled(surveyNumber)) {
                     tavXML::SetChildText(survey, QStringLiteral("SurveyProjectNum"), surveyNumber, 0, 50);
+                    if (!IsSurveyProjectNumber(surveyNumber.left(50)))
+                        AddZamechOnce(QStringLiteral("Учетный номер проекта межевания территории '") + surveyNumber +
+                                      QStringLiteral("' не соответствует формату (две цифры, две цифры, шесть или "
+                                                     "семь цифр и номер через точку, например 77.01.0001001.5, или "
+                                                     "0.0.0.номер): поле «Учетный номер проекта» вкладки «Межевой "
+                                                     "план» окна «Проект»"));
+                }
             }
             QStringList zones;
             bool isRegistry = false;

@@ -67,6 +67,33 @@ private:
 
 QString Flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
+void RunStatus(const QString& text) {
+    if (const auto& sink = Servis::startup().StatusTextSink) sink(text);
+}
+
+// What a run leaves when it ends by an error (or a cancel): the output folder it made and has
+// not finished with is taken away, so that no signed document that was never checked stays
+// beside the packages, and the status line says the run stopped.
+class RunEnding {
+public:
+    RunEnding() = default;
+    ~RunEnding() {
+        if (!folder.isEmpty()) {
+            try {
+                tavZIP::DeleteFolder(folder);
+            } catch (...) {
+                // The run's own error is the one the caller reports.
+            }
+        }
+        if (!status.isEmpty()) RunStatus(status);
+    }
+    RunEnding(const RunEnding&) = delete;
+    RunEnding& operator=(const RunEnding&) = delete;
+
+    QString folder;  // the output folder while the run is not done with it
+    QString status;  // the status line should the run leave now
+};
+
 // The dialog's options in section ExportXML, in one load and one save of Setting.xml.
 void RememberOptions(const ExportContext& context, const ExportOptions& options, const QString& path) {
     const bool scheme = context.IsSchemaParcels();
@@ -123,6 +150,15 @@ platform::XmlSaveOptions ExportContext::RootStreamOptions() const {
     return options;
 }
 
+QStringList ExportSchemas(const ExportContext& context) {
+    const ExportName name = OutputName(context);
+    if (name.root == ExportRoot::None) return {};
+    QStringList schemas{tavXSD::WrittenDocumentSchema(name.stem + QStringLiteral(".xml"), context.IsSchemaParcels())};
+    if (Servis::IsKP() && !context.IsMapPlanOnly() && context.bytKindZone != 2)
+        schemas << tavXSD::WrittenDocumentSchema(RunInnerStem() + context.strGUID2 + QStringLiteral(".xml"), false);
+    return schemas;
+}
+
 QString InnerMapPlanPath(const ExportContext& context) {
     return context.strDirXMLfull + u'/' + RunInnerStem() + context.strGUID2 + QStringLiteral(".xml");
 }
@@ -160,7 +196,11 @@ ExportTrackingStep& ExportTracking() {
 RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const ExportOptions& options,
                      const RootWriter& writer) {
     using namespace Servis;
+    // The status line of the run before is no word on this one.
+    RunStatus(QStringLiteral("Экспорт в XML..."));
     try {
+        RunEnding ending;
+        ending.status = QStringLiteral("Экспорт в XML прерван");
         // A technical plan of an object the chosen schema cannot describe.
         if ((IsTPMM() || IsTPENK()) && !IsNewSchema()) {
             platform::MsgBox(QStringLiteral("Выбранная версия XML-схемы не предусматривает тех.план ") +
@@ -172,6 +212,10 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
         context.StartExport();
         context.strGUID = NewGUID();
         context.strGUID2 = NewGUID();
+        // The schema the document will be checked against is looked for (and compiled) first:
+        // a version whose schema neither XSD folder holds stops here, before anything is asked,
+        // written or signed.
+        for (const QString& schema : ExportSchemas(context)) tavXSD::RequireSchema(schema);
         const QString initialDir =
             RunFolderPart(tavXML::GetSettingXML(kExportSection, QStringLiteral("strInitDirExpXmlMP")));
 
@@ -187,7 +231,9 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
         context.blnSigningAsked = context.intCertificateEntry != 0;
 
         const ExportName name = OutputName(context);
+        ending.status = QStringLiteral("Экспорт в XML отменён");
         const QString chosen = window.ChooseSavePath(name.stem, initialDir);
+        ending.status = QStringLiteral("Экспорт в XML прерван");
 
         bool written = false;
         bool valid = false;
@@ -197,6 +243,7 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
             context.strDirXMLfull = RunFolderPart(chosen) + context.strDirXMLname;
             path = context.strDirXMLfull + u'/' + RunFileNamePart(chosen);
             MakeOutputFolders(context.strDirXMLfull);
+            ending.folder = context.strDirXMLfull;
             // The root file is validated below: its save need not parse it back first, and a
             // streamed root is checked on a second thread while it is written. Leaving the run
             // in any way stops that check.
@@ -216,9 +263,16 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
                     tavZIP::ZipFolder(context.strDirXMLfull, valid);
                     window.SetBusy(false);
                 }
+                // Checked (and packed): the status line holds the check's verdict.
+                ending.folder.clear();
+                ending.status.clear();
             } else {
+                ending.folder.clear();
                 tavZIP::DeleteFolder(context.strDirXMLfull);
+                ending.status = QStringLiteral("Экспорт в XML остановлен: документ не сформирован");
             }
+        } else {
+            ending.status = QStringLiteral("Экспорт в XML: для проекта этого вида документ не формируется");
         }
 
         Project& p = project();

@@ -14,12 +14,18 @@
 //   output folder and nothing else; a project type without a document creates nothing.
 // - The map-plan documents are checked against the schema of their root element, whatever the
 //   user named the file.
+// - The schemas of ExportSchemas are looked for and compiled before the checks and the save
+//   dialog: a missing one stops the run (error 53) with nothing written or signed.
+// - A run that ends by an error takes away the output folder it made (no signed document that
+//   was never checked is left). The status line reads "Экспорт в XML..." from the start and
+//   then the check's verdict, or says that the run was cancelled, stopped or broken off.
 // - A refused schema test, a cancelled save dialog or an error keeps the dialog (StayOpen) with
 //   the OK caption back at "OK"; an error shows "Ошибка: <description>(<number>)". A finished
 //   run (also after a writer that answered false) has remembered the options.
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "registry/export/export_context.h"
@@ -35,6 +41,10 @@ struct ExportName {
 
 // The name table, by the open project and the context's GUIDs and mode.
 ExportName OutputName(const ExportContext& context);
+// The schemas (relative to the XSD folder) a run of the open project and the chosen versions
+// checks its documents against: the document's and, for a map-plan package, its inner
+// document's; empty when the project has no document.
+QStringList ExportSchemas(const ExportContext& context);
 // The inner document of a map-plan package: strDirXMLfull + "/" + TerritoryToGKN_ or MapPlan_ +
 // strGUID2 + ".xml".
 QString InnerMapPlanPath(const ExportContext& context);

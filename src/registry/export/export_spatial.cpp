@@ -186,12 +186,19 @@ void ExportContext::AddSpelementUnit(const std::shared_ptr<tavPolygon>& contour,
                                      const std::shared_ptr<tavPolygon>& outer) {
     const bool building = SpatialIsBuilding(*contour, outer);
     const bool removed = SpatialIsRemoved(*contour, outer);
+    const bool kkr = Servis::IsKKR();
+    const bool ordinateBranch = Servis::IsMP() || IsSchemaParcels() || (kkr && !building);
+    // A unit holds the point's old or new ordinate: a point with neither has no unit to write.
+    if (ordinateBranch && !(point.IsOldKoord() && !IsSchemaParcels()) && !point.IsNewKoord()) {
+        AddZamechOnce(QStringLiteral("Точка '") + point.Name() + QStringLiteral("' контура '") + contour->Name +
+                  QStringLiteral("' не имеет координат: укажите их в окне «Координаты контура» или удалите точку"));
+        return;
+    }
     const XmlNode unit =
         removed ? spatialElement : tavXML::SetChildText(spatialElement, strSpaPrefix + TagName(QStringLiteral("Spelement_Unit")));
     const QString typeUnit = TagName(QStringLiteral("Type_Unit"));
-    const bool kkr = Servis::IsKKR();
 
-    if (Servis::IsMP() || IsSchemaParcels() || (kkr && !building)) {
+    if (ordinateBranch) {
         if (point.IsOldKoord() && !IsSchemaParcels()) {
             const XmlNode old = tavXML::SetChildText(unit, QStringLiteral("OldOrdinate"));
             AddOrdinate(contour, point, old, index, true, true, false, false, outer);

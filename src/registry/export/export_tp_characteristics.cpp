@@ -106,7 +106,7 @@ void ExportContext::AddFloors(const tavPolygon& contour, const XmlNode& parent) 
 
 void ExportContext::AddKeyParameters(const tavPolygon& contour, const XmlNode& parent, bool wholeObject) {
     if (!wholeObject) {
-        AddKeyParameterSub(contour.Key_Parameter_Type, contour.Area, contour.Name, parent);
+        AddKeyParameterSub(contour.Key_Parameter_Type, contour.Area, contour.Name, parent, !contour.IsExist());
         return;
     }
     const XmlNode list = tavXML::GetOrAddChild(parent, QStringLiteral("KeyParameters"));
@@ -119,13 +119,14 @@ void ExportContext::AddKeyParameters(const tavPolygon& contour, const XmlNode& p
     }
 }
 
-void ExportContext::AddKeyParameters(const tavSub& part, const XmlNode& parent) {
-    AddKeyParameterSub(part.Key_Parameter_Type, part.Area, part.Name(), parent);
+void ExportContext::AddKeyParameters(const tavSub& part, const XmlNode& parent, bool existing) {
+    AddKeyParameterSub(part.Key_Parameter_Type, part.Area, part.Name(), parent, !existing);
 }
 
-void ExportContext::AddKeyParameterSub(const QString& type, double area, const QString& name, const XmlNode& parent) {
+void ExportContext::AddKeyParameterSub(const QString& type, double area, const QString& name, const XmlNode& parent,
+                                       bool newPart) {
     if (!model_detail::IsTextFilled(type) || !(area > 0)) {
-        if (bytVidRabot == 0) AddZamech(QStringLiteral("Не установлена характеристика части: ") + name);
+        if (bytVidRabot == 0 || newPart) AddZamech(QStringLiteral("Не установлена характеристика части: ") + name);
         return;
     }
     const XmlNode element = tavXML::GetOrAddChild(parent, QStringLiteral("KeyParameterSubObject"));

@@ -165,7 +165,8 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
         // Method of formation and the source numbers.
         if ((!inHouse || newSchema) && bytVidRabot == 0) {
             const bool sources = model_detail::IsTextFilled(flat.strCad_Number_Prev_Flat);
-            if (flat.strMethodFlat != QStringLiteral("-") && !inHouse) {
+            // An empty method is no method, as "-" is: the element is optional and left out.
+            if (model_detail::IsTextFilled(flat.strMethodFlat) && !inHouse) {
                 tavXML::SetChildText(el, QStringLiteral("Method"), flat.strMethodFlat, 0, 1);
                 if (!sources)
                     AddZamech(QStringLiteral("При указании способа образования помещения: '") + label +

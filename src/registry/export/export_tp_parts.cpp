@@ -156,7 +156,7 @@ void ExportContext::AddSubs(const XmlNode& parent, std::shared_ptr<tavOKS>& bloc
                         AddZamech(QStringLiteral("Площадь части: '") + record->StringToList() +
                                   QStringLiteral("' должна отличаться от ноля"));
                 } else {
-                    AddKeyParameters(*record, element);
+                    AddKeyParameters(*record, element, existing);
                 }
                 if ((newSchema && (kind == 0 || kind == 1)) || !record->Levels.isEmpty() || kind == 4) {
                     const XmlNode position =

@@ -178,6 +178,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     bool written = false;
     tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(reason), 1, 4000, &written);
     if (!written) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"));
+    AddReasonBlankRemark(reason, QStringLiteral("Технический план"));
     AddClients(general);
     AddDateCadastral(general);
 
@@ -248,7 +249,8 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
                   QStringLiteral("' заменено на СКП контура, т.к. прочерки не допускаются выбранной XML-схемой"));
     if (newSchema) {
         if (blnCsNotFound)
-            AddZamech(QStringLiteral("Система координат, указанная в данных проекта (контура), не найдена в настройках"));
+            AddZamech(QStringLiteral("Система координат, указанная в данных проекта (контура), не найдена в настройках") +
+                  ExportImageHints::CoordSystemNotFound());
         if (blnCsNoRegion) AddZamech(QStringLiteral("Не указан номер региона в настройках систем координат"));
         if (blnCsNoZone)
             AddZamech(QStringLiteral("Не указан номер зоны картографической проекции в данных проекта (контура)"));

@@ -146,6 +146,11 @@ void frmXML::BuildControls() {
     cboVersionSchema->setFont(bold);
     cboVersionSchema->hide();
     grid->addWidget(cboVersionSchema);
+    lblVersionSchema = XmlControl<QLabel>(this, QStringLiteral("lblVersionSchema"));
+    lblVersionSchema->setWordWrap(true);
+    lblVersionSchema->setEnabled(false);  // greyed, as the entries it names
+    lblVersionSchema->hide();
+    grid->addWidget(lblVersionSchema);
 
     auto* buttons = new QHBoxLayout;
     cmdPrinat = XmlControl<QPushButton>(this, QStringLiteral("cmdPrinat"), QStringLiteral("OK"));
@@ -218,7 +223,11 @@ void frmXML::cmdCertificate_Click() {
     }
 }
 
-void frmXML::optZoneToGKN_Click(int Index) { Servis::settings().bytZoneToGKN = static_cast<quint8>(Index); }
+void frmXML::optZoneToGKN_Click(int Index) {
+    Servis::settings().bytZoneToGKN = static_cast<quint8>(Index);
+    // The package with or without its outer document: other schemas are checked.
+    MarkVersionsWithoutSchema();
+}
 
 void frmXML::AdjustOptions() {
     const Servis::Project& p = Servis::project();

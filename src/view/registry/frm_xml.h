@@ -91,6 +91,8 @@ public:
     QToolButton* cmdCertificate = nullptr;
     QCheckBox* chkSign2 = nullptr;
     QComboBox* cboVersionSchema = nullptr;
+    // Under the version list: the versions whose schema neither XSD folder holds, with the files.
+    QLabel* lblVersionSchema = nullptr;
     QPushButton* cmdPrinat = nullptr;
     QPushButton* cmdClose = nullptr;
 
@@ -110,6 +112,10 @@ private:
     // The version the shown entry stands for, into the setting of its document kind; true when
     // the setting changed.
     bool StoreShownVersion();
+    // Greys each listed version whose schema files (ExportSchemas) neither XSD folder holds, with
+    // the files in its tooltip and under the list, so that no version is chosen that the run could
+    // not check; the entries' texts stay.
+    void MarkVersionsWithoutSchema();
     ExportOptions OptionsFromControls() const;
     QString OptionKey(const QString& key) const;
 

@@ -3,10 +3,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 
 #include "common/engineers.h"
 #include "common/error.h"
@@ -21,6 +23,7 @@
 #include "registry/signature.h"
 #include "settings/setting_file.h"
 #include "settings/xsd_dictionaries.h"
+#include "settings/xsd_files.h"
 #include "view/registry/frm_xml.h"
 
 namespace {
@@ -155,6 +158,52 @@ void frmXML::LoadVersions() {
     default: context.intVersionSchemaIndex = selected < entries.size() ? selected : 0; break;
     }
     cboVersionSchema->setCurrentIndex(static_cast<int>(context.intVersionSchemaIndex));
+    MarkVersionsWithoutSchema();
+}
+
+void frmXML::MarkVersionsWithoutSchema() {
+    lblVersionSchema->hide();
+    if (cboVersionSchema->isHidden()) return;
+    SettingsGlobals& s = Servis::settings();
+    quint8* setting = nullptr;
+    switch (versionTarget_) {
+    case VersionTarget::SchemeOfParcels: setting = &s.bytVersionSchemaKPT; break;
+    case VersionTarget::MapPlan: setting = &s.bytVersionSchemaKP2; break;
+    case VersionTarget::InspectionAct: setting = &s.bytVersionSchemaIA; break;
+    case VersionTarget::TechnicalPlan: setting = &s.bytVersionSchemaTP; break;
+    case VersionTarget::BoundaryPlan: setting = &s.bytVersionSchema; break;
+    case VersionTarget::None: return;
+    }
+    auto* model = qobject_cast<QStandardItemModel*>(cboVersionSchema->model());
+    if (!model) return;
+    // Each entry's schemas are those of a run with that version: the setting is lent for the
+    // question and given back.
+    const quint8 kept = *setting;
+    QStringList lacking;
+    for (int i = 0; i < cboVersionSchema->count() && i < context.cboVersionSchema.size(); ++i) {
+        *setting = context.cboVersionSchema[i].version;
+        QStringList missing;
+        try {
+            for (const QString& schema : ExportSchemas(context)) {
+                const QString found = tavXSD::ResolveXsdPath(schema);
+                if (found.isEmpty() || !QFileInfo(found).isFile()) missing << schema;
+            }
+        } catch (const AppError&) {
+            // A version the project cannot name a schema for: the run says so at OK.
+        }
+        QStandardItem* item = model->item(i);
+        if (!item) continue;
+        item->setEnabled(missing.isEmpty());
+        item->setToolTip(missing.isEmpty() ? QString() : QStringLiteral("Нет XSD-схемы: ") + missing.join(QStringLiteral(", ")));
+        if (!missing.isEmpty())
+            lacking << context.cboVersionSchema[i].text + QStringLiteral(" — нет ") + missing.join(QStringLiteral(", "));
+    }
+    *setting = kept;
+    if (lacking.isEmpty()) return;
+    lblVersionSchema->setText(QStringLiteral("Нет XSD-схемы ни в папке XSD пользователя, ни в папке XSD программы "
+                                             "(версию нельзя проверить):\n") +
+                              lacking.join(u'\n'));
+    lblVersionSchema->show();
 }
 
 void frmXML::cboVersionSchema_Click() {

@@ -5,11 +5,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include "common/engineers.h"
@@ -247,6 +250,59 @@ TEST_F(XmlExportWindowTest, RemembersTheCertificateByItsFingerprint) {
     EXPECT_EQ(again.cboCertificates->currentIndex(), 1);
 }
 
+// A version whose schema neither XSD folder holds is greyed with the file it lacks, under the
+// list too; its label stays, and the versions whose schemas are there stay as they were.
+TEST_F(XmlExportWindowTest, VersionsWithoutTheirSchemaAreGreyed) {
+    for (const char* schema : {"XSD/MP/XSD08/MP_v08.xsd", "XSD/TP/XSDTP06/TP_v06.xsd"}) {
+        QDir().mkpath(QFileInfo(home_.file(QString::fromUtf8(schema))).path());
+        testing_support::WriteBytes(home_.file(QString::fromUtf8(schema)), "<schema/>");
+    }
+    const struct Case {
+        const char* what;
+        std::function<void()> set;
+        QStringList enabled;  // per entry: "" greyed, else the entry's text
+        QStringList lacking;  // the tooltips of the greyed entries
+    } cases[] = {
+        {"boundary plan", [] { Servis::settings().bytVersionSchema = 5; }, {"", "", "08 версия (не актуальна)"},
+         {"Нет XSD-схемы: MP/XSD05_2/MP_v05.xsd", "Нет XSD-схемы: MP/XSD06/MP_v06.xsd", ""}},
+        {"technical plan", [] { Servis::project().bytProjectType = 1; }, {"", "06 версия"},
+         {"Нет XSD-схемы: TP/XSDTP03/TP_v03.xsd", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Servis::ResetState();
+        c.set();
+        const quint8 stored = Servis::settings().bytVersionSchema;
+        frmXML w;
+        auto* model = qobject_cast<QStandardItemModel*>(w.cboVersionSchema->model());
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(w.cboVersionSchema->count(), c.enabled.size());
+        QStringList lines;
+        for (int i = 0; i < w.cboVersionSchema->count(); ++i) {
+            const bool enabled = !c.enabled[i].isEmpty();
+            EXPECT_EQ(model->item(i)->isEnabled(), enabled) << i;
+            if (enabled) EXPECT_EQ(w.cboVersionSchema->itemText(i), c.enabled[i]);
+            EXPECT_EQ(model->item(i)->toolTip(), c.lacking[i]) << i;
+            if (!enabled) lines << w.cboVersionSchema->itemText(i) + QStringLiteral(" — нет ") + c.lacking[i].mid(15);
+        }
+        EXPECT_FALSE(w.lblVersionSchema->isHidden());
+        EXPECT_TRUE(w.lblVersionSchema->text().endsWith(lines.join(u'\n'))) << w.lblVersionSchema->text().toStdString();
+        // The question changed no setting.
+        EXPECT_EQ(Servis::settings().bytVersionSchema, stored);
+        EXPECT_EQ(reloads_, 0);
+    }
+
+    // With every schema there, nothing is greyed and the note is hidden.
+    Servis::ResetState();
+    Servis::project().bytProjectType = 1;
+    QDir().mkpath(home_.file(QStringLiteral("XSD/TP/XSDTP03")));
+    testing_support::WriteBytes(home_.file(QStringLiteral("XSD/TP/XSDTP03/TP_v03.xsd")), "<schema/>");
+    frmXML w;
+    auto* model = qobject_cast<QStandardItemModel*>(w.cboVersionSchema->model());
+    EXPECT_TRUE(model->item(0)->isEnabled());
+    EXPECT_TRUE(w.lblVersionSchema->isHidden());
+}
+
 // Picking another version warns, stores it and reloads the dictionaries once; the stored one
 // does neither.
 TEST_F(XmlExportWindowTest, PickingAVersion) {
@@ -368,3 +424,4 @@ TEST_F(XmlExportWindowTest, OnlineCheckBeforeTheDocument) {
 }
 
 }  // namespace
+
