@@ -92,6 +92,7 @@ QString WithoutImages(const QString& documents) {
 }
 
 bool Any(const tavPolygon&) { return true; }
+bool IsPart(const tavPolygon& c) { return c.IsChast(true, true, true, true, true); }
 
 Servis::Project& P() { return Servis::project(); }
 
@@ -431,7 +432,9 @@ TEST_F(EveryDocument, BoundaryPlansAndTheSchemeOfParcelLayout) {
         {"межевой план (части)", registry_testing::BoundaryPlanParts,
          {BoundaryPlanRemovals(),
           // Works 11 write formed and refined parts in the same section: none of either.
-          {{"участки (уточнение частей)", [] { return Both(Take(P().bytVidRabot, quint8(11)), TakeContours(Any)); }}}}},
+          {{"участки (уточнение частей)", [] { return Both(Take(P().bytVidRabot, quint8(11)), TakeContours(Any)); }},
+           // A part the section does not write is no part of it: the one part switched off.
+           {"частей (часть выключена)", [] { return TakeOfContours(&tavPolygon::ToDoc, IsPart, false); }}}}},
         {"схема расположения", registry_testing::SchemeOfParcelLayout, {PersonRemovals()}},
     });
 }
