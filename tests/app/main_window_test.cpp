@@ -781,6 +781,10 @@ TEST(MainWindow, SecondInstanceIsRefused) {
     QProcess holder;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VEMORA_TEST_LOCK_HOME"), platform::programFolder());
+    // The child runs its one case whole: under sharding the parent's shard would leave it none
+    // (and its status file and report are the parent's own).
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+        env.remove(QString::fromLatin1(name));
     holder.setProcessEnvironment(env);
     holder.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=MainWindow.DISABLED_HoldTheInstanceLock"),

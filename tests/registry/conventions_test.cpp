@@ -167,6 +167,12 @@ TEST(ExportRemarks, ShownOnlyWhenThereAreAndAnsweredByTheButton) {
 
     context.StartDocument();
     EXPECT_TRUE(context.strZamech.isEmpty());
+
+    // A remark said once a document: neither the first line nor a later one again, while a line
+    // that only ends like one of them is another remark.
+    for (const char* line : {"Первое", "Второе", "Первое", "Второе", "рое"})
+        context.AddZamechOnce(QString::fromUtf8(line));
+    EXPECT_EQ(context.strZamech, QStringLiteral("Первое\r\nВторое\r\nрое\r\n"));
     ExportContext::remarksWindow() = nullptr;
 }
 

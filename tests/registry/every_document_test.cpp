@@ -113,6 +113,7 @@ QString WithJpgImages(const QString& documents) {
 }
 
 bool Any(const tavPolygon&) { return true; }
+bool IsPart(const tavPolygon& c) { return c.IsChast(true, true, true, true, true); }
 
 // The coordinates of the second point of the first contour whose points have new coordinates only
 // (when there is one): a point without coordinates.
@@ -481,7 +482,9 @@ TEST_F(EveryDocument, BoundaryPlansAndTheSchemeOfParcelLayout) {
         {"межевой план (части)", registry_testing::BoundaryPlanParts,
          {BoundaryPlanRemovals(),
           // Works 11 write formed and refined parts in the same section: none of either.
-          {{"участки (уточнение частей)", [] { return Both(Take(P().bytVidRabot, quint8(11)), TakeContours(Any)); }}}}},
+          {{"участки (уточнение частей)", [] { return Both(Take(P().bytVidRabot, quint8(11)), TakeContours(Any)); }},
+           // A part the section does not write is no part of it: the one part switched off.
+           {"частей (часть выключена)", [] { return TakeOfContours(&tavPolygon::ToDoc, IsPart, false); }}}}},
         {"схема расположения", registry_testing::SchemeOfParcelLayout,
          {PersonRemovals(), {{"координаты точки", TakePointCoordinates}}}},
     });

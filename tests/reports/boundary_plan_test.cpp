@@ -65,9 +65,9 @@ struct BoundaryPlan : ::testing::Test {
         Servis::engineers().SetRow(0, cells);
         Servis::project().strPZ = RS("-");
     }
-    // A parcel of 30 × 40 m at (x, y), switched on for documents, in the project.
-    static Pol Parcel(qint32 kind, const QString& name, double x = 0, double y = 0) {
-        auto p = model_test::MakeContour(model_test::Rect(x, y, 30, 40), kind, name);
+    // A parcel of 30 × 40 m (or as long as given) at (x, y), switched on for documents, in the project.
+    static Pol Parcel(qint32 kind, const QString& name, double x = 0, double y = 0, double length = 40) {
+        auto p = model_test::MakeContour(model_test::Rect(x, y, 30, length), kind, name);
         Servis::project().collPolygons.Add(p, name);
         return p;
     }
@@ -329,10 +329,18 @@ TEST_F(BoundaryPlan, MeasurementsOfOneParcel) {
 }
 
 // A formed parcel of two contours: with blnMKtoIzmer the parcel and each contour, numbered 1 to 3
-// in tables A, B and D; without it the parcel alone.
+// in tables A, B and D; without it the parcel alone. A contour's area in table D has the two
+// decimals the settings ask of a multi-contour parcel's contours, and of the entries of a single
+// land use counted as one.
 TEST_F(BoundaryPlan, MeasurementsOfAMultiContourParcel) {
+    // The texts of column C: table D's areas among them.
+    const auto Areas = [](const office::Sheet* s) {
+        QStringList texts;
+        for (int row = 1; row <= s->usedRows(); ++row) texts << Text(s, qPrintable(QStringLiteral("C%1").arg(row)));
+        return texts;
+    };
     Parcel(7, RS(":ЗУ1(1)"));
-    Parcel(7, RS(":ЗУ1(2)"), 100);
+    Parcel(7, RS(":ЗУ1(2)"), 100, 0, 40.01);  // 1200,30 m²
     Sort();
     for (bool contours : {true, false}) {
         Servis::settings().blnMKtoIzmer = contours;
@@ -347,7 +355,20 @@ TEST_F(BoundaryPlan, MeasurementsOfAMultiContourParcel) {
                     << contours << " row " << first + i - 1;
         EXPECT_EQ(Text(s, contours ? "B8" : "B7").isEmpty(), false);
         EXPECT_EQ(Text(s, contours ? "A10" : "A8").left(2), "2.") << contours;
+        EXPECT_EQ(Areas(s).contains(RS("1200,30")), contours) << Areas(s).join(u'|').toStdString();
     }
+    // A single land use of two entries counted as one: its entries likewise.
+    Servis::project().collPolygons.Clear();
+    Servis::settings().blnEZasMK = true;
+    Servis::settings().blnMKtoIzmer = true;
+    Parcel(3, RS("50:01:0010203:100"), 0, 0, 80);
+    Parcel(0, RS("50:01:0010203:101"))->KodUch = 3;
+    Parcel(0, RS("50:01:0010203:102"), 0, 40, 40.01)->KodUch = 3;
+    Sort();
+    const auto book = Section(3);
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(Areas(book->sheet(RS("Измерения"))).contains(RS("1200,30")))
+        << Areas(book->sheet(RS("Измерения"))).join(u'|').toStdString();
 }
 
 // Parts works: the parcel itself gets no row; its formed part is in table A, a ceasing part none,
@@ -543,6 +564,27 @@ TEST_F(BoundaryPlan, PointTables) {
         EXPECT_EQ(Text(z.sheet, "B20") + Text(z.sheet, "C20"), "--");
         EXPECT_EQ(Text(z.sheet, "B21"), RS("452250,00"));
         EXPECT_EQ(gaps.Lines(), QStringList{RS("Зона 2, контур :ЗУ1: точки ") + Text(z.sheet, "A20")});
+        // A second contour in the zone, in the existing-and-new layout (no old points: both
+        // pairs of cells from the zone's coordinates), its point 3 without zone-2 coordinates:
+        // "-" in its new cells too, and a line of its own in the remark.
+        const auto second = model_test::MakeContour({{451334.5, 2200000}, {451340, 2200010}, {451350, 2200000}}, 5, RS(":ЗУ2"));
+        for (const auto& pt : *second->objTochki) pt->SetXYzone(2, pt->X + 1000, pt->Y + 2000);
+        second->objTochki->Item(3)->SetXYzone(2, 0, 0);
+        Open w(VedMP::MPSheetKey(7));
+        int r = 20, wt = 14, wb = 0;
+        VedMP::KoorFlags both;
+        both.oldNew = true;
+        VedMP::AddKoorTable(w.sheet, second, r, wt, 1, wb, RS("G"), 7, both);
+        const QString third = second->objTochki->Item(3)->NameFullUch();
+        int zone2 = 0;  // its row in the zone-2 table, the later of its two
+        for (int i = 1; i <= r; ++i)
+            if (Servis::GetCellValue(w.sheet, i, 1).toString() == third) zone2 = i;
+        ASSERT_GT(zone2, 0);
+        QStringList cells;
+        for (int c = 2; c <= 5; ++c) cells << Servis::GetCellValue(w.sheet, zone2, c).toString();
+        EXPECT_EQ(cells.join(u'|'), "-|-|-|-");
+        EXPECT_EQ(gaps.Lines(), (QStringList{RS("Зона 2, контур :ЗУ1: точки ") + Text(z.sheet, "A20"),
+                                             RS("Зона 2, контур :ЗУ2: точки ") + third}));
     }
     Servis::project().bytCoordZoneProject = 0;
     {

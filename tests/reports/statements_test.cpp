@@ -225,7 +225,8 @@ TEST_F(Statements, TheBoundaryDescriptionsPointsAndSides) {
 }
 
 // A parcel with a hole: the hole's points after the outer ones and its sides after the outer
-// sides, each behind a caption row merged across the table; a part's hole likewise on sheet 2.
+// sides, each behind a caption row merged across the table (a hole switched off or without
+// points none); a part's hole likewise on sheet 2.
 TEST_F(Statements, TheBoundaryDescriptionListsTheInnerContoursAfterTheOuter) {
     Servis::project().bytZemli = 1;  // Mt 0,2
     const Pol parcel = Add(model_test::Rect(0, 0, 30, 40), 0, RS("50:01:0101001:1"));
@@ -236,6 +237,11 @@ TEST_F(Statements, TheBoundaryDescriptionListsTheInnerContoursAfterTheOuter) {
     const Pol off = model_test::MakeContour(model_test::Rect(2, 2, 1, 1), 30, RS("выключена"));
     off->ToDoc = false;
     model_test::AddInner(*parcel, off);
+    // A hole without points (its points deleted) has no rows: not even its caption.
+    const auto pointless = std::make_shared<tavPolygon>();
+    pointless->TipPod = 30;
+    pointless->Name = RS("без точек");
+    model_test::AddInner(*parcel, pointless);
     const Pol partHole = model_test::MakeContour(model_test::Rect(22, 22, 2, 2), 65, RS("дыра части"));
     model_test::AddInner(*part, partHole);
     const auto name = [](const Pol& c, int i) { return c->objTochki->Item(i)->NameFull(); };

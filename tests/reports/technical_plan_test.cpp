@@ -348,6 +348,8 @@ TEST_F(TechnicalPlan, CoordinateRows) {
         EXPECT_EQ(Column(o->sheet, 'B', 20, 21), "1|3");
         EXPECT_EQ(Text(o->sheet, "J20"), RS("50:01:0101001:9"));
         EXPECT_EQ(Text(o->sheet, "G20"), a->UndergroundText());
+        // Rows inserted for the two points alone: none left empty under the table.
+        EXPECT_EQ(o->sheet->usedRows(), Open("Местоположение").sheet->usedRows() + 2);
     }
     {
         SCOPED_TRACE("every contour left out, and a contour without points");

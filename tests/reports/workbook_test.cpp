@@ -603,15 +603,25 @@ TEST(OfficeCells, AFittedColumnTakesItsWidestLineExactly) {
     auto book = office::newWorkbook();
     Sheet* s = book->sheet(1);
     // The widest line only a little wider than one before it: it may not be taken for narrower.
-    const QStringList texts = {QStringLiteral("1234,56"), QStringLiteral("Участок 50:01:0101001:1"),
-                               QStringLiteral("Участок\nУчасток 50:01:0101001:17"), QStringLiteral("AVAVAV")};
-    double widest = 0;
-    for (int i = 0; i < texts.size(); ++i) {
-        Servis::SetCellValue(s, i + 1, 2, texts[i]);
-        for (const QString& line : texts[i].split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    // In column 3 by a point or so, less than the 2 mm kept beside it, as a coordinate's
+    // parenthesised neighbour in a column fitted to "2201100,00".
+    const QStringList columns[] = {
+        {QStringLiteral("1234,56"), QStringLiteral("Участок 50:01:0101001:1"),
+         QStringLiteral("Участок\nУчасток 50:01:0101001:17"), QStringLiteral("AVAVAV")},
+        {QStringLiteral("2201100,00"), QStringLiteral("(2201100,0)")},
+    };
+    ASSERT_GT(fm.horizontalAdvance(columns[1][1]) - fm.horizontalAdvance(columns[1][0]), 0.5);
+    ASSERT_LT(fm.horizontalAdvance(columns[1][1]) - fm.horizontalAdvance(columns[1][0]), 1.5);
+    for (int column = 2; column <= 3; ++column) {
+        const QStringList& texts = columns[column - 2];
+        double widest = 0;
+        for (int i = 0; i < texts.size(); ++i) {
+            Servis::SetCellValue(s, i + 1, column, texts[i]);
+            for (const QString& line : texts[i].split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+        }
+        // The widest line and the 2 mm a viewer keeps beside it.
+        EXPECT_NEAR(office::fittedColumnWidthMm(*s, column), widest * 25.4 / 72 + 2, 1e-6) << column;
     }
-    // The widest line and the 2 mm a viewer keeps beside it.
-    EXPECT_NEAR(office::fittedColumnWidthMm(*s, 2), widest * 25.4 / 72 + 2, 1e-6);
 }
 
 // Fonts are resolved once for the process: workbooks one after another, each with its cell in

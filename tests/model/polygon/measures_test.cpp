@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "common/state.h"
 #include "model/polygon/polygon.h"
@@ -293,16 +294,41 @@ TEST(ContourArea, DocumentAndFormulaAreas) {
     EXPECT_EQ(parcel->TAVtoFormula(), 98.7);
 }
 
+// A multi-contour parcel's area is the sum of its contours' areas as the documents print them,
+// each rounded first: two contours of 100,4 m² printed as 100 make a parcel of 200, not 201.
 TEST(ContourArea, MultiContourObjectSumsItsContours) {
-    auto object = MakeContour({}, 7, QStringLiteral("ЗУ1"));
-    object->VneshKonturs = std::make_shared<PolygonList>();
-    for (double side : {10.25, 20.5}) {
-        auto c = MakeContour(Rect(0, 0, side, 10), 7);
-        c->SetParentMK(object);
-        object->VneshKonturs->Add(c);
+    const auto object = [](const std::vector<double>& sides) {
+        auto o = MakeContour({}, 7, QStringLiteral("ЗУ1"));
+        o->VneshKonturs = std::make_shared<PolygonList>();
+        for (double side : sides) {
+            auto c = MakeContour(Rect(0, 0, side, 10), 7);
+            c->SetParentMK(o);
+            o->VneshKonturs->Add(c);
+        }
+        return o;
+    };
+    auto& s = Servis::settings();
+    const struct Case {
+        std::vector<double> sides;
+        bool contoursTwoDecimals;
+        qint16 decimals;
+        double area;
+    } cases[] = {
+        {{10.25, 20.5}, true, 0, 308.0},       // 102,5 + 205
+        {{10.04, 10.04}, false, 0, 200.0},     // 100 + 100 of 100,4 each
+        {{10.04, 10.04}, true, 0, 201.0},      // 100,4 + 100,4
+        {{10.0004, 10.0004}, true, 2, 200.0},  // 100,00 + 100,00 of 100,004 each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sides.front() << " two decimals " << c.contoursTwoDecimals);
+        s.blnOkruglCountMK2 = c.contoursTwoDecimals;
+        const auto o = object(c.sides);
+        EXPECT_EQ(o->TAVtoDocMK(c.decimals), c.area);
+        EXPECT_EQ(o->VneshKonturs->Item(1)->TAVtoDocMK(c.decimals), c.area);  // a contour gives its parcel's
     }
-    EXPECT_EQ(object->TAVtoDocMK(), 308.0);  // 102.5 + 205
-    EXPECT_EQ(object->VneshKonturs->Item(1)->TAVtoDocMK(1), 307.5);
-    Servis::settings().blnFormulaMK1 = true;
-    EXPECT_EQ(object->TAVtoFormula(), 308.0);
+    s.blnOkruglCountMK2 = true;
+    const auto o = object({10.25, 20.5});
+    EXPECT_EQ(o->VneshKonturs->Item(1)->TAVtoDocMK(1), 307.5);
+    s.blnFormulaMK1 = true;
+    EXPECT_EQ(o->TAVtoFormula(), 308.0);
 }

@@ -41,12 +41,7 @@ public:
         Servis::settings().bytVersionSchema = 5;
     }
     // Writes Settings/SOCRBASE.xml.
-    void TypesFile(const QString& xml) const {
-        QDir().mkpath(home_.file(QStringLiteral("Settings")));
-        QFile f(home_.file(QStringLiteral("Settings/SOCRBASE.xml")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(xml.toUtf8());
-    }
+    void TypesFile(const QString& xml) const { ASSERT_TRUE(WriteAddressTypes(xml)); }
 
 private:
     testing_support::TempHome home_;

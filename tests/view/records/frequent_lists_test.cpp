@@ -45,6 +45,7 @@ std::function<void(QDialog&)> TickAndAccept(std::initializer_list<int> rows, con
 TEST(FrequentLists, TheAddressEditorTakesTheUpperTickedAddress) {
     testing_support::TempHome home;
     QFile::link(testing_support::RegistryXsdDir(), home.file(QStringLiteral("XSD")));
+    ASSERT_TRUE(WriteAddressTypes());
     ScopedScriptedUi ui;
     QStringList lines;
     for (const char* street : {"Тверская", "Арбат"}) {

@@ -41,6 +41,7 @@ class KladrWindowHome {
 public:
     explicit KladrWindowHome(bool fill = true) {
         QFile::link(testing_support::RegistryXsdDir(), home_.file(QStringLiteral("XSD")));
+        EXPECT_TRUE(records_testing::WriteAddressTypes());
         kladr_fixture::WriteFolder(folder);
         tavXML::SaveSettingXML(QStringLiteral("KLADR"), QStringLiteral("strKLADRpath"), folder);
         if (fill) {

@@ -2,6 +2,9 @@
 // Opening the record dialogs in the tests and the small fixtures they share.
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,11 +14,26 @@
 #include "common/dictionaries.h"
 #include "controls/main_window.h"
 #include "model/records/document.h"
+#include "platform/paths.h"
 #include "view/records/frm_document.h"
 
 namespace records_testing {
 
 inline QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Writes the address types file of the user folder in use (Settings/SOCRBASE.xml), from which the
+// address editor fills its type lists under the newest schema; by default the types the tests'
+// addresses use. A test that opens the editor writes it, so that it neither depends on a file
+// nor on whether an earlier test in the process was already told of a missing one.
+inline bool WriteAddressTypes(const QString& xml = S("<AddressObjectTypes><T LEVEL=\"3\" SCNAME=\"р-н\"/>"
+                                                     "<T LEVEL=\"3\" SCNAME=\"г\"/><T LEVEL=\"6\" SCNAME=\"г\"/>"
+                                                     "<T LEVEL=\"6\" SCNAME=\"п\"/><T LEVEL=\"7\" SCNAME=\"ул\"/>"
+                                                     "<T LEVEL=\"8\" SCNAME=\"д\"/></AddressObjectTypes>")) {
+    const QString path = platform::programPath(platform::Place::User, QStringLiteral("Settings/SOCRBASE.xml"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(xml.toUtf8()) == xml.toUtf8().size();
+}
 
 // The document kinds: "Иной документ", two identity documents, a neighbour's document.
 inline void SetKinds() {
