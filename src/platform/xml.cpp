@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/xml_attribute_scan.h"
 #include "platform/xml_errors.h"
 #include "platform/error.h"
 
@@ -1229,6 +1230,32 @@ bool validUtf8(const QByteArray& bytes) {
     return !dec.hasError();
 }
 
+// The first entity a document type declares, where the parse stopped on it.
+struct EntityDeclared {
+    bool seen = false;
+    int line = 0;
+    QString name;
+};
+
+// The parser's entity declarations: the parse stops there. A document the program reads never
+// needs an entity of its own, and one entity of 100 KB referred to 20,000 times is 2 GB of text.
+void RefuseEntity(void* ctx, const xmlChar* name) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    auto* declared = static_cast<EntityDeclared*>(ctxt->_private);
+    if (declared && !declared->seen) {
+        declared->seen = true;
+        declared->line = ctxt->input ? ctxt->input->line : 0;
+        declared->name = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    }
+    xmlStopParser(ctxt);
+}
+void RefuseEntityDeclaration(void* ctx, const xmlChar* name, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    RefuseEntity(ctx, name);
+}
+void RefuseUnparsedEntityDeclaration(void* ctx, const xmlChar* name, const xmlChar*, const xmlChar*, const xmlChar*) {
+    RefuseEntity(ctx, name);
+}
+
 xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBlanks, QString& error) {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
@@ -1236,11 +1263,23 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
         return nullptr;
     }
     // Never the network, never external DTDs or entities (no DTDLOAD, no NOENT); huge-input
-    // limits stay on (no HUGE); errors are collected, not printed.
+    // limits stay on (no HUGE); errors are collected, not printed. A document type that declares
+    // an entity ends the parse (RefuseEntityDeclaration), so no entity is ever expanded.
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (dropBlanks) options |= XML_PARSE_NOBLANKS;
+    EntityDeclared declared;
+    ctxt->_private = &declared;
+    ctxt->sax->entityDecl = RefuseEntityDeclaration;
+    ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntityDeclaration;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options);
-    if (!doc || !ctxt->wellFormed) {
+    if (declared.seen) {
+        error = QStringLiteral("строка %1: документ XML не разобран (объявление типа документа (DOCTYPE) определяет "
+                               "сущность «%2»: такой документ не читается)")
+                    .arg(declared.line)
+                    .arg(declared.name);
+        if (doc) xmlFreeDoc(doc);
+        doc = nullptr;
+    } else if (!doc || !ctxt->wellFormed) {
         error = parseFailure(xmlCtxtGetLastError(ctxt));
         if (doc) xmlFreeDoc(doc);
         doc = nullptr;
@@ -1290,6 +1329,8 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& optio
         error = QStringLiteral("Файл XML слишком велик");
     } else if (bytes.trimmed().isEmpty()) {
         error = QStringLiteral("Документ XML пуст");
+    } else if (XmlAttributeScan scan; !scan.feed(bytes.constData(), std::size_t(bytes.size()))) {
+        error = scan.message();
     } else {
         doc = parseBytes(bytes, nullptr, options.dropBlankText, error);
         if (!doc && !options.fallbackEncoding.isEmpty() && !namesEncoding(bytes) && !validUtf8(bytes)) {
