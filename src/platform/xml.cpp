@@ -798,6 +798,20 @@ QString XmlNode::name() const {
     }
 }
 
+const char* XmlErrorReason(const xmlError* e) {
+    if (!e) return nullptr;
+    const char* m = e->message ? e->message : "";
+    // libxml2 words its limit on one name, value or text in several ways and under several codes
+    // (an exhausted memory among them): all say the same to the engineer.
+    for (const char* limit : {"Huge input lookup", "huge text node", "too long", "too big", "huge text"})
+        if (std::strstr(m, limit)) return "значение или имя длиннее 10 000 000 байт";
+    if (std::strstr(m, "Char 0x0 ")) return "нулевой байт: файл не является текстом XML";
+    if (e->code == XML_I18N_CONV_FAILED || std::strstr(m, "switching encoding") || std::strstr(m, "conversion failed") ||
+        std::strstr(m, "not proper UTF-8"))
+        return "текст не в объявленной кодировке";
+    return XmlErrorDescription(e->code);
+}
+
 QString XmlNode::localName() const {
     if (!node_) return {};
     QString full = name();
@@ -1190,13 +1204,16 @@ bool namesEncoding(const QByteArray& bytes) {
     return decl.match(QString::fromLatin1(bytes.left(200))).hasMatch();
 }
 
-// "строка N: документ XML не разобран (<why>)" for libxml2's error.
-QString parseFailure(const xmlError* e) {
-    const char* russian = e ? XmlErrorDescription(e->code) : nullptr;
+// "строка N: документ XML не разобран (<why>)" for libxml2's error; an error of the encoding layer,
+// which knows no line, stands at the line the parser was on.
+QString parseFailure(const xmlError* e, xmlParserCtxtPtr ctxt) {
+    const char* russian = XmlErrorReason(e);
     QString why = russian ? QString::fromUtf8(russian)
                   : e && e->message ? QString::fromUtf8(e->message).trimmed()
                                     : QStringLiteral("неизвестная ошибка");
-    return QStringLiteral("строка %1: документ XML не разобран (%2)").arg(e ? e->line : 0).arg(why);
+    int line = e ? e->line : 0;
+    if (line <= 0) line = ctxt && ctxt->input ? std::max(ctxt->input->line, 1) : 1;
+    return QStringLiteral("строка %1: документ XML не разобран (%2)").arg(line).arg(why);
 }
 
 // The first reference in the tree to an entity the document does not define in itself: one
@@ -1280,7 +1297,7 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
         if (doc) xmlFreeDoc(doc);
         doc = nullptr;
     } else if (!doc || !ctxt->wellFormed) {
-        error = parseFailure(xmlCtxtGetLastError(ctxt));
+        error = parseFailure(xmlCtxtGetLastError(ctxt), ctxt);
         if (doc) xmlFreeDoc(doc);
         doc = nullptr;
     } else if (const xmlNodePtr ref = unresolvedEntity(doc)) {
@@ -1313,7 +1330,7 @@ bool wellFormedBytes(const QByteArray& bytes, QString& error) {
     xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlParseDocument(ctxt);
     const bool ok = ctxt->wellFormed != 0;
-    if (!ok) error = parseFailure(xmlCtxtGetLastError(ctxt));
+    if (!ok) error = parseFailure(xmlCtxtGetLastError(ctxt), ctxt);
     xmlFreeParserCtxt(ctxt);
     return ok;
 }
