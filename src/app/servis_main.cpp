@@ -16,6 +16,8 @@
 
 #include "app/frm_screen.h"
 #include "app/tav2.h"
+#include "common/current_error.h"
+#include "common/error.h"
 #include "controls/form_utils.h"
 #include "platform/heap.h"
 #include "platform/ui.h"
@@ -84,6 +86,17 @@ private:
     QWidget* window_;
 };
 
+// The application whose event loop outlives a command's error: whatever escapes an event's
+// delivery (memory run out where a command did not catch it) is shown, and the program goes on
+// with the project as it stands, so the engineer can still save it.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        return Servis::DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+    }
+};
+
 }  // namespace
 
 namespace Servis {
@@ -93,7 +106,7 @@ int Main(int argc, char** argv) {
     // The threads allocate from the one heap: the start's dictionary thread then reuses the memory
     // made resident below instead of growing a heap of its own page by page.
     if (heapKept) platform::UseOneHeapArena();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // The accessibility bridge connects to the session bus now rather than at the splash's first
     // label. Without a session bus D-Bus forks a helper to look for one, and a fork makes every
     // page the process has written fault once more at its next write: done while the process is

@@ -7,6 +7,7 @@
 
 #include "app/tav2.h"
 #include "cad/drawings/document_drawing.h"
+#include "common/current_error.h"
 #include "common/error.h"
 #include "common/project_state.h"
 #include "controls/modal.h"
@@ -52,7 +53,8 @@ void TAV2::BuildCadCommands() {
         connect(Menu(name), &QAction::triggered, this, [this, d] {
             try {
                 if (!d.ready || !Servis::NoDataForDoc(true, true, false)) ShowCherteg(d.kind, d.isENK);
-            } catch (const AppError& e) {
+            } catch (...) {
+                const AppError e = Servis::CurrentError();
                 platform::MsgBox(e.description(), platform::vbOKOnly);
             }
             if (d.progressEnd && pole && pole->ProgressBar1) pole->ProgressBar1->setVisible(false);

@@ -9,6 +9,7 @@
 
 #include "app/tav2.h"
 #include "app/tav2_report_rows.h"
+#include "common/current_error.h"
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/state.h"
@@ -252,7 +253,8 @@ void TAV2::RunReportRow(const QString& name) {
         entry(row->index);
         if (row->textStatus) SetStatus(ReportMenus::kTextDone);
         if (row->saveZapros) Servis::project().boolSaveZapros = true;
-    } catch (const AppError& e) {
+    } catch (...) {
+        const AppError e = Servis::CurrentError();
         platform::MsgBox(row->errorBox == 1 ? e.description()
                                             : QStringLiteral("Ошибка: ") + e.description() + u'(' +
                                                   QString::number(e.number()) + u')',

@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "app/tav2.h"
+#include "common/current_error.h"
 #include "common/error.h"
 #include "common/state.h"
 #include "controls/form_utils.h"
@@ -46,7 +47,8 @@ void TAV2::mnuFileToXML_Click() {
     try {
         if (Servis::NoDataForDoc(false, true, true)) return;
         ShowXmlExportDialog(this, 0);
-    } catch (const AppError& e) {
+    } catch (...) {
+        const AppError e = Servis::CurrentError();
         platform::MsgBox(Servis::ErrorText(e), platform::vbOKOnly);
     }
 }
@@ -54,7 +56,8 @@ void TAV2::mnuFileToXML_Click() {
 void TAV2::ShowSchemaParcelsXml() {
     try {
         ShowXmlExportDialog(this, 10);
-    } catch (const AppError& e) {
+    } catch (...) {
+        const AppError e = Servis::CurrentError();
         platform::MsgBox(Servis::ErrorText(e), platform::vbOKOnly);
     }
 }

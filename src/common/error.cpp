@@ -1,6 +1,10 @@
 #include "common/error.h"
+#include "common/current_error.h"
 
 #include "platform/ui.h"
+
+#include <exception>
+#include <new>
 
 namespace Servis {
 
@@ -40,16 +44,35 @@ void ShowError(const AppError& e, const QString& prefix) {
     platform::MsgBox(text, platform::vbOKOnly);
 }
 
+AppError CurrentError() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return AppError(7, QStringLiteral("Недостаточно памяти: команда прервана"));
+    } catch (const std::exception& e) {
+        return AppError(Err::InvalidCall, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return AppError(Err::InvalidCall, ErrorDescription(Err::InvalidCall));
+    }
+}
+
 bool RunCommand(const std::function<void()>& command, const QString& prefix) {
     try {
         command();
         return true;
-    } catch (const AppError& e) {
-        ShowError(e, prefix);
-    } catch (const std::bad_alloc&) {
-        ShowError(AppError(7, QStringLiteral("Недостаточно памяти")), prefix);
-    } catch (const std::exception& e) {
-        ShowError(AppError(Err::InvalidCall, QString::fromLocal8Bit(e.what())), prefix);
+    } catch (...) {
+        ShowError(CurrentError(), prefix);
+    }
+    return false;
+}
+
+bool DeliverGuarded(const std::function<bool()>& deliver) {
+    try {
+        return deliver();
+    } catch (...) {
+        ShowError(CurrentError());
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QFileInfo>
 
+#include "common/current_error.h"
 #include "common/error.h"
 #include "common/project_state.h"
 #include "common/startup.h"
@@ -300,7 +301,8 @@ void ImportRun::Run(bool blnShowDialog) {
         Status(QStringLiteral("Импорт файла: ") + path);
         try {
             ImportFile(path, ext);
-        } catch (const AppError& e) {
+        } catch (...) {
+            const AppError e = Servis::CurrentError();
             platform::MsgBox(e.description());
             // The files read before stay, and the lists show them.
             Refresh();

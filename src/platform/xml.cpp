@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/xml_attribute_scan.h"
 #include "platform/xml_errors.h"
 #include "platform/error.h"
 
@@ -797,6 +798,20 @@ QString XmlNode::name() const {
     }
 }
 
+const char* XmlErrorReason(const xmlError* e) {
+    if (!e) return nullptr;
+    const char* m = e->message ? e->message : "";
+    // libxml2 words its limit on one name, value or text in several ways and under several codes
+    // (an exhausted memory among them): all say the same to the engineer.
+    for (const char* limit : {"Huge input lookup", "huge text node", "too long", "too big", "huge text"})
+        if (std::strstr(m, limit)) return "значение или имя длиннее 10 000 000 байт";
+    if (std::strstr(m, "Char 0x0 ")) return "нулевой байт: файл не является текстом XML";
+    if (e->code == XML_I18N_CONV_FAILED || std::strstr(m, "switching encoding") || std::strstr(m, "conversion failed") ||
+        std::strstr(m, "not proper UTF-8"))
+        return "текст не в объявленной кодировке";
+    return XmlErrorDescription(e->code);
+}
+
 QString XmlNode::localName() const {
     if (!node_) return {};
     QString full = name();
@@ -1189,13 +1204,16 @@ bool namesEncoding(const QByteArray& bytes) {
     return decl.match(QString::fromLatin1(bytes.left(200))).hasMatch();
 }
 
-// "строка N: документ XML не разобран (<why>)" for libxml2's error.
-QString parseFailure(const xmlError* e) {
-    const char* russian = e ? XmlErrorDescription(e->code) : nullptr;
+// "строка N: документ XML не разобран (<why>)" for libxml2's error; an error of the encoding layer,
+// which knows no line, stands at the line the parser was on.
+QString parseFailure(const xmlError* e, xmlParserCtxtPtr ctxt) {
+    const char* russian = XmlErrorReason(e);
     QString why = russian ? QString::fromUtf8(russian)
                   : e && e->message ? QString::fromUtf8(e->message).trimmed()
                                     : QStringLiteral("неизвестная ошибка");
-    return QStringLiteral("строка %1: документ XML не разобран (%2)").arg(e ? e->line : 0).arg(why);
+    int line = e ? e->line : 0;
+    if (line <= 0) line = ctxt && ctxt->input ? std::max(ctxt->input->line, 1) : 1;
+    return QStringLiteral("строка %1: документ XML не разобран (%2)").arg(line).arg(why);
 }
 
 // The first reference in the tree to an entity the document does not define in itself: one
@@ -1229,6 +1247,32 @@ bool validUtf8(const QByteArray& bytes) {
     return !dec.hasError();
 }
 
+// The first entity a document type declares, where the parse stopped on it.
+struct EntityDeclared {
+    bool seen = false;
+    int line = 0;
+    QString name;
+};
+
+// The parser's entity declarations: the parse stops there. A document the program reads never
+// needs an entity of its own, and one entity of 100 KB referred to 20,000 times is 2 GB of text.
+void RefuseEntity(void* ctx, const xmlChar* name) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    auto* declared = static_cast<EntityDeclared*>(ctxt->_private);
+    if (declared && !declared->seen) {
+        declared->seen = true;
+        declared->line = ctxt->input ? ctxt->input->line : 0;
+        declared->name = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    }
+    xmlStopParser(ctxt);
+}
+void RefuseEntityDeclaration(void* ctx, const xmlChar* name, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    RefuseEntity(ctx, name);
+}
+void RefuseUnparsedEntityDeclaration(void* ctx, const xmlChar* name, const xmlChar*, const xmlChar*, const xmlChar*) {
+    RefuseEntity(ctx, name);
+}
+
 xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBlanks, QString& error) {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
@@ -1236,12 +1280,24 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
         return nullptr;
     }
     // Never the network, never external DTDs or entities (no DTDLOAD, no NOENT); huge-input
-    // limits stay on (no HUGE); errors are collected, not printed.
+    // limits stay on (no HUGE); errors are collected, not printed. A document type that declares
+    // an entity ends the parse (RefuseEntityDeclaration), so no entity is ever expanded.
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (dropBlanks) options |= XML_PARSE_NOBLANKS;
+    EntityDeclared declared;
+    ctxt->_private = &declared;
+    ctxt->sax->entityDecl = RefuseEntityDeclaration;
+    ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntityDeclaration;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options);
-    if (!doc || !ctxt->wellFormed) {
-        error = parseFailure(xmlCtxtGetLastError(ctxt));
+    if (declared.seen) {
+        error = QStringLiteral("строка %1: документ XML не разобран (объявление типа документа (DOCTYPE) определяет "
+                               "сущность «%2»: такой документ не читается)")
+                    .arg(declared.line)
+                    .arg(declared.name);
+        if (doc) xmlFreeDoc(doc);
+        doc = nullptr;
+    } else if (!doc || !ctxt->wellFormed) {
+        error = parseFailure(xmlCtxtGetLastError(ctxt), ctxt);
         if (doc) xmlFreeDoc(doc);
         doc = nullptr;
     } else if (const xmlNodePtr ref = unresolvedEntity(doc)) {
@@ -1274,7 +1330,7 @@ bool wellFormedBytes(const QByteArray& bytes, QString& error) {
     xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlParseDocument(ctxt);
     const bool ok = ctxt->wellFormed != 0;
-    if (!ok) error = parseFailure(xmlCtxtGetLastError(ctxt));
+    if (!ok) error = parseFailure(xmlCtxtGetLastError(ctxt), ctxt);
     xmlFreeParserCtxt(ctxt);
     return ok;
 }
@@ -1290,6 +1346,8 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& optio
         error = QStringLiteral("Файл XML слишком велик");
     } else if (bytes.trimmed().isEmpty()) {
         error = QStringLiteral("Документ XML пуст");
+    } else if (XmlAttributeScan scan; !scan.feed(bytes.constData(), std::size_t(bytes.size()))) {
+        error = scan.message();
     } else {
         doc = parseBytes(bytes, nullptr, options.dropBlankText, error);
         if (!doc && !options.fallbackEncoding.isEmpty() && !namesEncoding(bytes) && !validUtf8(bytes)) {

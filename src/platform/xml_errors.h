@@ -1,11 +1,18 @@
 #pragma once
 // libxml2's parse errors as the program words them.
 
+struct _xmlError;
+
 namespace platform {
 
 // The Russian description (UTF-8) of a libxml2 error code that a file from outside may meet (an
 // entity loop, a mismatched tag, a file that is no XML...); null for any other code, whose
 // libxml2 message then stands as it is.
 const char* XmlErrorDescription(int code);
+
+// The Russian reason of a parse error as the readers report it: a value past libxml2's limits
+// (whatever the code it comes under), a NUL byte, text the declared encoding cannot convert, else
+// XmlErrorDescription of its code; null when neither tells.
+const char* XmlErrorReason(const _xmlError* error);
 
 }  // namespace platform

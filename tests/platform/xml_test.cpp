@@ -3,6 +3,7 @@
 #include <libxml/globals.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <functional>
 #include <set>
@@ -10,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/codec.h"
 #include "platform/xml.h"
+#include "platform/xml_attribute_scan.h"
 #include "platform/xml_utf8.h"
 #include "support/test_env.h"
 
@@ -213,20 +215,66 @@ TEST(XmlDocument, ExternalEntitiesAndDtdsAreNeitherFetchedNorExpanded) {
     const QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() +
                             "\" [\n<!ENTITY file SYSTEM \"file://" + secret.toUtf8() +
                             "\">\n<!ENTITY net SYSTEM \"http://127.0.0.1:9/x\">\n]>\n<r><a>&file;</a><b>&net;</b></r>";
-    // A document whose text would silently lack what an external or undefined entity stands for
-    // is refused, naming the entity and its line; nothing of the file or the DTD is read.
+    // A document that declares an external entity is refused at the declaration; one whose text
+    // would silently lack what an undefined entity stands for is refused, naming the entity and its
+    // line; nothing of the file or the DTD is read.
     XmlDocument d;
     EXPECT_FALSE(d.loadBytes(text));
-    EXPECT_EQ(d.errorText(), QStringLiteral("строка 6: документ XML не разобран (сущность «file» не определена в документе)"));
+    EXPECT_EQ(d.errorText(), QStringLiteral("строка 3: документ XML не разобран (объявление типа документа (DOCTYPE) "
+                                            "определяет сущность «file»: такой документ не читается)"));
     EXPECT_FALSE(d.toString().contains(QStringLiteral("TOP-SECRET")));
     XmlDocument d2;
     EXPECT_FALSE(d2.loadBytes("<!DOCTYPE r SYSTEM \"file://" + dtd.toUtf8() + "\">\n<r>\n<a>&fromdtd;</a></r>"));
     EXPECT_EQ(d2.errorText(), QStringLiteral("строка 3: документ XML не разобран (сущность «fromdtd» не определена в документе)"));
     EXPECT_FALSE(d2.toString().contains(QStringLiteral("DTD-LOADED")));
-    // An entity the document defines itself is read.
+    // Nor one the document defines itself: a document type that declares an entity is refused
+    // at the declaration, before any reference is read.
     XmlDocument d3;
-    ASSERT_TRUE(d3.loadBytes("<!DOCTYPE r [<!ENTITY c \"Тверь\">]><r>&c;</r>")) << d3.errorText().toStdString();
-    EXPECT_EQ(d3.documentElement().text(), QStringLiteral("Тверь"));
+    EXPECT_FALSE(d3.loadBytes("<!DOCTYPE r [\n<!ENTITY c \"Тверь\">]><r>&c;</r>"));
+    EXPECT_EQ(d3.errorText(), QStringLiteral("строка 2: документ XML не разобран (объявление типа документа (DOCTYPE) "
+                                             "определяет сущность «c»: такой документ не читается)"));
+    EXPECT_FALSE(d3.hasChildNodes());
+    // A document type without entities is read.
+    XmlDocument d4;
+    ASSERT_TRUE(d4.loadBytes("<!DOCTYPE r [<!ELEMENT r (#PCDATA)>]><r>&#1058;&amp;</r>")) << d4.errorText().toStdString();
+    EXPECT_EQ(d4.documentElement().text(), QStringLiteral("Т&"));
+}
+
+// Files made to exhaust the reader: an internal entity of 100 KB referred to 20,000 times (in
+// text, in an attribute, through a parameter entity), and a start tag of 200,000 attributes (whose
+// duplicate check in libxml2 is quadratic). Each is refused within a second, naming its line,
+// without the memory growing by 100 MB.
+TEST(XmlDocument, HostileDocumentsAreRefusedQuicklyAndSmall) {
+    const QByteArray entity = "<!DOCTYPE r [\n<!ENTITY big \"" + QByteArray(100 * 1024, 'x') + "\">\n]>\n";
+    QByteArray refs;
+    for (int i = 0; i < 20000; ++i) refs += "&big;";
+    QByteArray attributes = "<?xml version=\"1.0\"?>\n<r>\n<a\n";
+    for (int i = 0; i < 200000; ++i) attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    attributes += "/></r>";
+    const QString declared = QStringLiteral("документ XML не разобран (объявление типа документа (DOCTYPE) определяет сущность");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString error;
+    } cases[] = {
+        {"entity in text", entity + "<r>" + refs + "</r>", QStringLiteral("строка 2: ") + declared + QStringLiteral(" «big»")},
+        {"entity in an attribute", entity + "<r><x v=\"" + refs + "\"/></r>", QStringLiteral("строка 2: ") + declared},
+        {"parameter entity", "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY big '" + QByteArray(100 * 1024, 'x') + "'>\">%p;]><r>" + refs + "</r>",
+         QStringLiteral("строка 1: ") + declared + QStringLiteral(" «p»")},
+        {"200,000 attributes", attributes,
+         QStringLiteral("строка 3: документ XML не разобран (в открывающем теге элемента больше 256 атрибутов)")},
+    };
+    const long before = testing_support::PeakMegabytes();
+    for (const Case& c : cases) {
+        XmlDocument d;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(d.loadBytes(c.bytes)) << c.what;
+        EXPECT_LT(clock.elapsed(), 1000) << c.what;
+        EXPECT_TRUE(d.errorText().startsWith(c.error)) << c.what << ": " << d.errorText().toStdString();
+        EXPECT_FALSE(d.hasChildNodes()) << c.what;
+    }
+    EXPECT_LT(testing_support::PeakMegabytes() - before, 100);
 }
 
 // libxml2's reasons for refusing a document come in Russian, with the line.
@@ -237,7 +285,8 @@ TEST(XmlDocument, ParseFailuresSayWhyInRussian) {
         QString error;
     } cases[] = {
         {"entity loop", "<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>\n<r>\n&a;</r>",
-         QStringLiteral("строка 3: документ XML не разобран (рекурсивные сущности)")},
+         QStringLiteral("строка 1: документ XML не разобран (объявление типа документа (DOCTYPE) определяет сущность «a»: "
+                        "такой документ не читается)")},
         {"mismatched tag", "<r>\n<a></b></r>",
          QStringLiteral("строка 2: документ XML не разобран (закрывающий тег не совпадает с открывающим)")},
         {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10),
@@ -687,4 +736,41 @@ TEST(XmlStreamingSave, AStreamThatDoesNotFinishLeavesThePathAlone) {
     XmlDocument nowhere;
     EXPECT_FALSE(nowhere.beginSave(home.file(QStringLiteral("missing/out.xml"))));
     EXPECT_FALSE(nowhere.errorText().isEmpty());
+}
+
+// The count before the parser: only the attributes of start tags count, whatever else holds '='
+// (declarations, comments, CDATA, quoted values, text), in pieces of any size; 256 pass, one more
+// is refused with the line its tag starts on.
+TEST(XmlAttributeScan, CountsOnlyStartTagAttributesInPiecesOfAnySize) {
+    const QByteArray many(300, '=');
+    const auto tag = [](int attributes) {
+        QByteArray t = "<e";
+        for (int i = 0; i < attributes; ++i) t += "\n a" + QByteArray::number(i) + "='v>'";
+        return t + "/>";
+    };
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?pi " + many +
+                            "?>\n<!DOCTYPE r [ <!-- it's ] " + many + " --> <!ATTLIST r a CDATA \"]>" + many +
+                            "\"> ]>\n<!-- " + many + " -->\n<r v=\"" + many + "\" w='" + many + "'>" + many +
+                            "<![CDATA[ <x " + many + "> ]]>\n" + tag(256) + "</r >\n";
+    const QByteArray bad = head.left(head.size() - 6) + "\n" + tag(257) + "</r>";
+    const int badLine = int(head.left(head.size() - 6).count('\n')) + 2;
+    for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(4096),
+                                    std::size_t(1) << 20}) {
+        const auto scan = [piece](const QByteArray& bytes, platform::XmlAttributeScan& s) {
+            for (qsizetype at = 0; at < bytes.size(); at += qsizetype(piece))
+                if (!s.feed(bytes.constData() + at, std::min<std::size_t>(piece, std::size_t(bytes.size() - at)))) return false;
+            return true;
+        };
+        platform::XmlAttributeScan good;
+        EXPECT_TRUE(scan(head, good)) << piece;
+        platform::XmlAttributeScan refused;
+        EXPECT_FALSE(scan(bad, refused)) << piece;
+        EXPECT_EQ(refused.line(), std::uint32_t(badLine)) << piece;
+        EXPECT_FALSE(refused.feed("<a/>", 4));
+    }
+    XmlDocument d;
+    EXPECT_TRUE(d.loadBytes(head)) << d.errorText().toStdString();
+    EXPECT_FALSE(d.loadBytes(bad));
+    EXPECT_EQ(d.errorText(),
+              QStringLiteral("строка %1: документ XML не разобран (в открывающем теге элемента больше 256 атрибутов)").arg(badLine));
 }

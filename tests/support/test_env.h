@@ -86,6 +86,9 @@ private:
 // "child failed" with its status when it did not end normally.
 QByteArray InChildWithWriteLimit(qint64 bytes, const std::function<QByteArray()>& body);
 
+// The process's peak resident memory so far (VmHWM), in megabytes.
+long PeakMegabytes();
+
 // Reads or writes a whole file as bytes.
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -188,6 +188,9 @@ std::shared_ptr<tavPolygon> ReadContour(ImportContext& context, const XmlNode& c
             if (r->TAVrealAbsTemp() > outer->TAVrealAbsTemp()) {
                 const QString innerName = r->Name;
                 r->Name = outer->Name;
+                // The object's number goes with the outer contour's name.
+                r->ChKN = outer->ChKN;
+                outer->ChKN.clear();
                 r->SetTipPod(outer->TipPod);
                 r->IsObozn2 = outer->IsObozn2;
                 r->Obozn2 = outer->Obozn2;

@@ -7,6 +7,8 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include "platform/xml_attribute_scan.h"
+
 namespace tavXML {
 
 namespace {
@@ -82,9 +84,12 @@ XMLKind TitleTestParse(Read read) {
     sax.startElementNs = TitleTestStart;
     sax.serror = reinterpret_cast<xmlStructuredErrorFunc>(TitleTestSilent);
     TitleTestState state;
+    // A start tag of more attributes than any document has never reaches the parser (its
+    // duplicate check is quadratic): the test answers no kind, and the document's reader refuses it.
+    platform::XmlAttributeScan scan;
     char buffer[4096];
     qint64 n = read(buffer, 4);
-    if (n <= 0) return {};
+    if (n <= 0 || !scan.feed(buffer, std::size_t(n))) return {};
     xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, nullptr, buffer, int(n), nullptr);
     if (!parser) return {};
     parser->_private = &state;
@@ -93,7 +98,7 @@ XMLKind TitleTestParse(Read read) {
     xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS);
     while (!state.done) {
         n = read(buffer, sizeof buffer);
-        if (n < 0) break;
+        if (n < 0 || !scan.feed(buffer, std::size_t(n))) break;
         const int rc = xmlParseChunk(parser, buffer, int(n), n == 0 ? 1 : 0);
         if (state.done || rc != 0 || n == 0 || !parser->wellFormed) break;
     }

@@ -79,6 +79,8 @@ void tavSaxContentHandler::CompleteRing() {
         // The first ring kept in its contour element is its outer contour, also when the element's
         // first ring was dropped: a hole never lands on another element's contour.
         ring->KodUch = bytKodUch;
+        // The object's number as read, before the name is made unique, as the document reader keeps it.
+        ring->ChKN = name;
         ring->VnutrKonturs = std::make_shared<PolygonList>();
         collContours.Add(ring);
         objOuter = ring;

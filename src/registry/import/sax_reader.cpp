@@ -47,6 +47,7 @@
 #include "platform/heap.h"
 #include "platform/processors.h"
 #include "platform/xml.h"
+#include "platform/xml_attribute_scan.h"
 #include "platform/xml_errors.h"
 #include "registry/import/sax_handler.h"
 #include "registry/import/source_document.h"
@@ -327,6 +328,17 @@ public:
         if (Begin(1)) chunk_[used_++] = char(code);
     }
     void Start(const xmlChar* localname, const xmlChar* prefix) {
+        if (depth_ == 0 && !rootSeen_) {
+            // A document of another root is none the reader reads: refused, not read as empty.
+            rootSeen_ = true;
+            const char* name = reinterpret_cast<const char*>(localname);
+            if (std::strcmp(name, kRoot) != 0) {
+                const std::string why = "документ не является кадастровым планом территории (корневой элемент «" +
+                                        std::string(name).substr(0, 200) + "»)";
+                Refuse(why.c_str());
+                return;
+            }
+        }
         // The prefixes of the open elements, for the seam (libxml2 keeps their local names).
         if (depth_ < kDepth) prefixes_[depth_] = prefix;
         ++depth_;
@@ -378,22 +390,38 @@ public:
             length -= n;
         }
     }
-    // A document the reader does not read: the message, then the parse ends.
-    void Refuse(const char* message) {
+    // A document the reader does not read: the message, then the parse ends. The message stands at
+    // the parser's line, or at `line` when one is given.
+    void Refuse(const char* message, std::uint32_t line = 0) {
         if (halted_) return;
         const std::size_t n = std::strlen(message);
-        if (Begin(1 + kLength + n)) {
+        if (line > 0 && line != line_ && !muted_ && Room(1 + kLength + 1 + kLength + n)) {
+            chunk_[used_] = char(kLine);
+            std::memcpy(chunk_ + used_ + 1, &line, kLength);
+            used_ += 1 + kLength;
+            line_ = line;
+        }
+        if (line > 0 ? !muted_ && Room(1 + kLength + n) : Begin(1 + kLength + n)) {
             chunk_[used_++] = char(kRefuse);
             PutBytes(message, n);
         }
         refused_ = true;
         xmlStopParser(parser_);
     }
+    // The bytes about to be parsed, scanned first: a start tag of more attributes than any
+    // document has is refused before libxml2 sees it (its duplicate check is quadratic). False
+    // when the parse is refused.
+    bool Scan(const char* bytes, std::size_t n) {
+        if (scan_.feed(bytes, n)) return true;
+        const std::string reason = ("документ XML не разобран (" + platform::XmlAttributeScan::reason() + u')').toStdString();
+        Refuse(reason.c_str(), scan_.line());
+        return false;
+    }
     // The first error libxml2 reports, kept for the end of the parse.
     void KeepError(const xmlError* e) {
         if (!e || e->level < XML_ERR_ERROR || parseFailed_) return;
         // In Russian where the error is one a file from outside meets; else libxml2's own words.
-        const char* russian = platform::XmlErrorDescription(e->code);
+        const char* russian = platform::XmlErrorReason(e);
         const char* m = russian ? russian : e->message ? e->message : "";
         std::size_t n = std::strlen(m);
         while (n > 0 && static_cast<unsigned char>(m[n - 1]) <= ' ') --n;
@@ -402,7 +430,8 @@ public:
         n = std::min(n, kChunkBytes / 2);
         try {
             parseMessage_.assign(m, n);
-            parseLine_ = std::uint32_t(e->line);
+            // An error of the encoding layer knows no line: the parser's.
+            parseLine_ = std::uint32_t(e->line > 0 ? e->line : parser_->input ? std::max(parser_->input->line, 1) : 1);
             parseFailed_ = true;
         } catch (...) {
             // Without memory for the message the parse still fails, with the line alone.
@@ -465,8 +494,11 @@ private:
     bool refused_ = false;
     bool parseFailed_ = false;
     bool muted_ = false;
+    bool rootSeen_ = false;
+    static constexpr const char* kRoot = "extract_cadastral_plan_territory";  // the one root read
     std::uint32_t parseLine_ = 0;
     std::string parseMessage_;
+    platform::XmlAttributeScan scan_;
     static constexpr std::size_t kDepth = 64;
     std::size_t depth_ = 0;
     std::array<const xmlChar*, kDepth> prefixes_{};
@@ -524,6 +556,7 @@ Fed Feed(xmlParserCtxtPtr parser, TapeWriter& tape, const Input& in, qint64 from
         }
         at += n;
         if (fed) fed->store(at, std::memory_order_relaxed);
+        if (!tape.Scan(buffer, std::size_t(n))) break;
         const int rc = xmlParseChunk(parser, buffer, int(n), n == 0 ? 1 : 0);
         if (tape.Halted() || tape.Refused() || rc != 0 || n == 0) break;
     }
@@ -782,7 +815,8 @@ private:
         try {
             if (phase_ == Phase::Head) {
                 const qint64 n = in_.read(in_.source, at_, input_.data(), std::min(bytes, seam_.head + 1 - at_));
-                if (n <= 0 || xmlParseChunk(parser_.p, input_.data(), int(n), 0) != 0 || tape_.Halted() ||
+                if (n <= 0 || !tape_.Scan(input_.data(), std::size_t(n)) ||
+                    xmlParseChunk(parser_.p, input_.data(), int(n), 0) != 0 || tape_.Halted() ||
                     tape_.Refused()) {
                     phase_ = Phase::Dead;
                     return false;
@@ -808,7 +842,9 @@ private:
                 return false;
             }
             at_ += n;
-            const int rc = xmlParseChunk(parser_.p, input_.data(), int(n), n == 0 ? 1 : 0);
+            const int rc = tape_.Scan(input_.data(), std::size_t(n))
+                               ? xmlParseChunk(parser_.p, input_.data(), int(n), n == 0 ? 1 : 0)
+                               : 0;
             if (tape_.Halted() || tape_.Refused() || rc != 0 || n == 0) {
                 tape_.Finish(parser_.p->wellFormed != 0, false);
                 phase_ = Phase::Done;

@@ -19,6 +19,7 @@
 
 #include "cad/cad_import.h"
 #include "cad/dxf/dxf_document.h"
+#include "common/current_error.h"
 #include "common/error.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
@@ -241,7 +242,8 @@ bool frmImportCAD::ImportFromCAD() {
     dxf::Document doc;
     try {
         doc = dxf::Document::Read(path);
-    } catch (const AppError& e) {
+    } catch (...) {
+        const AppError e = Servis::CurrentError();
         // The drawing cannot be read: said where the open document would be missing.
         platform::MsgBox(e.description(), platform::vbExclamation,
                          QStringLiteral("Не найден открытый документ") + QStringLiteral(" ") + N);
@@ -253,7 +255,8 @@ bool frmImportCAD::ImportFromCAD() {
         lblStatus->setText(outcome.Status);
         result = outcome.Result;
         if (result && Index == 0) controls::mainWindow().SetModified(true);
-    } catch (const AppError& e) {
+    } catch (...) {
+        const AppError e = Servis::CurrentError();
         Servis::ProgressEnd();
         platform::MsgBox(QStringLiteral("Ошибка: ") + e.description() + QStringLiteral("(") + QString::number(e.number()) +
                          QStringLiteral(")"));
@@ -272,7 +275,8 @@ void frmImportCAD::cmdPrinat_Click() {
         }
         const bool closeAfter = !cancelled_ && !Servis::startup().blnStop && chkClose->isChecked();
         SetRunning(false, closeAfter);
-    } catch (const AppError& e) {
+    } catch (...) {
+        const AppError e = Servis::CurrentError();
         SetRunning(false, false);
         if (e.number() == Err::OutOfRange) platform::MsgBox(QStringLiteral("Введите значение"), platform::vbExclamation);
         else if (e.number() == Err::TypeMismatch) platform::MsgBox(QStringLiteral("Некорректное значение"), platform::vbExclamation);

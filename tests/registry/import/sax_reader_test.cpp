@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 #include <sched.h>
 
 #include "common/project_state.h"
@@ -446,6 +448,9 @@ TEST(SaxReader, AFailedParseAddsNothing) {
          "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
          "<extract_cadastral_plan_territory>&b;</extract_cadastral_plan_territory>",
          QStringLiteral("DOCTYPE")},
+        // A document of another root is refused, not read as a plan of no contours.
+        {"another root", "<?xml version=\"1.0\"?>\n<extract_about_zone><cadastral_blocks/></extract_about_zone>",
+         QStringLiteral("строка 2: документ не является кадастровым планом территории (корневой элемент «extract_about_zone»)")},
         {"value past the limit", huge, QStringLiteral("элемент cad_number: значение длиннее 10000000 байт")},
         {"attribute past libxml2's limit",
          "<extract_cadastral_plan_territory a=\"" + QByteArray(11 * 1024 * 1024, 'a') + "\"/>",
@@ -453,7 +458,7 @@ TEST(SaxReader, AFailedParseAddsNothing) {
         {"UTF-16 declared as UTF-8",
          QByteArray(reinterpret_cast<const char*>(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>").utf16()),
                     2 * 40),
-         QStringLiteral("документ XML не разобран")},
+         QStringLiteral("корневой элемент «a»")},
     };
     for (const Case& c : cases) {
         SaxProject project;
@@ -480,6 +485,85 @@ TEST(SaxReader, TheDispatcherReportsTheFailedLine) {
     EXPECT_FALSE(r.read);
     EXPECT_EQ(r.error, QStringLiteral("строка 1: элемент x: значение «3o9» не преобразуется"));
     EXPECT_EQ(Contours().Count(), 0);
+}
+
+// ---- Files made to exhaust the readers
+
+namespace {
+
+// A start tag's attributes a0="1" a1="1" ..., count of them.
+QByteArray ManyAttributes(int count) {
+    QByteArray a;
+    for (int i = 0; i < count; ++i) a += " a" + QByteArray::number(i) + "=\"1\"";
+    return a;
+}
+
+}  // namespace
+
+// An internal entity of 100 KB referred to 20,000 times (in text or in a coordinate's attribute)
+// and a start tag of 200,000 attributes (on the root or deeper), under the root of every kind the
+// import reads, the plan of territory by both of its readers: each file is refused within a
+// second, with its line, and adds nothing to the project. (The memory is measured where the files
+// are parsed, in tests/platform: here the sanitizer's quarantine of the generated files weighs more.)
+TEST(HostileXml, EveryReaderRefusesWithinASecondAndAddsNothing) {
+    const char* roots[] = {"extract_cadastral_plan_territory", "extract_about_property_land", "extract_about_property_build",
+                           "extract_about_property_room", "extract_about_zone", "KPT", "KVZU", "KPOKS", "Region_Cadastr",
+                           "MP", "TP", "SchemaParcels", "MapPlan", "InspectionAct", "KVZone"};
+    const QByteArray refs = [] {
+        QByteArray r;
+        for (int i = 0; i < 20000; ++i) r += "&big;";
+        return r;
+    }();
+    const QByteArray attributes = ManyAttributes(200000);
+    const QString tooMany = QStringLiteral("документ XML не разобран (в открывающем теге элемента больше 256 атрибутов)");
+    for (const char* sax : {"1", "0"}) {
+        for (const char* rootName : roots) {
+            if (*sax == '0' && std::strcmp(rootName, "extract_cadastral_plan_territory") != 0) continue;
+            const QByteArray root(rootName);
+            const QByteArray doctype = "<!DOCTYPE " + root + " [\n<!ENTITY big \"" + QByteArray(100 * 1024, '1') + "\">]>\n";
+            struct Case {
+                const char* what;
+                QByteArray bytes;
+                QString start, mentions;  // of the message
+            } cases[] = {
+                {"entity in text", "<?xml version=\"1.0\"?>\n" + doctype + '<' + root + "><x>" + refs + "</x></" + root + '>',
+                 QStringLiteral("строка "), QStringLiteral("(DOCTYPE)")},
+                {"entity in an attribute",
+                 "<?xml version=\"1.0\"?>\n" + doctype + '<' + root + "><ordinate x=\"" + refs + "\"/></" + root + '>',
+                 QStringLiteral("строка "), QStringLiteral("(DOCTYPE)")},
+                {"attributes of the root", "<?xml version=\"1.0\"?>\n\n<" + root + attributes + "/>",
+                 QStringLiteral("строка 3: "), tooMany},
+                {"attributes deeper", "<?xml version=\"1.0\"?>\n<" + root + ">\n<a>\n<b" + attributes + "/></a></" + root + '>',
+                 QStringLiteral("строка 4: "), tooMany},
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(rootName) + ", sax " + sax + ", " + c.what);
+                SaxProject project;
+                SaxOption("ImportXMLsax", sax);
+                QTemporaryDir dir;
+                const QString path = dir.filePath(QStringLiteral("hostile.xml"));
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.bytes);
+                f.close();
+                QElapsedTimer clock;
+                clock.start();
+                platform::XmlDocument dom;
+                bool loaded = false;
+                const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+                QString error = dom.errorText();
+                if (found.kind != 0) {
+                    const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+                    EXPECT_FALSE(r.read);
+                    error = r.error;
+                }
+                EXPECT_LT(clock.elapsed(), 1000);
+                EXPECT_TRUE(error.startsWith(c.start) && error.contains(c.mentions)) << error.left(300).toStdString();
+                EXPECT_EQ(Contours().Count(), 0);
+                EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0);
+            }
+        }
+    }
 }
 
 // ---- The same geometry as the document reader
@@ -569,11 +653,11 @@ TEST(SaxReader, BothReadersGiveTheSameObjects) {
             for (const auto& point : *c->objTochki) names += u' ' + point->Name();
             out.objects << c->Name + QStringLiteral(" | %1 %2 %3 |").arg(c->TipPod).arg(c->KodUch).arg(c->EZparent) +
                                PointsText(*c) +
-                               QStringLiteral(" | area %1 %2 %3, block %4 | points%5")
+                               QStringLiteral(" | area %1 %2 %3, block %4 | number %5 | points%6")
                                    .arg(c->Area)
                                    .arg(c->Key_Parameter_Type)
                                    .arg(c->AreaInGKN)
-                                   .arg(c->Kvartal, names);
+                                   .arg(c->Kvartal, c->ChKN, names);
         }
         out.objects.sort();
         if (const auto& initial = Servis::project().objIshPunkty)
@@ -672,6 +756,11 @@ TEST(SaxReader, AThreadedParseAndAParseOnOneProcessorGiveTheSameResults) {
     ASSERT_TRUE(small.open(QIODevice::ReadOnly));
     const QByteArray fixture = small.readAll();
     const QString notConverted = QStringLiteral("строка %1: элемент x: значение «abc» не преобразуется");
+    // A start tag of 200,000 attributes past the middle, where a second piece's parse reads.
+    QByteArray attributesLate = plan;
+    const qsizetype lateAt = attributesLate.indexOf('<', plan.size() * 3 / 4);
+    attributesLate.insert(lateAt, "<q" + ManyAttributes(200000) + "/>");
+    const int lateLine = int(plan.left(lateAt).count('\n')) + 1;
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -686,6 +775,8 @@ TEST(SaxReader, AThreadedParseAndAParseOnOneProcessorGiveTheSameResults) {
         {"x of abc before a cut", badBeforeCut, notConverted.arg(cutLine)},
         {"a document type", "<?xml version=\"1.0\"?><!DOCTYPE e []><extract_cadastral_plan_territory/>",
          QStringLiteral("строка 1: документ содержит объявление типа документа")},
+        {"200,000 attributes past the middle", attributesLate,
+         QStringLiteral("строка %1: документ XML не разобран (в открывающем теге элемента больше 256 атрибутов)").arg(lateLine)},
     };
     for (const Case& c : cases) {
         const QString threaded = Outcome(c.bytes);
@@ -757,5 +848,37 @@ TEST(SaxReader, TheSecondPieceContinuesTheFirstOnlyWhereBothStandTheSame) {
             << c.what << ": " << threaded.left(300).toStdString();
         OneProcessor one;
         EXPECT_EQ(threaded, Outcome(c.bytes)) << c.what;
+    }
+}
+
+// Both readers name text the declared encoding does not hold in Russian, at a line of the file
+// (the encoding layer's errors know no line: they stand at the parser's).
+TEST(SaxReader, BothReadersNameAMisdeclaredEncodingInRussianAtALine) {
+    const QByteArray root = "extract_cadastral_plan_territory";
+    const QString encoding = QStringLiteral("текст не в объявленной кодировке");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString reason;
+        bool streamed;  // the streaming reader's message checked too
+    } cases[] = {
+        {"windows-1251 declared UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">\n<a>\xd2\xe2\xe5\xf0\xfc</a></" + root + ">", encoding, true},
+        {"UTF-8 declared UCS-4", "<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-4\"?>\n<" + root + "/>", encoding, true},
+    };
+    const QRegularExpression english(QStringLiteral("[A-Za-z]{4,}"));
+    const QRegularExpression atLine(QStringLiteral("^строка [1-9]"));
+    for (const Case& c : cases) {
+        SaxProject project;
+        const QString streamed = ErrorOf(c.bytes);
+        platform::XmlDocument dom;
+        EXPECT_FALSE(dom.loadBytes(c.bytes)) << c.what;
+        QStringList messages{dom.errorText()};
+        if (c.streamed) messages << streamed;
+        for (const QString& m : messages) {
+            EXPECT_TRUE(m.contains(c.reason)) << c.what << ": " << m.left(300).toStdString();
+            EXPECT_TRUE(atLine.match(m).hasMatch()) << c.what << ": " << m.left(300).toStdString();
+            EXPECT_FALSE(english.match(m).hasMatch()) << c.what << ": " << m.left(300).toStdString();
+        }
     }
 }
