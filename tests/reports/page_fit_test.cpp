@@ -249,7 +249,7 @@ QStringList CutTexts(const Page& page) {
             counts.push_back(int(std::count_if(page.begin(), page.end(), [&w](const Word& x) { return x.text == w; })));
         if (*std::min_element(counts.begin(), counts.end()) != *std::max_element(counts.begin(), counts.end())) {
             QStringList seen;
-            for (size_t i = 0; i < words.size(); ++i) seen << QStringLiteral("%1 × %2").arg(words[int(i)]).arg(counts[i]);
+            for (qsizetype i = 0; i < words.size(); ++i) seen << QStringLiteral("%1 × %2").arg(words[i]).arg(counts[size_t(i)]);
             out << QStringLiteral("текст напечатан не весь: ") + seen.join(QStringLiteral(", "));
         }
     }
