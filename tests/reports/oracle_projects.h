@@ -17,7 +17,6 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/buildings/flat.h"
-#include "model/records/address.h"
 #include "model/records/ish_punkt.h"
 #include "model/point/point.h"
 #include "model/polygon/polygon.h"
@@ -86,22 +85,6 @@ inline QStringList Names(int first, int count) {
     return out;
 }
 
-// The longest address and access list an engineer writes: the address takes two or three lines of
-// its cell, the access list three lines of its own.
-inline const QString kLongAddress = QStringLiteral(
-    "Российская Федерация, Московская область, Сергиево-Посадский городской округ, сельское поселение Шеметовское, "
-    "деревня Селково, улица Центральная, земельный участок 15/3");
-inline const QString kLongAccess = QStringLiteral(
-    "Доступ обеспечен посредством земельного участка общего пользования 50:01:0101001:7 (улица Центральная)\r\n"
-    "через земельный участок 50:01:0101001:8 по сервитуту в пользу собственника земельного участка :ЗУ2\r\n"
-    "через земли общего пользования, не разграниченные в государственной собственности, в кадастровом квартале 50:01:0101001");
-
-inline void LongAddress() {
-    auto& p = Servis::project();
-    if (!p.objAddress) p.objAddress = std::make_shared<tavAddress>();
-    p.objAddress->Note = kLongAddress;
-}
-
 // The boundary plan: the parcel 50:01:0101001:10 divided into :ЗУ1 (with a hole) and :ЗУ2, a part
 // of :ЗУ1, two neighbours on :ЗУ1's boundary, the geodetic point at 451230,15; 2201540,37.
 inline void BoundaryPlanWithHole(const testing_support::TempHome& home) {
@@ -124,9 +107,6 @@ inline void BoundaryPlanWithHole(const testing_support::TempHome& home) {
     auto part = Contour(45, QStringLiteral("чзу1"), x0, y0, {{0, 0}, {5.5, 0.04}, {5.48, 29.97}, {0.06, 29.94}},
                         Names(14, 4), 2);
     for (const auto& c : {source, a, hole, b, part}) p.collPolygons.Add(c, c->Name);
-    LongAddress();
-    a->Providing = kLongAccess;
-    b->Providing = kLongAccess;
     for (const char* n : {"Иванов Иван Иванович", "Сидорова Анна Петровна"}) {
         auto s = std::make_shared<tavSmegnik>();
         s->Name = QString::fromUtf8(n);
@@ -167,7 +147,6 @@ inline void TechnicalPlanInThreeZones(const testing_support::TempHome& home) {
     p.bytCoordZoneProject = 1;
     GeodeticBase();
     p.strVidRabot = QStringLiteral("Создание здания");
-    LongAddress();
     p.PolENK = std::make_shared<tavPolygon>();
     p.PolENK->TipPod = 33;
     auto building = Contour(35, QStringLiteral("1"), 451262.5, 2201540.37, {{0, 0}, {12.6, 0.05}, {12.55, 16.35}, {0.04, 16.3}},

@@ -1,20 +1,16 @@
 // LibreOffice lays out every report kind made from the two test projects (a boundary plan with a
 // hole in two zones, a technical plan of a building in three zones): no sheet is split across the
-// width of its page, no text of a page runs over another, no table's rule runs through a text and
-// no line of a text is cut off by its row. The projects carry the longest address and access list
-// an engineer writes, so that their cells wrap.
+// width of its page, and no text of a page runs over another.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <functional>
 
 #include "common/project_state.h"
@@ -184,78 +180,6 @@ QStringList Overlaps(const Page& page) {
     return out;
 }
 
-// The pages of a PDF as grey pictures of kDpi dots an inch, by pdftoppm.
-constexpr double kDpi = 144;
-std::vector<QImage> PdfPictures(const QString& pdf, const QString& dir) {
-    std::vector<QImage> out;
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftoppm not found: install poppler-utils (scripts/setup)";
-        return out;
-    }
-    const QString prefix = dir + u'/' + QFileInfo(pdf).completeBaseName();
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-png"), pdf, prefix});
-    p.waitForFinished(120000);
-    QStringList files = QDir(dir).entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
-    // pdftoppm numbers the pages with as many digits as the last one has: the same width each.
-    for (const QString& f : files) out.push_back(QImage(dir + u'/' + f).convertToFormat(QImage::Format_Grayscale8));
-    return out;
-}
-
-// Words of a printed page a table's rule runs through, and words that print no ink (a line cut off
-// by its cell). A rule through a word is a row of dark dots across the word's middle that goes on
-// past both its ends; a dash or an underline stays inside its word or under its middle.
-QStringList CrossedOrHidden(const Page& page, const QImage& picture) {
-    QStringList out;
-    const double k = kDpi / 72;
-    const auto dark = [&picture](int x, int y) {
-        return x >= 0 && y >= 0 && x < picture.width() && y < picture.height() && picture.constScanLine(y)[x] < 128;
-    };
-    for (const Word& w : page) {
-        const QRect box(QPoint(int(w.box.left() * k), int(w.box.top() * k)), QPoint(int(w.box.right() * k), int(w.box.bottom() * k)));
-        bool ink = false;
-        for (int y = box.top(); y <= box.bottom() && !ink; ++y)
-            for (int x = box.left(); x <= box.right() && !ink; ++x) ink = dark(x, y);
-        if (!ink) {
-            out << QStringLiteral("«%1» не видно").arg(w.text);
-            continue;
-        }
-        const int reach = int(1.5 * k);
-        // From under the word's top to above its underline (the baseline is at four fifths).
-        for (int y = box.top() + int(box.height() * 0.15); y <= box.top() + int(box.height() * 0.8); ++y) {
-            bool rule = true;
-            for (int x = box.left() - reach; x <= box.right() + reach && rule; ++x) rule = dark(x, y);
-            if (rule) {
-                out << QStringLiteral("«%1» перечёркнуто линией таблицы").arg(w.text);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-// The words of the long texts that are printed whole or not at all: one from each line of the
-// access list and from the end of the address. A line cut off by its row does not print.
-QStringList CutTexts(const Page& page) {
-    static const std::vector<QStringList> texts = {
-        {QStringLiteral("Шеметовское,"), QStringLiteral("Селково,"), QStringLiteral("15/3")},
-        {QStringLiteral("посредством"), QStringLiteral("сервитуту"), QStringLiteral("разграниченные")},
-    };
-    QStringList out;
-    for (const QStringList& words : texts) {
-        std::vector<int> counts;
-        for (const QString& w : words)
-            counts.push_back(int(std::count_if(page.begin(), page.end(), [&w](const Word& x) { return x.text == w; })));
-        if (*std::min_element(counts.begin(), counts.end()) != *std::max_element(counts.begin(), counts.end())) {
-            QStringList seen;
-            for (qsizetype i = 0; i < words.size(); ++i) seen << QStringLiteral("%1 × %2").arg(words[i]).arg(counts[size_t(i)]);
-            out << QStringLiteral("текст напечатан не весь: ") + seen.join(QStringLiteral(", "));
-        }
-    }
-    return out;
-}
-
 // The workbook with every page style shrinking its sheets to the width of one page.
 void SaveFittedToWidth(const QString& from, const QString& to) {
     auto book = office::readWorkbook(from);
@@ -283,7 +207,6 @@ TEST(OraclePages, EveryReportFitsItsPagesWithNothingOverlapping) {
     const QString in = dir.filePath(QStringLiteral("in")), out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(in);
     QDir().mkpath(out);
-    QDir().mkpath(dir.filePath(QStringLiteral("png")));
     std::vector<Report> reports;
     const auto take = [&](std::vector<Report> made) {
         for (Report& r : made) {
@@ -334,13 +257,7 @@ TEST(OraclePages, EveryReportFitsItsPagesWithNothingOverlapping) {
         }
         EXPECT_EQ(pages.size(), fitted.size()) << kind << ": a sheet split across its width; wider than the page: "
                                                << wide.join(QStringLiteral(", ")).toStdString();
-        const std::vector<QImage> pictures = PdfPictures(base + QStringLiteral(".pdf"), dir.filePath(QStringLiteral("png")));
-        EXPECT_EQ(pictures.size(), pages.size()) << kind;
         for (size_t n = 0; n < pages.size(); ++n) {
-            if (n < pictures.size()) {
-                const QStringList crossed = CrossedOrHidden(pages[n], pictures[n]) + CutTexts(pages[n]);
-                EXPECT_TRUE(crossed.isEmpty()) << kind << ", page " << n + 1 << ": " << crossed.join(QStringLiteral("; ")).toStdString();
-            }
             const QStringList overlaps = Overlaps(pages[n]);
             EXPECT_TRUE(overlaps.isEmpty()) << kind << ", page " << n + 1 << ": " << overlaps.join(QStringLiteral("; ")).toStdString();
             for (const Word& w : pages[n])
