@@ -340,7 +340,7 @@ QString ReplaceTagsIn(QString& text, Context& c) {
         if (!*applies) continue;
         auto& value = c.values[i];
         if (!value) value = r.dash ? TextOrDash(r.value(c)) : r.value(c);
-        text.replace(r.key, *value);
+        PutField(text, r.key, *value);
         mark(*value);
     }
     if (text.contains(kErrorsMarker)) return kErrorsMarker;

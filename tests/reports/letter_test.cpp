@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/engineers.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/records/client.h"
@@ -211,6 +212,48 @@ TEST_F(Letters, TheLabelFillsOnlyItsRectangle) {
     EXPECT_EQ(text(1, 11), "#KN_ALL#");
     EXPECT_EQ(text(51, 1), "#KN_ALL#");
     EXPECT_EQ(text(2, 1), "Без ключей");
+}
+
+// An empty field takes its label and its separator with it: the engineer's telephone and e-mail
+// in the letter, the engineer's organisation and address and the customer's address in the
+// consent; no stray separator is left on either page.
+TEST_F(Letters, AnEmptyFieldTakesItsSeparatorWithIt) {
+    Servis::project().bytVidRabot = 0;
+    Add(5, QStringLiteral(":ЗУ1"), true);
+    Sort();
+    const struct {
+        const char* tel;
+        const char* email;
+        const char* organisation;
+        const char* address;
+        const char* letter;   // what the letter's first cell holds after the engineer's address
+        const char* consent;  // what the consent holds after the engineer's name
+    } cases[] = {
+        {"+7 495", "a@b.ru", "ООО «Межа»", "Москва", "Москва\nтел. +7 495, a@b.ru", "Иванович (ООО «Межа», Москва) на обработку"},
+        {"", "a@b.ru", "", "Москва", "Москва\na@b.ru", "Иванович (Москва) на обработку"},
+        {"+7 495", "", "ООО «Межа»", "", "\nтел. +7 495", "Иванович (ООО «Межа») на обработку"},
+        {"", "", "", "", "Иванович", "Иванович на обработку"},
+    };
+    for (const auto& c : cases) {
+        QStringList card = Servis::engineers().Row(0);
+        card[5] = QString::fromUtf8(c.tel);
+        card[7] = QString::fromUtf8(c.email);
+        card[3] = QString::fromUtf8(c.organisation);
+        card[6] = QString::fromUtf8(c.address);
+        card[8] = QStringLiteral("Иванов Иван Иванович");
+        Servis::engineers().SetRow(0, card);
+        const auto letter = office::readWorkbook(Soprovod::MakeLetter(QStringLiteral("Отдел")));
+        const QString head = Servis::GetCellValue(letter->sheet(1), 1, 1).toString();
+        EXPECT_TRUE(head.endsWith(QString::fromUtf8(c.letter))) << c.letter << " | " << head.toStdString();
+        const auto consent = office::readWorkbook(TemplateSheets::MakeAgreement(Servis::GetClientsColl(false), 1));
+        for (const QString& text : {SheetText(letter->sheet(1)), SheetText(consent->sheet(1))}) {
+            for (const char* stray : {" ,", ", ,", "(,", ", )", "()", ": ,", "тел. ,", "адрес: \n", "адрес: ,"})
+                EXPECT_FALSE(text.contains(QString::fromUtf8(stray))) << c.letter << " «" << stray << "»\n" << text.toStdString();
+        }
+        const QString agreement = SheetText(consent->sheet(1));
+        EXPECT_TRUE(agreement.contains(QString::fromUtf8(c.consent))) << c.consent << "\n" << agreement.toStdString();
+        EXPECT_FALSE(agreement.contains(QStringLiteral("адрес:"))) << "the customer has no address";
+    }
 }
 
 TEST_F(Letters, TheConsentOfTheChosenCustomerFromTheWorkingCopy) {

@@ -328,7 +328,7 @@ TEST_F(SideDocuments, TheCoordinateCatalogue) {
     EXPECT_EQ(text_part_test::CellAt(s, "B8")->valueType, "float");
     EXPECT_EQ(CellText(s, "A16"), RS("Кадастровый инженер"));  // the template's row 6
     EXPECT_FALSE(CellText(s, "B16").contains(u'#'));
-    EXPECT_TRUE(CellText(s, "A3").contains(RS("1200")));  // the first formed parcel's area
+    EXPECT_EQ(CellText(s, "A3"), RS("Площадь земельного участка: 1200 м²"));  // the first formed parcel's, its unit once
     const auto prop = [&](int row, int column, const char* element, const char* attribute) {
         return book->styleProperty(QStringLiteral("table-cell"), office::effectiveCellStyle(*s, row, column),
                                    QString::fromLatin1(element), QString::fromLatin1(attribute));

@@ -15,6 +15,8 @@
 #include "reports_support.h"
 #include "support/errors.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "support/viewer_spy.h"
 
 using office::Sheet;
 using office::Workbook;
@@ -205,6 +207,65 @@ TEST(OfficeRows, FittedHeightsFollowTheWidthTheStyleAndChangedStyles) {
     ASSERT_GT(expected(12, office::kDefaultColumnWidthMm), narrow + 1);
     EXPECT_NEAR(office::fittedRowHeightPt(*s, 1), expected(12, office::kDefaultColumnWidthMm), 0.01);
     EXPECT_NEAR(office::fittedRowHeightPt(*s, 3), large, 0.01);
+}
+
+// A finished workbook's rows hold the lines of their wrapped texts, as no viewer grows them: a
+// fixed row, a fitted row whose text is in a cell merged across columns (which a viewer leaves
+// out when it fits a row), and the last row of a merge down over rows. A row of one-line texts
+// and a fitted row of plain cells keep their heights.
+TEST(OfficeRows, AFinishedWorkbooksRowsHoldTheLinesOfTheirWrappedTexts) {
+    testing_support::TempHome home;
+    testing_support::ViewerSpy viewer;
+    const QString address = QStringLiteral("Российская Федерация, Московская область, городской округ Подольск, "
+                                           "город Подольск, улица Ленина, дом 1");
+    const double fixed = 5.3 * 72 / 25.4;
+    const struct {
+        const char* name;
+        bool fitted;
+        int mergeColumns;  // the text's cell merged over A and so many columns more
+        int mergeRows;     // ... and over its row and so many rows below
+        bool oneLine;
+        bool grows;
+        bool fittedAfter;
+    } cases[] = {
+        {"fixed row", false, 0, 0, false, true, false},
+        {"fixed row, merged across", false, 1, 0, false, true, false},
+        {"fitted row, merged across", true, 1, 0, false, true, false},
+        {"fitted row of plain cells", true, 0, 0, false, false, true},
+        {"merged down over two fixed rows", false, 1, 1, false, true, false},
+        {"fixed row of one line", false, 1, 0, true, false, false},
+    };
+    for (const auto& c : cases) {
+        auto book = office::newWorkbook();
+        Sheet* s = book->sheet(1);
+        tavOffice::SetWrapText(s, QStringLiteral("A1"), QStringLiteral("C3"), true);
+        const QString text = c.oneLine ? QStringLiteral("д. 1") : address;
+        // As a template has them: the cells merged, the rows' heights set.
+        if (c.mergeColumns || c.mergeRows)
+            Servis::MergeArea(s, office::Area{1, 1, 1 + c.mergeRows, 1 + c.mergeColumns}, false, false);
+        for (int r = 1; r <= 3; ++r) office::setRowHeight(*s, r, fixed, c.fitted);
+        Servis::SetCellValue(s, 1, 1, text);
+        if (c.fitted && c.mergeColumns == 0) tavOffice::AutoFitRow(s, 1);
+        const double before = office::rowHeightPt(*s, 1);
+        // What the text needs, measured in the same cell alone.
+        auto alone = office::newWorkbook();
+        tavOffice::SetWrapText(alone->sheet(1), QStringLiteral("A1"), QStringLiteral("A1"), true);
+        tavOffice::SetColumnWidth(alone->sheet(1), 1, office::kDefaultColumnWidthMm * (1 + c.mergeColumns));
+        Servis::SetCellValue(alone->sheet(1), 1, 1, text);
+        const double needed = office::fittedRowHeightPt(*alone->sheet(1), 1);
+        std::unique_ptr<Workbook> owned(std::move(book));
+        const QString path = Servis::OfficeFinishWorkbook(owned);
+        const auto back = office::readWorkbook(path);
+        const Sheet& b = *back->sheet(1);
+        const double height = office::rowHeightPt(b, 1) + (c.mergeRows ? office::rowHeightPt(b, 2) : 0);
+        if (c.grows) {
+            EXPECT_NEAR(height, needed, 0.1) << c.name;
+            EXPECT_GT(height, fixed * (1 + c.mergeRows) + 5) << c.name;
+        } else {
+            EXPECT_NEAR(office::rowHeightPt(b, 1), before, 0.1) << c.name;
+        }
+        EXPECT_EQ(office::rowFitted(b, 1), c.fittedAfter) << c.name;
+    }
 }
 
 // Heights set on rows of one style, fitted and not in turns and runs: each row keeps the kind and

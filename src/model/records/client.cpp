@@ -4,6 +4,7 @@
 
 #include "common/engineers.h"
 #include "common/numbers.h"
+#include "common/office_text.h"
 #include "common/predicates.h"
 #include "common/text.h"
 #include "common/validators.h"
@@ -201,8 +202,13 @@ QString tavClient::StringToList2014() const {
         const QString p = Servis::TrimText(Surname + u' ' + First + u' ' + Patronymic + u' ');
         if (Servis::IsSnilsFormat(SNILS)) return p + QStringLiteral(", СНИЛС:") + SNILS;
         if (Servis::IsAktObsled()) return p;
-        return p + QStringLiteral(", ") + (Document ? Document->StringToTxtKPish(false) : QString()) +
-               QStringLiteral(", адрес:") + AddressText(objAdresClient);
+        // The document without the blanks and the full stop its empty particulars leave.
+        QString document = Document ? Document->StringToTxtKPish(false).trimmed() : QString();
+        if (document.endsWith(u'.')) document.chop(1);
+        QString t = p + QStringLiteral(", \x01, адрес:\x02");
+        tavOffice::PutField(t, QStringLiteral("\x01"), document);
+        tavOffice::PutField(t, QStringLiteral("\x02"), AddressText(objAdresClient));
+        return t;
     }
     QString t = Name;
     if (!Code_OGRN.isEmpty()) t += QStringLiteral(", ОГРН: ") + Code_OGRN;
@@ -211,7 +217,8 @@ QString tavClient::StringToList2014() const {
         t += QStringLiteral(", ") + Country;
         if (Servis::IsTP() && !Servis::IsAktObsled()) {
             if (RegDate.isValid()) t += QStringLiteral(", Дата регистрации:") + Servis::DateText(RegDate);
-            t += QStringLiteral(", адрес:") + AddressText(objAdresClientUr);
+            t += QStringLiteral(", адрес:\x01");
+            tavOffice::PutField(t, QStringLiteral("\x01"), AddressText(objAdresClientUr));
             if (!EmailUr.isEmpty()) t += QStringLiteral(", E-mail:") + EmailUr;
         }
     }

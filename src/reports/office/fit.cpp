@@ -417,6 +417,83 @@ double fittedRowHeightPt(const Sheet& sheet, int row) {
     return best;
 }
 
+namespace {
+
+// What the texts of one row need: the height of the cells of this row alone whose text takes more
+// than one line (0 when none does), whether one of those is merged across columns, and the texts
+// merged down over several rows with the height they need.
+struct RowNeed {
+    double wrappedPt = 0;
+    bool mergedAcross = false;
+    struct Down {
+        Area area;
+        double heightPt;
+    };
+    std::vector<Down> down;
+};
+
+RowNeed rowNeed(const Sheet& sheet, int row, const Row& r) {
+    RowNeed need;
+    int column = 1;
+    ColumnWidths widths(sheet);
+    for (const auto& run : r.cells) {
+        const Cell& cell = run.cell;
+        if (run.repeat == 1 && !cell.text.isEmpty()) {
+            QString inherited;
+            const QString& style = cell.style.isEmpty() ? (inherited = effectiveCellStyle(sheet, row, column)) : cell.style;
+            double mm = 0;
+            for (int c = column; c < column + cell.colSpan; ++c) mm += widths.mm(c);
+            double height;
+            measure(*sheet.workbook(), style, cell.text, mm * kPtPerMm, height);
+            const FitCache::Style& fit = styleFit(*sheet.workbook(), style);
+            if (height > fit.lineSpacing + kPaddingPt + 0.5) {
+                if (cell.rowSpan > 1) {
+                    need.down.push_back({Area{row, column, row + cell.rowSpan - 1, column + cell.colSpan - 1}, height});
+                } else {
+                    need.wrappedPt = std::max(need.wrappedPt, height);
+                    need.mergedAcross = need.mergedAcross || cell.colSpan > 1;
+                }
+            }
+        }
+        column += run.repeat;
+    }
+    return need;
+}
+
+}  // namespace
+
+void fitWrappedRows(Sheet& sheet) {
+    struct Grow {
+        int row;
+        double heightPt;
+        bool optimal;
+    };
+    std::vector<Grow> grow;
+    std::vector<RowNeed::Down> down;
+    int row = 1;
+    for (const auto& run : sheet.rows) {
+        if (run.repeat == 1 && !run.row.hidden && !run.row.cells.empty()) {
+            RowNeed need = rowNeed(sheet, row, run.row);
+            if (need.wrappedPt > 0) {
+                const double set = rowHeightPt(sheet, row);
+                const bool fitted = rowFitted(sheet, row);
+                // A viewer fits a row to its own cells only: a merged cell's lines are written as
+                // the row's fixed height.
+                if (need.wrappedPt > set + 0.5 || (fitted && need.mergedAcross))
+                    grow.push_back({row, std::max(set, need.wrappedPt), fitted && !need.mergedAcross});
+            }
+            for (RowNeed::Down& d : need.down) down.push_back(d);
+        }
+        row += run.repeat;
+    }
+    for (const Grow& g : grow) setRowHeight(sheet, g.row, g.heightPt, g.optimal);
+    // A text merged down over rows: the last of them takes what the rows lack together.
+    for (const RowNeed::Down& d : down) {
+        const double lack = d.heightPt - areaHeightPt(sheet, d.area);
+        if (lack > 0.5) setRowHeight(sheet, d.area.row2, rowHeightPt(sheet, d.area.row2) + lack, false);
+    }
+}
+
 double fittedColumnWidthMm(const Sheet& sheet, int column) {
     // One font per cell style; a line whose characters add up to clearly less than the widest so
     // far cannot be the widest, so it is not laid out.

@@ -330,6 +330,8 @@ QString OfficeFinishWorkbook(std::unique_ptr<Workbook>& book, int index, const Q
     OfficeGetSheet(book.get(), index, true, name);
     const QString path = tavOffice::NewReportPath(
         book->templateName.isEmpty() ? QStringLiteral("Книга") : book->templateName, QStringLiteral("ods"));
+    // Rows grown to their wrapped texts, as no viewer grows a fixed row or a merged cell's.
+    for (int i = 1; i <= book->sheetCount(); ++i) office::fitWrappedRows(*book->sheet(i));
     QString reason;
     if (!office::saveOds(*book, path, reason))
         throw AppError(75, QStringLiteral("Не удаётся записать документ ") + path + QStringLiteral(": ") + reason);

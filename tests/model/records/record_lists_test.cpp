@@ -4,6 +4,8 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/records/address.h"
+#include "model/records/document.h"
 #include "model/records/record_lists.h"
 #include "platform/codec.h"
 #include "support/scripted_ui.h"
@@ -114,6 +116,21 @@ TEST(RecordLists, DeclarantsAndSignatures) {
     Servis::project().bytCodeTypeTP = 3;  // an inspection act lists the declarant too
     EXPECT_EQ(Servis::ClientsToList2014(),
               S("Сидоров Сидор, СНИЛС:123-456-789 01\nПетров Петр Петрович, СНИЛС:123-456-789 02"));
+    // Without an insurance number: the identity document and the address, each left out with its
+    // separator when it is empty; a document of a name alone without its full stop.
+    Servis::project().bytProjectType = 0;
+    Servis::project().bytCodeTypeTP = 0;
+    auto person = Person("Козлов", "Карп", "");
+    SetClients({person});
+    EXPECT_EQ(Servis::ClientsToList2014(), S("Козлов Карп"));
+    person->Document = std::make_shared<tavDocument>();
+    person->Document->strName = S("Паспорт гражданина Российской Федерации");
+    SetClients({person});
+    EXPECT_EQ(Servis::ClientsToList2014(), S("Козлов Карп, Паспорт гражданина Российской Федерации"));
+    person->objAdresClient = std::make_shared<tavAddress>();
+    person->objAdresClient->Note = S("г. Клин, ул. Мира, 3");
+    SetClients({person});
+    EXPECT_EQ(Servis::ClientsToList2014(), S("Козлов Карп, Паспорт гражданина Российской Федерации, адрес:г. Клин, ул. Мира, 3"));
 }
 
 // Every input the record fuzzer keeps (fuzz/corpus/records/) is read or refused, never a crash.
