@@ -1149,8 +1149,13 @@ QString XmlNode::toString(bool pretty) const {
 // ---------------------------------------------------------------------------------------------
 // XmlDocument
 
-const char* XmlErrorDescription(int code) {
+const char* XmlErrorDescription(int code, const char* message) {
     switch (code) {
+    case XML_ERR_INTERNAL_ERROR:
+        // libxml2 raises its nesting limit as an internal error.
+        if (message && std::strncmp(message, "Excessive depth", 15) == 0)
+            return "элементы вложены слишком глубоко: такой документ не читается";
+        return nullptr;
     case XML_ERR_NO_MEMORY: return "недостаточно памяти";
     case XML_ERR_DOCUMENT_START:
     case XML_ERR_DOCUMENT_EMPTY: return "нет корневого элемента: файл не является документом XML";
@@ -1191,7 +1196,7 @@ bool namesEncoding(const QByteArray& bytes) {
 
 // "строка N: документ XML не разобран (<why>)" for libxml2's error.
 QString parseFailure(const xmlError* e) {
-    const char* russian = e ? XmlErrorDescription(e->code) : nullptr;
+    const char* russian = e ? XmlErrorDescription(e->code, e->message) : nullptr;
     QString why = russian ? QString::fromUtf8(russian)
                   : e && e->message ? QString::fromUtf8(e->message).trimmed()
                                     : QStringLiteral("неизвестная ошибка");

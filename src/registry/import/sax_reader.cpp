@@ -393,7 +393,7 @@ public:
     void KeepError(const xmlError* e) {
         if (!e || e->level < XML_ERR_ERROR || parseFailed_) return;
         // In Russian where the error is one a file from outside meets; else libxml2's own words.
-        const char* russian = platform::XmlErrorDescription(e->code);
+        const char* russian = platform::XmlErrorDescription(e->code, e->message);
         const char* m = russian ? russian : e->message ? e->message : "";
         std::size_t n = std::strlen(m);
         while (n > 0 && static_cast<unsigned char>(m[n - 1]) <= ' ') --n;
