@@ -413,7 +413,7 @@ TEST(LookupByNumber, AnAnswersNumbersAndTextsAreTakenAsData) {
     EXPECT_TRUE(f->address.startsWith(QStringLiteral("обл. Московская , г.Москва a"))) << f->address.left(40).toStdString();
     EXPECT_EQ(f->address.size(), 4000);
     // The cut at 4,000 never splits a character of two UTF-16 units.
-    const auto cut = protocol.ReadFeature(feature("50:20:0010203:45", std::string(3999, 'a') + "\xF0\x9F\x98\x80b"));
+    const auto cut = protocol.ReadFeature(feature("50:20:0010203:45", std::string(3999, 'a') + "\xF0\x9F\x98\x80" + "b"));
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->address, QString(3999, u'a'));
     EXPECT_THROW((void)protocol.ReadObject(QByteArray::fromStdString(NJ{{"object", {{"cadNumber", huge}}}}.dump())), AppError);
@@ -507,7 +507,7 @@ TEST(HttpCap, ABrokenCompressedAnswerEndsAtOnce) {
     FakeHttpServer server;
     std::string broken("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);  // a gzip header, then junk
     for (int i = 0; i < 64 * 1024; ++i) broken += char(0xA5 ^ (i * 7));
-    FakeAnswer answer = Answered(200, broken, "application/json");
+    FakeAnswer answer = Answered(200, broken);  // a type the server itself does not compress
     answer.encoding = "gzip";
     server.AnswerAll(answer);
     for (const bool polled : {false, true}) {
