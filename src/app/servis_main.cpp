@@ -117,6 +117,8 @@ int Main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vemora"));
     QApplication::setDesktopFileName(QStringLiteral("ru.vemora.Vemora"));
     platform::installStandardDialogTranslations();
+    // No label or tooltip takes a name from a file, a certificate or a server for markup.
+    platform::KeepShownTextsPlain();
     // Every window the program shows opens within the screen's available area.
     Servis::InstallScreenFit();
 

@@ -31,6 +31,7 @@
 #include "common/setting_defaults.h"
 #include "common/startup.h"
 #include "common/state.h"
+#include "common/text.h"
 #include "app/frm_about.h"
 #include "app/frm_screen.h"
 #include "controls/form_utils.h"
@@ -415,9 +416,19 @@ void TAV2::SetStatus(const QString& text, const QString& key) {
     if (!p) return;
     // A panel holds one line: a text of several lines shows its first. The message panel's
     // tooltip holds the whole text, which a narrow window would otherwise cut.
-    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    p->setText(lineEnd < 0 ? text : text.left(lineEnd));
-    if (key == QStringLiteral("status")) p->setToolTip(text);
+    // A status may carry a server's or a file's text: each line loses its control and hiding
+    // characters, the line breaks stay.
+    QString shown;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\r' && text[i] != u'\n') continue;
+        shown += Servis::ShownText(text.mid(from, i - from));
+        if (i < text.size()) shown += text[i];
+        from = i + 1;
+    }
+    const qsizetype lineEnd = shown.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    p->setText(lineEnd < 0 ? shown : shown.left(lineEnd));
+    if (key == QStringLiteral("status")) p->setToolTip(shown);
 }
 
 QString TAV2::StatusText() const {

@@ -24,6 +24,7 @@
 #include "controls/frm_status.h"
 #include "controls/user_controls.h"
 #include "platform/atomic_file.h"
+#include "platform/chosen_file.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
 #include "registry/import/kind_detection.h"
@@ -56,12 +57,16 @@ UserControls settingsDialog() {
     return dlg;
 }
 
+// No settings file comes near this size.
+constexpr qint64 kSettingFileMost = qint64(64) << 20;
+
 QByteArray readWhole(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    platform::ChosenFileRefusal why;
+    QByteArray bytes = platform::ReadChosenFile(path, kSettingFileMost, why);
+    if (why)
         Servis::Raise(75, QStringLiteral("Не удаётся прочитать файл ") + QDir::toNativeSeparators(path) +
-                              QStringLiteral(": ") + f.errorString());
-    return f.readAll();
+                              QStringLiteral(": ") + platform::ChosenFileText(why, kSettingFileMost));
+    return bytes;
 }
 
 void writeWhole(const QString& path, const QByteArray& bytes, platform::NewFileMode mode) {

@@ -1,10 +1,14 @@
 #include "common/file_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "common/error.h"
 #include "platform/atomic_file.h"
+#include "platform/chosen_file.h"
 #include "platform/codec.h"
 
 namespace tavSignature {
@@ -19,13 +23,19 @@ void fileBytesWrite(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-QByteArray ReadBytes(const QString& path) {
-    QFileInfo info(path);
-    if (!info.exists() || info.isDir()) Servis::Raise(Err::FileNotFound);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Servis::Raise(Err::PermissionDenied);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) Servis::Raise(Err::PathAccess, file.errorString());
+void RaiseUnreadable(const QString& path, const platform::ChosenFileRefusal& why, qint64 most) {
+    using R = platform::ChosenFileRefusal;
+    if ((why.kind == R::Open && (why.error == ENOENT || why.error == ENOTDIR)) || QFileInfo(path).isDir())
+        Servis::Raise(Err::FileNotFound);
+    if (why.kind == R::Open) Servis::Raise(Err::PermissionDenied);
+    Servis::Raise(Err::PathAccess, QStringLiteral("Файл «%1» не прочитан: %2")
+                                       .arg(QDir::toNativeSeparators(path), platform::ChosenFileText(why, most)));
+}
+
+QByteArray ReadBytes(const QString& path, qint64 most) {
+    platform::ChosenFileRefusal why;
+    QByteArray bytes = platform::ReadChosenFile(path, most, why);
+    if (why) RaiseUnreadable(path, why, most);
     return bytes;
 }
 

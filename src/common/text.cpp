@@ -76,6 +76,36 @@ bool BreaksField(char16_t c) {
 }
 }  // namespace
 
+namespace {
+// Characters that reorder or hide the text around them.
+bool HidesText(char16_t c) {
+    return c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+           c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+}  // namespace
+
+QString ShownText(const QString& text, qsizetype most, QChar control) {
+    const qsizetype n = text.size();
+    const qsizetype room = most > 0 ? most : n;
+    QString out;
+    out.reserve(std::min(n, room));
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            if (out.size() + 2 > room) break;
+            out += text[i];
+            out += text[++i];
+            continue;
+        }
+        if (QChar::isSurrogate(c)) c = 0xFFFD;
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029) c = control.unicode();
+        else if (HidesText(c)) continue;
+        if (out.size() + 1 > room) break;
+        out += QChar(c);
+    }
+    return out;
+}
+
 QString CleanField(const QString& text, bool trim) {
     QString t = text;
     for (QChar& c : t)

@@ -45,6 +45,17 @@ QString EncodeNestedLine(const QString& line);
 // character stands for itself.
 QString DecodeNestedLine(const QString& field);
 
+// ---- Texts from outside the program: certificate names, file names, server texts.
+//
+// A name or message the program did not write, made fit to show (in a box, a list, a status line)
+// or to name a file: every control character (C0, DEL, C1) and the line and paragraph separators
+// U+2028 and U+2029 become blanks, so that no such text can break a line of its own; the
+// characters that reorder or hide text (U+061C, U+200B to U+200F, U+202A to U+202E, U+2060 to
+// U+206F, U+FEFF, U+FFF9 to U+FFFB) are dropped, so that what is shown is what is there; a lone
+// surrogate becomes U+FFFD. With most > 0 the text is cut after at most most UTF-16 units, never
+// inside a surrogate pair. Nothing else changes (no trimming, no escaping).
+QString ShownText(const QString& text, qsizetype most = 0, QChar control = u' ');
+
 QString CleanString(const QString& text, qint32 maxLength = 0, bool collapseSpaces = false, bool lowerCase = false,
                     bool stripQuotes = false);
 QString RemoveRS(const QString& value);

@@ -15,12 +15,14 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "common/error.h"
 #include "common/files.h"
 #include "common/startup.h"
 #include "common/state.h"
+#include "common/text.h"
 #include "platform/atomic_file.h"
 #include "platform/codec.h"
 #include "platform/temporary_files.h"
@@ -157,10 +159,12 @@ QString zipUnpack(const QString& archive, const QString& folder, ZipBudget& budg
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(count));
+    std::set<QString> files;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0) return zipErrorReason(zip_get_error(za.get()));
-        const QString name = zipEntryName(za.get(), zip_uint64_t(i));
+        // No control or hiding character of an archive's name reaches a file name or a message.
+        const QString name = Servis::ShownText(zipEntryName(za.get(), zip_uint64_t(i)));
         const auto parts = zipSafeComponents(name);
         if (!parts) return QStringLiteral("недопустимое имя элемента \"") + name + u'"';
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
@@ -175,7 +179,11 @@ QString zipUnpack(const QString& archive, const QString& folder, ZipBudget& budg
         }
         QString slashed = name;
         slashed.replace(u'\\', u'/');
-        entries.push_back({*parts, slashed.endsWith(u'/'), (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0});
+        const bool dir = slashed.endsWith(u'/');
+        // Two files of one name: the second would meet the first.
+        if (!dir && !files.insert(parts->join(u'/')).second)
+            return QStringLiteral("в архиве два элемента с именем \"") + parts->join(u'/') + u'"';
+        entries.push_back({*parts, dir, (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0});
     }
 
     // Written into a hidden folder first; the items get their names in the target at the end.

@@ -11,6 +11,7 @@
 
 #include "common/error.h"
 #include "platform/atomic_file.h"
+#include "platform/chosen_file.h"
 #include "platform/codec.h"
 #include "platform/ui.h"
 
@@ -20,10 +21,15 @@ namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
+// No coordinate or text file the exchange reads comes near this size.
+constexpr qint64 kTextFileMost = qint64(512) << 20;
+
 // Opens the file for reading; when it cannot, tells why (a missing folder, a missing file, another
 // failure) and answers false.
 bool OpenTextFile(QFile& file) {
-    if (file.open(QIODevice::ReadOnly)) return true;
+    // Only a plain file within the cap, opened without waiting: a FIFO would hold the program.
+    platform::ChosenFileRefusal why;
+    if (platform::OpenChosenFile(file, kTextFileMost, why)) return true;
     const QFileInfo info(file.fileName());
     if (!info.absoluteDir().exists())
         platform::MsgBox(QStringLiteral("Возможно, каталог содержащий выбранный файл удален, или перемещен"),
@@ -32,11 +38,11 @@ bool OpenTextFile(QFile& file) {
         platform::MsgBox(QStringLiteral("Возможно, выбранный файл удален, или перемещен"), platform::vbCritical,
                          QStringLiteral("Файл отсутствует"));
     else
-        platform::MsgBox(Servis::ErrorText(Err::PermissionDenied, file.errorString()));
+        platform::MsgBox(Servis::ErrorText(Err::PermissionDenied, platform::ChosenFileText(why, kTextFileMost)));
     return false;
 }
 
-void TellReadFailure(const QFile& file) { platform::MsgBox(Servis::ErrorText(Err::PathAccess, file.errorString())); }
+void TellReadFailure(const QFile& file) { platform::MsgBox(Servis::ErrorText(Err::PathAccess, platform::ReadErrorText(file))); }
 
 // Where bytes may be cut without splitting a UTF-8 sequence: before a lead byte near the end
 // whose sequence the bytes do not complete.

@@ -3,11 +3,14 @@
 // the hook hands it the mapped file or the given bytes, whatever the file's letter case.
 #include "kladr/dbf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
 #include <shapefil.h>
+#include <unistd.h>
 
+#include "platform/chosen_file.h"
 #include "platform/codec.h"
 #include "platform/error.h"
 
@@ -135,12 +138,21 @@ DbfTable::Impl* DbfOpenOver(DbfTable::Impl* d, const char* data, qint64 size) {
 
 }  // namespace
 
+// A dBASE table is at most 2 GB.
+constexpr qint64 kDbfMost = qint64(2) << 30;
+
 DbfTable DbfTable::OpenFile(const QString& path) {
     auto d = std::make_unique<Impl>();
     d->name = QFileInfo(path).fileName();
-    d->file.setFileName(path);
-    if (!d->file.open(QIODevice::ReadOnly))
-        throw AppError(53, QStringLiteral("Файл %1 не открывается: %2").arg(path, d->file.errorString()));
+    // Only a regular file within the cap, opened without waiting: a FIFO under a table's name
+    // would hold the program.
+    platform::ChosenFileRefusal why;
+    const int fd = platform::OpenChosenFile(path, kDbfMost, why);
+    if (fd < 0 || !d->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        const QString reason = why ? platform::ChosenFileText(why, kDbfMost) : QStringLiteral("файл не открывается");
+        throw AppError(53, QStringLiteral("Файл %1 не прочитан: %2").arg(QDir::toNativeSeparators(path), reason));
+    }
     const qint64 size = d->file.size();
     const char* data = nullptr;
     if (size > 0) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "platform/error.h"
 
 namespace online {
@@ -59,19 +60,18 @@ std::optional<double> Number(const Json& node) {
 // The longest text taken from an answer (an address, a permitted use as worded).
 constexpr qsizetype kLongestText = 4000;
 
-// A text member (a number given is taken as its text); empty when absent. Control characters
-// become blanks and the text is cut at kLongestText: an answer's text is data, never layout.
+// A text member (a number given is taken as its text); empty when absent. Cleaned as every text
+// from outside (control characters blanks, the characters that reorder or hide text dropped) and
+// cut at kLongestText: an answer's text is data, never layout.
 QString Text(const Json& node, const char* key) {
     const Json& m = Member(node, key);
     if (m.is_number_integer()) return QString::number(m.get<qint64>());
     if (m.is_number()) return QString::number(m.get<double>(), 'g', 17);
     if (!m.is_string()) return {};
     const std::string& raw = m.get_ref<const std::string&>();
-    QString text = QString::fromUtf8(raw.data(), qsizetype(std::min<size_t>(raw.size(), size_t(kLongestText) * 4)));
-    text.truncate(kLongestText);
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0)) c = u' ';
-    return text.trimmed();
+    // Characters dropped may make room: a few more bytes than the cut could take are decoded.
+    const QString text = QString::fromUtf8(raw.data(), qsizetype(std::min<size_t>(raw.size(), size_t(kLongestText) * 8)));
+    return Servis::ShownText(text, kLongestText).trimmed();
 }
 
 // The longest cadastral or registry number an answer may give.

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,7 @@ QString fileErrorText(int err) {
     case EIO: return QStringLiteral("Ошибка ввода-вывода: диск не записал данные");
     case EBUSY:
     case ETXTBSY: return QStringLiteral("Файл занят другой программой");
+    case EEXIST: return QStringLiteral("Файл с таким именем уже есть");
     default: return QStringLiteral("Ошибка записи (код %1)").arg(err);
     }
 }
@@ -112,12 +114,20 @@ bool AtomicFile::open() {
     const QByteArray nativeTarget = QFile::encodeName(target_);
     const bool exists = ::stat(nativeTarget.constData(), &old) == 0;
     const mode_t createMode = mode_ == NewFileMode::OwnerOnly || exists ? 0600 : 0666;
+    existed_ = exists;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         temp_ = temporaryPathFor(target_);
         fd_ = ::open(QFile::encodeName(temp_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd_ < 0 && errno != EEXIST) {
             const int err = errno;
             temp_.clear();
+            if (err == EACCES || err == EPERM) {
+                // Nothing can be made in the folder: it is the folder that refuses, not the file.
+                errno_ = err;
+                error_ = QStringLiteral("Нет прав на запись в папку «%1»: для этого пользователя она только для чтения")
+                             .arg(QDir::toNativeSeparators(folder));
+                return false;
+            }
             return fail(err);
         }
     }
@@ -125,6 +135,10 @@ bool AtomicFile::open() {
         temp_.clear();
         return fail(EEXIST);
     }
+    // Held while the file is written: the clean-up of any save in the folder knows the file is
+    // still in use. Then what a killed save or print left in this folder goes.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    removeAbandonedTemporaryFiles(folder);
     if (exists) {
         // The replaced file's owner group and permissions carry over; a failure to keep the
         // group is no reason to refuse the save.
@@ -250,6 +264,7 @@ bool writeCacheFile(const QString& path, const QByteArray& bytes, QString* reaso
         if (reason) *reason = fileErrorText(errno);
         return false;
     }
+    ::flock(fd, LOCK_EX | LOCK_NB);  // in use, as AtomicFile's
     for (qint64 done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
@@ -272,6 +287,28 @@ bool isTemporaryFileName(const QString& name) {
     // the end: the archives written under a temporary name leave that form behind a kill.
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vemora-[0-9a-z]+\\.tmp(\\.[0-9A-Za-z]{6})?$"));
     return pattern.match(name).hasMatch();
+}
+
+int removeAbandonedTemporaryFiles(const QString& folder, qint64 olderThanSeconds) {
+    if (folder.isEmpty()) return 0;
+    const QDir dir(folder);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    int removed = 0;
+    for (const QString& name : dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isTemporaryFileName(name)) continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A plain file of this user's that no save holds (the writer's lock is gone with it),
+        // untouched for a while (a save starting this moment takes its lock first).
+        const bool abandoned = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                               now - static_cast<qint64>(st.st_mtime) >= olderThanSeconds &&
+                               ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (abandoned && ::unlink(path.constData()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds, int depth) {

@@ -60,6 +60,8 @@ public:
     // The system's error number of that failure (0 for a refusal of the check).
     int errorNumber() const { return errno_; }
     const QString& path() const { return path_; }
+    // Whether the target existed when open() ran: only then has a failure kept a former file.
+    bool existed() const { return existed_; }
 
 private:
     bool fail(int err);
@@ -72,6 +74,7 @@ private:
     qint64 written_ = 0;
     QString error_;
     int errno_ = 0;
+    bool existed_ = false;
 };
 
 // Writes the bytes over the file at path as AtomicFile does. False on failure; reason (when

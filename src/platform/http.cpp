@@ -66,6 +66,15 @@ QString httpTooBigText(qint64 maxBytes) {
 
 bool httpIsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
+// An error that ends the exchange at once: Qt may raise an error (a compressed answer that does
+// not unpack, among others) and never finish the reply, so the error alone is not waited past.
+// An answer of status 3xx to 5xx carries its error with its end, and its body is the caller's.
+bool httpErrorEnds(QNetworkReply* reply) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int code = status.isValid() ? status.toInt() : 0;
+    return reply->error() != QNetworkReply::NoError && (code < 300 || code >= 600);
+}
+
 void httpDropHeader(HttpHeaders& headers, const char* name) {
     headers.removeIf([&](const QPair<QByteArray, QByteArray>& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
@@ -101,7 +110,13 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
         if (request.idleTimeoutMs > 0) watchdog.start(request.idleTimeoutMs);
         else watchdog.stop();
     };
+    bool failed = false;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::errorOccurred, &loop, [&] {
+        if (!httpErrorEnds(reply)) return;
+        failed = true;
+        loop.quit();
+    });
     QObject::connect(reply, &QNetworkReply::requestSent, &loop, heard);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         heard();
@@ -135,10 +150,11 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
         }
     });
     poll.start();
-    if (!reply->isFinished())
+    if (!reply->isFinished() && !httpErrorEnds(reply))
         loop.exec(request.userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     poll.stop();
     watchdog.stop();
+    failed = failed || (!reply->isFinished() && httpErrorEnds(reply));
 
     if (!tooBig && !response.aborted && !timedOut) {
         if (reply->bytesAvailable() + response.body.size() > request.maxBytes) tooBig = true;
@@ -160,10 +176,14 @@ void httpExchange(QNetworkAccessManager& manager, const HttpRequest& request, co
         fail(QNetworkReply::TimeoutError,
              sent ? QStringLiteral("Сервер %1 не отвечает дольше %2 с").arg(url.host()).arg(request.idleTimeoutMs / 1000.0)
                   : QStringLiteral("Не удалось связаться с сервером %1 за %2 с").arg(url.host()).arg(request.connectTimeoutMs / 1000.0));
-    } else if (reply->error() != QNetworkReply::NoError && (response.status < 300 || response.status >= 600)) {
+    } else if (failed || (reply->error() != QNetworkReply::NoError && (response.status < 300 || response.status >= 600))) {
         // No answer, or a 2xx answer that broke off (before its announced end, or a failed
         // decompression among others); an answer of another status is the caller's to judge.
         fail(reply->error(), httpErrorText(reply, url));
+    }
+    if (!reply->isFinished()) {
+        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        reply->abort();
     }
     delete reply;
 }
@@ -350,6 +370,9 @@ void HttpPending::Start(const HttpRequest& request) {
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [d, reply] {
         if (d->reply == reply) d->Finished();
+    });
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [d, reply] {
+        if (d->reply == reply && httpErrorEnds(reply)) d->Finished();
     });
 }
 

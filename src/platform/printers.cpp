@@ -92,6 +92,7 @@ public:
         file_.cancel();
     }
     const QString& errorText() const { return file_.errorText(); }
+    bool existed() const { return file_.existed(); }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -140,8 +141,8 @@ public:
         writer_.reset();  // the painter has ended: the document is written
         done_ = true;
         if (file_.commit()) return true;
-        failure_ = QStringLiteral("Файл «%1» не записан: %2. Прежний файл оставлен без изменений")
-                       .arg(QDir::toNativeSeparators(path_), file_.errorText());
+        failure_ = QStringLiteral("Файл «%1» не записан: %2").arg(QDir::toNativeSeparators(path_), file_.errorText());
+        if (file_.existed()) failure_ += QStringLiteral(". Прежний файл оставлен без изменений");
         return false;
     }
     void Abort() override {

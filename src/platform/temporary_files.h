@@ -17,5 +17,11 @@ bool isTemporaryFileName(const QString& name);
 // for olderThanSeconds (a day by default, so that a save under way in another instance is never
 // touched). Answers how many went.
 int removeStaleTemporaryFiles(const QString& folder, qint64 olderThanSeconds = 24 * 60 * 60, int depth = 0);
+// Removes in folder (not below) the temporary files of saves that ended without finishing (a save
+// or a print killed midway): every save holds a lock on its temporary file while it writes, so
+// a file of that name form (not libzip's), a plain file of the current user, that no one holds
+// and that is unchanged for olderThanSeconds, is abandoned. Every save runs it for its folder.
+// Answers how many went.
+int removeAbandonedTemporaryFiles(const QString& folder, qint64 olderThanSeconds = 60);
 
 }  // namespace platform

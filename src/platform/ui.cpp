@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHash>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -70,12 +73,33 @@ std::optional<FontChoice> FontWithColorDialog(const QFont& initial, const QColor
     return FontChoice{fonts->currentFont(), chosen};
 }
 
+// Shown texts hold no markup: every label and tooltip shows its text as it stands.
+class PlainTexts final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            if (auto* label = qobject_cast<QLabel*>(watched)) label->setTextFormat(Qt::PlainText);
+        } else if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const QString tip = widget->toolTip();
+            if (!tip.isEmpty() && Qt::mightBeRichText(tip)) {
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), PlainToolTip(tip), widget, QRect(),
+                                   widget->toolTipDuration());
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 class QtUi final : public Ui {
 public:
     int messageBox(const QString& text, int buttons, const QString& title) override {
         QMessageBox box(g_parent);
         box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
-        box.setText(text);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(MessageLines(text));
         switch (buttons & 0x70) {
             case vbCritical: box.setIcon(QMessageBox::Critical); break;
             case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -125,7 +149,9 @@ public:
         dlg.setObjectName(QStringLiteral("frmCertificates"));
         dlg.setWindowTitle(title);
         auto* layout = new QVBoxLayout(&dlg);
-        auto* label = new QLabel(prompt, &dlg);
+        auto* label = new QLabel(&dlg);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(prompt);
         label->setWordWrap(true);
         layout->addWidget(label);
         auto* list = new QListWidget(&dlg);
@@ -234,6 +260,22 @@ std::unique_ptr<Ui>& current() {
 }  // namespace
 
 QString defaultTitle() { return QStringLiteral("Вемора"); }
+
+QString MessageLines(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    return lines;
+}
+
+QString PlainToolTip(const QString& text) { return Qt::convertFromPlainText(MessageLines(text), Qt::WhiteSpacePre); }
+
+void KeepShownTextsPlain() {
+    static QPointer<PlainTexts> installed;
+    if (installed || !QCoreApplication::instance()) return;
+    installed = new PlainTexts(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(installed);
+}
 
 bool installStandardDialogTranslations() {
     static QPointer<QTranslator> installed;

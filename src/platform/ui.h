@@ -37,6 +37,17 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 // The program's own title for message boxes that name none.
 QString defaultTitle();
 
+// Texts shown hold no markup: the program writes none, and a name or message from a file, a
+// certificate or a server must never turn into layout, hidden text or a link.
+// - A message box shows its text as plain text, each CR, LF or CR LF one line break
+//   (MessageLines: the program breaks its lines with CR).
+// - KeepShownTextsPlain (once, after the application exists) makes every label of the program
+//   plain text, whatever it was given, and shows a tooltip that Qt would take for markup as the
+//   text it is (PlainToolTip).
+QString MessageLines(const QString& text);
+QString PlainToolTip(const QString& text);
+void KeepShownTextsPlain();
+
 struct FileDialogRequest {
     QString title;
     QString initialDir;

@@ -809,7 +809,7 @@ const char* XmlErrorReason(const xmlError* e) {
     if (e->code == XML_I18N_CONV_FAILED || std::strstr(m, "switching encoding") || std::strstr(m, "conversion failed") ||
         std::strstr(m, "not proper UTF-8"))
         return "текст не в объявленной кодировке";
-    return XmlErrorDescription(e->code);
+    return XmlErrorDescription(e->code, e->message);
 }
 
 QString XmlNode::localName() const {
@@ -1164,8 +1164,13 @@ QString XmlNode::toString(bool pretty) const {
 // ---------------------------------------------------------------------------------------------
 // XmlDocument
 
-const char* XmlErrorDescription(int code) {
+const char* XmlErrorDescription(int code, const char* message) {
     switch (code) {
+    case XML_ERR_INTERNAL_ERROR:
+        // libxml2 raises its nesting limit as an internal error.
+        if (message && std::strncmp(message, "Excessive depth", 15) == 0)
+            return "элементы вложены слишком глубоко: такой документ не читается";
+        return nullptr;
     case XML_ERR_NO_MEMORY: return "недостаточно памяти";
     case XML_ERR_DOCUMENT_START:
     case XML_ERR_DOCUMENT_EMPTY: return "нет корневого элемента: файл не является документом XML";

@@ -5,10 +5,11 @@ struct _xmlError;
 
 namespace platform {
 
-// The Russian description (UTF-8) of a libxml2 error code that a file from outside may meet (an
-// entity loop, a mismatched tag, a file that is no XML...); null for any other code, whose
-// libxml2 message then stands as it is.
-const char* XmlErrorDescription(int code);
+// The Russian description (UTF-8) of a libxml2 error that a file from outside may meet (an
+// entity loop, a mismatched tag, a file that is no XML, elements nested too deep...), by its code
+// and, where one code stands for several errors, its message; null for any other error, whose
+// libxml2 message then stands as it is. Every reader that reports libxml2's errors asks it.
+const char* XmlErrorDescription(int code, const char* message = nullptr);
 
 // The Russian reason of a parse error as the readers report it: a value past libxml2's limits
 // (whatever the code it comes under), a NUL byte, text the declared encoding cannot convert, else

@@ -70,7 +70,9 @@ QString SubjectNameOf(X509* cert, bool issuer) {
         const X509_NAME_ENTRY* e = X509_NAME_get_entry(name, i);
         unsigned char* utf8 = nullptr;
         const int len = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(e));
-        const QString value = len >= 0 ? QString::fromUtf8(reinterpret_cast<const char*>(utf8), len) : QString();
+        // A name is shown and compared as text: no control or hiding character of it survives.
+        const QString value =
+            len >= 0 ? Servis::ShownText(QString::fromUtf8(reinterpret_cast<const char*>(utf8), len)) : QString();
         OPENSSL_free(utf8);
         parts << certificateFieldName(X509_NAME_ENTRY_get_object(e)) + u'=' + value;
     }

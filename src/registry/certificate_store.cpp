@@ -9,12 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/error.h"
+#include "platform/chosen_file.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -31,30 +31,13 @@ Owned<BIO> storeMemoryBio(const QByteArray& bytes) {
 // No certificate, key or root comes near this size.
 constexpr qint64 kStoreFileMax = 1 << 20;
 
-// A store file's bytes. Only a regular file (a link may lead to one) of at most kStoreFileMax
-// bytes is read, and it is opened without waiting: a FIFO or a device under a store name neither
-// hangs the program nor fills its memory.
+// A store file's bytes: only a regular file (a link may lead to one) of at most kStoreFileMax
+// bytes, opened without waiting: a FIFO or a device under a store name neither hangs the program
+// nor fills its memory.
 QByteArray storeReadFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) Servis::Raise(Err::PermissionDenied);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kStoreFileMax) Servis::Raise(Err::PermissionDenied);
-    // One byte over the limit tells a file that grew since.
-    QByteArray bytes(kStoreFileMax + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Servis::Raise(Err::PermissionDenied);
-        if (n == 0) break;
-        got += n;
-    }
-    if (got > kStoreFileMax) Servis::Raise(Err::PermissionDenied);
-    bytes.truncate(got);
+    platform::ChosenFileRefusal why;
+    QByteArray bytes = platform::ReadChosenFile(path, kStoreFileMax, why);
+    if (why) Servis::Raise(Err::PermissionDenied);
     return bytes;
 }
 

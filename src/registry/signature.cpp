@@ -14,6 +14,7 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/text.h"
+#include "platform/chosen_file.h"
 #include "platform/ui.h"
 #include "registry/certificate_store.h"
 #include "registry/signature_crypto.h"
@@ -42,15 +43,14 @@ const EVP_MD* signatureDigest(EVP_PKEY* key) {
 // The digest of the file's bytes, read in pieces.
 QByteArray signatureDigestFile(const QString& path, const EVP_MD* md) {
     QFile file(path);
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) Servis::Raise(Err::FileNotFound);
-    if (!file.open(QIODevice::ReadOnly)) Servis::Raise(Err::PermissionDenied);
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, crypto::kSignedFileMost, why)) RaiseUnreadable(path, why, crypto::kSignedFileMost);
     Owned<EVP_MD_CTX> ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) crypto::CryptoFail();
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), buffer.size());
-        if (n < 0) Servis::Raise(Err::PathAccess, file.errorString());
+        if (n < 0) Servis::Raise(Err::PathAccess, platform::ReadErrorText(file));
         if (n == 0) break;
         if (EVP_DigestUpdate(ctx.get(), buffer.constData(), size_t(n)) != 1) crypto::CryptoFail();
     }
@@ -83,9 +83,12 @@ QByteArray signatureDer(CMS_ContentInfo* cms) {
     return QByteArray(data, int(len));
 }
 
+// No detached signature, its certificates included, comes near this size.
+constexpr qint64 kSignatureFileMost = qint64(4) << 20;
+
 // Reads a ".sig": detached CMS signed-data, or an error.
 Owned<CMS_ContentInfo> signatureRead(const QString& sigPath) {
-    const QByteArray bytes = ReadBytes(sigPath);
+    const QByteArray bytes = ReadBytes(sigPath, kSignatureFileMost);
     crypto::GostEngineLoaded();  // before the message's certificates are parsed
     Owned<BIO> in(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
     Owned<CMS_ContentInfo> cms(d2i_CMS_bio(in.get(), nullptr));
@@ -181,7 +184,8 @@ bool signatureHasWord(const QString& text, const QString& word) {
 void signatureReportUnreadable(const QStringList& unreadable) {
     if (unreadable.isEmpty()) return;
     if (const auto& sink = Servis::startup().StatusTextSink)
-        sink(QStringLiteral("Не прочитаны файлы хранилища сертификатов: ") + unreadable.join(QStringLiteral(", ")));
+        sink(Servis::ShownText(QStringLiteral("Не прочитаны файлы хранилища сертификатов: ") +
+                               unreadable.join(QStringLiteral(", "))));
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 #include <openssl/engine.h>
 #include <openssl/err.h>
 
-#include <QFile>
-#include <QFileInfo>
+#include <unistd.h>
 
 #include "common/error.h"
+#include "common/file_bytes.h"
+#include "platform/chosen_file.h"
 
 namespace tavSignature::crypto {
 
@@ -52,10 +53,12 @@ void CryptoFail(const QString& what, int number) {
 }
 
 Owned<BIO> OpenFileBio(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) Servis::Raise(Err::FileNotFound);
-    Owned<BIO> bio(BIO_new_file(QFile::encodeName(path).constData(), "rb"));
+    platform::ChosenFileRefusal why;
+    const int fd = platform::OpenChosenFile(path, kSignedFileMost, why);
+    if (fd < 0) RaiseUnreadable(path, why, kSignedFileMost);
+    Owned<BIO> bio(BIO_new_fd(fd, BIO_CLOSE));
     if (!bio) {
+        ::close(fd);
         ERR_clear_error();
         Servis::Raise(Err::PermissionDenied);
     }

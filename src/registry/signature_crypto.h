@@ -44,7 +44,12 @@ struct Free {
 template <class T>
 using Owned = std::unique_ptr<T, Free>;
 
-// A file opened for reading through a BIO; raises 53 when it is missing, 70 when it cannot be read.
+// The largest file signed or checked: no document the registry takes comes near it.
+inline constexpr qint64 kSignedFileMost = qint64(2) << 30;
+
+// A file opened for reading through a BIO, as ReadBytes takes a chosen file (a regular file of
+// at most kSignedFileMost bytes, opened without waiting); raises 53 when it is missing, 70 when
+// it cannot be read, 75 for a FIFO, a device or a file over the cap.
 Owned<BIO> OpenFileBio(const QString& path);
 
 }  // namespace tavSignature::crypto

@@ -19,9 +19,11 @@
 #include "common/predicates.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "platform/chosen_file.h"
 #include "platform/processors.h"
 #include "platform/ui.h"
 #include "platform/xml.h"
+#include "platform/xml_errors.h"
 #include "settings/xsd_files.h"
 
 namespace tavXSD {
@@ -295,7 +297,7 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
     QFile file(xmlPath);
     if (!file.open(QIODevice::ReadOnly)) {
         verdict.code = Err::FileNotFound;
-        verdict.reason = QStringLiteral("не удаётся открыть файл: ") + file.errorString();
+        verdict.reason = QStringLiteral("не удаётся открыть файл: ") + platform::ReadErrorText(file);
         return verdict;
     }
     // A document type declares entities the two checks treat apart: such files take the tree's.
@@ -317,10 +319,12 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
     if (!doc || !parser->wellFormed) {
         const xmlError* e = xmlCtxtGetLastError(parser);
         verdict.code = e ? e->code : XML_ERR_DOCUMENT_EMPTY;
+        const char* russian = e ? platform::XmlErrorDescription(e->code, e->message) : nullptr;
         verdict.reason = QStringLiteral("строка %1: %2")
                              .arg(e ? e->line : 0)
-                             .arg(e && e->message ? QString::fromUtf8(e->message).trimmed()
-                                                  : QStringLiteral("документ пуст"));
+                             .arg(russian          ? QString::fromUtf8(russian)
+                                  : e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                                    : QStringLiteral("документ пуст"));
         if (doc) xmlFreeDoc(doc);
         xmlFreeParserCtxt(parser);
         return verdict;

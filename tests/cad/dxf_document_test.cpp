@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QFile>
 #include <charconv>
 #include <cmath>
@@ -385,6 +386,9 @@ TEST(DxfRead, RefusesBadFilesNamingTheFileAndLine) {
         {"code no number", "  0\nSECTION\n  x2\nENTITIES\n  0\nEOF\n", "строка 3: код группы «  x2» не число"},
         {"code with controls", QByteArray("  0\nSECTION\n \0x\x01\nENTITIES\n  0\nEOF\n", 34),
          "строка 3: код группы « ?x?» не число"},
+        {"code with C1 controls", "  0\nSECTION\n \x85x\x9b\xe9\nENTITIES\n  0\nEOF\n", "строка 3: код группы « ?x?é» не число"},
+        {"UTF-16 with a byte-order mark", QByteArray("\xff\xfe \0 \0""0\0\n\0", 10), "файл в кодировке UTF-16"},
+        {"UTF-16 without one", QByteArray(" \0 \0""0\0\n\0S\0", 10), "файл в кодировке UTF-16"},
         {"vertex count", "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n3\n 10\n1\n 20\n2\n  0\nENDSEC\n  0\nEOF\n",
          "строка 7: число вершин полилинии (3) больше, чем их в файле (1)"},
         {"handle", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\nZZ\n  0\nENDSEC\n  0\nEOF\n",
@@ -424,24 +428,8 @@ TEST(DxfRead, OnlyPlainFilesWithinTheCapAreRead) {
     };
     const QString fifo = dir.filePath(S("канал.dxf"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    // Were the pipe opened for reading, this writer would feed it a drawing and end it, so that
-    // a reader that waits on pipes ends too (and the test fails rather than hangs).
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        for (int i = 0; i < 100 && !done; ++i) {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                const char drawing[] = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
-                (void)!::write(fd, drawing, sizeof drawing - 1);
-                ::close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    });
-    const QString pipeText = refusal(fifo);
-    done = true;
-    writer.join();
+    QString pipeText;
+    EXPECT_TRUE(testing_support::EndsWithoutAWriter(fifo, [&] { pipeText = refusal(fifo); })) << "the read waited for a writer";
     EXPECT_EQ(pipeText, S("Файл канал.dxf не прочитан: это не файл чертежа, а устройство, канал или папка"));
 
     const QString zero = dir.filePath(S("ноль.dxf"));
@@ -489,6 +477,18 @@ TEST(DxfWrite, AFullDiskSaysWhyAndKeepsTheOldDrawing) {
     EXPECT_EQ(QString::fromUtf8(answer),
               S("Чертёж чертёж.dxf не сохранён: превышен допустимый размер файла. Прежний файл оставлен без изменений"));
     EXPECT_EQ(testing_support::ReadBytes(path), old);
+    // A new drawing had no former file to keep: the reason says nothing of one.
+    const QString fresh = dir.filePath(S("новый.dxf"));
+    const QByteArray freshAnswer = testing_support::InChildWithWriteLimit(4096, [&] {
+        try {
+            dxf::Document::Parse(bigger, S("новый.dxf")).Save(fresh);
+        } catch (const AppError& e) {
+            return e.description().toUtf8();
+        }
+        return QByteArray("сохранён");
+    });
+    EXPECT_EQ(QString::fromUtf8(freshAnswer), S("Чертёж новый.dxf не сохранён: превышен допустимый размер файла"));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 namespace {

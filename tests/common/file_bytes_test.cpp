@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+
+#include "common/error.h"
 #include "common/file_bytes.h"
 #include "support/errors.h"
 #include "support/test_env.h"
@@ -50,6 +56,37 @@ TEST(FileBytes, BytesReplaceTheWholeFileAndMissingFilesRaise) {
     // A write into a folder that does not exist raises and leaves nothing.
     EXPECT_EQ(ErrorOf([&] { tavSignature::SaveBytes(home.file(QStringLiteral("no/such.bin")), "x"); }), Err::PathAccess);
     EXPECT_EQ(tavSignature::SigFileName(QStringLiteral("/a/plan.xml")), QStringLiteral("/a/plan.xml.sig"));
+}
+
+// A chosen file that is no plain file (a link to /dev/zero, a FIFO nobody writes to) or is over
+// the caller's cap raises at once with the Russian reason naming the file; a file of exactly the
+// cap reads.
+TEST(FileBytes, OnlyPlainFilesWithinTheCapAreRead) {
+    testing_support::TempHome home;
+    const auto reason = [](const QString& path, qint64 most) {
+        try {
+            tavSignature::ReadBytes(path, most);
+        } catch (const AppError& e) {
+            return std::make_pair(e.number(), e.description());
+        }
+        return std::make_pair(0, QStringLiteral("прочитан"));
+    };
+    const QString zero = home.file(QStringLiteral("zero.sig"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    EXPECT_EQ(reason(zero, 1 << 20),
+              std::make_pair(int(Err::PathAccess), QStringLiteral("Файл «%1» не прочитан: это не файл, а устройство, канал или папка")
+                                                       .arg(zero)));
+    const QString fifo = home.file(QStringLiteral("fifo.sig"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    int fifoError = 0;
+    EXPECT_TRUE(testing_support::EndsWithoutAWriter(fifo, [&] { fifoError = reason(fifo, 1 << 20).first; }))
+        << "the read waited for a writer";
+    EXPECT_EQ(fifoError, int(Err::PathAccess));
+    const QString sig = home.file(QStringLiteral("a.sig"));
+    WriteBytes(sig, QByteArray(2048, 's'));
+    EXPECT_EQ(tavSignature::ReadBytes(sig, 2048).size(), 2048);
+    EXPECT_EQ(reason(sig, 2047), std::make_pair(int(Err::PathAccess), QStringLiteral("Файл «%1» не прочитан: файл больше 1 КБ").arg(sig)));
+    EXPECT_EQ(reason(home.path(), 1 << 20).first, int(Err::FileNotFound));
 }
 
 TEST(FileBytes, Base64RoundTripsAndRefusesForeignCharacters) {

@@ -116,3 +116,43 @@ TEST(RecordFields, NestedLinesComeBackWhole) {
     // a lone ¤ of an older field stands for itself
     EXPECT_EQ(DecodeNestedLine(QStringLiteral("¤x|y")), QStringLiteral("¤x\ty"));
 }
+
+// A name or message from outside (a certificate, a file, a server) keeps what it says and loses
+// what would break a line, reorder or hide text; the cut never splits a character.
+TEST(ShownTexts, ControlsBlankHidingCharactersGoAndPairsStayWhole) {
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+    struct Case {
+        const char* name;
+        QString in;
+        qsizetype most;
+        QString out;
+    };
+    const Case cases[] = {
+        {"plain name kept", QStringLiteral("Иванов Иван Иванович<b></b><!--"), 0,
+         QStringLiteral("Иванов Иван Иванович<b></b><!--")},
+        {"C0, DEL", QStringLiteral("а\rб\nв\tг") + QChar(0x7F) + QChar(0x1B), 0, QStringLiteral("а б в г  ")},
+        {"C1: NEL and the rest", QStringLiteral("а") + QChar(0x85) + QChar(0x80) + QChar(0x9F) + QStringLiteral("б"), 0,
+         QStringLiteral("а   б")},
+        {"no-break space stays", QStringLiteral("а") + QChar(0xA0) + QStringLiteral("б"), 0,
+         QStringLiteral("а") + QChar(0xA0) + QStringLiteral("б")},
+        {"line separators", QStringLiteral("а") + QChar(0x2028) + QChar(0x2029) + QStringLiteral("б"), 0,
+         QStringLiteral("а  б")},
+        {"bidi overrides and isolates",
+         QStringLiteral("файл") + QChar(0x202E) + QStringLiteral("fdp.exe") + QChar(0x2066) + QChar(0x2067) +
+             QChar(0x2068) + QChar(0x2069) + QChar(0x202A) + QChar(0x061C),
+         0, QStringLiteral("файлfdp.exe")},
+        {"zero width and marks", QChar(0xFEFF) + QStringLiteral("а") + QChar(0x200B) + QChar(0x200C) + QChar(0x200D) +
+                                     QChar(0x200E) + QChar(0x200F) + QChar(0x2060) + QStringLiteral("б"),
+         0, QStringLiteral("аб")},
+        {"lone surrogates", QStringLiteral("а") + QChar(0xD83D) + QStringLiteral("б") + QChar(0xDE00), 0,
+         QStringLiteral("а") + QChar(0xFFFD) + QStringLiteral("б") + QChar(0xFFFD)},
+        {"cut before a pair", QStringLiteral("абв") + smile, 4, QStringLiteral("абв")},
+        {"cut after a pair", QStringLiteral("аб") + smile + QStringLiteral("в"), 4, QStringLiteral("аб") + smile},
+        {"dropped ones make room", QChar(0x200B) + QStringLiteral("абв"), 3, QStringLiteral("абв")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownText(c.in, c.most), c.out);
+    }
+    EXPECT_EQ(ShownText(QStringLiteral("a\x01") + QChar(0x85), 0, u'?'), QStringLiteral("a??"));
+}

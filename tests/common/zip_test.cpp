@@ -232,6 +232,14 @@ TEST(UnZip, FillsTheFolderAndNeverOverwrites) {
     EXPECT_EQ(ReadBytes(folder + S("/a (2).txt")), "new");
     EXPECT_TRUE(QFileInfo(folder + S("/dir (2)")).isDir());
     EXPECT_TRUE(QFileInfo::exists(folder + S("/Участок (2).kat")));
+
+    // A name's controls become blanks and its characters that reorder or hide text go, in the file
+    // name as in any message.
+    const QString odd = home.file(S("odd.zip"));
+    MakeZip(odd, {{"r\x01\xe2\x80\xaeo\xc2\x85k\xe2\x80\x8b.txt", "odd", ZIP_FL_ENC_GUESS}});
+    QString oddFolder;
+    EXPECT_EQ(tavZIP::UnZip(odd, oddFolder), QString());
+    EXPECT_EQ(ZipTestTree(oddFolder), QStringList{S("r o k.txt")});
 }
 
 TEST(UnZip, RefusesHostileArchivesWritingNothing) {
@@ -253,6 +261,8 @@ TEST(UnZip, RefusesHostileArchivesWritingNothing) {
         {"link", {{"ok.txt", "x"}, {"l", "/etc/passwd", ZIP_FL_ENC_UTF_8, 0, S_IFLNK}}, {}, "ссылкой"},
         {"fifo", {{"f", {}, ZIP_FL_ENC_UTF_8, 0, S_IFIFO}}, {}, "ссылкой"},
         {"encrypted", {{"ok.txt", "x"}, {"s.txt", "secret", ZIP_FL_ENC_UTF_8, 0, 0, true}}, {}, "зашифрован"},
+        {"one name twice", {{"a.txt", "first"}, {"./a.txt", "second"}}, {}, "в архиве два элемента с именем \"a.txt\""},
+        {"hidden dots", {{"ok.txt", "x"}, {"a/.\xe2\x80\x8b./x", "evil"}}, {}, "недопустимое имя элемента \"a/../x\""},
         {"ratio", {{"ok.txt", "x"}, {"zeros", QByteArray(50 << 20, '\0'), ZIP_FL_ENC_UTF_8, 9}}, {}, "сжат более чем в 1000 раз"},
         {"total", big, noRatio, "больше 67108864 байт"},
     };

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+
 #include "kladr/database.h"
 #include "kladr/dbf.h"
 #include "kladr/folder.h"
@@ -105,6 +110,30 @@ TEST(KladrFiles, CodePagesAndDamagedTables) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("KLADR.DBF")) && e.description().contains(QStringLiteral("CODE")))
             << e.description().toStdString();
     }
+}
+
+// A table the user points to that is a FIFO nobody writes to, a device or missing is refused at
+// once in Russian words naming the file.
+TEST(KladrFiles, OnlyPlainTablesAreOpened) {
+    TempHome home;
+    const QString fifo = home.file(QStringLiteral("STREET.DBF"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = home.file(QStringLiteral("DOMA.DBF"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const auto refusal = [](const QString& path) {
+        try {
+            Kladr::DbfTable::OpenFile(path);
+        } catch (const AppError& e) {
+            return e.description();
+        }
+        return QStringLiteral("открыт");
+    };
+    QString fifoText;
+    EXPECT_TRUE(testing_support::EndsWithoutAWriter(fifo, [&] { fifoText = refusal(fifo); })) << "the open waited for a writer";
+    EXPECT_EQ(fifoText, S("Файл %1 не прочитан: это не файл, а устройство, канал или папка").arg(fifo));
+    EXPECT_EQ(refusal(zero), S("Файл %1 не прочитан: это не файл, а устройство, канал или папка").arg(zero));
+    const QString missing = home.file(QStringLiteral("SOCRBASE.DBF"));
+    EXPECT_EQ(refusal(missing), S("Файл %1 не прочитан: файл не найден").arg(missing));
 }
 
 TEST(KladrLists, LevelsAndSearches) {

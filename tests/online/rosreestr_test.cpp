@@ -392,15 +392,30 @@ TEST(LookupByNumber, AnAnswersNumbersAndTextsAreTakenAsData) {
     EXPECT_EQ(read[1].number, QStringLiteral("50:20:0010203:47"));
     EXPECT_EQ(read[1].id, QString());  // no identifier that could steer a request's path
 
-    const auto feature = [](const std::string& cn, const std::string& address) {
-        return QByteArray::fromStdString(NJ{{"feature", {{"type", 1}, {"attrs", {{"cn", cn}, {"address", address}}}}}}.dump());
+    const auto feature = [](const std::string& cn, const std::string& address, const std::string& id = "50:20:10203:45") {
+        return QByteArray::fromStdString(
+            NJ{{"feature", {{"type", 1}, {"attrs", {{"cn", cn}, {"id", id}, {"address", address}}}}}}.dump());
     };
     EXPECT_THROW((void)protocol.ReadFeature(feature(huge, "")), AppError);
     EXPECT_THROW((void)protocol.ReadFeature(feature("ЗУ1\n", "")), AppError);
-    const auto f = protocol.ReadFeature(feature("50:20:0010203:45", "обл.\nМосковская\x07, " + std::string(20000, 'a')));
+    // The single feature's identifier is a number as the list's are: nothing that could steer a
+    // request's path, nothing of megabytes.
+    for (const std::string& id : {std::string("../../x"), huge, std::string("50:20\n/../1"), std::string("<b>1</b>")}) {
+        const auto one = protocol.ReadFeature(feature("50:20:0010203:45", "", id));
+        ASSERT_TRUE(one.has_value());
+        EXPECT_EQ(one->id, QString()) << id.substr(0, 40);
+    }
+    EXPECT_EQ(protocol.ReadFeature(feature("50:20:0010203:45", ""))->id, QStringLiteral("50:20:10203:45"));
+    // Controls (C1's NEL too) blank, the characters that reorder or hide text gone.
+    const auto f = protocol.ReadFeature(
+        feature("50:20:0010203:45", "обл.\nМосковская\x07,\xC2\x85г.\u202eМосква\u2066\u200b " + std::string(20000, 'a')));
     ASSERT_TRUE(f.has_value());
-    EXPECT_TRUE(f->address.startsWith(QStringLiteral("обл. Московская ,"))) << f->address.left(40).toStdString();
+    EXPECT_TRUE(f->address.startsWith(QStringLiteral("обл. Московская , г.Москва a"))) << f->address.left(40).toStdString();
     EXPECT_EQ(f->address.size(), 4000);
+    // The cut at 4,000 never splits a character of two UTF-16 units.
+    const auto cut = protocol.ReadFeature(feature("50:20:0010203:45", std::string(3999, 'a') + "\xF0\x9F\x98\x80" + "b"));
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->address, QString(3999, u'a'));
     EXPECT_THROW((void)protocol.ReadObject(QByteArray::fromStdString(NJ{{"object", {{"cadNumber", huge}}}}.dump())), AppError);
 }
 
@@ -482,6 +497,43 @@ TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
                     << answer.toStdString();
             }
         }
+    }
+}
+
+// A compressed answer that does not unpack ends the request at once with its cause, both waited
+// for and polled: Qt reports the error and may never finish the reply, which must not leave the
+// user waiting for the silence's time-out (nor a polled request unanswered).
+TEST(HttpCap, ABrokenCompressedAnswerEndsAtOnce) {
+    FakeHttpServer server;
+    std::string broken("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);  // a gzip header, then junk
+    for (int i = 0; i < 64 * 1024; ++i) broken += char(0xA5 ^ (i * 7));
+    FakeAnswer answer = Answered(200, broken);  // a type the server itself does not compress
+    answer.encoding = "gzip";
+    server.AnswerAll(answer);
+    for (const bool polled : {false, true}) {
+        SCOPED_TRACE(polled ? "polled" : "waited");
+        platform::HttpRequest request;
+        request.url = QUrl(server.Url("/api/features/1/50:01:0010203:1"));
+        request.idleTimeoutMs = 20000;
+        QElapsedTimer clock;
+        clock.start();
+        platform::HttpResponse response;
+        if (polled) {
+            platform::HttpPending pending;
+            pending.Start(request);
+            while (pending.ReadyState() != 4 && clock.elapsed() < 20000) {
+                QEventLoop loop;
+                QTimer::singleShot(5, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+            ASSERT_EQ(pending.ReadyState(), 4);
+            response = pending.Response();
+        } else {
+            response = platform::HttpSend(request, [](qint64 ms) { return ms < 20000; });
+        }
+        EXPECT_EQ(response.error, QStringLiteral("Сервер 127.0.0.1 прислал сжатый ответ, который не удалось распаковать"));
+        EXPECT_TRUE(response.body.isEmpty());
+        EXPECT_LT(clock.elapsed(), 5000);
     }
 }
 

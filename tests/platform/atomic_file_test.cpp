@@ -225,6 +225,65 @@ TEST(AtomicFile, TemporaryFilesOfAKilledSaveAreClearedAfterADay) {
     EXPECT_EQ(ReadBytes(path), QByteArray("old"));
 }
 
+// What a killed save or print left beside its file goes at the next save into that folder, once
+// no one holds it and it is a minute old: a save still writing keeps its file (it holds it), and
+// so does a file just made.
+TEST(AtomicFile, AKilledSavesTemporaryFileGoesAtTheNextSaveInItsFolder) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("План.pdf"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile file(pdf);
+        if (!file.open() || !file.write(Payload(64 * 1024, 'p'))) _exit(1);
+        ::raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    const QString killed = dir.filePath(left[0]);
+    AtomicFile running(dir.filePath(QStringLiteral("Участок.tv3")));
+    ASSERT_TRUE(running.open());
+    const QStringList both = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(both.size(), 2);
+    const QString live = dir.filePath(both[0] == left[0] ? both[1] : both[0]);
+    const QString young = dir.filePath(QStringLiteral(".Схема.pdf.vemora-abc.tmp"));
+    WriteBytes(young, "x");
+    for (const QString& f : {killed, live}) ASSERT_TRUE(testing_support::SetFileAge(f, 1));
+    EXPECT_TRUE(platform::writeFileAtomically(dir.filePath(QStringLiteral("Отчёт.pdf")), "%PDF-1.4"));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(QFileInfo::exists(young));
+    ASSERT_TRUE(running.write("done"));
+    ASSERT_TRUE(running.commit());
+    EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("Участок.tv3"))), QByteArray("done"));
+}
+
+// A folder this user may not write to says so (run as another user when the tests run as root,
+// who writes everywhere); a file that fails where none was before kept nothing.
+TEST(AtomicFile, AFolderWithoutWriteRightsIsNamed) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Архив"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                          QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, readable));
+    const QByteArray answer = testing_support::InChildWithWriteLimit(qint64(1) << 40, [&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return QByteArray("no other user");
+        AtomicFile file(folder + QStringLiteral("/План.pdf"));
+        if (file.open()) return QByteArray("opened");
+        return file.errorText().toUtf8() + (file.existed() ? " | existed" : "");
+    });
+    EXPECT_EQ(QString::fromUtf8(answer),
+              QStringLiteral("Нет прав на запись в папку «%1»: для этого пользователя она только для чтения").arg(folder));
+    QFile::setPermissions(folder, readable | QFileDevice::WriteOwner);
+    EXPECT_EQ(platform::fileErrorText(EEXIST), QStringLiteral("Файл с таким именем уже есть"));
+}
+
 TEST(AtomicFile, RefusedCheckAndMissingFolderChangeNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Setting.xml"));

@@ -10,6 +10,13 @@
 #include <QFileSystemModel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolTip>
+#include <functional>
 
 #include "platform/ui.h"
 #include "platform/locale_scope.h"
@@ -102,4 +109,70 @@ TEST(StandardDialogs, TheTypeColumnSpeaksRussian) {
     }
     EXPECT_EQ(QLocale().language(), QLocale::English) << "the scope gives the locale back";
     QLocale::setDefault(before);
+}
+
+namespace {
+
+// Runs show with the Qt Ui in force (not the test's scripted one) and answers what the first
+// message box showed: its text and the text's format. The box is closed by its first button.
+std::pair<QString, Qt::TextFormat> ShownInAQtBox(const std::function<void()>& show) {
+    std::unique_ptr<platform::Ui> scripted = platform::setUi(nullptr);
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            text = label->text();
+            format = label->textFormat();
+        }
+        box->buttons().first()->click();
+    });
+    closer.start();
+    show();
+    closer.stop();
+    platform::setUi(std::move(scripted));
+    return {text, format};
+}
+
+}  // namespace
+
+// A certificate's name, a file name or a server's text in a message box is shown as the text it
+// is: no tag, comment or link of it takes effect, and each CR the program breaks its lines with
+// is one line break (so a text holding a tag before its first LF is still plain).
+TEST(QtMessageBoxes, TextFromOutsideIsShownAsPlainText) {
+    const QString cr(QChar(13));
+    for (const QString& name : {QStringLiteral("Иванов Иван Иванович<b></b><!--"),
+                                QStringLiteral("<a href=\"https://example.org/\">Иванов Иван</a>")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString text = QStringLiteral("Подпись файла: \"a.xml\" корректна.") + cr + QStringLiteral("Подписано: ") + name +
+                             u'.' + cr + QStringLiteral("Сертификат действителен до: 01.01.2027.") + QStringLiteral("\r\n") +
+                             QStringLiteral("(сертификат не подтверждён)");
+        const auto [shown, format] = ShownInAQtBox([&] { platform::MsgBox(text); });
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(shown, QStringLiteral("Подпись файла: \"a.xml\" корректна.\nПодписано: ") + name +
+                             QStringLiteral(".\nСертификат действителен до: 01.01.2027.\n(сертификат не подтверждён)"));
+    }
+}
+
+// Every label and tooltip of the program shows its text as it stands once the program keeps them
+// plain (its start does, as the tests' main): a label given a tag, a status line's tooltip
+// holding a link.
+TEST(QtMessageBoxes, LabelsAndTooltipsShowTextAsItStands) {
+    QWidget window;
+    auto* label = new QLabel(&window);
+    label->setText(QStringLiteral("Файл <a href=\"https://example.org/\">план</a><!-- скрыто"));
+    auto* status = new QLabel(QStringLiteral("Готово"), &window);
+    status->setToolTip(QStringLiteral("Сервер ответил: <b>ошибка</b><!-- скрыто"));
+    status->move(0, 40);
+    window.resize(300, 100);
+    window.show();
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), status->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(status, &help);
+    EXPECT_EQ(QToolTip::text(), platform::PlainToolTip(status->toolTip()));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;ошибка&lt;/b&gt;&lt;!--"))) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }

@@ -774,3 +774,13 @@ TEST(XmlAttributeScan, CountsOnlyStartTagAttributesInPiecesOfAnySize) {
     EXPECT_EQ(d.errorText(),
               QStringLiteral("строка %1: документ XML не разобран (в открывающем теге элемента больше 256 атрибутов)").arg(badLine));
 }
+
+// libxml2's nesting limit is told in Russian, as its other errors a file from outside meets.
+TEST(XmlDocument, ElementsNestedTooDeepAreToldInRussian) {
+    QByteArray deep;
+    for (int i = 0; i < 3000; ++i) deep += "<a>";
+    XmlDocument d;
+    EXPECT_FALSE(d.loadBytes(deep));
+    EXPECT_EQ(d.errorText(),
+              QStringLiteral("строка 1: документ XML не разобран (элементы вложены слишком глубоко: такой документ не читается)"));
+}

@@ -292,6 +292,45 @@ TEST_F(SignatureTest, InteroperatesWithOpensslAndOtherKeys) {
     }
 }
 
+// A signer's name is the certificate's text, never layout: a tag, a comment or a link stays as
+// written (the message box shows it as plain text), a CR or NEL in it breaks no line, and the
+// characters that reorder or hide text are gone; the trust remark after it stays in the message.
+TEST_F(SignatureTest, SignersNamesAreShownAsTheTextTheyAre) {
+    struct Case {
+        const char* name;
+        QString cn;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"comment", QStringLiteral("Иванов Иван Иванович<b></b><!--"), QStringLiteral("Иванов Иван Иванович<b></b><!--")},
+        {"link", QStringLiteral("<a href=\"https://example.org/\">Петров</a>"),
+         QStringLiteral("<a href=\"https://example.org/\">Петров</a>")},
+        {"line breaks", QStringLiteral("Сидоров") + kCR + QStringLiteral("Подписано: Иванов") + QChar(0x85) + QStringLiteral("И"),
+         QStringLiteral("Сидоров Подписано: Иванов И")},
+        {"bidi", QStringLiteral("Козлов") + QChar(0x202E) + QStringLiteral("фдп") + QChar(0x2066) + QChar(0x200B),
+         QStringLiteral("Козловфдп")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCertificateSpec spec;
+        spec.subject = {{QStringLiteral("C"), QStringLiteral("RU")}, {QStringLiteral("CN"), c.cn}};
+        const TestCertificate made = MakeTestCertificate(spec);
+        QDir(TestStoreFolder()).removeRecursively();
+        PutPemPair(made, QStringLiteral("signer"));
+        const QString a = file(QStringLiteral("a.xml"), "<a/>");
+        QFile::remove(a + ".sig");
+        ui->ExpectCertificate(kPrompt, 0);
+        CertificateRef cert;
+        ASSERT_TRUE(sign(a, cert));
+        ui->ExpectMessage(QStringLiteral("корректна"));
+        EXPECT_TRUE(tavSignature::VerifyFile(a + ".sig"));
+        EXPECT_EQ(lastMessage(), QStringLiteral("Подпись файла: \"") + a + QStringLiteral("\" корректна.") + kCR +
+                                     QStringLiteral("Подписано: ") + c.shown + u'.' + kCR +
+                                     QStringLiteral("Сертификат действителен до: ") + validTo() +
+                                     QStringLiteral(". (сертификат не подтверждён: корневой сертификат не входит в доверенные)"));
+    }
+}
+
 TEST_F(SignatureTest, BadSignatureFilesAreRefused) {
     PutPemPair(TestC1(), QStringLiteral("c1"));
     const QString a = file(QStringLiteral("a.xml"), "<a/>");

@@ -12,6 +12,9 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -87,6 +90,21 @@ QString SourceDir() {
 }
 
 QString RegistryXsdDir() { return SourceDir() + QStringLiteral("/data/XSD"); }
+
+bool EndsWithoutAWriter(const QString& fifo, const std::function<void()>& read) {
+    auto reading = std::async(std::launch::async, read);
+    const bool inTime = reading.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    for (int i = 0; !inTime && i < 100; ++i) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::close(fd);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    reading.get();
+    return inTime;
+}
 
 bool SetFileAge(const QString& path, int days) {
     QFile f(path);

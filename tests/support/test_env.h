@@ -49,6 +49,12 @@ QString RegistryXsdDir();
 // Sets a file's modification time to the given number of days ago.
 bool SetFileAge(const QString& path, int days);
 
+// Runs read (which reads the FIFO at fifo) on a thread of its own; whether it ended within three
+// seconds. Nothing opens the FIFO's writing end while the read may still be waiting for a writer
+// (a writer would free a waiting open); only a read that did not end in time is freed so, so that
+// the test can end.
+bool EndsWithoutAWriter(const QString& fifo, const std::function<void()>& read);
+
 // For the scope, every write past the first `bytes` bytes of any file fails (EFBIG), as a full
 // disk would part way through a save: the process's file-size limit, its signal ignored.
 class WriteLimit {

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", userStore.path().toLocal8Bit());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userStore.path());
     QApplication app(argc, argv);
+    platform::KeepShownTextsPlain();  // as the program's own start does
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
     int rc = RUN_ALL_TESTS();

@@ -24,7 +24,9 @@
 
 #include <cerrno>
 
+#include "common/text.h"
 #include "platform/atomic_file.h"
+#include "platform/chosen_file.h"
 #include "platform/codec.h"
 #include "platform/error.h"
 
@@ -394,35 +396,10 @@ void Document::Fail(qint64 line, const QString& what) const {
     throw AppError(Err::InvalidCall, text + QStringLiteral(": ") + what);
 }
 
-namespace {
-
-// The Russian reason a file could not be read.
-QString ReadErrorText(int err) {
-    switch (err) {
-    case ENOENT: return QStringLiteral("файл не найден");
-    case ENOTDIR: return QStringLiteral("папка не найдена");
-    case EACCES:
-    case EPERM: return QStringLiteral("нет прав на чтение");
-    case EISDIR: return QStringLiteral("на месте файла находится папка");
-    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("открыто слишком много файлов");
-    case ENOMEM: return QStringLiteral("недостаточно памяти");
-    case EIO: return QStringLiteral("ошибка ввода-вывода: диск не прочитал данные");
-    default: return QStringLiteral("ошибка чтения (код %1)").arg(err);
-    }
-}
-
-}  // namespace
-
 QString ShownBytes(QByteArrayView bytes, qsizetype most) {
-    QString out;
-    const qsizetype n = std::min(bytes.size(), most);
-    out.reserve(n + 1);
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        out += c < 0x20 || c == 0x7f ? QChar(u'?') : QChar(QLatin1Char(char(c)));
-    }
+    // Bytes as Latin-1, cleaned as every text from outside: the controls (0x80 to 0x9F among
+    // them) show as "?".
+    QString out = Servis::ShownText(QString::fromLatin1(bytes.first(std::min(bytes.size(), most))), 0, u'?');
     if (bytes.size() > most) out += u'…';
     return out;
 }
@@ -432,41 +409,16 @@ Document Document::Read(const QString& path) {
     const auto refuse = [&name](int number, const QString& why) {
         throw AppError(number, QStringLiteral("Файл ") + name + QStringLiteral(" не прочитан: ") + why);
     };
-    // Opened without waiting (a named pipe would hold the program), then taken only when it is a
-    // plain file: a device or a pipe under a drawing's name never ends.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        refuse(err == ENOENT ? Err::FileNotFound : err == ENOTDIR ? Err::PathNotFound : Err::PathAccess,
-               ReadErrorText(err));
-    }
-    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
-        ::close(*f);
-        delete f;
-    });
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) refuse(Err::PathAccess, ReadErrorText(errno));
-    if (!S_ISREG(st.st_mode)) refuse(Err::PathAccess, QStringLiteral("это не файл чертежа, а устройство, канал или папка"));
-    const QString tooLarge = QStringLiteral("файл больше %1 МБ — такой чертёж не импортируется").arg(kMaxFileBytes >> 20);
-    if (st.st_size > kMaxFileBytes) refuse(Err::InvalidCall, tooLarge);
-    // Read within the cap whatever the size said: a file that grows meanwhile stops there.
-    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qint64 got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (got > kMaxFileBytes) refuse(Err::InvalidCall, tooLarge);
-            bytes.resize(std::min<qint64>(kMaxFileBytes + 1, got * 2 + 4096));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            refuse(Err::PathAccess, ReadErrorText(errno));
-        }
-        if (n == 0) break;
-        got += n;
-    }
-    if (got > kMaxFileBytes) refuse(Err::InvalidCall, tooLarge);
-    bytes.truncate(got);
+    // Only a plain file within the cap: a device or a pipe under a drawing's name never ends.
+    platform::ChosenFileRefusal why;
+    const QByteArray bytes = platform::ReadChosenFile(path, kMaxFileBytes, why);
+    if (why.kind == platform::ChosenFileRefusal::NotAFile)
+        refuse(Err::PathAccess, QStringLiteral("это не файл чертежа, а устройство, канал или папка"));
+    if (why.kind == platform::ChosenFileRefusal::TooLarge)
+        refuse(Err::InvalidCall, QStringLiteral("файл больше %1 МБ — такой чертёж не импортируется").arg(kMaxFileBytes >> 20));
+    if (why)
+        refuse(why.error == ENOENT ? Err::FileNotFound : why.error == ENOTDIR ? Err::PathNotFound : Err::PathAccess,
+               platform::ReadErrorText(why.error));
     return Parse(bytes, name);
 }
 
@@ -477,6 +429,14 @@ Document Document::Parse(const QByteArray& bytes, const QString& name) {
     const char* data = d.source_.constData();
     const qint64 size = d.source_.size();
     if (trimmed(bytes).trimmed().isEmpty()) d.Fail(0, QStringLiteral("файл пуст"));
+    // UTF-16 (a byte-order mark, or a zero byte beside each character of the first line) would
+    // otherwise read as a group code that is no number.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+                       (size >= 4 && ((data[0] == 0) != (data[1] == 0)) && ((data[2] == 0) != (data[3] == 0)));
+    if (utf16) {
+        d.Fail(0, QStringLiteral("файл в кодировке UTF-16, а DXF читается только в однобайтовой кодировке; сохраните "
+                                 "чертёж как DXF в кодировке ANSI (Windows-1251)"));
+    }
     if (bytes.startsWith("AutoCAD Binary DXF")) {
         d.Fail(0, QStringLiteral("двоичный DXF не читается; сохраните чертёж как DXF в текстовом формате (ASCII)"));
     }
@@ -1046,7 +1006,8 @@ void Document::Save(const QString& path) const {
     if (!ok) {
         throw AppError(Err::PathAccess, QStringLiteral("Чертёж ") + QFileInfo(path).fileName() +
                                             QStringLiteral(" не сохранён: ") + file.errorText().toLower() +
-                                            QStringLiteral(". Прежний файл оставлен без изменений"));
+                                            (file.existed() ? QStringLiteral(". Прежний файл оставлен без изменений")
+                                                            : QString()));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "common/error.h"
 #include "common/file_bytes.h"
+#include "common/text.h"
 #include "platform/http.h"
 #include "platform/ui.h"
 #include "registry/portal/exchange.h"
@@ -212,7 +213,8 @@ tavExchange::SoapAnswer tavExchange::ReadAnswer(const QByteArray& body, const QS
             // SOAP 1.1 "faultstring"; SOAP 1.2 "Reason/Text".
             XmlNode text = ChildByLocalName(e, QStringLiteral("faultstring"));
             if (text.isNull()) text = ChildByLocalName(ChildByLocalName(e, QStringLiteral("Reason")), QStringLiteral("Text"));
-            answer.fault = (text.isNull() ? e.text() : text.text()).trimmed();
+            // The server's words, shown as text: no control or hiding character of them stays.
+            answer.fault = Servis::ShownText(text.isNull() ? e.text() : text.text()).trimmed();
             if (answer.fault.isEmpty()) answer.fault = QStringLiteral("без описания");
         }
     }
@@ -256,7 +258,7 @@ std::pair<QString, QString> tavExchange::ReadDetails(const QString& detailsXML) 
     XmlDocument details;
     if (detailsXML.trimmed().isEmpty() || !details.loadXml(detailsXML)) return {};
     const XmlNode root = details.documentElement();
-    return {ChildText(root, QStringLiteral("message")), ChildText(root, QStringLiteral("code"))};
+    return {Servis::ShownText(ChildText(root, QStringLiteral("message"))), Servis::ShownText(ChildText(root, QStringLiteral("code")))};
 }
 
 std::optional<tavExchange::SoapAnswer> tavExchange::GetResponseDoc(const QString& operation) {

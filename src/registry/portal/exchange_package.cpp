@@ -20,6 +20,7 @@
 #include "common/state.h"
 #include "common/zip.h"
 #include "model/records/document.h"
+#include "platform/chosen_file.h"
 #include "platform/ui.h"
 #include "registry/export/export_context.h"
 #include "registry/export/export_run.h"
@@ -92,10 +93,15 @@ QString ExchangeSetting(const QString& key, const QString& defaultValue) {
 
 }  // namespace
 
+// No package the portal takes comes near this size.
+constexpr qint64 kPackageMost = qint64(1) << 30;
+
 bool tavExchange::LoadZIP(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::MsgBox(QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") + file.errorString(),
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, kPackageMost, why)) {
+        platform::MsgBox(QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") +
+                             platform::ChosenFileText(why, kPackageMost),
                          platform::vbOKOnly);
         return false;
     }
@@ -107,7 +113,7 @@ bool tavExchange::LoadZIP(const QString& path) {
         const QByteArray piece = file.read(kPiece);
         if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
             platform::MsgBox(QStringLiteral("Не удаётся прочитать файл ") + path + QStringLiteral(": ") +
-                                 file.errorString(),
+                                 platform::ReadErrorText(file),
                              platform::vbOKOnly);
             return false;
         }

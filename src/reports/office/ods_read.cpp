@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
+#include "platform/chosen_file.h"
 #include "platform/error.h"
 #include "reports/office/odf_address.h"
 #include "reports/office/workbook.h"
@@ -503,13 +505,16 @@ std::unique_ptr<Workbook> readWorkbookBytes(const QByteArray& bytes, const QStri
 }
 
 std::unique_ptr<Workbook> readWorkbook(const QString& path, const ReadLimits& limits) {
-    QFile f(path);
-    if (!QFileInfo(path).isFile()) throw AppError(53, QStringLiteral("Файл ") + path + QStringLiteral(": файл не найден"));
-    if (f.size() > limits.maxBytes)
+    platform::ChosenFileRefusal why;
+    QByteArray bytes = platform::ReadChosenFile(path, limits.maxBytes, why);
+    if (why.kind == platform::ChosenFileRefusal::NotAFile || (why.kind == platform::ChosenFileRefusal::Open && why.error == ENOENT))
+        throw AppError(53, QStringLiteral("Файл ") + path + QStringLiteral(": файл не найден"));
+    if (why.kind == platform::ChosenFileRefusal::TooLarge)
         throw AppError(5, QStringLiteral("Файл ") + path + QStringLiteral(": файл больше %1 МБ").arg(limits.maxBytes >> 20));
-    if (!f.open(QIODevice::ReadOnly))
-        throw AppError(75, QStringLiteral("Файл ") + path + QStringLiteral(": не удаётся прочитать (") + f.errorString() + u')');
-    return readWorkbookBytes(f.readAll(), path, limits);
+    if (why)
+        throw AppError(75, QStringLiteral("Файл ") + path + QStringLiteral(": не удаётся прочитать (") +
+                               platform::ChosenFileText(why, limits.maxBytes) + u')');
+    return readWorkbookBytes(bytes, path, limits);
 }
 
 }  // namespace office

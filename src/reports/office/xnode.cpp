@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/xml.h"
+#include "platform/xml_errors.h"
 
 namespace office {
 
@@ -326,7 +327,8 @@ bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& 
     }
     if (!ctxt->wellFormed || !b.haveRoot) {
         const xmlError& err = ctxt->lastError;
-        const QString why = err.message ? QString::fromUtf8(err.message).trimmed() : QString();
+        const char* russian = platform::XmlErrorDescription(err.code, err.message);
+        const QString why = russian ? QString::fromUtf8(russian) : err.message ? QString::fromUtf8(err.message).trimmed() : QString();
         reason = QStringLiteral("ошибка XML") +
                  (err.line > 0 ? QStringLiteral(" в строке ") + QString::number(err.line) : QString()) +
                  (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
