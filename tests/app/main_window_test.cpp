@@ -204,6 +204,7 @@ TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {
                                                                                          : QString();
     });
     Servis::SetScreenHeightSource([] { return 700; });
+    Servis::SetWindowCheck([](const QString&) { return true; });  // an office suite with windows
     frmStatus status(nullptr, 0);
     status.Activate();
     const QString text = status.txtStatus->toPlainText();
@@ -213,6 +214,7 @@ TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {
     EXPECT_TRUE(status.Command1[0]->isEnabled());
     Servis::SetProgramFinder(nullptr);
     Servis::SetScreenHeightSource(nullptr);
+    Servis::SetWindowCheck(nullptr);
 }
 
 TEST(MainWindow, ToolbarButtonsAndKeys) {
