@@ -77,8 +77,9 @@ bool TAV2::AskSaveCurrent() {
 }
 
 void TAV2::mnuFileNew_Click() {
-    if (platform::MsgBox(QStringLiteral("Создать новый проект без сохранения текущего?"),
-                         platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
+    // Nothing is lost with a project that is unchanged or just saved: no question.
+    if (boolSaveZapros() && platform::MsgBox(QStringLiteral("Создать новый проект без сохранения текущего?"),
+                                             platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
         return;
     CloseProjectFile();
     // The copy of an unnamed project goes with the project the user lets go.
@@ -394,6 +395,8 @@ bool TAV2::SaveTo(const QString& path, bool saveAs) {
     DeleteAutoSaveCopy(QString());
     SetModified(false);
     recent_.Update(path, false);
+    // Kept at once: the list holds the project whatever ends this run.
+    recent_.Save();
     RecentFiles_Refresh();
     SetCaption(strFileTitle_);
     SetStatus(QStringLiteral("Проект сохранен: ") + path);

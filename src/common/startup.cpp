@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -16,6 +19,33 @@ namespace {
 ProgramFinder& finder() {
     static ProgramFinder f = &platform::findExecutable;
     return f;
+}
+
+WindowCheck& windowCheck() {
+    static WindowCheck f = &OfficeShowsWindows;
+    return f;
+}
+
+// The full path of the first executable of the program the finder knows; empty when none.
+QString FoundExecutable(const ExportProgram& program) {
+    for (const QString& exe : program.executables) {
+        QString path;
+        try {
+            path = finder()(exe);
+        } catch (...) {
+            path.clear();
+        }
+        if (!path.isEmpty()) return path;
+    }
+    return QString();
+}
+
+bool ShowsWindows(const QString& executable) {
+    try {
+        return windowCheck()(executable);
+    } catch (...) {
+        return false;
+    }
 }
 
 std::function<int()>& screenHeight() {
@@ -107,6 +137,16 @@ QList<ExportProgram> OfficePrograms() {
 
 void SetProgramFinder(ProgramFinder f) { finder() = f ? std::move(f) : ProgramFinder(&platform::findExecutable); }
 
+bool OfficeShowsWindows(const QString& executable) {
+    // The suite's program folder: the one the found command leads to through its links.
+    const QString real = QFileInfo(executable).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    const QDir folder = QFileInfo(real).absoluteDir();
+    return !folder.entryList({QStringLiteral("libvclplug_*")}, QDir::Files).isEmpty();
+}
+
+void SetWindowCheck(WindowCheck check) { windowCheck() = check ? std::move(check) : WindowCheck(&OfficeShowsWindows); }
+
 void SetScreenHeightSource(std::function<int()> source) {
     screenHeight() = source ? std::move(source) : [] { return platform::screenHeightPx(); };
 }
@@ -116,17 +156,18 @@ bool FindProgram(int index, bool isCad, QString& status) {
     if (index < 0 || index >= programs.size()) return false;
     const ExportProgram& program = programs[index];
     status += QStringLiteral("Поиск ") + program.name + QStringLiteral("... ");
-    QString path;
-    for (const QString& exe : program.executables) {
-        try {
-            path = finder()(exe);
-        } catch (...) {
-            path.clear();
-        }
-        if (!path.isEmpty()) break;
+    const QString path = FoundExecutable(program);
+    if (path.isEmpty()) {
+        appendLine(status, QStringLiteral("не найдено."));
+        return false;
     }
-    appendLine(status, path.isEmpty() ? QStringLiteral("не найдено.") : QStringLiteral("найдено (%1).").arg(path));
-    return !path.isEmpty();
+    // An office suite built without windows converts documents but shows none.
+    if (!isCad && !ShowsWindows(path)) {
+        appendLine(status, QStringLiteral("найдено (%1), но без окон: показать документ не может.").arg(path));
+        return false;
+    }
+    appendLine(status, QStringLiteral("найдено (%1).").arg(path));
+    return true;
 }
 
 float InterfaceFactorForScreen(int heightPx) {
@@ -155,9 +196,11 @@ void FirstStartFindPrograms(QString& status) {
     appendLine(status, QStringLiteral("Поиск программ для формирования текстовой части..."));
     bool officeFound = false;
     for (int i = 0; i < OfficePrograms().size() && !officeFound; ++i) officeFound = FindProgram(i, false, status);
-    if (officeFound) {
+    // The documents are written for the suite whenever one is installed, one without windows too.
+    const QList<ExportProgram> suites = OfficePrograms();
+    if (std::any_of(suites.cbegin(), suites.cend(), [](const ExportProgram& p) { return !FoundExecutable(p).isEmpty(); }))
         g.intOffice = 2;
-    } else {
+    if (!officeFound) {
         appendLine(status, QStringLiteral("Не найдена программа для просмотра текстовых частей и ведомостей "
                                           "(LibreOffice)."));
         ++missing;
@@ -190,20 +233,16 @@ bool OpenWrittenFile(const QString& path) {
                                        QStringLiteral("fodt"), QStringLiteral("xls"), QStringLiteral("xlsx"),
                                        QStringLiteral("doc"),  QStringLiteral("docx")};
     const QString extension = QFileInfo(path).suffix().toLower();
+    const bool document = office.contains(extension);
     QList<ExportProgram> programs;
-    if (office.contains(extension)) programs = OfficePrograms();
+    if (document) programs = OfficePrograms();
     else if (extension == QStringLiteral("dxf")) programs = CadPrograms();
     const QString file = QFileInfo(path).absoluteFilePath();
-    for (const ExportProgram& program : programs)
-        for (const QString& exe : program.executables) {
-            QString found;
-            try {
-                found = finder()(exe);
-            } catch (...) {
-                found.clear();
-            }
-            if (!found.isEmpty()) return platform::startProgram(found, {file});
-        }
+    for (const ExportProgram& program : programs) {
+        const QString found = FoundExecutable(program);
+        if (found.isEmpty() || (document && !ShowsWindows(found))) continue;
+        if (platform::startProgram(found, {file})) return true;
+    }
     return false;
 }
 

@@ -43,11 +43,18 @@ QList<ExportProgram> OfficePrograms();
 // The default looks in PATH; tests install their own.
 using ProgramFinder = std::function<QString(const QString& executable)>;
 void SetProgramFinder(ProgramFinder finder);
+// Whether an office suite found at an executable can show a document: false for a build
+// without windows (Debian's -nogui packages), whose program folder holds no window plug-in
+// (libvclplug_*). The default check; tests install their own.
+bool OfficeShowsWindows(const QString& executable);
+using WindowCheck = std::function<bool(const QString& executable)>;
+void SetWindowCheck(WindowCheck check);
 // The screen height the probe sizes the interface by; tests install their own.
 void SetScreenHeightSource(std::function<int()> source);
 
 // Probes program index of CadPrograms() (isCad) or OfficePrograms(): appends "Поиск <name>... "
-// and "найдено (<path>)." or "не найдено." to the status text.
+// and "найдено (<path>)." or "не найдено." to the status text. An office suite without windows
+// is named but not counted: it cannot show the documents.
 bool FindProgram(int index, bool isCad, QString& status);
 // The first-start probe: fills the status text and sets intACad (0: the program's own DXF
 // drawings), intOffice (2, the OpenOffice/LibreOffice kind, when an office suite is found) and
@@ -58,8 +65,8 @@ float InterfaceFactorForScreen(int heightPx);
 
 // Opens a file the program wrote: in the desktop's viewer; failing that, an office document
 // (OpenDocument, Excel or Word) with the first of OfficePrograms() installed and a DXF drawing
-// with the first of CadPrograms() installed, the programs the first start looks for. False when
-// nothing opened it.
+// with the first of CadPrograms() installed, the programs the first start looks for (an office
+// suite without windows passed over). False when nothing opened it.
 bool OpenWrittenFile(const QString& path);
 
 }  // namespace Servis

@@ -20,6 +20,10 @@ namespace {
                   QStringLiteral("Файл ") + fileName + QStringLiteral(", строка ") + QString::number(line) + QStringLiteral(": ") + what);
 }
 
+// What a line of a catalogue holds, said with a refusal of a line whose fields are not there.
+const QString kLayout = QStringLiteral(". Строка каталога: имя точки в символах 1–9, с 11-го символа код, X и Y "
+                                       "через пробелы");
+
 // A coordinate of a catalogue: a number within the plane's range, or a message naming the field.
 double CatalogueCoordinate(const QString& field, const QString& axis, const QString& fileName, qsizetype line) {
     double value = 0;
@@ -122,11 +126,11 @@ void KatTopReader::Line(QStringView text, qsizetype lineNo) {
     // Everything from character 11: the code, X, Y and the attributes.
     CatalogueFirstField(CatalogueTrimmed(text.mid(10)), rest, more);
     const QStringView xField = CatalogueFirstField(rest, tail, more);
-    if (xField.isEmpty() || !more) CatalogueFail(fileName_, lineNo, QStringLiteral("нет координат X и Y"));
+    if (xField.isEmpty() || !more) CatalogueFail(fileName_, lineNo, QStringLiteral("нет координат X и Y") + kLayout);
     QStringView attributes;
     bool hasAttributes = false;
     const QStringView yField = CatalogueFirstField(tail, attributes, hasAttributes);
-    if (yField.isEmpty()) CatalogueFail(fileName_, lineNo, QStringLiteral("нет координаты Y"));
+    if (yField.isEmpty()) CatalogueFail(fileName_, lineNo, QStringLiteral("нет координаты Y") + kLayout);
     const double x = CatalogueCoordinate(xField, QStringLiteral("X"), fileName_, lineNo);
     const double y = CatalogueCoordinate(yField, QStringLiteral("Y"), fileName_, lineNo);
     auto point = CataloguePoint(*data_.points, rawName, x, y);

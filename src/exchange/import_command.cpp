@@ -75,6 +75,7 @@ private:
     QString notes_;
     bool unsupportedLast_ = false;
     bool asked_ = false, wanted_ = false, wgsAsked_ = false, wgsRefused_ = false, contourReader_ = false;
+    bool taken_ = false;  // some file brought something into the project
     qsizetype contoursBefore_ = 0;
     XmlBatch xmlBatch_;
 };
@@ -85,6 +86,7 @@ qsizetype PoolCount() {
 }
 
 void ImportRun::Commit(ImportFileResult& r) {
+    taken_ |= (r.points && r.points->objTochki->Count() > 0) || !r.contours.isEmpty();
     if (hooks_.AddUndo && r.undoScope) hooks_.AddUndo(r.undoScope, r.undoKind);
     if (r.points && r.points->objTochki->Count() > 0) {
         if (r.ownPoints && hooks_.TakeIntoPolAll) {
@@ -210,6 +212,7 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
         const XmlFileOutcome outcome = hooks_.ImportXMLFile ? hooks_.ImportXMLFile(path, xmlBatch_) : XmlFileOutcome{true, {}};
         if (outcome.unsupported) AddUnsupported(path);
         else if (!outcome.note.isEmpty()) AddNote(outcome.note);
+        else taken_ = true;
         return;
     } else if (ext == QStringLiteral("mif")) {
         contourReader_ = true;
@@ -304,10 +307,11 @@ void ImportRun::Run(bool blnShowDialog) {
         } catch (...) {
             const AppError e = Servis::CurrentError();
             platform::MsgBox(e.description());
-            // The files read before stay, and the lists show them.
+            // The files read before stay, and the lists show them; the status says the import
+            // stopped, never that it is done.
             Refresh();
             if (PoolCount() != pointsBefore && hooks_.fgAllZap) hooks_.fgAllZap();
-            Status(QStringLiteral("Импорт завершен."));
+            Status(QStringLiteral("Импорт прерван: файл ") + QFileInfo(path).fileName() + QStringLiteral(" не прочитан."));
             return;
         }
     }
@@ -330,7 +334,8 @@ void ImportRun::Run(bool blnShowDialog) {
         if (hooks_.fgAllZap) hooks_.fgAllZap();
     }
     if (!notes_.isEmpty()) platform::MsgBox(notes_);
-    Status(QStringLiteral("Импорт завершен."));
+    // Only an import that brought something is done; refused files alone are not.
+    Status(taken_ ? QStringLiteral("Импорт завершен.") : QStringLiteral("Импорт не выполнен."));
 }
 
 }  // namespace

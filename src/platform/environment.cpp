@@ -2,12 +2,12 @@
 
 #include "platform/paths.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHostInfo>
+#include <QMimeDatabase>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QScreen>
@@ -18,8 +18,6 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/paths.h"
 
 namespace platform {
 
@@ -132,11 +130,56 @@ Viewer setViewer(Viewer viewer) {
     return before;
 }
 
+namespace {
+HandlerLookup& replacedLookup() {
+    static HandlerLookup lookup;
+    return lookup;
+}
+}  // namespace
+
+HandlerLookup setHandlerLookup(HandlerLookup lookup) {
+    HandlerLookup before = std::move(replacedLookup());
+    replacedLookup() = std::move(lookup);
+    return before;
+}
+
+QString desktopHandler(const QString& type) {
+    if (type.isEmpty()) return QString();
+    if (replacedLookup()) return replacedLookup()(type);
+    const QString mime = findExecutable(QStringLiteral("xdg-mime"));
+    if (mime.isEmpty()) return QString();
+    QProcess query;
+    query.setProcessChannelMode(QProcess::SeparateChannels);
+    query.start(mime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return QString();
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return QString();
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
+QString viewerTypeOf(const QString& pathOrUrl) {
+    const QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (!url.isValid()) return QString();
+    if (!url.isLocalFile()) return url.scheme().isEmpty() ? QString() : QStringLiteral("x-scheme-handler/") + url.scheme().toLower();
+    const QFileInfo file(url.toLocalFile());
+    if (!file.isFile()) return QString();
+    return QMimeDatabase().mimeTypeForFile(file).name();
+}
+
 bool openInViewer(const QString& pathOrUrl) {
     if (replacedViewer()) return replacedViewer()(pathOrUrl);
-    QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
+    const QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (!url.isValid()) return false;
-    return QDesktopServices::openUrl(url);
+    // xdg-open starts whether or not anything handles the type, and says so only by a later exit
+    // status: the desktop is asked first whether it has a program for the type.
+    if (desktopHandler(viewerTypeOf(pathOrUrl)).isEmpty()) return false;
+    // Not found in PATH, it is started by name and fails to start.
+    QString opener = findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) opener = QStringLiteral("xdg-open");
+    return startProgram(opener, {url.isLocalFile() && !url.hasFragment() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
 }
 
 namespace {

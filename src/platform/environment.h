@@ -42,9 +42,21 @@ bool isNetworkReachable(QString* kind = nullptr);
 // looked up in PATH; empty when not found.
 QString findExecutable(const QString& nameOrPath);
 
-// Opens a file or an address (a file:// address may carry an anchor) in the desktop's viewer;
-// false when nothing took it.
+// Opens a file or an address (a file:// address may carry an anchor) in the desktop's viewer:
+// xdg-open is started when the desktop has a program for the file's type (desktopHandler);
+// false when it has none or xdg-open could not be started, so that the caller shows the file
+// another way or says where it is.
 bool openInViewer(const QString& pathOrUrl);
+// The type the desktop's viewer is chosen by: the MIME type of an existing file, or
+// "x-scheme-handler/<scheme>" for an address; empty for a missing file.
+QString viewerTypeOf(const QString& pathOrUrl);
+// The desktop's program for a type (the name of its .desktop file, as `xdg-mime query default`
+// answers it); empty when there is none.
+QString desktopHandler(const QString& type);
+// Replaces the asking of the desktop (tests answer for it); nullptr puts it back. Answers the
+// replacement before.
+using HandlerLookup = std::function<QString(const QString& type)>;
+HandlerLookup setHandlerLookup(HandlerLookup lookup);
 // Replaces the desktop's viewer (tests record what would be opened); nullptr puts it back.
 // Answers the replacement before.
 using Viewer = std::function<bool(const QString& pathOrUrl)>;

@@ -151,6 +151,7 @@ public:
         file_.cancel();
     }
     QString FailureText() const override { return failure_; }
+    QString OutputFile() const override { return path_; }
 
 private:
     QString path_;

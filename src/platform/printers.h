@@ -101,6 +101,8 @@ public:
     // Why Finish answered false, in Russian, naming the file or the printer; empty when the
     // device gave no reason.
     virtual QString FailureText() const { return {}; }
+    // The file the job writes (a PDF); empty for a printer's queue.
+    virtual QString OutputFile() const { return {}; }
 };
 
 // The page-setup dialog: paper and margins in millimetres.

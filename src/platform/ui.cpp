@@ -22,6 +22,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "platform/file_dialogs.h"
+#include "platform/paths.h"
+#include "platform/user_settings.h"
 
 namespace platform {
 namespace {
@@ -187,14 +196,14 @@ public:
     }
 
     FileDialogResult openFile(const FileDialogRequest& r) override {
-        QFileDialog dlg(g_parent, r.title, r.initialDir);
+        QFileDialog dlg(g_parent, r.title, fileDialogFolder(fileDialogKind(r.filters), r.initialDir));
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         return run(dlg, r);
     }
 
     FileDialogResult saveFile(const FileDialogRequest& r) override {
-        QFileDialog dlg(g_parent, r.title, r.initialDir);
+        QFileDialog dlg(g_parent, r.title, fileDialogFolder(fileDialogKind(r.filters), r.initialDir));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         if (!r.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(r.defaultSuffix);
@@ -202,7 +211,10 @@ public:
     }
 
     QString chooseFolder(const QString& title, const QString& initialDir) override {
-        return QFileDialog::getExistingDirectory(g_parent, title, initialDir);
+        const QString kind = fileDialogKind({});
+        const QString folder = QFileDialog::getExistingDirectory(g_parent, title, fileDialogFolder(kind, initialDir));
+        if (!folder.isEmpty()) rememberFileDialogFolder(kind, folder);
+        return folder;
     }
 
     std::optional<QColor> chooseColor(const QColor& initial) override {
@@ -229,6 +241,8 @@ private:
         const RussianLocaleScope russian;
         if (dlg.exec() != QDialog::Accepted) return res;
         res.files = dlg.selectedFiles();
+        if (!res.files.isEmpty())
+            rememberFileDialogFolder(fileDialogKind(r.filters), QFileInfo(res.files.first()).absolutePath());
         int idx = r.filters.indexOf(dlg.selectedNameFilter());
         res.filterIndex = idx >= 0 ? idx + 1 : 1;
         return res;
@@ -333,6 +347,52 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     runBeforePrompt();
     auto r = ui().inputBox(prompt, title, defaultText);
     return r ? *r : QString();
+}
+
+namespace {
+// The store's section of the last folder of each kind of file.
+const QString kDialogFolders = QStringLiteral("DialogFolders");
+
+// A folder a dialog may start in: an existing one that is neither the program's folder (nor
+// inside it) nor the working folder the program happens to run in.
+bool engineersFolder(const QString& folder) {
+    if (folder.isEmpty()) return false;
+    const QFileInfo info(folder);
+    if (!info.isAbsolute() || !info.isDir()) return false;
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    if (path == QDir::cleanPath(QDir::currentPath())) return false;
+    const QString program = QDir::cleanPath(programFolder());
+    return path != program && !path.startsWith(program + u'/');
+}
+}  // namespace
+
+QString fileDialogKind(const QStringList& filters) {
+    QStringList kinds;
+    for (const QString& filter : filters) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        const QString patterns = open >= 0 ? filter.mid(open + 1).section(u')', 0, 0) : filter;
+        for (const QString& pattern : patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts)) {
+            QString kind;
+            for (const QChar c : pattern.toLower())
+                if (c.isLetterOrNumber()) kind += c;
+            if (!kind.isEmpty() && !kinds.contains(kind)) kinds << kind;
+        }
+    }
+    std::sort(kinds.begin(), kinds.end());
+    return kinds.isEmpty() ? QStringLiteral("folder") : kinds.join(u'_');
+}
+
+QString fileDialogFolder(const QString& kind, const QString& initialDir) {
+    if (engineersFolder(initialDir)) return QDir::cleanPath(QFileInfo(initialDir).absoluteFilePath());
+    const QString last = GetSetting(userStoreAppName(), kDialogFolders, kind);
+    if (engineersFolder(last)) return QDir::cleanPath(last);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (engineersFolder(documents)) return QDir::cleanPath(documents);
+    return QDir::homePath();
+}
+
+void rememberFileDialogFolder(const QString& kind, const QString& folder) {
+    if (engineersFolder(folder)) SaveSetting(userStoreAppName(), kDialogFolders, kind, QDir::cleanPath(folder));
 }
 
 std::optional<int> Ui::chooseCertificate(const QString&, const QString&, const QStringList&) { return std::nullopt; }

@@ -15,6 +15,7 @@
 #include "../controls/modal_runner.h"
 #include "model/point/point.h"
 #include "model/polygon/polygon.h"
+#include "platform/environment.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -40,8 +41,13 @@ std::shared_ptr<tavPolygon> ExportMenuContour(const QString& name, std::initiali
 class ExportViewerCatcher : public QObject {
     Q_OBJECT
 public:
-    ExportViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~ExportViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    platform::Viewer previousViewer_;
+    ExportViewerCatcher()
+        : previousViewer_(platform::setViewer([this](const QString& p) {
+              open(QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile));
+              return true;
+          })) {}
+    ~ExportViewerCatcher() override { platform::setViewer(previousViewer_); }
     QStringList opened;
 public slots:
     void open(const QUrl& url) { opened.append(url.toLocalFile()); }

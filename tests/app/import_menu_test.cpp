@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -122,6 +123,26 @@ TEST_F(ImportMenu, ShiftIImportsFromCadButTypesACapitalIInATextField) {
     w->fgKontur->setFocus();
     QTest::keyClick(w->fgKontur, 'I', Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(run.shown, 1);
+}
+
+// After typing in the contour-name field, a click on the map takes the keyboard: Shift+I imports
+// from CAD and types nothing into the field.
+TEST_F(ImportMenu, AClickOnTheMapTakesTheKeysFromATextField) {
+    ScopedModalRunner run([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), S("frmImportCAD"));
+        d.reject();
+    });
+    w->activateWindow();
+    QLineEdit* name = w->Lists()->txtKonturName;
+    name->setEnabled(true);
+    name->setText(S("ЗУ"));
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+    QTest::mouseClick(w->pole, Qt::LeftButton, Qt::NoModifier, w->pole->rect().center());
+    EXPECT_TRUE(w->pole->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), 'I', Qt::ShiftModifier);
+    EXPECT_EQ(run.shown, 1);
+    EXPECT_EQ(name->text(), S("ЗУ"));
 }
 
 TEST_F(ImportMenu, ImportFromADrawingAddsItsContoursAsOneUndoStep) {

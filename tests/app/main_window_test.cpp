@@ -204,6 +204,7 @@ TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {
                                                                                          : QString();
     });
     Servis::SetScreenHeightSource([] { return 700; });
+    Servis::SetWindowCheck([](const QString&) { return true; });  // an office suite with windows
     frmStatus status(nullptr, 0);
     status.Activate();
     const QString text = status.txtStatus->toPlainText();
@@ -213,6 +214,7 @@ TEST(MainWindow, FirstStartStatusWindowShowsTheProbe) {
     EXPECT_TRUE(status.Command1[0]->isEnabled());
     Servis::SetProgramFinder(nullptr);
     Servis::SetScreenHeightSource(nullptr);
+    Servis::SetWindowCheck(nullptr);
 }
 
 TEST(MainWindow, ToolbarButtonsAndKeys) {
@@ -967,17 +969,41 @@ TEST_F(MainWindowFile, CutFileOpensReadOnlyWithAWarning) {
     EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
 }
 
+// Ctrl+N asks only when something would be lost: an unchanged or just saved project goes at once.
 TEST_F(MainWindowFile, NewProjectKeepsThePanelCaptionsAndItsSections) {
     testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
     TAV2 w(nullptr, project);
     ScopedScriptedUi ui;
-    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
+    w.SetModified(true);
+    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbNo);
     w.mnuFileNew_Click();
+    EXPECT_EQ(w.strInitDir(), project);
+    ASSERT_TRUE(w.mnuFileSave_Click());
+    w.mnuFileNew_Click();
+    EXPECT_EQ(ui->shown().size(), 1);
+    EXPECT_TRUE(w.strInitDir().isEmpty());
     EXPECT_EQ(w.StatusPanel("statusX")->text(), S("X:"));
     EXPECT_EQ(w.StatusPanel("statusY")->text(), S("Y:"));
     EXPECT_EQ(w.StatusPanel("statusMashtab")->text(), S("Масштаб"));
     EXPECT_EQ(w.StatusPanel("status")->text(), QString());
     EXPECT_EQ(Servis::project().strRazdelMP, S("1\r1\r1\r1\r0\r0\r0\r1\r0\r1\r1\r1\r1\r\r1\r"));
+}
+
+// A new project saved with Ctrl+S is the first of the recent files, in the menu and in the store
+// at once.
+TEST_F(MainWindowFile, ANewProjectSavedJoinsTheRecentFiles) {
+    TAV2 w;
+    ScopedScriptedUi ui;
+    ui->ExpectSaveFile(project);
+    w.activateWindow();
+    w.Menu("mnuFileSave")->trigger();
+    EXPECT_EQ(w.strInitDir(), project);
+    EXPECT_EQ(w.RecentFiles().paths[0], project);
+    EXPECT_FALSE(w.Menu("mnuFileRecent(0)")->text().isEmpty());
+    EXPECT_EQ(w.Menu("mnuFileRecent(0)")->text(), "1 " + project);
+    RecentFileList stored;
+    stored.Load();
+    EXPECT_EQ(stored.paths[0], project);
 }
 
 // A save error of two lines: the panel shows the first, its tooltip the whole text.

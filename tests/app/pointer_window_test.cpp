@@ -9,6 +9,8 @@
 #include <QLabel>
 #include "view/lists/kontur_list.h"
 #include "view/lists/point_list.h"
+#include "view/lists/tav2_lists.h"
+#include <QLineEdit>
 
 #include "../model/polygon_builders.h"
 #include "app/tav2.h"
@@ -344,6 +346,22 @@ TEST_F(Pointer, SelectionByWindowCrossingAndClick) {
     // A click on empty map changes nothing.
     Click(1, 1200, 2200);
     EXPECT_EQ(selected(), "P");
+    // The contour-name field shows the name of the contour a click makes active, whatever was
+    // typed there: its ✓ renames no other contour.
+    QLineEdit* name = w->Lists()->txtKonturName;
+    EXPECT_EQ(name->text(), S("P"));
+    name->setText(S("набрано"));
+    Click(1, 1030, 2030);
+    EXPECT_EQ(selected(), "B");
+    EXPECT_EQ(name->text(), S("B"));
+    EXPECT_TRUE(name->isEnabled());
+    name->setText(S("набрано"));
+    Click(1, 1010, 2075, 1);
+    EXPECT_FALSE(name->isEnabled()) << "two contours: no name to edit";
+    Click(1, 1030, 2030, 1);
+    EXPECT_EQ(selected(), "P");
+    EXPECT_EQ(name->text(), S("P"));
+    EXPECT_TRUE(name->isEnabled());
 
     // A contour whose screen box is off is neither clicked nor caught by a window or crossing:
     // the click falls through to the smallest visible contour under it.

@@ -17,13 +17,16 @@ using namespace Servis;
 namespace {
 // Installs a program finder and a screen height for one test.
 struct ProbeSetup {
-    ProbeSetup(ProgramFinder f, int height) {
+    // windows: whether the office suite found shows documents (a build with windows) or not.
+    ProbeSetup(ProgramFinder f, int height, bool windows = true) {
         SetProgramFinder(std::move(f));
         SetScreenHeightSource([height] { return height; });
+        SetWindowCheck([windows](const QString&) { return windows; });
     }
     ~ProbeSetup() {
         SetProgramFinder(nullptr);
         SetScreenHeightSource(nullptr);
+        SetWindowCheck(nullptr);
     }
 };
 }  // namespace
@@ -228,6 +231,41 @@ TEST(FirstStartProbe, DefaultFinderLooksInPath) {
                         .arg(bin.filePath(QStringLiteral("librecad"))));
 }
 
+// An office suite built without windows (the one the tests install) converts documents but shows
+// none: the report names it and says that nothing shows the documents; they are still written for it.
+TEST(FirstStartProbe, AnOfficeSuiteWithoutWindowsDoesNotCountForShowingDocuments) {
+    ProbeSetup setup(Installed({QStringLiteral("qcad"), QStringLiteral("soffice")}), 768, false);
+    settings().intOffice = 0;
+    QString text;
+    FirstStartFindPrograms(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Поиск LibreOffice... найдено (/usr/bin/soffice), но без окон: показать "
+                                             "документ не может.\r\n"
+                                             "Не найдена программа для просмотра текстовых частей и ведомостей "
+                                             "(LibreOffice).\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("установите недостающую программу.")));
+    EXPECT_EQ(settings().intOffice, 2);
+}
+
+// The suite's folder tells: a build with windows has a window plug-in beside the program the
+// command leads to.
+TEST(FirstStartProbe, AnOfficeSuiteShowsWindowsWhenItHasAWindowPlugIn) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("lib/office/program")));
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("bin")));
+    QFile program(root.filePath(QStringLiteral("lib/office/program/soffice")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    const QString command = root.filePath(QStringLiteral("bin/soffice"));
+    ASSERT_TRUE(QFile::link(program.fileName(), command));
+    EXPECT_FALSE(OfficeShowsWindows(command));
+    QFile plugIn(root.filePath(QStringLiteral("lib/office/program/libvclplug_genlo.so")));
+    ASSERT_TRUE(plugIn.open(QIODevice::WriteOnly));
+    plugIn.close();
+    EXPECT_TRUE(OfficeShowsWindows(command));
+    EXPECT_FALSE(OfficeShowsWindows(root.filePath(QStringLiteral("bin/нет"))));
+}
+
 // Without a desktop viewer a written document opens in the office suite, a drawing in a CAD
 // program, as the first start found them; the viewer, where there is one, comes first.
 TEST(OpenWrittenFile, WithoutAViewerTheProgramsOfTheFirstStartOpenIt) {
@@ -255,8 +293,15 @@ TEST(OpenWrittenFile, WithoutAViewerTheProgramsOfTheFirstStartOpenIt) {
     started.clear();
     EXPECT_TRUE(OpenWrittenFile(QStringLiteral("/tmp/Отчёт.ods")));
     EXPECT_TRUE(started.isEmpty());
-    // No program found: false, so the caller says so.
+    // An office suite without windows shows nothing: false, so the caller says where the file is.
     viewer = false;
+    started.clear();
+    SetWindowCheck([](const QString&) { return false; });
+    EXPECT_FALSE(OpenWrittenFile(QStringLiteral("/tmp/Отчёт.ods")));
+    EXPECT_TRUE(OpenWrittenFile(QStringLiteral("/tmp/Чертёж.dxf")));
+    EXPECT_EQ(started, QStringList{QStringLiteral("/usr/bin/qcad /tmp/Чертёж.dxf")});
+    started.clear();
+    // No program found: false, so the caller says so.
     SetProgramFinder([](const QString&) { return QString(); });
     EXPECT_FALSE(OpenWrittenFile(QStringLiteral("/tmp/Отчёт.ods")));
     EXPECT_TRUE(started.isEmpty());

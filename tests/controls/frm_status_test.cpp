@@ -157,6 +157,7 @@ TEST(StatusWindow, FirstStartModeRunsTheProbeOncePerShow) {
                                                                                          : QString();
     });
     Servis::SetScreenHeightSource([] { return 700; });
+    Servis::SetWindowCheck([](const QString&) { return true; });  // an office suite with windows
     frmStatus w;
     ScopedModalRunner runner([](QDialog& d) {
         QCoreApplication::processEvents();  // the activation queued by showing the window
@@ -171,6 +172,7 @@ TEST(StatusWindow, FirstStartModeRunsTheProbeOncePerShow) {
     EXPECT_EQ(probes, 1);
     Servis::SetProgramFinder(nullptr);
     Servis::SetScreenHeightSource(nullptr);
+    Servis::SetWindowCheck(nullptr);
 }
 
 // The window is closed before the activation its showing queued has run: when the events are
@@ -183,6 +185,7 @@ TEST(StatusWindow, AnActivationQueuedBeforeTheCloseDoesNotRun) {
                                                                                          : QString();
     });
     Servis::SetScreenHeightSource([] { return 700; });
+    Servis::SetWindowCheck([](const QString&) { return true; });  // an office suite with windows
     frmStatus w;
     {
         ScopedModalRunner closeAtOnce([](QDialog& d) { asStatus(d).Command1_Click(0); });
@@ -203,4 +206,5 @@ TEST(StatusWindow, AnActivationQueuedBeforeTheCloseDoesNotRun) {
     EXPECT_TRUE(w.txtStatus->toPlainText().endsWith(QStringLiteral("Добро пожаловать в Вемора!")));
     Servis::SetProgramFinder(nullptr);
     Servis::SetScreenHeightSource(nullptr);
+    Servis::SetWindowCheck(nullptr);
 }

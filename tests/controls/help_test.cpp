@@ -81,14 +81,20 @@ TEST(Help, OpensAtTheTopicsAnchorAndTellsAMissingHelp) {
     EXPECT_FALSE(QUrl(viewer.opened[1]).hasFragment());
 }
 
-// A desktop without a viewer: the help opens in the program's own window, at the topic, and the
-// window goes back and to the contents.
+// A desktop without a program for web pages (xdg-open is there, and would start): the help opens
+// in the program's own window, at the topic, and the window goes back and to the contents.
 TEST(Help, WithoutAViewerTheProgramsOwnWindowShowsThePages) {
     TempHome home;
     ASSERT_TRUE(LinkShippedHelp());
     ScopedScriptedUi ui;  // no message box may come
-    const auto previous = platform::setViewer([](const QString&) { return false; });
+    QStringList started;
+    const auto previousStarter = platform::setProgramStarter([&started](const QString& exe, const QStringList&) {
+        started << exe;
+        return true;
+    });
+    const auto previous = platform::setViewer(nullptr);
     controls::ShowHelp(11);
+    EXPECT_TRUE(started.isEmpty());
     QWidget* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("frmHelp") && w->isVisible()) window = w;
@@ -106,6 +112,7 @@ TEST(Help, WithoutAViewerTheProgramsOwnWindowShowsThePages) {
     window->findChild<QPushButton*>(QStringLiteral("cmdContents"))->click();
     EXPECT_EQ(browser->source().fileName(), QStringLiteral("index.html"));
     platform::setViewer(previous);
+    platform::setProgramStarter(previousStarter);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -242,6 +242,29 @@ TEST_F(ImportCommand, AFailingFileAddsNothingAndStopsTheCommand) {
     EXPECT_TRUE(Leftovers().isEmpty());
 }
 
+// A refused file, or files that brought nothing, never end in the status of a done import; the
+// refusal of a catalogue line says what a line holds.
+TEST_F(ImportCommand, ARefusedImportIsNeverReportedDone) {
+    const QString kat = File("uchastok.kat", platform::toCp1251(S("н1 451210.45 1298710.32\r\n")));
+    ui->ExpectMessage(S("Файл uchastok.kat, строка 1: нет координат X и Y. Строка каталога: имя точки в символах 1–9, "
+                        "с 11-го символа код, X и Y через пробелы"));
+    Run({kat});
+    EXPECT_EQ(Pool(), 0);
+    EXPECT_EQ(statuses.last(), S("Импорт прерван: файл uchastok.kat не прочитан."));
+    EXPECT_FALSE(statuses.contains(S("Импорт завершен.")));
+
+    statuses.clear();
+    hooks.ChooseWGSCoordSystem = [] { return true; };
+    ui->ExpectMessage(S("Файл y.zem не удалось прочитать: "));
+    Run({File("y.zem", "<WonderLand>")});
+    EXPECT_EQ(statuses.last(), S("Импорт не выполнен."));
+
+    statuses.clear();
+    ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
+    Run({File("empty.txt", "Высота H\r\n")});
+    EXPECT_EQ(statuses.last(), S("Импорт не выполнен."));
+}
+
 TEST_F(ImportCommand, ArgoDrawingsThatFailOrHoldNothingAreNoted) {
     hooks.ChooseWGSCoordSystem = [] { return true; };
     ui->ExpectMessage(S("Файл x.zem не содержит данных; Файл y.zem не удалось прочитать: "));

@@ -18,8 +18,10 @@
 #include <QToolTip>
 #include <functional>
 
+#include "platform/file_dialogs.h"
 #include "platform/ui.h"
 #include "platform/locale_scope.h"
+#include "platform/paths.h"
 #include "support/scripted_ui.h"
 
 using testing_support::ScopedScriptedUi;
@@ -175,4 +177,84 @@ TEST(QtMessageBoxes, LabelsAndTooltipsShowTextAsItStands) {
     EXPECT_EQ(QToolTip::text(), platform::PlainToolTip(status->toolTip()));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;ошибка&lt;/b&gt;&lt;!--"))) << QToolTip::text().toStdString();
     QToolTip::hideText();
+}
+
+namespace {
+
+// Shows one file dialog of the program's Qt Ui and answers it as the engineer would: the folder it
+// opened in, and the file chosen there (none: cancelled).
+struct QtFileDialog {
+    QString openedIn;
+    platform::FileDialogResult Run(const platform::FileDialogRequest& request, const QString& choose, bool save = false) {
+        auto previous = platform::setUi(nullptr);  // the Qt one
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                poll.stop();
+                openedIn = dialog->directory().absolutePath();
+                if (choose.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(choose);
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+                return;
+            }
+        });
+        poll.start(10);
+        platform::FileDialogResult result = save ? platform::ui().saveFile(request) : platform::ui().openFile(request);
+        platform::setUi(std::move(previous));
+        return result;
+    }
+};
+}  // namespace
+
+// The file dialogs start where the engineer's files are: at first in the documents folder, never in
+// the working folder the program runs in nor in its own folder, then in the last folder a dialog
+// of the same kind of file was accepted in, after a restart too.
+TEST(FileDialogs, StartInTheLastFolderOfTheirKindAndAtFirstInTheDocuments) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString oldCurrent = QDir::currentPath();
+    qputenv("HOME", home.path().toLocal8Bit());
+    QDir root(home.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Documents")) && root.mkpath(QStringLiteral("Работы/Участок 5")) &&
+                root.mkpath(QStringLiteral("checkout")));
+    const QString documents = root.filePath(QStringLiteral("Documents"));
+    const QString job = root.filePath(QStringLiteral("Работы/Участок 5"));
+    QFile project(job + QStringLiteral("/Участок.tv3"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.close();
+    QDir::setCurrent(root.filePath(QStringLiteral("checkout")));
+
+    const QString kind = platform::fileDialogKind({QStringLiteral("Проекты (*.tv3)"), QStringLiteral("Все файлы (*.*)")});
+    EXPECT_EQ(kind, QStringLiteral("tv3"));
+    EXPECT_EQ(platform::fileDialogKind({QStringLiteral("Каталоги (*.top *.kat)"), QStringLiteral("Все файлы (*)")}), QStringLiteral("kat_top"));
+    for (const QString& given : {QString(), QDir::currentPath(), QStringLiteral("."), platform::programFolder(),
+                                 platform::programFolder() + QStringLiteral("/XSD"), root.filePath(QStringLiteral("нет"))})
+        EXPECT_EQ(platform::fileDialogFolder(kind, given), documents) << given.toStdString();
+    EXPECT_EQ(platform::fileDialogFolder(kind, job), job);  // a folder of the engineer's that the caller names
+
+    platform::FileDialogRequest request;
+    request.filters = {QStringLiteral("Проекты (*.tv3)")};
+    request.initialDir = QFileInfo(QString()).absolutePath();  // a caller without a project: the working folder
+    QtFileDialog dialog;
+    dialog.Run(request, QString());
+    EXPECT_EQ(dialog.openedIn, documents);
+    const platform::FileDialogResult chosen = dialog.Run(request, project.fileName());
+    EXPECT_EQ(chosen.files, QStringList{project.fileName()});
+    // The next dialog for projects, saving too, and one after a restart (the store is read anew) start there.
+    dialog.Run(request, QString(), true);
+    EXPECT_EQ(dialog.openedIn, job);
+    EXPECT_EQ(platform::fileDialogFolder(kind, QString()), job);
+    // Another kind of file still starts in the documents.
+    request.filters = {QStringLiteral("Каталоги (*.kat)")};
+    dialog.Run(request, QString());
+    EXPECT_EQ(dialog.openedIn, documents);
+
+    QDir::setCurrent(oldCurrent);
+    qputenv("HOME", oldHome);
 }

@@ -114,6 +114,7 @@ public:
             ++owner_.aborted;
             pdf_.Abort();
         }
+        QString OutputFile() const override { return pdf_.OutputFile(); }
 
     private:
         FakePrinters& owner_;
@@ -831,6 +832,7 @@ TEST_F(PrintForm, PrinterOffsetMovesTheReferenceOnlyDuringThePassesAlsoWhenTheyF
     EXPECT_DOUBLE_EQ(Servis::view().ViewScreenY0, y0);
     EXPECT_TRUE(QFile::exists(printers->pdfPath));
     EXPECT_EQ(printers->finished, 1);
+    EXPECT_EQ(f->statusPanel->text(), QStringLiteral("Файл PDF сохранён: ") + printers->pdfPath);
     QFile::remove(printers->pdfPath);
     printers->finished = printers->aborted = 0;
 

@@ -13,6 +13,7 @@
 
 #include "common/project_state.h"
 #include "common/state.h"
+#include "platform/environment.h"
 #include "reports/office/office_layer.h"
 #include "reports/templates.h"
 #include "reports_support.h"
@@ -36,8 +37,13 @@ QByteArray ReadAll(const QString& path) {
 class ViewerCatcher : public QObject {
     Q_OBJECT
 public:
-    ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    platform::Viewer previousViewer_;
+    ViewerCatcher()
+        : previousViewer_(platform::setViewer([this](const QString& p) {
+              open(QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile));
+              return true;
+          })) {}
+    ~ViewerCatcher() override { platform::setViewer(previousViewer_); }
     QStringList opened;
 public slots:
     void open(const QUrl& url) { opened.append(url.toLocalFile()); }

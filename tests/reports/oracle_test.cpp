@@ -16,6 +16,7 @@
 #include "model/polygon/polygon.h"
 #include "model/neighbours/smeg_meeting.h"
 #include "model/neighbours/smegnik.h"
+#include "platform/environment.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "common/project_state.h"
@@ -43,8 +44,9 @@ namespace {
 class OracleViewer : public QObject {
     Q_OBJECT
 public:
-    OracleViewer() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OracleViewer() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    OracleViewer() : previousViewer_(platform::setViewer([](const QString&) { return true; })) {}
+    ~OracleViewer() override { platform::setViewer(previousViewer_); }
+    platform::Viewer previousViewer_;
 public slots:
     void open(const QUrl&) {}
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "geometry/angle_texts.h"
 #include "model/point/point.h"
 #include "model/polygon/polygon.h"
+#include "platform/environment.h"
 #include "reports/office/fit.h"
 #include "reports/office/office_layer.h"
 #include "reports/ved_podg.h"
@@ -23,8 +25,13 @@ namespace {
 class VedViewer : public QObject {
     Q_OBJECT
 public:
-    VedViewer() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~VedViewer() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    platform::Viewer previousViewer_;
+    VedViewer()
+        : previousViewer_(platform::setViewer([this](const QString& p) {
+              open(QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile));
+              return true;
+          })) {}
+    ~VedViewer() override { platform::setViewer(previousViewer_); }
     QStringList opened;
 public slots:
     void open(const QUrl& url) { opened.append(url.toLocalFile()); }

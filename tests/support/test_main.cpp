@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "platform/environment.h"
 #include "platform/ui.h"
 #ifdef VEMORA_TEST_FRESH_STATE
 #include "common/state.h"
@@ -24,6 +25,8 @@ class FreshStateListener : public testing::EmptyTestEventListener {
         Servis::ResetState();
 #endif
         platform::setUi(std::make_unique<testing_support::ScriptedUi>());
+        // A desktop without a program for any type: no test starts a real viewer.
+        platform::setHandlerLookup([](const QString&) { return QString(); });
     }
 };
 

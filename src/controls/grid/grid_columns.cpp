@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "controls/form_utils.h"
+#include "controls/grid/grid_delegate.h"
 #include "geometry/angle_texts.h"
 #include "model/point/point.h"
 #include "model/polygon/polygon.h"
@@ -85,6 +86,7 @@ void GridControl::LoadColumnList(qint32 intResize) {
         cboEdit_->setEditText(QString());
         if (items && *items)
             for (const QString& item : **items) cboEdit_->addItem(item);
+        FitComboPopup(cboEdit_);
         if (intResize > 8) Servis::SetComboDropDown(cboEdit_, static_cast<qint16>(std::min(intResize, 32767)), 0, 0);
     });
 }
@@ -95,6 +97,7 @@ void tavGrid::CboList2(const QString& strData) {
         if (strData.isEmpty()) return;
         arrCboList2 = Servis::StringToArray2D(strData, QStringLiteral("\r"), QStringLiteral("\t"));
         for (qsizetype i = 0; i < arrCboList2.Rows(); ++i) cboEdit()->addItem(arrCboList2(i, 0));
+        FitComboPopup(cboEdit());
     });
 }
 

@@ -7,6 +7,11 @@
 #include <QStyledItemDelegate>
 
 class GridControl;
+class QComboBox;
+
+// Makes a list's drop-down as wide as its longest item (with its picture), within the screen's
+// width, however narrow the cell it opens from.
+void FitComboPopup(QComboBox* combo);
 
 class GridItemDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -3,6 +3,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <algorithm>
+#include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QStyle>
+#include <QScreen>
 #include <QIcon>
 #include <QPixmap>
 #include <QHeaderView>
@@ -542,6 +547,25 @@ void GridControl::grid2EditorDone(int action) {
     });
 }
 
+void FitComboPopup(QComboBox* combo) {
+    QAbstractItemView* view = combo->view();
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        int width = metrics.horizontalAdvance(combo->itemText(i));
+        if (!combo->itemIcon(i).isNull()) width += combo->iconSize().width() + 4;
+        widest = std::max(widest, width);
+    }
+    QStyle* style = view->style();
+    // The item's own margins, the list's frame and a scroll bar beside the items.
+    widest += 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 2 * view->frameWidth() +
+              style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + 16;
+    const QScreen* screen = combo->screen() ? combo->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() : widest;
+    view->setMinimumWidth(std::min(widest, room));
+    view->setTextElideMode(Qt::ElideRight);
+}
+
 GridItemDelegate::GridItemDelegate(GridControl* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -569,6 +593,7 @@ QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             combo->addItem(item, item);
         }
     }
+    FitComboPopup(combo);
     return combo;
 }
 

@@ -486,6 +486,8 @@ public:
 
     // The print job maker of printer mode (tests: a PDF into a file).
     void setJobFactory(JobFactory f) { jobFactory_ = std::move(f); }
+    // The file the last printer run wrote (a PDF); empty after a printer's queue.
+    QString WrittenFile() const { return printerSurface_.WrittenFile(); }
 
     // ---- what the viewer reads ----
     qint16 ShownPage() const { return mShownPage; }

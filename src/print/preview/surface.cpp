@@ -610,6 +610,8 @@ void PlatformPrintJob::Abort() { job_->Abort(); }
 
 QString PlatformPrintJob::FailureText() const { return job_->FailureText(); }
 
+QString PlatformPrintJob::OutputFile() const { return job_->OutputFile(); }
+
 namespace {
 platform::JobSettings PdfSettings(QSizeF pageMillimetres, int dpi, const QString& title) {
     platform::JobSettings s;
@@ -640,6 +642,7 @@ void PrinterSurface::BeginJob(std::unique_ptr<PrintJob> job) {
     AbortJob();
     if (!job) throw AppError(Err::ObjectNotSet, QStringLiteral("Принтер не выбран"));
     job_ = std::move(job);
+    writtenFile_.clear();
     if (!jobPainter_.begin(job_->Device())) {
         job_->Abort();
         job_.reset();
@@ -663,6 +666,7 @@ void PrinterSurface::FinishJob() {
     jobPainter_.end();
     const bool ok = job_->Finish();
     const QString failure = ok ? QString() : job_->FailureText();
+    if (ok) writtenFile_ = job_->OutputFile();
     job_.reset();
     jobPages_ = 0;
     discarding_ = true;

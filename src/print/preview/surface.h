@@ -325,6 +325,8 @@ public:
     virtual void Abort() = 0;
     // Why Finish answered false, in Russian; empty when the device gave no reason.
     virtual QString FailureText() const { return {}; }
+    // The file the job writes (a PDF); empty for a printer's queue.
+    virtual QString OutputFile() const { return {}; }
 };
 
 // A job of the platform's printers (a queue, or a PDF file) as the surfaces take it.
@@ -338,6 +340,7 @@ public:
     bool Finish() override;
     void Abort() override;
     QString FailureText() const override;
+    QString OutputFile() const override;
 
 private:
     std::unique_ptr<platform::PrintJob> job_;
@@ -377,6 +380,8 @@ public:
     // Ends the job normally (raises when the device failed) or abandons it.
     void FinishJob();
     void AbortJob();
+    // The file the last finished job wrote; empty after a printer's job, or while a job is open.
+    QString WrittenFile() const { return writtenFile_; }
 
     double DpiX() const override;
     double DpiY() const override;
@@ -397,6 +402,7 @@ private:
     QPainter jobPainter_;
     int jobPages_ = 0;
     bool discarding_ = true;
+    QString writtenFile_;
 };
 
 }  // namespace PrintPreviewSurfaces

@@ -27,6 +27,9 @@ MapPole::MapPole(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAcceptDrops(true);
+    // A click on the map takes the keyboard from a text field: the keys of the map then act
+    // (Shift+I imports from CAD) instead of typing into the field left behind.
+    setFocusPolicy(Qt::ClickFocus);
     setMinimumSize(100, 100);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

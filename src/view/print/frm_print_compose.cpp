@@ -3,6 +3,7 @@
 // printer run.
 
 #include <QDataStream>
+#include <QDir>
 #include <QPainter>
 #include <QScopeGuard>
 #include <cmath>
@@ -543,4 +544,7 @@ void frmPrint::tavPP_PagePrint() {
     doc.setSendToPrinter(true);
     const auto back = qScopeGuard([&] { doc.setSendToPrinter(false); });
     CreateDoc(false, false);
+    // A sheet printed into a file: the window says where it went.
+    const QString written = doc.WrittenFile();
+    if (!written.isEmpty()) ShowStatus(QStringLiteral("Файл PDF сохранён: ") + QDir::toNativeSeparators(written));
 }

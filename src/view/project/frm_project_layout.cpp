@@ -438,7 +438,14 @@ void frmProject::optPribor_MouseUp(int index) {
             Servis::refLists().bytGridKind = 32;
             frmGrid& grid = frmGrid::Default();
             grid.strPriborServis = strPriborServis;
-            if (grid.Show() == QDialog::Accepted) strPriborServis = grid.strPriborServis;
+            if (grid.Show() == QDialog::Accepted) {
+                strPriborServis = grid.strPriborServis;
+            } else if (strPriborServis.isEmpty()) {
+                // Cancelled with no instruments of the project's own: the choice goes back to the
+                // program's settings, never stays on an empty list.
+                index = 0;
+                optPribor[0]->setChecked(true);
+            }
             SetPriborCaption();
         }
         AddUndo(optPribor[index]);

@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -357,15 +359,20 @@ void frmAddress::FillTypeLists(bool newSchema) {
     if (newSchema && projectType_ != 4) {
         QList<Records::AddressObjectType> types;
         QString why;
-        if (!Records::ReadAddressTypes(Records::AddressTypesPath(), types, why)) {
+        const QString path = Records::AddressTypesPath();
+        if (!Records::ReadAddressTypes(path, types, why)) {
             // Without the types file the lists come from the registry's classifiers, as for the
-            // older schemas; the engineer hears of it once a run, not at every address.
+            // older schemas: a fresh install has none, and says nothing of it. A file that is
+            // there and cannot be read is named once a run, with what mends it.
             static bool told = false;
-            if (!told)
-                platform::MsgBox(QStringLiteral("Типы адресных объектов не загружены (Settings/SOCRBASE.xml: ") + why +
-                                     QStringLiteral("). Списки типов заполнены по справочникам XML-схем."),
+            if (!told && QFileInfo::exists(path)) {
+                told = true;
+                platform::MsgBox(QStringLiteral("Файл типов адресных объектов ") + QDir::toNativeSeparators(path) +
+                                     QStringLiteral(" не прочитан: ") + why +
+                                     QStringLiteral(".\nИсправьте или удалите его; пока списки типов заполнены по "
+                                                    "справочникам XML-схем."),
                                  platform::vbExclamation);
-            told = true;
+            }
             FillClassifierTypes();
             return;
         }

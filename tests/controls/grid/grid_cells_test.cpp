@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "controls/grid/grid_control.h"
 #include "grid_test_support.h"
 #include "modal_runner.h"
+#include "platform/environment.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -46,8 +49,13 @@ QColor Fore(GridControl& g, int row, int col) { return g.model()->row(row).style
 class ViewerCatcher : public QObject {
     Q_OBJECT
 public:
-    ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    platform::Viewer previousViewer_;
+    ViewerCatcher()
+        : previousViewer_(platform::setViewer([this](const QString& p) {
+              open(QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile));
+              return true;
+          })) {}
+    ~ViewerCatcher() override { platform::setViewer(previousViewer_); }
     QList<QUrl> opened;
 public slots:
     void open(const QUrl& url) { opened.append(url); }
@@ -116,6 +124,39 @@ TEST(GridLists, Grid2CodedItemsShowTheirTextAndStoreTheirCode) {
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("1"));
     EXPECT_EQ(picture(2).value<QImage>(), grid::ImageListUZ(1));
+}
+
+// The drop-down of a narrow cell is as wide as its longest item, so that no item is cut in the
+// middle; never wider than the screen.
+TEST(GridLists, TheDropDownIsAsWideAsItsLongestItem) {
+    const QString longest = S("территория общего пользования");
+    const auto wideEnough = [&](QComboBox* combo) {
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        const int needed = view->fontMetrics().horizontalAdvance(longest);
+        EXPECT_GE(view->viewport()->width(), needed);
+        EXPECT_LE(view->window()->width(), combo->screen()->availableGeometry().width());
+        combo->hidePopup();
+    };
+    tavGrid2 g;
+    g.resize(500, 200);
+    g.show();
+    g.Clip(QStringLiteral("x\tb"));
+    g.FormatColumn(2, 2);
+    g.ColWidth(2, 40);
+    g.CollCboListUpdate(QStringLiteral("2"), Items({S("не обнаружен"), longest}), 0, false);
+    g.SelectRow(1, 2);
+    g.FGEdit(32);
+    auto* combo = g.fg()->viewport()->findChild<QComboBox*>(QStringLiteral("cboList"));
+    ASSERT_TRUE(combo);
+    wideEnough(combo);
+
+    tavGrid plain;
+    plain.resize(300, 200);
+    plain.show();
+    plain.CollCboListUpdate(QStringLiteral("2"), Items({S("не обнаружен"), longest}), 0);
+    plain.cboEdit()->resize(40, plain.cboEdit()->height());
+    wideEnough(plain.cboEdit());
 }
 
 TEST(GridLists, ColSelValueWritesEverySelectedRowAndResizeSizesTheDropDown) {

@@ -302,6 +302,25 @@ TEST(ProjectInstruments, NewProjectCaptionsAndTheChooserKeptOnlyByOk) {
     });
 }
 
+// «Выбрать...» and then Cancel, with no instruments of the project's own: the choice goes back to
+// the program's settings instead of staying on an empty list.
+TEST(ProjectInstruments, CancelledChooserLeavesNoEmptyChoice) {
+    Servis::settings().strKIpribors = S("Тахеометр\t101\tСв-1\tю\t01.01.2027\t");
+    Servis::project().strPriborProject.clear();
+    Servis::project().bytPribor = 0;
+    OpenProjectDialog(
+        [&](frmProject& f) {
+            f.optPribor[1]->setChecked(true);
+            f.optPribor_MouseUp(1);
+            EXPECT_TRUE(f.optPribor[0]->isChecked());
+            EXPECT_FALSE(f.optPribor[1]->isChecked());
+            EXPECT_EQ(f.optPribor[1]->text(), S("Средства измерения для проекта отсутствуют.\n\nВыбрать..."));
+            f.cmdClose_Click();
+        },
+        [](QDialog& d) { d.reject(); });
+    EXPECT_EQ(Servis::project().bytPribor, 0);
+}
+
 TEST(ProjectInstruments, EngineersChooserHidesTheMainOneAndItsChoiceSurvivesCancel) {
     Servis::engineers().strKIfam[2] = S("Петров");
     Servis::project().bytKIproject = 3;  // slot 2

@@ -252,9 +252,10 @@ TEST(AddressEditor, TypesFileInEitherLayoutAndWithout) {
         });
     }
 
-    // Without a usable file the lists come from the registry's classifiers; the engineer is told
-    // once a run (an earlier test may have been told already), not at every opening.
-    ui->ExpectMessage(S("SOCRBASE.xml"));
+    // Without a usable file the lists come from the registry's classifiers. A fresh install has
+    // none and is not told; a file that is there and unreadable is named once a run (an earlier
+    // test may have been told already) with what mends it, not at every opening.
+    ui->ExpectMessage(S("Исправьте или удалите его"));
     for (const QString& bad : {QString(), S("<AddressObjectTypes><T"), S("<Other/>")}) {
         if (bad.isEmpty()) QFile::remove(QDir(qEnvironmentVariable("VEMORA_HOME")).filePath(S("Settings/SOCRBASE.xml")));
         else home.TypesFile(bad);
@@ -270,8 +271,10 @@ TEST(AddressEditor, TypesFileInEitherLayoutAndWithout) {
             EXPECT_TRUE(f.blnOk);
         });
         EXPECT_EQ(a->Save(), before);
+        if (bad.isEmpty()) EXPECT_TRUE(ui->shown().isEmpty()) << "no types file is no fault of the engineer's";
     }
     EXPECT_LE(ui->shown().size(), 1);
+    if (!ui->shown().isEmpty()) EXPECT_TRUE(ui->shown().first().text.contains(S("Settings/SOCRBASE.xml не прочитан: ")));
     ui->Clear();
 }
 
