@@ -12,7 +12,8 @@
 #endif
 #endif
 #if VEMORA_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
