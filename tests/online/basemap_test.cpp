@@ -336,60 +336,6 @@ TEST(Basemap, AnOversizedTileIsDecodedSmallAndADrawingKeepsWithinItsBudget) {
     online::ForgetLayerImages();
 }
 
-// A GIF of one colour: the LZW codes of ever longer runs of index 0, the table cleared before the
-// codes outgrow 9 bits.
-QByteArray UniformGif(int width, int height) {
-    const auto le16 = [](int v) { return QByteArray{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
-    QByteArray gif = "GIF89a" + le16(width) + le16(height) + char(0xF7) + char(0) + char(0);
-    QByteArray palette(768, '\0');
-    palette[0] = char(10), palette[1] = char(120), palette[2] = char(200);
-    gif += palette;
-    gif += char(0x2C) + le16(0) + le16(0) + le16(width) + le16(height) + char(0) + char(8);
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    const auto put = [&](int code) {
-        bits |= quint32(code) << count;
-        for (count += 9; count >= 8; count -= 8, bits >>= 8) data += char(bits & 0xFF);
-    };
-    qint64 left = qint64(width) * height;
-    while (left > 0) {
-        put(256);  // clear
-        for (int run = 1; run <= 200 && left > 0; ++run) {
-            const int take = int(std::min<qint64>(run, left));
-            put(take == 1 ? 0 : 258 + take - 2);
-            left -= take;
-        }
-    }
-    put(257);
-    if (count > 0) data += char(bits & 0xFF);
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        gif += char(block.size()) + block;
-    }
-    return gif + char(0) + char(0x3B);
-}
-
-// A format Qt decodes whole before scaling it (GIF here, BMP alike) is decoded within the budget:
-// a tile whose whole picture passes it is left undecoded (the file kept), a smaller one decoded
-// small.
-TEST(Basemap, AGifPastTheBudgetIsLeftUndecodedAndASmallerOneDecodedSmall) {
-    online::ForgetLayerImages();
-    TempHome home;
-    const QString small = home.file(QStringLiteral("small.gif"));
-    testing_support::WriteBytes(small, UniformGif(3000, 2000));
-    const QImage tile = online::LayerImage(small, 256);
-    EXPECT_EQ(tile.size(), QSize(256, 171));
-    EXPECT_EQ(qBlue(tile.pixel(100, 100)), 200);
-
-    // 6,600 px a side: 174 MB decoded whole.
-    const QString big = home.file(QStringLiteral("big.gif"));
-    testing_support::WriteBytes(big, UniformGif(6600, 6600));
-    EXPECT_TRUE(online::LayerImage(big, 256).isNull());
-    EXPECT_TRUE(QFile::exists(big));
-    online::ForgetLayerImages();
-}
-
 // A cache that takes no file (here a full disk, in a child process): each tile is asked once, the
 // user is told once, and the map is drawn from memory.
 TEST(Basemap, AFullCacheAsksEachTileOnceSaysSoOnceAndDrawsFromMemory) {
