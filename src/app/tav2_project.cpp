@@ -127,6 +127,8 @@ bool TAV2::OpenProject(const QString& path) {
     if (lineCount == 0) return failed(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
     if (lineCount == 1) return failed(QStringLiteral("Выбранный файл не содержит данных"));
     bool cut = false;
+    // A file in another encoding is told as such, not as damaged.
+    if (const QString wrong = ProjectFile::WrongEncoding(bytes); !wrong.isEmpty()) return failed(wrong);
     if (!Servis::projectFileIO().ParseProject(bytes, cut)) return failed(QStringLiteral("Выбранный файл поврежден"));
 
     // The new project is in place: the steps of the previous one cannot be undone in it.

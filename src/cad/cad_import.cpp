@@ -22,6 +22,13 @@ namespace {
 // How many skipped entities the status names one by one.
 constexpr int kNamedSkips = 3;
 
+// What a contour and a point take in the project: a contour is an object of some 120 fields,
+// about 3 KB whatever its points, a point some 300 bytes (both measured in a release build, with
+// what the project's list and the contour's caches add). A drawing of short lines takes some 60
+// times its file as contours, one of long polylines some 10 times.
+constexpr qint64 kContourBytes = 3300;
+constexpr qint64 kPointBytes = 300;
+
 std::shared_ptr<tavPolygon> NewContour(qint32 kind) {
     auto k = std::make_shared<tavPolygon>();
     k->SetTipPod(kind);
@@ -66,14 +73,31 @@ void CadImport::AddImported(const std::shared_ptr<tavPolygon>& K, qint32 Counter
 ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
     ImportOutcome out;
     auto& pr = Servis::project();
-    const std::vector<dxf::Entity> entities = dxf::ActiveLayoutEntities(doc);
+    // The entities are read one at a time into the contours: no copy of the drawing's entities is
+    // held beside the drawing and the contours made from it.
+    dxf::EntityWalk entities(doc);
+    // A drawing whose contours would not fit is refused before the first one is made.
+    const qint64 need = qint64(entities.Count()) * kContourBytes + qint64(entities.Points()) * kPointBytes;
+    if (need > maxBytes) {
+        const auto size = [](qint64 bytes) {
+            return bytes < (qint64(1) << 30) ? QString::number(bytes >> 20) + QStringLiteral(" МБ")
+                                             : QString::number(double(bytes) / double(qint64(1) << 30), 'f', 1).replace(u'.', u',') +
+                                                   QStringLiteral(" ГБ");
+        };
+        throw AppError(Err::InvalidCall, QStringLiteral("Чертёж ") + N +
+                                             QStringLiteral(" слишком велик для импорта: его объекты (%1) и точки (%2) заняли бы в "
+                                                            "проекте около %3 памяти, больше допустимых %4")
+                                                 .arg(entities.Count())
+                                                 .arg(entities.Points())
+                                                 .arg(size(need), size(maxBytes)));
+    }
     Servis::ProgressStart();
     const qsizetype before = pr.collPolygons.Count();
     std::shared_ptr<OrderedCollection<QString>> names;
     qint32 counter = 0;
     qint32 n = Servis::NextFreePointNumber(names, counter);
     auto P = NewContour(92);
-    const qsizetype C = qsizetype(entities.size());
+    const qsizetype C = entities.Count();
     if (options.Index == 0 && C > 0) Servis::AddUndo(5, 20);
     const double rasstMin = Servis::settings().intAcadRasstMin;
     QStringList skipped;
@@ -91,7 +115,8 @@ ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
             out.Stopped = true;
             break;
         }
-        const dxf::Entity& E = entities[size_t(i) - 1];
+        if (!entities.Next()) break;
+        const dxf::Entity& E = entities.entity();
         qint64 line = 0;
         const QString refusal = E.kind == dxf::Entity::Kind::Other ? QString() : Refusal(E, line);
         if (!refusal.isEmpty()) {

@@ -4,11 +4,13 @@
 // sets the options and shows the outcome; this is the loop itself.
 //
 // What a caller may rely on:
-// - The entities are those of the drawing's active layout (dxf::ActiveLayoutEntities), in file
-//   order. A point's X (northing) is the drawing's y, its Y (easting) the drawing's x; entities in
+// - The entities are those of the drawing's active layout (dxf::EntityWalk), in file order, read
+//   one at a time into the contours. A point's X (northing) is the drawing's y, its Y (easting) the drawing's x; entities in
 //   object coordinates (LWPOLYLINE, 2D POLYLINE, CIRCLE) take the easting times their normal's Z,
 //   so one drawn with extrusion (0, 0, -1) has its easting negated; LINE, POINT and 3D POLYLINE are
 //   world coordinates and are taken as they are.
+// - A drawing whose contours and points would take more memory than an import may hold (half of a
+//   machine of 8 GB) is refused before anything is made: AppError naming the drawing and counts.
 // - Names are whole numbers from the project's next free point number on.
 // - An entity with a coordinate that is no finite number within the program's range is skipped
 //   and named in the status; nothing of it is added.
@@ -48,7 +50,13 @@ struct ImportOutcome {
 
 class CadImport {
 public:
+    // What the contours of one import may take: half the memory of a machine of 8 GB, the rest
+    // left to the system, the program, its project and the drawing read.
+    static constexpr qint64 kMaxBytes = qint64(4) << 30;
+
     ImportOptions options;
+    // The import's own limit (kMaxBytes; tests lower it).
+    qint64 maxBytes = kMaxBytes;
     // Receives every contour in collect-only mode.
     PolygonList* polygonsImport = nullptr;
     // Called for every contour added to the project (the contour list panel's row).

@@ -133,6 +133,11 @@ QString zipFreeName(const QString& folder, const QString& name, bool isDir) {
     }
 }
 
+QString UnpackedTooLarge(qint64 maxBytes) {
+    if (maxBytes >= (1 << 20)) return QStringLiteral("распакованный объём больше %1 МБ").arg(maxBytes >> 20);
+    return QStringLiteral("распакованный объём больше %1 байт").arg(maxBytes);
+}
+
 // Unpacks one archive into the folder (which exists). The reason of a refusal, empty on success;
 // written receives the paths of the files that arrived.
 QString zipUnpack(const QString& archive, const QString& folder, ZipBudget& budget, QStringList* written) {
@@ -160,6 +165,7 @@ QString zipUnpack(const QString& archive, const QString& folder, ZipBudget& budg
     std::vector<Entry> entries;
     entries.reserve(size_t(count));
     std::set<QString> files;
+    zip_uint64_t declared = 0;  // the bytes the directory says the entries inflate to
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0) return zipErrorReason(zip_get_error(za.get()));
@@ -184,7 +190,11 @@ QString zipUnpack(const QString& archive, const QString& folder, ZipBudget& budg
         if (!dir && !files.insert(parts->join(u'/')).second)
             return QStringLiteral("в архиве два элемента с именем \"") + parts->join(u'/') + u'"';
         entries.push_back({*parts, dir, (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0});
+        if (st.valid & ZIP_STAT_SIZE) declared += std::min<zip_uint64_t>(st.size, zip_uint64_t(1) << 62);
     }
+    // An archive whose directory already passes the limit is refused before anything is written.
+    if (declared > zip_uint64_t(std::max<qint64>(budget.limits.maxBytes - budget.bytes, 0)))
+        return UnpackedTooLarge(budget.limits.maxBytes);
 
     // Written into a hidden folder first; the items get their names in the target at the end.
     const QString staging = folder + QStringLiteral("/.unzip-") + Servis::NewGUID();
@@ -216,8 +226,7 @@ QString zipUnpack(const QString& archive, const QString& folder, ZipBudget& budg
             const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
             if (n < 0) return QStringLiteral("элемент \"") + relative + QStringLiteral("\": ") + zipErrorReason(zip_file_get_error(in.get()));
             if (n == 0) break;
-            if (budget.bytes + n > budget.limits.maxBytes)
-                return QStringLiteral("распакованный объём больше %1 байт").arg(budget.limits.maxBytes);
+            if (budget.bytes + n > budget.limits.maxBytes) return UnpackedTooLarge(budget.limits.maxBytes);
             entryBytes += n;
             if (entryBytes > budget.limits.ratioFrom && entryBytes > qint64(e.compressed) * budget.limits.maxRatio)
                 return QStringLiteral("элемент \"") + relative + QStringLiteral("\" сжат более чем в %1 раз").arg(budget.limits.maxRatio);

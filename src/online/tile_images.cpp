@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QThread>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <future>
 #include <iterator>
 #include <sys/stat.h>
@@ -94,6 +96,52 @@ QImage Decode(QImageReader& reader, int largestSide) {
     return reader.read();
 }
 
+constexpr qint64 kMB = qint64(1) << 20;
+
+// What decoding an image takes: its result, and what the decoding holds meanwhile beyond it. A
+// format Qt decodes scaled (PNG, JPEG) holds at most a few times the result; any other (GIF, BMP)
+// is decoded whole at its own size before it is scaled. A header that gives no size counts as an
+// image of the largest side, and its decoding is held to that (the reader's allocation limit).
+struct DecodeCost {
+    qint64 bytes = 0;
+    qint64 extra = 0;
+};
+
+DecodeCost CostOf(QImageReader& probe, int largestSide) {
+    const QSize own = probe.size();
+    QSize size = DecodedSize(own, largestSide);
+    if (!size.isValid()) size = QSize(largestSide, largestSide);
+    DecodeCost cost;
+    cost.bytes = qint64(size.width()) * size.height() * 4;
+    if (own.isValid() && size != own)
+        cost.extra = probe.supportsOption(QImageIOHandler::ScaledSize) ? 4 * cost.bytes : qint64(own.width()) * own.height() * 4;
+    return cost;
+}
+
+// The memory the decodings under way may take beyond their results: a decoding waits until what
+// it needs is free.
+class InFlight {
+public:
+    explicit InFlight(qint64 free) : free_(free) {}
+    void Take(qint64 bytes) {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return free_ >= bytes; });
+        free_ -= bytes;
+    }
+    void Give(qint64 bytes) {
+        {
+            const std::lock_guard lock(mutex_);
+            free_ += bytes;
+        }
+        freed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    qint64 free_;
+};
+
 }  // namespace
 
 QList<QImage> LayerImages(const QStringList& files, int largestSide) {
@@ -111,32 +159,44 @@ QList<QImage> LayerImages(const QStringList& files, int largestSide) {
             toDecode.push_back(i);
         }
     }
-    // The files to decode within what is left of the budget, by the sizes their headers give
-    // (a header that gives none counts as a tile of the largest side).
-    std::vector<qsizetype> taken;
+    // The files to decode within what is left of the budget, by the sizes their headers give: each
+    // image's result, and room beside them for the largest decoding under way, so that any one of
+    // them can always run. A file whose decoding alone passes the budget is never decoded.
+    struct Job {
+        qsizetype index;
+        DecodeCost cost;
+    };
+    std::vector<Job> taken;
+    qint64 largestExtra = 0;
     for (const qsizetype i : toDecode) {
         QImageReader probe(files[i]);
-        QSize size = DecodedSize(probe.size(), largestSide);
-        if (!size.isValid()) size = QSize(largestSide, largestSide);
-        const qint64 bytes = qint64(size.width()) * size.height() * 4;
-        if (held + bytes > kLayerImagesBytes) continue;
-        held += bytes;
-        taken.push_back(i);
+        const DecodeCost cost = CostOf(probe, largestSide);
+        if (held + cost.bytes + std::max(largestExtra, cost.extra) > kLayerImagesBytes) continue;
+        held += cost.bytes;
+        largestExtra = std::max(largestExtra, cost.extra);
+        taken.push_back({i, cost});
     }
-    // Each thread decodes every k-th of the files taken.
+    // Each thread decodes every k-th of the files taken, a decoding's room beyond its result taken
+    // from what the results leave of the budget while it runs.
     const qsizetype count = qsizetype(taken.size());
     const int threads = int(std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), count / 2), 1, 8));
+    InFlight inFlight(kLayerImagesBytes - held);
     const auto decode = [&](int first) {
         for (qsizetype j = first; j < count; j += threads) {
-            QImageReader reader(files[taken[size_t(j)]]);
-            images[size_t(taken[size_t(j)])] = Decode(reader, largestSide);
+            const Job& job = taken[size_t(j)];
+            QImageReader reader(files[job.index]);
+            reader.setAllocationLimit(int((job.cost.bytes + job.cost.extra + kMB - 1) / kMB));
+            inFlight.Take(job.cost.extra);
+            images[size_t(job.index)] = Decode(reader, largestSide);
+            inFlight.Give(job.cost.extra);
         }
     };
     std::vector<std::future<void>> running;
     for (int t = 1; t < threads; ++t) running.push_back(std::async(std::launch::async, decode, t));
     decode(0);
     for (auto& r : running) r.get();
-    for (const qsizetype i : taken) {
+    for (const Job& job : taken) {
+        const qsizetype i = job.index;
         if (images[size_t(i)].isNull()) QFile::remove(files[i]);
         else memory().Put(files[i], stamps[size_t(i)], images[size_t(i)]);
     }

@@ -16,7 +16,10 @@ namespace online {
 // The images of the files, in their order; a null image for a file that is missing or no image.
 // An image larger than largestSide on a side (a tile is 256 pixels, a public-map image 1024) is
 // scaled down to it as it is decoded; the images of one call hold at most kLayerImagesBytes
-// together, files past that are left undecoded (null, the file kept). A file that is missing
+// together, files past that are left undecoded (null, the file kept). What the decodings under
+// way hold counts as well: a format Qt decodes whole before scaling it (GIF, BMP) counts at its
+// own size, so such tiles are decoded a few at a time, and one whose whole picture alone passes
+// the budget is never decoded (null, the file kept). A file that is missing
 // but whose image was kept in memory (KeepLayerImage) gives that image.
 QList<QImage> LayerImages(const QStringList& files, int largestSide = 1024);
 // One file's image, as above.

@@ -5,6 +5,7 @@
 // went through; a damaged file leaves the open project, its path and the view as they were.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,9 @@ QStringList SplitFileLines(const QByteArray& bytes);
 // then loads the classifier dictionaries for its type. A file of a newer version shows a
 // warning and is read. False when the file is damaged (a tag or count line that is not a number,
 // a count below 0 or past the end of the file, a value that does not fit its kind, a record that
-// does not read): the open project is untouched, and error (when given) receives the reason.
+// does not read): the open project is untouched, and error (when given) receives the reason. The
+// file's structure (tags, values, block counts) is walked before anything is read, so a file
+// damaged there is refused without a model being built, whatever its size.
 // A tagged file that does not end with the writer's final line after its last pair was cut off:
 // it is read, its last pair included, and cut (when given) is set; the caller shows kCutFile and
 // keeps the file from being overwritten unseen. The status texts go to the state's
@@ -28,14 +31,19 @@ bool ParseProject(const QByteArray& bytes, QString* error = nullptr, bool* cut =
 // The same on the file's lines (joined again with CR LF and read as above).
 bool ParseProject(const QStringList& lines, QString* error = nullptr, bool* cut = nullptr);
 
+// Why the bytes are no project file's text for their encoding: a text in UTF-8 (or with a UTF-16
+// mark), where project files are in Windows-1251 and would open with their Cyrillic garbled; the
+// message to show, empty when the bytes may be Windows-1251. ParseProject refuses such bytes.
+QString WrongEncoding(QByteArrayView bytes);
+
 // Whether the project last read keeps no drawing extent (a file older than 3103): its window
 // computes the extent from the contours (KalkMaxMinAll) before the first drawing.
 bool ExtentFromContours();
 
 // Reads a project file from disk and parses it; on success the project's path and title are the
 // file's. False when the file cannot be read or is damaged; error receives the message to show:
-// "Выбранный файл не содержит данных (пуст)", "Выбранный файл не содержит данных" or
-// "Выбранный файл поврежден".
+// "Выбранный файл не содержит данных (пуст)", "Выбранный файл не содержит данных",
+// WrongEncoding's message or "Выбранный файл поврежден".
 bool ReadProjectFile(const QString& path, QString* error = nullptr);
 
 }  // namespace ProjectFile

@@ -38,6 +38,10 @@ struct Stage1 {
 };
 
 // Both raise AppError on a damaged file.
+// The structure of a file (its tags, values and blocks, or the older layout's header and contour
+// counts) walked before anything is read: a file damaged there is refused before any object is
+// made, whatever its size.
+void CheckStructure(Servis::LineCursor lines);
 void ReadStage1(Servis::LineCursor& lines, Stage1& s);
 // Fills the project (already holding the new-project defaults and swapped in for the duration)
 // and the view from what the first stage read.

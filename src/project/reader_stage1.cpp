@@ -3,6 +3,7 @@
 // older positional layout.
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 #include "common/error.h"
@@ -29,14 +30,18 @@ qint64 WholeLine(const Servis::TextLine& line, qsizetype i, const QString& what)
     return v;
 }
 
-void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
+// The tagged layout. Only its structure when structureOnly: every tag a number, every pair with
+// its value line, every block's count within the file, walked without converting a value or
+// building an object.
+void ReadTagged(Servis::LineCursor& lines, Stage1& s, bool structureOnly = false) {
     // The marker is read.
     const qint64 v = WholeLine(lines.Next(), 1, QStringLiteral("версия"));
     if (v < 0 || v > std::numeric_limits<qint32>::max()) Damaged(1, QStringLiteral("версия вне допустимых пределов"));
     s.version = static_cast<qint32>(v);
-    if (s.version > kProgramVersion) platform::MsgBox(kNewerVersion, platform::vbExclamation);
-
-    s.polENK = Servis::NewVirtualPolygon();
+    if (!structureOnly) {
+        if (s.version > kProgramVersion) platform::MsgBox(kNewerVersion, platform::vbExclamation);
+        s.polENK = Servis::NewVirtualPolygon();
+    }
     const qsizetype lastLine = lines.Count() - 1;
     // A pair starts before the last line, so every writer ends the file with one line after its
     // last pair, and the pairs end exactly there. A file that does not end so was cut off (the
@@ -56,6 +61,7 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
         const qint64 tag = WholeLine(lines.Next(), i, QStringLiteral("тег"));
         if (!IsBlockTag(tag)) {
             const Servis::TextLine value = lines.Next();
+            if (structureOnly) continue;
             if (const TagDef* def = FindTag(tag)) {
                 try {
                     s.held.Set(def->tag, ConvertValue(value.Text(), def->kind));
@@ -69,6 +75,10 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s) {
         const qint64 n = WholeLine(lines.Next(), i + 1, QStringLiteral("число строк блока"));
         if (n < 0) Damaged(i + 1, QStringLiteral("отрицательное число строк блока"));
         if (n > lines.Count() - (i + 1)) Damaged(i + 1, QStringLiteral("блок выходит за конец файла"));
+        if (structureOnly) {
+            lines.SkipTo(n == 0 ? i + 2 : i + static_cast<qsizetype>(n) + 1);
+            continue;
+        }
         qsizetype last = i + static_cast<qsizetype>(n);  // the block's last line
         const auto type = static_cast<quint8>(s.held.Int(100));
         const bool cleanMethods = type != 3 && s.version < 31106;
@@ -137,9 +147,8 @@ quint8 Digit(const QString& line, qsizetype pos, qsizetype lineIndex) {
     return static_cast<quint8>(c.digitValue());
 }
 
-void ReadPositional(const QStringList& lines, Stage1& s) {
-    s.tagged = false;
-    s.version = 0;
+// The older layout's header: its first eight lines.
+void ReadPositionalHeader(const QStringList& lines, Stage1& s) {
     if (lines.size() < 8) Damaged(lines.size() - 1, QStringLiteral("нет заголовка проекта"));
     try {
         s.oldView.ViewScale = Servis::StrToDbl(lines[1]);
@@ -159,15 +168,27 @@ void ReadPositional(const QStringList& lines, Stage1& s) {
         s.oldScaleIndex = scale.toLongLong(&ok);
         if (!ok) Damaged(7, QStringLiteral("индекс масштаба не является числом"));
     }
+}
 
+// The number of points a contour header of the older layout gives (line j), checked against the
+// lines that follow it.
+qint64 PositionalPointCount(const QString& header, qsizetype j, qsizetype lineCount) {
+    bool ok = false;
+    const qint64 m = header.mid(7).trimmed().toLongLong(&ok);
+    if (!ok || m < 0) Damaged(j, QStringLiteral("число точек контура"));
+    if (m > lineCount - j - 2) Damaged(j, QStringLiteral("контур выходит за конец файла"));
+    return m;
+}
+
+void ReadPositional(const QStringList& lines, Stage1& s) {
+    s.tagged = false;
+    s.version = 0;
+    ReadPositionalHeader(lines, s);
     qsizetype j = 8;
     while (j < lines.size()) {
         const QString& header = lines[j];
         if (header.trimmed().isEmpty()) break;
-        bool ok = false;
-        const qint64 m = header.mid(7).trimmed().toLongLong(&ok);
-        if (!ok || m < 0) Damaged(j, QStringLiteral("число точек контура"));
-        if (m > lines.size() - j - 2) Damaged(j, QStringLiteral("контур выходит за конец файла"));
+        const qint64 m = PositionalPointCount(header, j, lines.size());
         auto pol = std::make_shared<tavPolygon>();
         pol->ToDoc = header.mid(0, 1) == u'1';
         pol->ToVisible = header.mid(4, 1) == u'1';
@@ -205,6 +226,28 @@ void AddAsNewIfNameTaken(PolygonList& list, const std::shared_ptr<tavPolygon>& p
         Servis::PrepareNewPolygon(*pol, QString(), j, pol->Name, &list);
     }
     list.Add(pol, pol->Name);
+}
+
+void CheckStructure(Servis::LineCursor lines) {
+    if (lines.Count() == 0) Damaged(0, QStringLiteral("файл пуст"));
+    const Servis::TextLine first = lines.Next();
+    const qint64 marker = WholeLine(first, 0, QStringLiteral("первая строка"));
+    Stage1 shape;
+    if (marker == 0) {
+        if (lines.Count() < 2) Damaged(0, QStringLiteral("нет версии"));
+        ReadTagged(lines, shape, true);
+        return;
+    }
+    // The older layout: the header, then each contour's header and points, line by line.
+    QStringList header = {first.Text()};
+    header += Servis::AllLines(lines, std::min<qsizetype>(7, lines.Count() - 1));
+    ReadPositionalHeader(header, shape);
+    for (qsizetype j = 8; j < lines.Count();) {
+        lines.SkipTo(j);
+        const QString contour = lines.Next().Text();
+        if (contour.trimmed().isEmpty()) break;
+        j += 2 + static_cast<qsizetype>(PositionalPointCount(contour, j, lines.Count()));
+    }
 }
 
 void ReadStage1(Servis::LineCursor& lines, Stage1& s) {

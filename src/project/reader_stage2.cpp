@@ -324,9 +324,39 @@ bool& ExtentFromContoursFlag() {
 
 bool ExtentFromContours() { return ExtentFromContoursFlag(); }
 
+QString WrongEncoding(QByteArrayView bytes) {
+    const QString lead = QStringLiteral("Выбранный файл не в кодировке файлов проекта (Windows-1251): похоже, он сохранён в ");
+    if (bytes.startsWith("\xEF\xBB\xBF")) return lead + QStringLiteral("UTF-8");
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return lead + QStringLiteral("UTF-16");
+    // Every byte above ASCII in a well-formed UTF-8 sequence, and at least one such sequence: text
+    // in Windows-1251 (a Cyrillic letter is one byte from 0xC0 on) is never that.
+    qsizetype sequences = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        if (more < 0) return {};
+        for (int k = 1; k <= more; ++k)
+            if (i + k >= bytes.size() || (uchar(bytes[i + k]) & 0xC0) != 0x80) return {};
+        ++sequences;
+        i += 1 + more;
+    }
+    return sequences > 0 ? lead + QStringLiteral("UTF-8") : QString();
+}
+
 namespace {
 // ParseProject on bytes whose lines are counted already (-1: counted here).
 bool Parse(const QByteArray& bytes, qsizetype lineCount, QString* error, bool* cut) {
+    try {
+        if (const QString wrong = WrongEncoding(bytes); !wrong.isEmpty()) Servis::Raise(Err::TypeMismatch, wrong);
+        CheckStructure(Servis::LineCursor(bytes, Servis::LineCodec::Cp1251, 0, lineCount));
+    } catch (const AppError& e) {
+        if (error) *error = e.description();
+        return false;
+    }
     // The model of a project takes about four times its file's bytes.
     platform::HeapReserve heap(std::size_t(bytes.size()) * 4);
     try {
@@ -391,6 +421,7 @@ bool ReadProjectFile(const QString& path, QString* error) {
     const qsizetype count = Servis::LineCursor(bytes, Servis::LineCodec::Cp1251).Count();
     if (count == 0) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
     if (count == 1) return fail(QStringLiteral("Выбранный файл не содержит данных"));
+    if (const QString wrong = WrongEncoding(bytes); !wrong.isEmpty()) return fail(wrong);
     if (!Parse(bytes, count, nullptr, nullptr)) return fail(kDamaged);
     Servis::Project& p = Servis::project();
     p.strInitDir = QFileInfo(path).absoluteFilePath();

@@ -409,8 +409,11 @@ TEST_F(MainWindowFile, BadFilesKeepThePreviousProject) {
         {QByteArray("0"), S("Выбранный файл не содержит данных")},
         // Lines end at CR LF only: a file of lone CRs is one line.
         {QByteArray("0\r40108\r241\r\r"), S("Выбранный файл не содержит данных")},
-        {QByteArray("0\r\nмусор\r\n"), S("Выбранный файл поврежден")},
+        {platform::toCp1251(S("0\r\nмусор\r\n")), S("Выбранный файл поврежден")},
         {QByteArray("x\r\n40108\r\n"), S("Выбранный файл поврежден")},
+        // Saved again in UTF-8 by a text editor: said so, not opened with its Cyrillic garbled.
+        {QByteArray("0\r\n40108\r\n152\r\nЗона\r\n\r\n"),
+         S("Выбранный файл не в кодировке файлов проекта (Windows-1251): похоже, он сохранён в UTF-8")},
     };
     int n = 0;
     for (const auto& [bytes, message] : cases) {

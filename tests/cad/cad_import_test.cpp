@@ -4,6 +4,20 @@
 
 #include <QSet>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VEMORA_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEMORA_TEST_ASAN 1
+#endif
+#endif
+#if VEMORA_TEST_ASAN
+#include <cstddef>
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "cad/cad_import.h"
 #include "cad/dxf/dxf_document.h"
 #include "cad_oracle.h"
@@ -19,6 +33,16 @@ using nlohmann::json;
 using namespace cad_test;
 
 namespace {
+
+// The bytes the program holds allocated now (the sanitizer's count, else the C library's).
+std::size_t AllocatedBytes() {
+#if VEMORA_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
 
 #define S QStringLiteral
 
@@ -260,6 +284,46 @@ TEST_F(CadImportTest, NamingTheContoursWalksTheProjectOnce) {
     for (qsizetype i = 301; i <= Contours().Count(); ++i) names << Contours().Item(i)->Name;
     EXPECT_EQ(names.mid(0, 3).join(u' '), S("2 3 4"));
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 600);
+}
+
+// The entities are read into the contours one at a time: at the last contour the import holds no
+// more than the contours it made and the drawing (no copy of every entity beside them, which would
+// be gone once the import ends).
+TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
+    const int n = 20000;
+    QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < n; ++i) {
+        const QByteArray x = QByteArray::number(1200000 + i), y = QByteArray::number(400000 + i);
+        text += "  0\nLINE\n  8\n0\n 10\n" + y + "\n 20\n" + x + "\n 11\n" + y + ".5\n 21\n" + x + ".5\n";
+    }
+    text += "  0\nENDSEC\n  0\nEOF\n";
+    const dxf::Document doc = dxf::Document::Parse(text, S("d.dxf"));
+    cad::CadImport run;
+    qsizetype added = 0;
+    std::size_t atLast = 0;
+    run.Added = [&](const std::shared_ptr<tavPolygon>&) {
+        if (++added == n) atLast = AllocatedBytes();
+    };
+    run.Run(doc, S("d.dxf"));
+    ASSERT_EQ(added, n);
+    const std::size_t after = AllocatedBytes();
+    // An entity copy takes over a hundred bytes; the import's own state a few kilobytes.
+    EXPECT_LT(atLast, after + std::size_t(n) * 16) << "held at the last contour: " << atLast << ", after: " << after;
+
+    // A drawing whose contours would pass what the import may hold is refused before any is made.
+    Servis::ResetState();
+    SetUp();
+    cad::CadImport small;
+    small.maxBytes = 32 << 20;
+    try {
+        small.Run(doc, S("d.dxf"));
+        ADD_FAILURE() << "imported";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.description(), S("Чертёж d.dxf слишком велик для импорта: его объекты (20000) и точки (40000) заняли бы в "
+                                     "проекте около 74 МБ памяти, больше допустимых 32 МБ"));
+    }
+    EXPECT_EQ(Contours().Count(), 0);
+    EXPECT_TRUE(undo.isEmpty());
 }
 
 TEST_F(CadImportTest, ADrawingWithoutEntitiesAddsNothing) {

@@ -264,7 +264,7 @@ TEST(UnZip, RefusesHostileArchivesWritingNothing) {
         {"one name twice", {{"a.txt", "first"}, {"./a.txt", "second"}}, {}, "в архиве два элемента с именем \"a.txt\""},
         {"hidden dots", {{"ok.txt", "x"}, {"a/.\xe2\x80\x8b./x", "evil"}}, {}, "недопустимое имя элемента \"a/../x\""},
         {"ratio", {{"ok.txt", "x"}, {"zeros", QByteArray(50 << 20, '\0'), ZIP_FL_ENC_UTF_8, 9}}, {}, "сжат более чем в 1000 раз"},
-        {"total", big, noRatio, "больше 67108864 байт"},
+        {"total", big, noRatio, "распакованный объём больше 64 МБ"},
     };
     testing_support::TempHome home;
     for (const Case& c : cases) {
@@ -293,6 +293,35 @@ TEST(UnZip, RefusesHostileArchivesWritingNothing) {
         EXPECT_EQ(QFileInfo::exists(folder), count == 10000);
         QDir(folder).removeRecursively();
     }
+}
+
+// The sizes the archive's directory gives refuse it before anything is inflated: the first entry's
+// data is damaged, and the refusal names the size, not the damage (which a larger limit meets).
+TEST(UnZip, ADirectoryPastTheLimitRefusesBeforeInflating) {
+    testing_support::TempHome home;
+    QByteArray noise(600 << 10, Qt::Uninitialized);
+    quint32 seed = 7;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    const QString archive = home.file(S("declared.zip"));
+    MakeZip(archive, {{"a.dxf", noise}, {"b.dxf", noise}});
+    QByteArray bytes = ReadBytes(archive);
+    const int name = uchar(bytes[26]) | uchar(bytes[27]) << 8, extra = uchar(bytes[28]) | uchar(bytes[29]) << 8;
+    bytes[30 + name + extra + 1000] = char(bytes[30 + name + extra + 1000] ^ 0xFF);
+    WriteBytes(archive, bytes);
+    tavZIP::UnzipLimits small;
+    small.maxBytes = 1 << 20;
+    QString out = home.file(S("out"));
+    QDir().mkpath(out);
+    EXPECT_EQ(tavZIP::UnZip(archive, out, small), S("распакованный объём больше 1 МБ"));
+    tavZIP::UnzipLimits large;
+    large.maxBytes = 4 << 20;
+    const QString damaged = tavZIP::UnZip(archive, out, large);
+    EXPECT_FALSE(damaged.isEmpty());
+    EXPECT_FALSE(damaged.contains(S("объём"))) << damaged.toStdString();
+    EXPECT_EQ(ZipTestTree(out), QStringList());
 }
 
 TEST(UnZip, DamagedArchivesLeaveNothing) {

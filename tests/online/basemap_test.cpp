@@ -323,6 +323,16 @@ TEST(Basemap, AnOversizedTileIsDecodedSmallAndADrawingKeepsWithinItsBudget) {
     EXPECT_LE(bytes, online::kLayerImagesBytes);
     EXPECT_GE(drawn, 30);
     for (const QString& f : files) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+
+    // The next drawing counts the images it finds held in memory: with more files it still keeps
+    // within the budget.
+    for (int i = 48; i < 64; ++i) {
+        files << home.file(QStringLiteral("t%1.png").arg(i));
+        testing_support::WriteBytes(files.last(), image);
+    }
+    bytes = 0;
+    for (const QImage& d : online::LayerImages(files, 1024)) bytes += d.sizeInBytes();
+    EXPECT_LE(bytes, online::kLayerImagesBytes);
     online::ForgetLayerImages();
 }
 

@@ -232,6 +232,11 @@ TEST(ProjectFile, ReadFileReportsEmptyOneLineAndDamagedFiles) {
         {QByteArray(), "Выбранный файл не содержит данных (пуст)"},
         {QByteArray("0\r\n"), "Выбранный файл не содержит данных"},
         {QByteArray("0\r\n40108\r\nx\r\n1\r\n\r\n"), "Выбранный файл поврежден"},
+        // A project saved again in another encoding: its Cyrillic would be garbled.
+        {FileBuilder().Tag(152, QStringLiteral("Зона")).Lines().join(QStringLiteral("\r\n")).toUtf8(),
+         "Выбранный файл не в кодировке файлов проекта (Windows-1251): похоже, он сохранён в UTF-8"},
+        {"\xEF\xBB\xBF" + FileBuilder().Lines().join(QStringLiteral("\r\n")).toUtf8(),
+         "Выбранный файл не в кодировке файлов проекта (Windows-1251): похоже, он сохранён в UTF-8"},
     };
     for (const auto& c : cases) {
         const QString path = home.file(QStringLiteral("проект.tv3"));
@@ -247,6 +252,27 @@ TEST(ProjectFile, ReadFileReportsEmptyOneLineAndDamagedFiles) {
     EXPECT_EQ(Servis::project().strFileTitle, QStringLiteral("Участок"));
     EXPECT_EQ(Servis::project().strInitDir, path);
     EXPECT_FALSE(Servis::project().boolSaveZapros);
+}
+
+// A file whose structure is wrong (here a block count past the end, after thousands of contours)
+// is refused by a walk of its tags before anything is read: no contour is made, and no question
+// of the first stage (a newer version's warning) comes before the refusal. A file in Windows-1251
+// is never taken for another encoding.
+TEST(ProjectFile, AWrongStructureIsRefusedBeforeAnythingIsRead) {
+    FileBuilder file(40200);
+    for (int i = 0; i < 2000; ++i) file.Contour(QStringLiteral("ЗУ1"), 5, {{QStringLiteral("1"), 100.0 + i, 200.0}});
+    QStringList lines = file.Tag(152, QStringLiteral("Зона")).Lines();
+    lines.insert(lines.size() - 1, QStringLiteral("13"));
+    lines.insert(lines.size() - 1, QStringLiteral("50"));
+    testing_support::ScopedScriptedUi ui;
+    Servis::ResetState();
+    Servis::project().strNotes = QStringLiteral("открытый");
+    QString error;
+    EXPECT_FALSE(ParseProject(lines, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("блок выходит за конец файла"))) << error.toStdString();
+    EXPECT_TRUE(ui->shown().isEmpty());
+    EXPECT_EQ(Servis::project().strNotes, QStringLiteral("открытый"));
+    EXPECT_EQ(ProjectFile::WrongEncoding(FixtureBytes(QStringLiteral("project_tp.tv3"))), QString());
 }
 
 TEST(ProjectFile, NewerVersionWarnsAndStillReads) {

@@ -199,20 +199,38 @@ void RequireVersion(const Document& doc, const char* what) {
 
 }  // namespace
 
-std::vector<Entity> ActiveLayoutEntities(const Document& doc) {
-    std::vector<Entity> out;
+EntityWalk::EntityWalk(const Document& doc) : doc_(doc) {
     const auto s = doc.Section("ENTITIES");
-    if (!s) return out;
+    if (!s) return;
+    next_ = s->first;
+    end_ = s->second;
     const auto tile = ToInt(doc.HeaderValue("$TILEMODE", 70));
-    const bool paper = tile && *tile == 0;
+    paper_ = tile && *tile == 0;
+    // Counted in a walk of the records alone: no entity is read for it.
     const auto& rs = doc.records();
-    for (qsizetype i = s->first; i < s->second; ++i) {
+    for (qsizetype i = next_, last = 0; Locate(i, last); i = last + 1) {
+        ++count_;
         const Record& r = rs[size_t(i)];
+        if (r.is("LINE")) {
+            points_ += 2;
+        } else if (r.is("LWPOLYLINE")) {
+            for (const Pair& p : r.pairs) points_ += p.code == 10 ? 1 : 0;
+        } else if (r.is("POLYLINE")) {
+            points_ += last - i;
+        } else if (r.is("POINT") || r.is("CIRCLE")) {
+            ++points_;
+        }
+    }
+}
+
+bool EntityWalk::Locate(qsizetype& i, qsizetype& last) const {
+    const auto& rs = doc_.records();
+    for (; i < end_; ++i) {
+        const Record& r = rs[size_t(i)];
+        last = i;
         if (r.pairs.front().code != 0) continue;
-        const bool polyline = r.is("POLYLINE");
-        qsizetype last = i;  // the last record of the entity (a POLYLINE's SEQEND)
-        if (polyline) {
-            while (last + 1 < s->second && (rs[size_t(last) + 1].is("VERTEX") || rs[size_t(last) + 1].is("SEQEND"))) {
+        if (r.is("POLYLINE")) {
+            while (last + 1 < end_ && (rs[size_t(last) + 1].is("VERTEX") || rs[size_t(last) + 1].is("SEQEND"))) {
                 ++last;
                 if (rs[size_t(last)].is("SEQEND")) break;
             }
@@ -221,59 +239,80 @@ std::vector<Entity> ActiveLayoutEntities(const Document& doc) {
         }
         const auto space = ToInt(r.raw(67));
         const bool onPaper = space && *space == 1;
-        if (onPaper != paper) {
-            i = last;
-            continue;
-        }
-        Entity e;
-        e.type = r.type().trimmed();
-        e.line = doc.LineOf(r.pairs.front());
-        Reader rd{doc, r, e};
-        e.normalZ = rd.value(230, 1);
-        if (r.is("LWPOLYLINE")) {
-            e.kind = Entity::Kind::LwPolyline;
-            e.closed = flags(r) & 1;
-            // Each vertex is a 10 followed by its 20; a 20 without its 10 or a 10 without its 20
-            // leaves a point unknown.
-            bool wantY = false;
-            for (size_t p = 1; p < r.pairs.size(); ++p) {
-                if (r.pairs[p].code == 10) {
-                    if (wantY) e.missing = true;
-                    e.vertices.push_back({rd.at(p), 0, 0});
-                    wantY = true;
-                } else if (r.pairs[p].code == 20) {
-                    if (!wantY) e.missing = true;
-                    else e.vertices.back().y = rd.at(p);
-                    wantY = false;
-                }
-            }
-            if (wantY) e.missing = true;
-        } else if (polyline) {
-            const qint64 f = flags(r);
-            e.kind = (f & (16 | 64)) ? Entity::Kind::Other : (f & 8) ? Entity::Kind::Polyline3D : Entity::Kind::Polyline2D;
-            e.closed = f & 1;
-            if (e.kind != Entity::Kind::Other) {
-                for (qsizetype v = i + 1; v <= last; ++v) {
-                    const Record& vr = rs[size_t(v)];
-                    if (!vr.is("VERTEX") || (flags(vr) & 16)) continue;
-                    Reader vrd{doc, vr, e};
-                    e.vertices.push_back(vrd.point(10));
-                }
-            }
-            i = last;
-        } else if (r.is("LINE")) {
-            e.kind = Entity::Kind::Line;
-            e.vertices = {rd.point(10), rd.point(11)};
-        } else if (r.is("POINT")) {
-            e.kind = Entity::Kind::Point;
-            e.vertices = {rd.point(10)};
-        } else if (r.is("CIRCLE")) {
-            e.kind = Entity::Kind::Circle;
-            e.vertices = {rd.point(10)};
-            e.radius = rd.value(40, 0);
-        }
-        out.push_back(std::move(e));
+        if (onPaper == paper_) return true;
+        i = last;
     }
+    return false;
+}
+
+bool EntityWalk::Next() {
+    qsizetype i = next_, last = 0;
+    if (!Locate(i, last)) {
+        next_ = end_;
+        return false;
+    }
+    next_ = last + 1;
+    const auto& rs = doc_.records();
+    const Record& r = rs[size_t(i)];
+    Entity& e = entity_;
+    std::vector<Vertex> room = std::move(e.vertices);
+    room.clear();
+    e = Entity{};
+    e.vertices = std::move(room);
+    e.type = r.type().trimmed();
+    e.line = doc_.LineOf(r.pairs.front());
+    Reader rd{doc_, r, e};
+    e.normalZ = rd.value(230, 1);
+    if (r.is("LWPOLYLINE")) {
+        e.kind = Entity::Kind::LwPolyline;
+        e.closed = flags(r) & 1;
+        // Each vertex is a 10 followed by its 20; a 20 without its 10 or a 10 without its 20
+        // leaves a point unknown.
+        bool wantY = false;
+        for (size_t p = 1; p < r.pairs.size(); ++p) {
+            if (r.pairs[p].code == 10) {
+                if (wantY) e.missing = true;
+                e.vertices.push_back({rd.at(p), 0, 0});
+                wantY = true;
+            } else if (r.pairs[p].code == 20) {
+                if (!wantY) e.missing = true;
+                else e.vertices.back().y = rd.at(p);
+                wantY = false;
+            }
+        }
+        if (wantY) e.missing = true;
+    } else if (r.is("POLYLINE")) {
+        const qint64 f = flags(r);
+        e.kind = (f & (16 | 64)) ? Entity::Kind::Other : (f & 8) ? Entity::Kind::Polyline3D : Entity::Kind::Polyline2D;
+        e.closed = f & 1;
+        if (e.kind != Entity::Kind::Other) {
+            for (qsizetype v = i + 1; v <= last; ++v) {
+                const Record& vr = rs[size_t(v)];
+                if (!vr.is("VERTEX") || (flags(vr) & 16)) continue;
+                Reader vrd{doc_, vr, e};
+                e.vertices.push_back(vrd.point(10));
+            }
+        }
+    } else if (r.is("LINE")) {
+        e.kind = Entity::Kind::Line;
+        const Vertex start = rd.point(10), end = rd.point(11);
+        e.vertices = {start, end};
+    } else if (r.is("POINT")) {
+        e.kind = Entity::Kind::Point;
+        e.vertices.push_back(rd.point(10));
+    } else if (r.is("CIRCLE")) {
+        e.kind = Entity::Kind::Circle;
+        e.vertices.push_back(rd.point(10));
+        e.radius = rd.value(40, 0);
+    }
+    return true;
+}
+
+std::vector<Entity> ActiveLayoutEntities(const Document& doc) {
+    std::vector<Entity> out;
+    EntityWalk walk(doc);
+    out.reserve(size_t(walk.Count()));
+    while (walk.Next()) out.push_back(walk.entity());
     return out;
 }
 

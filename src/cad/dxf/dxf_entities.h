@@ -50,6 +50,30 @@ struct Entity {
     }
 };
 
+// The entities of the active layout one at a time, in file order, none of them kept: Next() reads
+// the next one into entity() (its vertices' room used again) and answers false past the last. The
+// document must outlive the walk and stay unchanged while it runs.
+class EntityWalk {
+public:
+    explicit EntityWalk(const Document& doc);
+    // The number of entities the walk gives (counted from the records, none read).
+    qsizetype Count() const { return count_; }
+    // The points they hold at most: a polyline's vertices, a line's two, a point's or circle's one.
+    qsizetype Points() const { return points_; }
+    bool Next();
+    const Entity& entity() const { return entity_; }
+
+private:
+    const Document& doc_;
+    qsizetype next_ = 0, end_ = 0, count_ = 0, points_ = 0;
+    bool paper_ = false;
+    Entity entity_;
+    // The next entity record of the layout from i on (i moved to it) and its last record (a
+    // POLYLINE's SEQEND); false when there is none.
+    bool Locate(qsizetype& i, qsizetype& last) const;
+};
+
+// All of them at once (a copy of every entity: for a walk of its own, EntityWalk).
 std::vector<Entity> ActiveLayoutEntities(const Document& doc);
 
 // ---- Creation. Each answers the new record's index in doc.records().

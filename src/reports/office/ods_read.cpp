@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cerrno>
@@ -57,6 +59,18 @@ public:
     }
 
     bool has(const QString& name) const { return zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0; }
+    // The names of the package's entries, folders left out.
+    QStringList names() const {
+        QStringList out;
+        const zip_int64_t n = zip_get_num_entries(zip_.get(), 0);
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* name = zip_get_name(zip_.get(), zip_uint64_t(i), 0);
+            if (!name) refuse(QStringLiteral("оглавление архива повреждено"));
+            const QString text = QString::fromUtf8(name);
+            if (!text.endsWith(u'/')) out << text;
+        }
+        return out;
+    }
 
     // The entry's bytes, counted against the package's limit as they are inflated.
     QByteArray read(const QString& name) {
@@ -504,7 +518,10 @@ std::unique_ptr<Workbook> readWorkbookBytes(const QByteArray& bytes, const QStri
     return book;
 }
 
-std::unique_ptr<Workbook> readWorkbook(const QString& path, const ReadLimits& limits) {
+namespace {
+
+// The bytes of a document's file within the limits; raises AppError naming the file.
+QByteArray documentBytes(const QString& path, const ReadLimits& limits) {
     platform::ChosenFileRefusal why;
     QByteArray bytes = platform::ReadChosenFile(path, limits.maxBytes, why);
     if (why.kind == platform::ChosenFileRefusal::NotAFile || (why.kind == platform::ChosenFileRefusal::Open && why.error == ENOENT))
@@ -514,7 +531,42 @@ std::unique_ptr<Workbook> readWorkbook(const QString& path, const ReadLimits& li
     if (why)
         throw AppError(75, QStringLiteral("Файл ") + path + QStringLiteral(": не удаётся прочитать (") +
                                platform::ChosenFileText(why, limits.maxBytes) + u')');
-    return readWorkbookBytes(bytes, path, limits);
+    return bytes;
+}
+
+}  // namespace
+
+void readTextDocument(const QString& path, const ReadLimits& limits) {
+    const QByteArray bytes = documentBytes(path, limits);
+    try {
+        if (!bytes.startsWith("PK\x03\x04")) refuse(QStringLiteral("не текстовый документ OpenDocument"));
+        Package package(bytes, limits);
+        if (!package.has(QStringLiteral("mimetype"))) refuse(QStringLiteral("не текстовый документ OpenDocument"));
+        const QByteArray mime = package.read(QStringLiteral("mimetype")).trimmed();
+        if (mime != "application/vnd.oasis.opendocument.text" && mime != "application/vnd.oasis.opendocument.text-template")
+            refuse(QStringLiteral("не текстовый документ OpenDocument"));
+        // Every part inflates whole with its checksum; the XML parts the viewer reads parse.
+        const QHash<QString, QString> roots = {{QStringLiteral("content.xml"), QStringLiteral("office:document-content")},
+                                               {QStringLiteral("styles.xml"), QStringLiteral("office:document-styles")},
+                                               {QStringLiteral("META-INF/manifest.xml"), QStringLiteral("manifest:manifest")}};
+        if (!package.has(QStringLiteral("content.xml"))) refuse(QStringLiteral("в пакете нет content.xml"));
+        for (const QString& name : package.names()) {
+            const QByteArray part = package.read(name);
+            const auto root = roots.find(name);
+            if (root == roots.end()) continue;
+            XNode node;
+            Namespaces namespaces;
+            QString reason;
+            if (!parseXml(part, node, namespaces, reason)) refuse(name + QStringLiteral(": ") + reason);
+            if (node.name != *root) refuse(name + QStringLiteral(": не часть документа OpenDocument"));
+        }
+    } catch (const Refusal& r) {
+        throw AppError(5, QStringLiteral("Файл ") + path + QStringLiteral(": ") + r.reason);
+    }
+}
+
+std::unique_ptr<Workbook> readWorkbook(const QString& path, const ReadLimits& limits) {
+    return readWorkbookBytes(documentBytes(path, limits), path, limits);
 }
 
 }  // namespace office

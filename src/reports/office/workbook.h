@@ -357,6 +357,11 @@ struct ReadLimits {
 std::unique_ptr<Workbook> readWorkbook(const QString& path, const ReadLimits& limits = {});
 std::unique_ptr<Workbook> readWorkbookBytes(const QByteArray& bytes, const QString& nameForMessages,
                                             const ReadLimits& limits = {});
+// Reads an OpenDocument text or text template (.odt, .ott) whole, as a template is checked before
+// it is taken: the package opens, "mimetype" names a text, every part inflates with a matching
+// checksum within the limits, and content.xml, styles.xml and the manifest parse as their parts.
+// Raises AppError 5 with "Файл <path>: <reason>" for anything it refuses (53 for no file).
+void readTextDocument(const QString& path, const ReadLimits& limits = {});
 
 // The package's bytes; template true gives an .ots.
 QByteArray writeOds(const Workbook& book, bool asTemplate = false);

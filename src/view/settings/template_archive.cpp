@@ -11,6 +11,9 @@
 #include <QHash>
 #include <QMap>
 #include <QUrl>
+#include <algorithm>
+#include <sys/stat.h>
+#include <vector>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -25,7 +28,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/user_settings.h"
-#include "cad/dxf/dxf_document.h"
+#include "cad/cad_document.h"
 #include "reports/office/workbook.h"
 #include "reports/templates.h"
 #include "settings/setting_file.h"
@@ -61,14 +64,16 @@ std::optional<QString> LayoutFolder(const QString& relativeFolder) {
     return std::nullopt;
 }
 
-// The template files lying in the layout's folders of root: relative path -> full path.
+// The template files lying in the layout's folders of root: relative path -> full path. Links are
+// followed (a Templates/ linked to a shared folder, a template that is a link): the file they lead
+// to is the template in force.
 QMap<QString, QString> LayoutFiles(const QString& root) {
     QMap<QString, QString> files;
-    QDirIterator it(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
     const QDir base(root);
     while (it.hasNext()) {
         const QFileInfo fi(it.next());
-        if (fi.isSymLink() || !IsTemplateFile(fi.fileName())) continue;
+        if (!IsTemplateFile(fi.fileName())) continue;
         const QString relative = base.relativeFilePath(fi.filePath());
         const auto folder = LayoutFolder(QFileInfo(relative).path());
         if (!folder) continue;
@@ -136,11 +141,22 @@ struct WorkFolder {
     }
 };
 
+// The work folders of backups and restores in the user's work folder: "templates-<id>", so that
+// one a kill left behind is known and removed at the next start or restore.
+const QString kWorkPrefix = QStringLiteral("templates-");
+
 QString NewWorkFolder(const QString& parent) {
     if (parent.isEmpty()) Servis::Raise(75, QStringLiteral("Нет рабочей папки для шаблонов"));
-    const QString path = parent + u'/' + Servis::NewGUID();
+    const QString path = parent + u'/' + kWorkPrefix + Servis::NewGUID();
     if (!QDir().mkpath(path)) Servis::Raise(75, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(path));
     return path;
+}
+
+void RemoveWorkFolders() {
+    const QString parent = platform::userWorkFolder();
+    if (parent.isEmpty()) return;
+    for (const QString& name : QDir(parent).entryList({kWorkPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(parent + u'/' + name).removeRecursively();
 }
 
 UserControls ArchiveDialog() {
@@ -185,18 +201,94 @@ void Save() {
     Status(QStringLiteral("Шаблоны сохранены"));
 }
 
-// The swap of a restored set. The new set is staged complete in the user folder as
-// ".templates-new-<id>" (Templates/ with the user's own templates the archive does not hold, and
-// the archive's root templates), marked complete by the file ".complete" written last; then each
-// of its entries replaces the user's one, the replaced one moved into ".templates-old-<id>". Every
-// step is a rename that can be taken again, so a swap cut short (the program killed) is finished
-// at the next start, and a staging that was not complete is removed: the user has the old set or
-// the new one, never a mix.
+// The swap of a restored set, a file at a time. Each template of the archive is staged beside the
+// file it replaces, in the folder that file really lies in (through a Templates/ or a template
+// that is a link, so that links stay links and the swap is a rename within one file system), as
+// ".templates-new-<id>-<name>". The swap's list, ".templates-swap-<id>" in the user folder (each
+// file replaced and its staged file), is written before the first file is staged, and its mark
+// ".templates-swap-<id>.complete" after the last; then each staged file is renamed over its file.
+// Every step can be taken again: a swap cut short (the program killed) is finished at the next
+// start when it was marked complete, else its staged files are removed. The user has the old set
+// or the new one, never a mix.
+const QString kSwapPrefix = QStringLiteral(".templates-swap-");
 const QString kNewPrefix = QStringLiteral(".templates-new-");
-const QString kOldPrefix = QStringLiteral(".templates-old-");
 const QString kComplete = QStringLiteral(".complete");
+// Earlier builds swapped the whole Templates/ folder: ".templates-new-<id>" staged the set in the
+// user folder, ".templates-old-<id>" took the one it replaced. A swap of theirs cut short is
+// finished the same way.
+const QString kOldPrefix = QStringLiteral(".templates-old-");
 
-// Finishes the swap of a complete staged set: its entries in place of the user's.
+struct SwapFile {
+    QString target;  // the file replaced, where it really lies
+    QString staged;
+};
+
+QByteArray SwapListBytes(const std::vector<SwapFile>& files) {
+    QByteArray out;
+    for (const SwapFile& f : files) out += QUrl::toPercentEncoding(f.target) + '\t' + QUrl::toPercentEncoding(f.staged) + '\n';
+    return out;
+}
+
+// The swap's files as its list gives them; only staged files of the swap's own name are taken, so
+// that a list of anything else removes or moves nothing.
+std::vector<SwapFile> ReadSwapList(const QString& list, const QString& id) {
+    std::vector<SwapFile> out;
+    QFile f(list);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab <= 0) continue;
+        SwapFile file{QUrl::fromPercentEncoding(line.left(tab)), QUrl::fromPercentEncoding(line.mid(tab + 1))};
+        if (!QFileInfo(file.staged).fileName().startsWith(kNewPrefix + id + u'-')) continue;
+        out.push_back(file);
+    }
+    return out;
+}
+
+// Renames each staged file over its file; a file no longer staged is in place already. False, with
+// the file that could not be replaced, when one cannot be: the rest stays staged for the next try.
+bool PutInPlace(const std::vector<SwapFile>& files, QString* failed = nullptr) {
+    for (const SwapFile& f : files) {
+        const QByteArray staged = QFile::encodeName(f.staged);
+        struct stat st {};
+        if (::lstat(staged.constData(), &st) != 0) continue;
+        if (::rename(staged.constData(), QFile::encodeName(f.target).constData()) != 0) {
+            if (failed) *failed = f.target;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Finishes a swap from its list: a complete one put in place (its list kept while a file cannot
+// be), one that was not complete taken back.
+void FinishSwap(const QString& list) {
+    const std::vector<SwapFile> files = ReadSwapList(list, QFileInfo(list).fileName().mid(kSwapPrefix.size()));
+    if (QFileInfo::exists(list + kComplete)) {
+        if (!PutInPlace(files)) return;
+        QFile::remove(list + kComplete);
+    } else {
+        for (const SwapFile& f : files) QFile::remove(f.staged);
+    }
+    QFile::remove(list);
+}
+
+// Where the file of a path really lies: the links it is followed through, then the canonical path
+// of its folder and its name. Empty when its folder does not exist.
+QString RealFilePath(const QString& path) {
+    QString p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo fi(p);
+        if (!fi.isSymLink()) {
+            const QString folder = QFileInfo(fi.path()).canonicalFilePath();
+            return folder.isEmpty() ? QString() : folder + u'/' + fi.fileName();
+        }
+        p = fi.symLinkTarget();
+    }
+    return {};
+}
+
+// Finishes an earlier build's swap of a complete staged set: its entries in place of the user's.
 void RollForward(const QString& user, const QString& id) {
     const QString staged = user + u'/' + kNewPrefix + id;
     const QString old = user + u'/' + kOldPrefix + id;
@@ -216,35 +308,15 @@ void RollForward(const QString& user, const QString& id) {
     QDir(old).removeRecursively();
 }
 
-// Copies a folder tree as it is (the user's Templates/ into the staging); raises on a failure.
-void CopyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !tavZIP::CopyFile(path, target))
-            Servis::Raise(75, QStringLiteral("Не удаётся скопировать шаблон ") + QDir::toNativeSeparators(path));
-    }
-}
-
-// Why a template does not open as what its name says; empty when it does: a spreadsheet reads as
-// a workbook, a drawing as a DXF drawing, a text template is an OpenDocument text package.
+// Why a template does not open whole by the reader the program takes it with; empty when it
+// does: a spreadsheet as the reports' workbook, a drawing as the drawings' template (its layouts
+// and viewports checked), a text as an OpenDocument text package, every part of it.
 QString TemplateFault(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
     try {
-        if (IsSpreadsheet(path)) {
-            office::readWorkbook(path);
-        } else if (ext == u"dxf") {
-            dxf::Document::Read(path);
-        } else {
-            // A package begins with its "mimetype" entry, stored: the type lies in the open.
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("не открывается");
-            const QByteArray head = f.read(120);
-            if (!head.startsWith("PK\x03\x04") || head.mid(30, 8) != "mimetype" ||
-                !head.mid(38).startsWith("application/vnd.oasis.opendocument.text"))
-                return QStringLiteral("не текстовый документ OpenDocument");
-        }
+        if (IsSpreadsheet(path)) office::readWorkbook(path);
+        else if (ext == u"dxf") cad::CadDocument::Open(path);
+        else office::readTextDocument(path);
     } catch (const AppError& e) {
         QString why = e.description();
         // The readers name the file first; the message names it once.
@@ -265,6 +337,14 @@ QString TemplateFault(const QString& path) {
 void FinishTemplateSwaps() {
     const QString user = platform::userFolder();
     const QDir dir(user);
+    for (const QString& name : dir.entryList({kSwapPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
+        if (name.endsWith(kComplete)) {
+            // A mark whose list is gone: the swap was finished.
+            if (!QFileInfo::exists(user + u'/' + name.chopped(kComplete.size()))) QFile::remove(user + u'/' + name);
+            continue;
+        }
+        FinishSwap(user + u'/' + name);
+    }
     for (const QString& name : dir.entryList({kNewPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString id = name.mid(kNewPrefix.size());
         if (QFileInfo::exists(user + u'/' + name + u'/' + kComplete)) {
@@ -280,11 +360,25 @@ void FinishTemplateSwaps() {
     for (const QString& name : dir.entryList({kOldPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         if (!QFileInfo::exists(user + u'/' + kNewPrefix + name.mid(kOldPrefix.size())))
             QDir(user + u'/' + name).removeRecursively();
+    RemoveWorkFolders();
 }
 
 namespace {
 
 int g_deadlineMs = 600 * 1000;
+
+// A set of templates unpacks to at most 100 times its archive (drawings and flat spreadsheets pack
+// tightly, packages hardly at all), and never past 1 GB: a 5 MB archive that would fill the user
+// folder with gigabytes is refused by the sizes its directory gives, before anything is unpacked,
+// and by the bytes inflated while it is.
+tavZIP::UnzipLimits UnpackLimits(const QString& archive) {
+    constexpr qint64 kPerArchiveByte = 100;
+    constexpr qint64 kFloor = qint64(32) << 20;
+    constexpr qint64 kCeiling = qint64(1) << 30;
+    tavZIP::UnzipLimits limits;
+    limits.maxBytes = std::clamp(QFileInfo(archive).size() * kPerArchiveByte, kFloor, kCeiling);
+    return limits;
+}
 
 // Downloads the server's archive into path: redirects followed only to the first address's host
 // and port over its scheme, the whole download within the deadline, a complete 200 answer only.
@@ -347,6 +441,8 @@ void Restore(int mode, const Progress& progress) {
         (mode == 1 ? QStringLiteral("шаблоны из данного файла?") : QStringLiteral("стандартные шаблоны, загруженные с сервера программы?")) +
         QStringLiteral("\r\nВерсия шаблонов должна соответствовать версии программы");
     if (platform::MsgBox(question, platform::vbYesNo | platform::vbQuestion) != platform::vbYes) return;
+    // What a restore or backup cut short left is cleared first.
+    FinishTemplateSwaps();
     WorkFolder work{NewWorkFolder(platform::userWorkFolder())};
     if (mode == 2) {
         progress.Show(QStringLiteral("Идёт загрузка файла..."), QStringLiteral("Идёт загрузка шаблонов..."));
@@ -369,7 +465,7 @@ void Restore(int mode, const Progress& progress) {
     progress.Show(QStringLiteral("Разархивирование..."), QStringLiteral("Разархивирование..."));
     QString unpacked = work.path + QStringLiteral("/unpacked");
     QDir().mkpath(unpacked);
-    const QString reason = tavZIP::UnZip(archive, unpacked);
+    const QString reason = tavZIP::UnZip(archive, unpacked, UnpackLimits(archive));
     if (!reason.isEmpty()) {
         platform::MsgBox(QStringLiteral("Архив \"") + QDir::toNativeSeparators(archive) +
                              QStringLiteral("\" не распакован: ") + reason,
@@ -396,28 +492,49 @@ void Restore(int mode, const Progress& progress) {
                          platform::vbOKOnly, QStringLiteral("Загрузка отменена"));
         return;
     }
-    // Staged in the user folder itself, so that the swap is a rename: the user's Templates/ as it
-    // is (the templates the archive does not hold stay), the archive's templates over it.
+    // Each template staged beside the file it replaces (see the swap above).
     const QString user = platform::userFolder();
     const QString id = Servis::NewGUID();
-    WorkFolder staged{user + u'/' + kNewPrefix + id};
-    if (!QDir().mkpath(staged.path))
-        Servis::Raise(75, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(staged.path));
-    if (QFileInfo(user + QStringLiteral("/Templates")).isDir())
-        CopyTree(user + QStringLiteral("/Templates"), staged.path + QStringLiteral("/Templates"));
+    std::vector<SwapFile> swap;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const QString to = staged.path + u'/' + it.key();
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
-        if (!QFile::rename(it.value(), to) && !tavZIP::CopyFile(it.value(), to))
-            Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(to));
+        const QString place = user + u'/' + it.key();
+        if (!QDir().mkpath(QFileInfo(place).path()))
+            Servis::Raise(75, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(QFileInfo(place).path()));
+        const QString target = RealFilePath(place);
+        if (target.isEmpty())
+            Servis::Raise(75, QStringLiteral("Шаблон ") + QDir::toNativeSeparators(place) + QStringLiteral(" ведёт в папку, которой нет"));
+        if (QFileInfo::exists(target) && !QFileInfo(target).isFile())
+            Servis::Raise(75, QStringLiteral("Не удаётся заменить шаблон ") + QDir::toNativeSeparators(place) + QStringLiteral(": это не файл"));
+        swap.push_back({target, QFileInfo(target).path() + u'/' + kNewPrefix + id + u'-' + QFileInfo(target).fileName()});
     }
+    const QString list = user + u'/' + kSwapPrefix + id;
     QString failure;
-    if (!platform::writeFileAtomically(staged.path + u'/' + kComplete, "complete\n", platform::NewFileMode::Shared, &failure))
-        Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(staged.path) + QStringLiteral(": ") + failure);
+    if (!platform::writeFileAtomically(list, SwapListBytes(swap), platform::NewFileMode::OwnerOnly, &failure))
+        Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(list) + QStringLiteral(": ") + failure);
+    // Until the mark is written, a failure takes the staging back.
+    struct Unstage {
+        QString list;
+        ~Unstage() {
+            if (!list.isEmpty()) FinishSwap(list);
+        }
+    } unstage{list};
+    qsizetype i = 0;
+    for (auto it = files.cbegin(); it != files.cend(); ++it, ++i) {
+        const SwapFile& f = swap[size_t(i)];
+        QFile::remove(f.staged);
+        if (!tavZIP::CopyFile(it.value(), f.staged))
+            Servis::Raise(75, QStringLiteral("Не удаётся записать шаблон ") + QDir::toNativeSeparators(f.target));
+    }
+    if (!platform::writeFileAtomically(list + kComplete, "complete\n", platform::NewFileMode::OwnerOnly, &failure))
+        Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(list + kComplete) + QStringLiteral(": ") + failure);
     // From here the staging is the new set: a swap that fails midway is finished at the next start.
-    staged.path.clear();
-    RollForward(user, id);
+    unstage.list.clear();
+    QString failed;
+    if (!PutInPlace(swap, &failed))
+        Servis::Raise(75, QStringLiteral("Не удаётся поставить на место шаблон ") + QDir::toNativeSeparators(failed) +
+                              QStringLiteral("; замена шаблонов закончится при следующем запуске программы"));
+    QFile::remove(list + kComplete);
+    QFile::remove(list);
     Status(QStringLiteral("Шаблоны загружены"));
 }
 

@@ -7,14 +7,17 @@
 //   the templates lying in the folders' root. A backup takes the template in force for each name
 //   (the user folder's copy when there is one); it is built in a new folder of the user's work
 //   folder and written atomically at the chosen path; nothing beside that path is touched.
-// - A restore unpacks safely into a new working folder and takes only the OpenDocument
-//   templates (.ots, .ods, .fods, .ott, .odt) and .dxf drawings of those folders, each read first
-//   (a spreadsheet as a workbook, a drawing as a drawing, a text as an OpenDocument text): one
-//   that does not open refuses the whole archive and changes nothing. The archive's templates
-//   replace the user folder's copies of the same names; the user's templates the archive does not
-//   hold stay. The new set goes in by renames that a start after a kill finishes
-//   (FinishTemplateSwaps): the user has the old set or the new one. The program folder is never
-//   written.
+// - A restore unpacks safely into a new working folder, and refuses an archive that would unpack
+//   out of proportion to its size (by its directory before unpacking, by the bytes while
+//   unpacking). It takes only the OpenDocument templates (.ots, .ods, .fods, .ott, .odt) and .dxf
+//   drawings of those folders, each first opened whole by the reader the program takes it with
+//   (a spreadsheet as the reports' workbook, a drawing as a drawing template, a text as an
+//   OpenDocument text): one that does not open refuses the whole archive and changes nothing.
+//   The archive's templates replace the user folder's files of the same names; the user's
+//   templates the archive does not hold stay, and links stay links (a linked Templates/ or
+//   template has the file it leads to replaced). The new set goes in by renames that a start
+//   after a kill finishes (FinishTemplateSwaps): the user has the old set or the new one. The
+//   program folder is never written.
 // - The server's address is the setting strTemplatesURL of section "Online" (no default): the
 //   archive "Templates.zip" under it, over https:// (plain http:// only to this computer).
 //   Redirects are followed only to the same host and port over the same scheme (up to 5), the
@@ -33,8 +36,10 @@ namespace tavOffice {
 // 0 back up, 1 restore from a chosen archive, 2 restore from the server.
 void LoadTemplates(int mode, bool buttonFlag, QAbstractButton* button);
 
-// At start: finishes a swap of restored templates that was cut short, and removes a staging that
-// was not complete and the old copies a finished swap left.
+// At start (and before a restore): finishes a swap of restored templates that was cut short,
+// removes a staging that was not complete and the old copies a finished swap left, and the work
+// folders of a backup or restore cut short. A swap that cannot be finished keeps everything it
+// staged (and the set it moved aside) for the next try.
 void FinishTemplateSwaps();
 
 // The longest the download of the server's archive may take in all (600 s; tests shorten it).

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "common/state.h"
 #include "common/zip.h"
@@ -52,8 +53,13 @@ QByteArray Ods(const QString& tag) {
     book->renameSheet(book->sheet(1), tag);
     return office::writeOds(*book);
 }
+// A drawing template: the shipped Abris with the tag as its header's project name.
 QByteArray Dxf(const QByteArray& tag) {
-    return "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\n" + tag + "\n 10\n1.0\n 20\n2.0\n  0\nENDSEC\n  0\nEOF\n";
+    static const QByteArray shipped = ReadBytes(testing_support::SourceDir() + ArcS("/data/Templates/Graphic/Abris.dxf"));
+    QByteArray out = shipped;
+    const qsizetype header = out.indexOf("HEADER\n");
+    if (header < 0) return {};
+    return out.insert(header + 7, "  9\n$PROJECTNAME\n  1\n" + tag + "\n");
 }
 QByteArray Odt(const QString& tag) {
     office::TextDocument doc;
@@ -77,6 +83,25 @@ QByteArray MakeZip(const QList<QPair<QByteArray, QByteArray>>& entries) {
     }
     zip_close(za);
     return ReadBytes(path);
+}
+
+// A text template of 227 bytes that begins as a package (its "mimetype" stored, naming a text
+// template) and holds nothing else: junk after it.
+QByteArray JunkOtt() {
+    const QByteArray mime = "application/vnd.oasis.opendocument.text-template";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.zip"));
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) return {};
+    const zip_int64_t at = zip_file_add(za, "mimetype", zip_source_buffer(za, mime.constData(), zip_uint64_t(mime.size()), 0), 0);
+    zip_set_file_compression(za, zip_uint64_t(at), ZIP_CM_STORE, 0);
+    zip_close(za);
+    const QByteArray zip = ReadBytes(path);
+    // The local header without its extra field, the name, then the stored type.
+    QByteArray out = zip.left(28) + QByteArray(2, '\0') + "mimetype" + mime;
+    while (out.size() < 227) out += char(0x5A ^ out.size());
+    return out;
 }
 
 // A program folder of shipped templates, a user folder with copies of two of them, the status
@@ -173,6 +198,12 @@ TEST_F(TemplateArchive, ARestoreTakesOnlyTheLayoutsTemplatesOrChangesNothing) {
          platform::vbYes, "Templates/Graphic/Abris.dxf: "},
         {"a text that is a spreadsheet", {{"Templates/Text/Zakl.odt", Ods(ArcS("t"))}}, platform::vbYes,
          "Templates/Text/Zakl.odt: не текстовый документ OpenDocument"},
+        // Opened whole: a package that only begins as one, a drawing no drawing is made from.
+        {"a text of a mimetype and junk", {{"Templates/Text/Custom.ott", JunkOtt()}, {"Ved.ods", Ods(ArcS("new"))}},
+         platform::vbYes, "Templates/Text/Custom.ott: "},
+        {"a drawing of R12 without layouts",
+         {{"Templates/Graphic/Abris.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\n0\n 10\n1.0\n 20\n2.0\n  0\nENDSEC\n  0\nEOF\n"}},
+         platform::vbYes, "Templates/Graphic/Abris.dxf: "},
     };
     const QMap<QString, QByteArray> before = Tree(User());
     const QString work = platform::userWorkFolder();
@@ -185,8 +216,10 @@ TEST_F(TemplateArchive, ARestoreTakesOnlyTheLayoutsTemplatesOrChangesNothing) {
         ui->ExpectOpenFile({archive});
         ui->ExpectMessage(ArcS("Версия шаблонов должна соответствовать версии программы"), c.answer);
         if (*c.message) ui->ExpectMessage(ArcS(c.message));
+        status_.clear();
         tavOffice::LoadTemplates(1, false, nullptr);
         EXPECT_EQ(ui->pending(), 0);
+        EXPECT_FALSE(status_.contains(ArcS("Шаблоны загружены")));
         EXPECT_EQ(Tree(User()), before);
         EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), workBefore);
     }
@@ -248,6 +281,149 @@ TEST_F(TemplateArchive, ASwapCutShortIsFinishedAtTheNextStart) {
     WriteBytes(u + ArcS("/.templates-old-y/Templates/Text/MP.ods"), Ods(ArcS("old")));
     tavOffice::FinishTemplateSwaps();
     EXPECT_EQ(Tree(u), before);
+}
+
+// A swap of this build's kind (a list, files staged beside their targets, a mark) cut short: one
+// that was not marked complete is taken back; a marked one is finished; one that cannot finish
+// keeps its list and staged files for the next start. An earlier build's swap that cannot finish
+// keeps the set it moved aside. The work folders of a backup or restore cut short go; the work
+// folder's other files stay.
+TEST_F(TemplateArchive, ASwapThatCannotFinishKeepsBothSetsAndLeftWorkFoldersGo) {
+    const QString u = User();
+    const QString text = QDir(u + ArcS("/Templates/Text")).canonicalPath();
+    const QString graphic = QDir(u + ArcS("/Templates/Graphic")).canonicalPath();
+    const auto line = [](const QString& target, const QString& staged) {
+        return QUrl::toPercentEncoding(target) + '\t' + QUrl::toPercentEncoding(staged) + '\n';
+    };
+    const QMap<QString, QByteArray> before = Tree(u);
+    // Not marked complete: the staged files go, the templates stay.
+    WriteBytes(text + ArcS("/.templates-new-a-MP.ods"), Ods(ArcS("half")));
+    WriteBytes(u + ArcS("/.templates-swap-a"), line(text + ArcS("/MP.ods"), text + ArcS("/.templates-new-a-MP.ods")) +
+                                                  line(graphic + ArcS("/Abris.dxf"), graphic + ArcS("/.templates-new-a-Abris.dxf")));
+    tavOffice::FinishTemplateSwaps();
+    EXPECT_EQ(Tree(u), before);
+
+    // Marked complete, its first file already in place, its second blocked by a folder of its name.
+    WriteBytes(text + ArcS("/MP.ods"), Ods(ArcS("new MP")));
+    WriteBytes(graphic + ArcS("/.templates-new-b-Abris.dxf"), Dxf("new_Abris"));
+    WriteBytes(u + ArcS("/.templates-new-b-Ved.ods"), Ods(ArcS("new Ved")));
+    QDir().mkpath(u + ArcS("/Ved.ods"));
+    const QByteArray list = line(text + ArcS("/MP.ods"), text + ArcS("/.templates-new-b-MP.ods")) +
+                            line(u + ArcS("/Ved.ods"), u + ArcS("/.templates-new-b-Ved.ods")) +
+                            line(graphic + ArcS("/Abris.dxf"), graphic + ArcS("/.templates-new-b-Abris.dxf"));
+    WriteBytes(u + ArcS("/.templates-swap-b"), list);
+    WriteBytes(u + ArcS("/.templates-swap-b.complete"), "complete\n");
+    tavOffice::FinishTemplateSwaps();
+    EXPECT_EQ(ReadBytes(u + ArcS("/.templates-swap-b")), list);
+    EXPECT_TRUE(QFileInfo::exists(u + ArcS("/.templates-swap-b.complete")));
+    EXPECT_EQ(ReadBytes(u + ArcS("/.templates-new-b-Ved.ods")), Ods(ArcS("new Ved")));
+    EXPECT_EQ(ReadBytes(graphic + ArcS("/.templates-new-b-Abris.dxf")), Dxf("new_Abris"));
+    // Once it can, it finishes.
+    QDir(u + ArcS("/Ved.ods")).removeRecursively();
+    tavOffice::FinishTemplateSwaps();
+    QMap<QString, QByteArray> after = before;
+    after[ArcS("Templates/Text/MP.ods")] = Ods(ArcS("new MP"));
+    after[ArcS("Templates/Graphic/Abris.dxf")] = Dxf("new_Abris");
+    after[ArcS("Ved.ods")] = Ods(ArcS("new Ved"));
+    EXPECT_EQ(Tree(u), after);
+
+    // An earlier build's swap, the user's Templates/ moved aside and a Templates/ in its place
+    // again: it cannot finish, and the set moved aside stays beside the staged one.
+    const QString staged = u + ArcS("/.templates-new-c");
+    const QString old = u + ArcS("/.templates-old-c");
+    WriteBytes(staged + ArcS("/Templates/Text/MP.ods"), Ods(ArcS("staged MP")));
+    WriteBytes(staged + ArcS("/.complete"), "complete\n");
+    WriteBytes(old + ArcS("/Templates/Text/MP.ods"), Ods(ArcS("moved aside MP")));
+    tavOffice::FinishTemplateSwaps();
+    EXPECT_EQ(Tree(old), (QMap<QString, QByteArray>{{ArcS("Templates/Text/MP.ods"), Ods(ArcS("moved aside MP"))}}));
+    EXPECT_EQ(ReadBytes(staged + ArcS("/Templates/Text/MP.ods")), Ods(ArcS("staged MP")));
+    QDir(staged).removeRecursively();
+    QDir(old).removeRecursively();
+
+    // Work folders a kill left.
+    const QString work = platform::userWorkFolder();
+    WriteBytes(work + ArcS("/templates-1234/unpacked/Templates/Text/MP.ods"), "left");
+    WriteBytes(work + ArcS("/other/file"), "kept");
+    tavOffice::FinishTemplateSwaps();
+    EXPECT_FALSE(QFileInfo::exists(work + ArcS("/templates-1234")));
+    EXPECT_EQ(ReadBytes(work + ArcS("/other/file")), QByteArray("kept"));
+}
+
+// A Templates/ that links to a shared folder, and templates that are links, stay links: the files
+// they lead to take the archive's templates; a linked template the archive does not hold is kept.
+TEST_F(TemplateArchive, LinkedTemplatesAndALinkedFolderStayLinks) {
+    const QString u = User();
+    const QString shared = Scratch(ArcS("shared/Templates"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shared).path()));
+    ASSERT_TRUE(QDir().rename(u + ArcS("/Templates"), shared));
+    ASSERT_TRUE(QFile::link(shared, u + ArcS("/Templates")));
+    const QString elsewhere = Scratch(ArcS("elsewhere"));
+    WriteBytes(elsewhere + ArcS("/ShemaGeo.dxf"), Dxf("linked_geo"));
+    WriteBytes(elsewhere + ArcS("/Mine.ods"), Ods(ArcS("mine")));
+    ASSERT_TRUE(QFile::link(elsewhere + ArcS("/ShemaGeo.dxf"), shared + ArcS("/Graphic/ShemaGeo.dxf")));
+    ASSERT_TRUE(QFile::link(elsewhere + ArcS("/Mine.ods"), shared + ArcS("/Text/Mine.ods")));
+
+    const QString archive = Scratch(ArcS("links.zip"));
+    WriteBytes(archive, MakeZip({{"Templates/Text/MP.ods", Ods(ArcS("new MP"))},
+                                 {"Templates/Graphic/ShemaGeo.dxf", Dxf("new_geo")},
+                                 {"Templates/Annotation/ChertegMP.dxf", Dxf("new_ChertegMP")}}));
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({archive});
+    ui->ExpectMessage(ArcS("Версия шаблонов"), platform::vbYes);
+    tavOffice::LoadTemplates(1, false, nullptr);
+    EXPECT_EQ(status_.last(), ArcS("Шаблоны загружены"));
+    EXPECT_EQ(QFileInfo(u + ArcS("/Templates")).symLinkTarget(), shared);
+    EXPECT_EQ(QFileInfo(shared + ArcS("/Graphic/ShemaGeo.dxf")).symLinkTarget(), elsewhere + ArcS("/ShemaGeo.dxf"));
+    EXPECT_EQ(QFileInfo(shared + ArcS("/Text/Mine.ods")).symLinkTarget(), elsewhere + ArcS("/Mine.ods"));
+    const QMap<QString, QByteArray> expected{{ArcS("Text/MP.ods"), Ods(ArcS("new MP"))},
+                                             {ArcS("Text/Mine.ods"), Ods(ArcS("mine"))},
+                                             {ArcS("Graphic/Abris.dxf"), Dxf("user_Abris")},
+                                             {ArcS("Graphic/ShemaGeo.dxf"), Dxf("new_geo")},
+                                             {ArcS("Annotation/ChertegMP.dxf"), Dxf("new_ChertegMP")}};
+    EXPECT_EQ(Tree(shared), expected);
+    EXPECT_EQ(ReadBytes(elsewhere + ArcS("/ShemaGeo.dxf")), Dxf("new_geo"));
+
+    // A backup holds the templates the links lead to.
+    const QString backup = Scratch(ArcS("backup.zip"));
+    ui->ExpectSaveFile(backup);
+    tavOffice::LoadTemplates(0, false, nullptr);
+    QString out = Scratch(ArcS("out"));
+    QDir().mkpath(out);
+    ASSERT_EQ(tavZIP::UnZip(backup, out), QString());
+    EXPECT_EQ(ReadBytes(out + ArcS("/Templates/Text/Mine.ods")), Ods(ArcS("mine")));
+    EXPECT_EQ(ReadBytes(out + ArcS("/Templates/Graphic/ShemaGeo.dxf")), Dxf("new_geo"));
+}
+
+// An archive that unpacks out of proportion to its size (drawings of 40 MB in 0.1 MB) is refused
+// before anything is unpacked; nothing changes and no work folder stays.
+TEST_F(TemplateArchive, AnArchiveThatUnpacksOutOfProportionIsRefused) {
+    // Text that packs about 300 times: a changed byte every 2 KB.
+    QByteArray drawing;
+    drawing.reserve(8 << 20);
+    quint32 seed = 12345;
+    while (drawing.size() < (8 << 20)) {
+        QByteArray block = QByteArray("  0\nPOINT\n  8\n0\n").repeated(128);
+        seed = seed * 1103515245u + 12345u;
+        block[(seed >> 8) % block.size()] = char(seed >> 24);
+        drawing += block;
+    }
+    QList<QPair<QByteArray, QByteArray>> entries;
+    for (int i = 0; i < 5; ++i) entries.append({"Templates/Graphic/Big" + QByteArray::number(i) + ".dxf", drawing});
+    const QString archive = Scratch(ArcS("big.zip"));
+    WriteBytes(archive, MakeZip(entries));
+    ASSERT_LT(QFileInfo(archive).size() * 100, qint64(32) << 20);
+    const QMap<QString, QByteArray> before = Tree(User());
+    const QString work = platform::userWorkFolder();
+    const QStringList workBefore = QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({archive});
+    ui->ExpectMessage(ArcS("Версия шаблонов"), platform::vbYes);
+    ui->ExpectMessage(ArcS("не распакован: распакованный объём больше 32 МБ"));
+    tavOffice::LoadTemplates(1, false, nullptr);
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_FALSE(status_.contains(ArcS("Шаблоны загружены")));
+    EXPECT_EQ(Tree(User()), before);
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), workBefore);
 }
 
 TEST_F(TemplateArchive, TheServersArchiveCountsOnlyOnA200Answer) {
