@@ -96,12 +96,12 @@ QImage Decode(QImageReader& reader, int largestSide) {
     return reader.read();
 }
 
-constexpr qint64 kMB = qint64(1) << 20;
 
 // What decoding an image takes: its result, and what the decoding holds meanwhile beyond it. A
 // format Qt decodes scaled (PNG, JPEG) holds at most a few times the result; any other (GIF, BMP)
 // is decoded whole at its own size before it is scaled. A header that gives no size counts as an
-// image of the largest side, and its decoding is held to that (the reader's allocation limit).
+// image of the largest side. (Qt's allocation limit is one for the whole process, not a reader's:
+// it stays at Qt's own, which no image within the budget reaches.)
 struct DecodeCost {
     qint64 bytes = 0;
     qint64 extra = 0;
@@ -185,7 +185,6 @@ QList<QImage> LayerImages(const QStringList& files, int largestSide) {
         for (qsizetype j = first; j < count; j += threads) {
             const Job& job = taken[size_t(j)];
             QImageReader reader(files[job.index]);
-            reader.setAllocationLimit(int((job.cost.bytes + job.cost.extra + kMB - 1) / kMB));
             inFlight.Take(job.cost.extra);
             images[size_t(job.index)] = Decode(reader, largestSide);
             inFlight.Give(job.cost.extra);
