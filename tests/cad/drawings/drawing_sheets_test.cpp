@@ -472,8 +472,9 @@ Shown WhatTheSheetsShow(const json& j) {
 void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, const std::string& what) {
     const Shown shown = WhatTheSheetsShow(j);
     for (const auto& [layout, n] : shown.outside) {
+        const std::string& name = layout;  // clang before 16 lets no lambda capture a structured binding
         const auto f = std::find_if(fits.begin(), fits.end(),
-                                    [&](const cad::SheetFit& x) { return x.layout.toStdString() == layout; });
+                                    [&name](const cad::SheetFit& x) { return x.layout.toStdString() == name; });
         if (f == fits.end()) {
             ADD_FAILURE() << what << ": " << n << " outlines or marks outside «" << layout << "», not said";
             continue;
