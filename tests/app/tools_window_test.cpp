@@ -450,6 +450,8 @@ TEST_F(Tools, ANewProjectStartsWithClearPanelsAndItsContourShowsItsArea) {
     ASSERT_EQ(name->text(), S("P"));
     ASSERT_TRUE(area->text().contains(S("8000")));
     {
+        // The project has unsaved changes: "Создать" asks before dropping them.
+        w->SetModified(true);
         ScopedScriptedUi ui;
         ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
         w->mnuFileNew_Click();
