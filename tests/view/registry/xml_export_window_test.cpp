@@ -76,6 +76,11 @@ protected:
         frmXML::DictionaryReload() = [] {};
         Servis::openers().crossCheck = nullptr;
     }
+    // The run looks for the document's schema before it asks for the file: the schemas the
+    // program ships serve as the user's XSD folder (never written to through the link).
+    void UseShippedSchemas() {
+        ASSERT_TRUE(QFile::link(testing_support::RegistryXsdDir(), home_.file(QStringLiteral("XSD"))));
+    }
     testing_support::TempHome home_;
     ScopedScriptedUi ui_;
     int reloads_ = 0;
@@ -218,6 +223,7 @@ TEST_F(XmlExportWindowTest, RemembersTheCertificateByItsFingerprint) {
     PutXmlCertificate(QStringLiteral("a"), QStringLiteral("Первый"), QStringLiteral("Первый"), QStringLiteral("А"));
     PutXmlCertificate(QStringLiteral("b"), QStringLiteral("Второй"), QStringLiteral("Второй"), QStringLiteral("Б"));
     PutXmlCertificate(QStringLiteral("c"), QStringLiteral("Третий"), QStringLiteral("Третий"), QStringLiteral("В"));
+    UseShippedSchemas();
     QTemporaryDir out;
     QString fingerprint;
     {
@@ -326,6 +332,11 @@ TEST_F(XmlExportWindowTest, PickingAVersion) {
 TEST_F(XmlExportWindowTest, OkStoresTheShownVersion) {
     Servis::project().bytProjectType = 1;
     Servis::settings().bytVersionSchemaTP = 0;
+    // The 03 version's schema does not ship: a minimal one in the user's XSD folder lets the run
+    // reach the writer.
+    QDir().mkpath(home_.file(QStringLiteral("XSD/TP/XSDTP03")));
+    testing_support::WriteBytes(home_.file(QStringLiteral("XSD/TP/XSDTP03/TP_v03.xsd")),
+                                "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
     QTemporaryDir out;
     frmXML w;
     EXPECT_EQ(w.cboVersionSchema->currentText(), QStringLiteral("03 версия"));
@@ -351,6 +362,7 @@ TEST_F(XmlExportWindowTest, SchemeModeKeysAndTheCrossingCheck) {
     Servis::startup().bytStatusXML = 10;
     int checks = 0;
     Servis::openers().crossCheck = [&checks] { ++checks; };
+    UseShippedSchemas();
     QTemporaryDir out;
     frmXML w;
     EXPECT_TRUE(w.optZIP[1]->isChecked());
@@ -377,6 +389,7 @@ TEST_F(XmlExportWindowTest, SchemeModeKeysAndTheCrossingCheck) {
 // the check box shows the step in progress; afterwards all comes back. Stop pressed during the
 // run ends the checks at their next test of the flag; the run goes on to the save dialog.
 TEST_F(XmlExportWindowTest, OnlineCheckBeforeTheDocument) {
+    UseShippedSchemas();
     testing_support::ScopedScriptedRosreestr fake;
     auto& s = *fake.script;
     testing_support::UseWGS(true);
