@@ -195,6 +195,10 @@ TEST_F(DrawingMenus, TheSchemeOnTheCadastralPlanCarriesItsGeodataTable) {
     EXPECT_FALSE(table.merges.isEmpty());
 
     onOpen = [](frmCAD& f) { f.cmdPrinat->click(); };
+    // The two parcels stand 110 m apart, past the 100 m the sheet's viewport holds at 1:500: the
+    // drawing is written and the dialog says what the sheet leaves out.
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(S("На листе «Чертеж» за рамкой точки т; всё помещается в масштабе 1:1000"));
     w->Menu(S("mnuShemaKPTcherteg"))->trigger();
     ASSERT_EQ(viewer.opened.size(), 1);
     const nlohmann::json j = cad_test::CheckCleanDrawing(viewer.opened[0]);

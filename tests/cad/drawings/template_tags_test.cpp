@@ -1,6 +1,8 @@
 // The tags of drawing templates filled in the paper space of a drawing, and the project tags of
 // print sheets' texts; what a drawing holds is read back by ezdxf.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "drawing_fixtures.h"
@@ -111,15 +113,17 @@ TEST_F(TemplateTagsTest, TechnicalPlanOfAStructureFloorPlan) {
     Pr().bytTipTP = 1;
     Pr().bytDrawingKind = 4;
     const QByteArray h = Text(S("TEH_PLAN\\PDOC_NAME\\Pплан здания, Здания; сведения ГКН"));
-    const qsizetype before = doc->PaperSpace(doc->ActiveLayout()).size();
     const QByteArray table = Text(S("COORDINATES"));
+    const std::vector<QByteArray> before = doc->PaperSpace(doc->ActiveLayout());
     PolygonList contours;
     contours.Add(MakeContour(Rect(0, 0, 10, 10), 5, S("1")));
     Fill(0.5, 4, 0, 0, true, contours);
     EXPECT_EQ(doc->MTextString(h),
               S("ТЕХНИЧЕСКИЙ ПЛАН СООРУЖЕНИЯ\\PDOC_NAME\\Pплан сооружения, Сооружения; сведения ЕГРН"));
     EXPECT_EQ(doc->MTextString(table), S(""));
-    EXPECT_EQ(doc->PaperSpace(doc->ActiveLayout()).size(), size_t(before + 1));  // no table
+    // No table: nothing new on the sheet (the legend rows left without a designation are gone).
+    for (const QByteArray& e : doc->PaperSpace(doc->ActiveLayout()))
+        EXPECT_NE(std::find(before.begin(), before.end(), e), before.end()) << e.constData();
     // With blnACadExcel the table is placed at the text first.
     Servis::settings().blnACadExcel = true;
     const QByteArray again = Text(S("COORDINATES"));
