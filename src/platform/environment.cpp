@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,11 +125,7 @@ Viewer& replacedViewer() {
 }
 }  // namespace
 
-Viewer setViewer(Viewer viewer) {
-    Viewer before = std::move(replacedViewer());
-    replacedViewer() = std::move(viewer);
-    return before;
-}
+Viewer setViewer(Viewer viewer) { return std::exchange(replacedViewer(), std::move(viewer)); }
 
 namespace {
 HandlerLookup& replacedLookup() {
@@ -137,11 +134,7 @@ HandlerLookup& replacedLookup() {
 }
 }  // namespace
 
-HandlerLookup setHandlerLookup(HandlerLookup lookup) {
-    HandlerLookup before = std::move(replacedLookup());
-    replacedLookup() = std::move(lookup);
-    return before;
-}
+HandlerLookup setHandlerLookup(HandlerLookup lookup) { return std::exchange(replacedLookup(), std::move(lookup)); }
 
 QString desktopHandler(const QString& type) {
     if (type.isEmpty()) return QString();
