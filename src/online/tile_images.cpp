@@ -184,9 +184,13 @@ QList<QImage> LayerImages(const QStringList& files, int largestSide) {
     const auto decode = [&](int first) {
         for (qsizetype j = first; j < count; j += threads) {
             const Job& job = taken[size_t(j)];
-            QImageReader reader(files[job.index]);
             inFlight.Take(job.cost.extra);
-            images[size_t(job.index)] = Decode(reader, largestSide);
+            {
+                // The reader holds the whole picture it decoded until it goes: it goes before the
+                // room is given back.
+                QImageReader reader(files[job.index]);
+                images[size_t(job.index)] = Decode(reader, largestSide);
+            }
             inFlight.Give(job.cost.extra);
         }
     };

@@ -26,6 +26,7 @@
 #include "online/wms.h"
 #include "render/raster.h"
 #include "settings/global/wms_setting.h"
+#include "support/allocated_bytes.h"
 #include "support/fake_http_server.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -336,12 +337,82 @@ TEST(Basemap, AnOversizedTileIsDecodedSmallAndADrawingKeepsWithinItsBudget) {
     online::ForgetLayerImages();
 }
 
-// A cache that takes no file (here a full disk, in a child process): each tile is asked once, the
+// A GIF of one colour, as an encoder writes it: the LZW codes of ever longer runs of index 0, the
+// table cleared before the codes outgrow 9 bits.
+QByteArray UniformGif(int width, int height) {
+    const auto le16 = [](int v) {
+        QByteArray b;
+        b += char(v & 0xFF);
+        b += char(v >> 8 & 0xFF);
+        return b;
+    };
+    QByteArray gif = "GIF89a" + le16(width) + le16(height) + char(0xF7) + char(0) + char(0);
+    QByteArray palette(768, '\0');
+    palette[0] = char(10), palette[1] = char(120), palette[2] = char(200);
+    gif += palette;
+    gif += char(0x2C) + le16(0) + le16(0) + le16(width) + le16(height) + char(0) + char(8);
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8) data += char(bits & 0xFF);
+    };
+    qint64 left = qint64(width) * height;
+    while (left > 0) {
+        put(256);  // clear
+        for (int run = 1; run <= 200 && left > 0; ++run) {
+            const int take = int(std::min<qint64>(run, left));
+            put(take == 1 ? 0 : 256 + take);
+            left -= take;
+        }
+    }
+    put(257);
+    if (count > 0) data += char(bits & 0xFF);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + char(0) + char(0x3B);
+}
+
+// A format Qt decodes whole before scaling it (GIF here, BMP alike) is decoded within the budget:
+// tiles of 3,000 px a side (36 MB each decoded) are decoded a few at a time, never more at once
+// than the budget holds (the memory sampled while they decode), and every one is drawn small; a
+// tile whose whole picture passes the budget is left undecoded, its file kept.
+TEST(Basemap, GifTilesAreDecodedWithinTheBudgetAndOnePastItIsLeftUndecoded) {
+    online::ForgetLayerImages();
+    TempHome home;
+    const QByteArray gif = UniformGif(3000, 3000);
+    QStringList files;
+    for (int i = 0; i < 16; ++i) {
+        files << home.file(QStringLiteral("g%1.gif").arg(i));
+        testing_support::WriteBytes(files.last(), gif);
+    }
+    QList<QImage> tiles;
+    const std::size_t peak = testing_support::PeakAllocatedDuring([&] { tiles = online::LayerImages(files, 256); });
+    ASSERT_EQ(tiles.size(), files.size());
+    for (const QImage& tile : tiles) {
+        ASSERT_EQ(tile.size(), QSize(256, 256));
+        EXPECT_EQ(tile.pixel(100, 100), qRgb(10, 120, 200));
+    }
+    EXPECT_LE(qint64(peak), online::kLayerImagesBytes + (8 << 20)) << "peak " << (peak >> 20) << " MB";
+
+    // 6,600 px a side: 174 MB decoded whole.
+    online::ForgetLayerImages();
+    const QString big = home.file(QStringLiteral("big.gif"));
+    testing_support::WriteBytes(big, UniformGif(6600, 6600));
+    EXPECT_TRUE(online::LayerImage(big, 256).isNull());
+    EXPECT_TRUE(QFile::exists(big));
+    online::ForgetLayerImages();
+}
+
+// A cache that takes no file (here a full disk, in the test's own process): each tile is asked once, the
 // user is told once, and the map is drawn from memory.
 TEST(Basemap, AFullCacheAsksEachTileOnceSaysSoOnceAndDrawsFromMemory) {
+    if (testing_support::RanInAProcessOfItsOwn()) return;
     online::ForgetLayerImages();
     Basemap b(37.0);
-    // The child paints nothing: Qt's painting threads do not cross a fork.
     const QByteArray answer = testing_support::InChildWithWriteLimit(64, [&] {
         testing_support::ScopedScriptedUi ui;
         ui->ExpectMessage(QStringLiteral("не сохраняются в папку кэша"));
