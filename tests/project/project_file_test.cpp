@@ -18,6 +18,7 @@
 #include "settings/xsd_dictionaries.h"
 #include "model/records/ish_punkt.h"
 #include "settings/xsd_fixture.h"
+#include "support/allocated_bytes.h"
 #include "support/scripted_ui.h"
 
 using namespace project_test;
@@ -254,22 +255,33 @@ TEST(ProjectFile, ReadFileReportsEmptyOneLineAndDamagedFiles) {
     EXPECT_FALSE(Servis::project().boolSaveZapros);
 }
 
-// A file whose structure is wrong (here a block count past the end, after thousands of contours)
-// is refused by a walk of its tags before anything is read: no contour is made, and no question
-// of the first stage (a newer version's warning) comes before the refusal. A file in Windows-1251
-// is never taken for another encoding.
+// A file whose structure is wrong (here a block count past the end, after 20,000 contours) is
+// refused by a walk of its tags before anything is read: no contour is made (the memory held while
+// it is read stays near the file's own size, where the contours alone take some 80 MB), and no
+// question of the first stage (a newer version's warning) comes before the refusal. A file in
+// Windows-1251 is never taken for another encoding.
 TEST(ProjectFile, AWrongStructureIsRefusedBeforeAnythingIsRead) {
     FileBuilder file(40200);
-    for (int i = 0; i < 2000; ++i) file.Contour(QStringLiteral("ЗУ1"), 5, {{QStringLiteral("1"), 100.0 + i, 200.0}});
+    for (int i = 0; i < 20000; ++i) {
+        QList<std::tuple<QString, double, double>> points;
+        for (int k = 1; k <= 5; ++k) points.append({QString::number(k), 100.0 + i, 200.0 + k});
+        file.Contour(QStringLiteral("ЗУ1"), 5, points);
+    }
     QStringList lines = file.Tag(152, QStringLiteral("Зона")).Lines();
     lines.insert(lines.size() - 1, QStringLiteral("13"));
     lines.insert(lines.size() - 1, QStringLiteral("50"));
+    QByteArray bytes;
+    for (const QString& l : lines) {
+        platform::appendCp1251(bytes, l);
+        bytes += "\r\n";
+    }
     testing_support::ScopedScriptedUi ui;
     Servis::ResetState();
     Servis::project().strNotes = QStringLiteral("открытый");
     QString error;
-    EXPECT_FALSE(ParseProject(lines, &error));
+    const std::size_t peak = testing_support::PeakAllocatedDuring([&] { EXPECT_FALSE(ParseProject(bytes, &error)); });
     EXPECT_TRUE(error.contains(QStringLiteral("блок выходит за конец файла"))) << error.toStdString();
+    EXPECT_LT(peak, std::size_t(bytes.size()) * 3) << "held " << (peak >> 20) << " MB reading a file of " << (bytes.size() >> 20) << " MB";
     EXPECT_TRUE(ui->shown().isEmpty());
     EXPECT_EQ(Servis::project().strNotes, QStringLiteral("открытый"));
     EXPECT_EQ(ProjectFile::WrongEncoding(FixtureBytes(QStringLiteral("project_tp.tv3"))), QString());
