@@ -501,27 +501,31 @@ TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
 }
 
 // A compressed answer that does not unpack ends the request at once with its cause, both waited
-// for and polled: Qt reports the error and may never finish the reply, which must not leave the
-// user waiting for the silence's time-out (nor a polled request unanswered).
+// for and polled. Qt reports the error and drops what comes after it unread; with the answer's
+// read-ahead bounded, an answer longer than that bound then never finishes (the server is left
+// waiting to send the rest), which must not leave the user waiting for the silence's time-out nor
+// a polled request unanswered.
 TEST(HttpCap, ABrokenCompressedAnswerEndsAtOnce) {
     FakeHttpServer server;
     std::string broken("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);  // a gzip header, then junk
     for (int i = 0; i < 64 * 1024; ++i) broken += char(0xA5 ^ (i * 7));
     FakeAnswer answer = Answered(200, broken);  // a type the server itself does not compress
     answer.encoding = "gzip";
+    answer.chunked = 64LL * 1024 * 1024;  // far past the read-ahead, of no announced length
     server.AnswerAll(answer);
+    constexpr int kSilence = 10000;
     for (const bool polled : {false, true}) {
         SCOPED_TRACE(polled ? "polled" : "waited");
         platform::HttpRequest request;
         request.url = QUrl(server.Url("/api/features/1/50:01:0010203:1"));
-        request.idleTimeoutMs = 20000;
+        request.idleTimeoutMs = kSilence;
         QElapsedTimer clock;
         clock.start();
         platform::HttpResponse response;
         if (polled) {
             platform::HttpPending pending;
             pending.Start(request);
-            while (pending.ReadyState() != 4 && clock.elapsed() < 20000) {
+            while (pending.ReadyState() != 4 && clock.elapsed() < kSilence) {
                 QEventLoop loop;
                 QTimer::singleShot(5, &loop, &QEventLoop::quit);
                 loop.exec();
@@ -529,7 +533,7 @@ TEST(HttpCap, ABrokenCompressedAnswerEndsAtOnce) {
             ASSERT_EQ(pending.ReadyState(), 4);
             response = pending.Response();
         } else {
-            response = platform::HttpSend(request, [](qint64 ms) { return ms < 20000; });
+            response = platform::HttpSend(request, [](qint64 ms) { return ms < kSilence; });
         }
         EXPECT_EQ(response.error, QStringLiteral("Сервер 127.0.0.1 прислал сжатый ответ, который не удалось распаковать"));
         EXPECT_TRUE(response.body.isEmpty());
