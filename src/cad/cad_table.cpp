@@ -10,13 +10,19 @@
 #include "cad/dxf/dxf_entities.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
+#include "common/state.h"
 #include "geometry/angle_texts.h"
 #include "model/point/point.h"
 #include "model/polygon/polygon.h"
 
 namespace {
 
-QString Coordinate(double v) { return Servis::Format(v, QStringLiteral("0.00")); }
+// A coordinate or a length rounded by the rounding setting, with exactly its decimals as the text
+// parts print them: "11,60" beside "48,21", never "11,6".
+QString Fixed(double v) {
+    const int d = std::clamp(int(Servis::settings().intOkruglCount), 0, 9);
+    return Servis::Format(v, d > 0 ? QStringLiteral("0.") + QString(d, u'0') : QStringLiteral("0"));
+}
 
 // A LINE's lineweight (370) after its layer.
 void SetLineweight(dxf::Document& d, qsizetype record, int weight) {
@@ -107,8 +113,8 @@ void tavCADtable::Rows0(const tavPolygon& k) {
         const auto& t = pts.Item(i <= n ? i : 1);
         const int r = AppendRow();
         Set(r, 1, t->NameFull());
-        Set(r, 2, Coordinate(t->X2()));
-        Set(r, 3, Coordinate(t->Y2()));
+        Set(r, 2, Fixed(t->X2()));
+        Set(r, 3, Fixed(t->Y2()));
     }
 }
 
@@ -124,15 +130,15 @@ void tavCADtable::Rows12(const tavPolygon& k) {
         const int r = AppendRow();
         Set(r, 1, t->NameFull());
         if (layout_ == 2) {
-            Set(r, 4, Coordinate(t->X2()));
-            Set(r, 5, Coordinate(t->Y2()));
+            Set(r, 4, Fixed(t->X2()));
+            Set(r, 5, Fixed(t->Y2()));
         }
     };
     for (qsizetype i = 1; i <= n; ++i) {
         point(i);
         const int r = AppendRow();
         Set(r, 2, Zadachi::DegToDM(k.dirr2(i)));
-        Set(r, 3, Servis::NumText(k.Rasst(i)));
+        Set(r, 3, Fixed(k.Rasst(i)));
     }
     if (n > 0) point(1);
 }

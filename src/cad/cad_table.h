@@ -7,8 +7,9 @@
 // Layouts: 0 "COORDINATES" (point, X, Y, each contour under its designation), 1 "GEO_DATA" (point,
 // directional angle, length), 2 "UCHETKA_DATA" (those and X, Y), 3 "SCHEMA_PARCELS_TABLE" (each
 // parcel with its heading rows). Only the written rows are drawn; merged cells have no inner
-// lines; thin lines weigh 0.25 mm, the outline 0.5 mm. Coordinates "0.00" with the program's
-// decimal separator, angles in degrees and minutes, lengths as rounded numbers.
+// lines; thin lines weigh 0.25 mm, the outline 0.5 mm. Coordinates and lengths with the decimals of
+// the rounding setting, every one of them ("11,60", as the text parts print them), the program's
+// decimal separator; angles in degrees and minutes; layout 3 as the scheme's text part ("0.00").
 
 #include <QByteArray>
 #include <QString>

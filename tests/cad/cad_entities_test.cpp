@@ -257,7 +257,7 @@ TEST_F(CadEntitiesTest, CoordinateTablesByLayout) {
     t1.AddPol(*square);
     ASSERT_EQ(t1.RowCount(), 1 + 9 + 1 + 7);
     EXPECT_EQ(t1.Cell(2, 1), S("н1"));
-    EXPECT_EQ(t1.Cell(3, 3), S("10"));
+    EXPECT_EQ(t1.Cell(3, 3), S("10,00"));  // the decimals of the rounding setting, as the text parts
     EXPECT_TRUE(t1.Cell(3, 2).contains(u'°'));
     EXPECT_EQ(t1.Cell(10, 1), S("н1"));
     EXPECT_TRUE(t1.IsMerged(11, 1) && t1.IsMerged(11, 3));

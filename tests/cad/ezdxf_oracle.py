@@ -119,6 +119,8 @@ def describe(e, paper=False):
             d.update(box=[min(xs), min(ys), max(xs), max(ys)] if xs else None)
     elif t == "CIRCLE":
         d.update(center=list(e.dxf.center), radius=e.dxf.radius)
+    elif t == "SOLID":
+        d.update(points=[list(e.dxf.get(v))[:2] for v in ("vtx0", "vtx1", "vtx2")])
     elif t == "POINT":
         d.update(at=list(e.dxf.location))
     elif t == "INSERT":

@@ -670,6 +670,7 @@ void Builder::Finish() {
         if (pasted) cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid);
     }
     cad::DropCutTexts(doc_, gridLabels_);
+    tavCAD::DropUndrawnLegendRows(doc_);
     const QString callout = QStringLiteral("Выноска");
     if (s_.blnVynoska) {
         if (vynoski_.IsVynoski()) {

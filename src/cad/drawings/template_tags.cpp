@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -232,8 +233,7 @@ bool IsEmptyLegendRow(const QString& before, const QString& after) {
 
 // Takes a legend row out of its sheet and closes the gap: the rows above it, the legend's heading
 // and their signs come down to where it stood.
-void DropLegendRow(cad::CadDocument& doc, const QByteArray& row) {
-    const QString layout = doc.ActiveLayout();
+void DropLegendRow(cad::CadDocument& doc, const QString& layout, const QByteArray& row) {
     const double top = doc.EntityInsertion(row).y;
     doc.Delete(row);
     double heading = -1e300, below = -1e300;
@@ -255,7 +255,108 @@ void DropLegendRow(cad::CadDocument& doc, const QByteArray& row) {
     }
 }
 
+// What model space draws inside a sheet's windows: the layers of its entities, those of its
+// arrowed lines (dimensions) apart, and the blocks of its inserts; an entity counted when the box of
+// its points reaches into a window whose viewport does not freeze its layer.
+struct Drawn {
+    QSet<QString> layers;
+    QSet<QString> arrowLayers;
+    QSet<QString> blocks;
+};
+Drawn DrawnOnSheet(const cad::CadDocument& doc, const QString& layout) {
+    struct Window {
+        double x0, y0, x1, y1;
+        QStringList frozen;
+    };
+    std::vector<Window> windows;
+    for (const QByteArray& h : doc.DrawingViewports(layout)) {
+        const cad::Viewport v = doc.ViewportOf(h);
+        if (!(v.width > 0 && v.height > 0 && v.viewHeight > 0)) continue;
+        const double halfH = v.viewHeight / 2, halfW = v.viewHeight * v.width / v.height / 2;
+        windows.push_back({v.viewCentre.x - halfW, v.viewCentre.y - halfH, v.viewCentre.x + halfW,
+                           v.viewCentre.y + halfH, v.frozenLayers});
+    }
+    Drawn out;
+    const dxf::Document& d = doc.dxf();
+    for (const QByteArray& h : doc.ModelSpace()) {
+        const dxf::Record& r = d.records()[size_t(doc.Find(h))];
+        // The entity's points: 10 to 13 (an MTEXT's 11 is its direction, not a point).
+        const int last = r.is("MTEXT") ? 10 : 13;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const dxf::Pair& p : r.pairs) {
+            const int axis = p.code >= 10 && p.code <= last ? 0 : p.code >= 20 && p.code <= last + 10 ? 1 : -1;
+            if (axis < 0) continue;
+            const auto v = dxf::ToDouble(p.value());
+            if (!v) continue;
+            if (axis == 0) x0 = std::min(x0, *v), x1 = std::max(x1, *v);
+            else y0 = std::min(y0, *v), y1 = std::max(y1, *v);
+        }
+        const QString layer = d.text(r.raw(8)).trimmed();
+        const bool shown = std::any_of(windows.begin(), windows.end(), [&](const Window& w) {
+            return x0 <= w.x1 && x1 >= w.x0 && y0 <= w.y1 && y1 >= w.y0 && !w.frozen.contains(layer);
+        });
+        if (!shown) continue;
+        (r.is("DIMENSION") ? out.arrowLayers : out.layers).insert(layer);
+        if (r.is("INSERT")) out.blocks.insert(d.text(r.raw(2)).trimmed());
+    }
+    return out;
+}
+
+// A legend's heading with no row left under it (no sign row "- …", no designation row "… - …").
+void DropEmptyLegendHeading(cad::CadDocument& doc, const QString& layout) {
+    QByteArray heading;
+    const std::vector<QByteArray> paper = doc.PaperSpace(layout);
+    for (const QByteArray& h : paper)
+        if (doc.EntityName(h) == "MTEXT" && doc.MTextString(h).startsWith(QStringLiteral("Условные обозначения"))) heading = h;
+    if (heading.isEmpty()) return;
+    const double y = doc.EntityInsertion(heading).y;
+    for (const QByteArray& h : paper) {
+        if (doc.EntityName(h) != "MTEXT" || doc.EntityInsertion(h).y >= y) continue;
+        const QString t = doc.MTextString(h);
+        if (t.startsWith(QStringLiteral("- ")) || t.contains(QStringLiteral(" - "))) return;
+    }
+    doc.Delete(heading);
+}
+
 }  // namespace
+
+void DropUndrawnLegendRows(cad::CadDocument& doc) {
+    for (const QString& layout : doc.Layouts().mid(1)) {
+        if (layout.startsWith(QStringLiteral("Выноска")) || doc.DrawingViewports(layout).empty()) continue;
+        const std::vector<QByteArray> paper = doc.PaperSpace(layout);
+        std::optional<Drawn> drawn;
+        bool dropped = false;
+        for (const QByteArray& row : paper) {
+            if (doc.EntityName(row) != "MTEXT" || !doc.MTextString(row).startsWith(QStringLiteral("- "))) continue;
+            // The signs beside the row's first line, left of it: a mark, or a line (with an arrow head
+            // for the directions of measurements, which the drawing draws as dimensions).
+            const cad::Point at = doc.EntityInsertion(row);
+            const double h = doc.EntityHeight(row);
+            std::vector<QByteArray> signs;
+            bool arrowed = false;
+            for (const QByteArray& s : paper) {
+                const QByteArray type = doc.EntityName(s);
+                if (type != "INSERT" && type != "LINE" && type != "SOLID") continue;
+                const cad::Point p = doc.EntityInsertion(s);
+                if (p.x >= at.x || p.y > at.y + 1e-9 || p.y <= at.y - h) continue;
+                signs.push_back(s);
+                arrowed = arrowed || type == "SOLID";
+            }
+            if (signs.empty()) continue;
+            if (!drawn) drawn = DrawnOnSheet(doc, layout);
+            const bool shown = std::any_of(signs.begin(), signs.end(), [&](const QByteArray& s) {
+                if (doc.EntityName(s) == "INSERT")
+                    return drawn->blocks.contains(doc.dxf().text(doc.dxf().records()[size_t(doc.Find(s))].raw(2)).trimmed());
+                return (arrowed ? drawn->arrowLayers : drawn->layers).contains(doc.EntityLayer(s));
+            });
+            if (shown) continue;
+            for (const QByteArray& s : signs) doc.Delete(s);
+            DropLegendRow(doc, layout, row);
+            dropped = true;
+        }
+        if (dropped) DropEmptyLegendHeading(doc, layout);
+    }
+}
 
 QString ReplaceCADTags(const QString& Text, bool IsCAD) {
     QString t = Text;
@@ -389,7 +490,7 @@ void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, dou
         doc->SetMTextString(h, t);
         if (IsEmptyLegendRow(before, t)) emptyRows.push_back(h);
     }
-    for (const QByteArray& h : emptyRows) DropLegendRow(*doc, h);
+    for (const QByteArray& h : emptyRows) DropLegendRow(*doc, doc->ActiveLayout(), h);
     FrameViewport(App, MinX, MinY, MaxX, MaxY, Scale, DrawingKind, IsR14, CalloutNumber);
 }
 

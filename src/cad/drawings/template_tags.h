@@ -20,6 +20,12 @@
 // - A legend row of a designation whose tag has no value in the project ("KN_CH - обозначение
 //   части земельного участка" without parts) is taken out of the sheet, and the legend above it
 //   comes down to close the gap.
+// - Once a drawing is drawn, DropUndrawnLegendRows takes out of each sheet (the callout sheets
+//   aside) every legend row whose signs the sheet does not draw: a line sign on a layer none of
+//   whose entities reach into the sheet's drawing viewport (an arrowed one: none of its
+//   dimensions, the directions of measurements), a mark whose block is inserted nowhere in it
+//   («граница кадастрового деления» where no quarter boundary is drawn). A row without a sign
+//   stays; the legend closes up as above, and a legend left without rows loses its heading too.
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +47,8 @@ qint32 CountMultiContour(const PolygonList& Contours);
 void AddCoordinateTable(const QByteArray& Anchor, cad::CadApplication& App, const PolygonList& Contours,
                         qint32 TableLayout);
 bool IsSelectedParcel();
+// Takes out the legend rows of signs the sheets do not draw (see above).
+void DropUndrawnLegendRows(cad::CadDocument& doc);
 
 // The protocol of formation of parcels in its one-line form for FORMULA_PERERASPRED.
 std::function<QString()>& ProtocolTextHook();

@@ -19,9 +19,11 @@
 #include <set>
 
 #include "../cad_oracle.h"
+#include "cad/cad_document.h"
 #include "cad/drawings/document_drawing.h"
 #include "cad/drawings/parcel_drawing.h"
 #include "cad/sheet_fit.h"
+#include "cad/dxf/dxf_entities.h"
 #include "cad/tav_cad.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
@@ -77,6 +79,54 @@ void ExpectLegend(const json& paper, const std::string& sheet) {
         EXPECT_TRUE(sign) << sheet << ": no sign beside " << Plain(e).toStdString();
     }
     EXPECT_GE(entries, 2) << sheet;
+}
+
+// Every sign of a sheet's legend stands for something the sheet draws: a line sign's layer has an
+// entity reaching into the sheet's drawing viewport (an arrowed line: a dimension, the directions of
+// measurements), a mark's block is inserted there or among the marks copied onto the sheet.
+void ExpectLegendSignsDrawn(const json& j, const std::string& layout) {
+    const json& paper = j["paper"][layout];
+    std::vector<std::array<double, 4>> windows;
+    for (const json& v : paper)
+        if (v["type"] == "VIEWPORT" && v["id"] != 1 && v.contains("window"))
+            windows.push_back({v["window"][0], v["window"][1], v["window"][2], v["window"][3]});
+    std::set<std::string> layers, arrowLayers, blocks;
+    for (const json& e : paper)
+        if (e["type"] == "INSERT" && e["layer"] != "0") blocks.insert(e["block"].get<std::string>());
+    for (const json& e : j["entities"]) {
+        std::array<double, 4> b;
+        if (e.contains("box") && !e["box"].is_null()) {
+            b = {e["box"][0], e["box"][1], e["box"][2], e["box"][3]};
+        } else if (e["type"] == "INSERT") {
+            b = {e["insert"][0], e["insert"][1], e["insert"][0], e["insert"][1]};
+        } else if (e["type"] == "DIMENSION") {
+            const double x0 = e["defpoint2"][0], y0 = e["defpoint2"][1], x1 = e["defpoint3"][0], y1 = e["defpoint3"][1];
+            b = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        } else {
+            continue;
+        }
+        const bool shown = std::any_of(windows.begin(), windows.end(), [&b](const std::array<double, 4>& w) {
+            return b[0] <= w[2] && b[2] >= w[0] && b[1] <= w[3] && b[3] >= w[1];
+        });
+        if (!shown) continue;
+        (e["type"] == "DIMENSION" ? arrowLayers : layers).insert(e["layer"].get<std::string>());
+        if (e["type"] == "INSERT") blocks.insert(e["block"].get<std::string>());
+    }
+    // The arrow heads of the legend (a line sign with one is a direction of measurements).
+    std::vector<double> arrows;
+    for (const json& s : paper)
+        if (s["type"] == "SOLID") arrows.push_back(s["points"][0][1]);
+    for (const json& s : paper) {
+        if (s["type"] == "LINE") {
+            const double y = s["start"][1];
+            const bool arrowed = std::any_of(arrows.begin(), arrows.end(), [y](double a) { return std::abs(a - y) < 1e-6; });
+            EXPECT_TRUE((arrowed ? arrowLayers : layers).count(s["layer"].get<std::string>()))
+                << layout << ": a legend line on " << s["layer"] << " for nothing the sheet draws";
+        } else if (s["type"] == "INSERT" && s["layer"] == "0" && !s["block"].get<std::string>().starts_with("*")) {
+            EXPECT_TRUE(blocks.count(s["block"].get<std::string>()))
+                << layout << ": a legend mark " << s["block"] << " for nothing the sheet draws";
+        }
+    }
 }
 
 void ExpectSheet(const json& paper, const std::string& sheet) {
@@ -308,6 +358,7 @@ protected:
         for (size_t i = 1; i < layouts.size(); ++i) {
             const json& paper = j["paper"][layouts[i]];
             ExpectSheet(paper, layouts[i]);
+            ExpectLegendSignsDrawn(j, layouts[i]);
             for (const json& e : Texts(paper))
                 EXPECT_FALSE(Plain(e).contains(tags)) << layouts[i] << ": " << Plain(e).toStdString();
         }
@@ -334,23 +385,27 @@ TEST_F(DrawingSheetsTest, TheBoundaryPlansDrawings) {
     }
     {
         SCOPED_TRACE("kind 1");
-        ExpectDrawing(Draw(1), S("Схема геодезических построений"), {S("- пункт государственной геодезической сети")});
+        // The base point lies off the sheet at 1:2000 (the drawing says so): its sign is not listed.
+        const json j = Draw(1);
+        ExpectDrawing(j, S("Схема геодезических построений"),
+                      {S("- направления геодезических построений при определении координат характерных точек")});
+        EXPECT_EQ(Holding(j["paper"]["Чертеж"], S("пункт государственной геодезической сети")), 0);
     }
     {
         SCOPED_TRACE("kind 2");
-        ExpectDrawing(Draw(2), S("Схема расположения земельных участков"), {S("- граница кадастрового деления")});
+        ExpectDrawing(Draw(2), S("Схема расположения земельных участков"), {S("- существующая часть границы")});
     }
     {
         SCOPED_TRACE("kind 6");
         ExpectDrawing(Draw(6), S("Схема расположения земельного участка или земельных участков на кадастровом плане территории"),
-                      {S("- граница кадастрового деления")});
+                      {S("- существующая часть границы")});
     }
     {
         SCOPED_TRACE("kind 6 with its tables");
         Servis::settings().blnACadExcel = true;
         const json j = Draw(6);
         ExpectDrawing(j, S("Схема расположения земельного участка или земельных участков на кадастровом плане территории"),
-                      {S("- граница кадастрового деления")});
+                      {S("- существующая часть границы")});
         int tables = 0;
         for (const json& e : j["paper"]["Чертеж"]) tables += e["type"] == "INSERT" && e["layer"] == "0" && e["block"].get<std::string>().starts_with("*U");
         EXPECT_EQ(tables, 1);
@@ -406,7 +461,8 @@ TEST_F(DrawingSheetsTest, TheOtherDocumentsDrawingsOfItsContours) {
         Pr().bytProjectType = 4;
         ExpectDrawing(Draw(20), S("Схема границ земельных участков"),
                       {S("- вновь образованная или уточненная часть границы земельного участка")});
-        ExpectDrawing(Draw(21), S("Схема геодезических построений"), {S("- пункт государственной геодезической сети")});
+        ExpectDrawing(Draw(21), S("Схема геодезических построений"),
+                      {S("- направления геодезических построений при определении координат характерных точек")});
         ExpectDrawing(Draw(40), S("Схема границ здания, сооружения, объекта незавершенного строительства на земельном участке"),
                       {S("- существующая часть границы земельного участка")});
     }
@@ -422,8 +478,50 @@ TEST_F(DrawingSheetsTest, TheTechnicalPlansDrawings) {
     ExpectDrawing(Draw(2), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nСхема расположения здания на земельном участке"),
                   {S("- часть контура, образованного проекцией вновь образованного наземного конструктивного элемента "
                      "здания, сооружения, объекта незавершенного строительства")});
-    ExpectDrawing(Draw(4), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nПлан этажа (части этажа), план здания (части здания)"),
-                  {S("- специальная метка")});
+    // A floor plan that draws none of its legend's signs (no premises, no marks) has no legend.
+    const json plan = Draw(4);
+    ExpectDrawing(plan, S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nПлан этажа (части этажа), план здания (части здания)"), {});
+    EXPECT_EQ(Holding(plan["paper"]["Чертеж"], S("Условные обозначения")), 0);
+    EXPECT_EQ(Holding(plan["paper"]["Чертеж"], S("специальная метка")), 0);
+}
+
+// The scheme on the cadastral plan from a user's template that asks for the geodata and the
+// coordinate tables: each length and coordinate with the decimals the text parts print, "11,60"
+// beside "48,21" (a length of 11.6 m written as a general number read "11,6").
+TEST_F(DrawingSheetsTest, TheSchemesGeodataTablesPrintTheTextPartsDecimals) {
+    Particulars();
+    tavCAD::SaveScale(500, 6, false);
+    Contour(5, S(":ЗУ1"), {{"н1", {0, 0}}, {"н2", {11.6, 0}}, {"н3", {11.6, 48.21}}, {"н4", {0, 48.21}}});
+    Servis::PolygonsSort(true);
+    {
+        // The shipped template with the two table tags in the drawing's column of the sheet.
+        auto t = cad::CadDocument::Open(testing_support::SourceDir() + S("/data/ShemaKPT.dxf"));
+        for (const auto& [tag, y] : {std::pair{S("GEO_DATA"), 200.0}, std::pair{S("UCHETKA_DATA"), 120.0}}) {
+            const qsizetype i = dxf::AddMText(t->dxf(), S("0"), {tag, 210, y, 2.5, 100, 1, {}});
+            t->MoveToPaperSpace(dxf::Document::Handle(t->dxf().records()[size_t(i)]), S("Чертеж"));
+        }
+        QFile::remove(home.file(S("ShemaKPT.dxf")));
+        t->dxf().Save(home.file(S("ShemaKPT.dxf")));
+    }
+    Servis::settings().blnACadExcel = true;
+    const json j = Draw(6);
+    Servis::settings().blnACadExcel = false;
+    std::vector<QStringList> tables;  // the texts of the tag tables
+    for (const json& e : j["paper"]["Чертеж"]) {
+        if (e["type"] != "INSERT" || !e["block"].get<std::string>().starts_with("*U")) continue;
+        QStringList texts;
+        for (const json& t : e["block_texts"]) texts << QString::fromStdString(t.get<std::string>());
+        if (texts.contains(S("Точка"))) tables.push_back(texts);
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    for (const QStringList& texts : tables) {
+        EXPECT_EQ(texts.count(S("11,60")), 2) << texts.join(u' ').toStdString();
+        EXPECT_EQ(texts.count(S("48,21")), 2) << texts.join(u' ').toStdString();
+        // No number with other than two decimals.
+        static const QRegularExpression loose(S("^\\d+(,\\d|,\\d{3,})?$"));
+        for (const QString& t : texts) EXPECT_FALSE(loose.match(t).hasMatch()) << t.toStdString();
+    }
+    EXPECT_TRUE(tables[0].contains(S("6011,60")) || tables[1].contains(S("6011,60")));
 }
 
 // ---- What the sheets show of the drawing (ezdxf: the extents of model space's outlines and marks
@@ -616,6 +714,35 @@ TEST_F(DrawingSheetsTest, ALegendRowWithoutItsDesignationIsLeftOut) {
         EXPECT_GT(room, 0) << i;
         EXPECT_LT(room, 3.2) << i;
     }
+}
+
+// A legend lists the signs its sheet draws, each with its sign: the quarter's boundary once a quarter
+// is drawn, the base point once the scale brings it onto the sheet; otherwise neither row nor sign.
+TEST_F(DrawingSheetsTest, ALegendListsOnlyTheSignsItsSheetDraws) {
+    BoundaryPlan();
+    const QString quarter = S("граница кадастрового деления");
+    const auto lines = [](const json& j, const char* layer) {
+        int n = 0;
+        for (const json& e : j["paper"]["Чертеж"]) n += e["type"] == "LINE" && e["layer"] == layer;
+        return n;
+    };
+    json j = Draw(2);
+    EXPECT_EQ(Holding(j["paper"]["Чертеж"], quarter), 0);
+    EXPECT_EQ(lines(j, "Kvartal"), 0);
+    ExpectLegend(j["paper"]["Чертеж"], "Чертеж");
+    Contour(0, S("50:01:0101010"), {{"к1", {-40, -40}}, {"к2", {120, -40}}, {"к3", {120, 170}}, {"к4", {-40, 170}}});
+    Servis::PolygonsSort(true);
+    j = Draw(2);
+    ExpectDrawing(j, S("Схема расположения земельных участков"), {S("- ") + quarter});
+    EXPECT_EQ(lines(j, "Kvartal"), 1);
+
+    const QString ggs = S("- пункт государственной геодезической сети");
+    j = Draw(1);
+    EXPECT_EQ(Holding(j["paper"]["Чертеж"], ggs), 0);
+    tavCAD::SaveScale(25000, 1, false);
+    j = Draw(1);
+    EXPECT_TRUE(fits.empty()) << cad::FitText(fits).toStdString();
+    ExpectDrawing(j, S("Схема геодезических построений"), {ggs});
 }
 
 }  // namespace
