@@ -4,20 +4,6 @@
 
 #include <QSet>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VEMORA_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEMORA_TEST_ASAN 1
-#endif
-#endif
-#if VEMORA_TEST_ASAN
-#include <cstddef>
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 #include "cad/cad_import.h"
 #include "cad/dxf/dxf_document.h"
 #include "cad_oracle.h"
@@ -27,6 +13,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "model/services/contour_naming.h"
 #include "model/polygon/polygon.h"
 #include "platform/error.h"
+#include "support/allocated_bytes.h"
 #include "support/test_env.h"
 
 using nlohmann::json;
@@ -34,15 +21,7 @@ using namespace cad_test;
 
 namespace {
 
-// The bytes the program holds allocated now (the sanitizer's count, else the C library's).
-std::size_t AllocatedBytes() {
-#if VEMORA_TEST_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-#endif
-}
+using testing_support::AllocatedBytes;
 
 #define S QStringLiteral
 
@@ -286,9 +265,9 @@ TEST_F(CadImportTest, NamingTheContoursWalksTheProjectOnce) {
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 600);
 }
 
-// The entities are read into the contours one at a time: at the last contour the import holds no
-// more than the contours it made and the drawing (no copy of every entity beside them, which would
-// be gone once the import ends).
+// The entities are read into the contours one at a time: at the first contour the import holds
+// no more than that contour beside the drawing, at the last no more than the contours it made (no
+// copy of every entity beside them, which would be gone once the import ends).
 TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
     const int n = 20000;
     QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
@@ -300,14 +279,18 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
     const dxf::Document doc = dxf::Document::Parse(text, S("d.dxf"));
     cad::CadImport run;
     qsizetype added = 0;
-    std::size_t atLast = 0;
+    std::size_t atFirst = 0, atLast = 0;
     run.Added = [&](const std::shared_ptr<tavPolygon>&) {
-        if (++added == n) atLast = AllocatedBytes();
+        ++added;
+        if (added == 1) atFirst = AllocatedBytes();
+        if (added == n) atLast = AllocatedBytes();
     };
+    const std::size_t before = AllocatedBytes();
     run.Run(doc, S("d.dxf"));
     ASSERT_EQ(added, n);
     const std::size_t after = AllocatedBytes();
     // An entity copy takes over a hundred bytes; the import's own state a few kilobytes.
+    EXPECT_LT(atFirst, before + std::size_t(n) * 16) << "held at the first contour: " << atFirst << ", before: " << before;
     EXPECT_LT(atLast, after + std::size_t(n) * 16) << "held at the last contour: " << atLast << ", after: " << after;
 
     // A drawing whose contours would pass what the import may hold is refused before any is made.
