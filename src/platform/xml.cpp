@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/chosen_file.h"
 #include "platform/xml_attribute_scan.h"
 #include "platform/xml_errors.h"
 #include "platform/error.h"
@@ -1170,6 +1171,8 @@ const char* XmlErrorDescription(int code, const char* message) {
         // libxml2 raises its nesting limit as an internal error.
         if (message && std::strncmp(message, "Excessive depth", 15) == 0)
             return "элементы вложены слишком глубоко: такой документ не читается";
+        if (message && std::strstr(message, "xmlParseInternalSubset"))
+            return "объявление типа документа (DOCTYPE) не разобрано";
         return nullptr;
     case XML_ERR_NO_MEMORY: return "недостаточно памяти";
     case XML_ERR_DOCUMENT_START:
@@ -1193,6 +1196,22 @@ const char* XmlErrorDescription(int code, const char* message) {
     case XML_ERR_LTSLASH_REQUIRED: return "ожидается закрывающий тег";
     case XML_ERR_TAG_NAME_MISMATCH: return "закрывающий тег не совпадает с открывающим";
     case XML_ERR_TAG_NOT_FINISHED: return "элемент не закрыт: документ оборван";
+    case XML_ERR_STRING_NOT_STARTED:
+    case XML_ERR_LITERAL_NOT_STARTED: return "ожидается значение в кавычках";
+    case XML_ERR_STRING_NOT_CLOSED:
+    case XML_ERR_LITERAL_NOT_FINISHED:
+    case XML_ERR_ATTRIBUTE_NOT_FINISHED: return "значение не закрыто кавычкой";
+    case XML_ERR_EQUAL_REQUIRED: return "ожидается «=»";
+    case XML_ERR_SPACE_REQUIRED: return "ожидается пробел";
+    case XML_ERR_XMLDECL_NOT_FINISHED: return "объявление XML не закрыто «?>»";
+    case XML_ERR_VERSION_MISSING: return "в объявлении XML нет версии";
+    case XML_ERR_RESERVED_XML_NAME: return "объявление XML не в начале документа";
+    case XML_ERR_ENCODING_NAME: return "недопустимое имя кодировки";
+    case XML_ERR_PI_NOT_FINISHED: return "инструкция обработки «<?…?>» не закрыта";
+    case XML_ERR_CDATA_NOT_FINISHED: return "раздел CDATA не закрыт";
+    case XML_ERR_MISPLACED_CDATA_END: return "«]]>» в тексте вне раздела CDATA";
+    case XML_ERR_HYPHEN_IN_COMMENT: return "«--» внутри комментария";
+    case XML_ERR_DOCTYPE_NOT_FINISHED: return "объявление типа документа (DOCTYPE) не закрыто";
     case XML_ERR_EXT_ENTITY_STANDALONE:
     case XML_ERR_ENTITY_PE_INTERNAL:
     case XML_ERR_ENTITY_PROCESSING: return "сущности документа не читаются";
@@ -1252,12 +1271,28 @@ bool validUtf8(const QByteArray& bytes) {
     return !dec.hasError();
 }
 
-// The first entity a document type declares, where the parse stopped on it.
+// The first entity a document type declares, where the parse stopped on it; and the parse's first
+// fatal error, which names the cause (libxml2's last one is often what the cause left behind: a
+// NUL byte or a value past the limits ends in «ожидается «>»»).
 struct EntityDeclared {
     bool seen = false;
     int line = 0;
     QString name;
+    xmlError first{};
+    EntityDeclared() = default;
+    EntityDeclared(const EntityDeclared&) = delete;
+    EntityDeclared& operator=(const EntityDeclared&) = delete;
+    ~EntityDeclared() { xmlResetError(&first); }
+    const xmlError* firstOr(const xmlError* last) const { return first.code != XML_ERR_OK ? &first : last; }
 };
+
+// libxml2's structured report of a parse error (the context's userData is the context): the
+// first fatal one kept.
+void KeepFirstError(void* ctx, xmlErrorPtr error) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    auto* kept = ctxt ? static_cast<EntityDeclared*>(ctxt->_private) : nullptr;
+    if (kept && error && error->level == XML_ERR_FATAL && kept->first.code == XML_ERR_OK) xmlCopyError(error, &kept->first);
+}
 
 // The parser's entity declarations: the parse stops there. A document the program reads never
 // needs an entity of its own, and one entity of 100 KB referred to 20,000 times is 2 GB of text.
@@ -1293,6 +1328,7 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
     ctxt->_private = &declared;
     ctxt->sax->entityDecl = RefuseEntityDeclaration;
     ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntityDeclaration;
+    ctxt->sax->serror = KeepFirstError;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options);
     if (declared.seen) {
         error = QStringLiteral("строка %1: документ XML не разобран (объявление типа документа (DOCTYPE) определяет "
@@ -1302,7 +1338,7 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
         if (doc) xmlFreeDoc(doc);
         doc = nullptr;
     } else if (!doc || !ctxt->wellFormed) {
-        error = parseFailure(xmlCtxtGetLastError(ctxt), ctxt);
+        error = parseFailure(declared.firstOr(xmlCtxtGetLastError(ctxt)), ctxt);
         if (doc) xmlFreeDoc(doc);
         doc = nullptr;
     } else if (const xmlNodePtr ref = unresolvedEntity(doc)) {
@@ -1332,10 +1368,13 @@ bool wellFormedBytes(const QByteArray& bytes, QString& error) {
     // No callbacks: the parser still checks every well-formedness rule, it just builds nothing.
     std::memset(ctxt->sax, 0, sizeof(xmlSAXHandler));
     ctxt->sax->initialized = XML_SAX2_MAGIC;
+    EntityDeclared kept;
+    ctxt->_private = &kept;
+    ctxt->sax->serror = KeepFirstError;
     xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlParseDocument(ctxt);
     const bool ok = ctxt->wellFormed != 0;
-    if (!ok) error = parseFailure(xmlCtxtGetLastError(ctxt), ctxt);
+    if (!ok) error = parseFailure(kept.firstOr(xmlCtxtGetLastError(ctxt)), ctxt);
     xmlFreeParserCtxt(ctxt);
     return ok;
 }
@@ -1387,7 +1426,7 @@ bool XmlDocument::load(const QString& path, const XmlLoadOptions& options) {
     if (!f.open(QIODevice::ReadOnly)) {
         d_->retired.push_back(d_->doc);
         d_->doc = newEmptyDoc();
-        d_->error = QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") + f.errorString();
+        d_->error = QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") + ReadErrorText(f);
         return false;
     }
     return loadBytes(f.readAll(), options);

@@ -306,6 +306,10 @@ TEST(XmlDocument, LoadFailuresLeaveAnEmptyDocumentAndSayWhy) {
     EXPECT_TRUE(d.errorText().contains(QStringLiteral("строка 1"))) << d.errorText().toStdString();
     EXPECT_FALSE(d.loadBytes(""));
     EXPECT_FALSE(d.load(QStringLiteral("/nonexistent/file.xml")));
+    // The reason a file does not open is told in Russian, not in Qt's words.
+    EXPECT_EQ(d.errorText(), QStringLiteral("Не удаётся открыть файл /nonexistent/file.xml: папка не найдена"));
+    EXPECT_FALSE(d.load(QDir::tempPath()));
+    EXPECT_TRUE(d.errorText().endsWith(QStringLiteral(": на месте файла находится папка"))) << d.errorText().toStdString();
 
     // A file without declaration in windows-1251 is read with the fallback encoding.
     const QByteArray cp = "<r a=\"" + platform::toCp1251(QStringLiteral("Ёлка")) + "\"/>";

@@ -133,6 +133,11 @@ std::shared_ptr<tavPolygon> ReadLandRecord(ImportContext& context, const XmlNode
 
 // ---- Boundaries, realty, rooms and lists (egrn_realty.cpp)
 
+// What a boundary's or zone's record says of itself, outside its contours, written into the
+// contours the project holds after position from (not into holes), as the streaming reader
+// writes it: the remark lines of its registration date, description and type, a zone's name by
+// document, number, index, other and type, a boundary's neighbouring subjects, its address.
+void ReadBoundaryRecord(const XmlNode& record, bool zone, PolygonList& contours, qsizetype from);
 // prefix: "subject", "municipal", "inhabited_locality" or "coastline".
 void ReadBoundaries(ImportContext& context, const XmlNode& block, const QString& prefix);
 void ReadRealtyRecords(ImportContext& context, const XmlNode& baseData, quint8 kind);

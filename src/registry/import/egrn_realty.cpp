@@ -6,6 +6,8 @@
 #include "common/numbers.h"
 #include "common/project_state.h"
 #include "model/buildings/flat.h"
+#include "model/model_support.h"
+#include "model/records/address.h"
 #include "model/buildings/old_number.h"
 #include "model/records/record_lists.h"
 #include "registry/import/egrn_readers.h"
@@ -43,7 +45,9 @@ void RealtyParams(const XmlNode& w, tavPolygon& c, quint8 kind, bool inPlan) {
         c.Assignation_Code = RealtyText(w, "purpose/code", QStringLiteral("-"));
     } else {
         c.TP = 1;
+        // The main characteristic, and the list of them all.
         RealtyStep([&] { ReadKeyParameters(w, c, true); });
+        RealtyStep([&] { ReadKeyParameters(w, c, false); });
         if (kind == 2) {
             bool ok = false;
             const int degree = RealtyText(w, "degree_readiness").trimmed().toInt(&ok);
@@ -113,6 +117,93 @@ QString FlatsFromNumbers(const QStringList& numbers, bool isParking) {
     return Servis::CollToString29(flats, text);
 }
 
+namespace {
+
+// What a boundary's or zone's record says of itself (its elements outside "b_contours_location",
+// in document order), read by the rules the streaming reader applies to the same elements.
+struct BoundaryRecordInfo {
+    QStringList remarks;
+    QString nameByDoc, number, index, other, typeCode, type;
+    QStringList regions;
+    AddressPtr address;
+};
+
+void WalkBoundaryRecord(const XmlNode& element, bool zone, BoundaryRecordInfo& info, bool typeBoundary,
+                        bool typeZone, bool regions, bool address) {
+    for (const XmlNode& e : element.childElements()) {
+        const QString n = e.localName();
+        if (address) {
+            // A boundary's address is its name alone.
+            if (n == QLatin1String("name")) info.address->Note = e.text();
+            else WalkBoundaryRecord(e, zone, info, typeBoundary, typeZone, regions, true);
+            continue;
+        }
+        if (n == QLatin1String("b_contours_location")) continue;
+        if (n == QLatin1String("registration_date")) {
+            info.remarks << QStringLiteral("Дата постановки на учёт: ") + e.text();
+        } else if (n == QLatin1String("description")) {
+            info.remarks << QStringLiteral("Наименование объекта: ") + e.text();
+        } else if (n == QLatin1String("type_boundary")) {
+            WalkBoundaryRecord(e, zone, info, true, typeZone, regions, false);
+        } else if (n == QLatin1String("address")) {
+            info.address = std::make_shared<tavAddress>();
+            WalkBoundaryRecord(e, zone, info, typeBoundary, typeZone, regions, true);
+        } else if (n == QLatin1String("value") && typeBoundary) {
+            info.remarks << QStringLiteral("Наименование объекта: ") + e.text();
+        } else if (zone && n == QLatin1String("name_by_doc")) {
+            info.nameByDoc = e.text();
+            info.remarks << QStringLiteral("Вид по документу: ") + info.nameByDoc;
+        } else if (zone && n == QLatin1String("number")) {
+            info.number = e.text();
+            if (model_detail::IsTextFilled(info.number)) info.remarks << QStringLiteral("Номер: ") + info.number;
+        } else if (zone && n == QLatin1String("index")) {
+            info.index = e.text();
+            info.remarks << QStringLiteral("Индекс: ") + info.index;
+        } else if (zone && n == QLatin1String("other")) {
+            info.other = e.text();
+            info.remarks << QStringLiteral("Иное: ") + info.other;
+        } else if (zone && n == QLatin1String("type_zone")) {
+            WalkBoundaryRecord(e, zone, info, typeBoundary, true, regions, false);
+        } else if (zone && typeZone && n == QLatin1String("code")) {
+            info.typeCode = e.text();
+        } else if (zone && typeZone && n == QLatin1String("value")) {
+            info.type = e.text();
+            info.remarks << QStringLiteral("Тип зоны: ") + info.type;
+        } else if (!zone && n == QLatin1String("neighbour_regions")) {
+            info.regions.clear();
+            WalkBoundaryRecord(e, zone, info, typeBoundary, typeZone, true, false);
+        } else if (!zone && regions && n == QLatin1String("code")) {
+            info.regions << e.text();
+        } else {
+            WalkBoundaryRecord(e, zone, info, typeBoundary, typeZone, regions, false);
+        }
+    }
+}
+
+}  // namespace
+
+void ReadBoundaryRecord(const XmlNode& record, bool zone, PolygonList& contours, qsizetype from) {
+    BoundaryRecordInfo info;
+    WalkBoundaryRecord(record, zone, info, false, false, false, false);
+    const QString remarks = info.remarks.join(QStringLiteral("\r\n"));
+    for (qsizetype i = from + 1; i <= contours.Count(); ++i) {
+        tavPolygon& c = *contours.Item(i);
+        // The holes of a contour carry none of the record's data.
+        if (c.TipPod == 30) continue;
+        c.ETCadd(remarks);
+        if (zone) {
+            c.NameZone = info.nameByDoc.isEmpty() ? info.type : info.nameByDoc;
+            c.NumberZone = info.number;
+            c.Index = info.index;
+            c.AdditionalName = info.other;
+            c.CodeZone = info.typeCode;
+        } else if (!info.regions.isEmpty()) {
+            c.SubjectsBoundary = info.regions.join(u'\r');
+        }
+        if (info.address) c.AddressObj = info.address;
+    }
+}
+
 void ReadBoundaries(ImportContext& context, const XmlNode& block, const QString& prefix) {
     const XmlNode list = tavXML::ExtractNode(block, prefix + QStringLiteral("_boundaries"));
     if (list.isNull()) return;
@@ -123,11 +214,11 @@ void ReadBoundaries(ImportContext& context, const XmlNode& block, const QString&
                                  tavXML::ExtractText(q, QStringLiteral("b_object_") + prefix +
                                                             QStringLiteral("_boundary/b_object/reg_numb_border"));
             if (!context.blnImportDoubleKN && Servis::KeyExists(project, name)) continue;
+            const qsizetype count = project.Count();
             auto first = ReadContours(context, tavXML::ExtractNode(q, QStringLiteral("b_contours_location/contours")), name,
                                       nullptr, nullptr, false, false, false);
             if (!first) continue;
-            first->ETCadd(RealtyText(q, "b_object_municipal_boundary/b_object/type_boundary/value"));
-            first->ETCadd(RealtyText(q, "b_object_inhabited_locality_boundary/b_object/type_boundary/value"));
+            ReadBoundaryRecord(q, false, project, count);
         } catch (const AppError&) {
             ++context.lngSkippedObjects;
         }

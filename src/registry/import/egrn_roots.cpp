@@ -52,10 +52,8 @@ void RootsZones(ImportContext& context, const XmlNode& block, bool special, bool
             auto f = ReadContours(context, RootsNode(q, QStringLiteral("b_contours_location/contours")), name, nullptr,
                                   nullptr, false, false, false);
             if (!f) return;
-            f->ETCadd(RootsText(zt, "b_object/type_boundary/value"));
-            f->ETCadd(RootsText(zt, "b_object/reg_numb_border"));
-            f->ETCadd(RootsText(zt, "type_zone/value"));
-            f->ETCadd(RootsText(zt, "index"));
+            // Every contour of the zone carries the zone, as the streaming reader gives it.
+            ReadBoundaryRecord(q, true, project, count);
             tavXML::SetInnerContours(context, count, *f, nullptr, QString());
         });
     }

@@ -42,7 +42,8 @@ constexpr std::array<const char*, size_t(SaxName::Count)> kNames{
     "registration_date", "description", "type_boundary", "b_contours_location", "name_by_doc", "number", "index",
     "type_zone", "neighbour_regions",
     "organ_registr_rights", "date_formation", "registration_number", "full_name_position", "initials_surname",
-    "details_statement",
+    "details_statement", "group_lower_requisites",
+    "permitted_use_established",
     "cad_number", "cadastral_number", "number_pp", "spatial_element", "spatials_elements", "contour", "contours",
     "entity_spatial", "cost", "common_data", "sub_type", "subtype", "common_land_cad_number", "params",
     "level_contour", "united_cad_number", "record_info", "land_record", "build_record", "construction_record",
@@ -207,7 +208,14 @@ void tavSaxContentHandler::startDocument() {
     }
 }
 
+QString tavSaxContentHandler::Issuer() const {
+    if (!blnLowerRequisites) return strIssuer;
+    return (strIssuer.isEmpty() ? QString() : strIssuer + QStringLiteral(". ")) + strIssuerName + QStringLiteral(". ") +
+           strIssuerPosition;
+}
+
 void tavSaxContentHandler::ResetRecord() {
+    blnLandUseGiven = false;
     strObjectNumber.clear();
     strEZparent.clear();
     strCategoryCode.clear();
@@ -275,7 +283,8 @@ void tavSaxContentHandler::CompleteRecord() {
             c->RegisterNumberZone = strZoneRegNumber;
             if (objLandUse) {
                 c->LandUse = objLandUse;
-                c->IsUtilization = true;
+                // Parameters without a use (an area alone) give none.
+                if (blnLandUseGiven) c->IsUtilization = true;
             }
             // As the document reader gives them: the block's number, and the area typed in too
             // (not for a contour of a multi-contour parcel).
@@ -553,8 +562,16 @@ void tavSaxContentHandler::LandParameter(SaxName n, bool start) {
         if (start) Set(fLandUse);
         else Clear(fLandUse);
         break;
+    case SaxName::permitted_use_established:
+        // As the document reader reads it: a use without its document reads "-".
+        if (start) {
+            blnLandUseGiven = true;
+            if (objLandUse) objLandUse->strIspolz = QStringLiteral("-");
+        }
+        break;
     case SaxName::permittes_uses_grad_reg:
         if (start) {
+            blnLandUseGiven = true;
             Set(fPermittes);
             objPermitted = std::make_shared<tavLandUsePermitted>();
         } else {
@@ -723,7 +740,11 @@ void tavSaxContentHandler::DetailsElement(SaxName n, bool start) {
         if (n == SaxName::organ_registr_rights) strIssuer = Text();
         else if (n == SaxName::registration_number) strRegNumber = Text();
         else if (n == SaxName::date_formation) datFormation = DateValue();
-        else strIssuer += QStringLiteral(". ") + Text();
+        else if (n == SaxName::initials_surname) strIssuerName = Text();
+        else strIssuerPosition = Text();
+        break;
+    case SaxName::group_lower_requisites:
+        if (start) blnLowerRequisites = true;
         break;
     case SaxName::details_statement:
         if (!start) Clear(fDetails);

@@ -55,7 +55,9 @@ enum class SaxName : unsigned char {
     neighbour_regions,
     // details statement
     organ_registr_rights, date_formation, registration_number, full_name_position, initials_surname,
-    details_statement,
+    details_statement, group_lower_requisites,
+    // a land record's established use
+    permitted_use_established,
     // records and geometry
     cad_number, cadastral_number, number_pp, spatial_element, spatials_elements, contour, contours, entity_spatial,
     cost, common_data, sub_type, subtype, common_land_cad_number, params, level_contour, united_cad_number,
@@ -96,7 +98,9 @@ public:
     const SaxPolygons& getPolygonsImport() const { return polygonsImport; }
     // Whether the document end was reached, and the extract's details statement.
     bool DocumentEnded() const { return blnDocumentEnded; }
-    const QString& Issuer() const { return strIssuer; }
+    // The issuing body, then, when the extract names its official, the official's name and
+    // position, as the document reader composes them.
+    QString Issuer() const;
     const QDate& Formation() const { return datFormation; }
     const QString& RegNumber() const { return strRegNumber; }
     // Objects passed over: a record, boundary or zone with a point lacking a coordinate or a ring
@@ -211,6 +215,10 @@ private:
     bool blnRegions = false;
     QStringList collRegions;
     QString strIssuer;
+    QString strIssuerName, strIssuerPosition;
+    bool blnLowerRequisites = false;
+    // The record's parameters give a land use (an established or a town-planning permitted use).
+    bool blnLandUseGiven = false;
     QDate datFormation;
     QString strRegNumber;
 

@@ -107,8 +107,8 @@ private:
 // its Outcome), the line of the events that follow where it changes (kLine: four bytes), the
 // document's start and end, and the seam where the tape of the input's second piece takes over
 // (kSeam: four bytes, what its lines lack of the file's).
-constexpr std::uint8_t kEndBase = 122;
-static_assert(std::size_t(SaxName::Count) <= kEndBase);
+constexpr std::uint8_t kEndBase = 124;
+static_assert(std::size_t(SaxName::Count) <= kEndBase && 2 * kEndBase + 7 <= 255);
 enum Code : std::uint8_t {
     kShortText = 2 * kEndBase, kText, kLine, kStartDocument, kEndDocument, kRefuse, kFinish, kSeam
 };
@@ -417,11 +417,29 @@ public:
         Refuse(reason.c_str(), scan_.line());
         return false;
     }
+    // libxml2's push parser says a document that ends inside an element, a comment, a CDATA
+    // section or a processing instruction has extra content at its end: what was left open is the
+    // cause. Null for any other error.
+    const char* Unfinished(const xmlError* e) const {
+        if (e->code != XML_ERR_DOCUMENT_END || !parser_) return nullptr;
+        switch (parser_->instate) {
+        case XML_PARSER_EPILOG:
+        case XML_PARSER_EOF: return nullptr;
+        case XML_PARSER_START:
+        case XML_PARSER_MISC:
+        case XML_PARSER_PROLOG: return "нет корневого элемента: файл не является документом XML";
+        case XML_PARSER_CDATA_SECTION: return "раздел CDATA не закрыт";
+        case XML_PARSER_COMMENT: return "комментарий не закрыт";
+        case XML_PARSER_PI: return "инструкция обработки «<?…?>» не закрыта";
+        default: return "элемент не закрыт: документ оборван";
+        }
+    }
     // The first error libxml2 reports, kept for the end of the parse.
     void KeepError(const xmlError* e) {
         if (!e || e->level < XML_ERR_ERROR || parseFailed_) return;
         // In Russian where the error is one a file from outside meets; else libxml2's own words.
-        const char* russian = platform::XmlErrorReason(e);
+        const char* russian = Unfinished(e);
+        if (!russian) russian = platform::XmlErrorReason(e);
         const char* m = russian ? russian : e->message ? e->message : "";
         std::size_t n = std::strlen(m);
         while (n > 0 && static_cast<unsigned char>(m[n - 1]) <= ' ') --n;

@@ -266,7 +266,7 @@ TEST(NewerExtracts, PlanOfTerritoryOfBlocksZonesBoundariesRealtyAndPoints) {
     // Boundaries: by number, "Граница " alone without one, a type line only where there is one.
     auto municipal = RootsContour(QStringLiteral("Граница 69:10-3.1"));
     ASSERT_TRUE(municipal) << all;
-    EXPECT_EQ(municipal->ETC, QStringLiteral("Граница муниципального округа"));
+    EXPECT_EQ(municipal->ETC, QStringLiteral("Наименование объекта: Граница муниципального округа"));
     EXPECT_TRUE(RootsContour(QStringLiteral("Граница 69:00-2.1")));
     auto coast = RootsContour(QStringLiteral("Граница 69:00-5.1"));
     ASSERT_TRUE(coast);

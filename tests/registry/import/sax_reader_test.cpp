@@ -17,6 +17,7 @@
 #include "common/state.h"
 #include "kpt_generator.h"
 #include "model/records/address.h"
+#include "model/records/document.h"
 #include "model/records/ish_punkt.h"
 #include "model/land_use/land_use.h"
 #include "model/point/point.h"
@@ -333,11 +334,12 @@ TEST(SaxReader, PlanOfTwoBlocks) {
     EXPECT_EQ(zone->NumberZone, QStringLiteral("-"));
     EXPECT_EQ(zone->ETC, QStringLiteral("Дата постановки на учёт: 2020-01-01\r\nТип зоны: Охранная зона"));
 
-    // The prefixed second block reads as the first; the details statement is the source document.
+    // The prefixed second block reads as the first; the details statement is the source document,
+    // its official named before his position, as the document reader gives it.
     EXPECT_EQ(Find(QStringLiteral("69:10:0000002:7"))->TipPod, 20);
     const auto docs = Servis::GetDocumentsColl(1);
     ASSERT_EQ(docs.Count(), 1);
-    EXPECT_EQ(docs(1)->strIssueOrgan, QStringLiteral("Филиал ППК Роскадастр. Инженер. И.И. Иванов"));
+    EXPECT_EQ(docs(1)->strIssueOrgan, QStringLiteral("Филиал ППК Роскадастр. И.И. Иванов. Инженер"));
     EXPECT_EQ(docs(1)->strNumber, QStringLiteral("КУВИ-001/2024-1"));
 }
 
@@ -676,6 +678,48 @@ TEST(SaxReader, BothReadersGiveTheSameObjects) {
     }
 }
 
+// Both readers give the same project: every stored field of every contour (the contour's record
+// as the project file keeps it: address, land use, zone code, name and number, key parameters,
+// subjects, coordinate system...), field by field, and the same source documents.
+TEST(SaxReader, BothReadersFillEveryFieldOfEveryContourAlike) {
+    // Each contour's record as "name | tag = value" lines, the geometry caches left out (they
+    // follow from the points, which the test above compares).
+    auto readWith = [](const QString& path, const char* sax) {
+        SaxProject project;
+        SaxOption("ImportXMLsax", sax);
+        ImportThroughDispatcher(path);
+        QStringList fields;
+        for (const auto& c : Contours()) {
+            const QStringList lines = c->SaveLines();
+            for (qsizetype i = 1; i + 1 < lines.size(); i += 2) {
+                if (lines[i] == QStringLiteral("57") || lines[i] == QStringLiteral("775")) break;
+                static const QStringList caches{QStringLiteral("753"), QStringLiteral("754"), QStringLiteral("755"),
+                                                QStringLiteral("756"), QStringLiteral("757")};
+                if (caches.contains(lines[i])) continue;
+                fields << c->Name + QStringLiteral(" | ") + lines[i] + QStringLiteral(" = ") + lines[i + 1];
+            }
+        }
+        for (const auto& d : Servis::GetDocumentsColl(1))
+            fields << QStringLiteral("document | ") + d->Save();
+        fields.sort();
+        return fields;
+    };
+    for (const char* fixture : {"kpt.xml", "kpt-stream.xml"}) {
+        SCOPED_TRACE(fixture);
+        const QStringList dom = readWith(Fixture(fixture), "0");
+        const QStringList sax = readWith(Fixture(fixture), "1");
+        ASSERT_FALSE(dom.isEmpty());
+        QStringList onlyDom, onlySax;
+        for (const QString& f : dom)
+            if (!sax.contains(f)) onlyDom << f;
+        for (const QString& f : sax)
+            if (!dom.contains(f)) onlySax << f;
+        EXPECT_TRUE(onlyDom.isEmpty() && onlySax.isEmpty())
+            << "document reader only:\n" << onlyDom.join(u'\n').toStdString() << "\nstreaming reader only:\n"
+            << onlySax.join(u'\n').toStdString();
+    }
+}
+
 // ---- The parse on a thread of its own, and on the calling thread alone
 
 namespace {
@@ -851,31 +895,54 @@ TEST(SaxReader, TheSecondPieceContinuesTheFirstOnlyWhereBothStandTheSame) {
     }
 }
 
-// Both readers name text the declared encoding does not hold in Russian, at a line of the file
-// (the encoding layer's errors know no line: they stand at the parser's).
-TEST(SaxReader, BothReadersNameAMisdeclaredEncodingInRussianAtALine) {
+// Both readers name the cause of a file that is no well-formed XML in Russian, at a line of the
+// file: the first error libxml2 meets, not what it left behind (a NUL byte or a value past the
+// limits once read «ожидается «>»»), and an error of the encoding layer, which knows no line, at
+// the parser's line.
+TEST(SaxReader, BothReadersNameTheFirstCauseInRussianAtALine) {
     const QByteArray root = "extract_cadastral_plan_territory";
+    const QByteArray open = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">\n";
+    const QByteArray close = "</" + root + ">";
     const QString encoding = QStringLiteral("текст не в объявленной кодировке");
+    const QString huge = QStringLiteral("длиннее 10 000 000 байт");
+    const QByteArray longValue(10'000'001, 'x');
     struct Case {
         const char* what;
         QByteArray bytes;
         QString reason;
-        bool streamed;  // the streaming reader's message checked too
     } cases[] = {
-        {"windows-1251 declared UTF-8",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">\n<a>\xd2\xe2\xe5\xf0\xfc</a></" + root + ">", encoding, true},
-        {"UTF-8 declared UCS-4", "<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-4\"?>\n<" + root + "/>", encoding, true},
+        {"windows-1251 declared UTF-8", open + "<a>\xd2\xe2\xe5\xf0\xfc</a>" + close, encoding},
+        {"UTF-8 declared UCS-4", "<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-4\"?>\n<" + root + "/>", encoding},
+        {"a NUL byte", open + "<a>ab" + QByteArray(1, '\0') + "cd</a>" + close, QStringLiteral("нулевой байт")},
+        {"a huge attribute value", open + "<a v=\"" + longValue + "\"/>" + close, huge},
+        {"a huge name", open + "<a" + longValue + "/>" + close, huge},
+        {"an unclosed string in the declaration", "<?xml version=\"1.0 encoding=\"UTF-8\"?>\n<" + root + "/>",
+         QStringLiteral("не закрыто кавычкой")},
+        {"a declaration not at the start", open + "<?xml version=\"1.0\"?>" + close, QStringLiteral("не в начале")},
+        {"an unfinished declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"\n<" + root + "/>",
+         QStringLiteral("не закрыто «?>»")},
+        {"a declaration without version", "<?xml encoding=\"UTF-8\"?>\n<" + root + "/>", QStringLiteral("нет версии")},
+        {"an unfinished CDATA", open + "<![CDATA[abc" + close, QStringLiteral("CDATA не закрыт")},
+        {"an unfinished PI", open + "<?pi abc" + close, QStringLiteral("не закрыта")},
+        {"a double hyphen in a comment", open + "<!-- a -- b -->" + close, QStringLiteral("внутри комментария")},
+        {"]]> in text", open + "a]]>b" + close, QStringLiteral("вне раздела CDATA")},
+        {"an unfinished DOCTYPE", "<!DOCTYPE " + root + " [\n<!ELEMENT a ANY>\n<" + root + "/>", QStringLiteral("DOCTYPE")},
+        {"attributes without a space", open + "<a b=\"1\"c=\"2\"/>" + close, QStringLiteral("ожидается пробел")},
+        {"an unclosed attribute value", open + "<a b=\"1/>\n" + close, QString()},
+        {"an invalid encoding name", "<?xml version=\"1.0\" encoding=\"-\"?>\n<" + root + "/>", QString()},
+        {"a control character", open + "<a>a\x01" "b</a>" + close, QStringLiteral("недопустимый символ")},
+        {"a mismatched tag", open + "<a></b>" + close, QStringLiteral("не совпадает")},
+        {"two roots", open + close + "<b/>", QStringLiteral("лишнее содержимое")},
+        {"a cut file", open + "<a>", QStringLiteral("не закрыт")},
     };
-    const QRegularExpression english(QStringLiteral("[A-Za-z]{4,}"));
+    // English words but the names of XML's own constructs.
+    const QRegularExpression english(QStringLiteral("(?!CDATA|DOCTYPE)\\b[A-Za-z]{4,}"));
     const QRegularExpression atLine(QStringLiteral("^строка [1-9]"));
     for (const Case& c : cases) {
         SaxProject project;
-        const QString streamed = ErrorOf(c.bytes);
         platform::XmlDocument dom;
         EXPECT_FALSE(dom.loadBytes(c.bytes)) << c.what;
-        QStringList messages{dom.errorText()};
-        if (c.streamed) messages << streamed;
-        for (const QString& m : messages) {
+        for (const QString& m : {dom.errorText(), ErrorOf(c.bytes)}) {
             EXPECT_TRUE(m.contains(c.reason)) << c.what << ": " << m.left(300).toStdString();
             EXPECT_TRUE(atLine.match(m).hasMatch()) << c.what << ": " << m.left(300).toStdString();
             EXPECT_FALSE(english.match(m).hasMatch()) << c.what << ": " << m.left(300).toStdString();
