@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
-#include <QUrl>
 #include <QRadioButton>
 #include <QCheckBox>
 
@@ -19,6 +17,7 @@
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 #include "view/coordinates/frm_coord_systems_choose.h"
 #include "view/exchange/frm_egrz.h"
 #include "view/lists/tav2_lists.h"
@@ -36,22 +35,6 @@ std::shared_ptr<tavPolygon> ExportMenuContour(const QString& name, std::initiali
     Servis::project().collPolygons.Add(c, c->Name);
     return c;
 }
-
-// Catches what is handed to the desktop's viewer.
-class ExportViewerCatcher : public QObject {
-    Q_OBJECT
-public:
-    platform::Viewer previousViewer_;
-    ExportViewerCatcher()
-        : previousViewer_(platform::setViewer([this](const QString& p) {
-              open(QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile));
-              return true;
-          })) {}
-    ~ExportViewerCatcher() override { platform::setViewer(previousViewer_); }
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
-};
 
 }  // namespace
 
@@ -185,7 +168,7 @@ TEST_F(ExportTextMenu, TheStakeOutRefusesInOrder) {
 
 TEST_F(ExportTextMenu, TheAngleStatementChecksThenWritesItsDocument) {
     testing_support::ScopedScriptedUi ui;
-    ExportViewerCatcher viewer;
+    testing_support::ViewerSpy viewer;
     auto& pr = Servis::project();
     EXPECT_TRUE(w->Menu(S("mnuOtchetVedPodg"))->isEnabled());
     EXPECT_TRUE(w->Button(S("VedPodg"))->isVisible());
@@ -208,12 +191,11 @@ TEST_F(ExportTextMenu, TheAngleStatementChecksThenWritesItsDocument) {
     ui->ExpectMessage(S("Точка стояния и наведения совпадают"));
     w->Menu(S("mnuOtchetVedPodg"))->trigger();
     w->Lists()->TochkaNav = pr.PolAc->objTochki->Item(2);
-    EXPECT_TRUE(viewer.opened.isEmpty());
+    EXPECT_TRUE(viewer.files().isEmpty());
     w->Menu(S("mnuOtchetVedPodg"))->trigger();
-    ASSERT_EQ(viewer.opened.size(), 1);
-    EXPECT_TRUE(viewer.opened[0].startsWith(home.file(S("Reports/")))) << viewer.opened[0].toStdString();
-    EXPECT_TRUE(QFileInfo(viewer.opened[0]).size() > 0);
+    ASSERT_EQ(viewer.files().size(), 1);
+    EXPECT_TRUE(viewer.files()[0].startsWith(home.file(S("Reports/")))) << viewer.files()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(viewer.files()[0]).size() > 0);
     EXPECT_EQ(ui->pending(), 0);
 }
 
-#include "export_text_menu_test.moc"

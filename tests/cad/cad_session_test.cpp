@@ -24,6 +24,7 @@
 #include "platform/error.h"
 #include "settings/setting_file.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 
 using nlohmann::json;
 using namespace cad_test;
@@ -37,18 +38,11 @@ QString Shipped(const QString& rel) { return testing_support::SourceDir() + S("/
 class CadSessionTest : public ::testing::Test {
 protected:
     testing_support::TempHome home;
-    QStringList opened;
-    platform::Viewer previousViewer;
+    testing_support::ViewerSpy viewer;
+    QStringList& opened = viewer.opened;
 
-    void SetUp() override {
-        previousViewer = platform::setViewer([this](const QString& p) {
-            opened << p;
-            return true;
-        });
-        Servis::project() = Servis::Project();
-    }
+    void SetUp() override { Servis::project() = Servis::Project(); }
     void TearDown() override {
-        platform::setViewer(previousViewer);
         Servis::startup().KonturRowSelected = nullptr;
     }
     // A template with a callout sheet.

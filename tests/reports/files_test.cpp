@@ -6,10 +6,8 @@
 
 #include <zip.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -20,6 +18,7 @@
 #include "support/errors.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 
 using office::Workbook;
 using testing_support::ErrorOf;
@@ -32,22 +31,6 @@ QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Catches what is handed to the desktop's viewer.
-class ViewerCatcher : public QObject {
-    Q_OBJECT
-public:
-    platform::Viewer previousViewer_;
-    ViewerCatcher()
-        : previousViewer_(platform::setViewer([this](const QString& p) {
-              open(QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile));
-              return true;
-          })) {}
-    ~ViewerCatcher() override { platform::setViewer(previousViewer_); }
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
-};
 
 void ExpectPackage(const QByteArray& bytes) {
     const QStringList entries = reports_test::Entries(bytes);
@@ -241,12 +224,12 @@ TEST(OfficeTemplates, UserCopyWinsAndEditingMakesItOnce) {
     ASSERT_TRUE(office::saveOds(*book, shipped, reason, true)) << reason.toStdString();
     EXPECT_EQ(reports::TemplatePath(QStringLiteral("Templates/Text/MessageErrors")), shipped);
 
-    ViewerCatcher viewer;
+    testing_support::ViewerSpy viewer;
     office::Sheet* sheet = nullptr;
     EXPECT_EQ(Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates\\Text\\MessageErrors.xlt"), 1), nullptr);
     const QString own = home.user() + QStringLiteral("/Templates/Text/MessageErrors.ods");
     ASSERT_TRUE(QFileInfo::exists(own));
-    EXPECT_EQ(viewer.opened, QStringList{own});
+    EXPECT_EQ(viewer.files(), QStringList{own});
     EXPECT_EQ(reports::TemplatePath(QStringLiteral("Templates/Text/MessageErrors")), own);
     EXPECT_EQ(reports_test::Entry(ReadAll(own), QStringLiteral("mimetype")), "application/vnd.oasis.opendocument.spreadsheet");
 
@@ -255,7 +238,7 @@ TEST(OfficeTemplates, UserCopyWinsAndEditingMakesItOnce) {
     Servis::SetCellValue(s, 1, 1, QStringLiteral("моё"));
     ASSERT_TRUE(office::saveOds(*book, own, reason));
     Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/MessageErrors"), 1);
-    EXPECT_EQ(viewer.opened.size(), 2);
+    EXPECT_EQ(viewer.files().size(), 2);
     auto opened = Servis::OfficeOpenWorkbook(sheet, 1, QStringLiteral("Templates/Text/MessageErrors"), 0);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(Servis::GetCellValue(sheet, 1, 1).toString(), "моё");
@@ -402,7 +385,7 @@ TEST(OfficeFinish, EachDocumentItsOwnFileAndTheViewerGetsIt) {
     Servis::project().strInitDir = home.file(QStringLiteral("Участок 5.tv3"));
     QStringList status;
     Servis::startup().StatusTextSink = [&](const QString& t) { status << t; };
-    ViewerCatcher viewer;
+    testing_support::ViewerSpy viewer;
     QStringList written;
     for (int i = 0; i < 2; ++i) {
         office::Sheet* sheet = nullptr;
@@ -412,7 +395,7 @@ TEST(OfficeFinish, EachDocumentItsOwnFileAndTheViewerGetsIt) {
         written << Servis::OfficeFinishWorkbook(book, 1, QString());
         EXPECT_EQ(book, nullptr);
     }
-    EXPECT_EQ(viewer.opened, written);
+    EXPECT_EQ(viewer.files(), written);
     ASSERT_EQ(written.size(), 2);
     EXPECT_TRUE(QFileInfo(written[0]).fileName().startsWith(QStringLiteral("Участок 5 Книга 20")));
     // Within one second the second document takes the next number; a second may pass between them.
@@ -428,7 +411,7 @@ TEST(OfficeFinish, EachDocumentItsOwnFileAndTheViewerGetsIt) {
 
 TEST(OfficeFinish, NothingWrittenOnFailure) {
     testing_support::TempHome home;
-    ViewerCatcher viewer;
+    testing_support::ViewerSpy viewer;
     // A report that stops on an error does not finish.
     try {
         office::Sheet* sheet = nullptr;
@@ -445,9 +428,8 @@ TEST(OfficeFinish, NothingWrittenOnFailure) {
     office::Sheet* sheet = nullptr;
     auto book = Servis::OfficeOpenWorkbook(sheet, 1, QString(), 2);
     EXPECT_EQ(ErrorOf([&] { Servis::OfficeFinishWorkbook(book); }), 75);
-    EXPECT_TRUE(viewer.opened.isEmpty());
+    EXPECT_TRUE(viewer.files().isEmpty());
 }
 
 }  // namespace
 
-#include "files_test.moc"

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -35,21 +33,11 @@
 #include "reports_support.h"
 #include "support/mp_project.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 
 using office::Sheet;
 
 namespace {
-
-// Takes what is handed to the desktop's viewer.
-class OracleViewer : public QObject {
-    Q_OBJECT
-public:
-    OracleViewer() : previousViewer_(platform::setViewer([](const QString&) { return true; })) {}
-    ~OracleViewer() override { platform::setViewer(previousViewer_); }
-    platform::Viewer previousViewer_;
-public slots:
-    void open(const QUrl&) {}
-};
 
 // Runs soffice once over the files; the converted files land in outDir under the same base names.
 void Convert(const QStringList& files, const QString& format, const QString& outDir) {
@@ -86,7 +74,7 @@ QString OracleText(Sheet* s, int row, int column) { return Servis::GetCellValue(
 
 TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
     testing_support::TempHome home;
-    OracleViewer viewer;
+    testing_support::ViewerSpy viewer;
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in"));
     const QString out = dir.filePath(QStringLiteral("out"));
@@ -204,7 +192,7 @@ TEST(Oracle, LibreOfficeReadsWhatTheEngineWrites) {
 // neighbour in the act; the notice prints a sheet for each selected neighbour.
 TEST(Oracle, TheBoundaryPlanTextPartPrints) {
     testing_support::TempHome home;
-    OracleViewer viewer;
+    testing_support::ViewerSpy viewer;
     const QString target = home.file(QStringLiteral("Templates/Text/MP.fods"));
     QDir().mkpath(QFileInfo(target).absolutePath());
     ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/MP.fods"), target));
@@ -252,7 +240,7 @@ TEST(Oracle, TheBoundaryPlanTextPartPrints) {
 // The survey project's and the map-plan's text parts print with their point names.
 TEST(Oracle, TheSurveyProjectAndMapPlanTextPartsPrint) {
     testing_support::TempHome home;
-    OracleViewer viewer;
+    testing_support::ViewerSpy viewer;
     for (const char* file : {"PM.fods", "KP.fods"})
         ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/") + QString::fromLatin1(file),
                                 home.file(QString::fromLatin1(file))));
@@ -313,7 +301,7 @@ std::shared_ptr<tavPolygon> TechnicalPlanBuilding(testing_support::TempHome& hom
 // The technical plan's text part of one building prints its title and its points.
 TEST(Oracle, TheTechnicalPlanTextPartPrints) {
     testing_support::TempHome home;
-    OracleViewer viewer;
+    testing_support::ViewerSpy viewer;
     auto building = TechnicalPlanBuilding(home, {"TP"});
     int n = 0;
     for (auto [x, y] : model_test::Rect(451230, 2201540, 10, 12))
@@ -332,7 +320,7 @@ TEST(Oracle, TheTechnicalPlanTextPartPrints) {
 // and values.
 TEST(Oracle, TheDeclarationAndTheCharacteristicsPrint) {
     testing_support::TempHome home;
-    OracleViewer viewer;
+    testing_support::ViewerSpy viewer;
     auto building = TechnicalPlanBuilding(home, {"TP", "Declaration"});
     building->Construction_Name = QStringLiteral("Гостевой дом");
     building->Wall = QStringLiteral("Кирпичные");
@@ -366,7 +354,7 @@ TEST(Oracle, TheDeclarationAndTheCharacteristicsPrint) {
 // The complex works' text part prints the designations of its parcels and building.
 TEST(Oracle, TheComplexWorksTextPartPrints) {
     testing_support::TempHome home;
-    OracleViewer viewer;
+    testing_support::ViewerSpy viewer;
     const QString target = home.file(QStringLiteral("Templates/Text/KKR.fods"));
     QDir().mkpath(QFileInfo(target).absolutePath());
     ASSERT_TRUE(QFile::copy(testing_support::SourceDir() + QStringLiteral("/data/Templates/Text/KKR.fods"), target));
@@ -398,4 +386,3 @@ TEST(Oracle, TheComplexWorksTextPartPrints) {
 
 }  // namespace
 
-#include "oracle_test.moc"

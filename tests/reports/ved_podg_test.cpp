@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
-#include <QUrl>
 #include <cmath>
 
 #include "common/state.h"
@@ -18,28 +15,13 @@
 #include "reports/ved_podg.h"
 #include "reports_support.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 
 namespace {
 
-// Takes what is handed to the desktop's viewer.
-class VedViewer : public QObject {
-    Q_OBJECT
-public:
-    platform::Viewer previousViewer_;
-    VedViewer()
-        : previousViewer_(platform::setViewer([this](const QString& p) {
-              open(QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile));
-              return true;
-          })) {}
-    ~VedViewer() override { platform::setViewer(previousViewer_); }
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
-};
-
 struct Station {
     testing_support::TempHome home;
-    VedViewer viewer;
+    testing_support::ViewerSpy viewer;
     std::shared_ptr<tavPolygon> contour = std::make_shared<tavPolygon>();
     std::shared_ptr<tavPolygon> marks = std::make_shared<tavPolygon>();
     Station() {
@@ -119,4 +101,3 @@ TEST(VedPodg, DistancesHaveAtMostThreeDecimalsUnderEveryRounding) {
 
 }  // namespace
 
-#include "ved_podg_test.moc"

@@ -2,9 +2,11 @@
 // For a scope, the desktop's viewer replaced by a list of what would have been opened, and the
 // checkout's help pages put in the test's program folder.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 #include "platform/environment.h"
 #include "support/test_env.h"
@@ -19,7 +21,16 @@ public:
               return true;
           })) {}
     ~ViewerSpy() { platform::setViewer(previous_); }
+    ViewerSpy(const ViewerSpy&) = delete;
+    ViewerSpy& operator=(const ViewerSpy&) = delete;
+    // What was handed over as it was: a path or an address.
     QStringList opened;
+    // The same as local paths (a file address taken as its path).
+    QStringList files() const {
+        QStringList out;
+        for (const QString& p : opened) out << QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile).toLocalFile();
+        return out;
+    }
 
 private:
     platform::Viewer previous_;
