@@ -4,19 +4,19 @@
 // asks the coordinate system and the file, and reports the outcome in the status panel.
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/tav2.h"
 #include "common/error.h"
 #include "common/settings_globals.h"
+#include "common/startup.h"
 #include "common/state.h"
 #include "controls/form_utils.h"
 #include "exchange/export_dxf.h"
 #include "exchange/geojson.h"
 #include "exchange/kml.h"
 #include "exchange/vemora_mobile.h"
-#include "platform/environment.h"
-#include "platform/ui.h"
 #include "render/picture.h"
 #include "settings/global/coord_slots.h"
 #include "view/coordinates/coord_system_combo.h"
@@ -79,8 +79,7 @@ void TAV2::mnuFileToKML_Click(int Index) {
     if (!vectorExportRun(*this, QStringLiteral("KML-файлы (*.kml)|*.kml|Все файлы (*.*)|*.*"), QStringLiteral("kml"),
                          [&project](const QString& p) { tavKML().WriteKML(p, project); }, &path))
         return;
-    if (Index == 1 && !platform::openInViewer(path))
-        platform::MsgBox(QStringLiteral("Не удалось открыть файл ") + path, platform::vbExclamation);
+    if (Index == 1) Servis::ShowOrSay(path, QStringLiteral("Файл KML сохранён: ") + QDir::toNativeSeparators(path));
 }
 
 void TAV2::mnuFileToGeoJson_Click() {

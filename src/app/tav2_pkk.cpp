@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
+#include "common/startup.h"
 #include "common/state.h"
 #include "controls/form_utils.h"
 #include "geometry/coords/coordinates_convert.h"
@@ -17,7 +18,6 @@
 #include "online/pkk.h"
 #include "online/rosreestr.h"
 #include "online/wms.h"
-#include "platform/environment.h"
 #include "platform/ui.h"
 #include "settings/global/coord_slots.h"
 #include "settings/global/pkk_layers.h"
@@ -160,7 +160,7 @@ void TAV2::mnuVidPKKweb_Click() {
                       Servis::CommaToPoint(Servis::NumText(centre->Y)) + u'/' + QString::number(zoom) +
                       QStringLiteral("/@470200");
         }
-        if (!address.isEmpty()) platform::openInViewer(address);
+        if (!address.isEmpty()) Servis::ShowOrSay(address, QStringLiteral("Публичная кадастровая карта: ") + address);
     } catch (const AppError& e) {
         platform::MsgBox(e.description());
     }

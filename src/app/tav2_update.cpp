@@ -8,10 +8,10 @@
 #include "common/dates.h"
 #include "common/error.h"
 #include "common/settings_globals.h"
+#include "common/startup.h"
 #include "common/state.h"
 #include "controls/frm_status.h"
 #include "online/update.h"
-#include "platform/environment.h"
 #include "settings/setting_file.h"
 
 namespace {
@@ -49,8 +49,9 @@ void TAV2::mnuHelpUpdateNow_Click() {
         status.strTextStatus = update.ChangeLog();
         status.Show();
         if (status.bytCommand == 0) {
-            platform::openInViewer(tavUpdate::InstallerUrl());
-            SetStatus(QStringLiteral("Переход к странице загрузки обновления..."));
+            const QString address = tavUpdate::InstallerUrl();
+            if (Servis::ShowOrSay(address, QStringLiteral("Страница загрузки обновления: ") + address))
+                SetStatus(QStringLiteral("Переход к странице загрузки обновления..."));
         }
     } catch (const AppError&) {
         SetStatus(kCheckFailed);

@@ -11,10 +11,8 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "platform/atomic_file.h"
-#include "platform/environment.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "platform/ui.h"
 
 namespace cad {
 
@@ -69,8 +67,7 @@ QString CadApplication::Show(CadDocument& doc, const std::vector<SheetFit>& fits
     const QString done = OutcomeText(QDir::toNativeSeparators(path), fits);
     outcome_ = done;
     if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(done);
-    if (!Servis::OpenWrittenFile(path))
-        platform::MsgBox(done + QStringLiteral("\nНе найдена программа для его просмотра."), platform::vbOKOnly);
+    Servis::ShowOrSay(path, done);
     return path;
 }
 
@@ -88,10 +85,7 @@ QString OpenTemplateForEditing(const QString& name) {
             throw AppError(Err::PathAccess, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(own));
         }
     }
-    if (!Servis::OpenWrittenFile(own))
-        platform::MsgBox(QStringLiteral("Шаблон: ") + QDir::toNativeSeparators(own) +
-                             QStringLiteral("\nНе найдена программа для его просмотра."),
-                         platform::vbOKOnly);
+    Servis::ShowOrSay(own, QStringLiteral("Шаблон: ") + QDir::toNativeSeparators(own));
     return own;
 }
 

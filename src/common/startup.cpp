@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 
 #include "common/numbers.h"
 #include "common/state.h"
@@ -243,6 +244,16 @@ bool OpenWrittenFile(const QString& path) {
         if (found.isEmpty() || (document && !ShowsWindows(found))) continue;
         if (platform::startProgram(found, {file})) return true;
     }
+    return false;
+}
+
+bool ShowOrSay(const QString& pathOrUrl, const QString& said) {
+    // The programs found at first start open files only, never an address.
+    const bool file = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile).isLocalFile();
+    if (file ? OpenWrittenFile(pathOrUrl) : platform::openInViewer(pathOrUrl)) return true;
+    platform::MsgBox(said + (file ? QStringLiteral("\nНе найдена программа для его просмотра.")
+                                  : QStringLiteral("\nНе найдена программа для открытия адреса.")),
+                     platform::vbOKOnly);
     return false;
 }
 

@@ -68,5 +68,9 @@ float InterfaceFactorForScreen(int heightPx);
 // with the first of CadPrograms() installed, the programs the first start looks for (an office
 // suite without windows passed over). False when nothing opened it.
 bool OpenWrittenFile(const QString& path);
+// Shows a file (as OpenWrittenFile does) or an address in the desktop's viewer. When nothing can
+// show it, a box says so under `said`, a line that names the file or the address (the engineer
+// opens it by hand); false then.
+bool ShowOrSay(const QString& pathOrUrl, const QString& said);
 
 }  // namespace Servis

@@ -1,14 +1,14 @@
 #include "controls/user_controls.h"
 
 #include <QColor>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QRegularExpression>
-#include <QUrl>
 #include <cmath>
 
 #include "common/error.h"
+#include "common/startup.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
 
@@ -149,7 +149,7 @@ std::optional<qint32> UserControls::ShowColor(qint32 lgnColor, qintptr lngContai
 
 void UserControls::ShowHelp(const QString& HelpFileName, qintptr lngContainerHwnd) {
     Q_UNUSED(lngContainerHwnd);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFileName));
+    Servis::ShowOrSay(HelpFileName, QStringLiteral("Справка: ") + QDir::toNativeSeparators(HelpFileName));
 }
 
 void UserControls::WriteProperties(PropertyBag& bag) const {

@@ -4,10 +4,8 @@
 #include <QFileInfo>
 
 #include "common/startup.h"
-#include "platform/environment.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "platform/ui.h"
 #include "reports/office/fit.h"
 
 namespace reports {
@@ -229,10 +227,7 @@ void OpenTemplateForEditing(const QString& name) {
         if (!office::saveOds(*book, own, reason))
             throw AppError(75, QStringLiteral("Не удаётся записать ") + own + QStringLiteral(": ") + reason);
     }
-    if (!Servis::OpenWrittenFile(own))
-        platform::MsgBox(QStringLiteral("Шаблон: ") + QDir::toNativeSeparators(own) +
-                             QStringLiteral("\nНе найдена программа для его просмотра."),
-                         platform::vbOKOnly);
+    Servis::ShowOrSay(own, QStringLiteral("Шаблон: ") + QDir::toNativeSeparators(own));
 }
 
 }  // namespace reports

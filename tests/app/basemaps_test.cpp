@@ -509,19 +509,24 @@ TEST_F(PublicMap, RefreshingAndDeletingTheCache) {
 TEST_F(PublicMap, TheSiteJumpOpensThePointOrTheSite) {
     tavXML::SaveSettingXML(QStringLiteral("Online"), QStringLiteral("strPKKsite"), QStringLiteral("https://map.example/"));
     QStringList opened;
-    const auto previous = platform::setViewer([&opened](const QString& address) {
-        opened << address;
-        return true;
-    });
-    w->mnuVidPKKweb_Click();
-    // Without the parameters (a zone without them): the site.
-    testing_support::UseWGS(false);
     {
+        testing_support::ViewerSpy viewer;
+        w->mnuVidPKKweb_Click();
+        // Without the parameters (a zone without them): the site.
+        testing_support::UseWGS(false);
         ScopedScriptedUi ui;
         ui->ExpectMessage(U("Параметры перехода в систему WGS-84 не указаны"), platform::vbNo);
         w->mnuVidPKKweb_Click();
+        opened = viewer.opened;
     }
-    platform::setViewer(previous);
+    {
+        // A desktop without a browser: the box gives the address.
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(U("Параметры перехода в систему WGS-84 не указаны"), platform::vbNo)
+            .ExpectMessage(U("Публичная кадастровая карта: https://map.example/\nНе найдена программа для открытия адреса."));
+        w->mnuVidPKKweb_Click();
+        EXPECT_EQ(ui->pending(), 0);
+    }
     ASSERT_EQ(opened.size(), 2);
     const QRegularExpression point(QStringLiteral("^https://map\\.example/#/search/(\\d+\\.\\d+),(\\d+\\.\\d+)/(\\d+)/@470200$"));
     const auto m = point.match(opened[0]);

@@ -131,8 +131,11 @@ TEST(MainWindowVectorExports, TheWGSQuestionOpensTheMapSystemChooserAndTheExport
         ScopedScriptedUi ui;
         const QString kml = home.file(setUp ? QStringLiteral("plan.kml") : QStringLiteral("none.kml"));
         ui->ExpectMessage(QStringLiteral("Параметры перехода в систему WGS-84 не указаны. Настроить сейчас?"), platform::vbYes);
-        if (setUp) ui->ExpectSaveFile(kml);
-        w.Menu(QStringLiteral("mnuFileToKML(0)"))->trigger();
+        // The item that also shows the file: a desktop without a viewer for it is told where it is.
+        if (setUp)
+            ui->ExpectSaveFile(kml).ExpectMessage(QStringLiteral("Файл KML сохранён: ") + kml +
+                                                  QStringLiteral("\nНе найдена программа для его просмотра."));
+        w.Menu(setUp ? QStringLiteral("mnuFileToKML(1)") : QStringLiteral("mnuFileToKML(0)"))->trigger();
         EXPECT_EQ(runner.shown, 2);
         EXPECT_EQ(ui->pending(), 0);
         // The second chooser was the web layers' (memory slot 0), and OK stored the choice there.

@@ -130,12 +130,22 @@ TEST_F(UpdateCheck, TheListsReadings) {
 
 TEST_F(UpdateCheck, TheInstallersButtonTheLongWaitAndNoAddress) {
     server_.AnswerAll(Answered(200, List("40109", Release("40109"))));
-    testing_support::ViewerSpy viewer;
     ScopedModalRunner runner([&](QDialog& d) {
         auto* s = qobject_cast<frmStatus*>(&d);
         ASSERT_NE(s, nullptr);
         s->Command1_Click(0);  // "Загрузить обновление"
     });
+    {
+        // A desktop without a browser: the box gives the address, the status claims no going there.
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectMessage(QStringLiteral("Страница загрузки обновления: ") + server_.Url("/upd/setup.exe") +
+                          QStringLiteral("\nНе найдена программа для открытия адреса."));
+        w_->SetStatus(QStringLiteral("до проверки"));
+        w_->Menu(QStringLiteral("mnuHelpUpdateNow"))->trigger();
+        EXPECT_EQ(ui->pending(), 0);
+        EXPECT_EQ(Status(), QStringLiteral("до проверки"));
+    }
+    testing_support::ViewerSpy viewer;
     w_->Menu(QStringLiteral("mnuHelpUpdateNow"))->trigger();
     EXPECT_EQ(viewer.opened, QStringList{server_.Url("/upd/setup.exe")});
     EXPECT_EQ(Status(), QStringLiteral("Переход к странице загрузки обновления..."));

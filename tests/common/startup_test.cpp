@@ -11,6 +11,8 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "platform/environment.h"
+#include "support/scripted_ui.h"
+#include "support/viewer_spy.h"
 
 using namespace Servis;
 
@@ -307,4 +309,42 @@ TEST(OpenWrittenFile, WithoutAViewerTheProgramsOfTheFirstStartOpenIt) {
     EXPECT_TRUE(started.isEmpty());
     platform::setProgramStarter(previousStarter);
     platform::setViewer(previousViewer);
+}
+
+// What nothing can show is named in a box with a line on what is missing; an address is never
+// handed to the programs the first start found, which open files only.
+TEST(ShowOrSay, WhatNothingShowsIsNamedInABox) {
+    ProbeSetup setup(Installed({QStringLiteral("soffice")}), 700);
+    QStringList started;
+    const auto previousStarter = platform::setProgramStarter([&](const QString& exe, const QStringList& args) {
+        started << exe + u' ' + args.join(u' ');
+        return true;
+    });
+    struct Case {
+        const char* shown;
+        const char* said;
+        const char* box;  // nullptr: shown, nothing said
+    } const cases[] = {
+        {"/tmp/Лист.pdf", "Лист: /tmp/Лист.pdf", "Лист: /tmp/Лист.pdf\nНе найдена программа для его просмотра."},
+        {"https://example.org/Текст.odt", "Страница: https://example.org/Текст.odt",
+         "Страница: https://example.org/Текст.odt\nНе найдена программа для открытия адреса."},
+        {"/tmp/Текст.odt", "Текст: /tmp/Текст.odt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        testing_support::ScopedScriptedUi ui;
+        if (c.box) ui->ExpectMessage(QString::fromUtf8(c.box));
+        EXPECT_EQ(ShowOrSay(QString::fromUtf8(c.shown), QString::fromUtf8(c.said)), c.box == nullptr);
+        EXPECT_EQ(ui->pending(), 0);
+        if (c.box) {
+            ASSERT_EQ(ui->shown().size(), 1);
+            EXPECT_EQ(ui->shown()[0].text, QString::fromUtf8(c.box));
+        }
+    }
+    EXPECT_EQ(started, QStringList{QStringLiteral("/usr/bin/soffice /tmp/Текст.odt")});
+    platform::setProgramStarter(previousStarter);
+    // A desktop viewer shows the address itself.
+    testing_support::ViewerSpy viewer;
+    EXPECT_TRUE(ShowOrSay(QStringLiteral("https://example.org/"), QStringLiteral("Страница")));
+    EXPECT_EQ(viewer.opened, QStringList{QStringLiteral("https://example.org/")});
 }

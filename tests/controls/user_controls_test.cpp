@@ -7,6 +7,7 @@
 #include "support/errors.h"
 #include "support/fake_printers.h"
 #include "support/scripted_ui.h"
+#include "support/viewer_spy.h"
 
 namespace {
 
@@ -64,6 +65,21 @@ TEST(UserControls, OpenDialogTakesTheFilterListAndGivesPathsAndTitles) {
     EXPECT_EQ(ui->last.defaultSuffix, QStringLiteral("XML"));
     EXPECT_EQ(items(dlg.cFileName), QStringList{QStringLiteral("/out/report")});
     platform::setUi(std::move(previous));
+}
+
+// The help file goes to the desktop's viewer; without one the engineer is told where it is.
+TEST(UserControls, HelpOpensInTheViewerOrSaysWhereItIs) {
+    UserControls dlg;
+    const QString help = QStringLiteral("/opt/vemora/Help/index.html");
+    {
+        testing_support::ViewerSpy viewer;
+        dlg.ShowHelp(help);
+        EXPECT_EQ(viewer.files(), QStringList{help});
+    }
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("Справка: /opt/vemora/Help/index.html\nНе найдена программа для его просмотра."));
+    dlg.ShowHelp(help);
+    EXPECT_EQ(ui->pending(), 0);
 }
 
 TEST(UserControls, CancelRaises32755OnlyWhenAskedAndKeepsEarlierResults) {

@@ -4,19 +4,20 @@
 //
 // A cell's path comes from a project file, that is from outside: it is opened only when it names
 // an existing regular file, not executable, whose extension is one of the column's filter
-// patterns, and then as a file URL in the desktop's viewer, never as a program.
+// patterns, and then in the desktop's viewer, never as a program; without a viewer for it the
+// engineer is told where the file is.
 
+#include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "common/error.h"
 #include "common/files.h"
 #include "common/project_state.h"
+#include "common/startup.h"
 #include "common/state.h"
 #include "controls/form_utils.h"
 #include "controls/grid/grid_control.h"
 #include "controls/user_controls.h"
-#include "platform/environment.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -139,8 +140,10 @@ bool GridControl::fileMayOpen(const QString& path) const {
 
 void GridControl::openFileCell(qint32 row, qint32 col) {
     const QString path = Servis::ResolveRelativePath(model_->text(row, col));
-    if (!path.isEmpty() && fileMayOpen(path))
-        platform::openInViewer(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString());
+    if (!path.isEmpty() && fileMayOpen(path)) {
+        const QString file = QFileInfo(path).absoluteFilePath();
+        Servis::ShowOrSay(file, QStringLiteral("Файл: ") + QDir::toNativeSeparators(file));
+    }
     ColorFileCells(col);
 }
 

@@ -25,7 +25,6 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "model/polygon/polygon.h"
-#include "platform/environment.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -592,8 +591,7 @@ QString NewReportPath(const QString& kind, const QString& extension) {
 void ShowWrittenReport(const QString& path) {
     const QString done = QStringLiteral("Документ сохранён: ") + QDir::toNativeSeparators(path);
     if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(done);
-    if (!Servis::OpenWrittenFile(path))
-        platform::MsgBox(done + QStringLiteral("\nНе найдена программа для его просмотра."), platform::vbOKOnly);
+    Servis::ShowOrSay(path, done);
 }
 
 void CloseWorkbook(std::unique_ptr<Workbook>& book) { book.reset(); }

@@ -3,7 +3,6 @@
 #include "view/coordinates/frm_trans_koor_import.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,6 +15,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/startup.h"
 #include "controls/form_utils.h"
 #include "controls/modal.h"
 #include "geometry/coords/wgs_convert.h"
@@ -191,8 +191,7 @@ void frmTransKoorImport::cmdClose_Click() {
 void frmTransKoorImport::lblDownload_Click() {
     const QString link = LinkAddress();
     if (link.isEmpty()) return;
-    if (!QDesktopServices::openUrl(QUrl(link)))
-        platform::MsgBox(QStringLiteral("Не удалось открыть страницу ") + link);
+    Servis::ShowOrSay(link, QStringLiteral("Страница параметров местных систем координат: ") + link);
 }
 
 bool frmTransKoorImport::eventFilter(QObject* watched, QEvent* event) {

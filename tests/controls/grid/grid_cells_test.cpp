@@ -5,7 +5,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -23,9 +22,11 @@
 #include "platform/environment.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/viewer_spy.h"
 
 using testing_support::ScopedScriptedUi;
 using testing_support::TempHome;
+using testing_support::ViewerSpy;
 
 namespace {
 
@@ -44,22 +45,6 @@ GridCboList Items(std::initializer_list<QString> items) {
 }
 
 QColor Fore(GridControl& g, int row, int col) { return g.model()->row(row).styles.value(col).fore; }
-
-// Catches what the grid hands to the desktop's viewer.
-class ViewerCatcher : public QObject {
-    Q_OBJECT
-public:
-    platform::Viewer previousViewer_;
-    ViewerCatcher()
-        : previousViewer_(platform::setViewer([this](const QString& p) {
-              open(QUrl::fromUserInput(p, QDir::currentPath(), QUrl::AssumeLocalFile));
-              return true;
-          })) {}
-    ~ViewerCatcher() override { platform::setViewer(previousViewer_); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 // A project job/plan.tv3 in a temporary folder with job/scan/.
 struct ProjectFolder {
@@ -342,15 +327,21 @@ TEST(GridFiles, ARightClickOpensOnlyARegularFileOfTheFiltersKinds) {
     const QString exe = job.file(QStringLiteral("scan/e.pdf"));
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::link(script, job.job + QStringLiteral("/scan/l.pdf"));
-    ViewerCatcher viewer;
     tavGrid g;
     g.resize(600, 300);
     g.show();
     g.Clip(S("\\scan\\a.pdf\r") + script + u'\r' + desktop + S("\r\\scan\\e.pdf\r\\scan\\l.pdf\r\\scan\\none.pdf\r\\scan"));
     g.FormatColumn(1, 6);
-    for (int r = 1; r <= 7; ++r) ClickCell(g, r, 1, Qt::RightButton);
-    ASSERT_EQ(viewer.opened.size(), 1);
-    EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(job.job + QStringLiteral("/scan/a.pdf")));
+    {
+        ViewerSpy viewer;
+        for (int r = 1; r <= 7; ++r) ClickCell(g, r, 1, Qt::RightButton);
+        EXPECT_EQ(viewer.files(), QStringList{job.job + QStringLiteral("/scan/a.pdf")});
+    }
+    // A desktop without a viewer for it: the engineer is told where the file is.
+    ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Файл: ") + job.job + S("/scan/a.pdf\nНе найдена программа для его просмотра."));
+    ClickCell(g, 1, 1, Qt::RightButton);
+    EXPECT_EQ(ui->pending(), 0);
 }
 
 TEST(GridFiles, DroppedFilesAreCheckedByTheirWholeExtension) {
@@ -405,4 +396,3 @@ TEST(GridFiles, PathsHoldingListSeparatorsAreRefused) {
     EXPECT_EQ(g.Clip2(), S("\\a.pdf\t"));
 }
 
-#include "grid_cells_test.moc"

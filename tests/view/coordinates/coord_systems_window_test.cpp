@@ -416,6 +416,14 @@ TEST_F(CoordSystemsWindow, ImportDialogRemembersItsChoiceAndHandsBackNothingOnCa
         d.Form_Load();
         EXPECT_FALSE(d.lblDownload->isHidden());
         EXPECT_TRUE(d.lblDownload->toolTip().endsWith(S(" example.org")));
+        {
+            // A desktop without a browser: the box gives the address.
+            ScopedScriptedUi ui;
+            ui->ExpectMessage(S("Страница параметров местных систем координат: https://example.org/msk\n"
+                                "Не найдена программа для открытия адреса."));
+            d.lblDownload_Click();
+            EXPECT_EQ(ui->pending(), 0);
+        }
         EXPECT_EQ(d.cboZone->currentText(), S("Б зона 2"));
         d.cmdPrinat_Click();
         ASSERT_TRUE(d.objWGSconvert);
