@@ -456,8 +456,9 @@ TEST(DxfRead, OnlyPlainFilesWithinTheCapAreRead) {
 }
 
 // A drawing that does not fit on the disk: the reason names the drawing and the cause, and the
-// drawing of that name from before stays whole. The disk fills in a child process.
+// drawing of that name from before stays whole. The disk fills in the test's own process.
 TEST(DxfWrite, AFullDiskSaysWhyAndKeepsTheOldDrawing) {
+    if (testing_support::RanInAProcessOfItsOwn()) return;
     QTemporaryDir dir;
     const QString path = dir.filePath(S("чертёж.dxf"));
     const QByteArray old = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";

@@ -420,9 +420,10 @@ TEST(LookupByNumber, AnAnswersNumbersAndTextsAreTakenAsData) {
 }
 
 // An answer without an announced length that runs past the cap is read no further than the cap:
-// the request fails and the program's memory does not grow by the answer (a child process
-// measures its own peak).
+// the request fails and the program's memory does not grow by the answer (the test runs in a
+// process of its own, which measures its peak).
 TEST(LookupByNumber, AnEndlessAnswerIsReadOnlyUpToTheCap) {
+    if (testing_support::RanInAProcessOfItsOwn()) return;
     TempHome home;
     Service server(true, false);
     FakeAnswer endless;  // of a type the server does not compress
@@ -445,9 +446,10 @@ TEST(LookupByNumber, AnEndlessAnswerIsReadOnlyUpToTheCap) {
 
 // The HTTP layer reads an answer of no announced length no further than about the request's cap,
 // both waited for and polled: the request fails once the cap is passed, not at the answer's end
-// (the server counts what it was made to send); a compressed one is refused too. Each request
-// runs in a child process, which says how far its memory grew.
+// (the server counts what it was made to send); a compressed one is refused too. The test runs
+// in a process of its own, which says how far its memory grew at each request.
 TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
+    if (testing_support::RanInAProcessOfItsOwn()) return;
     FakeHttpServer server;
     QByteArray random(64 * 1024, Qt::Uninitialized);
     for (char& c : random) c = char(std::rand());

@@ -265,6 +265,7 @@ TEST(AtomicFile, AKilledSavesTemporaryFileGoesAtTheNextSaveInItsFolder) {
 // A folder this user may not write to says so (run as another user when the tests run as root,
 // who writes everywhere); a file that fails where none was before kept nothing.
 TEST(AtomicFile, AFolderWithoutWriteRightsIsNamed) {
+    if (testing_support::RanInAProcessOfItsOwn()) return;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Архив"));
     ASSERT_TRUE(QDir().mkdir(folder));

@@ -186,9 +186,10 @@ TEST(SystemPrinters, PdfJobWritesItsFileOnlyAtTheEnd) {
 }
 
 // A PDF that does not fit on the disk: the job says so, naming the file and the cause, and the
-// file of that name from before keeps every byte; no temporary file is left. The disk fills in a
-// child process (a file-size limit).
+// file of that name from before keeps every byte; no temporary file is left. The disk fills in the
+// test's own process (a file-size limit).
 TEST(SystemPrinters, PdfJobOnAFullDiskFailsAndKeepsTheOldFile) {
+    if (testing_support::RanInAProcessOfItsOwn()) return;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("План участка.pdf"));
     const QByteArray old = QByteArray("%PDF-1.4 прежний файл\n") + QByteArray(100, 'x') + "\n%%EOF\n";

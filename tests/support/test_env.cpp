@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
@@ -135,44 +136,86 @@ quint64 FileId(const QString& path) {
     return static_cast<quint64>(st.st_ino);
 }
 
+namespace {
+
+// The environment variables that tell a test program it is the process of its own of one test,
+// and where it says that it started the test.
+constexpr char kOwnProcessTest[] = "VEMORA_TEST_OWN_PROCESS";
+constexpr char kOwnProcessMark[] = "VEMORA_TEST_OWN_PROCESS_MARK";
+
+QString CurrentTestName() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return info ? QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info->name()) : QString();
+}
+
+bool InAProcessOfItsOwn() {
+    return !CurrentTestName().isEmpty() && qEnvironmentVariable(kOwnProcessTest) == CurrentTestName();
+}
+
+// A test that becomes another user cannot have its leaks checked at the end (the sanitizer may no
+// longer trace the process): such a process ends with the test's verdict, unchecked.
+class EndAsAnotherUser : public testing::EmptyTestEventListener {
+public:
+    EndAsAnotherUser() : user_(::geteuid()) {}
+    void OnTestProgramEnd(const testing::UnitTest& unit) override {
+        if (::geteuid() == user_) return;
+        std::fflush(nullptr);
+        _exit(unit.Passed() ? 0 : 1);
+    }
+
+private:
+    uid_t user_;
+};
+
+}  // namespace
+
+bool RanInAProcessOfItsOwn() {
+    const QString test = CurrentTestName();
+    if (test.isEmpty()) {
+        ADD_FAILURE() << "RanInAProcessOfItsOwn() is called outside a test";
+        return true;
+    }
+    if (qEnvironmentVariable(kOwnProcessTest) == test) {
+        WriteBytes(qEnvironmentVariable(kOwnProcessMark), test.toUtf8());
+        testing::UnitTest::GetInstance()->listeners().Append(new EndAsAnotherUser);
+        return false;
+    }
+    QTemporaryDir dir;
+    const QString mark = dir.filePath(QStringLiteral("started"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The child runs its one test whole: under sharding the parent's shard would leave it none,
+    // and the status file and the report are the parent's own.
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QString::fromLatin1(kOwnProcessTest), test);
+    env.insert(QString::fromLatin1(kOwnProcessMark), mark);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    std::fflush(nullptr);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_brief=1")});
+    if (!child.waitForStarted(-1)) {
+        ADD_FAILURE() << "the test's own process did not start: " << child.errorString().toStdString();
+        return true;
+    }
+    child.waitForFinished(-1);
+    if (ReadBytes(mark) != test.toUtf8())
+        ADD_FAILURE() << "the test's own process did not run the test";
+    else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        ADD_FAILURE() << "the test failed in its own process ("
+                      << (child.exitStatus() == QProcess::NormalExit ? "exit code " + std::to_string(child.exitCode()) : std::string("it crashed"))
+                      << ")";
+    return true;
+}
+
 QByteArray InChildWithWriteLimit(qint64 bytes, const std::function<QByteArray()>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "child failed: no pipe";
-    const pid_t child = ::fork();
-    if (child < 0) return "child failed: no fork";
-    if (child == 0) {
-        ::close(fds[0]);
-        QByteArray answer;
-        {
-            WriteLimit limit(bytes);
-            answer = body();
-        }
-        // A check that failed in the child fails the parent's comparison of the answer.
-        if (::testing::Test::HasFailure()) answer += "\n[the child process had failures]";
-        for (qsizetype done = 0; done < answer.size();) {
-            const ssize_t n = ::write(fds[1], answer.constData() + done, size_t(answer.size() - done));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::close(fds[1]);
-        _exit(0);
+    if (!InAProcessOfItsOwn()) {
+        ADD_FAILURE() << "InChildWithWriteLimit needs the test in a process of its own: start it with "
+                         "if (testing_support::RanInAProcessOfItsOwn()) return;";
+        return "child failed: the test runs in no process of its own";
     }
-    ::close(fds[1]);
-    QByteArray answer;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        answer.append(buf, n);
-    }
-    ::close(fds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed: status " + QByteArray::number(status);
-    return answer;
+    WriteLimit limit(bytes);
+    return body();
 }
 
 QByteArray ReadBytes(const QString& path) {

@@ -87,9 +87,19 @@ private:
     int saved_ = -1;
 };
 
-// Runs body in a child process whose writes past the first `bytes` bytes of any file fail
-// (EFBIG, as on a full disk; the limit stays with the child) and answers what body answered;
-// "child failed" with its status when it did not end normally.
+// Runs the calling test again, whole, in a process of its own: this test program started anew
+// with a filter for the one test (an exec'd process, not a fork: a fork's child inherits the locks
+// other threads of the parent hold at that moment, the sanitizer's allocator lock among them, and
+// can wait for them for ever). True in the test that started it, whose verdict is then the
+// child's (its failures are printed above); false in the child, which goes on with the test. A
+// test that changes its process for good (a file-size limit, another user, its memory's peak)
+// starts with
+//     if (testing_support::RanInAProcessOfItsOwn()) return;
+bool RanInAProcessOfItsOwn();
+
+// In a test that runs in a process of its own (above): runs body with every write past the first
+// `bytes` bytes of any file failing (EFBIG, as on a full disk) and answers what body answered.
+// Anywhere else it fails the test and answers "child failed".
 QByteArray InChildWithWriteLimit(qint64 bytes, const std::function<QByteArray()>& body);
 
 // The process's peak resident memory so far (VmHWM), in megabytes.
