@@ -444,10 +444,51 @@ TEST(LookupByNumber, AnEndlessAnswerIsReadOnlyUpToTheCap) {
     EXPECT_EQ(answer, QByteArray("refused errors 1 grew 0"));
 }
 
+namespace {
+
+// An endless gzip answer, made once rather than packed by the server as it goes (its packing
+// takes seconds for the megabytes a request reads): the gzip header as the lead, then a body to
+// repeat for ever, each one a block of fixed codes ended on a byte boundary by an empty stored
+// block. A block holds "x"s: 240 times a copy of 258 bytes one back and 12 more, 64,801 bytes in
+// 3,277, some 20 to 1 -- under the ratio past which Qt calls a stream a bomb and stops it itself
+// (40 to 1), so that the cap is what stops this one.
+FakeAnswer EndlessGzip() {
+    std::string body;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 value, int n) {  // values go least significant bit first
+        bits |= value << count;
+        for (count += n; count >= 8; count -= 8, bits >>= 8) body += char(bits & 0xFF);
+    };
+    const auto code = [&](quint32 value, int n) {  // Huffman codes most significant bit first
+        for (int i = n - 1; i >= 0; --i) put((value >> i) & 1, 1);
+    };
+    const auto x = [&] { code(0x30 + 'x', 8); };
+    put(0, 1);  // not the last block
+    put(1, 2);  // fixed codes
+    x();
+    for (int i = 0; i < 240; ++i) {
+        code(0xC5, 8);  // length 258
+        code(0, 5);     // distance 1
+        for (int k = 0; k < 12; ++k) x();
+    }
+    code(0, 7);  // end of block
+    put(0, 3);   // an empty stored block, not the last, on the next byte boundary
+    if (count > 0) put(0, 8 - count);
+    body += std::string("\x00\x00\xff\xff", 4);
+    FakeAnswer a = Answered(200, body);  // a type the server itself does not compress
+    a.encoding = "gzip";
+    a.lead = std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    return a;
+}
+
+}  // namespace
+
 // The HTTP layer reads an answer of no announced length no further than about the request's cap,
 // both waited for and polled: the request fails once the cap is passed, not at the answer's end
-// (the server counts what it was made to send); a compressed one is refused too. The test runs
-// in a process of its own, which says how far its memory grew at each request.
+// (the server counts what it was made to send); a compressed one once what it unpacks to passes
+// the cap. The test runs in a process of its own, which says how far its memory grew at each
+// request.
 TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
     if (testing_support::RanInAProcessOfItsOwn()) return;
     FakeHttpServer server;
@@ -455,11 +496,12 @@ TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
     for (char& c : random) c = char(std::rand());
     FakeAnswer plain = Answered(200, random.toStdString());
     plain.chunked = 600LL * 1024 * 1024;
-    FakeAnswer packed = Answered(200, std::string(64 * 1024, 'x'), "text/plain");  // compressed by the server
+    FakeAnswer packed = EndlessGzip();
     packed.chunked = 600LL * 1024 * 1024;
     server.AnswerAt("/plain", plain);
     server.AnswerAt("/packed", packed);
-    constexpr qint64 kCap = 64LL * 1024 * 1024;
+    // A cap of the test's own: the layer takes any, and a small one keeps the test quick.
+    constexpr qint64 kCap = 16LL * 1024 * 1024;
     for (const char* path : {"/plain", "/packed"}) {
         for (const bool polled : {false, true}) {
             SCOPED_TRACE(std::string(path) + (polled ? " polled" : " waited"));
@@ -489,15 +531,8 @@ TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
                 return response.error.toUtf8() + " | grew " + QByteArray::number(qint64(after.ru_maxrss - before.ru_maxrss) / 1024) +
                        " MB";
             });
-            if (QByteArray(path) == "/plain") {
-                EXPECT_TRUE(answer.startsWith("Ответ сервера больше 64 МБ")) << answer.toStdString();
-                EXPECT_LT(server.ChunkedSent() - sentBefore, 3 * kCap) << answer.toStdString();
-            } else {
-                // Qt's own check refuses a stream that unpacks far beyond its size.
-                EXPECT_TRUE(answer.startsWith("Ответ сервера больше 64 МБ") ||
-                            answer.startsWith("Сервер 127.0.0.1 прислал сжатый ответ, который не удалось распаковать"))
-                    << answer.toStdString();
-            }
+            EXPECT_TRUE(answer.startsWith("Ответ сервера больше 16 МБ")) << answer.toStdString();
+            if (QByteArray(path) == "/plain") EXPECT_LT(server.ChunkedSent() - sentBefore, 3 * kCap) << answer.toStdString();
         }
     }
 }

@@ -45,6 +45,7 @@ struct FakeAnswer {
     long long announced = -1;  // >= 0: announce this length, send the body, then stay silent
     std::string encoding;      // a Content-Encoding header when not empty
     long long chunked = -1;    // >= 0: send this many bytes of the body repeated, in chunks, length unannounced
+    std::string lead;          // with chunked: sent once before the repeated body
 };
 
 // An ordinary answer.
@@ -129,10 +130,16 @@ private:
             const std::string body = a.body.empty() ? std::string(64 * 1024, 'x') : a.body;
             const long long total = a.chunked;
             auto sent = std::make_shared<long long>(0);
-            res.set_chunked_content_provider(a.type.c_str(), [this, body, total, sent](size_t, httplib::DataSink& sink) {
+            auto lead = std::make_shared<std::string>(a.lead);
+            res.set_chunked_content_provider(a.type.c_str(), [this, body, total, sent, lead](size_t, httplib::DataSink& sink) {
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     if (stopping_) return false;
+                }
+                if (!lead->empty()) {
+                    const std::string first = std::exchange(*lead, std::string());
+                    chunkedSent_ += (long long)first.size();
+                    return sink.write(first.data(), first.size());
                 }
                 if (*sent >= total) {
                     sink.done();
