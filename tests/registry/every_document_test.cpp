@@ -496,6 +496,9 @@ TEST_F(EveryDocument, TechnicalPlans) {
          {PersonRemovals(), SurveyRemovals(), TechnicalPlanRemovals()}},
         {"технический план ЕНК", registry_testing::TechnicalPlanComplex, {ComplexRemovals(), TechnicalPlanRemovals()}},
         {"технический план помещения", registry_testing::TechnicalPlanPremises, {PremisesRemovals()}},
+        // Outside works 0 a new part still needs its main characteristic.
+        {"технический план части сооружения", registry_testing::TechnicalPlanConstructionPart,
+         {{{"характеристики части", [] { return Take(ProjectContour(S("Часть"))->Key_Parameter_Type); }}}}},
     });
 }
 
@@ -505,6 +508,11 @@ TEST_F(EveryDocument, MapPlans) {
         {"карта-план зоны отдельно", registry_testing::MapPlanAlone, {MapPlanRemovals()}},
         {"карта-план границы", registry_testing::MapPlanSettlementBoundary, {MapPlanRemovals()}},
         {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone, {MapPlanRemovals()}},
+        {"карта-план границы субъектов", registry_testing::MapPlanSubjectsBoundary,
+         {MapPlanRemovals(),
+          {// No row of the contour's subjects starts with a two-digit code: no neighbour to name.
+           {"смежных субъектов с кодом", [] { return Take(ProjectContour(S("Зона"))->SubjectsBoundary, S("Москва\rОбласть")); }},
+           {"согласований", [] { return Take(P().strCoordinations); }}}}},
     });
 }
 

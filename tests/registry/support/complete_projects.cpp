@@ -8,6 +8,7 @@
 #include "common/state.h"
 #include "model/records/address.h"
 #include "model/records/client.h"
+#include "model/records/coordination.h"
 #include "model/records/document.h"
 #include "model/buildings/flat.h"
 #include "model/records/ish_punkt.h"
@@ -357,6 +358,21 @@ void TechnicalPlanComplex(const ImageMaker& image) {
     building->Assignation_Name = S("Склад");
 }
 
+void TechnicalPlanConstructionPart(const ImageMaker& image) {
+    TechnicalPlanParticulars(1, 2, image);
+    Servis::project().strVidRabot = S("Образование части сооружения");
+    const Pol construction = TechnicalPlanObject(35, QStringLiteral("А"), 0, 1, image);
+    construction->ChKN = QStringLiteral("50:12:0101010:11");
+    construction->KeyParameters.clear();
+    construction->KeyParameterAdd(QStringLiteral("05"), 100);
+    const Pol part = TechnicalPlanObject(58, S("Часть"), 1, 5, image);
+    part->TreeLevel = 1;
+    part->Obozn2 = S("чп1");
+    part->Harakteristika = S("Аренда");
+    part->Key_Parameter_Type = QStringLiteral("05");
+    part->Area = 8;
+}
+
 void TechnicalPlanPremises(const ImageMaker& image) {
     TechnicalPlanParticulars(4, 0, image);
     Servis::Project& p = Servis::project();
@@ -376,6 +392,23 @@ void MapPlanAlone(const ImageMaker& image) {
 void MapPlanSettlementBoundary(const ImageMaker& image) {
     MapPlanParticulars(3, image);
     Servis::project().strNameKP = S("Граница деревни Ивановка");
+}
+
+void MapPlanSubjectsBoundary(const ImageMaker& image) {
+    MapPlanParticulars(5, image);
+    Servis::Project& p = Servis::project();
+    p.strNameKP = S("Граница между Москвой и Московской областью");
+    ProjectContour(S("Зона"))->SubjectsBoundary = S("77 Москва\r50 Московская область");
+    // A boundary of subjects is agreed by the engineer's entries: no placeholder stands for them.
+    tavCoordination agreed;
+    agreed.SetName(S("Администрация Московской области"));
+    agreed.strAppointment = S("Глава");
+    agreed.strFamilyName = S("Сидоров");
+    agreed.strFirstName = S("Семён");
+    p.strCoordinations = agreed.Save();
+    p.strInformationNumberReg = QStringLiteral("77-123");
+    p.dateInformationReg = QDate(2024, 2, 1);
+    p.strInformationNameArchive = S("Государственный фонд данных");
 }
 
 void MapPlanEconomicZone(const ImageMaker& image) {

@@ -32,6 +32,9 @@ void SchemeOfParcelLayout(const ImageMaker& image);
 void TechnicalPlanBuilding(const ImageMaker& image);
 void TechnicalPlanComplex(const ImageMaker& image);
 void TechnicalPlanPremises(const ImageMaker& image);
+// The formation of the part "Часть" (чп1, its main characteristic an area of 8) of the
+// construction 50:12:0101010:11 "А" (kind of works 2).
+void TechnicalPlanConstructionPart(const ImageMaker& image);
 // Map-plans, each of the formed contour "Зона": a special-use zone (ZoneToGKN 05 with its
 // MapPlan), a settlement boundary (BoundToGKN with its MapPlan) and an economic zone (ZoneToGKN 05
 // with its TerritoryToGKN).
@@ -39,6 +42,9 @@ void MapPlanSpecialZone(const ImageMaker& image);
 // The special-use zone's MapPlan alone (the setting "MapPlan отдельно").
 void MapPlanAlone(const ImageMaker& image);
 void MapPlanSettlementBoundary(const ImageMaker& image);
+// The boundary between the subjects 77 and 50, agreed with the region's administration
+// (BoundToGKN with its MapPlan).
+void MapPlanSubjectsBoundary(const ImageMaker& image);
 void MapPlanEconomicZone(const ImageMaker& image);
 
 // The project's contour of that name; null when there is none.
