@@ -7,6 +7,7 @@
 #include <QAction>
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 

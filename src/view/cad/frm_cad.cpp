@@ -166,10 +166,15 @@ frmCAD::frmCAD(QWidget* parent) : QDialog(parent) {
     wms->addWidget(fraCADquality, 2, 1);
     root->addWidget(fraWMS);
 
-    txtStatus = new QLineEdit(this);
+    // The status line wraps: an outcome naming the file and the points a sheet leaves out shows
+    // whole, the window growing downwards to hold it, never wider.
+    txtStatus = new QLabel(this);
     txtStatus->setObjectName(QStringLiteral("txtStatus"));
-    txtStatus->setReadOnly(true);
-    txtStatus->setFrame(false);
+    txtStatus->setTextFormat(Qt::PlainText);
+    txtStatus->setWordWrap(true);
+    QSizePolicy statusPolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    statusPolicy.setHeightForWidth(true);
+    txtStatus->setSizePolicy(statusPolicy);
     root->addWidget(txtStatus);
     // Carries the background of an enabled input control.
     txtUnvisible = new QLineEdit(this);
@@ -201,7 +206,17 @@ frmCAD::frmCAD(QWidget* parent) : QDialog(parent) {
 
 frmCAD::~frmCAD() = default;
 
-void frmCAD::SetStatus(const QString& text) { txtStatus->setText(text); }
+void frmCAD::SetStatus(const QString& text) {
+    // A path may break after each of its separators; the tooltip holds the text as it is.
+    QString shown = text;
+    shown.replace(u'/', QStringLiteral("/\u200B")).replace(u'\\', QStringLiteral("\\\u200B"));
+    txtStatus->setText(shown);
+    txtStatus->setToolTip(text);
+    if (!isVisible() || !layout()) return;
+    layout()->activate();
+    const int h = layout()->totalHeightForWidth(width());
+    if (h > height()) resize(width(), h);
+}
 
 void frmCAD::SetControlEnabled(QWidget* control, bool enabled) {
     if (!control) return;
@@ -276,9 +291,6 @@ void frmCAD::Form_Load() {
         cboCADheight->setCurrentText(Setting("CADheight", "200"));
         optCADquality[Setting("CADquality", "0") == QStringLiteral("1") ? 1 : 0]->setChecked(true);
         chkToGray->setChecked(Setting("chkToGray", "0") == QStringLiteral("1"));
-        QPalette p = txtStatus->palette();
-        p.setColor(QPalette::Base, palette().color(QPalette::Window));
-        txtStatus->setPalette(p);
     } catch (const AppError& e) {
         platform::MsgBox(QStringLiteral("Ошибка: ") + e.description() + u'(' + QString::number(e.number()) + u')');
     }

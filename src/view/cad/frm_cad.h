@@ -25,6 +25,8 @@
 //   sheet: "Чертёж не удался: …", never "сохранён"), and a message box names the sheets, the points
 //   outside and the smallest scale of the list at which they fit. The scale box keeps offering the
 //   kind's stored scale.
+// - The status line shows a long outcome whole: it wraps (a path after its separators too, its
+//   tooltip the text as it is) and the window grows downwards to hold it.
 
 #include <QDialog>
 #include <QString>
@@ -37,6 +39,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -106,7 +109,7 @@ public:
     QComboBox* cboCADheight = nullptr;
     QGroupBox* fraCADquality = nullptr;
     QRadioButton* optCADquality[2] = {nullptr, nullptr};
-    QLineEdit* txtStatus = nullptr;
+    QLabel* txtStatus = nullptr;  // its tooltip: the status as it is; its text may break after "/"
     QLineEdit* txtUnvisible = nullptr;
     QPushButton* cmdPrinat = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -6,13 +6,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include "../../cad/cad_oracle.h"
@@ -336,7 +339,7 @@ TEST_F(CadSettingsWindow, TheBoundaryDescriptionsDrawingShowsItsParcelOrSaysWhat
         EXPECT_FALSE(ui->shown()[0].text.contains(S("«План»"))) << ui->shown()[0].text.toStdString();
         EXPECT_TRUE(w.txtStatus->text().startsWith(S("Чертёж сохранён: "))) << w.txtStatus->text().toStdString();
         EXPECT_TRUE(w.txtStatus->text().contains(S("1:1000")));
-        EXPECT_EQ(status, w.txtStatus->text());
+        EXPECT_EQ(status, w.txtStatus->toolTip());
     }
     EXPECT_FALSE(pr.blnVynoska);
     EXPECT_EQ(Key("CADvynoska"), S("1"));  // the other drawings' choice stays
@@ -388,6 +391,36 @@ TEST_F(CadSettingsWindow, TheBoundaryDescriptionsDrawingShowsItsParcelOrSaysWhat
     EXPECT_TRUE(ui->shown()[0].text.contains(S("На листе «План» не видно ни одного контура (:ЗУ1)")));
     EXPECT_TRUE(w.txtStatus->text().startsWith(S("Чертёж не удался: "))) << w.txtStatus->text().toStdString();
     EXPECT_FALSE(w.txtStatus->text().contains(S("сохранён")));
+}
+
+// The status line holds a long outcome whole: it wraps (a long path after its separators) within
+// the window's width, the window grows downwards to show every line above its buttons, and the
+// tooltip holds the text as it is.
+TEST_F(CadSettingsWindow, ALongOutcomeShowsWholeInTheStatusLine) {
+    frmCAD w;
+    w.Index = 0;
+    w.Form_Load();
+    w.show();
+    QCoreApplication::processEvents();
+    const int width = w.width();
+    const QString outcome = S("Чертёж сохранён: ") +
+                            home.file(S("Документы/Кадастровые работы/2026/Подольск/Drawings/"
+                                        "Земельный участок на улице Центральной Cherteg 2026-12-17 14-20-00.dxf")) +
+                            S(". На листе «Учетка» за рамкой точки н1, н2, н3, н4, н5, н6, н7, н8, н9, н10, н11, н12 "
+                              "и ещё 3; всё помещается в масштабе 1:1000");
+    w.SetStatus(outcome);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.width(), width);
+    EXPECT_EQ(w.txtStatus->toolTip(), outcome);
+    EXPECT_EQ(w.txtStatus->text().remove(QChar(0x200B)), outcome);
+    EXPECT_GE(w.txtStatus->height(), w.txtStatus->heightForWidth(w.txtStatus->width()));
+    EXPECT_GE(w.txtStatus->height(), 3 * w.txtStatus->fontMetrics().height());
+    EXPECT_LE(w.txtStatus->geometry().right(), w.width());
+    EXPECT_LE(w.txtStatus->geometry().bottom(), w.cmdPrinat->geometry().top());
+    // Nothing of it wider than the label: no line runs out on the right.
+    const QStringList words = w.txtStatus->text().split(QRegularExpression(S("[ \\x{200B}]")));
+    for (const QString& word : words)
+        EXPECT_LE(w.txtStatus->fontMetrics().horizontalAdvance(word), w.txtStatus->width()) << word.toStdString();
 }
 
 // A tile source over a local address, the project near Moscow with usable WGS-84 parameters.
