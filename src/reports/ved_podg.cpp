@@ -39,6 +39,8 @@ QString MakeVedPodg(const tavTochka& station, const tavTochka& orientation, cons
     tavOffice::SetFontBold(sheet, QStringLiteral("A1"), QStringLiteral("C5"), 1);
     tavOffice::SetFontSize(sheet, QStringLiteral("A3"), QStringLiteral("C") + last, 9);
     tavOffice::SetHorAlign(sheet, QStringLiteral("A1"), QStringLiteral("C2"), 2);
+    // A long address wraps within the table's width; its row grows to its lines when finished.
+    tavOffice::SetWrapText(sheet, QStringLiteral("A2"), QStringLiteral("C2"), true);
     tavOffice::SetHorAlign(sheet, QStringLiteral("A3"), QStringLiteral("C") + last, 3);
     tavOffice::SetFontColor(sheet, QStringLiteral("A5"), QStringLiteral("C5"), 16777215);
     tavOffice::SetBackColor(sheet, QStringLiteral("A5"), QStringLiteral("C5"), 0);

@@ -944,7 +944,8 @@ TEST_F(BoundaryPlan, TheActsRowsByTheSettings) {
 
 // Each line's first row fits as fitting it alone does: a stretch split into a row per side (the
 // person merged down the rows, which fitting leaves out) and a line of one row whose person's long
-// name wraps into a tall row.
+// name wraps into a tall row, written fixed at that height (a viewer fitting it anew would end a
+// little short of its lines).
 TEST_F(BoundaryPlan, TheActsLinesFitTheirFirstRows) {
     Servis::project().bytVidRabot = 8;
     Servis::settings().blnActAgreementManyRows = true;
@@ -961,7 +962,7 @@ TEST_F(BoundaryPlan, TheActsLinesFitTheirFirstRows) {
     office::Sheet* fitted = alone->sheet(RS("Согласования"));
     for (int r : {10, 14}) {
         tavOffice::AutoFitRow(fitted, r);
-        EXPECT_TRUE(office::rowFitted(*s, r)) << r;
+        EXPECT_EQ(office::rowFitted(*s, r), r == 10) << r;
         EXPECT_NEAR(office::rowHeightPt(*s, r), office::rowHeightPt(*fitted, r), 0.01) << r;
     }
     EXPECT_GT(office::rowHeightPt(*s, 14), office::rowHeightPt(*s, 10) + 5);

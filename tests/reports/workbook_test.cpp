@@ -211,8 +211,9 @@ TEST(OfficeRows, FittedHeightsFollowTheWidthTheStyleAndChangedStyles) {
 
 // A finished workbook's rows hold the lines of their wrapped texts, as no viewer grows them: a
 // fixed row, a fitted row whose text is in a cell merged across columns (which a viewer leaves
-// out when it fits a row), and the last row of a merge down over rows. A row of one-line texts
-// and a fitted row of plain cells keep their heights.
+// out when it fits a row), and the last row of a merge down over rows. A fitted row of plain cells
+// keeps the height fitted to its lines but fixed (a viewer fitting it again ends a little short of
+// them); a row of one-line texts keeps its height.
 TEST(OfficeRows, AFinishedWorkbooksRowsHoldTheLinesOfTheirWrappedTexts) {
     testing_support::TempHome home;
     testing_support::ViewerSpy viewer;
@@ -231,7 +232,8 @@ TEST(OfficeRows, AFinishedWorkbooksRowsHoldTheLinesOfTheirWrappedTexts) {
         {"fixed row", false, 0, 0, false, true, false},
         {"fixed row, merged across", false, 1, 0, false, true, false},
         {"fitted row, merged across", true, 1, 0, false, true, false},
-        {"fitted row of plain cells", true, 0, 0, false, false, true},
+        {"fitted row of plain cells", true, 0, 0, false, false, false},
+        {"fitted row of one line", true, 0, 0, true, false, true},
         {"merged down over two fixed rows", false, 1, 1, false, true, false},
         {"fixed row of one line", false, 1, 0, true, false, false},
     };

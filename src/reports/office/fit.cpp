@@ -476,11 +476,11 @@ void fitWrappedRows(Sheet& sheet) {
             RowNeed need = rowNeed(sheet, row, run.row);
             if (need.wrappedPt > 0) {
                 const double set = rowHeightPt(sheet, row);
-                const bool fitted = rowFitted(sheet, row);
-                // A viewer fits a row to its own cells only: a merged cell's lines are written as
-                // the row's fixed height.
-                if (need.wrappedPt > set + 0.5 || (fitted && need.mergedAcross))
-                    grow.push_back({row, std::max(set, need.wrappedPt), fitted && !need.mergedAcross});
+                // A viewer fits a row to its own cells only, and then a little short of the lines
+                // it lays out (the last line of a tall cell runs onto the rule below): a row of
+                // wrapped lines is written at the height measured here, fixed.
+                if (need.wrappedPt > set + 0.5 || rowFitted(sheet, row))
+                    grow.push_back({row, std::max(set, need.wrappedPt), false});
             }
             for (RowNeed::Down& d : need.down) down.push_back(d);
         }

@@ -21,8 +21,9 @@ double areaHeightPt(const Sheet& sheet, const Area& area);
 double fittedRowHeightPt(const Sheet& sheet, int row);
 // Every row of the sheet whose cells' texts take more lines than its height holds grows to the
 // height of those lines, as a viewer would not grow it: a fixed row, a fitted row whose text is in
-// a cell merged across columns (kept at that height, no longer fitted), and the last row of a
-// merge down over several rows. A row of one-line texts keeps its height.
+// a cell merged across columns, and the last row of a merge down over several rows. A fitted row
+// whose texts wrap is written fixed at the height of their lines (a viewer fitting it makes it a
+// little short of them). A row of one-line texts keeps its height and kind.
 void fitWrappedRows(Sheet& sheet);
 // The width the column needs for its cells' texts, with the room a viewer keeps beside the
 // widest (2 mm); 0 when it holds none.
