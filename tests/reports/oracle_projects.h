@@ -17,6 +17,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/buildings/flat.h"
+#include "model/records/address.h"
 #include "model/records/ish_punkt.h"
 #include "model/point/point.h"
 #include "model/polygon/polygon.h"
@@ -67,6 +68,37 @@ inline void GeodeticBase() {
         "Пункт триангуляции Шувое\tГГС\t3 класс\t451230,15\t2201540,37\tСохранился\tСохранился\tСохранился"));
 }
 
+// The longest address and access lists an engineer writes: a house number with a fraction, a
+// settlement inside a district, a landmark; access through four neighbours and common land.
+inline void LongAddress() {
+    auto a = std::make_shared<tavAddress>(*Servis::project().objAddress);
+    a->DistrictType = QStringLiteral("г.о.");
+    a->DistrictName = QStringLiteral("Подольск");
+    a->Soviet_VillageType = QStringLiteral("с.п.");
+    a->Soviet_VillageName = QStringLiteral("Шеметовское");
+    a->LocalityType = QStringLiteral("д.");
+    a->LocalityName = QStringLiteral("Селково");
+    a->StreetType = QStringLiteral("ул.");
+    a->StreetName = QStringLiteral("Центральная");
+    a->Level1Type = QStringLiteral("д");
+    a->Level1Name = QStringLiteral("15/3");
+    a->Other = QStringLiteral("в 150 м по направлению на северо-восток от ориентира здание школы");
+    a->Note = QStringLiteral("Российская Федерация, Московская область, городской округ Подольск, сельское поселение "
+                             "Шеметовское, деревня Селково, улица Центральная, дом 15/3, в 150 м по направлению на "
+                             "северо-восток от ориентира здание школы");
+    Servis::project().objAddress = a;
+}
+
+inline const QString& LongAccess() {
+    static const QString text = QStringLiteral(
+        "земельный участок с кадастровым номером 50:01:0101001:15 (земли общего пользования, улица Центральная)\r"
+        "земельный участок с кадастровым номером 50:01:0101001:16 (земли общего пользования, проезд Садовый)\r"
+        "часть земельного участка с кадастровым номером 50:01:0101001:17 (сервитут для прохода и проезда)\r"
+        "земельный участок с кадастровым номером 50:01:0101001:18 (земли общего пользования, проезд Лесной)\r"
+        "земли общего пользования");
+    return text;
+}
+
 // The map picture of the notices, as the main window would make it: 400 × 250 pixels.
 inline void MapPicture(const QString& path, int& width, int& height) {
     QImage image(400, 250, QImage::Format_RGB32);
@@ -90,6 +122,7 @@ inline QStringList Names(int first, int count) {
 inline void BoundaryPlanWithHole(const testing_support::TempHome& home) {
     CopyShippedTemplates(home);
     registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    LongAddress();
     auto& p = Servis::project();
     p.bytCoordZoneProject = 1;
     GeodeticBase();
@@ -104,6 +137,8 @@ inline void BoundaryPlanWithHole(const testing_support::TempHome& home) {
                         Names(5, 4), 2);
     const QList<std::pair<double, double>> second = {{0.06, 29.94}, {48.05, 30.18}, {47.9, 60.35}, {11.6, 61.02}, {0.12, 59.87}};
     auto b = Contour(5, QStringLiteral(":ЗУ2"), x0, y0, second, Names(9, 5), 2);
+    a->Providing = LongAccess();
+    b->Providing = LongAccess().section(u'\r', 0, 0);
     auto part = Contour(45, QStringLiteral("чзу1"), x0, y0, {{0, 0}, {5.5, 0.04}, {5.48, 29.97}, {0.06, 29.94}},
                         Names(14, 4), 2);
     for (const auto& c : {source, a, hole, b, part}) p.collPolygons.Add(c, c->Name);
@@ -140,6 +175,7 @@ inline void AddSpecifiedParcel() {
 inline void TechnicalPlanInThreeZones(const testing_support::TempHome& home) {
     CopyShippedTemplates(home);
     registry_testing::FillBoundaryPlanParticulars([&home](const QString& n) { return home.file(n); });
+    LongAddress();
     auto& p = Servis::project();
     p.bytProjectType = 1;
     p.bytTipTP = 0;

@@ -1,17 +1,24 @@
 // LibreOffice lays out every report kind made from the two test projects (a boundary plan with a
-// hole in two zones, a technical plan of a building in three zones): no sheet is split across the
-// width of its page, and no text of a page runs over another.
+// hole in two zones, a technical plan of a building in three zones, both with the longest address
+// and access lists): no sheet is split across the width of its page, no text of a page runs over
+// another, no table rule strikes a line through and no line prints outside its row.
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
+#include <memory>
 
 #include "common/project_state.h"
 #include "common/setting_defaults.h"
@@ -136,14 +143,18 @@ struct Word {
 };
 using Page = std::vector<Word>;
 
+// A tool of poppler-utils; empty, the test failing, when it is not installed.
+QString PopplerTool(const QString& name) {
+    const QString tool = QStandardPaths::findExecutable(name);
+    if (tool.isEmpty()) ADD_FAILURE() << name.toStdString() << " not found: install poppler-utils (scripts/setup)";
+    return tool;
+}
+
 // The pages of a PDF with their words, as pdftotext -bbox reads them.
 std::vector<Page> PdfPages(const QString& pdf) {
     std::vector<Page> pages;
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftotext not found: install poppler-utils (scripts/setup)";
-        return pages;
-    }
+    const QString tool = PopplerTool(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return pages;
     QProcess p;
     p.start(tool, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     p.waitForFinished(120000);
@@ -180,72 +191,209 @@ QStringList Overlaps(const Page& page) {
     return out;
 }
 
-// The workbook with every page style shrinking its sheets to the width of one page.
-void SaveFittedToWidth(const QString& from, const QString& to) {
+// The workbook with every page twice as wide as written, each page style printing at the scale
+// it has: rows break into pages as they do on the written pages, so that only a sheet split
+// across the written width takes fewer pages. A style that shrinks its sheets to the width of a
+// page already keeps them within it, and keeps its page (a wider one would shrink them less and
+// break their rows elsewhere).
+void SaveOnWidePages(const QString& from, const QString& to) {
     auto book = office::readWorkbook(from);
     for (auto* list : {&book->automaticStyles, &book->commonStyles})
         for (office::XNode& n : *list)
             if (n.name == u"style:page-layout")
                 if (office::XNode* p = n.child(u"style:page-layout-properties")) {
-                    p->removeAttr(u"style:scale-to");
-                    p->removeAttr(u"style:scale-to-pages");
-                    p->setAttr(QStringLiteral("style:scale-to-X"), QStringLiteral("1"));
-                    p->setAttr(QStringLiteral("style:scale-to-Y"), QStringLiteral("0"));
+                    if (p->findAttr(u"style:scale-to-X") || p->findAttr(u"style:scale-to-pages")) continue;
+                    const QString* width = p->findAttr(u"fo:page-width");
+                    const double mm = width ? office::lengthMm(*width) : 210;
+                    p->setAttr(QStringLiteral("fo:page-width"), office::mmText(2 * mm));
                 }
     QString reason;
     ASSERT_TRUE(office::saveOds(*book, to, reason)) << reason.toStdString();
 }
 
-// Every report of the two projects, each once as written and once shrunk to the page's width,
-// converted by one run of LibreOffice. No sheet may take more pages as written than shrunk: as
-// shrinking never adds pages to a sheet, equal totals mean that no sheet is split across its
-// width. No two words of a page may overlap, and no number may print as "###".
-TEST(OraclePages, EveryReportFitsItsPagesWithNothingOverlapping) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ASSERT_FALSE(soffice.isEmpty()) << "soffice not found: install libreoffice-calc-nogui (scripts/setup)";
-    QTemporaryDir dir;
-    const QString in = dir.filePath(QStringLiteral("in")), out = dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(in);
-    QDir().mkpath(out);
-    std::vector<Report> reports;
-    const auto take = [&](std::vector<Report> made) {
-        for (Report& r : made) {
-            const QString base = QStringLiteral("r%1").arg(reports.size() + 1, 2, 10, QLatin1Char('0'));
-            const QString copy = in + u'/' + base + QStringLiteral(".ods");
-            ASSERT_TRUE(QFile::copy(r.path, copy)) << r.path.toStdString();
-            SaveFittedToWidth(copy, in + u'/' + base + QStringLiteral("-fit.ods"));
-            if (qEnvironmentVariableIsSet("VEMORA_ORACLE_KEEP"))
-                QFile::copy(r.path, qEnvironmentVariable("VEMORA_ORACLE_KEEP") + u'/' + base + u' ' + r.kind + QStringLiteral(".ods"));
-            reports.push_back({r.kind, copy});
+// ---- Rows painted
+
+// The marks the row check paints a sheet with: the cells of row n print their texts in a dark
+// colour and their backgrounds in a light one, both naming n by a mark from 1 to 26. Mark 0 is
+// black among the texts (a table's rules) and white among the backgrounds (no cell).
+constexpr int kMarks = 26;
+using Levels = std::array<int, 3>;
+constexpr Levels kTextLevels = {0, 50, 100};
+constexpr Levels kBackLevels = {255, 220, 185};
+
+QColor MarkColour(int mark, const Levels& levels) { return QColor(levels[mark % 3], levels[mark / 3 % 3], levels[mark / 9]); }
+
+int RowMark(int row) { return 1 + (row - 1) % kMarks; }
+
+// The mark of a pixel painted in one of the levels; -1 for any other colour.
+int MarkOf(QRgb pixel, const Levels& levels) {
+    int mark = 0, scale = 1;
+    for (const int v : {qRed(pixel), qGreen(pixel), qBlue(pixel)}) {
+        int level = -1;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(v - levels[i]) <= 12) level = i;
+        if (level < 0) return -1;
+        mark += level * scale;
+        scale *= 3;
+    }
+    return mark;
+}
+
+// A table's rule: a dark pixel that is no text's.
+bool RulePixel(QRgb pixel) { return qGray(pixel) < 160 && MarkOf(pixel, kTextLevels) <= 0; }
+
+// The workbook with every cell a viewer prints in its row's colours; nothing else changes, so
+// the pages lay out as the report's own.
+void SavePaintedByRows(const QString& from, const QString& to) {
+    auto book = office::readWorkbook(from);
+    for (int i = 1; i <= book->sheetCount(); ++i) {
+        office::Sheet& s = *book->sheet(i);
+        const int rows = s.usedRows(), columns = office::printedColumns(s);
+        for (int r = 1; r <= rows; ++r) {
+            const std::vector<office::StyleChange> paint = {
+                {QStringLiteral("style:table-cell-properties"), QStringLiteral("fo:background-color"),
+                 MarkColour(RowMark(r), kBackLevels).name()},
+                {QStringLiteral("style:text-properties"), QStringLiteral("fo:color"), MarkColour(RowMark(r), kTextLevels).name()}};
+            for (int c = 1; c <= columns; ++c) {
+                const QString style = office::effectiveCellStyle(s, r, c);
+                s.cell(r, c).style = book->deriveStyle(QStringLiteral("table-cell"), style, paint);
+            }
         }
-    };
-    {
-        testing_support::TempHome home;
-        testing_support::ViewerSpy viewer;
-        take(BoundaryPlanReports(home));
     }
-    Servis::ResetState();
-    {
-        testing_support::TempHome home;
-        testing_support::ViewerSpy viewer;
-        take(TechnicalPlanReports(home));
-    }
-    ASSERT_GE(reports.size(), 25u);
+    QString reason;
+    ASSERT_TRUE(office::saveOds(*book, to, reason)) << reason.toStdString();
+}
 
-    QTemporaryDir profile;
+constexpr int kDpi = 100;
+
+// The pages of a PDF as pictures of kDpi dots per inch, drawn without smoothing: every pixel is a
+// colour the page paints.
+std::vector<QImage> PdfPictures(const QString& pdf) {
+    std::vector<QImage> out;
+    const QString tool = PopplerTool(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty()) return out;
+    QTemporaryDir dir;
     QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                                 QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--convert-to"),
-                                 QStringLiteral("pdf"), QStringLiteral("--outdir"), out} +
-                         QDir(in).entryList({QStringLiteral("*.ods")}, QDir::Files, QDir::Name).replaceInStrings(QRegularExpression(QStringLiteral("^")), in + u'/'));
-    ASSERT_TRUE(p.waitForFinished(480000)) << "soffice did not finish";
-    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    p.start(tool, {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-aa"), QStringLiteral("no"),
+                   QStringLiteral("-aaVector"), QStringLiteral("no"), pdf, dir.filePath(QStringLiteral("p"))});
+    p.waitForFinished(120000);
+    for (const QString& f : QDir(dir.path()).entryList({QStringLiteral("p-*.ppm")}, QDir::Files, QDir::Name))
+        out.push_back(QImage(dir.filePath(f)).convertToFormat(QImage::Format_RGB32));
+    return out;
+}
 
-    for (const Report& r : reports) {
-        const QString base = out + u'/' + QFileInfo(r.path).completeBaseName();
+// The words of a page painted by rows that print wrong: a horizontal rule through the band of
+// their small letters (from 42 % to 75 % of the word box's height: a rule at the very top or
+// bottom of a tight row touches only the box's leading), or the centre of the box on another
+// row's cells than the word's own (a line run out of its row, cut off or printed over the next).
+void RowFaults(const Page& words, const QImage& picture, QStringList& crossed, QStringList& outside) {
+    const double k = kDpi / 72.0;
+    const int reach = 3;  // how far past the word a rule must run
+    const auto at = [&picture](int x, int y) {
+        return x >= 0 && y >= 0 && x < picture.width() && y < picture.height() ? picture.pixel(x, y) : qRgb(255, 255, 255);
+    };
+    for (const Word& w : words) {
+        const int left = int(std::floor(w.box.left() * k)), right = int(std::ceil(w.box.right() * k)) - 1;
+        const int top = int(std::floor(w.box.top() * k)), bottom = int(std::ceil(w.box.bottom() * k)) - 1;
+        if (right < left || bottom < top) continue;
+        // The row the word belongs to: the mark its ink is painted in (none: not a cell's text).
+        std::array<int, kMarks + 1> ink{}, back{};
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (const int m = MarkOf(at(x, y), kTextLevels); m > 0) ++ink[m];
+        const int own = int(std::max_element(ink.begin(), ink.end()) - ink.begin());
+        if (ink[own] == 0) continue;
+        // The row it prints on: the cells' colour along the box's middle.
+        const int middle = (top + bottom) / 2;
+        for (int x = left; x <= right; ++x)
+            if (const int m = MarkOf(at(x, middle), kBackLevels); m >= 0) ++back[m];
+        const int on = int(std::max_element(back.begin(), back.end()) - back.begin());
+        if (back[on] > 0 && on != own) outside << QStringLiteral("«%1»").arg(w.text);
+        const int h = bottom - top + 1;
+        for (int y = top + int(0.42 * h); y <= top + int(0.75 * h); ++y) {
+            bool rule = true;
+            for (int x = left - reach; x <= right + reach && rule; ++x) {
+                const QRgb p = at(x, y);
+                rule = x < left || x > right ? RulePixel(p) : RulePixel(p) || MarkOf(p, kTextLevels) > 0;
+            }
+            if (rule) {
+                crossed << QStringLiteral("«%1»").arg(w.text);
+                break;
+            }
+        }
+    }
+}
+
+// ---- The reports converted
+
+// Every report of the two projects, each as written, on pages twice as wide and painted by rows,
+// converted by one run of LibreOffice; made once for the tests below.
+struct Converted {
+    std::vector<Report> reports;  // the copies converted
+    QString out;                  // the folder of the PDFs
+    QTemporaryDir dir;
+};
+
+const Converted& AllConverted() {
+    static const std::unique_ptr<Converted> made = [] {
+        auto c = std::make_unique<Converted>();
+        const QString in = c->dir.filePath(QStringLiteral("in"));
+        c->out = c->dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(in);
+        QDir().mkpath(c->out);
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty()) {
+            ADD_FAILURE() << "soffice not found: install libreoffice-calc-nogui (scripts/setup)";
+            return c;
+        }
+        const auto take = [&](std::vector<Report> written) {
+            for (Report& r : written) {
+                const QString base = QStringLiteral("r%1").arg(c->reports.size() + 1, 2, 10, QLatin1Char('0'));
+                const QString copy = in + u'/' + base + QStringLiteral(".ods");
+                ASSERT_TRUE(QFile::copy(r.path, copy)) << r.path.toStdString();
+                SaveOnWidePages(copy, in + u'/' + base + QStringLiteral("-wide.ods"));
+                SavePaintedByRows(copy, in + u'/' + base + QStringLiteral("-rows.ods"));
+                if (qEnvironmentVariableIsSet("VEMORA_ORACLE_KEEP"))
+                    QFile::copy(r.path, qEnvironmentVariable("VEMORA_ORACLE_KEEP") + u'/' + base + u' ' + r.kind + QStringLiteral(".ods"));
+                c->reports.push_back({r.kind, copy});
+            }
+        };
+        {
+            testing_support::TempHome home;
+            testing_support::ViewerSpy viewer;
+            take(BoundaryPlanReports(home));
+        }
+        Servis::ResetState();
+        {
+            testing_support::TempHome home;
+            testing_support::ViewerSpy viewer;
+            take(TechnicalPlanReports(home));
+        }
+        Servis::ResetState();
+        QTemporaryDir profile;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                     QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--convert-to"),
+                                     QStringLiteral("pdf"), QStringLiteral("--outdir"), c->out} +
+                             QDir(in).entryList({QStringLiteral("*.ods")}, QDir::Files, QDir::Name).replaceInStrings(QRegularExpression(QStringLiteral("^")), in + u'/'));
+        if (!p.waitForFinished(480000)) ADD_FAILURE() << "soffice did not finish";
+        else if (p.exitCode() != 0) ADD_FAILURE() << p.readAll().toStdString();
+        return c;
+    }();
+    return *made;
+}
+
+// No report may take more pages as written than on pages twice as wide: rows break into pages
+// alike on both, so equal totals mean that no sheet is split across its width. No two words of a
+// page may overlap, and no number may print as "###".
+TEST(OraclePages, EveryReportFitsItsPagesWithNothingOverlapping) {
+    const Converted& all = AllConverted();
+    ASSERT_GE(all.reports.size(), 25u);
+    for (const Report& r : all.reports) {
+        const QString base = all.out + u'/' + QFileInfo(r.path).completeBaseName();
         const std::vector<Page> pages = PdfPages(base + QStringLiteral(".pdf"));
-        const std::vector<Page> fitted = PdfPages(base + QStringLiteral("-fit.pdf"));
+        const std::vector<Page> onWide = PdfPages(base + QStringLiteral("-wide.pdf"));
         const std::string kind = r.kind.toStdString();
         ASSERT_FALSE(pages.empty()) << kind;
         // Which sheets are wider than their page, as the engine measures them, for the message.
@@ -255,13 +403,39 @@ TEST(OraclePages, EveryReportFitsItsPagesWithNothingOverlapping) {
             const office::Sheet& s = *book->sheet(i);
             if (office::printedWidthMm(s) > office::pageRoom(s).widthMm) wide << s.name();
         }
-        EXPECT_EQ(pages.size(), fitted.size()) << kind << ": a sheet split across its width; wider than the page: "
+        EXPECT_EQ(pages.size(), onWide.size()) << kind << ": a sheet split across its width; wider than the page: "
                                                << wide.join(QStringLiteral(", ")).toStdString();
         for (size_t n = 0; n < pages.size(); ++n) {
             const QStringList overlaps = Overlaps(pages[n]);
             EXPECT_TRUE(overlaps.isEmpty()) << kind << ", page " << n + 1 << ": " << overlaps.join(QStringLiteral("; ")).toStdString();
             for (const Word& w : pages[n])
                 EXPECT_FALSE(w.text.startsWith(QStringLiteral("###"))) << kind << ", page " << n + 1 << ": a number too wide for its column";
+        }
+    }
+}
+
+// With the longest address and access lists, every report's pages printed with each row's cells
+// painted in a colour of the row's own: no line of text is struck through by a table's rule, and
+// none prints outside its row (wrapped into a row too low for it, it runs over the next row or is
+// cut off at its row's edge).
+TEST(OraclePages, NoTextLineIsCrossedByARuleOrOutsideItsRow) {
+    const Converted& all = AllConverted();
+    ASSERT_GE(all.reports.size(), 25u);
+    for (const Report& r : all.reports) {
+        const QString pdf = all.out + u'/' + QFileInfo(r.path).completeBaseName() + QStringLiteral("-rows.pdf");
+        if (qEnvironmentVariableIsSet("VEMORA_ORACLE_KEEP"))
+            QFile::copy(pdf, qEnvironmentVariable("VEMORA_ORACLE_KEEP") + u'/' + QFileInfo(pdf).completeBaseName() + u' ' + r.kind + QStringLiteral(".pdf"));
+        const std::vector<Page> pages = PdfPages(pdf);
+        const std::vector<QImage> pictures = PdfPictures(pdf);
+        const std::string kind = r.kind.toStdString();
+        ASSERT_EQ(pages.size(), pictures.size()) << kind;
+        for (size_t n = 0; n < pages.size(); ++n) {
+            QStringList crossed, outside;
+            RowFaults(pages[n], pictures[n], crossed, outside);
+            EXPECT_TRUE(crossed.isEmpty()) << kind << ", page " << n + 1 << ", struck through by a rule: "
+                                           << crossed.join(QStringLiteral(", ")).toStdString();
+            EXPECT_TRUE(outside.isEmpty()) << kind << ", page " << n + 1 << ", outside its row: "
+                                           << outside.join(QStringLiteral(", ")).toStdString();
         }
     }
 }
