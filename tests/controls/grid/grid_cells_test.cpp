@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -112,16 +114,22 @@ TEST(GridLists, Grid2CodedItemsShowTheirTextAndStoreTheirCode) {
 }
 
 // The drop-down of a narrow cell is as wide as its longest item, so that no item is cut in the
-// middle; never wider than the screen.
+// middle; never wider than the screen. The lists are opened in a style that opens a list as wide
+// as its box, as desktop themes do (Fusion widens a list that cannot be typed into by itself).
 TEST(GridLists, TheDropDownIsAsWideAsItsLongestItem) {
     const QString longest = S("территория общего пользования");
+    const std::unique_ptr<QStyle> boxWide(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_TRUE(boxWide);
     const auto wideEnough = [&](QComboBox* combo) {
+        combo->setStyle(boxWide.get());
         combo->showPopup();
         QAbstractItemView* view = combo->view();
         const int needed = view->fontMetrics().horizontalAdvance(longest);
-        EXPECT_GE(view->viewport()->width(), needed);
+        // The pop-up the engineer sees, not its viewport, which keeps an earlier size.
+        EXPECT_GE(view->window()->width(), needed);
         EXPECT_LE(view->window()->width(), combo->screen()->availableGeometry().width());
         combo->hidePopup();
+        combo->setStyle(nullptr);
     };
     tavGrid2 g;
     g.resize(500, 200);
@@ -136,10 +144,15 @@ TEST(GridLists, TheDropDownIsAsWideAsItsLongestItem) {
     ASSERT_TRUE(combo);
     wideEnough(combo);
 
+    // The plain grid fills its list for the current column.
     tavGrid plain;
     plain.resize(300, 200);
     plain.show();
+    plain.Clip(QStringLiteral("x\tb"));
+    ClickCell(plain, 1, 2, Qt::LeftButton);
+    ASSERT_EQ(plain.Col(), 2);
     plain.CollCboListUpdate(QStringLiteral("2"), Items({S("не обнаружен"), longest}), 0);
+    ASSERT_EQ(plain.cboEdit()->count(), 2);
     plain.cboEdit()->resize(40, plain.cboEdit()->height());
     wideEnough(plain.cboEdit());
 }
