@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -29,6 +30,7 @@
 #include "common/project_state.h"
 #include "common/state.h"
 #include "drawing_fixtures.h"
+#include "model/print/drawing_scales.h"
 #include "model/records/ish_punkt.h"
 #include "model/point/point.h"
 #include "model/polygon/polygons_sort.h"
@@ -533,6 +535,7 @@ TEST_F(DrawingSheetsTest, TheSchemesGeodataTablesPrintTheTextPartsDecimals) {
 struct Shown {
     std::map<std::string, int> outside;
     std::set<std::string> blank;
+    std::map<std::string, double> need;  // how many times the window must grow to hold them all
 };
 Shown WhatTheSheetsShow(const json& j) {
     Shown out;
@@ -553,11 +556,16 @@ Shown WhatTheSheetsShow(const json& j) {
             constexpr double kSlack = 1e-3;
             int outside = 0;
             bool any = false;
+            double need = 0;
+            const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
             for (const auto& b : boxes) {
                 if (b[0] < x0 - kSlack || b[1] < y0 - kSlack || b[2] > x1 + kSlack || b[3] > y1 + kSlack) ++outside;
                 any = any || (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0);
+                need = std::max({need, std::abs(b[0] - cx) / (cx - x0), std::abs(b[2] - cx) / (cx - x0),
+                                 std::abs(b[1] - cy) / (cy - y0), std::abs(b[3] - cy) / (cy - y0)});
             }
             if (outside > 0) out.outside[layout] = outside;
+            out.need[layout] = std::max(out.need[layout], need);
             if (!any && !boxes.empty()) out.blank.insert(layout);
         }
     }
@@ -565,9 +573,9 @@ Shown WhatTheSheetsShow(const json& j) {
 }
 
 // Every sheet shows all of its drawing, or the drawing said which sheet leaves which points out,
-// at which scale they fit; a blank sheet is a failure it said. Nothing said of a sheet that shows
-// all.
-void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, const std::string& what) {
+// and the smallest scale of the dialog's list at which they fit (the drawing made at `scale`); a
+// blank sheet is a failure it said. Nothing said of a sheet that shows all.
+void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, double scale, const std::string& what) {
     const Shown shown = WhatTheSheetsShow(j);
     for (const auto& [layout, n] : shown.outside) {
         const std::string& name = layout;  // clang before 16 lets no lambda capture a structured binding
@@ -578,6 +586,14 @@ void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, co
             continue;
         }
         EXPECT_FALSE(f->outside.isEmpty()) << what << " " << layout;
+        qint32 fit = 0;
+        for (const qint32 s : tavCAD::StandardScales()) {
+            if (s >= scale * shown.need.at(layout) * (1 - 1e-9)) {
+                fit = s;
+                break;
+            }
+        }
+        EXPECT_EQ(f->fitScale, fit) << what << " " << layout;
         EXPECT_EQ(f->blank, shown.blank.count(layout) > 0) << what << " " << layout;
         if (f->blank) {
             EXPECT_FALSE(f->contours.isEmpty()) << what << " " << layout;
@@ -616,7 +632,9 @@ protected:
                                                  " centre " + centre + (callouts ? " callouts" : "") + (tables ? " tables" : "");
                         SCOPED_TRACE(what);
                         const json j = Draw(k.kind);
-                        ExpectShownOrSaid(j, fits, what);
+                        const double scale = k.type == 1 && k.kind == 4 ? double(Pr().lngAcadMashtabPlan)
+                                                                        : Servis::GetMashtabCAD(k.kind == 100 ? 0 : k.kind) * 1000;
+                        ExpectShownOrSaid(j, fits, scale, what);
                     }
                 }
             }
