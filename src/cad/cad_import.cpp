@@ -93,6 +93,24 @@ ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
     }
     Servis::ProgressStart();
     const qsizetype before = pr.collPolygons.Count();
+    const qsizetype collectedBefore = polygonsImport ? polygonsImport->Count() : 0;
+    try {
+        RunEntities(entities, out);
+    } catch (...) {
+        // Whatever ends the import midway (a drawing that fails to read on, memory run out) leaves
+        // the project, and the collection, as they were: the contours already added go.
+        while (pr.collPolygons.Count() > before) pr.collPolygons.Remove(pr.collPolygons.Count());
+        if (polygonsImport)
+            while (polygonsImport->Count() > collectedBefore) polygonsImport->Remove(polygonsImport->Count());
+        Servis::ProgressEnd();
+        throw;
+    }
+    out.Added = options.Index != 0 ? (polygonsImport ? polygonsImport->Count() : 0) : pr.collPolygons.Count() - before;
+    FinishRun(out, N);
+    return out;
+}
+
+void CadImport::RunEntities(dxf::EntityWalk& entities, ImportOutcome& out) {
     std::shared_ptr<OrderedCollection<QString>> names;
     qint32 counter = 0;
     qint32 n = Servis::NextFreePointNumber(names, counter);
@@ -175,8 +193,14 @@ ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
         Servis::ProgressValue(float(double(i) / double(C) * 100));
     }
     if (P->objTochki->Count() > 0) AddImported(P);
+    skippedCount_ = skippedCount;
+    skipped_ = skipped;
+}
 
-    out.Added = options.Index != 0 ? (polygonsImport ? polygonsImport->Count() : 0) : pr.collPolygons.Count() - before;
+void CadImport::FinishRun(ImportOutcome& out, const QString& N) {
+    auto& pr = Servis::project();
+    const qsizetype skippedCount = skippedCount_;
+    const QStringList& skipped = skipped_;
     if (out.Added > 0 || out.Stopped) {
         out.Status = QStringLiteral("Импорт ") + (out.Stopped ? QStringLiteral("прерван") : QStringLiteral("завершен успешно")) +
                      QStringLiteral(". Добавлено ") + QString::number(out.Added) + QStringLiteral(" контур(а,ов)");
@@ -195,7 +219,6 @@ ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
         Servis::PolygonsSort(false);
         Servis::Draw(true, true);
     }
-    return out;
 }
 
 }  // namespace cad

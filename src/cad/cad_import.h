@@ -16,7 +16,9 @@
 //   and named in the status; nothing of it is added.
 // - Into the project (Index 0) one undo step comes before the first contour; each contour is named
 //   free and added under its name, and `Added` tells the list panel. Collecting (Index 1) only
-//   fills polygonsImport.
+//   fills polygonsImport. An error that ends the import midway (memory run out included) takes
+//   the contours it added out again, from the project or polygonsImport, and reaches the caller;
+//   the stop flag keeps what was read.
 // - Window events run at most every 50 ms through Servis::DoEvents; the stop flag
 //   (Servis::startup().blnStop) is read before every entity.
 
@@ -29,6 +31,7 @@
 
 namespace dxf {
 class Document;
+class EntityWalk;
 }
 
 namespace cad {
@@ -68,6 +71,14 @@ public:
     // Finishes one contour and stores it: rounding, clockwise order, bounds and area, then the
     // project (named free, Counter as PrepareNewPolygon takes it) or polygonsImport.
     void AddImported(const std::shared_ptr<tavPolygon>& K, qint32 Counter = 1);
+
+private:
+    // The entity loop; what it passed over kept for the status.
+    void RunEntities(dxf::EntityWalk& entities, ImportOutcome& out);
+    // The status, the project's order and the drawing once every entity was read.
+    void FinishRun(ImportOutcome& out, const QString& N);
+    qsizetype skippedCount_ = 0;
+    QStringList skipped_;
 };
 
 }  // namespace cad

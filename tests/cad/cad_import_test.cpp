@@ -309,6 +309,44 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
     EXPECT_TRUE(undo.isEmpty());
 }
 
+// Memory run out midway through the drawing (or any other error there) takes out again the
+// contours the import added, from the project or from the collection, and reaches the caller:
+// the project is as it was (the window fills its list anew).
+TEST_F(CadImportTest, AFailureMidwayLeavesTheProjectAsItWas) {
+    auto existing = std::make_shared<tavPolygon>();
+    existing->AddTochka(S("1"), 0, 0);
+    existing->AddTochka(S("2"), 5, 5);
+    Contours().Add(existing, S("старый"));
+    const auto doc = Drawing({{{"type", "LINE"}, {"start", {0, 0}}, {"end", {1, 1}}},
+                              {{"type", "LINE"}, {"start", {2, 2}}, {"end", {3, 3}}},
+                              {{"type", "LINE"}, {"start", {4, 4}}, {"end", {5, 5}}}});
+    // The progress is told after each entity: the second one runs out of memory.
+    int entities = 0;
+    struct Hook {
+        explicit Hook(int& entities) {
+            Servis::startup().ProgressValueHook = [&entities](float) {
+                if (++entities == 2) throw std::bad_alloc();
+            };
+        }
+        ~Hook() { Servis::startup().ProgressValueHook = nullptr; }
+    } hook(entities);
+    for (const quint8 index : {quint8(0), quint8(1)}) {
+        SCOPED_TRACE(int(index));
+        entities = 0;
+        PolygonList collected;
+        collected.Add(existing, S("старый"));
+        cad::CadImport run;
+        run.options.Index = index;
+        run.polygonsImport = &collected;
+        EXPECT_THROW(run.Run(doc, S("d.dxf")), std::bad_alloc);
+        EXPECT_EQ(entities, 2);
+        ASSERT_EQ(Contours().Count(), 1);
+        EXPECT_EQ(Contours().Item(1), existing);
+        ASSERT_EQ(collected.Count(), 1);
+        EXPECT_EQ(collected.Item(1), existing);
+    }
+}
+
 TEST_F(CadImportTest, ADrawingWithoutEntitiesAddsNothing) {
     const auto outcome = Import(Drawing(json::array()));
     EXPECT_FALSE(outcome.Result);

@@ -258,6 +258,8 @@ bool frmImportCAD::ImportFromCAD() {
     } catch (...) {
         const AppError e = Servis::CurrentError();
         Servis::ProgressEnd();
+        // The import took its contours out again: the list shows the project as it was.
+        if (Index == 0) controls::mainWindow().fgKontur_Update(true, true, true, true, false);
         platform::MsgBox(QStringLiteral("Ошибка: ") + e.description() + QStringLiteral("(") + QString::number(e.number()) +
                          QStringLiteral(")"));
     }

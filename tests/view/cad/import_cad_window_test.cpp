@@ -33,8 +33,10 @@ public:
     ~ListWindow() override { controls::setMainWindow(nullptr); }
     void fgKontur_AddItem(const std::shared_ptr<tavPolygon>& PolCache, bool) override { rows << PolCache->Name; }
     void SetModified(bool modified) override { this->modified = modified; }
+    void fgKontur_Update(bool, bool, bool, bool ReFull, bool) override { refills += ReFull ? 1 : 0; }
     QStringList rows;
     bool modified = false;
+    int refills = 0;
 };
 
 class ImportCadWindow : public ::testing::Test {
@@ -132,6 +134,26 @@ TEST_F(ImportCadWindow, AnEmptyOrUnreadableDrawingSavesNothing) {
     ui->ExpectOpenFile({});
     w.cmdPrinat->click();
     EXPECT_TRUE(w.isVisible());
+}
+
+// Memory run out on the second entity is said where the import's other errors are; the contours
+// it added go again and the list is filled anew from the project, which is as it was.
+TEST_F(ImportCadWindow, MemoryRunOutMidwayLeavesTheProjectAndItsListAsTheyWere) {
+    frmImportCAD w;
+    int entities = 0;
+    Servis::startup().ProgressValueHook = [&entities](float) {
+        if (++entities == 2) throw std::bad_alloc();
+    };
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({Drawing(TwoLines())}).ExpectMessage(S("Ошибка: Недостаточно памяти"));
+    w.cmdPrinat->click();
+    Servis::startup().ProgressValueHook = nullptr;
+    EXPECT_EQ(entities, 2);
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
+    EXPECT_EQ(main.rows.size(), 2);
+    EXPECT_EQ(main.refills, 1);
+    EXPECT_FALSE(main.modified);
+    EXPECT_FALSE(w.blnOk);
 }
 
 TEST_F(ImportCadWindow, StopKeepsWhatCameAndTheWindow) {
