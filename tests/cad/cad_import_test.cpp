@@ -303,7 +303,7 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
         ADD_FAILURE() << "imported";
     } catch (const AppError& e) {
         EXPECT_EQ(e.description(), S("Чертёж d.dxf слишком велик для импорта: его объекты (20000) и точки (40000) заняли бы в "
-                                     "проекте около 74 МБ памяти, больше допустимых 32 МБ"));
+                                     "проекте около 83 МБ памяти, больше допустимых 32 МБ"));
     }
     EXPECT_EQ(Contours().Count(), 0);
     EXPECT_TRUE(undo.isEmpty());
