@@ -615,7 +615,8 @@ struct KindStates {
 class DrawingSheetsShownTest : public DrawingSheetsTest {
 protected:
     // Every kind centred on the selected contour (the main list's first row) and on all contours,
-    // with and without callout sheets and tables where the dialog offers them.
+    // with and without callout sheets and tables where the dialog offers them; in each, every sign
+    // of a legend stands for something its sheet draws.
     void ExpectEveryStateShownOrSaid(const std::vector<KindStates>& kinds) {
         Servis::startup().KonturRowSelected = [](qsizetype row) { return row == 0; };
         for (const KindStates& k : kinds) {
@@ -635,6 +636,8 @@ protected:
                         const double scale = k.type == 1 && k.kind == 4 ? double(Pr().lngAcadMashtabPlan)
                                                                         : Servis::GetMashtabCAD(k.kind == 100 ? 0 : k.kind) * 1000;
                         ExpectShownOrSaid(j, fits, scale, what);
+                        for (const auto& [layout, paper] : j["paper"].items())
+                            if (!QString::fromStdString(layout).startsWith(S("Выноска"))) ExpectLegendSignsDrawn(j, layout);
                     }
                 }
             }
