@@ -44,7 +44,9 @@ void RealtyParams(const XmlNode& w, tavPolygon& c, quint8 kind, bool inPlan) {
         RealtyStep([&] { c.Area = Servis::StrToDbl(RealtyText(w, "area", QStringLiteral("0")).trimmed()); });
         c.Assignation_Code = RealtyText(w, "purpose/code", QStringLiteral("-"));
     } else {
-        c.TP = 1;
+        // A construction, or an object under construction (the kind the streaming reader takes
+        // from the type code).
+        c.TP = kind;
         // The main characteristic, and the list of them all.
         RealtyStep([&] { ReadKeyParameters(w, c, true); });
         RealtyStep([&] { ReadKeyParameters(w, c, false); });

@@ -514,7 +514,11 @@ void tavSaxContentHandler::LandParameter(SaxName n, bool start) {
             else if (Is(fLandUse)) {
                 if (objLandUse) objLandUse->intUtilization = Servis::SetUtilizationByCode(Text(), nullptr, false);
             } else if (Is(fLandUseMer)) {
-                if (objLandUse) objLandUse->strAllowedUse = Text();
+                // A use by the classifier of permitted uses, as the document reader marks it.
+                if (objLandUse && !Text().isEmpty()) {
+                    objLandUse->bytUtilizationAllowedUse = 1;
+                    objLandUse->strAllowedUse = Text();
+                }
             } else if (Is(fPermittes)) {
                 if (objPermitted) objPermitted->strAllowedUse = Text();
             }

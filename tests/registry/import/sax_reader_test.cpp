@@ -704,7 +704,7 @@ TEST(SaxReader, BothReadersFillEveryFieldOfEveryContourAlike) {
         fields.sort();
         return fields;
     };
-    for (const char* fixture : {"kpt.xml", "kpt-stream.xml"}) {
+    for (const char* fixture : {"kpt.xml", "kpt-stream.xml", "kpt-fields.xml"}) {
         SCOPED_TRACE(fixture);
         const QStringList dom = readWith(Fixture(fixture), "0");
         const QStringList sax = readWith(Fixture(fixture), "1");
