@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -324,6 +326,61 @@ void RowFaults(const Page& words, const QImage& picture, QStringList& crossed, Q
     }
 }
 
+// The words of a text for comparing what cells hold with what pages print: its runs of four
+// letters or more, in lower case (a line wrapped after a hyphen or a slash prints its parts apart).
+QStringList LetterRuns(const QString& text) {
+    static const QRegularExpression run(QStringLiteral("\\p{L}{4,}"));
+    QStringList out;
+    for (auto m = run.globalMatch(text); m.hasNext();) out << m.next().captured().toLower();
+    return out;
+}
+
+// The words the printed cells of a workbook hold more often than its pages print them: the rest
+// of a text cut off at its cell's edge, whose lines a viewer leaves out. Printed: the cells of the
+// sheets shown, in their print ranges, of rows and columns not hidden, not covered by a merge.
+QStringList Unprinted(const office::Workbook& book, const std::vector<Page>& pages) {
+    QHash<QString, int> printed, held;
+    for (const Page& page : pages)
+        for (const Word& w : page)
+            for (const QString& l : LetterRuns(w.text)) ++printed[l];
+    for (int i = 1; i <= book.sheetCount(); ++i) {
+        const office::Sheet& s = *book.sheet(i);
+        if (book.styleProperty(QStringLiteral("table"), s.tableStyle, QStringLiteral("style:table-properties"),
+                               QStringLiteral("table:display")) == u"false")
+            continue;
+        QSet<std::pair<int, int>> covered;
+        const auto inRange = [&s](int row, int column) {
+            if (s.printRanges.empty()) return true;
+            for (const office::Area& a : s.printRanges)
+                if (row >= a.row1 && row <= a.row2 && column >= a.col1 && column <= a.col2) return true;
+            return false;
+        };
+        int row = 1;
+        for (const auto& run : s.rows) {
+            int column = 1;
+            for (const auto& cr : run.row.cells) {
+                const office::Cell& cell = cr.cell;
+                const office::Column* col = s.findColumn(column);
+                const bool shown = run.repeat == 1 && cr.repeat == 1 && !run.row.hidden && !covered.contains({row, column}) &&
+                                   (!col || col->visibility.isEmpty() || col->visibility == u"visible") && inRange(row, column);
+                if (run.repeat == 1 && cr.repeat == 1)
+                    for (int r = row; r < row + cell.rowSpan; ++r)
+                        for (int c = column; c < column + cell.colSpan; ++c)
+                            if (r != row || c != column) covered.insert({r, c});
+                if (shown)
+                    for (const QString& l : LetterRuns(cell.text)) ++held[l];
+                column += cr.repeat;
+            }
+            row += run.repeat;
+        }
+    }
+    QStringList out;
+    for (auto it = held.constBegin(); it != held.constEnd(); ++it)
+        if (it.value() > printed.value(it.key())) out << QStringLiteral("«%1» %2 из %3").arg(it.key()).arg(printed.value(it.key())).arg(it.value());
+    out.sort();
+    return out;
+}
+
 // ---- The reports converted
 
 // Every report of the two projects, each as written, on pages twice as wide and painted by rows,
@@ -429,6 +486,8 @@ TEST(OraclePages, NoTextLineIsCrossedByARuleOrOutsideItsRow) {
         const std::vector<QImage> pictures = PdfPictures(pdf);
         const std::string kind = r.kind.toStdString();
         ASSERT_EQ(pages.size(), pictures.size()) << kind;
+        const QStringList unprinted = Unprinted(*office::readWorkbook(r.path), pages);
+        EXPECT_TRUE(unprinted.isEmpty()) << kind << ", words of the cells not printed: " << unprinted.join(QStringLiteral(", ")).toStdString();
         for (size_t n = 0; n < pages.size(); ++n) {
             QStringList crossed, outside;
             RowFaults(pages[n], pictures[n], crossed, outside);

@@ -270,6 +270,36 @@ TEST(OfficeRows, AFinishedWorkbooksRowsHoldTheLinesOfTheirWrappedTexts) {
     }
 }
 
+// A finished workbook's wrapped cell holding a word wider than the cell prints in a font small
+// enough for the word (a viewer would break it, "Сохранилс" over "я"); a cell its word fits keeps
+// its font.
+TEST(OfficeRows, AWordWiderThanItsWrappedCellTakesASmallerFont) {
+    testing_support::TempHome home;
+    testing_support::ViewerSpy viewer;
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(2835);
+    device.setDotsPerMeterY(2835);
+    const QString word = QStringLiteral("Сохранился");
+    const double narrowMm = 18;
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    tavOffice::SetWrapText(s, QStringLiteral("A1"), QStringLiteral("B1"), true);
+    tavOffice::SetColumnWidth(s, 1, narrowMm);
+    for (int c = 1; c <= 2; ++c) Servis::SetCellValue(s, 1, c, word);
+    const auto widthPt = [&](const Workbook& b, const Sheet& sheet, int column) {
+        return QFontMetricsF(office::cellFont(b, office::effectiveCellStyle(sheet, 1, column)), &device).horizontalAdvance(word);
+    };
+    const double roomPt = narrowMm * 72 / 25.4 - 2;
+    ASSERT_GT(widthPt(*book, *s, 1), roomPt);
+    const double size = office::cellFont(*book, office::effectiveCellStyle(*s, 1, 2)).pointSizeF();
+    std::unique_ptr<Workbook> owned(std::move(book));
+    const auto back = office::readWorkbook(Servis::OfficeFinishWorkbook(owned));
+    const Sheet& b = *back->sheet(1);
+    EXPECT_LE(widthPt(*back, b, 1), roomPt);
+    EXPECT_GT(office::cellFont(*back, office::effectiveCellStyle(b, 1, 1)).pointSizeF(), size * 0.7);
+    EXPECT_DOUBLE_EQ(office::cellFont(*back, office::effectiveCellStyle(b, 1, 2)).pointSizeF(), size);
+}
+
 // Heights set on rows of one style, fitted and not in turns and runs: each row keeps the kind and
 // the height it was given.
 TEST(OfficeRows, HeightsSetFittedAndNotInTurns) {

@@ -462,7 +462,74 @@ RowNeed rowNeed(const Sheet& sheet, int row, const Row& r) {
 
 }  // namespace
 
+namespace {
+
+// The widest word of a line that does not surely fit the room, and its width (points).
+void widestWord(FitCache::Style& fit, QStringView line, double room, QString& word, double& widthPt) {
+    if (fit.quick.surelyFits(line, room)) return;
+    for (qsizetype from = 0; from < line.size();) {
+        while (from < line.size() && line[from].isSpace()) ++from;
+        qsizetype end = from;
+        while (end < line.size() && !line[end].isSpace()) ++end;
+        if (end > from) {
+            const QString w = line.sliced(from, end - from).toString();
+            if (const double width = fit.fm.horizontalAdvance(w); width > widthPt) {
+                widthPt = width;
+                word = w;
+            }
+        }
+        from = end;
+    }
+}
+
+// A wrapped cell holding a word wider than the cell prints in a font small enough for the word
+// (6 points at the least): a viewer would break the word in two.
+void shrinkLongWords(Sheet& sheet) {
+    Workbook& book = *sheet.workbook();
+    constexpr double kSmallestPt = 6;
+    int row = 1;
+    for (auto& run : sheet.rows) {
+        if (run.repeat == 1 && !run.row.hidden) {
+            int column = 1;
+            ColumnWidths widths(sheet);
+            for (auto& cr : run.row.cells) {
+                Cell& cell = cr.cell;
+                if (cr.repeat == 1 && !cell.text.isEmpty()) {
+                    const QString style = cell.style.isEmpty() ? effectiveCellStyle(sheet, row, column) : cell.style;
+                    FitCache::Style& fit = styleFit(book, style);
+                    double mm = 0;
+                    for (int c = column; c < column + cell.colSpan; ++c) mm += widths.mm(c);
+                    const double room = mm * kPtPerMm - kPaddingPt;
+                    QString word;
+                    double widest = 0;
+                    if (fit.wrap && room > 0)
+                        for (const QStringView line : QStringView(cell.text).split(u'\n')) widestWord(fit, line, room, word, widest);
+                    if (widest > room) {
+                        // From the size in proportion down by half points, measured: a small size's
+                        // letters take whole points each and run wider than in proportion.
+                        QFont font = styleFont(book, style);
+                        const double size = font.pointSizeF();
+                        double smaller = std::floor(size * room / widest * 2) / 2;
+                        for (; smaller > kSmallestPt; smaller -= 0.5) {
+                            font.setPointSizeF(smaller);
+                            if (pointMetrics(font).horizontalAdvance(word) <= room) break;
+                        }
+                        smaller = std::max(smaller, kSmallestPt);
+                        if (smaller < size)
+                            cell.style = book.deriveStyle(kCellFamily, style, {{kText, QStringLiteral("fo:font-size"), QString::number(smaller) + QStringLiteral("pt")}});
+                    }
+                }
+                column += cr.repeat;
+            }
+        }
+        row += run.repeat;
+    }
+}
+
+}  // namespace
+
 void fitWrappedRows(Sheet& sheet) {
+    shrinkLongWords(sheet);
     struct Grow {
         int row;
         double heightPt;

@@ -23,7 +23,9 @@ double fittedRowHeightPt(const Sheet& sheet, int row);
 // height of those lines, as a viewer would not grow it: a fixed row, a fitted row whose text is in
 // a cell merged across columns, and the last row of a merge down over several rows. A fitted row
 // whose texts wrap is written fixed at the height of their lines (a viewer fitting it makes it a
-// little short of them). A row of one-line texts keeps its height and kind.
+// little short of them). A row of one-line texts keeps its height and kind. First, a wrapped cell
+// holding a word wider than the cell takes a font small enough for the word (a viewer would break
+// the word in two), down to 6 points.
 void fitWrappedRows(Sheet& sheet);
 // The width the column needs for its cells' texts, with the room a viewer keeps beside the
 // widest (2 mm); 0 when it holds none.
