@@ -69,7 +69,8 @@ inline void GeodeticBase() {
 }
 
 // The longest address and access lists an engineer writes: a house number with a fraction, a
-// settlement inside a district, a landmark; access through four neighbours and common land.
+// settlement inside a district, a landmark; access through four neighbours, a servitude over
+// undivided state land and common land, for each formed parcel.
 inline void LongAddress() {
     auto a = std::make_shared<tavAddress>(*Servis::project().objAddress);
     a->DistrictType = QStringLiteral("г.о.");
@@ -95,6 +96,7 @@ inline const QString& LongAccess() {
         "земельный участок с кадастровым номером 50:01:0101001:16 (земли общего пользования, проезд Садовый)\r"
         "часть земельного участка с кадастровым номером 50:01:0101001:17 (сервитут для прохода и проезда)\r"
         "земельный участок с кадастровым номером 50:01:0101001:18 (земли общего пользования, проезд Лесной)\r"
+        "посредством земель, государственная собственность на которые не разграничена, по сервитуту\r"
         "земли общего пользования");
     return text;
 }
@@ -138,7 +140,7 @@ inline void BoundaryPlanWithHole(const testing_support::TempHome& home) {
     const QList<std::pair<double, double>> second = {{0.06, 29.94}, {48.05, 30.18}, {47.9, 60.35}, {11.6, 61.02}, {0.12, 59.87}};
     auto b = Contour(5, QStringLiteral(":ЗУ2"), x0, y0, second, Names(9, 5), 2);
     a->Providing = LongAccess();
-    b->Providing = LongAccess().section(u'\r', 0, 0);
+    b->Providing = LongAccess();
     auto part = Contour(45, QStringLiteral("чзу1"), x0, y0, {{0, 0}, {5.5, 0.04}, {5.48, 29.97}, {0.06, 29.94}},
                         Names(14, 4), 2);
     for (const auto& c : {source, a, hole, b, part}) p.collPolygons.Add(c, c->Name);
