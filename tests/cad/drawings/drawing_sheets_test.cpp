@@ -505,25 +505,32 @@ TEST_F(DrawingSheetsTest, TheSchemesGeodataTablesPrintTheTextPartsDecimals) {
         QFile::remove(home.file(S("ShemaKPT.dxf")));
         t->dxf().Save(home.file(S("ShemaKPT.dxf")));
     }
-    Servis::settings().blnACadExcel = true;
-    const json j = Draw(6);
-    Servis::settings().blnACadExcel = false;
-    std::vector<QStringList> tables;  // the texts of the tag tables
-    for (const json& e : j["paper"]["Чертеж"]) {
-        if (e["type"] != "INSERT" || !e["block"].get<std::string>().starts_with("*U")) continue;
-        QStringList texts;
-        for (const json& t : e["block_texts"]) texts << QString::fromStdString(t.get<std::string>());
-        if (texts.contains(S("Точка"))) tables.push_back(texts);
+    // Two decimals as the setting gives by default, three when it asks for three.
+    for (const int decimals : {2, 3}) {
+        SCOPED_TRACE(decimals);
+        Servis::settings().intOkruglCount = qint16(decimals);
+        Servis::settings().blnACadExcel = true;
+        const json j = Draw(6);
+        Servis::settings().blnACadExcel = false;
+        std::vector<QStringList> tables;  // the texts of the tag tables
+        for (const json& e : j["paper"]["Чертеж"]) {
+            if (e["type"] != "INSERT" || !e["block"].get<std::string>().starts_with("*U")) continue;
+            QStringList texts;
+            for (const json& t : e["block_texts"]) texts << QString::fromStdString(t.get<std::string>());
+            if (texts.contains(S("Точка"))) tables.push_back(texts);
+        }
+        ASSERT_EQ(tables.size(), 2u);
+        const QString zeros(decimals - 1, u'0');
+        for (const QStringList& texts : tables) {
+            EXPECT_EQ(texts.count(S("11,6") + zeros), 2) << texts.join(u' ').toStdString();
+            EXPECT_EQ(texts.count(S("48,21") + zeros.mid(1)), 2) << texts.join(u' ').toStdString();
+            // No number with other decimals.
+            const QRegularExpression loose(S("^\\d+(,\\d{0,%1}|,\\d{%2,})?$").arg(decimals - 1).arg(decimals + 1));
+            for (const QString& t : texts) EXPECT_FALSE(loose.match(t).hasMatch()) << t.toStdString();
+        }
+        EXPECT_TRUE(tables[0].contains(S("6011,6") + zeros) || tables[1].contains(S("6011,6") + zeros));
     }
-    ASSERT_EQ(tables.size(), 2u);
-    for (const QStringList& texts : tables) {
-        EXPECT_EQ(texts.count(S("11,60")), 2) << texts.join(u' ').toStdString();
-        EXPECT_EQ(texts.count(S("48,21")), 2) << texts.join(u' ').toStdString();
-        // No number with other than two decimals.
-        static const QRegularExpression loose(S("^\\d+(,\\d|,\\d{3,})?$"));
-        for (const QString& t : texts) EXPECT_FALSE(loose.match(t).hasMatch()) << t.toStdString();
-    }
-    EXPECT_TRUE(tables[0].contains(S("6011,60")) || tables[1].contains(S("6011,60")));
+    Servis::settings().intOkruglCount = 2;
 }
 
 // ---- What the sheets show of the drawing (ezdxf: the extents of model space's outlines and marks
