@@ -198,15 +198,7 @@ TEST_F(KpRoot, EveryZoneKindUnderEachPurposeValidates) {
 // schemas, which the remarks say. (The zones' map-plans inside their packages are the table above.)
 TEST_F(KpRoot, MapPlanOfEveryObjectKindValidates) {
     Servis::Project& p = Servis::project();
-    tavCoordination agreed;
-    agreed.SetName(S("Администрация Московской области"));
-    agreed.strAppointment = S("Глава");
-    agreed.strFamilyName = S("Сидоров");
-    agreed.strFirstName = S("Семён");
-    p.strCoordinations = agreed.Save();
-    p.strInformationNumberReg = QStringLiteral("77-123");
-    p.dateInformationReg = QDate(2024, 2, 1);
-    p.strInformationNameArchive = S("Государственный фонд данных");
+    registry_testing::SubjectsAgreement();
     zone_->SubjectsBoundary = S("50 Московская область\r77 Москва");
     zone_->AccountNumber = QStringLiteral("12");
     tavPermited use;

@@ -155,6 +155,19 @@ void MapPlanParticulars(quint8 objectKind, const ImageMaker& image) {
 
 }  // namespace
 
+void SubjectsAgreement() {
+    Servis::Project& p = Servis::project();
+    tavCoordination agreed;
+    agreed.SetName(S("Администрация Московской области"));
+    agreed.strAppointment = S("Глава");
+    agreed.strFamilyName = S("Сидоров");
+    agreed.strFirstName = S("Семён");
+    p.strCoordinations = agreed.Save();
+    p.strInformationNumberReg = QStringLiteral("77-123");
+    p.dateInformationReg = QDate(2024, 2, 1);
+    p.strInformationNameArchive = S("Государственный фонд данных");
+}
+
 Pol ProjectContour(const QString& name) {
     auto& contours = Servis::project().collPolygons;
     return contours.Exists(name) ? contours.Item(name) : nullptr;
@@ -400,15 +413,7 @@ void MapPlanSubjectsBoundary(const ImageMaker& image) {
     p.strNameKP = S("Граница между Москвой и Московской областью");
     ProjectContour(S("Зона"))->SubjectsBoundary = S("77 Москва\r50 Московская область");
     // A boundary of subjects is agreed by the engineer's entries: no placeholder stands for them.
-    tavCoordination agreed;
-    agreed.SetName(S("Администрация Московской области"));
-    agreed.strAppointment = S("Глава");
-    agreed.strFamilyName = S("Сидоров");
-    agreed.strFirstName = S("Семён");
-    p.strCoordinations = agreed.Save();
-    p.strInformationNumberReg = QStringLiteral("77-123");
-    p.dateInformationReg = QDate(2024, 2, 1);
-    p.strInformationNameArchive = S("Государственный фонд данных");
+    SubjectsAgreement();
 }
 
 void MapPlanEconomicZone(const ImageMaker& image) {

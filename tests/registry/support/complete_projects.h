@@ -49,6 +49,9 @@ void MapPlanEconomicZone(const ImageMaker& image);
 
 // The project's contour of that name; null when there is none.
 std::shared_ptr<tavPolygon> ProjectContour(const QString& name);
+// The agreement of a boundary between subjects with the region's administration, and the
+// registration of the information about it.
+void SubjectsAgreement();
 
 // ---- Pieces of these projects that the registry's other tests build theirs from.
 // The engineer of slot 0 with every particular of his card; kind 0 a cadastral engineer, 1 a legal
