@@ -532,7 +532,9 @@ TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
                        " MB";
             });
             EXPECT_TRUE(answer.startsWith("Ответ сервера больше 16 МБ")) << answer.toStdString();
-            if (QByteArray(path) == "/plain") EXPECT_LT(server.ChunkedSent() - sentBefore, 3 * kCap) << answer.toStdString();
+            if (QByteArray(path) == "/plain") {
+                EXPECT_LT(server.ChunkedSent() - sentBefore, 3 * kCap) << answer.toStdString();
+            }
         }
     }
 }

@@ -271,10 +271,14 @@ TEST(AddressEditor, TypesFileInEitherLayoutAndWithout) {
             EXPECT_TRUE(f.blnOk);
         });
         EXPECT_EQ(a->Save(), before);
-        if (bad.isEmpty()) EXPECT_TRUE(ui->shown().isEmpty()) << "no types file is no fault of the engineer's";
+        if (bad.isEmpty()) {
+            EXPECT_TRUE(ui->shown().isEmpty()) << "no types file is no fault of the engineer's";
+        }
     }
     EXPECT_LE(ui->shown().size(), 1);
-    if (!ui->shown().isEmpty()) EXPECT_TRUE(ui->shown().first().text.contains(S("Settings/SOCRBASE.xml не прочитан: ")));
+    if (!ui->shown().isEmpty()) {
+        EXPECT_TRUE(ui->shown().first().text.contains(S("Settings/SOCRBASE.xml не прочитан: ")));
+    }
     ui->Clear();
 }
 

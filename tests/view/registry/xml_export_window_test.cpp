@@ -287,7 +287,9 @@ TEST_F(XmlExportWindowTest, VersionsWithoutTheirSchemaAreGreyed) {
         for (int i = 0; i < w.cboVersionSchema->count(); ++i) {
             const bool enabled = !c.enabled[i].isEmpty();
             EXPECT_EQ(model->item(i)->isEnabled(), enabled) << i;
-            if (enabled) EXPECT_EQ(w.cboVersionSchema->itemText(i), c.enabled[i]);
+            if (enabled) {
+                EXPECT_EQ(w.cboVersionSchema->itemText(i), c.enabled[i]);
+            }
             EXPECT_EQ(model->item(i)->toolTip(), c.lacking[i]) << i;
             if (!enabled) lines << w.cboVersionSchema->itemText(i) + QStringLiteral(" — нет ") + c.lacking[i].mid(15);
         }
