@@ -75,7 +75,7 @@ void TPBenchFloorRows(office::Sheet* sheet, int& row, const tavPolygon& contour,
     for (qsizetype j = 1; j <= n + 1; ++j) {
         const tavTochka& pt = *contour.objTochki->Item(j <= n ? j : 1);
         ++row;
-        if (j == 1 && first) Servis::SetCellValue(sheet, row, 1, contour.TempNumberKontur);
+        if (j == 1 && first) Servis::SetCellValue(sheet, row, 1, contour.TempNumberKontur.str());
         Servis::SetCellValue(sheet, row, 2, pt.NameFullOKS());
         Servis::SetCellValue(sheet, row, 3, pt.X2(0));
         Servis::SetCellValue(sheet, row, 4, pt.Y2(0));
@@ -165,7 +165,7 @@ void BM_TPCoordinateRowsFloor(benchmark::State& state) {
             row += zone * 4;
             for (const auto& contour : block.collPolygonsON) {
                 ++row;
-                Servis::SetCellValue(sheet, row, 1, contour->TempNumberKontur);
+                Servis::SetCellValue(sheet, row, 1, contour->TempNumberKontur.str());
                 TPBenchFloorRows(sheet, row, *contour, true);
             }
         }

@@ -23,11 +23,11 @@ namespace {
 constexpr int kNamedSkips = 3;
 
 // What a contour and a point take in the project: a contour is an object of some 120 fields,
-// about 3.8 KB whatever its points, a point some 300 bytes (both measured in a release build, with
+// about 2.8 KB whatever its points, a point some 300 bytes (both measured in a release build, with
 // what the project's list and the contour's caches add: a drawing of 274,000 two-point lines held
-// 4.37 KB a line). A drawing of short lines takes some 60 times its file as contours, one of long
+// 3.34 KB a line). A drawing of short lines takes some 45 times its file as contours, one of long
 // polylines some 10 times.
-constexpr qint64 kContourBytes = 3800;
+constexpr qint64 kContourBytes = 2800;
 constexpr qint64 kPointBytes = 300;
 
 std::shared_ptr<tavPolygon> NewContour(qint32 kind) {

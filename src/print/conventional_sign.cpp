@@ -123,7 +123,7 @@ QString SampleText(Sample sample) {
     case Sample::FirstExisting: return Designation(Servis::FirstOKSPolygon(false));
     case Sample::TempNumber: {
         const auto building = Servis::GetFirstOKS(false);
-        return building ? building->TempNumberKonturOnly : QString();
+        return building ? building->TempNumberKonturOnly.str() : QString();
     }
     case Sample::Fixed: return QStringLiteral(":ОН1");
     case Sample::None: break;

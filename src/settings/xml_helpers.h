@@ -19,6 +19,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "common/compact_text.h"
 #include "platform/xml.h"
 
 namespace tavXML {
@@ -34,6 +35,7 @@ public:
     Value() = default;
     Value(const QString& text) : type_(Type::Text), text_(text) {}
     Value(const char* utf8) : type_(Type::Text), text_(QString::fromUtf8(utf8)) {}
+    Value(const CompactText& text) : type_(Type::Text), text_(text.str()) {}
     Value(bool flag) : type_(Type::Boolean), bool_(flag) {}
     Value(int number) : type_(Type::Integer), int_(number) {}
     Value(unsigned number) : type_(Type::Integer), int_(number) {}

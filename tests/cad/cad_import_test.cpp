@@ -292,6 +292,11 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
     // An entity copy takes over a hundred bytes; the import's own state a few kilobytes.
     EXPECT_LT(atFirst, before + std::size_t(n) * 16) << "held at the first contour: " << atFirst << ", before: " << before;
     EXPECT_LT(atLast, after + std::size_t(n) * 16) << "held at the last contour: " << atLast << ", after: " << after;
+    // What the contours themselves take: a two-point line of some 60 bytes of drawing is a
+    // contour record with its points, caches and place in the project's list, and the record's
+    // many empty texts take nothing beyond a pointer each.
+    const std::size_t perLine = (after - before) / std::size_t(n);
+    EXPECT_LT(perLine, 3600u) << "bytes a line, for " << text.size() / n << " bytes of drawing";
 
     // A drawing whose contours would pass what the import may hold is refused before any is made.
     Servis::ResetState();
@@ -303,7 +308,7 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
         ADD_FAILURE() << "imported";
     } catch (const AppError& e) {
         EXPECT_EQ(e.description(), S("Чертёж d.dxf слишком велик для импорта: его объекты (20000) и точки (40000) заняли бы в "
-                                     "проекте около 83 МБ памяти, больше допустимых 32 МБ"));
+                                     "проекте около 64 МБ памяти, больше допустимых 32 МБ"));
     }
     EXPECT_EQ(Contours().Count(), 0);
     EXPECT_TRUE(undo.isEmpty());

@@ -48,8 +48,8 @@ using Restore = std::function<void()>;
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Sets the field to value (its empty value by default); the answer puts back what it held.
-template <class T>
-Restore Take(T& field, T value = T()) {
+template <class T, class V = T>
+Restore Take(T& field, V value = V()) {
     T kept = field;
     field = std::move(value);
     return [&field, kept] { field = kept; };
@@ -63,8 +63,8 @@ Restore Both(Restore first, Restore second) {
 }
 
 // The field of every contour of the project for which pick answers true.
-template <class T>
-Restore TakeOfContours(T tavPolygon::*field, const std::function<bool(const tavPolygon&)>& pick, T value = T()) {
+template <class T, class V = T>
+Restore TakeOfContours(T tavPolygon::*field, const std::function<bool(const tavPolygon&)>& pick, V value = V()) {
     Restore all = [] {};
     for (const Pol& c : Servis::project().collPolygons)
         if (c && pick(*c)) all = Both(all, Take((*c).*field, value));

@@ -49,7 +49,7 @@ public:
     ~tavPolygon();
 
     // ---- Stored attributes (the fixed block of the record, in record order)
-#define VEMORA_POLYGON_MEMBER(tag, member, type, enc, def) type member = def;
+#define VEMORA_POLYGON_MEMBER(tag, member, type, enc, def) type member{def};
     VEMORA_POLYGON_FIELDS(VEMORA_POLYGON_MEMBER)
 #undef VEMORA_POLYGON_MEMBER
 
@@ -145,26 +145,26 @@ public:
     void TochkiToZoneDelete(quint8 bytZone);
 
     // ---- Transient values (never stored)
-    QString TempNumberKontur;
-    QString TempNumberKonturOnly;
+    CompactText TempNumberKontur;
+    CompactText TempNumberKonturOnly;
     // The designation of the unified land use this parcel belongs to while it has no number yet.
-    QString EZparentTemp;
+    CompactText EZparentTemp;
     // The sub-object's designation in the project-wide series (Servis::GetSubsCollNumbered).
-    QString OboznChSub;
+    CompactText OboznChSub;
     bool NotIzmerTemp = false;
     double Hmin = 0;
     double Hmax = 0;
     qint32 lngNewBound = 0;
-    QString Kind;
-    QString StatusCD;
+    CompactText Kind;
+    CompactText StatusCD;
     QVariant Cost;
-    QString objZoneDocument;
+    CompactText objZoneDocument;
     QDateTime DateCreate;
     QDateTime dateActual;
     QDateTime dateRecord;
     QDateTime dateCost;
-    QString Expert;
-    QString FormRight;
+    CompactText Expert;
+    CompactText FormRight;
     bool CenterOnPKK = false;
 
     // ---- Geometry caches (polygon_geometry.cpp)

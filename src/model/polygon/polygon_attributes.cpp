@@ -126,7 +126,7 @@ void tavPolygon::AddUtilizationTP(const QString& value) {
 // ---- key parameters
 
 QString tavPolygon::KeyParametersValue() const {
-    return KeyParameters.size() < 4 ? KeyParameterDefault() : KeyParameters;
+    return KeyParameters.size() < 4 ? KeyParameterDefault() : KeyParameters.str();
 }
 
 void tavPolygon::KeyParameterAdd(const QString& code, double value) {
@@ -175,7 +175,7 @@ QString tavPolygon::KeyParametersToDoc(bool blnToStatus) const {
 // ---- coordinate system and zone
 
 QString tavPolygon::CoordSystem() const {
-    return IsTextFilled(CoordSystemKontur) ? CoordSystemKontur : Servis::project().strCoordSystemProject;
+    return IsTextFilled(CoordSystemKontur) ? CoordSystemKontur.str() : Servis::project().strCoordSystemProject;
 }
 
 quint8 tavPolygon::CoordZone() const {
@@ -237,7 +237,7 @@ QString tavPolygon::Geopoint_Metod(const tavPolygon* PolCacheFirst) const {
         value = Geopoint_Opred;
     } else if (!IsTextFilled(Geopoint_Opred) || IsTP()) {
         const auto parent = Parent();
-        value = parent ? parent->Geopoint_Opred : QString();
+        value = parent ? parent->Geopoint_Opred.str() : QString();
     } else {
         value = Geopoint_Opred;
     }
@@ -254,7 +254,7 @@ QString tavPolygon::Geopoint_Formula(const tavPolygon* PolCacheFirst, const QStr
             formula = FormulaTP;
         } else {
             const auto parent = Parent();
-            formula = parent ? parent->FormulaTP : QString();
+            formula = parent ? parent->FormulaTP.str() : QString();
         }
     }
     if (formula.isEmpty() && PolCacheFirst) formula = PolCacheFirst->FormulaTP;

@@ -35,7 +35,7 @@ bool IsKN(const QString& text, qint32 mode) {
 
 QString tavPolygon::NameOrObozn(quint8 projectType) const {
     const quint8 type = TypeOf(projectType);
-    QString t = IsObozn2 && !Obozn2.isEmpty() ? Obozn2 : Name;
+    QString t = IsObozn2 && !Obozn2.isEmpty() ? Obozn2.str() : Name;
     if ((type == kMP || type == kKKR) && IsUch(false) && IsObr()) {
         const qsizetype p = t.toUpper().indexOf(QStringLiteral("ЗУ"));
         if (p > 0) t = t.mid(p);
@@ -50,7 +50,7 @@ bool tavPolygon::IsEntryEZ() const { return IsUch(false) && (KodUchValue() == 3 
 QString tavPolygon::EZparentTempValue() const {
     bool ok = false;
     const QString kn = Servis::TestKNFormat(EZparent, Servis::KNParcel, ok);
-    return ok ? kn : EZparentTemp;
+    return ok ? kn : EZparentTemp.str();
 }
 
 QString tavPolygon::NameMKorEZ() const {
@@ -106,7 +106,7 @@ QString tavPolygon::Obozn(bool blnText, bool blnMKmain, bool blnKPT, bool blnAdd
 
     if (TipPod != 5 && TipPod != 7) {
         if (type == kKKR && IsOKS(true, true, true, false)) {
-            const QString T = blnMKmain ? Servis::LeftOfBracket(TempNumberKontur) : TempNumberKontur;
+            const QString T = blnMKmain ? Servis::LeftOfBracket(TempNumberKontur) : TempNumberKontur.str();
             return Servis::OboznKN(blnText, T, true);
         }
         QString R = Servis::OboznKN(blnText, M, true);
@@ -124,7 +124,7 @@ QString tavPolygon::Obozn(bool blnText, bool blnMKmain, bool blnKPT, bool blnAdd
     }
     const quint8 works = Servis::project().bytVidRabot;
     const bool fromSource = works == 1 || works == 3 || works == 4 || works == 5;
-    if (type == kMP && !fromSource) return (blnKPT ? Kvartal : QString()) + QStringLiteral(":") + M;
+    if (type == kMP && !fromSource) return (blnKPT ? Kvartal.str() : QString()) + QStringLiteral(":") + M;
     return Servis::OboznKN(blnText || blnKPT, PrevFirst(), false) + QStringLiteral(":") + M;
 }
 
@@ -149,7 +149,7 @@ QString tavPolygon::OboznToChertegByType(quint8 kind, quint8 type) const {
             label = shortKN ? Servis::OboznKN(false, Obozn(false, true, false, false, type), true)
                             : OboznT(true, false, false, type);
         } else if (!TempNumberKontur.isEmpty()) {
-            label = shortKN ? Servis::OboznKN(false, TempNumberKontur) : TempNumberKontur;
+            label = shortKN ? Servis::OboznKN(false, TempNumberKontur) : TempNumberKontur.str();
         } else {
             QString kn;
             if (kind == 2 && IsOksKN(kn)) {

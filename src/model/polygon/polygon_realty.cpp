@@ -22,7 +22,7 @@ OrderedCollection<std::shared_ptr<tavOldNumber>> tavPolygon::OldNumbersOKScoll()
 }
 
 void tavPolygon::AddOldNumberOKS(const tavOldNumber& objOldNumber) {
-    Servis::JoinRecordLine(OldNumbersOKS, objOldNumber.Save(), QChar(u'\r'));
+    Servis::JoinRecordLine(OldNumbersOKS.edit(), objOldNumber.Save(), QChar(u'\r'));
 }
 
 QString tavPolygon::OldNumbersToStatus() const {
@@ -80,7 +80,7 @@ void tavPolygon::AddOldNumbersFromInners(const QString& strInners) {
         Servis::JoinRecordLine(joined, n.Save(), QChar(u'\r'));
     }
     if (joined.isEmpty()) return;
-    Servis::JoinRecordLine(OldNumbersOKS, joined, QChar(u'\r'));
+    Servis::JoinRecordLine(OldNumbersOKS.edit(), joined, QChar(u'\r'));
 }
 
 // ---- parts, building record, key parameters

@@ -107,6 +107,13 @@ void Read(QString& m, const TextLine& v, Code) { m = v.Text(); }
 void Read(QString& m, const TextLine& v, Cr) { m = Servis::DecodeCR(v.Text()); }
 void Read(QString& m, const TextLine& v, CrKeep) { m = v.Text(); }
 void Read(QString& m, const TextLine& v, ByteText) { m = QString::number(v.Byte()); }
+// A compact text member reads as the QString it holds.
+template <class Encoding>
+void Read(CompactText& m, const TextLine& v, Encoding e) {
+    QString s;
+    Read(s, v, e);
+    m = std::move(s);
+}
 void Read(bool& m, const TextLine& v, Flag) { m = v.Bool(); }
 void Read(quint8& m, const TextLine& v, Int) { m = v.Byte(); }
 void Read(qint16& m, const TextLine& v, Int) { m = v.Int16(); }

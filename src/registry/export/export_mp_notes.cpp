@@ -30,10 +30,10 @@ QString NotesLimitText(double value) {
 }  // namespace
 
 void ExportContext::AddNote(const tavPolygon& contour, const XmlNode& parent) {
-    const QString description = contour.Harakteristika.size() > 1 ? contour.Harakteristika : QString();
+    const QString description = contour.Harakteristika.size() > 1 ? contour.Harakteristika.str() : QString();
     QString note = description;
     if (!Servis::IsKKR() && model_detail::IsTextFilled(contour.ZOP))
-        note = description.isEmpty() ? contour.ZOP : contour.ZOP + QStringLiteral(". ") + description;
+        note = description.isEmpty() ? contour.ZOP.str() : contour.ZOP + QStringLiteral(". ") + description;
     tavXML::SetChildText(parent, QStringLiteral("Note"), note, 1, 0, nullptr, true);
 }
 

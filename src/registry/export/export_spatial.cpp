@@ -113,7 +113,7 @@ void ExportContext::AddEntitySpatial(const std::shared_ptr<tavPolygon>& contour,
     const bool kkr = Servis::IsKKR();
     const bool tp = Servis::IsTP();
     for (const SpatialPolygon& c : list) {
-        QString number = c->TempNumberKontur.trimmed().isEmpty() ? QStringLiteral("-") : c->TempNumberKontur;
+        QString number = c->TempNumberKontur.trimmed().isEmpty() ? QStringLiteral("-") : c->TempNumberKontur.str();
         if (!newSchema && list.Count() == 1 && tp && c->IsSub()) number = QStringLiteral("-");
         if (tp && c->NotIzmerValue() && !c->IsSub()) continue;
         if (c->IsDeleteKonturTP() && !newSchema && !kkr) continue;

@@ -139,7 +139,7 @@ void ReadSubObjects(ImportContext& context, const XmlNode& element, tavPolygon& 
         }
     }
     if (records.isEmpty() || (forPremises && !premises)) return;
-    QString& target = forPremises ? premises->strSubsFlat : contour.Subs;
+    QString& target = forPremises ? premises->strSubsFlat : contour.Subs.edit();
     if (!target.isEmpty()) target += QChar(31);
     target += records;
 }

@@ -78,7 +78,7 @@ void OksFillContour(ImportContext& context, const XmlNode& object, quint8 type, 
     auto u = [&context](const char* name) { return StripUnderscore(context, QLatin1String(name)); };
     OksStep([&] {
         if (plain) c.Kvartal = ReadNumberList(context, object, QStringLiteral("CadastralBlocks"));
-        else OksText(object, QStringLiteral("CadastralBlock"), c.Kvartal);
+        else OksText(object, QStringLiteral("CadastralBlock"), c.Kvartal.edit());
     });
     OksStep([&] { c.Parent_CadastralNumbers = ReadNumberList(context, object, u("Parent_CadastralNumbers")); });
     OksStep([&] {
@@ -90,10 +90,10 @@ void OksFillContour(ImportContext& context, const XmlNode& object, quint8 type, 
         if (!old.isNull()) c.OldNumbersOKS = OksOldNumbers(old);
     });
     OksStep([&] {
-        if (plain) OksText(object, QStringLiteral("Name"), c.Construction_Name);
-        OksText(object, plain && type == 0 ? QStringLiteral("AssignationBuilding") : u("Assignation_Code"), c.Assignation_Code);
+        if (plain) OksText(object, QStringLiteral("Name"), c.Construction_Name.edit());
+        OksText(object, plain && type == 0 ? QStringLiteral("AssignationBuilding") : u("Assignation_Code"), c.Assignation_Code.edit());
     });
-    OksStep([&] { OksText(object, u("Assignation_Name"), c.Assignation_Name); });
+    OksStep([&] { OksText(object, u("Assignation_Name"), c.Assignation_Name.edit()); });
     OksStep([&] {
         const QString text = ExtractText(object, u("Degree_Readiness"), QStringLiteral("0")).trimmed();
         bool ok = false;
@@ -108,7 +108,7 @@ void OksFillContour(ImportContext& context, const XmlNode& object, quint8 type, 
             OksStep([&] { ReadSubObjects(context, feature, c, u("Sub_Uncompleted_Buildings"), nullptr, false); });
         } else {
             const XmlNode construction = ExtractNode(object, u("Feature_Construction"));
-            OksStep([&] { OksText(construction, u("Assignation_Name"), c.Assignation_Name); });
+            OksStep([&] { OksText(construction, u("Assignation_Name"), c.Assignation_Name.edit()); });
             OksStep([&] { OksKeyParameter(ExtractNode(construction, u("Key_Parameter")), c); });
         }
     }
@@ -246,7 +246,7 @@ void ImportFlats(ImportContext& context, const XmlNode& element, quint8 destinat
     QString* target = nullptr;
     if (destination == 4) target = &project.strFlatsProject;
     else if (destination == 6) target = &project.strMMProject;
-    else if (contour) target = f.IsMM ? &contour->MM : &contour->Flats;
+    else if (contour) target = f.IsMM ? &contour->MM.edit() : &contour->Flats.edit();
     if (!target) return;
     if (!target->isEmpty()) *target += QChar(29);
     *target += f.Save();

@@ -153,7 +153,7 @@ void ReadParcelRecord(ImportContext& context, const XmlNode& element, tavPolygon
                 for (const XmlNode& o : ExtractNode(r, QStringLiteral("ObjectsRealty")).childElements()) {
                     contour.AddOldNumbersFromInners(ReadNumberList(context, o, QStringLiteral("InnerCadastralNumbers")));
                     const XmlNode old = ExtractNode(o, QStringLiteral("OldNumbers/OldNumber"));
-                    if (!old.isNull()) ReadOldNumber(old, contour.OldNumbersOKS);
+                    if (!old.isNull()) ReadOldNumber(old, contour.OldNumbersOKS.edit());
                 }
             } else {
                 contour.AddOldNumbersFromInners(ReadNumberList(

@@ -106,7 +106,7 @@ struct MpReader {
                     SmegnikPtr merged = s;
                     MergeNeighbourSmegnik(merged, *s, false);
                     if (recorded)
-                        AppendLine(contour.SmegnikiClip, first + QChar(9) + last + QChar(9) + merged->NameToList());
+                        AppendLine(contour.SmegnikiClip.edit(), first + QChar(9) + last + QChar(9) + merged->NameToList());
                 });
             }
         }
@@ -116,7 +116,7 @@ struct MpReader {
         if (!contour.AddressObj) contour.AddressObj = std::make_shared<tavAddress>();
         if (!contour.Harakteristika.isEmpty()) {
             QString& note = contour.AddressObj.Edit().Note;
-            note = note.isEmpty() ? contour.Harakteristika : note + QChar(u' ') + contour.Harakteristika;
+            note = note.isEmpty() ? contour.Harakteristika.str() : note + QChar(u' ') + contour.Harakteristika;
             contour.Harakteristika.clear();
         }
         const XmlNode zone = ExtractNode(element, QStringLiteral("TerritorialZone"));
@@ -192,12 +192,12 @@ struct MpReader {
                                         .childElements(QStringLiteral("InsertEntryParcel"))) {
             OwnStep([&] {
                 const Pol c = ReadPlanParcel(ExtractNode(entry, QStringLiteral("NewEntryParcel")), kNewParcel, false, false);
-                if (c && ez) AppendLine(ez->EZins, c->Obozn(false, true, false, false));
+                if (c && ez) AppendLine(ez->EZins.edit(), c->Obozn(false, true, false, false));
             });
         }
         for (const XmlNode& entry : ExtractNode(ezParcels, U("Composition_EZ/DeleteEntryParcels"))
                                         .childElements(QStringLiteral("DeleteEntryParcel"))) {
-            if (ez) AppendLine(ez->EZdel, entry.attribute(QStringLiteral("CadastralNumber")));
+            if (ez) AppendLine(ez->EZdel.edit(), entry.attribute(QStringLiteral("CadastralNumber")));
         }
         OwnStep([&] { ReadPlanSubParcels(ezParcels); });
         if (ez) OwnStep([&] { ReadRelatedParcels(ezParcels, *ez); });

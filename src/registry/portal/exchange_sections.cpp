@@ -247,7 +247,7 @@ void tavExchange::AddStatementObject(const XmlNode& statementGKU, const QString&
             Servis::BuildOKSColl();
             const auto contour = Servis::FirstOKSPolygon(false);
             bool ok = false;
-            const QString number = Servis::TestKNFormat(Servis::CleanString(contour ? contour->ChKN : QString()),
+            const QString number = Servis::TestKNFormat(Servis::CleanString(contour ? contour->ChKN.str() : QString()),
                                                         Servis::KNParcel, ok);
             SetChildText(archive, QStringLiteral("CadastralNumber"), Value(number), 0, 40);
             if (!ok) AddStatusFrm(QStringLiteral("Некорректный кадастровый номер объекта (в данных проекта)"));

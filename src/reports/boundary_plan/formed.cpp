@@ -211,7 +211,7 @@ void AddPereraspredRows(office::Sheet* sheet, tavPolygon& P, int& R) {
             Servis::SetCellValue(sheet, R, 1, ++n);
             const auto parent = C->Parent();
             if (!parent) {
-                Servis::SetCellValue(sheet, R, 2, C->Kvartal);
+                Servis::SetCellValue(sheet, R, 2, C->Kvartal.str());
                 Servis::SetCellValue(sheet, R, 3, QStringLiteral("-"));
             } else {
                 Servis::SetCellValue(sheet, R, 2, parent->OboznT(true));

@@ -229,7 +229,7 @@ void AddOksKoorRows(office::Sheet* sheet, tavOKS& block, int& row, int startRow,
             AddKonturKoorRows(sheet, row, contour, int(e), lastColumn, zone, knCross, number, shortTable);
             if (count > 1) {
                 Servis::MergeCells(sheet, Cell(QStringLiteral("A"), heading), Cell(lastColumn, heading), true);
-                Servis::SetCellValue(sheet, heading, 1, contour->TempNumberKontur);
+                Servis::SetCellValue(sheet, heading, 1, contour->TempNumberKontur.str());
             }
         }
     }

@@ -56,7 +56,7 @@ void ContourPartBlock(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& s
     tavPolygon& part = *self;
     const int base = r - 6;
     CopyPartBlock(sheet, base);
-    Servis::SetCellValue(sheet, base, 3, part.TempNumberKontur);
+    Servis::SetCellValue(sheet, base, 3, part.TempNumberKontur.str());
     const bool members = part.VneshKonturs && !part.VneshKonturs->isEmpty();
     if (members) {
         const auto& first = part.VneshKonturs->Item(1);
@@ -90,7 +90,7 @@ void ContourPartBlock(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& s
             const int caption = r;
             AddKonturKoorRows(sheet, r, member, 0, QStringLiteral("F"), zone, false, number, false);
             cells::Merge(sheet, "A", "F", caption, true);
-            Servis::SetCellValue(sheet, caption, 1, member->TempNumberKontur);
+            Servis::SetCellValue(sheet, caption, 1, member->TempNumberKontur.str());
         }
     }
     Servis::DeleteRow(sheet, r + 1);

@@ -879,7 +879,7 @@ void ObjectPages::FillImages() {
     tavFGDiagramTP->IsConfirm(true);
     const struct {
         tavGrid* grid;
-        const QString* value;
+        const CompactText* value;
         const char* header;
     } schemes[] = {{tavFGschemeGeodesicTP, &first.SchemeGeodesicTP, " |<Файл образа схемы геодезических построений"},
                    {tavFGschemeDispositionTP, &first.SchemeDispositionTP,

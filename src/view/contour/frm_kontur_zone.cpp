@@ -369,17 +369,17 @@ void FillZonePage(frmKontur& f) {
 // ---- Writing
 
 template <class Box>
-void WriteLine(frmKontur& f, const char* name, QString& target) {
+void WriteLine(frmKontur& f, const char* name, CompactText& target) {
     const QString n = QString::fromLatin1(name);
     if (f.Writes(n)) target = f.Ctl<Box>(n)->text();
 }
 
-void WritePlain(frmKontur& f, const char* name, QString& target) {
+void WritePlain(frmKontur& f, const char* name, CompactText& target) {
     const QString n = QString::fromLatin1(name);
     if (f.Writes(n)) target = PlainTextValue(*f.Ctl<QPlainTextEdit>(n), target);
 }
 
-void WriteGrid(frmKontur& f, const char* name, QString& target) {
+void WriteGrid(frmKontur& f, const char* name, CompactText& target) {
     const QString n = QString::fromLatin1(name);
     if (f.Writes(n)) target = frmKontur::GridData(f.Ctl<tavGrid>(n));
 }

@@ -57,10 +57,12 @@ QString Expected(const QString& v, const char* enc) {
     if (e == QLatin1String("CrKeep")) return QString(v).replace(QChar(13), QChar(0xA6));
     return v;
 }
+QString Expected(const CompactText& v, const char* enc) { return Expected(v.str(), enc); }
 template <class T>
 QString AsText(const OwnOnWrite<T>& a) { return a->Save(); }
 template <class T>
 T AsText(const T& v) { return v; }
+QString AsText(const CompactText& v) { return v.str(); }
 
 }  // namespace
 

@@ -311,7 +311,7 @@ TEST_F(Utilities, CloseSidesAndTheirRemoval) {
 
 // ---- Designation
 
-QString Obozn(const Pol& p) { return p->IsObozn2 ? p->Obozn2 : QString(); }
+QString Obozn(const Pol& p) { return p->IsObozn2 ? p->Obozn2.str() : QString(); }
 
 TEST_F(Utilities, NoParcelsNoDesignation) {
     Add(Rect(0, 0, 10, 10), 68, QStringLiteral("x"));

@@ -114,7 +114,7 @@ TEST(NewerExtracts, LandOfAUnifiedLandUseWithPartsRightsAndDetails) {
     EXPECT_DOUBLE_EQ(parent->Area, 6000);
     EXPECT_EQ(parent->LandUse->strIspolz, QStringLiteral("для сельскохозяйственного производства"));
     EXPECT_EQ(parent->Kvartal, QStringLiteral("69:10:0000001"));
-    const QStringList etc = parent->ETC.split(QRegularExpression(QStringLiteral("[\r\n]+")));
+    const QStringList etc = parent->ETC.str().split(QRegularExpression(QStringLiteral("[\r\n]+")));
     EXPECT_TRUE(etc.contains(QStringLiteral("Кадастровая стоимость: 125000.50р."))) << parent->ETC.toStdString();
     EXPECT_TRUE(etc.contains(QStringLiteral("Кадастровый инженер: Сидоров Пётр "))) << parent->ETC.toStdString();
     EXPECT_TRUE(etc.contains(QStringLiteral("Актуальные")));
