@@ -57,7 +57,7 @@ public:
 private:
     struct Ahead;
     std::size_t advised_ = 0;
-    bool active_ = false;
+    [[maybe_unused]] bool active_ = false;  // unused where no reserve is made (sanitizers, not glibc)
     std::unique_ptr<Ahead> ahead_;
 };
 
