@@ -42,8 +42,9 @@ void Fill(bool complexWorks, int count) {
     static const quint8 kLevel[] = {0, 1, 1, 2, 1};
     const QString parts = Part(QStringLiteral("a")) + QChar(31) + Part(QStringLiteral("b"));
     for (int i = 0; i < count; ++i) {
-        auto c = Contour((complexWorks ? kKKR : kTP)[i % 5], kLevel[i % 5], i);
-        if (i % 5 == 0) c->Subs = parts;
+        const int k = i % 5;
+        auto c = Contour((complexWorks ? kKKR : kTP)[k], kLevel[k], i);
+        if (k == 0) c->Subs = parts;
         pr.collPolygons.Add(c, c->Name);
     }
 }
