@@ -13,6 +13,14 @@ if(NOT VEMORA_LINKER STREQUAL "default")
     check_linker_flag(CXX "-fuse-ld=${_ld}" VEMORA_HAVE_LD_${_LD})
     if(VEMORA_HAVE_LD_${_LD})
       add_link_options("-fuse-ld=${_ld}")
+      # Each segment on a page of its own, as GNU ld lays them out. mold 1.10 otherwise packs the
+      # segments into shared pages and may place a thread-local block of zeroes (.tbss) just
+      # below the page where the read-only-after-relocation part begins: that part's protection
+      # then spans an unmapped page, and the loader refuses the program ("cannot apply additional
+      # memory protection after relocation").
+      if(_ld STREQUAL "mold")
+        add_link_options("LINKER:-z,separate-code")
+      endif()
       message(STATUS "Linking with ${_ld}")
       break()
     endif()
