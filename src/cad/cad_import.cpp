@@ -119,8 +119,8 @@ void CadImport::RunEntities(dxf::EntityWalk& entities, ImportOutcome& out) {
     const qsizetype C = entities.Count();
     if (options.Index == 0 && C > 0) Servis::AddUndo(5, 20);
     const double rasstMin = Servis::settings().intAcadRasstMin;
-    QStringList skipped;
-    qsizetype skippedCount = 0;
+    skipped_.clear();
+    skippedCount_ = 0;
     QElapsedTimer events;
     // The contours this import adds are of no multi-contour kind: their names are found without a
     // walk over the project each.
@@ -139,8 +139,8 @@ void CadImport::RunEntities(dxf::EntityWalk& entities, ImportOutcome& out) {
         qint64 line = 0;
         const QString refusal = E.kind == dxf::Entity::Kind::Other ? QString() : Refusal(E, line);
         if (!refusal.isEmpty()) {
-            if (++skippedCount <= kNamedSkips) {
-                skipped << dxf::ShownBytes(E.type) + QStringLiteral(" в строке ") + QString::number(line) +
+            if (++skippedCount_ <= kNamedSkips) {
+                skipped_ << dxf::ShownBytes(E.type) + QStringLiteral(" в строке ") + QString::number(line) +
                                QStringLiteral(": ") + refusal;
             }
         } else {
@@ -194,14 +194,10 @@ void CadImport::RunEntities(dxf::EntityWalk& entities, ImportOutcome& out) {
         Servis::ProgressValue(float(double(i) / double(C) * 100));
     }
     if (P->objTochki->Count() > 0) AddImported(P);
-    skippedCount_ = skippedCount;
-    skipped_ = skipped;
 }
 
 void CadImport::FinishRun(ImportOutcome& out, const QString& N) {
     auto& pr = Servis::project();
-    const qsizetype skippedCount = skippedCount_;
-    const QStringList& skipped = skipped_;
     if (out.Added > 0 || out.Stopped) {
         out.Status = QStringLiteral("Импорт ") + (out.Stopped ? QStringLiteral("прерван") : QStringLiteral("завершен успешно")) +
                      QStringLiteral(". Добавлено ") + QString::number(out.Added) + QStringLiteral(" контур(а,ов)");
@@ -210,10 +206,10 @@ void CadImport::FinishRun(ImportOutcome& out, const QString& N) {
     } else {
         out.Status = QStringLiteral("В открытом документе ") + N + QStringLiteral(" отсутствуют контуры для импорта");
     }
-    if (skippedCount > 0) {
-        out.Status += QStringLiteral("\nПропущено объектов с ошибками: ") + QString::number(skippedCount) +
-                      QStringLiteral(" (") + skipped.join(QStringLiteral("; ")) +
-                      (skippedCount > kNamedSkips ? QStringLiteral("; …)") : QStringLiteral(")"));
+    if (skippedCount_ > 0) {
+        out.Status += QStringLiteral("\nПропущено объектов с ошибками: ") + QString::number(skippedCount_) +
+                      QStringLiteral(" (") + skipped_.join(QStringLiteral("; ")) +
+                      (skippedCount_ > kNamedSkips ? QStringLiteral("; …)") : QStringLiteral(")"));
     }
     Servis::ProgressEnd();
     if (options.Index == 0) {
