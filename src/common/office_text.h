@@ -18,11 +18,4 @@ QString TextLF(const QString& text);
 QString TextComma(const QString& text);
 QString TextSemicolon(const QString& text);
 
-// Puts the value in place of every key of the text. An empty value (blanks only) takes its field
-// with it: the label right before the key when it ends in ":" or "." ("тел. ", "адрес: "), back
-// to the field before it, and one separator, the "," or ";" after the field, else the one before
-// it; brackets left empty go, and so does a line left empty. A key after other words without such
-// a label ("инженером #FIO#") is replaced as it is.
-void PutField(QString& text, const QString& key, const QString& value);
-
 }  // namespace tavOffice

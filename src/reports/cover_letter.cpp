@@ -32,6 +32,13 @@ QString NumberDate(const tavDocument& d) {
 // The letter's sheet is filled in its first 50 rows and 10 columns.
 void FillSheet(office::Sheet* sheet, tavOffice::TagArguments& a) { tavOffice::ReplaceInRange(sheet, 1, 49, 1, 9, a); }
 
+// The engineer's contacts under his address: the telephone with its label and the e-mail, those
+// that are filled.
+tavOffice::TagPhrase ContactsLine() {
+    return {QString(), {QStringLiteral("тел. #KAD_ING_TEL#"), QStringLiteral("#KAD_ING_EMAIL#")}, QStringLiteral(", "),
+            QString()};
+}
+
 bool HasNeighbours(const tavPolygon& p) { return !p.SmegnikiClip.isEmpty(); }
 bool IsCeasing(const tavPolygon& p) { return p.TipPod == 15; }
 
@@ -104,6 +111,7 @@ QString MakeLetter(const QString& office) {
     a.appendix = texts.appendix;
     a.documentsNumberDate = texts.documentsNumberDate;
     a.appendixNumberDate = texts.appendixNumberDate;
+    a.phrases = {ContactsLine()};
 
     bool filled = false;
     if (Servis::IsNewObject()) {

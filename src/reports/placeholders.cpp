@@ -317,8 +317,48 @@ int RowOfKey(QStringView key) {
     return index.value(key, -1);
 }
 
+// The value of row i, worked out once; none when the row's group does not apply.
+const QString* ValueOf(std::size_t i, Context& c) {
+    const Row& r = Rows()[i];
+    auto& applies = c.applies[std::size_t(r.group)];
+    if (!applies) applies = Applies(r.group, c);
+    if (!*applies) return nullptr;
+    auto& value = c.values[i];
+    if (!value) value = r.dash ? TextOrDash(r.value(c)) : r.value(c);
+    return &*value;
+}
+
+// Every key of the part that is replaced has a filled value; a key left in the text counts as filled.
+bool IsPartFilled(const QString& part, Context& c) {
+    for (qsizetype at = part.indexOf(u'#'); at >= 0;) {
+        const qsizetype end = part.indexOf(u'#', at + 1);
+        if (end < 0) break;
+        const int row = RowOfKey(QStringView(part).mid(at, end - at + 1));
+        if (row < 0) {
+            at = end;
+            continue;
+        }
+        const QString* value = ValueOf(std::size_t(row), c);
+        if (value && !IsTextFilled(*value)) return false;
+        at = part.indexOf(u'#', end + 1);
+    }
+    return true;
+}
+
+void ComposePhrases(QString& text, Context& c) {
+    for (const TagPhrase& p : c.a.phrases) {
+        const QString whole = p.Text();
+        if (whole.isEmpty() || !text.contains(whole)) continue;
+        QStringList kept;
+        for (const QString& part : p.parts)
+            if (IsPartFilled(part, c)) kept << part;
+        text.replace(whole, kept.isEmpty() ? QString() : p.opening + kept.join(p.separator) + p.closing);
+    }
+}
+
 QString ReplaceTagsIn(QString& text, Context& c) {
     if (!text.contains(u'#')) return QString();
+    ComposePhrases(text, c);
     // The keys the text holds are found in one pass over its "#" signs; a value put in may bring
     // keys of later rows, which are marked as it goes in.
     const auto& rows = Rows();
@@ -335,12 +375,9 @@ QString ReplaceTagsIn(QString& text, Context& c) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         if (!present[i]) continue;
-        auto& applies = c.applies[std::size_t(r.group)];
-        if (!applies) applies = Applies(r.group, c);
-        if (!*applies) continue;
-        auto& value = c.values[i];
-        if (!value) value = r.dash ? TextOrDash(r.value(c)) : r.value(c);
-        PutField(text, r.key, *value);
+        const QString* value = ValueOf(i, c);
+        if (!value) continue;
+        text.replace(r.key, *value);
         mark(*value);
     }
     if (text.contains(kErrorsMarker)) return kErrorsMarker;

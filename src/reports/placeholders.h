@@ -13,6 +13,7 @@
 // - Nothing is trapped: an error of a record reaches the caller with the text replaced so far.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,20 @@ struct TagRow {
 // The placeholders in the order they are replaced.
 const std::vector<TagRow>& PlaceholderTable();
 
+// A phrase of the caller's own template whose parts each hold keys ("тел. #KAD_ING_TEL#"). Where a
+// text holds the phrase as the caller wrote it (the opening, the parts joined by the separator, the
+// closing), the parts whose keys all have a filled value stay, joined by the separator between
+// the opening and the closing, and the others go; with no part left the phrase goes whole. Only
+// the caller knows how its fields make a phrase: the keys elsewhere are replaced literally.
+struct TagPhrase {
+    QString opening;
+    QStringList parts;
+    QString separator;
+    QString closing;
+
+    QString Text() const { return opening + parts.join(separator) + closing; }
+};
+
 // What a template's text is filled from besides the project.
 struct TagArguments {
     QString number;                 // the number of the object; may be empty
@@ -59,6 +74,7 @@ struct TagArguments {
     QString appendixNumberDate;     // "#SOPROVOD_APPENDIX_NUMBER_DATE#"
     // The customers; null: the project's. The customer editor hands its working copy.
     const OrderedCollection<std::shared_ptr<tavClient>>* clients = nullptr;
+    std::vector<TagPhrase> phrases;  // composed before any key is replaced
 };
 
 // Replaces the placeholders of text in place. Answers "#TABLE_MESSAGE_ERRORS#" when the text

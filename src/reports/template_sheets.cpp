@@ -64,6 +64,11 @@ QString MakeAgreement(const Servis::ClientList& clients, qint32 position) {
     return Fill(QStringLiteral("Templates/Text/Agreement"), [&](tavOffice::TagArguments& a) {
         a.client = position;
         a.clients = &clients;
+        // The customer's address line, and the engineer's organisation and address in brackets
+        // after his name: each only with what is filled.
+        a.phrases = {{QString(), {QStringLiteral("адрес: #ZAK_ADDRESS#")}, QString(), QStringLiteral(",")},
+                     {QStringLiteral(" ("), {QStringLiteral("#KAD_ING_ORGANIZATION#"), QStringLiteral("#KAD_ING_ADRES#")},
+                      QStringLiteral(", "), QStringLiteral(")")}};
     });
 }
 

@@ -26,37 +26,6 @@ TEST(OfficeText, CellTexts) {
     for (const auto& c : cases) EXPECT_EQ(c.fn(c.in), c.out) << c.name;
 }
 
-// A field filled in place of its key; an empty one takes its label and one separator with it.
-TEST(OfficeText, PutField) {
-    const struct {
-        const char* text;
-        const char* value;
-        const char* result;
-    } cases[] = {
-        {"тел. #K#, mail@x.ru", "+7 495", "тел. +7 495, mail@x.ru"},
-        {"тел. #K#, mail@x.ru", "", "mail@x.ru"},
-        {"тел. +7, #K#", "", "тел. +7"},
-        {"тел. #K#, #K#", " ", ""},
-        {"адрес: #K#,", "", ""},
-        {"Я, Петров,\nадрес: #K#,\nдаю согласие", "", "Я, Петров,\nдаю согласие"},
-        {"инженеру И. (#K#, ул. Мира) на обработку", "", "инженеру И. (ул. Мира) на обработку"},
-        {"инженеру И. (ООО, #K#) на обработку", "", "инженеру И. (ООО) на обработку"},
-        {"инженеру И. (#K#) на обработку", "", "инженеру И. на обработку"},
-        {"номер: -. Местоположение: #K#.", "", "номер: -."},
-        {"a, адрес электронной почты: #K#, тел. 1", "", "a, тел. 1"},
-        {"Паспорт, адрес:#K#", "", "Паспорт"},
-        {"инженером #K#, адрес", "", "инженером , адрес"},
-        {"[#K#][#K#]", " ", "[ ][ ]"},
-        {"#K#|#K#", "", "|"},
-        {"#K# и #K#", "а", "а и а"},
-    };
-    for (const auto& c : cases) {
-        QString text = QString::fromUtf8(c.text);
-        tavOffice::PutField(text, QStringLiteral("#K#"), QString::fromUtf8(c.value));
-        EXPECT_EQ(text, QString::fromUtf8(c.result)) << c.text << " <- «" << c.value << "»";
-    }
-}
-
 TEST(OfficeText, FilledAndNumbers) {
     EXPECT_FALSE(tavOffice::IsTextFilled(" - "));
     EXPECT_FALSE(tavOffice::IsTextFilled("   "));

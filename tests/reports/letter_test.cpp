@@ -214,10 +214,10 @@ TEST_F(Letters, TheLabelFillsOnlyItsRectangle) {
     EXPECT_EQ(text(2, 1), "Без ключей");
 }
 
-// An empty field takes its label and its separator with it: the engineer's telephone and e-mail
-// in the letter, the engineer's organisation and address and the customer's address in the
-// consent; no stray separator is left on either page.
-TEST_F(Letters, AnEmptyFieldTakesItsSeparatorWithIt) {
+// The lines the letter and the consent compose from what is filled: the engineer's telephone and
+// e-mail in the letter, the engineer's organisation and address and the customer's address in the
+// consent; no stray separator is left on either page, and an empty field elsewhere leaves its line.
+TEST_F(Letters, TheComposedLinesLeaveNoStraySeparator) {
     Servis::project().bytVidRabot = 0;
     Add(5, QStringLiteral(":ЗУ1"), true);
     Sort();
@@ -232,7 +232,7 @@ TEST_F(Letters, AnEmptyFieldTakesItsSeparatorWithIt) {
         {"+7 495", "a@b.ru", "ООО «Межа»", "Москва", "Москва\nтел. +7 495, a@b.ru", "Иванович (ООО «Межа», Москва) на обработку"},
         {"", "a@b.ru", "", "Москва", "Москва\na@b.ru", "Иванович (Москва) на обработку"},
         {"+7 495", "", "ООО «Межа»", "", "\nтел. +7 495", "Иванович (ООО «Межа») на обработку"},
-        {"", "", "", "", "Иванович", "Иванович на обработку"},
+        {"", "", "", "", "Иванович\n\n", "Иванович на обработку"},
     };
     for (const auto& c : cases) {
         QStringList card = Servis::engineers().Row(0);

@@ -179,6 +179,56 @@ TEST_F(Placeholders, NoticeOnlyWhenAsked) {
     EXPECT_EQ(Fill(keys, a), "|||||||");
 }
 
+// An empty value takes its key's place and nothing else: every word, label, separator, bracket
+// and line of the template around it stays, in any sentence. Only a phrase that its caller
+// composes leaves out the parts whose fields are empty.
+TEST_F(Placeholders, AnEmptyValueTakesTheKeysPlaceAlone) {
+    QStringList card = Servis::engineers().Row(0);
+    card[3] = QString();                            // organisation
+    card[5] = QString();                            // telephone
+    card[6] = QString();                            // postal address
+    card[7] = QStringLiteral("a@b.ru");             // e-mail
+    card[8] = QStringLiteral("ООО «Геодезист»");    // short name of the organisation
+    card[21] = QString();                           // registry number
+    Servis::engineers().SetRow(0, card);
+    SmegMeeting::OpenEditorScope closed(nullptr);  // no meeting place, date or time
+    TagArguments a;
+    a.notice = true;
+    TagArguments composed = a;
+    composed.phrases = {{QString(), {QStringLiteral("тел. #KAD_ING_TEL#"), QStringLiteral("#KAD_ING_EMAIL#")},
+                         QStringLiteral(", "), QString()},
+                        {QStringLiteral(" ("), {QStringLiteral("#KAD_ING_ORGANIZATION#"), QStringLiteral("#KAD_ING_ADRES#")},
+                         QStringLiteral(", "), QStringLiteral(")")}};
+    const struct {
+        const char* text;
+        const char* result;
+        bool phrases;
+    } cases[] = {
+        {"Кадастровый инженер Иванов И.И. #OKU#", "Кадастровый инженер Иванов И.И. ", false},
+        {"Работы выполнены. #OKU#", "Работы выполнены. ", false},
+        {"Итого: #OKU# руб.", "Итого:  руб.", false},
+        {"Основание: договор № 5 от 01.02.2024. #OKU#", "Основание: договор № 5 от 01.02.2024. ", false},
+        {"Кадастровым инженером #KAD_ING_FIO#, почтовый адрес: #KAD_ING_ADRES#, тел. #KAD_ING_TEL#, номер регистрации "
+         "в государственном реестре лиц, осуществляющих кадастровую деятельность: #KAD_ING_REESTR#, выполняются "
+         "кадастровые работы",
+         "Кадастровым инженером Иванов И.И., почтовый адрес: , тел. , номер регистрации в государственном реестре лиц, "
+         "осуществляющих кадастровую деятельность: , выполняются кадастровые работы",
+         false},
+        {"Собрание по поводу согласования местоположения границы состоится по адресу: #IZV_PLACE# #IZV_DATE# в "
+         "#IZV_TIME#.",
+         "Собрание по поводу согласования местоположения границы состоится по адресу:   в .", false},
+        {"инженеру #KAD_ING_NAME_FULL# (#KAD_ING_ORGANIZATION#) на", "инженеру Иванов Иван Иванович () на", false},
+        {"#KAD_ING_OOO#\n#KAD_ING_ADRES#\nтел. #KAD_ING_TEL#, #KAD_ING_EMAIL#", "ООО «Геодезист»\n\nтел. , a@b.ru", false},
+        {"Кадастровый номер: #KN_ALL#.", "Кадастровый номер: -.", false},
+        // The caller's phrases: the filled parts alone, and the phrase whole where none is filled.
+        {"#KAD_ING_ADRES#\nтел. #KAD_ING_TEL#, #KAD_ING_EMAIL#", "\na@b.ru", true},
+        {"инженеру #KAD_ING_FIO# (#KAD_ING_ORGANIZATION#, #KAD_ING_ADRES#) на", "инженеру Иванов И.И. на", true},
+        {"тел. #KAD_ING_TEL#; #KAD_ING_EMAIL#", "тел. ; a@b.ru", true},  // not the phrase as written
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fill(QString::fromUtf8(c.text), c.phrases ? composed : a), QString::fromUtf8(c.result)) << c.text;
+}
+
 TEST_F(Placeholders, NumberOfTheObject) {
     const QString keys = QStringLiteral("#KN_ALL#|#KN_BLOCK#|#REASON#");
     Servis::project().bytProjectType = 1;  // the technical plan's reason ends with the number

@@ -4,7 +4,6 @@
 
 #include "common/engineers.h"
 #include "common/numbers.h"
-#include "common/office_text.h"
 #include "common/predicates.h"
 #include "common/text.h"
 #include "common/validators.h"
@@ -198,28 +197,39 @@ QString tavClient::StringToList(bool blnAddCountry) const {
 }
 
 QString tavClient::StringToList2014() const {
+    // Only the requisites that are there, each with its label: an empty one leaves no separator.
+    QString t;
+    const auto add = [&t](const QString& part) {
+        if (part.trimmed().isEmpty()) return;
+        if (!t.isEmpty()) t += QStringLiteral(", ");
+        t += part;
+    };
+    const auto labelled = [&add](const QString& label, const QString& value) {
+        if (!value.trimmed().isEmpty()) add(label + value);
+    };
     if (ClientType == 0) {
-        const QString p = Servis::TrimText(Surname + u' ' + First + u' ' + Patronymic + u' ');
-        if (Servis::IsSnilsFormat(SNILS)) return p + QStringLiteral(", СНИЛС:") + SNILS;
-        if (Servis::IsAktObsled()) return p;
+        add(Servis::TrimText(Surname + u' ' + First + u' ' + Patronymic + u' '));
+        if (Servis::IsSnilsFormat(SNILS)) {
+            labelled(QStringLiteral("СНИЛС:"), SNILS);
+            return t;
+        }
+        if (Servis::IsAktObsled()) return t;
         // The document without the blanks and the full stop its empty particulars leave.
         QString document = Document ? Document->StringToTxtKPish(false).trimmed() : QString();
         if (document.endsWith(u'.')) document.chop(1);
-        QString t = p + QStringLiteral(", \x01, адрес:\x02");
-        tavOffice::PutField(t, QStringLiteral("\x01"), document);
-        tavOffice::PutField(t, QStringLiteral("\x02"), AddressText(objAdresClient));
+        add(document);
+        labelled(QStringLiteral("адрес:"), AddressText(objAdresClient));
         return t;
     }
-    QString t = Name;
-    if (!Code_OGRN.isEmpty()) t += QStringLiteral(", ОГРН: ") + Code_OGRN;
-    if (!INN.isEmpty()) t += QStringLiteral(", ИНН:") + INN;
+    add(Name);
+    labelled(QStringLiteral("ОГРН: "), Code_OGRN);
+    labelled(QStringLiteral("ИНН:"), INN);
     if (ClientType == 3) {
-        t += QStringLiteral(", ") + Country;
+        add(Country);
         if (Servis::IsTP() && !Servis::IsAktObsled()) {
-            if (RegDate.isValid()) t += QStringLiteral(", Дата регистрации:") + Servis::DateText(RegDate);
-            t += QStringLiteral(", адрес:\x01");
-            tavOffice::PutField(t, QStringLiteral("\x01"), AddressText(objAdresClientUr));
-            if (!EmailUr.isEmpty()) t += QStringLiteral(", E-mail:") + EmailUr;
+            if (RegDate.isValid()) labelled(QStringLiteral("Дата регистрации:"), Servis::DateText(RegDate));
+            labelled(QStringLiteral("адрес:"), AddressText(objAdresClientUr));
+            labelled(QStringLiteral("E-mail:"), EmailUr);
         }
     }
     return t;

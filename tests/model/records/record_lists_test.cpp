@@ -131,6 +131,15 @@ TEST(RecordLists, DeclarantsAndSignatures) {
     person->objAdresClient->Note = S("г. Клин, ул. Мира, 3");
     SetClients({person});
     EXPECT_EQ(Servis::ClientsToList2014(), S("Козлов Карп, Паспорт гражданина Российской Федерации, адрес:г. Клин, ул. Мира, 3"));
+    // A missing name leaves no separator before the requisites that follow it either.
+    tavClient nameless;
+    nameless.Document = person->Document;
+    EXPECT_EQ(nameless.StringToList2014(), S("Паспорт гражданина Российской Федерации"));
+    nameless.SNILS = S("123-456-789 03");
+    EXPECT_EQ(nameless.StringToList2014(), S("СНИЛС:123-456-789 03"));
+    nameless.ClientType = 1;
+    nameless.Code_OGRN = S("1027700000000");
+    EXPECT_EQ(nameless.StringToList2014(), S("ОГРН: 1027700000000"));
 }
 
 // Every input the record fuzzer keeps (fuzz/corpus/records/) is read or refused, never a crash.

@@ -694,13 +694,15 @@ TEST_F(SosediWindow, NoticesReadTheOpenEditor) {
     EXPECT_EQ(SmegMeeting::OpenEditor(), nullptr);
 }
 
-// "Печать публикации": the publication sheet for this parcel with the meeting data as shown.
+// "Печать публикации": the publication sheet for this parcel with the meeting data as shown; a
+// meeting place and an engineer's registry number not given leave every word of their sentences.
 TEST_F(SosediWindow, ThePublicationIsWrittenForTheParcel) {
     ASSERT_TRUE(BoundaryPlanTemplate());
     testing_support::ViewerSpy viewer;
     FormedTriangle();
     Open([&](frmSosedi& f) {
         EXPECT_TRUE(f.cmdIzvPrint->isEnabled());
+        f.cboMesto->setEditText(QString());
         f.txtDateSobr->setTextDate(QDate(2024, 5, 20));
         f.cmdIzvPrint->click();
         f.cmdCancel->click();
@@ -715,6 +717,11 @@ TEST_F(SosediWindow, ThePublicationIsWrittenForTheParcel) {
         if (const office::Cell* c = book->sheet(2)->findCell(r, 1)) text += c->text + u'\n';
     EXPECT_TRUE(text.contains(QStringLiteral(":ЗУ1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("20.05.2024"))) << text.toStdString();
+    for (const char* sentence :
+         {"Собрание по поводу согласования местоположения границы состоится по адресу:  20.05.2024 в ",
+          "номер регистрации в государственном реестре лиц, осуществляющих кадастровую деятельность: , выполняются "
+          "кадастровые работы в отношении земельного участка"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(sentence))) << sentence << "\n" << text.toStdString();
 }
 
 // The notice for the two neighbours selected: a sheet each; nothing selected, the button is off.
