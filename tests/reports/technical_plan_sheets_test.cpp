@@ -208,6 +208,7 @@ TEST_F(TechnicalPlan, PartsContoursAndRecords) {
     const Pol part = Contour(58, RS("ч"), model_test::Rect(1, 1, 2, 2));
     const Pol second = Contour(58, RS("ч2"), model_test::Rect(3, 3, 2, 2), 2);
     building->Subs = Part("чз1", 12.5, Level("1") + u'\r' + Level("2", "кладовая"));
+    part->Area = 48.75;
     auto book = Section(6);
     const office::Sheet* s = book->sheet(1);
     // The contour part: its number, zone "-", a caption row per contour with five points each.
@@ -219,11 +220,12 @@ TEST_F(TechnicalPlan, PartsContoursAndRecords) {
     // Points 12..16 and 18..22; the description two rows on, the summary six.
     EXPECT_EQ(Text(s, "A24"), "-");
     EXPECT_EQ(Text(s, "B28"), part->TempNumberKontur);
+    EXPECT_EQ(Text(s, "C28"), RS("48,75"));
     // The record part's block follows at row 29 (rows 29..42).
     EXPECT_EQ(Text(s, "C29"), RS("чз1"));
     EXPECT_EQ(Text(s, "A38"), RS("номер на плане: 1; номер на плане: 2, кладовая"));
     EXPECT_EQ(Text(s, "B42"), RS("чз1"));
-    EXPECT_EQ(Text(s, "C42"), RS("12,5"));
+    EXPECT_EQ(Text(s, "C42"), RS("12,50"));  // every part's area with the decimals of the finest
     // The spare block after the last is gone.
     EXPECT_EQ(Text(s, "A46") + Text(s, "A51"), "");
 }

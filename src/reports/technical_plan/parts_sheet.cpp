@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/formulas.h"
 #include "common/numbers.h"
@@ -52,7 +53,7 @@ QString LevelsText(const tavSub& part) {
 }
 
 // The block of a part drawn as a contour, its header row at r; r comes back on the next block's.
-void ContourPartBlock(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& self, int& r) {
+void ContourPartBlock(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& self, int decimals, int& r) {
     tavPolygon& part = *self;
     const int base = r - 6;
     CopyPartBlock(sheet, base);
@@ -95,12 +96,12 @@ void ContourPartBlock(office::Sheet* sheet, const std::shared_ptr<tavPolygon>& s
     }
     Servis::DeleteRow(sheet, r + 1);
     Servis::SetCellTextLines(sheet, r + 2, 1, part.SubDescription);
-    PartListRow(sheet, r + 6, part.TempNumberKontur, part.Area, AreaDecimals(part.Area), part.Harakteristika, 1, QString());
+    PartListRow(sheet, r + 6, part.TempNumberKontur, part.Area, decimals, part.Harakteristika, 1, QString());
     r += 13;
 }
 
 // The block of a part without contour at r; r comes back on the next block's.
-void RecordPartBlock(office::Sheet* sheet, const tavSub& part, int& r) {
+void RecordPartBlock(office::Sheet* sheet, const tavSub& part, int decimals, int& r) {
     const int base = r - 6;
     CopyPartBlock(sheet, base);
     Servis::SetCellValue(sheet, base, 3, part.Obozn2);
@@ -109,8 +110,29 @@ void RecordPartBlock(office::Sheet* sheet, const tavSub& part, int& r) {
         Servis::SetCellValue(sheet, r + 3, 1, text);
         tavOffice::AutoFitRow(sheet, r + 3, true);
     }
-    PartListRow(sheet, r + 7, part.Obozn2, part.Area, AreaDecimals(part.Area), part.Encumbrance, 1, QString());
+    PartListRow(sheet, r + 7, part.Obozn2, part.Area, decimals, part.Encumbrance, 1, QString());
     r += 14;
+}
+
+// Every part the sheet lists, in its order: the contour parts of each block, then its record parts
+// (of the premises when the plan is of premises). Only block index when it is above 0.
+void ForEachPart(const TPReport& report, bool premisesPlan, int index,
+                 const std::function<void(const std::shared_ptr<tavPolygon>&)>& contour,
+                 const std::function<void(const tavSub&)>& record) {
+    const qsizetype blocks = premisesPlan ? 1 : Blocks().Count();
+    for (qsizetype n = 1; n <= blocks; ++n) {
+        if (index > 0 && n != index) continue;
+        if (premisesPlan) {
+            for (const auto& flat : *report.FlatsColl) {
+                if (flat->strSubsFlat.size() <= 1) continue;
+                for (const auto& part : Servis::GetSubsColl(flat->strSubsFlat)) record(*part);
+            }
+            continue;
+        }
+        for (const auto& part : Blocks().Item(n)->collPolygonsSubs) contour(part);
+        if (const auto& first = Blocks().Item(n)->FirstPolygon)
+            for (const auto& part : Servis::GetSubsColl(first->Subs)) record(*part);
+    }
 }
 
 QString ConclusionOf(int index) {
@@ -170,21 +192,17 @@ void FillParts(TPReport& report, office::Sheet* sheet, int index) {
         Servis::SelectCell(sheet, 3, 1);
         return;
     }
+    // Every part's table prints its area with the decimals of the finest area of the sheet.
+    int decimals = 0;
+    ForEachPart(
+        report, premisesPlan, index,
+        [&decimals](const std::shared_ptr<tavPolygon>& part) { decimals = std::max(decimals, AreaDecimals(part->Area)); },
+        [&decimals](const tavSub& part) { decimals = std::max(decimals, AreaDecimals(part.Area)); });
     int r = 10;
-    for (qsizetype n = 1; n <= blocks; ++n) {
-        if (index > 0 && n != index) continue;
-        if (!premisesPlan) {
-            for (const auto& part : Blocks().Item(n)->collPolygonsSubs) ContourPartBlock(sheet, part, r);
-        }
-        if (premisesPlan) {
-            for (const auto& flat : *report.FlatsColl) {
-                if (flat->strSubsFlat.size() <= 1) continue;
-                for (const auto& part : Servis::GetSubsColl(flat->strSubsFlat)) RecordPartBlock(sheet, *part, r);
-            }
-        } else if (const auto& first = Blocks().Item(n)->FirstPolygon) {
-            for (const auto& part : Servis::GetSubsColl(first->Subs)) RecordPartBlock(sheet, *part, r);
-        }
-    }
+    ForEachPart(
+        report, premisesPlan, index,
+        [&](const std::shared_ptr<tavPolygon>& part) { ContourPartBlock(sheet, part, decimals, r); },
+        [&](const tavSub& part) { RecordPartBlock(sheet, part, decimals, r); });
     if (r > 10) Servis::DeleteRows(sheet, r - 6, r + 7);
     Servis::SelectCell(sheet, 3, 1);
 }
