@@ -95,7 +95,7 @@ TEST_F(Statements, TheActiveContoursTable) {
     EXPECT_EQ(CellText(s, 9, 3), "40,00");
     EXPECT_EQ(Row(s, 10, 5), name(1) + RS("|||0,00|0,00"));
     EXPECT_EQ(text_part_test::CellAt(s, "C7")->valueType, "float");
-    EXPECT_EQ(CellText(s, "A11"), RS(" Площадь: 600кв.м.        Периметр: 120м."));
+    EXPECT_EQ(CellText(s, "A11"), RS(" Площадь: 600 кв.м.        Периметр: 120 м."));
     EXPECT_EQ(reports_test::MergedArea(*s, 11, 1), "A11:E11");
     // The grid with its outline over A4:E10 and nothing below.
     EXPECT_TRUE(Framed(s, 4, 1, "top") && Framed(s, 4, 1, "left") && Framed(s, 10, 5, "bottom") && Framed(s, 10, 5, "right"));
@@ -103,6 +103,13 @@ TEST_F(Statements, TheActiveContoursTable) {
     EXPECT_NE(Border(s, 4, 1, "top"), Border(s, 7, 3, "top"));  // medium outline, thin inside
     EXPECT_FALSE(Framed(s, 11, 1, "bottom"));
     EXPECT_EQ(CellText(s, "A3"), "Точка");  // the template's head stays
+    // The first point's row aligned as every other row of the table.
+    for (int row = 4; row <= 10; ++row)
+        for (int column = 1; column <= 5; ++column)
+            EXPECT_EQ(s->workbook()->styleProperty(QStringLiteral("table-cell"), office::effectiveCellStyle(*s, row, column),
+                                                   QStringLiteral("style:paragraph-properties"), QStringLiteral("fo:text-align")),
+                      "center")
+                << row << ":" << column;
 }
 
 // The hole leaves 1175.30065 m², written to the thousandth; the perimeter adds the sides as they
@@ -120,7 +127,7 @@ TEST_F(Statements, AHoleFollowsAfterAMergedRow) {
     EXPECT_EQ(CellText(s, "D14"), "10,00");
     EXPECT_EQ(CellText(s, "C15"), "5,00");
     EXPECT_EQ(CellText(s, "D22"), "10,00");
-    EXPECT_EQ(CellText(s, "A23"), RS(" Площадь: 1175,301кв.м.        Периметр: 159,88м."));
+    EXPECT_EQ(CellText(s, "A23"), RS(" Площадь: 1175,301 кв.м.        Периметр: 159,88 м."));
     EXPECT_TRUE(Framed(s, 22, 5, "bottom"));
 }
 
@@ -139,7 +146,7 @@ TEST_F(Statements, TheDocumentsParcelWithItsBuildingsAndParts) {
     ASSERT_FALSE(signer.isEmpty());
     // Sheet 1: the parcel's table, the area line in row 13, the footer from row 14 with the engineer.
     const office::Sheet* one = book->sheet(1);
-    EXPECT_EQ(CellText(one, "A13"), RS(" Площадь: 1200кв.м.        Периметр: 140м."));
+    EXPECT_EQ(CellText(one, "A13"), RS(" Площадь: 1200 кв.м.        Периметр: 140 м."));
     EXPECT_EQ(CellText(one, "A14"), "Кадастровый инженер");
     EXPECT_EQ(CellText(one, "C14"), signer);
     // Sheet 2: the house with its yard (rows 3 to 24), one empty row, the shed from row 26, the
@@ -150,18 +157,18 @@ TEST_F(Statements, TheDocumentsParcelWithItsBuildingsAndParts) {
     EXPECT_EQ(CellText(two, "D5"), "2,00");
     EXPECT_EQ(reports_test::MergedArea(*two, 14, 1), "A14:E14");
     EXPECT_EQ(CellText(two, "D23"), "4,00");
-    EXPECT_EQ(CellText(two, "A24"), RS(" Площадь: 96кв.м.        Периметр: 48м."));
+    EXPECT_EQ(CellText(two, "A24"), RS(" Площадь: 96 кв.м.        Периметр: 48 м."));
     EXPECT_EQ(Row(two, 25, 5), "||||");
     EXPECT_EQ(CellText(two, "A26"), RS("сарай"));
     EXPECT_EQ(CellText(two, "A27"), "Точка");
-    EXPECT_EQ(CellText(two, "A37"), RS(" Площадь: 19,764кв.м.        Периметр: 17,88м."));
-    EXPECT_EQ(CellText(two, "A39"), RS(" Итого: 115,764кв.м."));  // the areas as written, summed
+    EXPECT_EQ(CellText(two, "A37"), RS(" Площадь: 19,764 кв.м.        Периметр: 17,88 м."));
+    EXPECT_EQ(CellText(two, "A39"), RS(" Итого: 115,764 кв.м."));  // the areas as written, summed
     EXPECT_EQ(CellText(two, "C40"), signer);
     // Sheet 5: the parts of kinds 45 and 50.
     const office::Sheet* five = book->sheet(5);
     EXPECT_EQ(CellText(five, "A3"), RS("чзу1"));
     EXPECT_EQ(CellText(five, "A16"), RS("чзу2"));
-    EXPECT_EQ(CellText(five, "A29"), RS(" Итого: 34кв.м."));
+    EXPECT_EQ(CellText(five, "A29"), RS(" Итого: 34 кв.м."));
 }
 
 TEST_F(Statements, WithoutAParcelSheetOneStaysAndAnEmptyKindSheetHasTheAddressAlone) {
@@ -180,7 +187,7 @@ TEST_F(Statements, WithoutAParcelSheetOneStaysAndAnEmptyKindSheetHasTheAddressAl
     ASSERT_TRUE(book);
     EXPECT_EQ(CellText(book->sheet(1), "A4"), "");
     EXPECT_EQ(CellText(book->sheet(2), "A3"), RS("дом"));
-    EXPECT_EQ(CellText(book->sheet(2), "A16"), RS(" Итого: 100кв.м."));
+    EXPECT_EQ(CellText(book->sheet(2), "A16"), RS(" Итого: 100 кв.м."));
     EXPECT_EQ(CellText(book->sheet(2), "C17"), RS("sotrudnik ") + Servis::KIInitialsSurname());
     EXPECT_EQ(CellText(book->sheet(2), "C19"), RS("(подпись)"));
     EXPECT_TRUE(CellText(book->sheet(5), "A2").contains(RS("урочище Липки")));
@@ -353,7 +360,7 @@ TEST_F(OracleStatements, TheAreaStatementAndTheProtocolPrint) {
     ASSERT_EQ(texts.size(), 2);
     const QString& vedText = texts[0];
     for (const QString& expected : {RS("Ведомость вычисления площади"), parcel->objTochki->Item(2)->NameFull(),
-                                    RS("Площадь: 1200кв.м.")})
+                                    RS("Площадь: 1200 кв.м.")})
         EXPECT_TRUE(vedText.contains(expected)) << expected.toStdString() << "\n" << vedText.toStdString();
     const QString& protocolText = texts[1];
     for (const QString& expected : {RS("Протокол образования"), parcel->OboznT(true, false, false),

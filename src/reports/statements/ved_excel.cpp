@@ -39,13 +39,15 @@ int AddVedRows(office::Sheet* sheet, const tavPolygon& contour, int p, bool minu
     for (int offset : t.separators) Servis::MergeCells(sheet, Cell("A", p + offset), Cell("E", p + offset));
     const int L = p + t.last;
     Servis::RangeBorders(sheet, Cell("A", p + 2), Cell("E", L), false, false, true, true, true);
+    // Every row of the table centred alike, the first too (a template may style its first row alone).
+    tavOffice::SetHorAlign(sheet, Cell("A", p + 2), Cell("E", L), 2);
     const double area = Servis::RoundBySetting(contour.TAVdbl(), 3);
     bool open = false;
     const double perimeter = Servis::RoundBySetting(contour.Perimetr(open, true), 3);
     const int line = L + 1;
     Servis::SetCellValue(sheet, line, 1,
-                         QStringLiteral(" Площадь: ") + Servis::NumText(area) + QStringLiteral("кв.м.        Периметр: ") +
-                             Servis::NumText(perimeter) + QStringLiteral("м."));
+                         QStringLiteral(" Площадь: ") + Servis::NumText(area) + QStringLiteral(" кв.м.        Периметр: ") +
+                             Servis::NumText(perimeter) + QStringLiteral(" м."));
     Servis::ScaleRowHeight(sheet, line, 1.2);
     Servis::MergeCells(sheet, Cell("A", line), Cell("E", line));
     tavOffice::SetFontBold(sheet, Cell("A", line), Cell("E", line + 2), 1);
@@ -91,7 +93,7 @@ void FillVedKindSheet(office::Workbook* book, quint8 kind, const OrderedCollecti
         Servis::ProgressValue(float((kind - 1) / 5.0 * 100 + (double(i) / double(m)) * 100 / 5));
     }
     if (count >= 1) {
-        Servis::SetCellValue(sheet, row, 1, QStringLiteral(" Итого: ") + Servis::NumText(total) + QStringLiteral("кв.м."));
+        Servis::SetCellValue(sheet, row, 1, QStringLiteral(" Итого: ") + Servis::NumText(total) + QStringLiteral(" кв.м."));
         office::Sheet* footer = FooterSheet(book);
         Servis::CopyRows(sheet, 1, 3, row + 1, footer);
     }
