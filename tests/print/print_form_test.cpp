@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "cad/drawings/drawing_contours.h"
 #include "common/numbers.h"
@@ -290,6 +291,15 @@ TEST_F(PrintForm, ScaleTextsApplyOnlyWholeNumbersAboveZero) {
     EXPECT_EQ(f->compositions, n + 4);
     EXPECT_EQ(Servis::view().ViewScale, 2.0);
     EXPECT_EQ(Servis::project().objPrintSetting->Mashtab, 2000);
+    // Enter in the box keeps the scale typed: no button of the window is pressed by it.
+    f->show();
+    f->cboMashtab->lineEdit()->setFocus();
+    QTest::keyClick(f->cboMashtab->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(f->cboMashtab->lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(f->cboMashtab->currentText(), QStringLiteral("2000"));
+    EXPECT_EQ(Servis::view().ViewScale, 2.0);
+    EXPECT_EQ(Servis::project().objPrintSetting->Mashtab, 2000);
+    f->hide();
 }
 
 TEST_F(PrintForm, SliderCheckBoxesAndTheLoadingGuard) {

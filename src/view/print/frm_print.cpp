@@ -67,6 +67,9 @@ frmPrint::frmPrint(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Печать"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     BuildControls();
+    // The window has no default action: Enter in a box (the scale) leaves what it typed and
+    // presses no button («⤢» would put the sheet back to its own scale).
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 }
 
 frmPrint::~frmPrint() {
