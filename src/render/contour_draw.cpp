@@ -25,6 +25,11 @@ namespace {
 using Servis::RoundPixel;
 
 constexpr qint32 Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+// The segment from a to b reaches into the painter's clip (the sheet's field).
+bool OnPage(const QPainter& painter, QPoint a, QPoint b) {
+    return !painter.hasClipping() || painter.clipBoundingRect().intersects(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1));
+}
 constexpr qint32 kWhite = Rgb(255, 255, 255);
 constexpr qint32 kYellow = Rgb(255, 255, 0);
 
@@ -300,10 +305,11 @@ void DrawTochki(QPainter& painter, tavPolygon& c, bool blnPrint) {
                 const bool satellite = Servis::CurrentMetodIndex() == 1;
                 // The basis points' own drawing registers and writes their names: the marker is
                 // given the position only and registers nothing.
-                if (!satellite) DrawTochka(painter, nullptr, basis == 2 ? kSymbolSquare : kSymbolTriangle, y, x, true);
+                if (!satellite && DrawTochka(painter, nullptr, basis == 2 ? kSymbolSquare : kSymbolTriangle, y, x, true))
+                    (basis == 2 ? s.legendGeodetic.boundaryNetwork : s.legendGeodetic.stateNetwork) = true;
                 continue;
             }
-            DrawTochka(painter, nullptr, kSymbolCircle, y, x, false);
+            if (DrawTochka(painter, nullptr, kSymbolCircle, y, x, false)) s.legendGeodetic.schemePoints = true;
             if (names) {
                 if (s.printView) s.printView->AddTochkaObject(*pt, name, x, y, PrintFontHeightTochki(c));
                 TextOut(painter, x, y, name);
@@ -362,6 +368,7 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
     // kinds 15 and 63, nor parcels not measured.
     const bool arrows = s.directionFrom && !c.IsShema() && c.TipPod != 15 && c.TipPod != 63 &&
                         !(c.IsUch(false) && c.NotIzmer);
+    const bool scheme = s.blnCherteg && c.IsShema();
     // The painter's pen as each side left it before: a side drawn alone puts it back; a label
     // drawn along a side leaves its text's pen. Sides in a row set their pen only when it changes.
     QPen left = painter.pen();
@@ -370,6 +377,7 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
         if (i == n && line) break;
         const QPoint a = sp.ptsAll[i - 1];
         const QPoint b = i == n ? sp.ptsAll[0] : sp.ptsAll[i];
+        if (scheme && OnPage(painter, a, b)) s.legendGeodetic.schemeSides = true;
         Pen pen = buildingPen;
         if (!building) {
             if (c.IsNewLine(i)) {
@@ -397,6 +405,9 @@ void DrawGdipPrintView(QPainter& painter, tavPolygon& c, Pen penNew, Pen penOld)
         if (arrows) {
             const auto& pt = c.objTochki->Item(i);
             if (const auto from = s.directionFrom(*pt)) {
+                qint32 row = 0, col = 0;
+                from->GetScreenCoord(row, col);
+                if (OnPage(painter, QPoint(col, row), a)) s.legendGeodetic.directions = true;
                 if (drawing >= 0) painter.setPen(left);
                 drawing = -1;
                 DrawLineLabel(painter, from.get(), pt.get(), 0, 0, 0, 0, QString());

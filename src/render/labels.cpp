@@ -230,7 +230,7 @@ QRect DrawTextAt(QPainter& painter, const QString& text, qint32 x, qint32 y, dou
     return rect;
 }
 
-void DrawTochka(QPainter& painter, const tavTochka* point, qint32 symbol, qint32 row, qint32 col, bool blnRegister) {
+bool DrawTochka(QPainter& painter, const tavTochka* point, qint32 symbol, qint32 row, qint32 col, bool blnRegister) {
     DrawState& s = state();
     const double d = Servis::IsKKR() ? 1.0 : 2.0;
     const double m = Ppm();
@@ -268,15 +268,17 @@ void DrawTochka(QPainter& painter, const tavTochka* point, qint32 symbol, qint32
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QRect(RoundPixel(col - 0.2 * m / 2), RoundPixel(row - 0.2 * m / 2), w, w));
     painter.restore();
-    if (!point) return;
+    const bool shown = !painter.hasClipping() || painter.clipBoundingRect().contains(QPointF(col, row));
+    if (!point) return shown;
     if (blnRegister) {
         const QString name = point->Name();
         if (s.printView) s.printView->AddIshPunktObject(*point, name, col, row);
         FontScope font(CreateRotatedFont(false, false, false, s.printSetting->StyleMain->FontHeightTochki), 0);
         TextOut(painter, col, row, name);
-        return;
+        return shown;
     }
     TextOut(painter, col, row, point->Name());
+    return shown;
 }
 
 double DrawLineLabel(QPainter& painter, const tavTochka* p1, const tavTochka* p2, qint32 row1, qint32 col1,

@@ -81,8 +81,9 @@ QRect DrawTextAt(QPainter& painter, const QString& text, qint32 x, qint32 y, dou
 // A point symbol at (row, col), or at the point's position when a point is given, and the
 // point's name with its top-left corner there. With blnRegister the name is registered as a
 // basis point's label (moved by its stored offset) and written in the style's point font;
-// without a point nothing is registered or written for the name.
-void DrawTochka(QPainter& painter, const tavTochka* point, qint32 symbol, qint32 row, qint32 col,
+// without a point nothing is registered or written for the name. Answers whether the symbol's
+// centre lies within the painter's clip (the sheet's field), where a legend must explain it.
+bool DrawTochka(QPainter& painter, const tavTochka* point, qint32 symbol, qint32 row, qint32 col,
                 bool blnRegister);
 
 // The segment from p1 to p2 (or between the positions when no points are given) in the pen,

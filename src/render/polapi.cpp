@@ -206,7 +206,10 @@ void InitGdip(QPainter& painter, qint32 pass) {
     s.pens.fill(QPen(Qt::NoPen));
     if (s.blnCherteg) {
         s.lngLineColor = 0;
-        if (pass == 0 || pass == 2) s.blnLegendNewGran = s.blnLegendOldGran = s.blnLegendKvartal = false;
+        if (pass == 0 || pass == 2) {
+            s.blnLegendNewGran = s.blnLegendOldGran = s.blnLegendKvartal = false;
+            s.legendGeodetic = {};
+        }
         CreateSheetPens(s);
     } else {
         s.lngLineColor = Servis::settings().lngColorLine;

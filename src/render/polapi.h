@@ -137,6 +137,15 @@ struct DrawState {
     bool blnLegendNewGran = false;
     bool blnLegendOldGran = false;
     bool blnLegendKvartal = false;
+    // Legend flags of a scheme of geodetic constructions: what the sheet drew of them.
+    struct GeodeticDrawn {
+        bool directions = false;     // a direction to a characteristic point
+        bool schemeSides = false;    // a side of the survey network
+        bool schemePoints = false;   // a point of the survey network
+        bool stateNetwork = false;   // a point of the state geodetic network
+        bool boundaryNetwork = false;  // a point of the reference boundary network
+        bool any() const { return directions || schemeSides || schemePoints || stateNetwork || boundaryNetwork; }
+    } legendGeodetic;
     // The memory layer of the view's pixel size (CreateMemDC .. FreeMemDC).
     QImage memLayer;
     qint32 lngUnderlayWidth = 0;

@@ -27,6 +27,7 @@
 #include "model/print/print_object.h"
 #include "model/print/print_setting.h"
 #include "model/print/print_view.h"
+#include "print/conventional_sign.h"
 #include "print/preview/document.h"
 #include "render/polapi.h"
 #include "sheet_project.h"
@@ -268,6 +269,30 @@ TEST_F(PrintFormLayers, SchemeOfGeodeticConstructionsDrawsItsBasisPointsAndArrow
     for (const auto& [X, Y] : {std::pair{10.0, 60.0}, {10.0, 70.0}, {0.0, 70.0}, {0.0, 60.0}})
         EXPECT_TRUE(dark((X + 10) / 2, (Y + 40) / 2)) << X << " " << Y;
     EXPECT_FALSE(dark((10 + 30) / 2.0, (60 + 30) / 2.0));
+
+    // The legend lists the constructions the sheet drew, each once: the directions, the scheme's
+    // sides and point, the triangle and the square. Moved so that the field holds the parcel and
+    // the arrows' ends alone, it lists the directions only: no base it does not draw.
+    const auto legend = [&] {
+        QList<int> geodetic;
+        f->drawPolygonsHook = [&](QPainter& painter, bool sheet, bool all, qint32 pass) {
+            PolAPI::DrawPolygons(painter, sheet, all, pass);
+            if (pass != 3) return;
+            geodetic.clear();
+            for (const auto& sign : f->CollectUZ())
+                if (sign->intKind >= 10000) geodetic << sign->intKind;
+        };
+        f->CreateDoc(false, false);
+        f->drawPolygonsHook = nullptr;
+        return geodetic;
+    };
+    EXPECT_EQ(legend(), (QList<int>{10100, 10000, 10400, 10200, 10300}));
+    tavTochka centre;
+    centre.X = 5;
+    centre.Y = 65;
+    Servis::project().objPrintSetting->SetCenter(centre);
+    f->cboMashtab->setCurrentText(QStringLiteral("100"));
+    EXPECT_EQ(legend(), QList<int>{10100});
 }
 
 // A technical plan's scheme: a point of the object's first contour is labelled with the name the

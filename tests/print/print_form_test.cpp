@@ -394,17 +394,23 @@ TEST_F(PrintForm, LegendOfEveryRule) {
         bool newGran, oldGran, kvartal, obr, utr, pkk, zones;
         QStringList printUZ;
         QList<int> expected;
+        PolAPI::DrawState::GeodeticDrawn geodetic;  // what the scheme's sheet drew
     };
+    const PolAPI::DrawState::GeodeticDrawn none{}, all{true, true, true, false, false}, arrows{true, false, false, false, false};
     const Case cases[] = {
-        {"boundary plan kind 0", 0, 0, 0, true, false, false, true, false, false, false, {}, {1, 3, 600}},
-        {"ceasing contours, new objects", 0, 0, 0, true, true, false, true, true, false, false, {}, {1, 3, 4, 2, 6, 600, 800}},
-        {"parts only", 0, 0, 7, true, false, false, true, true, false, false, {}, {1, 3, 2, 6}},
-        {"technical plan", 1, 0, 0, false, false, false, false, false, false, false, {"2200", "2100"}, {2000, 2200, 2100}},
+        {"boundary plan kind 0", 0, 0, 0, true, false, false, true, false, false, false, {}, {1, 3, 600}, none},
+        {"ceasing contours, new objects", 0, 0, 0, true, true, false, true, true, false, false, {}, {1, 3, 4, 2, 6, 600, 800}, none},
+        {"parts only", 0, 0, 7, true, false, false, true, true, false, false, {}, {1, 3, 2, 6}, none},
+        {"technical plan", 1, 0, 0, false, false, false, false, false, false, false, {"2200", "2100"}, {2000, 2200, 2100}, none},
         {"complex works kind 21", 4, 21, 0, true, false, true, true, false, false, false, {"2100"},
-         {1, 3, 600, 2000, 2100, 10100, 10000, 10400}},
-        {"map-plan", 3, 5, 0, true, true, true, true, false, false, false, {}, {1, 3, 4, 1500}},
-        {"ПКК without zones", 0, 2, 0, false, false, false, false, false, true, false, {}, {1}},
-        {"ПКК with zones", 0, 2, 0, false, false, false, false, false, true, true, {}, {1, 5100}},
+         {1, 3, 600, 2000, 2100, 10100, 10000, 10400}, all},
+        {"kind 21 that drew the directions alone", 4, 21, 0, true, false, true, true, false, false, false, {"2100"},
+         {1, 3, 600, 2000, 2100, 10100}, arrows},
+        {"kind 21 that drew nothing of the scheme", 4, 21, 0, true, false, true, true, false, false, false, {"2100"},
+         {1, 3, 600, 2000, 2100}, none},
+        {"map-plan", 3, 5, 0, true, true, true, true, false, false, false, {}, {1, 3, 4, 1500}, none},
+        {"ПКК without zones", 0, 2, 0, false, false, false, false, false, true, false, {}, {1}, none},
+        {"ПКК with zones", 0, 2, 0, false, false, false, false, false, true, true, {}, {1, 5100}, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -418,6 +424,7 @@ TEST_F(PrintForm, LegendOfEveryRule) {
         s.blnLegendNewGran = c.newGran;
         s.blnLegendOldGran = c.oldGran;
         s.blnLegendKvartal = c.kvartal;
+        s.legendGeodetic = c.geodetic;
         pr.collPolygonsObr->Clear();
         pr.collPolygonsUtr->Clear();
         if (c.obr) pr.collPolygonsObr->Add(std::make_shared<tavPolygon>());

@@ -2,6 +2,8 @@
 
 #include "cad/drawings/geodetic_scheme.h"
 
+#include <QPainter>
+
 #include "cad/cad_entities.h"
 #include "cad/drawings/drawing_state.h"
 #include "cad/drawings/point_labels.h"
@@ -16,6 +18,7 @@
 #include "model/polygon/polygon.h"
 #include "model/point/zadachi_points.h"
 #include "render/labels.h"
+#include "render/polapi.h"
 
 namespace ChertegMPcad {
 
@@ -154,6 +157,12 @@ void DrawIshPunkty(cad::CadDocument* doc, std::vector<QByteArray>* blocks, QPain
                 if (print && page) {
                     PolAPI::DrawLineLabel(*page, P.get(), t.get(), 0, 0, 0, 0, text, PolAPI::Pen::Arrow,
                                           ip->Tochka.get());
+                    qint32 r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+                    P->GetScreenCoord(r1, c1);
+                    t->GetScreenCoord(r2, c2);
+                    const QRectF span = QRectF(QPointF(c1, r1), QPointF(c2, r2)).normalized().adjusted(-1, -1, 1, 1);
+                    if (!page->hasClipping() || page->clipBoundingRect().intersects(span))
+                        PolAPI::state().legendGeodetic.directions = true;
                 } else if (!print && doc) {
                     cad::DimSpec dim;
                     dim.p1 = at;
@@ -166,8 +175,11 @@ void DrawIshPunkty(cad::CadDocument* doc, std::vector<QByteArray>* blocks, QPain
                 }
             }
         }
-        if (print && page)
-            PolAPI::DrawTochka(*page, P.get(), oms ? PolAPI::kSymbolSquare : PolAPI::kSymbolTriangle, 0, 0, true);
+        if (print && page &&
+            PolAPI::DrawTochka(*page, P.get(), oms ? PolAPI::kSymbolSquare : PolAPI::kSymbolTriangle, 0, 0, true)) {
+            auto& drawn = PolAPI::state().legendGeodetic;
+            (oms ? drawn.boundaryNetwork : drawn.stateNetwork) = true;
+        }
     }
 }
 

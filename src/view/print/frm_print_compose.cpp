@@ -286,7 +286,10 @@ void frmPrint::LeaveAsFrameRoutine(const OrderedCollection<std::shared_ptr<tavUZ
         PolAPI::FreeGdip();
     }
     auto& s = PolAPI::state();
-    if (s.blnCherteg) s.blnLegendNewGran = s.blnLegendOldGran = s.blnLegendKvartal = false;
+    if (s.blnCherteg) {
+        s.blnLegendNewGran = s.blnLegendOldGran = s.blnLegendKvartal = false;
+        s.legendGeodetic = {};
+    }
 }
 
 QByteArray frmPrint::FramePixelsKey(const QRect& field, const QRect& inner, QSize pageSize, const QString& title,
@@ -490,7 +493,8 @@ void frmPrint::Compose() {
     if (cherteg) {
         scaleText = QStringLiteral("Масштаб 1:") + Servis::NumText(v.ViewScale * 1000);
         title = ChertegTitle();
-        const bool flagsClear = !s.blnLegendNewGran && !s.blnLegendOldGran && !s.blnLegendKvartal;
+        const bool flagsClear =
+            !s.blnLegendNewGran && !s.blnLegendOldGran && !s.blnLegendKvartal && !s.legendGeodetic.any();
         clip = field.isValid() ? DrawingField(field, title, scaleText, CollectUZ(), flagsClear) : QRect();
     }
 

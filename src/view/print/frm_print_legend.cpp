@@ -69,13 +69,18 @@ OrderedCollection<std::shared_ptr<tavUZ>> frmPrint::CollectUZ() {
     }
     if (Servis::IsKP() || Servis::IsPM()) points();
     if (tavCAD::IsShemaGeoKind()) {
+        // The constructions of the method in force that the sheet drew, as the drawings list them.
+        const auto& drawn = s.legendGeodetic;
         const quint8 metod = Servis::CurrentMetodIndex();
-        if (metod <= 1) AddUZ(coll, 10100);
+        if (metod <= 1 && drawn.directions) AddUZ(coll, 10100);
         if (metod == 0) {
-            AddUZ(coll, 10000);
-            AddUZ(coll, 10400);
+            if (drawn.schemeSides) AddUZ(coll, 10000);
+            if (drawn.schemePoints) AddUZ(coll, 10400);
         }
-        if (pr.objIshPunkty && pr.objIshPunkty->IsIshPunkty()) AddUZ(coll, 10200);
+        if (pr.objIshPunkty && pr.objIshPunkty->IsIshPunkty()) {
+            if (drawn.stateNetwork) AddUZ(coll, 10200);
+            if (drawn.boundaryNetwork) AddUZ(coll, 10300);
+        }
     } else if (s.blnLegendKvartal) {
         AddUZ(coll, 1500);
     }
