@@ -3,6 +3,7 @@
 
 #include "common/dictionaries.h"
 #include "model/buildings/sub.h"
+#include "reports_support.h"
 #include "technical_plan_fixture.h"
 #include "text_part_reading.h"
 
@@ -223,6 +224,8 @@ TEST_F(TechnicalPlan, PartsContoursAndRecords) {
     EXPECT_EQ(Text(s, "C28"), RS("48,75"));
     // The record part's block follows at row 29 (rows 29..42).
     EXPECT_EQ(Text(s, "C29"), RS("чз1"));
+    // The designation's field reaches across the block: a number of a part ("…:155/1") on one line.
+    for (int row : {4, 29}) EXPECT_EQ(reports_test::MergedArea(*s, row, 3), QStringLiteral("C%1:F%1").arg(row));
     EXPECT_EQ(Text(s, "A38"), RS("номер на плане: 1; номер на плане: 2, кладовая"));
     EXPECT_EQ(Text(s, "B42"), RS("чз1"));
     EXPECT_EQ(Text(s, "C42"), RS("12,50"));  // every part's area with the decimals of the finest
