@@ -67,7 +67,10 @@ QString CadApplication::Show(CadDocument& doc, const std::vector<SheetFit>& fits
     const QString done = OutcomeText(QDir::toNativeSeparators(path), fits);
     outcome_ = done;
     if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(done);
-    Servis::ShowOrSay(path, done);
+    // A drawing whose sheets leave something out is said by its caller in one message (Outcome),
+    // which then also says that no viewer was found.
+    if (fits.empty()) Servis::ShowOrSay(path, done);
+    else if (!Servis::OpenWrittenFile(path)) outcome_ = done + QStringLiteral(".\nНе найдена программа для его просмотра.");
     return path;
 }
 

@@ -42,7 +42,9 @@ public:
     CadDocument* ActiveDocument() { return docs_.empty() ? nullptr : docs_.back().get(); }
 
     // Writes the drawing into Drawings/ and opens it; answers the path. fits: what its sheets
-    // leave out (CheckSheets).
+    // leave out (CheckSheets). Without them the outcome is said here (a message when no viewer
+    // opens the file); with them it is the caller's to say once, Outcome then naming a missing
+    // viewer too.
     QString Show(CadDocument& doc, const std::vector<SheetFit>& fits = {});
     const QString& Outcome() const { return outcome_; }
 

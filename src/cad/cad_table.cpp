@@ -273,6 +273,16 @@ double GridTable::Height() const {
     return h;
 }
 
+PastedTable PastedAt(const QString& layout, Point at, bool fromBottom, const GridTable& table) {
+    PastedTable t;
+    t.layout = layout;
+    t.x0 = at.x;
+    t.x1 = at.x + table.Width();
+    t.top = fromBottom ? at.y + table.Height() : at.y;
+    t.rows = table.heights;
+    return t;
+}
+
 QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QString& layer, const QString& style,
                            Point at, bool fromBottom, const GridTable& table) {
     dxf::Document& d = doc.dxf();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cad/cad_document.h"
+#include "cad/sheet_fit.h"
 
 class tavPolygon;
 
@@ -57,6 +58,8 @@ double StyleTextWidth(const QString& text, double height);
 // holds, and made smaller when it still does not fit. Answers the INSERT's handle.
 QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QString& layer, const QString& style,
                            Point at, bool fromBottom, const GridTable& table);
+// Where InsertGridTable puts the table on its sheet, for the check of the sheets (CheckSheets).
+PastedTable PastedAt(const QString& layout, Point at, bool fromBottom, const GridTable& table);
 
 }  // namespace cad
 

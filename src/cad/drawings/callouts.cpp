@@ -41,6 +41,8 @@ double tavCADvynoska::SnapUp(double value) {
 void tavCADvynoska::Viewport(const cad::Viewport& viewport) {
     usableHeight_ = viewport.height - 6;
     usableWidth_ = viewport.width - 6;
+    sheetHeight_ = viewport.height;
+    sheetWidth_ = viewport.width;
 }
 
 void tavCADvynoska::TochkaCentr(const tavTochka& point, double distance) {
@@ -99,6 +101,10 @@ void tavCADvynoska::ReKalkKoef() {
     const double need = std::max((maxXfact - minXfact) / usableHeight_, (maxYfact - minYfact) / usableWidth_);
     const double candidate = SnapUp(2 * need);
     if (candidate < koef_) koef_ = candidate;
+    // From here on the frame is what the callout's sheet shows: its viewport at the final factor.
+    frameX_ = koef_ * sheetHeight_;
+    frameY_ = koef_ * sheetWidth_;
+    KalkMinMax(false);
 }
 
 std::array<double, 8> tavCADvynoska::Ramka() const { return {minY, maxX, maxY, maxX, maxY, minX, minY, minX}; }

@@ -14,6 +14,9 @@
 //   the next drawing to clear), and the candidates stand in ascending order of it. Each point
 //   stands once.
 // - Start turns every candidate into callouts; each round removes at least its centre.
+// - Points are gathered within the viewport's size less 6 mm at the first factor; once ReKalkKoef
+//   has settled the factor, the window is the callout sheet's viewport at that factor (its full
+//   height and width), so that the frame marks what the callout sheet shows.
 // - Ramka is the window in CAD coordinates (x east, y north): (minY, maxX), (maxY, maxX),
 //   (maxY, minX), (minY, minX).
 
@@ -56,6 +59,7 @@ private:
     double centreX_ = 0, centreY_ = 0;
     double koef_ = 0;
     double usableHeight_ = 0, usableWidth_ = 0;
+    double sheetHeight_ = 0, sheetWidth_ = 0;
     double frameX_ = 0, frameY_ = 0;
     double f_ = 2.5;
 

@@ -197,6 +197,8 @@ private:
         QString to;
     } kindOf_;
     void Annotative();
+    // The labels drawn, by point: the text as the sheet reads it and its box about the point.
+    QHash<const tavTochka*, std::pair<QString, cad::LabelBox>> labels_;
 
     void SetUp();
     void Contours();
@@ -393,6 +395,7 @@ void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbou
     if (kind_ == 0 && type_ == 0 && st_.blnAddEtcToCherteg && neighbour) return;
     const auto& pt = c.objTochki->Item(j);
     QString label = PointLabel(c, j);
+    QString shown = label;  // as the sheet reads it
     if (s_.blnVynoska) tavCAD::QuoteText(label);
     if (IsTochkaDrawn(pt.get(), QString())) return;
     // Ties to the scheme's points belong to the scheme of geodetic constructions too.
@@ -422,6 +425,7 @@ void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbou
     }
     double h = !c.IsUch(false) && type_ != 1 ? st_.intHeightChUch : LabelHeight();
     if (KKR() && !((kind_ == 40 && c.IsKKR_NO) || (kind_ != 40 && !c.IsOKS(true, true, true, false)))) label.clear();
+    if (label.isEmpty()) shown.clear();
     // The layers of mark and label, decided before either is made.
     QString markLayer, textLayer;
     bool byBlock = false, endsHere = false;
@@ -462,6 +466,18 @@ void Builder::PointStep(tavPolygon& c, qsizetype j, cad::Point p1, bool neighbou
     p1.x += dX * blockScale_;
     p1.y += dY * blockScale_;
     h = RoundEven(h * blockScale_);
+    if (!shown.trimmed().isEmpty()) {
+        // The label's box about its point, by its alignment (6 to 14: top, middle, bottom rows of
+        // left, centre, right), for the check of the sheets.
+        const double th = h / 10, tw = ACad::CadTextWidthMm(shown, th);
+        const int column = (alignment - 6) % 3, row = (alignment - 6) / 3;
+        cad::LabelBox box;
+        box.x0 = p1.x - anchor.x - tw * column / 2;
+        box.y0 = p1.y - anchor.y - th * (2 - row) / 2;
+        box.x1 = box.x0 + tw;
+        box.y1 = box.y0 + th;
+        labels_.insert(pt.get(), {shown, box});
+    }
     const bool underline = !endsHere && c.IsUtr(false);
     dxf::Record& text = Text(textLayer, underline ? QStringLiteral("%%u") + label : label, p1, h / 10, alignment,
                              underline ? kSlant : 0);
@@ -536,10 +552,15 @@ void Builder::Contours() {
                 const auto t2 = c.TochkaNext(j);
                 const cad::Point p1 = DrawingPoint(t1->X2(0), t1->Y2(0));
                 const cad::Point p2 = DrawingPoint(t2->X2(0), t2->Y2(0));
-                s_.marks.push_back({c.Name, t1->NameFull(), p1});
                 if (poly) points.push_back({p1.x, p1.y, 0});
                 else Side(c, j, p1, p2);
                 PointStep(c, j, p1, neighbour);
+                // The point as the sheet labels it (a shared point by its first label), or by its
+                // contour where the sheet labels it not.
+                if (const auto it = labels_.constFind(t1.get()); it != labels_.cend())
+                    s_.marks.push_back({c.Name, it->first, p1, it->second, s_.blnVynoska});
+                else
+                    s_.marks.push_back({c.Name, QString(), p1});
             }
             if (poly && !points.empty()) Polyline(c, points);
             if (c.IsConstruction(false) && c.IsTochki(false, true) && n > 0) {
@@ -633,6 +654,10 @@ void Builder::Callouts() {
             std::vector<dxf::Vertex> frame;
             for (size_t p = 0; p < r.size(); p += 2) frame.push_back({r[p], r[p + 1], 0});
             dxf::AddLwPolyline(doc_.dxf(), Layer(QStringLiteral("Vynoska")), frame, true);
+            // The frame is checked against the sheets as a contour is.
+            for (const dxf::Vertex& corner : frame)
+                s_.marks.push_back({QStringLiteral("рамка выноски ") + QString::number(number), QString(),
+                                    {corner.x, corner.y}, std::nullopt, false, true});
             Text(QStringLiteral("VynoskaText"), QString::number(number), {v->minY, v->minX}, st_.intHeightSetka / 10.0, 0);
         }
     }
@@ -667,7 +692,10 @@ void Builder::Finish() {
         doc_.SetActiveLayout(doc_.Layout(int(i)));
         tavCAD::FillTemplateTags(app_, coll, s_.dblMinX, s_.dblMinY, s_.dblMaxX, s_.dblMaxY, s_.dblKoef, kind_, false,
                                  plan_, 0, 0);
-        if (pasted) cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid);
+        if (pasted) {
+            cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid);
+            s_.tables.push_back(cad::PastedAt(doc_.Layout(int(i)), {16, 286}, false, grid));
+        }
     }
     cad::DropCutTexts(doc_, gridLabels_);
     tavCAD::DropUndrawnLegendRows(doc_);
@@ -838,7 +866,7 @@ DrawingResult MakeDrawing(quint8 kind) {
     }
     // The sheets against the points drawn, at the scale their viewports were framed at.
     const bool plan = pr.bytProjectType == 1 && kind == 4;
-    result.fits = cad::CheckSheets(doc, s.marks, plan ? double(pr.lngAcadMashtabPlan) : s.dblKoef * 1000);
+    result.fits = cad::CheckSheets(doc, s.marks, plan ? double(pr.lngAcadMashtabPlan) : s.dblKoef * 1000, s.tables);
     result.path = app.Show(doc, result.fits);
     result.outcome = app.Outcome();
     result.remarks = app.Remarks();

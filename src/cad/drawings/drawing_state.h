@@ -92,6 +92,8 @@ struct DrawingState {
     // Every point the drawing placed in model space (the contours' points, the initial geodetic
     // points), for the check of its sheets.
     std::vector<cad::DrawnMark> marks;
+    // The tables pasted into its sheets, for the same check.
+    std::vector<cad::PastedTable> tables;
 };
 
 DrawingState& state();

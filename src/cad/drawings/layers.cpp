@@ -75,9 +75,7 @@ QString KindLayer(const tavPolygon& contour, const QString& layer, qint32& colou
     if (pr.bytProjectType != 3 && (contour.IsUch(false) || contour.TipPod == 30)) {
         if (contour.Name.toLower().startsWith(QStringLiteral("зон"))) {
             to = contour.IsTerritorialZoneByName() ? QStringLiteral("ZoneToGKNTerritorial") : QStringLiteral("ZoneToGKN");
-        } else if (tavOffice::IsTextFilled(contour.AccountNumber) || tp) {
-            // A technical plan's parcel is a recorded one, drawn in the colour its legend gives it,
-            // never in that of a building's contour part.
+        } else if (tavOffice::IsTextFilled(contour.AccountNumber)) {
             to = QStringLiteral("BoundToGKN");
         }
     }

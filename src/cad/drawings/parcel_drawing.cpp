@@ -110,8 +110,10 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
             const dxf::Vertex at{(p.Y - e.minY) / k, (p.X - e.minX) / k, 0};
             if (!pointContour) vertices.push_back(at);
             const QString name = p.NameFull();
-            marks.push_back({c->Name, name, {at.x, at.y}});
-            if (IsTochkaDrawn(name)) continue;
+            if (IsTochkaDrawn(name)) {
+                marks.push_back({c->Name, name, {at.x, at.y}});
+                continue;
+            }
             const bool big = t > 1 && pointContour;
             made.push_back(dxf::MakeCircle(d, t == 1 || pointContour ? QStringLiteral("Vershina") : QStringLiteral("Vershina2"),
                                            at, big ? s.intDiamVershina / 10.0 : radius));
@@ -123,6 +125,11 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
             label.height = h / 10.0;
             label.style = style;
             made.push_back(dxf::MakeText(d, t == 1 ? QStringLiteral("Text") : QStringLiteral("Text2"), label));
+            // The label's box beside the point (from its descenders below the baseline), for the
+            // check of the sheets.
+            const cad::LabelBox box{label.x - at.x, label.y - at.y - 0.32 * label.height,
+                                    label.x - at.x + CadTextWidthMm(name, label.height), label.y - at.y + label.height};
+            marks.push_back({c->Name, name, {at.x, at.y}, box});
         }
         // Areal contours close; line contours (kinds 70 to 89) stay open.
         if (!pointContour) made.push_back(dxf::MakeLwPolyline(d, current, vertices, c->IsTav()));
@@ -365,14 +372,15 @@ ParcelDrawingResult MakeCherteg() {
     std::vector<cad::DrawnMark> marks;
     DrawContours(*doc, st.collCherteg, e, k, marks);
     DrawGrid(*doc, e, k);
-    if (Servis::settings().blnACadExcel) Try([&] { PlaceTables(*app, *doc, *parcel); });
+    std::vector<cad::PastedTable> tables;
+    if (Servis::settings().blnACadExcel) Try([&] { tables = PlaceTables(*app, *doc, *parcel); });
     // Model space framed on its extents, then the plan shown.
     Try([&] {
         doc->SetActiveLayout(doc->Layout(0));
         doc->ZoomExtents();
     });
     Try([&] { doc->SetActiveLayout(doc->Layout(2)); });
-    result.fits = cad::CheckSheets(*doc, marks, k * 1000);
+    result.fits = cad::CheckSheets(*doc, marks, k * 1000, tables);
     try {
         result.path = app->Show(*doc, result.fits);
         result.outcome = app->Outcome();

@@ -173,7 +173,8 @@ QStringList TemplateRow(const QString& name, int row, int columns) {
     return out;
 }
 
-void PlaceTables(cad::CadApplication& app, cad::CadDocument& doc, const tavPolygon& parcel) {
+std::vector<cad::PastedTable> PlaceTables(cad::CadApplication& app, cad::CadDocument& doc, const tavPolygon& parcel) {
+    std::vector<cad::PastedTable> placed;
     const QString style = doc.dxf().text(doc.dxf().HeaderValue("$TEXTSTYLE", 7));
     const auto missing = [&](const QString& layout) {
         app.Remark(QStringLiteral("В шаблоне ") + doc.Name() + QStringLiteral(" нет листа «") + layout +
@@ -183,6 +184,7 @@ void PlaceTables(cad::CadApplication& app, cad::CadDocument& doc, const tavPolyg
     if (doc.HasLayout(plan)) {
         const cad::GridTable t = PlanTable(parcel, HeaderOf(app, QStringLiteral("Ved"), 3, PlanHeader()));
         cad::InsertGridTable(doc, plan, QStringLiteral("0"), style, {12, 240}, false, t);
+        placed.push_back(cad::PastedAt(plan, {12, 240}, false, t));
     } else {
         missing(plan);
     }
@@ -192,9 +194,11 @@ void PlaceTables(cad::CadApplication& app, cad::CadDocument& doc, const tavPolyg
         const cad::GridTable t =
             UchetkaTable(parcel, state().polChastiTochki, HeaderOf(app, QStringLiteral("Uchetka"), 1, UchetkaHeader()));
         cad::InsertGridTable(doc, uchetka, QStringLiteral("0"), style, {7, 11}, true, t);
+        placed.push_back(cad::PastedAt(uchetka, {7, 11}, true, t));
     } else {
         missing(uchetka);
     }
+    return placed;
 }
 
 }  // namespace ACad

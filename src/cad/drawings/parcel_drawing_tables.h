@@ -18,7 +18,8 @@
 // - Texts 2.0 mm high, rows 1.6 times that; each column as wide as its widest text plus 2 mm.
 // - PlaceTables puts the statement with its top-left corner at (12, 240) of "План" and the
 //   coordinate table with its bottom-left corner at (7, 11) of "Учетка"; a layout the drawing
-//   lacks leaves its table out with the session's remark.
+//   lacks leaves its table out with the session's remark. It answers where each table went, for
+//   the check of the sheets.
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,6 @@ bool CollectChastiTochki();
 QStringList TemplateRow(const QString& name, int row, int columns);
 
 // The table step of the drawing, for the parcel (item 1 of the drawing's contours).
-void PlaceTables(cad::CadApplication& app, cad::CadDocument& doc, const tavPolygon& parcel);
+std::vector<cad::PastedTable> PlaceTables(cad::CadApplication& app, cad::CadDocument& doc, const tavPolygon& parcel);
 
 }  // namespace ACad

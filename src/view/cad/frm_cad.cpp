@@ -270,10 +270,10 @@ void frmCAD::Form_Load() {
         } else {
             optCADcenter[Setting("CADcenter", "1") == QStringLiteral("0") ? 0 : 1]->setChecked(true);
         }
-        // A drawing that takes no callout sheets shows the box greyed and empty: the choice stored for
-        // the others is kept, not shown as if it held here.
+        // A drawing that takes no callout sheets shows the box greyed with the stored choice; OK
+        // gives it no callout sheets all the same.
         const bool callouts = TakesCallouts(type, k);
-        chkVynoska->setChecked(callouts && Setting("CADvynoska", "0") == QStringLiteral("1"));
+        chkVynoska->setChecked(Setting("CADvynoska", "0") == QStringLiteral("1"));
         chkCADinExist->setChecked(Setting("CADinExist", "1") == QStringLiteral("1"));
         chkVynoska->setEnabled(callouts);
         cboCADaddTiles->clear();
@@ -436,8 +436,9 @@ bool frmCAD::TakesCallouts(quint8 type, quint8 kind) {
 }
 
 void frmCAD::SayFits(const std::vector<cad::SheetFit>& fits, const QString& outcome) {
+    // Said once: the file, what its sheets leave out and a viewer not found, in one message.
     SetStatus(outcome);
-    platform::MsgBox(cad::FitText(fits) + u'.', platform::vbExclamation | platform::vbOKOnly,
+    platform::MsgBox(outcome.endsWith(u'.') ? outcome : outcome + u'.', platform::vbExclamation | platform::vbOKOnly,
                      cad::AnyBlank(fits) ? QStringLiteral("Чертёж не удался") : QStringLiteral("Чертёж не помещается на листе"));
 }
 

@@ -158,8 +158,9 @@ TEST_F(CalloutsTest, ThreePairsMakeThreeCallouts) {
     ASSERT_TRUE(v.IsVynoski());
     ASSERT_EQ(v.Vynoski().Count(), 3);
     EXPECT_FALSE(v.IsTochki());
-    // Each callout: its centre the pair's first point, the frame 0.3 × 94 m, its factor lowered to
-    // the coarse step above twice what the pair needs.
+    // Each callout: its centre the pair's first point, its factor lowered to the coarse step above
+    // twice what the pair needs, the frame what its sheet shows at that factor: 0.05 × 100 m (not
+    // the 0.3 × 94 m it gathered its points in).
     for (qsizetype i = 1; i <= 3; ++i) {
         const auto& c = v.Vynoski().Item(i);
         const double y = 2000 + 30.0 * double(i - 1);
@@ -168,7 +169,7 @@ TEST_F(CalloutsTest, ThreePairsMakeThreeCallouts) {
         EXPECT_DOUBLE_EQ(c->minXfact, 1000);
         EXPECT_DOUBLE_EQ(c->maxXfact, 1001);
         const std::array<double, 8> r = c->Ramka();
-        const double half = 0.3 * 94 / 2;
+        const double half = 0.05 * 100 / 2;
         const std::array<double, 8> want = {y - half, 1000 + half, y + half, 1000 + half,
                                             y + half, 1000 - half, y - half, 1000 - half};
         for (size_t k = 0; k < 8; ++k) EXPECT_NEAR(r[k], want[k], 1e-9) << i << " " << k;

@@ -151,8 +151,10 @@ TEST_F(DrawingRulesTest, KindLayersOnFullDesignationDrawings) {
         {0, 0, 0, S("50:01:0101010"), {}, {}, S("0")},  // drawing kind 0: no kind layers
         {4, 2, 35, S("ОКС"), {}, S("50:01:0101010:12"), S("0")},  // complex works: no buildings
         {1, 2, 35, S("ОКС"), {}, S("50:01:0101010:12"), S("OldLine")},  // technical plan: back to its line
-        // A technical plan's parcel: on its own layer, as its legend draws it, not a building's line.
-        {1, 2, 5, S("50:01:0101010:7"), {}, {}, S("BoundToGKN")},
+        // A technical plan's parcel: on the boundaries' layer with its account number only, as any
+        // other project's parcel; without one it keeps its line.
+        {1, 2, 5, S("50:01:0101010:7"), S("50.01.2.7"), {}, S("BoundToGKN")},
+        {1, 2, 5, S("50:01:0101010:7"), {}, {}, S("0")},
         {0, 2, 5, S(":ЗУ1"), {}, {}, S("0")},  // a boundary plan's formed parcel keeps its line
     };
     for (const Case& c : cases) {

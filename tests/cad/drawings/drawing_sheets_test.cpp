@@ -22,6 +22,7 @@
 #include "../cad_oracle.h"
 #include "cad/cad_document.h"
 #include "cad/drawings/document_drawing.h"
+#include "cad/drawings/drawing_state.h"
 #include "cad/drawings/parcel_drawing.h"
 #include "cad/sheet_fit.h"
 #include "cad/dxf/dxf_entities.h"
@@ -536,9 +537,9 @@ TEST_F(DrawingSheetsTest, TheSchemesGeodataTablesPrintTheTextPartsDecimals) {
 // ---- What the sheets show of the drawing (ezdxf: the extents of model space's outlines and marks
 // against the windows of the sheets' drawing viewports).
 
-// The outlines (lines and polylines, the callout frames aside) and point marks of model space
-// outside each sheet's window, by sheet; the callout sheets (which show a crowded place) aside.
-// A sheet that shows none of them is listed under "blank".
+// The outlines (lines and polylines, the callout frames among them), point marks and point labels
+// of model space outside each sheet's window (or cut by it), by sheet; the callout sheets (which show a crowded place) aside.
+// A sheet that shows none of the contours is listed under "blank".
 struct Shown {
     std::map<std::string, int> outside;
     std::set<std::string> blank;
@@ -547,13 +548,17 @@ struct Shown {
 Shown WhatTheSheetsShow(const json& j) {
     Shown out;
     std::vector<std::array<double, 4>> boxes;
+    std::vector<bool> frames;  // which of the boxes is a callout's frame
     for (const json& e : j["entities"]) {
         const std::string type = e["type"];
-        if (e["layer"] == "Vynoska") continue;
-        if ((type == "LINE" || type == "LWPOLYLINE") && e.contains("box") && !e["box"].is_null())
+        frames.push_back(e["layer"] == "Vynoska");
+        const bool label = type == "TEXT" && (e["layer"] == "Text" || e["layer"] == "Text2");  // a point's label
+        if ((type == "LINE" || type == "LWPOLYLINE" || label) && e.contains("box") && !e["box"].is_null())
             boxes.push_back({e["box"][0], e["box"][1], e["box"][2], e["box"][3]});
         else if (type == "INSERT")
             boxes.push_back({e["insert"][0], e["insert"][1], e["insert"][0], e["insert"][1]});
+        else
+            frames.pop_back();
     }
     for (const auto& [layout, paper] : j["paper"].items()) {
         if (QString::fromStdString(layout).startsWith(S("Выноска"))) continue;
@@ -565,15 +570,67 @@ Shown WhatTheSheetsShow(const json& j) {
             bool any = false;
             double need = 0;
             const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-            for (const auto& b : boxes) {
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const auto& b = boxes[i];
                 if (b[0] < x0 - kSlack || b[1] < y0 - kSlack || b[2] > x1 + kSlack || b[3] > y1 + kSlack) ++outside;
-                any = any || (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0);
+                any = any || (!frames[i] && b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0);
                 need = std::max({need, std::abs(b[0] - cx) / (cx - x0), std::abs(b[2] - cx) / (cx - x0),
                                  std::abs(b[1] - cy) / (cy - y0), std::abs(b[3] - cy) / (cy - y0)});
             }
             if (outside > 0) out.outside[layout] = outside;
             out.need[layout] = std::max(out.need[layout], need);
             if (!any && !boxes.empty()) out.blank.insert(layout);
+        }
+    }
+    return out;
+}
+
+// The pasted tables (anonymous blocks on layer 0 of a sheet's paper space) against the sheet's frame
+// (its largest polyline) and its drawing viewports, row by row (a table's rows are of one height;
+// how many it has, the drawing said): by sheet, the rows that run past the frame or lie over a
+// viewport. A sheet whose table fits is not listed.
+std::map<std::string, int> TableRowsCut(const json& j, const std::vector<cad::SheetFit>& fits) {
+    std::map<std::string, int> out;
+    for (const auto& [layout, paper] : j["paper"].items()) {
+        std::array<double, 4> frame{0, 0, 0, 0};
+        std::vector<std::array<double, 4>> views;
+        for (const json& e : paper) {
+            if (e["type"] == "LWPOLYLINE" && e["points"].size() >= 3) {
+                std::array<double, 4> b{1e300, 1e300, -1e300, -1e300};
+                for (const json& p : e["points"]) {
+                    b = {std::min(b[0], p[0].get<double>()), std::min(b[1], p[1].get<double>()),
+                         std::max(b[2], p[0].get<double>()), std::max(b[3], p[1].get<double>())};
+                }
+                if ((b[2] - b[0]) * (b[3] - b[1]) > (frame[2] - frame[0]) * (frame[3] - frame[1])) frame = b;
+            } else if (e["type"] == "VIEWPORT" && e["id"] != 1) {
+                views.push_back({e["box"][0], e["box"][1], e["box"][2], e["box"][3]});
+            }
+        }
+        const std::string name = layout;
+        const auto said = std::find_if(fits.begin(), fits.end(), [&name](const cad::SheetFit& f) { return f.layout.toStdString() == name; });
+        for (const json& e : paper) {
+            if (e["type"] != "INSERT" || e["layer"] != "0" || !e["block"].get<std::string>().starts_with("*U") || !e.contains("box"))
+                continue;
+            // The number of rows as the drawing counted them (a table said to fit is measured with
+            // the rows its texts stand in).
+            int rows = 0;
+            if (said != fits.end() && !said->tables.empty()) rows = said->tables.front().rows;
+            if (rows == 0) {
+                std::set<long long> tops;
+                for (const json& t : e["text_boxes"]) tops.insert(std::llround(t[3].get<double>() * 1000));
+                rows = int(tops.size());
+            }
+            const double x0 = e["box"][0], y0 = e["box"][1], x1 = e["box"][2], y1 = e["box"][3];
+            const double h = (y1 - y0) / std::max(rows, 1);
+            constexpr double kSlack = 1e-3;
+            int cut = 0;
+            for (int r = 0; r < rows; ++r) {
+                const double top = y1 - h * r, bottom = top - h;
+                bool bad = x0 < frame[0] - kSlack || x1 > frame[2] + kSlack || bottom < frame[1] - kSlack || top > frame[3] + kSlack;
+                for (const auto& v : views) bad = bad || (x0 < v[2] - kSlack && x1 > v[0] + kSlack && bottom < v[3] - kSlack && top > v[1] + kSlack);
+                cut += bad;
+            }
+            if (cut > 0) out[layout] += cut;
         }
     }
     return out;
@@ -592,7 +649,7 @@ void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, do
             ADD_FAILURE() << what << ": " << n << " outlines or marks outside «" << layout << "», not said";
             continue;
         }
-        EXPECT_FALSE(f->outside.isEmpty()) << what << " " << layout;
+        EXPECT_FALSE(f->outside.isEmpty() && f->unlabelled.empty() && f->outlines.isEmpty()) << what << " " << layout;
         qint32 fit = 0;
         for (const qint32 s : tavCAD::StandardScales()) {
             if (s >= scale * shown.need.at(layout) * (1 - 1e-9)) {
@@ -606,9 +663,40 @@ void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, do
             EXPECT_FALSE(f->contours.isEmpty()) << what << " " << layout;
         }
     }
-    for (const cad::SheetFit& f : fits)
+    for (const cad::SheetFit& f : fits) {
+        if (f.outside.isEmpty() && f.unlabelled.empty() && f.outlines.isEmpty()) continue;  // its tables alone
         EXPECT_TRUE(shown.outside.count(f.layout.toStdString())) << what << ": «" << f.layout.toStdString()
                                                                   << "» said to leave out " << f.outside.join(u',').toStdString();
+    }
+    // A point is named as the sheets label it: each name said is a text of the drawing.
+    std::set<QString> labels;
+    const auto label = [&labels](const json& e) {
+        if (e["type"] != "TEXT") return;
+        // Without the underline code and the label's spacing characters (as the file escapes them).
+        static const QRegularExpression spacing(S("\\\\U\\+200[69]|[\\x{2006}\\x{2009}]|%%u"));
+        labels.insert(QString::fromStdString(e["text"].get<std::string>()).remove(spacing));
+    };
+    for (const json& e : j["entities"]) label(e);
+    for (const auto& [layout, paper] : j["paper"].items())
+        for (const json& e : paper) label(e);
+    for (const cad::SheetFit& f : fits)
+        for (const QString& name : f.outside)
+            EXPECT_TRUE(labels.count(name)) << what << ": «" << f.layout.toStdString() << "» names " << name.toStdString()
+                                            << ", which no sheet prints";
+    // The tables: each sheet whose table does not fit is said, with as many rows as ezdxf finds.
+    const std::map<std::string, int> cut = TableRowsCut(j, fits);
+    for (const cad::SheetFit& f : fits) {
+        int said = 0;
+        for (const cad::TableCut& t : f.tables) said += t.cut;
+        const auto it = cut.find(f.layout.toStdString());
+        EXPECT_EQ(said, it == cut.end() ? 0 : it->second) << what << " " << f.layout.toStdString();
+    }
+    for (const auto& [layout, n] : cut) {
+        const std::string& name = layout;
+        EXPECT_TRUE(std::any_of(fits.begin(), fits.end(), [&name](const cad::SheetFit& f) {
+            return f.layout.toStdString() == name && !f.tables.empty();
+        })) << what << ": " << n << " rows of a table past «" << layout << "», not said";
+    }
 }
 
 // A drawing kind and which of its dialog's boxes matter.
@@ -710,6 +798,163 @@ TEST_F(DrawingSheetsTest, TheBoundaryDescriptionsSheetsShowTheParcelAfterADrawin
     EXPECT_TRUE(fits[0].outside.contains(Pr().objIshPunkty->collIshPunkty.Item(1)->Label())) << fits[0].outside.join(u',').toStdString();
     // 1.2 km north of a sheet 188 mm high centred on the parcels: 1:25000 holds it.
     EXPECT_EQ(fits[0].fitScale, 25000);
+}
+
+// What the sheet check says of one sheet, on the boundary description's template: the viewport of
+// «План» framed 1:2 on the origin (256 × 500 units), that of «Учетка» on it at 1:1.
+TEST(SheetCheck, NamesWhatEachSheetLeavesOutAsTheSheetShowsIt) {
+    auto doc = cad::CadDocument::Open(testing_support::SourceDir() + S("/data/Cherteg.dxf"));
+    doc->ZoomCenter(doc->DrawingViewport(S("План")), {0, 0}, 500);
+    doc->ZoomCenter(doc->DrawingViewport(S("Учетка")), {0, 0}, 90);
+    const cad::LabelBox right{0, 0, 10, 2}, paper{0, 0, 2, 1};
+    const std::vector<cad::DrawnMark> marks{
+        {S(":ЗУ1"), S("н1"), {0, 0}},
+        {S(":ЗУ1"), S("н2"), {120, 0}, right},          // its label runs past the window at 128
+        {S(":ЗУ1"), S("н3"), {130, 0}},                 // outside
+        {S(":ЗУ1"), S("н4"), {125, 0}, paper, true},    // a paper label: 4 units at 1:2, past 128
+        {S(":ЗУ1"), S("н5"), {100, 0}, paper, true},    // shown whole
+        {S("ЗУ2"), QString(), {0, 0}},                  // a contour the sheet labels not
+        {S("ЗУ2"), QString(), {0, 260}},
+        {S("ЗУ2"), QString(), {0, 270}},
+        {S("рамка выноски 1"), QString(), {-130, 0}, std::nullopt, false, true},
+        {S("рамка выноски 1"), QString(), {-100, 0}, std::nullopt, false, true},
+    };
+    const std::vector<cad::PastedTable> tables{
+        {S("План"), 12, 72, 240, std::vector<double>(10, 3.2)},  // beside the viewport, inside the frame
+        {S("План"), 12, 60, 20, std::vector<double>(6, 5)},      // down to -10: three rows below the frame at 5
+        {S("Учетка"), 7, 50, 200, std::vector<double>(10, 5)},   // four rows over the viewport from 181 up
+    };
+    const auto fits = cad::CheckSheets(*doc, marks, 1000, tables);
+    ASSERT_EQ(fits.size(), 2u) << cad::FitText(fits).toStdString();
+    const cad::SheetFit& plan = fits[0].layout == S("План") ? fits[0] : fits[1];
+    const cad::SheetFit& card = fits[0].layout == S("План") ? fits[1] : fits[0];
+    EXPECT_EQ(plan.outside, (QStringList{S("н2"), S("н3"), S("н4")}));
+    ASSERT_EQ(plan.unlabelled.size(), 1u);
+    EXPECT_EQ(plan.unlabelled[0], (std::pair{S("ЗУ2"), 2}));
+    EXPECT_EQ(plan.outlines, QStringList{S("рамка выноски 1")});
+    EXPECT_FALSE(plan.blank);
+    ASSERT_EQ(plan.tables.size(), 1u);
+    EXPECT_EQ(plan.tables[0].cut, 3);
+    EXPECT_TRUE(plan.tables[0].offSheet);
+    EXPECT_FALSE(plan.tables[0].overDrawing);
+    ASSERT_EQ(card.tables.size(), 1u);
+    EXPECT_EQ(card.tables[0].cut, 4);
+    EXPECT_TRUE(card.tables[0].overDrawing);
+    const QString text = cad::FitText(fits);
+    for (const QString& said :
+         {S("На листе «План» за рамкой точки н2, н3, н4, 2 точки контура ЗУ2, рамка выноски 1; всё помещается в масштабе 1:"),
+          S("; таблица геоданных выходит за рамку листа: не помещаются 3 из 6 строк"),
+          S("таблица геоданных закрывает чертёж: не помещаются 4 из 10 строк")})
+        EXPECT_TRUE(text.contains(said)) << text.toStdString();
+    EXPECT_TRUE(cad::OutcomeText(S("a.dxf"), fits).startsWith(S("Чертёж сохранён: a.dxf. На листе"))) << text.toStdString();
+
+    // A sheet whose points all show and whose table fits is not named.
+    const auto fine = cad::CheckSheets(*doc, {marks[0]}, 1000, {tables[0]});
+    EXPECT_TRUE(fine.empty()) << cad::FitText(fine).toStdString();
+}
+
+// A parcel of n new points н1… on a circle of the radius about the centre (metres from kX, kY).
+Pol RingParcel(const QString& name, int n, double north, double east, double radius) {
+    auto c = std::make_shared<tavPolygon>();
+    c->TipPod = 5;
+    c->Name = name;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        c->AddTochka(QString::number(i + 1), kX + north + radius * std::cos(a), kY + east + radius * std::sin(a), true);
+    }
+    c->KalkMaxMin(true);
+    Pr().collPolygons.Add(c, name);
+    return c;
+}
+
+// The geodata tables of the boundary description and of the scheme on the cadastral plan, pasted at
+// their fixed places, for parcels of 13 to 60 points: wherever one runs past its sheet's frame or
+// over a viewport, the drawing says which sheet and how many rows, as ezdxf measures them.
+TEST_F(DrawingSheetsShownTest, AGeodataTableOverTheDrawingOrOffTheSheetIsSaid) {
+    Particulars();
+    for (quint8 kind : {0, 6}) tavCAD::SaveScale(1000, kind, false);
+    Servis::settings().blnACadExcel = true;
+    struct Case {
+        int points, parcels;
+        bool plan, card, scheme;  // whether «План», «Учетка» and the scheme's sheet are said
+    };
+    const Case cases[] = {{13, 1, false, false, false}, {30, 1, false, true, true}, {40, 1, true, true, true},
+                          {60, 1, true, true, true}, {60, 2, true, true, true}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.points) + " points × " + std::to_string(c.parcels);
+        SCOPED_TRACE(what);
+        Pr().collPolygons.Clear();
+        for (int p = 0; p < c.parcels; ++p) Zones(RingParcel(S(":ЗУ%1").arg(p + 1), c.points, 0, 70.0 * p, 30), {1});
+        Servis::PolygonsSort(true);
+        const auto said = [this](const char* layout) {
+            const auto f = std::find_if(fits.begin(), fits.end(),
+                                        [layout](const cad::SheetFit& x) { return x.layout == QString::fromUtf8(layout); });
+            return f != fits.end() && !f->tables.empty();
+        };
+        json j = Draw(100);
+        ExpectShownOrSaid(j, fits, 1000, what + " kind 100");
+        EXPECT_EQ(said("План"), c.plan);
+        EXPECT_EQ(said("Учетка"), c.card);
+        if (c.plan) {
+            EXPECT_TRUE(cad::FitText(fits).contains(S("На листе «План» таблица геоданных выходит за рамку листа: не помещаются ")))
+                << cad::FitText(fits).toStdString();
+        }
+        j = Draw(6);
+        ExpectShownOrSaid(j, fits, 1000, what + " kind 6");
+        EXPECT_EQ(said("Чертеж"), c.scheme) << cad::FitText(fits).toStdString();
+    }
+    Servis::settings().blnACadExcel = false;
+}
+
+// A callout's frame on the main sheet marks exactly the window its callout sheet shows (ezdxf: the
+// frame's extents against the callout viewport's window), in a boundary plan and a technical plan.
+TEST_F(DrawingSheetsTest, ACalloutsFrameMarksTheWindowOfItsSheet) {
+    for (const quint8 type : {0, 1}) {
+        SCOPED_TRACE(int(type));
+        Pr().collPolygons.Clear();
+        if (type == 0) {
+            BoundaryPlan();
+            Contour(45, S("чзу2"), {{"11", {10, 60}}, {"12", {10.4, 60}}, {"13", {10.4, 60.4}}, {"14", {10, 60.4}}});
+        } else {
+            TechnicalPlan();
+            const Pol porch = Contour(40, S(":ОКС2"), {{"н11", {30, 5}}, {"н12", {30.3, 5}}, {"н13", {30.3, 5.3}}, {"н14", {30, 5.3}}});
+            porch->TreeLevel = 0;
+        }
+        Servis::PolygonsSort(true);
+        Pr().blnVynoska = true;
+        const json j = Draw(0);
+        Pr().blnVynoska = false;
+        std::vector<std::array<double, 4>> frames;
+        for (const json& e : j["entities"])
+            if (e["type"] == "LWPOLYLINE" && e["layer"] == "Vynoska") frames.push_back({e["box"][0], e["box"][1], e["box"][2], e["box"][3]});
+        std::vector<std::array<double, 4>> windows;
+        for (int i = 1; j["paper"].contains("Выноска" + std::to_string(i)); ++i)
+            for (const json& v : j["paper"]["Выноска" + std::to_string(i)])
+                if (v["type"] == "VIEWPORT" && v["id"] != 1) windows.push_back({v["window"][0], v["window"][1], v["window"][2], v["window"][3]});
+        ASSERT_FALSE(frames.empty());
+        ASSERT_EQ(frames.size(), windows.size());
+        // The sheet check takes every frame's corners, as it takes a contour's points.
+        int corners = 0;
+        for (const cad::DrawnMark& m : ChertegMPcad::state().marks) corners += m.outline;
+        EXPECT_EQ(corners, 4 * int(frames.size()));
+        for (size_t i = 0; i < frames.size(); ++i)
+            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(frames[i][k], windows[i][k], 1e-6) << i << " " << k;
+    }
+}
+
+// A sheet that labels no points names the contours with how many of their points are outside: the
+// location scheme at 1:200 labels none.
+TEST_F(DrawingSheetsTest, ASheetWithoutPointLabelsNamesItsContours) {
+    BoundaryPlan();
+    tavCAD::SaveScale(200, 2, false);
+    Draw(2);
+    ASSERT_FALSE(fits.empty());
+    for (const cad::SheetFit& f : fits) {
+        EXPECT_TRUE(f.outside.isEmpty()) << f.outside.join(u',').toStdString();
+        EXPECT_FALSE(f.unlabelled.empty());
+    }
+    EXPECT_TRUE(cad::FitText(fits).contains(S(" точки контура :ЗУ2")) || cad::FitText(fits).contains(S(" точек контура :ЗУ2")))
+        << cad::FitText(fits).toStdString();
 }
 
 // A legend lists what the project has: without parts and without a ceasing parcel no row is

@@ -75,6 +75,26 @@ protected:
         Servis::project().collPolygons.Add(p, p->Name);
         Servis::PolygonsSort(true);
     }
+    // A boundary plan's 54 m parcel at 1:500, without tables: too wide for the card of the boundary
+    // description's drawing.
+    void WideParcelAt500() {
+        QFile::link(testing_support::SourceDir() + S("/data/Cherteg.dxf"), home.file(S("Cherteg.dxf")));
+        auto& pr = Servis::project();
+        pr.bytProjectType = 0;
+        pr.lngAcadMashtab = 500;
+        Servis::settings().blnACadExcel = false;
+        auto parcel = model_test::MakeContour(model_test::Rect(470000, 2200000, 54, 54), 5, S(":ЗУ1"));
+        pr.collPolygons.Add(parcel, parcel->Name);
+        Servis::PolygonsSort(true);
+    }
+    // OK pressed: the one message the dialog shows, which holds `containing`.
+    static testing_support::ScriptedUi::Shown OkSaysOnce(frmCAD& w, const QString& containing) {
+        ScopedScriptedUi ui;
+        ui->ExpectMessage(containing);
+        w.cmdPrinat->click();
+        EXPECT_EQ(ui->shown().size(), 1);
+        return ui->shown().value(0);
+    }
     static QStringList Drawings() { return QDir(cad::DrawingsFolder()).entryList(QDir::Files); }
     // A raster folder source: a red picture of 40 × 40 m from (X, Y) = (470030, 2200030).
     QString RasterSource() {
@@ -297,20 +317,14 @@ TEST_F(CadSettingsWindow, NoPictureIsWrittenOverAnEarlierOne) {
     EXPECT_EQ(frmCAD::RasterFileName(folder), folder + S("/Raster501.jpg"));
 }
 
-// "Чертёж (Описание границ)" after a drawing with callout sheets: the box greyed and empty, the
+// "Чертёж (Описание границ)" after a drawing with callout sheets: the box greyed with the stored choice, the
 // drawing in paper millimetres on both sheets, the choice kept for the other drawings. At the
 // offered 1:500 a 54 m parcel runs out of the card's 90 mm viewport: the outcome says so, names the
 // sheet, the points outside and 1:1000, and the dialog goes on offering 1:500. Centred on a contour
 // of the list that is not drawn, both sheets are blank: a failure, never "сохранён".
 TEST_F(CadSettingsWindow, TheBoundaryDescriptionsDrawingShowsItsParcelOrSaysWhatIsOutside) {
-    QFile::link(testing_support::SourceDir() + S("/data/Cherteg.dxf"), home.file(S("Cherteg.dxf")));
     auto& pr = Servis::project();
-    pr.bytProjectType = 0;
-    pr.lngAcadMashtab = 500;
-    Servis::settings().blnACadExcel = false;
-    auto parcel = model_test::MakeContour(model_test::Rect(470000, 2200000, 54, 54), 5, S(":ЗУ1"));
-    pr.collPolygons.Add(parcel, parcel->Name);
-    Servis::PolygonsSort(true);
+    WideParcelAt500();
     tavXML::SaveSettingXML(S("StartCAD"), S("CADvynoska"), S("1"));
     tavXML::SaveSettingXML(S("StartCAD"), S("CADcenter"), S("1"));
     {
@@ -329,7 +343,7 @@ TEST_F(CadSettingsWindow, TheBoundaryDescriptionsDrawingShowsItsParcelOrSaysWhat
         w.Index = 100;
         w.Form_Load();
         EXPECT_FALSE(w.chkVynoska->isEnabled());
-        EXPECT_FALSE(w.chkVynoska->isChecked());
+        EXPECT_TRUE(w.chkVynoska->isChecked());  // greyed, it shows the stored choice
         EXPECT_EQ(w.cboMashtab->currentText(), S("500"));
         ScopedScriptedUi ui;
         ui->ExpectMessage(S("На листе «Учетка» за рамкой точки "));
@@ -383,14 +397,26 @@ TEST_F(CadSettingsWindow, TheBoundaryDescriptionsDrawingShowsItsParcelOrSaysWhat
     frmCAD w;
     w.Index = 100;
     w.Form_Load();
-    ScopedScriptedUi ui;
-    ui->ExpectMessage(S("На листе «Учетка» не видно ни одного контура (:ЗУ1)"));
-    w.cmdPrinat->click();
-    ASSERT_EQ(ui->shown().size(), 1);
-    EXPECT_EQ(ui->shown()[0].title, S("Чертёж не удался"));
-    EXPECT_TRUE(ui->shown()[0].text.contains(S("На листе «План» не видно ни одного контура (:ЗУ1)")));
+    const testing_support::ScriptedUi::Shown said = OkSaysOnce(w, S("На листе «Учетка» не видно ни одного контура (:ЗУ1)"));
+    EXPECT_EQ(said.title, S("Чертёж не удался"));
+    EXPECT_TRUE(said.text.contains(S("На листе «План» не видно ни одного контура (:ЗУ1)")));
     EXPECT_TRUE(w.txtStatus->text().startsWith(S("Чертёж не удался: "))) << w.txtStatus->text().toStdString();
     EXPECT_FALSE(w.txtStatus->text().contains(S("сохранён")));
+}
+
+// Without a viewer, a drawing whose sheet leaves points out is said in one message: the file, what
+// the sheet leaves out and the viewer not found, never «сохранён» in one box and the sheet in another.
+TEST_F(CadSettingsWindow, TheOutcomeOfADrawingThatDoesNotFitIsSaidOnce) {
+    WideParcelAt500();
+    const platform::Viewer before = platform::setViewer([](const QString&) { return false; });
+    const auto back = qScopeGuard([&before] { platform::setViewer(before); });
+    frmCAD w;
+    w.Index = 100;
+    w.Form_Load();
+    const testing_support::ScriptedUi::Shown said = OkSaysOnce(w, S("На листе «Учетка» за рамкой точки "));
+    EXPECT_TRUE(said.text.startsWith(S("Чертёж сохранён: "))) << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(S("Не найдена программа для его просмотра"))) << said.text.toStdString();
+    EXPECT_EQ(said.title, S("Чертёж не помещается на листе"));
 }
 
 // The status line holds a long outcome whole: it wraps (a long path after its separators) within
