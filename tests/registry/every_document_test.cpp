@@ -170,6 +170,11 @@ QList<Removal> SurveyRemovals() {
         {"исходные пункты", [] { return Take(Servis::project().objIshPunkty); }},
         {"средства измерений", [] { return Take(Servis::settings().strKIpribors); }},
         {"адрес проекта", [] { return Take(Servis::project().objAddress); }},
+        {"код КЛАДР адреса проекта",
+         []() -> Restore {
+             if (!Servis::project().objAddress) return [] {};
+             return Take(Servis::project().objAddress->Code_KLADR);
+         }},
     };
 }
 
