@@ -25,6 +25,7 @@
 #include "geometry/coords/coord_system.h"
 #include "model/records/address.h"
 #include "model/records/document.h"
+#include "model/records/ish_punkt.h"
 #include "model/buildings/flat.h"
 #include "model/land_use/land_use.h"
 #include "model/buildings/level.h"
@@ -169,6 +170,13 @@ QList<Removal> SurveyRemovals() {
         {"метод определения координат", [] { return TakeOfContours(&tavPolygon::Geopoint_Opred, Any); }},
         {"исходные пункты", [] { return Take(Servis::project().objIshPunkty); }},
         {"средства измерений", [] { return Take(Servis::settings().strKIpribors); }},
+        // States of the signs left empty or not in the classifier: no code is stated for them.
+        {"состояний знаков исходного пункта",
+         [] {
+             auto points = std::make_shared<tavIshPunkty>();
+             points->LoadFromOldFormat(S("Пункт 1\tГГС\t3 класс\t1234,5\t2000\t\tРазрушен\t"));
+             return Take(Servis::project().objIshPunkty, points);
+         }},
         {"адрес проекта", [] { return Take(Servis::project().objAddress); }},
         {"код КЛАДР адреса проекта",
          []() -> Restore {

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(Geodesy, BasesWithTheStateOfTheirSigns) {
     SetPoints({GeodesyPointRow(QStringLiteral("Пункт 1"), QStringLiteral("1234,5"), QStringLiteral("Сохранился"),
-                               QStringLiteral("утрачен"), QStringLiteral("Разрушен")),
+                               QStringLiteral("утрачен"), QStringLiteral("Не обнаружен")),
                GeodesyPointRow(QString(), QStringLiteral("1"), QString(), QString(), QString())});
     Servis::project().dateGeodesicBase = QDate(2024, 3, 15);
     Skeleton mp(QStringLiteral("mp08-formed"));
@@ -68,10 +68,10 @@ TEST_F(Geodesy, BasesWithTheStateOfTheirSigns) {
     const QString condition = base + QStringLiteral("/ConditionPoint");
     EXPECT_EQ(mp.Value(condition + QStringLiteral("/OutdoorPoint/NetworkPoints")), QStringLiteral("627001000000"));
     EXPECT_EQ(mp.Value(condition + QStringLiteral("/CenterPoint/NetworkPoints")), QStringLiteral("627003000000"));
-    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/NetworkPoints")), QStringLiteral("627001000000"));
-    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/StateConservation")), QStringLiteral("Разрушен"));
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/NetworkPoints")), QStringLiteral("627002000000"));
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/StateConservation")), QStringLiteral("Не обнаружен"));
     EXPECT_EQ(mp.Value(condition + QStringLiteral("/@AsOfDate")), QStringLiteral("2024-03-15"));
-    EXPECT_EQ(context_.strZamech, QStringLiteral("Статус: 'Разрушен' исходного пункта не найден в справочнике\r\n"));
+    EXPECT_TRUE(context_.strZamech.isEmpty());
     EXPECT_TRUE(context_.blnIshPunktyState);
     EXPECT_TRUE(mp.Valid(registry_testing::kMp08));
 
@@ -82,6 +82,43 @@ TEST_F(Geodesy, BasesWithTheStateOfTheirSigns) {
     EXPECT_TRUE(undated.strZamech.startsWith(QStringLiteral("Не указана дата обследования исходных пунктов\r\n")));
     EXPECT_FALSE(undated.blnIshPunktyState);
     EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
+}
+
+// A state is the engineer's finding: one left empty or not in the classifier writes no code (the
+// document fails its check) and the remark names the point and the column, never the first
+// row's "Сохранился".
+TEST_F(Geodesy, AStateEmptyOrNotInTheClassifierWritesNoCode) {
+    Servis::project().dateGeodesicBase = QDate(2024, 3, 15);
+    struct Case {
+        const char* outer;
+        const char* centre;
+        const char* mark;
+        const char* remarks;
+    };
+    const char* tail = ": без кода состояния документ не пройдёт проверку по XML-схеме\r\n";
+    const Case cases[] = {
+        {"", "", "", "Не указано состояние в графе «Наружный знак» исходного пункта 'Пункт 7'|"
+                     "Не указано состояние в графе «Центр знака» исходного пункта 'Пункт 7'|"
+                     "Не указано состояние в графе «Марка» исходного пункта 'Пункт 7'"},
+        {"Сохранился", "Разрушен", " ", "Состояние 'Разрушен' в графе «Центр знака» исходного пункта 'Пункт 7' не "
+                                        "найдено в справочнике|"
+                                        "Не указано состояние в графе «Марка» исходного пункта 'Пункт 7'"},
+    };
+    for (const Case& c : cases) {
+        SetPoints({GeodesyPointRow(QStringLiteral("Пункт 7"), QStringLiteral("1"), QString::fromUtf8(c.outer),
+                                   QString::fromUtf8(c.centre), QString::fromUtf8(c.mark))});
+        ExportContext context;
+        Skeleton mp(QStringLiteral("mp08-formed"));
+        mp.Write(kBases, [&](const XmlNode& input) { context.AddGeodesicBases(input); });
+        QString expected;
+        for (const QString& line : QString::fromUtf8(c.remarks).split(u'|')) expected += line + QString::fromUtf8(tail);
+        EXPECT_EQ(context.strZamech, expected) << c.outer << "/" << c.centre << "/" << c.mark;
+        const QString condition = kBases + QStringLiteral("/GeodesicBase/ConditionPoint");
+        EXPECT_EQ(mp.Count(condition + QStringLiteral("/*/NetworkPoints")), QString::fromUtf8(c.outer).isEmpty() ? 0 : 1);
+        EXPECT_EQ(mp.Count(condition + QStringLiteral("/*[NetworkPoints='627001000000']")),
+                  QString::fromUtf8(c.outer).isEmpty() ? 0 : 1);
+        EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
+    }
 }
 
 TEST_F(Geodesy, NothingWithoutNamedPointsOrForPremises) {

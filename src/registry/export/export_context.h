@@ -211,7 +211,10 @@ public:
     void AddCoordSystems(const XmlNode& parent);
     static QString GetCsId();
     void AddCsCode(const XmlNode& element, const tavPolygon& contour);
-    void AddPointState(const XmlNode& parent, const QString& name, const QString& state);
+    // The state of one sign of an initial point (element name) as the engineer found it; column
+    // names the sign's column of the initial-points list in the remark of a missing state.
+    void AddPointState(const XmlNode& parent, const QString& name, const QString& state, const QString& pointName,
+                       const QString& column);
 
     // ---- Geodetic bases and means of survey of the input data.
     void AddGeodesicBases(const XmlNode& parent, bool isText = false);

@@ -69,9 +69,9 @@ void ExportContext::AddGeodesicBases(const XmlNode& parent, bool isText) {
         tavXML::SetChildText(base, QStringLiteral("OrdY"), GeodesyOrdinate(point->Y()), 0, 38);
         if (stateWritten) {
             const XmlNode condition = tavXML::GetOrAddChild(base, QStringLiteral("ConditionPoint"));
-            AddPointState(condition, QStringLiteral("OutdoorPoint"), point->ZnakNar);
-            AddPointState(condition, QStringLiteral("CenterPoint"), point->ZnakCentr);
-            AddPointState(condition, QStringLiteral("Mark"), point->Marka);
+            AddPointState(condition, QStringLiteral("OutdoorPoint"), point->ZnakNar, name, QStringLiteral("Наружный знак"));
+            AddPointState(condition, QStringLiteral("CenterPoint"), point->ZnakCentr, name, QStringLiteral("Центр знака"));
+            AddPointState(condition, QStringLiteral("Mark"), point->Marka, name, QStringLiteral("Марка"));
             if (dated) tavXML::SetAttr(condition, QStringLiteral("AsOfDate"), tavXML::Value(tavXSD::DateToXML(p.dateGeodesicBase)));
         } else if (!blnIshPunktyState) {
             blnIshPunktyState = point->IsCondition();
