@@ -170,6 +170,15 @@ QList<Removal> SurveyRemovals() {
         {"метод определения координат", [] { return TakeOfContours(&tavPolygon::Geopoint_Opred, Any); }},
         {"исходные пункты", [] { return Take(Servis::project().objIshPunkty); }},
         {"средства измерений", [] { return Take(Servis::settings().strKIpribors); }},
+        // The instrument of the template shipped with the program: the document validates, the
+        // remarks name its blanks and its lapsed approval.
+        {"сведений о средстве измерений (шаблон программы)",
+         [] {
+             return Take(Servis::settings().strKIpribors,
+                         S("SOKKIA SET630RK\t№ в государственном реестре средств измерений 39435-08\tСвидетельство о "
+                           "поверке № ___, выдано ___.___.______г., действительно до ___.___.____г.\tю\tот 30.12.2008г. "
+                           "действительно до 01.01.2014г."));
+         }},
         // States of the signs left empty or not in the classifier: no code is stated for them.
         {"состояний знаков исходного пункта",
          [] {

@@ -58,6 +58,7 @@ class tavOldNumber;
 class tavLevel;
 class tavSub;
 class tavOKS;
+class tavPribor;
 
 // One entry of the schema-version drop-down: its text and, for the documents whose versions are
 // numbered, the version number (the setting's value) it stands for.
@@ -219,6 +220,10 @@ public:
     // ---- Geodetic bases and means of survey of the input data.
     void AddGeodesicBases(const XmlNode& parent, bool isText = false);
     void AddMeansSurvey(const XmlNode& parent, bool isText = false);
+    // Remarks an instrument whose fields still hold a blank of the template ("___") or whose
+    // certificate is valid only until a day before the date of works (txtDateRabot, else the
+    // project's date of cadastral works).
+    void CheckInstrument(const tavPribor& instrument);
 
     // ---- Spatial description of contours. Contours are the project's own; a writer turns a
     // working copy that shares the points, never the project's point order.
