@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <condition_variable>
@@ -106,6 +107,20 @@ QString ComplaintWords(int code) {
         if (code >= XML_SCHEMAV_NOROOT && code <= XML_SCHEMAV_MISC) return QStringLiteral("данные не соответствуют схеме");
         return QStringLiteral("файл не является правильным XML-документом");
     }
+}
+
+// The words of a complaint, told more closely where the message shows the cause: an address
+// whose KLADR code is missing (the schema requires it after the optional FIAS and OKATO) is
+// reported at the element that follows it, OKTMO or another.
+QString ContentWords(int code, const QString& message) {
+    if (code == XML_SCHEMAV_ELEMENT_CONTENT) {
+        static const QRegularExpression missingKladr(
+            QStringLiteral("^Element '(?:\\{[^}]*\\})?(?:\\w+:)?(\\w+)': This element is not expected\\. "
+                           "Expected is (?:one of )?\\([^)]*[ ,}:]KLADR[ ,]"));
+        const QRegularExpressionMatch m = missingKladr.match(message);
+        if (m.hasMatch()) return QStringLiteral("нет элемента KLADR (или FIAS, OKATO) перед ") + m.captured(1);
+    }
+    return ComplaintWords(code);
 }
 
 QString Reason(const FirstError& e) { return QStringLiteral("строка %1: %2").arg(e.line).arg(e.message); }
@@ -355,8 +370,8 @@ QString SchemaVerdictText(const SchemaVerdict& verdict) {
     const QString original = colon > 0 ? verdict.reason.mid(colon + 2) : verdict.reason;
     QString place = verdict.element.isEmpty() ? QStringLiteral("Ошибка в файле") : QStringLiteral("Ошибка в элементе ") + verdict.element;
     if (!line.isEmpty()) place += QStringLiteral(", ") + line;
-    return place + QStringLiteral(": ") + ComplaintWords(verdict.code) + QStringLiteral(".\r\nСообщение проверки: ") + original +
-           QStringLiteral(" (") + QString::number(verdict.code) + u')';
+    return place + QStringLiteral(": ") + ContentWords(verdict.code, original) + QStringLiteral(".\r\nСообщение проверки: ") +
+           original + QStringLiteral(" (") + QString::number(verdict.code) + u')';
 }
 
 void RequireSchema(const QString& schemaPath) {

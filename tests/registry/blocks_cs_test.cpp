@@ -197,16 +197,3 @@ TEST_F(BlocksAndSystems, ContoursOutsideTheListAndOutsideTheirZone) {
               QStringLiteral("Проверьте правильность указания зоны картографической проекции в данных проекта\r\n"
                              "Проверьте правильность указания зоны картографической проекции в данных контура \":ЗУ1\"\r\n"));
 }
-
-TEST_F(BlocksAndSystems, ANetworkPointsTableMissingAStateGivesItsFirstCode) {
-    registry_testing::RegistryXsdHome home;
-    ASSERT_TRUE(home.linked());
-    tavXSD::LoadDictionaries();
-    ASSERT_GT(tavXSD::dicts().dicNetworkPoints.Rows(), 0);
-    platform::XmlDocument doc;
-    const XmlNode condition = doc.setDocumentElement(doc.createElement(QStringLiteral("ConditionPoint")));
-    context_.AddPointState(condition, QStringLiteral("Mark"), QString());
-    EXPECT_EQ(condition.selectNodes(QStringLiteral("Mark/StateConservation")).size(), 0);
-    EXPECT_EQ(condition.selectSingleNode(QStringLiteral("Mark/NetworkPoints")).text(), QStringLiteral("627001000000"));
-    EXPECT_EQ(context_.strZamech, QStringLiteral("Статус: '' исходного пункта не найден в справочнике\r\n"));
-}

@@ -25,6 +25,7 @@
 #include "geometry/coords/coord_system.h"
 #include "model/records/address.h"
 #include "model/records/document.h"
+#include "model/records/ish_punkt.h"
 #include "model/buildings/flat.h"
 #include "model/land_use/land_use.h"
 #include "model/buildings/level.h"
@@ -169,7 +170,28 @@ QList<Removal> SurveyRemovals() {
         {"метод определения координат", [] { return TakeOfContours(&tavPolygon::Geopoint_Opred, Any); }},
         {"исходные пункты", [] { return Take(Servis::project().objIshPunkty); }},
         {"средства измерений", [] { return Take(Servis::settings().strKIpribors); }},
+        // The instrument of the template shipped with the program: the document validates, the
+        // remarks name its blanks and its lapsed approval.
+        {"сведений о средстве измерений (шаблон программы)",
+         [] {
+             return Take(Servis::settings().strKIpribors,
+                         S("SOKKIA SET630RK\t№ в государственном реестре средств измерений 39435-08\tСвидетельство о "
+                           "поверке № ___, выдано ___.___.______г., действительно до ___.___.____г.\tю\tот 30.12.2008г. "
+                           "действительно до 01.01.2014г."));
+         }},
+        // States of the signs left empty or not in the classifier: no code is stated for them.
+        {"состояний знаков исходного пункта",
+         [] {
+             auto points = std::make_shared<tavIshPunkty>();
+             points->LoadFromOldFormat(S("Пункт 1\tГГС\t3 класс\t1234,5\t2000\t\tРазрушен\t"));
+             return Take(Servis::project().objIshPunkty, points);
+         }},
         {"адрес проекта", [] { return Take(Servis::project().objAddress); }},
+        {"код КЛАДР адреса проекта",
+         []() -> Restore {
+             if (!Servis::project().objAddress) return [] {};
+             return Take(Servis::project().objAddress->Code_KLADR);
+         }},
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -245,6 +246,63 @@ TEST_F(ExportRunTest, AFailedWriterLeavesNoFolderButKeepsOptionsAndDate) {
     EXPECT_TRUE(Servis::project().boolSaveZapros);
     EXPECT_EQ(window_.changes, 1);
     EXPECT_EQ(window_.crossChecks, 0);
+}
+
+// A writer that goes on but writes nothing (a map-plan without a contour of its kind) leaves
+// nothing on disk: no folder, no empty archive in place of an earlier one of the faulty name, and
+// the status line says that nothing was written; no message of a missing file follows the remarks.
+TEST_F(ExportRunTest, ARunThatWritesNothingLeavesNothing) {
+    QString status;
+    Servis::startup().StatusTextSink = [&status](const QString& text) { status = text; };
+    testing_support::WriteBytes(Out(QStringLiteral("Файл_сформирован_с_ошибками.zip")), "earlier package");
+    const QStringList before = RunEntries(out_.path());
+    for (const int zip : {0, 1}) {
+        SCOPED_TRACE(zip);
+        const qsizetype shown = ui_->shown().size();
+        ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
+        ExportOptions options;
+        options.optZIP = zip;
+        const RootWriter nothing = [](ExportContext&, ExportRoot, const QString&) { return true; };
+        EXPECT_EQ(RunExport(context_, window_, options, nothing), RunOutcome::Finished);
+        EXPECT_EQ(RunEntries(out_.path()), before);
+        EXPECT_EQ(status, QStringLiteral("Экспорт в XML: документ не сформирован, файлы не записаны"));
+        EXPECT_EQ(ui_->shown().size(), shown + 1);  // the save dialog alone
+        EXPECT_EQ(ui_->pending(), 0);
+    }
+    QFile earlier(Out(QStringLiteral("Файл_сформирован_с_ошибками.zip")));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier package"));
+
+    // The map-plan writer itself, on a project without a contour of the document's kind.
+    Servis::project().bytProjectType = 3;
+    Servis::project().bytObjectKP = 0;
+    Servis::settings().bytVersionSchemaKP2 = 1;
+    ui_->ExpectSaveFile(Out(QStringLiteral("ZoneToGKN.xml")));
+    ExportContext context;
+    EXPECT_EQ(RunExport(context, window_, ExportOptions()), RunOutcome::Finished);
+    EXPECT_TRUE(context.strZamech.contains(QStringLiteral("Отсутствуют контуры объектов для экспорта")));
+    EXPECT_EQ(RunEntries(out_.path()), before);
+    EXPECT_EQ(status, QStringLiteral("Экспорт в XML: документ не сформирован, файлы не записаны"));
+    EXPECT_EQ(ui_->pending(), 0);
+    Servis::startup().StatusTextSink = nullptr;
+}
+
+// An archive that cannot be made (here a folder stands at its path) is no packed document: the
+// status line says so and where the files stayed, after the message of the packing.
+TEST_F(ExportRunTest, AFailedArchiveShowsInTheStatus) {
+    QString status;
+    Servis::startup().StatusTextSink = [&status](const QString& text) { status = text; };
+    ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml"))).ExpectMessage(QStringLiteral("Ошибка при создании ZIP-архива: "));
+    const RootWriter writer = [this](ExportContext& c, ExportRoot root, const QString& path) {
+        EXPECT_TRUE(QDir().mkpath(c.strDirXMLfull + QStringLiteral(".zip")));
+        return PlanWriter()(c, root, path);
+    };
+    EXPECT_EQ(RunExport(context_, window_, ExportOptions(), writer), RunOutcome::Finished);
+    EXPECT_EQ(status, QStringLiteral("Файл экспорта XML соответствует схеме, но ZIP-архив не создан: файлы остались в папке ") +
+                          context_.strDirXMLfull);
+    EXPECT_TRUE(QFileInfo::exists(context_.strDirXMLfull + QStringLiteral("/plan.xml")));
+    EXPECT_EQ(ui_->pending(), 0);
+    Servis::startup().StatusTextSink = nullptr;
 }
 
 // Cancel in the save dialog creates nothing and keeps the dialog; the next OK makes new GUIDs.

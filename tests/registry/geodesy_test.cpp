@@ -27,6 +27,13 @@ QString GeodesyPointRow(const QString& name, const QString& x, const QString& ou
         .join(u'\t');
 }
 
+// The instrument of the template shipped with the program, as a fresh install lists it.
+QString ShippedInstrument() {
+    return QStringLiteral("SOKKIA SET630RK\t№ в государственном реестре средств измерений 39435-08\tСвидетельство о "
+                          "поверке № ___, выдано ___.___.______г., действительно до ___.___.____г.\tю\tот 30.12.2008г. "
+                          "действительно до 01.01.2014г.");
+}
+
 class Geodesy : public testing::Test {
 protected:
     void SetUp() override {
@@ -55,7 +62,7 @@ protected:
 
 TEST_F(Geodesy, BasesWithTheStateOfTheirSigns) {
     SetPoints({GeodesyPointRow(QStringLiteral("Пункт 1"), QStringLiteral("1234,5"), QStringLiteral("Сохранился"),
-                               QStringLiteral("утрачен"), QStringLiteral("Разрушен")),
+                               QStringLiteral("утрачен"), QStringLiteral("Не обнаружен")),
                GeodesyPointRow(QString(), QStringLiteral("1"), QString(), QString(), QString())});
     Servis::project().dateGeodesicBase = QDate(2024, 3, 15);
     Skeleton mp(QStringLiteral("mp08-formed"));
@@ -68,10 +75,10 @@ TEST_F(Geodesy, BasesWithTheStateOfTheirSigns) {
     const QString condition = base + QStringLiteral("/ConditionPoint");
     EXPECT_EQ(mp.Value(condition + QStringLiteral("/OutdoorPoint/NetworkPoints")), QStringLiteral("627001000000"));
     EXPECT_EQ(mp.Value(condition + QStringLiteral("/CenterPoint/NetworkPoints")), QStringLiteral("627003000000"));
-    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/NetworkPoints")), QStringLiteral("627001000000"));
-    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/StateConservation")), QStringLiteral("Разрушен"));
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/NetworkPoints")), QStringLiteral("627002000000"));
+    EXPECT_EQ(mp.Value(condition + QStringLiteral("/Mark/StateConservation")), QStringLiteral("Не обнаружен"));
     EXPECT_EQ(mp.Value(condition + QStringLiteral("/@AsOfDate")), QStringLiteral("2024-03-15"));
-    EXPECT_EQ(context_.strZamech, QStringLiteral("Статус: 'Разрушен' исходного пункта не найден в справочнике\r\n"));
+    EXPECT_TRUE(context_.strZamech.isEmpty());
     EXPECT_TRUE(context_.blnIshPunktyState);
     EXPECT_TRUE(mp.Valid(registry_testing::kMp08));
 
@@ -82,6 +89,43 @@ TEST_F(Geodesy, BasesWithTheStateOfTheirSigns) {
     EXPECT_TRUE(undated.strZamech.startsWith(QStringLiteral("Не указана дата обследования исходных пунктов\r\n")));
     EXPECT_FALSE(undated.blnIshPunktyState);
     EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
+}
+
+// A state is the engineer's finding: one left empty or not in the classifier writes no code (the
+// document fails its check) and the remark names the point and the column, never the first
+// row's "Сохранился".
+TEST_F(Geodesy, AStateEmptyOrNotInTheClassifierWritesNoCode) {
+    Servis::project().dateGeodesicBase = QDate(2024, 3, 15);
+    struct Case {
+        const char* outer;
+        const char* centre;
+        const char* mark;
+        const char* remarks;
+    };
+    const char* tail = ": без кода состояния документ не пройдёт проверку по XML-схеме\r\n";
+    const Case cases[] = {
+        {"", "", "", "Не указано состояние в графе «Наружный знак» исходного пункта 'Пункт 7'|"
+                     "Не указано состояние в графе «Центр знака» исходного пункта 'Пункт 7'|"
+                     "Не указано состояние в графе «Марка» исходного пункта 'Пункт 7'"},
+        {"Сохранился", "Разрушен", " ", "Состояние 'Разрушен' в графе «Центр знака» исходного пункта 'Пункт 7' не "
+                                        "найдено в справочнике|"
+                                        "Не указано состояние в графе «Марка» исходного пункта 'Пункт 7'"},
+    };
+    for (const Case& c : cases) {
+        SetPoints({GeodesyPointRow(QStringLiteral("Пункт 7"), QStringLiteral("1"), QString::fromUtf8(c.outer),
+                                   QString::fromUtf8(c.centre), QString::fromUtf8(c.mark))});
+        ExportContext context;
+        Skeleton mp(QStringLiteral("mp08-formed"));
+        mp.Write(kBases, [&](const XmlNode& input) { context.AddGeodesicBases(input); });
+        QString expected;
+        for (const QString& line : QString::fromUtf8(c.remarks).split(u'|')) expected += line + QString::fromUtf8(tail);
+        EXPECT_EQ(context.strZamech, expected) << c.outer << "/" << c.centre << "/" << c.mark;
+        const QString condition = kBases + QStringLiteral("/GeodesicBase/ConditionPoint");
+        EXPECT_EQ(mp.Count(condition + QStringLiteral("/*/NetworkPoints")), QString::fromUtf8(c.outer).isEmpty() ? 0 : 1);
+        EXPECT_EQ(mp.Count(condition + QStringLiteral("/*[NetworkPoints='627001000000']")),
+                  QString::fromUtf8(c.outer).isEmpty() ? 0 : 1);
+        EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
+    }
 }
 
 TEST_F(Geodesy, NothingWithoutNamedPointsOrForPremises) {
@@ -187,4 +231,73 @@ TEST_F(Geodesy, RemarksWhenNoInstrumentIsMarked) {
     Servis::project().bytProjectType = 1;
     premises.AddMeansSurvey(platform::XmlDocument().createElement(kInput));
     EXPECT_TRUE(premises.strZamech.isEmpty());
+}
+
+// An instrument is written as the engineer's fact: one whose fields still hold the blanks of the
+// template shipped with the program, or whose certificate ran out before the works, is remarked
+// (the document itself still validates), the date of works taken from the dialog, else from the
+// project.
+TEST_F(Geodesy, AnInstrumentWithTemplateBlanksOrPastItsDatesIsRemarked) {
+    const QString shipped = ShippedInstrument();
+    const QString head = QStringLiteral("Средство измерений «Тахеометр»: поле «");
+    const QString blankTail = QStringLiteral("» — замените его сведениями о средстве измерений\r\n");
+    const QString dateTail = QStringLiteral(" — укажите действующие сведения в настройках программы\r\n");
+    struct Case {
+        const char* what;
+        QString line;
+        QDate dialog, project;
+        QString remarks;
+    };
+    const Case cases[] = {
+        {"the shipped template", shipped, QDate(2024, 3, 1), QDate(),
+         QStringLiteral("Средство измерений «SOKKIA SET630RK»: поле «реквизиты свидетельства о поверке» в настройках "
+                        "программы содержит незаполненный пропуск шаблона: «Свидетельство о поверке № ___, выдано "
+                        "___.___.______г., действительно до ___.___.____г.") +
+             blankTail +
+             QStringLiteral("Средство измерений «SOKKIA SET630RK»: поле «срок действия свидетельства» — действует до "
+                            "01.01.2014, раньше даты выполнения работ 01.03.2024") +
+             dateTail},
+        {"a blank number", QStringLiteral("Тахеометр\t№ ___\tСвидетельство 7 действительно до 01.03.2024\tю\tдо 01.01.2026"),
+         QDate(2024, 3, 1), QDate(),
+         head + QStringLiteral("номер в Государственном реестре средств измерений» в настройках программы содержит "
+                               "незаполненный пропуск шаблона: «№ ___") +
+             blankTail},
+        {"verification a day short", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7, действительно до 29.02.2024г.\tю\tдо 1.1.2026"),
+         QDate(2024, 3, 1), QDate(),
+         head + QStringLiteral("реквизиты свидетельства о поверке» — действует до 29.02.2024, раньше даты выполнения "
+                               "работ 01.03.2024") +
+             dateTail},
+        {"the project's date without the dialog's",
+         QStringLiteral("Тахеометр\t123-45\tСвидетельство 7\tю\tДо 31.12.2023"), QDate(), QDate(2024, 1, 10),
+         head + QStringLiteral("срок действия свидетельства» — действует до 31.12.2023, раньше даты выполнения работ "
+                               "10.01.2024") +
+             dateTail},
+        {"valid on the day of works", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7 от 01.03.2020 до 01.03.2024\tю\tдо 01.01.2026"),
+         QDate(2024, 3, 1), QDate(), QString()},
+        {"no date of works", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.2014"), QDate(), QDate(),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetInstruments({c.line}, 0);
+        Servis::project().dateCadastral = c.project;
+        ExportContext context;
+        context.txtDateRabot = c.dialog;
+        Skeleton mp(QStringLiteral("mp08-formed"));
+        mp.Write(kMeans, [&](const XmlNode& input) { context.AddMeansSurvey(input); });
+        EXPECT_EQ(context.strZamech, c.remarks);
+        EXPECT_TRUE(mp.Valid(registry_testing::kMp08));
+    }
+    // The technical plan's means of survey are the same writer's.
+    Servis::project().bytProjectType = 1;
+    SetInstruments({shipped}, 0);
+    ExportContext plan;
+    plan.txtDateRabot = QDate(2024, 3, 1);
+    Skeleton tp(QStringLiteral("tp06-building"));
+    tp.WriteInto(QStringLiteral("Building/InputData"), [&](const XmlNode& input) { plan.AddMeansSurvey(input); });
+    EXPECT_EQ(tp.Count(QStringLiteral("Building/InputData/MeansSurvey/MeanSurvey")), 1);
+    EXPECT_EQ(plan.strZamech.count(QStringLiteral("Средство измерений «SOKKIA SET630RK»")), 2);
+    EXPECT_TRUE(tp.Valid(registry_testing::kTp06));
+    Servis::project().bytProjectType = 0;
+    Servis::project().dateCadastral = QDate();
 }

@@ -5,6 +5,7 @@
 #include "model/records/address.h"
 #include "platform/xml.h"
 #include "registry/export/export_context.h"
+#include "settings/xsd_validation.h"
 #include "support/skeleton.h"
 
 using platform::XmlNode;
@@ -102,7 +103,7 @@ TEST_F(LocationWriter, RemarksAndLeftOutValues) {
         {"level with a name but no type", [](tavAddress& a) { a.DistrictType.clear(); }, "District", nullptr, nullptr},
         {"FIAS \"-\"", [](tavAddress& a) { a.FIAS = QStringLiteral("-"); }, "FIAS", nullptr, nullptr},
         {"no KLADR", [](tavAddress& a) { a.Code_KLADR.clear(); }, "KLADR", nullptr,
-         "Не заполнен код КЛАДР в адресе 12\r\n"},
+         "Не заполнен код КЛАДР в адресе 12: без него документ не пройдёт проверку по XML-схеме\r\n"},
     };
     for (const Case& c : cases) {
         tavAddress address = LocationFull();
@@ -155,4 +156,47 @@ TEST_F(LocationWriter, ShortEmptyPrefixedAndResidenceForms) {
     EXPECT_EQ(parent.selectNodes(QStringLiteral("Address/Note")).size(), 0);
     EXPECT_FALSE(parent.firstChildElement().hasAttribute(QStringLiteral("AddressOrLocation")));
     EXPECT_EQ(parent.selectNodes(QStringLiteral("Address/Other")).size(), 1);
+}
+
+// An address without its KLADR code: the remark says the document will not pass the check, and
+// the check's verdict says in words what is missing before the element it stopped at (OKTMO
+// here, with or without OKATO before it).
+TEST_F(LocationWriter, AMissingKladrIsNamedByTheRemarkAndTheVerdict) {
+    registry_testing::RegistryXsdHome home;
+    ASSERT_TRUE(home.linked());
+    for (const bool okato : {true, false}) {
+        SCOPED_TRACE(okato);
+        tavAddress address = LocationFull();
+        address.Code_KLADR.clear();
+        address.FIAS.clear();
+        if (!okato) address.Code_OKATO.clear();
+        ExportContext context;
+        Skeleton mp(QStringLiteral("mp08-formed"));
+        mp.Write(QStringLiteral("Package/FormParcels/NewParcel/Address"), [&](const XmlNode& parcel) {
+            QString prefix;
+            context.Location(address, parcel, QStringLiteral(":ЗУ1"), QStringLiteral("Address"), prefix, QString(), true,
+                             false, false, false);
+        });
+        EXPECT_EQ(context.strZamech, QStringLiteral("Не заполнен код КЛАДР в адресе :ЗУ1: без него документ не пройдёт "
+                                                    "проверку по XML-схеме\r\n"));
+        EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
+        const QString file = home.file(QStringLiteral("kladr.xml"));
+        ASSERT_TRUE(mp.document().save(file));
+        const tavXSD::SchemaVerdict verdict = tavXSD::ValidateFile(file, QString::fromLatin1(registry_testing::kMp08));
+        ASSERT_FALSE(verdict.valid);
+        EXPECT_TRUE(verdict.element.endsWith(QStringLiteral("/Address/OKTMO"))) << verdict.element.toStdString();
+        const QString text = tavXSD::SchemaVerdictText(verdict);
+        EXPECT_TRUE(text.contains(QStringLiteral(": нет элемента KLADR (или FIAS, OKATO) перед OKTMO.\r\n")))
+            << text.toStdString();
+    }
+    // The message of a prefixed address (a map-plan's) reads the same.
+    tavXSD::SchemaVerdict prefixed;
+    prefixed.code = 1871;
+    prefixed.reason = QStringLiteral("строка 4: Element '{urn://x-artefacts-rosreestr-ru/commons/complex-types/"
+                                     "address-input/6.0.1}OKTMO': This element is not expected. Expected is ( "
+                                     "{urn://x-artefacts-rosreestr-ru/commons/complex-types/address-input/6.0.1}KLADR ).");
+    EXPECT_TRUE(tavXSD::SchemaVerdictText(prefixed).contains(QStringLiteral("нет элемента KLADR (или FIAS, OKATO) перед OKTMO")));
+    // Another element expected there keeps the general words.
+    prefixed.reason = QStringLiteral("строка 4: Element 'Region': This element is not expected. Expected is ( KLADRX ).");
+    EXPECT_TRUE(tavXSD::SchemaVerdictText(prefixed).contains(QStringLiteral("вложенные элементы не те")));
 }

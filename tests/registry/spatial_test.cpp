@@ -201,6 +201,30 @@ TEST_F(SpatialWriters, RefinedAgainstItsRegistryContour) {
     EXPECT_FALSE(contour->objTochki->Item(1)->IsOldKoord());
 }
 
+// A point with neither old nor current coordinates keeps its place in the contour: its unit is
+// written empty, so that the document fails its check rather than pass with a vertex fewer, and
+// the remark names the point once (the closing unit repeats the first point, not this one).
+TEST_F(SpatialWriters, APointWithoutCoordinatesKeepsItsEmptyUnit) {
+    const Pol contour = SpatialRectangle();
+    auto& second = *contour->objTochki->Item(2);
+    second.X = 0;
+    second.Y = 0;
+    ASSERT_FALSE(second.IsNewKoord());
+    Skeleton mp(QStringLiteral("mp08-formed"));
+    mp.Write(kNewParcel + QStringLiteral("/EntitySpatial"),
+             [&](const XmlNode& parcel) { context_.AddEntitySpatial(contour, parcel); });
+    const QString units = kNewParcel + QStringLiteral("/EntitySpatial/SpatialElement/SpelementUnit");
+    EXPECT_EQ(mp.Count(units), 5);
+    EXPECT_EQ(mp.Count(units + QStringLiteral("[2]/*")), 0);
+    EXPECT_EQ(mp.Count(units + QStringLiteral("[2]/@*")), 0);
+    EXPECT_EQ(mp.Value(units + QStringLiteral("[3]/Ordinate/@NumGeopoint")), QStringLiteral("3"));
+    EXPECT_EQ(context_.strZamech, QStringLiteral("Точка '2' контура ':ЗУ1' не имеет координат: укажите их в окне "
+                                                 "«Координаты контура» или удалите точку\r\n"));
+    QString reason;
+    EXPECT_FALSE(mp.Valid(registry_testing::kMp08, &reason));
+    EXPECT_TRUE(reason.contains(QStringLiteral("SpelementUnit"))) << reason.toStdString();
+}
+
 TEST_F(SpatialWriters, BordersOverPointsWithoutCurrentCoordinates) {
     // Point 3 survives only in the registry: no current coordinates. As in a merged contour, the
     // project contour it pairs with gives the orientation.

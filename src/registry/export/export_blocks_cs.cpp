@@ -116,12 +116,21 @@ void ExportContext::AddCsCode(const XmlNode& element, const tavPolygon& contour)
                                             : QStringLiteral("проекта")));
 }
 
-void ExportContext::AddPointState(const XmlNode& parent, const QString& name, const QString& state) {
+void ExportContext::AddPointState(const XmlNode& parent, const QString& name, const QString& state,
+                                  const QString& pointName, const QString& column) {
     const XmlNode element = tavXML::GetOrAddChild(parent, name);
     tavXML::SetChildText(element, QStringLiteral("StateConservation"), state, 0, 500, nullptr, true);
+    // The code states a finding of the survey: a state that is empty or not in the classifier
+    // gets none (the document then fails its check), never the first row's "Сохранился".
     bool notFound = false;
-    const QString code = tavXSD::TextToCode(tavXSD::dicts().dicNetworkPoints, state, &notFound);
-    tavXML::SetChildText(element, QStringLiteral("NetworkPoints"), code);
-    if (notFound)
-        AddZamech(QStringLiteral("Статус: '") + state + QStringLiteral("' исходного пункта не найден в справочнике"));
+    const QString code = tavXSD::TextToCode(tavXSD::dicts().dicNetworkPoints, state.trimmed(), &notFound);
+    if (!notFound && !state.trimmed().isEmpty()) {
+        tavXML::SetChildText(element, QStringLiteral("NetworkPoints"), code);
+        return;
+    }
+    const QString where = QStringLiteral("в графе «") + column + QStringLiteral("» исходного пункта '") + pointName + u'\'';
+    AddZamech((state.trimmed().isEmpty() ? QStringLiteral("Не указано состояние ") + where
+                                         : QStringLiteral("Состояние '") + state + QStringLiteral("' ") + where +
+                                               QStringLiteral(" не найдено в справочнике")) +
+              QStringLiteral(": без кода состояния документ не пройдёт проверку по XML-схеме"));
 }

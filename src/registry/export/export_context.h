@@ -58,6 +58,7 @@ class tavOldNumber;
 class tavLevel;
 class tavSub;
 class tavOKS;
+class tavPribor;
 
 // One entry of the schema-version drop-down: its text and, for the documents whose versions are
 // numbered, the version number (the setting's value) it stands for.
@@ -211,11 +212,18 @@ public:
     void AddCoordSystems(const XmlNode& parent);
     static QString GetCsId();
     void AddCsCode(const XmlNode& element, const tavPolygon& contour);
-    void AddPointState(const XmlNode& parent, const QString& name, const QString& state);
+    // The state of one sign of an initial point (element name) as the engineer found it; column
+    // names the sign's column of the initial-points list in the remark of a missing state.
+    void AddPointState(const XmlNode& parent, const QString& name, const QString& state, const QString& pointName,
+                       const QString& column);
 
     // ---- Geodetic bases and means of survey of the input data.
     void AddGeodesicBases(const XmlNode& parent, bool isText = false);
     void AddMeansSurvey(const XmlNode& parent, bool isText = false);
+    // Remarks an instrument whose fields still hold a blank of the template ("___") or whose
+    // certificate is valid only until a day before the date of works (txtDateRabot, else the
+    // project's date of cadastral works).
+    void CheckInstrument(const tavPribor& instrument);
 
     // ---- Spatial description of contours. Contours are the project's own; a writer turns a
     // working copy that shares the points, never the project's point order.

@@ -3,6 +3,9 @@
 
 #include "registry/export/export_context.h"
 
+#include <QDate>
+#include <QRegularExpression>
+
 #include "common/engineers.h"
 #include "common/numbers.h"
 #include "common/predicates.h"
@@ -35,7 +38,60 @@ QList<tavPribor> GeodesyInstruments(const QString& text) {
 
 QString GeodesyOrdinate(double value) { return Servis::CommaToPoint(Servis::FormatTwoDecimals(value)); }
 
+// The fields of an instrument that the documents print, with their names in the remarks.
+struct InstrumentField {
+    const QString tavPribor::*field;
+    const char* name;
+};
+constexpr InstrumentField kInstrumentFields[] = {
+    {&tavPribor::Name, "наименование"},
+    {&tavPribor::Number, "номер в Государственном реестре средств измерений"},
+    {&tavPribor::Duration, "срок действия свидетельства"},
+    {&tavPribor::Certificate_Verification, "реквизиты свидетельства о поверке"},
+};
+
+// The last day a text gives for a certificate or approval ("действительно до 01.01.2014г.",
+// "до 1.1.2026"): the latest date written after "до"; invalid when there is none.
+QDate GeodesyValidUntil(const QString& text) {
+    static const QRegularExpression until(QStringLiteral("(?:^|[^\\p{L}])до\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?!\\d)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QDate last;
+    for (auto it = until.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        if (date.isValid() && (!last.isValid() || date > last)) last = date;
+    }
+    return last;
+}
+
 }  // namespace
+
+// An instrument is stated in the documents as the engineer's fact: a field still holding a blank
+// of the shipped template ("№ ___", "___.___.______г.") or a certificate that expired before the
+// works is remarked, as the kind of works holding its blank is; the document itself stays valid.
+void ExportContext::CheckInstrument(const tavPribor& instrument) {
+    static const QRegularExpression blank(QStringLiteral("_{2,}"));
+    const QString name = instrument.Name.trimmed();
+    const QString head = QStringLiteral("Средство измерений") +
+                         (name.isEmpty() ? QString() : QStringLiteral(" «") + name + u'»') + QStringLiteral(": поле «");
+    for (const InstrumentField& f : kInstrumentFields) {
+        const QString& text = instrument.*f.field;
+        if (blank.match(text).hasMatch())
+            AddZamech(head + QString::fromUtf8(f.name) +
+                      QStringLiteral("» в настройках программы содержит незаполненный пропуск шаблона: «") + text.trimmed() +
+                      QStringLiteral("» — замените его сведениями о средстве измерений"));
+    }
+    const QDate works = txtDateRabot.isValid() ? txtDateRabot : Servis::project().dateCadastral;
+    if (!works.isValid()) return;
+    for (const InstrumentField& f : kInstrumentFields) {
+        const QDate until = GeodesyValidUntil(instrument.*f.field);
+        if (!until.isValid() || until >= works) continue;
+        AddZamech(head + QString::fromUtf8(f.name) + QStringLiteral("» — действует до ") +
+                  until.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", раньше даты выполнения работ ") +
+                  works.toString(QStringLiteral("dd.MM.yyyy")) +
+                  QStringLiteral(" — укажите действующие сведения в настройках программы"));
+    }
+}
 
 void ExportContext::AddGeodesicBases(const XmlNode& parent, bool isText) {
     const Servis::Project& p = Servis::project();
@@ -69,9 +125,9 @@ void ExportContext::AddGeodesicBases(const XmlNode& parent, bool isText) {
         tavXML::SetChildText(base, QStringLiteral("OrdY"), GeodesyOrdinate(point->Y()), 0, 38);
         if (stateWritten) {
             const XmlNode condition = tavXML::GetOrAddChild(base, QStringLiteral("ConditionPoint"));
-            AddPointState(condition, QStringLiteral("OutdoorPoint"), point->ZnakNar);
-            AddPointState(condition, QStringLiteral("CenterPoint"), point->ZnakCentr);
-            AddPointState(condition, QStringLiteral("Mark"), point->Marka);
+            AddPointState(condition, QStringLiteral("OutdoorPoint"), point->ZnakNar, name, QStringLiteral("Наружный знак"));
+            AddPointState(condition, QStringLiteral("CenterPoint"), point->ZnakCentr, name, QStringLiteral("Центр знака"));
+            AddPointState(condition, QStringLiteral("Mark"), point->Marka, name, QStringLiteral("Марка"));
             if (dated) tavXML::SetAttr(condition, QStringLiteral("AsOfDate"), tavXML::Value(tavXSD::DateToXML(p.dateGeodesicBase)));
         } else if (!blnIshPunktyState) {
             blnIshPunktyState = point->IsCondition();
@@ -104,6 +160,7 @@ void ExportContext::AddMeansSurvey(const XmlNode& parent, bool isText) {
                                  instrument.Certificate_Verification, 0, 4000, &ok);
             if (!ok)
                 AddZamech(QStringLiteral("Не указаны реквизиты свидетельства о поверке инструмента в настройках программы"));
+            CheckInstrument(instrument);
             ++written;
         }
     }

@@ -50,7 +50,11 @@ void ExportContext::Location(const tavAddress& address, const XmlNode& parent, c
         tavXML::SetChildText(element, newNames ? p + QStringLiteral("KLADR") : QStringLiteral("Code_KLADR"),
                              address.Code_KLADR, 0, 20, &written);
     if ((newNames || Servis::IsMPorKKR()) && !written)
-        AddZamech(QStringLiteral("Не заполнен код КЛАДР в адресе") + tail);
+        // Every registry document's address schema requires the code (after the optional FIAS
+        // and OKATO); a portal request's is not the program's to judge.
+        AddZamech(IsReq ? QStringLiteral("Не заполнен код КЛАДР в адресе") + tail
+                        : (QStringLiteral("Не заполнен код КЛАДР в адресе") + tail).trimmed() +
+                              QStringLiteral(": без него документ не пройдёт проверку по XML-схеме"));
     if (newNames && !address.OKTMO.isEmpty())
         tavXML::SetChildText(element, p + QStringLiteral("OKTMO"), address.OKTMO, 0, 11);
     if (!address.Postal_Code.isEmpty()) {

@@ -252,20 +252,33 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
                 RunValidatesScope validates(context, &check);
                 written = writer ? writer(context, name.root, path) : WriteRoot(context, name.root, path);
             }
-            if (written) {
+            if (written && !QFileInfo(path).isFile()) {
+                // The writer went on but had nothing to write (its remarks said why, a map-plan
+                // without a contour of its kind): no folder, no archive is left for it, and an
+                // earlier archive of the faulty name is not replaced by an empty one.
+                written = false;
+                ending.folder.clear();
+                tavZIP::DeleteFolder(context.strDirXMLfull);
+                ending.status = QStringLiteral("Экспорт в XML: документ не сформирован, файлы не записаны");
+            } else if (written) {
                 window.SetOkCaption(QStringLiteral("Проверка..."));
                 valid = tavXSD::ValidateXML(path, check, context.IsSchemaParcels());
                 if (valid && IsKP() && !context.IsMapPlanOnly() && context.bytKindZone != 2)
                     valid = tavXSD::ValidateXML(InnerMapPlanPath(context), QString(), false);
+                // Checked: the status line holds the check's verdict, or how the packing failed.
+                ending.folder.clear();
+                ending.status.clear();
                 if (options.optZIP == 0) {
                     window.SetBusy(true);
                     window.SetOkCaption(QStringLiteral("Архивация..."));
-                    tavZIP::ZipFolder(context.strDirXMLfull, valid);
+                    const QString archive = tavZIP::ZipFolder(context.strDirXMLfull, valid);
                     window.SetBusy(false);
+                    if (archive.isEmpty())
+                        ending.status = (valid ? QStringLiteral("Файл экспорта XML соответствует схеме")
+                                               : QStringLiteral("Файл экспорта XML содержит ошибки")) +
+                                        QStringLiteral(", но ZIP-архив не создан: файлы остались в папке ") +
+                                        context.strDirXMLfull;
                 }
-                // Checked (and packed): the status line holds the check's verdict.
-                ending.folder.clear();
-                ending.status.clear();
             } else {
                 ending.folder.clear();
                 tavZIP::DeleteFolder(context.strDirXMLfull);

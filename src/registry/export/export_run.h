@@ -10,8 +10,12 @@
 // What a caller may rely on:
 // - Output: for a chosen path <F>/<N>, the folder <F>/<stem><GUID> with its subfolder "App"; the
 //   document is <F>/<stem><GUID>/<N>. Paths use "/"; strDirXMLname is "/" + stem and GUID.
-// - Only a folder the run made is ever deleted: a writer that answers false takes away the
-//   output folder and nothing else; a project type without a document creates nothing.
+// - Only a folder the run made is ever deleted: a writer that answers false, or answers true
+//   without having written the document (its remarks say why), takes away the output folder and
+//   nothing else, and nothing is checked or packed; a project type without a document creates
+//   nothing.
+// - An archive that cannot be made leaves the folder, and the status line says so after the
+//   check's verdict.
 // - The map-plan documents are checked against the schema of their root element, whatever the
 //   user named the file.
 // - The schemas of ExportSchemas are looked for and compiled before the checks and the save

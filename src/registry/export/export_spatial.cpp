@@ -188,12 +188,12 @@ void ExportContext::AddSpelementUnit(const std::shared_ptr<tavPolygon>& contour,
     const bool removed = SpatialIsRemoved(*contour, outer);
     const bool kkr = Servis::IsKKR();
     const bool ordinateBranch = Servis::IsMP() || IsSchemaParcels() || (kkr && !building);
-    // A unit holds the point's old or new ordinate: a point with neither has no unit to write.
-    if (ordinateBranch && !(point.IsOldKoord() && !IsSchemaParcels()) && !point.IsNewKoord()) {
+    // A unit holds the point's old or new ordinate. A point with neither still gets its unit, empty,
+    // so that the contour keeps its vertex count and the document fails its check (a contour short
+    // of a vertex would pass it); the remark says which point.
+    if (ordinateBranch && !(point.IsOldKoord() && !IsSchemaParcels()) && !point.IsNewKoord())
         AddZamechOnce(QStringLiteral("Точка '") + point.Name() + QStringLiteral("' контура '") + contour->Name +
-                  QStringLiteral("' не имеет координат: укажите их в окне «Координаты контура» или удалите точку"));
-        return;
-    }
+                      QStringLiteral("' не имеет координат: укажите их в окне «Координаты контура» или удалите точку"));
     const XmlNode unit =
         removed ? spatialElement : tavXML::SetChildText(spatialElement, strSpaPrefix + TagName(QStringLiteral("Spelement_Unit")));
     const QString typeUnit = TagName(QStringLiteral("Type_Unit"));
