@@ -8,6 +8,7 @@
 #include "cad/dxf/dxf_document.h"
 #include "cad_oracle.h"
 #include "common/project_state.h"
+#include "common/registry_codes.h"
 #include "common/state.h"
 #include "model/point/point.h"
 #include "model/services/contour_naming.h"
@@ -255,9 +256,12 @@ TEST_F(CadImportTest, NamingTheContoursWalksTheProjectOnce) {
     }
     text += "  0\nENDSEC\n  0\nEOF\n";
     const qint64 looks = Servis::FreeNameLooks();
+    const qint64 reads = Servis::KodCredoReads();
     const auto outcome = Import(dxf::Document::Parse(text, S("d.dxf")));
     EXPECT_EQ(outcome.Added, 600);
     EXPECT_LE(Servis::FreeNameLooks() - looks, 300);
+    // The table of name prefixes by kind is read once, not for each line named by it.
+    EXPECT_LE(Servis::KodCredoReads() - reads, 1);
     // The names pass over the multi-contour object's and follow one another.
     QStringList names;
     for (qsizetype i = 301; i <= Contours().Count(); ++i) names << Contours().Item(i)->Name;
