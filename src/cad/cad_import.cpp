@@ -3,6 +3,7 @@
 #include "cad/cad_import.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "cad/dxf/dxf_document.h"
@@ -14,6 +15,7 @@
 #include "model/point/point_numbering.h"
 #include "model/polygon/polygons_sort.h"
 #include "platform/error.h"
+#include "platform/heap.h"
 
 namespace cad {
 
@@ -29,6 +31,24 @@ constexpr int kNamedSkips = 3;
 // polylines some 10 times.
 constexpr qint64 kContourBytes = 2800;
 constexpr qint64 kPointBytes = 300;
+// What the project's order takes anew for each of its contours once the import is in (the lists
+// of outer and inner contours, the areas and the drawing order).
+constexpr qint64 kSortBytes = 400;
+// How often the loop looks again at what the process can still take: every so many entities,
+// some megabytes of contours.
+constexpr qsizetype kMemoryLookEvery = 512;
+
+QString SizeText(qint64 bytes) {
+    return bytes < (qint64(1) << 30) ? QString::number(bytes >> 20) + QStringLiteral(" МБ")
+                                     : QString::number(double(bytes) / double(qint64(1) << 30), 'f', 1).replace(u'.', u',') +
+                                           QStringLiteral(" ГБ");
+}
+
+// Memory ran short in the middle of the import: raised before an allocation fails, so that no
+// allocation fails where nothing would catch it.
+[[noreturn]] void RaiseMemoryShort() {
+    throw AppError(7, QStringLiteral("Недостаточно памяти: импорт прерван, проект оставлен как был"));
+}
 
 std::shared_ptr<tavPolygon> NewContour(qint32 kind) {
     auto k = std::make_shared<tavPolygon>();
@@ -71,39 +91,61 @@ void CadImport::AddImported(const std::shared_ptr<tavPolygon>& K, qint32 Counter
     if (Added) Added(K);
 }
 
+qint64 CadImport::SortBytes(qsizetype entities) const {
+    return options.Index == 0 ? (qint64(Servis::project().collPolygons.Count()) + qint64(entities)) * kSortBytes : 0;
+}
+
+qint64 CadImport::Need(const dxf::EntityWalk& entities) const {
+    return qint64(entities.Count()) * kContourBytes + qint64(entities.Points()) * kPointBytes + SortBytes(entities.Count());
+}
+
+qint64 CadImport::Need(const dxf::Document& doc) const { return Need(dxf::EntityWalk(doc)); }
+
+qint64 CadImport::Room() const {
+    if (maxBytes >= 0) return maxBytes;
+    const long long left = platform::MemoryLeft();
+    return left < 0 ? -1 : std::max<qint64>(0, left - kMarginBytes);
+}
+
 ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
     ImportOutcome out;
     auto& pr = Servis::project();
     // The entities are read one at a time into the contours: no copy of the drawing's entities is
     // held beside the drawing and the contours made from it.
     dxf::EntityWalk entities(doc);
-    // A drawing whose contours would not fit is refused before the first one is made.
-    const qint64 need = qint64(entities.Count()) * kContourBytes + qint64(entities.Points()) * kPointBytes;
-    if (need > maxBytes) {
-        const auto size = [](qint64 bytes) {
-            return bytes < (qint64(1) << 30) ? QString::number(bytes >> 20) + QStringLiteral(" МБ")
-                                             : QString::number(double(bytes) / double(qint64(1) << 30), 'f', 1).replace(u'.', u',') +
-                                                   QStringLiteral(" ГБ");
-        };
+    // A drawing whose contours would not fit beside what the process already holds is refused
+    // before the first one is made. The project's order is built anew for all its contours at the
+    // end, those it held before included.
+    sortBytes_ = SortBytes(entities.Count());
+    const qint64 need = Need(entities);
+    if (const qint64 room = Room(); room >= 0 && need > room) {
         throw AppError(Err::InvalidCall, QStringLiteral("Чертёж ") + N +
                                              QStringLiteral(" слишком велик для импорта: его объекты (%1) и точки (%2) заняли бы в "
-                                                            "проекте около %3 памяти, больше допустимых %4")
+                                                            "проекте около %3 памяти, а программе сейчас доступно %4")
                                                  .arg(entities.Count())
                                                  .arg(entities.Points())
-                                                 .arg(size(need), size(maxBytes)));
+                                                 .arg(SizeText(need), SizeText(room)));
     }
     Servis::ProgressStart();
     const qsizetype before = pr.collPolygons.Count();
     const qsizetype collectedBefore = polygonsImport ? polygonsImport->Count() : 0;
+    bool sorting = false;
     try {
         RunEntities(entities, out);
+        // The project's order with the new contours; memory run out here takes the import back
+        // like anywhere in the loop, the order then built again for the project as it was.
+        if (options.Index == 0) {
+            sorting = true;
+            Servis::PolygonsSortRaising(false);
+        }
     } catch (...) {
+        Servis::ProgressEnd();
         // Whatever ends the import midway (a drawing that fails to read on, memory run out) leaves
         // the project, and the collection, as they were: the contours already added go.
         while (pr.collPolygons.Count() > before) pr.collPolygons.Remove(pr.collPolygons.Count());
         if (polygonsImport)
             while (polygonsImport->Count() > collectedBefore) polygonsImport->Remove(polygonsImport->Count());
-        Servis::ProgressEnd();
+        if (sorting) Servis::PolygonsSort(false);
         throw;
     }
     out.Added = options.Index != 0 ? (polygonsImport ? polygonsImport->Count() : 0) : pr.collPolygons.Count() - before;
@@ -129,6 +171,12 @@ void CadImport::RunEntities(dxf::EntityWalk& entities, ImportOutcome& out) {
         if (!events.isValid() || events.elapsed() >= 50) {
             Servis::DoEvents();
             events.start();
+        }
+        // The estimate made at the start may be short, or another part of the program may have
+        // taken memory meanwhile: the import stops while what is left still holds the order.
+        if (i % kMemoryLookEvery == 0 && maxBytes < 0) {
+            const long long left = platform::MemoryLeft();
+            if (left >= 0 && left < kMarginBytes / 2 + sortBytes_) RaiseMemoryShort();
         }
         if (Servis::startup().blnStop) {
             out.Stopped = true;
@@ -212,10 +260,7 @@ void CadImport::FinishRun(ImportOutcome& out, const QString& N) {
                       (skippedCount_ > kNamedSkips ? QStringLiteral("; …)") : QStringLiteral(")"));
     }
     Servis::ProgressEnd();
-    if (options.Index == 0) {
-        Servis::PolygonsSort(false);
-        Servis::Draw(true, true);
-    }
+    if (options.Index == 0) Servis::Draw(true, true);
 }
 
 }  // namespace cad

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "common/error.h"
+#include "common/sized_list.h"
 
 class Array2D {
 public:
@@ -18,7 +19,7 @@ public:
     void Dim(qsizetype rows, qsizetype cols) {
         rows_ = rows < 0 ? 0 : rows;
         cols_ = cols < 0 ? 0 : cols;
-        cells_ = QList<QString>(rows_ * cols_);
+        cells_ = Servis::SizedList<QString>(rows_ * cols_);
     }
     bool IsDim() const { return rows_ > 0 && cols_ > 0; }
     qsizetype Rows() const { return rows_; }

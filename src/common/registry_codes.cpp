@@ -4,6 +4,7 @@
 #include "common/setting_defaults.h"
 
 #include <array>
+#include <atomic>
 
 #include "common/dictionaries.h"
 #include "common/error.h"
@@ -212,9 +213,31 @@ QString GetUtilizationText(qint16 index) {
     return table.At(index, 0);
 }
 
+namespace {
+
+std::atomic<qint64> g_kodCredoReads{0};
+
+}  // namespace
+
 Array2D KodCredoTable() {
-    const QString text = settings().strKodCredo.isEmpty() ? DefaultKodCredo() : settings().strKodCredo;
-    return StringToArray2D(text, QStringLiteral("\r"), QStringLiteral("\t"));
+    // Read once for each text of the setting, not for each contour named by it: an import names
+    // hundreds of thousands. The default table takes the default cadastral number.
+    struct Read {
+        bool done = false;
+        QString setting, kn;
+        Array2D table;
+    };
+    thread_local Read last;
+    const SettingsGlobals& s = settings();
+    if (!last.done || last.setting != s.strKodCredo || (s.strKodCredo.isEmpty() && last.kn != s.strKNdefault)) {
+        const QString text = s.strKodCredo.isEmpty() ? DefaultKodCredo() : s.strKodCredo;
+        Array2D table = StringToArray2D(text, QStringLiteral("\r"), QStringLiteral("\t"));
+        last = {true, s.strKodCredo, s.strKNdefault, std::move(table)};
+        ++g_kodCredoReads;
+    }
+    return last.table;
 }
+
+qint64 KodCredoReads() { return g_kodCredoReads; }
 
 }  // namespace Servis

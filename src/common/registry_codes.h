@@ -58,7 +58,9 @@ OrderedCollection<QString> GetPointTypeColl(bool withValues = false);
 QString GetUtilizationText(qint16 index);
 
 // The table of the setting strKodCredo (the default table when the setting is empty), read into
-// rows and cells.
+// rows and cells. Read again only when the setting's text changes.
 Array2D KodCredoTable();
+// How many times the table has been read from its text (for the tests of its cost).
+qint64 KodCredoReads();
 
 }  // namespace Servis

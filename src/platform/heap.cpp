@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -37,6 +40,71 @@
 #endif
 
 namespace platform {
+
+namespace {
+
+#if defined(__linux__)
+// The figures of a /proc file of "Name: value kB" lines, in bytes, for the names asked (-1 for
+// a name not found), read into a buffer on the stack.
+template <std::size_t N>
+bool ProcFigures(const char* path, const char* const (&names)[N], long long (&values)[N]) {
+    for (long long& v : values) v = -1;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[8192];
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, text + got, sizeof text - 1 - got);
+        if (n <= 0) break;
+        got += std::size_t(n);
+        if (got == sizeof text - 1) break;
+    }
+    ::close(fd);
+    text[got] = 0;
+    for (const char* line = text; *line;) {
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::size_t len = std::char_traits<char>::length(names[i]);
+            if (std::char_traits<char>::compare(line, names[i], len) != 0 || line[len] != ':') continue;
+            char* end = nullptr;
+            const long long kb = std::strtoll(line + len + 1, &end, 10);
+            if (end != line + len + 1) values[i] = kb * 1024;
+        }
+        while (*line && *line != '\n') ++line;
+        if (*line) ++line;
+    }
+    return true;
+}
+
+// What a limit leaves above the present size: -1 for no limit or no figure.
+long long LeftUnder(int resource, long long size) {
+    rlimit r{};
+    if (::getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY || size < 0) return -1;
+    return std::max<long long>(0, static_cast<long long>(r.rlim_cur) - size);
+}
+#endif
+
+}  // namespace
+
+long long MemoryLeft() {
+#if defined(__linux__)
+    long long left = -1;
+    const auto least = [&left](long long v) {
+        if (v >= 0) left = left < 0 ? v : std::min(left, v);
+    };
+    static constexpr const char* kMachine[] = {"MemAvailable", "SwapFree"};
+    long long machine[2];
+    if (ProcFigures("/proc/meminfo", kMachine, machine) && machine[0] >= 0) least(machine[0] + std::max(0LL, machine[1]));
+    static constexpr const char* kProcess[] = {"VmSize", "VmData"};
+    long long process[2];
+    if (ProcFigures("/proc/self/status", kProcess, process)) {
+        least(LeftUnder(RLIMIT_AS, process[0]));
+        least(LeftUnder(RLIMIT_DATA, process[1]));
+    }
+    return left;
+#else
+    return -1;
+#endif
+}
 
 namespace {
 

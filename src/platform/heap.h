@@ -24,6 +24,13 @@ void UseOneHeapArena();
 // faulting the pages in one by one. Nothing is done where the kernel or C library lacks the call.
 void MakeHeapResident(std::size_t bytes);
 
+// What the process can still take before an allocation fails or the system ends it: the least of
+// the machine's available memory (available RAM and free swap) and of what the process's own
+// limits of address space (RLIMIT_AS) and of data (RLIMIT_DATA) leave above its present size; 0
+// when a limit is already passed. -1 where none of them can be read. Reads the system's figures
+// without allocating, so it answers when memory is short, and costs some tens of microseconds.
+long long MemoryLeft();
+
 // While it lives, the heap is ready for a model of about `bytes` built in one go (an import of a
 // registry extract, the open of a project): the free top of the main heap is grown to that size
 // once and the kernel is asked to back it with huge pages (2 MB). Building hundreds of thousands

@@ -1,6 +1,7 @@
 // The reader's second stage: the held values and the objects of the first stage applied to a new
 // project in a fixed order with the version migrations; and the reader's entry points.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,6 +22,7 @@
 #include "model/buildings/flat.h"
 #include "model/records/record_lists.h"
 #include "model/records/record_pass.h"
+#include "platform/chosen_file.h"
 #include "platform/codec.h"
 #include "platform/heap.h"
 #include "settings/xsd_dictionaries.h"
@@ -414,10 +416,12 @@ bool ReadProjectFile(const QString& path, QString* error) {
         if (error) *error = text;
         return false;
     };
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
-    const QByteArray bytes = f.readAll();
-    f.close();
+    platform::ChosenFileRefusal why;
+    const QByteArray bytes = platform::ReadChosenFile(path, kMostBytes, why);
+    if (why.kind == platform::ChosenFileRefusal::TooLarge || why.kind == platform::ChosenFileRefusal::NotAFile)
+        return fail(QStringLiteral("Файл ") + QDir::toNativeSeparators(path) + QStringLiteral(" не прочитан: ") +
+                    platform::ChosenFileText(why, kMostBytes));
+    if (why) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
     const qsizetype count = Servis::LineCursor(bytes, Servis::LineCodec::Cp1251).Count();
     if (count == 0) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
     if (count == 1) return fail(QStringLiteral("Выбранный файл не содержит данных"));

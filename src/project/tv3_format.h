@@ -20,6 +20,11 @@ namespace ProjectFile {
 // The version this program writes into every project file (4.1.8).
 inline constexpr qint32 kProgramVersion = 40108;
 
+// The largest project file read: a project of some six million points (about 165 bytes each in
+// the file), whose model alone would take the memory of a large workstation. A larger file is
+// refused before any byte of it is read.
+inline constexpr qint64 kMostBytes = qint64(1) << 30;
+
 inline const QString kDamaged = QStringLiteral("Выбранный файл поврежден");
 inline const QString kCutFile =
     QStringLiteral("Файл проекта, возможно, обрезан: часть данных может отсутствовать.");

@@ -14,6 +14,7 @@
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "common/sized_list.h"
 #include "common/state.h"
 #include "model/polygon/polygon.h"
 #include "render/labels.h"
@@ -166,7 +167,7 @@ qint32 SetColor(const tavPolygon& c, bool blnPrint, qint16& intFillStyle, quint8
 
 void GeneralizationToScreen(tavPolygon& c, ScreenPoints& sp) {
     const qsizetype n = c.objTochki->Count();
-    sp.blnSkipScreen = QList<bool>(n + 1, false);
+    sp.blnSkipScreen = Servis::SizedList<bool>(n + 1, false);
     if (c.tochkiXPI.size() != n + 1) c.KalkMaxMin(true);
     qint32 dropped = 0;
     if (n > 0) {

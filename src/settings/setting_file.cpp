@@ -23,11 +23,10 @@ platform::XmlLoadOptions SettingLoadOptions() {
     return o;
 }
 
-// Reads the file for a read-only access; false when it is missing, empty or unreadable.
+// Reads the file for a read-only access; false when it is missing, empty, refused or unreadable.
 bool ReadSettingFile(XmlDocument& doc) {
-    const QString path = SettingFilePath();
-    if (!QFileInfo(path).isFile()) return false;
-    return doc.load(path, SettingLoadOptions());
+    platform::ChosenFileRefusal why;
+    return ReadSettingDocument(doc, why);
 }
 
 // root/Setting/<section> under the document element, section names as written.
@@ -129,6 +128,11 @@ bool CheckSettingRootName() {
     // Not written (told): the old file comes back, as it was.
     QFile::rename(aside, path);
     return false;
+}
+
+bool ReadSettingDocument(XmlDocument& doc, platform::ChosenFileRefusal& why) {
+    const QByteArray bytes = platform::ReadChosenFile(SettingFilePath(), kSettingFileMost, why);
+    return !why && doc.loadBytes(bytes, SettingLoadOptions());
 }
 
 QString SettingFilePath() { return platform::programPath(platform::Place::User, QStringLiteral("Setting.xml")); }
@@ -258,7 +262,13 @@ bool LoadSettingFile(XmlDocument& doc) {
         ReportSettingWriteFailure(NotWritten(QStringLiteral("файл недоступен для чтения")) + kNotSaved);
         return false;
     }
-    if (info.size() > 0 && !doc.load(path, SettingLoadOptions())) {
+    platform::ChosenFileRefusal why;
+    if (info.size() > 0 && !ReadSettingDocument(doc, why)) {
+        if (why) {
+            // Refused before a byte was read (far too large): kept as it is, nothing written.
+            ReportSettingWriteFailure(NotWritten(platform::ChosenFileText(why, kSettingFileMost)) + kNotSaved);
+            return false;
+        }
         if (QFile::exists(path) && !MoveAside(path, doc.errorText())) {
             ReportSettingWriteFailure(
                 NotWritten(QStringLiteral("файл повреждён и не может быть переименован (") + doc.errorText() + u')') +

@@ -26,6 +26,7 @@
 #include <QtGlobal>
 #include <utility>
 
+#include "platform/chosen_file.h"
 #include "platform/xml.h"
 
 namespace tavXML {
@@ -35,6 +36,13 @@ using platform::XmlNode;
 
 // The full path of Setting.xml.
 QString SettingFilePath();
+// The largest settings file read (no settings file comes near it): a larger one reads as missing
+// and is never written over or moved aside; a write says so.
+inline constexpr qint64 kSettingFileMost = qint64(64) << 20;
+// Reads Setting.xml into doc through the program's one read of a chosen file
+// (platform::ReadChosenFile: a regular file of at most kSettingFileMost bytes). False when it is
+// refused there (why says why) or does not parse (why empty, doc.errorText() says why).
+bool ReadSettingDocument(XmlDocument& doc, platform::ChosenFileRefusal& why);
 // The text a new settings file starts from.
 QString NewSettingFileText();
 

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <sys/mman.h>
 
 #include "cad/cad_import.h"
 #include "cad/dxf/dxf_document.h"
 #include "cad_oracle.h"
 #include "common/project_state.h"
+#include "common/registry_codes.h"
 #include "common/state.h"
 #include "model/point/point.h"
 #include "model/services/contour_naming.h"
 #include "model/polygon/polygon.h"
+#include "model/polygon/polygons_sort.h"
 #include "platform/error.h"
+#include "platform/heap.h"
 #include "support/allocated_bytes.h"
 #include "support/test_env.h"
 
@@ -51,6 +55,16 @@ protected:
         return run.Run(doc, S("d.dxf"));
     }
     PolygonList& Contours() { return Servis::project().collPolygons; }
+    // A drawing of n short lines, one beside the other.
+    static QByteArray LinesText(int n) {
+        QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
+        for (int i = 0; i < n; ++i) {
+            const QByteArray x = QByteArray::number(1200000 + i), y = QByteArray::number(400000 + i);
+            text += "  0\nLINE\n  8\n0\n 10\n" + y + "\n 20\n" + x + "\n 11\n" + y + ".5\n 21\n" + x + ".5\n";
+        }
+        return text + "  0\nENDSEC\n  0\nEOF\n";
+    }
+    static dxf::Document Lines(int n) { return dxf::Document::Parse(LinesText(n), S("d.dxf")); }
     // The points of a contour as "name:X,Y".
     static QStringList Points(const tavPolygon& k) {
         QStringList out;
@@ -255,9 +269,12 @@ TEST_F(CadImportTest, NamingTheContoursWalksTheProjectOnce) {
     }
     text += "  0\nENDSEC\n  0\nEOF\n";
     const qint64 looks = Servis::FreeNameLooks();
+    const qint64 reads = Servis::KodCredoReads();
     const auto outcome = Import(dxf::Document::Parse(text, S("d.dxf")));
     EXPECT_EQ(outcome.Added, 600);
     EXPECT_LE(Servis::FreeNameLooks() - looks, 300);
+    // The table of name prefixes by kind is read once, not for each line named by it.
+    EXPECT_LE(Servis::KodCredoReads() - reads, 1);
     // The names pass over the multi-contour object's and follow one another.
     QStringList names;
     for (qsizetype i = 301; i <= Contours().Count(); ++i) names << Contours().Item(i)->Name;
@@ -270,12 +287,7 @@ TEST_F(CadImportTest, NamingTheContoursWalksTheProjectOnce) {
 // copy of every entity beside them, which would be gone once the import ends).
 TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
     const int n = 20000;
-    QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
-    for (int i = 0; i < n; ++i) {
-        const QByteArray x = QByteArray::number(1200000 + i), y = QByteArray::number(400000 + i);
-        text += "  0\nLINE\n  8\n0\n 10\n" + y + "\n 20\n" + x + "\n 11\n" + y + ".5\n 21\n" + x + ".5\n";
-    }
-    text += "  0\nENDSEC\n  0\nEOF\n";
+    const QByteArray text = LinesText(n);
     const dxf::Document doc = dxf::Document::Parse(text, S("d.dxf"));
     cad::CadImport run;
     qsizetype added = 0;
@@ -308,7 +320,7 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
         ADD_FAILURE() << "imported";
     } catch (const AppError& e) {
         EXPECT_EQ(e.description(), S("Чертёж d.dxf слишком велик для импорта: его объекты (20000) и точки (40000) заняли бы в "
-                                     "проекте около 64 МБ памяти, больше допустимых 32 МБ"));
+                                     "проекте около 72 МБ памяти, а программе сейчас доступно 32 МБ"));
     }
     EXPECT_EQ(Contours().Count(), 0);
     EXPECT_TRUE(undo.isEmpty());
@@ -350,6 +362,95 @@ TEST_F(CadImportTest, AFailureMidwayLeavesTheProjectAsItWas) {
         ASSERT_EQ(collected.Count(), 1);
         EXPECT_EQ(collected.Item(1), existing);
     }
+}
+
+// The import counts what it will add against what the process can still take, here a process
+// with limits of its own: a drawing that fits alone is refused, before its first contour, once the
+// project holds it already.
+TEST_F(CadImportTest, ASecondImportThatWouldNotFitIsRefusedBeforeItsFirstContour) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    const dxf::Document doc = Lines(20000);
+    testing_support::MemoryLimit limit(cad::CadImport().Need(doc) + cad::CadImport::kMarginBytes + (32 << 20));
+    EXPECT_EQ(Import(doc).Added, 20000);
+    try {
+        Import(doc);
+        ADD_FAILURE() << "imported twice";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().startsWith(S("Чертёж d.dxf слишком велик для импорта: его объекты (20000) и точки (40000) "
+                                                 "заняли бы в проекте около ")) &&
+                    e.description().contains(S(" памяти, а программе сейчас доступно ")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(Contours().Count(), 20000);
+    EXPECT_EQ(undo.size(), 1);
+}
+
+// Memory taken elsewhere while the import runs: the import stops while some is still left (no
+// allocation of its own fails), takes its contours back and says why.
+TEST_F(CadImportTest, MemoryRunningShortMidwayStopsTheImportWhileSomeIsLeft) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    auto existing = std::make_shared<tavPolygon>();
+    existing->AddTochka(S("1"), 0, 0);
+    Contours().Add(existing, S("старый"));
+    const dxf::Document doc = Lines(4000);
+    testing_support::MemoryLimit limit(cad::CadImport().Need(doc) + cad::CadImport::kMarginBytes + (32 << 20));
+    // At the thousandth contour something else takes all but a quarter of the margin.
+    void* taken = MAP_FAILED;
+    std::size_t size = 0;
+    int added = 0;
+    cad::CadImport run;
+    run.Added = [&](const std::shared_ptr<tavPolygon>&) {
+        if (++added != 1000) return;
+        size = std::size_t(platform::MemoryLeft() - cad::CadImport::kMarginBytes / 4);
+        taken = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    };
+    try {
+        run.Run(doc, S("d.dxf"));
+        ADD_FAILURE() << "imported";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 7);
+        EXPECT_EQ(e.description(), S("Недостаточно памяти: импорт прерван, проект оставлен как был"));
+    }
+    ASSERT_NE(taken, MAP_FAILED);
+    ::munmap(taken, size);
+    EXPECT_LT(added, 1600);
+    ASSERT_EQ(Contours().Count(), 1);
+    EXPECT_EQ(Contours().Item(1), existing);
+}
+
+// Memory run out in the project's order at the end (a list of the areas of every contour): the
+// import is taken back, the order built again for the project as it was, and the error reaches
+// the window; nothing reads «успешно». Qt's sized list constructor would write into the
+// allocation that failed; the order's lists are made so that it throws.
+TEST_F(CadImportTest, MemoryRunOutInTheFinalOrderTakesTheImportBack) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    auto existing = std::make_shared<tavPolygon>();
+    existing->SetTipPod(5);
+    for (const auto& [x, y] : {std::pair{0, 0}, {0, 10}, {10, 10}, {10, 0}}) existing->AddTochka(QString::number(x + y), x, y);
+    existing->KalkMaxMin(true);
+    Contours().Add(existing, S("старый"));
+    Servis::PolygonsSort(false);
+    ASSERT_EQ(Servis::project().collPolygonsUch.Count(), 1);
+    const dxf::Document doc = Lines(60000);
+    testing_support::MemoryLimit limit(qint64(1) << 30);
+    // Past the last entity only a quarter of a megabyte is left, less than the areas' list; the
+    // progress bar's end (before the contours are taken back) gives the memory back.
+    struct Hooks {
+        explicit Hooks(testing_support::MemoryLimit& limit) {
+            Servis::startup().ProgressValueHook = [&limit](float value) {
+                if (value >= 100) limit.Lower(256 << 10);
+            };
+            Servis::startup().ProgressEndHook = [&limit] { limit.Lower(qint64(1) << 30); };
+        }
+        ~Hooks() {
+            Servis::startup().ProgressValueHook = nullptr;
+            Servis::startup().ProgressEndHook = nullptr;
+        }
+    } hooks(limit);
+    EXPECT_THROW(Import(doc), std::bad_alloc);
+    ASSERT_EQ(Contours().Count(), 1);
+    EXPECT_EQ(Servis::project().collPolygonsUch.Count(), 1);
+    EXPECT_EQ(Servis::project().arrDrawOrder, QList<qint32>{1});
 }
 
 TEST_F(CadImportTest, ADrawingWithoutEntitiesAddsNothing) {

@@ -20,6 +20,7 @@
 #include "settings/xsd_fixture.h"
 #include "support/allocated_bytes.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 using namespace project_test;
 using ProjectFile::ParseProject;
@@ -178,6 +179,27 @@ TEST(ProjectFile, DamagedFilesLeaveTheOpenProjectUntouched) {
         EXPECT_EQ(Servis::project().strInitDir, QStringLiteral("/проекты/старый.tv3"));
         EXPECT_EQ(Servis::view().ViewScale, 7);
     }
+}
+
+// A project file far larger than any project (a sparse one of 3 GB) is refused before a byte of
+// it is read, and the open project stays; a process that may take only half a gigabyte more would
+// not survive reading it.
+TEST(ProjectFile, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("большой.tv3"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0\r\n40108\r\n");
+        ASSERT_TRUE(f.resize(qint64(3) << 30));
+    }
+    Servis::project().strNotes = QStringLiteral("старый проект");
+    testing_support::MemoryLimit limit(qint64(512) << 20);
+    QString error;
+    EXPECT_FALSE(ProjectFile::ReadProjectFile(path, &error));
+    EXPECT_EQ(error, QStringLiteral("Файл ") + path + QStringLiteral(" не прочитан: файл больше 1024 МБ"));
+    EXPECT_EQ(Servis::project().strNotes, QStringLiteral("старый проект"));
 }
 
 // The caches of a contour record mean only "recompute": a file whose cache lines hold texts that

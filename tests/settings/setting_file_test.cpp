@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include "common/error.h"
@@ -109,6 +110,32 @@ TEST(SettingFile, AFileThatIsNotXmlIsKeptAsideBeforeTheNextWrite) {
     WriteBytes(tavXML::SettingFilePath(), "");
     EXPECT_TRUE(tavXML::SaveSettingXML(S("A"), S("b"), S("c")));
     EXPECT_EQ(FileText(), S("<root><Setting><A b=\"c\"/></Setting></root>"));
+}
+
+// A settings file far larger than any (a sparse one of 10 GB) is refused before a byte of it is
+// read: the readers take the defaults, and a write says why and leaves the file as it is, neither
+// written over nor moved aside. A process that may take only half a gigabyte more would not
+// survive reading it.
+TEST(SettingFile, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    testing_support::TempHome home;
+    const QString path = tavXML::SettingFilePath();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version='1.0' encoding='windows-1251' ?><root><Setting><Utilits Little=\"12\"/></Setting></root>");
+        ASSERT_TRUE(f.resize(qint64(10) << 30));
+    }
+    testing_support::MemoryLimit limit(qint64(512) << 20);
+    EXPECT_EQ(tavXML::GetSettingXML(S("Utilits"), S("Little"), S("10")), S("10"));
+    EXPECT_TRUE(tavXML::GetSection(S("Utilits")).isNull());
+    {
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectMessage(S("Не удаётся записать файл ") + path + S(": файл больше 64 МБ.\r\nИзменения настроек не сохранены."));
+        EXPECT_FALSE(tavXML::SaveSettingXML(S("Utilits"), S("Little"), S("14")));
+    }
+    EXPECT_EQ(QFileInfo(path).size(), qint64(10) << 30);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{S("Setting.xml")});
 }
 
 TEST(SettingFile, ADamagedFileThatCannotBeMovedAsideIsNotOverwritten) {

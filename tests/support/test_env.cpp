@@ -113,6 +113,51 @@ bool SetFileAge(const QString& path, int days) {
     return f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime);
 }
 
+namespace {
+
+// A figure of /proc/self/status ("VmSize", "VmData"), in bytes.
+qint64 StatusBytes(const char* name) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(name) + ':')) return line.mid(int(qstrlen(name)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool RanInAProcessOfItsOwnForMemory() {
+    const QByteArray options = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "allocator_may_return_null=1:quarantine_size_mb=8");
+    const bool ran = RanInAProcessOfItsOwn();
+    qputenv("ASAN_OPTIONS", options);
+    return ran;
+}
+
+struct MemoryLimit::Saved {
+    rlimit as{}, data{};
+};
+
+MemoryLimit::MemoryLimit(qint64 above) : saved_(std::make_unique<Saved>()) {
+    getrlimit(RLIMIT_AS, &saved_->as);
+    getrlimit(RLIMIT_DATA, &saved_->data);
+    Lower(above);
+}
+
+void MemoryLimit::Lower(qint64 above) {
+    rlimit as = saved_->as, data = saved_->data;
+    as.rlim_cur = static_cast<rlim_t>(StatusBytes("VmSize") + above);
+    data.rlim_cur = static_cast<rlim_t>(StatusBytes("VmData") + above);
+    setrlimit(RLIMIT_AS, &as);
+    setrlimit(RLIMIT_DATA, &data);
+}
+
+MemoryLimit::~MemoryLimit() {
+    setrlimit(RLIMIT_AS, &saved_->as);
+    setrlimit(RLIMIT_DATA, &saved_->data);
+}
+
 WriteLimit::WriteLimit(qint64 bytes) {
     rlimit r{};
     getrlimit(RLIMIT_FSIZE, &r);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 namespace testing_support {
 
@@ -104,6 +105,31 @@ QByteArray InChildWithWriteLimit(qint64 bytes, const std::function<QByteArray()>
 
 // The process's peak resident memory so far (VmHWM), in megabytes.
 long PeakMegabytes();
+
+// RanInAProcessOfItsOwn for a test that limits its memory (MemoryLimit below): in the child a
+// sanitizer's allocator answers null when memory runs out, as the C library does, instead of
+// ending the program, and holds back little freed memory, so that what the process holds is what
+// it uses.
+bool RanInAProcessOfItsOwnForMemory();
+
+// In a test that runs in a process of its own: for the scope, the process may take only `above`
+// bytes more than it holds now, as a process started with limits of its own: its address space
+// (RLIMIT_AS) and data (RLIMIT_DATA) limits set that far above their present figures. A
+// sanitizer's allocator reserves its address space at start, so there only the data limit follows
+// what is taken. Lower() moves the limits again from what is held then; the end puts the
+// previous limits back.
+class MemoryLimit {
+public:
+    explicit MemoryLimit(qint64 above);
+    ~MemoryLimit();
+    MemoryLimit(const MemoryLimit&) = delete;
+    MemoryLimit& operator=(const MemoryLimit&) = delete;
+    void Lower(qint64 above);
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+};
 
 // Reads or writes a whole file as bytes.
 QByteArray ReadBytes(const QString& path);

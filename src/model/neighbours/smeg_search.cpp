@@ -8,6 +8,7 @@
 
 #include "common/cadastral_numbers.h"
 #include "common/collection.h"
+#include "common/sized_list.h"
 #include "model/records/address.h"
 #include "model/point/zadachi_points.h"
 
@@ -111,7 +112,7 @@ void SmegSearchRun::SearchOne(const tavPolygon& p) {
     const qsizetype n = p.objTochki ? p.objTochki->Count() : 0;
     const auto point = [&p](qsizetype i) -> const tavTochka& { return *p.objTochki->Item(i); };
     // The contours already found at each point (by folded name), kept apart from the points.
-    QList<QSet<QString>> found(n + 1);
+    QList<QSet<QString>> found = Servis::SizedList<QSet<QString>>(n + 1);
     // The candidates other than the contour itself whose boxes overlap its box, in project order:
     // the only ones any point of it can lie on.
     QList<const Candidate*> near;
@@ -121,7 +122,7 @@ void SmegSearchRun::SearchOne(const tavPolygon& p) {
     // the very same stretch again (the walks stop only between two points), whose row is there
     // already: such points are skipped, which keeps a stretch running on past the last point from
     // being walked again at every one of its points.
-    QList<QList<bool>> inStretch(near.size());
+    QList<QList<bool>> inStretch = Servis::SizedList<QList<bool>>(near.size());
     qsizetype i = 1, reach = 0;
     while (i <= n) {
         for (qsizetype ci = 0; ci < near.size(); ++ci) {
@@ -165,7 +166,7 @@ void SmegSearchRun::SearchOne(const tavPolygon& p) {
             found[i].insert(key);
             found[e].insert(key);
             const auto markStretch = [&](qsizetype from, qsizetype to) {
-                if (inStretch[ci].isEmpty()) inStretch[ci] = QList<bool>(n + 1, false);
+                if (inStretch[ci].isEmpty()) inStretch[ci] = Servis::SizedList<bool>(n + 1, false);
                 for (qsizetype v = from;; v = p.TochkaNextI(v)) {
                     inStretch[ci][v] = true;
                     if (v == to) break;

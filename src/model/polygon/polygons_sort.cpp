@@ -16,6 +16,7 @@
 #include "common/numbers.h"
 #include "common/predicates.h"
 #include "common/project_state.h"
+#include "common/sized_list.h"
 #include "model/buildings/oks_blocks.h"
 #include "model/polygon/polygon.h"
 #include "model/point/zadachi_points.h"
@@ -52,7 +53,7 @@ bool Holds(const PolygonList& coll, const tavPolygon* p) {
 // Positions 1..n ordered by decreasing area, equal areas in list order (the stable insertion of
 // the contour list); an area that is not a number counts as the smallest.
 QList<qint32> DrawOrder(const QList<double>& area) {
-    QList<qint32> order(area.size());
+    QList<qint32> order = SizedList<qint32>(area.size());
     std::iota(order.begin(), order.end(), 1);
     auto key = [&area](qint32 i) {
         const double a = area[i - 1];
@@ -166,7 +167,7 @@ void SortContours(bool ReKalkMaxMin, Clashes& clashes) {
     const qsizetype n = all.Count();
     if (n == 0) return;
 
-    QList<double> area(n);
+    QList<double> area = SizedList<double>(n);
     QList<Pol> inner;
     PolygonList innerByName;
     for (qsizetype i = 1; i <= n; ++i) {
@@ -217,21 +218,31 @@ void SortContours(bool ReKalkMaxMin, Clashes& clashes) {
     if (exclusion) PolygonsSortLite();
 }
 
+void TellClashes(const Clashes& clashes) {
+    if (!clashes.names.isEmpty())
+        platform::MsgBox(ErrorText(Err::DuplicateKey, QStringLiteral("Несколько контуров одной роли с одним именем: ") +
+                                                          clashes.names.join(QStringLiteral(", "))));
+}
+
 }  // namespace
 
 void PolygonsSort(bool ReKalkMaxMin) {
     Clashes clashes;
     RunCommand([&] { SortContours(ReKalkMaxMin, clashes); });
-    if (!clashes.names.isEmpty())
-        platform::MsgBox(ErrorText(Err::DuplicateKey, QStringLiteral("Несколько контуров одной роли с одним именем: ") +
-                                                          clashes.names.join(QStringLiteral(", "))));
+    TellClashes(clashes);
+}
+
+void PolygonsSortRaising(bool ReKalkMaxMin) {
+    Clashes clashes;
+    SortContours(ReKalkMaxMin, clashes);
+    TellClashes(clashes);
 }
 
 void PolygonsSortLite() {
     Project& pr = project();
     const qsizetype n = pr.collPolygons.Count();
     if (n == 0) return;
-    QList<double> area(n);
+    QList<double> area = SizedList<double>(n);
     for (qsizetype i = 1; i <= n; ++i) area[i - 1] = pr.collPolygons.Item(i)->TAVdbl();
     pr.arrDrawOrder = DrawOrder(area);
 }

@@ -19,6 +19,10 @@ namespace Servis {
 // key, and the clash is reported once in one message box naming them. An empty project leaves
 // the drawing order and the groups as they were.
 void PolygonsSort(bool ReKalkMaxMin = false);
+// The same for a command that takes its own change back when the order cannot be built: an error
+// of the run (memory run out) reaches the caller instead of being shown, the collections then
+// part rebuilt until the order is built again.
+void PolygonsSortRaising(bool ReKalkMaxMin = false);
 // Recomputes only the drawing order, by net area.
 void PolygonsSortLite();
 

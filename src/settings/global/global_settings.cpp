@@ -174,13 +174,8 @@ void Step(const std::function<void()>& step) {
 }
 
 XmlNode ReadGlobal(XmlDocument& doc) {
-    const QString path = SettingFilePath();
-    if (!doc.load(path, [] {
-            platform::XmlLoadOptions o;
-            o.fallbackEncoding = QStringLiteral("windows-1251");
-            return o;
-        }()))
-        return {};
+    platform::ChosenFileRefusal why;
+    if (!ReadSettingDocument(doc, why)) return {};
     const XmlNode root = doc.documentElement();
     return root.isNull() ? XmlNode() : root.selectSingleNode(QStringLiteral("Setting/Global"));
 }
