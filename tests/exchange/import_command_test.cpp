@@ -245,9 +245,11 @@ TEST_F(ImportCommand, AFailingFileAddsNothingAndStopsTheCommand) {
 // A refused file, or files that brought nothing, never end in the status of a done import; the
 // refusal of a catalogue line says what a line holds.
 TEST_F(ImportCommand, ARefusedImportIsNeverReportedDone) {
-    const QString kat = File("uchastok.kat", platform::toCp1251(S("н1 451210.45 1298710.32\r\n")));
-    ui->ExpectMessage(S("Файл uchastok.kat, строка 1: нет координат X и Y. Строка каталога: имя точки в символах 1–9, "
-                        "с 11-го символа код, X и Y через пробелы"));
+    // The common "name X Y H" layout: read by the catalogue's own it would give a point "1 451210."
+    // with X and Y taken from the Y and the height.
+    const QString kat = File("uchastok.kat", platform::toCp1251(S("1 451210.45 1298710.32 125.30\r\n")));
+    ui->ExpectMessage(S("Файл uchastok.kat, строка 1: число занимает символы 9–11, на границе имени точки. Строка "
+                        "каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы"));
     Run({kat});
     EXPECT_EQ(Pool(), 0);
     EXPECT_EQ(statuses.last(), S("Импорт прерван: файл uchastok.kat не прочитан."));
