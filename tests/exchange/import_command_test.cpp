@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include "common/project_state.h"
@@ -265,6 +266,25 @@ TEST_F(ImportCommand, ARefusedImportIsNeverReportedDone) {
     ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
     Run({File("empty.txt", "Высота H\r\n")});
     EXPECT_EQ(statuses.last(), S("Импорт не выполнен."));
+}
+
+// A file that is none (a FIFO another program left, a folder named as an archive) is named with
+// what it is, and nothing waits on it.
+TEST_F(ImportCommand, ASpecialFileIsNamedWithWhatItIs) {
+    const QString fifo = home.file(S("точки.kat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ui->ExpectMessage(S("Ошибка: Файл «") + fifo + S("» не прочитан: это не файл, а устройство, канал или папка"));
+    ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
+    Run({fifo});
+    EXPECT_EQ(Pool(), 0);
+
+    const QString folder = home.file(S("архив.zip"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ui->ExpectMessage(S("Архив \"") + folder + S("\" не распакован: это не файл, а устройство, канал или папка"));
+    ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
+    Run({folder});
+    EXPECT_EQ(Pool(), 0);
+    EXPECT_TRUE(Leftovers().isEmpty());
 }
 
 TEST_F(ImportCommand, ArgoDrawingsThatFailOrHoldNothingAreNoted) {
