@@ -17,6 +17,7 @@
 #include "common/project_state.h"
 #include "common/text.h"
 #include "platform/atomic_file.h"
+#include "platform/chosen_file.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -188,22 +189,28 @@ QStringList CopyFolder(const QString& source, const QString& destination, bool o
     return skipped;
 }
 
-bool CopyFile(const QString& source, const QString& destination, bool overwrite) {
+bool CopyFile(const QString& source, const QString& destination, bool overwrite, QString* reason) {
+    const auto refuse = [reason](const QString& why) {
+        if (reason) *reason = why;
+        return false;
+    };
     const QFileInfo src(source);
-    if (!src.isFile()) return false;
-    if (!overwrite && QFileInfo::exists(destination)) return false;
+    if (!src.isFile()) return refuse(QStringLiteral("файл «%1» не найден").arg(QDir::toNativeSeparators(source)));
+    if (!overwrite && QFileInfo::exists(destination)) return refuse(platform::fileErrorText(EEXIST));
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    if (!in.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("файл «%1» не прочитан: %2").arg(QDir::toNativeSeparators(source), platform::ReadErrorText(in)));
     // A new copy is as private as its source.
     const bool shared = src.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
     platform::AtomicFile out(destination, shared ? platform::NewFileMode::Shared : platform::NewFileMode::OwnerOnly);
-    if (!out.open()) return false;
+    if (!out.open()) return refuse(out.errorText());
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
-        if (!out.write(chunk)) return false;
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return refuse(QStringLiteral("файл «%1» не прочитан: %2").arg(QDir::toNativeSeparators(source), platform::ReadErrorText(in)));
+        if (!out.write(chunk)) return refuse(out.errorText());
     }
-    if (!out.commit()) return false;
+    if (!out.commit()) return refuse(out.errorText());
     QFile done(destination);
     if (done.open(QIODevice::ReadWrite)) done.setFileTime(src.lastModified(), QFileDevice::FileModificationTime);
     return true;

@@ -55,8 +55,9 @@ std::optional<QStringList> GetFiles(const QString& folder, bool recursive = fals
 // passed over. Raises.
 QStringList CopyFolder(const QString& source, const QString& destination, bool overwrite = true);
 // Copies a file atomically (platform::AtomicFile), keeping its modification time; a new copy is
-// readable by the user only when the source is. False (silently) on any failure.
-bool CopyFile(const QString& source, const QString& destination, bool overwrite = true);
+// readable by the user only when the source is. False (silently) on any failure; reason, when
+// given, receives why in Russian (a refusing folder named, "Нет прав на запись в папку «…»: ...").
+bool CopyFile(const QString& source, const QString& destination, bool overwrite = true, QString* reason = nullptr);
 // Same length and same modification time. Raises 53 for a missing file.
 bool IsSameFile(const QString& path1, const QString& path2);
 // Whether another holder has the file locked (an flock of another open, as the program's

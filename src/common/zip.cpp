@@ -24,6 +24,7 @@
 #include "common/state.h"
 #include "common/text.h"
 #include "platform/atomic_file.h"
+#include "platform/chosen_file.h"
 #include "platform/codec.h"
 #include "platform/temporary_files.h"
 #include "platform/ui.h"
@@ -141,6 +142,11 @@ QString UnpackedTooLarge(qint64 maxBytes) {
 // Unpacks one archive into the folder (which exists). The reason of a refusal, empty on success;
 // written receives the paths of the files that arrived.
 QString zipUnpack(const QString& archive, const QString& folder, ZipBudget& budget, QStringList* written) {
+    // Only a plain file is an archive (a link may lead to one): a folder, a FIFO or a device with
+    // an archive's name is said to be what it is, not a reading error of a number.
+    struct stat st {};
+    if (::stat(QFile::encodeName(archive).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return platform::ChosenFileText(platform::ChosenFileRefusal{platform::ChosenFileRefusal::NotAFile}, 0);
     int code = 0;
     ZipHandle za(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code));
     if (!za) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -67,16 +68,28 @@ void ShowHelp(int topic) {
 
 namespace {
 
-// The help window: the shipped pages in a text browser, with "Назад" and "Содержание". One at a
-// time; it belongs to the window that is modal at the moment (or to the active one), so that it
-// answers while that window waits, and goes with it.
+// The help window: the shipped pages in a text browser, with "Назад", "Содержание" and
+// "Закрыть"; Escape closes it as the button does. One at a time; it belongs to the window that is
+// modal at the moment (or to the active one), so that it answers while that window waits, and
+// goes with it.
 QPointer<QWidget>& helpWindow() {
     static QPointer<QWidget> window;
     return window;
 }
 
+class HelpWindow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
+        else QWidget::keyPressEvent(event);
+    }
+};
+
 QWidget* NewHelpWindow(QWidget* owner, const QUrl& contents) {
-    auto* window = new QWidget(owner, Qt::Window);
+    auto* window = new HelpWindow(owner, Qt::Window);
     window->setObjectName(QStringLiteral("frmHelp"));
     window->setWindowTitle(QStringLiteral("Справка Вемора"));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -87,9 +100,12 @@ QWidget* NewHelpWindow(QWidget* owner, const QUrl& contents) {
     back->setEnabled(false);
     auto* home = new QPushButton(QStringLiteral("Содержание"), window);
     home->setObjectName(QStringLiteral("cmdContents"));
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), window);
+    closeButton->setObjectName(QStringLiteral("cmdClose"));
     buttons->addWidget(back);
     buttons->addWidget(home);
     buttons->addStretch(1);
+    buttons->addWidget(closeButton);
     root->addLayout(buttons);
     auto* browser = new QTextBrowser(window);
     browser->setObjectName(QStringLiteral("txtHelp"));
@@ -99,6 +115,7 @@ QWidget* NewHelpWindow(QWidget* owner, const QUrl& contents) {
     QObject::connect(back, &QPushButton::clicked, browser, &QTextBrowser::backward);
     QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     QObject::connect(home, &QPushButton::clicked, browser, [browser, contents] { browser->setSource(contents); });
+    QObject::connect(closeButton, &QPushButton::clicked, window, &QWidget::close);
     window->resize(900, 640);
     return window;
 }

@@ -60,6 +60,22 @@ double CatalogueCoordinate(QStringView field, const QString& axis, const QString
     return CatalogueCoordinate(field.toString(), axis, fileName, line);
 }
 
+// Whether one number runs on across the end of the name field: characters 9, 10 and 11 all
+// digits or a decimal sign. The name's field ends at character 9 and character 10 is not read,
+// so such a line is in another layout ("name X Y H"): read by this one it would cut a number in
+// two and take the next field for it.
+char16_t CatalogueUnit(QChar c) { return c.unicode(); }
+char16_t CatalogueUnit(char c) { return static_cast<unsigned char>(c); }
+template <typename Text>
+bool CatalogueNumberAcrossName(const Text& text) {
+    if (text.size() < 11) return false;
+    for (qsizetype k = 8; k <= 10; ++k) {
+        const char16_t c = CatalogueUnit(text[k]);
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u',')) return false;
+    }
+    return true;
+}
+
 // A new point with the attributes every imported catalogue point starts with: AddTochka's
 // defaults and "-" for the fixing and the boundary, all of which a new point has. The coordinates
 // have been checked as they were read.
@@ -120,6 +136,8 @@ void KatTopReader::Line(QStringView text, qsizetype lineNo) {
         text = untabbed;
     }
     if (CatalogueTrimmed(text).isEmpty()) return;
+    if (CatalogueNumberAcrossName(text))
+        CatalogueFail(fileName_, lineNo, QStringLiteral("число занимает символы 9–11, на границе имени точки") + kLayout);
     const QString rawName = CatalogueTrimmed(text.left(9)).toString();
     QStringView rest, tail;
     bool more = false;
@@ -165,6 +183,7 @@ bool KatTopReader::PlainLine(QByteArrayView bytes) {
     }
     if (other) return false;
     if (!nonBlank) return true;  // a blank line
+    if (CatalogueNumberAcrossName(bytes)) return false;  // Line refuses it
     // The name: characters 1 to 9, trimmed; from character 11 the code, X and Y, each up to a blank.
     qsizetype nameFrom = 0, nameTo = std::min<qsizetype>(n, 9);
     while (nameFrom < nameTo && b[nameFrom] == ' ') ++nameFrom;

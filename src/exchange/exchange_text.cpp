@@ -24,6 +24,11 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 // No coordinate or text file the exchange reads comes near this size.
 constexpr qint64 kTextFileMost = qint64(512) << 20;
 
+// The file and why it was not read: "Файл «…» не прочитан: <reason>".
+QString UnreadText(const QFile& file, const QString& reason) {
+    return QStringLiteral("Файл «%1» не прочитан: %2").arg(QDir::toNativeSeparators(file.fileName()), reason);
+}
+
 // Opens the file for reading; when it cannot, tells why (a missing folder, a missing file, another
 // failure) and answers false.
 bool OpenTextFile(QFile& file) {
@@ -38,11 +43,13 @@ bool OpenTextFile(QFile& file) {
         platform::MsgBox(QStringLiteral("Возможно, выбранный файл удален, или перемещен"), platform::vbCritical,
                          QStringLiteral("Файл отсутствует"));
     else
-        platform::MsgBox(Servis::ErrorText(Err::PermissionDenied, platform::ChosenFileText(why, kTextFileMost)));
+        platform::MsgBox(Servis::ErrorText(Err::PermissionDenied, UnreadText(file, platform::ChosenFileText(why, kTextFileMost))));
     return false;
 }
 
-void TellReadFailure(const QFile& file) { platform::MsgBox(Servis::ErrorText(Err::PathAccess, platform::ReadErrorText(file))); }
+void TellReadFailure(const QFile& file) {
+    platform::MsgBox(Servis::ErrorText(Err::PathAccess, UnreadText(file, platform::ReadErrorText(file))));
+}
 
 // Where bytes may be cut without splitting a UTF-8 sequence: before a lead byte near the end
 // whose sequence the bytes do not complete.

@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
@@ -126,6 +127,12 @@ bool AtomicFile::open() {
                 errno_ = err;
                 error_ = QStringLiteral("Нет прав на запись в папку «%1»: для этого пользователя она только для чтения")
                              .arg(QDir::toNativeSeparators(folder));
+                return false;
+            }
+            if (err == ENOENT || err == ENOTDIR) {
+                // The file's folder is not there (removed, renamed, a drive gone): named.
+                errno_ = err;
+                error_ = QStringLiteral("Папка «%1» не существует").arg(QDir::toNativeSeparators(folder));
                 return false;
             }
             return fail(err);
@@ -278,8 +285,18 @@ bool writeCacheFile(const QString& path, const QByteArray& bytes, QString* reaso
 
 QString temporaryPathFor(const QString& target) {
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + kTempMark +
-           QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+    const QString tail = kTempMark + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+    // The temporary name adds some 20 bytes to the file's (and libzip 7 more, ".XXXXXX"): a name
+    // the file system takes must not fail for them. Its start is enough to know the file by.
+    constexpr qsizetype kLibzipMark = 7;
+    const qsizetype room = qsizetype(NAME_MAX) - 1 - QFile::encodeName(tail).size() - kLibzipMark;
+    return info.absolutePath() + QStringLiteral("/.") + fitFileName(info.fileName(), room) + tail;
+}
+
+QString fitFileName(const QString& name, qsizetype room) {
+    QString fit = name;
+    while (!fit.isEmpty() && QFile::encodeName(fit).size() > room) fit.chop(fit.size() >= 2 && fit.back().isLowSurrogate() ? 2 : 1);
+    return fit;
 }
 
 bool isTemporaryFileName(const QString& name) {

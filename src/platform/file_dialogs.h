@@ -7,8 +7,10 @@
 
 namespace platform {
 
-// The kind of file a dialog is for: the extensions of its filters ("tv3" for "Проекты (*.tv3)";
-// "folder" for a folder chooser).
+// The kind of file a dialog is for: the words of its first filter's description, whatever
+// extensions the filter lists ("образы_документов" for "Образы документов (*.pdf *.sig)" and for
+// "Образы документов (*.pdf *.jpg *.sig)"); for filters without a description, their extensions
+// ("kat_top" for "*.top *.kat"); "folder" for a folder chooser.
 QString fileDialogKind(const QStringList& filters);
 // The folder a dialog of that kind starts in: the one the caller names when it is one of the
 // engineer's (it exists, and is neither the program's folder nor the working folder the program

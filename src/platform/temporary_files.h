@@ -8,8 +8,13 @@
 
 namespace platform {
 
-// A new temporary path beside target, of the form below.
+// A new temporary path beside target, of the form below. For a long file name the name's start
+// stands in it, so that every name the file system takes (NAME_MAX bytes) has a temporary file,
+// libzip's too.
 QString temporaryPathFor(const QString& target);
+// The longest start of name (never half a character) that takes at most room bytes as a file
+// name: for a name made of a given one and a fixed part (a copy's time stamp, a mark).
+QString fitFileName(const QString& name, qsizetype room);
 // Whether a file name is one of those temporary files.
 bool isTemporaryFileName(const QString& name);
 // Removes such files in folder, and in its subfolders down to depth levels (links to folders not

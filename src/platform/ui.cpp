@@ -367,6 +367,20 @@ bool engineersFolder(const QString& folder) {
 }  // namespace
 
 QString fileDialogKind(const QStringList& filters) {
+    // The words of the first filter's description ("Образы документов (*.pdf *.sig)"), whatever
+    // extensions it lists: one dialog offers more of them for one project than for another.
+    for (const QString& filter : filters) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        QString kind;
+        for (const QChar c : (open >= 0 ? filter.left(open) : QString()).toLower()) {
+            if (c.isLetterOrNumber()) kind += c;
+            else if (!kind.isEmpty() && !kind.endsWith(u'_')) kind += u'_';
+        }
+        while (kind.endsWith(u'_')) kind.chop(1);
+        if (!kind.isEmpty()) return kind;
+        break;
+    }
+    // A filter without a description: its extensions, in order of name.
     QStringList kinds;
     for (const QString& filter : filters) {
         const qsizetype open = filter.lastIndexOf(u'(');

@@ -1,5 +1,7 @@
 #include "project/project_writer.h"
 
+#include <QFileInfo>
+
 #include "common/error.h"
 #include "common/record_lines.h"
 #include "common/state.h"
@@ -91,8 +93,10 @@ bool SaveProject(const QString& path, QString* error, platform::NewFileMode mode
     }
     if (saved) return true;
     if (reason.isEmpty()) reason = file.errorText();
-    const QString text = QStringLiteral("Ошибка сохранения файла проекта: ") + reason +
-                         QStringLiteral("\r\nФайл \"") + path + QStringLiteral("\" не изменен.");
+    // A file that was not there is not "left unchanged": it was not made.
+    const bool there = file.existed() || QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    const QString text = QStringLiteral("Ошибка сохранения файла проекта: ") + reason + QStringLiteral("\r\nФайл \"") +
+                         path + (there ? QStringLiteral("\" не изменен.") : QStringLiteral("\" не создан."));
     if (error) *error = text;
     platform::MsgBox(text, platform::vbCritical);
     return false;

@@ -63,20 +63,39 @@ QString certificateKeyOid(X509* cert) {
 
 }  // namespace
 
-QString SubjectNameOf(X509* cert, bool issuer) {
-    const X509_NAME* name = issuer ? X509_get_issuer_name(cert) : X509_get_subject_name(cert);
-    QStringList parts;
+QList<NameField> NameFieldsOf(X509* cert, bool issuer, bool shown) {
+    QList<NameField> fields;
+    const X509_NAME* name = cert ? (issuer ? X509_get_issuer_name(cert) : X509_get_subject_name(cert)) : nullptr;
+    if (!name) return fields;
     for (int i = X509_NAME_entry_count(name) - 1; i >= 0; --i) {
         const X509_NAME_ENTRY* e = X509_NAME_get_entry(name, i);
         unsigned char* utf8 = nullptr;
         const int len = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(e));
-        // A name is shown and compared as text: no control or hiding character of it survives.
-        const QString value =
-            len >= 0 ? Servis::ShownText(QString::fromUtf8(reinterpret_cast<const char*>(utf8), len)) : QString();
+        QString value = len >= 0 ? QString::fromUtf8(reinterpret_cast<const char*>(utf8), len) : QString();
         OPENSSL_free(utf8);
-        parts << certificateFieldName(X509_NAME_ENTRY_get_object(e)) + u'=' + value;
+        // A name is shown and compared as text: no control or hiding character of it survives.
+        if (shown) value = Servis::ShownText(value);
+        fields.append({certificateFieldName(X509_NAME_ENTRY_get_object(e)), value});
     }
+    return fields;
+}
+
+QString NameFieldOf(X509* cert, const QString& field, bool issuer) {
+    for (const NameField& f : NameFieldsOf(cert, issuer))
+        if (f.first == field) return f.second;
+    return QString();
+}
+
+QString SubjectNameOf(X509* cert, bool issuer) {
+    QStringList parts;
+    for (const NameField& f : NameFieldsOf(cert, issuer)) parts << f.first + u'=' + f.second;
     return parts.join(QStringLiteral(", "));
+}
+
+QString ShownName(const QString& name) {
+    const QString shown = Servis::ShownText(name);
+    if (shown.size() <= kShownNameMost) return shown;
+    return Servis::ShownText(shown, kShownNameMost) + u'…';
 }
 
 StoreCertificate::StoreCertificate(X509* cert, QString entryPath, QString keyPath)
@@ -147,10 +166,17 @@ void StoreCertificate::Display() const {
 
 QString tavCertificate::StringToLst(bool longForm) const {
     const QString* cn = collAttributes.Find(QStringLiteral("CN"));
-    const QString name = cn ? *cn : QString();
+    const QString name = cn ? tavSignature::ShownName(*cn) : QString();
     const QString date = Certificate ? Servis::DateText(Certificate->ValidToDate().date()) : QString();
     if (longForm) return name + u'.' + QChar(Servis::kCR) + QStringLiteral("Сертификат действителен до: ") + date + u'.';
     return name + QStringLiteral(". До ") + date;
+}
+
+void tavCertificate::FromCertificate(tavSignature::CertificateRef certificate) {
+    Certificate = std::move(certificate);
+    if (!Certificate) return;
+    for (const tavSignature::NameField& f : tavSignature::NameFieldsOf(Certificate->x509()))
+        if (!collAttributes.Exists(f.first)) collAttributes.Add(f.second, f.first);
 }
 
 void tavCertificate::TextToColl(const QString& subject) {

@@ -13,8 +13,10 @@
 // - Dates are local date-times of the certificate's UTC times.
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 #include "common/collection.h"
 
@@ -67,6 +69,22 @@ using CertificateRef = std::shared_ptr<StoreCertificate>;
 // The subject or issuer text of any certificate, by the rule above.
 QString SubjectNameOf(X509* cert, bool issuer = false);
 
+// One field of a subject or issuer name: its name (CN, O, ... or a dotted OID) and its value.
+using NameField = std::pair<QString, QString>;
+// The fields of the subject or issuer as the certificate's own name entries hold them, in the
+// order SubjectName lists them (most specific first). shown: each value made fit to show, as
+// SubjectName gives it; otherwise as the certificate holds it, for an exact comparison.
+QList<NameField> NameFieldsOf(X509* cert, bool issuer = false, bool shown = true);
+// The value of the field name (first met in that order), empty when there is none.
+QString NameFieldOf(X509* cert, const QString& field, bool issuer = false);
+
+// The most characters of a certificate's name or subject shown in a message, a list or a
+// prompt: enough for any real name, few enough that the message's verdict and remarks stay on
+// screen.
+constexpr qsizetype kShownNameMost = 120;
+// The name as it is shown: fit to show, cut after kShownNameMost characters with "…".
+QString ShownName(const QString& name);
+
 }  // namespace tavSignature
 
 // One entry of a certificate list: the certificate and its subject fields by name.
@@ -75,11 +93,17 @@ public:
     tavSignature::CertificateRef Certificate;
     OrderedCollection<QString> collAttributes;
 
-    // The "CN" value, then ". До " and the end of validity (dd.MM.yyyy); the long form puts "."
-    // CR "Сертификат действителен до: " in place of ". До " and ends with ".".
+    // The "CN" value (cut as ShownName cuts it), then ". До " and the end of validity
+    // (dd.MM.yyyy); the long form puts "." CR "Сертификат действителен до: " in place of ". До "
+    // and ends with ".".
     QString StringToLst(bool longForm) const;
     // Splits a subject text at ", " into collAttributes: "NAME=value" is added under NAME unless
     // NAME is there already (the first stays); a part without "=" after the first continues the
-    // value of the field read last (", " + part). An empty text does nothing.
+    // value of the field read last (", " + part). An empty text does nothing. Only for a text
+    // that is all there is: a value may hold ", " and "NAME=" itself.
     void TextToColl(const QString& subject);
+    // Takes the certificate and its subject fields from the certificate's own name entries, never
+    // from its joined text: each field under its name, the first met in SubjectName's order
+    // staying, so that a value holding ", CN=..." is only that field's value.
+    void FromCertificate(tavSignature::CertificateRef certificate);
 };

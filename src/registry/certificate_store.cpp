@@ -102,10 +102,8 @@ CertificateRef storeEntry(const QFileInfo& file, bool& entry) {
 
 // Asks the password of the certificate's key; nullopt when cancelled.
 std::optional<QString> storeAskPassword(const StoreCertificate& cert, bool again) {
-    tavCertificate item;
-    item.TextToColl(cert.SubjectName());
-    const QString* cn = item.collAttributes.Find(QStringLiteral("CN"));
-    QString prompt = QStringLiteral("Введите пароль ключа сертификата \"") + (cn ? *cn : QString()) + QStringLiteral("\":");
+    const QString cn = ShownName(NameFieldOf(cert.x509(), QStringLiteral("CN")));
+    QString prompt = QStringLiteral("Введите пароль ключа сертификата \"") + cn + QStringLiteral("\":");
     if (again) prompt = QStringLiteral("Неверный пароль. ") + prompt;
     return platform::ui().askPassword(QStringLiteral("Пароль ключа"), prompt);
 }

@@ -161,7 +161,7 @@ void signatureVerifyWithCertificates(CMS_ContentInfo* cms, const QString& path) 
         const QString reason = signatureCheckSigner(signer, carried.get(), roots.get(), std::time(nullptr));
         if (!reason.isEmpty())
             throw AppError(crypto::kCryptoError, QStringLiteral("Сертификат подписанта не подтверждён (") +
-                                                     SubjectNameOf(signer) + QStringLiteral("): ") + reason);
+                                                     ShownName(SubjectNameOf(signer)) + QStringLiteral("): ") + reason);
     }
 }
 
@@ -205,13 +205,10 @@ CertificateRef SelectCertificate(const QList<CertificateRef>& offered, const QSt
     QStringList lines;
     for (const CertificateRef& c : offered) {
         tavCertificate item;
-        item.Certificate = c;
-        item.TextToColl(c->SubjectName());
-        tavCertificate issuer;
-        issuer.TextToColl(c->IssuerName());
-        const QString* issuerName = issuer.collAttributes.Find(QStringLiteral("CN"));
+        item.FromCertificate(c);
+        const QString issuerName = NameFieldOf(c->x509(), QStringLiteral("CN"), true);
         lines << item.StringToLst(true) + QChar(Servis::kCR) + QStringLiteral("Издатель: ") +
-                     (issuerName ? *issuerName : c->IssuerName());
+                     ShownName(issuerName.isEmpty() ? c->IssuerName() : issuerName);
     }
     const std::optional<int> chosen = platform::ui().chooseCertificate(title, prompt, lines);
     if (!chosen || *chosen < 0 || *chosen >= offered.size()) return nullptr;
@@ -277,10 +274,12 @@ bool CoSignExisting(const QString& path, CertificateRef& certificate, const QStr
         Owned<CMS_ContentInfo> cms = signatureRead(sigPath);
         signatureVerifyWithCertificates(cms.get(), path);
         if (!GetSigner(certificate, title, prompt)) return false;
-        const QString subject = certificate->SubjectName();
+        // The subjects compared field by field as the certificates hold them: two joined texts
+        // can be equal when the names are not (a value may hold ", CN=...").
+        const QList<NameField> subject = NameFieldsOf(certificate->x509(), false, false);
         Owned<STACK_OF(X509)> certs(CMS_get1_certs(cms.get()));
         for (int i = 0; certs && i < sk_X509_num(certs.get()); ++i)
-            if (SubjectNameOf(sk_X509_value(certs.get(), i)) == subject) return true;
+            if (NameFieldsOf(sk_X509_value(certs.get(), i), false, false) == subject) return true;
         signatureAddSigner(cms.get(), *certificate, path);
         const QByteArray bytes = signatureDer(cms.get());
         // The old signature is replaced only by a complete new one. A signature file the user may
@@ -330,8 +329,7 @@ bool VerifyFile(const QString& sigPath) {
             CMS_SignerInfo_get0_algs(si, nullptr, &signer, nullptr, nullptr);
             if (!signer) continue;
             tavCertificate item;
-            item.Certificate = std::make_shared<StoreCertificate>(signer, QString());
-            item.TextToColl(item.Certificate->SubjectName());
+            item.FromCertificate(std::make_shared<StoreCertificate>(signer, QString()));
             QString line = item.StringToLst(true);
             const QString reason = signatureCheckSigner(signer, carried.get(), roots.get(), signatureSigningTime(si));
             if (!reason.isEmpty()) line += QStringLiteral(" (сертификат не подтверждён: ") + reason + u')';
@@ -361,8 +359,7 @@ std::optional<QList<tavCertificate>> GetCertificates() {
     for (const CertificateRef& c : store) {
         if (!Servis::DateNotAfter(c->ValidFromDate(), today) || !Servis::DateNotAfter(today, c->ValidToDate())) continue;
         tavCertificate item;
-        item.Certificate = c;
-        item.TextToColl(c->SubjectName());
+        item.FromCertificate(c);
         out.append(std::move(item));
     }
     return out;

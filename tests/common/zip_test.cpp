@@ -369,6 +369,16 @@ TEST(UnZip, LibraryFailuresAreToldInRussian) {
     WriteBytes(archive, bytes);
     QString folder = home.file(S("out"));
     EXPECT_EQ(tavZIP::UnZip(archive, folder), S("метод сжатия не поддерживается"));
+
+    // A folder or a FIFO with an archive's name is said to be no file (libzip's code 28 before).
+    const QString dir = home.file(S("папка.zip")), fifo = home.file(S("канал.zip"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& odd : {dir, fifo}) {
+        QString into = home.file(S("out"));
+        EXPECT_EQ(tavZIP::UnZip(odd, into), S("это не файл, а устройство, канал или папка")) << odd.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(into));
+    }
 }
 
 // A folder given by a relative path packs under names relative to itself.

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -111,8 +113,22 @@ TEST(Help, WithoutAViewerTheProgramsOwnWindowShowsThePages) {
     EXPECT_EQ(browser->source().fileName(), QStringLiteral("koordinaty.html"));
     window->findChild<QPushButton*>(QStringLiteral("cmdContents"))->click();
     EXPECT_EQ(browser->source().fileName(), QStringLiteral("index.html"));
+    // Escape, pressed in the page, closes the window; so does "Закрыть".
+    QPointer<QWidget> shown = window;
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    controls::ShowHelp(16);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmHelp") && w->isVisible()) window = w;
+    shown = window;
+    ASSERT_FALSE(shown.isNull());
+    auto* closeButton = window->findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_EQ(closeButton->text(), QStringLiteral("Закрыть"));
+    closeButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
     platform::setViewer(previous);
     platform::setProgramStarter(previousStarter);
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

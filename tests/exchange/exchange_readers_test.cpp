@@ -186,11 +186,24 @@ TEST(Catalogue, BadLinesNameFileAndLine) {
         {S("2"), "Файл b.kat, строка 3: нет координат X и Y. Строка каталога: имя точки в символах 1–9, с 11-го символа код, "
                  "X и Y через пробелы"},
         {ReadersKatLine(S("2"), S("1e300"), S("2")), "Файл b.kat, строка 3: X 1e300 вне допустимого диапазона"},
+        // A number across the end of the name (characters 9, 10 and 11 digits or its decimal
+        // sign): another layout, never a name cut inside a number.
+        {S("1 451210.45 1298710.32 125.30"), "Файл b.kat, строка 3: число занимает символы 9–11, на границе имени точки. "
+                                             "Строка каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы"},
+        {S("15\t6071234,5\t2201234,75\t0"), "Файл b.kat, строка 3: число занимает символы 9–11, на границе имени точки. "
+                                            "Строка каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         EXPECT_EQ(ReadersError([&] { Exchange::ReadKatTop({good, S(""), c.line}, S("b.kat")); }), S(c.message));
     }
+}
+
+// A name that fills characters 1 to 9 is still a name: character 10 parts it from the code.
+TEST(Catalogue, NineCharacterNameBeforeTheBlank) {
+    const auto data = Exchange::ReadKatTop({S("123456789 100 512.5 7.25 0"), S("Т12345.67 100 1 2 0")}, S("a.kat"));
+    EXPECT_EQ(ReadersNames(*data.points), (QStringList{S("123456789"), S("Т12345.67")}));
+    EXPECT_DOUBLE_EQ(data.points->objTochki->Item(1)->X, 512.5);
 }
 
 TEST(Catalogue, GeoMetrRowsAfterTheHeader) {

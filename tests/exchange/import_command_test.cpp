@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include "common/project_state.h"
@@ -245,9 +246,11 @@ TEST_F(ImportCommand, AFailingFileAddsNothingAndStopsTheCommand) {
 // A refused file, or files that brought nothing, never end in the status of a done import; the
 // refusal of a catalogue line says what a line holds.
 TEST_F(ImportCommand, ARefusedImportIsNeverReportedDone) {
-    const QString kat = File("uchastok.kat", platform::toCp1251(S("н1 451210.45 1298710.32\r\n")));
-    ui->ExpectMessage(S("Файл uchastok.kat, строка 1: нет координат X и Y. Строка каталога: имя точки в символах 1–9, "
-                        "с 11-го символа код, X и Y через пробелы"));
+    // The common "name X Y H" layout: read by the catalogue's own it would give a point "1 451210."
+    // with X and Y taken from the Y and the height.
+    const QString kat = File("uchastok.kat", platform::toCp1251(S("1 451210.45 1298710.32 125.30\r\n")));
+    ui->ExpectMessage(S("Файл uchastok.kat, строка 1: число занимает символы 9–11, на границе имени точки. Строка "
+                        "каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы"));
     Run({kat});
     EXPECT_EQ(Pool(), 0);
     EXPECT_EQ(statuses.last(), S("Импорт прерван: файл uchastok.kat не прочитан."));
@@ -263,6 +266,25 @@ TEST_F(ImportCommand, ARefusedImportIsNeverReportedDone) {
     ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
     Run({File("empty.txt", "Высота H\r\n")});
     EXPECT_EQ(statuses.last(), S("Импорт не выполнен."));
+}
+
+// A file that is none (a FIFO another program left, a folder named as an archive) is named with
+// what it is, and nothing waits on it.
+TEST_F(ImportCommand, ASpecialFileIsNamedWithWhatItIs) {
+    const QString fifo = home.file(S("точки.kat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ui->ExpectMessage(S("Ошибка: Файл «") + fifo + S("» не прочитан: это не файл, а устройство, канал или папка"));
+    ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
+    Run({fifo});
+    EXPECT_EQ(Pool(), 0);
+
+    const QString folder = home.file(S("архив.zip"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ui->ExpectMessage(S("Архив \"") + folder + S("\" не распакован: это не файл, а устройство, канал или папка"));
+    ui->ExpectMessage(S("Выбранные файлы не содержат координат"));
+    Run({folder});
+    EXPECT_EQ(Pool(), 0);
+    EXPECT_TRUE(Leftovers().isEmpty());
 }
 
 TEST_F(ImportCommand, ArgoDrawingsThatFailOrHoldNothingAreNoted) {

@@ -305,7 +305,7 @@ TEST(AtomicFile, RefusedCheckAndMissingFolderChangeNothing) {
 
     QString reason;
     EXPECT_FALSE(platform::writeFileAtomically(dir.filePath(QStringLiteral("нет/файл.tv3")), "x", NewFileMode::Shared, &reason));
-    EXPECT_EQ(reason, QStringLiteral("Папка не найдена"));
+    EXPECT_EQ(reason, QStringLiteral("Папка «") + dir.filePath(QStringLiteral("нет")) + QStringLiteral("» не существует"));
 }
 
 // The kernel's own size limit: the write fails with EFBIG (the signal is ignored by the helper).

@@ -231,8 +231,14 @@ TEST(FileDialogs, StartInTheLastFolderOfTheirKindAndAtFirstInTheDocuments) {
     QDir::setCurrent(root.filePath(QStringLiteral("checkout")));
 
     const QString kind = platform::fileDialogKind({QStringLiteral("Проекты (*.tv3)"), QStringLiteral("Все файлы (*.*)")});
-    EXPECT_EQ(kind, QStringLiteral("tv3"));
-    EXPECT_EQ(platform::fileDialogKind({QStringLiteral("Каталоги (*.top *.kat)"), QStringLiteral("Все файлы (*)")}), QStringLiteral("kat_top"));
+    EXPECT_EQ(kind, QStringLiteral("проекты"));
+    EXPECT_EQ(platform::fileDialogKind({QStringLiteral("*.top *.kat"), QStringLiteral("Все файлы (*)")}), QStringLiteral("kat_top"));
+    EXPECT_EQ(platform::fileDialogKind({}), QStringLiteral("folder"));
+    // A kind of file is one memory whatever extensions its dialog lists this time: the document
+    // images of a boundary plan, of an old and of a new technical plan.
+    for (const char* images : {"*.pdf *.sig", "*.pdf *.jpg *.sig", "*.pdf *.sig *.xml *.zip *.dxf *.rvt *.pln *.skp"})
+        EXPECT_EQ(platform::fileDialogKind({QStringLiteral("Образы документов (") + QString::fromLatin1(images) + u')'}),
+                  QStringLiteral("образы_документов"));
     for (const QString& given : {QString(), QDir::currentPath(), QStringLiteral("."), platform::programFolder(),
                                  platform::programFolder() + QStringLiteral("/XSD"), root.filePath(QStringLiteral("нет"))})
         EXPECT_EQ(platform::fileDialogFolder(kind, given), documents) << given.toStdString();

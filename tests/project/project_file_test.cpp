@@ -422,6 +422,37 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndSaysSo) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// A save names what is wrong with the place: a folder that is not there is said to be missing,
+// and the file it would have made is "не создан", never "не изменен".
+TEST(ProjectFile, SaveIntoAMissingFolderSaysSo) {
+    testing_support::TempHome home;
+    const QString folder = home.file(QStringLiteral("Работы/нет"));
+    const QString path = folder + QStringLiteral("/Участок.tv3");
+    ASSERT_TRUE(ParseProject(FixtureLines(QStringLiteral("project_tp.tv3"))));
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(QStringLiteral("Ошибка сохранения файла проекта"));
+    QString error;
+    EXPECT_FALSE(ProjectFile::SaveProject(path, &error));
+    EXPECT_EQ(error, QStringLiteral("Ошибка сохранения файла проекта: Папка «") + folder +
+                         QStringLiteral("» не существует\r\nФайл \"") + path + QStringLiteral("\" не создан."));
+}
+
+// A name the file system takes saves, however little room it leaves for the temporary name the
+// save writes first (some 20 bytes more): 240 bytes, and the longest, 255.
+TEST(ProjectFile, LongestFileNamesSave) {
+    testing_support::TempHome home;
+    ASSERT_TRUE(ParseProject(FixtureLines(QStringLiteral("project_tp.tv3"))));
+    for (const QString& name : {QString(118, u'Ж') + QStringLiteral(".tv3"), QString(251, u'a') + QStringLiteral(".tv3")}) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        const QString path = home.file(name);
+        ASSERT_TRUE(ProjectFile::SaveProject(path));
+        EXPECT_EQ(testing_support::ReadBytes(path), FixtureBytes(QStringLiteral("project_tp.tv3")));
+        ASSERT_TRUE(ProjectFile::SaveProject(path));  // over the file, too
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(path);
+    }
+}
+
 // A boundary plan as the earlier Windows versions write it (written by hand from the tag tables):
 // every date unset, written "0:00:00"; Cyrillic texts coded on one line; the complex's virtual
 // contour with the four placeholder point records.

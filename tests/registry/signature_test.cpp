@@ -164,6 +164,29 @@ TEST_F(SignatureTest, CoSignsTrustedSignatureOnceForEachSubject) {
     EXPECT_EQ(tavSignature::ReadBytes(b + ".sig"), bSig);
 }
 
+// Subjects are the same only field for field: two whose joined texts agree ("O=Рога, CN=Петров"
+// from a common name and an organisation, or from an organisation whose value holds ", CN=")
+// are two signers.
+TEST_F(SignatureTest, CoSignsASubjectWhoseTextOnlyLooksTheSame) {
+    TestCertificateSpec first, second;
+    first.subject = {{QStringLiteral("CN"), QStringLiteral("Петров")}, {QStringLiteral("O"), QStringLiteral("Рога")}};
+    second.subject = {{QStringLiteral("O"), QStringLiteral("Рога, CN=Петров")}};
+    const TestCertificate a = MakeTestCertificate(first), b = MakeTestCertificate(second);
+    PutPemPair(a, QStringLiteral("a"));
+    PutPemPair(b, QStringLiteral("b"));
+    PutRoot(a, QStringLiteral("a"));
+    PutRoot(b, QStringLiteral("b"));
+    const QString f = file(QStringLiteral("f.xml"), "<f/>\n");
+    CertificateRef ca, cb;
+    ui->ExpectCertificate(kPrompt, 0);
+    ASSERT_TRUE(sign(f, ca));
+    ui->ExpectCertificate(kPrompt, 1);
+    ASSERT_TRUE(tavSignature::GetSigner(cb, kTitle, kPrompt));
+    ASSERT_EQ(ca->SubjectName(), cb->SubjectName());
+    ASSERT_TRUE(sign(f, cb));
+    EXPECT_EQ(opensslSigners(f, {pem(a, QStringLiteral("a.pem")), pem(b, QStringLiteral("b.pem"))}), 2);
+}
+
 TEST_F(SignatureTest, FailedCoSigningKeepsTheOldSignature) {
     PutPemPair(TestC1(), QStringLiteral("c1"));
     PutPemPair(TestC2(), QStringLiteral("c2"));
@@ -475,6 +498,46 @@ TEST_F(SignatureTest, GetCertificatesTakesWholeDays) {
     EXPECT_EQ(listed, expected);
     ASSERT_FALSE(list->isEmpty());
     EXPECT_EQ(list->first().StringToLst(false), QStringLiteral("Кончается сегодня. До ") + today.toString("dd.MM.yyyy"));
+}
+
+// The signer's name is the certificate's own common name, whatever another field's value holds:
+// an organisation named "ООО Рога, CN=Иванов Иван Иванович" names nobody. Of two common names the
+// one SubjectName lists first (the certificate's last) is taken. A name too long for the box is
+// cut, so that the verdict and the trust remark stay in view.
+TEST_F(SignatureTest, SignerNameFromTheCertificatesOwnEntries) {
+    const QString longName = QStringLiteral("Мошенник ") + QString(8400, u'Ж');
+    struct Case {
+        QList<std::pair<QString, QString>> subject;
+        QString shown;
+    } cases[] = {
+        {{{QStringLiteral("CN"), QStringLiteral("Мошенник Пётр")}, {QStringLiteral("O"), QStringLiteral("ООО Рога, CN=Иванов Иван Иванович")}},
+         QStringLiteral("Мошенник Пётр")},
+        {{{QStringLiteral("C"), QStringLiteral("RU")}, {QStringLiteral("CN"), QStringLiteral("Первый")}, {QStringLiteral("CN"), QStringLiteral("Второй")}},
+         QStringLiteral("Второй")},
+        {{{QStringLiteral("CN"), longName}}, longName.left(tavSignature::kShownNameMost) + u'…'},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.left(20).toStdString());
+        TempHome rowHome;
+        TestCertificateSpec spec;
+        spec.subject = c.subject;
+        PutPemPair(MakeTestCertificate(spec), QStringLiteral("c"));
+        const auto list = tavSignature::GetCertificates();
+        ASSERT_TRUE(list && list->size() == 1);
+        EXPECT_EQ(list->first().StringToLst(false), c.shown + QStringLiteral(". До ") + validTo());
+
+        const QString f = file(QStringLiteral("n%1.xml").arg(n++), "n");
+        CertificateRef cert;
+        ui->ExpectCertificate(kPrompt, 0);
+        ASSERT_TRUE(sign(f, cert));
+        ui->ExpectMessage(QStringLiteral("корректна"));
+        EXPECT_TRUE(tavSignature::VerifyFile(f + QStringLiteral(".sig")));
+        EXPECT_EQ(lastMessage(), QStringLiteral("Подпись файла: \"") + f + QStringLiteral("\" корректна.") + kCR +
+                                     QStringLiteral("Подписано: ") + c.shown + u'.' + kCR +
+                                     QStringLiteral("Сертификат действителен до: ") + validTo() +
+                                     QStringLiteral(". (сертификат не подтверждён: корневой сертификат не входит в доверенные)"));
+    }
 }
 
 TEST(CertificateRecord, TextToCollAndStringToLst) {

@@ -97,8 +97,11 @@ TestCertificate MakeTestCertificate(const TestCertificateSpec& spec) {
         const char* f = testFieldName(field);
         const QByteArray fieldName = f ? QByteArray(f) : field.toLatin1();
         const QByteArray v = value.toUtf8();
-        if (X509_NAME_add_entry_by_txt(name, fieldName.constData(), MBSTRING_UTF8,
-                                       reinterpret_cast<const unsigned char*>(v.constData()), -1, -1, 0) != 1)
+        // A value past the standard's upper bound (64 characters for most fields), as a hostile
+        // certificate carries it, is set as a UTF8String as it is; the bounds apply to the rest.
+        const int type = value.size() > 64 ? V_ASN1_UTF8STRING : MBSTRING_UTF8;
+        if (X509_NAME_add_entry_by_txt(name, fieldName.constData(), type,
+                                       reinterpret_cast<const unsigned char*>(v.constData()), int(v.size()), -1, 0) != 1)
             testCertFail("subject");
         if (field == QLatin1String("CN")) cn = value;
     }

@@ -18,7 +18,7 @@ enum class TestKeyKind { Gost256, Rsa };
 struct TestCertificateSpec {
     TestKeyKind kind = TestKeyKind::Gost256;
     // Subject fields in certificate order (least specific first): {"C", "RU"}, {"CN", "..."};
-    // names CN, SN, G, O, OU, L, S, C, E, T.
+    // names CN, SN, G, O, OU, L, S, C, E, T. A value of more than 64 characters is taken as it is.
     QList<std::pair<QString, QString>> subject;
     QDateTime notBefore;  // invalid: a day ago
     QDateTime notAfter;   // invalid: in a year

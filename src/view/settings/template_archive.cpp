@@ -522,8 +522,10 @@ void Restore(int mode, const Progress& progress) {
     for (auto it = files.cbegin(); it != files.cend(); ++it, ++i) {
         const SwapFile& f = swap[size_t(i)];
         QFile::remove(f.staged);
-        if (!tavZIP::CopyFile(it.value(), f.staged))
-            Servis::Raise(75, QStringLiteral("Не удаётся записать шаблон ") + QDir::toNativeSeparators(f.target));
+        QString why;
+        if (!tavZIP::CopyFile(it.value(), f.staged, true, &why))
+            Servis::Raise(75, QStringLiteral("Не удаётся записать шаблон ") + QDir::toNativeSeparators(f.target) +
+                                  QStringLiteral(": ") + why);
     }
     if (!platform::writeFileAtomically(list + kComplete, "complete\n", platform::NewFileMode::OwnerOnly, &failure))
         Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(list + kComplete) + QStringLiteral(": ") + failure);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cerrno>
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +19,7 @@
 
 #include "common/state.h"
 #include "common/zip.h"
+#include "platform/atomic_file.h"
 #include "platform/environment.h"
 #include "platform/paths.h"
 #include "settings/setting_file.h"
@@ -347,6 +350,26 @@ TEST_F(TemplateArchive, ASwapThatCannotFinishKeepsBothSetsAndLeftWorkFoldersGo) 
     tavOffice::FinishTemplateSwaps();
     EXPECT_FALSE(QFileInfo::exists(work + ArcS("/templates-1234")));
     EXPECT_EQ(ReadBytes(work + ArcS("/other/file")), QByteArray("kept"));
+}
+
+// A template that cannot be written where it goes (a read-only disk here) is named with the cause,
+// and the set in force stays as it was.
+TEST_F(TemplateArchive, ATemplateThatCannotBeWrittenIsNamedWithTheCause) {
+    const QString archive = Scratch(ArcS("archive.zip"));
+    WriteBytes(archive, MakeZip({{"Templates/Graphic/Abris.dxf", Dxf("new_Abris")}}));
+    ASSERT_GT(Dxf("new_Abris").size(), 4096);
+    const QMap<QString, QByteArray> before = Tree(User());
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({archive});
+    ui->ExpectMessage(ArcS("Версия шаблонов должна соответствовать версии программы"), platform::vbYes);
+    ui->ExpectMessage(ArcS("Ошибка: Не удаётся записать шаблон ") + QDir(User() + ArcS("/Templates/Graphic")).canonicalPath() +
+                      ArcS("/Abris.dxf: Диск доступен только для чтения(75)"));
+    // The swap's list (a few hundred bytes) is written; the template is not.
+    platform::setWriteFaultForTests(platform::WriteFault{2048, EROFS});
+    tavOffice::LoadTemplates(1, false, nullptr);
+    platform::setWriteFaultForTests(std::nullopt);
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(Tree(User()), before);
 }
 
 // A Templates/ that links to a shared folder, and templates that are links, stay links: the files
