@@ -263,6 +263,10 @@ TEST(OfficeRows, AFinishedWorkbooksRowsHoldTheLinesOfTheirWrappedTexts) {
         if (c.grows) {
             EXPECT_NEAR(height, needed, 0.1) << c.name;
             EXPECT_GT(height, fixed * (1 + c.mergeRows) + 5) << c.name;
+            // A merge down grows its last row; the rows above keep theirs.
+            if (c.mergeRows) {
+                EXPECT_NEAR(office::rowHeightPt(b, 1), fixed, 0.1) << c.name;
+            }
         } else {
             EXPECT_NEAR(office::rowHeightPt(b, 1), before, 0.1) << c.name;
         }
