@@ -40,6 +40,17 @@ TEST(CompactText, ReadsAndWritesLikeItsText) {
     EXPECT_TRUE(held.isEmpty());
     copy = T("снова");
     EXPECT_EQ(held, T("снова"));
+    // So does one assigned a holder by move: the holder's text takes the other's, and an empty one.
+    copy = CompactText(T("перенесён"));
+    ASSERT_EQ(&copy.str(), &held) << "the holder let go of the text it held";
+    EXPECT_EQ(held, T("перенесён"));
+    copy = CompactText();
+    EXPECT_TRUE(held.isEmpty());
+    // A holder that held nothing takes the other's text whole.
+    CompactText fresh;
+    CompactText moved{T("взят")};
+    fresh = std::move(moved);
+    EXPECT_EQ(fresh, T("взят"));
     // A text changed in place to nothing reads as empty.
     copy.edit().clear();
     EXPECT_TRUE(copy.isEmpty());

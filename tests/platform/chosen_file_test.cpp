@@ -92,3 +92,32 @@ TEST(ChosenFile, PlainFilesUpToTheCapReadAndTheRestIsRefused) {
     EXPECT_EQ(platform::ReadChosenFile(dir.filePath(S("ровно.sig")), kCap, why), exact);
     EXPECT_EQ(platform::ChosenFileText({ChosenFileRefusal::TooLarge, 0}, qint64(200) << 20), S("файл больше 200 МБ"));
 }
+
+// A file longer than its size says (a /proc file says 0, a file may grow while it is read) reads
+// whole within the cap, and one byte past the cap is refused, never read cut at it.
+TEST(ChosenFile, AFileLongerThanItsSizeSaysReadsWholeOrIsRefused) {
+    const QString proc = S("/proc/self/cmdline");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(proc).constData(), &st), 0);
+    ASSERT_EQ(st.st_size, 0);
+    QFile f(proc);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    ASSERT_GT(whole.size(), 8);
+    const struct {
+        qint64 cap;
+        ChosenFileRefusal::Kind kind;
+    } cases[] = {
+        {whole.size(), ChosenFileRefusal::None},
+        {whole.size() + 1, ChosenFileRefusal::None},
+        {whole.size() - 1, ChosenFileRefusal::TooLarge},
+        {1, ChosenFileRefusal::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cap);
+        ChosenFileRefusal why;
+        const QByteArray bytes = platform::ReadChosenFile(proc, c.cap, why);
+        EXPECT_EQ(why.kind, c.kind);
+        EXPECT_EQ(bytes, c.kind == ChosenFileRefusal::None ? whole : QByteArray());
+    }
+}

@@ -263,6 +263,10 @@ TEST(OfficeRows, AFinishedWorkbooksRowsHoldTheLinesOfTheirWrappedTexts) {
         if (c.grows) {
             EXPECT_NEAR(height, needed, 0.1) << c.name;
             EXPECT_GT(height, fixed * (1 + c.mergeRows) + 5) << c.name;
+            // A merge down grows its last row; the rows above keep theirs.
+            if (c.mergeRows) {
+                EXPECT_NEAR(office::rowHeightPt(b, 1), fixed, 0.1) << c.name;
+            }
         } else {
             EXPECT_NEAR(office::rowHeightPt(b, 1), before, 0.1) << c.name;
         }
@@ -271,8 +275,8 @@ TEST(OfficeRows, AFinishedWorkbooksRowsHoldTheLinesOfTheirWrappedTexts) {
 }
 
 // A finished workbook's wrapped cell holding a word wider than the cell prints in a font small
-// enough for the word (a viewer would break it, "Сохранилс" over "я"); a cell its word fits keeps
-// its font.
+// enough for the word (a viewer would break it, "Сохранилс" over "я"), but never below 6 pt, which
+// a cell too narrow for the word even so takes; a cell its word fits keeps its font.
 TEST(OfficeRows, AWordWiderThanItsWrappedCellTakesASmallerFont) {
     testing_support::TempHome home;
     testing_support::ViewerSpy viewer;
@@ -280,24 +284,28 @@ TEST(OfficeRows, AWordWiderThanItsWrappedCellTakesASmallerFont) {
     device.setDotsPerMeterX(2835);
     device.setDotsPerMeterY(2835);
     const QString word = QStringLiteral("Сохранился");
-    const double narrowMm = 18;
+    const double narrowMm = 18, narrowestMm = 8;
     auto book = office::newWorkbook();
     Sheet* s = book->sheet(1);
-    tavOffice::SetWrapText(s, QStringLiteral("A1"), QStringLiteral("B1"), true);
+    tavOffice::SetWrapText(s, QStringLiteral("A1"), QStringLiteral("C1"), true);
     tavOffice::SetColumnWidth(s, 1, narrowMm);
-    for (int c = 1; c <= 2; ++c) Servis::SetCellValue(s, 1, c, word);
+    tavOffice::SetColumnWidth(s, 3, narrowestMm);
+    for (int c = 1; c <= 3; ++c) Servis::SetCellValue(s, 1, c, word);
     const auto widthPt = [&](const Workbook& b, const Sheet& sheet, int column) {
         return QFontMetricsF(office::cellFont(b, office::effectiveCellStyle(sheet, 1, column)), &device).horizontalAdvance(word);
     };
     const double roomPt = narrowMm * 72 / 25.4 - 2;
     ASSERT_GT(widthPt(*book, *s, 1), roomPt);
     const double size = office::cellFont(*book, office::effectiveCellStyle(*s, 1, 2)).pointSizeF();
+    // In proportion the narrowest cell's word would take less than 5 pt.
+    ASSERT_LT((narrowestMm * 72 / 25.4 - 2) / widthPt(*book, *s, 3) * size, 5);
     std::unique_ptr<Workbook> owned(std::move(book));
     const auto back = office::readWorkbook(Servis::OfficeFinishWorkbook(owned));
     const Sheet& b = *back->sheet(1);
     EXPECT_LE(widthPt(*back, b, 1), roomPt);
     EXPECT_GT(office::cellFont(*back, office::effectiveCellStyle(b, 1, 1)).pointSizeF(), size * 0.7);
     EXPECT_DOUBLE_EQ(office::cellFont(*back, office::effectiveCellStyle(b, 1, 2)).pointSizeF(), size);
+    EXPECT_DOUBLE_EQ(office::cellFont(*back, office::effectiveCellStyle(b, 1, 3)).pointSizeF(), 6);
 }
 
 // Heights set on rows of one style, fitted and not in turns and runs: each row keeps the kind and
