@@ -930,7 +930,11 @@ TEST_F(DrawingSheetsTest, ACalloutsFrameMarksTheWindowOfItsSheet) {
         std::vector<std::array<double, 4>> windows;
         for (int i = 1; j["paper"].contains("Выноска" + std::to_string(i)); ++i)
             for (const json& v : j["paper"]["Выноска" + std::to_string(i)])
-                if (v["type"] == "VIEWPORT" && v["id"] != 1) windows.push_back({v["window"][0], v["window"][1], v["window"][2], v["window"][3]});
+                if (v["type"] == "VIEWPORT" && v["id"] != 1) {
+                    windows.push_back({v["window"][0], v["window"][1], v["window"][2], v["window"][3]});
+                    // The callouts' numbers, sized for the main sheet, stay off the callout sheets.
+                    EXPECT_TRUE(std::find(v["frozen"].begin(), v["frozen"].end(), "VynoskaText") != v["frozen"].end()) << v["frozen"];
+                }
         ASSERT_FALSE(frames.empty());
         ASSERT_EQ(frames.size(), windows.size());
         // The sheet check takes every frame's corners, as it takes a contour's points.
