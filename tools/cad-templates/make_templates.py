@@ -116,6 +116,7 @@ TP_NEW = ("часть контура, образованного проекци�
           "сооружения, объекта незавершенного строительства")
 TP_OLD = ("часть контура, образованного проекцией существующего наземного конструктивного элемента здания, "
           "сооружения, объекта незавершенного строительства")
+TP_OLD_PARCEL = "существующая часть границы земельного участка; " + TP_OLD
 KKR_POINT = "характерная точка границы земельного участка"
 KKR_NEW = "вновь образованная или уточненная часть границы земельного участка"
 KKR_OLD = "существующая часть границы земельного участка"
@@ -357,7 +358,9 @@ KINDS = {
                                                      sample("KN_UCH", "кадастровый номер земельного участка")], ()),
     "ShemaGeoTP": ("TEH_PLAN\\PDOC_NAME", [block("pointConstruction", TP_POINT), line("NewLine", TP_NEW)] +
                    GEODETIC, ()),
-    "ShemaRaspTP": ("TEH_PLAN\\PDOC_NAME", [line("NewLine", TP_NEW), line("OldLine", TP_OLD),
+    # The location scheme draws the parcel without an account number on the existing line, beside the
+    # building's existing contour parts: its legend names both.
+    "ShemaRaspTP": ("TEH_PLAN\\PDOC_NAME", [line("NewLine", TP_NEW), line("OldLine", TP_OLD_PARCEL),
                                             line("BoundToGKN", "граница земельного участка"),
                                             line("Kvartal", L_KVARTAL),
                                             sample("KN_UCH", "кадастровый номер земельного участка")], ()),

@@ -712,6 +712,10 @@ void Builder::Finish() {
                 }
                 if (!doc_.HasLayout(name)) continue;
                 doc_.SetActiveLayout(name);
+                // The callouts' numbers are sized for the main sheet's scale: a callout sheet, many
+                // times larger, shows none of them.
+                if (const QByteArray vp = doc_.ActivePViewport(); !vp.isEmpty())
+                    doc_.FreezeInViewport(vp, Layer(QStringLiteral("VynoskaText")));
                 tavCAD::FillTemplateTags(app_, coll, v->minX, v->minY, v->maxX, v->maxY, v->Koef(), kind_, false, plan_,
                                          s_.dblKoef, qint32(i));
             }

@@ -478,9 +478,15 @@ TEST_F(DrawingSheetsTest, TheTechnicalPlansDrawings) {
                   {legend, S("50:01:0101010:7 - кадастровый номер земельного участка")});
     ExpectDrawing(Draw(1), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nСхема геодезических построений"),
                   {S("- направления геодезических построений при определении координат характерных точек")});
-    ExpectDrawing(Draw(2), S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nСхема расположения здания на земельном участке"),
+    // The parcel, without an account number, on the existing line: the legend names it there; the
+    // recorded boundaries' sign is left out with nothing on its layer.
+    const json scheme = Draw(2);
+    ExpectDrawing(scheme, S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nСхема расположения здания на земельном участке"),
                   {S("- часть контура, образованного проекцией вновь образованного наземного конструктивного элемента "
-                     "здания, сооружения, объекта незавершенного строительства")});
+                     "здания, сооружения, объекта незавершенного строительства"),
+                   S("- существующая часть границы земельного участка; часть контура, образованного проекцией "
+                     "существующего")});
+    EXPECT_EQ(Holding(scheme["paper"]["Чертеж"], S("- граница земельного участка")), 0);
     // A floor plan that draws none of its legend's signs (no premises, no marks) has no legend.
     const json plan = Draw(4);
     ExpectDrawing(plan, S("ТЕХНИЧЕСКИЙ ПЛАН ЗДАНИЯ\nПлан этажа (части этажа), план здания (части здания)"), {});
@@ -930,7 +936,11 @@ TEST_F(DrawingSheetsTest, ACalloutsFrameMarksTheWindowOfItsSheet) {
         std::vector<std::array<double, 4>> windows;
         for (int i = 1; j["paper"].contains("Выноска" + std::to_string(i)); ++i)
             for (const json& v : j["paper"]["Выноска" + std::to_string(i)])
-                if (v["type"] == "VIEWPORT" && v["id"] != 1) windows.push_back({v["window"][0], v["window"][1], v["window"][2], v["window"][3]});
+                if (v["type"] == "VIEWPORT" && v["id"] != 1) {
+                    windows.push_back({v["window"][0], v["window"][1], v["window"][2], v["window"][3]});
+                    // The callouts' numbers, sized for the main sheet, stay off the callout sheets.
+                    EXPECT_TRUE(std::find(v["frozen"].begin(), v["frozen"].end(), "VynoskaText") != v["frozen"].end()) << v["frozen"];
+                }
         ASSERT_FALSE(frames.empty());
         ASSERT_EQ(frames.size(), windows.size());
         // The sheet check takes every frame's corners, as it takes a contour's points.

@@ -408,15 +408,23 @@ TEST_F(CadSettingsWindow, TheBoundaryDescriptionsDrawingShowsItsParcelOrSaysWhat
 // the sheet leaves out and the viewer not found, never «сохранён» in one box and the sheet in another.
 TEST_F(CadSettingsWindow, TheOutcomeOfADrawingThatDoesNotFitIsSaidOnce) {
     WideParcelAt500();
+    tavXML::SaveSettingXML(S("StartCAD"), S("CADvynoska"), S("1"));
     const platform::Viewer before = platform::setViewer([](const QString&) { return false; });
     const auto back = qScopeGuard([&before] { platform::setViewer(before); });
     frmCAD w;
     w.Index = 100;
     w.Form_Load();
+    EXPECT_TRUE(w.chkVynoska->isChecked() && !w.chkVynoska->isEnabled());  // greyed with the stored choice
     const testing_support::ScriptedUi::Shown said = OkSaysOnce(w, S("На листе «Учетка» за рамкой точки "));
     EXPECT_TRUE(said.text.startsWith(S("Чертёж сохранён: "))) << said.text.toStdString();
     EXPECT_TRUE(said.text.contains(S("Не найдена программа для его просмотра"))) << said.text.toStdString();
     EXPECT_EQ(said.title, S("Чертёж не помещается на листе"));
+    EXPECT_EQ(w.txtStatus->toolTip(), said.text);  // the status line says the same
+    if (qEnvironmentVariableIntValue("VEMORA_DIALOG_SCREENSHOT") == 1) {
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab().save(testing_support::SourceDir() + S("/docs/screenshots/drawing-dialog-outcome-said-once.png"));
+    }
 }
 
 // The status line holds a long outcome whole: it wraps (a long path after its separators) within
