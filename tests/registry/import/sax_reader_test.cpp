@@ -670,6 +670,35 @@ TEST(HostileXml, DevicesAndFifosNamedXmlAreRefusedAtOnce) {
     }
 }
 
+// Both readers of a plan give a point whose accuracy the file omits none (-1), keep the accuracy
+// the file gives, and link a hole to its outer contour.
+TEST(SaxReader, AccuracyAndHolesAsTheDocumentReader) {
+    const QString holed = Contour({Ring(Rect(kX, kY, 100, 100), true, QStringLiteral("<delta_geopoint>0.1</delta_geopoint>")),
+                                   Ring(Rect(kX + 10, kY + 10, 20, 20))});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xml"));
+    testing_support::WriteBytes(path, Plan(Land(QStringLiteral("69:10:0000009:1"), Contours({holed}))));
+    for (const char* sax : {"1", "0"}) {
+        SCOPED_TRACE(std::string("sax ") + sax);
+        SaxProject project;
+        SaxOption("ImportXMLsax", sax);
+        platform::XmlDocument dom;
+        bool loaded = false;
+        const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+        const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+        ASSERT_TRUE(r.read) << r.error.toStdString();
+        const auto outer = Find(QStringLiteral("69:10:0000009:1"));
+        ASSERT_TRUE(outer);
+        ASSERT_TRUE(outer->VnutrKonturs);
+        ASSERT_EQ(outer->VnutrKonturs->Count(), 1);
+        EXPECT_EQ(outer->VnutrKonturs->Item(1)->TipPod, 30);
+        ASSERT_EQ(outer->objTochki->Count(), 4);
+        EXPECT_DOUBLE_EQ(outer->objTochki->Item(1)->SKP, 0.1);
+        for (qsizetype i = 2; i <= 4; ++i) EXPECT_DOUBLE_EQ(outer->objTochki->Item(i)->SKP, -1) << i;
+        EXPECT_DOUBLE_EQ(outer->VnutrKonturs->Item(1)->objTochki->Item(1)->SKP, -1);
+    }
+}
+
 // ---- The same geometry as the document reader
 
 namespace {
@@ -806,10 +835,14 @@ TEST(SaxReader, BothReadersFillEveryFieldOfEveryContourAlike) {
         fields.sort();
         return fields;
     };
-    for (const char* fixture : {"kpt.xml", "kpt-stream.xml", "kpt-fields.xml"}) {
-        SCOPED_TRACE(fixture);
-        const QStringList dom = readWith(Fixture(fixture), "0");
-        const QStringList sax = readWith(Fixture(fixture), "1");
+    // And a plan as the generator writes it: each record's address after its contours.
+    QTemporaryDir dir;
+    const QString generated = dir.filePath(QStringLiteral("generated.xml"));
+    ASSERT_TRUE(bench::WriteKpt(generated, 60));
+    for (const QString& path : {Fixture("kpt.xml"), Fixture("kpt-stream.xml"), Fixture("kpt-fields.xml"), generated}) {
+        SCOPED_TRACE(path.toStdString());
+        const QStringList dom = readWith(path, "0");
+        const QStringList sax = readWith(path, "1");
         ASSERT_FALSE(dom.isEmpty());
         QStringList onlyDom, onlySax;
         for (const QString& f : dom)
