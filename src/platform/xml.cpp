@@ -1220,7 +1220,7 @@ const char* XmlErrorDescription(int code, const char* message) {
     case XML_NS_ERR_COLON: return "в имени больше одного двоеточия";
     case XML_ERR_INVALID_HEX_CHARREF:
     case XML_ERR_INVALID_DEC_CHARREF: return "недопустимая ссылка на символ";
-    case XML_ERR_STANDALONE_VALUE: return "в объявлении XML недопустимое значение standalone";
+    case XML_ERR_STANDALONE_VALUE: return "в объявлении XML недопустимый признак автономности документа";
     case XML_ERR_VERSION_MISMATCH:
     case XML_ERR_UNKNOWN_VERSION: return "неизвестная версия XML";
     case XML_ERR_UNKNOWN_ENCODING: return "неизвестная кодировка";
