@@ -140,11 +140,14 @@ void TAV2::mnuToolsServis_Click(int Index) {
             UserControls dlg = settingsDialog();
             dlg.ShowOpen();
             const QString path = dlg.cFileName->Item(1);
-            if (tavXML::GetXMLKind(path).kind != 1) {
+            // Read once, through the safe read: the bytes judged are the bytes installed, and a
+            // device or a FIFO named .xml is refused before its kind is asked.
+            const QByteArray bytes = readWhole(path);
+            platform::XmlDocument dom;
+            if (tavXML::GetXMLKindBytes(bytes, dom).kind != 1) {
                 platform::MsgBox(QStringLiteral("Выбранный файл не содержит настроек Вемора"), platform::vbOKOnly);
                 return;
             }
-            const QByteArray bytes = readWhole(path);
             rememberSettingsPath(path);
             if (!bytes.isEmpty()) writeWhole(tavXML::SettingFilePath(), bytes, platform::NewFileMode::OwnerOnly);
             tavXML::LoadSettings();

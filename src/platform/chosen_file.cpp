@@ -72,6 +72,13 @@ QByteArray ReadChosenFile(const QString& path, qint64 most, ChosenFileRefusal& w
     return bytes;
 }
 
+QString ChosenFileText(const ChosenFileRefusal& why, qint64 most, const QString& path) {
+    const QFileInfo info(path);
+    if (why.kind == ChosenFileRefusal::NotAFile && info.isDir()) return ReadErrorText(EISDIR);
+    if (why.kind == ChosenFileRefusal::Open && why.error == ENOENT && !info.dir().exists()) return ReadErrorText(ENOTDIR);
+    return ChosenFileText(why, most);
+}
+
 QString ReadErrorText(int err) {
     switch (err) {
     case ENOENT: return QStringLiteral("файл не найден");

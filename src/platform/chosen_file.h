@@ -40,6 +40,9 @@ QByteArray ReadChosenFile(const QString& path, qint64 most, ChosenFileRefusal& w
 // The refusal in Russian, lower case, for after "Файл … не прочитан: ": "файл не найден",
 // "это не файл, а устройство, канал или папка", "файл больше 1 МБ".
 QString ChosenFileText(const ChosenFileRefusal& why, qint64 most);
+// The same, told as ReadErrorText tells a file that does not open: a folder in the file's place
+// and a missing folder are named.
+QString ChosenFileText(const ChosenFileRefusal& why, qint64 most, const QString& path);
 
 // The reason of a failed open or read in Russian, lower case ("нет прав на чтение").
 QString ReadErrorText(int err);

@@ -26,7 +26,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/chosen_file.h"
-#include "platform/xml_attribute_scan.h"
+#include "platform/xml_guard.h"
 #include "platform/xml_errors.h"
 #include "platform/error.h"
 
@@ -1212,6 +1212,18 @@ const char* XmlErrorDescription(int code, const char* message) {
     case XML_ERR_MISPLACED_CDATA_END: return "«]]>» в тексте вне раздела CDATA";
     case XML_ERR_HYPHEN_IN_COMMENT: return "«--» внутри комментария";
     case XML_ERR_DOCTYPE_NOT_FINISHED: return "объявление типа документа (DOCTYPE) не закрыто";
+    case XML_NS_ERR_UNDEFINED_NAMESPACE: return "префикс пространства имён не объявлен";
+    case XML_NS_ERR_QNAME: return "имя с двоеточием не по правилам пространств имён";
+    case XML_NS_ERR_ATTRIBUTE_REDEFINED: return "атрибут повторён";
+    case XML_NS_ERR_EMPTY: return "пустой адрес пространства имён у префикса";
+    case XML_NS_ERR_XML_NAMESPACE: return "пространство имён «xml» переопределено";
+    case XML_NS_ERR_COLON: return "в имени больше одного двоеточия";
+    case XML_ERR_INVALID_HEX_CHARREF:
+    case XML_ERR_INVALID_DEC_CHARREF: return "недопустимая ссылка на символ";
+    case XML_ERR_STANDALONE_VALUE: return "в объявлении XML недопустимый признак автономности документа";
+    case XML_ERR_VERSION_MISMATCH:
+    case XML_ERR_UNKNOWN_VERSION: return "неизвестная версия XML";
+    case XML_ERR_UNKNOWN_ENCODING: return "неизвестная кодировка";
     case XML_ERR_EXT_ENTITY_STANDALONE:
     case XML_ERR_ENTITY_PE_INTERNAL:
     case XML_ERR_ENTITY_PROCESSING: return "сущности документа не читаются";
@@ -1360,6 +1372,10 @@ bool wellFormedBytes(const QByteArray& bytes, QString& error) {
         error = QStringLiteral("Файл XML слишком велик");
         return false;
     }
+    if (const QString refused = XmlGuard::refusal(bytes); !refused.isEmpty()) {
+        error = refused;
+        return false;
+    }
     xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
     if (!ctxt) {
         error = QStringLiteral("Недостаточно памяти для разбора XML");
@@ -1390,8 +1406,8 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& optio
         error = QStringLiteral("Файл XML слишком велик");
     } else if (bytes.trimmed().isEmpty()) {
         error = QStringLiteral("Документ XML пуст");
-    } else if (XmlAttributeScan scan; !scan.feed(bytes.constData(), std::size_t(bytes.size()))) {
-        error = scan.message();
+    } else if (const QString refused = XmlGuard::refusal(bytes); !refused.isEmpty()) {
+        error = refused;
     } else {
         doc = parseBytes(bytes, nullptr, options.dropBlankText, error);
         if (!doc && !options.fallbackEncoding.isEmpty() && !namesEncoding(bytes) && !validUtf8(bytes)) {
@@ -1422,14 +1438,15 @@ bool XmlDocument::loadXml(const QString& text, const XmlLoadOptions& options) {
 
 bool XmlDocument::load(const QString& path, const XmlLoadOptions& options) {
     if (d_->stream) raise(QStringLiteral("Документ XML записывается"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    ChosenFileRefusal why;
+    const QByteArray bytes = ReadChosenFile(path, kXmlFileMost, why);
+    if (why) {
         d_->retired.push_back(d_->doc);
         d_->doc = newEmptyDoc();
-        d_->error = QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") + ReadErrorText(f);
+        d_->error = QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") + ChosenFileText(why, kXmlFileMost, path);
         return false;
     }
-    return loadBytes(f.readAll(), options);
+    return loadBytes(bytes, options);
 }
 
 QString XmlDocument::errorText() const { return d_ ? d_->error : QString(); }

@@ -155,6 +155,14 @@ private:
     void* node_ = nullptr;  // xmlNodePtr
 };
 
+// The largest XML file loaded whole into a document: libxml2 takes at most 2 GB at once, and a
+// document takes several times its file in memory. A file is read through OpenChosenFile, so a
+// device, a FIFO or a folder named .xml is refused before a byte is read.
+inline constexpr qint64 kXmlFileMost = qint64(1) << 30;
+// The largest XML file read as a stream (the plan of territory's streaming reader, the kind
+// detection's look at the head of a file).
+inline constexpr qint64 kXmlStreamMost = qint64(16) << 30;
+
 struct XmlLoadOptions {
     // Drops text nodes of blanks only between elements (indentation), as a DOM does by default.
     bool dropBlankText = true;

@@ -25,6 +25,7 @@
 #include "platform/ui.h"
 #include "platform/xml.h"
 #include "platform/xml_errors.h"
+#include "platform/xml_guard.h"
 #include "settings/xsd_files.h"
 
 namespace tavXSD {
@@ -218,14 +219,39 @@ QString CheckedFileSchema(const platform::XmlDocument& doc, const platform::XmlN
     return QString();
 }
 
+// A file read for a parse, through the guard of every XML the program reads: what it refuses
+// ends the read as a failed one.
+struct GuardedFile {
+    explicit GuardedFile(QFile& f) : file(f) {}
+    QFile& file;
+    platform::XmlGuard guard;
+    bool refused = false;
+};
+
+int ReadFromFile(void* context, char* buffer, int length) {
+    auto* in = static_cast<GuardedFile*>(context);
+    if (in->refused) return -1;
+    const qint64 n = in->file.read(buffer, length);
+    if (n < 0) return -1;
+    if (n == 0 ? !in->guard.finish() : !in->guard.feed(buffer, std::size_t(n))) {
+        in->refused = true;
+        return -1;
+    }
+    return static_cast<int>(n);
+}
+
 void IgnoreReaderError(void*, xmlErrorPtr) {}
 
 // The local name of the file's document element, read by the streaming reader up to that
 // element; empty when the file cannot be read or has none.
 QString RootElementName(const QString& path) {
     platform::xmlReady();
-    xmlTextReaderPtr reader =
-        xmlReaderForFile(QFile::encodeName(path).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    QFile file(path);
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, platform::kXmlFileMost, why)) return QString();
+    GuardedFile in(file);
+    xmlTextReaderPtr reader = xmlReaderForIO(ReadFromFile, nullptr, &in, nullptr, nullptr,
+                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!reader) return QString();
     xmlTextReaderSetStructuredErrorHandler(reader, IgnoreReaderError, nullptr);
     QString name;
@@ -263,11 +289,6 @@ bool MayDeclareDocumentType(const QByteArray& head) {
             return !nameStart;
         }
     }
-}
-
-int ReadFromFile(void* context, char* buffer, int length) {
-    const qint64 n = static_cast<QFile*>(context)->read(buffer, length);
-    return n < 0 ? -1 : static_cast<int>(n);
 }
 
 struct StreamCheck {
@@ -310,20 +331,31 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
     const std::shared_ptr<xmlSchema> schema = Compile(schemaPath);
     SchemaVerdict verdict;
     QFile file(xmlPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, platform::kXmlFileMost, why)) {
         verdict.code = Err::FileNotFound;
-        verdict.reason = QStringLiteral("не удаётся открыть файл: ") + platform::ReadErrorText(file);
+        verdict.reason = QStringLiteral("не удаётся открыть файл: ") + platform::ChosenFileText(why, platform::kXmlFileMost, xmlPath);
         return verdict;
     }
+    // What the guard of every XML the program reads refuses is told as the parser's failures are.
+    const auto refused = [&verdict](const platform::XmlGuard& guard) {
+        verdict.code = XML_ERR_INTERNAL_ERROR;
+        verdict.reason = QStringLiteral("строка %1: %2").arg(guard.line()).arg(guard.reason());
+        return verdict;
+    };
     // A document type declares entities the two checks treat apart: such files take the tree's.
     if (!MayDeclareDocumentType(file.peek(kHeadBytes))) {
-        if (ConformsAsStream(ReadFromFile, &file, schema.get())) {
+        GuardedFile in(file);
+        if (ConformsAsStream(ReadFromFile, &in, schema.get())) {
             verdict.valid = true;
             return verdict;
         }
+        if (in.refused) return refused(in.guard);
         file.seek(0);
     }
     const QByteArray bytes = file.readAll();
+    if (platform::XmlGuard guard; !guard.feed(bytes.constData(), std::size_t(bytes.size())) || !guard.finish())
+        return refused(guard);
     FirstError error;
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) Servis::Raise(Err::InvalidCall);
@@ -595,7 +627,12 @@ QString CheckXMLFile(const QString& path) {
     const QString head = QStringLiteral("Файл '") + fileName + u'\'';
     try {
         platform::XmlDocument doc;
-        doc.load(path);
+        // Where the file could not be read, the line says why.
+        QString unread;
+        if (!doc.load(path)) {
+            unread = doc.errorText();
+            unread = QStringLiteral(": ") + unread.left(1).toLower() + unread.mid(1);
+        }
         platform::XmlNode root;
         for (const platform::XmlNode& node : doc.asNode().childNodes()) {
             using K = platform::XmlNode::Kind;
@@ -605,7 +642,8 @@ QString CheckXMLFile(const QString& path) {
             root = node;
             break;
         }
-        if (root.isNull() || !root.isElement()) return head + QStringLiteral(" невозможно проверить. Нет данных для проверки");
+        if (root.isNull() || !root.isElement())
+            return head + QStringLiteral(" невозможно проверить. Нет данных для проверки") + unread;
         QString version;
         const QString schemaPath = CheckedFileSchema(doc, root, version);
         if (schemaPath.isEmpty()) return head + QStringLiteral(" невозможно проверить. Не найдена XSD-схема");

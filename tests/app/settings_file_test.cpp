@@ -6,10 +6,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTime>
+
+#include <sys/stat.h>
 
 #include "app/tav2.h"
 #include "common/settings_globals.h"
@@ -165,6 +168,23 @@ TEST(SettingsFile, SaveAndLoadCopyTheFileAsItStands) {
     ui->ExpectMessage(QStringLiteral("Выбранный файл не содержит настроек Вемора"));
     load->trigger();
     EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), utf8);
+
+    // An .xml that is a link to /dev/zero or a FIFO nobody writes to: refused at once by the safe
+    // read, before its kind is asked; the settings stay.
+    const QString zero = home.file(QStringLiteral("out/ноль.xml"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString fifo = home.file(QStringLiteral("out/канал.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {zero, fifo}) {
+        ui->ExpectOpenFile({path});
+        ui->ExpectMessage(QStringLiteral("это не файл, а устройство, канал или папка"));
+        QElapsedTimer clock;
+        clock.start();
+        load->trigger();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), utf8);
+        EXPECT_EQ(Servis::settings().bytOkruglType, 1);
+    }
 
     // A write that fails part way: the old file stays whole.
     ui->ExpectOpenFile({copy});

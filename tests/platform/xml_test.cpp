@@ -5,14 +5,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 #include <functional>
 #include <set>
+
+#include <sys/stat.h>
 
 #include "platform/error.h"
 #include "platform/codec.h"
 #include "platform/xml.h"
-#include "platform/xml_attribute_scan.h"
+#include "platform/xml_guard.h"
 #include "platform/xml_utf8.h"
+#include "support/hostile_xml.h"
 #include "support/test_env.h"
 
 using platform::XmlDocument;
@@ -234,10 +239,14 @@ TEST(XmlDocument, ExternalEntitiesAndDtdsAreNeitherFetchedNorExpanded) {
     EXPECT_EQ(d3.errorText(), QStringLiteral("строка 2: документ XML не разобран (объявление типа документа (DOCTYPE) "
                                              "определяет сущность «c»: такой документ не читается)"));
     EXPECT_FALSE(d3.hasChildNodes());
-    // A document type without entities is read.
+    // A document type without a subset is read; one whose subset declares anything is refused.
     XmlDocument d4;
-    ASSERT_TRUE(d4.loadBytes("<!DOCTYPE r [<!ELEMENT r (#PCDATA)>]><r>&#1058;&amp;</r>")) << d4.errorText().toStdString();
+    ASSERT_TRUE(d4.loadBytes("<!DOCTYPE r><r>&#1058;&amp;</r>")) << d4.errorText().toStdString();
     EXPECT_EQ(d4.documentElement().text(), QStringLiteral("Т&"));
+    XmlDocument d5;
+    EXPECT_FALSE(d5.loadBytes("<!DOCTYPE r [<!ELEMENT r (#PCDATA)>]><r>&#1058;&amp;</r>"));
+    EXPECT_EQ(d5.errorText(), QStringLiteral("строка 1: документ XML не разобран (объявление типа документа (DOCTYPE) "
+                                             "содержит объявление «<!ELEMENT»: такой документ не читается)"));
 }
 
 // Files made to exhaust the reader: an internal entity of 100 KB referred to 20,000 times (in
@@ -263,9 +272,15 @@ TEST(XmlDocument, HostileDocumentsAreRefusedQuicklyAndSmall) {
          QStringLiteral("строка 1: ") + declared + QStringLiteral(" «p»")},
         {"200,000 attributes", attributes,
          QStringLiteral("строка 3: документ XML не разобран (в открывающем теге элемента больше 256 атрибутов)")},
+        {"ATTLIST of 200,000 defaults", testing_support::AttlistDefaults("r"),
+         QStringLiteral("строка 3: документ XML не разобран (объявление типа документа (DOCTYPE) содержит объявление «<!ATTLIST»")},
+        {"UTF-7 root", testing_support::Utf7Root("r"), QStringLiteral("строка 1: документ XML не разобран (документ в кодировке «UTF-7»")},
+        {"EBCDIC root", testing_support::EbcdicRoot("r"), QStringLiteral("строка 1: документ XML не разобран (документ в кодировке «EBCDIC»")},
     };
     const long before = testing_support::PeakMegabytes();
     for (const Case& c : cases) {
+        testing_support::ResetPeakMemory();
+        const long start = testing_support::PeakMegabytes();
         XmlDocument d;
         QElapsedTimer clock;
         clock.start();
@@ -273,6 +288,9 @@ TEST(XmlDocument, HostileDocumentsAreRefusedQuicklyAndSmall) {
         EXPECT_LT(clock.elapsed(), 1000) << c.what;
         EXPECT_TRUE(d.errorText().startsWith(c.error)) << c.what << ": " << d.errorText().toStdString();
         EXPECT_FALSE(d.hasChildNodes()) << c.what;
+        std::printf("[ figures ] XmlDocument %s: %lld ms, peak %+ld MB\n", c.what, clock.elapsed(),
+                    testing_support::PeakMegabytes() - start);
+        EXPECT_LT(testing_support::PeakMegabytes() - start, 100) << c.what;
     }
     EXPECT_LT(testing_support::PeakMegabytes() - before, 100);
 }
@@ -745,7 +763,7 @@ TEST(XmlStreamingSave, AStreamThatDoesNotFinishLeavesThePathAlone) {
 // The count before the parser: only the attributes of start tags count, whatever else holds '='
 // (declarations, comments, CDATA, quoted values, text), in pieces of any size; 256 pass, one more
 // is refused with the line its tag starts on.
-TEST(XmlAttributeScan, CountsOnlyStartTagAttributesInPiecesOfAnySize) {
+TEST(XmlGuard, CountsOnlyStartTagAttributesInPiecesOfAnySize) {
     const QByteArray many(300, '=');
     const auto tag = [](int attributes) {
         QByteArray t = "<e";
@@ -753,21 +771,21 @@ TEST(XmlAttributeScan, CountsOnlyStartTagAttributesInPiecesOfAnySize) {
         return t + "/>";
     };
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?pi " + many +
-                            "?>\n<!DOCTYPE r [ <!-- it's ] " + many + " --> <!ATTLIST r a CDATA \"]>" + many +
-                            "\"> ]>\n<!-- " + many + " -->\n<r v=\"" + many + "\" w='" + many + "'>" + many +
+                            "?>\n<!DOCTYPE r [ <!-- it's ] " + many + " --> <?p \"]>" + many +
+                            "\" ?> ]>\n<!-- " + many + " -->\n<r v=\"" + many + "\" w='" + many + "'>" + many +
                             "<![CDATA[ <x " + many + "> ]]>\n" + tag(256) + "</r >\n";
     const QByteArray bad = head.left(head.size() - 6) + "\n" + tag(257) + "</r>";
     const int badLine = int(head.left(head.size() - 6).count('\n')) + 2;
     for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(4096),
                                     std::size_t(1) << 20}) {
-        const auto scan = [piece](const QByteArray& bytes, platform::XmlAttributeScan& s) {
+        const auto scan = [piece](const QByteArray& bytes, platform::XmlGuard& s) {
             for (qsizetype at = 0; at < bytes.size(); at += qsizetype(piece))
                 if (!s.feed(bytes.constData() + at, std::min<std::size_t>(piece, std::size_t(bytes.size() - at)))) return false;
             return true;
         };
-        platform::XmlAttributeScan good;
+        platform::XmlGuard good;
         EXPECT_TRUE(scan(head, good)) << piece;
-        platform::XmlAttributeScan refused;
+        platform::XmlGuard refused;
         EXPECT_FALSE(scan(bad, refused)) << piece;
         EXPECT_EQ(refused.line(), std::uint32_t(badLine)) << piece;
         EXPECT_FALSE(refused.feed("<a/>", 4));
@@ -777,6 +795,100 @@ TEST(XmlAttributeScan, CountsOnlyStartTagAttributesInPiecesOfAnySize) {
     EXPECT_FALSE(d.loadBytes(bad));
     EXPECT_EQ(d.errorText(),
               QStringLiteral("строка %1: документ XML не разобран (в открывающем теге элемента больше 256 атрибутов)").arg(badLine));
+}
+
+// The guard in front of every parse: the encodings the program's inputs use pass, any other is
+// refused naming it; a declaration in a document type's subset is refused naming it; attributes
+// are counted on the decoded text, so UTF-16 Cyrillic whose bytes are '<' and '=' passes. In
+// pieces of any size, with the line of the refused markup.
+TEST(XmlGuard, EncodingsDeclarationsAndAttributesOnTheDecodedText) {
+    const auto utf16be = [](const QByteArray& le) {
+        QByteArray be = le;
+        for (qsizetype i = 0; i + 1 < be.size(); i += 2) std::swap(be[i], be[i + 1]);
+        return be;
+    };
+    const QByteArray cyrillic = testing_support::Utf16Document("r", testing_support::CyrillicRun());
+    const QString why = QStringLiteral("документ XML не разобран (");
+    const QString subset = why + QStringLiteral("объявление типа документа (DOCTYPE) ");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString refusal;  // empty: passes
+    } cases[] = {
+        {"UTF-16LE Cyrillic", cyrillic, {}},
+        {"UTF-16BE Cyrillic", utf16be(cyrillic), {}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r>Тверь</r>", {}},
+        {"windows-1251", "<?xml version='1.0' encoding='WINDOWS-1251'?>\n<r>\xD2\xE2\xE5\xF0\xFC</r>", {}},
+        {"no declaration", "<r/>", {}},
+        {"a document type without a subset", "<!DOCTYPE r SYSTEM \"r.dtd\">\n<r/>", {}},
+        {"comments and instructions in a subset", "<!DOCTYPE r [ <!-- <!ENTITY x 'y'> --> <?p <!ATTLIST r?> ]><r/>", {}},
+        {"UTF-7", testing_support::Utf7Root("r", 300),
+         QStringLiteral("строка 1: ") + why + QStringLiteral("документ в кодировке «UTF-7»: читаются только UTF-8, UTF-16 и windows-1251)")},
+        {"KOI8-R", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>", QStringLiteral("строка 1: ") + why +
+                                                                      QStringLiteral("документ в кодировке «KOI8-R»")},
+        {"EBCDIC", testing_support::EbcdicRoot("r", 300), QStringLiteral("строка 1: ") + why + QStringLiteral("документ в кодировке «EBCDIC»")},
+        {"UCS-4", QByteArray("<\0\0\0?\0\0\0x\0\0\0", 12), QStringLiteral("строка 1: ") + why + QStringLiteral("документ в кодировке «UCS-4»")},
+        {"UTF-16 declared windows-1251", [&] {
+             QByteArray b = cyrillic;
+             const QByteArray from = QByteArray("U\0T\0F\0-\0" "1\0" "6\0", 12);
+             return b.replace(from, QByteArray("c\0p\0" "1\0" "2\0" "5\0" "1\0", 12));
+         }(),
+         QStringLiteral("строка 1: ") + why + QStringLiteral("текст в кодировке UTF-16, а в объявлении XML указана «cp1251»)")},
+        {"declaration never closed", "<?xml version=\"1.0\"" + QByteArray(5000, ' ') + "<r/>",
+         QStringLiteral("строка 1: ") + why + QStringLiteral("объявление XML не закрыто «?>»)")},
+        {"ATTLIST", testing_support::AttlistDefaults("r", 3),
+         QStringLiteral("строка 3: ") + subset + QStringLiteral("содержит объявление «<!ATTLIST»: такой документ не читается)")},
+        {"NOTATION", "<!DOCTYPE r [\n\n<!NOTATION n SYSTEM 'x'>]><r/>", QStringLiteral("строка 3: ") + subset +
+                                                                          QStringLiteral("содержит объявление «<!NOTATION»")},
+        {"parameter entity", "<!DOCTYPE r [<!ENTITY\n  %  p 'x'>]><r/>",
+         QStringLiteral("строка 1: ") + subset + QStringLiteral("определяет сущность «p»: такой документ не читается)")},
+        {"attributes in UTF-16", testing_support::Utf16Document("r", QStringLiteral("\n<e") + QString::fromLatin1(testing_support::ManyAttributes(257)) + QStringLiteral("/>")),
+         QStringLiteral("строка 3: ") + why + QStringLiteral("в открывающем теге элемента больше 256 атрибутов)")},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(4096), std::size_t(1) << 24}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+            platform::XmlGuard guard;
+            bool passed = true;
+            for (qsizetype at = 0; passed && at < c.bytes.size(); at += qsizetype(piece))
+                passed = guard.feed(c.bytes.constData() + at, std::min<std::size_t>(piece, std::size_t(c.bytes.size() - at)));
+            passed = passed && guard.finish();
+            EXPECT_EQ(passed, c.refusal.isEmpty());
+            if (!passed) {
+                EXPECT_TRUE(guard.message().startsWith(c.refusal)) << guard.message().toStdString();
+            }
+        }
+        XmlDocument d;
+        EXPECT_EQ(d.loadBytes(c.bytes), c.refusal.isEmpty()) << c.what << ": " << d.errorText().toStdString();
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(d.errorText().startsWith(c.refusal)) << c.what << ": " << d.errorText().toStdString();
+        }
+    }
+    XmlDocument d;
+    ASSERT_TRUE(d.loadBytes(cyrillic));
+    EXPECT_EQ(d.documentElement().text(), testing_support::CyrillicRun());
+}
+
+// An .xml that is a link to /dev/zero or a FIFO nobody writes to is refused at once, in Russian,
+// before a byte is read; the document is left empty.
+TEST(XmlDocument, LoadRefusesDevicesAndFifos) {
+    testing_support::TempHome home;
+    const QString zero = home.file(QStringLiteral("ноль.xml"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString fifo = home.file(QStringLiteral("канал.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {zero, fifo}) {
+        XmlDocument d;
+        ASSERT_TRUE(d.loadBytes("<r/>"));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(d.load(path));
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(d.errorText(), QStringLiteral("Не удаётся открыть файл ") + path +
+                                     QStringLiteral(": это не файл, а устройство, канал или папка"));
+        EXPECT_FALSE(d.hasChildNodes());
+        std::printf("[ figures ] XmlDocument::load %s: %lld ms\n", qPrintable(QFileInfo(path).fileName()), clock.elapsed());
+    }
 }
 
 // libxml2's nesting limit is told in Russian, as its other errors a file from outside meets.

@@ -7,7 +7,9 @@
 #include <zip.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <cstdio>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -15,7 +17,9 @@
 #include "reports/office/office_layer.h"
 #include "reports/templates.h"
 #include "reports_support.h"
+#include "reports/office/xnode.h"
 #include "support/errors.h"
+#include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
@@ -118,7 +122,7 @@ TEST(OfficeFiles, HostileFilesRefusedWithTheirNameAndReason) {
                                      "<table:table-row/></table:table>"), "1 048 576"},
         {"columns past the sheet", flat("<table:table table:name=\"a\"><table:table-row><table:table-cell "
                                         "table:number-columns-repeated=\"16385\"/></table:table-row></table:table>"), "16 384"},
-        {"external entity", "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><d>&e;</d>", "DTD"},
+        {"external entity", "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><d>&e;</d>", "DOCTYPE"},
         {"undeclared entity", flat("<table:table table:name=\"a\"><table:table-row/></table:table>&e;"), "сущност"},
         {"a second sheet of the same name", flat("<table:table table:name=\"a\"><table:table-row/></table:table>"
                                                  "<table:table table:name=\"a\"><table:table-row/></table:table>"), "повторное имя листа"},
@@ -143,6 +147,65 @@ TEST(OfficeFiles, HostileFilesRefusedWithTheirNameAndReason) {
         }
     }
     EXPECT_EQ(ErrorOf([&] { office::readWorkbook(dir.filePath(QStringLiteral("нет.ots"))); }), 53);
+}
+
+// Parts made to exhaust the office reader (every template part and the template restore's checks
+// go through it): 200,000 attributes in a part of 2.3 MB, an attribute list of 200,000 defaults,
+// a root in UTF-7 or EBCDIC. Each is refused within a second with its reason in Russian, the
+// spreadsheet file as a whole too; a UTF-16 part whose Cyrillic holds the bytes of '<' and '='
+// is read.
+TEST(OfficeFiles, HostilePartsRefusedWithinASecond) {
+    const QByteArray root = "office:document";
+    const QByteArray attributes = R"(<?xml version="1.0"?><office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")" +
+                                  testing_support::ManyAttributes(200000) + "/>";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;  // empty: read
+    } cases[] = {
+        {"200,000 attributes", attributes, "ошибка XML в строке 1: в открывающем теге элемента больше 256 атрибутов"},
+        {"ATTLIST of 200,000 defaults", testing_support::AttlistDefaults("d"),
+         "ошибка XML в строке 3: объявление типа документа (DOCTYPE) содержит объявление «<!ATTLIST»"},
+        {"UTF-7 root", testing_support::Utf7Root("d"), "ошибка XML в строке 1: документ в кодировке «UTF-7»"},
+        {"EBCDIC root", testing_support::EbcdicRoot("d"), "ошибка XML в строке 1: документ в кодировке «EBCDIC»"},
+        {"UTF-16 Cyrillic", testing_support::Utf16Document("d", testing_support::CyrillicRun()), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        testing_support::ResetPeakMemory();
+        const long before = testing_support::PeakMegabytes();
+        QElapsedTimer clock;
+        clock.start();
+        office::XNode parsed;
+        office::Namespaces extra;
+        QString reason;
+        const bool read = office::parseXml(c.bytes, parsed, extra, reason);
+        const qint64 ms = clock.elapsed();
+        std::printf("[ figures ] office reader, %s (%lld bytes): %lld ms, peak %+ld MB\n", c.what, qint64(c.bytes.size()), ms,
+                    testing_support::PeakMegabytes() - before);
+        EXPECT_LT(ms, 1000);
+        EXPECT_EQ(read, *c.reason == 0) << reason.toStdString();
+        if (!read) {
+            EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << reason.toStdString();
+        } else {
+            EXPECT_EQ(parsed.allText(), testing_support::CyrillicRun());
+        }
+    }
+    // The same part as a flat spreadsheet file: refused naming the file and the reason.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("атрибуты.fods"));
+    testing_support::WriteBytes(path, attributes);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        office::readWorkbook(path);
+        ADD_FAILURE() << "read";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(path)) << e.what();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("больше 256 атрибутов"))) << e.what();
+    }
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 // Escapes in names and values come back as the characters they stand for; blanks inside a

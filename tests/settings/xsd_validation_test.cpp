@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <sched.h>
+#include <sys/stat.h>
+#include <cstdio>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -15,6 +18,7 @@
 #include "common/state.h"
 #include "settings/xsd_files.h"
 #include "settings/xsd_validation.h"
+#include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
 #include "xsd_fixture.h"
 
@@ -257,8 +261,9 @@ TEST_F(RegistrySchemas, ChosenFilesReportLines) {
         {"<Other/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
         {"<STD_MP Version=\"04\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
         {"<MP Version=\"06\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема 'MP_v06.xsd'"},
-        {"<TP Version=\"06\"", "Файл 'f.xml' невозможно проверить. Нет данных для проверки"},
-        {"", "Файл 'f.xml' невозможно проверить. Нет данных для проверки"},
+        {"<TP Version=\"06\"", "Файл 'f.xml' невозможно проверить. Нет данных для проверки: строка 1: документ XML не разобран "
+                               "(ожидается пробел)"},
+        {"", "Файл 'f.xml' невозможно проверить. Нет данных для проверки: документ XML пуст"},
     };
     for (const Case& c : cases) {
         const QString f = Write(QStringLiteral("f.xml"), c.text);
@@ -275,6 +280,62 @@ TEST_F(RegistrySchemas, ChosenFilesReportLines) {
     const QString d = Write(QStringLiteral("d.xml"), "<?xml version=\"1.0\"?>\n<!DOCTYPE TP>\n<TP Version=\"06\"/>");
     EXPECT_EQ(CheckXMLFile(d), QString(CheckXMLFile(f)).replace(QStringLiteral("'g.xml'"), QStringLiteral("'d.xml'")));
     EXPECT_TRUE(CheckXMLFile(d).contains(QStringLiteral("'TP_v06.xsd', версия 06:")));
+}
+
+// Files made to exhaust the parser, chosen for the check or checked against a schema (the
+// stream's check and the tree's): each answered within a second, naming the cause in Russian; a
+// link to /dev/zero and a FIFO named .xml are refused before a byte is read.
+TEST_F(RegistrySchemas, HostileFilesAreAnsweredWithinASecondNamingTheCause) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* cause;
+    } cases[] = {
+        {"ATTLIST of 200,000 defaults", testing_support::AttlistDefaults("TP"),
+         "строка 3: документ XML не разобран (объявление типа документа (DOCTYPE) содержит объявление «<!ATTLIST»"},
+        {"UTF-7 root", testing_support::Utf7Root("TP"), "строка 1: документ XML не разобран (документ в кодировке «UTF-7»"},
+        {"EBCDIC root", testing_support::EbcdicRoot("TP"), "строка 1: документ XML не разобран (документ в кодировке «EBCDIC»"},
+        {"200,000 attributes", "<TP Version=\"06\"" + testing_support::ManyAttributes(200000) + "/>",
+         "строка 1: документ XML не разобран (в открывающем теге элемента больше 256 атрибутов"},
+    };
+    const QString noData = QStringLiteral("Файл 'h.xml' невозможно проверить. Нет данных для проверки: ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const QString path = Write(QStringLiteral("h.xml"), c.bytes);
+        testing_support::ResetPeakMemory();
+        const long before = testing_support::PeakMegabytes();
+        QElapsedTimer clock;
+        clock.start();
+        const QString line = CheckXMLFile(path);
+        const qint64 checked = clock.elapsed();
+        EXPECT_TRUE(line.startsWith(noData + QString::fromUtf8(c.cause))) << line.toStdString();
+        clock.restart();
+        const SchemaVerdict v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd"));
+        const qint64 validated = clock.elapsed();
+        EXPECT_FALSE(v.valid);
+        const QString cause = QString::fromUtf8(c.cause).remove(QStringLiteral("документ XML не разобран ("));
+        EXPECT_TRUE(v.reason.startsWith(cause)) << v.reason.toStdString();
+        EXPECT_LT(checked, 1000);
+        EXPECT_LT(validated, 1000);
+        std::printf("[ figures ] validation command, %s: %lld ms; schema check %lld ms; peak %+ld MB\n", c.what, checked,
+                    validated, testing_support::PeakMegabytes() - before);
+    }
+    const QString zero = home_.file(QStringLiteral("out/ноль.xml"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString fifo = home_.file(QStringLiteral("out/канал.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {zero, fifo}) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(CheckXMLFile(path), QStringLiteral("Файл '") + QFileInfo(path).fileName() +
+                                          QStringLiteral("' невозможно проверить. Нет данных для проверки: не удаётся открыть файл ") +
+                                          path + QStringLiteral(": это не файл, а устройство, канал или папка"));
+        const SchemaVerdict v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd"));
+        EXPECT_FALSE(v.valid);
+        EXPECT_EQ(v.reason, QStringLiteral("не удаётся открыть файл: это не файл, а устройство, канал или папка"));
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
 }
 
 TEST_F(RegistrySchemas, MissingWrittenFileAndMissingSchema) {

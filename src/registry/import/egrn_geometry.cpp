@@ -210,6 +210,8 @@ std::shared_ptr<tavPolygon> ReadContour(ImportContext& context, const XmlNode& c
             inner.Add(inHand);
         }
     }
+    // The holes belong to their outer contour, as the streaming reader links them.
+    if (outer) outer->VnutrKonturs = std::make_shared<PolygonList>(inner);
     AdjustInnerContours(inner, outer.get());
     return outer;
 }

@@ -7,7 +7,8 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
-#include "platform/xml_attribute_scan.h"
+#include "platform/chosen_file.h"
+#include "platform/xml_guard.h"
 
 namespace tavXML {
 
@@ -84,12 +85,13 @@ XMLKind TitleTestParse(Read read) {
     sax.startElementNs = TitleTestStart;
     sax.serror = reinterpret_cast<xmlStructuredErrorFunc>(TitleTestSilent);
     TitleTestState state;
-    // A start tag of more attributes than any document has never reaches the parser (its
-    // duplicate check is quadratic): the test answers no kind, and the document's reader refuses it.
-    platform::XmlAttributeScan scan;
+    // What the guard refuses (an encoding the program does not read, a declaration in the
+    // document type, a start tag of more attributes than any document has) never reaches the
+    // parser: the test answers no kind, and the document's reader refuses it, saying why.
+    platform::XmlGuard guard;
     char buffer[4096];
     qint64 n = read(buffer, 4);
-    if (n <= 0 || !scan.feed(buffer, std::size_t(n))) return {};
+    if (n <= 0 || !guard.feed(buffer, std::size_t(n)) || (n < 4 && !guard.finish())) return {};
     xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, nullptr, buffer, int(n), nullptr);
     if (!parser) return {};
     parser->_private = &state;
@@ -98,7 +100,7 @@ XMLKind TitleTestParse(Read read) {
     xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS);
     while (!state.done) {
         n = read(buffer, sizeof buffer);
-        if (n < 0 || !scan.feed(buffer, std::size_t(n))) break;
+        if (n < 0 || !guard.feed(buffer, std::size_t(n)) || (n == 0 && !guard.finish())) break;
         const int rc = xmlParseChunk(parser, buffer, int(n), n == 0 ? 1 : 0);
         if (state.done || rc != 0 || n == 0 || !parser->wellFormed) break;
     }
@@ -131,8 +133,10 @@ XMLKind KindAndRootByName(const QString& name) {
 }
 
 XMLKind TestTitleSAX(const QString& path) {
+    // The one safe read of a chosen file: a device or a FIFO named .xml is no document.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, platform::kXmlStreamMost, why)) return {};
     return TitleTestParse([&](char* buffer, qint64 size) { return file.read(buffer, size); });
 }
 

@@ -12,6 +12,8 @@
 void tavSaxContentHandler::StartPoint() {
     objPoint = std::make_shared<tavTochka>();
     objPoint->IsNew = false;
+    // A point whose accuracy the file does not give has none (-1), as the document reader reads it.
+    objPoint->SKP = -1;
     blnPointX = blnPointY = blnPointY2 = blnPointNamed = false;
     Set(fOrdinate);
 }

@@ -239,6 +239,7 @@ void tavSaxContentHandler::ResetRecord() {
     collBaseParameters.clear();
     // Nothing of one record passes to the next: its address, type code and level code go too.
     objAddress.reset();
+    recordDelivered.clear();
     strTypeCode.clear();
     strLevelCode.clear();
 }
@@ -321,6 +322,7 @@ void tavSaxContentHandler::CompleteRecord() {
             }
         }
         if (objAddress) c->AddressObj = objAddress;
+        recordDelivered.push_back(c);
         if (!strCost.isEmpty()) c->ETCadd(QStringLiteral("Кадастровая стоимость: ") + strCost + QStringLiteral("р."));
     }
     if (Is(fZones) && collContours.Count() > 0) {
@@ -498,6 +500,11 @@ void tavSaxContentHandler::AddressElement(SaxName n, bool start) {
         if (!start) {
             Clear(fAddress);
             if (a.rel_position) ComposeLandmarkNote();
+            // Given after the record's contours: theirs, and no later record's.
+            if (!recordDelivered.empty() && collContours.Count() == 0) {
+                for (const SaxPolygonPtr& c : recordDelivered) c->AddressObj = objAddress;
+                objAddress.reset();
+            }
         }
         break;
     default: break;

@@ -234,6 +234,9 @@ private:
     bool blnContourNumber = false;
     qint32 lngContourNumber = 0;
     SaxPolygons collContours;
+    // The outer contours the record being read has delivered already: an address the record
+    // gives after its contours is theirs too, as the document reader reads the whole record.
+    std::vector<SaxPolygonPtr> recordDelivered;
     SaxPolygons collRings;
     // The outer contour of the contour element being read (none until one of its rings is kept).
     SaxPolygonPtr objOuter;

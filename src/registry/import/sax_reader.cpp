@@ -44,10 +44,11 @@
 #include "common/project_state.h"
 #include "model/records/ish_punkt.h"
 #include "model/polygon/polygon.h"
+#include "platform/chosen_file.h"
 #include "platform/heap.h"
 #include "platform/processors.h"
 #include "platform/xml.h"
-#include "platform/xml_attribute_scan.h"
+#include "platform/xml_guard.h"
 #include "platform/xml_errors.h"
 #include "registry/import/sax_handler.h"
 #include "registry/import/source_document.h"
@@ -408,13 +409,12 @@ public:
         refused_ = true;
         xmlStopParser(parser_);
     }
-    // The bytes about to be parsed, scanned first: a start tag of more attributes than any
-    // document has is refused before libxml2 sees it (its duplicate check is quadratic). False
-    // when the parse is refused.
+    // The bytes about to be parsed, looked at first by the guard of every XML the program reads
+    // (n 0: the input's end). False when the parse is refused.
     bool Scan(const char* bytes, std::size_t n) {
-        if (scan_.feed(bytes, n)) return true;
-        const std::string reason = ("документ XML не разобран (" + platform::XmlAttributeScan::reason() + u')').toStdString();
-        Refuse(reason.c_str(), scan_.line());
+        if (n == 0 ? guard_.finish() : guard_.feed(bytes, n)) return true;
+        const std::string reason = ("документ XML не разобран (" + guard_.reason() + u')').toStdString();
+        Refuse(reason.c_str(), guard_.line());
         return false;
     }
     // libxml2's push parser says a document that ends inside an element, a comment, a CDATA
@@ -516,7 +516,7 @@ private:
     static constexpr const char* kRoot = "extract_cadastral_plan_territory";  // the one root read
     std::uint32_t parseLine_ = 0;
     std::string parseMessage_;
-    platform::XmlAttributeScan scan_;
+    platform::XmlGuard guard_;
     static constexpr std::size_t kDepth = 64;
     std::size_t depth_ = 0;
     std::array<const xmlChar*, kDepth> prefixes_{};
@@ -1017,8 +1017,11 @@ constexpr std::size_t kHeapPerFileByte = 4;
 }  // namespace
 
 qint32 Import(const QString& path) {
+    // The one safe read of a chosen file: a device or a FIFO named .xml is refused, not read.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Servis::Raise(Err::FileNotFound, QStringLiteral("файл не открывается"));
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, platform::kXmlStreamMost, why))
+        Servis::Raise(Err::FileNotFound, platform::ChosenFileText(why, platform::kXmlStreamMost, path));
     // The contours, points and their records take about four times the file's bytes.
     platform::HeapReserve heap(std::size_t(file.size()) * kHeapPerFileByte);
     auto reader = std::make_unique<TapeReader>();

@@ -16,6 +16,7 @@
 
 #include "platform/xml.h"
 #include "platform/xml_errors.h"
+#include "platform/xml_guard.h"
 
 namespace office {
 
@@ -299,6 +300,12 @@ struct ContextFree {
 bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& reason, const XNodeTaken& taken) {
     platform::xmlReady();
     root = XNode{};
+    // What no part of an office file holds (an encoding the program does not read, a declaration
+    // in a document type, a start tag of hundreds of attributes) never reaches the parser.
+    if (platform::XmlGuard guard; !guard.feed(bytes.constData(), std::size_t(bytes.size())) || !guard.finish()) {
+        reason = QStringLiteral("ошибка XML в строке ") + QString::number(guard.line()) + QStringLiteral(": ") + guard.reason();
+        return false;
+    }
     std::unique_ptr<xmlParserCtxt, ContextFree> ctxt(xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
     if (!ctxt) {
         reason = QStringLiteral("не удаётся разобрать XML");

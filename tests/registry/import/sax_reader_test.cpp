@@ -9,8 +9,10 @@
 #include <QPointF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstring>
 #include <sched.h>
+#include <sys/stat.h>
 
 #include "common/project_state.h"
 #include "common/settings_globals.h"
@@ -27,6 +29,8 @@
 #include "registry/import/import_dispatcher.h"
 #include "registry/import/sax_reader.h"
 #include "settings/setting_file.h"
+#include "registry/import/kind_detection.h"
+#include "support/hostile_xml.h"
 #include "support/test_env.h"
 
 namespace {
@@ -491,16 +495,7 @@ TEST(SaxReader, TheDispatcherReportsTheFailedLine) {
 
 // ---- Files made to exhaust the readers
 
-namespace {
-
-// A start tag's attributes a0="1" a1="1" ..., count of them.
-QByteArray ManyAttributes(int count) {
-    QByteArray a;
-    for (int i = 0; i < count; ++i) a += " a" + QByteArray::number(i) + "=\"1\"";
-    return a;
-}
-
-}  // namespace
+using testing_support::ManyAttributes;
 
 // An internal entity of 100 KB referred to 20,000 times (in text or in a coordinate's attribute)
 // and a start tag of 200,000 attributes (on the root or deeper), under the root of every kind the
@@ -537,6 +532,10 @@ TEST(HostileXml, EveryReaderRefusesWithinASecondAndAddsNothing) {
                  QStringLiteral("строка 3: "), tooMany},
                 {"attributes deeper", "<?xml version=\"1.0\"?>\n<" + root + ">\n<a>\n<b" + attributes + "/></a></" + root + '>',
                  QStringLiteral("строка 4: "), tooMany},
+                {"ATTLIST of 200,000 defaults", testing_support::AttlistDefaults(root), QStringLiteral("строка 3: "),
+                 QStringLiteral("содержит объявление «<!ATTLIST»")},
+                {"UTF-7 root", testing_support::Utf7Root(root), QStringLiteral("строка 1: "), QStringLiteral("«UTF-7»")},
+                {"EBCDIC root", testing_support::EbcdicRoot(root), QStringLiteral("строка 1: "), QStringLiteral("«EBCDIC»")},
             };
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(rootName) + ", sax " + sax + ", " + c.what);
@@ -565,6 +564,138 @@ TEST(HostileXml, EveryReaderRefusesWithinASecondAndAddsNothing) {
                 EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0);
             }
         }
+    }
+}
+
+namespace {
+
+// The time and the growth of the peak memory of one read, printed for the record.
+struct Measure {
+    const char* reader;
+    const char* what;
+    QElapsedTimer clock;
+    long before = (testing_support::ResetPeakMemory(), testing_support::PeakMegabytes());
+    Measure(const char* r, const char* w) : reader(r), what(w) { clock.start(); }
+    qint64 Done() {
+        const qint64 ms = clock.elapsed();
+        std::printf("[ figures ] %s, %s: %lld ms, peak %+ld MB\n", reader, what, ms, testing_support::PeakMegabytes() - before);
+        return ms;
+    }
+};
+
+}  // namespace
+
+// The new hostile files through each reader of a plan of territory on its own: the kind
+// detection's head test answers no kind, the document load and the streaming reader refuse, each
+// within a second, saying why in Russian, adding nothing. The UTF-16 plan whose Cyrillic holds
+// the bytes of '<' and '=' is read by all three.
+TEST(HostileXml, EachReaderOfAPlanOnItsOwn) {
+    const QByteArray root = "extract_cadastral_plan_territory";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString mentions;  // empty: read
+    } cases[] = {
+        {"ATTLIST of 200,000 defaults", testing_support::AttlistDefaults(root), QStringLiteral("строка 3: документ XML не разобран (объявление типа документа (DOCTYPE) содержит объявление «<!ATTLIST»")},
+        {"UTF-7 root", testing_support::Utf7Root(root), QStringLiteral("строка 1: документ XML не разобран (документ в кодировке «UTF-7»: читаются только UTF-8, UTF-16 и windows-1251)")},
+        {"EBCDIC root", testing_support::EbcdicRoot(root), QStringLiteral("строка 1: документ XML не разобран (документ в кодировке «EBCDIC»")},
+        {"UTF-16 Cyrillic", testing_support::Utf16Document(root, QStringLiteral("<details_statement><group_top_requisites><organ_registr_rights>") +
+                                                                  testing_support::CyrillicRun() + QStringLiteral("</organ_registr_rights></group_top_requisites></details_statement>")), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        SaxProject project;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.xml"));
+        testing_support::WriteBytes(path, c.bytes);
+        {
+            Measure m("kind detection", c.what);
+            EXPECT_EQ(tavXML::TestTitleSAX(path).kind, c.mentions.isEmpty() ? 33 : 0);
+            EXPECT_LT(m.Done(), 1000);
+        }
+        {
+            Measure m("document load", c.what);
+            platform::XmlDocument dom;
+            EXPECT_EQ(dom.load(path), c.mentions.isEmpty());
+            EXPECT_LT(m.Done(), 1000);
+            EXPECT_TRUE(dom.errorText().startsWith(c.mentions)) << dom.errorText().toStdString();
+        }
+        {
+            Measure m("streaming reader", c.what);
+            QString error;
+            try {
+                tavSAX::Import(path);
+            } catch (const AppError& e) {
+                error = e.description();
+            }
+            EXPECT_LT(m.Done(), 1000);
+            if (c.mentions.isEmpty()) {
+                EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            } else {
+                EXPECT_TRUE(error.startsWith(c.mentions)) << error.toStdString();
+            }
+        }
+        EXPECT_EQ(Contours().Count(), 0);
+    }
+}
+
+// An .xml chosen for the import that is a link to /dev/zero or a FIFO nobody writes to: the kind
+// detection, the document load and the streaming reader refuse it at once, in Russian, and the
+// project is left as it was.
+TEST(HostileXml, DevicesAndFifosNamedXmlAreRefusedAtOnce) {
+    QTemporaryDir dir;
+    const QString zero = dir.filePath(QStringLiteral("ноль.xml"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString fifo = dir.filePath(QStringLiteral("канал.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString notAFile = QStringLiteral("это не файл, а устройство, канал или папка");
+    for (const QString& path : {zero, fifo}) {
+        SCOPED_TRACE(path.toStdString());
+        SaxProject project;
+        Measure m("device or FIFO", "GetXMLKind and the streaming reader");
+        platform::XmlDocument dom;
+        EXPECT_EQ(tavXML::GetXMLKind(path, dom).kind, 0);
+        EXPECT_TRUE(dom.errorText().endsWith(notAFile)) << dom.errorText().toStdString();
+        QString error;
+        try {
+            tavSAX::Import(path);
+        } catch (const AppError& e) {
+            error = e.description();
+        }
+        EXPECT_EQ(error, notAFile);
+        EXPECT_LT(m.Done(), 1000);
+        EXPECT_EQ(Contours().Count(), 0);
+        EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0);
+    }
+}
+
+// Both readers of a plan give a point whose accuracy the file omits none (-1), keep the accuracy
+// the file gives, and link a hole to its outer contour.
+TEST(SaxReader, AccuracyAndHolesAsTheDocumentReader) {
+    const QString holed = Contour({Ring(Rect(kX, kY, 100, 100), true, QStringLiteral("<delta_geopoint>0.1</delta_geopoint>")),
+                                   Ring(Rect(kX + 10, kY + 10, 20, 20))});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xml"));
+    testing_support::WriteBytes(path, Plan(Land(QStringLiteral("69:10:0000009:1"), Contours({holed}))));
+    for (const char* sax : {"1", "0"}) {
+        SCOPED_TRACE(std::string("sax ") + sax);
+        SaxProject project;
+        SaxOption("ImportXMLsax", sax);
+        platform::XmlDocument dom;
+        bool loaded = false;
+        const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+        const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+        ASSERT_TRUE(r.read) << r.error.toStdString();
+        const auto outer = Find(QStringLiteral("69:10:0000009:1"));
+        ASSERT_TRUE(outer);
+        ASSERT_TRUE(outer->VnutrKonturs);
+        ASSERT_EQ(outer->VnutrKonturs->Count(), 1);
+        EXPECT_EQ(outer->VnutrKonturs->Item(1)->TipPod, 30);
+        ASSERT_EQ(outer->objTochki->Count(), 4);
+        EXPECT_DOUBLE_EQ(outer->objTochki->Item(1)->SKP, 0.1);
+        for (qsizetype i = 2; i <= 4; ++i) EXPECT_DOUBLE_EQ(outer->objTochki->Item(i)->SKP, -1) << i;
+        EXPECT_DOUBLE_EQ(outer->VnutrKonturs->Item(1)->objTochki->Item(1)->SKP, -1);
     }
 }
 
@@ -704,10 +835,14 @@ TEST(SaxReader, BothReadersFillEveryFieldOfEveryContourAlike) {
         fields.sort();
         return fields;
     };
-    for (const char* fixture : {"kpt.xml", "kpt-stream.xml", "kpt-fields.xml"}) {
-        SCOPED_TRACE(fixture);
-        const QStringList dom = readWith(Fixture(fixture), "0");
-        const QStringList sax = readWith(Fixture(fixture), "1");
+    // And a plan as the generator writes it: each record's address after its contours.
+    QTemporaryDir dir;
+    const QString generated = dir.filePath(QStringLiteral("generated.xml"));
+    ASSERT_TRUE(bench::WriteKpt(generated, 60));
+    for (const QString& path : {Fixture("kpt.xml"), Fixture("kpt-stream.xml"), Fixture("kpt-fields.xml"), generated}) {
+        SCOPED_TRACE(path.toStdString());
+        const QStringList dom = readWith(path, "0");
+        const QStringList sax = readWith(path, "1");
         ASSERT_FALSE(dom.isEmpty());
         QStringList onlyDom, onlySax;
         for (const QString& f : dom)
@@ -912,7 +1047,8 @@ TEST(SaxReader, BothReadersNameTheFirstCauseInRussianAtALine) {
         QString reason;
     } cases[] = {
         {"windows-1251 declared UTF-8", open + "<a>\xd2\xe2\xe5\xf0\xfc</a>" + close, encoding},
-        {"UTF-8 declared UCS-4", "<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-4\"?>\n<" + root + "/>", encoding},
+        {"UTF-8 declared UCS-4", "<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-4\"?>\n<" + root + "/>",
+         QStringLiteral("документ в кодировке «ISO-10646-UCS-4»: читаются только UTF-8, UTF-16 и windows-1251")},
         {"a NUL byte", open + "<a>ab" + QByteArray(1, '\0') + "cd</a>" + close, QStringLiteral("нулевой байт")},
         {"a huge attribute value", open + "<a v=\"" + longValue + "\"/>" + close, huge},
         {"a huge name", open + "<a" + longValue + "/>" + close, huge},
@@ -922,6 +1058,10 @@ TEST(SaxReader, BothReadersNameTheFirstCauseInRussianAtALine) {
         {"an unfinished declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"\n<" + root + "/>",
          QStringLiteral("не закрыто «?>»")},
         {"a declaration without version", "<?xml encoding=\"UTF-8\"?>\n<" + root + "/>", QStringLiteral("нет версии")},
+        {"an XML version 2.0", "<?xml version=\"2.0\"?>\n<" + root + "/>", QStringLiteral("неизвестная версия XML")},
+        {"a standalone of maybe", "<?xml version=\"1.0\" standalone=\"maybe\"?>\n<" + root + "/>",
+         QStringLiteral("недопустимый признак автономности")},
+        {"a character reference to a surrogate", open + "<a>&#xD800;</a>" + close, QStringLiteral("недопустимый символ")},
         {"an unfinished CDATA", open + "<![CDATA[abc" + close, QStringLiteral("CDATA не закрыт")},
         {"an unfinished PI", open + "<?pi abc" + close, QStringLiteral("не закрыта")},
         {"a double hyphen in a comment", open + "<!-- a -- b -->" + close, QStringLiteral("внутри комментария")},
@@ -935,8 +1075,8 @@ TEST(SaxReader, BothReadersNameTheFirstCauseInRussianAtALine) {
         {"two roots", open + close + "<b/>", QStringLiteral("лишнее содержимое")},
         {"a cut file", open + "<a>", QStringLiteral("не закрыт")},
     };
-    // English words but the names of XML's own constructs.
-    const QRegularExpression english(QStringLiteral("(?!CDATA|DOCTYPE)\\b[A-Za-z]{4,}"));
+    // English words but the names of XML's own constructs and of encodings.
+    const QRegularExpression english(QStringLiteral("(?!CDATA|DOCTYPE|ELEMENT|windows)\\b[A-Za-z]{4,}"));
     const QRegularExpression atLine(QStringLiteral("^строка [1-9]"));
     for (const Case& c : cases) {
         SaxProject project;
