@@ -213,7 +213,18 @@ bool TAV2::ReadProjectBytes(const QString& path, QByteArray& bytes, qsizetype& l
     }
     TextFile file;
     file.setPath(source);
-    if (!file.FileOpen()) return true;
+    platform::ChosenFileRefusal why;
+    if (!file.FileOpen(ProjectFile::kMostBytes, why)) {
+        // A file no project comes near, or no file at all, is refused before any byte is read.
+        if (why.kind == platform::ChosenFileRefusal::TooLarge || why.kind == platform::ChosenFileRefusal::NotAFile) {
+            const QString text = QStringLiteral("Файл ") + QDir::toNativeSeparators(source) + QStringLiteral(" не прочитан: ") +
+                                 platform::ChosenFileText(why, ProjectFile::kMostBytes);
+            platform::MsgBox(text, platform::vbCritical);
+            SetStatus(text);
+            return false;
+        }
+        return true;
+    }
     // The bytes go to the project reader as they stand: its lines are the file's (a lone CR stays
     // inside its line), and no list of every line is held while the project is read.
     bytes = file.BytesAll();
@@ -290,7 +301,8 @@ bool TAV2::OfferRecoveryCopies() {
         if (samePath(copy, recoveryCopy_) || TextFile::IsLocked(copy)) continue;
         TextFile file;
         file.setPath(copy);
-        if (!file.FileOpen()) continue;
+        platform::ChosenFileRefusal why;
+        if (!file.FileOpen(ProjectFile::kMostBytes, why)) continue;
         const QByteArray bytes = file.BytesAll();
         file.FileClose();
         // The contour count comes from reading the copy; the open project is put back after.

@@ -57,15 +57,12 @@ UserControls settingsDialog() {
     return dlg;
 }
 
-// No settings file comes near this size.
-constexpr qint64 kSettingFileMost = qint64(64) << 20;
-
 QByteArray readWhole(const QString& path) {
     platform::ChosenFileRefusal why;
-    QByteArray bytes = platform::ReadChosenFile(path, kSettingFileMost, why);
+    QByteArray bytes = platform::ReadChosenFile(path, tavXML::kSettingFileMost, why);
     if (why)
         Servis::Raise(75, QStringLiteral("Не удаётся прочитать файл ") + QDir::toNativeSeparators(path) +
-                              QStringLiteral(": ") + platform::ChosenFileText(why, kSettingFileMost));
+                              QStringLiteral(": ") + platform::ChosenFileText(why, tavXML::kSettingFileMost));
     return bytes;
 }
 

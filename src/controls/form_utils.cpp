@@ -31,6 +31,7 @@
 #include "common/formulas.h"
 #include "common/numbers.h"
 #include "common/project_state.h"
+#include "common/sized_list.h"
 #include "common/state.h"
 #include "controls/tav_text.h"
 #include "controls/text_file.h"
@@ -331,7 +332,7 @@ void FillComboFromDict(const Array2D& table, QComboBox* combo, qint16 rowLimit, 
                        const QString& prefix, const QString& current, const QString& excludedPrefix) {
     combo->clear();
     // The combo item of each table row that was added, -1 for rows left out.
-    QList<int> itemOfRow(table.Rows(), -1);
+    QList<int> itemOfRow = Servis::SizedList<int>(table.Rows(), -1);
     for (qsizetype r = 0; r < table.Rows() && table.Cols() >= 2; ++r) {
         const QString& code = table(r, 1);
         const QString& name = table(r, 0);

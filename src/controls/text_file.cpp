@@ -1,5 +1,7 @@
 #include "controls/text_file.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -151,12 +153,23 @@ void TextFile::releaseHold() {
 
 bool TextFile::FileOpen(bool blnLock) {
     Q_UNUSED(blnLock);
+    most_ = -1;
+    return OpenWith([this] { return QFileInfo(path_).isFile() && file_.open(QIODevice::ReadOnly); });
+}
+
+bool TextFile::FileOpen(qint64 most, platform::ChosenFileRefusal& why) {
+    why = {};
+    most_ = most;
+    return OpenWith([&] { return platform::OpenChosenFile(file_, most, why); });
+}
+
+bool TextFile::OpenWith(const std::function<bool()>& open) {
     if (isOpen_) FileClose();
     if (path_.isEmpty()) return false;
     const int number = takeFileNumber();
     if (number == 0) return false;
     file_.setFileName(path_);
-    if (!QFileInfo(path_).isFile() || !file_.open(QIODevice::ReadOnly)) {
+    if (!open()) {
         giveFileNumber(number);
         return false;
     }
@@ -202,8 +215,19 @@ QStringList TextFile::SplitLines(const QByteArray& bytes) {
 
 QByteArray TextFile::BytesAll() {
     if (!isOpen_) return {};
-    QByteArray bytes = file_.readAll();
-    if (file_.error() != QFileDevice::NoError) return {};
+    if (most_ < 0) {
+        QByteArray bytes = file_.readAll();
+        return file_.error() == QFileDevice::NoError ? bytes : QByteArray();
+    }
+    // What the file holds (a buffer of the cap's size is not made for a small file), then on in
+    // steps while it grows, up to one byte past the cap.
+    QByteArray bytes = file_.read(std::min(most_, std::max<qint64>(0, file_.size() - file_.pos())));
+    while (bytes.size() <= most_ && file_.error() == QFileDevice::NoError) {
+        const QByteArray more = file_.read(std::min<qint64>(most_ + 1 - bytes.size(), qint64(1) << 20));
+        if (more.isEmpty()) break;
+        bytes += more;
+    }
+    if (file_.error() != QFileDevice::NoError || bytes.size() > most_) return {};
     return bytes;
 }
 

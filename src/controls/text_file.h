@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+#include "platform/chosen_file.h"
 
 class TextFile {
 public:
@@ -24,6 +27,11 @@ public:
     // Opens Path for reading; false (no message) on any failure. blnLock changes nothing:
     // every open holds the file the same way.
     bool FileOpen(bool blnLock = false);
+    // Opens Path for reading its content, through platform::OpenChosenFile: a regular file of at
+    // most `most` bytes; false with why set otherwise (why stays empty for an empty path or no
+    // free file number). BytesAll then gives at most `most` bytes: a file that grew past them
+    // reads as a failed read.
+    bool FileOpen(qint64 most, platform::ChosenFileRefusal& why);
     void FileClose();
 
     // The lines from the current position to the end of the file (a line ends at CR LF or at a
@@ -59,10 +67,13 @@ public:
 
 private:
     void releaseHold();
+    // The open with the given way of opening file_; the file number and the hold around it.
+    bool OpenWith(const std::function<bool()>& open);
 
     QString path_;
     QFile file_;
     int fileNumber_ = 0;
     bool isOpen_ = false;
+    qint64 most_ = -1;  // the most BytesAll reads; -1 for no cap
     QString holdEntry_;  // the file of this reader's hold, empty when none could be recorded
 };

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
@@ -398,6 +399,38 @@ TEST_F(MainWindowFile, SaveAsSaveAndReopen) {
     EXPECT_EQ(w.strInitDir(), project);
     EXPECT_TRUE(w.ProjectFileKept());
     EXPECT_EQ(ui->pending(), 0);
+}
+
+// A project file far larger than any project (a sparse one of 3 GB) is refused before a byte of
+// it is read: said so, the open project kept. A process that may take only half a gigabyte more
+// would not survive reading it.
+TEST_F(MainWindowFile, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    writeProject(project);
+    TAV2 w(nullptr, project);
+    Servis::project().bytProjectType = 2;
+    const QString big = home.file(S("большой.tv3"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0\r\n40108\r\n");
+        ASSERT_TRUE(f.resize(qint64(3) << 30));
+    }
+    testing_support::MemoryLimit limit(qint64(512) << 20);
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({big});
+    const QString message = S("Файл ") + big + S(" не прочитан: файл больше 1024 МБ");
+    ui->ExpectMessage(message);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(w.OpenProject());
+    std::printf("open of a sparse 3 GB project: %lld ms, peak %ld MB\n", took.elapsed(), testing_support::PeakMegabytes());
+    EXPECT_LT(took.elapsed(), 2000);
+    EXPECT_EQ(w.StatusPanel("status")->text(), message);
+    EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
+    EXPECT_EQ(w.strInitDir(), project);
+    EXPECT_EQ(Servis::project().bytProjectType, 2);
+    EXPECT_TRUE(w.ProjectFileKept());
 }
 
 TEST_F(MainWindowFile, BadFilesKeepThePreviousProject) {

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/sized_list.h"
 #include "controls/grid/grid_model.h"
 #include "geometry/angle_texts.h"
 #include "model/point/point.h"
@@ -50,7 +51,7 @@ GridRowPoints::GridRowPoints(const grid::GridModel& grid) : GridRowPoints(QList<
 }
 
 void GridRowPoints::AddRows(const grid::GridModel& grid) {
-    QList<QStringView> cells(std::max(grid.cols() - 1, 0));
+    QList<QStringView> cells = Servis::SizedList<QStringView>(std::max(grid.cols() - 1, 0));
     for (int r = 1; r < grid.rows(); ++r) {
         for (int c = 1; c < grid.cols(); ++c) cells[c - 1] = grid.text(r, c);
         AddRow(cells.constData(), cells.size());

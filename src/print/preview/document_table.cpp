@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/numbers.h"
+#include "common/sized_list.h"
 #include "print/preview/document.h"
 
 namespace {
@@ -136,7 +137,7 @@ void PrintPreviewDocument::Table(const QString& FormatCol, const QString& Header
     QStringList rows = body.split(u';');
     rows.removeLast();  // what follows the last ";" is no row
     const QStringList headers = Header.split(u'|');
-    QList<QVariantList> grid(headers.size(), QVariantList(rows.size(), QString()));
+    QList<QVariantList> grid = Servis::SizedList<QVariantList>(headers.size(), Servis::SizedList<QVariant>(rows.size(), QString()));
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QStringList cells = rows[r].split(u'|');
         if (cells.size() > headers.size())
@@ -166,10 +167,10 @@ void PrintPreviewDocument::TableArray(const QString& FormatCol, const QString& H
     }
     TableWrap = wrap;
     const qsizetype cols = TableLastCol + 1;
-    TableColWidth = QList<float>(cols, 0.0f);
-    TableColAlign = QList<qint32>(cols, 0);
-    TableCells = QList<QList<TableCellInfo>>(TableLastRow + 1, QList<TableCellInfo>(cols));
-    TableRowHeight = QList<float>(TableLastRow + 1, 0.0f);
+    TableColWidth = Servis::SizedList<float>(cols, 0.0f);
+    TableColAlign = Servis::SizedList<qint32>(cols, 0);
+    TableCells = Servis::SizedList<QList<TableCellInfo>>(TableLastRow + 1, Servis::SizedList<TableCellInfo>(cols));
+    TableRowHeight = Servis::SizedList<float>(TableLastRow + 1, 0.0f);
     QString format = FormatCol, header = Header;
     format.remove(u';');
     header.remove(u';');
@@ -348,7 +349,7 @@ QVariant PrintPreviewDocument::TableCell(qint32 Settings, const QVariant& Row, c
         const bool grid = TableLastRow > 0 && TableLastCol > 0;
         if (oldLast <= 0) {
             if (grid) {
-                TableCells = QList<QList<TableCellInfo>>(TableLastRow + 1, QList<TableCellInfo>(TableLastCol + 1));
+                TableCells = Servis::SizedList<QList<TableCellInfo>>(TableLastRow + 1, Servis::SizedList<TableCellInfo>(TableLastCol + 1));
                 SpansOne(TableCells);
             }
             TableWrap = true;

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "common/project_state.h"
+#include "common/sized_list.h"
 #include "model/rules/contour_list.h"
 #include "view/lists/list_rows.h"
 #include "model/polygon/polygon.h"
@@ -97,7 +98,7 @@ Qt::ItemFlags KonturListModel::flags(const QModelIndex& index) const {
 void KonturListModel::Refill() {
     beginResetModel();
     shown_ = static_cast<int>(Servis::project().collPolygons.Count());
-    levels_ = QList<int>(shown_, 0);
+    levels_ = Servis::SizedList<int>(shown_, 0);
     endResetModel();
 }
 

@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "common/lists.h"
 #include "common/project_state.h"
+#include "common/sized_list.h"
 #include "common/text.h"
 #include "controls/main_window.h"
 #include "platform/ui.h"
@@ -82,7 +83,7 @@ void SosediState::SetCurrentSmegniki(const SmegnikList& list) {
 }
 
 void SosediState::ResetRows() {
-    selected_ = QList<bool>(RowCount(), false);
+    selected_ = Servis::SizedList<bool>(RowCount(), false);
     listIndex_ = -1;
 }
 
@@ -144,7 +145,7 @@ void SosediState::Select(int row, bool on) {
     if (on) listIndex_ = row;
 }
 
-void SosediState::SelectNone() { selected_ = QList<bool>(RowCount(), false); }
+void SosediState::SelectNone() { selected_ = Servis::SizedList<bool>(RowCount(), false); }
 
 SmegnikList SosediState::CollSmegSel() const {
     SmegnikList out;
