@@ -77,9 +77,9 @@ bool TAV2::AskSaveCurrent() {
 }
 
 void TAV2::mnuFileNew_Click() {
-    // Nothing is lost with a project that is unchanged or just saved: no question.
-    if (boolSaveZapros() && platform::MsgBox(QStringLiteral("Создать новый проект без сохранения текущего?"),
-                                             platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
+    // Asked every time: the command replaces whatever project is open, saved or not.
+    if (platform::MsgBox(QStringLiteral("Создать новый проект без сохранения текущего?"),
+                         platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
         return;
     CloseProjectFile();
     // The copy of an unnamed project goes with the project the user lets go.

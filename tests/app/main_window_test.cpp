@@ -972,7 +972,7 @@ TEST_F(MainWindowFile, CutFileOpensReadOnlyWithAWarning) {
     EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
 }
 
-// Ctrl+N asks only when something would be lost: an unchanged or just saved project goes at once.
+// Ctrl+N asks every time, for a changed project and for one just saved alike; "Нет" keeps it.
 TEST_F(MainWindowFile, NewProjectKeepsThePanelCaptionsAndItsSections) {
     testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
     TAV2 w(nullptr, project);
@@ -982,8 +982,12 @@ TEST_F(MainWindowFile, NewProjectKeepsThePanelCaptionsAndItsSections) {
     w.mnuFileNew_Click();
     EXPECT_EQ(w.strInitDir(), project);
     ASSERT_TRUE(w.mnuFileSave_Click());
+    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbNo);
     w.mnuFileNew_Click();
-    EXPECT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(w.strInitDir(), project);
+    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
+    w.mnuFileNew_Click();
+    EXPECT_EQ(ui->shown().size(), 3);
     EXPECT_TRUE(w.strInitDir().isEmpty());
     EXPECT_EQ(w.StatusPanel("statusX")->text(), S("X:"));
     EXPECT_EQ(w.StatusPanel("statusY")->text(), S("Y:"));
