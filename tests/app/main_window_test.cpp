@@ -742,6 +742,29 @@ TEST_F(MainWindowFile, LockedProjectOpensReadOnly) {
     EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Копия"));
 }
 
+// A project named up to the file system's limit (240 bytes) keeps its copies: the recovery copy
+// of a read-only open, named after it with a time stamp, takes the name's start.
+TEST_F(MainWindowFile, ALongProjectNameKeepsItsRecoveryCopy) {
+    const QString longProject = home.file(QString(118, u'Ж') + S(".tv3"));
+    ASSERT_EQ(QFile::encodeName(QFileInfo(longProject).fileName()).size(), 240);
+    writeProject(longProject);
+    TextFile other;
+    other.setPath(longProject);
+    ASSERT_TRUE(other.FileOpen());
+    TAV2 w;
+    Servis::settings().lngAutoSave = 1;
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({longProject});
+    ui->ExpectMessage(S("Выбранный файл заблокирован"), platform::vbYes);
+    ASSERT_TRUE(w.OpenProject());
+    const QString copy = w.AutoSaveCopyPath();
+    EXPECT_TRUE(copy.startsWith(TAV2::RecoveryFolder() + u'/' + QString(100, u'Ж')));
+    EXPECT_LE(QFile::encodeName(QFileInfo(copy).fileName()).size(), 255);
+    w.SetModified(true);
+    w.TimerAutoSave_Timer();
+    EXPECT_TRUE(QFile::exists(copy));
+}
+
 TEST_F(MainWindowFile, HoldOfACrashedInstanceIsTakenOver) {
     writeProject(project);
     // A hold recorded by a process of this computer that is gone.
