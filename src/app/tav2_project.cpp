@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <climits>
 #include <unistd.h>
 
 #include "common/files.h"
@@ -59,9 +60,11 @@ QString TAV2::AutoSaveCopyPath() const {
     QDateTime stamp = QDateTime::currentDateTime();
     QString path;
     do {
-        path = RecoveryFolder() + u'/' + (strFileTitle_.isEmpty() ? QStringLiteral("Проект1") : strFileTitle_) + u'_' +
-               stamp.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + u'_' + QString::number(::getpid()) +
-               QStringLiteral(".tv3b");
+        const QString tail = u'_' + stamp.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + u'_' + QString::number(::getpid()) +
+                             QStringLiteral(".tv3b");
+        // A long project name gives its start: the copy's name stays one the file system takes.
+        const QString title = strFileTitle_.isEmpty() ? QStringLiteral("Проект1") : strFileTitle_;
+        path = RecoveryFolder() + u'/' + platform::fitFileName(title, qsizetype(NAME_MAX) - QFile::encodeName(tail).size()) + tail;
         stamp = stamp.addSecs(1);
     } while (QFileInfo::exists(path));
     const_cast<TAV2*>(this)->recoveryCopy_ = path;
@@ -77,9 +80,9 @@ bool TAV2::AskSaveCurrent() {
 }
 
 void TAV2::mnuFileNew_Click() {
-    // Nothing is lost with a project that is unchanged or just saved: no question.
-    if (boolSaveZapros() && platform::MsgBox(QStringLiteral("Создать новый проект без сохранения текущего?"),
-                                             platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
+    // Asked every time: the command replaces whatever project is open, saved or not.
+    if (platform::MsgBox(QStringLiteral("Создать новый проект без сохранения текущего?"),
+                         platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
         return;
     CloseProjectFile();
     // The copy of an unnamed project goes with the project the user lets go.

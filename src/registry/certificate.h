@@ -79,9 +79,9 @@ QList<NameField> NameFieldsOf(X509* cert, bool issuer = false, bool shown = true
 QString NameFieldOf(X509* cert, const QString& field, bool issuer = false);
 
 // The most characters of a certificate's name or subject shown in a message, a list or a
-// prompt: enough for any real name, few enough that the message's verdict and remarks stay on
-// screen.
-constexpr qsizetype kShownNameMost = 120;
+// prompt: a name within the standard's bound (64) whole, and few enough that a name of one
+// unbroken word fits the message box's width beside its verdict and remarks.
+constexpr qsizetype kShownNameMost = 80;
 // The name as it is shown: fit to show, cut after kShownNameMost characters with "…".
 QString ShownName(const QString& name);
 

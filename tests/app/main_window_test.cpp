@@ -775,6 +775,29 @@ TEST_F(MainWindowFile, LockedProjectOpensReadOnly) {
     EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Копия"));
 }
 
+// A project named up to the file system's limit (240 bytes) keeps its copies: the recovery copy
+// of a read-only open, named after it with a time stamp, takes the name's start.
+TEST_F(MainWindowFile, ALongProjectNameKeepsItsRecoveryCopy) {
+    const QString longProject = home.file(QString(118, u'Ж') + S(".tv3"));
+    ASSERT_EQ(QFile::encodeName(QFileInfo(longProject).fileName()).size(), 240);
+    writeProject(longProject);
+    TextFile other;
+    other.setPath(longProject);
+    ASSERT_TRUE(other.FileOpen());
+    TAV2 w;
+    Servis::settings().lngAutoSave = 1;
+    ScopedScriptedUi ui;
+    ui->ExpectOpenFile({longProject});
+    ui->ExpectMessage(S("Выбранный файл заблокирован"), platform::vbYes);
+    ASSERT_TRUE(w.OpenProject());
+    const QString copy = w.AutoSaveCopyPath();
+    EXPECT_TRUE(copy.startsWith(TAV2::RecoveryFolder() + u'/' + QString(100, u'Ж')));
+    EXPECT_LE(QFile::encodeName(QFileInfo(copy).fileName()).size(), 255);
+    w.SetModified(true);
+    w.TimerAutoSave_Timer();
+    EXPECT_TRUE(QFile::exists(copy));
+}
+
 TEST_F(MainWindowFile, HoldOfACrashedInstanceIsTakenOver) {
     writeProject(project);
     // A hold recorded by a process of this computer that is gone.
@@ -1005,7 +1028,7 @@ TEST_F(MainWindowFile, CutFileOpensReadOnlyWithAWarning) {
     EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
 }
 
-// Ctrl+N asks only when something would be lost: an unchanged or just saved project goes at once.
+// Ctrl+N asks every time, for a changed project and for one just saved alike; "Нет" keeps it.
 TEST_F(MainWindowFile, NewProjectKeepsThePanelCaptionsAndItsSections) {
     testing_support::WriteBytes(project, fixture(S("boundary_plan.tv3")));
     TAV2 w(nullptr, project);
@@ -1015,8 +1038,12 @@ TEST_F(MainWindowFile, NewProjectKeepsThePanelCaptionsAndItsSections) {
     w.mnuFileNew_Click();
     EXPECT_EQ(w.strInitDir(), project);
     ASSERT_TRUE(w.mnuFileSave_Click());
+    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbNo);
     w.mnuFileNew_Click();
-    EXPECT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(w.strInitDir(), project);
+    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
+    w.mnuFileNew_Click();
+    EXPECT_EQ(ui->shown().size(), 3);
     EXPECT_TRUE(w.strInitDir().isEmpty());
     EXPECT_EQ(w.StatusPanel("statusX")->text(), S("X:"));
     EXPECT_EQ(w.StatusPanel("statusY")->text(), S("Y:"));

@@ -417,10 +417,11 @@ TEST_F(Pointer, ADroppedProjectIsOpenedAfterOneQuestionAndNothingIsImported) {
     }
     const QString upper = home.file("PLAN.TV3");
     ASSERT_TRUE(QFile::copy(saved, upper));
-    // The project was just saved: "Создать" asks nothing.
+    // "Создать" asks even for a project just saved.
     ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
     w->mnuFileNew_Click();
-    EXPECT_TRUE(ui->shown().isEmpty());
+    EXPECT_EQ(ui->shown().size(), 1);
     w->SetModified(true);
 
     // No leaves everything as it was.
@@ -437,7 +438,7 @@ TEST_F(Pointer, ADroppedProjectIsOpenedAfterOneQuestionAndNothingIsImported) {
     EXPECT_FALSE(w->boolSaveZapros());
     EXPECT_TRUE(w->collImportFiles().isEmpty());
     EXPECT_EQ(ui->pending(), 0);
-    ASSERT_EQ(ui->shown().size(), 2);
+    ASSERT_EQ(ui->shown().size(), 3);  // "Создать"'s question, then one for each drop
 
     // Coordinate files alone are imported.
     testing_support::WriteBytes(home.file("a.kat"), "1         100 10 20 0\r\n");

@@ -413,8 +413,7 @@ TEST_F(PointsMenu, NewProjectTakesTheDefaults) {
     EXPECT_FALSE(w->Menu(S("mnuVidRedo"))->isEnabled());
     EXPECT_FALSE(w->boolSaveZapros());
 
-    // The zone of the settings: a plain whole number counts, anything else keeps the zone. The
-    // new project has no changes, so "Создать" asks nothing.
+    // The zone of the settings: a plain whole number counts, anything else keeps the zone.
     struct Case {
         const char* setting;
         quint8 zone;
@@ -422,6 +421,7 @@ TEST_F(PointsMenu, NewProjectTakesTheDefaults) {
     for (const Case& c : {Case{"3", 3}, Case{"-3", 7}, Case{"3.0", 7}, Case{" 3", 7}}) {
         ASSERT_TRUE(tavXML::SaveSettingXML(S("Project"), S("strCoordZone"), S(c.setting)));
         Servis::project().bytCoordZoneProject = 7;
+        ui->ExpectMessage(S("Создать новый проект без сохранения текущего?"), platform::vbYes);
         w->mnuFileNew_Click();
         EXPECT_EQ(Servis::project().bytCoordZoneProject, c.zone) << c.setting;
     }

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/tav2.h"
+#include "registry/certificate.h"
 #include "support/scripted_ui.h"
 #include "support/test_certificates.h"
 #include "support/test_env.h"
@@ -27,7 +32,85 @@ QStringList signatureMenuFiles(const QTemporaryDir& dir, std::initializer_list<c
     return out;
 }
 
+// The file dialog answered with one file, every message box the program's own Qt one.
+class QtBoxesUi : public platform::Ui {
+public:
+    explicit QtBoxesUi(QString file) : file_(std::move(file)) {}
+    std::unique_ptr<platform::Ui> qt;
+    int messageBox(const QString& text, int buttons, const QString& title) override {
+        return qt->messageBox(text, buttons, title);
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    platform::FileDialogResult openFile(const platform::FileDialogRequest&) override {
+        platform::FileDialogResult r;
+        r.files = {file_};
+        return r;
+    }
+    platform::FileDialogResult saveFile(const platform::FileDialogRequest&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+    std::optional<platform::FontChoice> chooseFont(const QFont&, const QColor&) override { return std::nullopt; }
+
+private:
+    QString file_;
+};
+
 }  // namespace
+
+// A signer's name of 8,400 characters: the box of the check still shows the verdict and the trust
+// remark, at a size the screen holds; the name is cut with "…". With VEMORA_SCREENSHOT_DIR set
+// the box is saved there.
+TEST(MainWindowSignatures, TheVerificationBoxKeepsItsVerdictInViewWithALongName) {
+    TempHome home;
+    TestCertificateSpec spec;
+    spec.subject = {{QStringLiteral("C"), QStringLiteral("RU")},
+                    {QStringLiteral("CN"), QStringLiteral("Мошенник Пётр Петрович") + QString(8378, u'Ж')}};
+    PutPemPair(MakeTestCertificate(spec), QStringLiteral("long"));
+    QTemporaryDir dir;
+    TAV2 w;
+    const QStringList files = signatureMenuFiles(dir, {"plan.xml"});
+    {
+        ScopedScriptedUi ui;
+        ui->ExpectOpenFile(files).ExpectCertificate(kChooserPrompt, 0);
+        w.Menu(QStringLiteral("mnuFileToSign"))->trigger();
+    }
+    ASSERT_TRUE(QFile::exists(files[0] + ".sig"));
+
+    auto previous = platform::setUi(nullptr);
+    (void)platform::ui();  // the Qt one
+    auto boxes = std::make_unique<QtBoxesUi>(files[0] + ".sig");
+    QtBoxesUi* shown = boxes.get();
+    shown->qt = platform::setUi(std::move(boxes));
+    QString text;
+    QSize size;
+    QRect screen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible()) continue;
+            poll.stop();
+            QApplication::processEvents();
+            text = box->text();
+            size = box->size();
+            screen = box->screen()->availableGeometry();
+            const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
+            if (!folder.isEmpty()) box->grab().save(folder + QStringLiteral("/signature-check-long-name.png"));
+            box->accept();
+            return;
+        }
+    });
+    poll.start(20);
+    w.Menu(QStringLiteral("mnuFileVerify"))->trigger();
+    platform::setUi(std::move(previous));
+    EXPECT_TRUE(text.contains(QStringLiteral("корректна."))) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Подписано: Мошенник Пётр Петрович") + QString(tavSignature::kShownNameMost - 22, u'Ж') +
+                                   QStringLiteral("….")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("(сертификат не подтверждён: корневой сертификат не входит в доверенные)")));
+    EXPECT_GE(size.width(), 300) << size.width() << " x " << size.height();
+    EXPECT_LE(size.width(), screen.width());
+    EXPECT_LE(size.height(), screen.height());
+}
 
 TEST(MainWindowSignatures, SignsFromTheLastChosenAndStopsAtTheFirstFailure) {
     TempHome home;

@@ -113,6 +113,11 @@ TEST(Help, WithoutAViewerTheProgramsOwnWindowShowsThePages) {
     EXPECT_EQ(browser->source().fileName(), QStringLiteral("koordinaty.html"));
     window->findChild<QPushButton*>(QStringLiteral("cmdContents"))->click();
     EXPECT_EQ(browser->source().fileName(), QStringLiteral("index.html"));
+    // With VEMORA_SCREENSHOT_DIR set the window is saved there.
+    if (const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QApplication::processEvents();
+        window->grab().save(folder + QStringLiteral("/help-window.png"));
+    }
     // Escape, pressed in the page, closes the window; so does "Закрыть".
     QPointer<QWidget> shown = window;
     QTest::keyClick(browser, Qt::Key_Escape);
