@@ -472,6 +472,8 @@ TEST_F(DrawingSheetsTest, TheBoundaryPlansDrawings) {
         const auto texts = Texts(j["paper"]["Выноска1"]);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(Plain(texts.front()), S("Чертеж земельных участков и их частей\nВыноска 1"));
+        // The callout sheet frames the crowded place alone, on purpose: the sheet check passes it over.
+        for (const cad::SheetFit& f : fits) EXPECT_FALSE(f.layout.startsWith(S("Выноска"))) << cad::FitText(fits).toStdString();
         Pr().blnVynoska = false;
     }
     {
