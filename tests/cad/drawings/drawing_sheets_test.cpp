@@ -23,6 +23,7 @@
 #include "cad/cad_document.h"
 #include "cad/drawings/document_drawing.h"
 #include "cad/drawings/parcel_drawing.h"
+#include "cad/drawings/template_tags.h"
 #include "cad/sheet_fit.h"
 #include "cad/dxf/dxf_entities.h"
 #include "cad/tav_cad.h"
@@ -374,19 +375,22 @@ protected:
         Servis::PolygonsSort(true);
     }
 
-    // What the last drawing's sheets leave out, as the drawing said it.
+    // What the last drawing's sheets leave out, as the drawing said it, and its file.
     std::vector<cad::SheetFit> fits;
+    QString drawn;
 
     json Draw(quint8 kind) {
         viewer.opened.clear();
         if (kind == 100) {
             fits = ACad::MakeCherteg().fits;
             EXPECT_EQ(viewer.opened.size(), 1);
+            drawn = viewer.opened.isEmpty() ? QString() : viewer.opened.front();
             return viewer.opened.isEmpty() ? json::object() : cad_test::CheckCleanDrawing(viewer.opened.front(), S("-100"));
         }
         tavCAD::CollectCADContours(kind, false, false);
         const auto result = ChertegMPcad::MakeDrawing(kind);
         fits = result.fits;
+        drawn = result.path;
         EXPECT_TRUE(result.remarks.isEmpty()) << result.remarks.join(u'\n').toStdString();
         return cad_test::CheckCleanDrawing(result.path, S("-%1-%2%3%4%5")
                                                             .arg(Pr().bytProjectType)
@@ -812,6 +816,20 @@ TEST_F(DrawingSheetsTest, ALegendListsOnlyTheSignsItsSheetDraws) {
     j = Draw(2);
     ExpectDrawing(j, S("Схема расположения земельных участков"), {S("- ") + quarter});
     EXPECT_EQ(lines(j, "Kvartal"), 1);
+    // The quarter's layer frozen in the sheet's viewport (as drawings freeze layers in sheets): the
+    // sheet no longer draws the quarter, and its row and sign go.
+    {
+        const auto doc = cad::CadDocument::Open(drawn);
+        doc->FreezeInViewport(doc->DrawingViewport(S("Чертеж")), S("Kvartal"));
+        tavCAD::DropUndrawnLegendRows(*doc);
+        int rows = 0, signs = 0;
+        for (const QByteArray& h : doc->PaperSpace(S("Чертеж"))) {
+            rows += doc->EntityName(h) == "MTEXT" && doc->MTextString(h).contains(quarter);
+            signs += doc->EntityName(h) == "LINE" && doc->EntityLayer(h) == S("Kvartal");
+        }
+        EXPECT_EQ(rows, 0);
+        EXPECT_EQ(signs, 0);
+    }
 
     const QString ggs = S("- пункт государственной геодезической сети");
     j = Draw(1);
