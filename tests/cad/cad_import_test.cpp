@@ -328,12 +328,15 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
 
 // Memory run out midway through the drawing (or any other error there) takes out again the
 // contours the import added, from the project or from the collection, and reaches the caller:
-// the project is as it was (the window fills its list anew).
+// the project is as it was (the window fills its list anew), and so is the collection, whether it
+// holds as many contours as the project, more or fewer.
 TEST_F(CadImportTest, AFailureMidwayLeavesTheProjectAsItWas) {
-    auto existing = std::make_shared<tavPolygon>();
-    existing->AddTochka(S("1"), 0, 0);
-    existing->AddTochka(S("2"), 5, 5);
-    Contours().Add(existing, S("старый"));
+    std::vector<std::shared_ptr<tavPolygon>> existing;
+    for (int i = 0; i < 3; ++i) {
+        existing.push_back(std::make_shared<tavPolygon>());
+        existing.back()->AddTochka(S("1"), 0, i);
+        existing.back()->AddTochka(S("2"), 5, 5 + i);
+    }
     const auto doc = Drawing({{{"type", "LINE"}, {"start", {0, 0}}, {"end", {1, 1}}},
                               {{"type", "LINE"}, {"start", {2, 2}}, {"end", {3, 3}}},
                               {{"type", "LINE"}, {"start", {4, 4}}, {"end", {5, 5}}}});
@@ -347,20 +350,31 @@ TEST_F(CadImportTest, AFailureMidwayLeavesTheProjectAsItWas) {
         }
         ~Hook() { Servis::startup().ProgressValueHook = nullptr; }
     } hook(entities);
-    for (const quint8 index : {quint8(0), quint8(1)}) {
-        SCOPED_TRACE(int(index));
-        entities = 0;
-        PolygonList collected;
-        collected.Add(existing, S("старый"));
-        cad::CadImport run;
-        run.options.Index = index;
-        run.polygonsImport = &collected;
-        EXPECT_THROW(run.Run(doc, S("d.dxf")), std::bad_alloc);
-        EXPECT_EQ(entities, 2);
-        ASSERT_EQ(Contours().Count(), 1);
-        EXPECT_EQ(Contours().Item(1), existing);
-        ASSERT_EQ(collected.Count(), 1);
-        EXPECT_EQ(collected.Item(1), existing);
+    const struct {
+        int project, collection;  // the contours each holds before
+    } sizes[] = {{1, 1}, {1, 3}, {3, 0}};
+    const auto contents = [](const PolygonList& list) {
+        std::vector<std::shared_ptr<tavPolygon>> out;
+        for (qsizetype i = 1; i <= list.Count(); ++i) out.push_back(list.Item(i));
+        return out;
+    };
+    for (const auto& size : sizes) {
+        for (const quint8 index : {quint8(0), quint8(1)}) {
+            SCOPED_TRACE(testing::Message() << "index " << int(index) << ", project " << size.project << ", collection " << size.collection);
+            entities = 0;
+            Contours().Clear();
+            PolygonList collected;
+            for (int i = 0; i < size.project; ++i) Contours().Add(existing[size_t(i)], S("старый %1").arg(i));
+            for (int i = 0; i < size.collection; ++i) collected.Add(existing[size_t(2 - i)], S("собранный %1").arg(i));
+            const auto project = contents(Contours()), collection = contents(collected);
+            cad::CadImport run;
+            run.options.Index = index;
+            run.polygonsImport = &collected;
+            EXPECT_THROW(run.Run(doc, S("d.dxf")), std::bad_alloc);
+            EXPECT_EQ(entities, 2);
+            EXPECT_EQ(contents(Contours()), project);
+            EXPECT_EQ(contents(collected), collection);
+        }
     }
 }
 

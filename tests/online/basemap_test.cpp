@@ -13,8 +13,14 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "common/project_state.h"
@@ -376,33 +382,72 @@ QByteArray UniformGif(int width, int height) {
     return gif + char(0) + char(0x3B);
 }
 
+// Runs work on a thread of its own, which holds what it was given; what it answered when it ended
+// within the seconds given, nothing when it did not (then it is left waiting: a decoding that waits
+// for room that never comes fails the test instead of holding it up for good).
+template <class Result>
+std::optional<Result> WithinSeconds(int seconds, std::function<Result()> work) {
+    auto answer = std::make_shared<std::promise<Result>>();
+    std::future<Result> ended = answer->get_future();
+    std::thread([answer, work = std::move(work)] { answer->set_value(work()); }).detach();
+    if (ended.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) return std::nullopt;
+    return ended.get();
+}
+
 // A format Qt decodes whole before scaling it (GIF here, BMP alike) is decoded within the budget:
 // tiles of 3,000 px a side (36 MB each decoded) are decoded a few at a time, never more at once
-// than the budget holds (the memory sampled while they decode), and every one is drawn small; a
-// tile whose whole picture passes the budget is left undecoded, its file kept.
+// than what the results leave of the budget holds (the memory sampled while they decode), and
+// every one is drawn at its size; small results leave room for several decodings at once, large
+// ones for one, and the tile whose result would leave none is left undecoded. A tile whose whole
+// picture passes the budget is left undecoded, its file kept.
 TEST(Basemap, GifTilesAreDecodedWithinTheBudgetAndOnePastItIsLeftUndecoded) {
     online::ForgetLayerImages();
     TempHome home;
     const QByteArray gif = UniformGif(3000, 3000);
-    QStringList files;
-    for (int i = 0; i < 16; ++i) {
-        files << home.file(QStringLiteral("g%1.gif").arg(i));
-        testing_support::WriteBytes(files.last(), gif);
+    const struct {
+        int files;
+        int side;     // the largest side asked
+        int decoded;  // the first so many are decoded, the rest left
+    } cases[] = {
+        {16, 256, 16},
+        // 31 results of 4 MB leave room for one decoding; a 32nd result would leave none.
+        {32, 1024, 31},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        online::ForgetLayerImages();
+        QStringList files;
+        for (int i = 0; i < c.files; ++i) {
+            files << home.file(QStringLiteral("g%1.gif").arg(i));
+            testing_support::WriteBytes(files.last(), gif);
+        }
+        std::optional<QList<QImage>> tiles;
+        const std::size_t peak = testing_support::PeakAllocatedDuring([&] {
+            tiles = WithinSeconds<QList<QImage>>(30, [files, side = c.side] { return online::LayerImages(files, side); });
+        });
+        ASSERT_TRUE(tiles) << "the decodings still wait for room";
+        ASSERT_EQ(tiles->size(), files.size());
+        for (int i = 0; i < c.files; ++i) {
+            const QImage& tile = (*tiles)[i];
+            if (i >= c.decoded) {
+                EXPECT_TRUE(tile.isNull()) << i;
+                EXPECT_TRUE(QFile::exists(files[i])) << i;
+                continue;
+            }
+            ASSERT_EQ(tile.size(), QSize(c.side, c.side)) << i;
+            EXPECT_EQ(tile.pixel(100, 100), qRgb(10, 120, 200));
+        }
+        EXPECT_LE(qint64(peak), online::kLayerImagesBytes + (8 << 20)) << "peak " << (peak >> 20) << " MB";
+        tiles.reset();
     }
-    QList<QImage> tiles;
-    const std::size_t peak = testing_support::PeakAllocatedDuring([&] { tiles = online::LayerImages(files, 256); });
-    ASSERT_EQ(tiles.size(), files.size());
-    for (const QImage& tile : tiles) {
-        ASSERT_EQ(tile.size(), QSize(256, 256));
-        EXPECT_EQ(tile.pixel(100, 100), qRgb(10, 120, 200));
-    }
-    EXPECT_LE(qint64(peak), online::kLayerImagesBytes + (8 << 20)) << "peak " << (peak >> 20) << " MB";
 
     // 6,600 px a side: 174 MB decoded whole.
     online::ForgetLayerImages();
     const QString big = home.file(QStringLiteral("big.gif"));
     testing_support::WriteBytes(big, UniformGif(6600, 6600));
-    EXPECT_TRUE(online::LayerImage(big, 256).isNull());
+    const std::optional<QImage> image = WithinSeconds<QImage>(10, [big] { return online::LayerImage(big, 256); });
+    ASSERT_TRUE(image) << "its decoding still waits for room";
+    EXPECT_TRUE(image->isNull());
     EXPECT_TRUE(QFile::exists(big));
     online::ForgetLayerImages();
 }

@@ -96,7 +96,7 @@ TEST(ChosenFile, PlainFilesUpToTheCapReadAndTheRestIsRefused) {
 // A file longer than its size says (a /proc file says 0, a file may grow while it is read) reads
 // whole within the cap, and one byte past the cap is refused, never read cut at it.
 TEST(ChosenFile, AFileLongerThanItsSizeSaysReadsWholeOrIsRefused) {
-    const QString proc = S("/proc/self/cmdline");
+    const QString proc = S("/proc/version");
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(proc).constData(), &st), 0);
     ASSERT_EQ(st.st_size, 0);

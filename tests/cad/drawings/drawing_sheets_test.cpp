@@ -24,6 +24,7 @@
 #include "cad/drawings/document_drawing.h"
 #include "cad/drawings/drawing_state.h"
 #include "cad/drawings/parcel_drawing.h"
+#include "cad/drawings/template_tags.h"
 #include "cad/sheet_fit.h"
 #include "cad/dxf/dxf_entities.h"
 #include "cad/tav_cad.h"
@@ -220,6 +221,53 @@ TEST(DrawingSheets, EveryShippedTemplateIsASheetOfItsKind) {
     }
 }
 
+// The sheet check against a contour on every side of a sheet's window: one wholly beyond any edge
+// leaves the sheet blank, naming the contour; one reaching into the window does not, its points
+// beyond named, with the smallest scale that holds them. The callout sheet, which frames a crowded
+// place on purpose (here a place far from every mark), is never judged.
+TEST(DrawingSheets, TheSheetCheckFindsABlankSheetOnEverySideAndPassesOverCalloutSheets) {
+    const auto doc = cad::CadDocument::Open(testing_support::SourceDir() + S("/data/Templates/Annotation/ChertegMP.dxf"));
+    const QByteArray main = doc->DrawingViewport(S("Чертеж")), callout = doc->DrawingViewport(S("Выноска"));
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_FALSE(callout.isEmpty());
+    doc->ZoomCenter(main, {0, 0}, 100);
+    doc->ZoomCenter(callout, {5000, 5000}, 1);
+    const cad::Viewport v = doc->ViewportOf(main);
+    const double w = 50 * v.width / v.height, h = 50;  // half the window's width and height
+    const struct {
+        const char* name;
+        cad::Point from, to;  // the contour's two points
+        bool blank;
+        QStringList outside;
+        qint32 fitScale;  // drawn at 1:1000
+    } cases[] = {
+        {"inside", {-w / 2, -h / 2}, {w / 2, h / 2}, false, {}, 0},
+        {"wholly north", {0, h + 10}, {5, h + 20}, true, {S("1"), S("2")}, 0},
+        {"wholly south", {0, -h - 20}, {5, -h - 10}, true, {S("1"), S("2")}, 0},
+        {"wholly east", {w + 10, 0}, {w + 20, 5}, true, {S("1"), S("2")}, 0},
+        {"wholly west", {-w - 20, 0}, {-w - 10, 5}, true, {S("1"), S("2")}, 0},
+        {"across the north edge", {0, 0}, {0, 2 * h}, false, {S("2")}, 2000},
+        {"across the west edge", {-1.5 * w, 0}, {0, 0}, false, {S("1")}, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<cad::DrawnMark> marks{{S("к"), S("1"), c.from}, {S("к"), S("2"), c.to}};
+        const std::vector<cad::SheetFit> fits = cad::CheckSheets(*doc, marks, 1000);
+        if (c.outside.isEmpty()) {
+            EXPECT_TRUE(fits.empty()) << cad::FitText(fits).toStdString();
+            continue;
+        }
+        ASSERT_EQ(fits.size(), 1u) << cad::FitText(fits).toStdString();
+        EXPECT_EQ(fits[0].layout, S("Чертеж"));
+        EXPECT_EQ(fits[0].blank, c.blank);
+        EXPECT_EQ(fits[0].contours, c.blank ? QStringList{S("к")} : QStringList());
+        EXPECT_EQ(fits[0].outside, c.outside);
+        if (!c.blank) {
+            EXPECT_EQ(fits[0].fitScale, c.fitScale);
+        }
+    }
+}
+
 // The shipped templates are what their script writes, byte for byte: none edited by hand, none left
 // out of date by a change to the script.
 TEST(DrawingSheets, TheShippedTemplatesAreWhatTheirScriptWrites) {
@@ -328,19 +376,22 @@ protected:
         Servis::PolygonsSort(true);
     }
 
-    // What the last drawing's sheets leave out, as the drawing said it.
+    // What the last drawing's sheets leave out, as the drawing said it, and its file.
     std::vector<cad::SheetFit> fits;
+    QString drawn;
 
     json Draw(quint8 kind) {
         viewer.opened.clear();
         if (kind == 100) {
             fits = ACad::MakeCherteg().fits;
             EXPECT_EQ(viewer.opened.size(), 1);
+            drawn = viewer.opened.isEmpty() ? QString() : viewer.opened.front();
             return viewer.opened.isEmpty() ? json::object() : cad_test::CheckCleanDrawing(viewer.opened.front(), S("-100"));
         }
         tavCAD::CollectCADContours(kind, false, false);
         const auto result = ChertegMPcad::MakeDrawing(kind);
         fits = result.fits;
+        drawn = result.path;
         EXPECT_TRUE(result.remarks.isEmpty()) << result.remarks.join(u'\n').toStdString();
         return cad_test::CheckCleanDrawing(result.path, S("-%1-%2%3%4%5")
                                                             .arg(Pr().bytProjectType)
@@ -426,6 +477,8 @@ TEST_F(DrawingSheetsTest, TheBoundaryPlansDrawings) {
         const auto texts = Texts(j["paper"]["Выноска1"]);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(Plain(texts.front()), S("Чертеж земельных участков и их частей\nВыноска 1"));
+        // The callout sheet frames the crowded place alone, on purpose: the sheet check passes it over.
+        for (const cad::SheetFit& f : fits) EXPECT_FALSE(f.layout.startsWith(S("Выноска"))) << cad::FitText(fits).toStdString();
         Pr().blnVynoska = false;
     }
     {
@@ -1018,6 +1071,20 @@ TEST_F(DrawingSheetsTest, ALegendListsOnlyTheSignsItsSheetDraws) {
     j = Draw(2);
     ExpectDrawing(j, S("Схема расположения земельных участков"), {S("- ") + quarter});
     EXPECT_EQ(lines(j, "Kvartal"), 1);
+    // The quarter's layer frozen in the sheet's viewport (as drawings freeze layers in sheets): the
+    // sheet no longer draws the quarter, and its row and sign go.
+    {
+        const auto doc = cad::CadDocument::Open(drawn);
+        doc->FreezeInViewport(doc->DrawingViewport(S("Чертеж")), S("Kvartal"));
+        tavCAD::DropUndrawnLegendRows(*doc);
+        int rows = 0, signs = 0;
+        for (const QByteArray& h : doc->PaperSpace(S("Чертеж"))) {
+            rows += doc->EntityName(h) == "MTEXT" && doc->MTextString(h).contains(quarter);
+            signs += doc->EntityName(h) == "LINE" && doc->EntityLayer(h) == S("Kvartal");
+        }
+        EXPECT_EQ(rows, 0);
+        EXPECT_EQ(signs, 0);
+    }
 
     const QString ggs = S("- пункт государственной геодезической сети");
     j = Draw(1);

@@ -299,9 +299,13 @@ TEST_F(TemplateArchive, ASwapThatCannotFinishKeepsBothSetsAndLeftWorkFoldersGo) 
         return QUrl::toPercentEncoding(target) + '\t' + QUrl::toPercentEncoding(staged) + '\n';
     };
     const QMap<QString, QByteArray> before = Tree(u);
+    // A list naming as staged a file that is none of the swap's (the user folder's settings) moves
+    // or removes nothing of it, finished or taken back.
+    const QByteArray foreign = line(u + ArcS("/Копия.xml"), u + ArcS("/Setting.xml"));
+    ASSERT_TRUE(before.contains(ArcS("Setting.xml")));
     // Not marked complete: the staged files go, the templates stay.
     WriteBytes(text + ArcS("/.templates-new-a-MP.ods"), Ods(ArcS("half")));
-    WriteBytes(u + ArcS("/.templates-swap-a"), line(text + ArcS("/MP.ods"), text + ArcS("/.templates-new-a-MP.ods")) +
+    WriteBytes(u + ArcS("/.templates-swap-a"), line(text + ArcS("/MP.ods"), text + ArcS("/.templates-new-a-MP.ods")) + foreign +
                                                   line(graphic + ArcS("/Abris.dxf"), graphic + ArcS("/.templates-new-a-Abris.dxf")));
     tavOffice::FinishTemplateSwaps();
     EXPECT_EQ(Tree(u), before);
@@ -313,7 +317,7 @@ TEST_F(TemplateArchive, ASwapThatCannotFinishKeepsBothSetsAndLeftWorkFoldersGo) 
     QDir().mkpath(u + ArcS("/Ved.ods"));
     const QByteArray list = line(text + ArcS("/MP.ods"), text + ArcS("/.templates-new-b-MP.ods")) +
                             line(u + ArcS("/Ved.ods"), u + ArcS("/.templates-new-b-Ved.ods")) +
-                            line(graphic + ArcS("/Abris.dxf"), graphic + ArcS("/.templates-new-b-Abris.dxf"));
+                            line(graphic + ArcS("/Abris.dxf"), graphic + ArcS("/.templates-new-b-Abris.dxf")) + foreign;
     WriteBytes(u + ArcS("/.templates-swap-b"), list);
     WriteBytes(u + ArcS("/.templates-swap-b.complete"), "complete\n");
     tavOffice::FinishTemplateSwaps();
