@@ -1,5 +1,6 @@
 #include "platform/xml_guard.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
