@@ -194,7 +194,7 @@ std::vector<double> tavCADtable::ColumnWidths() const {
     }
 }
 
-QByteArray tavCADtable::TableFinish() {
+QByteArray tavCADtable::TableFinish(std::vector<cad::PastedTable>* placed) {
     if (!doc_ || cells_.empty() || layoutName_.isEmpty()) return {};
     cad::GridTable t;
     t.columns = columns_;
@@ -209,7 +209,9 @@ QByteArray tavCADtable::TableFinish() {
     if (layout_ == 1 || layout_ == 2) t.heights[0] = 2.5 * 1.6 * h_;
     t.textHeights.assign(size_t(rows), h_);
     if (layout_ != 3) t.textHeights[0] = 1.2 * h_;
-    return cad::InsertGridTable(*doc_, layoutName_, layer_, style_, at_, false, t);
+    const QByteArray handle = cad::InsertGridTable(*doc_, layoutName_, layer_, style_, at_, false, t);
+    if (placed) placed->push_back(cad::PastedAt(layoutName_, at_, false, t));
+    return handle;
 }
 
 namespace cad {

@@ -71,7 +71,8 @@ public:
     // The rows of the contour, then those of its inner contours marked for the document.
     void AddPol(const tavPolygon& contour);
     // Draws the table and inserts it; answers the INSERT's handle (empty when nothing was set).
-    QByteArray TableFinish();
+    // Where it stands goes into `placed`, when given, for the check of the sheets.
+    QByteArray TableFinish(std::vector<cad::PastedTable>* placed = nullptr);
 
     // What is built so far (1-based rows and columns), and the widths and heights TableFinish uses.
     int RowCount() const { return int(cells_.size()); }

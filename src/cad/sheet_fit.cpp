@@ -150,11 +150,17 @@ std::vector<SheetFit> CheckSheets(const CadDocument& doc, const std::vector<Draw
     }
     const bool judged = !marks.empty() && scale > 0;
     constexpr double kSlack = 1e-6;
+    // A layout's tables are judged once, with its first window; a sheet without one (a callout
+    // sheet, a sheet of tables alone) for its tables only, after the others.
+    QSet<QString> tablesJudged;
     for (const Window& win : Windows(doc)) {
         const Box& w = win.box;
         SheetFit fit;
         fit.layout = win.layout;
-        fit.tables = CutTables(doc, win.layout, tables);
+        if (!tablesJudged.contains(win.layout)) {
+            tablesJudged.insert(win.layout);
+            fit.tables = CutTables(doc, win.layout, tables);
+        }
         if (judged) {
             const Point c{(w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2};
             const double halfW = (w.x1 - w.x0) / 2, halfH = (w.y1 - w.y0) / 2;
@@ -205,6 +211,13 @@ std::vector<SheetFit> CheckSheets(const CadDocument& doc, const std::vector<Draw
         }
         if (fit.outside.isEmpty() && fit.unlabelled.empty() && fit.outlines.isEmpty() && fit.tables.empty()) continue;
         out.push_back(fit);
+    }
+    for (const QString& layout : doc.Layouts().mid(1)) {
+        if (tablesJudged.contains(layout)) continue;
+        SheetFit fit;
+        fit.layout = layout;
+        fit.tables = CutTables(doc, layout, tables);
+        if (!fit.tables.empty()) out.push_back(fit);
     }
     return out;
 }

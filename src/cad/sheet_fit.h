@@ -14,9 +14,11 @@
 //   dialog's list (tavCAD::StandardScales) at which they all fit around the same centre is given;
 //   none when no scale of the list holds them. A callout's frame that the window cuts is named
 //   like a point.
-// - A pasted table that runs past the sheet's frame (the box of its largest polyline; a sheet
-//   without one is judged by its viewports alone) or lies over one of the sheet's drawing viewports is said with its sheet and how many of
-//   its rows do not fit; such a sheet is not blank.
+// - A pasted table (those the drawing places and those pasted at a template's tags alike, on any
+//   sheet, a callout sheet too) that runs past the sheet's frame (the box of its largest polyline;
+//   a sheet without one is judged by its viewports alone) or lies over one of the sheet's drawing
+//   viewports is said once with its sheet and how many of its rows do not fit; such a sheet is not
+//   blank.
 // - A drawing without marked points, or a layout without a drawing viewport, is not judged for its
 //   points.
 

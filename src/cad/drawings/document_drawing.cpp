@@ -691,7 +691,7 @@ void Builder::Finish() {
     for (qsizetype i = 1; i < layouts; ++i) {
         doc_.SetActiveLayout(doc_.Layout(int(i)));
         tavCAD::FillTemplateTags(app_, coll, s_.dblMinX, s_.dblMinY, s_.dblMaxX, s_.dblMaxY, s_.dblKoef, kind_, false,
-                                 plan_, 0, 0);
+                                 plan_, 0, 0, &s_.tables);
         if (pasted) {
             cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid);
             s_.tables.push_back(cad::PastedAt(doc_.Layout(int(i)), {16, 286}, false, grid));
@@ -717,7 +717,7 @@ void Builder::Finish() {
                 if (const QByteArray vp = doc_.ActivePViewport(); !vp.isEmpty())
                     doc_.FreezeInViewport(vp, Layer(QStringLiteral("VynoskaText")));
                 tavCAD::FillTemplateTags(app_, coll, v->minX, v->minY, v->maxX, v->maxY, v->Koef(), kind_, false, plan_,
-                                         s_.dblKoef, qint32(i));
+                                         s_.dblKoef, qint32(i), &s_.tables);
             }
         }
         if (doc_.HasLayout(callout)) doc_.DeleteLayout(callout);

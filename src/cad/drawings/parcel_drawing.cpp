@@ -362,18 +362,25 @@ ParcelDrawingResult MakeCherteg() {
     const Extent e = ExtentOf(st.collCherteg);
     // The tags of every paper layout, each viewport framed on the drawing. They read nothing the
     // contours add, so they are filled while the sheets are still the template's alone: every
-    // switch of the active layout walks the whole drawing.
+    // switch of the active layout walks the whole drawing. The tables pasted at their tags and
+    // those placed below are checked against the sheets alike.
+    std::vector<cad::PastedTable> tables;
     for (int L = 1; L < doc->LayoutsCount(); ++L) {
         Try([&] {
             doc->SetActiveLayout(doc->Layout(L));
-            tavCAD::FillTemplateTags(*app, st.collCherteg, e.minX, e.minY, e.maxX, e.maxY, k, 100, false, false, 0, 0);
+            tavCAD::FillTemplateTags(*app, st.collCherteg, e.minX, e.minY, e.maxX, e.maxY, k, 100, false, false, 0, 0,
+                                     &tables);
         });
     }
     std::vector<cad::DrawnMark> marks;
     DrawContours(*doc, st.collCherteg, e, k, marks);
     DrawGrid(*doc, e, k);
-    std::vector<cad::PastedTable> tables;
-    if (Servis::settings().blnACadExcel) Try([&] { tables = PlaceTables(*app, *doc, *parcel); });
+    if (Servis::settings().blnACadExcel) {
+        Try([&] {
+            const std::vector<cad::PastedTable> placed = PlaceTables(*app, *doc, *parcel);
+            tables.insert(tables.end(), placed.begin(), placed.end());
+        });
+    }
     // Model space framed on its extents, then the plan shown.
     Try([&] {
         doc->SetActiveLayout(doc->Layout(0));

@@ -216,11 +216,11 @@ QString MultiContourText() {
 
 // A tag of a coordinate table: the table first (with blnACadExcel), then the tags removed.
 void TableTags(QString& t, std::initializer_list<const char*> tags, qint32 layout, const QByteArray& anchor,
-               cad::CadApplication& App, const PolygonList& Contours) {
+               cad::CadApplication& App, const PolygonList& Contours, std::vector<cad::PastedTable>* pasted) {
     bool found = false;
     for (const char* tag : tags) found = found || t.contains(QString::fromLatin1(tag));
     if (!found) return;
-    if (Servis::settings().blnACadExcel) AddCoordinateTable(anchor, App, Contours, layout);
+    if (Servis::settings().blnACadExcel) AddCoordinateTable(anchor, App, Contours, layout, pasted);
     for (const char* tag : tags) t.remove(QString::fromLatin1(tag));
 }
 
@@ -388,7 +388,7 @@ qint32 CountMultiContour(const PolygonList& Contours) {
 }
 
 void AddCoordinateTable(const QByteArray& Anchor, cad::CadApplication& App, const PolygonList& Contours,
-                        qint32 TableLayout) {
+                        qint32 TableLayout, std::vector<cad::PastedTable>* Pasted) {
     try {
         cad::CadDocument* doc = App.ActiveDocument();
         if (!doc) return;
@@ -397,7 +397,7 @@ void AddCoordinateTable(const QByteArray& Anchor, cad::CadApplication& App, cons
         const PolygonList& source = TableLayout == 3 ? *Servis::project().collPolygonsObr : Contours;
         for (const Pol& c : source)
             if (c->IsUchToDoc(false)) table.AddPol(*c);
-        table.TableFinish();
+        table.TableFinish(Pasted);
     } catch (const std::exception&) {
         // a table that cannot be placed is left out; the drawing goes on
     }
@@ -415,7 +415,7 @@ bool IsSelectedParcel() {
 
 void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, double MinX, double MinY, double MaxX,
                       double MaxY, double Scale, quint8 DrawingKind, bool IsR14, bool IsPlanTP, double CalloutBaseScale,
-                      qint32 CalloutNumber) {
+                      qint32 CalloutNumber, std::vector<cad::PastedTable>* Pasted) {
     QString knUch, knCh, nT, oT, knOldUch, cT;
     try {
         Servis::GetChertegPlaceholders(knUch, knCh, nT, oT, knOldUch, cT);
@@ -478,10 +478,10 @@ void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, dou
                     IsSelectedParcel() ? QStringLiteral("земельного участка")
                                        : QStringLiteral("здания, сооружения, объекта незавершенного строительства "
                                                         "на земельном участке"));
-        TableTags(t, {"COORDINATES"}, 0, h, App, Contours);
-        TableTags(t, {"GEO_DATA", "GEODATA_TABLE"}, 1, h, App, Contours);
-        TableTags(t, {"UCHETKA_DATA", "UCHETKA_TABLE"}, 2, h, App, Contours);
-        TableTags(t, {"SCHEMA_PARCELS_TABLE"}, 3, h, App, Contours);
+        TableTags(t, {"COORDINATES"}, 0, h, App, Contours, Pasted);
+        TableTags(t, {"GEO_DATA", "GEODATA_TABLE"}, 1, h, App, Contours, Pasted);
+        TableTags(t, {"UCHETKA_DATA", "UCHETKA_TABLE"}, 2, h, App, Contours, Pasted);
+        TableTags(t, {"SCHEMA_PARCELS_TABLE"}, 3, h, App, Contours, Pasted);
         Replace(t, "ГКН", QStringLiteral("ЕГРН"));
         if (current == 4 && pr.bytTipTP == 1) {
             Replace(t, "здания", QStringLiteral("сооружения"));

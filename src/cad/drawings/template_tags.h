@@ -16,7 +16,8 @@
 // - "FORMULA_PERERASPRED" takes the protocol of formation's one-line text (ProtocolTextHook,
 //   installed by the main window over the boundary plan's reports); without the hook it stays.
 // - FillTemplateTags fills every MTEXT of the active layout's paper space, then frames the
-//   layout's drawing viewport (tavCAD::FrameViewport).
+//   layout's drawing viewport (tavCAD::FrameViewport). The coordinate tables it pastes at table
+//   tags are added to `Pasted`, when given, for the check of the sheets (cad::CheckSheets).
 // - A legend row of a designation whose tag has no value in the project ("KN_CH - обозначение
 //   части земельного участка" without parts) is taken out of the sheet, and the legend above it
 //   comes down to close the gap.
@@ -31,8 +32,10 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 #include "cad/cad_session.h"
+#include "cad/sheet_fit.h"
 #include "model/polygon/polygon.h"
 
 namespace tavCAD {
@@ -40,12 +43,13 @@ namespace tavCAD {
 QString ReplaceCADTags(const QString& Text, bool IsCAD);
 void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, double MinX, double MinY, double MaxX,
                       double MaxY, double Scale, quint8 DrawingKind, bool IsR14, bool IsPlanTP, double CalloutBaseScale,
-                      qint32 CalloutNumber);
+                      qint32 CalloutNumber, std::vector<cad::PastedTable>* Pasted = nullptr);
 QString NeighboursText(bool IsCAD);
 qint32 CountMultiContour(const PolygonList& Contours);
-// A coordinate table in the layout (0 to 3) at the MTEXT Anchor of the active document.
+// A coordinate table in the layout (0 to 3) at the MTEXT Anchor of the active document; where it
+// stands goes into `Pasted`, when given.
 void AddCoordinateTable(const QByteArray& Anchor, cad::CadApplication& App, const PolygonList& Contours,
-                        qint32 TableLayout);
+                        qint32 TableLayout, std::vector<cad::PastedTable>* Pasted = nullptr);
 bool IsSelectedParcel();
 // Takes out the legend rows of signs the sheets do not draw (see above).
 void DropUndrawnLegendRows(cad::CadDocument& doc);

@@ -910,6 +910,22 @@ TEST(SheetCheck, NamesWhatEachSheetLeavesOutAsTheSheetShowsIt) {
     // A sheet whose points all show and whose table fits is not named.
     const auto fine = cad::CheckSheets(*doc, {marks[0]}, 1000, {tables[0]});
     EXPECT_TRUE(fine.empty()) << cad::FitText(fine).toStdString();
+
+    // A callout sheet, whose points are not judged, has its tables judged all the same; and a
+    // sheet of two drawing viewports (the abris) says its table once.
+    doc->CopyLayout(S("План"), S("Выноска1"));
+    const auto callout = cad::CheckSheets(*doc, {marks[0]}, 1000, {{S("Выноска1"), 12, 60, 20, std::vector<double>(6, 5)}});
+    ASSERT_EQ(callout.size(), 1u) << cad::FitText(callout).toStdString();
+    EXPECT_EQ(callout[0].layout, S("Выноска1"));
+    ASSERT_EQ(callout[0].tables.size(), 1u);
+    EXPECT_EQ(callout[0].tables[0].cut, 3);
+    EXPECT_TRUE(callout[0].tables[0].offSheet);
+    auto abris = cad::CadDocument::Open(testing_support::SourceDir() + S("/data/Templates/Graphic/Abris.dxf"));
+    ASSERT_EQ(abris->DrawingViewports(S("Абрис")).size(), 2u);
+    const auto twice = cad::CheckSheets(*abris, {}, 0, {{S("Абрис"), 30, 90, 250, std::vector<double>(10, 5)}});
+    int said = 0;
+    for (const cad::SheetFit& f : twice) said += int(f.tables.size());
+    EXPECT_EQ(said, 1) << cad::FitText(twice).toStdString();
 }
 
 // A parcel of n new points н1… on a circle of the radius about the centre (metres from kX, kY).
@@ -961,6 +977,73 @@ TEST_F(DrawingSheetsShownTest, AGeodataTableOverTheDrawingOrOffTheSheetIsSaid) {
         j = Draw(6);
         ExpectShownOrSaid(j, fits, 1000, what + " kind 6");
         EXPECT_EQ(said("Чертеж"), c.scheme) << cad::FitText(fits).toStdString();
+    }
+    Servis::settings().blnACadExcel = false;
+}
+
+// A coordinate table pasted at a template's tag is checked as the tables the drawing places are: a
+// user's template with the tag at the foot of «План» (the boundary description) and over the
+// scheme's viewport (the scheme on the cadastral plan) says the sheet and the rows that do not fit,
+// as ezdxf finds the table placed.
+TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid) {
+    BoundaryPlan();
+    Servis::settings().blnACadExcel = true;
+    struct Case {
+        quint8 kind;
+        const char* file;
+        const char* layout;
+        const char* tag;
+        double x, y;  // the tag's top-left corner
+        int fitting;  // the rows from the top that fit
+        bool off, over;
+        const char* said;
+    };
+    // «План»: the frame's foot at 5; the header (6 mm) and two rows of 3.5 mm fit above it. The
+    // scheme: the viewport from 62.1 to 266.1 under the whole table.
+    const Case cases[] = {
+        {100, "Cherteg.dxf", "План", "COORDINATES", 12, 20, 3, true, false, "выходит за рамку листа"},
+        {6, "ShemaKPT.dxf", "Чертеж", "GEO_DATA", 210, 200, 0, false, true, "закрывает чертёж"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const QString file = QString::fromLatin1(c.file), layout = QString::fromUtf8(c.layout);
+        auto tpl = cad::CadDocument::Open(testing_support::SourceDir() + S("/data/") + file);
+        const QByteArray tag = dxf::Document::Handle(tpl->dxf().records()[size_t(
+            dxf::AddMText(tpl->dxf(), S("0"), {QString::fromLatin1(c.tag), c.x, c.y, 2.5, 100, 1, {}}))]);
+        tpl->MoveToPaperSpace(tag, layout);
+        QFile::remove(home.file(file));
+        tpl->dxf().Save(home.file(file));
+        const json j = Draw(c.kind);
+        const auto f = std::find_if(fits.begin(), fits.end(), [&](const cad::SheetFit& x) { return x.layout == layout; });
+        ASSERT_NE(f, fits.end()) << cad::FitText(fits).toStdString();
+        ASSERT_EQ(f->tables.size(), 1u) << cad::FitText(fits).toStdString();
+        const cad::TableCut& t = f->tables[0];
+        EXPECT_GT(t.rows, c.fitting + 3);
+        EXPECT_EQ(t.cut, t.rows - c.fitting);
+        EXPECT_EQ(t.offSheet, c.off);
+        EXPECT_EQ(t.overDrawing, c.over);
+        const QString text = cad::FitText(fits);
+        EXPECT_TRUE(text.contains(S("На листе «") + layout + S("» таблица геоданных ") + QString::fromUtf8(c.said) +
+                                  S(": не помещаются %1 из %2 строк").arg(t.cut).arg(t.rows)))
+            << text.toStdString();
+        // The table as placed: its top-left corner at the tag, past the frame's foot or over the
+        // viewport.
+        const json* table = nullptr;
+        for (const json& e : j["paper"][c.layout])
+            if (e["type"] == "INSERT" && e["block"].get<std::string>().starts_with("*U") && e["insert"][0] == c.x &&
+                e["insert"][1] == c.y)
+                table = &e;
+        ASSERT_NE(table, nullptr);
+        const double x0 = (*table)["box"][0], y0 = (*table)["box"][1], x1 = (*table)["box"][2], y1 = (*table)["box"][3];
+        EXPECT_NEAR(y1, c.y, 1e-6);
+        if (c.off) {
+            EXPECT_LT(y0, 5);
+        }
+        for (const json& v : j["paper"][c.layout]) {
+            if (v["type"] != "VIEWPORT" || v["id"] == 1) continue;
+            const bool over = x0 < v["box"][2] && x1 > v["box"][0] && y0 < v["box"][3] && y1 > v["box"][1];
+            EXPECT_EQ(over, c.over);
+        }
     }
     Servis::settings().blnACadExcel = false;
 }
