@@ -1366,14 +1366,12 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
 
 // The bytes' well-formedness alone, building no tree: the save's read-back check of a large
 // document costs one scan instead of a second document in memory. Same options and error text
-// as parseBytes.
+// as parseBytes. What it reads is the program's own serialisation of a document it holds, not a
+// file from outside, so the guard against hostile input is not put in front of it: a document the
+// program built with many attributes on one element (a settings file) is still written.
 bool wellFormedBytes(const QByteArray& bytes, QString& error) {
     if (bytes.size() > INT_MAX) {
         error = QStringLiteral("Файл XML слишком велик");
-        return false;
-    }
-    if (const QString refused = XmlGuard::refusal(bytes); !refused.isEmpty()) {
-        error = refused;
         return false;
     }
     xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
