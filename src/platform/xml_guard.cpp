@@ -558,7 +558,7 @@ bool XmlGuard::scan(const char* bytes, std::size_t size) {
             if (inSubset_ && state != State::Lt && c != '-') {
                 // A declaration in the document type's subset: its keyword is read, then refused.
                 detail_.clear();
-                if (state == State::BangDash) detail_ = "-";
+                if (state == State::BangDash) detail_.push_back('-');
                 state = State::DeclKeyword;
                 continue;
             }

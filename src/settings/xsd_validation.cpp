@@ -282,6 +282,11 @@ CheckedFileHead ReadCheckedFileHead(const QString& path, QString& unread) {
                  platform::ChosenFileText(why, platform::kXmlFileMost, path);
         return head;
     }
+    // Nothing but blanks, as XmlDocument says it.
+    if (constexpr qint64 kBlankMost = 64 * 1024; file.size() <= kBlankMost && file.peek(kBlankMost).trimmed().isEmpty()) {
+        unread = QStringLiteral("Документ XML пуст");
+        return head;
+    }
     GuardedFile in(file);
     xmlTextReaderPtr reader = xmlReaderForIO(&GuardedFile::read, nullptr, &in, nullptr, nullptr,
                                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);

@@ -459,7 +459,8 @@ TEST(SaxReader, AFailedParseAddsNothing) {
         // A document of another root is refused, not read as a plan of no contours.
         {"another root", "<?xml version=\"1.0\"?>\n<extract_about_zone><cadastral_blocks/></extract_about_zone>",
          QStringLiteral("строка 2: документ не является кадастровым планом территории (корневой элемент «extract_about_zone»)")},
-        {"value past the limit", huge, QStringLiteral("элемент cad_number: значение длиннее 10000000 байт")},
+        // One text past libxml2's limit: the guard in front of the parser refuses it, at its line.
+        {"value past the limit", huge, QStringLiteral("строка 1: документ XML не разобран (текст элемента длиннее 10 000 000 байт)")},
         {"attribute past libxml2's limit",
          "<extract_cadastral_plan_territory a=\"" + QByteArray(11 * 1024 * 1024, 'a') + "\"/>",
          QStringLiteral("документ XML не разобран")},
