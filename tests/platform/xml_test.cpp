@@ -912,6 +912,9 @@ struct ReadFigures {
     const char* what;
     std::clock_t start = std::clock();
     long before = (testing_support::ResetPeakMemory(), testing_support::PeakMegabytes());
+    ReadFigures(const char* r, const char* w) : reader(r), what(w) {}
+    ReadFigures(const ReadFigures&) = delete;
+    ReadFigures& operator=(const ReadFigures&) = delete;
     ~ReadFigures() {
         std::printf("[ figures ] %s, %s: %.0f ms CPU, peak %+ld MB\n", reader, what,
                     1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, testing_support::PeakMegabytes() - before);

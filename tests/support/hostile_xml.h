@@ -134,18 +134,18 @@ inline std::vector<OutsideXmlCase> OutsideXmlCases(const QByteArray& root) {
                      QByteArray("\xFE\xFF", 2) + Utf16Bytes(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n") +
                                                                  QString::fromLatin1(open + close), false),
                      1, QStringLiteral("текст в кодировке UTF-16, а в объявлении XML указана «windows-1251»"));
-    QByteArray declarations;
-    for (int i = 0; i < 256; ++i) declarations += " xmlns:p" + QByteArray::number(i) + "=\"urn:" + QByteArray::number(i) + '"';
-    QByteArray scopes = head + open;
-    for (int i = 0; i < 250; ++i) scopes += "<e" + declarations + '>';
-    refused("256 namespace declarations a tag, 250 deep", scopes + "<a/>" + close, 2,
-                     QStringLiteral("в открывающем теге элемента больше 64 объявлений пространств имён"));
-    QByteArray sixty;
-    for (int i = 0; i < 60; ++i) sixty += " xmlns:p" + QByteArray::number(i) + "=\"urn:" + QByteArray::number(i) + '"';
-    QByteArray inScope = head + open;
-    for (int i = 0; i < 5; ++i) inScope += "<e" + sixty + '>';
-    refused("60 namespace declarations a tag, 5 deep", inScope + "<a/>" + close, 2,
-                     QStringLiteral("у элемента действует больше 256 объявлений пространств имён"));
+    // `depth` nested elements under the root, each declaring `count` namespaces.
+    const auto nested = [&](int depth, int count) {
+        QByteArray declarations;
+        for (int i = 0; i < count; ++i) declarations += " xmlns:p" + QByteArray::number(i) + "=\"urn:" + QByteArray::number(i) + '"';
+        QByteArray bytes = head + open;
+        for (int i = 0; i < depth; ++i) bytes += "<e" + declarations + '>';
+        return bytes + "<a/>" + close;
+    };
+    refused("256 namespace declarations a tag, 250 deep", nested(250, 256), 2,
+            QStringLiteral("в открывающем теге элемента больше 64 объявлений пространств имён"));
+    refused("60 namespace declarations a tag, 5 deep", nested(5, 60), 2,
+            QStringLiteral("у элемента действует больше 256 объявлений пространств имён"));
     refused("11 MB of text", head + open + "<a>" + big + "</a>" + close, 2, QStringLiteral("текст элемента") + longer);
     refused("11 MB of an attribute value", head + open + "<a v=\"" + big + "\"/>" + close, 2,
                      QStringLiteral("значение в кавычках") + longer);

@@ -588,6 +588,16 @@ struct Measure {
     }
 };
 
+// What the streaming reader says of the file; empty when it reads it.
+QString StreamingError(const QString& path) {
+    try {
+        tavSAX::Import(path);
+    } catch (const AppError& e) {
+        return e.description();
+    }
+    return {};
+}
+
 }  // namespace
 
 // The new hostile files through each reader of a plan of territory on its own: the kind
@@ -628,12 +638,7 @@ TEST(HostileXml, EachReaderOfAPlanOnItsOwn) {
         }
         {
             Measure m("streaming reader", c.what);
-            QString error;
-            try {
-                tavSAX::Import(path);
-            } catch (const AppError& e) {
-                error = e.description();
-            }
+            const QString error = StreamingError(path);
             EXPECT_LT(m.Done(), 1000);
             if (c.mentions.isEmpty()) {
                 EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -672,12 +677,7 @@ TEST(HostileXml, EachClassOfOutsideDocumentThroughEachReader) {
         }
         {
             Measure m("streaming reader", c.what);
-            QString error;
-            try {
-                tavSAX::Import(path);
-            } catch (const AppError& e) {
-                error = e.description();
-            }
+            const QString error = StreamingError(path);
             m.Done();
             EXPECT_EQ(error, refusal);
         }
