@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -27,6 +26,7 @@
 #include "platform/atomic_file.h"
 #include "platform/chosen_file.h"
 #include "platform/xml_guard.h"
+#include "platform/xml_progress.h"
 #include "platform/xml_errors.h"
 #include "platform/error.h"
 
@@ -259,6 +259,29 @@ QString takeXml(xmlChar* s) {
     QString r = fromXml(s);
     if (s) xmlFree(s);
     return r;
+}
+
+// The text xmlNodeGetContent gives for the node, read once where it is held: a character node's
+// content, or the one text of an element or attribute (a field), without a copy of it made first.
+// Anything else (an element of several children) is gathered by libxml2.
+QString contentOf(xmlNodePtr n) {
+    switch (n->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        if (n->content) return fromXml(n->content);
+        break;
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: {
+        const xmlNode* only = n->children;
+        if (only && !only->next && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE) && only->content)
+            return fromXml(only->content);
+        break;
+    }
+    default: break;
+    }
+    return takeXml(xmlNodeGetContent(n));
 }
 
 [[noreturn]] void raise(const QString& description) { throw AppError(Err::InvalidCall, description); }
@@ -845,7 +868,7 @@ QString XmlNode::namespaceUri() const {
 
 QString XmlNode::text() const {
     if (!node_) return {};
-    return takeXml(xmlNodeGetContent(N(node_)));
+    return contentOf(N(node_));
 }
 
 void XmlNode::setText(const QString& text) {
@@ -894,7 +917,7 @@ std::optional<QString> XmlNode::findAttribute(const QString& name) const {
     }
     const QByteArray wanted = name.toUtf8();
     for (xmlAttrPtr a = n->properties; a; a = a->next)
-        if (writtenNameIs(a->ns, a->name, wanted)) return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+        if (writtenNameIs(a->ns, a->name, wanted)) return contentOf(reinterpret_cast<xmlNodePtr>(a));
     return std::nullopt;
 }
 
@@ -996,7 +1019,7 @@ QList<std::pair<QString, QString>> XmlNode::attributes() const {
     for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
         out.append({ns->prefix ? QStringLiteral("xmlns:") + fromXml(ns->prefix) : QStringLiteral("xmlns"), fromXml(ns->href)});
     for (xmlAttrPtr a = n->properties; a; a = a->next)
-        out.append({qualifiedAttrName(a), takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)))});
+        out.append({qualifiedAttrName(a), contentOf(reinterpret_cast<xmlNodePtr>(a))});
     return out;
 }
 
@@ -1235,11 +1258,6 @@ XmlDocument::XmlDocument() : d_(std::make_shared<DocHolder>()) {}
 
 namespace {
 
-bool namesEncoding(const QByteArray& bytes) {
-    static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*="));
-    return decl.match(QString::fromLatin1(bytes.left(200))).hasMatch();
-}
-
 // "строка N: документ XML не разобран (<why>)" for libxml2's error; an error of the encoding layer,
 // which knows no line, stands at the line the parser was on.
 QString parseFailure(const xmlError* e, xmlParserCtxtPtr ctxt) {
@@ -1275,12 +1293,6 @@ xmlNodePtr unresolvedEntity(xmlDocPtr doc) {
         if (n) n = n->next;
     }
     return nullptr;
-}
-
-bool validUtf8(const QByteArray& bytes) {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString ignored = dec(bytes);
-    return !dec.hasError();
 }
 
 // The first entity a document type declares, where the parse stopped on it; and the parse's first
@@ -1325,7 +1337,10 @@ void RefuseUnparsedEntityDeclaration(void* ctx, const xmlChar* name, const xmlCh
     RefuseEntity(ctx, name);
 }
 
-xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBlanks, QString& error) {
+// Parses the guard's UTF-8 (utf8: XmlGuard::decode's text): the declaration's encoding is not
+// followed, so the parser reads the characters the guard read. Raises when the progress step
+// asks to stop.
+xmlDocPtr parseBytes(const QByteArray& bytes, bool dropBlanks, QString& error, qint64 base = 0, qint64 total = 0) {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         error = QStringLiteral("Недостаточно памяти для разбора XML");
@@ -1334,14 +1349,20 @@ xmlDocPtr parseBytes(const QByteArray& bytes, const char* encoding, bool dropBla
     // Never the network, never external DTDs or entities (no DTDLOAD, no NOENT); huge-input
     // limits stay on (no HUGE); errors are collected, not printed. A document type that declares
     // an entity ends the parse (RefuseEntityDeclaration), so no entity is ever expanded.
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
     if (dropBlanks) options |= XML_PARSE_NOBLANKS;
     EntityDeclared declared;
     ctxt->_private = &declared;
     ctxt->sax->entityDecl = RefuseEntityDeclaration;
     ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntityDeclaration;
     ctxt->sax->serror = KeepFirstError;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options);
+    XmlTextInput in(bytes, base, total);
+    xmlDocPtr doc = xmlCtxtReadIO(ctxt, &XmlTextInput::read, nullptr, &in, nullptr, nullptr, options);
+    if (in.stopped()) {
+        if (doc) xmlFreeDoc(doc);
+        xmlFreeParserCtxt(ctxt);
+        throw xmlStoppedError();
+    }
     if (declared.seen) {
         error = QStringLiteral("строка %1: документ XML не разобран (объявление типа документа (DOCTYPE) определяет "
                                "сущность «%2»: такой документ не читается)")
@@ -1404,15 +1425,13 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& optio
         error = QStringLiteral("Файл XML слишком велик");
     } else if (bytes.trimmed().isEmpty()) {
         error = QStringLiteral("Документ XML пуст");
-    } else if (const QString refused = XmlGuard::refusal(bytes); !refused.isEmpty()) {
-        error = refused;
     } else {
-        doc = parseBytes(bytes, nullptr, options.dropBlankText, error);
-        if (!doc && !options.fallbackEncoding.isEmpty() && !namesEncoding(bytes) && !validUtf8(bytes)) {
-            const QByteArray enc = options.fallbackEncoding.toLatin1();
-            QString second;
-            doc = parseBytes(bytes, enc.constData(), options.dropBlankText, second);
-        }
+        // The guard's pass and the parse report their progress as two halves of the read.
+        const qint64 total = 2 * std::max<qint64>(bytes.size(), 1);
+        const XmlGuard::Text text = XmlGuard::decode(bytes, options.fallbackEncoding.toLatin1(), 0, total);
+        if (text.stopped) throw xmlStoppedError();
+        if (!text.refusal.isEmpty()) error = text.refusal;
+        else doc = parseBytes(text.utf8, options.dropBlankText, error, total / 2, total);
     }
     d_->retired.push_back(d_->doc);
     if (doc) {

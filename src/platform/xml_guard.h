@@ -1,45 +1,90 @@
 #pragma once
-// A look at a document's bytes before the XML parser sees them. Every XML the program parses
-// (registry files, server answers, settings, templates, KML and the like) passes it first, and
-// the parse starts only on what it lets through:
+// The one look at a document from outside before the XML parser sees it. Every XML the program
+// reads from outside (registry files, server answers, settings, templates, office files, KML and
+// the like) passes it, and the parser is handed the text it gives out, never the file's bytes:
 //
-// - Only the encodings the program's inputs use: UTF-8, UTF-16 and windows-1251. Another one
-//   (UTF-7, EBCDIC, UCS-4, KOI8-R...) is refused, naming it: the scan below could not see the
-//   markup through it, and libxml2 would read it all the same.
+// - One text for the guard and the parser. The document is decoded once to UTF-8 (UTF-8; UTF-16
+//   by its byte-order mark or its first characters; windows-1251; US-ASCII; ISO-8859-1); the
+//   guard scans that UTF-8, and the parser reads the same UTF-8, without a byte-order mark and
+//   with the declaration's encoding given as UTF-8, so no declaration can make it read other
+//   characters than the guard saw. Another encoding (UTF-7, EBCDIC, UCS-4, KOI8-R...) is refused
+//   naming it, as is a declaration that contradicts the byte-order mark (naming both), a UTF-16
+//   name in a declaration not written in UTF-16, bytes the encoding does not have, a NUL
+//   character, and a file cut inside a character.
 // - No declaration in a document type's internal subset (<!ENTITY, <!ATTLIST, <!ELEMENT,
 //   <!NOTATION): no document the program reads needs one, an entity of 100 KB referred to 20,000
 //   times is 2 GB of text, and an <!ATTLIST> can give a start tag any number of default
 //   attributes. A document type without a subset, and comments and processing instructions
 //   inside one, pass.
-// - At most kMaxAttributes attributes in a start tag, counted on the decoded text: libxml2
-//   compares the attributes of a start tag pairwise for duplicates, so one tag of hundreds of
-//   thousands of attributes keeps it busy for minutes. No document the program reads has a tag of
-//   more than a few dozen (a registry schema gives an element at most six attributes, a root adds
-//   its namespace declarations).
+// - Every size libxml2 would pay for without a limit, counted in the same pass: at most
+//   kMaxAttributes attributes in a start tag (libxml2 compares them pairwise); at most
+//   kMaxNamespacesOnTag namespace declarations on one tag and kMaxNamespacesInScope in scope
+//   (libxml2 looks every prefix up through all of them); at most kMaxRun bytes in one text, one
+//   attribute value, comment, processing instruction or CDATA section (libxml2's own limit for
+//   files, which a parse from memory does not apply); elements nested at most kMaxDepth deep
+//   (libxml2's own limit, refused here before the parse). No document the program reads comes
+//   near one: a registry root declares under a dozen namespaces, a document LibreOffice saves
+//   about 45 on its root.
 //
-// The bytes may come in pieces of any size; the scan is linear, one pass over each piece, and
-// skips comments, CDATA sections, processing instructions, end tags and quoted values. A
-// malformed document is left to the parser, which refuses it.
+// The bytes may come in pieces of any size; the pass is linear, one look at each byte. A
+// malformed document is left to the parser, which refuses it. Each refusal names its cause in
+// Russian with the line it stands on.
+//
+// Progress: the guard calls xmlProgressStep() at least once for each megabyte it takes; when that
+// answers false, the document is refused as stopped (stopped() is true) and the caller ends its
+// read with xmlStoppedError().
 
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 class XmlGuard {
 public:
     static constexpr int kMaxAttributes = 256;
+    static constexpr int kMaxNamespacesOnTag = 64;
+    static constexpr int kMaxNamespacesInScope = 256;
+    static constexpr int kMaxDepth = 256;  // open elements around a start tag
+    static constexpr std::int64_t kMaxRun = 10'000'000;
 
-    // Scans the next bytes of the document. False once the document is refused; every later call
-    // answers false too.
-    bool feed(const char* bytes, std::size_t size);
-    // The end of the document: a head too short to have been judged is judged now.
-    bool finish();
-    // The whole document at once: empty when it passes, else message().
+    // assumed: the encoding of a document that names none and has no mark ("windows-1251" for
+    // hand-made settings files); empty: UTF-8, as XML has it.
+    explicit XmlGuard(const QByteArray& assumed = QByteArray());
+
+    // Takes the next bytes of the document and appends the UTF-8 the parser is to read to out
+    // (nothing is appended when out is null). False once the document is refused; every later
+    // call answers false too.
+    bool feed(const char* bytes, std::size_t size, std::string* out = nullptr);
+    // The end of the document: a head too short to have been judged is judged now, a character
+    // left open is refused.
+    bool finish(std::string* out = nullptr);
+
+    // The whole document at once: the UTF-8 text the parser is to read, or an empty result and
+    // refusal set. The bytes themselves (shared, not copied) when they are that text already.
+    // Progress is reported as bytes done of `total` from `base` (0: the document's size).
+    struct Text {
+        QByteArray utf8;
+        QString refusal;  // "строка N: документ XML не разобран (<reason>)"
+        std::uint32_t line = 0;
+        QString reason;
+        bool stopped = false;
+    };
+    static Text decode(const QByteArray& bytes, const QByteArray& assumed = QByteArray(), std::int64_t base = 0,
+                       std::int64_t total = 0);
+    // The whole document: empty when it passes, else message().
     static QString refusal(const QByteArray& bytes);
+
+    // Progress as bytes done of the whole: the guard's bytes are reported from base on. A negative
+    // total: the guard reports none (another part of the read does).
+    void setProgress(std::int64_t base, std::int64_t total) {
+        progressBase_ = base;
+        progressTotal_ = total;
+    }
 
     // The line of the refused markup (the first line is 1).
     std::uint32_t line() const { return failedLine_; }
@@ -47,34 +92,113 @@ public:
     QString reason() const;
     // "строка N: документ XML не разобран (<reason>)", as the parser's failures are worded.
     QString message() const;
+    // Refused because the progress step asked to stop.
+    bool stopped() const { return cause_ == Cause::Stopped; }
+    // The text given out is the document's bytes as they are (UTF-8 without a mark, declared so
+    // or not at all); known once the head is judged.
+    bool passesBytes() const { return form_ == Form::Utf8 && !marked_ && !renamed_; }
 
 private:
     enum class State : std::uint8_t {
         Text, Lt, Bang, BangDash, Comment, CData, Pi, EndTag, Tag, Quote, Doctype, Subset, DeclKeyword, DeclName
     };
-    enum class Form : std::uint8_t { Undecided, Bytes, Utf16LE, Utf16BE };
-    enum class Cause : std::uint8_t { None, Attributes, Declaration, Entity, Encoding, Utf16Declared, OpenDeclaration };
+    enum class Form : std::uint8_t { Undecided, Utf8, Cp1251, Latin1, Ascii, Utf16LE, Utf16BE };
+    enum class Cause : std::uint8_t {
+        None, Attributes, Declaration, Entity, Encoding, Utf16Declared, MarkDeclared, Utf16OnBytes, OpenDeclaration,
+        Undecodable, CutCharacter, Nul, NamespacesOnTag, NamespacesInScope, Depth, LongText, LongValue, LongComment,
+        LongPi, LongCData, Stopped, NoDocument
+    };
 
-    bool judgeHead(bool atEnd);
-    bool decode(const char* bytes, std::size_t size);
+    bool judgeHead(bool atEnd, std::string* out);
+    bool take(const char* bytes, std::size_t size, std::string* out);
+    bool decodeInto(const char* bytes, std::size_t size, std::string& to);
     bool scan(const char* bytes, std::size_t size);
     bool refuse(Cause cause, std::uint32_t line);
+    bool longRun(State state);
+    QString formName() const;
 
     Form form_ = Form::Undecided;
-    std::string head_;     // the bytes held until the encoding is known
-    bool oddHeld_ = false;  // UTF-16: the first byte of a unit split between pieces
-    char odd_ = 0;
+    Form assumed_ = Form::Utf8;
+    bool marked_ = false;   // the document starts with a byte-order mark
+    bool renamed_ = false;  // the declaration names an encoding other than UTF-8: given as UTF-8
+    bool declared_ = false; // the declaration names the encoding
+    bool patch_ = false;    // the declaration's encoding is still to be given as UTF-8
+    std::string head_;      // the bytes held until the encoding is known
+    std::string text_;      // the decoded piece being scanned (reused)
+    // The decoder's character left open between pieces.
+    unsigned char open_[4] = {0, 0, 0, 0};
+    std::uint8_t openSize_ = 0;
+    std::uint32_t highSurrogate_ = 0;  // UTF-16: a high surrogate waiting for its low one
+    Cause decodeCause_ = Cause::None;  // the decoder's refusal, said at the line the scan reached
+
     State state_ = State::Text;
     State resume_ = State::Text;  // where a quoted value returns
     char quote_ = 0;
     bool inSubset_ = false;  // inside the document type's [ … ]
+    bool markup_ = false;    // a '<' was seen
     Cause cause_ = Cause::None;
     std::string detail_;  // the declaration's keyword, the entity's or the encoding's name
+    std::string markName_;  // the byte-order mark's encoding, for a contradicting declaration
     int attributes_ = 0;  // '=' outside quotes in the open start tag
+    int tagNamespaces_ = 0;  // namespace declarations in the open start tag
+    int inScope_ = 0;        // namespace declarations of the open elements
+    std::vector<std::uint16_t> namespaces_;  // per open element, its declarations
+    char token_[6] = {0, 0, 0, 0, 0, 0};     // the first bytes of the tag's last name
+    std::uint8_t tokenSize_ = 0;             // 7: longer than six
+    bool tokenEnded_ = true;                 // the next name byte starts a new name
+    bool slash_ = false;                     // the tag's last byte outside quotes was '/'
+    std::int64_t run_ = 0;                   // bytes of the text, value, comment... being scanned
+    std::uint32_t runLine_ = 1;
     char last_[2] = {0, 0};  // the last two bytes of the previous piece, [1] the very last
     std::uint32_t line_ = 1;     // the line being scanned
     std::uint32_t tagLine_ = 1;  // the line of the last '<'
     std::uint32_t failedLine_ = 0;
+    std::int64_t taken_ = 0;  // bytes taken, for progress
+    std::int64_t nextStep_ = 0;
+    std::int64_t progressBase_ = 0;
+    std::int64_t progressTotal_ = 0;
+};
+
+// The guard's text handed to a parser in pieces, through a read callback of libxml2's shape
+// (xmlInputReadCallback): the parse reports every megabyte it takes as done from `base` of
+// `total`, and the read fails (-1) once the progress step asks to stop.
+class XmlTextInput {
+public:
+    XmlTextInput(const QByteArray& utf8, std::int64_t base = 0, std::int64_t total = 0)
+        : text_(utf8), base_(base), total_(total > 0 ? total : utf8.size()) {}
+    static int read(void* self, char* buffer, int length);
+    bool stopped() const { return stopped_; }
+
+private:
+    const QByteArray& text_;
+    std::int64_t at_ = 0;
+    std::int64_t base_;
+    std::int64_t total_;
+    std::int64_t nextStep_ = 0;
+    bool stopped_ = false;
+};
+
+// A document read from its source through the guard, for a parser's read callback: the parser
+// is handed the guard's UTF-8 as the source gives the bytes. The read fails (-1) when the source
+// fails, the guard refuses the document or the progress step asks to stop.
+class XmlGuardedInput {
+public:
+    // Bytes read into the buffer, 0 at the end, -1 on failure.
+    using Source = std::function<std::int64_t(char* buffer, std::int64_t size)>;
+    XmlGuardedInput(Source source, std::int64_t total);
+    static int read(void* self, char* buffer, int length);
+    const XmlGuard& guard() const { return guard_; }
+    // The guard refused the document (or the read was stopped: guard().stopped()).
+    bool refused() const { return refused_; }
+
+private:
+    Source source_;
+    XmlGuard guard_;
+    std::string text_;  // decoded, not yet handed on
+    std::size_t at_ = 0;
+    bool ended_ = false;
+    bool refused_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace platform

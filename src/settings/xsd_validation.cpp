@@ -26,6 +26,7 @@
 #include "platform/xml.h"
 #include "platform/xml_errors.h"
 #include "platform/xml_guard.h"
+#include "platform/xml_progress.h"
 #include "settings/xsd_files.h"
 
 namespace tavXSD {
@@ -175,20 +176,22 @@ bool IsTextFilled(const QString& text) {
     return !t.isEmpty() && t != QStringLiteral("-");
 }
 
-bool HasElement(const platform::XmlNode& node, const QString& localName) {
-    for (const platform::XmlNode& child : node.childElements()) {
-        if (child.localName() == localName || HasElement(child, localName)) return true;
-    }
-    return false;
-}
+// What «Проверить XML…» reads of a file to choose its schema, as a stream (no tree is built):
+// the root's local name and Version, and whether elements of the local names that tell one
+// document of a family from another stand anywhere in it.
+struct CheckedFileHead {
+    bool rooted = false;
+    QString name;     // the root's local name
+    QString version;  // its Version attribute, "-" without one
+    bool eDocument = false, requestZone = false, requestBound = false;
+};
 
 // The schema of a checked file by its root; version receives the root's given version.
-QString CheckedFileSchema(const platform::XmlDocument& doc, const platform::XmlNode& root, QString& version) {
-    const QString name = root.localName();
-    const QString v = root.attribute(QStringLiteral("Version"), QStringLiteral("-")).trimmed();
+QString CheckedFileSchema(const CheckedFileHead& head, QString& version) {
+    const QString& name = head.name;
+    const QString v = head.version.trimmed();
     version = IsTextFilled(v) ? v : QString();
     const bool given = !version.isEmpty();
-    const platform::XmlNode top = doc.asNode();
     if (name == QLatin1String("MP")) {
         // The current schema, the one the program's own boundary plans are written to.
         if (version == QLatin1String("08")) return QStringLiteral("MP/XSD08/MP_v08.xsd");
@@ -200,15 +203,15 @@ QString CheckedFileSchema(const platform::XmlDocument& doc, const platform::XmlN
         return given && KnownVersion(version, true) ? QStringLiteral("TP/XSDTP%1/TP_v%1.xsd").arg(version) : QString();
     if (name == QLatin1String("STD_TP")) return given ? QStringLiteral("TP/XSDTP02/STD_TP.xsd") : QString();
     if (name == QLatin1String("STD_MP")) {
-        if (!given || !KnownVersion(version, false) || !HasElement(top, QStringLiteral("eDocument"))) return QString();
+        if (!given || !KnownVersion(version, false) || !head.eDocument) return QString();
         return QStringLiteral("MP/XSD%1/STD_MP.xsd").arg(version);
     }
     if (name == QLatin1String("InspectionAct")) return QStringLiteral("IA/XSDIA/InspectionAct/InspectionAct_v01.xsd");
     if (name == QLatin1String("ZoneToGKN"))
-        return HasElement(top, QStringLiteral("Request_ZoneToGKN")) ? QStringLiteral("KP/XSDKP03/ZoneToGKN/ZoneToGKN_v03.xsd")
+        return head.requestZone ? QStringLiteral("KP/XSDKP03/ZoneToGKN/ZoneToGKN_v03.xsd")
                                                                     : QStringLiteral("KP/XSDKP02/STD_ZONE.xsd");
     if (name == QLatin1String("BoundToGKN"))
-        return HasElement(top, QStringLiteral("Request_BoundToGKN"))
+        return head.requestBound
                    ? QStringLiteral("KP/XSDKP03/BoundToGKN/BoundToGKN_v03.xsd")
                    : QStringLiteral("KP/XSDKP02/STD_BND.xsd");
     if (name == QLatin1String("MapPlan")) return QStringLiteral("KP/XSDKP03/MapPlan/MapPlan_v01.xsd");
@@ -219,26 +222,13 @@ QString CheckedFileSchema(const platform::XmlDocument& doc, const platform::XmlN
     return QString();
 }
 
-// A file read for a parse, through the guard of every XML the program reads: what it refuses
-// ends the read as a failed one.
-struct GuardedFile {
-    explicit GuardedFile(QFile& f) : file(f) {}
-    QFile& file;
-    platform::XmlGuard guard;
-    bool refused = false;
+// A file read for a parse through the guard of every XML the program reads: the parser reads the
+// guard's UTF-8, and what the guard refuses ends the read as a failed one.
+struct GuardedFile : platform::XmlGuardedInput {
+    explicit GuardedFile(QFile& f)
+        : platform::XmlGuardedInput([&f](char* buffer, std::int64_t size) { return std::int64_t(f.read(buffer, size)); },
+                                    f.size()) {}
 };
-
-int ReadFromFile(void* context, char* buffer, int length) {
-    auto* in = static_cast<GuardedFile*>(context);
-    if (in->refused) return -1;
-    const qint64 n = in->file.read(buffer, length);
-    if (n < 0) return -1;
-    if (n == 0 ? !in->guard.finish() : !in->guard.feed(buffer, std::size_t(n))) {
-        in->refused = true;
-        return -1;
-    }
-    return static_cast<int>(n);
-}
 
 void IgnoreReaderError(void*, xmlErrorPtr) {}
 
@@ -250,8 +240,8 @@ QString RootElementName(const QString& path) {
     platform::ChosenFileRefusal why;
     if (!platform::OpenChosenFile(file, platform::kXmlFileMost, why)) return QString();
     GuardedFile in(file);
-    xmlTextReaderPtr reader = xmlReaderForIO(ReadFromFile, nullptr, &in, nullptr, nullptr,
-                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlTextReaderPtr reader = xmlReaderForIO(&GuardedFile::read, nullptr, &in, nullptr, nullptr,
+                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
     if (!reader) return QString();
     xmlTextReaderSetStructuredErrorHandler(reader, IgnoreReaderError, nullptr);
     QString name;
@@ -262,7 +252,68 @@ QString RootElementName(const QString& path) {
         break;
     }
     xmlFreeTextReader(reader);
+    if (in.guard().stopped()) throw platform::xmlStoppedError();
     return name;
+}
+
+// The first error of a stream read, worded as XmlDocument's load words it.
+struct StreamError {
+    QString text;
+    static void keep(void* data, xmlErrorPtr e) {
+        auto* error = static_cast<StreamError*>(data);
+        if (!e || e->level < XML_ERR_ERROR || !error->text.isEmpty()) return;
+        const char* russian = platform::XmlErrorReason(e);
+        const QString why = russian ? QString::fromUtf8(russian)
+                            : e->message ? QString::fromUtf8(e->message).trimmed()
+                                         : QStringLiteral("неизвестная ошибка");
+        error->text = QStringLiteral("строка %1: документ XML не разобран (%2)").arg(std::max(e->line, 1)).arg(why);
+    }
+};
+
+// The file read to its end as a stream, for CheckXMLFile: what it needs to choose the schema, or
+// unread set to why the file does not read (as XmlDocument::load says it).
+CheckedFileHead ReadCheckedFileHead(const QString& path, QString& unread) {
+    platform::xmlReady();
+    CheckedFileHead head;
+    QFile file(path);
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, platform::kXmlFileMost, why)) {
+        unread = QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") +
+                 platform::ChosenFileText(why, platform::kXmlFileMost, path);
+        return head;
+    }
+    // Nothing but blanks, as XmlDocument says it.
+    if (constexpr qint64 kBlankMost = 64 * 1024; file.size() <= kBlankMost && file.peek(kBlankMost).trimmed().isEmpty()) {
+        unread = QStringLiteral("Документ XML пуст");
+        return head;
+    }
+    GuardedFile in(file);
+    xmlTextReaderPtr reader = xmlReaderForIO(&GuardedFile::read, nullptr, &in, nullptr, nullptr,
+                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
+    if (!reader) Servis::Raise(Err::InvalidCall);
+    StreamError error;
+    xmlTextReaderSetStructuredErrorHandler(reader, &StreamError::keep, &error);
+    int rc = 0;
+    while ((rc = xmlTextReaderRead(reader)) == 1) {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
+        const xmlChar* local = xmlTextReaderConstLocalName(reader);
+        const char* name = local ? reinterpret_cast<const char*>(local) : "";
+        if (!head.rooted) {
+            head.rooted = true;
+            head.name = QString::fromUtf8(name);
+            xmlChar* version = xmlTextReaderGetAttribute(reader, BAD_CAST "Version");
+            head.version = version ? QString::fromUtf8(reinterpret_cast<const char*>(version)) : QStringLiteral("-");
+            if (version) xmlFree(version);
+        }
+        head.eDocument = head.eDocument || std::strcmp(name, "eDocument") == 0;
+        head.requestZone = head.requestZone || std::strcmp(name, "Request_ZoneToGKN") == 0;
+        head.requestBound = head.requestBound || std::strcmp(name, "Request_BoundToGKN") == 0;
+    }
+    xmlFreeTextReader(reader);
+    if (in.guard().stopped()) throw platform::xmlStoppedError();
+    if (in.refused()) unread = in.guard().message();
+    else if (rc != 0 || !head.rooted) unread = error.text.isEmpty() ? QStringLiteral("строка 1: документ XML не разобран (нет корневого элемента: файл не является документом XML)") : error.text;
+    return head;
 }
 
 // Whether the text before the document element may declare a document type (or cannot be told
@@ -338,31 +389,41 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
         return verdict;
     }
     // What the guard of every XML the program reads refuses is told as the parser's failures are.
-    const auto refused = [&verdict](const platform::XmlGuard& guard) {
+    const auto refused = [&verdict](std::uint32_t line, const QString& reason) {
         verdict.code = XML_ERR_INTERNAL_ERROR;
-        verdict.reason = QStringLiteral("строка %1: %2").arg(guard.line()).arg(guard.reason());
+        verdict.reason = QStringLiteral("строка %1: %2").arg(line).arg(reason);
         return verdict;
     };
     // A document type declares entities the two checks treat apart: such files take the tree's.
     if (!MayDeclareDocumentType(file.peek(kHeadBytes))) {
         GuardedFile in(file);
-        if (ConformsAsStream(ReadFromFile, &in, schema.get())) {
+        if (ConformsAsStream(&GuardedFile::read, &in, schema.get())) {
             verdict.valid = true;
             return verdict;
         }
-        if (in.refused) return refused(in.guard);
+        if (in.guard().stopped()) throw platform::xmlStoppedError();
+        if (in.refused()) return refused(in.guard().line(), in.guard().reason());
         file.seek(0);
     }
+    // The tree check reads the guard's UTF-8: its pass, then the parse, each half of the progress.
     const QByteArray bytes = file.readAll();
-    if (platform::XmlGuard guard; !guard.feed(bytes.constData(), std::size_t(bytes.size())) || !guard.finish())
-        return refused(guard);
+    const qint64 total = 2 * std::max<qint64>(bytes.size(), 1);
+    const platform::XmlGuard::Text text = platform::XmlGuard::decode(bytes, {}, 0, total);
+    if (text.stopped) throw platform::xmlStoppedError();
+    if (!text.refusal.isEmpty()) return refused(text.line, text.reason);
     FirstError error;
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) Servis::Raise(Err::InvalidCall);
     // A fatal error stops the parse; it is the context's last error.
-    xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.constData(), static_cast<int>(bytes.size()),
-                                      QFile::encodeName(xmlPath).constData(), nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    platform::XmlTextInput input(text.utf8, total / 2, total);
+    xmlDocPtr doc = xmlCtxtReadIO(parser, &platform::XmlTextInput::read, nullptr, &input,
+                                  QFile::encodeName(xmlPath).constData(), nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
+    if (input.stopped()) {
+        if (doc) xmlFreeDoc(doc);
+        xmlFreeParserCtxt(parser);
+        throw platform::xmlStoppedError();
+    }
     if (!doc || !parser->wellFormed) {
         const xmlError* e = xmlCtxtGetLastError(parser);
         verdict.code = e ? e->code : XML_ERR_DOCUMENT_EMPTY;
@@ -626,26 +687,14 @@ QString CheckXMLFile(const QString& path) {
     const QString fileName = FileNameOf(path);
     const QString head = QStringLiteral("Файл '") + fileName + u'\'';
     try {
-        platform::XmlDocument doc;
         // Where the file could not be read, the line says why.
         QString unread;
-        if (!doc.load(path)) {
-            unread = doc.errorText();
-            unread = QStringLiteral(": ") + unread.left(1).toLower() + unread.mid(1);
-        }
-        platform::XmlNode root;
-        for (const platform::XmlNode& node : doc.asNode().childNodes()) {
-            using K = platform::XmlNode::Kind;
-            // Comments, processing instructions and the document type stand beside the root.
-            if (node.kind() == K::Comment || node.kind() == K::ProcessingInstruction || node.kind() == K::Other) continue;
-            if (node.name().toLower() == QLatin1String("xml")) continue;
-            root = node;
-            break;
-        }
-        if (root.isNull() || !root.isElement())
-            return head + QStringLiteral(" невозможно проверить. Нет данных для проверки") + unread;
+        const CheckedFileHead top = ReadCheckedFileHead(path, unread);
+        if (!unread.isEmpty())
+            return head + QStringLiteral(" невозможно проверить. Нет данных для проверки: ") + unread.left(1).toLower() +
+                   unread.mid(1);
         QString version;
-        const QString schemaPath = CheckedFileSchema(doc, root, version);
+        const QString schemaPath = CheckedFileSchema(top, version);
         if (schemaPath.isEmpty()) return head + QStringLiteral(" невозможно проверить. Не найдена XSD-схема");
         const QString schemaName = FileNameOf(schemaPath);
         const QString versionPart = version.isEmpty() ? QString() : QStringLiteral(", версия ") + version;
@@ -653,6 +702,7 @@ QString CheckXMLFile(const QString& path) {
         try {
             verdict = ValidateFile(path, schemaPath);
         } catch (const AppError& e) {
+            if (e.number() == Err::XmlStopped) throw;
             if (e.number() == Err::FileNotFound)
                 return head + QStringLiteral(" невозможно проверить. Не найдена XSD-схема '") + schemaName + u'\'';
             return head + QStringLiteral(" невозможно проверить. ") + e.description();
@@ -660,6 +710,9 @@ QString CheckXMLFile(const QString& path) {
         if (verdict.valid) return head + QStringLiteral(" соответствует схеме '") + schemaName + u'\'' + versionPart;
         return head + QStringLiteral(" содержит ошибки соответствия схеме '") + schemaName + u'\'' + versionPart +
                QStringLiteral(":\r\n") + SchemaVerdictText(verdict);
+    } catch (const AppError& e) {
+        if (e.number() == Err::XmlStopped) throw;
+        return head + QStringLiteral(" невозможно проверить. Нет данных для проверки");
     } catch (const std::exception&) {
         return head + QStringLiteral(" невозможно проверить. Нет данных для проверки");
     }

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <set>
 
@@ -16,6 +18,7 @@
 #include "platform/codec.h"
 #include "platform/xml.h"
 #include "platform/xml_guard.h"
+#include "platform/xml_progress.h"
 #include "platform/xml_utf8.h"
 #include "support/hostile_xml.h"
 #include "support/test_env.h"
@@ -823,7 +826,7 @@ TEST(XmlGuard, EncodingsDeclarationsAndAttributesOnTheDecodedText) {
         {"a document type without a subset", "<!DOCTYPE r SYSTEM \"r.dtd\">\n<r/>", {}},
         {"comments and instructions in a subset", "<!DOCTYPE r [ <!-- <!ENTITY x 'y'> --> <?p <!ATTLIST r?> ]><r/>", {}},
         {"UTF-7", testing_support::Utf7Root("r", 300),
-         QStringLiteral("строка 1: ") + why + QStringLiteral("документ в кодировке «UTF-7»: читаются только UTF-8, UTF-16 и windows-1251)")},
+         QStringLiteral("строка 1: ") + why + QStringLiteral("документ в кодировке «UTF-7»: читаются только UTF-8, UTF-16, windows-1251, US-ASCII и ISO-8859-1)")},
         {"KOI8-R", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>", QStringLiteral("строка 1: ") + why +
                                                                       QStringLiteral("документ в кодировке «KOI8-R»")},
         {"EBCDIC", testing_support::EbcdicRoot("r", 300), QStringLiteral("строка 1: ") + why + QStringLiteral("документ в кодировке «EBCDIC»")},
@@ -899,4 +902,105 @@ TEST(XmlDocument, ElementsNestedTooDeepAreToldInRussian) {
     EXPECT_FALSE(d.loadBytes(deep));
     EXPECT_EQ(d.errorText(),
               QStringLiteral("строка 1: документ XML не разобран (элементы вложены слишком глубоко: такой документ не читается)"));
+}
+
+namespace {
+
+// The CPU time and the growth of the peak memory of one read, printed for the record.
+struct ReadFigures {
+    const char* reader;
+    const char* what;
+    std::clock_t start = std::clock();
+    long before = (testing_support::ResetPeakMemory(), testing_support::PeakMegabytes());
+    ReadFigures(const char* r, const char* w) : reader(r), what(w) {}
+    ReadFigures(const ReadFigures&) = delete;
+    ReadFigures& operator=(const ReadFigures&) = delete;
+    ~ReadFigures() {
+        std::printf("[ figures ] %s, %s: %.0f ms CPU, peak %+ld MB\n", reader, what,
+                    1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, testing_support::PeakMegabytes() - before);
+    }
+};
+
+}  // namespace
+
+// Every class of outside document the guard closes, through every entry of the document model
+// (the guard alone in pieces, loadBytes, load, loadXml where the text is Unicode already): each is
+// refused naming its own cause at its line, or read.
+TEST(XmlGuard, EachClassOfOutsideDocumentIsRefusedForItsCauseOrRead) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("outside.xml"));
+    for (const testing_support::OutsideXmlCase& c : testing_support::OutsideXmlCases("r")) {
+        SCOPED_TRACE(c.what);
+        const QString refusal =
+            c.reason.isEmpty() ? QString() : QStringLiteral("строка %1: документ XML не разобран (%2)").arg(c.line).arg(c.reason);
+        const auto verdict = [&](XmlDocument& d, bool read) {
+            EXPECT_EQ(read, refusal.isEmpty()) << d.errorText().toStdString();
+            if (read) {
+                EXPECT_EQ(d.documentElement().firstChildElement(QStringLiteral("a")).text(), c.text);
+            } else {
+                EXPECT_EQ(d.errorText(), refusal);
+                EXPECT_FALSE(d.hasChildNodes());
+            }
+        };
+        for (const std::size_t piece : {std::size_t(4093), std::size_t(1) << 24}) {
+            platform::XmlGuard guard;
+            bool passed = true;
+            for (qsizetype at = 0; passed && at < c.bytes.size(); at += qsizetype(piece))
+                passed = guard.feed(c.bytes.constData() + at, std::min<std::size_t>(piece, std::size_t(c.bytes.size() - at)));
+            passed = passed && guard.finish();
+            EXPECT_EQ(passed ? QString() : guard.message(), refusal) << piece;
+        }
+        {
+            ReadFigures f("XmlDocument::loadBytes", c.what);
+            XmlDocument d;
+            verdict(d, d.loadBytes(c.bytes));
+        }
+        testing_support::WriteBytes(path, c.bytes);
+        {
+            ReadFigures f("XmlDocument::load", c.what);
+            XmlDocument d;
+            verdict(d, d.load(path));
+        }
+        // Unicode already: only a document that names no encoding reads the same.
+        const QString unicode = QString::fromUtf8(c.bytes);
+        if (unicode.toUtf8() == c.bytes && !c.bytes.left(100).contains("encoding")) {
+            ReadFigures f("XmlDocument::loadXml", c.what);
+            XmlDocument d;
+            verdict(d, d.loadXml(unicode));
+        }
+    }
+}
+
+// A read asked to stop by its progress step ends with the stop's error and leaves the document as
+// it was; without a stop the guard's pass and the parse each report every megabyte, up to the
+// whole.
+TEST(XmlDocument, AStoppedLoadLeavesTheDocumentAsItWas) {
+    const QByteArray bytes = "<r>" + QByteArray("<a>text</a>\n").repeated(500000) + "</r>";  // 6 MB
+    std::vector<std::int64_t> steps;
+    {
+        platform::XmlProgressScope scope([&](std::int64_t done, std::int64_t total) {
+            EXPECT_EQ(total, 2 * bytes.size());
+            EXPECT_LE(done, total);
+            steps.push_back(done);
+            return true;
+        });
+        XmlDocument d;
+        ASSERT_TRUE(d.loadBytes(bytes));
+    }
+    EXPECT_GE(steps.size(), std::size_t(2 * bytes.size() >> 20));
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    for (const int stopAt : {0, 3, 9}) {
+        SCOPED_TRACE(stopAt);
+        XmlDocument d = parsed("<kept/>");
+        int calls = 0;
+        platform::XmlProgressScope scope([&](std::int64_t, std::int64_t) { return calls++ < stopAt; });
+        try {
+            d.loadBytes(bytes);
+            ADD_FAILURE() << "read";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), Err::XmlStopped);
+        }
+        EXPECT_EQ(d.documentElement().name(), QStringLiteral("kept"));
+        EXPECT_EQ(calls, stopAt + 1);
+    }
 }

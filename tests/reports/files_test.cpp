@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <ctime>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -206,6 +207,29 @@ TEST(OfficeFiles, HostilePartsRefusedWithinASecond) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("больше 256 атрибутов"))) << e.what();
     }
     EXPECT_LT(clock.elapsed(), 1000);
+}
+
+// Each class of outside document the guard closes, as a part of an office file: refused naming
+// its own cause at its line, or read.
+TEST(OfficeFiles, EachClassOfOutsideDocumentIsRefusedForItsCauseOrRead) {
+    for (const testing_support::OutsideXmlCase& c : testing_support::OutsideXmlCases("d")) {
+        SCOPED_TRACE(c.what);
+        const std::clock_t cpu = std::clock();
+        testing_support::ResetPeakMemory();
+        const long before = testing_support::PeakMegabytes();
+        office::XNode parsed;
+        office::Namespaces extra;
+        QString reason;
+        const bool read = office::parseXml(c.bytes, parsed, extra, reason);
+        std::printf("[ figures ] office reader, %s: %.0f ms CPU, peak %+ld MB\n", c.what,
+                    1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC, testing_support::PeakMegabytes() - before);
+        EXPECT_EQ(read, c.reason.isEmpty()) << reason.toStdString();
+        if (read) {
+            EXPECT_EQ(parsed.allText(), c.text);
+        } else {
+            EXPECT_EQ(reason, QStringLiteral("ошибка XML в строке %1: %2").arg(c.line).arg(c.reason));
+        }
+    }
 }
 
 // Escapes in names and values come back as the characters they stand for; blanks inside a

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -335,6 +337,40 @@ TEST_F(RegistrySchemas, HostileFilesAreAnsweredWithinASecondNamingTheCause) {
         EXPECT_FALSE(v.valid);
         EXPECT_EQ(v.reason, QStringLiteral("не удаётся открыть файл: это не файл, а устройство, канал или папка"));
         EXPECT_LT(clock.elapsed(), 1000);
+    }
+}
+
+// Each class of outside document the guard closes, chosen for «Проверить XML…»: the read of its
+// root and version, and both checks against a schema (the stream's and the tree's), refuse it
+// naming its own cause at its line, or read it.
+TEST_F(RegistrySchemas, EachClassOfOutsideDocumentIsRefusedForItsCauseOrRead) {
+    for (const testing_support::OutsideXmlCase& c : testing_support::OutsideXmlCases("TP")) {
+        SCOPED_TRACE(c.what);
+        const QString path = Write(QStringLiteral("h.xml"), c.bytes);
+        std::clock_t cpu = std::clock();
+        testing_support::ResetPeakMemory();
+        long before = testing_support::PeakMegabytes();
+        const QString line = CheckXMLFile(path);
+        std::printf("[ figures ] validation command, %s: %.0f ms CPU, peak %+ld MB\n", c.what,
+                    1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC, testing_support::PeakMegabytes() - before);
+        cpu = std::clock();
+        testing_support::ResetPeakMemory();
+        before = testing_support::PeakMegabytes();
+        const SchemaVerdict v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd"));
+        std::printf("[ figures ] schema check, %s: %.0f ms CPU, peak %+ld MB\n", c.what,
+                    1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC, testing_support::PeakMegabytes() - before);
+        EXPECT_FALSE(v.valid);
+        if (c.reason.isEmpty()) {
+            // Read: a root without a version has no schema; the schema check finds what the root lacks.
+            EXPECT_EQ(line, QStringLiteral("Файл 'h.xml' невозможно проверить. Не найдена XSD-схема"));
+            EXPECT_NE(v.code, 1) << v.reason.toStdString();  // XML_ERR_INTERNAL_ERROR, what the guard refuses
+        } else {
+            EXPECT_EQ(line, QStringLiteral("Файл 'h.xml' невозможно проверить. Нет данных для проверки: строка %1: документ XML не "
+                                           "разобран (%2)")
+                                .arg(c.line)
+                                .arg(c.reason));
+            EXPECT_EQ(v.reason, QStringLiteral("строка %1: %2").arg(c.line).arg(c.reason));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdio>
 #include <iconv.h>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -73,5 +74,93 @@ inline QByteArray Utf16Document(const QByteArray& root, const QString& inner) {
 
 // Cyrillic text of 300 «мн» pairs: 600 bytes 0x3C and 0x3D in UTF-16LE.
 inline QString CyrillicRun() { return QStringLiteral("мн").repeated(300); }
+
+// The text in UTF-16, little- or big-endian, without a mark.
+inline QByteArray Utf16Bytes(const QString& text, bool littleEndian) {
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        bytes += littleEndian ? lo : hi;
+        bytes += littleEndian ? hi : lo;
+    }
+    return bytes;
+}
+
+// One class of outside document through every reader: refused at `line` for `reason` (the words
+// in the brackets of "строка N: документ XML не разобран (…)"), or read (reason empty) with
+// `text` the text of the root's element <a>.
+struct OutsideXmlCase {
+    const char* what;
+    QByteArray bytes;
+    int line = 0;
+    QString reason;
+    QString text = QString();
+};
+
+// The classes a guard in front of the parser must close, under a root of the caller's name: a
+// UTF-16 name in a declaration written byte by byte, with characters whose bytes libxml2 would
+// then read as markup (U+3E3F is "?>", «о» 3E 04 is ">", U+223C is "<\""); declarations that
+// contradict the byte-order mark; namespace declarations on a tag and in scope; 11 MB of text, of
+// an attribute value, a comment, a processing instruction and a CDATA section; text cut inside a
+// character or not in its declared encoding; and US-ASCII and ISO-8859-1 documents, which read.
+inline std::vector<OutsideXmlCase> OutsideXmlCases(const QByteArray& root) {
+    const QByteArray head = "<?xml version=\"1.0\"?>\n";
+    const QByteArray open = '<' + root + '>';
+    const QByteArray close = "</" + root + '>';
+    const QByteArray big(11 * 1024 * 1024, 'x');
+    const QString longer = QStringLiteral(" длиннее 10 000 000 байт");
+    std::vector<OutsideXmlCase> cases;
+    const auto refused = [&](const char* what, const QByteArray& bytes, int line, const QString& reason) {
+        cases.push_back({what, bytes, line, reason, QString()});
+    };
+    const auto read = [&](const char* what, const QByteArray& bytes, const QString& text) {
+        cases.push_back({what, bytes, 0, QString(), text});
+    };
+    for (const bool le : {true, false}) {
+        const QByteArray name = le ? "UTF-16LE" : "UTF-16BE";
+        const QString rest = QStringLiteral("\n<") + QString::fromLatin1(root) + u'>' + QChar(0x3E3F) + QStringLiteral("о") +
+                             QChar(0x223C) + QStringLiteral("<a") + QString::fromLatin1(ManyAttributes(2000)) +
+                             QStringLiteral("/></") + QString::fromLatin1(root) + u'>';
+        refused(le ? "UTF-16LE named on a byte head" : "UTF-16BE named on a byte head",
+                         "<?xml version=\"1.0\" encoding=\"" + name + "\"?>" + Utf16Bytes(rest, le), 1,
+                         QStringLiteral("в объявлении XML указана «%1», а само объявление записано не в UTF-16").arg(QString::fromLatin1(name)));
+    }
+    for (const auto& [what, named] : {std::pair("UTF-8 mark declaring UTF-7", "UTF-7"), std::pair("UTF-8 mark declaring KOI8-R", "KOI8-R")}) {
+        refused(what, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"" + QByteArray(named) + "\"?>\n" + open + close, 1,
+                         QStringLiteral("по метке порядка байтов текст в кодировке «UTF-8», а в объявлении XML указана «%1»").arg(QLatin1String(named)));
+    }
+    refused("UTF-16BE mark declaring windows-1251",
+                     QByteArray("\xFE\xFF", 2) + Utf16Bytes(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n") +
+                                                                 QString::fromLatin1(open + close), false),
+                     1, QStringLiteral("текст в кодировке UTF-16, а в объявлении XML указана «windows-1251»"));
+    // `depth` nested elements under the root, each declaring `count` namespaces.
+    const auto nested = [&](int depth, int count) {
+        QByteArray declarations;
+        for (int i = 0; i < count; ++i) declarations += " xmlns:p" + QByteArray::number(i) + "=\"urn:" + QByteArray::number(i) + '"';
+        QByteArray bytes = head + open;
+        for (int i = 0; i < depth; ++i) bytes += "<e" + declarations + '>';
+        return bytes + "<a/>" + close;
+    };
+    refused("256 namespace declarations a tag, 250 deep", nested(250, 256), 2,
+            QStringLiteral("в открывающем теге элемента больше 64 объявлений пространств имён"));
+    refused("60 namespace declarations a tag, 5 deep", nested(5, 60), 2,
+            QStringLiteral("у элемента действует больше 256 объявлений пространств имён"));
+    refused("11 MB of text", head + open + "<a>" + big + "</a>" + close, 2, QStringLiteral("текст элемента") + longer);
+    refused("11 MB of an attribute value", head + open + "<a v=\"" + big + "\"/>" + close, 2,
+                     QStringLiteral("значение в кавычках") + longer);
+    refused("11 MB of a comment", head + open + "<!--" + big + "-->" + close, 2, QStringLiteral("комментарий") + longer);
+    refused("11 MB of a processing instruction", head + open + "<?pi " + big + "?>" + close, 2,
+                     QStringLiteral("инструкция обработки «<?…?>»") + longer);
+    refused("11 MB of CDATA", head + open + "<![CDATA[" + big + "]]>" + close, 2, QStringLiteral("раздел CDATA") + longer);
+    refused("cut inside a UTF-8 character", head + open + "<a>\xD0\xA2\xD0\xB2\xD0", 2,
+                     QStringLiteral("документ оборван посреди символа в кодировке «UTF-8»"));
+    refused("UTF-8 declared windows-1251",
+                     "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + open + "<a>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD</a>" + close, 2,
+                     QStringLiteral("текст не в объявленной кодировке «windows-1251»"));
+    read("US-ASCII", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n" + open + "<a>plain &#1058;ext</a>" + close, QStringLiteral("plain Тext"));
+    read("ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + open + "<a>caf\xE9 \xA9</a>" + close, QStringLiteral("café ©"));
+    return cases;
+}
 
 }  // namespace testing_support

@@ -3,12 +3,14 @@
 #include <QFile>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
 #include "platform/chosen_file.h"
 #include "platform/xml_guard.h"
+#include "platform/xml_progress.h"
 
 namespace tavXML {
 
@@ -86,22 +88,38 @@ XMLKind TitleTestParse(Read read) {
     sax.serror = reinterpret_cast<xmlStructuredErrorFunc>(TitleTestSilent);
     TitleTestState state;
     // What the guard refuses (an encoding the program does not read, a declaration in the
-    // document type, a start tag of more attributes than any document has) never reaches the
-    // parser: the test answers no kind, and the document's reader refuses it, saying why.
+    // document type, a start tag of more attributes than any document has...) never reaches the
+    // parser: the test answers no kind, and the document's reader refuses it, saying why. The
+    // parser reads the guard's UTF-8, never the file's bytes.
     platform::XmlGuard guard;
+    std::string text;
     char buffer[4096];
-    qint64 n = read(buffer, 4);
-    if (n <= 0 || !guard.feed(buffer, std::size_t(n)) || (n < 4 && !guard.finish())) return {};
-    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, nullptr, buffer, int(n), nullptr);
+    qint64 n = 1;
+    // The parser starts on the guard's first text (the head is held until its encoding is known).
+    while (text.empty() && n > 0) {
+        n = read(buffer, sizeof buffer);
+        if (n < 0 || !(n == 0 ? guard.finish(&text) : guard.feed(buffer, std::size_t(n), &text))) {
+            if (guard.stopped()) throw platform::xmlStoppedError();
+            return {};
+        }
+    }
+    if (text.empty()) return {};
+    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, nullptr, text.data(), int(text.size()), nullptr);
     if (!parser) return {};
     parser->_private = &state;
     // The handler receives the parser as its user data, to stop it.
     parser->userData = parser;
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS);
-    while (!state.done) {
+    xmlCtxtUseOptions(parser,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS | XML_PARSE_IGNORE_ENC);
+    bool stopped = false;
+    while (!state.done && n > 0) {
         n = read(buffer, sizeof buffer);
-        if (n < 0 || !guard.feed(buffer, std::size_t(n)) || (n == 0 && !guard.finish())) break;
-        const int rc = xmlParseChunk(parser, buffer, int(n), n == 0 ? 1 : 0);
+        text.clear();
+        if (n < 0 || !(n == 0 ? guard.finish(&text) : guard.feed(buffer, std::size_t(n), &text))) {
+            stopped = guard.stopped();
+            break;
+        }
+        const int rc = xmlParseChunk(parser, text.data(), int(text.size()), n == 0 ? 1 : 0);
         if (state.done || rc != 0 || n == 0 || !parser->wellFormed) break;
     }
     const XMLKind result = state.found.kind != 0 ? state.found : XMLKind{};
@@ -109,6 +127,7 @@ XMLKind TitleTestParse(Read read) {
     if (parser->myDoc) xmlFreeDoc(parser->myDoc);
     parser->myDoc = nullptr;
     xmlFreeParserCtxt(parser);
+    if (stopped) throw platform::xmlStoppedError();
     return result;
 }
 

@@ -49,6 +49,7 @@
 #include "platform/processors.h"
 #include "platform/xml.h"
 #include "platform/xml_guard.h"
+#include "platform/xml_progress.h"
 #include "platform/xml_errors.h"
 #include "registry/import/sax_handler.h"
 #include "registry/import/source_document.h"
@@ -409,14 +410,21 @@ public:
         refused_ = true;
         xmlStopParser(parser_);
     }
-    // The bytes about to be parsed, looked at first by the guard of every XML the program reads
-    // (n 0: the input's end). False when the parse is refused.
-    bool Scan(const char* bytes, std::size_t n) {
-        if (n == 0 ? guard_.finish() : guard_.feed(bytes, n)) return true;
+    // The bytes about to be parsed, taken first by the guard of every XML the program reads (n 0:
+    // the input's end): the text the parser is to read (the guard's UTF-8), or null when the parse
+    // is refused.
+    const std::string* Scan(const char* bytes, std::size_t n) {
+        text_.clear();
+        if (n == 0 ? guard_.finish(&text_) : guard_.feed(bytes, n, &text_)) return &text_;
         const std::string reason = ("документ XML не разобран (" + guard_.reason() + u')').toStdString();
         Refuse(reason.c_str(), guard_.line());
-        return false;
+        return nullptr;
     }
+    // The guard's progress step asked to stop the read.
+    bool Stopped() const { return guard_.stopped(); }
+    // The guard reports the parse's progress of the input's size; a negative size: it does not
+    // (the parse is not on the reading thread, or another parse reports it).
+    void Progress(std::int64_t total) { guard_.setProgress(0, total); }
     // libxml2's push parser says a document that ends inside an element, a comment, a CDATA
     // section or a processing instruction has extra content at its end: what was left open is the
     // cause. Null for any other error.
@@ -517,6 +525,7 @@ private:
     std::uint32_t parseLine_ = 0;
     std::string parseMessage_;
     platform::XmlGuard guard_;
+    std::string text_;  // the guard's text of the last bytes scanned
     static constexpr std::size_t kDepth = 64;
     std::size_t depth_ = 0;
     std::array<const xmlChar*, kDepth> prefixes_{};
@@ -574,8 +583,9 @@ Fed Feed(xmlParserCtxtPtr parser, TapeWriter& tape, const Input& in, qint64 from
         }
         at += n;
         if (fed) fed->store(at, std::memory_order_relaxed);
-        if (!tape.Scan(buffer, std::size_t(n))) break;
-        const int rc = xmlParseChunk(parser, buffer, int(n), n == 0 ? 1 : 0);
+        const std::string* text = tape.Scan(buffer, std::size_t(n));
+        if (!text) break;
+        const int rc = xmlParseChunk(parser, text->data(), int(text->size()), n == 0 ? 1 : 0);
         if (tape.Halted() || tape.Refused() || rc != 0 || n == 0) break;
     }
     tape.Finish(parser->wellFormed != 0, readFailed);
@@ -598,7 +608,7 @@ struct Parser {
         sax.serror = OnError;
         p = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
         if (!p) Servis::Raise(Err::InvalidCall, QStringLiteral("не удалось начать разбор XML"));
-        xmlCtxtUseOptions(p, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+        xmlCtxtUseOptions(p, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
     }
     ~Parser() {
         if (p->myDoc) xmlFreeDoc(p->myDoc);
@@ -784,6 +794,7 @@ public:
           tape_(parser_.p, names_, &QueueRun::Flip, &run_, queue_.Acquire()) {
         parser_.p->userData = &tape_;
         tape_.Mute(true);
+        tape_.Progress(-1);
     }
 
     // Whether a step by the calling thread brings the end nearer: the parsing thread's parse still
@@ -821,6 +832,8 @@ public:
         }
     }
     void Drop() { phase_ = Phase::Dead; }
+    // The input read so far.
+    qint64 At() const { return at_.load(std::memory_order_relaxed); }
 
     ChunkQueue& Queue() { return queue_; }
 
@@ -833,8 +846,8 @@ private:
         try {
             if (phase_ == Phase::Head) {
                 const qint64 n = in_.read(in_.source, at_, input_.data(), std::min(bytes, seam_.head + 1 - at_));
-                if (n <= 0 || !tape_.Scan(input_.data(), std::size_t(n)) ||
-                    xmlParseChunk(parser_.p, input_.data(), int(n), 0) != 0 || tape_.Halted() ||
+                const std::string* text = n > 0 ? tape_.Scan(input_.data(), std::size_t(n)) : nullptr;
+                if (!text || xmlParseChunk(parser_.p, text->data(), int(text->size()), 0) != 0 || tape_.Halted() ||
                     tape_.Refused()) {
                     phase_ = Phase::Dead;
                     return false;
@@ -860,9 +873,8 @@ private:
                 return false;
             }
             at_ += n;
-            const int rc = tape_.Scan(input_.data(), std::size_t(n))
-                               ? xmlParseChunk(parser_.p, input_.data(), int(n), n == 0 ? 1 : 0)
-                               : 0;
+            const std::string* text = tape_.Scan(input_.data(), std::size_t(n));
+            const int rc = text ? xmlParseChunk(parser_.p, text->data(), int(text->size()), n == 0 ? 1 : 0) : 0;
             if (tape_.Halted() || tape_.Refused() || rc != 0 || n == 0) {
                 tape_.Finish(parser_.p->wellFormed != 0, false);
                 phase_ = Phase::Done;
@@ -900,7 +912,7 @@ void ParseFirst(xmlParserCtxtPtr parser, TapeWriter& tape, ChunkRing& ring, cons
     try {
         std::vector<char> input(kChunkBytes);
         if (!second) {
-            Feed(parser, tape, in, 0, -1, input.data(), &ring.Stop());
+            Feed(parser, tape, in, 0, -1, input.data(), &ring.Stop(), &ring.Fed());
             return;
         }
         if (Feed(parser, tape, in, 0, seam.split + 1, input.data(), &ring.Stop(), &ring.Fed()) == Fed::Ended) return;
@@ -913,7 +925,7 @@ void ParseFirst(xmlParserCtxtPtr parser, TapeWriter& tape, ChunkRing& ring, cons
             return;
         }
         second->Drop();
-        Feed(parser, tape, in, seam.split + 1, -1, input.data(), &ring.Stop());
+        Feed(parser, tape, in, seam.split + 1, -1, input.data(), &ring.Stop(), &ring.Fed());
     } catch (...) {
         tape.Finish(false, false);
     }
@@ -958,7 +970,19 @@ void Parse(TapeReader& reader, const Input& in) {
         if (worker.thread.joinable()) {
             // While the ring has nothing for the handler, this thread parses the second piece.
             qint64 read = 0;
+            // The progress of the parse, at least once a megabyte of input; a stop leaves the
+            // handler's lists unread, and the project as it was.
+            qint64 nextStep = 0;
+            const auto step = [&](qint64 done) {
+                if (done < nextStep) return;
+                nextStep = done + (qint64(1) << 20);
+                if (platform::xmlProgressStep(done, in.size)) return;
+                ring.Close();
+                worker.thread.join();
+                throw platform::xmlStoppedError();
+            };
             for (;;) {
+                step(ring.Fed().load(std::memory_order_relaxed));
                 std::optional<ChunkRing::Filled> f = ring.TryTake();
                 if (!f && second && second->Worth(ring.Fed().load(std::memory_order_relaxed), read) &&
                     second->TryStep())
@@ -972,6 +996,7 @@ void Parse(TapeReader& reader, const Input& in) {
             if (reader.SeamReached()) {
                 reader.ReadOn();
                 for (;;) {
+                    step(second->At());
                     const ChunkRing::Filled f = second->Queue().Take();
                     const bool more = reader.Read(f.chunk, f.chunk + f.used);
                     second->Queue().Release(f.chunk);
@@ -989,7 +1014,9 @@ void Parse(TapeReader& reader, const Input& in) {
     InlineRun run{reader};
     TapeWriter tape(parser.p, names, &InlineRun::Flip, &run, chunk.data());
     parser.p->userData = &tape;
+    tape.Progress(in.size);
     Feed(parser.p, tape, in, 0, -1, input.data());
+    if (tape.Stopped()) throw platform::xmlStoppedError();
     reader.RaiseFailure();
 }
 

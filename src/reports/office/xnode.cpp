@@ -17,6 +17,7 @@
 #include "platform/xml.h"
 #include "platform/xml_errors.h"
 #include "platform/xml_guard.h"
+#include "platform/xml_progress.h"
 
 namespace office {
 
@@ -301,12 +302,18 @@ bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& 
     platform::xmlReady();
     root = XNode{};
     // What no part of an office file holds (an encoding the program does not read, a declaration
-    // in a document type, a start tag of hundreds of attributes) never reaches the parser.
-    if (platform::XmlGuard guard; !guard.feed(bytes.constData(), std::size_t(bytes.size())) || !guard.finish()) {
-        reason = QStringLiteral("ошибка XML в строке ") + QString::number(guard.line()) + QStringLiteral(": ") + guard.reason();
+    // in a document type, a start tag of hundreds of attributes, a text of megabytes...) never
+    // reaches the parser, which reads the guard's UTF-8 in pieces, with the read's progress.
+    const qint64 total = 2 * std::max<qint64>(bytes.size(), 1);
+    const platform::XmlGuard::Text text = platform::XmlGuard::decode(bytes, {}, 0, total);
+    if (text.stopped) throw platform::xmlStoppedError();
+    if (!text.refusal.isEmpty()) {
+        reason = QStringLiteral("ошибка XML в строке ") + QString::number(text.line) + QStringLiteral(": ") + text.reason;
         return false;
     }
-    std::unique_ptr<xmlParserCtxt, ContextFree> ctxt(xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size())));
+    platform::XmlTextInput input(text.utf8, total / 2, total);
+    std::unique_ptr<xmlParserCtxt, ContextFree> ctxt(
+        xmlCreateIOParserCtxt(nullptr, nullptr, &platform::XmlTextInput::read, nullptr, &input, XML_CHAR_ENCODING_NONE));
     if (!ctxt) {
         reason = QStringLiteral("не удаётся разобрать XML");
         return false;
@@ -325,8 +332,9 @@ bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& 
     sax.getEntity = &TreeBuilder::entity;
     sax.getParameterEntity = &TreeBuilder::entity;
     ctxt->_private = &b;
-    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
     xmlParseDocument(ctxt.get());
+    if (input.stopped()) throw platform::xmlStoppedError();
     if (b.failure) std::rethrow_exception(b.failure);
     if (!b.reason.isEmpty()) {
         reason = b.reason;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -26,6 +27,7 @@
 #include "model/polygon/polygon.h"
 #include "model/records/record_lists.h"
 #include "platform/xml.h"
+#include "platform/xml_progress.h"
 #include "registry/import/import_dispatcher.h"
 #include "registry/import/sax_reader.h"
 #include "settings/setting_file.h"
@@ -457,7 +459,8 @@ TEST(SaxReader, AFailedParseAddsNothing) {
         // A document of another root is refused, not read as a plan of no contours.
         {"another root", "<?xml version=\"1.0\"?>\n<extract_about_zone><cadastral_blocks/></extract_about_zone>",
          QStringLiteral("строка 2: документ не является кадастровым планом территории (корневой элемент «extract_about_zone»)")},
-        {"value past the limit", huge, QStringLiteral("элемент cad_number: значение длиннее 10000000 байт")},
+        // One text past libxml2's limit: the guard in front of the parser refuses it, at its line.
+        {"value past the limit", huge, QStringLiteral("строка 1: документ XML не разобран (текст элемента длиннее 10 000 000 байт)")},
         {"attribute past libxml2's limit",
          "<extract_cadastral_plan_territory a=\"" + QByteArray(11 * 1024 * 1024, 'a') + "\"/>",
          QStringLiteral("документ XML не разобран")},
@@ -574,14 +577,26 @@ struct Measure {
     const char* reader;
     const char* what;
     QElapsedTimer clock;
+    std::clock_t cpu = std::clock();
     long before = (testing_support::ResetPeakMemory(), testing_support::PeakMegabytes());
     Measure(const char* r, const char* w) : reader(r), what(w) { clock.start(); }
     qint64 Done() {
         const qint64 ms = clock.elapsed();
-        std::printf("[ figures ] %s, %s: %lld ms, peak %+ld MB\n", reader, what, ms, testing_support::PeakMegabytes() - before);
+        std::printf("[ figures ] %s, %s: %lld ms, %.0f ms CPU, peak %+ld MB\n", reader, what, ms,
+                    1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC, testing_support::PeakMegabytes() - before);
         return ms;
     }
 };
+
+// What the streaming reader says of the file; empty when it reads it.
+QString StreamingError(const QString& path) {
+    try {
+        tavSAX::Import(path);
+    } catch (const AppError& e) {
+        return e.description();
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -597,7 +612,7 @@ TEST(HostileXml, EachReaderOfAPlanOnItsOwn) {
         QString mentions;  // empty: read
     } cases[] = {
         {"ATTLIST of 200,000 defaults", testing_support::AttlistDefaults(root), QStringLiteral("строка 3: документ XML не разобран (объявление типа документа (DOCTYPE) содержит объявление «<!ATTLIST»")},
-        {"UTF-7 root", testing_support::Utf7Root(root), QStringLiteral("строка 1: документ XML не разобран (документ в кодировке «UTF-7»: читаются только UTF-8, UTF-16 и windows-1251)")},
+        {"UTF-7 root", testing_support::Utf7Root(root), QStringLiteral("строка 1: документ XML не разобран (документ в кодировке «UTF-7»: читаются только UTF-8, UTF-16, windows-1251, US-ASCII и ISO-8859-1)")},
         {"EBCDIC root", testing_support::EbcdicRoot(root), QStringLiteral("строка 1: документ XML не разобран (документ в кодировке «EBCDIC»")},
         {"UTF-16 Cyrillic", testing_support::Utf16Document(root, QStringLiteral("<details_statement><group_top_requisites><organ_registr_rights>") +
                                                                   testing_support::CyrillicRun() + QStringLiteral("</organ_registr_rights></group_top_requisites></details_statement>")), {}},
@@ -623,12 +638,7 @@ TEST(HostileXml, EachReaderOfAPlanOnItsOwn) {
         }
         {
             Measure m("streaming reader", c.what);
-            QString error;
-            try {
-                tavSAX::Import(path);
-            } catch (const AppError& e) {
-                error = e.description();
-            }
+            const QString error = StreamingError(path);
             EXPECT_LT(m.Done(), 1000);
             if (c.mentions.isEmpty()) {
                 EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -637,6 +647,77 @@ TEST(HostileXml, EachReaderOfAPlanOnItsOwn) {
             }
         }
         EXPECT_EQ(Contours().Count(), 0);
+    }
+}
+
+// Each class of outside document the guard closes, as a plan of territory through each reader
+// of the import: the kind detection answers (a kind or none), the document load and the streaming
+// reader refuse it naming its own cause at its line, or read it; nothing is added to the project.
+TEST(HostileXml, EachClassOfOutsideDocumentThroughEachReader) {
+    for (const testing_support::OutsideXmlCase& c : testing_support::OutsideXmlCases("extract_cadastral_plan_territory")) {
+        SCOPED_TRACE(c.what);
+        SaxProject project;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.xml"));
+        testing_support::WriteBytes(path, c.bytes);
+        const QString refusal =
+            c.reason.isEmpty() ? QString() : QStringLiteral("строка %1: документ XML не разобран (%2)").arg(c.line).arg(c.reason);
+        {
+            Measure m("kind detection", c.what);
+            const quint8 kind = tavXML::TestTitleSAX(path).kind;
+            EXPECT_TRUE(kind == 0 || kind == 33) << int(kind);
+            m.Done();
+        }
+        {
+            Measure m("document load", c.what);
+            platform::XmlDocument dom;
+            EXPECT_EQ(dom.load(path), refusal.isEmpty());
+            m.Done();
+            EXPECT_EQ(dom.errorText(), refusal);
+        }
+        {
+            Measure m("streaming reader", c.what);
+            const QString error = StreamingError(path);
+            m.Done();
+            EXPECT_EQ(error, refusal);
+        }
+        EXPECT_EQ(Contours().Count(), 0);
+    }
+}
+
+// The streaming reader asked to stop by its progress step ends with the stop's error, on one
+// processor and on two, and adds nothing to the project.
+TEST(HostileXml, AStoppedStreamingReadAddsNothing) {
+    const QByteArray root = "extract_cadastral_plan_territory";
+    const QByteArray bytes = '<' + root + '>' + QByteArray("<a>text</a>\n").repeated(600000) + "</" + root + '>';
+    SaxProject project;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xml"));
+    testing_support::WriteBytes(path, bytes);
+    int calls = 0;
+    {
+        platform::XmlProgressScope scope([&](std::int64_t done, std::int64_t total) {
+            EXPECT_EQ(total, bytes.size());
+            EXPECT_LE(done, total);
+            ++calls;
+            return true;
+        });
+        tavSAX::Import(path);
+    }
+    EXPECT_GE(calls, 2);
+    const int documents = Servis::GetDocumentsColl(1).Count();
+    for (const int stopAt : {0, 2}) {
+        int steps = 0;
+        platform::XmlProgressScope scope([&](std::int64_t, std::int64_t) { return steps++ < stopAt; });
+        try {
+            tavSAX::Import(path);
+            ADD_FAILURE() << "read";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), Err::XmlStopped) << e.description().toStdString();
+        }
+        EXPECT_EQ(steps, stopAt + 1);
+        EXPECT_EQ(Contours().Count(), 0);
+        EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), documents);
     }
 }
 
@@ -1048,7 +1129,7 @@ TEST(SaxReader, BothReadersNameTheFirstCauseInRussianAtALine) {
     } cases[] = {
         {"windows-1251 declared UTF-8", open + "<a>\xd2\xe2\xe5\xf0\xfc</a>" + close, encoding},
         {"UTF-8 declared UCS-4", "<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-4\"?>\n<" + root + "/>",
-         QStringLiteral("документ в кодировке «ISO-10646-UCS-4»: читаются только UTF-8, UTF-16 и windows-1251")},
+         QStringLiteral("документ в кодировке «ISO-10646-UCS-4»: читаются только UTF-8, UTF-16, windows-1251, US-ASCII и ISO-8859-1")},
         {"a NUL byte", open + "<a>ab" + QByteArray(1, '\0') + "cd</a>" + close, QStringLiteral("нулевой байт")},
         {"a huge attribute value", open + "<a v=\"" + longValue + "\"/>" + close, huge},
         {"a huge name", open + "<a" + longValue + "/>" + close, huge},
@@ -1076,7 +1157,7 @@ TEST(SaxReader, BothReadersNameTheFirstCauseInRussianAtALine) {
         {"a cut file", open + "<a>", QStringLiteral("не закрыт")},
     };
     // English words but the names of XML's own constructs and of encodings.
-    const QRegularExpression english(QStringLiteral("(?!CDATA|DOCTYPE|ELEMENT|windows)\\b[A-Za-z]{4,}"));
+    const QRegularExpression english(QStringLiteral("(?!CDATA|DOCTYPE|ELEMENT|windows|ASCII)\\b[A-Za-z]{4,}"));
     const QRegularExpression atLine(QStringLiteral("^строка [1-9]"));
     for (const Case& c : cases) {
         SaxProject project;
