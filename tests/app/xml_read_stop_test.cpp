@@ -69,25 +69,30 @@ struct AcceptOptions {
     ~AcceptOptions() { controls::SetModalRunner(previous); }
 };
 
-// Runs `press` at the first moment the read lets events run and `when` holds, and `then` every time
-// it lets them run after that; events run at every step of the read meanwhile.
+// Runs `press` at the first moment the read lets events run and `when` holds, and `atEnd` where
+// each read ends (its progress bar goes), before the command does anything more; events run at every
+// step of the read meanwhile.
 class PressDuringRead {
 public:
-    PressDuringRead(std::function<bool()> when, std::function<void()> press, std::function<void()> then = {})
-        : when_(std::move(when)), press_(std::move(press)), then_(std::move(then)),
-          previous_(Servis::startup().DoEventsHook) {
+    PressDuringRead(std::function<bool()> when, std::function<void()> press, std::function<void()> atEnd = {})
+        : when_(std::move(when)), press_(std::move(press)), atEnd_(std::move(atEnd)),
+          previousEvents_(Servis::startup().DoEventsHook), previousEnd_(Servis::startup().ProgressEndHook) {
         XmlReadProgress::SetEventsInterval(0);
         Servis::startup().DoEventsHook = [this] {
-            if (pressed_ && then_) then_();
             if (!pressed_ && when_()) {
                 pressed_ = true;
                 press_();
             }
             QCoreApplication::processEvents();
         };
+        Servis::startup().ProgressEndHook = [this] {
+            if (atEnd_) atEnd_();
+            if (previousEnd_) previousEnd_();
+        };
     }
     ~PressDuringRead() {
-        Servis::startup().DoEventsHook = previous_;
+        Servis::startup().DoEventsHook = previousEvents_;
+        Servis::startup().ProgressEndHook = previousEnd_;
         XmlReadProgress::SetEventsInterval(50);
     }
     bool pressed() const { return pressed_; }
@@ -95,8 +100,8 @@ public:
 private:
     std::function<bool()> when_;
     std::function<void()> press_;
-    std::function<void()> then_;
-    std::function<void()> previous_;
+    std::function<void()> atEnd_;
+    std::function<void()> previousEvents_, previousEnd_;
     bool pressed_ = false;
 };
 
@@ -108,6 +113,11 @@ struct ProjectView {
     bool modified = false;
     bool operator==(const ProjectView&) const = default;
 };
+
+void PrintTo(const ProjectView& v, std::ostream* os) {
+    *os << "contours " << v.contours.join(u',').toStdString() << "; neighbours " << v.neighbours.join(u',').toStdString()
+        << "; undo " << v.undos << " (" << v.undoTip.toStdString() << "), redo " << v.redos << "; modified " << v.modified;
+}
 
 // The messages shown so far.
 qsizetype Messages(const testing_support::ScriptedUi& ui) {
@@ -159,7 +169,7 @@ TEST_F(XmlReadStop, AStoppedImportLeavesTheProjectAndTheUndoStacksAsTheyWere) {
         SCOPED_TRACE(c.name);
         const qsizetype contours = Servis::project().collPolygons.Count();
         bool stopShown = false;
-        qsizetype mostAfterPress = 0;
+        qsizetype mostRead = 0;
         PressDuringRead press(
             [&] {
                 // The extract is in: the plan is being read.
@@ -171,14 +181,14 @@ TEST_F(XmlReadStop, AStoppedImportLeavesTheProjectAndTheUndoStacksAsTheyWere) {
                 if (c.escape) QTest::keyClick(w.get(), Qt::Key_Escape);
                 else QTest::mouseClick(w->pole->cmdStop, Qt::LeftButton);
             },
-            [&] { mostAfterPress = std::max(mostAfterPress, Servis::project().collPolygons.Count() - contours); });
+            [&] { mostRead = std::max(mostRead, Servis::project().collPolygons.Count() - contours); });
         // The list's last file is read first.
         ui->ExpectOpenFile({plan, rights});
         w->mnuFileImport_Click();
         EXPECT_TRUE(press.pressed());
         EXPECT_TRUE(stopShown);
         // The parcels stop at the one being read when the stop came, not at the plan's end.
-        EXPECT_LE(mostAfterPress, std::max(c.afterContours, 0) + 1);
+        EXPECT_LE(mostRead, std::max(c.afterContours, 0) + 1);
         EXPECT_EQ(ui->pending(), 0);
         EXPECT_EQ(Seen(*w), before);
         EXPECT_EQ(w->StatusText(), Text8("Импорт остановлен: проект оставлен как был."));
