@@ -4,11 +4,22 @@
 // batch, which is one undo step ("Импорт из XML"). The file then goes to the dispatcher. A file that
 // could not be read is named with the reason; the streaming reader of the plan of territory gives the
 // line and the element that failed ("Файл <name>, строка <n>: …").
+//
+// Both the detection of a file's kind (which parses it) and its reading show their progress with
+// "Стоп" (XmlReadProgress). A read stopped there ends the command: the project, its modified flag
+// and the undo stacks are put back as they stood before the batch's first registry file.
 
 #include <QFileInfo>
 
 #include "app/tav2.h"
+#include "app/xml_read_progress.h"
+#include "common/project_state.h"
+#include "common/settings_globals.h"
 #include "exchange/import_command.h"
+#include "model/land_use/land_use.h"
+#include "model/records/ish_punkt.h"
+#include "project/undo.h"
+#include "registry/import/egrn_readers.h"
 #include "registry/import/import_dispatcher.h"
 #include "registry/import/kind_detection.h"
 #include "settings/setting_file.h"
@@ -20,13 +31,50 @@ namespace {
 constexpr quint8 kXmlImportUndoScope = 8;
 constexpr quint8 kXmlImportUndoKind = 32;
 
+// The project as it stood before a batch's first registry file: its fields, and copies of what the
+// readers change in place: the contours and the neighbours (the batch's undo step, shared with the
+// undo stack), the single real-estate complex contour, the initial points and the land use.
+struct KeptProject {
+    Servis::Project fields = Servis::project();
+    std::shared_ptr<tavUndo> copies = Undo::UndoSnapshot(kXmlImportUndoScope);
+    std::shared_ptr<tavPolygon> complexContour;
+    QString initialPoints;
+    std::shared_ptr<tavLandUse> landUse;
+    Undo::UndoStacks stacks;
+
+    explicit KeptProject(const Undo::UndoStacks& now) : stacks(now) {
+        const Servis::Project& pr = Servis::project();
+        tavUndo enk;
+        enk.SetPolENK(pr.PolENK);
+        complexContour = enk.PolENK();
+        if (pr.objIshPunkty) initialPoints = pr.objIshPunkty->Save();
+        if (pr.objLandUse) landUse = pr.objLandUse->Clone();
+    }
+};
+
+// What a read that the user stopped answers.
+Exchange::XmlFileOutcome StoppedRead(Exchange::XmlBatch& batch) {
+    if (batch.takeBack) batch.takeBack();
+    batch.takeBack = nullptr;
+    Exchange::XmlFileOutcome outcome;
+    outcome.stopped = true;
+    return outcome;
+}
+
 }  // namespace
 
 Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlBatch& batch) {
     Exchange::XmlFileOutcome outcome;
     platform::XmlDocument dom;
     bool loaded = false;
-    const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+    tavXML::XMLKind found;
+    const qint64 size = QFileInfo(path).size();
+    if (XmlReadProgress::Run(*pole, [&] {
+            XmlReadProgress::Step(0, size);
+            found = tavXML::GetXMLKind(path, dom, &loaded);
+            XmlReadProgress::Step(size, size);
+        }))
+        return StoppedRead(batch);
     // An empty file, and one that is no XML document, say so; a document whose objects the
     // program cannot read yet is named with the unsupported ones rather than "imported" with
     // nothing taken from it.
@@ -46,10 +94,31 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
         batch.first = false;
         return outcome;
     }
-    if (batch.first) AddUndo(kXmlImportUndoScope, kXmlImportUndoKind);
+    if (batch.first) {
+        auto kept = std::make_shared<KeptProject>(undo_);
+        batch.takeBack = [this, kept] {
+            Servis::Project& pr = Servis::project();
+            const bool otherType = pr.bytProjectType != kept->fields.bytProjectType || pr.bytTipTP != kept->fields.bytTipTP;
+            pr = kept->fields;
+            pr.PolENK = kept->complexContour;
+            if (pr.objIshPunkty) {
+                pr.objIshPunkty = std::make_shared<tavIshPunkty>();
+                pr.objIshPunkty->Import(kept->initialPoints);
+            }
+            pr.objLandUse = kept->landUse;
+            undo_ = kept->stacks;
+            // The contours and the neighbours, with the lists, the extent and the map refreshed.
+            Undo::UndoRestore(*kept->copies, UndoRefresh());
+            UndoRedo_Update();
+            if (otherType && tavImportEGRN::SetProjectTypeHook()) tavImportEGRN::SetProjectTypeHook()();
+        };
+        Servis::RunCommand([&] { undo_.Push(kept->copies, kXmlImportUndoKind, UndoRefresh()); });
+    }
     batch.first = false;
     const QString name = QFileInfo(path).fileName();
-    const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+    tavXML::ImportResult r;
+    if (XmlReadProgress::Run(*pole, [&] { r = tavXML::ImportRegistryXML(dom, loaded, found, path, false); }))
+        return StoppedRead(batch);
     if (!r.read) {
         const bool atLine = r.error.startsWith(QStringLiteral("строка "));
         outcome.note = QStringLiteral("Файл ") + name + (atLine ? QStringLiteral(", ") : QStringLiteral(" не удалось прочитать: ")) +

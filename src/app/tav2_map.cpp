@@ -324,9 +324,9 @@ void TAV2::fgSelectedZap() { lists_->fgSelectedZap(); }
 
 void TAV2::ProgressStart() {
     QProgressBar* bar = pole->ProgressBar1;
-    bar->setGeometry(0, pole->height() - bar->sizeHint().height(), pole->width(), bar->sizeHint().height());
     bar->setValue(0);
     bar->setVisible(true);
+    pole->PlaceProgress();
 }
 
 void TAV2::InstallModelHooks(bool install) {

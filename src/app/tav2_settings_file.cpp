@@ -9,6 +9,10 @@
 // The settings commands copy Setting.xml's bytes as they stand, in either direction, through an
 // atomic write: the file keeps its encoding and line ends, and a write that fails leaves the old
 // file whole.
+//
+// The XML check and "Загрузить..." show the progress of their reads with "Стоп" (XmlReadProgress):
+// a stopped check shows no report, a stopped load leaves the settings as they were; the status
+// line says it was stopped.
 
 #include <QAction>
 #include <QDateTime>
@@ -17,6 +21,7 @@
 #include <QFileInfo>
 
 #include "app/tav2.h"
+#include "app/xml_read_progress.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/startup.h"
@@ -106,12 +111,21 @@ void TAV2::mnuFileXMLisValid_Click() {
         if (CmnDlgImpKoor(work.path, 1, true)) {
             QString report;
             const QStringList files = collImportFiles_;
-            for (qsizetype i = files.size() - 1; i >= 0; --i) {
-                initDirOpen_ = files.at(i);
-                if (files.at(i).right(3).toLower() == QStringLiteral("xml"))
-                    report += tavXSD::CheckXMLFile(files.at(i)) + QStringLiteral("\r\n");
-            }
+            // A check that took the stop for a file it could not read was stopped all the same.
+            const bool stopped = XmlReadProgress::Run(*pole, [&] {
+                for (qsizetype i = files.size() - 1; i >= 0; --i) {
+                    XmlReadProgress::Step(files.size() - 1 - i, files.size());
+                    initDirOpen_ = files.at(i);
+                    if (files.at(i).right(3).toLower() == QStringLiteral("xml"))
+                        report += tavXSD::CheckXMLFile(files.at(i)) + QStringLiteral("\r\n");
+                }
+                XmlReadProgress::Step(files.size(), files.size());
+            });
             pole->setCursor(own);
+            if (stopped) {
+                SetStatus(QStringLiteral("Проверка XML-файлов на соответствие схеме остановлена"));
+                return;
+            }
             SetStatus(QStringLiteral("Проверка XML-файлов для проверки на соответствие схеме завершена"));
             if (!report.isEmpty()) {
                 frmStatus status(this, 1);
@@ -141,7 +155,16 @@ void TAV2::mnuToolsServis_Click(int Index) {
             // device or a FIFO named .xml is refused before its kind is asked.
             const QByteArray bytes = readWhole(path);
             platform::XmlDocument dom;
-            if (tavXML::GetXMLKindBytes(bytes, dom).kind != 1) {
+            quint8 kind = 0;
+            if (XmlReadProgress::Run(*pole, [&] {
+                    XmlReadProgress::Step(0, bytes.size());
+                    kind = tavXML::GetXMLKindBytes(bytes, dom).kind;
+                    XmlReadProgress::Step(bytes.size(), bytes.size());
+                })) {
+                SetStatus(QStringLiteral("Загрузка настроек остановлена: настройки не изменены"));
+                return;
+            }
+            if (kind != 1) {
                 platform::MsgBox(QStringLiteral("Выбранный файл не содержит настроек Вемора"), platform::vbOKOnly);
                 return;
             }

@@ -76,6 +76,8 @@ private:
     bool unsupportedLast_ = false;
     bool asked_ = false, wanted_ = false, wgsAsked_ = false, wgsRefused_ = false, contourReader_ = false;
     bool taken_ = false;  // some file brought something into the project
+    bool otherTaken_ = false;  // a file other than a registry XML one did
+    bool stopped_ = false;     // the user stopped the read of an XML file
     qsizetype contoursBefore_ = 0;
     XmlBatch xmlBatch_;
 };
@@ -86,7 +88,9 @@ qsizetype PoolCount() {
 }
 
 void ImportRun::Commit(ImportFileResult& r) {
-    taken_ |= (r.points && r.points->objTochki->Count() > 0) || !r.contours.isEmpty();
+    const bool brought = (r.points && r.points->objTochki->Count() > 0) || !r.contours.isEmpty();
+    taken_ |= brought;
+    otherTaken_ |= brought;
     if (hooks_.AddUndo && r.undoScope) hooks_.AddUndo(r.undoScope, r.undoKind);
     if (r.points && r.points->objTochki->Count() > 0) {
         if (r.ownPoints && hooks_.TakeIntoPolAll) {
@@ -209,7 +213,9 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
         r.undoKind = 19;
     } else if (ext == QStringLiteral("xml")) {
         contourReader_ = true;
-        const XmlFileOutcome outcome = hooks_.ImportXMLFile ? hooks_.ImportXMLFile(path, xmlBatch_) : XmlFileOutcome{true, {}};
+        const XmlFileOutcome outcome = hooks_.ImportXMLFile ? hooks_.ImportXMLFile(path, xmlBatch_) : XmlFileOutcome{true, {}, false};
+        stopped_ = outcome.stopped;
+        if (stopped_) return;
         if (outcome.unsupported) AddUnsupported(path);
         else if (!outcome.note.isEmpty()) AddNote(outcome.note);
         else taken_ = true;
@@ -304,6 +310,16 @@ void ImportRun::Run(bool blnShowDialog) {
         Status(QStringLiteral("Импорт файла: ") + path);
         try {
             ImportFile(path, ext);
+            if (stopped_) {
+                // Said once, in the status line: the files the batch's XML files brought are gone
+                // again, the notes on them with them.
+                Refresh();
+                if (PoolCount() != pointsBefore && hooks_.fgAllZap) hooks_.fgAllZap();
+                Status(otherTaken_ ? QStringLiteral("Импорт остановлен: файлы XML не импортированы, файлы других форматов, "
+                                                    "прочитанные до них, остались в проекте.")
+                                   : QStringLiteral("Импорт остановлен: проект оставлен как был."));
+                return;
+            }
         } catch (...) {
             const AppError e = Servis::CurrentError();
             platform::MsgBox(e.description());

@@ -24,12 +24,17 @@ namespace Exchange {
 struct XmlBatch {
     bool first = true;
     bool confirmed = false;
+    // Set by the reader of the first file read: puts the project and the undo stacks back as they
+    // stood before it.
+    std::function<void()> takeBack;
 };
 // What one XML file gave: refused (of no registry kind, or the settings file), or a note for the
-// closing message (empty when all went well).
+// closing message (empty when all went well); stopped: the user stopped the read, the batch's XML
+// files are taken back and the command ends.
 struct XmlFileOutcome {
     bool unsupported = false;
     QString note;
+    bool stopped = false;
 };
 
 // What the command asks of the main window. Every hook may be left empty: undo, lists, status

@@ -226,7 +226,11 @@ void UndoRestore(tavUndo& s, const Refresh& refresh) {
 
 void UndoStacks::AddUndo(quint8 scope, quint8 kind, const Refresh& refresh) {
     if (!Servis::settings().blnUseUndo) return;
-    std::shared_ptr<tavUndo> s = UndoSnapshot(scope);
+    Push(UndoSnapshot(scope), kind, refresh);
+}
+
+void UndoStacks::Push(const std::shared_ptr<tavUndo>& s, quint8 kind, const Refresh& refresh) {
+    if (!Servis::settings().blnUseUndo) return;
     s->IndexT = kind;
     collUndo_.Add(s);
     lngUndoSize_ += s->Count();

@@ -99,6 +99,8 @@ public:
     // off (blnUseUndo). Beyond the budget the oldest snapshot goes (one per recording). The redo
     // stack is emptied. Errors are raised to the caller.
     void AddUndo(quint8 scope, quint8 kind, const Refresh& refresh);
+    // The same with a snapshot taken before (UndoSnapshot), which the caller may keep too.
+    void Push(const std::shared_ptr<tavUndo>& s, quint8 kind, const Refresh& refresh);
     // One step back or forth; nothing when that stack is empty. Either the whole step is done or
     // the project and both stacks stay as they were (the error is raised to the caller).
     void Undo(const Refresh& refresh);

@@ -10,6 +10,7 @@
 #include "controls/modal.h"
 #include "model/records/ish_punkt.h"
 #include "model/neighbours/smegnik.h"
+#include "registry_samples.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -18,15 +19,6 @@
 namespace {
 
 QString XmlMenu8(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// A rights extract of one parcel with one holder.
-QByteArray XmlMenuRights(const char* holder, const char* regNumber) {
-    return QByteArray("<Extract><ReestrExtract><DeclarAttribute RequeryNumber=\"") + regNumber +
-           "\" RequeryDate=\"2024-01-01\"/><ExtractObjectRight><ExtractObject><ObjectRight><ObjectDesc><ObjectType>002001001000"
-           "</ObjectType><CadastralNumber>50:01:0010101:12</CadastralNumber></ObjectDesc><Right><Owner><Person><Content>" +
-           holder + "</Content></Person></Owner><Registration><Name>Собственность</Name><RegNumber>" + regNumber +
-           "</RegNumber></Registration></Right></ObjectRight></ExtractObject></ExtractObjectRight></ReestrExtract></Extract>";
-}
 
 // Accepts every import options window shown, counting them.
 struct XmlMenuOptionsRunner {
@@ -55,8 +47,8 @@ TEST_F(XmlImportMenu, TwoRightsExtractsOneOptionsWindowOneUndoStep) {
     // An empty boundary plan: recognised and read, with nothing taken from it; only the foreign
     // file is named.
     const QString kpt = home.file(QStringLiteral("d.xml"));
-    testing_support::WriteBytes(a, XmlMenuRights("Иванов И.И.", "R-1"));
-    testing_support::WriteBytes(b, XmlMenuRights("Петров П.П.", "R-2"));
+    testing_support::WriteBytes(a, RightsExtractSample("Иванов И.И.", "R-1"));
+    testing_support::WriteBytes(b, RightsExtractSample("Петров П.П.", "R-2"));
     testing_support::WriteBytes(foreign, "<gpx version=\"1.1\"/>");
     testing_support::WriteBytes(kpt, "<STD_MP/>");
     testing_support::ScopedScriptedUi ui;
@@ -78,7 +70,7 @@ TEST_F(XmlImportMenu, TwoRightsExtractsOneOptionsWindowOneUndoStep) {
 
 TEST_F(XmlImportMenu, AFileThatDoesNotParseIsNamedAndCancelReadsNothing) {
     const QString broken = home.file(QStringLiteral("broken.xml"));
-    testing_support::WriteBytes(broken, XmlMenuRights("Иванов И.И.", "R-1").chopped(10));
+    testing_support::WriteBytes(broken, RightsExtractSample("Иванов И.И.", "R-1").chopped(10));
     testing_support::ScopedScriptedUi ui;
     {
         XmlMenuOptionsRunner options;
@@ -89,7 +81,7 @@ TEST_F(XmlImportMenu, AFileThatDoesNotParseIsNamedAndCancelReadsNothing) {
     }
     // The options window cancelled: nothing is read, no undo step.
     const QString a = home.file(QStringLiteral("a.xml"));
-    testing_support::WriteBytes(a, XmlMenuRights("Иванов И.И.", "R-1"));
+    testing_support::WriteBytes(a, RightsExtractSample("Иванов И.И.", "R-1"));
     const qsizetype undos = w->UndoStacks().collUndo().Count();
     int shown = 0;
     const auto previous = controls::SetModalRunner([&shown](QDialog&) {

@@ -28,6 +28,7 @@ double GeometryNumber(const XmlNode& node, const QString& pointName) {
 // One characteristic point. A point without its X, or without its Y and "_y", cannot stand
 // anywhere: the object fails rather than taking a corner at 1.
 std::shared_ptr<tavTochka> GeometryPoint(const XmlNode& element, qsizetype position, bool readMethod) {
+    tavXML::ImportStep();
     const auto& s = Servis::settings();
     auto point = std::make_shared<tavTochka>();
     point->IsNew = false;

@@ -212,6 +212,7 @@ void ReadBoundaries(ImportContext& context, const XmlNode& block, const QString&
     auto& project = Servis::project().collPolygons;
     for (const XmlNode& q : list.childElements()) {
         try {
+            tavXML::ImportStep();
             const QString name = QStringLiteral("Граница ") +
                                  tavXML::ExtractText(q, QStringLiteral("b_object_") + prefix +
                                                             QStringLiteral("_boundary/b_object/reg_numb_border"));
@@ -232,6 +233,7 @@ void ReadRealtyRecords(ImportContext& context, const XmlNode& baseData, quint8 k
     if (list.isNull()) return;
     for (const XmlNode& r : list.childElements()) {
         try {
+            tavXML::ImportStep();
             AddressPtr address;
             ReadRealtyRecord(context, r, kind, address, true, false);
         } catch (const AppError&) {

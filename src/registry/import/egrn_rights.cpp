@@ -117,6 +117,7 @@ void ReadRights(ImportContext& context, const XmlNode& root, const QString& numb
     const XmlNode records = tavXML::ExtractNode(root, QStringLiteral("right_records"));
     if (records.isNull()) return;
     for (const XmlNode& r : records.childElements()) {
+        tavXML::ImportStep();
         const QString right = RightsText(r, "right_data/right_type/value");
         auto doc = std::make_shared<tavDocument>();
         doc->strNumber = RightsText(r, "right_data/right_number");

@@ -32,6 +32,7 @@ QString RootsText(const XmlNode& from, const char* path) { return tavXML::Extrac
 template <class F>
 void RootsObject(ImportContext& context, F&& read) {
     try {
+        tavXML::ImportStep();
         read();
     } catch (const AppError&) {
         ++context.lngSkippedObjects;

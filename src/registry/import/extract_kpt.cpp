@@ -206,6 +206,7 @@ void KptParcels(ImportContext& context, const XmlNode& block, QString& blockNumb
     auto& polygons = Servis::project().collPolygons;
     for (const XmlNode& parcel : ExtractNode(block, QStringLiteral("Parcels")).childElements()) {
         try {
+            ImportStep();
             const QString number = parcel.attribute(QStringLiteral("CadastralNumber"), QStringLiteral("-"));
             if (!KptPasses(number)) continue;
             const qsizetype before = polygons.Count();
@@ -238,6 +239,7 @@ void KptRealty(ImportContext& context, const XmlNode& block, QString& blockNumbe
     for (const XmlNode& group : ExtractNode(block, QStringLiteral("ObjectsRealty")).childElements()) {
         for (const XmlNode& object : group.childElements()) {
             try {
+                ImportStep();
                 if (!KptPasses(object.attribute(QStringLiteral("CadastralNumber"), QStringLiteral("-")))) continue;
                 bool inner = false;
                 KptObject o = ReadTerritoryObject(context, object, inner, blockNumber, true);
@@ -266,6 +268,7 @@ void KptZones(ImportContext& context, const XmlNode& block, QString& blockNumber
     auto& polygons = Servis::project().collPolygons;
     for (const XmlNode& zone : ExtractNode(block, QStringLiteral("Zones")).childElements()) {
         try {
+            ImportStep();
             const XmlNode territorialZone = ExtractNode(zone, QStringLiteral("TerritorialZone"));
             const bool isTerritorial = !territorialZone.isNull();
             if (!((isTerritorial && territorial) || (!isTerritorial && special))) continue;

@@ -128,6 +128,7 @@ void ReadSubObjects(ImportContext& context, const XmlNode& element, tavPolygon& 
         if (part.name() == QStringLiteral("CadastralNumber")) continue;
         const qsizetype before = polygons.Count();
         try {
+            ImportStep();
             const QString record = ObjectsReadPart(context, part, forPremises);
             if (record.isEmpty()) continue;
             if (!records.isEmpty()) records += QChar(31);

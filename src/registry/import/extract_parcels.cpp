@@ -60,6 +60,7 @@ QString ImportParcelExtract(const platform::XmlDocument& dom, ImportContext& con
     for (const XmlNode& parcel : parcels.childElements()) {
         ++i;
         try {
+            ImportStep();
             if (parcel.name() == QStringLiteral("OffspringParcel")) {
                 if (auto c = ReadEntitySpatial(context, parcel)) ParcelsAdd(c);
                 continue;

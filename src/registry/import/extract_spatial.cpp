@@ -37,6 +37,7 @@ double SpatialRingArea(const tavPolygon& contour) {
 
 // A coordinate attribute: missing or no number fails the object.
 double SpatialCoordinate(const XmlNode& ordinate, const QString& name, const QString& pointName) {
+    ImportStep();
     const std::optional<QString> text = ordinate.findAttribute(name);
     if (!text || text->trimmed().isEmpty())
         Servis::Raise(Err::InvalidCall, QStringLiteral("Точка ") + pointName + QStringLiteral(": нет координаты ") + name);

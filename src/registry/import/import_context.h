@@ -72,6 +72,13 @@ struct ImportContext {
     bool blnContourShapesIndexed = false;
 };
 
+// One object of the file turned into the project's (or one point of its contours): the long
+// read's progress shows and, once the user stopped the read, the stop error
+// (platform::xmlStoppedError) is raised. A reader that passes over an object whose reading failed
+// passes over the rest the same way, each at its first step; the dispatcher raises the error when
+// the reader returns.
+void ImportStep();
+
 // Whether the document being read describes a building: a building extract (kinds 6, 7, 11, 12)
 // or an own building document read back.
 bool IsImportOKS(const ImportContext& context);

@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "platform/heap.h"
+#include "platform/xml_progress.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/extract_readers.h"
 #include "registry/import/extract_objects.h"
@@ -34,6 +35,10 @@ QString HeaderDocumentCode(quint8 kind) {
     }
 }
 
+void ImportStep() {
+    if (!platform::xmlProgressStep(0, 0)) throw platform::xmlStoppedError();
+}
+
 bool IsImportReaderBuilt(quint8 kind) {
     if (kind == 3 || kind == 6 || kind == 7 || kind == 9 || kind == 11 || kind == 12) return true;
     if (kind >= 34 && kind <= 37) return true;
@@ -51,6 +56,7 @@ ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const
     // The document's tree takes about nine times the file's bytes, the model read from it four.
     platform::HeapReserve heap(headerOnly ? 0 : std::size_t(QFileInfo(path).size()) * (domLoaded ? 4 : 13));
     if (!domLoaded) dom.load(path);
+    ImportStep();
     ImportContext context;
     context.bytImportKind = found.kind;
     context.strImportPath = path;
@@ -115,6 +121,8 @@ ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const
         // The readers of the other kinds are not in the program yet.
         break;
     }
+    // A stop the reader took for a failing object ends the import all the same.
+    ImportStep();
     result.read = true;
     result.skipped = context.lngSkippedObjects;
     return result;

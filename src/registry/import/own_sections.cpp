@@ -45,6 +45,7 @@ void OwnStep(const std::function<void()>& step) {
 
 void OwnObjectStep(ImportContext& context, const std::function<void()>& step) {
     try {
+        ImportStep();
         step();
     } catch (const AppError&) {
         ++context.lngSkippedObjects;

@@ -74,6 +74,7 @@ void ImportRightsExtract(const platform::XmlDocument& dom, ImportContext& contex
     }
     for (const platform::XmlNode& extractObject : rights.childElements(QStringLiteral("ExtractObject"))) {
         try {
+            ImportStep();
             const platform::XmlNode object = RightsChild(extractObject, "ObjectRight");
             const platform::XmlNode desc = RightsChild(object, "ObjectDesc");
             const QString type = RightsText(desc, "ObjectType");

@@ -265,6 +265,7 @@ void tavSaxContentHandler::ComposeLandmarkNote() {
 
 void tavSaxContentHandler::CompleteRecord() {
     if (!blnImport) return;
+    tavXML::ImportStep();
     if (blnObjectFailed) {
         // As the document reader does: an object one of whose points has no place gives nothing.
         blnObjectFailed = false;

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace MapView {
 
@@ -35,6 +36,21 @@ MapPole::MapPole(QWidget* parent) : QWidget(parent) {
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setVisible(false);
+    cmdStop = new QPushButton(QStringLiteral("Стоп"), this);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop->setFocusPolicy(Qt::NoFocus);
+    cmdStop->setVisible(false);
+}
+
+void MapPole::PlaceProgress() {
+    const bool withStop = !cmdStop->isHidden();
+    const int h = qMax(ProgressBar1->sizeHint().height(), withStop ? cmdStop->sizeHint().height() : 0);
+    const int stopWidth = withStop ? qMax(cmdStop->sizeHint().width(), 4 * h) : 0;
+    ProgressBar1->setGeometry(0, height() - h, width() - stopWidth, h);
+    if (withStop) {
+        cmdStop->setGeometry(width() - stopWidth, height() - h, stopWidth, h);
+        cmdStop->raise();
+    }
 }
 
 double MapPole::PixelsPerMMX() const { return logicalDpiX() / 25.4; }
@@ -78,7 +94,7 @@ void MapPole::paintEvent(QPaintEvent*) {
 
 void MapPole::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (ProgressBar1->isVisible()) ProgressBar1->setGeometry(0, height() - ProgressBar1->height(), width(), ProgressBar1->height());
+    if (!ProgressBar1->isHidden()) PlaceProgress();
     emit Resized();
 }
 

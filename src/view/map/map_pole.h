@@ -12,6 +12,7 @@
 #include "view/map/map_overlays.h"
 
 class QProgressBar;
+class QPushButton;
 
 namespace MapView {
 
@@ -50,6 +51,10 @@ public:
 
     // The progress bar of long operations, a child along the bottom edge (hidden at rest).
     QProgressBar* ProgressBar1 = nullptr;
+    // "Стоп" at the bar's right end while a long read that can be stopped runs (hidden at rest).
+    QPushButton* cmdStop = nullptr;
+    // Lays the bar, and "Стоп" when it is shown, along the bottom edge.
+    void PlaceProgress();
 
 signals:
     void MouseDown(int button, int shift, double x, double y);
