@@ -299,9 +299,19 @@ struct HeapReserve::Ahead {
     std::condition_variable wake;
     bool stop = false;
     std::thread thread;
+    // Which pages of a step are resident: allocated here, on the building thread, since an
+    // allocation that fails on the thread of its own would end the program.
+    std::vector<unsigned char> resident;
 
-    Ahead(std::uintptr_t from, std::uintptr_t to) {
-        thread = std::thread([this, from, to] { Run(from, to); });
+    Ahead(std::uintptr_t from, std::uintptr_t to)
+        : resident(kAheadStep / static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE))) {
+        thread = std::thread([this, from, to] {
+            // Nothing may leave the thread: whatever fails, the build touches its pages itself.
+            try {
+                Run(from, to);
+            } catch (...) {
+            }
+        });
     }
     ~Ahead() {
         {
@@ -320,7 +330,6 @@ struct HeapReserve::Ahead {
     void Run(std::uintptr_t done, std::uintptr_t to) {
         const std::uintptr_t start = done;
         const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        std::vector<unsigned char> resident(kAheadStep / page);
         std::unique_lock<std::mutex> lock(mutex);
         while (!stop && done < to) {
             lock.unlock();
@@ -394,7 +403,14 @@ HeapReserve::HeapReserve(std::size_t bytes) {
     const std::uintptr_t to = end & ~(kHugePage - 1);
     if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) advised_ = to - from;
 #if defined(MADV_POPULATE_WRITE)
-    if (to > from && g_depth == 1 && SecondProcessorFree()) ahead_ = std::make_unique<Ahead>(from, to);
+    if (to > from && g_depth == 1 && SecondProcessorFree()) {
+        // No thread to be had (memory run short, the process's limit of threads): the build
+        // touches its pages itself.
+        try {
+            ahead_ = std::make_unique<Ahead>(from, to);
+        } catch (...) {
+        }
+    }
 #endif
 }
 
