@@ -301,7 +301,9 @@ void TAV2::Form_Load(const QString& commandLine) {
     const QString path = CommandLinePath(commandLine);
     if (!path.isEmpty()) {
         blnOpenNoDialog_ = true;
-        OpenProject(QFileInfo(path).absoluteFilePath());
+        // Before the event loop runs, nothing else catches what the open lets escape (memory
+        // run out): told here, the window starts with what it holds.
+        Servis::RunCommand([&] { OpenProject(QFileInfo(path).absoluteFilePath()); });
     } else {
         // Unnamed projects of runs that ended without the shutdown (a crash, a kill).
         OfferRecoveryCopies();

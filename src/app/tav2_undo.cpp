@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "app/tav2.h"
+#include "common/current_error.h"
 #include "common/error.h"
 #include "common/project_state.h"
 #include "controls/contour_selection.h"
@@ -20,8 +21,16 @@ Undo::Refresh TAV2::UndoRefresh() {
     return r;
 }
 
+// A command records its step before it changes anything. A step that cannot be recorded (memory
+// run out while the snapshot is taken) ends the command there: the failure goes on to the
+// command's own guard as the program's error, which says it once, and the project and the stacks
+// stay as they were. Told here and passed over, the command would go on with no step to undo it.
 void TAV2::AddUndo(quint8 scope, quint8 kind) {
-    Servis::RunCommand([&] { undo_.AddUndo(scope, kind, UndoRefresh()); });
+    try {
+        undo_.AddUndo(scope, kind, UndoRefresh());
+    } catch (...) {
+        throw Servis::CurrentError();
+    }
 }
 
 void TAV2::mnuVidUndo_Click() {

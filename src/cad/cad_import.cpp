@@ -16,6 +16,7 @@
 #include "model/polygon/polygons_sort.h"
 #include "platform/error.h"
 #include "platform/heap.h"
+#include "project/undo.h"
 
 namespace cad {
 
@@ -34,6 +35,10 @@ constexpr qint64 kPointBytes = 300;
 // What the project's order takes anew for each of its contours once the import is in (the lists
 // of outer and inner contours, the areas and the drawing order).
 constexpr qint64 kSortBytes = 400;
+// The text of a point in a contour's record (the copy of a contour for the undo step reads it).
+constexpr qint64 kRecordPointBytes = 120;
+// The undo step of an import into the project: its contours.
+constexpr quint8 kUndoScope = 5;
 // How often the loop looks again at what the process can still take: every so many entities,
 // some megabytes of contours.
 constexpr qsizetype kMemoryLookEvery = 512;
@@ -95,8 +100,18 @@ qint64 CadImport::SortBytes(qsizetype entities) const {
     return options.Index == 0 ? (qint64(Servis::project().collPolygons.Count()) + qint64(entities)) * kSortBytes : 0;
 }
 
+// The undo step the import records before its first contour: a copy of every contour of the
+// project. A contour is copied through its record's text, which is held beside the copy while
+// that is read back.
+qint64 CadImport::UndoBytes(qsizetype entities) const {
+    if (options.Index != 0 || entities == 0) return 0;
+    const Undo::SnapshotSize step = Undo::SnapshotSizeOf(kUndoScope);
+    return step.contours * kContourBytes + step.points * (kPointBytes + kRecordPointBytes);
+}
+
 qint64 CadImport::Need(const dxf::EntityWalk& entities) const {
-    return qint64(entities.Count()) * kContourBytes + qint64(entities.Points()) * kPointBytes + SortBytes(entities.Count());
+    return qint64(entities.Count()) * kContourBytes + qint64(entities.Points()) * kPointBytes + SortBytes(entities.Count()) +
+           UndoBytes(entities.Count());
 }
 
 qint64 CadImport::Need(const dxf::Document& doc) const { return Need(dxf::EntityWalk(doc)); }
@@ -159,7 +174,8 @@ void CadImport::RunEntities(dxf::EntityWalk& entities, ImportOutcome& out) {
     qint32 n = Servis::NextFreePointNumber(names, counter);
     auto P = NewContour(92);
     const qsizetype C = entities.Count();
-    if (options.Index == 0 && C > 0) Servis::AddUndo(5, 20);
+    // A step that cannot be recorded raises: the import ends before its first contour.
+    if (options.Index == 0 && C > 0) Servis::AddUndo(kUndoScope, 20);
     const double rasstMin = Servis::settings().intAcadRasstMin;
     skipped_.clear();
     skippedCount_ = 0;

@@ -57,7 +57,7 @@ struct ImportOutcome {
 
 class CadImport {
 public:
-    // What stays free beside an import: the drawing read, the window and its redraw, the undo step.
+    // What stays free beside an import: the drawing read, the window and its redraw.
     static constexpr qint64 kMarginBytes = qint64(256) << 20;
 
     ImportOptions options;
@@ -73,7 +73,8 @@ public:
     // The import of the drawing's entities; N names the drawing in the status texts.
     ImportOutcome Run(const dxf::Document& doc, const QString& N);
     // What importing the drawing into the open project would take: its contours and points, and
-    // the project's order built anew for them and the contours it holds (into the project only).
+    // (into the project only) the project's order built anew for them and the contours it holds,
+    // and the undo step, a copy of the contours it holds.
     qint64 Need(const dxf::Document& doc) const;
 
     // Finishes one contour and stores it: rounding, clockwise order, bounds and area, then the
@@ -88,6 +89,8 @@ private:
     // What the import may add now (maxBytes, or what the process can still take less the
     // margin); -1 when that cannot be told.
     qint64 Room() const;
+    // What the undo step recorded before the first contour takes (into the project only).
+    qint64 UndoBytes(qsizetype entities) const;
     qint64 Need(const dxf::EntityWalk& entities) const;
     qint64 SortBytes(qsizetype entities) const;
     qint64 sortBytes_ = 0;  // what the project's order will take once the contours are in

@@ -3,6 +3,7 @@
 
 #include "platform/ui.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -58,12 +59,27 @@ AppError CurrentError() {
     }
 }
 
+namespace {
+
+// Shows the error being handled. The message itself may run out of memory (its text, its box):
+// that second failure is written to the standard error stream, which needs no memory, and goes
+// no further, so that it cannot end the program from inside a handler.
+void ShowCurrentError(const QString& prefix) noexcept {
+    try {
+        ShowError(CurrentError(), prefix);
+    } catch (...) {
+        std::fputs("Недостаточно памяти: сообщение об ошибке не показано, команда прервана\n", stderr);
+    }
+}
+
+}  // namespace
+
 bool RunCommand(const std::function<void()>& command, const QString& prefix) {
     try {
         command();
         return true;
     } catch (...) {
-        ShowError(CurrentError(), prefix);
+        ShowCurrentError(prefix);
     }
     return false;
 }
@@ -72,7 +88,7 @@ bool DeliverGuarded(const std::function<bool()>& deliver) {
     try {
         return deliver();
     } catch (...) {
-        ShowError(CurrentError());
+        ShowCurrentError(QString());
     }
     return false;
 }

@@ -36,7 +36,8 @@ struct Startup {
     std::function<void()> DoEventsHook;
     // What the model's long operations ask of the main window (installed by it; none in tests):
     // the progress bar shown at 0, set to a value from 0 to 100, hidden; an undo snapshot of a
-    // scope (1 to 9) before an operation of a kind (1 to 47); the map redrawn.
+    // scope (1 to 9) before an operation of a kind (1 to 47), which raises when the snapshot
+    // cannot be taken (the operation then ends before it changes anything); the map redrawn.
     std::function<void()> ProgressStartHook;
     std::function<void(float value)> ProgressValueHook;
     std::function<void()> ProgressEndHook;

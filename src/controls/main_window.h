@@ -81,6 +81,8 @@ public:
         (void)zone;
     }
     // Records an undo snapshot of the scope (1 to 9) before an operation of the kind (1 to 47).
+    // A snapshot that cannot be taken raises the error (AppError): the operation ends there,
+    // before it changes anything.
     virtual void AddUndo(quint8 scope, quint8 kind) {
         (void)scope;
         (void)kind;

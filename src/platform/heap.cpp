@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -81,9 +82,113 @@ long long LeftUnder(int resource, long long size) {
     if (::getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY || size < 0) return -1;
     return std::max<long long>(0, static_cast<long long>(r.rlim_cur) - size);
 }
+
+// A small file read whole into text (cut at its size less one), ended by a NUL; false when it
+// cannot be opened.
+bool ReadSmallFile(const char* path, char* text, std::size_t size) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::size_t got = 0;
+    while (got < size - 1) {
+        const ssize_t n = ::read(fd, text + got, size - 1 - got);
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    text[got] = 0;
+    return true;
+}
+
+// The figure of a control group's file: -1 for a file missing, "max" or no number.
+long long GroupFigure(const char* dir, const char* name) {
+    char path[4096];
+    if (std::snprintf(path, sizeof path, "%s/%s", dir, name) >= int(sizeof path)) return -1;
+    char text[64];
+    if (!ReadSmallFile(path, text, sizeof text) || text[0] < '0' || text[0] > '9') return -1;
+    return std::strtoll(text, nullptr, 10);
+}
+
+// A limit this high is none: cgroup v1 writes "no limit" as the largest count of pages.
+constexpr long long kNoGroupLimit = 1LL << 60;
+
+// What the limits of a group and of every group above it, up to the hierarchy's root, leave: the
+// least of limit less usage among those that have a limit; -1 where none has. dir is the group's
+// folder, the root's followed by the group's path; only the part past rootLength is walked up.
+long long GroupLeft(char* dir, std::size_t rootLength, const char* limitName, const char* usageName) {
+    long long left = -1;
+    for (;;) {
+        const long long limit = GroupFigure(dir, limitName);
+        if (limit >= 0 && limit < kNoGroupLimit) {
+            const long long used = GroupFigure(dir, usageName);
+            const long long here = std::max(0LL, limit - std::max(0LL, used));
+            left = left < 0 ? here : std::min(left, here);
+        }
+        std::size_t end = std::char_traits<char>::length(dir);
+        if (end <= rootLength) break;
+        while (end > rootLength && dir[end - 1] != '/') --end;
+        // The separator before the last part goes too; the root's own folder is read last.
+        dir[end > rootLength ? end - 1 : rootLength] = 0;
+    }
+    return left;
+}
+
+// Whether the comma-separated list names the controller.
+bool NamesController(const char* list, const char* listEnd, const char* controller) {
+    const std::size_t len = std::char_traits<char>::length(controller);
+    for (const char* at = list; at < listEnd;) {
+        const char* end = at;
+        while (end < listEnd && *end != ',') ++end;
+        if (std::size_t(end - at) == len && std::char_traits<char>::compare(at, controller, len) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
 #endif
 
 }  // namespace
+
+long long GroupMemoryLeft(const char* groupsFile, const char* root) {
+#if defined(__linux__)
+    char text[8192];
+    if (!ReadSmallFile(groupsFile, text, sizeof text)) return -1;
+    long long left = -1;
+    // Lines "id:controllers:path": the unified hierarchy (v2) as "0::path", the memory
+    // controller's own hierarchy (v1) as "n:...memory...:path".
+    for (char* line = text; *line;) {
+        char* end = line;
+        while (*end && *end != '\n') ++end;
+        const char next = *end;
+        *end = 0;
+        const char* first = std::char_traits<char>::find(line, std::size_t(end - line), ':');
+        const char* second = first ? std::char_traits<char>::find(first + 1, std::size_t(end - first - 1), ':') : nullptr;
+        if (second && second[1] == '/') {
+            const bool unified = first == line + 1 && line[0] == '0' && second == first + 1;
+            const bool memory = !unified && NamesController(first + 1, second, "memory");
+            if (unified || memory) {
+                char dir[4096];
+                const int rootLength = std::snprintf(dir, sizeof dir, "%s%s", root, memory ? "/memory" : "");
+                if (rootLength > 0 && std::size_t(rootLength) + std::size_t(end - second) < sizeof dir) {
+                    std::snprintf(dir + rootLength, sizeof dir - std::size_t(rootLength), "%s", second + 1);
+                    // The path "/" is the root itself.
+                    std::size_t length = std::char_traits<char>::length(dir);
+                    while (length > std::size_t(rootLength) && dir[length - 1] == '/') dir[--length] = 0;
+                    const long long here = unified ? GroupLeft(dir, std::size_t(rootLength), "memory.max", "memory.current")
+                                                   : GroupLeft(dir, std::size_t(rootLength), "memory.limit_in_bytes",
+                                                               "memory.usage_in_bytes");
+                    if (here >= 0) left = left < 0 ? here : std::min(left, here);
+                }
+            }
+        }
+        if (!next) break;
+        line = end + 1;
+    }
+    return left;
+#else
+    (void)groupsFile;
+    (void)root;
+    return -1;
+#endif
+}
 
 long long MemoryLeft() {
 #if defined(__linux__)
@@ -100,6 +205,9 @@ long long MemoryLeft() {
         least(LeftUnder(RLIMIT_AS, process[0]));
         least(LeftUnder(RLIMIT_DATA, process[1]));
     }
+    // A limit set on the process's control group (a service's MemoryMax, a container's memory)
+    // is enforced by the kernel ending the process, not by a failed allocation.
+    least(GroupMemoryLeft("/proc/self/cgroup", "/sys/fs/cgroup"));
     return left;
 #else
     return -1;
@@ -191,9 +299,19 @@ struct HeapReserve::Ahead {
     std::condition_variable wake;
     bool stop = false;
     std::thread thread;
+    // Which pages of a step are resident: allocated here, on the building thread, since an
+    // allocation that fails on the thread of its own would end the program.
+    std::vector<unsigned char> resident;
 
-    Ahead(std::uintptr_t from, std::uintptr_t to) {
-        thread = std::thread([this, from, to] { Run(from, to); });
+    Ahead(std::uintptr_t from, std::uintptr_t to)
+        : resident(kAheadStep / static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE))) {
+        thread = std::thread([this, from, to] {
+            // Nothing may leave the thread: whatever fails, the build touches its pages itself.
+            try {
+                Run(from, to);
+            } catch (...) {
+            }
+        });
     }
     ~Ahead() {
         {
@@ -212,7 +330,6 @@ struct HeapReserve::Ahead {
     void Run(std::uintptr_t done, std::uintptr_t to) {
         const std::uintptr_t start = done;
         const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        std::vector<unsigned char> resident(kAheadStep / page);
         std::unique_lock<std::mutex> lock(mutex);
         while (!stop && done < to) {
             lock.unlock();
@@ -286,7 +403,14 @@ HeapReserve::HeapReserve(std::size_t bytes) {
     const std::uintptr_t to = end & ~(kHugePage - 1);
     if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) advised_ = to - from;
 #if defined(MADV_POPULATE_WRITE)
-    if (to > from && g_depth == 1 && SecondProcessorFree()) ahead_ = std::make_unique<Ahead>(from, to);
+    if (to > from && g_depth == 1 && SecondProcessorFree()) {
+        // No thread to be had (memory run short, the process's limit of threads): the build
+        // touches its pages itself.
+        try {
+            ahead_ = std::make_unique<Ahead>(from, to);
+        } catch (...) {
+        }
+    }
 #endif
 }
 

@@ -25,11 +25,20 @@ void UseOneHeapArena();
 void MakeHeapResident(std::size_t bytes);
 
 // What the process can still take before an allocation fails or the system ends it: the least of
-// the machine's available memory (available RAM and free swap) and of what the process's own
-// limits of address space (RLIMIT_AS) and of data (RLIMIT_DATA) leave above its present size; 0
-// when a limit is already passed. -1 where none of them can be read. Reads the system's figures
-// without allocating, so it answers when memory is short, and costs some tens of microseconds.
+// the machine's available memory (available RAM and free swap), of what the process's own
+// limits of address space (RLIMIT_AS) and of data (RLIMIT_DATA) leave above its present size, and
+// of what the memory limit of its control group leaves (GroupMemoryLeft); 0 when a limit is
+// already passed. -1 where none of them can be read. Reads the system's figures without
+// allocating, so it answers when memory is short, and costs some tens of microseconds.
 long long MemoryLeft();
+
+// What the memory limits of the process's own control group, and of the groups above it, leave:
+// the least of limit less usage among them (cgroup v2: memory.max less memory.current, "max"
+// being no limit; v1: memory.limit_in_bytes less memory.usage_in_bytes, its largest figure being
+// none); -1 where no group has a limit or nothing can be read. groupsFile lists the process's
+// groups (/proc/self/cgroup), root is where the hierarchies are mounted (/sys/fs/cgroup, the v1
+// memory hierarchy under "memory"); a test gives files of its own. Allocates nothing.
+long long GroupMemoryLeft(const char* groupsFile, const char* root);
 
 // While it lives, the heap is ready for a model of about `bytes` built in one go (an import of a
 // registry extract, the open of a project): the free top of the main heap is grown to that size

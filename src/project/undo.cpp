@@ -204,6 +204,28 @@ std::unique_ptr<tavUndo> UndoSnapshot(quint8 scope) {
     return s;
 }
 
+SnapshotSize SnapshotSizeOf(quint8 scope) {
+    SnapshotSize size;
+    if (!Servis::settings().blnUseUndo || scope < 1 || scope > 9) return size;
+    const auto add = [&size](const std::shared_ptr<tavPolygon>& p) {
+        if (!p) return;
+        ++size.contours;
+        size.points += PointsOf(p);
+        if (p->VnutrKonturs)
+            for (const auto& inner : *p->VnutrKonturs) {
+                ++size.contours;
+                size.points += PointsOf(inner);
+            }
+    };
+    const Servis::Project& pr = Servis::project();
+    if (Has(scope, {1, 2, 6, 7})) add(pr.PolAll);
+    if (Has(scope, {2, 3, 4, 7})) add(pr.PolAc);
+    if (Has(scope, {4, 5, 6, 7, 8}))
+        for (const auto& p : pr.collPolygons) add(p);
+    if (scope == 9) add(pr.PolENK);
+    return size;
+}
+
 void UndoRestore(tavUndo& s, const Refresh& refresh) {
     LiveParts live = TakeLive();
     try {

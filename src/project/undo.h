@@ -88,6 +88,14 @@ struct Refresh {
 
 // A new snapshot of the open project for the scope (empty outside 1 to 9); IndexT is left 0.
 std::unique_ptr<tavUndo> UndoSnapshot(quint8 scope);
+// What a snapshot of the scope would copy from the open project now: its contours (inner ones
+// included) and their points. Nothing when recording is off. A command that must leave room for
+// its undo step before it starts counts it in (the import of a drawing).
+struct SnapshotSize {
+    qint64 contours = 0;
+    qint64 points = 0;
+};
+SnapshotSize SnapshotSizeOf(quint8 scope);
 // Puts the snapshot's objects in place of the project's by its scope and runs the refreshes. The
 // snapshot's objects are handed over, not copied. When any step fails the project's objects are
 // put back as they were (the refreshes run again for them) and the error is raised again.

@@ -270,6 +270,7 @@ struct DictionaryPrefetch {
     std::thread worker;
     LoadInputs inputs;
     Dictionaries result;
+    bool read = false;           // result holds the thread's read (none when that failed)
     bool startPending = false;   // the start's load is not in yet
     Table documents = nullptr;   // its document-kind table
     ~DictionaryPrefetch() {
@@ -287,7 +288,16 @@ void StartWorker(DictionaryPrefetch& f) {
     // fills the cache.
     RowsCacheLock();
     RowsCache();
-    f.worker = std::thread([&f] { f.result = BuildDictionaries(f.inputs); });
+    f.read = false;
+    // Nothing may leave the thread, which would end the program: a read that fails there is read
+    // again on the thread that takes the tables, where its failure is the command's to tell.
+    f.worker = std::thread([&f] {
+        try {
+            f.result = BuildDictionaries(f.inputs);
+            f.read = true;
+        } catch (...) {
+        }
+    });
 }
 
 // The document-kind table SelectDocumentsDictionary copies into dicDocuments.
@@ -305,12 +315,14 @@ Table DocumentsTableOf(quint8 projectType, quint8 worksKind) {
     return &Dictionaries::dicDocumentsMP;
 }
 
-// The rest of the start's load, once: from its thread, or read here when none was started.
+// The rest of the start's load, once: from its thread, or read here when none was started or
+// its read failed.
 Dictionaries FinishStartLoad() {
     DictionaryPrefetch& f = Prefetch();
     const std::lock_guard<std::mutex> hold(f.lock);
     if (f.worker.joinable()) f.worker.join();
-    else f.result = BuildDictionaries(f.inputs);
+    if (!f.read) f.result = BuildDictionaries(f.inputs);
+    f.read = false;
     f.startPending = false;
     Dictionaries d = std::move(f.result);
     f.result = {};
@@ -338,6 +350,7 @@ void LoadStartDictionaries() {
         const std::lock_guard<std::mutex> hold(f.lock);
         if (f.worker.joinable()) f.worker.join();
         f.result = {};
+        f.read = false;
         f.inputs = in;
         f.documents = documents;
         f.startPending = true;
@@ -373,7 +386,8 @@ void LoadDictionaries(quint8 projectType, quint8 worksKind, quint8 zoneFlag) {
         const std::lock_guard<std::mutex> hold(f.lock);
         if (f.worker.joinable()) {
             f.worker.join();
-            if (f.inputs == in) prefetched = std::move(f.result);
+            if (f.inputs == in && f.read) prefetched = std::move(f.result);
+            f.read = false;
         }
         f.result = {};
     }

@@ -586,10 +586,17 @@ struct WrittenDocumentCheck::Worker {
         return int(n);
     }
     void run() {
-        platform::xmlReady();
-        // As ValidateFile: a document that may declare a document type is left to the file check.
-        const QByteArray start = head();
-        const bool ok = !MayDeclareDocumentType(start) && ConformsAsStream(take, this, schema.get());
+        bool ok = false;
+        // Nothing may leave the thread, which would end the program: a check that fails here
+        // (memory run out) gives no verdict, and the finished file is checked instead.
+        try {
+            platform::xmlReady();
+            // As ValidateFile: a document that may declare a document type is left to the file check.
+            const QByteArray start = head();
+            ok = !MayDeclareDocumentType(start) && ConformsAsStream(take, this, schema.get());
+        } catch (...) {
+            ok = false;
+        }
         std::lock_guard lock(mutex);
         conforms = ok && atEnd && !cancelled;
         closed = true;

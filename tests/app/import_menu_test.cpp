@@ -66,6 +66,32 @@ TEST_F(ImportMenu, AnImportFillsTheListsNamesTheProjectAndADropImportsAlike) {
     EXPECT_TRUE(w->windowTitle().contains(S("Участок")));
 }
 
+// A second import whose undo step cannot be recorded (memory runs out while the project's
+// 400,000 points are copied for it) ends before it adds a point, said once; the project and the
+// undo stack stay as they were, and nothing reads «успешно» or «завершен».
+TEST_F(ImportMenu, AnImportWhoseUndoStepCannotBeRecordedEndsBeforeItChangesTheProject) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    auto& pr = Servis::project();
+    pr.PolAll = std::make_shared<tavPolygon>();
+    for (int i = 0; i < 400000; ++i) pr.PolAll->AddTochka(QString::number(i + 1), 1200000 + i, 400000 + i % 7);
+    Servis::settings().blnUseUndo = true;
+    const QString kat = home.file(S("b.kat"));
+    testing_support::WriteBytes(kat, platform::toCp1251(S("7         100 10 20 0\r\n")));
+    const qsizetype steps = w->UndoStacks().collUndo().Count();
+    testing_support::ScopedScriptedUi ui;
+    ui->ExpectMessage(S("Недостаточно памяти: команда прервана"));
+    {
+        // The copy's text alone is some tens of megabytes.
+        testing_support::MemoryLimit limit(qint64(12) << 20);
+        w->pole_OLEDragDrop({kat});
+    }
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown().first().text, S("Недостаточно памяти: команда прервана"));
+    EXPECT_EQ(pr.PolAll->objTochki->Count(), 400000);
+    EXPECT_EQ(w->UndoStacks().collUndo().Count(), steps);
+    EXPECT_EQ(w->StatusText(), S("Импорт прерван: файл b.kat не прочитан."));
+}
+
 TEST_F(ImportMenu, ConversionsThereAndBackRestoreImportedContoursSharingPoints) {
     const QString fod = home.file(S("a.fo3"));
     testing_support::WriteBytes(fod, platform::toCp1251(S("_ТАБЛИЦА_КООРДИНАТ [ [1 1000.5 2000.25 0] [2 1010 2000 0] [3 1010 2010 0]"

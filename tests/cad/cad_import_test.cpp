@@ -17,6 +17,7 @@
 #include "model/polygon/polygons_sort.h"
 #include "platform/error.h"
 #include "platform/heap.h"
+#include "project/undo.h"
 #include "support/allocated_bytes.h"
 #include "support/test_env.h"
 
@@ -465,6 +466,32 @@ TEST_F(CadImportTest, MemoryRunOutInTheFinalOrderTakesTheImportBack) {
     ASSERT_EQ(Contours().Count(), 1);
     EXPECT_EQ(Servis::project().collPolygonsUch.Count(), 1);
     EXPECT_EQ(Servis::project().arrDrawOrder, QList<qint32>{1});
+}
+
+// The undo step the import records before its first contour copies every contour of the project:
+// the copy counts in what the import needs. A one-line drawing beside a project of a 200,000-point
+// contour, in a process that can take little more than the margin, is refused before the step is
+// taken; the project and the undo stack stay as they were.
+TEST_F(CadImportTest, TheUndoStepsCopyOfTheProjectCountsInWhatTheImportNeeds) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    auto large = std::make_shared<tavPolygon>();
+    for (int i = 0; i < 200000; ++i) large->AddTochka(QString::number(i + 1), 1200000 + i, 400000 + i % 7);
+    Contours().Add(large, S("большой"));
+    Servis::settings().blnUseUndo = true;
+    Undo::UndoStacks stacks;
+    Servis::startup().AddUndoHook = [&stacks](quint8 scope, quint8 kind) { stacks.AddUndo(scope, kind, {}); };
+    const dxf::Document doc = Lines(1);
+    testing_support::MemoryLimit limit(cad::CadImport::kMarginBytes + (16 << 20));
+    try {
+        Import(doc);
+        ADD_FAILURE() << "imported";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().startsWith(S("Чертёж d.dxf слишком велик для импорта: его объекты (1) и точки (2) ")))
+            << e.description().toStdString();
+    }
+    ASSERT_EQ(Contours().Count(), 1);
+    EXPECT_EQ(Contours().Item(1), large);
+    EXPECT_EQ(stacks.collUndo().Count(), 0);
 }
 
 TEST_F(CadImportTest, ADrawingWithoutEntitiesAddsNothing) {

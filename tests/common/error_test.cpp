@@ -67,3 +67,18 @@ TEST(Errors, MemoryRunOutIsToldWhereTheCommandsOtherErrorsAre) {
     }
     EXPECT_TRUE(Servis::DeliverGuarded([] { return true; }));
 }
+
+// The message of a command's error may itself run out of memory: neither the command's guard nor
+// the event loop's lets that second failure out, which would end the program.
+TEST(Errors, AMessageThatRunsOutOfMemoryEndsNothingButTheCommand) {
+    struct NoRoomUi : testing_support::ScriptedUi {
+        int messageBox(const QString&, int, const QString&) override { throw std::bad_alloc(); }
+    };
+    auto previous = platform::setUi(std::make_unique<NoRoomUi>());
+    bool ran = true, delivered = true;
+    EXPECT_NO_THROW(ran = Servis::RunCommand([] { throw std::bad_alloc(); }));
+    EXPECT_NO_THROW(delivered = Servis::DeliverGuarded([]() -> bool { throw std::bad_alloc(); }));
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(delivered);
+    platform::setUi(std::move(previous));
+}

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -204,3 +205,67 @@ TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
 }
 
 }  // namespace
+
+#if defined(__linux__)
+// The memory limit of the process's control group, read from folders laid out as the kernel's:
+// the list of the process's groups, and the hierarchies under a root (v1's memory hierarchy in
+// "memory" below it).
+TEST(GroupMemoryLeft, ReadsTheTightestLimitOfTheGroupAndTheGroupsAboveIt) {
+    constexpr long long M = 1LL << 20;
+    struct Case {
+        const char* name;
+        const char* groups;                                     // the process's groups file; null: none
+        std::vector<std::pair<const char*, std::string>> files;  // below the root
+        long long left;
+    };
+    const std::vector<Case> cases = {
+        {"v2 limit", "0::/user.slice/app\n",
+         {{"user.slice/app/memory.max", "2147483648\n"}, {"user.slice/app/memory.current", "536870912\n"}}, 1536 * M},
+        {"v2 no limit at the group, one above it", "0::/a/b\n",
+         {{"a/memory.max", "1073741824\n"}, {"a/memory.current", "104857600\n"},
+          {"a/b/memory.max", "max\n"}, {"a/b/memory.current", "52428800\n"}},
+         924 * M},
+        {"v2 nested: the tightest of them", "0::/a/b\n",
+         {{"a/memory.max", "4294967296\n"}, {"a/memory.current", "3758096384\n"},
+          {"a/b/memory.max", "2147483648\n"}, {"a/b/memory.current", "1073741824\n"}},
+         512 * M},
+        {"v2 max everywhere", "0::/a\n", {{"a/memory.max", "max\n"}, {"a/memory.current", "1048576\n"}}, -1},
+        {"v2 used past the limit", "0::/a\n", {{"a/memory.max", "1048576\n"}, {"a/memory.current", "2097152\n"}}, 0},
+        // A container: its group's path is not under the root it sees, whose own files are its group's.
+        {"v2 group folder missing, the root's files read", "0::/docker/x\n",
+         {{"memory.max", "1073741824\n"}, {"memory.current", "268435456\n"}}, 768 * M},
+        {"v2 usage missing", "0::/a\n", {{"a/memory.max", "1073741824\n"}}, 1024 * M},
+        {"v2 nothing there", "0::/a\n", {}, -1},
+        {"v1 limit", "5:cpu:/\n4:memory:/svc\n0::/\n",
+         {{"memory/svc/memory.limit_in_bytes", "2147483648\n"}, {"memory/svc/memory.usage_in_bytes", "1610612736\n"}}, 512 * M},
+        {"v1 huge figure: no limit", "4:memory:/svc\n",
+         {{"memory/svc/memory.limit_in_bytes", "9223372036854771712\n"}, {"memory/svc/memory.usage_in_bytes", "1048576\n"}}, -1},
+        {"v1 shared controllers, nested", "3:cpu,memory:/a/b\n",
+         {{"memory/a/memory.limit_in_bytes", "1073741824\n"}, {"memory/a/memory.usage_in_bytes", "0\n"},
+          {"memory/a/b/memory.limit_in_bytes", "9223372036854771712\n"}, {"memory/a/b/memory.usage_in_bytes", "0\n"}},
+         1024 * M},
+        {"v1 memory controller elsewhere is not read as v2", "4:memoryx:/svc\n",
+         {{"memoryx/svc/memory.limit_in_bytes", "1048576\n"}, {"svc/memory.max", "1048576\n"}}, -1},
+        {"v1 and v2 both: the least", "4:memory:/s\n0::/s\n",
+         {{"memory/s/memory.limit_in_bytes", "3221225472\n"}, {"memory/s/memory.usage_in_bytes", "0\n"},
+          {"s/memory.max", "2147483648\n"}, {"s/memory.current", "0\n"}},
+         2048 * M},
+        {"no groups file", nullptr, {{"memory.max", "1048576\n"}}, -1},
+    };
+    for (const Case& c : cases) {
+        char folder[] = "/tmp/vemora-cgroup-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        const std::string root = std::string(folder) + "/root";
+        const std::string groups = std::string(folder) + "/cgroup";
+        std::filesystem::create_directories(root);
+        for (const auto& [path, text] : c.files) {
+            const std::filesystem::path file = root + "/" + path;
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << text;
+        }
+        if (c.groups) std::ofstream(groups) << c.groups;
+        EXPECT_EQ(platform::GroupMemoryLeft(groups.c_str(), root.c_str()), c.left) << c.name;
+        std::filesystem::remove_all(folder);
+    }
+}
+#endif

@@ -198,7 +198,7 @@ frmImportFree::frmImportFree(QWidget* parent) : QDialog(parent) {
     connect(cboRows, &QComboBox::currentIndexChanged, this, [this] { cboRows_Click(); });
     connect(cmdAddPref, &QPushButton::clicked, this, &frmImportFree::cmdAddPref_Click);
     connect(cmdNum, &QPushButton::clicked, this, &frmImportFree::cmdNum_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmImportFree::cmdOK_Click);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmImportFree::cmdCancel_Click);
     Form_Load();
 }

@@ -122,14 +122,14 @@ void TAV2Lists::BuildMain(QGroupBox* fraMain) {
         return b;
     };
     connect(tool(QStringLiteral("cmdUpPol"), QString(), QStringLiteral("Вверх по списку"), QStyle::SP_ArrowUp),
-            &QPushButton::clicked, this, [this] { cmdUpPol_Click(); });
+            &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { cmdUpPol_Click(); }); });
     connect(tool(QStringLiteral("cmdDownPol"), QString(), QStringLiteral("Вниз по списку"), QStyle::SP_ArrowDown),
-            &QPushButton::clicked, this, [this] { cmdDownPol_Click(); });
+            &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { cmdDownPol_Click(); }); });
     connect(tool(QStringLiteral("cmdLeftPol"), QString(), QStringLiteral("Сделать началом ОКС"), QStyle::SP_ArrowLeft),
-            &QPushButton::clicked, this, [this] { cmdLeftPol_Click(); });
+            &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { cmdLeftPol_Click(); }); });
     connect(tool(QStringLiteral("cmdRightPol"), QString(), QStringLiteral("Сделать контуром ОКС, расположенного выше по списку"),
                  QStyle::SP_ArrowRight),
-            &QPushButton::clicked, this, [this] { cmdRightPol_Click(); });
+            &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { cmdRightPol_Click(); }); });
     connect(tool(QStringLiteral("cmdSort(2)"), QStringLiteral("АЯ"), QStringLiteral("По алфавиту")), &QPushButton::clicked, this,
             [this] { cmdSort_Click(2); });
     connect(tool(QStringLiteral("cmdKonturFind"), QString(), QStringLiteral("Поиск контуров по имени"),
@@ -244,21 +244,21 @@ void TAV2Lists::BuildObr(QGroupBox* fraObr) {
     };
     middle->addSpacing(20);
     connect(mid(middle, QStringLiteral("cmdRightOne"), QStringLiteral(">"), QString()), &QPushButton::clicked, this,
-            [this] { cmdRightOne_Click(); });
+            [this] { Servis::RunCommand([this] { cmdRightOne_Click(); }); });
     connect(mid(middle, QStringLiteral("cmdRightAll"), QStringLiteral(">>"), QString()), &QPushButton::clicked, this,
-            [this] { cmdRightAll_Click(); });
+            [this] { Servis::RunCommand([this] { cmdRightAll_Click(); }); });
     connect(mid(middle, QStringLiteral("cmdLeftOne"), QStringLiteral("<"), QString()), &QPushButton::clicked, this,
-            [this] { cmdLeftOne_Click(); });
+            [this] { Servis::RunCommand([this] { cmdLeftOne_Click(); }); });
     connect(mid(middle, QStringLiteral("cmdLeftAll"), QStringLiteral("<<"), QString()), &QPushButton::clicked, this,
-            [this] { cmdLeftAll_Click(); });
+            [this] { Servis::RunCommand([this] { cmdLeftAll_Click(); }); });
     connect(mid(middle, QStringLiteral("cmdSort(0)"), QStringLiteral("АЯ"), QStringLiteral("По алфавиту")),
             &QPushButton::clicked, this, [this] { cmdSort_Click(0); });
     connect(mid(middle, QStringLiteral("cmdSort(1)"), QStringLiteral("ЯА"), QStringLiteral("По алфавиту в обратном порядке")),
             &QPushButton::clicked, this, [this] { cmdSort_Click(1); });
     connect(mid(middle, QStringLiteral("cmdClear(0)"), QString(), QStringLiteral("Удалить выбранные точки"), QStyle::SP_DialogDiscardButton),
-            &QPushButton::clicked, this, [this] { cmdClear_Click(0); });
+            &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { cmdClear_Click(0); }); });
     connect(mid(middle, QStringLiteral("cmdClear(1)"), QString(), QStringLiteral("Удалить все точки"), QStyle::SP_TrashIcon),
-            &QPushButton::clicked, this, [this] { cmdClear_Click(1); });
+            &QPushButton::clicked, this, [this] { Servis::RunCommand([this] { cmdClear_Click(1); }); });
     middle->addStretch();
     auto* right = new QVBoxLayout();
     lblSelected = new QLabel(QStringLiteral("Контур"), fraObr);
@@ -294,9 +294,9 @@ void TAV2Lists::BuildObr(QGroupBox* fraObr) {
             if (button == 2) lstPopupMenu();
         });
     }
-    connect(fgAll, &Lists::PointList::DoubleClicked, this, [this] { cmdRightOne_Click(); });
-    connect(fgSelected, &Lists::PointList::DoubleClicked, this, [this] { cmdLeftOne_Click(); });
-    connect(fgAll, &Lists::PointList::DeleteUp, this, [this] { cmdClear_Click(0); });
+    connect(fgAll, &Lists::PointList::DoubleClicked, this, [this] { Servis::RunCommand([this] { cmdRightOne_Click(); }); });
+    connect(fgSelected, &Lists::PointList::DoubleClicked, this, [this] { Servis::RunCommand([this] { cmdLeftOne_Click(); }); });
+    connect(fgAll, &Lists::PointList::DeleteUp, this, [this] { Servis::RunCommand([this] { cmdClear_Click(0); }); });
 
     mnuLstAll = new QMenu(QStringLiteral("Контур"), window_);
     mnuLstAll->setObjectName(QStringLiteral("mnuLstAll"));
@@ -539,8 +539,8 @@ void TAV2Lists::cmdNameOK_Click() {
 void TAV2Lists::cmdUpPol_Click() {
     const QList<int> rows = fgKontur->SelectedRowList();
     if (!rows.isEmpty() && rows.first() == 0) return;
-    blnFgKonturUpdate = true;
     Main().AddUndo(5, 8);
+    blnFgKonturUpdate = true;
     for (int r : rows) {
         Step([&] { fgKontur->Model()->MoveRow(r, r - 1); });
         Step([&] { fgKontur_SetTreeLevel(r - 1); });
@@ -555,8 +555,8 @@ void TAV2Lists::cmdUpPol_Click() {
 void TAV2Lists::cmdDownPol_Click() {
     const QList<int> rows = fgKontur->SelectedRowList();
     if (!rows.isEmpty() && rows.last() == fgKontur->rowCount() - 1) return;
-    blnFgKonturUpdate = true;
     Main().AddUndo(5, 8);
+    blnFgKonturUpdate = true;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const int r = *it;
         Step([&] { fgKontur->Model()->MoveRow(r, r + 1); });
@@ -569,8 +569,8 @@ void TAV2Lists::cmdDownPol_Click() {
 }
 
 void TAV2Lists::cmdLeftPol_Click() {
-    blnFgKonturUpdate = true;
     Main().AddUndo(5, 35);
+    blnFgKonturUpdate = true;
     for (int r : fgKontur->SelectedRowList()) {
         Step([&] {
             const int level = fgKontur->Model()->Level(r);
@@ -585,8 +585,8 @@ void TAV2Lists::cmdLeftPol_Click() {
 }
 
 void TAV2Lists::cmdRightPol_Click() {
-    blnFgKonturUpdate = true;
     Main().AddUndo(5, 35);
+    blnFgKonturUpdate = true;
     auto* m = fgKontur->Model();
     for (int r : fgKontur->SelectedRowList()) {
         if (r <= 0) continue;
