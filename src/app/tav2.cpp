@@ -38,6 +38,7 @@
 #include "controls/help.h"
 #include "project/project_defaults.h"
 #include "registry/export/export_context.h"
+#include "registry/export/export_run.h"
 #include "app/single_instance.h"
 #include "controls/contour_selection.h"
 #include "controls/frm_status.h"
@@ -73,7 +74,8 @@ namespace {
 // Clears the temporary files older than a day that killed saves, packs and exports left in the
 // folders the program writes to: the recovery folder, the work folder's request packages, the
 // folder registry documents were last exported to, the folders projects were last opened from
-// and saved to, and the drawings and reports folders; and finishes a template swap cut short.
+// and saved to, and the drawings and reports folders; clears what killed exports left; and
+// finishes a template swap cut short.
 void RemoveStaleTemporaryFiles(const QString& recovery, const QStringList& projectFolders) {
     constexpr qint64 kDay = 24 * 60 * 60;
     platform::removeStaleTemporaryFiles(recovery);
@@ -92,6 +94,8 @@ void RemoveStaleTemporaryFiles(const QString& recovery, const QStringList& proje
     // folder below each.
     for (const char* made : {"Drawings", "Reports"})
         platform::removeStaleTemporaryFiles(platform::programPath(platform::Place::User, QString::fromLatin1(made)), kDay, 1);
+    // Exports killed midway: their unfinished package folders and archives.
+    RemoveAbandonedExports();
     // A restore of templates cut short: finished, or its staging removed.
     tavOffice::FinishTemplateSwaps();
 }

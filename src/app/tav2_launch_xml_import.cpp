@@ -18,6 +18,8 @@
 #include "exchange/import_command.h"
 #include "model/land_use/land_use.h"
 #include "model/records/ish_punkt.h"
+#include "platform/chosen_file.h"
+#include "platform/xml.h"
 #include "project/undo.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/import_dispatcher.h"
@@ -80,6 +82,12 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     // nothing taken from it.
     if (found.kind == 0 && loaded && !dom.errorText().isEmpty()) {
         const QString name = QFileInfo(path).fileName();
+        // A device, a FIFO or a folder is named as what it is, as the other readers name it.
+        if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+            outcome.note = QStringLiteral("Файл ") + name + QStringLiteral(" не прочитан: ") +
+                           platform::ChosenFileText({platform::ChosenFileRefusal::NotAFile}, platform::kXmlFileMost, path);
+            return outcome;
+        }
         outcome.note = QFileInfo(path).size() == 0 || dom.errorText() == QStringLiteral("Документ XML пуст")
                            ? QStringLiteral("Файл ") + name + QStringLiteral(" пуст")
                            : QStringLiteral("Файл ") + name + QStringLiteral(" не является документом XML: ") + dom.errorText();

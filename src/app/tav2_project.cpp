@@ -182,7 +182,9 @@ void TAV2::AppendAsideNote() {
 bool TAV2::ReadProjectBytes(const QString& path, QByteArray& bytes, qsizetype& lineCount, bool& readOnly,
                             QString& copyRead) {
     const QFileInfo info(path);
-    if (!info.isFile()) {
+    // Only a path with nothing at it is missing: a device, a FIFO or a folder there is named as
+    // what it is by the open below.
+    if (!info.exists()) {
         if (!QFileInfo(info.absolutePath()).isDir())
             platform::MsgBox(QStringLiteral("Возможно, каталог содержащий выбранный файл удален, или перемещен"),
                              platform::vbCritical, QStringLiteral("Дирректория отсутствует"));
@@ -221,7 +223,7 @@ bool TAV2::ReadProjectBytes(const QString& path, QByteArray& bytes, qsizetype& l
         // A file no project comes near, or no file at all, is refused before any byte is read.
         if (why.kind == platform::ChosenFileRefusal::TooLarge || why.kind == platform::ChosenFileRefusal::NotAFile) {
             const QString text = QStringLiteral("Файл ") + QDir::toNativeSeparators(source) + QStringLiteral(" не прочитан: ") +
-                                 platform::ChosenFileText(why, ProjectFile::kMostBytes);
+                                 platform::ChosenFileText(why, ProjectFile::kMostBytes, source);
             platform::MsgBox(text, platform::vbCritical);
             SetStatus(text);
             return false;

@@ -10,6 +10,7 @@
 
 #include "common/numbers.h"
 #include "common/project_state.h"
+#include "platform/chosen_image.h"
 #include "platform/error.h"
 
 namespace cad {
@@ -189,7 +190,10 @@ QByteArray AddBlockRef(CadApplication& app, CadDocument& doc, const QString& lay
 // ---- Images -------------------------------------------------------------------------------------
 
 QByteArray AddRaster(CadDocument& doc, const QString& layer, const QString& picture, Point insertion, double width) {
-    QImageReader reader(picture);
+    // A picture placed in a drawing: a photograph or a scan, never near this.
+    constexpr qint64 kPictureMost = qint64(256) << 20;
+    platform::ChosenImage opened(picture, kPictureMost);
+    QImageReader& reader = opened.reader();
     const QSize px = reader.size();
     if (!px.isValid() || px.isEmpty()) {
         throw AppError(Err::FileNotFound, QStringLiteral("Не удаётся прочитать рисунок ") + QFileInfo(picture).fileName());

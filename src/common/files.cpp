@@ -195,25 +195,47 @@ bool CopyFile(const QString& source, const QString& destination, bool overwrite,
         return false;
     };
     const QFileInfo src(source);
-    if (!src.isFile()) return refuse(QStringLiteral("файл «%1» не найден").arg(QDir::toNativeSeparators(source)));
+    if (!src.exists()) return refuse(QStringLiteral("файл «%1» не найден").arg(QDir::toNativeSeparators(source)));
     if (!overwrite && QFileInfo::exists(destination)) return refuse(platform::fileErrorText(EEXIST));
+    // Only a regular file is copied, opened without waiting: a FIFO or a device in a file's place
+    // is named as what it is, and a file growing past the cap while it is copied is refused.
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("файл «%1» не прочитан: %2").arg(QDir::toNativeSeparators(source), platform::ReadErrorText(in)));
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(in, kCopyMost, why))
+        return refuse(QStringLiteral("файл «%1» не прочитан: %2").arg(QDir::toNativeSeparators(source), platform::ChosenFileText(why, kCopyMost, source)));
     // A new copy is as private as its source.
     const bool shared = src.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
     platform::AtomicFile out(destination, shared ? platform::NewFileMode::Shared : platform::NewFileMode::OwnerOnly);
     if (!out.open()) return refuse(out.errorText());
+    qint64 copied = 0;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             return refuse(QStringLiteral("файл «%1» не прочитан: %2").arg(QDir::toNativeSeparators(source), platform::ReadErrorText(in)));
+        if ((copied += chunk.size()) > kCopyMost)
+            return refuse(QStringLiteral("файл «%1» не прочитан: %2")
+                              .arg(QDir::toNativeSeparators(source),
+                                   platform::ChosenFileText({platform::ChosenFileRefusal::TooLarge}, kCopyMost)));
         if (!out.write(chunk)) return refuse(out.errorText());
     }
     if (!out.commit()) return refuse(out.errorText());
     QFile done(destination);
     if (done.open(QIODevice::ReadWrite)) done.setFileTime(src.lastModified(), QFileDevice::FileModificationTime);
     return true;
+}
+
+bool SameContents(const QString& path1, const QString& path2) {
+    QFile a(path1), b(path2);
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(a, kCopyMost, why) || !platform::OpenChosenFile(b, kCopyMost, why)) return false;
+    if (a.size() != b.size()) return false;
+    while (!a.atEnd()) {
+        const QByteArray ca = a.read(1 << 20);
+        const QByteArray cb = b.read(1 << 20);
+        if (ca != cb) return false;
+        if (ca.isEmpty()) return b.atEnd();
+    }
+    return b.atEnd();
 }
 
 bool IsSameFile(const QString& path1, const QString& path2) {
@@ -235,7 +257,8 @@ bool IsFileLocked(const QString& path, int& errNumber) {
         return true;
     }
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO nobody writes to would hold the open.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         errNumber = errno == ENOENT ? Err::FileNotFound : Err::PathAccess;
         return false;

@@ -55,9 +55,17 @@ std::optional<QStringList> GetFiles(const QString& folder, bool recursive = fals
 // passed over. Raises.
 QStringList CopyFolder(const QString& source, const QString& destination, bool overwrite = true);
 // Copies a file atomically (platform::AtomicFile), keeping its modification time; a new copy is
-// readable by the user only when the source is. False (silently) on any failure; reason, when
-// given, receives why in Russian (a refusing folder named, "Нет прав на запись в папку «…»: ...").
+// readable by the user only when the source is. Only a regular file of at most kCopyMost bytes is
+// copied (platform::OpenChosenFile). False (silently) on any failure; reason, when given, receives
+// why in Russian (a refusing folder named, "Нет прав на запись в папку «…»: ...", "файл «…» не
+// прочитан: это не файл, а устройство, канал или папка").
+// The largest file the program copies is a document attached to a registry package, which the
+// exchange streams up to 16 GB.
+inline constexpr qint64 kCopyMost = qint64(16) << 30;
 bool CopyFile(const QString& source, const QString& destination, bool overwrite = true, QString* reason = nullptr);
+// The two files hold the same bytes; both are read through platform::OpenChosenFile (regular
+// files of at most kCopyMost bytes), so false for anything else.
+bool SameContents(const QString& path1, const QString& path2);
 // Same length and same modification time. Raises 53 for a missing file.
 bool IsSameFile(const QString& path1, const QString& path2);
 // Whether another holder has the file locked (an flock of another open, as the program's

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -309,7 +310,16 @@ QString ReadTextFile(const QString& path, QStringList* lines) {
     try {
         TextFile file;
         file.setPath(path);
-        if (!file.FileOpen()) return QString();
+        // A text a command reads whole: no such file comes near the exchange's cap of 512 MB.
+        constexpr qint64 kTextMost = qint64(512) << 20;
+        platform::ChosenFileRefusal why;
+        if (!file.FileOpen(kTextMost, why)) {
+            if (why.kind == platform::ChosenFileRefusal::NotAFile || why.kind == platform::ChosenFileRefusal::TooLarge)
+                platform::MsgBox(QStringLiteral("Файл ") + QDir::toNativeSeparators(path) + QStringLiteral(" не прочитан: ") +
+                                     platform::ChosenFileText(why, kTextMost, path),
+                                 platform::vbCritical);
+            return QString();
+        }
         const QString text = file.TextAll(QStringLiteral("\r"), lines);
         file.FileClose();
         return text;

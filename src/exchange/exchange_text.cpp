@@ -308,8 +308,10 @@ void TextFileLines::Decode(QByteArrayView bytes, QString& line) {
 }
 
 bool IsTextFile(const QString& path) {
+    // A file that is refused here is refused again, with its reason, by the read that follows.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return true;
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, kTextFileMost, why)) return true;
     const QByteArray head = file.read(64 * 1024);
     qsizetype controls = 0;
     for (const char ch : head) {

@@ -78,6 +78,8 @@ private:
     bool taken_ = false;  // some file brought something into the project
     bool otherTaken_ = false;  // a file other than a registry XML one did
     bool stopped_ = false;     // the user stopped the read of an XML file
+    QStringList refused_;  // the files that could not be read, in the order met
+    QList<quint8> undoScopes_;  // the undo scopes recorded in this command
     qsizetype contoursBefore_ = 0;
     XmlBatch xmlBatch_;
 };
@@ -91,7 +93,17 @@ void ImportRun::Commit(ImportFileResult& r) {
     const bool brought = (r.points && r.points->objTochki->Count() > 0) || !r.contours.isEmpty();
     taken_ |= brought;
     otherTaken_ |= brought;
-    if (hooks_.AddUndo && r.undoScope) hooks_.AddUndo(r.undoScope, r.undoKind);
+    // The command is one undo step for each part of the project it changes: a scope recorded
+    // already in this command, or held in one recorded (6 holds the all-points of 1 and the
+    // contours of 5), is not recorded again. A snapshot copies the whole project's points, so one
+    // a file would make a ZIP of thousands of files take the square of their count.
+    const auto covered = [&](quint8 recorded) {
+        return recorded == r.undoScope || (recorded == 6 && (r.undoScope == 1 || r.undoScope == 5));
+    };
+    if (hooks_.AddUndo && r.undoScope && std::none_of(undoScopes_.cbegin(), undoScopes_.cend(), covered)) {
+        hooks_.AddUndo(r.undoScope, r.undoKind);
+        undoScopes_ << r.undoScope;
+    }
     if (r.points && r.points->objTochki->Count() > 0) {
         if (r.ownPoints && hooks_.TakeIntoPolAll) {
             hooks_.TakeIntoPolAll(*r.points);
@@ -322,6 +334,15 @@ void ImportRun::Run(bool blnShowDialog) {
             }
         } catch (...) {
             const AppError e = Servis::CurrentError();
+            // One rule whatever the order: a file that cannot be read adds nothing (its reader
+            // commits only a file read whole), is named in the message, and the others are read.
+            // Memory run out ends the command, which then takes nothing more.
+            constexpr int kOutOfMemory = 7;
+            if (e.number() != kOutOfMemory) {
+                refused_ << QFileInfo(path).fileName();
+                AddNote(e.description());
+                continue;
+            }
             platform::MsgBox(e.description());
             // The files read before stay, and the lists show them; the status says the import
             // stopped, never that it is done.
@@ -334,24 +355,33 @@ void ImportRun::Run(bool blnShowDialog) {
     Refresh();
     // A file that brought contours brought coordinates too.
     if (PoolCount() == pointsBefore && Servis::project().collPolygons.Count() == contoursBefore_ && !contourReader_) {
-        AddNote(QStringLiteral("Выбранные файлы не содержат координат"));
-        // A plain text of coordinates is no catalogue of a known program: the free-format import reads it.
-        const bool plainText = std::any_of(list.cbegin(), list.cend(), [](const QString& p) {
-            const QString ext = QFileInfo(p).suffix().toLower();
-            return ext == QStringLiteral("txt") || ext == QStringLiteral("csv") || ext == QStringLiteral("tsv");
-        });
-        if (plainText)
-            notes_ += QStringLiteral(".\r\nКоординаты из текстового файла (TXT, CSV) в произвольном формате загружает команда "
-                                     "«Импорт координат из произвольного файла...» (Ctrl+Shift+I).");
+        // Files refused for an error were named; no word on files without coordinates then.
+        if (refused_.isEmpty()) {
+            AddNote(QStringLiteral("Выбранные файлы не содержат координат"));
+            // A plain text of coordinates is no catalogue of a known program: the free-format import reads it.
+            const bool plainText = std::any_of(list.cbegin(), list.cend(), [](const QString& p) {
+                const QString ext = QFileInfo(p).suffix().toLower();
+                return ext == QStringLiteral("txt") || ext == QStringLiteral("csv") || ext == QStringLiteral("tsv");
+            });
+            if (plainText)
+                notes_ += QStringLiteral(".\r\nКоординаты из текстового файла (TXT, CSV) в произвольном формате загружает команда "
+                                         "«Импорт координат из произвольного файла...» (Ctrl+Shift+I).");
+        }
     } else {
         if (hooks_.ProjectName && hooks_.SetProjectName && hooks_.ProjectName().isEmpty() &&
             !state_.strFileImport.endsWith(QStringLiteral("xml"), Qt::CaseInsensitive))
             hooks_.SetProjectName(QFileInfo(state_.strFileImport).completeBaseName());
         if (hooks_.fgAllZap) hooks_.fgAllZap();
     }
+    if (!refused_.isEmpty() && taken_)
+        notes_ += QStringLiteral(".\r\nИз файлов с ошибками ничего не добавлено; остальные файлы импортированы");
     if (!notes_.isEmpty()) platform::MsgBox(notes_);
     // Only an import that brought something is done; refused files alone are not.
-    Status(taken_ ? QStringLiteral("Импорт завершен.") : QStringLiteral("Импорт не выполнен."));
+    const QString unread = refused_.isEmpty() ? QString()
+                           : (refused_.size() == 1 ? QStringLiteral(" файл ") + refused_.first() + QStringLiteral(" не прочитан")
+                                                   : QStringLiteral(" не прочитаны файлы ") + refused_.join(QStringLiteral(", ")));
+    if (taken_) Status(unread.isEmpty() ? QStringLiteral("Импорт завершен.") : QStringLiteral("Импорт завершен, но") + unread + u'.');
+    else Status(unread.isEmpty() ? QStringLiteral("Импорт не выполнен.") : QStringLiteral("Импорт не выполнен:") + unread + u'.');
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include "platform/chosen_file.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
@@ -138,6 +141,11 @@ QString Database::DefaultPath() { return platform::programPath(platform::Place::
 void Database::Open(const QString& path) {
     Close();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // SQLite opens the path itself: a FIFO, a device or a folder in the database's place is
+    // refused before it does, so that no read of one can hold the program.
+    if (struct stat st {}; ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw AppError(ErrKladrDb, QStringLiteral("База данных КЛАДР %1 не открывается: %2")
+                                       .arg(path, platform::ChosenFileText({platform::ChosenFileRefusal::NotAFile}, 0, path)));
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/state.h"
 #include "geometry/coords/coordinates_convert.h"
+#include "platform/chosen_image.h"
 #include "platform/codec.h"
 #include "platform/error.h"
 
@@ -54,12 +55,17 @@ Zadachi::XY ToPlane(System system, double x, double y) {
     return {lat, lon};
 }
 
+// A raster's registration file is a few lines of text.
+constexpr qint64 kTabFileMost = qint64(1) << 20;
+// A raster's picture: a sheet scanned at 600 dpi and kept uncompressed is some hundreds of MB.
+constexpr qint64 kRasterImageMost = qint64(2) << 30;
+
 }  // namespace
 
 std::optional<tavRasters::Raster> tavRasters::ReadTab(const QString& tabFile, QString& reason) {
     QString text;
     try {
-        text = platform::fromCp1251(tavSignature::ReadBytes(tabFile));
+        text = platform::fromCp1251(tavSignature::ReadBytes(tabFile, kTabFileMost));
     } catch (const AppError& e) {
         reason = e.description();
         return std::nullopt;
@@ -99,7 +105,7 @@ std::optional<tavRasters::Raster> tavRasters::ReadTab(const QString& tabFile, QS
     r.tabFile = tabFile;
     image.replace(u'\\', u'/');
     r.imageFile = QFileInfo(image).isAbsolute() ? image : QFileInfo(tabFile).absolutePath() + u'/' + image;
-    const QSize size = QImageReader(r.imageFile).size();
+    const QSize size = platform::ChosenImage(r.imageFile, kRasterImageMost).reader().size();
     if (image.isEmpty() || !size.isValid()) {
         reason = QStringLiteral("нет изображения ") + r.imageFile;
         return std::nullopt;
@@ -171,7 +177,7 @@ void tavRasters::DrawRasters(QPainter& painter, bool isCAD, const Zadachi::XY& c
         const QTransform t(ax * a.a0, -ay * a.b0, ax * a.a1, -ay * a.b1, ax * a.a2 + bx, -ay * a.b2 + by);
         if (!t.mapRect(QRectF(0, 0, r.width, r.height)).intersects(target)) continue;
         if (r.image.isNull()) {
-            QImage image(r.imageFile);
+            QImage image = platform::ChosenImage(r.imageFile, kRasterImageMost).reader().read();
             if (image.isNull()) {
                 RasterStatus(QStringLiteral("Растр не прочитан: ") + r.imageFile);
                 continue;

@@ -166,7 +166,19 @@ void StoreCertificate::Display() const {
 
 QString tavCertificate::StringToLst(bool longForm) const {
     const QString* cn = collAttributes.Find(QStringLiteral("CN"));
-    const QString name = cn ? tavSignature::ShownName(*cn) : QString();
+    QString name = cn ? cn->trimmed() : QString();
+    if (name.isEmpty()) {
+        // A subject without a common name is told by its other entries ("SN=…, G=…, O=…"), so
+        // that the line still says whose certificate it is.
+        QStringList others;
+        for (qsizetype i = 1; i <= collAttributes.Count(); ++i) {
+            const QString value = collAttributes.Item(i).trimmed();
+            if (value.isEmpty() || collAttributes.Key(i) == QStringLiteral("CN")) continue;
+            others << collAttributes.Key(i) + u'=' + value;
+        }
+        name = others.isEmpty() ? QStringLiteral("владелец не указан") : others.join(QStringLiteral(", "));
+    }
+    name = tavSignature::ShownName(name);
     const QString date = Certificate ? Servis::DateText(Certificate->ValidToDate().date()) : QString();
     if (longForm) return name + u'.' + QChar(Servis::kCR) + QStringLiteral("Сертификат действителен до: ") + date + u'.';
     return name + QStringLiteral(". До ") + date;

@@ -93,7 +93,8 @@ public:
     tavSignature::CertificateRef Certificate;
     OrderedCollection<QString> collAttributes;
 
-    // The "CN" value (cut as ShownName cuts it), then ". До " and the end of validity
+    // The "CN" value (cut as ShownName cuts it; without one, the subject's other entries as
+    // "NAME=value, …", or "владелец не указан" when it has none), then ". До " and the end of validity
     // (dd.MM.yyyy); the long form puts "." CR "Сертификат действителен до: " in place of ". До "
     // and ends with ".".
     QString StringToLst(bool longForm) const;

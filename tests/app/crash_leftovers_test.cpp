@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QUrl>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -112,13 +113,26 @@ TEST(CrashLeftovers, AStartClearsKilledDrawingsReportsAndTemplateStagings) {
     testing_support::WriteBytes(kept, "drawing");
     const QString staging = platform::userFolder() + LeftoverText("/.templates-new-1/Templates/Text/MP.ods");
     testing_support::WriteBytes(staging, "half");
+    // A restore killed while it copied a template beside the one it replaces: its list, and the
+    // copy's temporary file in Templates/Text (however fresh).
+    const QString target = platform::userFolder() + LeftoverText("/Templates/Text/MP.odt");
+    const QString staged = platform::userFolder() + LeftoverText("/Templates/Text/.templates-new-2-MP.odt");
+    const QString list = platform::userFolder() + LeftoverText("/.templates-swap-2");
+    testing_support::WriteBytes(target, "old");
+    testing_support::WriteBytes(list, QUrl::toPercentEncoding(target) + '\t' + QUrl::toPercentEncoding(staged) + '\n');
+    const QString copy = KilledSave(staged);
+    ASSERT_TRUE(QFileInfo(copy).fileName().startsWith(LeftoverText("..templates-new-2-MP.odt.vemora-"))) << copy.toStdString();
     {
         TAV2 w(nullptr, QString());
         for (const QString& f : {drawing, report, top}) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
         EXPECT_FALSE(QFileInfo::exists(platform::userFolder() + LeftoverText("/.templates-new-1")));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_FALSE(QFileInfo::exists(list));
         Servis::project().boolSaveZapros = false;
     }
     EXPECT_EQ(testing_support::ReadBytes(kept), QByteArray("drawing"));
+    EXPECT_EQ(testing_support::ReadBytes(target), QByteArray("old"));
+    EXPECT_EQ(Names(QFileInfo(target).path()), QStringList{LeftoverText("MP.odt")});
 }
 
 // A pack or an export killed midway leaves libzip's temporary archive and the XML's temporary
@@ -166,8 +180,19 @@ TEST(CrashLeftovers, AStartClearsWhatKilledPacksAndExportsLeft) {
     ASSERT_TRUE(testing_support::SetFileAge(backup, 5));
     ASSERT_TRUE(tavXML::SaveSettingXML(LeftoverText("ExportXML"), LeftoverText("strInitDirExpXmlMP"),
                                        document + LeftoverText("/GKUZU_1.xml")));
+    // An export killed while it packed, however recently: its mark in the user folder names the
+    // folder it wrote to, where its own folder and archive are left.
+    const QString killed = home.file(LeftoverText("Другие/GKUZU_2"));
+    testing_support::WriteBytes(killed + LeftoverText("/App/scan.pdf"), "scan");
+    const QString killedZip = home.file(LeftoverText("Другие/.GKUZU_2.zip.vemora-k2.tmp"));
+    testing_support::WriteBytes(killedZip, "zip");
+    testing_support::WriteBytes(platform::userFolder() + LeftoverText("/.export-run-GKUZU_2"), home.file(LeftoverText("Другие")).toUtf8());
     {
         TAV2 w(nullptr, QString());
+        EXPECT_FALSE(QFileInfo::exists(killed));
+        EXPECT_FALSE(QFileInfo::exists(killedZip));
+        EXPECT_FALSE(QFileInfo::exists(platform::userFolder() + LeftoverText("/.export-run-GKUZU_2")));
+        EXPECT_TRUE(QFileInfo(document).isDir());
         EXPECT_FALSE(QFileInfo::exists(packTemp)) << packTemp.toStdString();
         EXPECT_FALSE(QFileInfo::exists(xmlTemp)) << xmlTemp.toStdString();
         EXPECT_TRUE(QFileInfo::exists(backup));

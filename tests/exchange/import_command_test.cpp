@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <bit>
@@ -164,7 +165,7 @@ TEST_F(ImportCommand, AskForDescriptionFilesOnceAndStopReadingVectorsAfterACance
     EXPECT_EQ(Pool(), 6);
     EXPECT_EQ(Servis::project().collPolygons.Count(), 2);
     EXPECT_EQ(konturUpdates, 1);
-    EXPECT_EQ(undos, (QList<quint8>{17, 17}));
+    EXPECT_EQ(undos, (QList<quint8>{17}));  // one step for the command
     EXPECT_TRUE(statuses.contains(S("Импорт завершен успешно.")));
 
     // Cancelling the choice at a.geojson leaves b.zem unread but c.kat is read; the choice is offered once.
@@ -225,22 +226,29 @@ TEST_F(ImportCommand, ACatalogueFileGivesThePointsOfItsDecodedLines) {
     }
 }
 
-TEST_F(ImportCommand, AFailingFileAddsNothingAndStopsTheCommand) {
+// One rule whatever the order of the files: a file that fails adds nothing, the message names it
+// and says the others came, and every other file is read.
+TEST_F(ImportCommand, AFailingFileAddsNothingAndTheOthersAreReadInAnyOrder) {
     // b.kat is bad at line 12 (a trailing blank line is fine).
     QByteArray bad = ImportKat({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
     bad += platform::toCp1251(S("12        100 5x 6 0\r\n\r\n"));
     const QString a = File("a.kat", ImportKat({"1"}) + "\r\n");
+    const QString b = File("b.kat", bad);
     const QString c = File("c.fo3", "_ТАБЛИЦА_КООРДИНАТ [ [1 1 2 0] [2 3 4 0] ] _участок [ _контур [0 1] ]");
-    ui->ExpectMessage(S("Файл b.kat, строка 12: X \"5x\" не является числом"));
-    Run({a, File("b.kat", bad), c});
-    // c.fo3 was read first and stays; b.kat adds nothing; a.kat is not read.
-    EXPECT_EQ(Pool(), 2);
-    EXPECT_EQ(Contours().size(), 1);
-    EXPECT_EQ(konturUpdates, 1);
-    EXPECT_EQ(allZaps, 1);
-    EXPECT_EQ(undos, (QList<quint8>{19}));
-    EXPECT_TRUE(name.isEmpty());
-    EXPECT_TRUE(Leftovers().isEmpty());
+    for (const QStringList& order : {QStringList{a, b, c}, QStringList{b, c, a}, QStringList{c, a, b}}) {
+        SCOPED_TRACE(QFileInfo(order.first()).fileName().toStdString());
+        Servis::project().PolAll = std::make_shared<tavPolygon>();
+        Servis::project().collPolygons.Clear();
+        statuses.clear();
+        ui->ExpectMessage(S("Файл b.kat, строка 12: X \"5x\" не является числом"));
+        Run(order);
+        EXPECT_TRUE(ui->shown().last().text.endsWith(S("Из файлов с ошибками ничего не добавлено; остальные файлы импортированы")))
+            << ui->shown().last().text.toStdString();
+        EXPECT_EQ(Pool(), 3);
+        EXPECT_EQ(Contours().size(), 1);
+        EXPECT_EQ(statuses.last(), S("Импорт завершен, но файл b.kat не прочитан."));
+        EXPECT_TRUE(Leftovers().isEmpty());
+    }
 }
 
 // A refused file, or files that brought nothing, never end in the status of a done import; the
@@ -253,7 +261,7 @@ TEST_F(ImportCommand, ARefusedImportIsNeverReportedDone) {
                         "каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы"));
     Run({kat});
     EXPECT_EQ(Pool(), 0);
-    EXPECT_EQ(statuses.last(), S("Импорт прерван: файл uchastok.kat не прочитан."));
+    EXPECT_EQ(statuses.last(), S("Импорт не выполнен: файл uchastok.kat не прочитан."));
     EXPECT_FALSE(statuses.contains(S("Импорт завершен.")));
 
     statuses.clear();
@@ -442,4 +450,21 @@ TEST_F(ImportCommand, ObjectsOutOfRangeAreLeftOutNamedAndTheProjectSaves) {
         QString error;
         EXPECT_TRUE(ProjectFile::SaveProject(home.file(S("saved.tv3")), &error)) << error.toStdString();
     }
+}
+
+// A ZIP of many one-point catalogues is one undo step, taken once: a snapshot of the whole project
+// for each file made the command's time grow with the square of the files. One undo takes every
+// file back.
+TEST_F(ImportCommand, AnArchiveOfManyFilesIsOneUndoStepTakenOnce) {
+    constexpr int kFiles = 300;
+    QList<QPair<QByteArray, QByteArray>> entries;
+    for (int i = 0; i < kFiles; ++i) entries.append({"p" + QByteArray::number(i) + ".kat", ImportKat({"1"})});
+    const QString zip = home.file(S("many.zip"));
+    ImportMakeZip(zip, entries);
+    Run({zip});
+    EXPECT_EQ(Pool(), kFiles);
+    EXPECT_EQ(undos, QList<quint8>{17});
+    ASSERT_EQ(undo.collUndo().Count(), 1);
+    undo.Undo(Undo::Refresh{});
+    EXPECT_EQ(Pool(), 0);
 }

@@ -7,8 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/project_state.h"
 #include "common/state.h"
@@ -303,6 +308,64 @@ TEST_F(ExportRunTest, AFailedArchiveShowsInTheStatus) {
     EXPECT_TRUE(QFileInfo::exists(context_.strDirXMLfull + QStringLiteral("/plan.xml")));
     EXPECT_EQ(ui_->pending(), 0);
     Servis::startup().StatusTextSink = nullptr;
+}
+
+// An export killed while it packs (here by the file-size limit) leaves its folder and the
+// archive's temporary file, of the package's size. The next clearing takes exactly those: an
+// export kept as a folder, a run under way, and the user's files beside them stay.
+TEST_F(ExportRunTest, WhatAKilledRunLeftIsClearedAndNothingElse) {
+    const auto entries = [this] {
+        return QDir(out_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    // A finished export kept as a folder; while it ran, a clearing (another instance starting)
+    // left it alone.
+    ui_->ExpectSaveFile(Out(QStringLiteral("готово.xml")));
+    ExportOptions kept;
+    kept.optZIP = 1;
+    int clearedWhileRunning = -1;
+    const RootWriter clearing = [&](ExportContext& c, ExportRoot root, const QString& path) {
+        const bool ok = PlanWriter()(c, root, path);
+        clearedWhileRunning = RemoveAbandonedExports();
+        return ok;
+    };
+    ASSERT_EQ(RunExport(context_, window_, kept, clearing), RunOutcome::Finished);
+    EXPECT_EQ(clearedWhileRunning, 0);
+    const QString finished = QFileInfo(context_.strDirXMLfull).fileName();
+    testing_support::WriteBytes(Out(QStringLiteral(".заметки.zip.tmp")), "user's");
+    const QStringList before = entries();
+    ASSERT_EQ(before, (QStringList{QStringLiteral(".заметки.zip.tmp"), finished}));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ui_->ExpectSaveFile(Out(QStringLiteral("plan.xml")));
+        ExportOptions zipped;
+        zipped.optZIP = 0;
+        const RootWriter dying = [this](ExportContext& c, ExportRoot root, const QString& path) {
+            QByteArray scan(512 * 1024, Qt::Uninitialized);
+            QRandomGenerator(176).fillRange(reinterpret_cast<quint32*>(scan.data()), scan.size() / 4);
+            testing_support::WriteBytes(c.strDirXMLfull + QStringLiteral("/App/scan.pdf"), scan);
+            const bool ok = PlanWriter()(c, root, path);
+            struct rlimit limit {64 * 1024, 64 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            return ok;
+        };
+        RunExport(context_, window_, zipped, dying);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QStringList left = entries();
+    for (const QString& name : before) left.removeOne(name);
+    ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".GKUZU_")) && left[0].contains(QStringLiteral(".zip.vemora-"))) << left[0].toStdString();
+    EXPECT_TRUE(left[1].startsWith(QStringLiteral("GKUZU_")) && QFileInfo(Out(left[1])).isDir()) << left[1].toStdString();
+
+    EXPECT_EQ(RemoveAbandonedExports(), 2);
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(QFileInfo::exists(Out(finished + QStringLiteral("/готово.xml"))));
+    EXPECT_EQ(RemoveAbandonedExports(), 0);
 }
 
 // Cancel in the save dialog creates nothing and keeps the dialog; the next OK makes new GUIDs.

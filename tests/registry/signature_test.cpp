@@ -515,6 +515,9 @@ TEST_F(SignatureTest, SignerNameFromTheCertificatesOwnEntries) {
         {{{QStringLiteral("C"), QStringLiteral("RU")}, {QStringLiteral("CN"), QStringLiteral("Первый")}, {QStringLiteral("CN"), QStringLiteral("Второй")}},
          QStringLiteral("Второй")},
         {{{QStringLiteral("CN"), longName}}, longName.left(tavSignature::kShownNameMost) + u'…'},
+        // No common name: the subject's other entries name the signer.
+        {{{QStringLiteral("O"), QStringLiteral("ООО Ромашка")}, {QStringLiteral("GN"), QStringLiteral("Иван")}, {QStringLiteral("SN"), QStringLiteral("Иванов")}},
+         QStringLiteral("SN=Иванов, G=Иван, O=ООО Ромашка")},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -1,6 +1,5 @@
 #include "geometry/coords/mapinfo_list.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <cmath>
@@ -163,13 +162,14 @@ void SetMapInfoEllipsoid(tavWGSconvert& set, int code) {
     set.SetKrass();
 }
 
-std::optional<MapInfoGroups> LoadMapInfoList(QString& path) {
+std::optional<MapInfoGroups> LoadMapInfoList(QString& path, platform::ChosenFileRefusal* why) {
     if (path.isEmpty()) path = platform::programPath(platform::Place::Shipped, QStringLiteral("Settings/add2mapinfow.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString text = decodeListText(file.readAll());
-    file.close();
-    if (text.isEmpty()) return std::nullopt;
+    // Opened without waiting and read within the cap: a FIFO, a device or a huge file chosen
+    // through "Все файлы" is refused before it can hold the program or fill its memory.
+    platform::ChosenFileRefusal refusal;
+    const QString text = decodeListText(platform::ReadChosenFile(path, kMapInfoListMost, refusal));
+    if (why) *why = refusal;
+    if (refusal || text.isEmpty()) return std::nullopt;
 
     MapInfoGroups groups;
     State& s = state();

@@ -10,6 +10,7 @@
 #include "common/collection.h"
 #include "common/tav_collection.h"
 #include "geometry/coords/wgs_convert.h"
+#include "platform/chosen_file.h"
 
 namespace tavCoordinatesConvert {
 
@@ -21,7 +22,12 @@ using MapInfoGroups = OrderedCollection<std::shared_ptr<MapInfoGroup>>;
 // file and the variable receives its path. The text is read as Windows-1251 unless it is UTF-8
 // (with or without a byte-order mark) or UTF-16 with a mark. A missing or empty file gives
 // nothing and keeps the registry; a line that cannot be read shows its message and gives nothing.
-std::optional<MapInfoGroups> LoadMapInfoList(QString& path);
+// The file is read through platform::ReadChosenFile: only a regular file of at most
+// kMapInfoListMost bytes; anything else gives nothing, with why set when the caller asks.
+std::optional<MapInfoGroups> LoadMapInfoList(QString& path, platform::ChosenFileRefusal* why = nullptr);
+// MapInfo's own full projection list is about 1 MB, twice that in UTF-16; the regions' local
+// systems are a fraction of it. Sixteen times that leaves room for any list a user keeps.
+inline constexpr qint64 kMapInfoListMost = qint64(16) << 20;
 // The registered set of a region and zone, or nullptr.
 std::shared_ptr<tavWGSconvert> GetMapInfoConvert(quint8 bytRegion, quint8 bytZone);
 

@@ -14,6 +14,7 @@
 
 #include "common/error.h"
 #include "common/files.h"
+#include "platform/chosen_file.h"
 #include "common/predicates.h"
 #include "common/startup.h"
 #include "common/state.h"
@@ -59,20 +60,6 @@ bool AttachedIsRegularFile(const QString& path) {
     return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The two files hold the same bytes.
-bool AttachedSameContents(const QString& a, const QString& b) {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
-    if (fa.size() != fb.size()) return false;
-    while (!fa.atEnd()) {
-        const QByteArray ca = fa.read(1 << 20);
-        const QByteArray cb = fb.read(1 << 20);
-        if (ca != cb) return false;
-        if (ca.isEmpty()) return fb.atEnd();
-    }
-    return fb.atEnd();
-}
-
 }  // namespace
 
 QString ExportContext::CopyAppFile(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
@@ -115,7 +102,7 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
         // (same length, time and bytes) is used again.
         for (int n = 1; isFile && QFileInfo::exists(target); ++n) {
             if (AttachedIsRegularFile(target) && tavZIP::IsSameFile(target, source) &&
-                AttachedSameContents(target, source))
+                tavZIP::SameContents(target, source))
                 break;
             const QString numbered = name + u'_' + QString::number(n) + extension;
             relative = QStringLiteral("App\\") + numbered;
@@ -126,7 +113,8 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
     if (!isFile) return fail(QStringLiteral("Файл '") + source + QStringLiteral("' не найден"));
     {
         QFile probe(source);
-        if (!probe.open(QIODevice::ReadOnly))
+        platform::ChosenFileRefusal why;
+        if (!platform::OpenChosenFile(probe, tavZIP::kCopyMost, why))
             return fail(QStringLiteral("Нет доступа к файлу '") + source + QStringLiteral("'"));
     }
     if (!tavZIP::CopyFile(source, target, true)) {

@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/error.h"
 #include "common/files.h"
 #include "common/predicates.h"
@@ -12,6 +17,8 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "common/zip.h"
+#include "platform/temporary_files.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 #include "settings/setting_file.h"
 #include "settings/xsd_validation.h"
@@ -45,6 +52,38 @@ void MakeOutputFolders(const QString& folder) {
         Servis::Raise(Err::PathNotFound, QStringLiteral("Нет доступа к папке. ") + app);
     }
 }
+
+// A run under way is marked in the user folder by ".export-run-<stem>", a file holding the
+// folder the package goes to, locked for as long as the run lasts. A run ended any way but by a
+// kill takes its mark away once it is done with its output folder; a mark nobody holds is a killed
+// run's, and RemoveAbandonedExports clears what that run left.
+const QString kRunMarkPrefix = QStringLiteral(".export-run-");
+
+class RunMark {
+public:
+    RunMark(const QString& folder, const QString& stem) : path_(platform::userFolder() + u'/' + kRunMarkPrefix + stem) {
+        const QByteArray native = QFile::encodeName(path_);
+        fd_ = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;  // no mark, no clean-up after a kill: the run itself goes on
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+        const QByteArray text = folder.toUtf8();
+        if (::write(fd_, text.constData(), size_t(text.size())) != text.size()) Done();
+    }
+    ~RunMark() { Done(); }
+    RunMark(const RunMark&) = delete;
+    RunMark& operator=(const RunMark&) = delete;
+    // The run is done with its output folder: whatever is there now is the user's.
+    void Done() {
+        if (fd_ < 0) return;
+        ::unlink(QFile::encodeName(path_).constData());
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
 
 // Marks the context's root writing as checked by the run for as long as the writer runs; a
 // streamed root hands its bytes to the check meanwhile.
@@ -242,6 +281,9 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
             context.strDirXMLname = u'/' + name.stem;
             context.strDirXMLfull = RunFolderPart(chosen) + context.strDirXMLname;
             path = context.strDirXMLfull + u'/' + RunFileNamePart(chosen);
+            // Made before the folder, gone after the folder: the mark outlives the run only when
+            // the run was killed.
+            RunMark mark(RunFolderPart(chosen), name.stem);
             MakeOutputFolders(context.strDirXMLfull);
             ending.folder = context.strDirXMLfull;
             // The root file is validated below: its save need not parse it back first, and a
@@ -273,6 +315,7 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
                     window.SetOkCaption(QStringLiteral("Архивация..."));
                     const QString archive = tavZIP::ZipFolder(context.strDirXMLfull, valid);
                     window.SetBusy(false);
+                    mark.Done();
                     if (archive.isEmpty())
                         ending.status = (valid ? QStringLiteral("Файл экспорта XML соответствует схеме")
                                                : QStringLiteral("Файл экспорта XML содержит ошибки")) +
@@ -310,6 +353,49 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
             platform::MsgBox(ErrorText(e), platform::vbOKOnly, platform::defaultTitle());
         return RunOutcome::StayOpen;
     }
+}
+
+int RemoveAbandonedExports() {
+    const QString user = platform::userFolder();
+    int removed = 0;
+    for (const QString& name : QDir(user).entryList({kRunMarkPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString stem = name.mid(kRunMarkPrefix.size());
+        const QByteArray mark = QFile::encodeName(user + u'/' + name);
+        const int fd = ::open(mark.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A plain file of this user's that no run holds: the run that made it was killed.
+        struct stat st {};
+        constexpr qint64 kMarkMost = 64 * 1024;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_size > kMarkMost ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        QByteArray text(qsizetype(st.st_size), Qt::Uninitialized);
+        const bool read = ::read(fd, text.data(), size_t(text.size())) == st.st_size;
+        const QString folder = QString::fromUtf8(text);
+        // The stem is a document kind and a GUID: never a path of its own.
+        const bool plainStem = !stem.isEmpty() && !stem.startsWith(u'.') && !stem.contains(u'/');
+        if (read && plainStem && QDir::isAbsolutePath(folder)) {
+            const QFileInfo output(folder + u'/' + stem);
+            if (output.isDir() && !output.isSymLink() && QDir(output.filePath()).removeRecursively()) ++removed;
+            // The package's temporary files of that run, by the run's own name; those of a package
+            // with errors (named alike for every run) once they are a day old, as anywhere else.
+            const QDir dir(folder);
+            for (const QString& temp : dir.entryList({u'.' + stem + QStringLiteral(".zip.*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+                const QByteArray path = QFile::encodeName(dir.filePath(temp));
+                struct stat tst {};
+                if (!platform::isTemporaryFileName(temp) || ::lstat(path.constData(), &tst) != 0 || !S_ISREG(tst.st_mode) ||
+                    tst.st_uid != ::geteuid())
+                    continue;
+                if (::unlink(path.constData()) == 0) ++removed;
+            }
+            removed += platform::removeStaleTemporaryFiles(folder);
+        }
+        ::unlink(mark.constData());
+        ::close(fd);
+    }
+    return removed;
 }
 
 void ExportContext::SetPrefixes(bool newSchema) {

@@ -92,6 +92,11 @@ bool WriteRoot(ExportContext& context, ExportRoot root, const QString& path);
 
 enum class RunOutcome { Finished, StayOpen };
 
+// Clears what runs killed midway left (each run marks itself in the user folder while it lasts):
+// the output folder <F>/<stem><GUID> and the temporary files of its archive. A run under way in
+// another instance, and every finished export, are never touched. Answers how many went.
+int RemoveAbandonedExports();
+
 // The run; writer empty: WriteRoot.
 RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const ExportOptions& options,
                      const RootWriter& writer = {});

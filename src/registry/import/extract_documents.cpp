@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "common/files.h"
 #include "common/project_state.h"
 #include "model/buildings/level.h"
 #include "model/records/record_lists.h"
@@ -36,16 +37,6 @@ QString DocumentsSafeRelative(const QString& name) {
     return parts.join(QChar(u'/'));
 }
 
-bool DocumentsSameContent(const QString& a, const QString& b) {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
-    if (fa.size() != fb.size()) return false;
-    while (!fa.atEnd()) {
-        if (fa.read(1 << 16) != fb.read(1 << 16)) return false;
-    }
-    return true;
-}
-
 // The name in folder under which source lies: an equal file of the wanted name or of a free
 // variant ("scan_1.pdf") is reused, else source is copied to the first free one. Empty on failure.
 QString DocumentsPlaceFile(const QString& source, const QString& folder, const QString& fileName) {
@@ -57,10 +48,11 @@ QString DocumentsPlaceFile(const QString& source, const QString& folder, const Q
         const QString target = folder + QStringLiteral("/") + candidate;
         const QFileInfo ti(target);
         if (ti.exists() || ti.isSymLink()) {
-            if (ti.isFile() && !ti.isSymLink() && DocumentsSameContent(source, target)) return candidate;
+            if (ti.isFile() && !ti.isSymLink() && tavZIP::SameContents(source, target)) return candidate;
             continue;
         }
-        return QFile::copy(source, target) ? candidate : QString();
+        // Only a regular file is taken: a FIFO or a device named as a document holds nothing.
+        return tavZIP::CopyFile(source, target, false) ? candidate : QString();
     }
     return {};
 }

@@ -524,8 +524,11 @@ namespace {
 QByteArray documentBytes(const QString& path, const ReadLimits& limits) {
     platform::ChosenFileRefusal why;
     QByteArray bytes = platform::ReadChosenFile(path, limits.maxBytes, why);
-    if (why.kind == platform::ChosenFileRefusal::NotAFile || (why.kind == platform::ChosenFileRefusal::Open && why.error == ENOENT))
+    if (why.kind == platform::ChosenFileRefusal::Open && why.error == ENOENT)
         throw AppError(53, QStringLiteral("Файл ") + path + QStringLiteral(": файл не найден"));
+    // A FIFO, a device or a folder under a document's name is named as what it is.
+    if (why.kind == platform::ChosenFileRefusal::NotAFile)
+        throw AppError(75, QStringLiteral("Файл ") + path + QStringLiteral(": ") + platform::ChosenFileText(why, limits.maxBytes, path));
     if (why.kind == platform::ChosenFileRefusal::TooLarge)
         throw AppError(5, QStringLiteral("Файл ") + path + QStringLiteral(": файл больше %1 МБ").arg(limits.maxBytes >> 20));
     if (why)

@@ -4,6 +4,7 @@
 
 #include "reports/office/office_layer.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include "common/startup.h"
 #include "common/state.h"
 #include "model/polygon/polygon.h"
+#include "platform/chosen_file.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -227,7 +229,8 @@ void setValue(Sheet* sheet, int row, int column, const QVariant& value) {
 std::unique_ptr<Workbook> readTemplate(const QString& path, const QString& name) {
     QFile f(path);
     // What the reader refuses it refuses as it always does.
-    if (!QFileInfo(path).isFile() || f.size() > office::ReadLimits().maxBytes || !f.open(QIODevice::ReadOnly)) {
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(f, office::ReadLimits().maxBytes, why)) {
         auto book = office::readWorkbook(path);
         reports::CheckTemplate(*book, name, path);
         return book;
@@ -738,11 +741,19 @@ void InsertPicture(Workbook* book, Sheet* sheet, int row, int column, const QStr
     try {
         need(book);
         need(sheet);
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) throw AppError(53, QStringLiteral("Не удаётся открыть рисунок ") + path);
-        if (f.size() > (qint64(50) << 20)) throw AppError(5, QStringLiteral("Рисунок больше 50 МБ: ") + path);
-        const QByteArray data = f.readAll();
-        QImageReader probe(path);
+        // A picture is read whole within its cap, never a FIFO or a device named as one.
+        constexpr qint64 kPictureMost = qint64(50) << 20;
+        platform::ChosenFileRefusal why;
+        const QByteArray data = platform::ReadChosenFile(path, kPictureMost, why);
+        if (why.kind == platform::ChosenFileRefusal::TooLarge) throw AppError(5, QStringLiteral("Рисунок больше 50 МБ: ") + path);
+        if (why.kind == platform::ChosenFileRefusal::NotAFile)
+            throw AppError(5, QStringLiteral("Не удаётся открыть рисунок ") + path + QStringLiteral(": ") +
+                                  platform::ChosenFileText(why, kPictureMost, path));
+        if (why) throw AppError(53, QStringLiteral("Не удаётся открыть рисунок ") + path);
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader probe(&buffer);
         if (!probe.canRead()) throw AppError(5, QStringLiteral("Файл не является рисунком: ") + path);
         if (!(width > 0) || !(height > 0)) throw AppError(5, QStringLiteral("Неверный размер рисунка"));
         // A viewer rounds each column's width to its own unit: a picture exactly as wide as its

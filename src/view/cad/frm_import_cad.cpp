@@ -247,6 +247,7 @@ bool frmImportCAD::ImportFromCAD() {
         // The drawing cannot be read: said where the open document would be missing.
         platform::MsgBox(e.description(), platform::vbExclamation,
                          QStringLiteral("Не найден открытый документ") + QStringLiteral(" ") + N);
+        lblStatus->setText(QStringLiteral("Импорт из ") + N + QStringLiteral(" не выполнен: ") + e.description());
         return false;
     }
     lblStatus->setText(QStringLiteral("Идёт импорт данных из ") + N + QStringLiteral(". Ждите..."));
@@ -260,8 +261,16 @@ bool frmImportCAD::ImportFromCAD() {
         Servis::ProgressEnd();
         // The import took its contours out again: the list shows the project as it was.
         if (Index == 0) controls::mainWindow().fgKontur_Update(true, true, true, true, false);
-        platform::MsgBox(QStringLiteral("Ошибка: ") + e.description() + QStringLiteral("(") + QString::number(e.number()) +
-                         QStringLiteral(")"));
+        // The status no longer waits for the import: it says that none was made, and why.
+        lblStatus->setText(QStringLiteral("Импорт из ") + N + QStringLiteral(" не выполнен: ") + e.description());
+        // A drawing refused as too large and memory run out midway are told in their own words;
+        // anything else is an error of the program, told with its number.
+        constexpr int kOutOfMemory = 7;
+        if (e.number() == Err::InvalidCall || e.number() == kOutOfMemory)
+            platform::MsgBox(e.description(), platform::vbExclamation);
+        else
+            platform::MsgBox(QStringLiteral("Ошибка: ") + e.description() + QStringLiteral("(") + QString::number(e.number()) +
+                             QStringLiteral(")"));
     }
     return result;
 }

@@ -139,8 +139,13 @@ void frmTransKoorImport::LoadRegions() {
     loading_ = false;
     groups_ = {};
     QString path = strFile;
-    std::optional<tavCoordinatesConvert::MapInfoGroups> read = tavCoordinatesConvert::LoadMapInfoList(path);
+    platform::ChosenFileRefusal why;
+    std::optional<tavCoordinatesConvert::MapInfoGroups> read = tavCoordinatesConvert::LoadMapInfoList(path, &why);
     if (!read) {
+        // A device, a FIFO, a folder or a file no list comes near is named as what it is.
+        if (why.kind == platform::ChosenFileRefusal::NotAFile || why.kind == platform::ChosenFileRefusal::TooLarge)
+            Servis::Raise(Err::InvalidCall, QStringLiteral("Файл \"") + path + QStringLiteral("\" не прочитан: ") +
+                                                platform::ChosenFileText(why, tavCoordinatesConvert::kMapInfoListMost, path));
         if (!QFileInfo::exists(path))
             Servis::Raise(Err::FileNotFound, QStringLiteral("Не найден файл списка систем координат \"") + path + u'"');
         Servis::Raise(Err::InvalidCall, QStringLiteral("Файл \"") + path + QStringLiteral("\" не содержит списка систем координат"));

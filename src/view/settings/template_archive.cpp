@@ -13,15 +13,19 @@
 #include <QUrl>
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "common/error.h"
+#include "common/file_bytes.h"
 #include "common/files.h"
 #include "common/startup.h"
 #include "common/state.h"
 #include "common/zip.h"
 #include "controls/user_controls.h"
 #include "platform/atomic_file.h"
+#include "platform/chosen_file.h"
+#include "platform/temporary_files.h"
 #include "platform/environment.h"
 #include "platform/error.h"
 #include "platform/http.h"
@@ -189,10 +193,8 @@ void Save() {
     QDir().mkpath(stage);
     const QString zip = tavZIP::ZipFolder(stage, true);
     if (zip.isEmpty()) return;  // ZipFolder told why
-    QFile f(zip);
-    if (!f.open(QIODevice::ReadOnly)) Servis::Raise(75, QStringLiteral("Не удаётся прочитать архив ") + zip);
-    const QByteArray bytes = f.readAll();
-    f.close();
+    // The set packed here unpacks again within the restore's ceiling of 1 GB.
+    const QByteArray bytes = tavSignature::ReadBytes(zip, qint64(1) << 30);
     QString reason;
     if (!platform::writeFileAtomically(target, bytes, platform::NewFileMode::Shared, &reason))
         Servis::Raise(75, QStringLiteral("Не удаётся записать архив ") + QDir::toNativeSeparators(target) +
@@ -233,9 +235,11 @@ QByteArray SwapListBytes(const std::vector<SwapFile>& files) {
 // that a list of anything else removes or moves nothing.
 std::vector<SwapFile> ReadSwapList(const QString& list, const QString& id) {
     std::vector<SwapFile> out;
-    QFile f(list);
-    if (!f.open(QIODevice::ReadOnly)) return out;
-    for (const QByteArray& line : f.readAll().split('\n')) {
+    // A list names one staged file per template: a few hundred lines.
+    constexpr qint64 kSwapListMost = qint64(4) << 20;
+    platform::ChosenFileRefusal why;
+    const QByteArray bytes = platform::ReadChosenFile(list, kSwapListMost, why);
+    for (const QByteArray& line : bytes.split('\n')) {
         const qsizetype tab = line.indexOf('\t');
         if (tab <= 0) continue;
         SwapFile file{QUrl::fromPercentEncoding(line.left(tab)), QUrl::fromPercentEncoding(line.mid(tab + 1))};
@@ -260,6 +264,19 @@ bool PutInPlace(const std::vector<SwapFile>& files, QString* failed = nullptr) {
     return true;
 }
 
+// The temporary files of a staged file's copy cut short (".<staged name>.vemora-<random>.tmp"
+// beside it): the swap's id is in their names, so they are no one else's.
+void RemoveStagingTemporaryFiles(const QString& staged) {
+    const QFileInfo info(staged);
+    const QDir dir(info.path());
+    for (const QString& name : dir.entryList({u'.' + info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (!platform::isTemporaryFileName(name) || ::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        ::unlink(path.constData());
+    }
+}
+
 // Finishes a swap from its list: a complete one put in place (its list kept while a file cannot
 // be), one that was not complete taken back.
 void FinishSwap(const QString& list) {
@@ -268,7 +285,10 @@ void FinishSwap(const QString& list) {
         if (!PutInPlace(files)) return;
         QFile::remove(list + kComplete);
     } else {
-        for (const SwapFile& f : files) QFile::remove(f.staged);
+        for (const SwapFile& f : files) {
+            QFile::remove(f.staged);
+            RemoveStagingTemporaryFiles(f.staged);
+        }
     }
     QFile::remove(list);
 }

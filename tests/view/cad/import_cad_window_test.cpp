@@ -145,10 +145,15 @@ TEST_F(ImportCadWindow, MemoryRunOutMidwayLeavesTheProjectAndItsListAsTheyWere) 
         if (++entities == 2) throw std::bad_alloc();
     };
     ScopedScriptedUi ui;
-    ui->ExpectOpenFile({Drawing(TwoLines())}).ExpectMessage(S("Ошибка: Недостаточно памяти"));
+    ui->ExpectOpenFile({Drawing(TwoLines())}).ExpectMessage(S("Недостаточно памяти"));
     w.cmdPrinat->click();
     Servis::startup().ProgressValueHook = nullptr;
     EXPECT_EQ(entities, 2);
+    // Said in the import's own words, and the status no longer waits for it.
+    ASSERT_FALSE(ui->shown().isEmpty());
+    EXPECT_TRUE(ui->shown().last().text.startsWith(S("Недостаточно памяти"))) << ui->shown().last().text.toStdString();
+    EXPECT_FALSE(ui->shown().last().text.endsWith(S("(7)")));
+    EXPECT_TRUE(w.lblStatus->text().startsWith(S("Импорт из Чертёж.dxf не выполнен: Недостаточно памяти"))) << w.lblStatus->text().toStdString();
     EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
     EXPECT_EQ(main.rows.size(), 2);
     EXPECT_EQ(main.refills, 1);
