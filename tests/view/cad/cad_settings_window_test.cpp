@@ -462,7 +462,8 @@ public:
 
 // A parcel 25 km long drawn with callout sheets at 1:1000: the sheet cuts 250 callouts' frames and
 // most points. The box that says so names the first of each and counts the rest, and stands on the
-// screen with its OK (at 1366 × 768 under Xvfb; with VEMORA_SCREENSHOT_DIR set it is saved there).
+// screen with its OK (at 1366 × 768 under Xvfb; with VEMORA_SCREENSHOT_DIR set the screen is saved
+// there).
 TEST_F(CadSettingsWindow, TheListOfCutCalloutFramesHasAnEnd) {
     auto& pr = Servis::project();
     pr.bytProjectType = 0;
@@ -498,7 +499,7 @@ TEST_F(CadSettingsWindow, TheListOfCutCalloutFramesHasAnEnd) {
             screen = shown->screen()->availableGeometry();
             for (QAbstractButton* button : shown->buttons()) ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
             const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
-            if (!folder.isEmpty()) shown->grab().save(folder + S("/drawing-250-callouts-said-in-a-box.png"));
+            if (!folder.isEmpty()) shown->screen()->grabWindow(0).save(folder + S("/drawing-250-callouts-said-in-a-box.png"));
             shown->accept();
             return;
         }
