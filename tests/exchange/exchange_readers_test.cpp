@@ -229,6 +229,7 @@ TEST(Catalogue, LinesOfAnotherLayoutAreRefusedNeverReadAsOtherNumbers) {
         {"A 1       1.2.3 10 20 0 /K:", "A 1", 10, 20},
         {"  7       100 5.5 6.25", "7", 5.5, 6.25},
         {"1234567897 100 7 8 0", "123456789", 7, 8},  // the tenth character passed over
+        {"    12345 100 7 8 0", "12345", 7, 8},       // a name set to the right of its field
     };
     for (const Good& g : goods) {
         SCOPED_TRACE(g.line);
