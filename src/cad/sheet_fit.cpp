@@ -2,6 +2,7 @@
 
 #include "cad/sheet_fit.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -58,28 +59,180 @@ std::vector<Window> Windows(const CadDocument& doc) {
     return out;
 }
 
-// A sheet's frame on paper: the box of the largest polyline of its paper space (the border the
-// templates draw); none when it has no polyline.
-std::optional<Box> SheetFrame(const CadDocument& doc, const QString& layout) {
-    const dxf::Document& d = doc.dxf();
-    std::optional<Box> best;
-    for (const QByteArray& h : doc.PaperSpace(layout)) {
-        const qsizetype i = doc.Find(h);
-        if (i < 0) continue;
-        const dxf::Record& r = d.records()[size_t(i)];
-        if (!r.is("LWPOLYLINE")) continue;
-        Box b;
-        int corners = 0;
-        const size_t n = r.pairs.size();
-        for (size_t k = 1; k + 1 < n; ++k) {
-            const dxf::Pair& p = r.pairs[k];
-            if (p.code != 10 || r.pairs[k + 1].code != 20) continue;
-            b.Add({dxf::ToDouble(p.value()).value_or(0), dxf::ToDouble(r.pairs[k + 1].value()).value_or(0)});
-            ++corners;
-        }
-        if (corners < 3) continue;
-        if (!best || (b.x1 - b.x0) * (b.y1 - b.y0) > (best->x1 - best->x0) * (best->y1 - best->y0)) best = b;
+// A place on a sheet drawn from a block: the block's point turned, scaled and moved as its INSERT
+// puts it (the block's base point first taken to the origin).
+struct Placement {
+    double x = 0, y = 0;      // where the base point goes
+    double xx = 1, xy = 0;    // the block's x axis on the sheet
+    double yx = 0, yy = 1;    // its y axis
+    double bx = 0, by = 0;    // the block's base point
+    Point Of(double px, double py) const {
+        const double u = px - bx, v = py - by;
+        return {x + u * xx + v * yx, y + u * xy + v * yy};
     }
+    Placement Then(const Placement& inner) const {
+        // inner first (a block inside this one), then this.
+        Placement p;
+        const Point o = Of(inner.x, inner.y);
+        p.x = o.x;
+        p.y = o.y;
+        p.xx = inner.xx * xx + inner.xy * yx;
+        p.xy = inner.xx * xy + inner.xy * yy;
+        p.yx = inner.yx * xx + inner.yy * yx;
+        p.yy = inner.yx * xy + inner.yy * yy;
+        p.bx = inner.bx;
+        p.by = inner.by;
+        return p;
+    }
+};
+
+double Value(const dxf::Record& r, int code, double fallback) {
+    const qsizetype at = r.find(code);
+    return at < 0 ? fallback : dxf::ToDouble(r.pairs[size_t(at)].value()).value_or(fallback);
+}
+
+// What a sheet draws as outlines: the boxes of its polylines (of three vertices or more) and its
+// lines, all on paper; and the blocks' records as they were found (a sheet inserts a mark's block
+// many times).
+struct Outlines {
+    std::vector<Box> polylines;
+    std::vector<std::pair<Point, Point>> lines;
+    QHash<QByteArray, std::pair<qsizetype, std::vector<qsizetype>>> blocks;  // BLOCK record, entities
+};
+
+// The outlines of the entities of the records [from, to) (a layout's paper space given by its
+// handles, or a block's records), placed on the sheet. Blocks inside blocks are followed a few
+// levels deep; an anonymous block (a pasted table, a dimension, a hatch) is no frame.
+void GatherOutlines(const CadDocument& doc, const std::vector<qsizetype>& records, const Placement& at, int depth,
+                    Outlines& out) {
+    const dxf::Document& d = doc.dxf();
+    const auto& rs = d.records();
+    for (const qsizetype i : records) {
+        const dxf::Record& r = rs[size_t(i)];
+        if (r.is("LWPOLYLINE") || r.is("POLYLINE")) {
+            Box b;
+            int corners = 0;
+            const auto add = [&](const dxf::Record& v) {
+                const size_t n = v.pairs.size();
+                for (size_t k = 1; k + 1 < n; ++k) {
+                    if (v.pairs[k].code != 10 || v.pairs[k + 1].code != 20) continue;
+                    b.Add(at.Of(dxf::ToDouble(v.pairs[k].value()).value_or(0), dxf::ToDouble(v.pairs[k + 1].value()).value_or(0)));
+                    ++corners;
+                }
+            };
+            if (r.is("LWPOLYLINE")) {
+                add(r);
+            } else {
+                // A 2D polyline: its VERTEX records follow it up to its SEQEND. A 3D polyline or a
+                // mesh (flags 8, 16, 64) is no outline of a sheet.
+                if (qint64(Value(r, 70, 0)) & (8 | 16 | 64)) continue;
+                for (size_t k = size_t(i) + 1; k < rs.size() && rs[k].is("VERTEX"); ++k) add(rs[k]);
+            }
+            if (corners >= 3) out.polylines.push_back(b);
+        } else if (r.is("LINE")) {
+            out.lines.push_back({at.Of(Value(r, 10, 0), Value(r, 20, 0)), at.Of(Value(r, 11, 0), Value(r, 21, 0))});
+        } else if (r.is("INSERT") && depth < 8) {
+            const QByteArray name = r.raw(2);
+            if (name.isEmpty() || name.startsWith('*')) continue;
+            auto known = out.blocks.find(name);
+            if (known == out.blocks.end()) {
+                std::pair<qsizetype, std::vector<qsizetype>> block{-1, {}};
+                if (const auto section = d.Section("BLOCKS")) {
+                    for (qsizetype k = section->first; k < section->second && block.first < 0; ++k)
+                        if (rs[size_t(k)].is("BLOCK") && rs[size_t(k)].raw(2) == name) block.first = k;
+                    for (qsizetype k = block.first + 1; block.first >= 0 && k < section->second && !rs[size_t(k)].is("ENDBLK"); ++k)
+                        if (!IsSubRecord(rs[size_t(k)])) block.second.push_back(k);
+                }
+                known = out.blocks.insert(name, block);
+            }
+            const qsizetype begin = known->first;
+            if (begin < 0) continue;
+            const std::vector<qsizetype> inside = known->second;
+            const double sx = Value(r, 41, 1), sy = Value(r, 42, 1), turn = Value(r, 50, 0) * M_PI / 180;
+            Placement p;
+            p.x = Value(r, 10, 0);
+            p.y = Value(r, 20, 0);
+            p.xx = sx * std::cos(turn);
+            p.xy = sx * std::sin(turn);
+            p.yx = -sy * std::sin(turn);
+            p.yy = sy * std::cos(turn);
+            p.bx = Value(rs[size_t(begin)], 10, 0);
+            p.by = Value(rs[size_t(begin)], 20, 0);
+            GatherOutlines(doc, inside, at.Then(p), depth + 1, out);
+        }
+    }
+}
+
+// The boxes of the closed outlines the lines make: lines meeting end to end (within a hundredth of
+// a millimetre), the lines that lead nowhere (an end no other line meets) left out until none is
+// left; each group of joined lines that remains is one outline.
+std::vector<Box> LineOutlines(const std::vector<std::pair<Point, Point>>& lines) {
+    constexpr double kMeet = 0.01;
+    std::vector<Point> ends;
+    const auto node = [&](Point p) {
+        for (size_t k = 0; k < ends.size(); ++k)
+            if (std::abs(ends[k].x - p.x) <= kMeet && std::abs(ends[k].y - p.y) <= kMeet) return k;
+        ends.push_back(p);
+        return ends.size() - 1;
+    };
+    std::vector<std::pair<size_t, size_t>> edges;
+    for (const auto& [a, b] : lines) {
+        const size_t u = node(a), v = node(b);
+        if (u != v) edges.push_back({u, v});
+    }
+    std::vector<int> degree(ends.size(), 0);
+    for (const auto& [u, v] : edges) {
+        ++degree[u];
+        ++degree[v];
+    }
+    std::vector<bool> gone(edges.size(), false);
+    for (bool pruned = true; pruned;) {
+        pruned = false;
+        for (size_t e = 0; e < edges.size(); ++e) {
+            if (gone[e] || (degree[edges[e].first] > 1 && degree[edges[e].second] > 1)) continue;
+            gone[e] = true;
+            --degree[edges[e].first];
+            --degree[edges[e].second];
+            pruned = true;
+        }
+    }
+    std::vector<size_t> group(ends.size());
+    for (size_t k = 0; k < group.size(); ++k) group[k] = k;
+    const auto root = [&](size_t k) {
+        while (group[k] != k) k = group[k] = group[group[k]];
+        return k;
+    };
+    for (size_t e = 0; e < edges.size(); ++e)
+        if (!gone[e]) group[root(edges[e].first)] = root(edges[e].second);
+    std::vector<Box> boxes(ends.size());
+    std::vector<bool> used(ends.size(), false);
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (gone[e]) continue;
+        const size_t g = root(edges[e].first);
+        used[g] = true;
+        boxes[g].Add(ends[edges[e].first]);
+        boxes[g].Add(ends[edges[e].second]);
+    }
+    std::vector<Box> out;
+    for (size_t g = 0; g < boxes.size(); ++g)
+        if (used[g]) out.push_back(boxes[g]);
+    return out;
+}
+
+// A sheet's frame on paper: the box of the largest closed outline its paper space draws, whatever
+// draws it (a polyline, old-style or light, lines joined end to end, a block inserted turned and
+// scaled holding any of these); a stamp boxed inside the frame is smaller. None when it draws none.
+std::optional<Box> SheetFrame(const CadDocument& doc, const QString& layout) {
+    std::vector<qsizetype> records;
+    for (const QByteArray& h : doc.PaperSpace(layout))
+        if (const qsizetype i = doc.Find(h); i >= 0) records.push_back(i);
+    Outlines found;
+    GatherOutlines(doc, records, Placement{}, 0, found);
+    std::vector<Box> boxes = LineOutlines(found.lines);
+    boxes.insert(boxes.end(), found.polylines.begin(), found.polylines.end());
+    std::optional<Box> best;
+    for (const Box& b : boxes)
+        if (!best || (b.x1 - b.x0) * (b.y1 - b.y0) > (best->x1 - best->x0) * (best->y1 - best->y0)) best = b;
     return best;
 }
 
@@ -251,11 +404,14 @@ QString FitText(const std::vector<SheetFit>& fits) {
         if (f.blank) {
             parts << QStringLiteral("не видно ни одного контура (") + Listed(f.contours) + u')';
         } else if (!f.outside.isEmpty() || !f.unlabelled.empty() || !f.outlines.isEmpty()) {
+            // Each list names its first ones and counts the rest: 250 callouts' frames are a line.
             QStringList what;
             if (!f.outside.isEmpty()) what << QStringLiteral("точки ") + Listed(f.outside);
+            QStringList contours;
             for (const auto& [contour, n] : f.unlabelled)
-                what << Counted(n, "точка", "точки", "точек") + QStringLiteral(" контура ") + contour;
-            what += f.outlines;
+                contours << Counted(n, "точка", "точки", "точек") + QStringLiteral(" контура ") + contour;
+            if (!contours.isEmpty()) what << Listed(contours);
+            if (!f.outlines.isEmpty()) what << Listed(f.outlines);
             parts << QStringLiteral("за рамкой ") + what.join(QStringLiteral(", "));
         }
         if (!parts.isEmpty())

@@ -15,10 +15,12 @@
 //   none when no scale of the list holds them. A callout's frame that the window cuts is named
 //   like a point.
 // - A pasted table (those the drawing places and those pasted at a template's tags alike, on any
-//   sheet, a callout sheet too) that runs past the sheet's frame (the box of its largest polyline;
-//   a sheet without one is judged by its viewports alone) or lies over one of the sheet's drawing
-//   viewports is said once with its sheet and how many of its rows do not fit; such a sheet is not
-//   blank.
+//   sheet, a callout sheet too) that runs past the sheet's frame or lies over one of the sheet's
+//   drawing viewports is said once with its sheet and how many of its rows do not fit; such a sheet
+//   is not blank. The frame is the box of the largest closed outline the sheet's paper space draws,
+//   whatever draws it: a polyline (light or old-style, of three vertices or more), lines joined end
+//   to end, a named block inserted (moved, turned and scaled) that holds any of these. A sheet
+//   without one is judged by its viewports alone.
 // - A drawing without marked points, or a layout without a drawing viewport, is not judged for its
 //   points.
 

@@ -60,22 +60,6 @@ double CatalogueCoordinate(QStringView field, const QString& axis, const QString
     return CatalogueCoordinate(field.toString(), axis, fileName, line);
 }
 
-// Whether one number runs on across the end of the name field: characters 9, 10 and 11 all
-// digits or a decimal sign. The name's field ends at character 9 and character 10 is not read,
-// so such a line is in another layout ("name X Y H"): read by this one it would cut a number in
-// two and take the next field for it.
-char16_t CatalogueUnit(QChar c) { return c.unicode(); }
-char16_t CatalogueUnit(char c) { return static_cast<unsigned char>(c); }
-template <typename Text>
-bool CatalogueNumberAcrossName(const Text& text) {
-    if (text.size() < 11) return false;
-    for (qsizetype k = 8; k <= 10; ++k) {
-        const char16_t c = CatalogueUnit(text[k]);
-        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u',')) return false;
-    }
-    return true;
-}
-
 // A new point with the attributes every imported catalogue point starts with: AddTochka's
 // defaults and "-" for the fixing and the boundary, all of which a new point has. The coordinates
 // have been checked as they were read.
@@ -115,6 +99,37 @@ QStringView CatalogueFirstField(QStringView text, QStringView& rest, bool& hasRe
     return CatalogueTrimmed(text.first(blank));
 }
 
+// Why a line (tabs made blanks) does not fit the catalogue's layout, or an empty text when it
+// fits. The name is characters 1 to 9 (a tenth character is passed over), the code starts at
+// character 11 and is a classifier's number, never a coordinate. A line of another layout
+// ("name X Y H code", the name as long as it is) breaks one of these: a field runs from the name
+// through characters 10 and 11 into the code's place, the name field ends in a number that
+// stands after a blank (the name and X), or a coordinate stands in the code's place. Read by this
+// layout such a line would give a cut name and coordinates taken from the wrong fields.
+QString CatalogueMisfit(QStringView text) {
+    if (text.size() >= 9 && !CatalogueSpace(text[8])) {
+        // The field at character 9, the name field's last.
+        qsizetype from = 8, to = 9;
+        while (from > 0 && !CatalogueSpace(text[from - 1])) --from;
+        while (to < text.size() && !CatalogueSpace(text[to])) ++to;
+        const QString field = text.sliced(from, to - from).toString();
+        if (to > 10)
+            return QStringLiteral("«") + field + QStringLiteral("» занимает символы 9–11, через границу имени точки и кода");
+        const QStringView before = CatalogueTrimmed(text.first(from));
+        double value = 0;
+        if (!before.isEmpty() && Servis::TryStrToDbl(field, value))
+            return QStringLiteral("за именем точки «") + before.toString() + QStringLiteral("» стоит число «") + field +
+                   QStringLiteral("»");
+    }
+    QStringView rest;
+    bool more = false;
+    const QStringView code = CatalogueFirstField(CatalogueTrimmed(text.mid(10)), rest, more);
+    double value = 0;
+    if ((code.contains(u'.') || code.contains(u',')) && Servis::TryStrToDbl(code.toString(), value))
+        return QStringLiteral("на месте кода стоит дробное число «") + code.toString() + QStringLiteral("», а не код");
+    return QString();
+}
+
 }  // namespace
 
 KatTopReader::KatTopReader(const QString& fileName, bool importNames) : fileName_(fileName), importNames_(importNames) {
@@ -136,8 +151,7 @@ void KatTopReader::Line(QStringView text, qsizetype lineNo) {
         text = untabbed;
     }
     if (CatalogueTrimmed(text).isEmpty()) return;
-    if (CatalogueNumberAcrossName(text))
-        CatalogueFail(fileName_, lineNo, QStringLiteral("число занимает символы 9–11, на границе имени точки") + kLayout);
+    if (const QString misfit = CatalogueMisfit(text); !misfit.isEmpty()) CatalogueFail(fileName_, lineNo, misfit + kLayout);
     const QString rawName = CatalogueTrimmed(text.left(9)).toString();
     QStringView rest, tail;
     bool more = false;
@@ -183,11 +197,13 @@ bool KatTopReader::PlainLine(QByteArrayView bytes) {
     }
     if (other) return false;
     if (!nonBlank) return true;  // a blank line
-    if (CatalogueNumberAcrossName(bytes)) return false;  // Line refuses it
+    if (n >= 11 && b[8] != ' ' && b[9] != ' ' && b[10] != ' ') return false;  // Line refuses a field across
     // The name: characters 1 to 9, trimmed; from character 11 the code, X and Y, each up to a blank.
     qsizetype nameFrom = 0, nameTo = std::min<qsizetype>(n, 9);
     while (nameFrom < nameTo && b[nameFrom] == ' ') ++nameFrom;
     while (nameTo > nameFrom && b[nameTo - 1] == ' ') --nameTo;
+    // A name of words, or a code with a decimal sign: Line tells whether the line fits.
+    if (std::find(b + nameFrom, b + nameTo, ' ') != b + nameTo) return false;
     qsizetype p = 10;
     const auto field = [&](qsizetype& from) {
         while (p < n && b[p] == ' ') ++p;
@@ -196,7 +212,9 @@ bool KatTopReader::PlainLine(QByteArrayView bytes) {
         return p > from;
     };
     qsizetype code = 0, xFrom = 0, yFrom = 0;
-    if (!field(code) || !field(xFrom)) return false;
+    if (!field(code)) return false;
+    if (std::find_if(b + code, b + p, [](char c) { return c == '.' || c == ','; }) != b + p) return false;
+    if (!field(xFrom)) return false;
     const qsizetype xTo = p;
     if (!field(yFrom)) return false;
     double x = 0, y = 0;

@@ -3,6 +3,11 @@
 
     ezdxf_oracle.py make OUT.dxf   < spec.json   writes a drawing from a JSON description
     ezdxf_oracle.py check IN.dxf                 prints what ezdxf reads, as JSON
+    ezdxf_oracle.py reframe IN.dxf OUT.dxf HOW [LAYOUT TAG X Y]
+                                                 each sheet's frame (its largest polyline) drawn
+                                                 again HOW, with a boxed stamp inside it drawn the
+                                                 same way; a tag's text put on a sheet; prints the
+                                                 frames and stamps as ezdxf reads them back
 
 `ezdxf audit` exits 0 even for a file it cannot read, so the check reads the file itself: a
 structure error is reported as {"ok": false, "error": ...}; audit errors are listed.
@@ -69,6 +74,68 @@ def make(out):
             if entity is not None:
                 entity.new_extension_dict()
     doc.saveas(out)
+
+
+def reframe(src, out, how, tag):
+    """The template with each sheet's frame drawn as `how`: "lwpolyline" (as it is), "lines" (a
+    LINE a side), "polyline2d" (an old-style POLYLINE) or "block" (a block holding it, inserted
+    turned a quarter and doubled); a stamp 60 x 20 mm boxed inside the frame's lower right corner
+    is drawn the same way."""
+    doc = ezdxf.readfile(src)
+    drawn = {}
+    for name in doc.layouts.names_in_taborder():
+        if name == "Model":
+            continue
+        paper = doc.layouts.get(name)
+        frames = [e for e in paper if e.dxftype() == "LWPOLYLINE" and len(e) >= 3]
+        if not frames:
+            continue
+
+        def area(e):
+            xs, ys = [p[0] for p in e.get_points("xy")], [p[1] for p in e.get_points("xy")]
+            return (max(xs) - min(xs)) * (max(ys) - min(ys))
+        frame = max(frames, key=area)
+        corners = [tuple(p) for p in frame.get_points("xy")]
+        x1, y0 = max(p[0] for p in corners), min(p[1] for p in corners)
+        stamp = [(x1 - 62, y0 + 2), (x1 - 2, y0 + 2), (x1 - 2, y0 + 22), (x1 - 62, y0 + 22)]
+        attribs = {"layer": frame.dxf.layer}
+        paper.delete_entity(frame)
+        made = []
+        if how == "block":
+            # A quarter turn and a scale of 2 about the frame's lower right corner: the block
+            # holds the outlines turned back and halved.
+            block = doc.blocks.new(name="FRAME_%d" % len(drawn))
+
+            def back(p):
+                u, v = (p[0] - x1) / 2, (p[1] - y0) / 2
+                return (v, -u)
+            for outline in (corners, stamp):
+                block.add_lwpolyline([back(p) for p in outline], close=True, dxfattribs=attribs)
+            made.append(paper.add_blockref(block.name, (x1, y0), dxfattribs=dict(attribs, xscale=2, yscale=2,
+                                                                                 rotation=90)))
+        else:
+            for outline in (corners, stamp):
+                if how == "lwpolyline":
+                    made.append(paper.add_lwpolyline(outline, close=True, dxfattribs=attribs))
+                elif how == "polyline2d":
+                    p = paper.add_polyline2d(outline, dxfattribs=attribs)
+                    p.close(True)
+                    made.append(p)
+                else:
+                    made.extend(paper.add_line(outline[k], outline[(k + 1) % len(outline)], dxfattribs=attribs)
+                                for k in range(len(outline)))
+        drawn[name] = made
+    if tag:
+        doc.layouts.get(tag[0]).add_mtext(tag[1], dxfattribs={"insert": (float(tag[2]), float(tag[3])),
+                                                               "char_height": 2.5, "width": 100})
+    doc.saveas(out)
+    # What ezdxf reads back of each sheet's new outlines: the box of them all (the frame's).
+    back_read = ezdxf.readfile(out)
+    result = {}
+    for name, made in drawn.items():
+        extents = bbox.extents([back_read.entitydb[e.dxf.handle] for e in made])
+        result[name] = [extents.extmin.x, extents.extmin.y, extents.extmax.x, extents.extmax.y]
+    print(json.dumps(result, ensure_ascii=False))
 
 
 def text_box(t):
@@ -198,6 +265,9 @@ def check(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("make", "check"):
+    if len(sys.argv) in (5, 9) and sys.argv[1] == "reframe":
+        reframe(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+    elif len(sys.argv) != 3 or sys.argv[1] not in ("make", "check"):
         sys.exit(__doc__)
-    (make if sys.argv[1] == "make" else check)(sys.argv[2])
+    else:
+        (make if sys.argv[1] == "make" else check)(sys.argv[2])

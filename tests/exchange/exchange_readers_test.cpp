@@ -188,14 +188,82 @@ TEST(Catalogue, BadLinesNameFileAndLine) {
         {ReadersKatLine(S("2"), S("1e300"), S("2")), "Файл b.kat, строка 3: X 1e300 вне допустимого диапазона"},
         // A number across the end of the name (characters 9, 10 and 11 digits or its decimal
         // sign): another layout, never a name cut inside a number.
-        {S("1 451210.45 1298710.32 125.30"), "Файл b.kat, строка 3: число занимает символы 9–11, на границе имени точки. "
+        {S("1 451210.45 1298710.32 125.30"), "Файл b.kat, строка 3: «451210.45» занимает символы 9–11, через границу имени точки и кода. "
                                              "Строка каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы"},
-        {S("15\t6071234,5\t2201234,75\t0"), "Файл b.kat, строка 3: число занимает символы 9–11, на границе имени точки. "
+        {S("15\t6071234,5\t2201234,75\t0"), "Файл b.kat, строка 3: «6071234,5» занимает символы 9–11, через границу имени точки и кода. "
                                             "Строка каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         EXPECT_EQ(ReadersError([&] { Exchange::ReadKatTop({good, S(""), c.line}, S("b.kat")); }), S(c.message));
+    }
+}
+
+namespace {
+
+// A line as the import reads it: from its bytes when it is a plain one, else decoded.
+Exchange::KatTopData ReadersKatByBothPaths(const QStringList& lines, const QString& fileName) {
+    Exchange::KatTopReader reader(fileName);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QByteArray bytes = platform::toCp1251(lines.at(k));
+        if (!reader.PlainLine(bytes)) reader.Line(lines.at(k), k + 1);
+    }
+    return reader.Take();
+}
+
+}  // namespace
+
+// The layout's lines read with the values they hold; a line of the "name X Y H code" layout, the
+// name as long as it is, is refused whichever way its fields fall on characters 9 to 11, never
+// read as a cut name with coordinates taken from the wrong fields.
+TEST(Catalogue, LinesOfAnotherLayoutAreRefusedNeverReadAsOtherNumbers) {
+    struct Good {
+        const char* line;
+        const char* name;
+        double x, y;
+    } goods[] = {
+        {"1         100 1210.45 8710.32 125.30", "1", 1210.45, 8710.32},
+        {"123456789 100 512.5 7.25 0", "123456789", 512.5, 7.25},
+        {"Т12345.67 100 1 2 0", "Т12345.67", 1, 2},
+        {"пп 12     759 512,5 7,25 0", "пп 12", 512.5, 7.25},
+        {"A 1       1.2.3 10 20 0 /K:", "A 1", 10, 20},
+        {"  7       100 5.5 6.25", "7", 5.5, 6.25},
+        {"1234567897 100 7 8 0", "123456789", 7, 8},  // the tenth character passed over
+        {"    12345 100 7 8 0", "12345", 7, 8},       // a name set to the right of its field
+    };
+    for (const Good& g : goods) {
+        SCOPED_TRACE(g.line);
+        const auto data = ReadersKatByBothPaths({S(g.line)}, S("a.kat"));
+        ASSERT_EQ(data.points->objTochki->Count(), 1);
+        const auto& p = data.points->objTochki->Item(1);
+        EXPECT_EQ(p->Name(), S(g.name));
+        EXPECT_DOUBLE_EQ(p->X, g.x);
+        EXPECT_DOUBLE_EQ(p->Y, g.y);
+    }
+    const QString layout = S(". Строка каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы");
+    struct Bad {
+        const char* line;
+        const char* why;
+    } bads[] = {
+        // The name field holds the name and X, the blank after X at character 10 or 11.
+        {"1 1210.45 8710.32 125.30 1", "за именем точки «1» стоит число «1210.45»"},
+        {"1 1210.45 8710.32 125.30 1 /K:", "за именем точки «1» стоит число «1210.45»"},
+        {"1\t1210.45\t8710.32\t125.30\t1", "за именем точки «1» стоит число «1210.45»"},
+        {"1234 1210 8710 125 1", "за именем точки «1234» стоит число «1210»"},
+        {"12 1210.45 8710.32 125.30 1", "за именем точки «12» стоит число «1210.45»"},
+        {"1234 21.45 8710.32 125.30 1", "за именем точки «1234» стоит число «21.45»"},
+        // A field from the name through characters 10 and 11: the code cut.
+        {"1 1210 8710 125 1", "«8710» занимает символы 9–11, через границу имени точки и кода"},
+        {"12 1234567,8 2201234,75 0 1", "«1234567,8» занимает символы 9–11, через границу имени точки и кода"},
+        // The name padded past character 10, or columns set apart: a coordinate in the code's place.
+        {"1         1210.45 8710.32 125.30 1", "на месте кода стоит дробное число «1210.45», а не код"},
+        {"123456789 1210.45 8710.32 125.30 1", "на месте кода стоит дробное число «1210.45», а не код"},
+        {"1 121.4   8710.32 125.30 1", "на месте кода стоит дробное число «8710.32», а не код"},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.line);
+        EXPECT_EQ(ReadersError([&] { ReadersKatByBothPaths({S(goods[0].line), S(b.line)}, S("b.kat")); }),
+                  S("Файл b.kat, строка 2: ") + S(b.why) + layout);
     }
 }
 

@@ -257,7 +257,7 @@ TEST_F(ImportCommand, ARefusedImportIsNeverReportedDone) {
     // The common "name X Y H" layout: read by the catalogue's own it would give a point "1 451210."
     // with X and Y taken from the Y and the height.
     const QString kat = File("uchastok.kat", platform::toCp1251(S("1 451210.45 1298710.32 125.30\r\n")));
-    ui->ExpectMessage(S("Файл uchastok.kat, строка 1: число занимает символы 9–11, на границе имени точки. Строка "
+    ui->ExpectMessage(S("Файл uchastok.kat, строка 1: «451210.45» занимает символы 9–11, через границу имени точки и кода. Строка "
                         "каталога: имя точки в символах 1–9, с 11-го символа код, X и Y через пробелы"));
     Run({kat});
     EXPECT_EQ(Pool(), 0);

@@ -546,6 +546,7 @@ void Builder::Contours() {
             const qsizetype n = c.objTochki->Count();
             if (s_.blnVynoska) vynoski_.TestPolygon(i, kind_ == 40);
             const bool poly = IsPolylineContour(c);
+            const QString sheetName = SheetName(c);
             std::vector<dxf::Vertex> points;
             for (qsizetype j = 1; j <= n; ++j) {
                 const auto& t1 = c.objTochki->Item(j);
@@ -558,9 +559,9 @@ void Builder::Contours() {
                 // The point as the sheet labels it (a shared point by its first label), or by its
                 // contour where the sheet labels it not.
                 if (const auto it = labels_.constFind(t1.get()); it != labels_.cend())
-                    s_.marks.push_back({c.Name, it->first, p1, it->second, s_.blnVynoska});
+                    s_.marks.push_back({sheetName, it->first, p1, it->second, s_.blnVynoska});
                 else
-                    s_.marks.push_back({c.Name, QString(), p1});
+                    s_.marks.push_back({sheetName, QString(), p1});
             }
             if (poly && !points.empty()) Polyline(c, points);
             if (c.IsConstruction(false) && c.IsTochki(false, true) && n > 0) {

@@ -113,6 +113,12 @@ bool IsGeodataTablePasted() { return state().bytChertegKind == 6 && Servis::sett
 
 bool IsOldZWCAD() { return false; }
 
+QString SheetName(const tavPolygon& c, quint8 kind) {
+    const std::shared_ptr<tavPolygon> parent = c.IsVnutr() ? c.Parent() : nullptr;
+    const QString printed = (parent ? *parent : c).OboznToCherteg(kind).trimmed();
+    return printed.isEmpty() ? c.Name : printed;
+}
+
 cad::Point DrawingPoint(double X, double Y) {
     const DrawingState& s = state();
     if (IsWorldDrawing()) return {Y, X};

@@ -108,4 +108,9 @@ bool IsOldZWCAD();
 // The drawing coordinates of a point of plane coordinates X (north), Y (east).
 cad::Point DrawingPoint(double X, double Y);
 
+// A contour as the sheets name it (the check of the sheets says it so): the designation the drawing
+// of the kind prints beside it (255: the project's drawing kind), an inner contour by its parcel's;
+// its name where the sheet prints none.
+QString SheetName(const tavPolygon& c, quint8 kind = 255);
+
 }  // namespace ChertegMPcad

@@ -14,6 +14,7 @@
 #include "cad/cad_session.h"
 #include "cad/cad_table.h"
 #include "cad/sheet_fit.h"
+#include "cad/drawings/drawing_state.h"
 #include "cad/drawings/parcel_drawing_tables.h"
 #include "cad/drawings/template_tags.h"
 #include "cad/dxf/dxf_entities.h"
@@ -105,13 +106,16 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
         std::vector<dxf::Vertex> vertices;
         if (!pointContour) vertices.reserve(size_t(n));
         const qint16 h = t == 1 ? s.intHeightUch : s.intHeightChUch;
+        // The sheets are those of the boundary plan's drawing (its scale and tags): contours named
+        // as it designates them.
+        const QString sheetName = ChertegMPcad::SheetName(*c, 0);
         for (qsizetype i = 1; i <= n; ++i) {
             const tavTochka& p = *pts.Item(i);
             const dxf::Vertex at{(p.Y - e.minY) / k, (p.X - e.minX) / k, 0};
             if (!pointContour) vertices.push_back(at);
             const QString name = p.NameFull();
             if (IsTochkaDrawn(name)) {
-                marks.push_back({c->Name, name, {at.x, at.y}});
+                marks.push_back({sheetName, name, {at.x, at.y}});
                 continue;
             }
             const bool big = t > 1 && pointContour;
@@ -129,7 +133,7 @@ void DrawContours(cad::CadDocument& doc, const PolygonList& contours, const Exte
             // check of the sheets.
             const cad::LabelBox box{label.x - at.x, label.y - at.y - 0.32 * label.height,
                                     label.x - at.x + CadTextWidthMm(name, label.height), label.y - at.y + label.height};
-            marks.push_back({c->Name, name, {at.x, at.y}, box});
+            marks.push_back({sheetName, name, {at.x, at.y}, box});
         }
         // Areal contours close; line contours (kinds 70 to 89) stay open.
         if (!pointContour) made.push_back(dxf::MakeLwPolyline(d, current, vertices, c->IsTav()));
@@ -387,14 +391,16 @@ ParcelDrawingResult MakeCherteg() {
         doc->ZoomExtents();
     });
     Try([&] { doc->SetActiveLayout(doc->Layout(2)); });
-    result.fits = cad::CheckSheets(*doc, marks, k * 1000, tables);
+    std::vector<cad::SheetFit> fits = cad::CheckSheets(*doc, marks, k * 1000, tables);
     try {
-        result.path = app->Show(*doc, result.fits);
+        result.path = app->Show(*doc, fits);
         result.outcome = app->Outcome();
     } catch (const AppError& err) {
+        // Said once: a drawing not written has no sheets for the caller to speak of.
         Refuse(err.description(), platform::vbExclamation | platform::vbOKOnly);
         return result;
     }
+    result.fits = std::move(fits);
     if (!app->Remarks().isEmpty()) platform::MsgBox(app->Remarks().join(QStringLiteral("\r\n")), platform::vbInformation);
     return result;
 }

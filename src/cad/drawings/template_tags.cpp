@@ -418,7 +418,7 @@ void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, dou
                       qint32 CalloutNumber, std::vector<cad::PastedTable>* Pasted) {
     QString knUch, knCh, nT, oT, knOldUch, cT;
     try {
-        Servis::GetChertegPlaceholders(knUch, knCh, nT, oT, knOldUch, cT);
+        Servis::GetChertegPlaceholders(knUch, knCh, nT, oT, knOldUch, cT, &Contours);
     } catch (const std::exception&) {
     }
     const qint32 multi = CountMultiContour(Contours);

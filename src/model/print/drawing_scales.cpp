@@ -2,6 +2,8 @@
 
 #include "model/print/drawing_scales.h"
 
+#include <algorithm>
+
 #include "common/cadastral_numbers.h"
 #include "common/error.h"
 #include "common/predicates.h"
@@ -108,7 +110,11 @@ bool FromBuildings(QString& knUch, QString& nT, QString& cT) {
 
 }  // namespace
 
-void GetChertegPlaceholders(QString& knUch, QString& knCh, QString& nT, QString& oT, QString& knOldUch, QString& cT) {
+void GetChertegPlaceholders(QString& knUch, QString& knCh, QString& nT, QString& oT, QString& knOldUch, QString& cT,
+                            const PolygonList* drawn) {
+    const auto isDrawn = [drawn](const std::shared_ptr<tavPolygon>& part) {
+        return !drawn || std::any_of(drawn->begin(), drawn->end(), [&part](const auto& c) { return c == part; });
+    };
     const Project& pr = project();
     const bool kkr = IsKKR();
     if ((IsTP() || kkr) && pr.collOKS) {
@@ -136,7 +142,7 @@ void GetChertegPlaceholders(QString& knUch, QString& knCh, QString& nT, QString&
         SetIfEmpty(nT, FirstPointName(*c, true));
         if (knCh.isEmpty() && c->Chasti)
             for (const auto& part : *c->Chasti)
-                if (part && part->TipPod != 63 && part->ToDoc) knCh = Designation(*part);
+                if (part && part->TipPod != 63 && part->ToDoc && isDrawn(part)) knCh = Designation(*part);
     }
 }
 

@@ -4,6 +4,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+
+#include "common/collection.h"
+
+class tavPolygon;
+using PolygonList = OrderedCollection<std::shared_ptr<tavPolygon>>;
 
 namespace Servis {
 
@@ -26,7 +32,10 @@ double GetMashtabCAD(quint8 drawingKind);
 // parcel), KN_OLD_UCH (ceasing parcel), C_T (a point where a building crosses other cadastral
 // numbers). A text is set only while it is empty, except the part, which ends as the last
 // documented part of a parcel; a text nothing supplies stays empty. Reads the object blocks, the
-// document collections and the parcel list as they were last built.
-void GetChertegPlaceholders(QString& knUch, QString& knCh, QString& nT, QString& oT, QString& knOldUch, QString& cT);
+// document collections and the parcel list as they were last built. With `drawn` (a drawing's
+// contours), the part is one the drawing draws: a part of a parcel it leaves out (a neighbour's,
+// from a plan of territory) names no part on its sheets.
+void GetChertegPlaceholders(QString& knUch, QString& knCh, QString& nT, QString& oT, QString& knOldUch, QString& cT,
+                            const PolygonList* drawn = nullptr);
 
 }  // namespace Servis

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -981,6 +982,90 @@ TEST_F(DrawingSheetsShownTest, AGeodataTableOverTheDrawingOrOffTheSheetIsSaid) {
     Servis::settings().blnACadExcel = false;
 }
 
+// The sheet check takes as a sheet's frame what the sheet draws as its frame, whatever draws it:
+// users' templates draw it as a light polyline, four lines, an old-style polyline or a frame block
+// inserted turned and scaled, each with a stamp boxed inside it. Over one template drawn each way
+// (ezdxf redraws the frame and reads back where it stands), a 40-point parcel's tables - the table
+// at a tag near the foot of the boundary plan's drawing, the boundary description's tables - are
+// said of the same sheets with the same rows, as ezdxf measures them for the light polyline.
+TEST_F(DrawingSheetsShownTest, TheSheetCheckTakesTheFrameWhateverDrawsIt) {
+    Particulars();
+    tavCAD::SaveScale(1000, 0, false);
+    Servis::settings().blnACadExcel = true;
+    Zones(RingParcel(S(":ЗУ1"), 40, 0, 0, 30), {1});
+    Servis::PolygonsSort(true);
+    // The templates' folder of this user, the boundary plan's drawing and the description's to be
+    // written into it.
+    const QString data = testing_support::SourceDir() + S("/data/");
+    ASSERT_TRUE(QFile::remove(home.file(S("Templates"))));
+    for (const char* sub : {"Graphic", "Annotation"}) {
+        const QString folder = S("Templates/") + QLatin1String(sub) + u'/';
+        ASSERT_TRUE(QDir().mkpath(home.file(folder)));
+        for (const QString& f : QDir(data + folder).entryList(QDir::Files)) QFile::link(data + folder + f, home.file(folder + f));
+    }
+    struct Sheet {
+        quint8 kind;
+        const char* source;  // under data/
+        const char* file;    // under the user's folder
+        QStringList tag;     // sheet, tag, its top-left corner
+        QStringList said;    // the sheets whose tables are said
+    };
+    const Sheet sheets[] = {
+        {0, "Templates/Graphic/ChertegMP.dxf", "Templates/Graphic/ChertegMP.dxf", {S("Чертеж"), S("COORDINATES"), S("22"), S("88")},
+         {S("Чертеж")}},
+        {100, "Cherteg.dxf", "Cherteg.dxf", {}, {S("План"), S("Учетка")}},
+    };
+    // What the check says of the sheets, sheet by sheet.
+    const auto summary = [this] {
+        std::vector<std::string> out;
+        for (const cad::SheetFit& f : fits) {
+            std::string line = f.layout.toStdString() + (f.blank ? " blank" : "") + " outside " +
+                               std::to_string(f.outside.size() + f.unlabelled.size() + f.outlines.size());
+            for (const cad::TableCut& t : f.tables)
+                line += " table " + std::to_string(t.cut) + "/" + std::to_string(t.rows) + (t.offSheet ? " off" : "") +
+                        (t.overDrawing ? " over" : "");
+            out.push_back(line);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::map<int, std::vector<std::string>> first;
+    std::map<int, json> frames;
+    for (const char* how : {"lwpolyline", "lines", "polyline2d", "block"}) {
+        for (const Sheet& sheet : sheets) {
+            const std::string what = std::string(how) + " kind " + std::to_string(sheet.kind);
+            SCOPED_TRACE(what);
+            const QString file = home.file(QString::fromUtf8(sheet.file));
+            QFile::remove(file);
+            const json redrawn = json::parse(
+                cad_test::RunOracle(QStringList{S("reframe"), data + QString::fromUtf8(sheet.source), file, QString::fromLatin1(how)} + sheet.tag)
+                    .toStdString());
+            // Each way draws the frame where the light polyline stood.
+            if (!frames.count(sheet.kind)) frames[sheet.kind] = redrawn;
+            for (const auto& [layout, box] : redrawn.items())
+                for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(box[k].get<double>(), frames[sheet.kind][layout][k].get<double>(), 1e-6) << layout;
+            const json j = Draw(sheet.kind);
+            // With VEMORA_KEEP_DRAWINGS set, each way's drawing is kept there (to look at).
+            if (const QString keep = qEnvironmentVariable("VEMORA_KEEP_DRAWINGS"); !keep.isEmpty()) {
+                const QString kept = keep + S("/frame-%1-kind%2.dxf").arg(QString::fromLatin1(how)).arg(sheet.kind);
+                QFile::remove(kept);
+                QFile::copy(drawn, kept);
+            }
+            std::set<QString> said;
+            for (const cad::SheetFit& f : fits)
+                if (!f.tables.empty()) said.insert(f.layout);
+            EXPECT_EQ(said, std::set<QString>(sheet.said.begin(), sheet.said.end())) << cad::FitText(fits).toStdString();
+            if (!first.count(sheet.kind)) {
+                ExpectShownOrSaid(j, fits, 1000, what);
+                first[sheet.kind] = summary();
+            } else {
+                EXPECT_EQ(summary(), first[sheet.kind]) << cad::FitText(fits).toStdString();
+            }
+        }
+    }
+    Servis::settings().blnACadExcel = false;
+}
+
 // A coordinate table pasted at a template's tag is checked as the tables the drawing places are: a
 // user's template with the tag at the foot of «План» (the boundary description) and over the
 // scheme's viewport (the scheme on the cadastral plan) says the sheet and the rows that do not fit,
@@ -1101,6 +1186,36 @@ TEST_F(DrawingSheetsTest, ASheetWithoutPointLabelsNamesItsContours) {
     }
     EXPECT_TRUE(cad::FitText(fits).contains(S(" точки контура :ЗУ2")) || cad::FitText(fits).contains(S(" точек контура :ЗУ2")))
         << cad::FitText(fits).toStdString();
+}
+
+// The sheet check names a contour as the sheet prints it: a blank sheet (centred on a contour a
+// kilometre off that the drawing leaves out) lists the parcels by the designations the drawing
+// writes beside them, an inner contour by its parcel's, never by the names the project keeps.
+TEST_F(DrawingSheetsTest, TheSheetCheckNamesContoursAsTheSheetPrintsThem) {
+    BoundaryPlan();
+    const Pol far = Contour(5, S(":ЗУ9"), {{"н91", {1000, 1000}}, {"н92", {1010, 1000}}, {"н93", {1010, 1010}}});
+    far->ToDoc = false;
+    Servis::PolygonsSort(true);
+    qsizetype row = 0;
+    while (row < Pr().collPolygons.Count() && Pr().collPolygons.Item(row + 1) != far) ++row;
+    tavXML::SaveSettingXML(S("StartCAD"), S("CADcenter"), S("0"));
+    Servis::startup().KonturRowSelected = [row](qsizetype r) { return r == row; };
+    const json j = Draw(0);
+    Servis::startup().KonturRowSelected = nullptr;
+    ASSERT_TRUE(cad::AnyBlank(fits)) << cad::FitText(fits).toStdString();
+    std::set<QString> printed;
+    for (const json& e : j["entities"])
+        if (e["type"] == "TEXT") printed.insert(QString::fromStdString(e["text"].get<std::string>()).remove(S("%%u")));
+    for (const cad::SheetFit& f : fits) {
+        if (!f.blank) continue;
+        EXPECT_TRUE(f.contours.contains(S(":10"))) << f.contours.join(u',').toStdString();
+        for (const QString& name : f.contours) {
+            if (name == S("Ход 1")) continue;  // a traverse: the sheet writes no designation beside it
+            EXPECT_TRUE(printed.count(name)) << name.toStdString() << ", which the sheet does not print";
+        }
+        EXPECT_FALSE(f.contours.contains(S(":ЗУ1(1)")));
+        EXPECT_FALSE(f.contours.contains(S("50:01:0101010:10")));
+    }
 }
 
 // A legend lists what the project has: without parts and without a ceasing parcel no row is

@@ -167,4 +167,26 @@ TEST_F(TemplateTagsTest, ProjectValuesAreEscapedInDrawingsAndPlainOnSheets) {
     tavCAD::ProtocolTextHook() = nullptr;
 }
 
+// The part's tag names a part the drawing draws: a neighbour's parcel of the document (from a plan
+// of territory) with a part of its own gives the sheet no part and no legend row for one; the
+// drawing's own part does.
+TEST_F(TemplateTagsTest, ThePartsTagNamesOnlyAPartTheDrawingDraws) {
+    Pr().bytProjectType = 0;
+    auto parcel = MakeContour(Rect(0, 0, 50, 50), 5, S(":ЗУ1"));
+    auto neighbour = MakeContour(Rect(100, 0, 50, 50), 20, S("50:01:0101010:15"));
+    auto theirs = MakeContour(Rect(110, 10, 10, 10), 45, S("чзу1"));
+    neighbour->Chasti = std::make_shared<PolygonList>();
+    neighbour->Chasti->Add(theirs);
+    for (const auto& c : {parcel, neighbour}) Pr().collPolygonsUch.Add(c);
+    const QByteArray row = Text(S("KN_CH - обозначение части земельного участка"));
+    Fill(0.5, 0, 0, 0, false, PolygonList{parcel, neighbour});
+    EXPECT_EQ(doc->MTextString(row), QString());  // the legend's row goes with its designation
+    auto ours = MakeContour(Rect(10, 10, 10, 10), 45, S("чзу2"));
+    parcel->Chasti = std::make_shared<PolygonList>();
+    parcel->Chasti->Add(ours);
+    const QByteArray again = Text(S("KN_CH - обозначение части земельного участка"));
+    Fill(0.5, 0, 0, 0, false, PolygonList{parcel, ours, neighbour});
+    EXPECT_TRUE(doc->MTextString(again).contains(ours->Obozn(false, true, false, false))) << doc->MTextString(again).toStdString();
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,10 +15,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
 
 #include "../../cad/cad_oracle.h"
 #include "../../model/polygon_builders.h"
@@ -425,6 +430,92 @@ TEST_F(CadSettingsWindow, TheOutcomeOfADrawingThatDoesNotFitIsSaidOnce) {
         QCoreApplication::processEvents();
         w.grab().save(testing_support::SourceDir() + S("/docs/screenshots/drawing-dialog-outcome-said-once.png"));
     }
+}
+
+// A boundary description's drawing that cannot be written (a file stands where its folder would be)
+// is refused in one message that says why; its sheets, which leave points out, are no second box.
+TEST_F(CadSettingsWindow, ADrawingThatCannotBeWrittenIsSaidOnce) {
+    WideParcelAt500();
+    testing_support::WriteBytes(cad::DrawingsFolder(), "not a folder");
+    frmCAD w;
+    w.Index = 100;
+    w.Form_Load();
+    const testing_support::ScriptedUi::Shown said = OkSaysOnce(w, S("Не удаётся создать папку "));
+    EXPECT_FALSE(said.text.contains(S("На листе"))) << said.text.toStdString();
+    EXPECT_TRUE(viewer.opened.isEmpty());
+}
+
+// The program's own message boxes, the file dialogs unused.
+class QtBoxesUi : public platform::Ui {
+public:
+    std::unique_ptr<platform::Ui> qt;
+    int messageBox(const QString& text, int buttons, const QString& title) override {
+        return qt->messageBox(text, buttons, title);
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    platform::FileDialogResult openFile(const platform::FileDialogRequest&) override { return {}; }
+    platform::FileDialogResult saveFile(const platform::FileDialogRequest&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+    std::optional<platform::FontChoice> chooseFont(const QFont&, const QColor&) override { return std::nullopt; }
+};
+
+// A parcel 25 km long drawn with callout sheets at 1:1000: the sheet cuts 250 callouts' frames and
+// most points. The box that says so names the first of each and counts the rest, and stands on the
+// screen with its OK (at 1366 × 768 under Xvfb; with VEMORA_SCREENSHOT_DIR set the screen is saved
+// there).
+TEST_F(CadSettingsWindow, TheListOfCutCalloutFramesHasAnEnd) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 0;
+    tavCAD::SaveScale(1000, 0, false);
+    tavXML::SaveSettingXML(S("StartCAD"), S("CADvynoska"), S("1"));
+    QList<std::pair<double, double>> xy;
+    for (int i = 0; i < 250; ++i) xy << std::pair{470000.0 + 100 * i, 2200000.0} << std::pair{470000.0 + 100 * i, 2200001.0};
+    xy << std::pair{470000.0 + 100 * 250 - 60, 2200030.0};
+    auto parcel = model_test::MakeContour(xy, 5, S(":ЗУ1"));
+    pr.collPolygons.Add(parcel, parcel->Name);
+    Servis::PolygonsSort(true);
+    frmCAD w;
+    w.Index = 0;
+    w.Form_Load();
+    ASSERT_TRUE(w.chkVynoska->isChecked());
+
+    auto previous = platform::setUi(nullptr);
+    (void)platform::ui();  // the Qt one
+    auto boxes = std::make_unique<QtBoxesUi>();
+    boxes->qt = platform::setUi(nullptr);
+    platform::setUi(std::move(boxes));
+    QString text;
+    QRect box, ok, screen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* shown = qobject_cast<QMessageBox*>(top);
+            if (!shown || !shown->isVisible()) continue;
+            poll.stop();
+            QApplication::processEvents();
+            text = shown->text();
+            box = shown->frameGeometry();
+            screen = shown->screen()->availableGeometry();
+            for (QAbstractButton* button : shown->buttons()) ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
+            if (!folder.isEmpty()) shown->screen()->grabWindow(0).save(folder + S("/drawing-250-callouts-said-in-a-box.png"));
+            shown->accept();
+            return;
+        }
+    });
+    poll.start(20);
+    w.cmdPrinat->click();
+    platform::setUi(std::move(previous));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains(S("рамка выноски "))) << text.toStdString();
+    EXPECT_LE(text.count(S("рамка выноски ")), 12) << text.toStdString();
+    EXPECT_LE(text.count(S(" и ещё ")), 2) << text.toStdString();
+    const auto where = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height());
+    };
+    EXPECT_TRUE(screen.contains(box)) << where(box) << " in " << where(screen);
+    EXPECT_TRUE(screen.contains(ok)) << where(ok) << " in " << where(screen);
 }
 
 // The status line holds a long outcome whole: it wraps (a long path after its separators) within
