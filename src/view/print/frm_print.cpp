@@ -4,7 +4,9 @@
 #include "view/print/frm_print.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -123,6 +125,9 @@ void frmPrint::BuildControls() {
     cboMashtab->setObjectName(QStringLiteral("cboMashtab"));
     cboMashtab->setEditable(true);
     cboMashtab->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is the scale: no completion to a listed value («2500» would become «25000»,
+    // and Enter would take it).
+    cboMashtab->setCompleter(nullptr);
     content->addWidget(Label3, r, 0);
     content->addWidget(cboMashtab, r++, 1);
     Label1 = new QLabel(QStringLiteral("Подложка"), fraContent);
@@ -190,7 +195,8 @@ void frmPrint::BuildControls() {
     }
     Frame2 = new QGroupBox(QStringLiteral("Ориентация"), fraPrintSettings);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    auto* orient = new QHBoxLayout(Frame2);
+    // One above the other: side by side the print column is too narrow for both captions.
+    auto* orient = new QVBoxLayout(Frame2);
     optOrientation.append(nullptr);
     const QStringList orientCaptions = {QStringLiteral("Портретная"), QStringLiteral("Альбомная")};
     for (int i = 1; i <= 2; ++i) {
@@ -257,6 +263,14 @@ void frmPrint::BuildControls() {
     txtUnvisible = new QLineEdit(QStringLiteral("TextUnvisible"), this);
     txtUnvisible->setObjectName(QStringLiteral("txtUnvisible"));
     txtUnvisible->hide();
+
+    lblSheetFit = new QLabel(this);
+    lblSheetFit->setObjectName(QStringLiteral("lblSheetFit"));
+    lblSheetFit->setTextFormat(Qt::PlainText);
+    lblSheetFit->setWordWrap(true);
+    lblSheetFit->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblSheetFit->hide();
+    root->addWidget(lblSheetFit);
 
     StatusBarTAV = new QStatusBar(this);
     StatusBarTAV->setObjectName(QStringLiteral("StatusBarTAV"));
@@ -415,6 +429,14 @@ void frmPrint::Form_Load() {
             break;
         default: break;
         }
+        // The list opens wide enough for its longest kind; the box shows the chosen one cut, whole
+        // in its tooltip and the window's caption.
+        int widest = cboCherteg->width();
+        const QFontMetrics metrics(cboCherteg->view()->font());
+        for (int i = 0; i < cboCherteg->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(cboCherteg->itemText(i)));
+        cboCherteg->view()->setMinimumWidth(widest + cboCherteg->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                            4 * cboCherteg->view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16);
         cboCherteg->setCurrentIndex(-1);
         blnLoading = false;
     } catch (const std::exception& e) {
