@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -62,6 +64,34 @@ QCheckBox* ToolBox(QWidget* parent, int index, const QString& tip) {
     return b;
 }
 
+// A list of long names in the narrow left column: the chosen one cut with "…" where the box
+// ends, the open list as wide as its longest name (WidenList).
+class NamesBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+void WidenList(QComboBox* box) {
+    QAbstractItemView* view = box->view();
+    const QFontMetrics metrics(view->font());
+    int widest = box->width();
+    for (int i = 0; i < box->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+    const QStyle* style = view->style();
+    view->setMinimumWidth(widest + style->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          4 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16);
+}
+
 }  // namespace
 
 frmPrint::frmPrint(QWidget* parent) : QDialog(parent) {
@@ -114,7 +144,7 @@ void frmPrint::BuildControls() {
     fraContent->setObjectName(QStringLiteral("fraContent"));
     auto* content = new QGridLayout(fraContent);
     int r = 0;
-    cboCherteg = new QComboBox(fraContent);
+    cboCherteg = new NamesBox(fraContent);
     cboCherteg->setObjectName(QStringLiteral("cboCherteg"));
     cboCherteg->setMinimumWidth(220);
     cboCherteg->setMaximumWidth(260);
@@ -133,7 +163,7 @@ void frmPrint::BuildControls() {
     Label1 = new QLabel(QStringLiteral("Подложка"), fraContent);
     Label1->setObjectName(QStringLiteral("Label1"));
     content->addWidget(Label1, r++, 0, 1, 2);
-    cboCADaddTiles = new QComboBox(fraContent);
+    cboCADaddTiles = new NamesBox(fraContent);
     cboCADaddTiles->setObjectName(QStringLiteral("cboCADaddTiles"));
     cboCADaddTiles->setMaximumWidth(260);
     content->addWidget(cboCADaddTiles, r++, 0, 1, 2);
@@ -350,6 +380,7 @@ void frmPrint::Form_Load() {
         const auto& sources = tavXML::settingsLists().collWMSsettings;
         for (const auto& s : sources) cboCADaddTiles->addItem(s ? s->Name : QString());
         cboCADaddTiles->setCurrentIndex(0);
+        WidenList(cboCADaddTiles);
         if (sources.Count() > 8)
             Servis::SetComboDropDown(cboCADaddTiles, static_cast<qint16>(std::min<qsizetype>(sources.Count(), 25)));
 
@@ -429,14 +460,8 @@ void frmPrint::Form_Load() {
             break;
         default: break;
         }
-        // The list opens wide enough for its longest kind; the box shows the chosen one cut, whole
-        // in its tooltip and the window's caption.
-        int widest = cboCherteg->width();
-        const QFontMetrics metrics(cboCherteg->view()->font());
-        for (int i = 0; i < cboCherteg->count(); ++i)
-            widest = std::max(widest, metrics.horizontalAdvance(cboCherteg->itemText(i)));
-        cboCherteg->view()->setMinimumWidth(widest + cboCherteg->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                                            4 * cboCherteg->view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16);
+        // The kind chosen is whole in the box's tooltip and the window's caption.
+        WidenList(cboCherteg);
         cboCherteg->setCurrentIndex(-1);
         blnLoading = false;
     } catch (const std::exception& e) {

@@ -44,6 +44,7 @@ void LoadChoice(frmGrid& f, quint8 kind) {
     g.FormatString(c.header);
     g.FormatColumn(2, 4);
     Widths(g, {0, c.textWidth, c.markWidth});
+    g.FitColumnsToHeaders();
     f.SetWidthTwips(c.windowWidth);
     FixedRows(g);
 }
@@ -130,6 +131,7 @@ void LoadEngineers(frmGrid& f) {
     g.FormatString(QStringLiteral(" |<Кадастровый инженер|<Выбрать"));
     g.FormatColumn(2, 4);
     Widths(g, {0, 10800, 800});
+    g.FitColumnsToHeaders();
     f.SetWidthTwips(12400);
     FixedRows(g);
     OrderedCollection<QString> marks = Servis::StringToColl(Servis::project().strKIadditional, QStringLiteral("\t"));
