@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -300,9 +301,15 @@ TEST_F(PrintForm, ScaleTextsApplyOnlyWholeNumbersAboveZero) {
     EXPECT_EQ(Servis::view().ViewScale, 2.0);
     EXPECT_EQ(Servis::project().objPrintSetting->Mashtab, 2000);
     // Typed key by key and Enter: what was typed wins over the listed values it begins
-    // («2500» is not completed to «25000», «1» not to «10»).
+    // («2500» is not completed to «25000», «1» not to «10»): the box completes nothing.
     for (const char* typed : {"2500", "1", "20000"}) {
         SCOPED_TRACE(typed);
+        if (QCompleter* completer = f->cboMashtab->completer()) {
+            completer->setCompletionPrefix(QString::fromLatin1(typed));
+            EXPECT_TRUE(completer->completionMode() != QCompleter::InlineCompletion ||
+                        completer->currentCompletion() == QString::fromLatin1(typed))
+                << completer->currentCompletion().toStdString();
+        }
         f->cboMashtab->lineEdit()->selectAll();
         QTest::keyClick(f->cboMashtab->lineEdit(), Qt::Key_Backspace);
         QTest::keyClicks(f->cboMashtab->lineEdit(), QString::fromLatin1(typed));
