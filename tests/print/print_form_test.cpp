@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -961,26 +963,22 @@ protected:
         auto& pr = Servis::project();
         pr.bytProjectType = 0;
         pr.bytVidRabot = 0;
-        parcel = std::make_shared<tavPolygon>();
-        parcel->TipPod = 5;
-        parcel->Name = RS(":ЗУ1");
-        const double corners[4][2] = {{1040, 2000}, {1040, 2040}, {1000, 2040}, {1000, 2000}};
+        parcel = AddContour(5, ":ЗУ1", {{{1040, 2000}, {1040, 2040}, {1000, 2040}, {1000, 2000}}}, 1);
+        AddContour(40, "чзу1", {{{1020, 2010}, {1020, 2020}, {1010, 2020}, {1010, 2010}}}, 5);
+    }
+    // A contour of the kind with four new points numbered from `first`, added to the project.
+    static std::shared_ptr<tavPolygon> AddContour(qint32 kind, const char* name,
+                                                  const std::array<std::array<double, 2>, 4>& corners, int first) {
+        auto c = std::make_shared<tavPolygon>();
+        c->TipPod = kind;
+        c->Name = RS(name);
         for (int i = 0; i < 4; ++i) {
-            parcel->AddTochka(QString::number(i + 1), corners[i][0], corners[i][1]);
-            parcel->objTochki->Item(i + 1)->IsNew = true;
+            c->AddTochka(QString::number(i + first), corners[i][0], corners[i][1]);
+            c->objTochki->Item(i + 1)->IsNew = true;
         }
-        parcel->KalkMaxMin(true);
-        pr.collPolygons.Add(parcel, parcel->Name);
-        auto part = std::make_shared<tavPolygon>();
-        part->TipPod = 40;
-        part->Name = RS("чзу1");
-        const double inner[4][2] = {{1020, 2010}, {1020, 2020}, {1010, 2020}, {1010, 2010}};
-        for (int i = 0; i < 4; ++i) {
-            part->AddTochka(QString::number(i + 5), inner[i][0], inner[i][1]);
-            part->objTochki->Item(i + 1)->IsNew = true;
-        }
-        part->KalkMaxMin(true);
-        pr.collPolygons.Add(part, part->Name);
+        c->KalkMaxMin(true);
+        Servis::project().collPolygons.Add(c, c->Name);
+        return c;
     }
     // Opens the form on the kind at 1:500, centred on the parcel, A4 with 10 mm margins.
     std::unique_ptr<frmPrint> Sheet(int kind) {
@@ -1237,16 +1235,7 @@ TEST_F(PrintSheets, A3LandscapeAndAContourCrossingTheTitleBand) {
 TEST_F(PrintSheets, TechnicalPlanContourLegendOnEveryCompositionAndInThePdf) {
     auto& pr = Servis::project();
     pr.bytProjectType = 1;
-    auto building = std::make_shared<tavPolygon>();
-    building->TipPod = 40;
-    building->Name = RS("Здание");
-    const double corners[4][2] = {{1030, 2010}, {1030, 2030}, {1010, 2030}, {1010, 2010}};
-    for (int i = 0; i < 4; ++i) {
-        building->AddTochka(QString::number(i + 1), corners[i][0], corners[i][1]);
-        building->objTochki->Item(i + 1)->IsNew = true;
-    }
-    building->KalkMaxMin(true);
-    pr.collPolygons.Add(building, building->Name);
+    const auto building = AddContour(40, "Здание", {{{1030, 2010}, {1030, 2030}, {1010, 2030}, {1010, 2010}}}, 1);
     Servis::PolygonsSort(true);
     ASSERT_EQ(building->GetUZkind(), QStringLiteral("2100"));
     auto f = Sheet(0);
