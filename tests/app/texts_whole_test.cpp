@@ -24,15 +24,16 @@
 #include "view/buildings/frm_skp_tp.h"
 #include "view/print/frm_print.h"
 #include "view/project/frm_project.h"
+#include "view/reflists/frm_grid.h"
 #include "view/reflists/frm_list_find.h"
 
 namespace {
 
 // With VEMORA_SCREENSHOT_DIR set, the window as it shows the control.
-void Shot(QWidget& window, const QString& control) {
+void Shot(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
     if (folder.isEmpty()) return;
-    window.grab().save(folder + u'/' + window.objectName() + u'-' + control + QStringLiteral("-1366x768.png"));
+    window.grab().save(folder + u'/' + name + QStringLiteral("-1366x768.png"));
 }
 
 // One text of a control: the width it needs and the width it has.
@@ -48,12 +49,16 @@ QList<Measured> TextsOf(QWidget* w) {
     QList<Measured> out;
     if (auto* grid = qobject_cast<GridControl*>(w)) {
         QHeaderView* h = grid->fg()->horizontalHeader();
-        // A caption shows as far as its column is in view: the grid scrolled to its left edge.
+        // A caption shows as far as its column is in view, in the grid and in its window: the grid
+        // scrolled to its left edge.
+        QWidget* window = grid->window();
         for (int i = 0; i < h->count(); ++i) {
             if (h->isSectionHidden(i)) continue;
-            const int left = h->sectionViewportPosition(i), right = left + h->sectionSize(i);
+            const QRect inView = QRect(h->sectionViewportPosition(i), 0, h->sectionSize(i), 1) & h->viewport()->rect();
+            const QRect inWindow =
+                QRect(h->viewport()->mapTo(window, inView.topLeft()), inView.size()) & window->rect();
             out.append({grid->fg()->model()->headerData(i, Qt::Horizontal).toString(), h->sectionSizeHint(i),
-                        std::min(right, h->viewport()->width()) - std::max(left, 0)});
+                        inWindow.width()});
         }
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->showPopup();
@@ -100,6 +105,8 @@ TEST(TextsWhole, EachTextShowsWholeOnALaptopScreen) {
         {"frmProject", 0, "cmdLandUse"},         // the boundary plan's tab
         {"frmProject", 0, "tavFGish"},           // the basis points
         {"frmListFind", 0, "tavFGfind"},         // a document's search
+        {"frmGrid 23", 0, "tavFG"},              // the catalogue of source points
+        {"frmGrid 48", 0, "tavFG"},              // the project's additional engineers
         {"frmSkpTP", 1, "tavFGskp"},             // the area error's figures
         {"frmPrint", 1, "optOrientation(1)"},
         {"frmPrint", 1, "optOrientation(2)"},
@@ -116,7 +123,7 @@ TEST(TextsWhole, EachTextShowsWholeOnALaptopScreen) {
             ShowItsTab(w);
             QApplication::processEvents();
             texts = TextsOf(w);
-            Shot(window, w->objectName());
+            Shot(window, QString::fromLatin1(c.window).remove(u' ') + u'-' + w->objectName());
         };
         ScopedModalRunner run([&](QDialog& d) {
             measure(d);
@@ -129,6 +136,10 @@ TEST(TextsWhole, EachTextShowsWholeOnALaptopScreen) {
         } else if (window == QStringLiteral("frmListFind")) {
             frmListFind f;
             f.arrToFG = {QStringLiteral("Паспорт гражданина Российской Федерации")};
+            f.Show();
+        } else if (window.startsWith(QStringLiteral("frmGrid"))) {
+            Servis::refLists().bytGridKind = static_cast<quint8>(window.mid(8).toInt());
+            frmGrid f;
             f.Show();
         } else if (window == QStringLiteral("frmSkpTP")) {
             frmSkpTP f;

@@ -45,6 +45,7 @@ void LoadChoice(frmGrid& f, quint8 kind) {
     g.FormatColumn(2, 4);
     Widths(g, {0, c.textWidth, c.markWidth});
     g.FitColumnsToHeaders();
+    f.setMinimumWidth(g.WholeWidth());
     f.SetWidthTwips(c.windowWidth);
     FixedRows(g);
 }
@@ -132,6 +133,7 @@ void LoadEngineers(frmGrid& f) {
     g.FormatColumn(2, 4);
     Widths(g, {0, 10800, 800});
     g.FitColumnsToHeaders();
+    f.setMinimumWidth(g.WholeWidth());
     f.SetWidthTwips(12400);
     FixedRows(g);
     OrderedCollection<QString> marks = Servis::StringToColl(Servis::project().strKIadditional, QStringLiteral("\t"));
