@@ -4,7 +4,6 @@
 #include "view/print/frm_print.h"
 
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -65,7 +64,7 @@ QCheckBox* ToolBox(QWidget* parent, int index, const QString& tip) {
 }
 
 // A list of long names in the narrow left column: the chosen one cut with "…" where the box
-// ends, the open list as wide as its longest name (WidenList).
+// ends (the open list is as wide as its longest name).
 class NamesBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -81,16 +80,6 @@ protected:
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
 };
-
-void WidenList(QComboBox* box) {
-    QAbstractItemView* view = box->view();
-    const QFontMetrics metrics(view->font());
-    int widest = box->width();
-    for (int i = 0; i < box->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
-    const QStyle* style = view->style();
-    view->setMinimumWidth(widest + style->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                          4 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16);
-}
 
 }  // namespace
 
@@ -380,7 +369,6 @@ void frmPrint::Form_Load() {
         const auto& sources = tavXML::settingsLists().collWMSsettings;
         for (const auto& s : sources) cboCADaddTiles->addItem(s ? s->Name : QString());
         cboCADaddTiles->setCurrentIndex(0);
-        WidenList(cboCADaddTiles);
         if (sources.Count() > 8)
             Servis::SetComboDropDown(cboCADaddTiles, static_cast<qint16>(std::min<qsizetype>(sources.Count(), 25)));
 
@@ -461,7 +449,6 @@ void frmPrint::Form_Load() {
         default: break;
         }
         // The kind chosen is whole in the box's tooltip and the window's caption.
-        WidenList(cboCherteg);
         cboCherteg->setCurrentIndex(-1);
         blnLoading = false;
     } catch (const std::exception& e) {
