@@ -92,6 +92,8 @@ void DrawPolygons(QPainter& painter, bool blnSheet, bool blnShowAll, qint32 pass
             if (!s.blnCherteg && !c->ToVisible) continue;
             if (s.blnCherteg && !c->ToDoc) continue;
             if (c->IsVnutr() || !c->isPolVisible(false)) continue;
+            // A sheet's legend gets the sign of every building contour it draws.
+            if (s.blnCherteg) c->AddPrintUZ();
             DrawK(painter, *c, false, blnSheet, pass);
         }
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QFile>
@@ -314,4 +315,63 @@ TEST_F(PrintFormLayers, SchemePointLabelsNameTheOtherContoursOfTheObject) {
     f->chkTochkiAuto->setChecked(true);
     f->chkTochkiAuto_Click();
     EXPECT_EQ(Registered(tavPrintObject::kPointName, LayersText("7(8)")), 1);
+}
+
+// The scheme of geodetic constructions at its scale leaves basis points off the sheet: the
+// window says which, and the scale of its list at which they all fit, as a drawing says it. At
+// that scale nothing is said; at the list's scale before it the warning stays.
+TEST_F(PrintFormLayers, SchemeSaysWhichBasisPointsItsFrameLeavesOutAndTheScaleThatHoldsThem) {
+    using model_test::MakeContour;
+    Servis::settings().bytMetod = 0;
+    const struct {
+        const char* name;
+        quint8 type;
+        qint32 kind;  // the object's contour
+        const char* scale;
+        const char* points;  // name, type, X, Y of each basis point
+        const char* outside;
+        qint32 fit;
+        const char* before;  // the list's scale before the fitting one
+    } cases[] = {
+        {"technical plan at 1:1000", 1, 40, "1000", "15\tпп\t\t5\t305\t\t\t\r16\tОМС\t\t-195\t5\t\t\t", "пп 15, ОМС 16",
+         5000, "2000"},
+        // One point on the frame's right edge, one 1,5 km north.
+        {"boundary plan at 1:5000", 0, 5, "5000", "15\tпп\t\t5\t480\t\t\t\r16\tОМС\t\t1505\t5\t\t\t", "пп 15, ОМС 16",
+         25000, "10000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& pr = Servis::project();
+        pr.bytProjectType = c.type;
+        pr.collPolygons.Clear();
+        auto object = MakeContour(model_test::Rect(0, 0, 10, 10), c.kind, LayersText("A"));
+        object->TochkiIsNew(true);
+        pr.collPolygons.Add(object, object->Name);
+        pr.objIshPunkty = std::make_shared<tavIshPunkty>();
+        pr.objIshPunkty->Import(LayersText(c.points));
+        Servis::PolygonsSort(true);
+        auto f = Open(1, 5, 5);
+        f->cboMashtab->setCurrentText(QString::fromLatin1(c.scale));
+        EXPECT_TRUE(f->lblSheetFit->isVisibleTo(f.get()));
+        if (const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            f->show();
+            QApplication::processEvents();
+            const QString kind = QString::fromLatin1(c.type == 1 ? "tp" : "mp");
+            f->grab().save(folder + QStringLiteral("/frm-print-geodetic-scheme-outside-%1.png").arg(kind));
+            f->hide();
+        }
+        EXPECT_EQ(f->lblSheetFit->text(), LayersText("На листе «Схема геодезических построений» за рамкой точки ") +
+                                              LayersText(c.outside) + LayersText("; всё помещается в масштабе 1:") +
+                                              QString::number(c.fit));
+        f->cboMashtab->setCurrentText(QString::number(c.fit));
+        EXPECT_EQ(f->lblSheetFit->text(), QString());
+        EXPECT_FALSE(f->lblSheetFit->isVisibleTo(f.get()));
+        f->cboMashtab->setCurrentText(QString::fromLatin1(c.before));
+        EXPECT_TRUE(f->lblSheetFit->text().contains(LayersText("за рамкой точки"))) << f->lblSheetFit->text().toStdString();
+        // Another kind says nothing of basis points.
+        f->cboCherteg->setCurrentIndex(f->cboCherteg->findData(0));
+        f->cboCherteg_Click();
+        EXPECT_EQ(f->lblSheetFit->text(), QString());
+        f->Form_Unload();
+    }
 }

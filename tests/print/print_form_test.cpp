@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -299,6 +302,27 @@ TEST_F(PrintForm, ScaleTextsApplyOnlyWholeNumbersAboveZero) {
     EXPECT_EQ(f->cboMashtab->currentText(), QStringLiteral("2000"));
     EXPECT_EQ(Servis::view().ViewScale, 2.0);
     EXPECT_EQ(Servis::project().objPrintSetting->Mashtab, 2000);
+    // Typed key by key and Enter: what was typed wins over the listed values it begins
+    // («2500» is not completed to «25000», «1» not to «10»): the box completes nothing.
+    for (const char* typed : {"2500", "1", "20000"}) {
+        SCOPED_TRACE(typed);
+        if (QCompleter* completer = f->cboMashtab->completer()) {
+            completer->setCompletionPrefix(QString::fromLatin1(typed));
+            EXPECT_TRUE(completer->completionMode() != QCompleter::InlineCompletion ||
+                        completer->currentCompletion() == QString::fromLatin1(typed))
+                << completer->currentCompletion().toStdString();
+        }
+        f->cboMashtab->lineEdit()->selectAll();
+        QTest::keyClick(f->cboMashtab->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(f->cboMashtab->lineEdit(), QString::fromLatin1(typed));
+        QTest::keyClick(f->cboMashtab->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(f->cboMashtab->currentText(), QString::fromLatin1(typed));
+        EXPECT_EQ(Servis::project().objPrintSetting->Mashtab, QString::fromLatin1(typed).toInt());
+        EXPECT_EQ(Servis::view().ViewScale, QString::fromLatin1(typed).toInt() / 1000.0);
+        if (const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
+            !folder.isEmpty() && QByteArray(typed) == "2500")
+            f->grab().save(folder + QStringLiteral("/frm-print-typed-scale.png"));
+    }
     f->hide();
 }
 
@@ -939,26 +963,22 @@ protected:
         auto& pr = Servis::project();
         pr.bytProjectType = 0;
         pr.bytVidRabot = 0;
-        parcel = std::make_shared<tavPolygon>();
-        parcel->TipPod = 5;
-        parcel->Name = RS(":ЗУ1");
-        const double corners[4][2] = {{1040, 2000}, {1040, 2040}, {1000, 2040}, {1000, 2000}};
+        parcel = AddContour(5, ":ЗУ1", {{{1040, 2000}, {1040, 2040}, {1000, 2040}, {1000, 2000}}}, 1);
+        AddContour(40, "чзу1", {{{1020, 2010}, {1020, 2020}, {1010, 2020}, {1010, 2010}}}, 5);
+    }
+    // A contour of the kind with four new points numbered from `first`, added to the project.
+    static std::shared_ptr<tavPolygon> AddContour(qint32 kind, const char* name,
+                                                  const std::array<std::array<double, 2>, 4>& corners, int first) {
+        auto c = std::make_shared<tavPolygon>();
+        c->TipPod = kind;
+        c->Name = RS(name);
         for (int i = 0; i < 4; ++i) {
-            parcel->AddTochka(QString::number(i + 1), corners[i][0], corners[i][1]);
-            parcel->objTochki->Item(i + 1)->IsNew = true;
+            c->AddTochka(QString::number(i + first), corners[i][0], corners[i][1]);
+            c->objTochki->Item(i + 1)->IsNew = true;
         }
-        parcel->KalkMaxMin(true);
-        pr.collPolygons.Add(parcel, parcel->Name);
-        auto part = std::make_shared<tavPolygon>();
-        part->TipPod = 40;
-        part->Name = RS("чзу1");
-        const double inner[4][2] = {{1020, 2010}, {1020, 2020}, {1010, 2020}, {1010, 2010}};
-        for (int i = 0; i < 4; ++i) {
-            part->AddTochka(QString::number(i + 5), inner[i][0], inner[i][1]);
-            part->objTochki->Item(i + 1)->IsNew = true;
-        }
-        part->KalkMaxMin(true);
-        pr.collPolygons.Add(part, part->Name);
+        c->KalkMaxMin(true);
+        Servis::project().collPolygons.Add(c, c->Name);
+        return c;
     }
     // Opens the form on the kind at 1:500, centred on the parcel, A4 with 10 mm margins.
     std::unique_ptr<frmPrint> Sheet(int kind) {
@@ -1207,4 +1227,37 @@ TEST_F(PrintSheets, A3LandscapeAndAContourCrossingTheTitleBand) {
     const QString a3 = Print(*f, QStringLiteral("a3.pdf"));
     const QString info = QString::fromUtf8(Poppler(QStringLiteral("pdfinfo"), {a3}));
     ExpectPageSize(info, 1190.55, 841.89);
+}
+
+// A technical plan's drawing of the building's contour, made through the window as the engineer
+// makes it for the package: its legend has the contour's sign on the first composition, on every
+// one after it (the drawing's contours kept from the first) and on the PDF printed last.
+TEST_F(PrintSheets, TechnicalPlanContourLegendOnEveryCompositionAndInThePdf) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 1;
+    const auto building = AddContour(40, "Здание", {{{1030, 2010}, {1030, 2030}, {1010, 2030}, {1010, 2010}}}, 1);
+    Servis::PolygonsSort(true);
+    ASSERT_EQ(building->GetUZkind(), QStringLiteral("2100"));
+    auto f = Sheet(0);
+    const auto legend = [&] {
+        QList<int> codes;
+        for (const auto& sign : f->CollectUZ()) codes << sign->intKind;
+        return codes;
+    };
+    EXPECT_TRUE(legend().contains(2100)) << "first composition";
+    f->cboMashtab->setEditText(QStringLiteral("1000"));
+    EXPECT_TRUE(legend().contains(2100)) << "composed again at 1:1000";
+    f->chkObozn->click();
+    EXPECT_TRUE(legend().contains(2100)) << "composed again with the designations switched";
+    const QString pdf = Print(*f, QStringLiteral("contour.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    tavUZ sign;
+    sign.SetUZ(2100);
+    const QString text = Normalised(QString::fromUtf8(Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})));
+    EXPECT_TRUE(text.contains(RS("Условные обозначения:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Normalised(sign.TextToCherteg()))) << text.toStdString();
+    if (qEnvironmentVariableIntValue("VEMORA_SHEET_SCREENSHOT") == 1)
+        Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf,
+                                              QStringLiteral(VEMORA_SOURCE_DIR "/docs/screenshots/sheet-tp-contour-legend")});
 }

@@ -90,7 +90,8 @@ struct DrawingState {
     // The register of drawn points.
     DrawnPoints collTochkiDrawn;
     // Every point the drawing placed in model space (the contours' points, the initial geodetic
-    // points), for the check of its sheets.
+    // points), for the check of its sheets. On a print sheet: the initial geodetic points it drew,
+    // at their world places (x the easting Y, y the northing X).
     std::vector<cad::DrawnMark> marks;
     // The tables pasted into its sheets, for the same check.
     std::vector<cad::PastedTable> tables;

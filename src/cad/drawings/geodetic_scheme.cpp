@@ -104,6 +104,7 @@ void DrawIshPunkty(cad::CadDocument* doc, std::vector<QByteArray>* blocks, QPain
     const bool print = s.blnPrintCherteg;
     if (print) {
         s.collTochkiDrawn = DrawnPoints();
+        s.marks.clear();
         s.dblKoef = printKoef;
     }
     const auto& st = Servis::settings();
@@ -129,7 +130,11 @@ void DrawIshPunkty(cad::CadDocument* doc, std::vector<QByteArray>* blocks, QPain
                 P->SetNameFromClone(label);
             }
         }
-        if (print) P->SetNameFromClone(label);
+        if (print) {
+            P->SetNameFromClone(label);
+            // Where the sheet puts it, for the sheet's check of what its frame leaves out.
+            s.marks.push_back({QStringLiteral("исходный пункт"), label, {P->Y, P->X}});
+        }
         const bool oms = IsOMSName(Servis::RemoveSpaces(label));
         const cad::Point at = DrawingPoint(P->X, P->Y);
         if (!print && doc) {

@@ -7,7 +7,8 @@
 //
 // What a caller may rely on:
 // - An initial point whose key is in the register of drawn points is skipped whole; on a print
-//   sheet the register is renewed by every DrawIshPunkty.
+//   sheet the register and the drawing's marks are renewed by every DrawIshPunkty: the marks get
+//   each point drawn at the place the sheet puts it (a shortened direction's point moved).
 // - The boundary points tied to an initial point come from the drawing's contours that are not
 //   ceasing, unmeasured, neighbours, schemes or determined analytically ("аналит" in any case).
 //   With none of them the initial point gets its block and label and no direction, in both modes.

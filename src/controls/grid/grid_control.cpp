@@ -581,6 +581,26 @@ void GridControl::ColsWidthArr(const QVariantList& ArrayWidth) {
     });
 }
 
+void GridControl::FitColumnsToHeaders() {
+    QHeaderView* header = fg_->horizontalHeader();
+    for (int c = 1; c < model_->cols(); ++c) {
+        int& width = model_->column(c).width;
+        if (width <= 0) continue;
+        const int needed = header->sectionSizeHint(c - 1);
+        if (TwipsToPixels(width) >= needed) continue;
+        width = needed * grid::kTwipsPerPixel;
+        applyColumnWidth(c);
+    }
+}
+
+int GridControl::WholeWidth() const {
+    const QHeaderView* header = fg_->horizontalHeader();
+    int width = header->length() + 2 * fg_->frameWidth() + fg_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (!fg_->verticalHeader()->isHidden()) width += fg_->verticalHeader()->width();
+    const QMargins m = contentsMargins();
+    return width + m.left() + m.right();
+}
+
 void GridControl::RowHeightArr(const QVariantList& ArrayHeight) {
     trap(QStringLiteral("Ошибка: (FRHA)"), [&] {
         const int n = static_cast<int>(std::min<qsizetype>(ArrayHeight.size(), model_->rows()));

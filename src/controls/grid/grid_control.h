@@ -99,6 +99,12 @@ public:
     qint32 ColWidth(qint32 Index);
     void ColWidth(qint32 Index, qint32 Width);
     void ColsWidthArr(const QVariantList& ArrayWidth);
+    // Widens every shown column narrower than its header's caption, so that the caption shows
+    // whole (a short column of check marks under a longer word, a caption in a larger font).
+    void FitColumnsToHeaders();
+    // The width in pixels that shows every shown column whole without scrolling sideways: the row
+    // header, the columns, the frame and room for the vertical scroll bar.
+    int WholeWidth() const;
     void RowHeightArr(const QVariantList& ArrayHeight);
     qint16 RowHeight(qint32 Row) const;
     void RowHeight(qint32 Row, qint16 intHeight);

@@ -97,6 +97,8 @@ void frmSkpTP::Form_Load() {
     tavFGskp->ColWidth(1, 3000);
     tavFGskp->ColWidth(2, 3000);
     tavFGskp->ColWidth(3, 600);
+    tavFGskp->FitColumnsToHeaders();
+    tavFGskp->setMinimumWidth(tavFGskp->WholeWidth());
     tavFGskp->FormatColumn(1, 1);
     tavFGskp->FormatColumn(2, 1);
     tavFGskp->FormatColumn(3, 4);

@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -60,6 +63,24 @@ QCheckBox* ToolBox(QWidget* parent, int index, const QString& tip) {
     return b;
 }
 
+// A list of long names in the narrow left column: the chosen one cut with "…" where the box
+// ends (the open list is as wide as its longest name).
+class NamesBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 }  // namespace
 
 frmPrint::frmPrint(QWidget* parent) : QDialog(parent) {
@@ -112,7 +133,7 @@ void frmPrint::BuildControls() {
     fraContent->setObjectName(QStringLiteral("fraContent"));
     auto* content = new QGridLayout(fraContent);
     int r = 0;
-    cboCherteg = new QComboBox(fraContent);
+    cboCherteg = new NamesBox(fraContent);
     cboCherteg->setObjectName(QStringLiteral("cboCherteg"));
     cboCherteg->setMinimumWidth(220);
     cboCherteg->setMaximumWidth(260);
@@ -123,12 +144,15 @@ void frmPrint::BuildControls() {
     cboMashtab->setObjectName(QStringLiteral("cboMashtab"));
     cboMashtab->setEditable(true);
     cboMashtab->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is the scale: no completion to a listed value («2500» would become «25000»,
+    // and Enter would take it).
+    cboMashtab->setCompleter(nullptr);
     content->addWidget(Label3, r, 0);
     content->addWidget(cboMashtab, r++, 1);
     Label1 = new QLabel(QStringLiteral("Подложка"), fraContent);
     Label1->setObjectName(QStringLiteral("Label1"));
     content->addWidget(Label1, r++, 0, 1, 2);
-    cboCADaddTiles = new QComboBox(fraContent);
+    cboCADaddTiles = new NamesBox(fraContent);
     cboCADaddTiles->setObjectName(QStringLiteral("cboCADaddTiles"));
     cboCADaddTiles->setMaximumWidth(260);
     content->addWidget(cboCADaddTiles, r++, 0, 1, 2);
@@ -190,7 +214,8 @@ void frmPrint::BuildControls() {
     }
     Frame2 = new QGroupBox(QStringLiteral("Ориентация"), fraPrintSettings);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    auto* orient = new QHBoxLayout(Frame2);
+    // One above the other: side by side the print column is too narrow for both captions.
+    auto* orient = new QVBoxLayout(Frame2);
     optOrientation.append(nullptr);
     const QStringList orientCaptions = {QStringLiteral("Портретная"), QStringLiteral("Альбомная")};
     for (int i = 1; i <= 2; ++i) {
@@ -257,6 +282,14 @@ void frmPrint::BuildControls() {
     txtUnvisible = new QLineEdit(QStringLiteral("TextUnvisible"), this);
     txtUnvisible->setObjectName(QStringLiteral("txtUnvisible"));
     txtUnvisible->hide();
+
+    lblSheetFit = new QLabel(this);
+    lblSheetFit->setObjectName(QStringLiteral("lblSheetFit"));
+    lblSheetFit->setTextFormat(Qt::PlainText);
+    lblSheetFit->setWordWrap(true);
+    lblSheetFit->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblSheetFit->hide();
+    root->addWidget(lblSheetFit);
 
     StatusBarTAV = new QStatusBar(this);
     StatusBarTAV->setObjectName(QStringLiteral("StatusBarTAV"));
@@ -415,6 +448,7 @@ void frmPrint::Form_Load() {
             break;
         default: break;
         }
+        // The kind chosen is whole in the box's tooltip and the window's caption.
         cboCherteg->setCurrentIndex(-1);
         blnLoading = false;
     } catch (const std::exception& e) {

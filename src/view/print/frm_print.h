@@ -199,6 +199,10 @@ public:
     QPushButton* cmdClearMargins = nullptr;
     QLineEdit* txtUnvisible = nullptr;
     PrintPreview* tavPP = nullptr;
+    // What the frame of a scheme of geodetic constructions leaves out: the basis points outside
+    // the drawing field and the scale of the list at which they all fit, said as a drawing is
+    // (cad::FitText); hidden while everything is on the sheet.
+    QLabel* lblSheetFit = nullptr;
     QStatusBar* StatusBarTAV = nullptr;
     QLabel* statusPanel = nullptr;
     QMenu* mnuTools = nullptr;
@@ -293,6 +297,9 @@ private:
     };
     std::optional<FramePixels> framePixels_;
     void DrawContours(QPainter& painter, const QRect& clip);
+    // The basis points the scheme drew against its drawing field (preview pixels), into
+    // lblSheetFit; any other sheet clears it.
+    void CheckBasisPoints(const QRect& field, const QString& title);
     void InstallSheetState();
     void ClearSheetState();
     // Sheet editing tools: their controls' wiring, and the mark last drawn on the page.

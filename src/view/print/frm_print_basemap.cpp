@@ -214,6 +214,7 @@ void frmPrint::cboCADaddTiles_Click() {
     try {
         const BasemapStatus status(*this);
         const int i = cboCADaddTiles->currentIndex();
+        cboCADaddTiles->setToolTip(cboCADaddTiles->currentText());
         Servis::startup().lngTilesPrint = i;
         const auto& sources = tavXML::settingsLists().collWMSsettings;
         if (i > 0) {

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QPainter>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "cad/sheet_fit.h"
 #include "cad/tav_cad.h"
 #include "common/numbers.h"
 #include "common/predicates.h"
@@ -17,7 +19,10 @@
 #include "common/state.h"
 #include "controls/preview/print_preview.h"
 #include "geometry/coords/coordinates_convert.h"
+#include "geometry/step_values.h"
+#include "model/point/point.h"
 #include "model/polygon/polygon.h"
+#include "model/print/print_object.h"
 #include "model/print/print_view.h"
 #include "online/rosreestr.h"
 #include "print/conventional_sign.h"
@@ -28,6 +33,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <limits>
 
 namespace {
 
@@ -489,12 +496,16 @@ void frmPrint::Compose() {
     const bool cherteg = s.blnCherteg;
     QString title, scaleText;
     QRect clip = field;
-    Servis::project().collPrintUZ.Clear();
+    // The building signs of the legend are those of the contours this composition draws: the
+    // passes add them (a contour gathering kept from an earlier composition adds none).
+    auto& buildingSigns = Servis::project().collPrintUZ;
+    const bool buildingsDrawn = !buildingSigns.isEmpty();
+    buildingSigns.Clear();
     if (cherteg) {
         scaleText = QStringLiteral("Масштаб 1:") + Servis::NumText(v.ViewScale * 1000);
         title = ChertegTitle();
-        const bool flagsClear =
-            !s.blnLegendNewGran && !s.blnLegendOldGran && !s.blnLegendKvartal && !s.legendGeodetic.any();
+        const bool flagsClear = !s.blnLegendNewGran && !s.blnLegendOldGran && !s.blnLegendKvartal &&
+                                !s.legendGeodetic.any() && !buildingsDrawn;
         clip = field.isValid() ? DrawingField(field, title, scaleText, CollectUZ(), flagsClear) : QRect();
     }
 
@@ -530,6 +541,7 @@ void frmPrint::Compose() {
         if (!inner.isValid()) painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
         DrawSheetFrame(*painter, field, inner, QSize(pageW, pageH), title, scaleText, signs);
         if (sink_) sink_->DrawUserObjects(*painter, static_cast<quint8>(doc.GetPage()));
+        if (!printer) CheckBasisPoints(inner, title);
     } else if (cherteg) {
         painter->fillRect(QRect(0, 0, pageW, pageH), Qt::white);
     } else if (field.isValid()) {
@@ -538,8 +550,71 @@ void frmPrint::Compose() {
         doc.TextBox(label, doc.MarginLeft() - offX, doc.PageHeight() - doc.MarginBottom() - h - offY,
                     1.1f * doc.TextWidth(label), 0, 0, true);
     }
+    if (!printer && !(cherteg && field.isValid())) CheckBasisPoints(QRect(), title);
     if (!printer) PrintSheet::printers().DrawBorderPrinter(doc);
     PolAPI::AfterDrawPolygons(*painter);
+}
+
+void frmPrint::CheckBasisPoints(const QRect& field, const QString& title) {
+    QString text;
+    const auto& rules = PrintSheet::sheetRules();
+    const auto* view = Servis::project().objPrintView.get();
+    if (field.isValid() && tavCAD::IsShemaGeoKind() && rules.basisPointsPlaced && view) {
+        const auto& v = Servis::view();
+        const double k = v.ViewScale, m = v.dblPixelsPerMMY;
+        // The sheet keeps its centre at the middle of the page whatever its scale.
+        const double cx = v.ViewWidth / 2 * v.dblPixelsPerMMX, cy = v.ViewHeight / 2 * v.dblPixelsPerMMY;
+        const double left = field.left() - cx, right = field.right() + 1 - cx;
+        const double top = field.top() - cy, bottom = field.bottom() + 1 - cy;
+        // The least scale factor at which a span [d + a, d + b] of the page (pixels from its
+        // centre; the point d moves with the scale, its symbol and label a..b do not) lies within
+        // lo..hi; infinite when none does.
+        const auto least = [k](double d, double a, double b, double lo, double hi) {
+            constexpr double kInf = std::numeric_limits<double>::infinity();
+            if (a < lo || b > hi) return kInf;
+            if (d > 0) return hi - b > 0 ? k * d / (hi - b) : kInf;
+            if (d < 0) return a - lo > 0 ? k * -d / (a - lo) : kInf;
+            return 0.0;
+        };
+        cad::SheetFit fit;
+        fit.layout = title.simplified();
+        double needed = 0;
+        for (const PrintSheet::PlacedBasisPoint& p : rules.basisPointsPlaced()) {
+            tavTochka at;
+            at.X = p.X;
+            at.Y = p.Y;
+            qint32 row = 0, col = 0;
+            at.GetScreenCoord(row, col);
+            // The symbol (a triangle or a square about the point) and the label the sheet registered.
+            double a = -1.5 * m, b = 1.5 * m, ay = -1.75 * m, by = 1.0 * m;
+            for (const auto& o : view->PrintObjects()) {
+                if (o->TypeObject != tavPrintObject::kBasisName || o->Text != p.label) continue;
+                a = std::min(a, double(o->X - col));
+                b = std::max(b, double(o->X + o->Width - col));
+                ay = std::min(ay, double(o->Y - row));
+                by = std::max(by, double(o->Y + o->Height - row));
+                break;
+            }
+            const double dx = col - cx, dy = row - cy;
+            if (dx + a < left || dx + b > right || dy + ay < top || dy + by > bottom) {
+                if (!fit.outside.contains(p.label)) fit.outside << p.label;
+            }
+            needed = std::max({needed, least(dx, a, b, left, right), least(dy, ay, by, top, bottom)});
+        }
+        if (!fit.outside.isEmpty()) {
+            if (std::isfinite(needed)) {
+                for (const double step : Zadachi::GetStepValues()) {
+                    if (step >= needed * (1 - 1e-9)) {
+                        fit.fitScale = qint32(std::lround(step * 1000));
+                        break;
+                    }
+                }
+            }
+            text = cad::FitText({fit});
+        }
+    }
+    if (lblSheetFit->text() != text) lblSheetFit->setText(text);
+    lblSheetFit->setVisible(!text.isEmpty());
 }
 
 void frmPrint::tavPP_PagePrint() {

@@ -92,6 +92,7 @@ void frmPrint::cboCherteg_Click() {
             CreateDoc(chkPKK->isChecked(), true);
             const QString name = OneLine(cboCherteg->currentText());
             setWindowTitle(name);
+            cboCherteg->setToolTip(name);
             tavPP->Document().setDocName(name);
         }
         cmdTools->setToolTip(PolAPI::state().blnCherteg ? QStringLiteral("Показать всё")

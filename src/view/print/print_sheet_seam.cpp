@@ -89,11 +89,19 @@ std::shared_ptr<tavTochka> NearestSchemePoint(const tavTochka& point, double dis
     return nearest;
 }
 
+QList<PlacedBasisPoint> BasisPointsPlaced() {
+    QList<PlacedBasisPoint> placed;
+    for (const cad::DrawnMark& m : ChertegMPcad::state().marks)
+        if (!m.outline) placed.append({m.point, m.at.y, m.at.x});
+    return placed;
+}
+
 void Install(SheetRules& r) {
     r.installSheetHooks = &InstallDrawingHooks;
     r.isOboznFullKind = &FullDesignationKind;
     r.drawIshPunkty = &DrawBasisPoints;
     r.nearestDocPoint = &NearestSchemePoint;
+    r.basisPointsPlaced = &BasisPointsPlaced;
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ public:
 Printers& printers();
 std::unique_ptr<Printers> setPrinters(std::unique_ptr<Printers> next);
 
+struct PlacedBasisPoint {
+    QString label;
+    double X = 0, Y = 0;
+};
+
 // The drawing kinds' rules the sheet composition leans on.
 struct SheetRules {
     // Makes the kind's contours, in drawing order, the renderer's sheet contours (and whatever
@@ -88,6 +93,9 @@ struct SheetRules {
     // The scheme contours' document point nearest to the point, strictly within the distance
     // (metres); null when none is.
     std::function<std::shared_ptr<tavTochka>(const tavTochka& point, double distance)> nearestDocPoint;
+    // The basis points the last drawIshPunkty put on the sheet: each one's name as the sheet
+    // labels it and its world place (X north, Y east), where the sheet drew it.
+    std::function<QList<PlacedBasisPoint>()> basisPointsPlaced;
 };
 
 SheetRules& sheetRules();

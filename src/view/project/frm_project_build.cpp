@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "controls/elided_button.h"
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
 #include "model/documents/map_plan_area.h"
@@ -92,10 +93,8 @@ void frmProject::BuildForm() {
     root->addLayout(strip);
     cmdPrinat->setDefault(true);
     // Long captions (the record buttons show their records) and long list items must not widen
-    // the dialog: they take the width the layout gives them.
-    for (QPushButton* b : {cmdDocument[0], cmdDocument[1], cmdLandUse, cmdDocumentTitleKP, cmdDocumentMapPlan,
-                           cmdDeclarantKP, cmdCoordinations})
-        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+    // the dialog: a record button asks for a few dozen characters at most and shows a longer
+    // caption cut with "…", whole in its tooltip (controls::ElidedButton).
     for (QComboBox* c : findChildren<QComboBox*>()) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(12);
@@ -165,10 +164,10 @@ void frmProject::BuildTab0(QWidget* page) {
     g->addWidget(fraIsMapPlanOrTerritory, r++, 0, 1, 4);
 
     auto* kp = new QHBoxLayout();
-    cmdDeclarantKP = Named(new QPushButton(QStringLiteral("Заявитель..."), page), QStringLiteral("cmdDeclarantKP"));
+    cmdDeclarantKP = Named(new controls::ElidedButton(QStringLiteral("Заявитель..."), page), QStringLiteral("cmdDeclarantKP"));
     cmdDocumentTitleKP =
-        Named(new QPushButton(QStringLiteral("Реквизиты XML-документа..."), page), QStringLiteral("cmdDocumentTitleKP"));
-    cmdDocumentMapPlan = Named(new QPushButton(QStringLiteral("Реквизиты карты (плана)..."), page),
+        Named(new controls::ElidedButton(QStringLiteral("Реквизиты XML-документа..."), page), QStringLiteral("cmdDocumentTitleKP"));
+    cmdDocumentMapPlan = Named(new controls::ElidedButton(QStringLiteral("Реквизиты карты (плана)..."), page),
                                QStringLiteral("cmdDocumentMapPlan"));
     cmdSchemaParcels = Named(new QPushButton(QStringLiteral("Схема расположения на КПТ..."), page),
                              QStringLiteral("cmdSchemaParcels"));
@@ -254,9 +253,9 @@ void frmProject::BuildTab1(QWidget* page) {
         tavFGKvartalKKR = Named(new tavGrid(picKKR), QStringLiteral("tavFGKvartalKKR"));
         tavFGKvartalKKR->setMinimumHeight(90);
         k->addWidget(tavFGKvartalKKR, 1, 0, 2, 1);
-        cmdDocument[0] = Named(new QPushButton(QStringLiteral("Документ-основание..."), picKKR),
+        cmdDocument[0] = Named(new controls::ElidedButton(QStringLiteral("Документ-основание..."), picKKR),
                                QStringLiteral("cmdDocument(0)"));
-        cmdDocument[1] = Named(new QPushButton(QStringLiteral("Утверждение карты-плана..."), picKKR),
+        cmdDocument[1] = Named(new controls::ElidedButton(QStringLiteral("Утверждение карты-плана..."), picKKR),
                                QStringLiteral("cmdDocument(1)"));
         k->addWidget(cmdDocument[0], 1, 1);
         k->addWidget(cmdDocument[1], 2, 1);
@@ -276,7 +275,7 @@ void frmProject::BuildTab1(QWidget* page) {
         h->addWidget(lblMt);
     }
     g->addWidget(zem, r, 0, 1, 3);
-    cmdLandUse = Named(new QPushButton(QStringLiteral("Разрешенное использование..."), fraDataMP),
+    cmdLandUse = Named(new controls::ElidedButton(QStringLiteral("Разрешенное использование..."), fraDataMP),
                        QStringLiteral("cmdLandUse"));
     g->addWidget(cmdLandUse, r++, 3);
     tavFGdocuments = Named(new tavGrid(fraDataMP), QStringLiteral("tavFGdocuments"));
@@ -413,7 +412,7 @@ void frmProject::BuildTab4(QWidget* page) {
     g->setRowStretch(r - 1, 1);
     cmdDocumentsKP = Named(new QPushButton(QStringLiteral("Использованные документы..."), page),
                            QStringLiteral("cmdDocumentsKP"));
-    cmdCoordinations = Named(new QPushButton(QStringLiteral("Согласования..."), page), QStringLiteral("cmdCoordinations"));
+    cmdCoordinations = Named(new controls::ElidedButton(QStringLiteral("Согласования..."), page), QStringLiteral("cmdCoordinations"));
     g->addWidget(cmdDocumentsKP, r, 0, 1, 2);
     g->addWidget(cmdCoordinations, r++, 2, 1, 2);
     fraInformation = Named(new QGroupBox(QStringLiteral("Сведения о передаче в фонд данных"), page),

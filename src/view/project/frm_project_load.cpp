@@ -239,6 +239,7 @@ void frmProject::Form_Load() {
             tavFGish->CollCboListUpdate(QString::number(c), states);
         }
         tavFGish->ColsWidthArr({QString(), 1700, 800, 800, 1200, 1200, 1300, 1200, 1200});
+        tavFGish->FitColumnsToHeaders();
         tavFGish->IsConfirm(true);
         tavFGish->ShowMnuCopy(true);
         tavFGish->ShowMnuToKatalog(true);

@@ -97,6 +97,8 @@ void frmListFind::Form_Load() {
         g.Clip(text);
         g.FormatString(QStringLiteral(" |<Наименование|<Выбрать"));
         g.ColsWidthArr({QString(), QString::number(10500), QString::number(800)});
+        g.FitColumnsToHeaders();
+        g.setMinimumWidth(g.WholeWidth());
         g.FormatColumn(2, 4);
         if (!IsAddNew) g.NoAddNew();
         txtFind->clear();

@@ -53,6 +53,8 @@ void LoadCatalogue(frmGrid& f) {
     }
     g.FormatColumn(10, 4);
     Widths(g, {0, 1700, 600, 800, 1200, 1200, 1300, 1200, 1200, 1800, 800});
+    g.FitColumnsToHeaders();
+    f.setMinimumWidth(g.WholeWidth());
     f.SetWidthTwips(12400);
     FreeRows(g);
 }

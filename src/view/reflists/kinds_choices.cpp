@@ -44,6 +44,8 @@ void LoadChoice(frmGrid& f, quint8 kind) {
     g.FormatString(c.header);
     g.FormatColumn(2, 4);
     Widths(g, {0, c.textWidth, c.markWidth});
+    g.FitColumnsToHeaders();
+    f.setMinimumWidth(g.WholeWidth());
     f.SetWidthTwips(c.windowWidth);
     FixedRows(g);
 }
@@ -130,6 +132,8 @@ void LoadEngineers(frmGrid& f) {
     g.FormatString(QStringLiteral(" |<Кадастровый инженер|<Выбрать"));
     g.FormatColumn(2, 4);
     Widths(g, {0, 10800, 800});
+    g.FitColumnsToHeaders();
+    f.setMinimumWidth(g.WholeWidth());
     f.SetWidthTwips(12400);
     FixedRows(g);
     OrderedCollection<QString> marks = Servis::StringToColl(Servis::project().strKIadditional, QStringLiteral("\t"));
