@@ -8,7 +8,11 @@
 #include <QFileInfo>
 
 #include "app/tav2.h"
+#include "common/project_state.h"
 #include "exchange/import_command.h"
+#include "model/neighbours/smegnik.h"
+#include "model/polygon/polygon.h"
+#include "model/records/ish_punkt.h"
 #include "registry/import/import_dispatcher.h"
 #include "registry/import/kind_detection.h"
 #include "settings/setting_file.h"
@@ -19,6 +23,26 @@ namespace {
 // Undo scope of the contours and the neighbours, and the kind "Импорт из XML".
 constexpr quint8 kXmlImportUndoScope = 8;
 constexpr quint8 kXmlImportUndoKind = 32;
+
+// What a registry reader adds to the project or puts in place of what was there: the contours and
+// neighbours (each by its object), the point pool, the initial points and the documents. Two
+// marks that differ tell a file that took something from one that took nothing.
+struct XmlImportMark {
+    QList<const void*> contours, neighbours;
+    qsizetype points = 0, initialPoints = 0;
+    QString documents;
+
+    static XmlImportMark Of(const Servis::Project& p) {
+        XmlImportMark m;
+        for (const auto& c : p.collPolygons) m.contours.append(c.get());
+        for (const auto& n : p.collSmegniki) m.neighbours.append(n.get());
+        m.points = p.PolAll ? p.PolAll->objTochki->Count() : 0;
+        m.initialPoints = p.objIshPunkty ? p.objIshPunkty->collIshPunkty.Count() : 0;
+        m.documents = p.strDocuments;
+        return m;
+    }
+    bool operator==(const XmlImportMark&) const = default;
+};
 
 }  // namespace
 
@@ -49,7 +73,9 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     if (batch.first) AddUndo(kXmlImportUndoScope, kXmlImportUndoKind);
     batch.first = false;
     const QString name = QFileInfo(path).fileName();
+    const XmlImportMark before = XmlImportMark::Of(Servis::project());
     const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+    outcome.taken = r.read && !(XmlImportMark::Of(Servis::project()) == before);
     if (!r.read) {
         const bool atLine = r.error.startsWith(QStringLiteral("строка "));
         outcome.note = QStringLiteral("Файл ") + name + (atLine ? QStringLiteral(", ") : QStringLiteral(" не удалось прочитать: ")) +

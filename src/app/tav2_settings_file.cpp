@@ -112,7 +112,7 @@ void TAV2::mnuFileXMLisValid_Click() {
                     report += tavXSD::CheckXMLFile(files.at(i)) + QStringLiteral("\r\n");
             }
             pole->setCursor(own);
-            SetStatus(QStringLiteral("Проверка XML-файлов для проверки на соответствие схеме завершена"));
+            SetStatus(QStringLiteral("Проверка XML-файлов на соответствие схеме завершена"));
             if (!report.isEmpty()) {
                 frmStatus status(this, 1);
                 status.bytTip = 1;

@@ -212,7 +212,7 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
         const XmlFileOutcome outcome = hooks_.ImportXMLFile ? hooks_.ImportXMLFile(path, xmlBatch_) : XmlFileOutcome{true, {}};
         if (outcome.unsupported) AddUnsupported(path);
         else if (!outcome.note.isEmpty()) AddNote(outcome.note);
-        else taken_ = true;
+        taken_ |= outcome.taken;
         return;
     } else if (ext == QStringLiteral("mif")) {
         contourReader_ = true;

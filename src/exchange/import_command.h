@@ -30,6 +30,7 @@ struct XmlBatch {
 struct XmlFileOutcome {
     bool unsupported = false;
     QString note;
+    bool taken = false;  // the file brought something into the project (a note may come with it)
 };
 
 // What the command asks of the main window. Every hook may be left empty: undo, lists, status
