@@ -613,8 +613,9 @@ TEST_F(EveryDocument, TheRemarksThatSayADocumentFailsComeBeforeAnySignature) {
             context.txtDateRabot = DateOfWorks();
             context.StartExport();
             context.blnSigningAsked = true;
-            context.signer = [&](const QString& path, tavSignature::CertificateRef&, bool&, const QString&,
+            context.signer = [&](const QString& path, tavSignature::CertificateRef&, bool& nameMissing, const QString&,
                                  const QString&, bool&, bool, QString&) {
+                nameMissing = false;  // the engineer's name is in the certificate
                 steps << QStringLiteral("sign ") + QFileInfo(path).fileName();
                 return true;
             };

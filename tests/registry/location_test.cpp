@@ -137,7 +137,7 @@ TEST_F(LocationWriter, ShortEmptyPrefixedAndResidenceForms) {
     Servis::project().bytProjectType = 1;
     parent = Write(LocationEmpty(), empty);
     EXPECT_EQ(parent.selectNodes(QStringLiteral("Address")).size(), 0);
-    EXPECT_EQ(empty.strZamech, QStringLiteral("Не установлен адрес 12\r\nНе установлен адрес 12\r\n"));
+    EXPECT_EQ(empty.strZamech, QStringLiteral("Не установлен адрес 12: документ не пройдёт проверку по XML-схеме\r\nНе установлен адрес 12: документ не пройдёт проверку по XML-схеме\r\n"));
     Servis::project().bytProjectType = 0;
 
     // The caller's prefix, and the default that an empty prefix variable receives.

@@ -355,7 +355,6 @@ TEST_F(SosediWindow, DocumentsOpenInTheNeighbourContext) {
         SelectRow(f, 0);
         EXPECT_FALSE(f.cmdDocument->isEnabled());
         EXPECT_EQ(f.cmdDocument->text(), QStringLiteral("[Документы о правах отсутствуют]"));
-        EXPECT_EQ(f.cmdDocument->toolTip(), QStringLiteral("Выбрать документ о правах на земельный участок"));
         f.cmdCancel->click();
     });
     Servis::DocumentsCall seen;
@@ -373,6 +372,7 @@ TEST_F(SosediWindow, DocumentsOpenInTheNeighbourContext) {
     Open([&](frmSosedi& f) {
         SelectRow(f, 0);
         ASSERT_TRUE(f.cmdDocument->isEnabled());
+        EXPECT_EQ(f.cmdDocument->toolTip(), QStringLiteral("Выбрать документ о правах на земельный участок"));
         const SmegnikPtr n = f.state().collSmegProject.Item(1);
         f.cmdDocument->click();
         EXPECT_EQ(seen.bytStatus, 2);
