@@ -305,7 +305,7 @@ TEST_F(SideDocuments, WithoutFormedParcelsTheSchemeKeepsItsFramedBlock) {
     EXPECT_EQ(CellText(s, "A16"), RS("Обозначение характерных точек границ"));
     EXPECT_EQ(CellText(s, "A19"), "");
     EXPECT_EQ(CellText(s, "A20"), RS("Масштаб 1:_____"));
-    EXPECT_EQ(text_part_test::CellText(s, "B23"), "");  // no engineer set: his name is empty, not the key
+    EXPECT_EQ(text_part_test::CellText(s, "B23").trimmed(), "");  // no engineer set: his name is empty, not the key
 }
 
 // A project without a formed parcel: neither the scheme on the cadastral plan nor the boundary

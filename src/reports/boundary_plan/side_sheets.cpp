@@ -122,7 +122,10 @@ QString MakeSchemaParcels() {
         for (int column = 1; column <= 10; ++column) {
             QString text;
             FillCell(sheet, i + c, column, arguments, &text);
-            if (parcel && text.contains(QStringLiteral("#COORDINATES_LINES#"))) WriteCatalogue(sheet, *parcel, i, c);
+            if (!text.contains(QStringLiteral("#COORDINATES_LINES#"))) continue;
+            // Without a formed parcel there is no catalogue: its place stays empty.
+            if (parcel) WriteCatalogue(sheet, *parcel, i, c);
+            else Servis::SetCellValue(sheet, i + c, column, QString());
         }
         tavOffice::AutoFitRow(sheet, i + c, false);
     }
