@@ -17,6 +17,8 @@
 #include "common/settings_globals.h"
 #include "exchange/import_command.h"
 #include "model/land_use/land_use.h"
+#include "model/neighbours/smegnik.h"
+#include "model/polygon/polygon.h"
 #include "model/records/ish_punkt.h"
 #include "platform/chosen_file.h"
 #include "platform/xml.h"
@@ -62,6 +64,26 @@ Exchange::XmlFileOutcome StoppedRead(Exchange::XmlBatch& batch) {
     outcome.stopped = true;
     return outcome;
 }
+
+// What a registry reader adds to the project or puts in place of what was there: the contours and
+// neighbours (each by its object), the point pool, the initial points and the documents. Two
+// marks that differ tell a file that took something from one that took nothing.
+struct XmlImportMark {
+    QList<const void*> contours, neighbours;
+    qsizetype points = 0, initialPoints = 0;
+    QString documents;
+
+    static XmlImportMark Of(const Servis::Project& p) {
+        XmlImportMark m;
+        for (const auto& c : p.collPolygons) m.contours.append(c.get());
+        for (const auto& n : p.collSmegniki) m.neighbours.append(n.get());
+        m.points = p.PolAll ? p.PolAll->objTochki->Count() : 0;
+        m.initialPoints = p.objIshPunkty ? p.objIshPunkty->collIshPunkty.Count() : 0;
+        m.documents = p.strDocuments;
+        return m;
+    }
+    bool operator==(const XmlImportMark&) const = default;
+};
 
 }  // namespace
 
@@ -124,9 +146,11 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     }
     batch.first = false;
     const QString name = QFileInfo(path).fileName();
+    const XmlImportMark before = XmlImportMark::Of(Servis::project());
     tavXML::ImportResult r;
     if (XmlReadProgress::Run(*pole, [&] { r = tavXML::ImportRegistryXML(dom, loaded, found, path, false); }))
         return StoppedRead(batch);
+    outcome.taken = r.read && !(XmlImportMark::Of(Servis::project()) == before);
     if (!r.read) {
         const bool atLine = r.error.startsWith(QStringLiteral("строка "));
         outcome.note = QStringLiteral("Файл ") + name + (atLine ? QStringLiteral(", ") : QStringLiteral(" не удалось прочитать: ")) +

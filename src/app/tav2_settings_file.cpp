@@ -126,7 +126,7 @@ void TAV2::mnuFileXMLisValid_Click() {
                 SetStatus(QStringLiteral("Проверка XML-файлов на соответствие схеме остановлена"));
                 return;
             }
-            SetStatus(QStringLiteral("Проверка XML-файлов для проверки на соответствие схеме завершена"));
+            SetStatus(QStringLiteral("Проверка XML-файлов на соответствие схеме завершена"));
             if (!report.isEmpty()) {
                 frmStatus status(this, 1);
                 status.bytTip = 1;

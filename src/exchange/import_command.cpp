@@ -230,7 +230,7 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
         if (stopped_) return;
         if (outcome.unsupported) AddUnsupported(path);
         else if (!outcome.note.isEmpty()) AddNote(outcome.note);
-        else taken_ = true;
+        taken_ |= outcome.taken;
         return;
     } else if (ext == QStringLiteral("mif")) {
         contourReader_ = true;

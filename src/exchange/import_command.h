@@ -34,7 +34,8 @@ struct XmlBatch {
 struct XmlFileOutcome {
     bool unsupported = false;
     QString note;
-    bool stopped = false;
+    bool taken = false;  // the file brought something into the project (a note may come with it)
+    bool stopped = false;  // the user stopped the read: the batch's registry files are taken back
 };
 
 // What the command asks of the main window. Every hook may be left empty: undo, lists, status

@@ -30,7 +30,10 @@ const QString& signatureQuote() {
     return q;
 }
 
-QString signatureErrorText(const AppError& e) { return e.description() + u'(' + QString::number(e.number()) + u')'; }
+QString signatureErrorText(const AppError& e) {
+    if (e.number() == crypto::kSignatureMismatch) return e.description();
+    return e.description() + u'(' + QString::number(e.number()) + u')';
+}
 
 const EVP_MD* signatureDigest(EVP_PKEY* key) {
     switch (EVP_PKEY_get_base_id(key)) {
@@ -143,9 +146,18 @@ QString signatureCheckSigner(X509* signer, STACK_OF(X509) * untrusted, X509_STOR
 void signatureVerify(CMS_ContentInfo* cms, const QString& path) {
     auto content = crypto::OpenFileBio(path);
     crypto::GostEngineLoaded();
-    if (CMS_verify(cms, nullptr, nullptr, content.get(), nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1)
-        crypto::CryptoFail(QStringLiteral("Подпись не соответствует файлу: файл изменён после подписания или подпись "
-                                          "сделана для другого файла. Сообщение проверки"));
+    if (CMS_verify(cms, nullptr, nullptr, content.get(), nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1) return;
+    // The two findings of the check are said in words; any other failure keeps the library's
+    // message, which is all there is to say.
+    const QString reason = crypto::TakeReason();
+    const QString mismatch = QStringLiteral("Подпись не соответствует файлу: файл изменён после подписания или подпись "
+                                            "сделана для другого файла");
+    if (reason == QStringLiteral("content verify error"))
+        throw AppError(crypto::kSignatureMismatch, mismatch + u'.');
+    if (reason == QStringLiteral("verification failure"))
+        throw AppError(crypto::kSignatureMismatch,
+                       QStringLiteral("Подпись не подтверждается: значение подписи повреждено или сделано другим ключом."));
+    throw AppError(crypto::kCryptoError, reason.isEmpty() ? mismatch : mismatch + QStringLiteral(". Сообщение проверки: ") + reason);
 }
 
 // Checks the signatures and that every signer's certificate leads to a trusted root now.

@@ -22,6 +22,9 @@ namespace tavSignature::crypto {
 inline constexpr int kCryptoError = 1001;
 // Error number of "Не найден модуль ГОСТ-криптографии".
 inline constexpr int kNoGostEngine = 1002;
+// Error number of a signature that does not match its file: a finding of the check, told in words
+// alone (no number, no words of the library).
+inline constexpr int kSignatureMismatch = 1003;
 
 bool GostEngineLoaded();
 QString NoGostEngineText();

@@ -322,9 +322,12 @@ const QString* ValueOf(std::size_t i, Context& c) {
     const Row& r = Rows()[i];
     auto& applies = c.applies[std::size_t(r.group)];
     if (!applies) applies = Applies(r.group, c);
-    if (!*applies) return nullptr;
+    if (!*applies && !c.a.emptyWhereNone) return nullptr;
     auto& value = c.values[i];
-    if (!value) value = r.dash ? TextOrDash(r.value(c)) : r.value(c);
+    if (!value) {
+        const QString text = *applies ? r.value(c) : QString();
+        value = r.dash ? TextOrDash(text) : text;
+    }
     return &*value;
 }
 

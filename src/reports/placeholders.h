@@ -7,7 +7,9 @@
 //
 // - Replacement is literal and case-sensitive, every occurrence, row after row of the table in
 //   its order: a value that holds a key is replaced again only by a later row.
-// - A key not in the table, or whose group does not apply, stays in the text.
+// - A key not in the table stays in the text; so does a key whose group does not apply, unless
+//   the caller asks for the empty value in its place (a document of a project that has no object
+//   of the kind yet: TagArguments::emptyWhereNone).
 // - "#TABLE_MESSAGE_ERRORS#" and "#TABLE#" are never replaced: ReplaceTags answers which of them
 //   the text still holds, so that the caller puts its table at that cell.
 // - Nothing is trapped: an error of a record reaches the caller with the text replaced so far.
@@ -75,6 +77,9 @@ struct TagArguments {
     // The customers; null: the project's. The customer editor hands its working copy.
     const OrderedCollection<std::shared_ptr<tavClient>>* clients = nullptr;
     std::vector<TagPhrase> phrases;  // composed before any key is replaced
+    // A key whose group does not apply (no contour given, no such customer, no notice) gets the
+    // empty value, with the row's dash rule, instead of staying in the text.
+    bool emptyWhereNone = false;
 };
 
 // Replaces the placeholders of text in place. Answers "#TABLE_MESSAGE_ERRORS#" when the text

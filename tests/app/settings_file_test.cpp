@@ -97,7 +97,7 @@ TEST_F(XmlCheck, OneReportForTheChosenFilesAndTheArchivesAndNoWorkingFolderLeft)
         << reports.at(0).toStdString();
     EXPECT_TRUE(reports.at(0).endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(w.StatusPanel(QStringLiteral("status"))->text(),
-              QStringLiteral("Проверка XML-файлов для проверки на соответствие схеме завершена"));
+              QStringLiteral("Проверка XML-файлов на соответствие схеме завершена"));
     EXPECT_EQ(LeftInTemp(), QStringList());
 
     // Cancelled: no window, nothing left.

@@ -167,3 +167,45 @@ TEST_F(XmlImportMenu, ATerritoryPlanFillsContoursNeighboursAndInitialPoints) {
     EXPECT_EQ(project.objIshPunkty->collIshPunkty.Count(), 2);
     EXPECT_TRUE(project.strDocuments.startsWith(QStringLiteral("558217000000\t")));
 }
+
+// The closing status says «Импорт завершен.» exactly when a file took something into the project:
+// a plan of territory that brought its contours with some objects skipped does; a document read
+// with nothing in it, an import whose options window was cancelled and a file refused do not.
+TEST_F(XmlImportMenu, TheStatusSaysDoneExactlyWhenSomethingWasTaken) {
+    const QString kpt = home.file(QStringLiteral("kpt.xml")), empty = home.file(QStringLiteral("empty-mp.xml"));
+    const QString rights = home.file(QStringLiteral("rights.xml")), foreign = home.file(QStringLiteral("track.xml"));
+    testing_support::WriteBytes(kpt, testing_support::ReadBytes(testing_support::SourceDir() +
+                                                                QStringLiteral("/tests/registry/fixtures/older/kpt.xml")));
+    testing_support::WriteBytes(empty, "<STD_MP/>");
+    testing_support::WriteBytes(rights, XmlMenuRights("Иванов И.И.", "R-1"));
+    testing_support::WriteBytes(foreign, "<gpx version=\"1.1\"/>");
+    struct Case {
+        const char* what;
+        QString file;
+        bool accept;          // the options window's answer
+        const char* message;  // the closing message, nullptr: none
+        bool done;
+    };
+    const Case cases[] = {
+        {"took some, skipped some", kpt, true, "пропущено объектов с ошибками: 1", true},
+        {"took nothing", empty, true, nullptr, false},
+        {"cancelled", rights, false, nullptr, false},
+        {"refused", foreign, true, "Импорт данных файлов не поддерживается: track.xml", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectOpenFile({c.file});
+        if (c.message) ui->ExpectMessage(XmlMenu8(c.message));
+        const auto previous = controls::SetModalRunner([&c](QDialog& d) {
+            auto* options = dynamic_cast<frmImportXML*>(&d);
+            if (!options || !c.accept) return int(QDialog::Rejected);
+            options->cmdPrinat_Click();
+            return d.result();
+        });
+        w->mnuFileImport_Click();
+        controls::SetModalRunner(previous);
+        EXPECT_EQ(ui->pending(), 0);
+        EXPECT_EQ(w->StatusText() == XmlMenu8("Импорт завершен."), c.done) << w->StatusText().toStdString();
+    }
+}

@@ -468,3 +468,32 @@ TEST_F(ImportCommand, AnArchiveOfManyFilesIsOneUndoStepTakenOnce) {
     undo.Undo(Undo::Refresh{});
     EXPECT_EQ(Pool(), 0);
 }
+
+// The closing status of XML files follows what each file took, whatever note came with it: one
+// that took something with objects skipped is done; one read with nothing taken, an import whose
+// options were cancelled and a refused file are not.
+TEST_F(ImportCommand, TheXmlStatusFollowsWhatTheFileTook) {
+    struct Case {
+        const char* what;
+        Exchange::XmlFileOutcome outcome;
+        bool done;
+    };
+    const Case cases[] = {
+        {"took some, skipped some", {false, S("Файл a.xml: пропущено объектов с ошибками: 2"), true}, true},
+        {"took nothing", {false, QString(), false}, false},
+        {"cancelled", {false, QString(), false}, false},
+        {"refused", {true, QString(), false}, false},
+    };
+    const QString xml = File("a.xml", "<x/>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        statuses.clear();
+        hooks.ImportXMLFile = [&c](const QString&, Exchange::XmlBatch&) { return c.outcome; };
+        ui->Clear();
+        if (!c.outcome.note.isEmpty()) ui->ExpectMessage(c.outcome.note);
+        if (c.outcome.unsupported) ui->ExpectMessage(S("Импорт данных файлов не поддерживается: a.xml"));
+        Run({xml});
+        ASSERT_FALSE(statuses.isEmpty());
+        EXPECT_EQ(statuses.last() == S("Импорт завершен."), c.done) << statuses.last().toStdString();
+    }
+}

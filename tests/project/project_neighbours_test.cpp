@@ -10,6 +10,7 @@
 #include "model/records/ish_punkt.h"
 #include "model/records/coordination.h"
 #include "model/polygon/polygon.h"
+#include "model/neighbours/smegnik.h"
 #include "model/records/pribor.h"
 #include "model/records/records.h"
 #include "project_test_util.h"
@@ -118,6 +119,33 @@ TEST(ProjectNeighbours, OlderAgreementsAndBadNeighboursInTheFile) {
     EXPECT_EQ(P().strFileTitle, QStringLiteral("открытый"));
     ASSERT_EQ(P().collSmegniki.Count(), 1);
     EXPECT_EQ(P().collSmegniki.Item(1)->Name, QStringLiteral("Первый"));
+}
+
+// Older files name a neighbour without a name "-. " and its number in the contours' neighbours
+// tables: read, the rows name it by its number alone, as the lists do now; a named neighbour's
+// rows stay as they were.
+TEST(ProjectNeighbours, RowsOfAnUnnamedNeighbourAreBroughtToItsNumber) {
+    Servis::ResetState();
+    auto unnamed = std::make_shared<tavSmegnik>();
+    unnamed->Name = QStringLiteral("-");
+    unnamed->KN = QStringLiteral("50:01:0010101:7");
+    auto named = std::make_shared<tavSmegnik>();
+    named->Name = QStringLiteral("Иванов");
+    named->KN = QStringLiteral("50:01:0010101:8");
+    Servis::project().collSmegniki.Add(unnamed);
+    Servis::project().collSmegniki.Add(named);
+    auto parcel = std::make_shared<tavPolygon>();
+    parcel->Name = QStringLiteral(":ЗУ1");
+    parcel->TipPod = 5;
+    parcel->SmegnikiClip = QStringLiteral("1\t2\t-. 50:01:0010101:7\r2\t3\tИванов. 50:01:0010101:8");
+    Servis::project().collPolygons.Add(parcel, parcel->Name);
+    const QByteArray file = ProjectFile::ProjectFileBytes();
+    ASSERT_TRUE(file.contains("-. 50:01:0010101:7"));
+    ASSERT_TRUE(ParseProject(file));
+    ASSERT_EQ(P().collPolygons.Count(), 1);
+    EXPECT_EQ(QString(P().collPolygons.Item(1)->SmegnikiClip),
+              QStringLiteral("1\t2\t50:01:0010101:7\r2\t3\tИванов. 50:01:0010101:8"));
+    EXPECT_EQ(P().collSmegniki.Item(1)->NameToList(), QStringLiteral("50:01:0010101:7"));
 }
 
 // The attributes a new project takes: the kinds kept, the texts and lists empty, the settings'.

@@ -71,7 +71,7 @@ TEST_F(BlocksAndSystems, CadastralBlocksByKindOfWorks) {
     context_.AddCadastralBlocks(object, QString(), QStringLiteral("здания 1"));
     EXPECT_EQ(object.selectNodes(QStringLiteral("CadastralBlocks/CadastralBlock")).size(), 1);
     EXPECT_EQ(object.selectSingleNode(QStringLiteral("CadastralBlocks/CadastralBlock")).text(), QString());
-    EXPECT_EQ(context_.strZamech, QStringLiteral("Не установлен кадастровый квартал здания 1\r\n"));
+    EXPECT_EQ(context_.strZamech, QStringLiteral("Не установлен кадастровый квартал здания 1: документ не пройдёт проверку по XML-схеме\r\n"));
 
     Skeleton tp(QStringLiteral("tp06-building"));
     const QString building = QStringLiteral("Building/Package/NewBuildings/NewBuilding");
@@ -87,7 +87,7 @@ TEST_F(BlocksAndSystems, CadastralBlocksByKindOfWorks) {
     });
     EXPECT_EQ(tp.Count(building + QStringLiteral("/CadastralBlocks/CadastralBlock")), 2);
     EXPECT_EQ(tp.Value(building + QStringLiteral("/CadastralBlocks/CadastralBlock[2]")), QStringLiteral("-"));
-    EXPECT_EQ(context_.strZamech, QStringLiteral("Некорректный кадастровый квартал: '-' здания 1\r\n"));
+    EXPECT_EQ(context_.strZamech, QStringLiteral("Некорректный кадастровый квартал: '-' здания 1: документ не пройдёт проверку по XML-схеме\r\n"));
     EXPECT_FALSE(tp.Valid(registry_testing::kTp06));
 }
 

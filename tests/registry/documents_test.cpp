@@ -247,9 +247,9 @@ TEST_F(Documents, TheInputDocumentsList) {
         bool mainENK;
         const char* remark;  // for an empty list
     } cases[] = {
-        {DocsKind::BoundaryPlan, 0, true, "Отсутствуют исходные документы в данных проекта"},
-        {DocsKind::TechnicalPlan, 5, false, "Отсутствуют исходные документы в данных контура"},
-        {DocsKind::TechnicalPlan, 5, true, "Отсутствуют исходные документы в данных проекта"},
+        {DocsKind::BoundaryPlan, 0, true, "Отсутствуют исходные документы в данных проекта: документ не пройдёт проверку по XML-схеме"},
+        {DocsKind::TechnicalPlan, 5, false, "Отсутствуют исходные документы в данных контура: документ не пройдёт проверку по XML-схеме"},
+        {DocsKind::TechnicalPlan, 5, true, "Отсутствуют исходные документы в данных проекта: документ не пройдёт проверку по XML-схеме"},
         {DocsKind::MapPlanZone, 0, true, nullptr},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -130,6 +131,27 @@ Restore TakePointCoordinates() {
 
 Servis::Project& P() { return Servis::project(); }
 
+// The date of works the export dialog hands the writers.
+QDate& DateOfWorks() {
+    static QDate date(2024, 3, 1);
+    return date;
+}
+
+// The neighbours «Смежники» → «A» finds on a plan of territory loaded into the project: numbers
+// without a kind of right or a holder.
+Restore NeighboursFromPlanOfTerritory() {
+    const auto contours = P().collPolygons;
+    const auto neighbours = P().collSmegniki;
+    QList<std::pair<Pol, QString>> tables;
+    for (const Pol& c : contours) tables.append({c, c->SmegnikiClip});
+    registry_testing::NeighboursFromPlanOfTerritory();
+    return [contours, neighbours, tables] {
+        P().collPolygons = contours;
+        P().collSmegniki = neighbours;
+        for (const auto& [contour, table] : tables) contour->SmegnikiClip = table;
+    };
+}
+
 struct Removal {
     const char* label;
     std::function<Restore()> take;
@@ -198,6 +220,8 @@ QList<Removal> SurveyRemovals() {
 QList<Removal> BoundaryPlanRemovals() {
     return {
         {"вид работ", [] { return Take(P().strVidRabot); }},
+        {"дата работ", [] { return Take(DateOfWorks()); }},
+        {"вида права смежников из плана территории", NeighboursFromPlanOfTerritory},
         {"цель работ", [] { return Take(P().strPurpose); }},
         {"заключение", [] { return Take(P().strPZ); }},
         {"чертеж", [] { return Take(P().strDiagramParcelsSubParcels); }},
@@ -216,6 +240,7 @@ QList<Removal> TechnicalPlanRemovals() {
     const auto building = [](const tavPolygon& c) { return c.IsOKS(true, true, true, true); };
     return {
         {"вид работ", [] { return Take(P().strVidRabot); }},
+        {"дата работ", [] { return Take(DateOfWorks()); }},
         {"заключение", [] { return Take(P().strPZ); }},
         {"кадастровый квартал", [=] { return TakeOfContours(&tavPolygon::Kvartal, building); }},
         {"назначение (пустой код)", [=] { return TakeOfContours(&tavPolygon::Assignation_Code, building); }},
@@ -402,7 +427,7 @@ protected:
         ExportContext context;
         context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
         context.strGUID2 = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8");
-        context.txtDateRabot = QDate(2024, 3, 1);
+        context.txtDateRabot = DateOfWorks();
         context.StartExport();
         const ExportName name = OutputName(context);
         ASSERT_NE(name.root, ExportRoot::None) << label.toStdString();
@@ -460,9 +485,14 @@ protected:
             for (auto e = found.cbegin(); e != found.cend(); ++e) errors[e.key()] = e.value();
         }
         const QList<Rule> rules = ReadRules();
+        // A run fails when any file it wrote (the outer or the inner document of a package) fails.
+        QSet<QString> failingRuns;
+        for (const Written& w : written_)
+            if (!errors.value(w.file).isEmpty()) failingRuns.insert(w.label);
         for (const Written& w : written_) {
             const QStringList& fileErrors = errors.value(w.file);
             if (w.complete) {
+                EXPECT_FALSE(w.remarks.contains(ExportContext::SchemaFailureSentence())) << w.label.toStdString();
                 EXPECT_TRUE(fileErrors.isEmpty())
                     << w.label.toStdString() << ": " << fileErrors.join(u'\n').toStdString();
                 continue;
@@ -479,6 +509,14 @@ protected:
                 if (!named) unnamed << (matched ? QStringLiteral("(its rule's remark missing) ") : QString()) + error;
             }
             const QString indent = QStringLiteral("\n    ");
+            // The remarks say the document will not pass its check exactly when it does not:
+            // every cause of a failure says so, and no remark says it of a document that passes.
+            const bool fails = failingRuns.contains(w.label);
+            const bool says = w.remarks.contains(ExportContext::SchemaFailureSentence() + QStringLiteral("\r\n"));
+            EXPECT_EQ(says, fails) << w.label.toStdString() << (fails ? ": fails its schema, and no remark says so"
+                                                                      : ": passes its schema, and a remark says it will not")
+                                   << "\n  its remarks beyond those of the document with all data:"
+                                   << (indent + NewRemarks(w).join(indent)).toStdString();
             EXPECT_TRUE(unnamed.isEmpty())
                 << w.label.toStdString() << " (" << QFileInfo(w.file).fileName().toStdString()
                 << ")\n  errors no remark names:" << (indent + unnamed.join(indent)).toStdString()
@@ -538,3 +576,64 @@ TEST_F(EveryDocument, MapPlans) {
     });
 }
 
+
+// Before anything is signed (and a password asked) the engineer reads the remarks: a boundary
+// plan whose neighbours came from a plan of territory, and a technical plan without input
+// documents, say there that they will not pass, and kept after that the attached files and the
+// document are signed; a document not kept signs nothing.
+TEST_F(EveryDocument, TheRemarksThatSayADocumentFailsComeBeforeAnySignature) {
+    struct Case {
+        const char* what;
+        void (*build)(const ImageMaker&);
+        std::function<void()> spoil;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"межевой план со смежниками из плана территории", registry_testing::BoundaryPlanDivision,
+         [] { NeighboursFromPlanOfTerritory(); }, "Не установлен вид права участка '50:01:0010101:15'"},
+        {"технический план без исходных документов", registry_testing::TechnicalPlanBuilding,
+         [] { P().strDocuments.clear(); }, "Отсутствуют исходные документы в данных проекта"},
+    };
+    for (const Case& c : cases) {
+        for (const quint8 answer : {quint8(0), quint8(1)}) {  // OK: keep the document; Отменить
+            SCOPED_TRACE(std::string(c.what) + (answer ? ": Отменить" : ": OK"));
+            c.build([this](const QString& name) { return Image(name); });
+            c.spoil();
+            QStringList steps;
+            ExportContext::remarksWindow() = [&](quint8, const QString& text) {
+                steps << QStringLiteral("remarks");
+                for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                    if (line.startsWith(QString::fromUtf8(c.remark)))
+                        EXPECT_TRUE(line.endsWith(ExportContext::SchemaFailureSentence())) << line.toStdString();
+                EXPECT_TRUE(text.contains(QString::fromUtf8(c.remark))) << text.toStdString();
+                return answer;
+            };
+            ExportContext context;
+            context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+            context.txtDateRabot = DateOfWorks();
+            context.StartExport();
+            context.blnSigningAsked = true;
+            context.signer = [&](const QString& path, tavSignature::CertificateRef&, bool& nameMissing, const QString&,
+                                 const QString&, bool&, bool, QString&) {
+                nameMissing = false;  // the engineer's name is in the certificate
+                steps << QStringLiteral("sign ") + QFileInfo(path).fileName();
+                return true;
+            };
+            const ExportName name = OutputName(context);
+            const QString folder = dir_.filePath(QStringLiteral("signed/%1").arg(++runs_));
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/App")));
+            context.strDirXMLfull = folder;
+            const bool kept = WriteRoot(context, name.root, folder + u'/' + name.stem + QStringLiteral(".xml"));
+            ExportContext::remarksWindow() = nullptr;
+            EXPECT_EQ(kept, answer == 0);
+            ASSERT_FALSE(steps.isEmpty());
+            EXPECT_EQ(steps.first(), QStringLiteral("remarks")) << steps.join(u',').toStdString();
+            if (answer == 0) {
+                EXPECT_GE(steps.size(), 3) << "the attached files and the document signed after the remarks";
+                EXPECT_EQ(steps.last(), QStringLiteral("sign ") + name.stem + QStringLiteral(".xml"));
+            } else {
+                EXPECT_EQ(steps.size(), 1) << steps.join(u',').toStdString();
+            }
+        }
+    }
+}

@@ -215,7 +215,7 @@ TEST_F(MpRoot, RemarksOfTheRootAndNoFileWhenStopped) {
     EXPECT_EQ(remarks.first(), S("Не установлен номер файла экспорта"));
     EXPECT_TRUE(Count(QStringLiteral("MP/GeneralCadastralWorks/Reason")) == 1);
     EXPECT_TRUE(Value(QStringLiteral("MP/GeneralCadastralWorks/Reason")).isEmpty());
-    EXPECT_EQ(Remarked(S("Не установлен вид работ в данных проекта")), 1);
+    EXPECT_EQ(Remarked(S("Не установлен вид работ в данных проекта: документ не пройдёт проверку по XML-схеме")), 1);
     // The conclusion's remark says where it is written.
     EXPECT_EQ(Remarked(S("Раздел 'Заключение кадастрового инженера' не заполнен: он заполняется в поле «Заключение» "
                          "вкладки «Общие» окна «Проект»")),
@@ -230,7 +230,7 @@ TEST_F(MpRoot, RemarksOfTheRootAndNoFileWhenStopped) {
     EXPECT_EQ(Remarked(S("Отсутствует образ документа 'Чертеж земельных участков и их частей'. Образ делается в PDF "
                          "командой «Файл» → «Печать...» (вид «Чертеж земельных участков и их частей», принтер «Файл "
                          "PDF»; чертёж DXF по Ctrl+G реестр не принимает) и прикладывается на вкладке «Образы "
-                         "документов» окна «Проект».")),
+                         "документов» окна «Проект»: документ не пройдёт проверку по XML-схеме")),
               1);
     EXPECT_TRUE(RemarkedPart(S("Отсутствует образ документа 'Схема расположения земельных участков'. Образ делается в "
                                "PDF командой «Файл» → «Печать...» (вид «Схема расположения земельных участков»")));

@@ -286,7 +286,7 @@ TEST_F(MpSections, CadastralBlockWrittenAndChecked) {
         EXPECT_EQ(parent.selectNodes(QStringLiteral("CadastralBlock")).size(), 1);
         EXPECT_EQ(parent.firstChildElement(QStringLiteral("CadastralBlock")).text(), QString::fromUtf8(c.written));
         EXPECT_EQ(context_.strZamech,
-                  c.remark ? QStringLiteral("Некорректный кадастровый квартал в данных контура: :ЗУ1\r\n") : QString());
+                  c.remark ? QStringLiteral("Некорректный кадастровый квартал в данных контура: :ЗУ1: документ не пройдёт проверку по XML-схеме\r\n") : QString());
     }
 }
 
@@ -531,7 +531,7 @@ TEST_F(MpSections, NeighboursOfAnOlderSchemaAndBadNumbers) {
     EXPECT_FALSE(root_.selectSingleNode(owners + QStringLiteral("/OwnerNeighbour/ContactAddress")).isNull());
     EXPECT_EQ(Remarks(), QStringList({
                              QStringLiteral("Некорректный кадастровый номер '50:01:10' участка, смежного с ':ЗУ1'"),
-                             QStringLiteral("Не установлен вид права участка '50:01:0010101:10', смежного с ':ЗУ1'"),
+                             QStringLiteral("Не установлен вид права участка '50:01:0010101:10', смежного с ':ЗУ1': документ не пройдёт проверку по XML-схеме"),
                              QStringLiteral("Не установлен адрес для связи с правообладателем участка "
                                             "'50:01:0010101:10', смежного с ':ЗУ1'"),
                          }));
@@ -999,7 +999,7 @@ TEST_F(MpSections, SurveyItemsByKindOfWorksPartsAndRelatedParcels) {
     parcel->NotIzmerTemp = true;
     EXPECT_EQ(items({parcel}), QString());
     EXPECT_EQ(Remarks(), QStringList{QStringLiteral("Нет данных для создания раздела 'Сведения о выполенных измерениях и "
-                                                    "расчетах' (в данных контура всех участков отключен экспорт в этот раздел)")});
+                                                    "расчетах' (в данных контура всех участков отключен экспорт в этот раздел): документ не пройдёт проверку по XML-схеме")});
 }
 
 TEST_F(MpSections, SurveyOfAnUnmeasuredUnifiedLandUse) {

@@ -19,6 +19,8 @@
 #include "common/state.h"
 #include "common/zip.h"
 #include "model/records/address.h"
+#include "project/project_reader.h"
+#include "project/project_writer.h"
 #include "registry/export/export_run.h"
 #include "settings/setting_file.h"
 #include "support/scripted_ui.h"
@@ -387,6 +389,24 @@ TEST_F(ExportRunTest, CancelCreatesNothingAndTheNextRunHasNewGuids) {
     EXPECT_NE(context_.strGUID, first);
     EXPECT_NE(context_.strGUID2, second);
     EXPECT_NE(context_.strGUID, second);
+}
+
+// The date of works typed in the dialog is the project's once the run starts, even when the run
+// is cancelled at the file dialog, and it comes back when the project is saved and read again.
+TEST_F(ExportRunTest, TheDateOfWorksIsKeptByACancelledRunAndComesBackFromTheFile) {
+    Servis::project().dateCadastral = QDate();
+    Servis::project().boolSaveZapros = false;
+    ExportOptions options;
+    options.dateWorks = QDate(2026, 5, 6);
+    ui_->ExpectSaveFile(QString());
+    ASSERT_EQ(RunExport(context_, window_, options, PlanWriter()), RunOutcome::StayOpen);
+    EXPECT_EQ(Servis::project().dateCadastral, QDate(2026, 5, 6));
+    EXPECT_TRUE(Servis::project().boolSaveZapros);
+    const QByteArray file = ProjectFile::ProjectFileBytes();
+    Servis::project().dateCadastral = QDate();
+    QString error;
+    ASSERT_TRUE(ProjectFile::ParseProject(file, &error)) << error.toStdString();
+    EXPECT_EQ(Servis::project().dateCadastral, QDate(2026, 5, 6));
 }
 
 // A parking space or a single complex under the older technical-plan schema is refused before

@@ -198,7 +198,7 @@ TEST_F(TpSections, WallsKeyParametersNamesAndUses) {
     EXPECT_EQ(materials[1].attribute(QStringLiteral("Wall")), walls(0, 1));
     building->Wall = QStringLiteral("-");
     context_.AddElementsConstruct(*building, Fresh());
-    EXPECT_EQ(Remarks(), QStringList{S("Не установлен материал стен в данных контура: 'Здание'")});
+    EXPECT_EQ(Remarks(), QStringList{S("Не установлен материал стен в данных контура: 'Здание': документ не пройдёт проверку по XML-схеме")});
 
     // Volume in whole units, height with one decimal, both rounded.
     Works(1, 0);
@@ -232,7 +232,7 @@ TEST_F(TpSections, WallsKeyParametersNamesAndUses) {
         parent = Fresh();
         context_.AddKeyParameters(part, parent, existing);
         EXPECT_EQ(Count(parent, QStringLiteral("KeyParameterSubObject")), 0);
-        EXPECT_EQ(Remarks(), existing ? QStringList() : QStringList{S("Не установлена характеристика части: чп1")})
+        EXPECT_EQ(Remarks(), existing ? QStringList() : QStringList{S("Не установлена характеристика части: чп1: документ не пройдёт проверку по XML-схеме")})
             << existing;
     }
     Works(1, 0);
@@ -316,7 +316,7 @@ TEST_F(TpSections, BlankRowsOfListsWriteNothing) {
     // Only a blank row: no material, as with none at all.
     contour->Wall = QStringLiteral("\r");
     context_.AddElementsConstruct(*contour, Fresh());
-    EXPECT_EQ(Remarks(), QStringList{S("Не установлен материал стен в данных контура: 'Здание'")});
+    EXPECT_EQ(Remarks(), QStringList{S("Не установлен материал стен в данных контура: 'Здание': документ не пройдёт проверку по XML-схеме")});
 }
 
 // ---- Levels and plans
@@ -360,7 +360,7 @@ TEST_F(TpSections, LevelsAndPositions) {
     EXPECT_EQ(Count(parent, QStringLiteral("Position[@NumberOnPlan='']")), 1);
     const QStringList remarks = Remarks();
     ASSERT_EQ(remarks.size(), 2);
-    EXPECT_EQ(remarks[0], S("Не установлено расположение помещения"));
+    EXPECT_EQ(remarks[0], S("Не установлено расположение помещения: документ не пройдёт проверку по XML-схеме"));
     EXPECT_TRUE(remarks[1].startsWith(S("Не установлен номер на плане уровня: "))) << remarks[1].toStdString();
 }
 
@@ -427,7 +427,7 @@ TEST_F(TpSections, PlansOfABuilding) {
         parent = Fresh();
         context_.AddPlans(parent, *building);
         EXPECT_EQ(Count(parent, QStringLiteral("Plans")), 0);
-        EXPECT_EQ(Remarks(), works == 0 ? QStringList{S("Не добавлены планы этажей (объекта недвижмости) в данных контура: Здание")}
+        EXPECT_EQ(Remarks(), works == 0 ? QStringList{S("Не добавлены планы этажей (объекта недвижмости) в данных контура: Здание: документ не пройдёт проверку по XML-схеме")}
                                         : QStringList{});
     }
 }
@@ -971,7 +971,7 @@ TEST_F(TpSections, AgreementsAndArchiveInformation) {
     parent = Fresh();
     context_.AddCoordinations(parent);
     EXPECT_FALSE(parent.hasChildNodes());
-    EXPECT_EQ(Remarks(), QStringList{S("Отсутствуют сведения о согласованиях (в данных проекта)")});
+    EXPECT_EQ(Remarks(), QStringList{S("Отсутствуют сведения о согласованиях (в данных проекта): документ не пройдёт проверку по XML-схеме")});
 
     // Three agreements: the title validates; without its surname the third is reported.
     QStringList lines;

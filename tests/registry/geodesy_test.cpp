@@ -102,7 +102,7 @@ TEST_F(Geodesy, AStateEmptyOrNotInTheClassifierWritesNoCode) {
         const char* mark;
         const char* remarks;
     };
-    const char* tail = ": без кода состояния документ не пройдёт проверку по XML-схеме\r\n";
+    const char* tail = ": документ не пройдёт проверку по XML-схеме\r\n";
     const Case cases[] = {
         {"", "", "", "Не указано состояние в графе «Наружный знак» исходного пункта 'Пункт 7'|"
                      "Не указано состояние в графе «Центр знака» исходного пункта 'Пункт 7'|"
@@ -276,6 +276,27 @@ TEST_F(Geodesy, AnInstrumentWithTemplateBlanksOrPastItsDatesIsRemarked) {
          QDate(2024, 3, 1), QDate(), QString()},
         {"no date of works", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.2014"), QDate(), QDate(),
          QString()},
+        // The usual other ways of writing the term are read; the latest term of a field counts.
+        {"a two-digit year", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.24"), QDate(2024, 3, 1),
+         QDate(), head + QStringLiteral("срок действия свидетельства» — действует до 01.01.2024, раньше даты выполнения "
+                                        "работ 01.03.2024") + dateTail},
+        {"\"по\"", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7\tю\tпо 01.01.2014"), QDate(2024, 3, 1), QDate(),
+         head + QStringLiteral("срок действия свидетельства» — действует до 01.01.2014, раньше даты выполнения работ "
+                               "01.03.2024") + dateTail},
+        {"a colon", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7, действительно до: 01.01.2014\tю\tдо 01.01.2026"),
+         QDate(2024, 3, 1), QDate(),
+         head + QStringLiteral("реквизиты свидетельства о поверке» — действует до 01.01.2014, раньше даты выполнения "
+                               "работ 01.03.2024") + dateTail},
+        {"the latest term", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7 до 01.01.2014, продлено по 01.01.26\tю\tдо 01.01.2026"),
+         QDate(2024, 3, 1), QDate(), QString()},
+        // A term that is no date is said to be unread, with or without a date of works.
+        {"a day that is not", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 31.02.2024"), QDate(), QDate(),
+         head + QStringLiteral("срок действия свидетельства» — срок «до 31.02.2024» не читается как дата: укажите его в "
+                               "настройках программы как «до ДД.ММ.ГГГГ»\r\n")},
+        {"a month's name", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7, действительно до 15 июня 2025г.\tю\tдо 01.01.2026"),
+         QDate(2024, 3, 1), QDate(),
+         head + QStringLiteral("реквизиты свидетельства о поверке» — срок «до 15 июня 2025» не читается как дата: "
+                               "укажите его в настройках программы как «до ДД.ММ.ГГГГ»\r\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -103,7 +103,7 @@ TEST_F(LocationWriter, RemarksAndLeftOutValues) {
         {"level with a name but no type", [](tavAddress& a) { a.DistrictType.clear(); }, "District", nullptr, nullptr},
         {"FIAS \"-\"", [](tavAddress& a) { a.FIAS = QStringLiteral("-"); }, "FIAS", nullptr, nullptr},
         {"no KLADR", [](tavAddress& a) { a.Code_KLADR.clear(); }, "KLADR", nullptr,
-         "Не заполнен код КЛАДР в адресе 12: без него документ не пройдёт проверку по XML-схеме\r\n"},
+         "Не заполнен код КЛАДР в адресе 12: документ не пройдёт проверку по XML-схеме\r\n"},
     };
     for (const Case& c : cases) {
         tavAddress address = LocationFull();
@@ -137,7 +137,7 @@ TEST_F(LocationWriter, ShortEmptyPrefixedAndResidenceForms) {
     Servis::project().bytProjectType = 1;
     parent = Write(LocationEmpty(), empty);
     EXPECT_EQ(parent.selectNodes(QStringLiteral("Address")).size(), 0);
-    EXPECT_EQ(empty.strZamech, QStringLiteral("Не установлен адрес 12\r\nНе установлен адрес 12\r\n"));
+    EXPECT_EQ(empty.strZamech, QStringLiteral("Не установлен адрес 12: документ не пройдёт проверку по XML-схеме\r\nНе установлен адрес 12: документ не пройдёт проверку по XML-схеме\r\n"));
     Servis::project().bytProjectType = 0;
 
     // The caller's prefix, and the default that an empty prefix variable receives.
@@ -177,7 +177,7 @@ TEST_F(LocationWriter, AMissingKladrIsNamedByTheRemarkAndTheVerdict) {
             context.Location(address, parcel, QStringLiteral(":ЗУ1"), QStringLiteral("Address"), prefix, QString(), true,
                              false, false, false);
         });
-        EXPECT_EQ(context.strZamech, QStringLiteral("Не заполнен код КЛАДР в адресе :ЗУ1: без него документ не пройдёт "
+        EXPECT_EQ(context.strZamech, QStringLiteral("Не заполнен код КЛАДР в адресе :ЗУ1: документ не пройдёт "
                                                     "проверку по XML-схеме\r\n"));
         EXPECT_FALSE(mp.Valid(registry_testing::kMp08));
         const QString file = home.file(QStringLiteral("kladr.xml"));

@@ -237,7 +237,7 @@ TEST_F(Persons, WhichCustomersAreWritten) {
     // None: no Clients at all.
     context_.AddClients(root_);
     EXPECT_TRUE(root_.firstChildElement(QStringLiteral("Clients")).isNull());
-    EXPECT_EQ(Remarks(), QStringList{S("Не заполнены данные заказчика")});
+    EXPECT_EQ(Remarks(), QStringList{S("Не заполнены данные заказчика: документ не пройдёт проверку по XML-схеме")});
 
     // The inspection act takes one customer, named in the remark about the second line.
     Use(2);

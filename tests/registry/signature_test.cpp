@@ -120,13 +120,13 @@ TEST_F(SignatureTest, SignsDetachedGostAndVerifiesWithTheTrustRemark) {
     EXPECT_TRUE(tavSignature::VerifyFile(a + ".sig"));
     EXPECT_EQ(lastMessage(), head);
 
-    // A file changed after signing: what that means in Russian words, OpenSSL's own after them.
+    // A file changed after signing: what that means in Russian words, neither the library's nor a number.
     WriteTestFile(a, tavSignature::ReadBytes(a) + " ");
     ui->ExpectMessage(QStringLiteral("Ошибка при проверке подписи файла"));
     EXPECT_FALSE(tavSignature::VerifyFile(a + ".sig"));
-    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("Подпись не соответствует файлу: файл изменён после подписания или "
-                                                      "подпись сделана для другого файла. Сообщение проверки: content verify "
-                                                      "error(1001)")))
+    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("\"") + kCR +
+                                       QStringLiteral("Подпись не соответствует файлу: файл изменён после подписания или "
+                                                      "подпись сделана для другого файла.")))
         << lastMessage().toStdString();
 }
 

@@ -219,7 +219,7 @@ TEST_F(SpatialWriters, APointWithoutCoordinatesKeepsItsEmptyUnit) {
     EXPECT_EQ(mp.Count(units + QStringLiteral("[2]/@*")), 0);
     EXPECT_EQ(mp.Value(units + QStringLiteral("[3]/Ordinate/@NumGeopoint")), QStringLiteral("3"));
     EXPECT_EQ(context_.strZamech, QStringLiteral("Точка '2' контура ':ЗУ1' не имеет координат: укажите их в окне "
-                                                 "«Координаты контура» или удалите точку\r\n"));
+                                                 "«Координаты контура» или удалите точку: документ не пройдёт проверку по XML-схеме\r\n"));
     QString reason;
     EXPECT_FALSE(mp.Valid(registry_testing::kMp08, &reason));
     EXPECT_TRUE(reason.contains(QStringLiteral("SpelementUnit"))) << reason.toStdString();

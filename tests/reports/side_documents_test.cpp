@@ -305,7 +305,29 @@ TEST_F(SideDocuments, WithoutFormedParcelsTheSchemeKeepsItsFramedBlock) {
     EXPECT_EQ(CellText(s, "A16"), RS("Обозначение характерных точек границ"));
     EXPECT_EQ(CellText(s, "A19"), "");
     EXPECT_EQ(CellText(s, "A20"), RS("Масштаб 1:_____"));
-    EXPECT_EQ(CellText(s, "B23"), RS("#KAD_ING_NAME_FULL#"));  // no parcel: the closing text stays
+    EXPECT_EQ(text_part_test::CellText(s, "B23").trimmed(), "");  // no engineer set: his name is empty, not the key
+}
+
+// A project without a formed parcel: neither the scheme on the cadastral plan nor the boundary
+// scheme is handed out with a key of the template left in it; an empty value takes its place.
+TEST_F(SideDocuments, WithoutFormedParcelsNoKeyIsLeftInTheSchemes) {
+    const auto keysLeft = [](const office::Sheet* s) {
+        QStringList keys;
+        for (int row = 1; row <= 60; ++row)
+            for (char column = 'A'; column <= 'J'; ++column) {
+                const QString cell = QString(QChar(column)) + QString::number(row);
+                if (CellText(s, cell.toLatin1().constData()).contains(u'#')) keys << cell + u'=' + CellText(s, cell.toLatin1().constData());
+            }
+        return keys;
+    };
+    std::unique_ptr<office::Workbook> b;
+    const auto scheme = text_part_test::ReadWritten(VedMP::MakeShemaKPT(b, false));
+    ASSERT_TRUE(scheme);
+    EXPECT_EQ(keysLeft(scheme->sheet(1)), QStringList());
+    const auto parcels = text_part_test::ReadWritten(VedMP::MakeSchemaParcels());
+    ASSERT_TRUE(parcels);
+    EXPECT_EQ(keysLeft(parcels->sheet(1)), QStringList());
+    EXPECT_EQ(CellText(parcels->sheet(1), "A3"), RS("Площадь земельного участка: "));
 }
 
 // The boundary scheme's catalogue of the first formed parcel at "#COORDINATES_LINES#" (A5).

@@ -174,4 +174,10 @@ std::shared_ptr<tavCoordSystem> FindCoordSystem(const QString& text, bool create
     return found;
 }
 
+
+QString RegistryCsCode(const QString& region, quint8 zone) {
+    QString r = region.trimmed();
+    if (r.size() == 1 && r[0].isDigit()) r.prepend(u'0');
+    return r + u'.' + QString::number(zone);
+}
 }  // namespace Servis

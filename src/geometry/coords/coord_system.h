@@ -73,4 +73,7 @@ std::shared_ptr<CoordSystemList>& collCoordSystems();
 // The system of the user's list with that list text or name; with create a new empty system
 // (not added to the list) when there is none, else null.
 std::shared_ptr<tavCoordSystem> FindCoordSystem(const QString& text, bool create);
+// The registry's coordinate-system code: the region in two digits, "." and the zone ("50.2",
+// "05.2"). A region that is not one or two digits is given as it is.
+QString RegistryCsCode(const QString& region, quint8 zone);
 }  // namespace Servis

@@ -180,6 +180,11 @@ void tavPolygon::GetFreeNameSingle(qint32& j, const QString& strNameDefault, Pol
         }
         if (unified) TipPod = 3;
     }
+    // A prefix that is a whole cadastral block (the default number set to "69:10:0102003") takes
+    // the parcel's number after its ":", never run on into the block's digits.
+    bool block = false;
+    Servis::TestKNFormat(prefix, Servis::KNBlock, block);
+    if (block) prefix += u':';
     Name.clear();
     for (qint32 n = j;; ++n) {
         n = coll.FirstFreeNumber(prefix, n);

@@ -197,7 +197,8 @@ QString tavClient::StringToList(bool blnAddCountry) const {
 }
 
 QString tavClient::StringToList2014() const {
-    // Only the requisites that are there, each with its label: an empty one leaves no separator.
+    // Only the requisites that are there, each with its label and a blank after it ("СНИЛС: "):
+    // an empty one leaves no separator.
     QString t;
     const auto add = [&t](const QString& part) {
         if (part.trimmed().isEmpty()) return;
@@ -210,7 +211,7 @@ QString tavClient::StringToList2014() const {
     if (ClientType == 0) {
         add(Servis::TrimText(Surname + u' ' + First + u' ' + Patronymic + u' '));
         if (Servis::IsSnilsFormat(SNILS)) {
-            labelled(QStringLiteral("СНИЛС:"), SNILS);
+            labelled(QStringLiteral("СНИЛС: "), SNILS);
             return t;
         }
         if (Servis::IsAktObsled()) return t;
@@ -218,18 +219,18 @@ QString tavClient::StringToList2014() const {
         QString document = Document ? Document->StringToTxtKPish(false).trimmed() : QString();
         if (document.endsWith(u'.')) document.chop(1);
         add(document);
-        labelled(QStringLiteral("адрес:"), AddressText(objAdresClient));
+        labelled(QStringLiteral("адрес: "), AddressText(objAdresClient));
         return t;
     }
     add(Name);
     labelled(QStringLiteral("ОГРН: "), Code_OGRN);
-    labelled(QStringLiteral("ИНН:"), INN);
+    labelled(QStringLiteral("ИНН: "), INN);
     if (ClientType == 3) {
         add(Country);
         if (Servis::IsTP() && !Servis::IsAktObsled()) {
-            if (RegDate.isValid()) labelled(QStringLiteral("Дата регистрации:"), Servis::DateText(RegDate));
-            labelled(QStringLiteral("адрес:"), AddressText(objAdresClientUr));
-            labelled(QStringLiteral("E-mail:"), EmailUr);
+            if (RegDate.isValid()) labelled(QStringLiteral("Дата регистрации: "), Servis::DateText(RegDate));
+            labelled(QStringLiteral("адрес: "), AddressText(objAdresClientUr));
+            labelled(QStringLiteral("E-mail: "), EmailUr);
         }
     }
     return t;

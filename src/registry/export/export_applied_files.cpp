@@ -179,5 +179,7 @@ void ExportContext::AddAppendix(const XmlNode& parent, const QString& documentsT
         }
     }
     if (newest && appendix.isNull() && documentsText == project.strDocuments)
-        AddZamech(QStringLiteral("Отсутствуют документы в составе приложения"));
+        // The objects of a technical plan cannot go without their appendix; a boundary plan can.
+        AddZamech(QStringLiteral("Отсутствуют документы в составе приложения"),
+                  Servis::IsTP() ? Remark::FailsSchema : Remark::Note);
 }

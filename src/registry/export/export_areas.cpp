@@ -53,5 +53,5 @@ void ExportContext::AddAreaOKS(const XmlNode& parent, double area) {
     }
     tavXML::SetChildText(parent, QStringLiteral("Area"), FormatNumber(area, 1), 0, 21);
     if (Servis::IsNewSchema() && area == 0)
-        AddZamech(QStringLiteral("Площадь объекта недвижимости должна отличаться от ноля"));
+        AddZamech(QStringLiteral("Площадь объекта недвижимости должна отличаться от ноля"), Remark::FailsSchema);
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <utility>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -149,7 +150,10 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
         CopyAppFileAs(signature, copied, 500, true, QString(), true);
     }
     ++step;
-    if (!noSign) SignXML(target, false, path);
+    if (!noSign) {
+        if (blnSignAttachedLater) attachedToSign_.append({target, path});
+        else SignXML(target, false, path);
+    }
     return result;
 }
 
@@ -173,7 +177,13 @@ void ExportContext::AddDateCadastral(const XmlNode& element) {
         text += (Servis::IsPlanDocument() || Servis::IsAktObsled() ? QStringLiteral("завершения")
                                                                    : QStringLiteral("проведения")) +
                 QStringLiteral(" кадастровых работ");
-    AddZamech(text);
+    // The plans' schemas require the date; of the other documents' the program says nothing.
+    AddZamech(text, Servis::IsPlanDocument() && !Servis::IsKKR() ? Remark::FailsSchema : Remark::Note);
+}
+
+void ExportContext::SignAttachedFiles() {
+    const auto files = std::exchange(attachedToSign_, {});
+    for (const auto& [copy, source] : files) SignXML(copy, false, source);
 }
 
 void ExportContext::SignXML(const QString& path, bool checkName, const QString& sourcePath) {

@@ -23,14 +23,9 @@ bool BlocksCsFilled(const QString& text) {
     return !t.isEmpty() && t != QStringLiteral("-");
 }
 
-// The registry's coordinate-system code: the region in two digits, "." and the zone ("50.2",
-// "05.2"). A region that is not one or two digits is written as it is; the schema check of the
-// document then reports the code.
-QString BlocksCsCode(const QString& region, quint8 zone) {
-    QString r = region.trimmed();
-    if (r.size() == 1 && r[0].isDigit()) r.prepend(u'0');
-    return r + u'.' + QString::number(zone);
-}
+// The registry's coordinate-system code; a region that is not one or two digits is written as it
+// is, and the schema check of the document then reports the code.
+QString BlocksCsCode(const QString& region, quint8 zone) { return Servis::RegistryCsCode(region, zone); }
 
 QString BlocksCsRegionOfAddress(const tavPolygon& contour) {
     const std::shared_ptr<tavAddress> address = contour.AddresOrProject();
@@ -49,7 +44,7 @@ void ExportContext::AddCadastralBlocks(const XmlNode& parent, const QString& blo
         if (!everyBlock) return;
         const XmlNode element = tavXML::GetOrAddChild(parent, QStringLiteral("CadastralBlocks"));
         tavXML::SetChildText(element, QStringLiteral("CadastralBlock"));
-        AddZamech(QStringLiteral("Не установлен кадастровый квартал ") + objectText);
+        AddZamech(QStringLiteral("Не установлен кадастровый квартал ") + objectText, Remark::FailsSchema);
         return;
     }
     for (const QString& block : list) {
@@ -59,7 +54,7 @@ void ExportContext::AddCadastralBlocks(const XmlNode& parent, const QString& blo
         const QString text = Servis::TestKNFormat(block, Servis::KNBlock, valid);
         tavXML::SetChildText(element, QStringLiteral("CadastralBlock"), text, 0, 13);
         if (!valid)
-            AddZamech(QStringLiteral("Некорректный кадастровый квартал: '") + block + QStringLiteral("' ") + objectText);
+            AddZamech(QStringLiteral("Некорректный кадастровый квартал: '") + block + QStringLiteral("' ") + objectText, Remark::FailsSchema);
     }
 }
 
@@ -131,6 +126,6 @@ void ExportContext::AddPointState(const XmlNode& parent, const QString& name, co
     const QString where = QStringLiteral("в графе «") + column + QStringLiteral("» исходного пункта '") + pointName + u'\'';
     AddZamech((state.trimmed().isEmpty() ? QStringLiteral("Не указано состояние ") + where
                                          : QStringLiteral("Состояние '") + state + QStringLiteral("' ") + where +
-                                               QStringLiteral(" не найдено в справочнике")) +
-              QStringLiteral(": без кода состояния документ не пройдёт проверку по XML-схеме"));
+                                               QStringLiteral(" не найдено в справочнике")),
+              Remark::FailsSchema);
 }

@@ -156,9 +156,16 @@ public:
     static RemarksWindow& remarksWindow();
 
     // ---- Conventions.
-    void AddZamech(const QString& text);
+    // What a remark tells the engineer beyond its text. A remark whose cause keeps the written
+    // document from passing its schema check ends with the one sentence that says so
+    // (SchemaFailureSentence), whatever writer gives it; the other remarks are advice.
+    enum class Remark { Note, FailsSchema };
+    static const QString& SchemaFailureSentence();
+    void AddZamech(const QString& text, Remark kind = Remark::Note);
     // A remark that the outer and the inner document of a map-plan package would both give: once.
-    void AddZamechOnce(const QString& text);
+    void AddZamechOnce(const QString& text, Remark kind = Remark::Note);
+    // Whether the remarks of the document being written say it will not pass its schema check.
+    bool SaysSchemaFailure() const;
     // The kind of works (the document's Reason) still holding a blank of its template ("__",
     // mostly with what goes there in parentheses): a remark quoting it and naming the field, on
     // the tab `tab` of the project window, where the engineer fills it in.
@@ -353,6 +360,11 @@ public:
     void AddDateCadastral(const XmlNode& element);
     // Signs the written file once per source file and export; sourcePath empty: always.
     void SignXML(const QString& path, bool checkName, const QString& sourcePath);
+    // A root that shows its remarks before it signs itself has its attached files signed after the
+    // remarks too (SignAttachedFiles, once the engineer kept the document): no password is asked
+    // for a document whose remarks say it will not pass. Set by the root after StartDocument.
+    bool blnSignAttachedLater = false;
+    void SignAttachedFiles();
     // The name prefix of an attached file: "doc" and a number, the same for the same file.
     QString AppFileName(const QString& path);
 
@@ -608,5 +620,7 @@ private:
     // it): every contour's table rows look their neighbours up in it.
     struct NeighbourIndex;
     std::shared_ptr<NeighbourIndex> neighbourIndex_;
+    // The attached files copied while blnSignAttachedLater holds: each copy and its source.
+    QList<std::pair<QString, QString>> attachedToSign_;
     const NeighbourIndex& NeighboursByListText();
 };

@@ -46,6 +46,8 @@ void ExportContext::StartExport() {
 
 void ExportContext::StartDocument() {
     strZamech.clear();
+    blnSignAttachedLater = false;
+    attachedToSign_.clear();
     strZakrepZamech.clear();
     strZamechMetodKontur.clear();
     strPointMethodsReplaced.clear();
@@ -59,10 +61,32 @@ ExportContext::RemarksWindow& ExportContext::remarksWindow() {
     return window;
 }
 
-void ExportContext::AddZamech(const QString& text) { strZamech += text + QStringLiteral("\r\n"); }
+const QString& ExportContext::SchemaFailureSentence() {
+    static const QString sentence = QStringLiteral(": документ не пройдёт проверку по XML-схеме");
+    return sentence;
+}
 
-void ExportContext::AddZamechOnce(const QString& text) {
-    const QString line = text + QStringLiteral("\r\n");
+namespace {
+
+// A remark's line; one that says the document will fail ends with that sentence, in place of the
+// full stop its text may end with.
+QString RemarkLine(const QString& text, ExportContext::Remark kind) {
+    if (kind == ExportContext::Remark::Note) return text + QStringLiteral("\r\n");
+    QString line = text;
+    if (line.endsWith(u'.') && !line.endsWith(QStringLiteral(".."))) line.chop(1);
+    return line + ExportContext::SchemaFailureSentence() + QStringLiteral("\r\n");
+}
+
+}  // namespace
+
+void ExportContext::AddZamech(const QString& text, Remark kind) { strZamech += RemarkLine(text, kind); }
+
+bool ExportContext::SaysSchemaFailure() const {
+    return strZamech.contains(SchemaFailureSentence() + QStringLiteral("\r\n"));
+}
+
+void ExportContext::AddZamechOnce(const QString& text, Remark kind) {
+    const QString line = RemarkLine(text, kind);
     if (!strZamech.startsWith(line) && !strZamech.contains(QStringLiteral("\r\n") + line)) strZamech += line;
 }
 

@@ -217,8 +217,9 @@ bool ExportContext::AddDocuments(const XmlNode& parent, const QString& documents
                                  const QString& prefix, bool forDeclaration, bool mainENK, bool isAppliedFilePDF) {
     const QString whose = Servis::IsTPENK() && !mainENK ? QStringLiteral("контура") : QStringLiteral("проекта");
     if (documentsText.isEmpty()) {
+        // The input data of a plan hold their documents first and cannot go without them.
         if (Servis::IsPlanDocument())
-            AddZamech(QStringLiteral("Отсутствуют исходные документы в данных ") + whose);
+            AddZamech(QStringLiteral("Отсутствуют исходные документы в данных ") + whose, Remark::FailsSchema);
         return false;
     }
     DocumentOptions o;
@@ -252,7 +253,7 @@ bool ExportContext::IsDocToIsh(const tavDocument& document, bool forDeclaration)
     if (forDeclaration) {
         if (!document.blnToDeclaration) return false;
         if (!document.IsImage())
-            AddZamech(QStringLiteral("В данных документа '") + listText + QStringLiteral("' обязательно наличие образа"));
+            AddZamech(QStringLiteral("В данных документа '") + listText + QStringLiteral("' обязательно наличие образа"), Remark::FailsSchema);
         return true;
     }
     if (document.blnToIsh) return true;

@@ -50,18 +50,37 @@ constexpr InstrumentField kInstrumentFields[] = {
     {&tavPribor::Certificate_Verification, "реквизиты свидетельства о поверке"},
 };
 
-// The last day a text gives for a certificate or approval ("действительно до 01.01.2014г.",
-// "до 1.1.2026"): the latest date written after "до"; invalid when there is none.
-QDate GeodesyValidUntil(const QString& text) {
-    static const QRegularExpression until(QStringLiteral("(?:^|[^\\p{L}])до\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?!\\d)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+// What a text gives for the last day of a certificate or approval: the latest date written after
+// "до" or "по" ("действительно до 01.01.2014г.", "по 1.1.2026", "до: 01.01.2014", "до 01.01.24",
+// a two-digit year being of this century), invalid when there is none; and the terms written
+// there that read as no date ("до 31.02.2024", "до 01.2024"), as the text holds them.
+struct ValidUntil {
     QDate last;
-    for (auto it = until.globalMatch(text); it.hasNext();) {
+    QStringList unread;
+};
+
+ValidUntil GeodesyValidUntil(const QString& text) {
+    // The word, an optional colon or dash, then what begins with a digit up to the next blank (with
+    // a month's name and a year after it, "до 15 июня 2025").
+    static const QRegularExpression term(QStringLiteral("(?:^|[^\\p{L}])((?:до|по)\\s*[:\\-–]?\\s*)(\\d[\\d./]*(?:\\s+\\p{L}+\\s+\\d{4})?)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4}|\\d{2})\\.?$"));
+    ValidUntil result;
+    for (auto it = term.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-        if (date.isValid() && (!last.isValid() || date > last)) last = date;
+        const QRegularExpressionMatch d = date.match(m.captured(2));
+        QDate day;
+        if (d.hasMatch()) {
+            const int year = d.captured(3).size() == 2 ? 2000 + d.captured(3).toInt() : d.captured(3).toInt();
+            day = QDate(year, d.captured(2).toInt(), d.captured(1).toInt());
+        }
+        if (!day.isValid()) {
+            result.unread << (m.captured(1) + m.captured(2)).trimmed();
+            continue;
+        }
+        if (!result.last.isValid() || day > result.last) result.last = day;
     }
-    return last;
+    return result;
 }
 
 }  // namespace
@@ -81,10 +100,15 @@ void ExportContext::CheckInstrument(const tavPribor& instrument) {
                       QStringLiteral("» в настройках программы содержит незаполненный пропуск шаблона: «") + text.trimmed() +
                       QStringLiteral("» — замените его сведениями о средстве измерений"));
     }
+    // A term that reads as no date cannot be held against the date of works: said as it is.
+    for (const InstrumentField& f : kInstrumentFields)
+        for (const QString& unread : GeodesyValidUntil(instrument.*f.field).unread)
+            AddZamech(head + QString::fromUtf8(f.name) + QStringLiteral("» — срок «") + unread +
+                      QStringLiteral("» не читается как дата: укажите его в настройках программы как «до ДД.ММ.ГГГГ»"));
     const QDate works = txtDateRabot.isValid() ? txtDateRabot : Servis::project().dateCadastral;
     if (!works.isValid()) return;
     for (const InstrumentField& f : kInstrumentFields) {
-        const QDate until = GeodesyValidUntil(instrument.*f.field);
+        const QDate until = GeodesyValidUntil(instrument.*f.field).last;
         if (!until.isValid() || until >= works) continue;
         AddZamech(head + QString::fromUtf8(f.name) + QStringLiteral("» — действует до ") +
                   until.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", раньше даты выполнения работ ") +

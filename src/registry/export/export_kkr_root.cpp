@@ -28,6 +28,7 @@ bool ExportContext::tavSaveKKRxml(const QString& path) {
     Servis::Project& project = Servis::project();
     PolygonList written;
     StartDocument();
+    blnSignAttachedLater = true;
 
     platform::XmlDocument doc;
     const XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("MapPlanTerritory")));
@@ -43,7 +44,7 @@ bool ExportContext::tavSaveKKRxml(const QString& path) {
     const std::shared_ptr<OKSList> blocks = project.collOKS ? project.collOKS : std::make_shared<OKSList>();
     const bool noParcels = !project.collPolygonsDoc || project.collPolygonsDoc->isEmpty();
     if (noParcels && blocks->isEmpty())
-        AddZamech(QStringLiteral("В проекте нет ни одного участка и объекта капитального строительства"));
+        AddZamech(QStringLiteral("В проекте нет ни одного участка и объекта капитального строительства"), Remark::FailsSchema);
 
     if (project.collPolygonsObr && !project.collPolygonsObr->isEmpty()) AddFormParcels(package, written);
     if (project.collPolygonsUtochn && !project.collPolygonsUtochn->isEmpty()) {

@@ -51,6 +51,7 @@ void SaveMapPlanDocument(platform::XmlDocument& doc, const QString& path) {
 
 bool ExportContext::tavSaveKPxml2014(const QString& path) {
     StartDocument();
+    blnSignAttachedLater = true;
     const bool version2 = Servis::IsKPZoneVersion2();
     SetPrefixes(version2);
     strPrefBound = QStringLiteral("gBound2:");
@@ -67,7 +68,6 @@ bool ExportContext::tavSaveKPxml2014(const QString& path) {
         platform::XmlDocument outer;
         WriteKPOuter(outer, first);
         SaveMapPlanDocument(outer, path);
-        SignXML(path, true, QString());
         innerPath = strDirXMLfull + u'/' +
                     (Servis::IsKPZoneV2Doc() ? QStringLiteral("TerritoryToGKN_") : QStringLiteral("MapPlan_")) + strGUID2 +
                     QStringLiteral(".xml");
@@ -76,9 +76,13 @@ bool ExportContext::tavSaveKPxml2014(const QString& path) {
         platform::XmlDocument inner;
         WriteKPInner(inner, first, contours);
         SaveMapPlanDocument(inner, innerPath);
-        SignXML(innerPath, true, QString());
     }
-    return ShowZamech();
+    // Signed once the engineer has read the remarks and kept the documents.
+    if (!ShowZamech()) return false;
+    SignAttachedFiles();
+    if (!IsMapPlanOnly()) SignXML(path, true, QString());
+    if (bytKindZone != 2) SignXML(innerPath, true, QString());
+    return true;
 }
 
 void ExportContext::WriteKPOuter(platform::XmlDocument& doc, const std::shared_ptr<tavPolygon>& first) {
@@ -133,10 +137,10 @@ void ExportContext::WriteKPOuter(platform::XmlDocument& doc, const std::shared_p
     if (!project.strDeclarant.isEmpty())
         AddKPDeclarant(root);
     else
-        AddZamech(QStringLiteral("Не установлены данные заявителя в данных проекта"));
+        AddZamech(QStringLiteral("Не установлены данные заявителя в данных проекта"), Remark::FailsSchema);
 
     if (!AddDocuments(root, project.strDocuments, true, strNsDoc, true, false, false))
-        AddZamech(QStringLiteral("Отсутствуют исходные документы файла: ") + rootName);
+        AddZamech(QStringLiteral("Отсутствуют исходные документы файла: ") + rootName, Remark::FailsSchema);
 
     // The section by purpose.
     QString container = QStringLiteral("New");
@@ -262,7 +266,7 @@ void ExportContext::WriteKPInner(platform::XmlDocument& doc, const std::shared_p
                          {"xmlns:CadEng2", "commons/complex-types/cadastral-engineer/2.0.1"}});
     AddInformation(AddKPInnerTitle(root));
     if (!AddDocuments(root, project.strDocuments, false, QString(), false, false, false))
-        AddZamech(QStringLiteral("Отсутствуют исходные документы Карты (Плана)"));
+        AddZamech(QStringLiteral("Отсутствуют исходные документы Карты (Плана)"), Remark::FailsSchema);
 
     const XmlNode object = tavXML::GetOrAddChild(root, QStringLiteral("Object"));
     XmlNode section;
@@ -315,7 +319,7 @@ void ExportContext::AddKPArea(const XmlNode& parent) {
         tavXML::SetChildText(meter, QStringLiteral("Inaccuracy"), text(tolerance));
     }
     if (tolerance == 0)
-        AddZamech(QStringLiteral("Не установлено значение погрешности вычисления площади в данных проекта"));
+        AddZamech(QStringLiteral("Не установлено значение погрешности вычисления площади в данных проекта"), Remark::FailsSchema);
 }
 
 void ExportContext::AddKPTail(const XmlNode& root) {
@@ -324,7 +328,7 @@ void ExportContext::AddKPTail(const XmlNode& root) {
     AddAppliedFile(root, project.strDiagramParcelsSubParcels, QStringLiteral("Diagram"), QStringLiteral("diagram"));
     if (!model_detail::IsTextFilled(project.strDiagramParcelsSubParcels))
         AddZamech(QStringLiteral("Отсутствует образ документа 'План границ объекта землеустройства'") +
-                  ExportImageHints::MapPlanImage());
+                  ExportImageHints::MapPlanImage(), Remark::FailsSchema);
     AddPointRemarks(false, false);
     if (Servis::IsKPEconomicZone() && Servis::settings().bytVersionSchemaKP2 != 1)
         AddZamech(QStringLiteral("Выбранная версия XML-схемы не допускает формирования особых экономических зон"));

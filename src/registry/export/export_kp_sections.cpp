@@ -42,13 +42,13 @@ void ExportContext::AddZone(const std::shared_ptr<tavPolygon>& contour, const Xm
         bool ok = false;
         const QString district = Servis::TestKNFormat(contour->Cadastral_District, Servis::KNDistrict, ok);
         tavXML::SetChildText(zoneElement, z + QStringLiteral("CadastralDistrict"), district, 0, 10);
-        if (!ok) AddZamech(QStringLiteral("Кадастровый район в данных контура не соответсвует формату (NN:NN)"));
+        if (!ok) AddZamech(QStringLiteral("Кадастровый район в данных контура не соответсвует формату (NN:NN)"), Remark::FailsSchema);
         tavXML::SetChildText(zoneElement, z + QStringLiteral("CodeZone"), contour->CodeZone);
         if (contour->CodeZone.endsWith(QStringLiteral("0000000")) && contour->CodeZone != QStringLiteral("218010000000"))
             AddZamech(QStringLiteral("В данных контура, в списке 'Вид зоны по справочнику' не выбрана подзона"));
         bool written = false;
         tavXML::SetChildText(zoneElement, z + QStringLiteral("CodeZoneDoc"), contour->NameZone, 0, 255, &written);
-        if (!written) AddZamech(QStringLiteral("Не указан вид зоны по документам в данных контура"));
+        if (!written) AddZamech(QStringLiteral("Не указан вид зоны по документам в данных контура"), Remark::FailsSchema);
 
         XmlNode typeElement;
         if (economic) {
@@ -59,7 +59,7 @@ void ExportContext::AddZone(const std::shared_ptr<tavPolygon>& contour, const Xm
             tavXML::SetChildText(zoneElement, z + QStringLiteral("NumberZone"), contour->NumberZone, 0, 255, &written, true);
             // The package's MapPlan wants the number whichever document is written first (or alone).
             if (!written && !Servis::IsKPZoneV2Doc())
-                AddZamechOnce(QStringLiteral("Не указан номер зоны в данных контура"));
+                AddZamechOnce(QStringLiteral("Не указан номер зоны в данных контура"), Remark::FailsSchema);
             if (!newStyle) AddObjectName(zoneElement, z);
             tavXML::SetChildText(zoneElement, z + QStringLiteral("Index"), contour->Index, 0, 255, nullptr, true);
             tavXML::SetChildText(zoneElement, z + QStringLiteral("Authority"), contour->Authority, 0, 255, nullptr, true);
@@ -89,7 +89,7 @@ void ExportContext::AddZone(const std::shared_ptr<tavPolygon>& contour, const Xm
                 tavXML::SetChildText(typeElement, z + QStringLiteral("ContentRestrictions"), contour->ContentRestrictions,
                                      0, 4000);
                 if (contour->ContentRestrictions.isEmpty())
-                    AddZamech(QStringLiteral("Не заполнено содержание ограничений зоны в данных контура"));
+                    AddZamech(QStringLiteral("Не заполнено содержание ограничений зоны в данных контура"), Remark::FailsSchema);
                 tavXML::SetChildText(typeElement, z + QStringLiteral("ProtectedObject"), contour->Type_ProtectiveForest, 0,
                                      4000, nullptr, true);
                 if (contour->Culturals.size() > 3) {
@@ -123,7 +123,7 @@ void ExportContext::AddObjectName(const XmlNode& section, const QString& prefix)
                          &written);
     if (!written)
         AddZamechOnce(QStringLiteral("Не указано наименование объекта землеустройства в данных проекта (страница "
-                                     "'Карта (План)', поле 'Наименование')"));
+                                     "'Карта (План)', поле 'Наименование')"), Remark::FailsSchema);
 }
 
 void ExportContext::AddCulturals(const XmlNode& specialZone, const QString& culturals) {
@@ -193,7 +193,7 @@ void ExportContext::AddBound(const std::shared_ptr<tavPolygon>& contour, const X
                                      "указано: ") +
                       QString::number(named) +
                       QStringLiteral(") в таблице «Наименование смежного субъекта Российской Федерации» вкладки "
-                                     "«Граница» окна «Контур»"));
+                                     "«Граница» окна «Контур»"), Remark::FailsSchema);
         break;
     }
     case 6: AddZamech(QStringLiteral("Данный вид границы не предусмотрен выбранной XML-схемой")); break;

@@ -32,12 +32,12 @@ void ExportContext::Location(const tavAddress& address, const XmlNode& parent, c
     const bool newest = Servis::IsNewSchema();
 
     if (Servis::IsTP() && address.IsEmpty()) {
-        AddZamech(QStringLiteral("Не установлен адрес") + tail);
+        AddZamech(QStringLiteral("Не установлен адрес") + tail, IsReq ? Remark::Note : Remark::FailsSchema);
         return;
     }
     const XmlNode element = tavXML::SetChildText(parent, elementName);
     if (address.IsEmpty()) {
-        AddZamech(QStringLiteral("Не установлен адрес") + tail);
+        AddZamech(QStringLiteral("Не установлен адрес") + tail, IsReq ? Remark::Note : Remark::FailsSchema);
         return;
     }
 
@@ -52,9 +52,8 @@ void ExportContext::Location(const tavAddress& address, const XmlNode& parent, c
     if ((newNames || Servis::IsMPorKKR()) && !written)
         // Every registry document's address schema requires the code (after the optional FIAS
         // and OKATO); a portal request's is not the program's to judge.
-        AddZamech(IsReq ? QStringLiteral("Не заполнен код КЛАДР в адресе") + tail
-                        : (QStringLiteral("Не заполнен код КЛАДР в адресе") + tail).trimmed() +
-                              QStringLiteral(": без него документ не пройдёт проверку по XML-схеме"));
+        AddZamech((QStringLiteral("Не заполнен код КЛАДР в адресе") + tail).trimmed(),
+                  IsReq ? Remark::Note : Remark::FailsSchema);
     if (newNames && !address.OKTMO.isEmpty())
         tavXML::SetChildText(element, p + QStringLiteral("OKTMO"), address.OKTMO, 0, 11);
     if (!address.Postal_Code.isEmpty()) {

@@ -89,7 +89,7 @@ void ExportContext::Input_Data(const XmlNode& parent, bool noKontur, bool isText
                         AddZamech(QStringLiteral("Некорректный кадастровый номер объекта недвижимости, входящего в "
                                                  "состав единого недвижимого комплекса: '") +
                                   first->Name + QStringLiteral("' (номер: '") + first->ChKN +
-                                  QStringLiteral("'), вкладка «Объект недвижимости» окна «Контур»"));
+                                  QStringLiteral("'), вкладка «Объект недвижимости» окна «Контур»"), Remark::FailsSchema);
                 }
             }
             return;

@@ -129,7 +129,7 @@ void ExportContext::AddParcelNeighbours(const tavPolygon& contour, const XmlNode
                     owners = tavXML::SetChildText(entry, QStringLiteral("OwnerNeighbours"));
                     bool written = false;
                     tavXML::SetChildText(owners, QStringLiteral("NameRight"), neighbour.VidPrava, 0, 255, &written);
-                    if (!written) AddZamech(QStringLiteral("Не установлен вид права участка '") + about);
+                    if (!written) AddZamech(QStringLiteral("Не установлен вид права участка '") + about, Remark::FailsSchema);
                 }
                 const XmlNode owner = tavXML::SetChildText(owners, QStringLiteral("OwnerNeighbour"));
                 bool written = false;

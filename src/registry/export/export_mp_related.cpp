@@ -74,5 +74,5 @@ void ExportContext::AddCadastralBlock(const XmlNode& parent, const tavPolygon& c
     bool valid = false;
     const QString block = Servis::TestKNFormat(contour.Kvartal, Servis::KNBlock, valid);
     tavXML::SetChildText(parent, QStringLiteral("CadastralBlock"), block);
-    if (!valid) AddZamech(QStringLiteral("Некорректный кадастровый квартал в данных контура: ") + contour.Name);
+    if (!valid) AddZamech(QStringLiteral("Некорректный кадастровый квартал в данных контура: ") + contour.Name, Remark::FailsSchema);
 }

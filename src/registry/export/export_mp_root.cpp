@@ -32,6 +32,7 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     const bool newest = Servis::IsNewSchema();
     PolygonList changedContours;
     StartDocument();
+    blnSignAttachedLater = true;
 
     // The document streams into its file as it is built: the parcels' sections are written and
     // freed parcel by parcel (see AddFormParcels). It reaches the path only at the save below.
@@ -47,7 +48,7 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     Servis::PolygonsSort(true);
     VedMP::CollectDocContours();
     if (!project.collPolygonsDoc || project.collPolygonsDoc->isEmpty())
-        AddZamech(QStringLiteral("В проекте нет ни одного участка (пространственная составляющая файла не заполнена)"));
+        AddZamech(QStringLiteral("В проекте нет ни одного участка (пространственная составляющая файла не заполнена)"), Remark::FailsSchema);
 
     const bool approximal = works == 10 && Servis::CountUtochnUch() > 1;
     if (works == 7 || works == 11)
@@ -65,7 +66,7 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     bool reasonWritten = false;
     tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(project.strVidRabot), 1, 4000,
                          &reasonWritten);
-    if (!reasonWritten) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"));
+    if (!reasonWritten) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"), Remark::FailsSchema);
     AddReasonBlankRemark(project.strVidRabot, QStringLiteral("Межевой план"));
     AddClients(general);
     AddDateCadastral(general);
@@ -101,7 +102,7 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
               QStringLiteral("diagram"), QStringLiteral("чертежа"), false, newest, newest);
     if (!filled(project.strDiagramParcelsSubParcels))
         AddZamech(QStringLiteral("Отсутствует образ документа 'Чертеж земельных участков и их частей'") +
-                  ExportImageHints::ProjectImage(QStringLiteral("Чертеж земельных участков и их частей")));
+                  ExportImageHints::ProjectImage(QStringLiteral("Чертеж земельных участков и их частей")), Remark::FailsSchema);
     AddScheme(root, project.strAgreementDocument, QStringLiteral("AgreementDocument"), QStringLiteral("agreement"),
               QStringLiteral("акта согласования границ"), false, newest, newest);
     if (!filled(project.strAgreementDocument) && (works == 8 || works == 10))
@@ -135,6 +136,7 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
 
     if (!ShowZamech()) return false;
     if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
+    SignAttachedFiles();
     if (Servis::IsMP() || !IsReq) SignXML(path, true, QString());
     return true;
 }
@@ -173,7 +175,7 @@ void ExportContext::AddSubParcels(const XmlNode& parent) {
         QString tested = number;
         if (!Servis::TestKN(tested, Servis::KNParcel))
             AddZamech(QStringLiteral("Не указан кадастровый номер участка, в пределах контурого расположена часть: '") +
-                      part->Name + u'\'');
+                      part->Name + u'\'', Remark::FailsSchema);
 
         AddArea(part, el, true, false);
         AddEncumbrance(*part, el, true, false);
@@ -192,5 +194,5 @@ void ExportContext::AddSubParcels(const XmlNode& parent) {
     if (!written)
         AddZamech(QStringLiteral("В проекте нет ни одной ") +
                   (refinedParts ? QStringLiteral("образуемой или уточняемой") : QStringLiteral("образуемой")) +
-                  QStringLiteral(" части участка (пространственная составляющая файла не заполнена)"));
+                  QStringLiteral(" части участка (пространственная составляющая файла не заполнена)"), Remark::FailsSchema);
 }

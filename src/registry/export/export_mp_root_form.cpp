@@ -125,7 +125,7 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
 
     const XmlNode formParcels = tavXML::GetOrAddChild(parent, QStringLiteral("FormParcels"));
     if (mp) parent = formParcels;
-    if (Servis::CountObrUch() == 0) AddZamech(QStringLiteral("В проекте не найдено образуемых земельных участков"));
+    if (Servis::CountObrUch() == 0) AddZamech(QStringLiteral("В проекте не найдено образуемых земельных участков"), Remark::FailsSchema);
     if (!doc) return;
 
     const qsizetype count = doc->Count();
@@ -246,7 +246,7 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
                 const XmlNode use = tavXML::GetOrAddChild(useElement, QStringLiteral("LandUse"));
                 tavXML::SetAttr(use, QStringLiteral("AllowedUse"), tavXML::Value(landUse->strAllowedUse), 0, 12);
                 if (!FormFilled(landUse->strAllowedUse))
-                    AddZamech(QStringLiteral("Не выбран ВРИ по классификатору для участка '") + contour->Name + u'\'');
+                    AddZamech(QStringLiteral("Не выбран ВРИ по классификатору для участка '") + contour->Name + u'\'', Remark::FailsSchema);
             } else {
                 const XmlNode uses = tavXML::GetOrAddChild(useElement, QStringLiteral("PermittedUsesGradReg"));
                 if (landUse->collPermitUses.isEmpty())
@@ -317,7 +317,7 @@ void ExportContext::AddFormParcels(XmlNode& parent, PolygonList& changedContours
                                       QStringLiteral("' не соответствует формату (две цифры, две цифры, шесть или "
                                                      "семь цифр и номер через точку, например 77.01.0001001.5, или "
                                                      "0.0.0.номер): поле «Учетный номер проекта» вкладки «Межевой "
-                                                     "план» окна «Проект»"));
+                                                     "план» окна «Проект»"), Remark::FailsSchema);
                 }
             }
             QStringList zones;

@@ -89,7 +89,7 @@ void ExportContext::AddSpecifyParcels(XmlNode& parent, bool approximal, PolygonL
     }
     if (mp && refined == 0)
         AddZamech(
-            QStringLiteral("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'"));
+            QStringLiteral("При выбранном виде работ должен присутствовать контур с типом: 'Участок - Уточняемый'"), Remark::FailsSchema);
 }
 
 void ExportContext::AddSpecifyParcel(const XmlNode& list, const std::shared_ptr<tavPolygon>& contour, bool noSubParcels,

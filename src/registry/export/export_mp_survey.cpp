@@ -61,7 +61,7 @@ void ExportContext::AddSurveyMP(const XmlNode& parent) {
     }
     if (!survey.hasChildNodes())
         AddZamech(QStringLiteral("Нет данных для создания раздела 'Сведения о выполенных измерениях и расчетах' "
-                                 "(в данных контура всех участков отключен экспорт в этот раздел)"));
+                                 "(в данных контура всех участков отключен экспорт в этот раздел)"), Remark::FailsSchema);
 }
 
 void ExportContext::AddGeopointsOpred(const XmlNode& survey, const std::shared_ptr<tavPolygon>& contour, bool isMain) {

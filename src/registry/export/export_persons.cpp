@@ -57,10 +57,10 @@ void ExportContext::AddContractor(const XmlNode& parent, qint32 slot) {
                                                                : QStringLiteral("Cadastral_Engineer"));
         tavXML::SetChildText(person, strNsTns + QStringLiteral("FamilyName"), field(0), 0, 100);
         if (field(0).isEmpty())
-            AddZamech(QStringLiteral("Не установлена фамилия кадастрового инженера в настройках программы"));
+            AddZamech(QStringLiteral("Не установлена фамилия кадастрового инженера в настройках программы"), Remark::FailsSchema);
         tavXML::SetChildText(person, strNsTns + QStringLiteral("FirstName"), field(1), 0, 100);
         if (field(1).isEmpty())
-            AddZamech(QStringLiteral("Не установлено имя кадастрового инженера в настройках программы"));
+            AddZamech(QStringLiteral("Не установлено имя кадастрового инженера в настройках программы"), Remark::FailsSchema);
         PersonsPatronymic(person, strNsTns + QStringLiteral("Patronymic"), field(2), 100);
         const auto innRow = [&] {
             tavXML::SetChildText(person, QStringLiteral("INN"), field(13), 11, 12, nullptr, true);
@@ -72,30 +72,31 @@ void ExportContext::AddContractor(const XmlNode& parent, qint32 slot) {
             tavXML::SetChildText(person, strNsCadEng + QStringLiteral("SNILS"), Servis::SnilsToDigits(field(18)), 10,
                                  11, &written);
             if (!written)
-                AddZamech(QStringLiteral("СНИЛС кадастрового инженера в настройках не соответствует формату"));
+                AddZamech(QStringLiteral("СНИЛС кадастрового инженера в настройках не соответствует формату"), Remark::FailsSchema);
             tavXML::SetChildText(person, strNsCadEng + QStringLiteral("CadastralEngineerRegistryNumber"), field(21), 0,
                                  50, &written);
             if (!written)
-                AddZamech(QStringLiteral("Не указан реестровый номер кадастрового инженера в настройках программы"));
+                AddZamech(QStringLiteral("Не указан реестровый номер кадастрового инженера в настройках программы"), Remark::FailsSchema);
         }
         if (!entrepreneur && !newest) {
             const QString certificate = field(4).trimmed();
             tavXML::SetChildText(person, strNsCadEng + QStringLiteral("NCertificate"), certificate, 0, 50);
             if (!Servis::IsAttestatFormat(certificate))
                 AddZamech(QStringLiteral(
-                    "Номер аттестата кадастрового инженера в настройках не соответствует формату XX-XX-XX"));
+                              "Номер аттестата кадастрового инженера в настройках не соответствует формату XX-XX-XX"),
+                          Remark::FailsSchema);
         }
         if (mapPlan && entrepreneur) innRow();
         const QString contactPrefix = entrepreneur ? QString() : strNsCadEng;
         tavXML::SetChildText(person, contactPrefix + QStringLiteral("Telephone"), field(5), 1, 50, &written);
-        if (!written) AddZamech(QStringLiteral("Не указан телефон кадастрового инженера в настройках программы"));
+        if (!written) AddZamech(QStringLiteral("Не указан телефон кадастрового инженера в настройках программы"), Remark::FailsSchema);
         tavXML::SetChildText(person, contactPrefix + QStringLiteral("Address"), field(6), 1, 4000, &written);
         if (!written)
-            AddZamech(QStringLiteral("Не указан почтовый адрес кадастрового инженера в настройках программы"));
+            AddZamech(QStringLiteral("Не указан почтовый адрес кадастрового инженера в настройках программы"), Remark::FailsSchema);
         if (!entrepreneur) {
             tavXML::SetChildText(person, strNsCadEng + QStringLiteral("Email"), field(7), 1, 100, &written, true);
             if (!written && (plan || Servis::IsNewSchema()))
-                AddZamech(QStringLiteral("Не указан E-mail кадастрового инженера в настройках программы"));
+                AddZamech(QStringLiteral("Не указан E-mail кадастрового инженера в настройках программы"), Remark::FailsSchema);
             if (mapPlan) innRow();
             if (field(3).size() > 1) {
                 const XmlNode organization = tavXML::GetOrAddChild(
@@ -116,7 +117,7 @@ void ExportContext::AddContractor(const XmlNode& parent, qint32 slot) {
             if (newest) {
                 tavXML::SetChildText(person, strNsCadEng + QStringLiteral("SelfRegulatoryOrganization"), field(22), 0,
                                      255, &written, false, false, true);
-                if (!written) AddZamech(QStringLiteral("Не указана СРО кадастрового инженера в настройках программы"));
+                if (!written) AddZamech(QStringLiteral("Не указана СРО кадастрового инженера в настройках программы"), Remark::FailsSchema);
             }
         }
     } else {
@@ -189,7 +190,7 @@ void ExportContext::AddClients(const XmlNode& parent) {
     const Servis::Project& project = Servis::project();
     const QStringList lines = project.strClients.isEmpty() ? QStringList() : project.strClients.split(u'\r');
     if (lines.isEmpty()) {
-        AddZamech(QStringLiteral("Не заполнены данные заказчика"));
+        AddZamech(QStringLiteral("Не заполнены данные заказчика"), Remark::FailsSchema);
         return;
     }
     const bool plan = Servis::IsPlanDocument();

@@ -237,6 +237,13 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
     using namespace Servis;
     // The status line of the run before is no word on this one.
     RunStatus(QStringLiteral("Экспорт в XML..."));
+    // The date of works typed in the dialog is the project's from the moment the run starts: a run
+    // cancelled at the file dialog or the password, or stopped by an error, keeps it all the same.
+    if (Project& p = project(); options.dateWorks != p.dateCadastral) {
+        p.dateCadastral = options.dateWorks;
+        p.boolSaveZapros = true;
+        window.ProjectChanged();
+    }
     try {
         RunEnding ending;
         ending.status = QStringLiteral("Экспорт в XML прерван");
@@ -331,12 +338,6 @@ RunOutcome RunExport(ExportContext& context, ExportRunWindow& window, const Expo
             ending.status = QStringLiteral("Экспорт в XML: для проекта этого вида документ не формируется");
         }
 
-        Project& p = project();
-        if (options.dateWorks != p.dateCadastral) {
-            p.dateCadastral = options.dateWorks;
-            p.boolSaveZapros = true;
-            window.ProjectChanged();
-        }
         if (valid && ExportTracking()) ExportTracking()(options.chkFindUchet, false);
 
         RememberOptions(context, options, path);

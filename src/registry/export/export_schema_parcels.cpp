@@ -58,6 +58,7 @@ QString SchemeFormingMethod(quint8 works, QString& remark) {
 bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     auto& project = Servis::project();
     StartDocument();
+    blnSignAttachedLater = true;
     blnPlansOnlyApp = false;
     const bool newer = Servis::IsShemaKPTNewSchema();
 
@@ -111,7 +112,7 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     Servis::PolygonsSort(true);
     VedMP::CollectDocContours(true, false);
     const qsizetype formed = Servis::CountObrUch();
-    if (formed == 0) AddZamech(QStringLiteral("В проекте не найдено образуемых земельных участков"));
+    if (formed == 0) AddZamech(QStringLiteral("В проекте не найдено образуемых земельных участков"), Remark::FailsSchema);
     const Array2D& categories = Servis::settings().arrKatZemli;
     if (project.collPolygonsDoc) {
         for (const std::shared_ptr<tavPolygon>& c : *project.collPolygonsDoc) {
@@ -183,6 +184,7 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
 
     if (!ShowZamech()) return false;
     if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
+    SignAttachedFiles();
     SignXML(path, false, QString());
     return true;
 }

@@ -193,7 +193,7 @@ void ExportContext::AddSpelementUnit(const std::shared_ptr<tavPolygon>& contour,
     // of a vertex would pass it); the remark says which point.
     if (ordinateBranch && !(point.IsOldKoord() && !IsSchemaParcels()) && !point.IsNewKoord())
         AddZamechOnce(QStringLiteral("Точка '") + point.Name() + QStringLiteral("' контура '") + contour->Name +
-                      QStringLiteral("' не имеет координат: укажите их в окне «Координаты контура» или удалите точку"));
+                      QStringLiteral("' не имеет координат: укажите их в окне «Координаты контура» или удалите точку"), Remark::FailsSchema);
     const XmlNode unit =
         removed ? spatialElement : tavXML::SetChildText(spatialElement, strSpaPrefix + TagName(QStringLiteral("Spelement_Unit")));
     const QString typeUnit = TagName(QStringLiteral("Type_Unit"));

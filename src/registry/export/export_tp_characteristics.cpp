@@ -59,7 +59,7 @@ void ExportContext::AddElementsConstruct(const tavPolygon& contour, const XmlNod
     // Blank rows are no materials (an entry row left open in the editor would read as the first one).
     const QStringList materials = CharacteristicsRows(contour.Wall);
     if (contour.Wall.size() <= 1 || materials.isEmpty()) {
-        AddZamech(QStringLiteral("Не установлен материал стен в данных контура: '") + contour.Name + u'\'');
+        AddZamech(QStringLiteral("Не установлен материал стен в данных контура: '") + contour.Name + u'\'', Remark::FailsSchema);
         return;
     }
     const XmlNode elements = tavXML::GetOrAddChild(parent, TagName(QStringLiteral("Elements_Construct")));
@@ -126,7 +126,7 @@ void ExportContext::AddKeyParameters(const tavSub& part, const XmlNode& parent, 
 void ExportContext::AddKeyParameterSub(const QString& type, double area, const QString& name, const XmlNode& parent,
                                        bool newPart) {
     if (!model_detail::IsTextFilled(type) || !(area > 0)) {
-        if (bytVidRabot == 0 || newPart) AddZamech(QStringLiteral("Не установлена характеристика части: ") + name);
+        if (bytVidRabot == 0 || newPart) AddZamech(QStringLiteral("Не установлена характеристика части: ") + name, Remark::FailsSchema);
         return;
     }
     const XmlNode element = tavXML::GetOrAddChild(parent, QStringLiteral("KeyParameterSubObject"));
@@ -144,7 +144,7 @@ void ExportContext::AddAssignationName(const tavPolygon& contour, const XmlNode&
     else if (bytVidRabot == 0 && bytObjectType == 1)
         AddZamech(QStringLiteral("Не указано назначение сооружения ") + contour.Name);
     else if (bytVidRabot == 0 && bytObjectType == 5)
-        AddZamech(QStringLiteral("Не указано назначение в данных единого недвижимого комплекса"));
+        AddZamech(QStringLiteral("Не указано назначение в данных единого недвижимого комплекса"), Remark::FailsSchema);
 }
 
 void ExportContext::AddConstructionName(const tavPolygon& contour, const XmlNode& parent) {

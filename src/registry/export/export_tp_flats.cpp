@@ -96,7 +96,7 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
             bool ok = false;
             const QString block = Servis::TestKNFormat(flat.strKvartal, Servis::KNBlock, ok);
             tavXML::SetChildText(el, QStringLiteral("CadastralBlock"), block, 0, 13);
-            if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый квартал ") + kinds + QStringLiteral(": ") + label);
+            if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый квартал ") + kinds + QStringLiteral(": ") + label, Remark::FailsSchema);
         }
         AddObjectRealty(el, flat.strOldNumbersFlat, QString(), false, false, false, QString());
 
@@ -121,7 +121,7 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
                     }
                     if (!filled && bytVidRabot == 0)
                         AddZamech(QStringLiteral("Не установлен кадастровый номер объекта недвижимости, в котором расположено ") +
-                                  located);
+                                  located, Remark::FailsSchema);
                 } else if (way == 1) {
                     if (!model_detail::IsTextFilled(flat.strOldNumbersFlatOKS)) {
                         if (bytVidRabot == 0)
@@ -136,7 +136,7 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
                     if (!flat.AddressOKSObj || flat.AddressOKSObj->IsEmpty()) {
                         if (bytVidRabot == 0)
                             AddZamech(QStringLiteral("Не установлен адрес объекта недвижимости, в котором расположено ") +
-                                      located);
+                                      located, Remark::FailsSchema);
                     } else {
                         const XmlNode parentNumber = tavXML::GetOrAddChild(el, QStringLiteral("ParentCadastralNumber"));
                         QString prefix;
@@ -210,7 +210,7 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
             } else {
                 tavXML::SetChildText(el, QStringLiteral("Area"), FormatNumber(flat.dblAreaFlat, 1), 0, 20);
                 if (rounded == 0)
-                    AddZamech(QStringLiteral("Площадь ") + kinds + QStringLiteral(" должна отличаться от ноля: ") + label);
+                    AddZamech(QStringLiteral("Площадь ") + kinds + QStringLiteral(" должна отличаться от ноля: ") + label, Remark::FailsSchema);
             }
         }
 
@@ -227,7 +227,7 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
         if (inHouse) {
             tavXML::SetChildText(el, QStringLiteral("Area"), FormatNumber(flat.dblAreaFlat, 1), 0, 20);
             if (flat.dblAreaFlat == 0)
-                AddZamech(QStringLiteral("Площадь ") + kinds + QStringLiteral(" должна отличаться от ноля: ") + label);
+                AddZamech(QStringLiteral("Площадь ") + kinds + QStringLiteral(" должна отличаться от ноля: ") + label, Remark::FailsSchema);
         }
 
         if (!isParking || flat.IsLevels() || inHouse) {

@@ -28,7 +28,7 @@ void ExportContext::AddLevels(const QString& levels, const XmlNode& parent, cons
     const bool newSchema = Servis::IsNewSchema();
     if (list.isEmpty() && ((bytObjectType == 4 && (newSchema || bytVidRabot == 0 || bytVidRabot == 1)) ||
                            (newSchema && (bytObjectType == 0 || bytObjectType == 1)))) {
-        AddZamech(QStringLiteral("Не установлено расположение ") + label);
+        AddZamech(QStringLiteral("Не установлено расположение ") + label, Remark::FailsSchema);
         // One empty level, so that the position is still written (and its missing number reported).
         list.Add(std::make_shared<tavLevel>());
     }
@@ -121,5 +121,5 @@ void ExportContext::AddPlans(const XmlNode& parent, const tavPolygon& contour) {
                       level->StringToList());
     }
     if (levels.isEmpty() && (bytVidRabot == 0 || bytVidRabot == 1) && !Servis::IsTPONS())
-        AddZamech(QStringLiteral("Не добавлены планы этажей (объекта недвижмости) в данных контура: ") + contour.Name);
+        AddZamech(QStringLiteral("Не добавлены планы этажей (объекта недвижмости) в данных контура: ") + contour.Name, Remark::FailsSchema);
 }

@@ -28,6 +28,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     using model_detail::IsTextFilled;
     Servis::Project& project = Servis::project();
     StartDocument();
+    blnSignAttachedLater = true;
     blnSubsWritten = false;
     blnPlanWritten = false;
     bytObjectType = project.bytTipTP;
@@ -144,7 +145,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
                                                "единого недвижимого комплекса (пространственная составляющая файла не "
                                                "заполнена)")
                               : QStringLiteral("В проекте нет ни одного объекта недвижимости выбранного в данных "
-                                               "проекта вида (пространственная составляющая файла не заполнена)"));
+                                               "проекта вида (пространственная составляющая файла не заполнена)"), Remark::FailsSchema);
     }
 
     if (premises || parking || apartHouse) {
@@ -166,7 +167,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
             if (newSchema && (parking || apartHouse)) AddFlat(container, true, apartHouse);
         } else {
             AddZamech(QStringLiteral("Данные ") + (parking ? QStringLiteral("машино-мест") : QStringLiteral("помещений")) +
-                      QStringLiteral(" не заполнены!"));
+                      QStringLiteral(" не заполнены!"), Remark::FailsSchema);
         }
     }
 
@@ -177,7 +178,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     AddContractor(general, -1);
     bool written = false;
     tavXML::SetChildText(general, QStringLiteral("Reason"), tavXML::Value(reason), 1, 4000, &written);
-    if (!written) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"));
+    if (!written) AddZamech(QStringLiteral("Не установлен вид работ в данных проекта"), Remark::FailsSchema);
     AddReasonBlankRemark(reason, QStringLiteral("Технический план"));
     AddClients(general);
     AddDateCadastral(general);
@@ -227,7 +228,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
                               QStringLiteral("чертежа"), true, false, newSchema);
                     if (newSchema && !IsTextFilled(first->DiagramTP))
                         AddZamech(QStringLiteral("Не добавлен образ чертежа в данных контура: ") + first->Name +
-                                  ExportImageHints::ContourDrawing());
+                                  ExportImageHints::ContourDrawing(), Remark::FailsSchema);
                 } else {
                     if (!n.isEmpty()) n += u'_';
                     AddAppliedFilesJPG(object, first->DiagramTP, QStringLiteral("DiagramContour"), QStringLiteral("dia") + n,
@@ -268,6 +269,7 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
 bool ExportContext::SaveRootDocument(platform::XmlDocument& doc, const QString& path) {
     if (!ShowZamech()) return false;
     if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathNotFound, doc.errorText());
+    SignAttachedFiles();
     SignXML(path, true, QString());
     return true;
 }

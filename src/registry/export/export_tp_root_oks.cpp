@@ -40,7 +40,7 @@ void ExportContext::AddOKSNumber(const XmlNode& element, const tavPolygon& conto
         tavXML::SetAttr(element, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
     else
         tavXML::SetChildText(element, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
-    if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер объекта недвижимости: ") + contour.Name);
+    if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер объекта недвижимости: ") + contour.Name, Remark::FailsSchema);
 }
 
 void ExportContext::AddOKS(const XmlNode& parent, std::shared_ptr<tavOKS>& block, const PolygonList* contours,
@@ -172,7 +172,7 @@ void ExportContext::AddOKSIdentification(const XmlNode& object, const std::share
     // Assignation.
     if (kind == 0) {
         if (!IsTextFilled(p.Assignation_Code)) {
-            if (works == 0) AddZamech(QStringLiteral("Не указано назначение объекта ") + name);
+            if (works == 0) AddZamech(QStringLiteral("Не указано назначение объекта ") + name, Remark::FailsSchema);
         } else {
             QString code = p.Assignation_Code;
             if (code == QStringLiteral("204005000000")) {
@@ -231,7 +231,7 @@ void ExportContext::AddOKSBody(const XmlNode& object, std::shared_ptr<tavOKS>& b
         QString prefix;
         if (newSchema && kind != 0 && !kkr) {
             if (!block || block->collLocations.isEmpty()) {
-                if (Servis::IsTPPostanovka()) AddZamech(QStringLiteral("Не установлен адрес ") + p.Name);
+                if (Servis::IsTPPostanovka()) AddZamech(QStringLiteral("Не установлен адрес ") + p.Name, Remark::FailsSchema);
             } else {
                 const XmlNode locations = tavXML::GetOrAddChild(object, QStringLiteral("Locations"));
                 for (const std::shared_ptr<tavAddress>& address : block->collLocations)
@@ -401,7 +401,7 @@ void ExportContext::AddCompositionENK(const XmlNode& object) {
             bool ok = false;
             tavXML::SetChildText(x, QStringLiteral("CadastralNumber"),
                                  tavXML::Value(Servis::TestKNFormat(first->ChKN, Servis::KNParcel, ok)), 0, 40);
-            if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер объекта недвижимости: ") + first->Name);
+            if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер объекта недвижимости: ") + first->Name, Remark::FailsSchema);
         }
     }
 }
@@ -421,6 +421,6 @@ void ExportContext::AddOKSEntryDocuments(const XmlNode& entry, std::shared_ptr<t
     AddScheme(entry, p.DiagramTP, QStringLiteral("DiagramContour"), QStringLiteral("dia") + n, QStringLiteral("чертежа"),
               true, false, false);
     if (!IsTextFilled(p.DiagramTP))
-        AddZamech(QStringLiteral("Не добавлен образ чертежа в данных контура: ") + p.Name + ExportImageHints::ContourDrawing());
+        AddZamech(QStringLiteral("Не добавлен образ чертежа в данных контура: ") + p.Name + ExportImageHints::ContourDrawing(), Remark::FailsSchema);
     AddAppendix(entry, p.Documents);
 }

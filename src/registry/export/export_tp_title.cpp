@@ -97,7 +97,7 @@ void ExportContext::AddCoordinations(const XmlNode& parent) {
     }
     if (records.isEmpty()) {
         if (Servis::IsKPZoneV2Doc()) return;
-        AddZamech(QStringLiteral("Отсутствуют сведения о согласованиях (в данных проекта)"));
+        AddZamech(QStringLiteral("Отсутствуют сведения о согласованиях (в данных проекта)"), Remark::FailsSchema);
         return;
     }
     const XmlNode list = tavXML::GetOrAddChild(parent, QStringLiteral("Coordinations"));

@@ -93,11 +93,12 @@ QString MakeShemaKPT(std::unique_ptr<office::Workbook>& book, bool forCad, int* 
         flags.areaHeader = true;
         AddKoorTable(sheet, formed.Item(i), R, B, int(i), blocks, QStringLiteral("C"), kShemaKPTBlockHeight, flags);
     }
-    if (formed.Count() > 0) {
-        tavOffice::TagArguments arguments;
-        arguments.contour = formed.Item(formed.Count()).get();
-        tavOffice::ReplaceInRange(sheet, R, 50, 1, 10, arguments);
-    }
+    // Without a formed parcel the keys are filled all the same: the project's and the engineer's,
+    // and empty texts for the parcel's.
+    tavOffice::TagArguments arguments;
+    arguments.contour = formed.Count() > 0 ? formed.Item(formed.Count()).get() : nullptr;
+    arguments.emptyWhereNone = true;
+    tavOffice::ReplaceInRange(sheet, R, 50, 1, 10, arguments);
     Servis::DeleteRow(sheet, R + 1);
     Servis::RangeGrid(sheet, SideCell("A", B), SideCell("C", R));
     if (lastRow) *lastRow = R;
@@ -115,12 +116,16 @@ QString MakeSchemaParcels() {
     const std::shared_ptr<tavPolygon> parcel = formed.Count() > 0 ? formed.Item(1) : nullptr;
     tavOffice::TagArguments arguments;
     arguments.contour = parcel.get();
+    arguments.emptyWhereNone = true;  // no formed parcel yet: its keys are left empty
     int c = 0;
     for (int i = 1; i <= 50; ++i) {
         for (int column = 1; column <= 10; ++column) {
             QString text;
             FillCell(sheet, i + c, column, arguments, &text);
-            if (parcel && text.contains(QStringLiteral("#COORDINATES_LINES#"))) WriteCatalogue(sheet, *parcel, i, c);
+            if (!text.contains(QStringLiteral("#COORDINATES_LINES#"))) continue;
+            // Without a formed parcel there is no catalogue: its place stays empty.
+            if (parcel) WriteCatalogue(sheet, *parcel, i, c);
+            else Servis::SetCellValue(sheet, i + c, column, QString());
         }
         tavOffice::AutoFitRow(sheet, i + c, false);
     }

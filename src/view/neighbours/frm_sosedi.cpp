@@ -470,6 +470,7 @@ QGroupBox* frmSosedi::BuildNeighbour() {
     g->addWidget(docLabel, row, 0);
     cmdDocument = new QPushButton(box);
     cmdDocument->setObjectName(QStringLiteral("cmdDocument"));
+    cmdDocument->setToolTip(QStringLiteral("Выбрать документ о правах на земельный участок"));
     cmdDocument->setAutoDefault(false);
     cmdDocument->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"));
     connect(cmdDocument, &QPushButton::clicked, this, [this] { cmdDocument_Click(); });

@@ -35,6 +35,7 @@
 #include "controls/modal.h"
 #include "controls/openers.h"
 #include "controls/tav_text.h"
+#include "geometry/coords/coord_system.h"
 #include "model/records/address.h"
 #include "model/records/ish_punkt.h"
 #include "model/land_use/land_use.h"
@@ -84,6 +85,30 @@ QString ProjectNamedRows(const QString& clip) {
     for (const QString& row : clip.split(u'\r'))
         if (!row.section(u'\t', 0, 0).trimmed().isEmpty()) rows.append(row);
     return rows.join(u'\r');
+}
+
+// A coordinate system typed in that the user's list does not hold is written into the registry
+// documents as it is named, with a code made of the project address's region and the zone: the
+// engineer reads that, and what every export will remind him of, when he types it (the question
+// comes once, when the name is changed to it); No goes back to the box.
+bool KeepUnlistedCoordSystem(const QString& typed, quint8 zone) {
+    const QString name = typed.trimmed();
+    const Servis::Project& p = Servis::project();
+    if (name.isEmpty() || name == QStringLiteral("-") || name == p.strCoordSystemProject.trimmed()) return true;
+    if (Servis::FindCoordSystem(name, false)) return true;
+    const QString region = p.objAddress ? p.objAddress->Region : QString();
+    const QString code = Servis::RegistryCsCode(region, zone);
+    const QString text =
+        QStringLiteral("Системы координат «") + name +
+        QStringLiteral("» нет в списке систем координат настроек.\r\n\r\nВ XML-документы будут записаны наименование «") +
+        name + QStringLiteral("» и код «") + code +
+        (region.trimmed().isEmpty() ? QStringLiteral("» без номера региона: в адресе проекта регион не выбран")
+                                    : QStringLiteral("» (регион адреса проекта и номер зоны)")) +
+        QStringLiteral(", а экспорт будет напоминать, что система не найдена в настройках. Чтобы записать систему "
+                       "из настроек, выберите её из списка или добавьте кнопкой «Настройка систем координат...».\r\n\r\n"
+                       "Оставить «") +
+        name + QStringLiteral("»?");
+    return platform::MsgBox(text, platform::vbYesNo | platform::vbQuestion) == platform::vbYes;
 }
 
 // Shows the tab that holds the control and gives it the focus.
@@ -477,6 +502,10 @@ void frmProject::cmdPrinat_Click() {
                                                 : QStringLiteral("Некорректное значение"),
                          platform::vbExclamation);
         ProjectFocusControl(sstProject, failed);
+        return;
+    }
+    if (!KeepUnlistedCoordSystem(cboCoordSystem->currentText(), v.zone)) {
+        ProjectFocusControl(sstProject, cboCoordSystem);
         return;
     }
 

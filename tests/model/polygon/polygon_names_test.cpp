@@ -149,6 +149,33 @@ TEST(ContourNaming, RefinedParcelTakesTheSourceNumberOnce) {
     EXPECT_EQ(Named(0)->Name, QStringLiteral("50:30:001"));
 }
 
+// The default cadastral number names registered and adjacent parcels: set to a whole block, the
+// parcel's number follows the block's ":"; a shorter prefix, or one that ends in ":", is run on.
+TEST(ContourNaming, ADefaultNumberThatIsABlockIsFollowedByItsColon) {
+    auto& s = Servis::settings();
+    const QString kept = s.strKNdefault, keptTable = s.strKodCredo;
+    s.strKodCredo.clear();
+    struct Case {
+        const char* setting;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"69:10:0102003", "69:10:0102003:1", "69:10:0102003:2"},
+        {"69:10:0102003:", "69:10:0102003:1", "69:10:0102003:2"},
+        {"50:30:00", "50:30:001", "50:30:002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Servis::project().collPolygons.Clear();
+        s.strKNdefault = QString::fromUtf8(c.setting);
+        EXPECT_EQ(Named(0)->Name, QString::fromUtf8(c.first));  // registered parcel, by the kind table
+        EXPECT_EQ(Named(20)->Name, QString::fromUtf8(c.second));  // adjacent parcel, by the setting
+    }
+    s.strKNdefault = kept;
+    s.strKodCredo = keptTable;
+}
+
 TEST(ContourNaming, InnerContourPrefixByProjectType) {
     qint32 j = 1;
     Servis::project().bytProjectType = 1;

@@ -112,10 +112,10 @@ TEST(RecordLists, DeclarantsAndSignatures) {
     EXPECT_EQ(Servis::ClientsPodpis(S(", ")), S("Петров П.П., Петров П., Сидоров С."));
     SetClients({declarant, owner});
     Servis::project().bytProjectType = 1;
-    EXPECT_EQ(Servis::ClientsToList2014(), S("Петров Петр Петрович, СНИЛС:123-456-789 02"));
+    EXPECT_EQ(Servis::ClientsToList2014(), S("Петров Петр Петрович, СНИЛС: 123-456-789 02"));
     Servis::project().bytCodeTypeTP = 3;  // an inspection act lists the declarant too
     EXPECT_EQ(Servis::ClientsToList2014(),
-              S("Сидоров Сидор, СНИЛС:123-456-789 01\nПетров Петр Петрович, СНИЛС:123-456-789 02"));
+              S("Сидоров Сидор, СНИЛС: 123-456-789 01\nПетров Петр Петрович, СНИЛС: 123-456-789 02"));
     // Without an insurance number: the identity document and the address, each left out with its
     // separator when it is empty; a document of a name alone without its full stop.
     Servis::project().bytProjectType = 0;
@@ -130,13 +130,13 @@ TEST(RecordLists, DeclarantsAndSignatures) {
     person->objAdresClient = std::make_shared<tavAddress>();
     person->objAdresClient->Note = S("г. Клин, ул. Мира, 3");
     SetClients({person});
-    EXPECT_EQ(Servis::ClientsToList2014(), S("Козлов Карп, Паспорт гражданина Российской Федерации, адрес:г. Клин, ул. Мира, 3"));
+    EXPECT_EQ(Servis::ClientsToList2014(), S("Козлов Карп, Паспорт гражданина Российской Федерации, адрес: г. Клин, ул. Мира, 3"));
     // A missing name leaves no separator before the requisites that follow it either.
     tavClient nameless;
     nameless.Document = person->Document;
     EXPECT_EQ(nameless.StringToList2014(), S("Паспорт гражданина Российской Федерации"));
     nameless.SNILS = S("123-456-789 03");
-    EXPECT_EQ(nameless.StringToList2014(), S("СНИЛС:123-456-789 03"));
+    EXPECT_EQ(nameless.StringToList2014(), S("СНИЛС: 123-456-789 03"));
     nameless.ClientType = 1;
     nameless.Code_OGRN = S("1027700000000");
     EXPECT_EQ(nameless.StringToList2014(), S("ОГРН: 1027700000000"));

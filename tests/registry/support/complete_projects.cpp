@@ -14,6 +14,8 @@
 #include "model/records/ish_punkt.h"
 #include "model/land_use/land_use.h"
 #include "model/buildings/level.h"
+#include "model/neighbours/smeg_search.h"
+#include "model/point/point.h"
 #include "model/polygon/polygon.h"
 #include "model/documents/schema_parcels.h"
 #include "settings/xsd_dictionaries.h"
@@ -419,6 +421,28 @@ void MapPlanSubjectsBoundary(const ImageMaker& image) {
 void MapPlanEconomicZone(const ImageMaker& image) {
     MapPlanParticulars(2, image);
     Servis::project().strNameKP = S("Особая экономическая зона");
+}
+
+void NeighboursFromPlanOfTerritory() {
+    Servis::Project& p = Servis::project();
+    Pol first;
+    for (const Pol& c : p.collPolygons)
+        if (c && c->ToDoc && c->IsUch(false) && c->TipPod != 20) {
+            first = c;
+            break;
+        }
+    if (!first) return;
+    // Its side from the last point to the first is the neighbour's side from its second point to
+    // its third.
+    const tavTochka& corner = *first->objTochki->Item(1);
+    const double height = first->objTochki->Item(first->objTochki->Count())->Y - corner.Y;
+    Add(Box(QStringLiteral("50:01:0010101:15"), 20, corner.X - 30, corner.Y, 30, height, true));
+    for (const Pol& c : p.collPolygons) {
+        if (!c || !c->ToDoc || !c->IsUch(false) || c->TipPod == 20) continue;
+        const SmegSearch::Result found = SmegSearch::AutoFindSmeg(*c, p.collPolygons, c->SmegnikiClip, p.collSmegniki);
+        c->SmegnikiClip = found.table;
+        for (const auto& n : found.added) p.collSmegniki.Add(n);
+    }
 }
 
 }  // namespace registry_testing

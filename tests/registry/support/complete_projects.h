@@ -47,6 +47,12 @@ void MapPlanSettlementBoundary(const ImageMaker& image);
 void MapPlanSubjectsBoundary(const ImageMaker& image);
 void MapPlanEconomicZone(const ImageMaker& image);
 
+// The parcel 50:01:0010101:15 of a plan of territory (kind 20) beside the first parcel of the
+// project that goes into the document, and the neighbours table of every such parcel filled by
+// the automatic search as the neighbours editor's «A» does: the neighbour it creates has a number
+// and nothing else.
+void NeighboursFromPlanOfTerritory();
+
 // The project's contour of that name; null when there is none.
 std::shared_ptr<tavPolygon> ProjectContour(const QString& name);
 // The agreement of a boundary between subjects with the region's administration, and the

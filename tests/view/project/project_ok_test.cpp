@@ -19,6 +19,9 @@
 #include "common/text.h"
 #include "controls/grid/grid_control.h"
 #include "controls/tav_text.h"
+#include "geometry/coords/coord_system.h"
+#include "model/records/address.h"
+#include "platform/ui.h"
 #include "model/records/ish_punkt.h"
 #include "project/project_defaults.h"
 #include "project/project_writer.h"
@@ -227,6 +230,54 @@ TEST(ProjectOk, CoordinateSystemIsRebuiltOnlyWhenItChanged) {
     EXPECT_EQ(rebuilt, 1);
     EXPECT_EQ(Servis::project().bytCoordZoneProject, 3);
     Servis::startup().SetCoordSystemProjectHook = nullptr;
+}
+
+// A system typed in that the user's list does not hold: OK says what the documents will carry
+// (the name and the code of the address's region and the zone) and keeps it only when told to;
+// a listed system, and the system the project had already, pass without a word.
+TEST(ProjectOk, AnUnlistedCoordinateSystemIsKeptOnlyAfterSayingWhatIsWritten) {
+    auto listed = std::make_shared<tavCoordSystem>();
+    listed->Name = S("МСК-50");
+    listed->Region = QStringLiteral("50");
+    Servis::collCoordSystems()->Clear();
+    Servis::collCoordSystems()->Add(listed);
+    Servis::Project& p = Servis::project();
+    p.objAddress = std::make_shared<tavAddress>();
+    p.objAddress->Region = QStringLiteral("69");
+    struct Case {
+        const char* typed;
+        int reply;           // 0: no question
+        const char* stored;  // what the project holds afterwards
+    };
+    const Case cases[] = {
+        {"МСК-69", platform::vbNo, "МСК-50"},
+        {"МСК-69", platform::vbYes, "МСК-69"},
+        {"МСК-69", 0, "МСК-69"},  // the project's own system is not asked about again
+        {"МСК-50", 0, "МСК-50"},
+    };
+    p.strCoordSystemProject = S("МСК-50");
+    p.bytCoordZoneProject = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.reply));
+        ScopedScriptedUi ui;
+        if (c.reply) ui->ExpectMessage(S("Системы координат «МСК-69» нет в списке"), c.reply);
+        OpenProjectDialog([&](frmProject& f) {
+            f.cboCoordSystem->setEditText(S(c.typed));
+            f.cmdPrinat_Click();
+            if (c.reply == platform::vbNo) {
+                EXPECT_EQ(f.result(), 0);  // still open, on the box
+                f.cmdClose_Click();
+            }
+        });
+        EXPECT_EQ(ui->pending(), 0);
+        if (c.reply) {
+            ASSERT_FALSE(ui->shown().isEmpty());
+            const QString said = ui->shown().first().text;
+            EXPECT_TRUE(said.contains(S("наименование «МСК-69» и код «69.2»"))) << said.toStdString();
+        }
+        EXPECT_EQ(p.strCoordSystemProject, S(c.stored));
+    }
+    Servis::collCoordSystems()->Clear();
 }
 
 TEST(ProjectOk, TabShownAtOkIsShownAgainWhenTheTypeHasIt) {
