@@ -276,6 +276,10 @@ TEST_F(Geodesy, AnInstrumentWithTemplateBlanksOrPastItsDatesIsRemarked) {
          QDate(2024, 3, 1), QDate(), QString()},
         {"no date of works", QStringLiteral("Тахеометр\t123-45\tСвидетельство 7\tю\tдо 01.01.2014"), QDate(), QDate(),
          QString()},
+        // A field of two dates holds until the latest of them.
+        {"a certificate extended",
+         QStringLiteral("Тахеометр\t123-45\tСвидетельство 7 до 01.01.2020, продлено до 01.01.2026\tю\tдо 01.01.2026"),
+         QDate(2024, 3, 1), QDate(), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
