@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <future>
@@ -118,20 +119,30 @@ DecodeCost CostOf(QImageReader& probe, int largestSide) {
     return cost;
 }
 
+std::atomic<int> g_stalls{0};
+
 // The memory the decodings under way may take beyond their results: a decoding waits until what
-// it needs is free.
+// it needs is free. Only a decoding under way gives room back: one that finds no room while none
+// runs would wait for good, so it is not run (its image left undecoded) and counted as a stall.
 class InFlight {
 public:
     explicit InFlight(qint64 free) : free_(free) {}
-    void Take(qint64 bytes) {
+    bool Take(qint64 bytes) {
         std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return free_ >= bytes; });
+        freed_.wait(lock, [&] { return free_ >= bytes || running_ == 0; });
+        if (free_ < bytes) {
+            ++g_stalls;
+            return false;
+        }
         free_ -= bytes;
+        ++running_;
+        return true;
     }
     void Give(qint64 bytes) {
         {
             const std::lock_guard lock(mutex_);
             free_ += bytes;
+            --running_;
         }
         freed_.notify_all();
     }
@@ -140,6 +151,7 @@ private:
     std::mutex mutex_;
     std::condition_variable freed_;
     qint64 free_;
+    int running_ = 0;
 };
 
 }  // namespace
@@ -181,10 +193,14 @@ QList<QImage> LayerImages(const QStringList& files, int largestSide) {
     const qsizetype count = qsizetype(taken.size());
     const int threads = int(std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), count / 2), 1, 8));
     InFlight inFlight(kLayerImagesBytes - held);
+    std::vector<char> stalled(size_t(count), 0);  // left undone, the file kept
     const auto decode = [&](int first) {
         for (qsizetype j = first; j < count; j += threads) {
             const Job& job = taken[size_t(j)];
-            inFlight.Take(job.cost.extra);
+            if (!inFlight.Take(job.cost.extra)) {
+                stalled[size_t(j)] = 1;
+                continue;
+            }
             {
                 // The reader holds the whole picture it decoded until it goes: it goes before the
                 // room is given back.
@@ -198,8 +214,9 @@ QList<QImage> LayerImages(const QStringList& files, int largestSide) {
     for (int t = 1; t < threads; ++t) running.push_back(std::async(std::launch::async, decode, t));
     decode(0);
     for (auto& r : running) r.get();
-    for (const Job& job : taken) {
-        const qsizetype i = job.index;
+    for (qsizetype j = 0; j < count; ++j) {
+        const qsizetype i = taken[size_t(j)].index;
+        if (stalled[size_t(j)]) continue;
         if (images[size_t(i)].isNull()) QFile::remove(files[i]);
         else memory().Put(files[i], stamps[size_t(i)], images[size_t(i)]);
     }
@@ -220,5 +237,7 @@ bool KeepLayerImage(const QString& file, const QByteArray& bytes, int largestSid
 }
 
 void ForgetLayerImages() { memory().Clear(); }
+
+int LayerImageStalls() { return g_stalls.load(); }
 
 }  // namespace online

@@ -30,6 +30,9 @@ QImage LayerImage(const QString& file, int largestSide = 1024);
 bool KeepLayerImage(const QString& file, const QByteArray& bytes, int largestSide = 1024);
 // Forgets every decoded image (tests, benchmarks).
 void ForgetLayerImages();
+// How many decodings since the start found no room while no other decoding was under way to give
+// some back, and were left undone instead of waiting for good (none when the budget is kept right).
+int LayerImageStalls();
 
 // The memory the decoded images may hold.
 inline constexpr qint64 kLayerImagesBytes = 160LL * 1024 * 1024;

@@ -348,7 +348,7 @@ protected:
         if (w->objDownload->CurrentCount() == 0) return;
         QEventLoop loop;
         QObject::connect(w->objDownload, &tavDownload::FinishedAll, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        // Waited for however long it takes: the test's own time-out ends a wait that never does.
         loop.exec();
     }
     std::multiset<std::string> Paths() {

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
@@ -421,11 +420,14 @@ TEST_F(MainWindowFile, AFileFarTooLargeIsRefusedBeforeItIsRead) {
     ui->ExpectOpenFile({big});
     const QString message = S("Файл ") + big + S(" не прочитан: файл больше 1024 МБ");
     ui->ExpectMessage(message);
-    QElapsedTimer took;
-    took.start();
-    EXPECT_FALSE(w.OpenProject());
-    std::printf("open of a sparse 3 GB project: %lld ms, peak %ld MB\n", took.elapsed(), testing_support::PeakMegabytes());
-    EXPECT_LT(took.elapsed(), 2000);
+    bool opened = true;
+    qint64 ms = 0;
+    const qint64 read = testing_support::BytesReadBy([&] { ms = testing_support::ProcessorMs([&] { opened = w.OpenProject(); }); });
+    EXPECT_FALSE(opened);
+    std::printf("open of a sparse 3 GB project: %lld ms of processor, %lld bytes read, peak %ld MB\n", ms, read,
+                testing_support::PeakMegabytes());
+    // Refused by its size: none of its 3 GB is read.
+    EXPECT_LT(read, qint64(1) << 20);
     EXPECT_EQ(w.StatusPanel("status")->text(), message);
     EXPECT_EQ(w.windowTitle(), S("Вемора 4.01.08 - Участок"));
     EXPECT_EQ(w.strInitDir(), project);

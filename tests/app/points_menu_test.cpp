@@ -7,7 +7,6 @@
 #include <cmath>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -324,8 +323,7 @@ TEST_F(PointsMenu, EditingCoordinatesOpensTheEditorAtTheTimersTick) {
     });
     Run("mnuTipPodTochkiEdit");
     EXPECT_EQ(runner.shown, 0);  // not before the tick
-    const QDeadlineTimer deadline(3000);
-    while (runner.shown == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testing_support::ProcessEventsUntil([&] { return runner.shown > 0; });
     EXPECT_EQ(runner.shown, 1);
     EXPECT_EQ(edited, c);
     EXPECT_EQ(zone, 0);

@@ -12,6 +12,7 @@
 #include "model/point/point.h"
 #include "shown_main_window.h"
 #include "view/print/frm_print.h"
+#include "support/test_env.h"
 
 using PrintMenu = ShownMainWindow;
 
@@ -39,7 +40,8 @@ TEST_F(PrintMenu, TheItemTheKeyAndTheButtonOpenTheSheetAndTheMapGetsItsViewBack)
     item->trigger();
     EXPECT_EQ(runner.shown, 1);
     w->activateWindow();  // the main window active again, as when the sheet's window closes
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // However long the platform takes to say so: a state waited for, not a time.
+    testing_support::ProcessEventsUntil([&] { return w->isActiveWindow(); });
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(runner.shown, 2);
     w->Button(QStringLiteral("Print"))->trigger();

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -178,10 +177,9 @@ TEST(SettingsFile, SaveAndLoadCopyTheFileAsItStands) {
     for (const QString& path : {zero, fifo}) {
         ui->ExpectOpenFile({path});
         ui->ExpectMessage(QStringLiteral("это не файл, а устройство, канал или папка"));
-        QElapsedTimer clock;
-        clock.start();
-        load->trigger();
-        EXPECT_LT(clock.elapsed(), 1000);
+        // A read of /dev/zero never ends, an open of the FIFO waits for good: refused before the
+        // first byte (the test's time-out ends the rest).
+        EXPECT_LT(testing_support::BytesReadBy([&] { load->trigger(); }), qint64(1) << 20);
         EXPECT_EQ(ReadBytes(tavXML::SettingFilePath()), utf8);
         EXPECT_EQ(Servis::settings().bytOkruglType, 1);
     }

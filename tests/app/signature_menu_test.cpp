@@ -9,10 +9,10 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "app/tav2.h"
 #include "registry/certificate.h"
+#include "support/answers_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/test_certificates.h"
 #include "support/test_env.h"
@@ -84,24 +84,20 @@ TEST(MainWindowSignatures, TheVerificationBoxKeepsItsVerdictInViewWithALongName)
     QString text;
     QSize size;
     QRect screen;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(top);
-            if (!box || !box->isVisible()) continue;
-            poll.stop();
+    {
+        // The box is answered from its own show event, however late it opens.
+        testing_support::AnswersDialogs<QMessageBox> answers([&](QMessageBox& box) {
             QApplication::processEvents();
-            text = box->text();
-            size = box->size();
-            screen = box->screen()->availableGeometry();
+            text = box.text();
+            size = box.size();
+            screen = box.screen()->availableGeometry();
             const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
-            if (!folder.isEmpty()) box->grab().save(folder + QStringLiteral("/signature-check-long-name.png"));
-            box->accept();
-            return;
-        }
-    });
-    poll.start(20);
-    w.Menu(QStringLiteral("mnuFileVerify"))->trigger();
+            if (!folder.isEmpty()) box.grab().save(folder + QStringLiteral("/signature-check-long-name.png"));
+            box.accept();
+        });
+        w.Menu(QStringLiteral("mnuFileVerify"))->trigger();
+        EXPECT_EQ(answers.shown, 1);
+    }
     platform::setUi(std::move(previous));
     EXPECT_TRUE(text.contains(QStringLiteral("корректна."))) << text.left(300).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Подписано: Мошенник Пётр Петрович") + QString(tavSignature::kShownNameMost - 22, u'Ж') +

@@ -327,6 +327,26 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
     EXPECT_TRUE(undo.isEmpty());
 }
 
+// The project's order is built anew at the end for every contour of the project, not only for
+// those the drawing adds: a drawing that fits beside an empty project is refused beside a project
+// of as many contours again, the room being the same.
+TEST_F(CadImportTest, TheEstimateCountsTheFinalOrderOfTheWholeProject) {
+    const dxf::Document doc = Lines(2000);
+    cad::CadImport alone;
+    alone.maxBytes = alone.Need(doc);
+    EXPECT_EQ(alone.Run(doc, S("d.dxf")).Added, 2000);
+    ASSERT_EQ(Contours().Count(), 2000);
+    cad::CadImport beside;
+    beside.maxBytes = alone.maxBytes;
+    try {
+        beside.Run(doc, S("d.dxf"));
+        ADD_FAILURE() << "imported beside 2000 contours";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().startsWith(S("Чертёж d.dxf слишком велик для импорта"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(Contours().Count(), 2000);
+}
+
 // Memory run out midway through the drawing (or any other error there) takes out again the
 // contours the import added, from the project or from the collection, and reaches the caller:
 // the project is as it was (the window fills its list anew), and so is the collection, whether it
@@ -401,36 +421,52 @@ TEST_F(CadImportTest, ASecondImportThatWouldNotFitIsRefusedBeforeItsFirstContour
 }
 
 // Memory taken elsewhere while the import runs: the import stops while some is still left (no
-// allocation of its own fails), takes its contours back and says why.
+// allocation of its own fails), takes its contours back and says why. It keeps back what the
+// project's order takes at the end beside half the margin: with a little more than that half left,
+// it stops at its next look.
 TEST_F(CadImportTest, MemoryRunningShortMidwayStopsTheImportWhileSomeIsLeft) {
     if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
     auto existing = std::make_shared<tavPolygon>();
     existing->AddTochka(S("1"), 0, 0);
-    Contours().Add(existing, S("старый"));
     const dxf::Document doc = Lines(4000);
-    testing_support::MemoryLimit limit(cad::CadImport().Need(doc) + cad::CadImport::kMarginBytes + (32 << 20));
-    // At the thousandth contour something else takes all but a quarter of the margin.
-    void* taken = MAP_FAILED;
-    std::size_t size = 0;
-    int added = 0;
-    cad::CadImport run;
-    run.Added = [&](const std::shared_ptr<tavPolygon>&) {
-        if (++added != 1000) return;
-        size = std::size_t(platform::MemoryLeft() - cad::CadImport::kMarginBytes / 4);
-        taken = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const struct {
+        int at;           // the contour after which something else takes memory
+        qint64 left;      // what it leaves
+        int stoppedWithin;  // the contours added before the import stops
+    } cases[] = {
+        // All but a quarter of the margin taken at the thousandth contour.
+        {1000, cad::CadImport::kMarginBytes / 4, 1599},
+        // Half the margin and 64 KB left, far less than the order of 4001 contours, just before
+        // the import looks (every 512 entities): it stops at that look.
+        {1023, cad::CadImport::kMarginBytes / 2 + (64 << 10), 1023},
     };
-    try {
-        run.Run(doc, S("d.dxf"));
-        ADD_FAILURE() << "imported";
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.number(), 7);
-        EXPECT_EQ(e.description(), S("Недостаточно памяти: импорт прерван, проект оставлен как был"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        Contours().Clear();
+        Contours().Add(existing, S("старый"));
+        testing_support::MemoryLimit limit(cad::CadImport().Need(doc) + cad::CadImport::kMarginBytes + (32 << 20));
+        void* taken = MAP_FAILED;
+        std::size_t size = 0;
+        int added = 0;
+        cad::CadImport run;
+        run.Added = [&](const std::shared_ptr<tavPolygon>&) {
+            if (++added != c.at) return;
+            size = std::size_t(platform::MemoryLeft() - c.left);
+            taken = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        };
+        try {
+            run.Run(doc, S("d.dxf"));
+            ADD_FAILURE() << "imported";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 7);
+            EXPECT_EQ(e.description(), S("Недостаточно памяти: импорт прерван, проект оставлен как был"));
+        }
+        ASSERT_NE(taken, MAP_FAILED);
+        ::munmap(taken, size);
+        EXPECT_LE(added, c.stoppedWithin);
+        ASSERT_EQ(Contours().Count(), 1);
+        EXPECT_EQ(Contours().Item(1), existing);
     }
-    ASSERT_NE(taken, MAP_FAILED);
-    ::munmap(taken, size);
-    EXPECT_LT(added, 1600);
-    ASSERT_EQ(Contours().Count(), 1);
-    EXPECT_EQ(Contours().Item(1), existing);
 }
 
 // Memory run out in the project's order at the end (a list of the areas of every contour): the

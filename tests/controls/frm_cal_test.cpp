@@ -3,13 +3,13 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include "controls/frm_cal.h"
 #include "modal_runner.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -85,9 +85,7 @@ TEST(Calendar, PickingADayAcceptsIt) {
         f.cal->setSelectedDate(QDate(2016, 3, 20));
         emit f.cal->clicked(QDate(2016, 3, 20));
         EXPECT_TRUE(f.Timer1->isActive());
-        QDeadlineTimer deadline(5000);
-        while (f.isVisible() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_FALSE(f.isVisible());
+        testing_support::ProcessEventsUntil([&] { return !f.isVisible(); });
     });
     frmCal::ShowCalendar();
     EXPECT_EQ(Servis::CalendarDate(), QDate(2016, 3, 20));

@@ -12,15 +12,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QCoreApplication>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <set>
-#include <thread>
 #include <tuple>
 
 #include "common/project_state.h"
@@ -138,7 +137,7 @@ struct Basemap {
         if (download && downloader.CurrentCount() > 0) {
             QEventLoop loop;
             QObject::connect(&downloader, &tavDownload::FinishedAll, &loop, &QEventLoop::quit);
-            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            // Waited for however long it takes: the test's own time-out ends a wait that never does.
             loop.exec();
         }
         return layer;
@@ -382,24 +381,13 @@ QByteArray UniformGif(int width, int height) {
     return gif + char(0) + char(0x3B);
 }
 
-// Runs work on a thread of its own, which holds what it was given; what it answered when it ended
-// within the seconds given, nothing when it did not (then it is left waiting: a decoding that waits
-// for room that never comes fails the test instead of holding it up for good).
-template <class Result>
-std::optional<Result> WithinSeconds(int seconds, std::function<Result()> work) {
-    auto answer = std::make_shared<std::promise<Result>>();
-    std::future<Result> ended = answer->get_future();
-    std::thread([answer, work = std::move(work)] { answer->set_value(work()); }).detach();
-    if (ended.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) return std::nullopt;
-    return ended.get();
-}
-
 // A format Qt decodes whole before scaling it (GIF here, BMP alike) is decoded within the budget:
 // tiles of 3,000 px a side (36 MB each decoded) are decoded a few at a time, never more at once
 // than what the results leave of the budget holds (the memory sampled while they decode), and
 // every one is drawn at its size; small results leave room for several decodings at once, large
 // ones for one, and the tile whose result would leave none is left undecoded. A tile whose whole
-// picture passes the budget is left undecoded, its file kept.
+// picture passes the budget is left undecoded, its file kept. No decoding ever waits for room while
+// none is under way to give it back (the decodings say so themselves: a stall is counted, not waited).
 TEST(Basemap, GifTilesAreDecodedWithinTheBudgetAndOnePastItIsLeftUndecoded) {
     online::ForgetLayerImages();
     TempHome home;
@@ -422,10 +410,9 @@ TEST(Basemap, GifTilesAreDecodedWithinTheBudgetAndOnePastItIsLeftUndecoded) {
             testing_support::WriteBytes(files.last(), gif);
         }
         std::optional<QList<QImage>> tiles;
-        const std::size_t peak = testing_support::PeakAllocatedDuring([&] {
-            tiles = WithinSeconds<QList<QImage>>(30, [files, side = c.side] { return online::LayerImages(files, side); });
-        });
-        ASSERT_TRUE(tiles) << "the decodings still wait for room";
+        const int stalls = online::LayerImageStalls();
+        const std::size_t peak = testing_support::PeakAllocatedDuring([&] { tiles = online::LayerImages(files, c.side); });
+        ASSERT_EQ(online::LayerImageStalls(), stalls) << "a decoding waited for room while none was under way";
         ASSERT_EQ(tiles->size(), files.size());
         for (int i = 0; i < c.files; ++i) {
             const QImage& tile = (*tiles)[i];
@@ -445,9 +432,10 @@ TEST(Basemap, GifTilesAreDecodedWithinTheBudgetAndOnePastItIsLeftUndecoded) {
     online::ForgetLayerImages();
     const QString big = home.file(QStringLiteral("big.gif"));
     testing_support::WriteBytes(big, UniformGif(6600, 6600));
-    const std::optional<QImage> image = WithinSeconds<QImage>(10, [big] { return online::LayerImage(big, 256); });
-    ASSERT_TRUE(image) << "its decoding still waits for room";
-    EXPECT_TRUE(image->isNull());
+    const int stalls = online::LayerImageStalls();
+    const QImage image = online::LayerImage(big, 256);
+    EXPECT_EQ(online::LayerImageStalls(), stalls) << "its decoding waited for room while none was under way";
+    EXPECT_TRUE(image.isNull());
     EXPECT_TRUE(QFile::exists(big));
     online::ForgetLayerImages();
 }
@@ -552,15 +540,10 @@ TEST(Downloader, RefusesThe601stAndCancelsAllWhenDestroyed) {
         // A file already queued is not queued twice.
         EXPECT_TRUE(d.DownLoad(server.Url("/t1"), home.file(QStringLiteral("t1"))));
         EXPECT_EQ(d.CurrentCount(), 600);
-        // Six reach the server (however loaded the machine), and no seventh follows.
+        // Six reach the server (however loaded the machine, however long that takes), and no
+        // seventh follows while the loop runs on a while.
+        testing_support::ProcessEventsUntil([&] { return server.Requests().size() >= size_t(tavDownload::kAtOnce); });
         QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (server.Requests().size() >= size_t(tavDownload::kAtOnce)) loop.quit();
-        });
-        poll.start(10);
-        QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-        loop.exec();
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
         EXPECT_EQ(d.CurrentCount(), 600);
@@ -586,14 +569,7 @@ TEST(Downloader, RetriesTwiceCancelsTheOldAndEndsOnce) {
     d.DownLoad(server.Url("/fail"), home.file(QStringLiteral("fail")));
     d.DownLoad(server.Url("/silent"), home.file(QStringLiteral("silent")));
     EXPECT_EQ(d.CurrentCount(), 10);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (d.CurrentCount() == 1) loop.quit();
-    });
-    poll.start(10);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
+    testing_support::ProcessEventsUntil([&] { return d.CurrentCount() == 1; });
     ASSERT_EQ(d.CurrentDownloads(), QStringList{home.file(QStringLiteral("silent"))});
     EXPECT_EQ(finished.size(), 8);
     ASSERT_EQ(failed.size(), 1);
@@ -613,8 +589,8 @@ TEST(Downloader, RetriesTwiceCancelsTheOldAndEndsOnce) {
     EXPECT_EQ(d.CurrentCount(), 0);
     ASSERT_EQ(failed.size(), 2);
     EXPECT_EQ(failed[1][0].toString(), home.file(QStringLiteral("silent")));
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    testing_support::ProcessEventsUntil([&] { return !all.isEmpty(); });
+    QCoreApplication::processEvents();
     EXPECT_EQ(all.size(), 1);
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last()[0].toFloat(), 100.0f);

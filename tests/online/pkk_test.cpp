@@ -93,7 +93,7 @@ struct PkkView {
         if (downloader.CurrentCount() > 0) {
             QEventLoop loop;
             QObject::connect(&downloader, &tavDownload::FinishedAll, &loop, &QEventLoop::quit);
-            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            // Waited for however long it takes: the test's own time-out ends a wait that never does.
             loop.exec();
         }
     }

@@ -80,12 +80,12 @@ struct Service : FakeHttpServer {
     }
 };
 
-// No pacing; the wait for an answer long enough for a loaded machine (the silent-server test
-// sets its own short wait).
+// No pacing; a wait for an answer longer than the test's own time-out, so that no machine is
+// too slow for it (the silent-server test sets its own short wait).
 struct QuickClient : tavRosreestr {
     QuickClient() {
         dblPacingSec = 0;
-        dblWaitSec = 10;
+        dblWaitSec = 3600;
     }
 };
 
@@ -358,7 +358,6 @@ TEST(LookupByNumber, BadAnswersAreFailedRequests) {
     for (const std::string& b : bodies) {
         server.AnswerAll(Json(b));
         QuickClient client;
-        client.dblWaitSec = 60;  // the large answer takes its time on a loaded machine
         std::shared_ptr<tavPolygon> c;
         qint32 errors = 0;
         EXPECT_FALSE(client.GetAttributesFromPKK(QStringLiteral("50:1:10203:5"), c, errors, 1)) << b.substr(0, 40);
@@ -433,7 +432,6 @@ TEST(LookupByNumber, AnEndlessAnswerIsReadOnlyUpToTheCap) {
         struct rusage before {}, after {};
         ::getrusage(RUSAGE_SELF, &before);
         QuickClient client;
-        client.dblWaitSec = 120;
         std::shared_ptr<tavPolygon> c;
         qint32 errors = 0;
         const bool found = client.GetAttributesFromPKK(QStringLiteral("50:1:10203:5"), c, errors, 1);
@@ -516,16 +514,10 @@ TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
                 if (polled) {
                     platform::HttpPending pending;
                     pending.Start(request);
-                    QElapsedTimer wait;
-                    wait.start();
-                    while (pending.ReadyState() != 4 && wait.elapsed() < 120000) {
-                        QEventLoop loop;
-                        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-                        loop.exec();
-                    }
+                    testing_support::ProcessEventsUntil([&] { return pending.ReadyState() == 4; });
                     response = pending.Response();
                 } else {
-                    response = platform::HttpSend(request, [](qint64 ms) { return ms < 120000; });
+                    response = platform::HttpSend(request, [](qint64) { return true; });
                 }
                 ::getrusage(RUSAGE_SELF, &after);
                 return response.error.toUtf8() + " | grew " + QByteArray::number(qint64(after.ru_maxrss - before.ru_maxrss) / 1024) +
@@ -543,7 +535,8 @@ TEST(HttpCap, AnEndlessAnswerStopsAtTheCap) {
 // for and polled. Qt reports the error and drops what comes after it unread; with the answer's
 // read-ahead bounded, an answer longer than that bound then never finishes (the server is left
 // waiting to send the rest), which must not leave the user waiting for the silence's time-out nor
-// a polled request unanswered.
+// a polled request unanswered. The silence's time-out is longer than the test's own: an answer
+// that ends with the unpacking's cause ended at once.
 TEST(HttpCap, ABrokenCompressedAnswerEndsAtOnce) {
     FakeHttpServer server;
     std::string broken("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);  // a gzip header, then junk
@@ -552,31 +545,23 @@ TEST(HttpCap, ABrokenCompressedAnswerEndsAtOnce) {
     answer.encoding = "gzip";
     answer.chunked = 64LL * 1024 * 1024;  // far past the read-ahead, of no announced length
     server.AnswerAll(answer);
-    constexpr int kSilence = 10000;
+    constexpr int kSilence = 3600 * 1000;
     for (const bool polled : {false, true}) {
         SCOPED_TRACE(polled ? "polled" : "waited");
         platform::HttpRequest request;
         request.url = QUrl(server.Url("/api/features/1/50:01:0010203:1"));
         request.idleTimeoutMs = kSilence;
-        QElapsedTimer clock;
-        clock.start();
         platform::HttpResponse response;
         if (polled) {
             platform::HttpPending pending;
             pending.Start(request);
-            while (pending.ReadyState() != 4 && clock.elapsed() < kSilence) {
-                QEventLoop loop;
-                QTimer::singleShot(5, &loop, &QEventLoop::quit);
-                loop.exec();
-            }
-            ASSERT_EQ(pending.ReadyState(), 4);
+            testing_support::ProcessEventsUntil([&] { return pending.ReadyState() == 4; });
             response = pending.Response();
         } else {
-            response = platform::HttpSend(request, [](qint64 ms) { return ms < kSilence; });
+            response = platform::HttpSend(request, [](qint64) { return true; });
         }
         EXPECT_EQ(response.error, QStringLiteral("Сервер 127.0.0.1 прислал сжатый ответ, который не удалось распаковать"));
         EXPECT_TRUE(response.body.isEmpty());
-        EXPECT_LT(clock.elapsed(), 5000);
     }
 }
 

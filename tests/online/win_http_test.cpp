@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <functional>
@@ -23,32 +22,27 @@ using testing_support::FakeHttpServer;
 using testing_support::ScopedScriptedUi;
 using testing_support::TempHome;
 
-namespace {
-
-FakeAnswer Slow(int status, std::string body, int delayMs) {
-    FakeAnswer a = Answered(status, std::move(body));
-    a.delayMs = delayMs;
-    return a;
-}
-
-}  // namespace
-
 TEST(FileDownloader, OneUrlOnceAndAtMostTen) {
     TempHome home;
     FakeHttpServer server;
-    server.AnswerAll(Slow(200, "tile", 150));
+    // The answers are held until the twelfth call is made: the ten are under way however slowly
+    // the calls come.
+    FakeAnswer held = Answered(200, "tile");
+    held.held = true;
+    server.AnswerAll(held);
     tavWinHttp http;
     std::map<int, bool> results;
     // Call i starts call i + 1 from within its wait; call 11 meets ten under way, call 12 asks
     // again the first URL in other letters.
     std::function<void(int)> call = [&](int i) {
-        if (i < 12) QTimer::singleShot(30, [&call, i] { call(i + 1); });
+        if (i < 12) QTimer::singleShot(0, [&call, i] { call(i + 1); });
         const QString url = i == 12 ? server.Url("/F1").replace(QStringLiteral("http"), QStringLiteral("HTTP"))
                                     : server.Url("/f" + std::to_string(i));
         results[i] = http.DownloadFile(url, home.file(QStringLiteral("t%1.png").arg(i)), true);
         if (i == 11 || i == 12) {
             EXPECT_FALSE(http.IsFinished());
         }
+        if (i == 12) server.Release();
     };
     call(1);
     ASSERT_EQ(results.size(), 12u);
@@ -107,16 +101,22 @@ TEST(FileDownloader, ASilentServerFailsWithTheMessage) {
 TEST(FileDownloader, DestructionAbortsWhatIsUnderWay) {
     TempHome home;
     FakeHttpServer server;
-    server.AnswerAll(Slow(200, "late", 1500));
+    // An answer that comes only when the server stops, and a silence longer than the test's own
+    // time-out: only the abort ends the wait.
+    FakeAnswer held = Answered(200, "late");
+    held.held = true;
+    server.AnswerAll(held);
     auto* http = new tavWinHttp;
-    QTimer::singleShot(200, [&http] {
+    http->dblSilenceSec = 3600;
+    // Destroyed from within its wait once the server holds the request.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!http || server.Requests().empty()) return;
         delete http;
         http = nullptr;
     });
-    QElapsedTimer timer;
-    timer.start();
+    watch.start(5);
     EXPECT_FALSE(http->DownloadFile(server.Url("/t.png"), home.file(QStringLiteral("t.png"))));
-    EXPECT_LT(timer.elapsed(), 1200);
     EXPECT_EQ(http, nullptr);
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("t.png"))));
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <csignal>
 #include <dlfcn.h>
 #include <sched.h>
@@ -223,6 +224,30 @@ TEST(AtomicFile, TemporaryFilesOfAKilledSaveAreClearedAfterADay) {
     EXPECT_FALSE(QFileInfo::exists(stale));
     for (const QString& f : {fresh, foreign, link, path}) EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
     EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+}
+
+// Every name the file system takes has a temporary name beside it, the leading dot and libzip's
+// ".XXXXXX" of an archive written through it counted: a name of NAME_MAX bytes, of one- and of
+// two-byte characters, saves, and libzip's file beside its temporary one can be made.
+TEST(AtomicFile, ANameOfAsManyBytesAsTheFileSystemTakesHasATemporaryName) {
+    QTemporaryDir dir;
+    const QString twoByte = QString(125, u'Ж') + QStringLiteral("a.zip");
+    const QString oneByte = QString(NAME_MAX - 4, u'a') + QStringLiteral(".zip");
+    for (const QString& name : {twoByte, oneByte}) {
+        ASSERT_EQ(QFile::encodeName(name).size(), NAME_MAX);
+        const QString path = dir.filePath(name);
+        const QString temporary = platform::temporaryPathFor(path);
+        EXPECT_EQ(QFileInfo(temporary).absolutePath(), dir.path());
+        EXPECT_TRUE(platform::isTemporaryFileName(QFileInfo(temporary).fileName())) << temporary.toStdString();
+        const QString libzip = temporary + QStringLiteral(".a1B2c3");
+        EXPECT_TRUE(platform::isTemporaryFileName(QFileInfo(libzip).fileName()));
+        WriteBytes(libzip, "zip");
+        EXPECT_EQ(ReadBytes(libzip), QByteArray("zip")) << QFile::encodeName(QFileInfo(libzip).fileName()).size() << " bytes";
+        QFile::remove(libzip);
+        QString reason;
+        EXPECT_TRUE(platform::writeFileAtomically(path, "data", NewFileMode::OwnerOnly, &reason)) << reason.toStdString();
+        EXPECT_EQ(ReadBytes(path), QByteArray("data"));
+    }
 }
 
 // What a killed save or print left beside its file goes at the next save into that folder, once

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -26,6 +28,7 @@
 #endif
 
 #include "platform/heap.h"
+#include "support/test_env.h"
 
 // Whether a sanitizer brings its own allocator: GCC says so by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -114,6 +117,36 @@ bool PageResident(std::uintptr_t a) {
     return mincore(reinterpret_cast<void*>(a & ~(page - 1)), page, &in) == 0 && (in & 1);
 }
 
+// Where the heap's free top starts: where the allocator takes the next new memory from.
+std::uintptr_t HeapFrontier() { return reinterpret_cast<std::uintptr_t>(sbrk(0)) - mallinfo2().keepcost; }
+
+// The process's threads.
+std::vector<int> Tasks() {
+    std::vector<int> tasks;
+    QDir dir(QStringLiteral("/proc/self/task"));
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) tasks.push_back(name.toInt());
+    return tasks;
+}
+
+// The one thread that is not among those before (0: none or several).
+int NewTask(const std::vector<int>& before) {
+    int found = 0;
+    for (const int t : Tasks()) {
+        if (std::find(before.begin(), before.end(), t) != before.end()) continue;
+        if (found) return 0;
+        found = t;
+    }
+    return found;
+}
+
+// How often the thread gave up the processor of its own accord (waited), -1 once it has ended.
+long Rests(int thread) {
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
+}
+
 // Runs step with the calling thread allowed onto the first processor of its set only.
 template <class Step>
 void OnOneProcessor(Step step) {
@@ -165,12 +198,16 @@ TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
     blocks.reserve(kBuilt / kBlock);
     // mincore's answers, allocated before the measures so that nothing moves the heap's top in between.
     std::vector<unsigned char> resident((std::size_t(1) << 30) / page);
-    std::uintptr_t limit = 0, end = 0;
-    bool reached = false;
+    // Pages an earlier case left resident in the free top would count as made resident ahead: the
+    // free top is given back first, so that every page past the build is the thread's doing.
+    malloc_trim(0);
+    std::uintptr_t limit = 0;
     std::size_t beyond = 0;
     {
+        const std::vector<int> before = Tasks();
         platform::HeapReserve reserve(kReserve);
-        EXPECT_TRUE(reserve.MakingResidentAhead());
+        ASSERT_TRUE(reserve.MakingResidentAhead());
+        const int thread = NewTask(before);
         for (std::size_t i = 0; i < kBuilt / kBlock; ++i) {
             auto* b = static_cast<unsigned char*>(std::malloc(kBlock));
             ASSERT_NE(b, nullptr);
@@ -178,19 +215,25 @@ TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
             blocks.push_back(b);
         }
         // The free top starts where the build stopped; the thread may go kAheadBytes past it, in
-        // whole huge pages.
-        end = reinterpret_cast<std::uintptr_t>(sbrk(0));
-        const std::uintptr_t frontier = end - mallinfo2().keepcost;
-        limit = (frontier + platform::HeapReserve::kAheadBytes) & ~(kHugePage - 1);
-        for (int waited = 0; !(reached = PageResident(limit - page)) && waited < 30000; waited += 10)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        // Let the thread take a few more turns: past the limit it must rest, not go on.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const std::uintptr_t last = std::min(end, limit + resident.size() * page);
-        if (last > limit && mincore(reinterpret_cast<void*>(limit), last - limit, resident.data()) == 0)
-            for (std::size_t k = 0; k < (last - limit) / page; ++k) beyond += resident[k] & 1;
+        // whole huge pages. It is waited for however long a loaded machine keeps it from running
+        // (a page made resident stays so: the wait cannot miss it).
+        limit = (HeapFrontier() + platform::HeapReserve::kAheadBytes) & ~(kHugePage - 1);
+        while (!PageResident(limit - page)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Past the limit it must rest, not go on: it is let rest a few times (counted by the kernel,
+        // not by a clock) before it is stopped.
+        if (thread > 0) {
+            const long rests = Rests(thread);
+            while (rests >= 0 && Rests(thread) >= 0 && Rests(thread) < rests + 3)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
-    EXPECT_TRUE(reached) << "the page below the limit was not made resident within 30 s";
+    // Measured once the thread has ended, against where the free top stands then: another thread
+    // allocating from the same heap meanwhile moves the top, and the distance with it.
+    limit = std::max(limit, (HeapFrontier() + platform::HeapReserve::kAheadBytes) & ~(kHugePage - 1));
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t last = std::min(end, limit + resident.size() * page);
+    if (last > limit && mincore(reinterpret_cast<void*>(limit), last - limit, resident.data()) == 0)
+        for (std::size_t k = 0; k < (last - limit) / page; ++k) beyond += resident[k] & 1;
     EXPECT_EQ(beyond, 0u) << "pages made resident past the distance ahead";
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -201,6 +244,31 @@ TEST(HeapReserve, MakesPagesResidentAheadOfTheBuild) {
 #else
     platform::HeapReserve reserve(std::size_t(96) << 20);
     EXPECT_FALSE(reserve.MakingResidentAhead());
+#endif
+}
+
+// What the process can still take is the least of every limit on it: a data limit alone (the
+// address space unbounded) counts as much as both together.
+TEST(MemoryLeft, IsTheLeastOfTheProcesssLimits) {
+#if defined(__linux__)
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    constexpr qint64 kAbove = qint64(64) << 20;
+    const struct {
+        const char* limits;
+        testing_support::MemoryLimit::Which which;
+    } cases[] = {{"both", testing_support::MemoryLimit::Which::Both},
+                 {"the data limit alone", testing_support::MemoryLimit::Which::DataOnly}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limits);
+        const long long left = [&] {
+            testing_support::MemoryLimit limit(kAbove, c.which);
+            return platform::MemoryLeft();
+        }();
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left, kAbove) << (left >> 20) << " MB";
+    }
+#else
+    EXPECT_EQ(platform::MemoryLeft(), -1);
 #endif
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -69,9 +68,9 @@ public:
         previous_ = qgetenv("CUPS_SERVER");
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
         cupsSetServer(socket_.toLocal8Bit().constData());
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(socket_) && t.elapsed() < 20000) QThread::msleep(50);
+        // Its socket is waited for as long as the scheduler runs (however loaded the machine): one
+        // that ends without it is not running, which the tests check.
+        while (!QFile::exists(socket_) && daemon_.state() == QProcess::Running) daemon_.waitForFinished(50);
     }
     ~PrivateCups() {
         daemon_.terminate();
@@ -101,10 +100,10 @@ public:
                  QStringLiteral("media=A4")});
     }
     // Waits until the queue has no active job.
+    // (however long the machine takes; false once the scheduler has ended, the test's own time-out
+    // ends a job that never does).
     bool Idle(const QString& name) const {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000) {
+        while (Running()) {
             cups_job_t* jobs = nullptr;
             const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
             cupsFreeJobs(n, jobs);

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -14,7 +13,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QToolTip>
 #include <functional>
 
@@ -22,7 +20,9 @@
 #include "platform/ui.h"
 #include "platform/locale_scope.h"
 #include "platform/paths.h"
+#include "support/answers_dialogs.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 using testing_support::ScopedScriptedUi;
 using testing_support::ScriptedUi;
@@ -99,10 +99,7 @@ TEST(StandardDialogs, TheTypeColumnSpeaksRussian) {
         const platform::RussianLocaleScope russian;
         QFileSystemModel model;
         const QModelIndex root = model.setRootPath(dir.path());
-        QElapsedTimer waited;
-        waited.start();
-        while ((model.rowCount(root) < 2 || model.canFetchMore(root)) && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        testing_support::ProcessEventsUntil([&] { return model.rowCount(root) >= 2 && !model.canFetchMore(root); });
         ASSERT_EQ(model.rowCount(root), 2);
         QStringList types;
         for (int r = 0; r < model.rowCount(root); ++r) types << model.index(r, 2, root).data().toString();
@@ -121,20 +118,17 @@ std::pair<QString, Qt::TextFormat> ShownInAQtBox(const std::function<void()>& sh
     std::unique_ptr<platform::Ui> scripted = platform::setUi(nullptr);
     QString text;
     Qt::TextFormat format = Qt::AutoText;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            text = label->text();
-            format = label->textFormat();
-        }
-        box->buttons().first()->click();
-    });
-    closer.start();
-    show();
-    closer.stop();
+    {
+        testing_support::AnswersDialogs<QMessageBox> answers([&](QMessageBox& box) {
+            if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                text = label->text();
+                format = label->textFormat();
+            }
+            box.buttons().first()->click();
+        });
+        show();
+        EXPECT_EQ(answers.shown, 1);
+    }
     platform::setUi(std::move(scripted));
     return {text, format};
 }
@@ -187,24 +181,20 @@ struct QtFileDialog {
     QString openedIn;
     platform::FileDialogResult Run(const platform::FileDialogRequest& request, const QString& choose, bool save = false) {
         auto previous = platform::setUi(nullptr);  // the Qt one
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QFileDialog*>(w);
-                if (!dialog || !dialog->isVisible()) continue;
-                poll.stop();
-                openedIn = dialog->directory().absolutePath();
+        platform::FileDialogResult result;
+        {
+            testing_support::AnswersDialogs<QFileDialog> answers([&](QFileDialog& dialog) {
+                openedIn = dialog.directory().absolutePath();
                 if (choose.isEmpty()) {
-                    dialog->reject();
+                    dialog.reject();
                 } else {
-                    dialog->selectFile(choose);
-                    static_cast<QDialog*>(dialog)->accept();
+                    dialog.selectFile(choose);
+                    static_cast<QDialog&>(dialog).accept();
                 }
-                return;
-            }
-        });
-        poll.start(10);
-        platform::FileDialogResult result = save ? platform::ui().saveFile(request) : platform::ui().openFile(request);
+            });
+            result = save ? platform::ui().saveFile(request) : platform::ui().openFile(request);
+            EXPECT_EQ(answers.shown, 1);
+        }
         platform::setUi(std::move(previous));
         return result;
     }

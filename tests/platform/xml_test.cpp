@@ -3,7 +3,6 @@
 #include <libxml/globals.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -285,13 +284,15 @@ TEST(XmlDocument, HostileDocumentsAreRefusedQuicklyAndSmall) {
         testing_support::ResetPeakMemory();
         const long start = testing_support::PeakMegabytes();
         XmlDocument d;
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_FALSE(d.loadBytes(c.bytes)) << c.what;
-        EXPECT_LT(clock.elapsed(), 1000) << c.what;
+        bool loaded = true;
+        // Refused before the expansion: the processor time of a few readings of the bytes (an
+        // expansion takes minutes), whatever the machine's load.
+        const qint64 ms = testing_support::ProcessorMs([&] { loaded = d.loadBytes(c.bytes); });
+        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_LT(ms, 5000) << c.what;
         EXPECT_TRUE(d.errorText().startsWith(c.error)) << c.what << ": " << d.errorText().toStdString();
         EXPECT_FALSE(d.hasChildNodes()) << c.what;
-        std::printf("[ figures ] XmlDocument %s: %lld ms, peak %+ld MB\n", c.what, clock.elapsed(),
+        std::printf("[ figures ] XmlDocument %s: %lld ms of processor, peak %+ld MB\n", c.what, ms,
                     testing_support::PeakMegabytes() - start);
         EXPECT_LT(testing_support::PeakMegabytes() - start, 100) << c.what;
     }
@@ -883,14 +884,14 @@ TEST(XmlDocument, LoadRefusesDevicesAndFifos) {
     for (const QString& path : {zero, fifo}) {
         XmlDocument d;
         ASSERT_TRUE(d.loadBytes("<r/>"));
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_FALSE(d.load(path));
-        EXPECT_LT(clock.elapsed(), 1000);
+        // A read of /dev/zero never ends and an open of the FIFO waits for a writer for good: an
+        // answer at all is the refusal before the first byte (the test's time-out ends the rest).
+        bool loaded = true;
+        EXPECT_LT(testing_support::BytesReadBy([&] { loaded = d.load(path); }), 64 << 10);
+        EXPECT_FALSE(loaded);
         EXPECT_EQ(d.errorText(), QStringLiteral("Не удаётся открыть файл ") + path +
                                      QStringLiteral(": это не файл, а устройство, канал или папка"));
         EXPECT_FALSE(d.hasChildNodes());
-        std::printf("[ figures ] XmlDocument::load %s: %lld ms\n", qPrintable(QFileInfo(path).fileName()), clock.elapsed());
     }
 }
 

@@ -184,7 +184,7 @@ protected:
         if (form->objDownload->CurrentCount() == 0) return;
         QEventLoop loop;
         QObject::connect(form->objDownload, &tavDownload::FinishedAll, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        // Waited for however long it takes: the test's own time-out ends a wait that never does.
         loop.exec();
     }
     QString Status() const { return form->statusPanel->text(); }
@@ -367,7 +367,9 @@ TEST_F(SheetBasemaps, AFailingTileServerLeavesWhiteTilesAndRedrawsOnce) {
             }
         }
         WaitForDownloads();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        // The redraw after the downloads, however long it takes, and no other.
+        testing_support::ProcessEventsUntil([&] { return f.compositions >= n + 2; });
+        QCoreApplication::processEvents();
         EXPECT_EQ(f.compositions, n + 2);
         EXPECT_EQ(f.objDownload->CurrentCount(), 0);
         EXPECT_EQ(Share(f.hdcVirtual, White), 1.0);

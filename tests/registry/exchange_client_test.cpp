@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
 #include <QTimer>
@@ -33,7 +32,7 @@ protected:
     void SetUp() override {
         Configure(portal_.Host(), QString::fromLatin1(kFakePortalNamespace));
         ex_.statusSink = [this](const QString& line) { status_ << line; };
-        ex_.waitSeconds = 20;
+        ex_.waitSeconds = 3600;  // longer than the test's own time-out: no machine is too slow for it
     }
     static void Configure(const QString& host, const QString& ns) {
         ASSERT_TRUE(tavXML::SaveSettingXML(QStringLiteral("Exchange"), QStringLiteral("Host"), host));
@@ -41,7 +40,7 @@ protected:
     }
     void Connect() {
         ex_.Connection();
-        ASSERT_TRUE(ex_.WaitReadyStatus(20));
+        ASSERT_TRUE(ex_.WaitReadyStatus(3600));
     }
     void Events(std::vector<FakePortal::Event> events) {
         portal_.Set([&](FakePortal::State& s) { s.events = std::move(events); });
@@ -173,7 +172,7 @@ TEST_F(PortalClient, EventsAndStatuses) {
 TEST_F(PortalClient, TheBodiesSent) {
     Connect();
     ex_.SendDeleteEvents({QStringLiteral("a/1"), QStringLiteral("a/2")});
-    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    ASSERT_TRUE(ex_.WaitReadyStatus(3600));
     const auto requests = portal_.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].body, "");  // the connection's exchange
@@ -252,11 +251,13 @@ TEST_F(PortalClient, DeleteRequest) {
 TEST_F(PortalClient, WaitsAskAndTheAnswerDecides) {
     ex_.waitSeconds = 0.2;
     Connect();
-    portal_.Set([](FakePortal::State& s) { s.delayMs = 1000; });
-    // No: the call is given up.
+    // No: the call is given up (the answer held past it, however slowly the client runs).
+    portal_.Set([](FakePortal::State& s) { s.held = true; });
     ui_->ExpectMessage(kAskWait, platform::vbNo);
     ex_.SendGetEvents(QString());
     EXPECT_FALSE(ex_.WaitReadyStatus(ex_.waitSeconds));
+    portal_.Set([](FakePortal::State& s) { s.held = false, s.delayMs = 1000; });
+    portal_.Release();
     // Yes, as often as asked: the answer comes.
     portal_.Set([](FakePortal::State& s) { s.events = {{"R-1", "R-1/1", "STATUS", "2024-03-01T10:00:00"}}; });
     for (int i = 0; i < 30; ++i) ui_->ExpectMessage(kAskWait, platform::vbYes);
@@ -309,13 +310,7 @@ TEST(HttpPending, RefusesRedirectsAndCaps) {
     platform::HttpPending pending;
     const auto run = [&](const platform::HttpRequest& request) {
         pending.Start(request);
-        QElapsedTimer clock;
-        clock.start();
-        while (pending.ReadyState() != 4 && clock.elapsed() < 20000) {
-            QEventLoop loop;
-            QTimer::singleShot(5, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        testing_support::ProcessEventsUntil([&] { return pending.ReadyState() == 4; });
         return pending.Response();
     };
     platform::HttpRequest request;
@@ -376,19 +371,12 @@ TEST(HttpPending, AnswersPastTheCapAreRefusedWhenAnnounced) {
     FakeAnswer big = Answered(200, std::string(64 * 1024, 'x'));
     big.announced = 600LL << 20;
     server.AnswerAll(big);
-    QElapsedTimer clock;
-    clock.start();
     pending.Start(request);
-    while (pending.ReadyState() != 4 && clock.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    ASSERT_EQ(pending.ReadyState(), 4);
+    testing_support::ProcessEventsUntil([&] { return pending.ReadyState() == 4; });
     EXPECT_EQ(pending.Response().error, S("Ответ сервера больше 1 МБ"));
     pending.Abort();
     const auto send = [&](const platform::HttpRequest& r) {
-        return platform::HttpSend(r, [](qint64 elapsedMs) { return elapsedMs < 10000; });
+        return platform::HttpSend(r, [](qint64) { return true; });
     };
     platform::HttpResponse response = send(request);
     EXPECT_FALSE(response.aborted);
@@ -414,7 +402,7 @@ TEST_F(PortalClient, SendDataSendsAnEnvelopeFileAsUtf8) {
                                  .arg(QString::fromLatin1(kFakePortalNamespace), S("Заявка-1/3"));
     tavSignature::SaveBytes(path, platform::toCp1251(envelope));
     ex_.SendData(path);
-    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    ASSERT_TRUE(ex_.WaitReadyStatus(3600));
     const auto sent = portal_.Bodies("getEvents");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << sent[0];
@@ -437,7 +425,7 @@ TEST_F(PortalClient, GetDataWritesTheAnswer) {
     Events({{"R-1", "R-1/1", "STATUS", "2024-03-01T10:00:00"}});
     Connect();
     ex_.SendGetEvents(QString());
-    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    ASSERT_TRUE(ex_.WaitReadyStatus(3600));
     ex_.GetData(path);
     const QByteArray written = tavSignature::ReadBytes(path);
     EXPECT_EQ(written, ex_.objHTTP->Response().body);
@@ -446,7 +434,7 @@ TEST_F(PortalClient, GetDataWritesTheAnswer) {
     const QString second = folder.filePath(QStringLiteral("empty.xml"));
     portal_.Set([](FakePortal::State& s) { s.empty = true; });
     ex_.SendGetEvents(QString());
-    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    ASSERT_TRUE(ex_.WaitReadyStatus(3600));
     ex_.GetData(second);
     EXPECT_FALSE(QFile::exists(second));
 }

@@ -864,9 +864,9 @@ TEST_F(Exchange, CreateRequestSendsThePackageAndReadsTheNumber) {
     };
     configure(portal.Host(), QString::fromLatin1(kFakePortalNamespace));
     PutPemPair(TestC1(), QStringLiteral("c1"));
-    ex_.waitSeconds = 20;
+    ex_.waitSeconds = 3600;  // longer than the test's own time-out: no machine is too slow for it
     ex_.Connection();
-    ASSERT_TRUE(ex_.WaitReadyStatus(20));
+    ASSERT_TRUE(ex_.WaitReadyStatus(3600));
     ui_->ExpectCertificate(kPlanPrompt, 0);
     QString result = QStringLiteral("before");
     bool saveCopy = false;
@@ -913,11 +913,13 @@ TEST_F(Exchange, CreateRequestSendsThePackageAndReadsTheNumber) {
     EXPECT_EQ(status_.last(), S("Заявление не создано. Вероятная причина: Сертификат ЭЦП не поддерживается сервером"));
 
     // A slow portal: No gives up, Yes waits for the number.
-    portal.Set([](FakePortal::State& s) { s.empty = false, s.delayMs = 1000; });
+    portal.Set([](FakePortal::State& s) { s.empty = false, s.held = true; });
     ex_.waitSeconds = 0.2;
     ui_->ExpectMessage(S("Сервер не отвечает. Подождать ещё?"), platform::vbNo);
     EXPECT_FALSE(send());
     EXPECT_EQ(result, S("Сервер не отвечает (CreateRequest)"));
+    portal.Set([](FakePortal::State& s) { s.held = false, s.delayMs = 1000; });
+    portal.Release();
     for (int i = 0; i < 30; ++i) ui_->ExpectMessage(S("Сервер не отвечает. Подождать ещё?"), platform::vbYes);
     EXPECT_TRUE(send());
     EXPECT_EQ(result, S("Заявка-1"));

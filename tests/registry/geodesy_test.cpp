@@ -297,6 +297,10 @@ TEST_F(Geodesy, AnInstrumentWithTemplateBlanksOrPastItsDatesIsRemarked) {
          QDate(2024, 3, 1), QDate(),
          head + QStringLiteral("реквизиты свидетельства о поверке» — срок «до 15 июня 2025» не читается как дата: "
                                "укажите его в настройках программы как «до ДД.ММ.ГГГГ»\r\n")},
+        // A field of two dates holds until the latest of them.
+        {"a certificate extended",
+         QStringLiteral("Тахеометр\t123-45\tСвидетельство 7 до 01.01.2020, продлено до 01.01.2026\tю\tдо 01.01.2026"),
+         QDate(2024, 3, 1), QDate(), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,8 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <future>
 
 #include "common/engineers.h"
 #include "common/file_bytes.h"
@@ -436,15 +434,10 @@ TEST_F(SignatureTest, OddStoreFilesAreNamedWithoutWaiting) {
 
     QStringList status;
     Servis::startup().StatusTextSink = [&](const QString& t) { status << t; };
-    auto loading = std::async(std::launch::async, [] { return tavSignature::GetCertificates(); });
-    const bool inTime = loading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    if (!inTime) {
-        // A reader stuck on the FIFO gets its end of file, so that the test can end.
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) ::close(fd);
-    }
-    EXPECT_TRUE(inTime);
-    const auto list = loading.get();
+    decltype(tavSignature::GetCertificates()) list;
+    // A reader stuck on the FIFO is seen so, and gets its end of file, so that the test can end.
+    EXPECT_TRUE(testing_support::EndsWithoutAWriter(fifo, [&] { list = tavSignature::GetCertificates(); }))
+        << "the store's read waited for a writer";
     Servis::startup().StatusTextSink = nullptr;
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 1);
@@ -502,10 +495,13 @@ TEST_F(SignatureTest, GetCertificatesTakesWholeDays) {
 
 // The signer's name is the certificate's own common name, whatever another field's value holds:
 // an organisation named "ООО Рога, CN=Иванов Иван Иванович" names nobody. Of two common names the
-// one SubjectName lists first (the certificate's last) is taken. A name too long for the box is
-// cut, so that the verdict and the trust remark stay in view.
+// one SubjectName lists first (the certificate's last) is taken, in the list, the chooser's issuer
+// (the certificates are their own issuers), the password prompt and the verdict alike. A name too
+// long for the box is cut, so that the verdict and the trust remark stay in view; one of just the
+// length the box holds is shown whole.
 TEST_F(SignatureTest, SignerNameFromTheCertificatesOwnEntries) {
     const QString longName = QStringLiteral("Мошенник ") + QString(8400, u'Ж');
+    const QString fullName = QStringLiteral("Мошенник ") + QString(tavSignature::kShownNameMost - 9, u'Ж');
     struct Case {
         QList<std::pair<QString, QString>> subject;
         QString shown;
@@ -518,6 +514,7 @@ TEST_F(SignatureTest, SignerNameFromTheCertificatesOwnEntries) {
         // No common name: the subject's other entries name the signer.
         {{{QStringLiteral("O"), QStringLiteral("ООО Ромашка")}, {QStringLiteral("GN"), QStringLiteral("Иван")}, {QStringLiteral("SN"), QStringLiteral("Иванов")}},
          QStringLiteral("SN=Иванов, G=Иван, O=ООО Ромашка")},
+        {{{QStringLiteral("CN"), fullName}}, fullName},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -525,15 +522,21 @@ TEST_F(SignatureTest, SignerNameFromTheCertificatesOwnEntries) {
         TempHome rowHome;
         TestCertificateSpec spec;
         spec.subject = c.subject;
-        PutPemPair(MakeTestCertificate(spec), QStringLiteral("c"));
+        PutPemPair(MakeTestCertificate(spec), QStringLiteral("c"), QStringLiteral("пароль"));
         const auto list = tavSignature::GetCertificates();
         ASSERT_TRUE(list && list->size() == 1);
         EXPECT_EQ(list->first().StringToLst(false), c.shown + QStringLiteral(". До ") + validTo());
 
         const QString f = file(QStringLiteral("n%1.xml").arg(n++), "n");
         CertificateRef cert;
-        ui->ExpectCertificate(kPrompt, 0);
+        const qsizetype before = ui->shown().size();
+        ui->ExpectCertificate(kPrompt, 0).ExpectPassword(QString(), QStringLiteral("пароль"));
         ASSERT_TRUE(sign(f, cert));
+        ASSERT_EQ(ui->shown().size(), before + 2);
+        const auto& chooser = ui->shown()[before];
+        ASSERT_EQ(chooser.lines.size(), 1);
+        EXPECT_TRUE(chooser.lines[0].endsWith(kCR + QStringLiteral("Издатель: ") + c.shown)) << chooser.lines[0].toStdString();
+        EXPECT_EQ(ui->shown()[before + 1].text, QStringLiteral("Введите пароль ключа сертификата \"") + c.shown + QStringLiteral("\":"));
         ui->ExpectMessage(QStringLiteral("корректна"));
         EXPECT_TRUE(tavSignature::VerifyFile(f + QStringLiteral(".sig")));
         EXPECT_EQ(lastMessage(), QStringLiteral("Подпись файла: \"") + f + QStringLiteral("\" корректна.") + kCR +

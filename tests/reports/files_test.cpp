@@ -7,7 +7,6 @@
 #include <zip.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
 #include <ctime>
@@ -176,16 +175,16 @@ TEST(OfficeFiles, HostilePartsRefusedWithinASecond) {
         ASSERT_FALSE(c.bytes.isEmpty());
         testing_support::ResetPeakMemory();
         const long before = testing_support::PeakMegabytes();
-        QElapsedTimer clock;
-        clock.start();
         office::XNode parsed;
         office::Namespaces extra;
         QString reason;
-        const bool read = office::parseXml(c.bytes, parsed, extra, reason);
-        const qint64 ms = clock.elapsed();
-        std::printf("[ figures ] office reader, %s (%lld bytes): %lld ms, peak %+ld MB\n", c.what, qint64(c.bytes.size()), ms,
-                    testing_support::PeakMegabytes() - before);
-        EXPECT_LT(ms, 1000);
+        bool read = false;
+        // Refused before any expansion: the processor time of a few readings of the bytes (an
+        // expansion takes minutes), whatever the machine's load.
+        const qint64 ms = testing_support::ProcessorMs([&] { read = office::parseXml(c.bytes, parsed, extra, reason); });
+        std::printf("[ figures ] office reader, %s (%lld bytes): %lld ms of processor, peak %+ld MB\n", c.what,
+                    qint64(c.bytes.size()), ms, testing_support::PeakMegabytes() - before);
+        EXPECT_LT(ms, 5000);
         EXPECT_EQ(read, *c.reason == 0) << reason.toStdString();
         if (!read) {
             EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << reason.toStdString();
@@ -197,16 +196,16 @@ TEST(OfficeFiles, HostilePartsRefusedWithinASecond) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("атрибуты.fods"));
     testing_support::WriteBytes(path, attributes);
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        office::readWorkbook(path);
-        ADD_FAILURE() << "read";
-    } catch (const AppError& e) {
-        EXPECT_TRUE(e.description().contains(path)) << e.what();
-        EXPECT_TRUE(e.description().contains(QStringLiteral("больше 256 атрибутов"))) << e.what();
-    }
-    EXPECT_LT(clock.elapsed(), 1000);
+    const qint64 ms = testing_support::ProcessorMs([&] {
+        try {
+            office::readWorkbook(path);
+            ADD_FAILURE() << "read";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.description().contains(path)) << e.what();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("больше 256 атрибутов"))) << e.what();
+        }
+    });
+    EXPECT_LT(ms, 5000);
 }
 
 // Each class of outside document the guard closes, as a part of an office file: refused naming

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include <QFile>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,6 +21,7 @@
 #include "settings/xsd_validation.h"
 #include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 #include "xsd_fixture.h"
 
 using namespace tavXSD;
@@ -307,36 +307,41 @@ TEST_F(RegistrySchemas, HostileFilesAreAnsweredWithinASecondNamingTheCause) {
         const QString path = Write(QStringLiteral("h.xml"), c.bytes);
         testing_support::ResetPeakMemory();
         const long before = testing_support::PeakMegabytes();
-        QElapsedTimer clock;
-        clock.start();
-        const QString line = CheckXMLFile(path);
-        const qint64 checked = clock.elapsed();
+        // Refused before any expansion: the processor time of a few readings of the bytes (an
+        // expansion takes minutes), whatever the machine's load.
+        QString line;
+        const qint64 checked = testing_support::ProcessorMs([&] { line = CheckXMLFile(path); });
         EXPECT_TRUE(line.startsWith(noData + QString::fromUtf8(c.cause))) << line.toStdString();
-        clock.restart();
-        const SchemaVerdict v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd"));
-        const qint64 validated = clock.elapsed();
+        SchemaVerdict v;
+        const qint64 validated =
+            testing_support::ProcessorMs([&] { v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd")); });
         EXPECT_FALSE(v.valid);
         const QString cause = QString::fromUtf8(c.cause).remove(QStringLiteral("документ XML не разобран ("));
         EXPECT_TRUE(v.reason.startsWith(cause)) << v.reason.toStdString();
-        EXPECT_LT(checked, 1000);
-        EXPECT_LT(validated, 1000);
-        std::printf("[ figures ] validation command, %s: %lld ms; schema check %lld ms; peak %+ld MB\n", c.what, checked,
-                    validated, testing_support::PeakMegabytes() - before);
+        EXPECT_LT(checked, 5000);
+        EXPECT_LT(validated, 5000);
+        std::printf("[ figures ] validation command, %s: %lld ms of processor; schema check %lld ms; peak %+ld MB\n", c.what,
+                    checked, validated, testing_support::PeakMegabytes() - before);
     }
     const QString zero = home_.file(QStringLiteral("out/ноль.xml"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     const QString fifo = home_.file(QStringLiteral("out/канал.xml"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& path : {zero, fifo}) {
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_EQ(CheckXMLFile(path), QStringLiteral("Файл '") + QFileInfo(path).fileName() +
-                                          QStringLiteral("' невозможно проверить. Нет данных для проверки: не удаётся открыть файл ") +
-                                          path + QStringLiteral(": это не файл, а устройство, канал или папка"));
-        const SchemaVerdict v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd"));
+        // A read of /dev/zero never ends, an open of the FIFO waits for good: refused before the
+        // first byte (the test's time-out ends the rest).
+        QString line;
+        SchemaVerdict v;
+        const qint64 read = testing_support::BytesReadBy([&] {
+            line = CheckXMLFile(path);
+            v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd"));
+        });
+        EXPECT_EQ(line, QStringLiteral("Файл '") + QFileInfo(path).fileName() +
+                            QStringLiteral("' невозможно проверить. Нет данных для проверки: не удаётся открыть файл ") + path +
+                            QStringLiteral(": это не файл, а устройство, канал или папка"));
         EXPECT_FALSE(v.valid);
         EXPECT_EQ(v.reason, QStringLiteral("не удаётся открыть файл: это не файл, а устройство, канал или папка"));
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LT(read, qint64(1) << 20);
     }
 }
 

@@ -42,6 +42,7 @@ struct FakeAnswer {
     int delayMs = 0;
     long cutAt = -1;      // >= 0: announce the whole body, send this many bytes and close
     bool silent = false;  // accept the request and never answer (until the server stops)
+    bool held = false;    // accept the request and answer once Release() was called (or the server stops)
     long long announced = -1;  // >= 0: announce this length, send the body, then stay silent
     std::string encoding;      // a Content-Encoding header when not empty
     long long chunked = -1;    // >= 0: send this many bytes of the body repeated, in chunks, length unannounced
@@ -103,6 +104,14 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         responder_ = std::move(responder);
     }
+    // Lets the held answers go, those waiting and those to come.
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            released_ = true;
+        }
+        wake_.notify_all();
+    }
     // The bytes the chunked answers have handed to the connection so far.
     long long ChunkedSent() const { return chunkedSent_; }
     std::vector<SeenRequest> Requests() {
@@ -121,6 +130,7 @@ private:
             const auto it = byPath_.find(req.path);
             a = responder_ ? responder_(seen) : it != byPath_.end() ? it->second : default_;
             if (a.silent) wake_.wait(lock, [this] { return stopping_; });
+            if (a.held) wake_.wait(lock, [this] { return stopping_ || released_; });
         }
         if (a.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
         res.status = a.status;
@@ -181,6 +191,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool released_ = false;
     std::atomic<long long> chunkedSent_{0};
     std::vector<SeenRequest> requests_;
     FakeAnswer default_;

@@ -40,6 +40,7 @@ public:
         bool empty = false;
         bool declarationAndOtherPrefixes = false;
         int delayMs = 0;
+        bool held = false;  // the answers wait for Release() (or the end)
         bool noEventsElement = false;
     };
 
@@ -54,6 +55,8 @@ public:
         change(state_);
     }
     std::vector<SeenRequest> Requests() { return server_.Requests(); }
+    // Lets the held answers go.
+    void Release() { server_.Release(); }
     // The bodies that hold the operation ("createRequest" ...).
     std::vector<std::string> Bodies(const std::string& operation) {
         std::vector<std::string> out;
@@ -89,6 +92,7 @@ private:
         std::lock_guard<std::mutex> lock(mutex_);
         FakeAnswer a = Answered(200, {}, "text/xml; charset=utf-8");
         a.delayMs = state_.delayMs;
+        a.held = state_.held;
         if (body.empty()) return a;  // the connection's first exchange
         const auto op = [&](const char* name) { return body.find(std::string("urn:") + name + ">") != std::string::npos; };
         if (state_.empty) return a;

@@ -5,19 +5,26 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <csignal>
+#include <ctime>
+#include <fstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <future>
 #include <thread>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/paths.h"
@@ -92,19 +99,74 @@ QString SourceDir() {
 
 QString RegistryXsdDir() { return SourceDir() + QStringLiteral("/data/XSD"); }
 
+bool WaitsOnAFifo(pid_t thread) {
+    const std::string task = "/proc/self/task/" + std::to_string(thread);
+    std::ifstream stat(task + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t paren = line.rfind(')');
+    if (paren == std::string::npos || paren + 2 >= line.size() || line[paren + 2] != 'S') return false;
+    std::ifstream syscall(task + "/syscall");
+    long number = -1;
+    if (!(syscall >> number)) return false;
+#if defined(SYS_open)
+    if (number == SYS_open) return true;
+#endif
+    return number == SYS_openat || number == SYS_read;
+}
+
 bool EndsWithoutAWriter(const QString& fifo, const std::function<void()>& read) {
-    auto reading = std::async(std::launch::async, read);
-    const bool inTime = reading.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
-    for (int i = 0; !inTime && i < 100; ++i) {
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            ::close(fd);
+    std::atomic<pid_t> thread{0};
+    auto reading = std::async(std::launch::async, [&thread, &read] {
+        thread = pid_t(::syscall(SYS_gettid));
+        read();
+    });
+    // However long a loaded machine keeps the read from running: it ends, or it is seen waiting.
+    bool waits = false;
+    while (reading.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        if (thread != 0 && WaitsOnAFifo(thread)) {
+            waits = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (waits && reading.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
     }
     reading.get();
-    return inTime;
+    return !waits;
+}
+
+void ProcessEventsUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+qint64 ProcessorMsSoFar() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+qint64 ProcessorMs(const std::function<void()>& work) {
+    const qint64 start = ProcessorMsSoFar();
+    work();
+    return ProcessorMsSoFar() - start;
+}
+
+qint64 BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("rchar:", 0) == 0) return qint64(std::stoll(line.substr(6)));
+    return 0;
+}
+
+qint64 BytesReadBy(const std::function<void()>& work) {
+    const qint64 start = BytesReadSoFar();
+    work();
+    return BytesReadSoFar() - start;
 }
 
 bool SetFileAge(const QString& path, int days) {
@@ -137,11 +199,13 @@ bool RanInAProcessOfItsOwnForMemory() {
 
 struct MemoryLimit::Saved {
     rlimit as{}, data{};
+    Which which = Which::Both;
 };
 
-MemoryLimit::MemoryLimit(qint64 above) : saved_(std::make_unique<Saved>()) {
+MemoryLimit::MemoryLimit(qint64 above, Which which) : saved_(std::make_unique<Saved>()) {
     getrlimit(RLIMIT_AS, &saved_->as);
     getrlimit(RLIMIT_DATA, &saved_->data);
+    saved_->which = which;
     Lower(above);
 }
 
@@ -149,7 +213,7 @@ void MemoryLimit::Lower(qint64 above) {
     rlimit as = saved_->as, data = saved_->data;
     as.rlim_cur = static_cast<rlim_t>(StatusBytes("VmSize") + above);
     data.rlim_cur = static_cast<rlim_t>(StatusBytes("VmData") + above);
-    setrlimit(RLIMIT_AS, &as);
+    if (saved_->which == Which::Both) setrlimit(RLIMIT_AS, &as);
     setrlimit(RLIMIT_DATA, &data);
 }
 

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <sys/types.h>
 #include <functional>
 #include <memory>
 
@@ -50,10 +51,15 @@ QString RegistryXsdDir();
 // Sets a file's modification time to the given number of days ago.
 bool SetFileAge(const QString& path, int days);
 
-// Runs read (which reads the FIFO at fifo) on a thread of its own; whether it ended within three
-// seconds. Nothing opens the FIFO's writing end while the read may still be waiting for a writer
-// (a writer would free a waiting open); only a read that did not end in time is freed so, so that
-// the test can end.
+// Whether the thread (of this process) sleeps in an open or a read: on a FIFO, it waits for a
+// writer.
+bool WaitsOnAFifo(pid_t thread);
+
+// Runs read (which reads the FIFO at fifo) on a thread of its own; whether it ended without
+// waiting for a writer. The thread is watched however long a loaded machine keeps it from
+// running: once the kernel shows it asleep in an open or a read, it waits for a writer, and only
+// then is the FIFO's writing end opened (a writer would free a waiting open), so that the test can
+// end.
 bool EndsWithoutAWriter(const QString& fifo, const std::function<void()>& read);
 
 // For the scope, every write past the first `bytes` bytes of any file fails (EFBIG), as a full
@@ -120,7 +126,9 @@ bool RanInAProcessOfItsOwnForMemory();
 // previous limits back.
 class MemoryLimit {
 public:
-    explicit MemoryLimit(qint64 above);
+    // Which limits are lowered: both, or the data limit alone (the address space left as it is).
+    enum class Which { Both, DataOnly };
+    explicit MemoryLimit(qint64 above, Which which = Which::Both);
     ~MemoryLimit();
     MemoryLimit(const MemoryLimit&) = delete;
     MemoryLimit& operator=(const MemoryLimit&) = delete;
@@ -130,6 +138,23 @@ private:
     struct Saved;
     std::unique_ptr<Saved> saved_;
 };
+
+// Runs the event loop until done() holds, however long that takes: a state is waited for, never
+// a time, and the test's own time-out ends a wait that never does. done() is asked again after
+// each event and at least every few milliseconds (a state another thread changes).
+void ProcessEventsUntil(const std::function<bool()>& done);
+
+// The processor time the process spends on work (all its threads), in milliseconds: what a test
+// bounds instead of the wall clock, which a loaded machine stretches many times over.
+qint64 ProcessorMs(const std::function<void()>& work);
+// The processor time the process has spent so far, in milliseconds.
+qint64 ProcessorMsSoFar();
+
+// The bytes the process reads (all its threads, from files, devices and pipes) while work runs:
+// a read refused before its first byte reads none of the file's.
+qint64 BytesReadBy(const std::function<void()>& work);
+// The bytes the process has read so far.
+qint64 BytesReadSoFar();
 
 // Reads or writes a whole file as bytes.
 QByteArray ReadBytes(const QString& path);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <optional>
@@ -44,11 +45,22 @@ int main(int argc, char** argv) {
     // Every temporary folder of the run, and of the test processes it starts (a death test, a
     // second instance that is killed), is made inside one folder the run removes at its end: a
     // process that ends without unwinding its main would otherwise leave its folders behind.
+    // The user's work folder (in the runtime or the cache folder) is the run's own too: the
+    // program's start clears the work folders it finds there, so test programs run side by side
+    // (ctest -j, shards) would otherwise remove each other's work under way. The processes a test
+    // starts share their run's, as a second instance shares the session's.
     std::optional<QTemporaryDir> runTemp;
     if (!qEnvironmentVariableIsSet("VEMORA_TEST_RUN_TEMP")) {
         runTemp.emplace(QDir::tempPath() + QStringLiteral("/vemora-tests-XXXXXX"));
         qputenv("TMPDIR", runTemp->path().toLocal8Bit());
         qputenv("VEMORA_TEST_RUN_TEMP", "1");
+        for (const char* folder : {"runtime", "cache"}) {
+            const QString path = runTemp->path() + u'/' + QLatin1String(folder);
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("XDG_RUNTIME_DIR", (runTemp->path() + QStringLiteral("/runtime")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (runTemp->path() + QStringLiteral("/cache")).toLocal8Bit());
     }
     QTemporaryDir home;
     QTemporaryDir userStore;

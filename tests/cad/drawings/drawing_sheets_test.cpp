@@ -912,6 +912,50 @@ TEST(SheetCheck, NamesWhatEachSheetLeavesOutAsTheSheetShowsIt) {
     const auto fine = cad::CheckSheets(*doc, {marks[0]}, 1000, {tables[0]});
     EXPECT_TRUE(fine.empty()) << cad::FitText(fine).toStdString();
 
+    // A label the window cuts counts for the scale offered: on «План» н2 stands inside, its label
+    // reaches 130 of the window's 128, so 1:1000 still cuts it and 1:2000 is the first of the list
+    // to hold it.
+    const auto label = cad::CheckSheets(*doc, {marks[0], marks[1]}, 1000);
+    const auto labelPlan = std::find_if(label.begin(), label.end(), [](const cad::SheetFit& f) { return f.layout == S("План"); });
+    ASSERT_NE(labelPlan, label.end()) << cad::FitText(label).toStdString();
+    EXPECT_EQ(labelPlan->outside, QStringList{S("н2")});
+    EXPECT_EQ(labelPlan->fitScale, 2000) << cad::FitText(label).toStdString();
+
+    // A table past each edge of the frame (5…205 × 5…292), clear of the viewport (75…203 × 20…270),
+    // is said with the rows past it; the same with a boxed stamp drawn inside the frame, which is
+    // no frame of the sheet.
+    const struct {
+        const char* edge;
+        cad::PastedTable table;
+        int cut;
+    } edges[] = {
+        {"right", {S("План"), 150, 230, 19, {3, 3}}, 2},
+        {"left", {S("План"), 0, 60, 250, {3, 3, 3}}, 3},
+        {"top", {S("План"), 12, 60, 300, {5, 5, 5}}, 2},
+        {"bottom", {S("План"), 12, 60, 12, {3, 3, 3}}, 1},
+        {"none", tables[0], 0},
+    };
+    for (const bool stamp : {false, true}) {
+        if (stamp) {
+            const QByteArray box = dxf::Document::Handle(doc->dxf().records()[size_t(
+                dxf::AddLwPolyline(doc->dxf(), S("0"), {{120, 6}, {200, 6}, {200, 18}, {120, 18}}, true))]);
+            doc->MoveToPaperSpace(box, S("План"));
+        }
+        for (const auto& e : edges) {
+            SCOPED_TRACE(std::string(e.edge) + (stamp ? ", a boxed stamp inside the frame" : ""));
+            const auto fits = cad::CheckSheets(*doc, {marks[0]}, 1000, {e.table});
+            if (e.cut == 0) {
+                EXPECT_TRUE(fits.empty()) << cad::FitText(fits).toStdString();
+                continue;
+            }
+            ASSERT_EQ(fits.size(), 1u) << cad::FitText(fits).toStdString();
+            ASSERT_EQ(fits[0].tables.size(), 1u);
+            EXPECT_EQ(fits[0].tables[0].cut, e.cut);
+            EXPECT_TRUE(fits[0].tables[0].offSheet);
+            EXPECT_FALSE(fits[0].tables[0].overDrawing);
+        }
+    }
+
     // A callout sheet, whose points are not judged, has its tables judged all the same; and a
     // sheet of two drawing viewports (the abris) says its table once.
     doc->CopyLayout(S("План"), S("Выноска1"));
@@ -1069,41 +1113,65 @@ TEST_F(DrawingSheetsShownTest, TheSheetCheckTakesTheFrameWhateverDrawsIt) {
 // A coordinate table pasted at a template's tag is checked as the tables the drawing places are: a
 // user's template with the tag at the foot of «План» (the boundary description) and over the
 // scheme's viewport (the scheme on the cadastral plan) says the sheet and the rows that do not fit,
-// as ezdxf finds the table placed.
+// as ezdxf finds the table placed; and a tag at the foot of a callout sheet (a boundary plan's
+// drawing with a callout) says the callout sheet.
 TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid) {
     BoundaryPlan();
     Servis::settings().blnACadExcel = true;
     struct Case {
         quint8 kind;
         const char* file;
-        const char* layout;
+        const char* layout;  // of the template
+        const char* sheet;   // of the drawing
         const char* tag;
         double x, y;  // the tag's top-left corner
         int fitting;  // the rows from the top that fit
         bool off, over;
         const char* said;
+        bool callouts = false;
     };
-    // «План»: the frame's foot at 5; the header (6 mm) and two rows of 3.5 mm fit above it. The
-    // scheme: the viewport from 62.1 to 266.1 under the whole table.
+    // «План»: the frame's foot at 5; the header (6 mm) and two rows of 3.5 mm fit above it; the
+    // same on the callout sheet. The scheme: the viewport from 62.1 to 266.1 under the whole table.
     const Case cases[] = {
-        {100, "Cherteg.dxf", "План", "COORDINATES", 12, 20, 3, true, false, "выходит за рамку листа"},
-        {6, "ShemaKPT.dxf", "Чертеж", "GEO_DATA", 210, 200, 0, false, true, "закрывает чертёж"},
+        {100, "Cherteg.dxf", "План", "План", "COORDINATES", 12, 20, 3, true, false, "выходит за рамку листа"},
+        {6, "ShemaKPT.dxf", "Чертеж", "Чертеж", "GEO_DATA", 210, 200, 0, false, true, "закрывает чертёж"},
+        {0, "Templates/Annotation/ChertegMP.dxf", "Выноска", "Выноска1", "COORDINATES", 25, 20, 3, true, false,
+         "выходит за рамку листа", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        const QString file = QString::fromLatin1(c.file), layout = QString::fromUtf8(c.layout);
+        SCOPED_TRACE(c.sheet);
+        const QString file = QString::fromLatin1(c.file), layout = QString::fromUtf8(c.sheet);
         auto tpl = cad::CadDocument::Open(testing_support::SourceDir() + S("/data/") + file);
         const QByteArray tag = dxf::Document::Handle(tpl->dxf().records()[size_t(
             dxf::AddMText(tpl->dxf(), S("0"), {QString::fromLatin1(c.tag), c.x, c.y, 2.5, 100, 1, {}}))]);
-        tpl->MoveToPaperSpace(tag, layout);
-        QFile::remove(home.file(file));
+        tpl->MoveToPaperSpace(tag, QString::fromUtf8(c.layout));
+        if (file.startsWith(S("Templates/")) && QFileInfo(home.file(S("Templates"))).isSymLink()) {
+            // The shipped templates are linked whole: the folder becomes one of links, but for the
+            // template changed.
+            const QString data = testing_support::SourceDir() + S("/data/Templates");
+            ASSERT_TRUE(QFile::remove(home.file(S("Templates"))));
+            for (QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+                const QString from = it.next(), to = home.file(S("Templates") + from.mid(data.size()));
+                QDir().mkpath(QFileInfo(to).absolutePath());
+                if (!from.endsWith(file.mid(9))) QFile::link(from, to);
+            }
+        } else {
+            QFile::remove(home.file(file));
+        }
         tpl->dxf().Save(home.file(file));
+        if (c.callouts) {
+            // A part whose points lie 0.4 m apart: a callout sheet shows them.
+            Contour(45, S("чзу2"), {{"11", {10, 60}}, {"12", {10.4, 60}}, {"13", {10.4, 60.4}}, {"14", {10, 60.4}}});
+            Servis::PolygonsSort(true);
+            Pr().blnVynoska = true;
+        }
         const json j = Draw(c.kind);
+        Pr().blnVynoska = false;
         const auto f = std::find_if(fits.begin(), fits.end(), [&](const cad::SheetFit& x) { return x.layout == layout; });
         ASSERT_NE(f, fits.end()) << cad::FitText(fits).toStdString();
         ASSERT_EQ(f->tables.size(), 1u) << cad::FitText(fits).toStdString();
         const cad::TableCut& t = f->tables[0];
-        EXPECT_GT(t.rows, c.fitting + 3);
+        EXPECT_GT(t.rows, c.fitting + (c.callouts ? 0 : 3));
         EXPECT_EQ(t.cut, t.rows - c.fitting);
         EXPECT_EQ(t.offSheet, c.off);
         EXPECT_EQ(t.overDrawing, c.over);
@@ -1114,7 +1182,7 @@ TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid
         // The table as placed: its top-left corner at the tag, past the frame's foot or over the
         // viewport.
         const json* table = nullptr;
-        for (const json& e : j["paper"][c.layout])
+        for (const json& e : j["paper"][c.sheet])
             if (e["type"] == "INSERT" && e["block"].get<std::string>().starts_with("*U") && e["insert"][0] == c.x &&
                 e["insert"][1] == c.y)
                 table = &e;
@@ -1124,7 +1192,7 @@ TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid
         if (c.off) {
             EXPECT_LT(y0, 5);
         }
-        for (const json& v : j["paper"][c.layout]) {
+        for (const json& v : j["paper"][c.sheet]) {
             if (v["type"] != "VIEWPORT" || v["id"] == 1) continue;
             const bool over = x0 < v["box"][2] && x1 > v["box"][0] && y0 < v["box"][3] && y1 > v["box"][1];
             EXPECT_EQ(over, c.over);

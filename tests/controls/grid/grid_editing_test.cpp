@@ -13,6 +13,7 @@
 #include "grid_test_support.h"
 #include "platform/ui.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 using testing_support::ScopedScriptedUi;
 
@@ -271,7 +272,8 @@ TEST_F(GridEditing, TheArrowOfAListCellOpensTheList) {
     g.resize(400, 200);
     g.show();
     g.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    // However long the platform takes to say so: a state waited for, not a time.
+    testing_support::ProcessEventsUntil([&] { return g.isActiveWindow(); });
     g.FGEdit(32);
     QComboBox* cbo = g.cboEdit();
     ASSERT_FALSE(cbo->isHidden());

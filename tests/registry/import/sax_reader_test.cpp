@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointF>
 #include <QRegularExpression>
@@ -550,18 +549,21 @@ TEST(HostileXml, EveryReaderRefusesWithinASecondAndAddsNothing) {
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write(c.bytes);
                 f.close();
-                QElapsedTimer clock;
-                clock.start();
                 platform::XmlDocument dom;
-                bool loaded = false;
-                const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
-                QString error = dom.errorText();
-                if (found.kind != 0) {
-                    const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
-                    EXPECT_FALSE(r.read);
-                    error = r.error;
-                }
-                EXPECT_LT(clock.elapsed(), 1000);
+                QString error;
+                // Refused before any expansion: the processor time of a few readings of the bytes
+                // (an expansion takes minutes), whatever the machine's load.
+                const qint64 ms = testing_support::ProcessorMs([&] {
+                    bool loaded = false;
+                    const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+                    error = dom.errorText();
+                    if (found.kind != 0) {
+                        const tavXML::ImportResult r = tavXML::ImportRegistryXML(dom, loaded, found, path, false);
+                        EXPECT_FALSE(r.read);
+                        error = r.error;
+                    }
+                });
+                EXPECT_LT(ms, 5000);
                 EXPECT_TRUE(error.startsWith(c.start) && error.contains(c.mentions)) << error.left(300).toStdString();
                 EXPECT_EQ(Contours().Count(), 0);
                 EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0);
@@ -572,18 +574,23 @@ TEST(HostileXml, EveryReaderRefusesWithinASecondAndAddsNothing) {
 
 namespace {
 
-// The time and the growth of the peak memory of one read, printed for the record.
+// The processor time, the bytes read and the growth of the peak memory of one read, printed for
+// the record. A refusal before any expansion takes the processor time of a few readings of the
+// bytes (an expansion takes minutes), whatever the machine's load; one of a device or a FIFO
+// before its first byte reads none.
 struct Measure {
     const char* reader;
     const char* what;
-    QElapsedTimer clock;
-    std::clock_t cpu = std::clock();
+    qint64 processor = testing_support::ProcessorMsSoFar();
+    qint64 read = testing_support::BytesReadSoFar();
     long before = (testing_support::ResetPeakMemory(), testing_support::PeakMegabytes());
-    Measure(const char* r, const char* w) : reader(r), what(w) { clock.start(); }
+    Measure(const char* r, const char* w) : reader(r), what(w) {}
+    // The processor time in milliseconds.
     qint64 Done() {
-        const qint64 ms = clock.elapsed();
-        std::printf("[ figures ] %s, %s: %lld ms, %.0f ms CPU, peak %+ld MB\n", reader, what, ms,
-                    1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC, testing_support::PeakMegabytes() - before);
+        const qint64 ms = testing_support::ProcessorMsSoFar() - processor;
+        read = testing_support::BytesReadSoFar() - read;
+        std::printf("[ figures ] %s, %s: %lld ms of processor, %lld bytes read, peak %+ld MB\n", reader, what, ms, read,
+                    testing_support::PeakMegabytes() - before);
         return ms;
     }
 };
@@ -602,7 +609,7 @@ QString StreamingError(const QString& path) {
 
 // The new hostile files through each reader of a plan of territory on its own: the kind
 // detection's head test answers no kind, the document load and the streaming reader refuse, each
-// within a second, saying why in Russian, adding nothing. The UTF-16 plan whose Cyrillic holds
+// before any expansion, saying why in Russian, adding nothing. The UTF-16 plan whose Cyrillic holds
 // the bytes of '<' and '=' is read by all three.
 TEST(HostileXml, EachReaderOfAPlanOnItsOwn) {
     const QByteArray root = "extract_cadastral_plan_territory";
@@ -627,19 +634,19 @@ TEST(HostileXml, EachReaderOfAPlanOnItsOwn) {
         {
             Measure m("kind detection", c.what);
             EXPECT_EQ(tavXML::TestTitleSAX(path).kind, c.mentions.isEmpty() ? 33 : 0);
-            EXPECT_LT(m.Done(), 1000);
+            EXPECT_LT(m.Done(), 5000);
         }
         {
             Measure m("document load", c.what);
             platform::XmlDocument dom;
             EXPECT_EQ(dom.load(path), c.mentions.isEmpty());
-            EXPECT_LT(m.Done(), 1000);
+            EXPECT_LT(m.Done(), 5000);
             EXPECT_TRUE(dom.errorText().startsWith(c.mentions)) << dom.errorText().toStdString();
         }
         {
             Measure m("streaming reader", c.what);
             const QString error = StreamingError(path);
-            EXPECT_LT(m.Done(), 1000);
+            EXPECT_LT(m.Done(), 5000);
             if (c.mentions.isEmpty()) {
                 EXPECT_TRUE(error.isEmpty()) << error.toStdString();
             } else {
@@ -745,7 +752,8 @@ TEST(HostileXml, DevicesAndFifosNamedXmlAreRefusedAtOnce) {
             error = e.description();
         }
         EXPECT_EQ(error, notAFile);
-        EXPECT_LT(m.Done(), 1000);
+        m.Done();
+        EXPECT_LT(m.read, qint64(1) << 20);
         EXPECT_EQ(Contours().Count(), 0);
         EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0);
     }

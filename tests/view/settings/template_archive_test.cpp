@@ -487,8 +487,9 @@ TEST_F(TemplateArchive, TheDownloadStaysOnTheHostAndEndsByTheDeadline) {
     server.AnswerAt("/away/Templates.zip",
                     testing_support::Answered(302, "", "text/html", "http://localhost:" + port + "/t/Templates.zip"));
     server.AnswerAt("/near/Templates.zip", testing_support::Answered(301, "", "text/html", "/t/Templates.zip"));
+    // An answer held until the server stops: past any deadline, however slowly the client runs.
     testing_support::FakeAnswer slow = testing_support::Answered(200, zip.toStdString());
-    slow.delayMs = 3000;
+    slow.held = true;
     server.AnswerAt("/slow/Templates.zip", slow);
     const int deadline = tavOffice::TemplatesDownloadDeadlineMs();
     tavOffice::SetTemplatesDownloadDeadlineMs(500);
