@@ -98,6 +98,15 @@ QString ShownName(const QString& name) {
     return Servis::ShownText(shown, kShownNameMost) + u'…';
 }
 
+QString ShownHolderName(X509* cert, bool issuer) {
+    const QString cn = NameFieldOf(cert, QStringLiteral("CN"), issuer).trimmed();
+    if (!cn.isEmpty()) return ShownName(cn);
+    QStringList others;
+    for (const NameField& f : NameFieldsOf(cert, issuer))
+        if (f.first != QStringLiteral("CN") && !f.second.trimmed().isEmpty()) others << f.first + u'=' + f.second.trimmed();
+    return ShownName(others.isEmpty() ? QStringLiteral("владелец не указан") : others.join(QStringLiteral(", ")));
+}
+
 StoreCertificate::StoreCertificate(X509* cert, QString entryPath, QString keyPath)
     : cert_(cert), entryPath_(std::move(entryPath)), keyPath_(std::move(keyPath)) {
     X509_up_ref(cert_);

@@ -84,6 +84,10 @@ QString NameFieldOf(X509* cert, const QString& field, bool issuer = false);
 constexpr qsizetype kShownNameMost = 80;
 // The name as it is shown: fit to show, cut after kShownNameMost characters with "…".
 QString ShownName(const QString& name);
+// Whose the subject (or issuer) is, as a prompt or a list shows it: its common name; without
+// one, its other entries as "NAME=value, …"; "владелец не указан" when it has none. Cut as
+// ShownName cuts.
+QString ShownHolderName(X509* cert, bool issuer = false);
 
 }  // namespace tavSignature
 

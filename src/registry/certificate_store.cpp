@@ -102,7 +102,7 @@ CertificateRef storeEntry(const QFileInfo& file, bool& entry) {
 
 // Asks the password of the certificate's key; nullopt when cancelled.
 std::optional<QString> storeAskPassword(const StoreCertificate& cert, bool again) {
-    const QString cn = ShownName(NameFieldOf(cert.x509(), QStringLiteral("CN")));
+    const QString cn = ShownHolderName(cert.x509());
     QString prompt = QStringLiteral("Введите пароль ключа сертификата \"") + cn + QStringLiteral("\":");
     if (again) prompt = QStringLiteral("Неверный пароль. ") + prompt;
     return platform::ui().askPassword(QStringLiteral("Пароль ключа"), prompt);

@@ -218,9 +218,7 @@ CertificateRef SelectCertificate(const QList<CertificateRef>& offered, const QSt
     for (const CertificateRef& c : offered) {
         tavCertificate item;
         item.FromCertificate(c);
-        const QString issuerName = NameFieldOf(c->x509(), QStringLiteral("CN"), true);
-        lines << item.StringToLst(true) + QChar(Servis::kCR) + QStringLiteral("Издатель: ") +
-                     ShownName(issuerName.isEmpty() ? c->IssuerName() : issuerName);
+        lines << item.StringToLst(true) + QChar(Servis::kCR) + QStringLiteral("Издатель: ") + ShownHolderName(c->x509(), true);
     }
     const std::optional<int> chosen = platform::ui().chooseCertificate(title, prompt, lines);
     if (!chosen || *chosen < 0 || *chosen >= offered.size()) return nullptr;

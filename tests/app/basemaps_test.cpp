@@ -27,6 +27,7 @@
 #include "../model/polygon_builders.h"
 #include "app/tav2.h"
 #include "common/file_bytes.h"
+#include "common/numbers.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "model/polygon/polygon.h"
@@ -50,6 +51,7 @@
 #include "settings/setting_file.h"
 #include "shown_main_window.h"
 #include "support/scripted_ui.h"
+#include "support/viewer_spy.h"
 #include "view/map/map_pole.h"
 #include "view/online/frm_wms_settings.h"
 

@@ -177,7 +177,7 @@ TEST_F(XmlImportMenu, TheStatusSaysDoneExactlyWhenSomethingWasTaken) {
     testing_support::WriteBytes(kpt, testing_support::ReadBytes(testing_support::SourceDir() +
                                                                 QStringLiteral("/tests/registry/fixtures/older/kpt.xml")));
     testing_support::WriteBytes(empty, "<STD_MP/>");
-    testing_support::WriteBytes(rights, XmlMenuRights("Иванов И.И.", "R-1"));
+    testing_support::WriteBytes(rights, RightsExtractSample("Иванов И.И.", "R-1"));
     testing_support::WriteBytes(foreign, "<gpx version=\"1.1\"/>");
     struct Case {
         const char* what;

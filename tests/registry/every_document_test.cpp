@@ -602,9 +602,11 @@ TEST_F(EveryDocument, TheRemarksThatSayADocumentFailsComeBeforeAnySignature) {
             QStringList steps;
             ExportContext::remarksWindow() = [&](quint8, const QString& text) {
                 steps << QStringLiteral("remarks");
-                for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-                    if (line.startsWith(QString::fromUtf8(c.remark)))
+                for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                    if (line.startsWith(QString::fromUtf8(c.remark))) {
                         EXPECT_TRUE(line.endsWith(ExportContext::SchemaFailureSentence())) << line.toStdString();
+                    }
+                }
                 EXPECT_TRUE(text.contains(QString::fromUtf8(c.remark))) << text.toStdString();
                 return answer;
             };
