@@ -710,6 +710,17 @@ void Builder::Finish() {
                 if (i > 1) {
                     QByteArray viewport;
                     tavCAD::CopyLayout(app_, callout, viewport, QString::number(i));
+                    // The copy carries the tables the sheet loop pasted into «Выноска» (at its tags
+                    // and the geodata table): they are checked on this sheet too.
+                    if (doc_.HasLayout(name)) {
+                        const size_t recorded = s_.tables.size();
+                        for (size_t t = 0; t < recorded; ++t) {
+                            if (s_.tables[t].layout != callout) continue;
+                            cad::PastedTable copy = s_.tables[t];
+                            copy.layout = name;
+                            s_.tables.push_back(copy);
+                        }
+                    }
                 }
                 if (!doc_.HasLayout(name)) continue;
                 doc_.SetActiveLayout(name);

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QUrl>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -137,30 +139,101 @@ void Status(const QString& text) {
     if (Servis::startup().StatusTextSink) Servis::startup().StatusTextSink(text);
 }
 
-// A folder that is removed with everything in it when the scope ends.
-struct WorkFolder {
-    QString path;
-    ~WorkFolder() {
-        if (!path.isEmpty()) QDir(path).removeRecursively();
-    }
-};
-
 // The work folders of backups and restores in the user's work folder: "templates-<id>", so that
-// one a kill left behind is known and removed at the next start or restore.
+// one a kill left behind is known and removed at the next start or restore. A backup or restore
+// holds a lock on "templates-<id>.lock" beside its folder for as long as it runs (the lock goes
+// with its process, killed or not): another instance of the program starting meanwhile leaves
+// that folder, and the swap it may be making, alone.
 const QString kWorkPrefix = QStringLiteral("templates-");
+const QString kLockSuffix = QStringLiteral(".lock");
 
-QString NewWorkFolder(const QString& parent) {
-    if (parent.isEmpty()) Servis::Raise(75, QStringLiteral("Нет рабочей папки для шаблонов"));
-    const QString path = parent + u'/' + kWorkPrefix + Servis::NewGUID();
-    if (!QDir().mkpath(path)) Servis::Raise(75, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(path));
-    return path;
+// The lock of a work folder taken without waiting: its descriptor, or -1 when a running backup or
+// restore holds it (or it cannot be opened). Taken on the file that is still at that name, so that
+// one removed meanwhile by an instance clearing it is never held in vain.
+int TakeWorkLock(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder + kLockSuffix);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return -1;
+        }
+        if (::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
+        ::close(fd);
+    }
+    return -1;
 }
 
+// Gives the lock up and removes it (the folder it guarded is gone first).
+void DropWorkLock(const QString& folder, int fd) {
+    ::unlink(QFile::encodeName(folder + kLockSuffix).constData());
+    ::close(fd);
+}
+
+// A folder locked and then made, removed with everything in it when the scope ends.
+class WorkFolder {
+public:
+    explicit WorkFolder(const QString& parent) {
+        if (parent.isEmpty()) Servis::Raise(75, QStringLiteral("Нет рабочей папки для шаблонов"));
+        path = parent + u'/' + kWorkPrefix + Servis::NewGUID();
+        lock_ = TakeWorkLock(path);
+        if (lock_ < 0 || !QDir().mkpath(path)) {
+            if (lock_ >= 0) DropWorkLock(path, lock_);
+            Servis::Raise(75, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(path));
+        }
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    ~WorkFolder() {
+        QDir(path).removeRecursively();
+        DropWorkLock(path, lock_);
+    }
+    QString path;
+
+private:
+    int lock_ = -1;
+};
+
+// The work folders (or their locks) in the user's work folder, by the folder's name.
+QStringList WorkFolderNames(const QString& parent) {
+    QStringList names;
+    for (const QString& name : QDir(parent).entryList({kWorkPrefix + u'*'}, QDir::Dirs | QDir::Files | QDir::Hidden |
+                                                                                QDir::System | QDir::NoDotAndDotDot)) {
+        const QString folder = name.endsWith(kLockSuffix) ? name.chopped(kLockSuffix.size()) : name;
+        if (!names.contains(folder)) names << folder;
+    }
+    return names;
+}
+
+// Whether another running instance is backing up or restoring templates now.
+bool TemplatesBusyElsewhere() {
+    const QString parent = platform::userWorkFolder();
+    if (parent.isEmpty()) return false;
+    for (const QString& name : WorkFolderNames(parent)) {
+        const QString lock = parent + u'/' + name + kLockSuffix;
+        if (!QFileInfo::exists(lock)) continue;
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        if (held) return true;
+    }
+    return false;
+}
+
+// Removes the work folders no running backup or restore holds, with their locks.
 void RemoveWorkFolders() {
     const QString parent = platform::userWorkFolder();
     if (parent.isEmpty()) return;
-    for (const QString& name : QDir(parent).entryList({kWorkPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(parent + u'/' + name).removeRecursively();
+    for (const QString& name : WorkFolderNames(parent)) {
+        const QString folder = parent + u'/' + name;
+        const int fd = TakeWorkLock(folder);
+        if (fd < 0) continue;
+        QDir(folder).removeRecursively();
+        DropWorkLock(folder, fd);
+    }
 }
 
 UserControls ArchiveDialog() {
@@ -182,7 +255,7 @@ void Save() {
     dlg.DefaultFilename = TemplatesArchiveName(QDateTime::currentDateTime());
     dlg.ShowSave(QStringLiteral("ZIP"));
     const QString target = dlg.cFileName->Item(1);
-    WorkFolder work{NewWorkFolder(platform::userWorkFolder())};
+    WorkFolder work(platform::userWorkFolder());
     const QString stage = work.path + u'/' + QStringLiteral("Templates-backup");
     const QMap<QString, QString> templates = TemplatesInForce();
     for (auto it = templates.cbegin(); it != templates.cend(); ++it) {
@@ -355,6 +428,8 @@ QString TemplateFault(const QString& path) {
 }  // namespace
 
 void FinishTemplateSwaps() {
+    // A swap another instance is making now is its own to finish.
+    if (TemplatesBusyElsewhere()) return;
     const QString user = platform::userFolder();
     const QDir dir(user);
     for (const QString& name : dir.entryList({kSwapPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
@@ -463,7 +538,7 @@ void Restore(int mode, const Progress& progress) {
     if (platform::MsgBox(question, platform::vbYesNo | platform::vbQuestion) != platform::vbYes) return;
     // What a restore or backup cut short left is cleared first.
     FinishTemplateSwaps();
-    WorkFolder work{NewWorkFolder(platform::userWorkFolder())};
+    WorkFolder work(platform::userWorkFolder());
     if (mode == 2) {
         progress.Show(QStringLiteral("Идёт загрузка файла..."), QStringLiteral("Идёт загрузка шаблонов..."));
         const QString url = TemplatesArchiveUrl();

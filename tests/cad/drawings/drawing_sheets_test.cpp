@@ -1113,8 +1113,8 @@ TEST_F(DrawingSheetsShownTest, TheSheetCheckTakesTheFrameWhateverDrawsIt) {
 // A coordinate table pasted at a template's tag is checked as the tables the drawing places are: a
 // user's template with the tag at the foot of «План» (the boundary description) and over the
 // scheme's viewport (the scheme on the cadastral plan) says the sheet and the rows that do not fit,
-// as ezdxf finds the table placed; and a tag at the foot of a callout sheet (a boundary plan's
-// drawing with a callout) says the callout sheet.
+// as ezdxf finds the table placed; and a tag at the foot of the callout sheet (a boundary plan's
+// drawing with two callouts) says each callout sheet, the second copied after the sheets were filled.
 TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid) {
     BoundaryPlan();
     Servis::settings().blnACadExcel = true;
@@ -1160,42 +1160,49 @@ TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid
         }
         tpl->dxf().Save(home.file(file));
         if (c.callouts) {
-            // A part whose points lie 0.4 m apart: a callout sheet shows them.
+            // Two parts whose points lie 0.4 m apart, far from each other: a callout sheet shows each.
             Contour(45, S("чзу2"), {{"11", {10, 60}}, {"12", {10.4, 60}}, {"13", {10.4, 60.4}}, {"14", {10, 60.4}}});
+            Contour(45, S("чзу3"), {{"21", {50, 110}}, {"22", {50.4, 110}}, {"23", {50.4, 110.4}}, {"24", {50, 110.4}}});
             Servis::PolygonsSort(true);
             Pr().blnVynoska = true;
         }
         const json j = Draw(c.kind);
         Pr().blnVynoska = false;
-        const auto f = std::find_if(fits.begin(), fits.end(), [&](const cad::SheetFit& x) { return x.layout == layout; });
-        ASSERT_NE(f, fits.end()) << cad::FitText(fits).toStdString();
-        ASSERT_EQ(f->tables.size(), 1u) << cad::FitText(fits).toStdString();
-        const cad::TableCut& t = f->tables[0];
-        EXPECT_GT(t.rows, c.fitting + (c.callouts ? 0 : 3));
-        EXPECT_EQ(t.cut, t.rows - c.fitting);
-        EXPECT_EQ(t.offSheet, c.off);
-        EXPECT_EQ(t.overDrawing, c.over);
-        const QString text = cad::FitText(fits);
-        EXPECT_TRUE(text.contains(S("На листе «") + layout + S("» таблица геоданных ") + QString::fromUtf8(c.said) +
-                                  S(": не помещаются %1 из %2 строк").arg(t.cut).arg(t.rows)))
-            << text.toStdString();
-        // The table as placed: its top-left corner at the tag, past the frame's foot or over the
-        // viewport.
-        const json* table = nullptr;
-        for (const json& e : j["paper"][c.sheet])
-            if (e["type"] == "INSERT" && e["block"].get<std::string>().starts_with("*U") && e["insert"][0] == c.x &&
-                e["insert"][1] == c.y)
-                table = &e;
-        ASSERT_NE(table, nullptr);
-        const double x0 = (*table)["box"][0], y0 = (*table)["box"][1], x1 = (*table)["box"][2], y1 = (*table)["box"][3];
-        EXPECT_NEAR(y1, c.y, 1e-6);
-        if (c.off) {
-            EXPECT_LT(y0, 5);
-        }
-        for (const json& v : j["paper"][c.sheet]) {
-            if (v["type"] != "VIEWPORT" || v["id"] == 1) continue;
-            const bool over = x0 < v["box"][2] && x1 > v["box"][0] && y0 < v["box"][3] && y1 > v["box"][1];
-            EXPECT_EQ(over, c.over);
+        QStringList sheets{layout};
+        if (c.callouts) sheets << S("Выноска2");
+        for (const QString& sheet : sheets) {
+            SCOPED_TRACE(sheet.toStdString());
+            const std::string paper = sheet.toStdString();
+            const auto f = std::find_if(fits.begin(), fits.end(), [&](const cad::SheetFit& x) { return x.layout == sheet; });
+            ASSERT_NE(f, fits.end()) << cad::FitText(fits).toStdString();
+            ASSERT_EQ(f->tables.size(), 1u) << cad::FitText(fits).toStdString();
+            const cad::TableCut& t = f->tables[0];
+            EXPECT_GT(t.rows, c.fitting + (c.callouts ? 0 : 3));
+            EXPECT_EQ(t.cut, t.rows - c.fitting);
+            EXPECT_EQ(t.offSheet, c.off);
+            EXPECT_EQ(t.overDrawing, c.over);
+            const QString text = cad::FitText(fits);
+            EXPECT_TRUE(text.contains(S("На листе «") + sheet + S("» таблица геоданных ") + QString::fromUtf8(c.said) +
+                                      S(": не помещаются %1 из %2 строк").arg(t.cut).arg(t.rows)))
+                << text.toStdString();
+            // The table as placed: its top-left corner at the tag, past the frame's foot or over the
+            // viewport.
+            const json* table = nullptr;
+            for (const json& e : j["paper"][paper])
+                if (e["type"] == "INSERT" && e["block"].get<std::string>().starts_with("*U") && e["insert"][0] == c.x &&
+                    e["insert"][1] == c.y)
+                    table = &e;
+            ASSERT_NE(table, nullptr);
+            const double x0 = (*table)["box"][0], y0 = (*table)["box"][1], x1 = (*table)["box"][2], y1 = (*table)["box"][3];
+            EXPECT_NEAR(y1, c.y, 1e-6);
+            if (c.off) {
+                EXPECT_LT(y0, 5);
+            }
+            for (const json& v : j["paper"][paper]) {
+                if (v["type"] != "VIEWPORT" || v["id"] == 1) continue;
+                const bool over = x0 < v["box"][2] && x1 > v["box"][0] && y0 < v["box"][3] && y1 > v["box"][1];
+                EXPECT_EQ(over, c.over);
+            }
         }
     }
     Servis::settings().blnACadExcel = false;

@@ -6,6 +6,9 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -177,6 +180,8 @@ TEST_F(TemplateArchive, TheBackupProposesItsNameAndHoldsTheTemplatesInForce) {
     EXPECT_EQ(ReadBytes(User() + ArcS("/Templates/Text/MP.ods")), Ods(ArcS("user MP")));
     EXPECT_EQ(ReadBytes(User() + ArcS("/Ved.ods")), Ods(ArcS("shipped Ved")));
     EXPECT_EQ(ReadBytes(User() + ArcS("/Setting.xml")), QByteArray("<root/>"));
+    // Neither left its work folder or the lock it held.
+    EXPECT_EQ(QDir(platform::userWorkFolder()).entryList({ArcS("templates-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 TEST_F(TemplateArchive, ARestoreTakesOnlyTheLayoutsTemplatesOrChangesNothing) {
@@ -354,6 +359,26 @@ TEST_F(TemplateArchive, ASwapThatCannotFinishKeepsBothSetsAndLeftWorkFoldersGo) 
     tavOffice::FinishTemplateSwaps();
     EXPECT_FALSE(QFileInfo::exists(work + ArcS("/templates-1234")));
     EXPECT_EQ(ReadBytes(work + ArcS("/other/file")), QByteArray("kept"));
+
+    // Another instance backing up or restoring now (the lock beside its work folder held): a start
+    // leaves its folder and the swap it is making alone, and clears them once it has ended (its
+    // lock left unheld, as a kill leaves it).
+    const QByteArray lock = QFile::encodeName(work + ArcS("/templates-5678.lock"));
+    const int running = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    WriteBytes(work + ArcS("/templates-5678/Templates-backup/Templates/Text/MP.ods"), "copying");
+    WriteBytes(text + ArcS("/.templates-new-d-MP.ods"), Ods(ArcS("being staged")));
+    WriteBytes(u + ArcS("/.templates-swap-d"), line(text + ArcS("/MP.ods"), text + ArcS("/.templates-new-d-MP.ods")));
+    tavOffice::FinishTemplateSwaps();
+    EXPECT_EQ(ReadBytes(work + ArcS("/templates-5678/Templates-backup/Templates/Text/MP.ods")), QByteArray("copying"));
+    EXPECT_EQ(ReadBytes(text + ArcS("/.templates-new-d-MP.ods")), Ods(ArcS("being staged")));
+    EXPECT_TRUE(QFileInfo::exists(u + ArcS("/.templates-swap-d")));
+    ::close(running);
+    tavOffice::FinishTemplateSwaps();
+    EXPECT_FALSE(QFileInfo::exists(work + ArcS("/templates-5678")));
+    EXPECT_FALSE(QFileInfo::exists(work + ArcS("/templates-5678.lock")));
+    EXPECT_EQ(Tree(u), after);
 }
 
 // A template that cannot be written where it goes (a read-only disk here) is named with the cause,
