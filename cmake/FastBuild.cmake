@@ -92,6 +92,11 @@ function(vemora_pch_target name)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   target_compile_options(${name} PRIVATE ${P_OPTIONS})
+  # Clang stamps a header's build time into it by default: every fresh build folder would then make
+  # a header unlike the last, and ccache would miss on every unit that takes it.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   target_precompile_headers(${name} PRIVATE ${P_HEADERS})
 endfunction()
 
