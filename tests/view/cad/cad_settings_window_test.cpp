@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTimer>
 
 #include "../../cad/cad_oracle.h"
 #include "../../model/polygon_builders.h"
@@ -43,6 +42,7 @@
 #include "settings/global/settings_lists.h"
 #include "settings/global/wms_setting.h"
 #include "settings/setting_file.h"
+#include "support/answers_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/viewer_spy.h"
@@ -445,21 +445,6 @@ TEST_F(CadSettingsWindow, ADrawingThatCannotBeWrittenIsSaidOnce) {
     EXPECT_TRUE(viewer.opened.isEmpty());
 }
 
-// The program's own message boxes, the file dialogs unused.
-class QtBoxesUi : public platform::Ui {
-public:
-    std::unique_ptr<platform::Ui> qt;
-    int messageBox(const QString& text, int buttons, const QString& title) override {
-        return qt->messageBox(text, buttons, title);
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    platform::FileDialogResult openFile(const platform::FileDialogRequest&) override { return {}; }
-    platform::FileDialogResult saveFile(const platform::FileDialogRequest&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-    std::optional<platform::FontChoice> chooseFont(const QFont&, const QColor&) override { return std::nullopt; }
-};
-
 // A parcel 25 km long drawn with callout sheets at 1:1000: the sheet cuts 250 callouts' frames and
 // most points. The box that says so names the first of each and counts the rest, and stands on the
 // screen with its OK (at 1366 × 768 under Xvfb; with VEMORA_SCREENSHOT_DIR set the screen is saved
@@ -480,32 +465,25 @@ TEST_F(CadSettingsWindow, TheListOfCutCalloutFramesHasAnEnd) {
     w.Form_Load();
     ASSERT_TRUE(w.chkVynoska->isChecked());
 
+    // The program's own message box (the Qt Ui), answered from its own show event however late it
+    // opens; any other dialog fails the test.
     auto previous = platform::setUi(nullptr);
-    (void)platform::ui();  // the Qt one
-    auto boxes = std::make_unique<QtBoxesUi>();
-    boxes->qt = platform::setUi(nullptr);
-    platform::setUi(std::move(boxes));
     QString text;
     QRect box, ok, screen;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* shown = qobject_cast<QMessageBox*>(top);
-            if (!shown || !shown->isVisible()) continue;
-            poll.stop();
+    {
+        testing_support::AnswersDialogs<QMessageBox> answers([&](QMessageBox& shown) {
             QApplication::processEvents();
-            text = shown->text();
-            box = shown->frameGeometry();
-            screen = shown->screen()->availableGeometry();
-            for (QAbstractButton* button : shown->buttons()) ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            text = shown.text();
+            box = shown.frameGeometry();
+            screen = shown.screen()->availableGeometry();
+            for (QAbstractButton* button : shown.buttons()) ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
             const QString folder = qEnvironmentVariable("VEMORA_SCREENSHOT_DIR");
-            if (!folder.isEmpty()) shown->screen()->grabWindow(0).save(folder + S("/drawing-250-callouts-said-in-a-box.png"));
-            shown->accept();
-            return;
-        }
-    });
-    poll.start(20);
-    w.cmdPrinat->click();
+            if (!folder.isEmpty()) shown.screen()->grabWindow(0).save(folder + S("/drawing-250-callouts-said-in-a-box.png"));
+            shown.accept();
+        });
+        w.cmdPrinat->click();
+        EXPECT_EQ(answers.shown, 1);
+    }
     platform::setUi(std::move(previous));
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(S("рамка выноски "))) << text.toStdString();
