@@ -99,35 +99,43 @@ QStringView CatalogueFirstField(QStringView text, QStringView& rest, bool& hasRe
     return CatalogueTrimmed(text.first(blank));
 }
 
-// Why a line (tabs made blanks) does not fit the catalogue's layout, or an empty text when it
-// fits. The name is characters 1 to 9 (a tenth character is passed over), the code starts at
-// character 11 and is a classifier's number, never a coordinate. A line of another layout
-// ("name X Y H code", the name as long as it is) breaks one of these: a field runs from the name
-// through characters 10 and 11 into the code's place, the name field ends in a number that
-// stands after a blank (the name and X), or a coordinate stands in the code's place. Read by this
-// layout such a line would give a cut name and coordinates taken from the wrong fields.
+// A number written with a decimal sign ("1210.45", "1210,45"): a coordinate, never a point's
+// number or a classifier's code.
+bool CatalogueDecimal(QStringView field) {
+    double value = 0;
+    return (field.contains(u'.') || field.contains(u',')) && Servis::TryStrToDbl(field.toString(), value);
+}
+
+// Why a line (tabs made blanks) cannot be a line of the catalogue, or an empty text when it can.
+// The name is characters 1 to 9 (a tenth character is passed over), the code starts at character
+// 11 and is a classifier's number, never a coordinate. A line of another layout ("name X Y H
+// code", the name as long as it is) breaks one of these: a field runs from the name through
+// characters 10 and 11 into the code's place, the name field ends in a decimal number after a
+// blank (the name and X), or a decimal number stands in the code's place. Read by this layout
+// such a line would give a cut name and coordinates taken from the wrong fields. A name of words
+// whose last is a whole number ("ОМЗ  1234") is a name like any other.
 QString CatalogueMisfit(QStringView text) {
     if (text.size() >= 9 && !CatalogueSpace(text[8])) {
         // The field at character 9, the name field's last.
         qsizetype from = 8, to = 9;
         while (from > 0 && !CatalogueSpace(text[from - 1])) --from;
         while (to < text.size() && !CatalogueSpace(text[to])) ++to;
-        const QString field = text.sliced(from, to - from).toString();
+        const QStringView field = text.sliced(from, to - from);
         if (to > 10)
-            return QStringLiteral("«") + field + QStringLiteral("» занимает символы 9–11, через границу имени точки и кода");
+            return QStringLiteral("«") + field.toString() + QStringLiteral("» занимает символы 9–11, через границу имени точки и кода");
         const QStringView before = CatalogueTrimmed(text.first(from));
-        double value = 0;
-        if (!before.isEmpty() && Servis::TryStrToDbl(field, value))
-            return QStringLiteral("за именем точки «") + before.toString() + QStringLiteral("» стоит число «") + field +
+        if (!before.isEmpty() && CatalogueDecimal(field))
+            return QStringLiteral("за именем точки «") + before.toString() + QStringLiteral("» стоит число «") + field.toString() +
                    QStringLiteral("»");
     }
     QStringView rest;
     bool more = false;
     const QStringView code = CatalogueFirstField(CatalogueTrimmed(text.mid(10)), rest, more);
-    double value = 0;
-    if ((code.contains(u'.') || code.contains(u',')) && Servis::TryStrToDbl(code.toString(), value))
-        return QStringLiteral("на месте кода стоит дробное число «") + code.toString() + QStringLiteral("», а не код");
-    return QString();
+    if (!CatalogueDecimal(code)) return QString();
+    // The number as it stands: one that begins at character 10 is quoted whole.
+    QStringView number = code;
+    if (text.size() > 10 && code.data() == text.data() + 10 && !CatalogueSpace(text[9])) number = text.sliced(9, code.size() + 1);
+    return QStringLiteral("на месте кода стоит дробное число «") + number.toString() + QStringLiteral("», а не код");
 }
 
 }  // namespace

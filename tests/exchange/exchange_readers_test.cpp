@@ -213,9 +213,10 @@ Exchange::KatTopData ReadersKatByBothPaths(const QStringList& lines, const QStri
 
 }  // namespace
 
-// The layout's lines read with the values they hold; a line of the "name X Y H code" layout, the
-// name as long as it is, is refused whichever way its fields fall on characters 9 to 11, never
-// read as a cut name with coordinates taken from the wrong fields.
+// The layout's lines read with the values they hold, whatever their names and numbers; a line of
+// the "name X Y H code" layout with decimal coordinates, the name as long as it is, is refused
+// whichever way its fields fall on characters 9 to 11, never read as a cut name with coordinates
+// taken from the wrong fields, and the refusal quotes the number whole.
 TEST(Catalogue, LinesOfAnotherLayoutAreRefusedNeverReadAsOtherNumbers) {
     struct Good {
         const char* line;
@@ -230,11 +231,20 @@ TEST(Catalogue, LinesOfAnotherLayoutAreRefusedNeverReadAsOtherNumbers) {
         {"  7       100 5.5 6.25", "7", 5.5, 6.25},
         {"1234567897 100 7 8 0", "123456789", 7, 8},  // the tenth character passed over
         {"    12345 100 7 8 0", "12345", 7, 8},       // a name set to the right of its field
+        // A name of words whose last is a whole number ending at character 9.
+        {"ОМЗ  1234 100 5000.00 6000.00 0", "ОМЗ  1234", 5000, 6000},
+        {"1234 1210 8710 125 1", "1234 1210", 125, 1},
+        // Whole numbers from character 11 are a code, X and Y, whichever program wrote them.
+        {"1         1210 8710 125 1", "1", 8710, 125},
     };
     for (const Good& g : goods) {
         SCOPED_TRACE(g.line);
-        const auto data = ReadersKatByBothPaths({S(g.line)}, S("a.kat"));
-        ASSERT_EQ(data.points->objTochki->Count(), 1);
+        Exchange::KatTopData data;
+        EXPECT_EQ(ReadersError([&] { data = ReadersKatByBothPaths({S(g.line)}, S("a.kat")); }), QString());
+        if (!data.points || data.points->objTochki->Count() != 1) {
+            ADD_FAILURE() << "no point read";
+            continue;
+        }
         const auto& p = data.points->objTochki->Item(1);
         EXPECT_EQ(p->Name(), S(g.name));
         EXPECT_DOUBLE_EQ(p->X, g.x);
@@ -249,7 +259,6 @@ TEST(Catalogue, LinesOfAnotherLayoutAreRefusedNeverReadAsOtherNumbers) {
         {"1 1210.45 8710.32 125.30 1", "за именем точки «1» стоит число «1210.45»"},
         {"1 1210.45 8710.32 125.30 1 /K:", "за именем точки «1» стоит число «1210.45»"},
         {"1\t1210.45\t8710.32\t125.30\t1", "за именем точки «1» стоит число «1210.45»"},
-        {"1234 1210 8710 125 1", "за именем точки «1234» стоит число «1210»"},
         {"12 1210.45 8710.32 125.30 1", "за именем точки «12» стоит число «1210.45»"},
         {"1234 21.45 8710.32 125.30 1", "за именем точки «1234» стоит число «21.45»"},
         // A field from the name through characters 10 and 11: the code cut.
@@ -259,6 +268,8 @@ TEST(Catalogue, LinesOfAnotherLayoutAreRefusedNeverReadAsOtherNumbers) {
         {"1         1210.45 8710.32 125.30 1", "на месте кода стоит дробное число «1210.45», а не код"},
         {"123456789 1210.45 8710.32 125.30 1", "на месте кода стоит дробное число «1210.45», а не код"},
         {"1 121.4   8710.32 125.30 1", "на месте кода стоит дробное число «8710.32», а не код"},
+        {"1         1210,45 8710,32 125,30 1", "на месте кода стоит дробное число «1210,45», а не код"},
+        {"1        500.00 6000.00 125.30 1", "на месте кода стоит дробное число «500.00», а не код"},
     };
     for (const Bad& b : bads) {
         SCOPED_TRACE(b.line);
