@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <memory>
 
 class QSettings;
@@ -11,6 +12,15 @@ namespace platform {
 
 // The application name of the program's own store.
 QString userStoreAppName();
+
+// The store of an application name is one INI file in the user's configuration folder
+// (~/.config/Vemora/<application>.ini), read only when it is a regular file of at most
+// kUserStoreMost bytes. A FIFO, a device, a folder or a larger file in its place is renamed aside
+// ("<application>_damaged_<date>_<time>.ini", kept as it is) with a message, and the store starts
+// empty; when it cannot be moved, the store gives the defaults and keeps nothing (told once).
+QString userStoreFile(const QString& appName);
+// Some dozens of short values (window placement, folders, recent projects) are far below it.
+inline constexpr qint64 kUserStoreMost = qint64(1) << 20;
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
@@ -32,6 +42,7 @@ public:
 private:
     QString appName_;
     mutable std::unique_ptr<QSettings> store_;
+    mutable bool opened_ = false;
 };
 
 }  // namespace platform

@@ -6,7 +6,12 @@
 #include "platform/environment.h"
 #include "platform/paths.h"
 #include "platform/user_settings.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
+
+#include <sys/stat.h>
+
+#include <functional>
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,5 +172,59 @@ TEST(UserSettings, OneReaderGivesWhatEachGetSettingGives) {
             << c.section << "/" << c.key;
     }
     EXPECT_EQ(reader.value(S("Settings"), S("strKIfam")), S("Петров"));
+    QFile::remove(file);
+}
+
+// What stands in the store's place and is no file of it (a FIFO nobody writes to, a device, a
+// file of gigabytes) is never handed to the store's reader, which would wait or read it whole: it
+// is named, renamed aside as it is, and the store starts empty and works again.
+TEST(UserSettings, AStoreThatIsNoFileIsSetAsideAndTheStoreStartsAnew) {
+    const QString app = QStringLiteral("Вемора проверка места");
+    const QString file = platform::userStoreFile(app);
+    ASSERT_EQ(file, QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vemora"), app).fileName());
+    const QString folder = QFileInfo(file).path();
+    QDir().mkpath(folder);
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        const char* why;
+        mode_t kind;  // of what is set aside
+    } cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; },
+         "это не файл, а устройство, канал или папка", S_IFIFO},
+        {"device", [&] { return QFile::link(QStringLiteral("/dev/zero"), file); }, "это не файл, а устройство, канал или папка",
+         S_IFLNK},
+        {"3 GB", [&] {
+             QFile big(file);
+             return big.open(QIODevice::WriteOnly) && big.resize(qint64(3) << 30);  // sparse
+         },
+         "файл больше 1 МБ", S_IFREG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto aside = [&] { return QDir(folder).entryList({app + QStringLiteral("_damaged_*.ini")}, QDir::System | QDir::AllEntries); };
+        for (const QString& name : aside()) QFile::remove(folder + u'/' + name);
+        QFile::remove(file);
+        ASSERT_TRUE(c.make());
+        testing_support::ScopedScriptedUi ui;
+        ui->ExpectMessage(QStringLiteral("Файл пользовательских настроек ") + file + QStringLiteral(" не прочитан: ") +
+                          QString::fromUtf8(c.why) + QStringLiteral(".\r\nОн отложен под именем ") + app + QStringLiteral("_damaged_"));
+        // The start's read: the defaults.
+        const platform::SettingsReader start(app);
+        EXPECT_EQ(start.value(QStringLiteral("Settings"), QStringLiteral("TAV2Max"), QStringLiteral("True")), QStringLiteral("True"));
+        EXPECT_EQ(ui->pending(), 0);
+        // Kept aside as it was.
+        ASSERT_EQ(aside().size(), 1);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder + u'/' + aside().first()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+        if (c.kind == S_IFREG) EXPECT_EQ(st.st_size, qint64(3) << 30);
+        // The store works again, in a file of its own.
+        platform::SaveSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("0"), QStringLiteral("/tmp/Участок.tv3"));
+        EXPECT_EQ(platform::GetSetting(app, QStringLiteral("RecentFiles"), QStringLiteral("0")), QStringLiteral("/tmp/Участок.tv3"));
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        for (const QString& name : aside()) QFile::remove(folder + u'/' + name);
+    }
     QFile::remove(file);
 }
