@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -143,57 +144,69 @@ void Status(const QString& text) {
 // one a kill left behind is known and removed at the next start or restore. A backup or restore
 // holds a lock on "templates-<id>.lock" beside its folder for as long as it runs (the lock goes
 // with its process, killed or not): another instance of the program starting meanwhile leaves
-// that folder, and the swap it may be making, alone.
+// that folder alone. A restore's swap in the user folder has its own lock beside it (below).
 const QString kWorkPrefix = QStringLiteral("templates-");
 const QString kLockSuffix = QStringLiteral(".lock");
 
-// The lock of a work folder taken without waiting: its descriptor, or -1 when a running backup or
+// The lock "<path>.lock" taken without waiting: its descriptor, or -1 when a running backup or
 // restore holds it (or it cannot be opened). Taken on the file that is still at that name, so that
 // one removed meanwhile by an instance clearing it is never held in vain.
-int TakeWorkLock(const QString& folder) {
-    const QByteArray path = QFile::encodeName(folder + kLockSuffix);
+int TakeWorkLock(const QString& path) {
+    const QByteArray lock = QFile::encodeName(path + kLockSuffix);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0) return -1;
         struct stat held {}, named {};
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
             ::close(fd);
             return -1;
         }
-        if (::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
+        if (::lstat(lock.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
         ::close(fd);
     }
     return -1;
 }
 
-// Gives the lock up and removes it (the folder it guarded is gone first).
-void DropWorkLock(const QString& folder, int fd) {
-    ::unlink(QFile::encodeName(folder + kLockSuffix).constData());
+// Gives the lock up and removes it (what it guarded is gone first).
+void DropWorkLock(const QString& path, int fd) {
+    ::unlink(QFile::encodeName(path + kLockSuffix).constData());
     ::close(fd);
 }
 
-// A folder locked and then made, removed with everything in it when the scope ends.
+// A lock held for a scope: taken, or the command ends with the message.
+class HeldLock {
+public:
+    HeldLock(const QString& path, const QString& refusal) : path_(path), fd_(TakeWorkLock(path)) {
+        if (fd_ < 0) Servis::Raise(75, refusal);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    ~HeldLock() { DropWorkLock(path_, fd_); }
+
+private:
+    QString path_;
+    int fd_;
+};
+
+// A folder locked and then made, removed with everything in it (and then its lock given up) when
+// the scope ends.
 class WorkFolder {
 public:
-    explicit WorkFolder(const QString& parent) {
-        if (parent.isEmpty()) Servis::Raise(75, QStringLiteral("Нет рабочей папки для шаблонов"));
-        path = parent + u'/' + kWorkPrefix + Servis::NewGUID();
-        lock_ = TakeWorkLock(path);
-        if (lock_ < 0 || !QDir().mkpath(path)) {
-            if (lock_ >= 0) DropWorkLock(path, lock_);
-            Servis::Raise(75, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(path));
-        }
+    explicit WorkFolder(const QString& parent)
+        : path(NewPath(parent)), lock_(path, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(path)) {
+        if (!QDir().mkpath(path)) Servis::Raise(75, QStringLiteral("Не удаётся создать папку ") + QDir::toNativeSeparators(path));
     }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
-    ~WorkFolder() {
-        QDir(path).removeRecursively();
-        DropWorkLock(path, lock_);
-    }
-    QString path;
+    ~WorkFolder() { QDir(path).removeRecursively(); }
+    const QString path;
 
 private:
-    int lock_ = -1;
+    static QString NewPath(const QString& parent) {
+        if (parent.isEmpty()) Servis::Raise(75, QStringLiteral("Нет рабочей папки для шаблонов"));
+        return parent + u'/' + kWorkPrefix + Servis::NewGUID();
+    }
+    HeldLock lock_;
 };
 
 // The work folders (or their locks) in the user's work folder, by the folder's name.
@@ -205,22 +218,6 @@ QStringList WorkFolderNames(const QString& parent) {
         if (!names.contains(folder)) names << folder;
     }
     return names;
-}
-
-// Whether another running instance is backing up or restoring templates now.
-bool TemplatesBusyElsewhere() {
-    const QString parent = platform::userWorkFolder();
-    if (parent.isEmpty()) return false;
-    for (const QString& name : WorkFolderNames(parent)) {
-        const QString lock = parent + u'/' + name + kLockSuffix;
-        if (!QFileInfo::exists(lock)) continue;
-        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        ::close(fd);
-        if (held) return true;
-    }
-    return false;
 }
 
 // Removes the work folders no running backup or restore holds, with their locks.
@@ -284,7 +281,9 @@ void Save() {
 // ".templates-swap-<id>.complete" after the last; then each staged file is renamed over its file.
 // Every step can be taken again: a swap cut short (the program killed) is finished at the next
 // start when it was marked complete, else its staged files are removed. The user has the old set
-// or the new one, never a mix.
+// or the new one, never a mix. The restore holds the lock ".templates-swap-<id>.lock" beside the
+// list from before the list is written until the list is gone: an instance starting meanwhile,
+// whatever its work folder, leaves a swap whose lock is held to the instance making it.
 const QString kSwapPrefix = QStringLiteral(".templates-swap-");
 const QString kNewPrefix = QStringLiteral(".templates-new-");
 const QString kComplete = QStringLiteral(".complete");
@@ -322,8 +321,9 @@ std::vector<SwapFile> ReadSwapList(const QString& list, const QString& id) {
     return out;
 }
 
-// Renames each staged file over its file; a file no longer staged is in place already. False, with
-// the file that could not be replaced, when one cannot be: the rest stays staged for the next try.
+// Renames each staged file over its file; a file no longer staged is in place already (a restore
+// marks its swap complete only once it has seen every staged file). False, with the file that
+// could not be replaced, when one cannot be: the rest stays staged for the next try.
 bool PutInPlace(const std::vector<SwapFile>& files, QString* failed = nullptr) {
     for (const SwapFile& f : files) {
         const QByteArray staged = QFile::encodeName(f.staged);
@@ -428,17 +428,23 @@ QString TemplateFault(const QString& path) {
 }  // namespace
 
 void FinishTemplateSwaps() {
-    // A swap another instance is making now is its own to finish.
-    if (TemplatesBusyElsewhere()) return;
     const QString user = platform::userFolder();
     const QDir dir(user);
-    for (const QString& name : dir.entryList({kSwapPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
-        if (name.endsWith(kComplete)) {
-            // A mark whose list is gone: the swap was finished.
-            if (!QFileInfo::exists(user + u'/' + name.chopped(kComplete.size()))) QFile::remove(user + u'/' + name);
-            continue;
-        }
-        FinishSwap(user + u'/' + name);
+    // The swaps by their lists, marks or locks.
+    QStringList lists;
+    for (QString name : dir.entryList({kSwapPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QString& suffix : {kLockSuffix, kComplete})
+            if (name.endsWith(suffix)) name.chop(suffix.size());
+        if (!lists.contains(name)) lists << name;
+    }
+    for (const QString& name : lists) {
+        const QString list = user + u'/' + name;
+        // A swap another instance is making now is its own to finish.
+        const int fd = TakeWorkLock(list);
+        if (fd < 0) continue;
+        if (QFileInfo::exists(list)) FinishSwap(list);
+        else QFile::remove(list + kComplete);  // a mark whose list is gone: the swap was finished
+        DropWorkLock(list, fd);
     }
     for (const QString& name : dir.entryList({kNewPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString id = name.mid(kNewPrefix.size());
@@ -461,6 +467,11 @@ void FinishTemplateSwaps() {
 namespace {
 
 int g_deadlineMs = 600 * 1000;
+
+std::function<void()>& SwapStagedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 // A set of templates unpacks to at most 100 times its archive (drawings and flat spreadsheets pack
 // tightly, packages hardly at all), and never past 1 GB: a 5 MB archive that would fill the user
@@ -603,6 +614,8 @@ void Restore(int mode, const Progress& progress) {
         swap.push_back({target, QFileInfo(target).path() + u'/' + kNewPrefix + id + u'-' + QFileInfo(target).fileName()});
     }
     const QString list = user + u'/' + kSwapPrefix + id;
+    // Held until the list is gone, the staging taken back or the swap done.
+    const HeldLock swapLock(list, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(list + kLockSuffix));
     QString failure;
     if (!platform::writeFileAtomically(list, SwapListBytes(swap), platform::NewFileMode::OwnerOnly, &failure))
         Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(list) + QStringLiteral(": ") + failure);
@@ -622,6 +635,16 @@ void Restore(int mode, const Progress& progress) {
             Servis::Raise(75, QStringLiteral("Не удаётся записать шаблон ") + QDir::toNativeSeparators(f.target) +
                                   QStringLiteral(": ") + why);
     }
+    if (SwapStagedHook()) SwapStagedHook()();
+    // Every staged file is there before the first is put in place: a set is swapped whole or not
+    // at all.
+    for (const SwapFile& f : swap) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(f.staged).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            Servis::Raise(53, QStringLiteral("Пропала подготовленная копия шаблона ") + QDir::toNativeSeparators(f.target) +
+                                  QStringLiteral(" (") + QDir::toNativeSeparators(f.staged) +
+                                  QStringLiteral("); шаблоны не изменены"));
+    }
     if (!platform::writeFileAtomically(list + kComplete, "complete\n", platform::NewFileMode::OwnerOnly, &failure))
         Servis::Raise(75, QStringLiteral("Не удаётся записать ") + QDir::toNativeSeparators(list + kComplete) + QStringLiteral(": ") + failure);
     // From here the staging is the new set: a swap that fails midway is finished at the next start.
@@ -636,6 +659,8 @@ void Restore(int mode, const Progress& progress) {
 }
 
 }  // namespace
+
+void SetSwapStagedHookForTests(std::function<void()> hook) { SwapStagedHook() = std::move(hook); }
 
 int TemplatesDownloadDeadlineMs() { return g_deadlineMs; }
 void SetTemplatesDownloadDeadlineMs(int ms) { g_deadlineMs = ms; }

@@ -16,7 +16,8 @@
 //   The archive's templates replace the user folder's files of the same names; the user's
 //   templates the archive does not hold stay, and links stay links (a linked Templates/ or
 //   template has the file it leads to replaced). The new set goes in by renames that a start
-//   after a kill finishes (FinishTemplateSwaps): the user has the old set or the new one. The
+//   after a kill finishes (FinishTemplateSwaps): the user has the old set or the new one. A
+//   template staged for the swap and gone before it is said, and nothing is replaced. The
 //   program folder is never written.
 // - The server's address is the setting strTemplatesURL of section "Online" (no default): the
 //   archive "Templates.zip" under it, over https:// (plain http:// only to this computer).
@@ -28,6 +29,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class QAbstractButton;
 
@@ -39,8 +41,12 @@ void LoadTemplates(int mode, bool buttonFlag, QAbstractButton* button);
 // At start (and before a restore): finishes a swap of restored templates that was cut short,
 // removes a staging that was not complete and the old copies a finished swap left, and the work
 // folders of a backup or restore cut short. A swap that cannot be finished keeps everything it
-// staged (and the set it moved aside) for the next try.
+// staged (and the set it moved aside) for the next try. A swap or work folder another instance is
+// working in now (its lock held, whatever that instance's work folder) is left to it.
 void FinishTemplateSwaps();
+
+// Tests: called in a restore once every template is staged, before the swap.
+void SetSwapStagedHookForTests(std::function<void()> hook);
 
 // The longest the download of the server's archive may take in all (600 s; tests shorten it).
 int TemplatesDownloadDeadlineMs();

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -360,13 +362,17 @@ TEST_F(TemplateArchive, ASwapThatCannotFinishKeepsBothSetsAndLeftWorkFoldersGo) 
     EXPECT_FALSE(QFileInfo::exists(work + ArcS("/templates-1234")));
     EXPECT_EQ(ReadBytes(work + ArcS("/other/file")), QByteArray("kept"));
 
-    // Another instance backing up or restoring now (the lock beside its work folder held): a start
-    // leaves its folder and the swap it is making alone, and clears them once it has ended (its
-    // lock left unheld, as a kill leaves it).
-    const QByteArray lock = QFile::encodeName(work + ArcS("/templates-5678.lock"));
-    const int running = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(running, 0);
-    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    // Another instance backing up or restoring now (the lock beside its work folder held, and the
+    // one beside the swap it is making): a start leaves its folder and its swap alone, and clears
+    // them once it has ended (its locks left unheld, as a kill leaves them).
+    const auto hold = [](const QString& lock) {
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        return fd;
+    };
+    const int running = hold(work + ArcS("/templates-5678.lock"));
+    const int swapping = hold(u + ArcS("/.templates-swap-d.lock"));
     WriteBytes(work + ArcS("/templates-5678/Templates-backup/Templates/Text/MP.ods"), "copying");
     WriteBytes(text + ArcS("/.templates-new-d-MP.ods"), Ods(ArcS("being staged")));
     WriteBytes(u + ArcS("/.templates-swap-d"), line(text + ArcS("/MP.ods"), text + ArcS("/.templates-new-d-MP.ods")));
@@ -375,10 +381,80 @@ TEST_F(TemplateArchive, ASwapThatCannotFinishKeepsBothSetsAndLeftWorkFoldersGo) 
     EXPECT_EQ(ReadBytes(text + ArcS("/.templates-new-d-MP.ods")), Ods(ArcS("being staged")));
     EXPECT_TRUE(QFileInfo::exists(u + ArcS("/.templates-swap-d")));
     ::close(running);
+    ::close(swapping);
     tavOffice::FinishTemplateSwaps();
     EXPECT_FALSE(QFileInfo::exists(work + ArcS("/templates-5678")));
     EXPECT_FALSE(QFileInfo::exists(work + ArcS("/templates-5678.lock")));
     EXPECT_EQ(Tree(u), after);
+}
+
+// An instance starting while a restore is under way, with the same work folder or another (a
+// second session), leaves the restore's work folder and its swap alone: the restore ends with the
+// new set. A staged file gone meanwhile (taken by something that heeds no lock) is said, and the
+// set stays the old one whole.
+TEST_F(TemplateArchive, AStartDuringARestoreLeavesItAloneAndALostStagedFileIsSaid) {
+    const QString archive = Scratch(ArcS("archive.zip"));
+    WriteBytes(archive, MakeZip({{"Templates/Text/MP.ods", Ods(ArcS("new MP"))}, {"Templates/Graphic/Abris.dxf", Dxf("new_Abris")}}));
+    const QString work = platform::userWorkFolder();
+    const auto workFolders = [&] { return QDir(work).entryList({ArcS("templates-*")}, QDir::Dirs | QDir::Hidden); };
+    QTemporaryDir otherRuntime;
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        const char* message;  // empty: the restore is done
+    } cases[] = {
+        {"a start in the same session", [] { tavOffice::FinishTemplateSwaps(); }, ""},
+        {"a start in another session",
+         [&] {
+             qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+             tavOffice::FinishTemplateSwaps();
+             qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+         },
+         ""},
+        {"a staged file removed",
+         [&] {
+             const QString graphic = QDir(User() + ArcS("/Templates/Graphic")).canonicalPath();
+             const QStringList staged = QDir(graphic).entryList({ArcS(".templates-new-*")}, QDir::Files | QDir::Hidden);
+             ASSERT_EQ(staged.size(), 1);
+             QFile::remove(graphic + u'/' + staged.first());
+         },
+         "Ошибка: Пропала подготовленная копия шаблона "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(User() + ArcS("/Templates/Text/MP.ods"), Ods(ArcS("user MP")));
+        WriteBytes(User() + ArcS("/Templates/Graphic/Abris.dxf"), Dxf("user_Abris"));
+        const QMap<QString, QByteArray> before = Tree(User());
+        QStringList during;
+        tavOffice::SetSwapStagedHookForTests([&] {
+            c.meanwhile();
+            during = workFolders();
+        });
+        ScopedScriptedUi ui;
+        ui->ExpectOpenFile({archive});
+        ui->ExpectMessage(ArcS("Версия шаблонов"), platform::vbYes);
+        if (*c.message) ui->ExpectMessage(ArcS(c.message));
+        status_.clear();
+        tavOffice::LoadTemplates(1, false, nullptr);
+        tavOffice::SetSwapStagedHookForTests(nullptr);
+        EXPECT_EQ(ui->pending(), 0);
+        EXPECT_EQ(during.size(), 1) << "the restore's work folder was taken";
+        QMap<QString, QByteArray> expected = before;
+        if (*c.message) {
+            EXPECT_FALSE(status_.contains(ArcS("Шаблоны загружены")));
+        } else {
+            EXPECT_EQ(status_.last(), ArcS("Шаблоны загружены"));
+            expected[ArcS("Templates/Text/MP.ods")] = Ods(ArcS("new MP"));
+            expected[ArcS("Templates/Graphic/Abris.dxf")] = Dxf("new_Abris");
+        }
+        // The files that are not as expected, by name.
+        const QMap<QString, QByteArray> now = Tree(User());
+        QStringList differ;
+        for (const QString& name : QSet<QString>(now.keyBegin(), now.keyEnd()) + QSet<QString>(expected.keyBegin(), expected.keyEnd()))
+            if (now.value(name) != expected.value(name) || now.contains(name) != expected.contains(name)) differ << name;
+        EXPECT_EQ(differ, QStringList());
+        EXPECT_EQ(workFolders(), QStringList());
+    }
 }
 
 // A template that cannot be written where it goes (a read-only disk here) is named with the cause,
