@@ -453,20 +453,27 @@ TEST_F(ImportCommand, ObjectsOutOfRangeAreLeftOutNamedAndTheProjectSaves) {
 }
 
 // A ZIP of many one-point catalogues is one undo step, taken once: a snapshot of the whole project
-// for each file made the command's time grow with the square of the files. One undo takes every
-// file back.
+// for each file made the command's time grow with the square of the files. The catalogues' step
+// holds the points and the contours of the files read after them too (a GeoMetr list, a drawing).
+// One undo takes every file back.
 TEST_F(ImportCommand, AnArchiveOfManyFilesIsOneUndoStepTakenOnce) {
     constexpr int kFiles = 300;
     QList<QPair<QByteArray, QByteArray>> entries;
     for (int i = 0; i < kFiles; ++i) entries.append({"p" + QByteArray::number(i) + ".kat", ImportKat({"1"})});
     const QString zip = home.file(S("many.zip"));
     ImportMakeZip(zip, entries);
-    Run({zip});
-    EXPECT_EQ(Pool(), kFiles);
+    // The list is read from its end: the archive's catalogues first.
+    const QString geoMetr = File("b.txt", S("Высота H\r\n  1.|3                        1            2             |\r\n").toUtf8());
+    const QString drawing = File("g.zem", "<WonderLand><Doc><Points><P X=\"1\" Y=\"2\"/><P X=\"3\" Y=\"4\"/><P X=\"5\" Y=\"0\"/></Points>"
+                                          "<Contours><ClosedAreaContour><Points>0;1;2</Points></ClosedAreaContour></Contours></Doc></WonderLand>");
+    Run({geoMetr, drawing, zip});
+    EXPECT_EQ(Pool(), kFiles + 1);
+    EXPECT_FALSE(Contours().isEmpty());
     EXPECT_EQ(undos, QList<quint8>{17});
     ASSERT_EQ(undo.collUndo().Count(), 1);
     undo.Undo(Undo::Refresh{});
     EXPECT_EQ(Pool(), 0);
+    EXPECT_EQ(Contours(), QStringList());
 }
 
 // The closing status of XML files follows what each file took, whatever note came with it: one

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -119,17 +120,26 @@ TEST(Rasters, TablesThatCannotBePlacedAreSkippedWithAStatus) {
     WriteTab(folder + QStringLiteral("/gk.tab"), QStringLiteral("a.png"), kCorners,
              QStringLiteral("CoordSys Earth Projection 8, 1001, \"m\", 39, 0, 1, 7500000, 0"));
     WriteTab(folder + QStringLiteral("/sub/deep.tab"), QStringLiteral("../a.png"), kCorners, kPlane);
+    // A table is read up to 1 MB: one of exactly that size is placed, one byte more is not read.
+    for (const qint64 size : {qint64(1) << 20, (qint64(1) << 20) + 1}) {
+        const QString tab = folder + QStringLiteral("/size%1.tab").arg(size);
+        WriteTab(tab, QStringLiteral("a.png"), kCorners, kPlane);
+        ASSERT_TRUE(QFile::resize(tab, size));  // sparse
+    }
     QStringList status;
     Servis::startup().StatusTextSink = [&](const QString& t) { status << t; };
     tavRasters rasters;
     rasters.LoadDir(folder, false, false, false);
     Servis::startup().StatusTextSink = nullptr;
-    ASSERT_EQ(rasters.Items().size(), 1);
-    EXPECT_TRUE(rasters.Items().first().tabFile.endsWith(QStringLiteral("good.tab")));
-    EXPECT_EQ(status.size(), 4);
-    for (const char* name : {"two.tab", "line.tab", "missing.tab", "gk.tab"})
+    QStringList placed;
+    for (const auto& r : rasters.Items()) placed << QFileInfo(r.tabFile).fileName();
+    placed.sort();
+    EXPECT_EQ(placed, (QStringList{QStringLiteral("good.tab"), QStringLiteral("size1048576.tab")}));
+    EXPECT_EQ(status.size(), 5) << status.join(u'\n').toStdString();
+    for (const char* name : {"two.tab", "line.tab", "missing.tab", "gk.tab", "size1048577.tab"})
         EXPECT_EQ(status.filter(QStringLiteral("Растр пропущен: ") + QString::fromLatin1(name)).size(), 1) << name;
+    EXPECT_EQ(status.filter(QStringLiteral("больше 1 МБ")).size(), 1);
     // With the subfolders the deeper table comes too; a new load replaces what was held.
     rasters.LoadDir(folder, true, false, false);
-    EXPECT_EQ(rasters.Items().size(), 2);
+    EXPECT_EQ(rasters.Items().size(), 3);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -884,6 +885,26 @@ TEST(OfficeSheets, PicturesFillTheLongerSideOfTheMergedArea) {
     EXPECT_NEAR(pics[1].heightMm, 39.75, 0.01);
     EXPECT_NEAR(pics[1].widthMm, 39.75 / 2, 0.01);
     EXPECT_FALSE(QImage::fromData(pics[1].data).isNull());
+}
+
+// A picture is read up to 50 MB: one of exactly that size goes in, one byte more is refused.
+TEST(OfficeSheets, APictureIsTakenUpToItsCap) {
+    QTemporaryDir dir;
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    auto book = office::newWorkbook();
+    Sheet* s = book->sheet(1);
+    testing_support::ScopedScriptedUi script;
+    for (const qint64 size : {qint64(50) << 20, (qint64(50) << 20) + 1}) {
+        const QString path = dir.filePath(QStringLiteral("p%1.png").arg(size));
+        ASSERT_TRUE(img.save(path));
+        ASSERT_TRUE(QFile::resize(path, size));  // sparse, after the picture's end
+        if (size > qint64(50) << 20) script->ExpectMessage(QStringLiteral("Ошибка: Рисунок больше 50 МБ: ") + path + QStringLiteral("(5)"));
+        tavOffice::InsertPicture(book.get(), s, 1, 1, path, 20, 10);
+    }
+    EXPECT_EQ(script->pending(), 0);
+    ASSERT_EQ(s->pictures.size(), 1u);
+    EXPECT_EQ(s->pictures[0].data.size(), qint64(50) << 20);
 }
 
 TEST(OfficeLayer, ArgumentsOutsideTheirRange) {
