@@ -1274,7 +1274,10 @@ TEST_F(DrawingSheetsTest, TheSheetCheckFindsTheFrameInEveryFormOrSaysWhatItMeasu
             EXPECT_LE(found.placed, cad::kFrameSearchEntities + 10);
             EXPECT_EQ(found.searched, sheet["searched"].get<bool>());
             const bool framed = found.searched && !sheet["frame"].is_null();
-            ASSERT_EQ(found.box.has_value(), framed);
+            if (found.box.has_value() != framed) {
+                ADD_FAILURE() << (framed ? "no frame found" : "a frame found where the sheet draws none");
+                continue;
+            }
             const json& box = framed ? sheet["frame"] : sheet["paper"];
             measured[layout] = {box[0], box[1], box[2], box[3]};
             const auto fit = std::find_if(fits.begin(), fits.end(), [&name](const cad::SheetFit& x) { return x.layout == name; });
@@ -1285,7 +1288,10 @@ TEST_F(DrawingSheetsTest, TheSheetCheckFindsTheFrameInEveryFormOrSaysWhatItMeasu
                 }
                 continue;
             }
-            ASSERT_NE(fit, fits.end()) << text.toStdString();
+            if (fit == fits.end()) {
+                ADD_FAILURE() << "nothing said of the sheet: " << text.toStdString();
+                continue;
+            }
             EXPECT_EQ(fit->measure, found.searched ? cad::Measure::Paper : cad::Measure::PaperUnsearched);
             EXPECT_TRUE(text.contains(S("На листе «") + name)) << text.toStdString();
             EXPECT_TRUE(text.contains(found.searched ? S("рамка листа не найдена: таблицы координат проверены по краю бумаги")
