@@ -666,6 +666,12 @@ bool AnyBlank(const std::vector<SheetFit>& fits) {
     return std::any_of(fits.begin(), fits.end(), [](const SheetFit& f) { return f.blank; });
 }
 
+bool AnyLeftOut(const std::vector<SheetFit>& fits) {
+    return std::any_of(fits.begin(), fits.end(), [](const SheetFit& f) {
+        return !f.outside.isEmpty() || !f.unlabelled.empty() || !f.outlines.isEmpty() || !f.tables.empty();
+    });
+}
+
 QString FitText(const std::vector<SheetFit>& fits) {
     QStringList sentences;
     for (const SheetFit& f : fits) {

@@ -113,6 +113,9 @@ std::vector<SheetFit> CheckSheets(const CadDocument& doc, const std::vector<Draw
                                   const std::vector<PastedTable>& tables = {});
 // Whether one of them is blank.
 bool AnyBlank(const std::vector<SheetFit>& fits);
+// Whether one of them leaves something out (a point, an outline, a table's row); false when all
+// they say is what their tables were measured against.
+bool AnyLeftOut(const std::vector<SheetFit>& fits);
 // What they are, as the drawing dialog says it: one sentence a sheet; empty when all is shown.
 QString FitText(const std::vector<SheetFit>& fits);
 // The outcome of a drawing written to the path: "Чертёж сохранён: <path>" and what the sheets leave
