@@ -104,10 +104,9 @@ BENCHMARK(BM_SchemeOnTheCadastralPlan)
 // much more than the shipped one, on one sheet with a coordinate table's tag (so that the sheet
 // check looks for the frame): 0 the shipped template with the tag alone; 1 and 60,000 short lines
 // (an exploded hatch or logo); 2 and an ornament nesting 10 inserts 6 deep in one insert (10^6
-// lines, the template some 40 KB larger). One drawing an iteration; the label is the outcome
-// without the file's path (the same for all three but what the check says of the ornament), the
-// counters the template's size and the drawing's time. Run under /usr/bin/time -v, one case a
-// run, for the peak memory.
+// lines, the template some 10 KB larger). One drawing an iteration; the label is the outcome
+// without the file's path (the same for all three), the counters the template's size and the
+// drawing's time. Run under /usr/bin/time -v, one case a run, for the peak memory.
 QString LargeTemplate(const QString& home, int kind) {
     const QString folder = home + QStringLiteral("/Templates/Graphic");
     QDir().mkpath(folder);

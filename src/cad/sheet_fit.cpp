@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "cad/dxf/dxf_document.h"
@@ -385,34 +386,105 @@ FrameFound FindSheetFrame(const CadDocument& doc, const QString& layout, const Q
     };
     Shapes sheet;
     ReadShapes(d, records, skipped, sheet);
+    // The centres of the sheet's drawing viewports: the frame holds one of them.
+    std::vector<Point> drawings;
+    for (const QByteArray& h : doc.DrawingViewports(layout)) drawings.push_back(doc.ViewportOf(h).centre);
+    const auto holdsDrawing = [&drawings](const Box& b) {
+        return drawings.empty() || std::any_of(drawings.begin(), drawings.end(), [&b](Point c) {
+                   return c.x >= b.x0 && c.x <= b.x1 && c.y >= b.y0 && c.y <= b.y1;
+               });
+    };
+    // A block's extent in its own coordinates (its base point not yet taken off), each block's
+    // once; none for an empty block; a block nesting itself, or blocks nested deeper than followed
+    // here, has no known extent (it is never passed over).
+    constexpr int kExtentDepth = 64;
+    std::unordered_map<QByteArray, std::optional<Box>> extents;
+    QSet<QByteArray> open;
+    const std::function<std::optional<Box>(const QByteArray&, int)> extent = [&](const QByteArray& name, int depth) {
+        const Box unknown{-1e300, -1e300, 1e300, 1e300};
+        if (const auto it = extents.find(name); it != extents.end()) return it->second;
+        const auto& inner = block(name);
+        if (!inner) return std::optional<Box>();
+        if (open.contains(name) || depth > kExtentDepth) return std::optional<Box>(unknown);
+        open.insert(name);
+        Box b;
+        bool any = false;
+        for (const auto& [a, c] : inner->second.lines) {
+            b.Add(a);
+            b.Add(c);
+            any = true;
+        }
+        for (const auto& points : inner->second.closed)
+            for (const Point& q : points) {
+                b.Add(q);
+                any = true;
+            }
+        for (const auto& [nested, placement] : inner->second.inserts) {
+            const std::optional<Box> e = extent(nested, depth + 1);
+            if (!e) continue;
+            any = true;
+            if (e->x0 <= -1e299) {
+                b = unknown;
+                break;
+            }
+            const Point base = block(nested)->first;
+            for (const Point corner : {Point{e->x0, e->y0}, Point{e->x1, e->y0}, Point{e->x0, e->y1}, Point{e->x1, e->y1}})
+                b.Add(placement.Of({corner.x - base.x, corner.y - base.y}));
+        }
+        open.remove(name);
+        const std::optional<Box> out = any ? std::optional<Box>(b) : std::nullopt;
+        extents.emplace(name, out);
+        return out;
+    };
     std::vector<std::pair<Point, Point>> lines;
     std::vector<Box> outlines;
     // What is placed, depth first: the sheet's shapes, then each insert's block at its placement.
+    // Past the bound, once more passing over the inserts that lie wholly away from the drawing (an
+    // ornament, a logo in a block): the frame, which holds the drawing, is not in them; past it
+    // again, the search is not made.
     struct Pending {
         const Shapes* shapes;
         Placement at;
     };
-    std::vector<Pending> pending{{&sheet, Placement{}}};
-    while (!pending.empty()) {
-        const Pending p = pending.back();
-        pending.pop_back();
-        found.placed += qint64(p.shapes->lines.size() + p.shapes->closed.size() + p.shapes->inserts.size());
-        if (found.placed > kFrameSearchEntities) {
-            found.searched = false;
-            return found;
+    const auto place = [&](bool passOver) {
+        lines.clear();
+        outlines.clear();
+        found.placed = 0;
+        std::vector<Pending> pending{{&sheet, Placement{}}};
+        while (!pending.empty()) {
+            const Pending p = pending.back();
+            pending.pop_back();
+            found.placed += qint64(p.shapes->lines.size() + p.shapes->closed.size() + p.shapes->inserts.size());
+            if (found.placed > kFrameSearchEntities) return false;
+            for (const auto& [a, b] : p.shapes->lines) lines.push_back({p.at.Of(a), p.at.Of(b)});
+            for (const auto& points : p.shapes->closed) outlines.push_back(PlacedBox(points, p.at));
+            for (const auto& [name, placement] : p.shapes->inserts) {
+                const auto& inner = block(name);
+                if (!inner) continue;
+                // The block's base point taken to the origin, then the block placed as inserted,
+                // inside what holds it.
+                Placement base;
+                base.x0 = -inner->first.x;
+                base.y0 = -inner->first.y;
+                const Placement at = p.at.Then(placement).Then(base);
+                if (passOver) {
+                    const std::optional<Box> e = extent(name, 0);
+                    if (!e) continue;
+                    if (e->x0 > -1e299) {
+                        Box placed;
+                        for (const Point corner : {Point{e->x0, e->y0}, Point{e->x1, e->y0}, Point{e->x0, e->y1}, Point{e->x1, e->y1}})
+                            placed.Add(at.Of(corner));
+                        if (!holdsDrawing(placed)) continue;
+                    }
+                }
+                pending.push_back({&inner->second, at});
+            }
         }
-        for (const auto& [a, b] : p.shapes->lines) lines.push_back({p.at.Of(a), p.at.Of(b)});
-        for (const auto& points : p.shapes->closed) outlines.push_back(PlacedBox(points, p.at));
-        for (const auto& [name, placement] : p.shapes->inserts) {
-            const auto& inner = block(name);
-            if (!inner) continue;
-            // The block's base point taken to the origin, then the block placed as inserted,
-            // inside what holds it.
-            Placement base;
-            base.x0 = -inner->first.x;
-            base.y0 = -inner->first.y;
-            pending.push_back({&inner->second, p.at.Then(placement).Then(base)});
-        }
+        return true;
+    };
+    if (!place(false) && !place(true)) {
+        found.searched = false;
+        return found;
     }
     const std::vector<Box> joined = LineOutlines(lines);
     outlines.insert(outlines.end(), joined.begin(), joined.end());
@@ -421,17 +493,12 @@ FrameFound FindSheetFrame(const CadDocument& doc, const QString& layout, const Q
     // stamp, a box of the legend) is not the sheet's frame.
     const auto paper = doc.PaperOf(layout);
     constexpr double kEdge = 0.5;
-    std::vector<Point> drawings;
-    for (const QByteArray& h : doc.DrawingViewports(layout)) drawings.push_back(doc.ViewportOf(h).centre);
     std::optional<Box> best;
     for (const Box& b : outlines) {
         if (paper && !(b.x0 >= paper->first.x + kEdge && b.y0 >= paper->first.y + kEdge && b.x1 <= paper->second.x - kEdge &&
                        b.y1 <= paper->second.y - kEdge))
             continue;
-        if (!drawings.empty() && std::none_of(drawings.begin(), drawings.end(), [&b](Point c) {
-                return c.x >= b.x0 && c.x <= b.x1 && c.y >= b.y0 && c.y <= b.y1;
-            }))
-            continue;
+        if (!holdsDrawing(b)) continue;
         if (!best || (b.x1 - b.x0) * (b.y1 - b.y0) > (best->x1 - best->x0) * (best->y1 - best->y0)) best = b;
     }
     if (best) found.box = std::array<double, 4>{best->x0, best->y0, best->x1, best->y1};

@@ -27,8 +27,9 @@
 //   shows), a closed spline, lines meeting end to end (ends within a millimetre join; lines that
 //   lead nowhere, a stamp's line past the frame, are left out), a block inserted (moved, turned,
 //   scaled, mirrored; named or anonymous, nested however deep) that holds any of these; the
-//   tables pasted are no frame. The search places at most kFrameSearchEntities entities: past
-//   that, it is not made. A sheet whose frame is not found (none drawn, one drawn in model space,
+//   tables pasted are no frame. The search places at most kFrameSearchEntities entities; past
+//   that it is made once more passing over the inserts that lie wholly away from the sheet's
+//   drawing viewports (an ornament, a logo), and past that again it is not made. A sheet whose frame is not found (none drawn, one drawn in model space,
 //   the search not made) has its tables measured against its paper, and the check says so; a
 //   sheet whose layout gives no paper either, against its viewports alone, said too.
 // - A drawing without marked points, or a layout without a drawing viewport, is not judged for its
@@ -123,7 +124,7 @@ QString FitText(const std::vector<SheetFit>& fits);
 QString OutcomeText(const QString& path, const std::vector<SheetFit>& fits);
 
 // How many entities the frame search of a sheet places at most (those of its paper space, and
-// each one a block inserted holds, as often as it is inserted).
+// each one a block inserted holds, as often as it is inserted), each of its two rounds.
 constexpr qint64 kFrameSearchEntities = 250000;
 
 // A sheet's frame as the check finds it: its box (x0, y0, x1, y1) when found; whether the search

@@ -169,10 +169,11 @@ def frameform(src, out, form, tag):
     through the corners), "model" (the frame drawn in model space, none on the sheet), "overshoot"
     (four lines each 1 mm past its corners, the left one in two pieces with a fold mark past the
     frame where they meet), "trim" (a 210 x 297 trim border beside the frame), "mirrored" (a
-    polyline of extrusion -Z), "ornament" (beside the frame, an ornament nesting 10 inserts 6
-    deep: a million lines). Prints, by sheet, the frame as ezdxf reads it back (null where the
-    sheet draws none), the paper, and whether the program is to search the frame (not past the
-    ornament's million lines)."""
+    polyline of extrusion -Z), "ornament" (inside the frame's corner, an ornament nesting 10
+    inserts 6 deep: a million lines), "ornament-over-drawing" (a million lines across the middle
+    of the drawing viewport: ten copies of a line on one another, nested six deep). Prints, by sheet, the frame as ezdxf reads it back (null where
+    the sheet draws none), the paper, and whether the program is to search the frame (not through
+    a million lines over the drawing)."""
     doc = ezdxf.readfile(src)
     made = {}
     for name, paper, corners, stamp, attribs in sheet_frames(doc):
@@ -230,7 +231,7 @@ def frameform(src, out, form, tag):
             drawn.append(paper.add_lwpolyline([(-p[0], p[1]) for p in corners], close=True,
                                               dxfattribs=dict(attribs, extrusion=(0, 0, -1))))
             paper.add_lwpolyline(stamp, close=True, dxfattribs=attribs)
-        elif form == "ornament":
+        elif form in ("ornament", "ornament-over-drawing"):
             drawn.append(paper.add_lwpolyline(corners, close=True, dxfattribs=attribs))
             paper.add_lwpolyline(stamp, close=True, dxfattribs=attribs)
             if "ORN_6" not in doc.blocks:
@@ -239,7 +240,19 @@ def frameform(src, out, form, tag):
                     b = doc.blocks.new(name="ORN_%d" % k)
                     for i in range(10):
                         b.add_blockref("ORN_%d" % (k - 1), (0.02 * i, 0.003 * k))
-            paper.add_blockref("ORN_6", (x0 + 2, y1 - 2))
+            if form == "ornament":
+                paper.add_blockref("ORN_6", (x0 + 2, y1 - 2))
+            else:
+                # Ten copies on one another six deep, each a line 20 mm across the middle of the
+                # sheet's drawing viewport.
+                if "PILE_6" not in doc.blocks:
+                    doc.blocks.new(name="PILE_0").add_line((-10, 0), (10, 0))
+                    for k in range(1, 7):
+                        b = doc.blocks.new(name="PILE_%d" % k)
+                        for i in range(10):
+                            b.add_blockref("PILE_%d" % (k - 1), (0, 0))
+                view = next(e for e in paper if e.dxftype() == "VIEWPORT" and e.dxf.id != 1)
+                paper.add_blockref("PILE_6", (view.dxf.center.x, view.dxf.center.y))
         else:
             sys.exit("no such form: " + form)
         made[name] = (drawn, form)
@@ -254,7 +267,8 @@ def frameform(src, out, form, tag):
         if drawn:
             extents = bbox.extents([back_read.entitydb[e.dxf.handle] for e in drawn])
             frame = [extents.extmin.x, extents.extmin.y, extents.extmax.x, extents.extmax.y]
-        result[name] = {"frame": frame, "paper": paper_box(back_read.layouts.get(name)), "searched": form != "ornament"}
+        result[name] = {"frame": frame, "paper": paper_box(back_read.layouts.get(name)),
+                        "searched": form != "ornament-over-drawing"}
     print(json.dumps(result, ensure_ascii=False))
 
 

@@ -1234,9 +1234,10 @@ TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid
 // measured the tables against: over the boundary description's template redrawn each way by ezdxf,
 // with a coordinate table at a tag 3 mm past the frame's left edge (clear of the viewport), each
 // sheet's frame is where ezdxf reads it back and the rows said past it or over the drawing are
-// those ezdxf counts. A frame drawn in model space is no frame of the sheet, and past an ornament
-// of a million nested lines the search is not made: those sheets are measured against their paper,
-// which the outcome says.
+// those ezdxf counts; an ornament of a million nested lines in the frame's corner is passed over.
+// A frame drawn in model space is no frame of the sheet, and past such an ornament across the
+// drawing the search is not made: those sheets are measured against their paper, which the outcome
+// says.
 TEST_F(DrawingSheetsTest, TheSheetCheckFindsTheFrameInEveryFormOrSaysWhatItMeasured) {
     Particulars();
     Servis::settings().blnACadExcel = true;
@@ -1247,7 +1248,8 @@ TEST_F(DrawingSheetsTest, TheSheetCheckFindsTheFrameInEveryFormOrSaysWhatItMeasu
         const char* form;
         double slack;  // how near ezdxf's box the frame found lies
     } forms[] = {{"nested", 1e-6},    {"anonymous", 1e-6}, {"spline", 0.05},   {"model", 0},
-                 {"overshoot", 1e-6}, {"trim", 1e-6},      {"mirrored", 1e-6}, {"ornament", 0}};
+                 {"overshoot", 1e-6}, {"trim", 1e-6},      {"mirrored", 1e-6}, {"ornament", 1e-6},
+                 {"ornament-over-drawing", 0}};
     for (const auto& f : forms) {
         SCOPED_TRACE(f.form);
         QFile::remove(file);
